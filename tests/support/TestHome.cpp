@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#include "support/TestHome.h"
+
+#include <QDir>
+
+namespace brivel::test {
+
+namespace {
+
+std::optional<QByteArray> currentEnv(const QByteArray &name)
+{
+    if (!qEnvironmentVariableIsSet(name.constData()))
+        return std::nullopt;
+    return qgetenv(name.constData());
+}
+
+} // namespace
+
+TestHome::TestHome()
+    : m_dir(QDir::tempPath() + QStringLiteral("/brivel-test-XXXXXX"))
+{
+    const QString base = m_dir.path();
+    const auto folder = [&base](const QString &name) {
+        const QString path = base + QLatin1Char('/') + name;
+        QDir().mkpath(path);
+        return path.toLocal8Bit();
+    };
+    setEnv("HOME", folder(QStringLiteral("home")));
+    setEnv("XDG_CONFIG_HOME", folder(QStringLiteral("home/.config")));
+    setEnv("XDG_DATA_HOME", folder(QStringLiteral("home/.local/share")));
+    setEnv("XDG_CACHE_HOME", folder(QStringLiteral("home/.cache")));
+    setEnv("XDG_STATE_HOME", folder(QStringLiteral("home/.local/state")));
+    const QByteArray runtime = folder(QStringLiteral("runtime"));
+    QFile::setPermissions(QString::fromLocal8Bit(runtime),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setEnv("XDG_RUNTIME_DIR", runtime);
+    setEnv("XDG_CONFIG_DIRS", folder(QStringLiteral("etc-xdg")));
+    setEnv("XDG_DATA_DIRS", folder(QStringLiteral("usr-share")));
+    setEnv("XDG_DESKTOP_DIR", folder(QStringLiteral("home/Desktop")));
+    setEnv("BRIVEL_HOSTED_RUN", "1");
+}
+
+TestHome::~TestHome()
+{
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (info && info->result() && info->result()->Failed()) {
+        m_dir.setAutoRemove(false);
+        fprintf(stderr, "TestHome kept at %s\n", qPrintable(m_dir.path()));
+    }
+    for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) {
+        if (it.value())
+            qputenv(it.key().constData(), *it.value());
+        else
+            qunsetenv(it.key().constData());
+    }
+}
+
+QString TestHome::home() const { return root() + QStringLiteral("/home"); }
+QString TestHome::configHome() const { return root() + QStringLiteral("/home/.config"); }
+QString TestHome::dataHome() const { return root() + QStringLiteral("/home/.local/share"); }
+QString TestHome::cacheHome() const { return root() + QStringLiteral("/home/.cache"); }
+QString TestHome::runtimeDir() const { return root() + QStringLiteral("/runtime"); }
+
+void TestHome::setEnv(const QByteArray &name, const std::optional<QByteArray> &value)
+{
+    if (!m_saved.contains(name))
+        m_saved.insert(name, currentEnv(name));
+    if (value)
+        qputenv(name.constData(), *value);
+    else
+        qunsetenv(name.constData());
+}
+
+} // namespace brivel::test
