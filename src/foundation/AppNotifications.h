@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+
+namespace brivel {
+
+/// App-wide notifications between subsystems. One instance, made by the composition root and
+/// handed to whoever posts or listens. Main thread.
+class AppNotifications final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AppNotifications(QObject *parent = nullptr);
+
+    /// Posted after a painted piece, a world, a symbol plan or a living manifest was written
+    /// successfully; never for a write that failed. The art library re-imports on it.
+    void postArtSaved() { Q_EMIT artSaved(); }
+    /// Brings the main window forward with the account's e-mail field focused.
+    void postSignInRequested() { Q_EMIT signInRequested(); }
+
+Q_SIGNALS:
+    void artSaved();
+    void signInRequested();
+};
+
+} // namespace brivel

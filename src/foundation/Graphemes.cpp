@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "foundation/Graphemes.h"
+
+#include <QTextBoundaryFinder>
+
+namespace brivel {
+namespace {
+
+// U+1F1E6…U+1F1FF, the letters that pair up into flags, as their UTF-16 surrogate pairs.
+bool isRegionalIndicatorAt(const QString &text, qsizetype index)
+{
+    return index + 1 < text.size() && text.at(index).unicode() == 0xD83C &&
+           text.at(index + 1).unicode() >= 0xDDE6 && text.at(index + 1).unicode() <= 0xDDFF;
+}
+
+bool containsRegionalIndicator(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (isRegionalIndicatorAt(text, i))
+            return true;
+    }
+    return false;
+}
+
+// Calls onEnd(end) with the end of each grapheme cluster in order, until onEnd returns false.
+template <typename OnEnd>
+void forEachClusterEnd(const QString &text, OnEnd onEnd)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    if (!containsRegionalIndicator(text)) {
+        for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+            if (!onEnd(end))
+                return;
+        }
+        return;
+    }
+    // Workaround(Qt 6.4, qunicodetools.cpp getGraphemeBreaks): a regional indicator that directly
+    // follows an Extended_Pictographic character never enters the pairing state, so an emoji
+    // followed by a flag is cut inside the flag and later indicators pair up off by one. Between
+    // two regional indicators only the parity of the run before decides (a break after an even
+    // count), so those positions are decided here and every other position is left to Qt.
+    qsizetype indicatorRun = 0;
+    for (qsizetype pos = 0; pos < text.size();) {
+        const bool indicator = isRegionalIndicatorAt(text, pos);
+        indicatorRun = indicator ? indicatorRun + 1 : 0;
+        const bool pair = text.at(pos).isHighSurrogate() && pos + 1 < text.size() &&
+                          text.at(pos + 1).isLowSurrogate();
+        const qsizetype next = pos + (pair ? 2 : 1);
+        bool boundary = true;
+        if (next < text.size()) {
+            if (indicator && isRegionalIndicatorAt(text, next)) {
+                boundary = indicatorRun % 2 == 0;
+            } else {
+                finder.setPosition(next);
+                boundary = finder.isAtBoundary();
+            }
+        }
+        if (boundary && !onEnd(next))
+            return;
+        pos = next;
+    }
+}
+
+} // namespace
+
+qsizetype graphemeCount(const QString &text)
+{
+    qsizetype count = 0;
+    forEachClusterEnd(text, [&count](qsizetype) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+QString truncatedToGraphemes(const QString &text, qsizetype maxCount)
+{
+    if (maxCount <= 0)
+        return {};
+    qsizetype count = 0;
+    qsizetype cut = text.size();
+    forEachClusterEnd(text, [&](qsizetype end) {
+        if (++count < maxCount)
+            return true;
+        cut = end;
+        return false;
+    });
+    return text.left(cut);
+}
+
+QString nfc(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+} // namespace brivel

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+namespace brivel {
+
+/// User-perceived characters (extended grapheme clusters) in `text`: the unit of every length limit
+/// on user or model text. "e" + combining acute, a ZWJ family emoji and a flag each count as one.
+qsizetype graphemeCount(const QString &text);
+
+/// The longest prefix of `text` holding at most `maxCount` grapheme clusters; never splits a
+/// cluster. Empty for maxCount <= 0; `text` unchanged when it is already short enough.
+QString truncatedToGraphemes(const QString &text, qsizetype maxCount);
+
+/// `text` in Unicode Normalization Form C: the form text takes before it is compared or hashed.
+QString nfc(const QString &text);
+
+} // namespace brivel

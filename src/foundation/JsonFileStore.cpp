@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+#include "foundation/JsonFileStore.h"
+
+#include "foundation/SerialWrites.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include <cmath>
+#include <exception>
+
+namespace brivel {
+
+namespace {
+
+// Far more than any folder should ever collect; it only keeps a broken rename from looping forever.
+constexpr int MaxSetAsideAttempts = 10000;
+
+template<typename F>
+decltype(auto) underLock(SerialWrites *writes, F &&work)
+{
+    if (writes)
+        return writes->run(std::forward<F>(work));
+    return std::forward<F>(work)();
+}
+
+// JSON has one number type; a version is an integer only when the number has no fraction.
+std::optional<double> integralNumber(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || std::trunc(number) != number)
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+JsonFileStore::JsonFileStore(QString path, Options options)
+    : m_path(std::move(path))
+    , m_options(options)
+{
+}
+
+JsonFileStore::Load<QJsonValue> JsonFileStore::loadValue() const
+{
+    return load([](const QJsonValue &json) { return std::optional<QJsonValue>(json); },
+                QJsonValue());
+}
+
+JsonFileStore::Load<QJsonObject> JsonFileStore::loadObject() const
+{
+    return load([](const QJsonObject &json) { return std::optional<QJsonObject>(json); },
+                QJsonObject());
+}
+
+JsonFileStore::LoadOutcome JsonFileStore::loadWith(
+    const std::function<bool(const QJsonValue &)> &tryDecode,
+    std::optional<QString> *setAsidePath) const
+{
+    // Held for the whole load: a writer must not replace the file between our reading it and
+    // moving it aside, or its fresh good state would be the one set aside.
+    return underLock(m_options.writes, [&] { return loadLocked(tryDecode, setAsidePath); });
+}
+
+JsonFileStore::LoadOutcome JsonFileStore::loadLocked(
+    const std::function<bool(const QJsonValue &)> &tryDecode,
+    std::optional<QString> *setAsidePath) const
+{
+    const QFileInfo info(m_path);
+    if (!info.exists())
+        return LoadOutcome::Missing;
+
+    QFile file(m_path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        qCWarning(m_options.category, "cannot read store file %s (%s); using defaults",
+                  qUtf8Printable(privateValue(m_path)), qUtf8Printable(file.errorString()));
+        return LoadOutcome::Unreadable;
+    }
+    file.close();
+
+    const auto setAside = [&](const QString &reason) {
+        qCWarning(m_options.category, "store file %s is corrupt (%s); using defaults",
+                  qUtf8Printable(privateValue(m_path)), qUtf8Printable(reason));
+        *setAsidePath = setAsideCorruptFile(m_path, m_options.category);
+        return LoadOutcome::SetAside;
+    };
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || document.isNull())
+        return setAside(QStringLiteral("not JSON: %1").arg(parseError.errorString()));
+    const QJsonValue top = document.isObject() ? QJsonValue(document.object())
+                                               : QJsonValue(document.array());
+
+    if (m_options.currentVersion) {
+        const std::optional<double> version =
+            document.isObject() ? integralNumber(document.object().value(QLatin1String("version")))
+                                : std::nullopt;
+        if (!version || *version < m_options.minimumVersion
+            || *version > *m_options.currentVersion) {
+            // Likely written by a newer build: keep it where it is for that build to read.
+            qCInfo(m_options.category,
+                   "store file %s has an unsupported version (supported %d to %d); using defaults",
+                   qUtf8Printable(privateValue(m_path)), m_options.minimumVersion,
+                   *m_options.currentVersion);
+            return LoadOutcome::UnsupportedVersion;
+        }
+    }
+
+    try {
+        if (!tryDecode(top))
+            return setAside(QStringLiteral("does not decode"));
+    } catch (const std::exception &e) {
+        return setAside(QStringLiteral("does not decode: %1")
+                            .arg(privateValue(QString::fromUtf8(e.what()))));
+    } catch (...) {
+        return setAside(QStringLiteral("does not decode"));
+    }
+    return LoadOutcome::Loaded;
+}
+
+bool JsonFileStore::save(const QJsonObject &object)
+{
+    QJsonObject out = object;
+    if (m_options.currentVersion && !out.contains(QLatin1String("version")))
+        out.insert(QLatin1String("version"), *m_options.currentVersion);
+    return writeBytes(QJsonDocument(out).toJson(QJsonDocument::Indented));
+}
+
+bool JsonFileStore::save(const QJsonArray &array)
+{
+    if (m_options.currentVersion) {
+        qCWarning(m_options.category, "not saving %s: a versioned store file must be an object",
+                  qUtf8Printable(privateValue(m_path)));
+        return false;
+    }
+    return writeBytes(QJsonDocument(array).toJson(QJsonDocument::Indented));
+}
+
+bool JsonFileStore::writeBytes(const QByteArray &bytes)
+{
+    return underLock(m_options.writes, [&] {
+        const QString folder = QFileInfo(m_path).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            qCWarning(m_options.category, "cannot create the folder of %s",
+                      qUtf8Printable(privateValue(m_path)));
+            return false;
+        }
+        // QSaveFile writes a temporary file beside the target, syncs it and renames it over the
+        // target on commit, so a crash leaves either the old file or the new one, never half.
+        QSaveFile file(m_path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+            || !file.commit()) {
+            qCWarning(m_options.category, "cannot write store file %s: %s",
+                      qUtf8Printable(privateValue(m_path)), qUtf8Printable(file.errorString()));
+            file.cancelWriting();
+            return false;
+        }
+        return true;
+    });
+}
+
+bool JsonFileStore::remove()
+{
+    return underLock(m_options.writes, [&] {
+        QFile file(m_path);
+        if (!QFileInfo::exists(m_path) || file.remove())
+            return true;
+        qCWarning(m_options.category, "cannot remove store file %s: %s",
+                  qUtf8Printable(privateValue(m_path)), qUtf8Printable(file.errorString()));
+        return false;
+    });
+}
+
+std::optional<QString> JsonFileStore::setAsideCorruptFile(
+    const QString &path, QMessageLogger::CategoryFunction category)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    const QString stem = info.completeBaseName();
+    QString lastError;
+    for (int attempt = 1; attempt <= MaxSetAsideAttempts; ++attempt) {
+        const QString name = attempt == 1
+            ? QStringLiteral("%1.corrupt.json").arg(stem)
+            : QStringLiteral("%1.corrupt-%2.json").arg(stem).arg(attempt);
+        const QString target = folder + QLatin1Char('/') + name;
+        // QFile::rename refuses an existing target (and the rename itself does not replace on
+        // Linux), so an earlier set-aside file is never overwritten, even in a race.
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            continue;
+        QFile file(path);
+        if (file.rename(target)) {
+            qCInfo(category, "moved %s aside as %s", qUtf8Printable(privateValue(path)),
+                   qUtf8Printable(privateValue(name)));
+            return target;
+        }
+        lastError = file.errorString();
+        if (!QFileInfo::exists(path))
+            break;
+        if (!QFileInfo::exists(target))
+            break; // the target was free, so the rename failed for another reason
+    }
+    qCWarning(category, "cannot move %s aside: %s", qUtf8Printable(privateValue(path)),
+              qUtf8Printable(lastError));
+    return std::nullopt;
+}
+
+} // namespace brivel

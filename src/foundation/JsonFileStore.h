@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "foundation/Logging.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLoggingCategory>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace brivel {
+
+class SerialWrites;
+
+struct JsonFileStoreOptions
+{
+    /// When set, the top-level object must carry an integer "version" within
+    /// [minimumVersion, currentVersion]; older versions in that range reach the decoder, which
+    /// migrates them. save() writes currentVersion into an object that has no "version".
+    std::optional<int> currentVersion;
+    int minimumVersion = 1;
+    /// Shared by every writer of the store's root; not owned. Null: no serialisation.
+    SerialWrites *writes = nullptr;
+    QMessageLogger::CategoryFunction category = &lcStore;
+};
+
+/// One JSON file of one store. Loading never throws and never loses a file: a file that does not
+/// parse or decode is moved aside (see setAsideCorruptFile) and the caller gets its fallback; a
+/// file of an unsupported version or one that cannot be read is left as it is. Saving is atomic.
+/// Thread-safe as far as the file goes when a SerialWrites is given: load, save and remove each
+/// run whole under its lock.
+class JsonFileStore
+{
+public:
+    using Options = JsonFileStoreOptions;
+
+    enum class LoadOutcome {
+        Missing,            // no file: the feature starts from its default, nothing is logged
+        Loaded,             // value is the decoded file
+        SetAside,           // did not parse or decode: moved aside (setAsidePath), default used
+        UnsupportedVersion, // version outside the range or not an integer: file left in place
+        Unreadable,         // exists but could not be read: file left in place
+    };
+
+    template<typename T>
+    struct Load
+    {
+        LoadOutcome outcome = LoadOutcome::Missing;
+        T value{};                            // the fallback unless outcome == Loaded
+        std::optional<QString> setAsidePath;  // set only for SetAside, empty when the move failed
+        bool isLoaded() const { return outcome == LoadOutcome::Loaded; }
+    };
+
+    explicit JsonFileStore(QString path, Options options = {});
+
+    const QString &path() const { return m_path; }
+    const Options &options() const { return m_options; }
+
+    /// Raw forms. loadValue hands back the top-level object or array as it stands; loadObject
+    /// treats a top-level array as a decoding failure.
+    Load<QJsonValue> loadValue() const;
+    Load<QJsonObject> loadObject() const;
+
+    /// Typed form. `decode` is any callable taking `const QJsonValue &` or `const QJsonObject &`
+    /// (then a top-level array fails to decode) and returning std::optional<T>; std::nullopt or an
+    /// exception counts as a decoding failure and the file is set aside.
+    template<typename T, typename Decode>
+    Load<T> load(Decode &&decode, T fallback) const
+    {
+        std::optional<T> decoded;
+        const auto tryDecode = [&decode, &decoded](const QJsonValue &json) -> bool {
+            if constexpr (std::is_invocable_v<Decode &, const QJsonValue &>) {
+                decoded = std::invoke(decode, json);
+            } else {
+                if (!json.isObject())
+                    return false;
+                decoded = std::invoke(decode, json.toObject());
+            }
+            return decoded.has_value();
+        };
+        Load<T> result;
+        result.outcome = loadWith(tryDecode, &result.setAsidePath);
+        result.value = decoded && result.outcome == LoadOutcome::Loaded ? std::move(*decoded)
+                                                                         : std::move(fallback);
+        return result;
+    }
+
+    /// Writes atomically (a temporary file beside it, renamed over it on commit), creating the
+    /// parent folder. Returns false after logging on failure; never throws. An array is refused
+    /// when a current version is set, since it cannot carry one.
+    bool save(const QJsonObject &object);
+    bool save(const QJsonArray &array);
+    /// Deletes the file. True when it is gone afterwards (also when there was none).
+    bool remove();
+
+    /// Moves a file aside as `<stem>.corrupt.json` in its folder, or `<stem>.corrupt-2.json`,
+    /// `-3`, … when that name is taken: never overwrites and never changes the file's bytes.
+    /// Returns the new path, or std::nullopt after logging when the file could not be moved.
+    static std::optional<QString> setAsideCorruptFile(
+        const QString &path, QMessageLogger::CategoryFunction category = &lcStore);
+
+private:
+    LoadOutcome loadWith(const std::function<bool(const QJsonValue &)> &tryDecode,
+                         std::optional<QString> *setAsidePath) const;
+    LoadOutcome loadLocked(const std::function<bool(const QJsonValue &)> &tryDecode,
+                           std::optional<QString> *setAsidePath) const;
+    bool writeBytes(const QByteArray &bytes);
+
+    QString m_path;
+    Options m_options;
+};
+
+} // namespace brivel

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#include "foundation/Graphemes.h"
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+TEST(GraphemesTest, CountsAndTruncatesByUserPerceivedCharacters)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        qsizetype count;
+        qsizetype max;
+        QString prefix;
+    };
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    const QString france = QStringLiteral("\U0001F1EB\U0001F1F7");
+    const QString germany = QStringLiteral("\U0001F1E9\U0001F1EA");
+    const QString grin = QStringLiteral("\U0001F600");
+    const QString thumbsUpMedium = QStringLiteral("\U0001F44D\U0001F3FD");
+    const Case cases[] = {
+        {"ascii", QStringLiteral("hello"), 5, 3, QStringLiteral("hel")},
+        {"empty", QString(), 0, 3, QString()},
+        {"combining_mark", QStringLiteral("e\u0301e\u0301x"), 3, 1, QStringLiteral("e\u0301")},
+        {"zwj_family", family + QStringLiteral("ab"), 3, 1, family},
+        {"flag_pairs", france + germany + france, 3, 2, france + germany},
+        // Flags straight after an emoji, and an odd run of regional indicators.
+        {"emoji_then_flags", grin + france + germany, 3, 2, grin + france},
+        {"zwj_family_then_flag", family + france, 2, 1, family},
+        {"odd_indicator_run", france + germany.left(2), 2, 1, france},
+        {"skin_tone", thumbsUpMedium + thumbsUpMedium, 2, 1, thumbsUpMedium},
+        {"crlf", QStringLiteral("a\r\nb"), 3, 2, QStringLiteral("a\r\n")},
+        {"max_zero", QStringLiteral("abc"), 3, 0, QString()},
+        {"max_negative", QStringLiteral("abc"), 3, -1, QString()},
+        {"max_exact", family + france, 2, 2, family + france},
+        {"max_larger", family + QStringLiteral("e\u0301"), 2, 10,
+         family + QStringLiteral("e\u0301")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(graphemeCount(c.text), c.count);
+        EXPECT_EQ(truncatedToGraphemes(c.text, c.max), c.prefix);
+    }
+}
+
+TEST(GraphemesTest, NfcComposesDecomposedText)
+{
+    EXPECT_EQ(nfc(QStringLiteral("Cafe\u0301")), QStringLiteral("Caf\u00e9"));
+    EXPECT_EQ(nfc(QStringLiteral("\u212B")), QStringLiteral("\u00C5")); // Angstrom sign → Å
+}
+
+} // namespace
+} // namespace brivel

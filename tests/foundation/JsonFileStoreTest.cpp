@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: MIT
+#include "foundation/JsonFileStore.h"
+
+#include "foundation/SerialWrites.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+#include <stdexcept>
+
+#include <unistd.h>
+
+namespace brivel {
+namespace {
+
+using Outcome = JsonFileStore::LoadOutcome;
+
+struct DockConfig
+{
+    int iconSize = 64;
+    friend bool operator==(const DockConfig &, const DockConfig &) = default;
+};
+
+// Version 1 called the field "size"; version 2 renamed it. A string size is a programming error
+// in the writer and throws, the way a strict decoder would.
+std::optional<DockConfig> decodeDock(const QJsonObject &json)
+{
+    const QString field = json.value("version").toInt() == 1 ? "size" : "iconSize";
+    const QJsonValue size = json.value(field);
+    if (size.isString())
+        throw std::runtime_error("size must be a number");
+    if (!size.isDouble())
+        return std::nullopt;
+    return DockConfig{size.toInt()};
+}
+
+class JsonFileStoreTest : public test::TestHomeTest
+{
+protected:
+    QString folder(const QString &name) const
+    {
+        const QString path = m_home.configHome() + "/Brivel/" + name;
+        QDir().mkpath(path);
+        return path;
+    }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
+    static QStringList entries(const QString &path)
+    {
+        return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                    QDir::Name);
+    }
+
+    static JsonFileStore::Options versioned(SerialWrites *writes = nullptr)
+    {
+        JsonFileStore::Options options;
+        options.currentVersion = 2;
+        options.writes = writes;
+        return options;
+    }
+};
+
+TEST_F(JsonFileStoreTest, SavesAtomicallyIntoANewFolderAndLoadsBackWithTheVersion)
+{
+    SerialWrites writes;
+    const QString dir = m_home.configHome() + "/Brivel/deep/er";
+    JsonFileStore store(dir + "/dock.json", versioned(&writes));
+
+    test::LogCapture capture;
+    const auto missing = store.load(decodeDock, DockConfig{});
+    EXPECT_EQ(missing.outcome, Outcome::Missing);
+    EXPECT_EQ(missing.value, DockConfig{});
+    EXPECT_TRUE(capture.lines().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir)) << "loading must not create anything";
+
+    ASSERT_TRUE(store.save(QJsonObject{{"iconSize", 40}}));
+    ASSERT_TRUE(store.save(QJsonObject{{"iconSize", 48}}));
+    EXPECT_EQ(entries(dir), QStringList{"dock.json"}) << "no temporary file may stay behind";
+
+    const auto raw = store.loadObject();
+    EXPECT_EQ(raw.outcome, Outcome::Loaded);
+    EXPECT_EQ(raw.value, (QJsonObject{{"iconSize", 48}, {"version", 2}}));
+    const auto typed = store.load(decodeDock, DockConfig{});
+    EXPECT_TRUE(typed.isLoaded());
+    EXPECT_EQ(typed.value.iconSize, 48);
+
+    // An older version inside the supported range reaches the decoder, which migrates it.
+    writeFile(store.path(), R"({"version": 1, "size": 32})");
+    const auto migrated = store.load(decodeDock, DockConfig{});
+    EXPECT_EQ(migrated.outcome, Outcome::Loaded);
+    EXPECT_EQ(migrated.value.iconSize, 32);
+
+    EXPECT_TRUE(store.remove());
+    EXPECT_FALSE(QFileInfo::exists(store.path()));
+    EXPECT_TRUE(store.remove()) << "removing what is not there succeeds";
+}
+
+TEST_F(JsonFileStoreTest, AFileThatDoesNotParseOrDecodeIsSetAsideWithItsBytes)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"garbage", "dock settings, not JSON"},
+        {"empty", ""},
+        {"truncated", R"({"version": 2, "iconSize": 4)"},
+        {"decoderRefuses", R"({"version": 2})"},
+        {"decoderThrows", R"({"version": 2, "iconSize": "big"})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = folder(c.name);
+        JsonFileStore store(dir + "/dock.json", versioned());
+        writeFile(store.path(), c.bytes);
+
+        test::LogCapture capture;
+        const auto loaded = store.load(decodeDock, DockConfig{12});
+        EXPECT_EQ(loaded.outcome, Outcome::SetAside);
+        EXPECT_EQ(loaded.value, DockConfig{12});
+        EXPECT_EQ(loaded.setAsidePath, dir + "/dock.corrupt.json");
+        EXPECT_EQ(entries(dir), QStringList{"dock.corrupt.json"});
+        EXPECT_EQ(readFile(dir + "/dock.corrupt.json"), c.bytes);
+        EXPECT_TRUE(capture.contains("corrupt", "Store"));
+    }
+}
+
+TEST_F(JsonFileStoreTest, ALaterCorruptionNeverOverwritesAnEarlierSetAsideFile)
+{
+    const QString dir = folder("again");
+    JsonFileStore store(dir + "/dock.json");
+    const QList<QByteArray> corruptions = {"first {", "second {", "third {"};
+    for (const QByteArray &bytes : corruptions) {
+        writeFile(store.path(), bytes);
+        EXPECT_EQ(store.loadObject().outcome, Outcome::SetAside);
+    }
+    EXPECT_EQ(entries(dir),
+              (QStringList{"dock.corrupt-2.json", "dock.corrupt-3.json", "dock.corrupt.json"}));
+    EXPECT_EQ(readFile(dir + "/dock.corrupt.json"), corruptions[0]);
+    EXPECT_EQ(readFile(dir + "/dock.corrupt-2.json"), corruptions[1]);
+    EXPECT_EQ(readFile(dir + "/dock.corrupt-3.json"), corruptions[2]);
+}
+
+TEST_F(JsonFileStoreTest, AnUnsupportedVersionFallsBackAndLeavesTheFileAsItIs)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"future", R"({"version": 3, "iconSize": 48})"},
+        {"tooOld", R"({"version": 0, "iconSize": 48})"},
+        {"stringVersion", R"({"version": "2", "iconSize": 48})"},
+        {"fractionVersion", R"({"version": 1.5, "iconSize": 48})"},
+        {"noVersion", R"({"iconSize": 48})"},
+        {"topLevelArray", R"([{"version": 2}])"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = folder(c.name);
+        JsonFileStore store(dir + "/dock.json", versioned());
+        writeFile(store.path(), c.bytes);
+
+        test::LogCapture capture;
+        const auto loaded = store.load(decodeDock, DockConfig{12});
+        EXPECT_EQ(loaded.outcome, Outcome::UnsupportedVersion);
+        EXPECT_EQ(loaded.value, DockConfig{12});
+        EXPECT_EQ(entries(dir), QStringList{"dock.json"});
+        EXPECT_EQ(readFile(store.path()), c.bytes);
+        EXPECT_TRUE(capture.contains("unsupported version", "Store"));
+    }
+}
+
+TEST_F(JsonFileStoreTest, APathThatCannotBeReadFallsBackAndIsLeftInPlace)
+{
+    const QString dir = folder("unreadable");
+    JsonFileStore store(dir + "/dock.json", versioned());
+    QDir().mkpath(store.path()); // a folder where the file should be: unreadable even for root
+
+    test::LogCapture capture;
+    const auto loaded = store.load(decodeDock, DockConfig{12});
+    EXPECT_EQ(loaded.outcome, Outcome::Unreadable);
+    EXPECT_EQ(loaded.value, DockConfig{12});
+    EXPECT_TRUE(QFileInfo(store.path()).isDir());
+    EXPECT_EQ(entries(dir), QStringList{"dock.json"});
+    EXPECT_TRUE(capture.contains("cannot read", "Store"));
+}
+
+TEST_F(JsonFileStoreTest, AFileWithoutReadPermissionFallsBackAndIsLeftInPlace)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads the file whatever its permissions";
+    const QString dir = folder("denied");
+    JsonFileStore store(dir + "/dock.json", versioned());
+    const QByteArray bytes = R"({"version": 2, "iconSize": 48})";
+    writeFile(store.path(), bytes);
+    ASSERT_TRUE(QFile::setPermissions(store.path(), QFileDevice::Permissions()));
+
+    const auto loaded = store.load(decodeDock, DockConfig{12});
+    QFile::setPermissions(store.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(loaded.outcome, Outcome::Unreadable);
+    EXPECT_EQ(loaded.value, DockConfig{12});
+    EXPECT_EQ(entries(dir), QStringList{"dock.json"});
+    EXPECT_EQ(readFile(store.path()), bytes);
+}
+
+TEST_F(JsonFileStoreTest, AFailedSaveReportsFalseAndLogsWithoutThrowing)
+{
+    const QString blocker = folder("blocked") + "/notAFolder";
+    writeFile(blocker, "a file where the store's folder should be");
+    JsonFileStore store(blocker + "/dock.json", versioned());
+
+    test::LogCapture capture;
+    EXPECT_FALSE(store.save(QJsonObject{{"iconSize", 48}}));
+    EXPECT_TRUE(capture.contains("folder", "Store"));
+    EXPECT_FALSE(store.save(QJsonArray{1, 2})) << "a versioned file must be an object";
+}
+
+} // namespace
+} // namespace brivel
