@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include <csignal>
+
+namespace brivel::test {
+
+/// Starts the built `brivel` executable with the test's (isolated) environment and collects its
+/// log output.
+class AppProcess
+{
+public:
+    explicit AppProcess(const QByteArray &platform)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+    }
+    ~AppProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    static QString executable() { return qEnvironmentVariable("BRIVEL_TEST_BIN_DIR") + QStringLiteral("/brivel"); }
+
+    void start() { m_process.start(executable(), {}); }
+    bool waitForOutput(const QString &text, int timeoutMs = 20000)
+    {
+        return QTest::qWaitFor([&] { return output().contains(text) || m_process.state() == QProcess::NotRunning; },
+                               timeoutMs)
+            && output().contains(text);
+    }
+    QString output()
+    {
+        m_output += QString::fromUtf8(m_process.readAll());
+        return m_output;
+    }
+    void terminate() { ::kill(pid_t(m_process.processId()), SIGTERM); }
+    bool waitForExit(int timeoutMs = 20000) { return m_process.waitForFinished(timeoutMs); }
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+    int exitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
+
+private:
+    QProcess m_process;
+    QString m_output;
+};
+
+} // namespace brivel::test
