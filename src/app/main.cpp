@@ -1,16 +1,50 @@
 // SPDX-License-Identifier: MIT
+#include "app/AppComposition.h"
 #include "app/MenuBarExtra.h"
+#include "app/takeover/CrashRestoreHelper.h"
+#include "app/takeover/RestoreHelperService.h"
+#include "app/takeover/SystemTakeover.h"
+#include "foundation/AppFolders.h"
 #include "foundation/BundleInfo.h"
 #include "foundation/Logging.h"
+#include "foundation/UserDefaults.h"
 #include "platform/instance/SingleInstanceLock.h"
+#include "platform/preferences/FilePreferenceDomains.h"
 #include "platform/process/UnixSignalWatcher.h"
 
 #include <QApplication>
 
 using namespace brivel;
 
+namespace {
+
+QStringList argumentsOf(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// Started by the restore agent: give the system's settings back and end, with no window and no
+// display needed.
+int runRestoreOnly(int argc, char **argv, const QStringList &arguments)
+{
+    QCoreApplication app(argc, argv);
+    FilePreferenceDomains domains;
+    UserDefaults defaults;
+    CrashRestoreHelper::runIfRequested(arguments, domains, defaults, QCoreApplication::applicationFilePath());
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    const QStringList arguments = argumentsOf(argc, argv);
+    if (CrashRestoreHelper::isRequested(arguments))
+        return runRestoreOnly(argc, argv, arguments);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivel"));
     QApplication::setDesktopFileName(QStringLiteral("com.quillforge.brivel"));
@@ -26,6 +60,16 @@ int main(int argc, char **argv)
     const BundleInfo bundle = BundleInfo::fromResources();
     qCInfo(lcAppLifecycle).noquote() << appBundleIdentifier() << "launched, version" << appVersionText(bundle);
 
+    FilePreferenceDomains domains;
+    UserDefaults defaults;
+    SystemTakeover takeover(domains, defaults);
+    SystemRestoreHelperService restoreAgent(QApplication::applicationFilePath());
+    if (!isHostedRun()) {
+        CrashRestoreHelper::removeLegacyAgentFile();
+        AppComposition::updateRestoreAgent(CrashRestoreHelper::isRestoreAgentNeeded(defaults), restoreAgent);
+    }
+    takeover.keepRestoreAgentCurrent(restoreAgent);
+
     UnixSignalWatcher unixSignals;
     QObject::connect(&unixSignals, &UnixSignalWatcher::terminationRequested, &app, &QApplication::quit);
 
@@ -34,6 +78,13 @@ int main(int argc, char **argv)
     menuBar.show();
 
     const int result = QApplication::exec();
+
+    // Whatever was hidden goes back before the process ends; a failed restore keeps its record,
+    // and the restore agent stays registered to try again at the next login.
+    takeover.dock().restore();
+    takeover.finder().restore();
+    if (!isHostedRun())
+        AppComposition::updateRestoreAgent(CrashRestoreHelper::isRestoreAgentNeeded(defaults), restoreAgent);
     qCInfo(lcAppLifecycle) << "Brivel quit";
     return result;
 }

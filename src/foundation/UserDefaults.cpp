@@ -2,9 +2,9 @@
 #include "foundation/UserDefaults.h"
 
 #include "foundation/Logging.h"
+#include "platform/json/TypedJson.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
 #include <QStandardPaths>
@@ -16,217 +16,6 @@
 namespace brivel {
 
 namespace {
-
-const QLatin1String DataTag("$data");
-const QLatin1String DateTag("$date");
-
-// Brings a caller's QVariant to one of the stored kinds, so that reads, comparisons and the file
-// see one representation per kind. std::nullopt: the value (or something inside it) cannot be kept.
-std::optional<QVariant> normalized(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return QVariant(value.toBool());
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::Short:
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-        return QVariant(qint64(value.toLongLong()));
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: {
-        const qulonglong number = value.toULongLong();
-        if (number > qulonglong(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
-        return QVariant(qint64(number));
-    }
-    case QMetaType::Float:
-    case QMetaType::Double: {
-        const double number = value.toDouble();
-        if (!std::isfinite(number)) // JSON has no NaN or infinity
-            return std::nullopt;
-        return QVariant(number);
-    }
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return value;
-    case QMetaType::QDateTime: {
-        const QDateTime date = value.toDateTime();
-        if (!date.isValid())
-            return std::nullopt;
-        return QVariant(date.toUTC());
-    }
-    case QMetaType::QStringList: {
-        QVariantList list;
-        const QStringList strings = value.toStringList();
-        for (const QString &string : strings)
-            list.append(string);
-        return QVariant(list);
-    }
-    case QMetaType::QVariantList: {
-        QVariantList list;
-        const QVariantList source = value.toList();
-        for (const QVariant &element : source) {
-            std::optional<QVariant> kept = normalized(element);
-            if (!kept)
-                return std::nullopt;
-            list.append(*kept);
-        }
-        return QVariant(list);
-    }
-    case QMetaType::QVariantMap:
-    case QMetaType::QVariantHash: {
-        QVariantMap map;
-        const QVariantMap source = value.toMap();
-        for (auto it = source.cbegin(); it != source.cend(); ++it) {
-            std::optional<QVariant> kept = normalized(it.value());
-            if (!kept)
-                return std::nullopt;
-            map.insert(it.key(), *kept);
-        }
-        return QVariant(map);
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-// Equality that also tells the kinds apart: QVariant's own == finds true equal to 1, and a change
-// of kind is a change of the stored value.
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (a.typeId() != b.typeId())
-        return false;
-    switch (a.typeId()) {
-    case QMetaType::QVariantList: {
-        const QVariantList left = a.toList();
-        const QVariantList right = b.toList();
-        if (left.size() != right.size())
-            return false;
-        for (qsizetype i = 0; i < left.size(); ++i) {
-            if (!sameValue(left.at(i), right.at(i)))
-                return false;
-        }
-        return true;
-    }
-    case QMetaType::QVariantMap: {
-        const QVariantMap left = a.toMap();
-        const QVariantMap right = b.toMap();
-        if (left.keys() != right.keys())
-            return false;
-        for (auto it = left.cbegin(); it != left.cend(); ++it) {
-            if (!sameValue(it.value(), right.value(it.key())))
-                return false;
-        }
-        return true;
-    }
-    case QMetaType::Double:
-        return a.toDouble() == b.toDouble();
-    default:
-        return a == b;
-    }
-}
-
-QJsonValue toJson(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool();
-    case QMetaType::LongLong:
-        return value.toLongLong();
-    case QMetaType::Double:
-        return value.toDouble();
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::QByteArray:
-        return QJsonObject{{DataTag, QString::fromLatin1(value.toByteArray().toBase64())}};
-    case QMetaType::QDateTime:
-        return QJsonObject{{DateTag, value.toDateTime().toUTC().toString(Qt::ISODateWithMs)}};
-    case QMetaType::QVariantList: {
-        QJsonArray array;
-        const QVariantList list = value.toList();
-        for (const QVariant &element : list)
-            array.append(toJson(element));
-        return array;
-    }
-    case QMetaType::QVariantMap: {
-        QJsonObject object;
-        const QVariantMap map = value.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            object.insert(it.key(), toJson(it.value()));
-        return object;
-    }
-    default:
-        Q_ASSERT_X(false, "UserDefaults", "a value that normalized() should have refused");
-        return {};
-    }
-}
-
-// A tagged object that does not hold a well-formed value stays a plain dictionary: reading must
-// never drop what a person wrote into the file.
-std::optional<QVariant> taggedValue(const QJsonObject &object)
-{
-    if (object.size() != 1)
-        return std::nullopt;
-    if (const QJsonValue data = object.value(DataTag); data.isString()) {
-        const auto decoded = QByteArray::fromBase64Encoding(
-            data.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (decoded)
-            return QVariant(decoded.decoded);
-    }
-    if (const QJsonValue date = object.value(DateTag); date.isString()) {
-        const QDateTime parsed = QDateTime::fromString(date.toString(), Qt::ISODateWithMs);
-        if (parsed.isValid())
-            return QVariant(parsed.toUTC());
-    }
-    return std::nullopt;
-}
-
-// Nulls have no stored kind; they are skipped rather than failing the whole file.
-std::optional<QVariant> fromJson(const QJsonValue &json)
-{
-    switch (json.type()) {
-    case QJsonValue::Bool:
-        return QVariant(json.toBool());
-    case QJsonValue::Double: {
-        // The parser keeps a number written without fraction or exponent as an integer.
-        const QVariant number = json.toVariant();
-        if (number.typeId() == QMetaType::LongLong)
-            return QVariant(qint64(number.toLongLong()));
-        return QVariant(json.toDouble());
-    }
-    case QJsonValue::String:
-        return QVariant(json.toString());
-    case QJsonValue::Array: {
-        QVariantList list;
-        const QJsonArray array = json.toArray();
-        for (const QJsonValue &element : array) {
-            if (std::optional<QVariant> value = fromJson(element))
-                list.append(*value);
-        }
-        return QVariant(list);
-    }
-    case QJsonValue::Object: {
-        const QJsonObject object = json.toObject();
-        if (std::optional<QVariant> tagged = taggedValue(object))
-            return tagged;
-        QVariantMap map;
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            if (std::optional<QVariant> value = fromJson(it.value()))
-                map.insert(it.key(), *value);
-        }
-        return QVariant(map);
-    }
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        break;
-    }
-    return std::nullopt;
-}
 
 qint64 truncatedToInteger(double number)
 {
@@ -273,12 +62,7 @@ QString UserDefaults::defaultPath()
 void UserDefaults::loadFromDisk()
 {
     const auto decode = [](const QJsonObject &object) {
-        QVariantMap values;
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            if (std::optional<QVariant> value = fromJson(it.value()))
-                values.insert(it.key(), *value);
-        }
-        return std::optional<QVariantMap>(values);
+        return std::optional<QVariantMap>(TypedJson::fromJsonObject(object));
     };
     const JsonFileStore::Load<QVariantMap> loaded = m_store.load(decode, QVariantMap());
     std::lock_guard guard(m_writes.lock());
@@ -431,7 +215,7 @@ void UserDefaults::set(const QString &key, const QVariant &value)
         remove(key);
         return;
     }
-    const std::optional<QVariant> stored = normalized(value);
+    const std::optional<QVariant> stored = TypedJson::normalized(value);
     if (!stored) {
         qCWarning(lcStore, "not storing defaults key %s: a %s value cannot be kept",
                   qUtf8Printable(key), value.typeName());
@@ -440,7 +224,7 @@ void UserDefaults::set(const QString &key, const QVariant &value)
     {
         std::lock_guard guard(m_writes.lock());
         const auto existing = m_values.constFind(key);
-        if (existing != m_values.cend() && sameValue(*existing, *stored))
+        if (existing != m_values.cend() && TypedJson::sameValue(*existing, *stored))
             return;
         m_values.insert(key, *stored);
         writeLocked();
@@ -477,10 +261,7 @@ bool UserDefaults::writeLocked()
         }
         m_setAsideBeforeWrite = false;
     }
-    QJsonObject object;
-    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-        object.insert(it.key(), toJson(it.value()));
-    return m_store.save(object);
+    return m_store.save(TypedJson::toJsonObject(m_values));
 }
 
 } // namespace brivel

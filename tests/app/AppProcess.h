@@ -14,10 +14,16 @@ namespace brivel::test {
 class AppProcess
 {
 public:
-    explicit AppProcess(const QByteArray &platform)
+    enum class Run { Hosted, Ordinary };
+
+    /// An ordinary run gives the app no BRIVEL_HOSTED_RUN, so it does the start-up and quit steps
+    /// that change the system; the home and XDG folders are still the test's own.
+    explicit AppProcess(const QByteArray &platform, Run run = Run::Hosted)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+        if (run == Run::Ordinary)
+            env.remove(QStringLiteral("BRIVEL_HOSTED_RUN"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
     }
@@ -31,7 +37,8 @@ public:
 
     static QString executable() { return qEnvironmentVariable("BRIVEL_TEST_BIN_DIR") + QStringLiteral("/brivel"); }
 
-    void start() { m_process.start(executable(), {}); }
+    void start(const QStringList &arguments = {}) { m_process.start(executable(), arguments); }
+    void startProgram(const QString &program, const QStringList &arguments) { m_process.start(program, arguments); }
     bool waitForOutput(const QString &text, int timeoutMs = 20000)
     {
         return QTest::qWaitFor([&] { return output().contains(text) || m_process.state() == QProcess::NotRunning; },

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#include "app/takeover/CrashRestoreHelper.h"
+
+#include "app/AppComposition.h"
+#include "app/takeover/RestoreHelperService.h"
+#include "app/takeover/SystemTakeover.h"
+#include "foundation/AppFolders.h"
+#include "foundation/Logging.h"
+#include "foundation/UserDefaults.h"
+#include "platform/instance/SingleInstanceLock.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace brivel::CrashRestoreHelper {
+
+bool isRequested(const QStringList &arguments)
+{
+    return arguments.contains(QLatin1String(restoreSwitch));
+}
+
+bool runIfRequested(const QStringList &arguments, PreferenceDomains &domains, UserDefaults &defaults,
+                    const QString &executablePath)
+{
+    if (!isRequested(arguments))
+        return false;
+    // The running app gives everything back on its own termination; touching the settings now
+    // would pull them from under it.
+    if (SingleInstanceLock().isHeldElsewhere())
+        return true;
+
+    SystemTakeover takeover(domains, defaults);
+    restoreSystem(takeover.dock(), takeover.finder());
+
+    // A restore that failed keeps its record, so the agent stays and the next login tries again.
+    if (!isHostedRun()) {
+        SystemRestoreHelperService service(executablePath);
+        AppComposition::updateRestoreAgent(isRestoreAgentNeeded(defaults), service);
+    }
+    return true;
+}
+
+bool isRestoreAgentNeeded(const UserDefaults &defaults)
+{
+    return defaults.contains(QStringLiteral("systemDock.record"))
+        || defaults.contains(QStringLiteral("finderDesktop.record"));
+}
+
+void restoreSystem(SystemDockController &dock, FinderDesktopController &finder)
+{
+    if (dock.isHiddenByBrivel())
+        dock.restore();
+    finder.restore();
+    qCInfo(lcApp) << "Restored the Mac after a session that didn't quit normally";
+}
+
+void removeLegacyAgentFile()
+{
+    if (isHostedRun())
+        return;
+    QFile::remove(QDir::homePath() + QStringLiteral("/Library/LaunchAgents/com.quillforge.brivel.restore.plist"));
+}
+
+} // namespace brivel::CrashRestoreHelper

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+#include "app/takeover/FinderDesktopController.h"
+
+#include "app/takeover/PreferenceValues.h"
+#include "app/takeover/SystemFinderPreferences.h"
+#include "app/takeover/SystemFinderRelauncher.h"
+#include "foundation/Logging.h"
+
+namespace brivel {
+
+namespace {
+
+const char *valueText(std::optional<bool> value)
+{
+    if (!value)
+        return "nil";
+    return *value ? "true" : "false";
+}
+
+bool readBackMatches(std::optional<bool> asked, const QVariant &readBack)
+{
+    const bool readable = PreferenceValues::isNumber(readBack)
+        || readBack.typeId() == QMetaType::QString;
+    if (!asked)
+        return !readable; // a value of a type Finder cannot read counts as removed
+    return readable && PreferenceValues::toBool(readBack) == asked;
+}
+
+} // namespace
+
+FinderDesktopController::FinderDesktopController(FinderPreferencesAccessing &preferences,
+                                                 FinderRelaunching &relauncher,
+                                                 FinderDesktopRecordStore recordStore,
+                                                 QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+    , m_relauncher(relauncher)
+    , m_recordStore(std::move(recordStore))
+{
+    m_isHiddenByBrivel = m_recordStore.load().has_value();
+    m_finderDrawsIcons = !m_isHiddenByBrivel && m_preferences.createDesktop().value_or(true);
+}
+
+FinderDesktopController::~FinderDesktopController() = default;
+
+void FinderDesktopController::setIsHiddenByBrivel(bool hidden)
+{
+    if (m_isHiddenByBrivel == hidden)
+        return;
+    m_isHiddenByBrivel = hidden;
+    if (m_onHiddenChange)
+        m_onHiddenChange();
+    Q_EMIT isHiddenByBrivelChanged(hidden);
+}
+
+void FinderDesktopController::setFinderDrawsIcons(bool draws)
+{
+    if (m_finderDrawsIcons == draws)
+        return;
+    m_finderDrawsIcons = draws;
+    if (m_onDrawsIconsChange)
+        m_onDrawsIconsChange(draws);
+    Q_EMIT finderDrawsIconsChanged(draws);
+}
+
+bool FinderDesktopController::writeCreateDesktop(std::optional<bool> value)
+{
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        m_preferences.setCreateDesktop(value);
+        // Twice: the first pushes our write out, the second reads in what Finder's own process
+        // may have written over it meanwhile. A synchronize that fails means the value never
+        // left this process, so the attempt fails whatever the in-memory read-back says.
+        const bool synchronized = m_preferences.synchronize();
+        const bool resynchronized = m_preferences.synchronize();
+        if (synchronized && resynchronized
+            && readBackMatches(value, m_preferences.copyCreateDesktop()))
+            return true;
+        qCWarning(lcDesktopLayer,
+                  "Finder's desktop preference read back wrong after writing (attempt %d)",
+                  attempt);
+    }
+    return false;
+}
+
+void FinderDesktopController::hide()
+{
+    if (m_isHiddenByBrivel)
+        return;
+
+    std::optional<bool> current = m_preferences.createDesktop();
+    const bool falseIsOurs = current == false && m_recordStore.brivelWroteFalse();
+    // A false Brivel left behind (its revival did not verify) is not the user's setting: record
+    // Finder's default, so that restoring turns the icons back on.
+    const FinderDesktopRecord record{falseIsOurs ? std::nullopt : current};
+    if (!m_recordStore.save(record)) {
+        qCWarning(lcDesktopLayer, "Could not record Finder's desktop setting; not changing it");
+        return;
+    }
+
+    if (current != false) {
+        // Set before writing: should Brivel die between the two, the marker still says the false
+        // is ours, and a later repair may undo it without ever touching a false the user chose.
+        m_recordStore.setBrivelWroteFalse(true);
+        if (!writeCreateDesktop(false)) {
+            if (m_preferences.createDesktop() == false) {
+                qCWarning(lcDesktopLayer, "Finder's desktop is off though the write didn't verify; "
+                                          "Brivel keeps its record to restore it");
+                setIsHiddenByBrivel(true);
+                setFinderDrawsIcons(false);
+                m_relauncher.relaunch();
+            } else {
+                qCWarning(lcDesktopLayer,
+                          "Finder's desktop preference did not change; leaving Finder alone");
+                m_recordStore.remove();
+                m_recordStore.setBrivelWroteFalse(false);
+            }
+            return;
+        }
+        m_relauncher.relaunch();
+    }
+
+    setIsHiddenByBrivel(true);
+    setFinderDrawsIcons(false);
+    qCInfo(lcDesktopLayer, "Turned off Finder's desktop (original value: %s)",
+           valueText(record.originalCreateDesktop));
+}
+
+void FinderDesktopController::restore()
+{
+    const std::optional<FinderDesktopRecord> record = m_recordStore.load();
+    if (!record) {
+        setIsHiddenByBrivel(false);
+        reviveOrphaned();
+        return;
+    }
+
+    const std::optional<bool> original = record->originalCreateDesktop;
+    if (!writeCreateDesktop(original)) {
+        qCWarning(lcDesktopLayer,
+                  "Could not restore Finder's desktop preference; will retry next time");
+        return;
+    }
+
+    // Only now that the value verified: the record is the one copy of the user's setting.
+    m_recordStore.remove();
+    m_recordStore.setBrivelWroteFalse(false);
+    setIsHiddenByBrivel(false);
+    setFinderDrawsIcons(original.value_or(true));
+    qCInfo(lcDesktopLayer, "Restored Finder's desktop (value: %s)", valueText(original));
+    m_relauncher.relaunch();
+}
+
+void FinderDesktopController::reviveOrphaned()
+{
+    const std::optional<bool> current = m_preferences.createDesktop();
+    if (current != false) {
+        // The false Brivel once wrote is gone; a stale marker would later mistake a false the
+        // user sets for Brivel's.
+        m_recordStore.setBrivelWroteFalse(false);
+        setFinderDrawsIcons(true);
+        return;
+    }
+
+    // Without the marker this false is not Brivel's: the user (or another tool) turned Finder's
+    // desktop off, and that choice is theirs to keep.
+    if (!m_recordStore.brivelWroteFalse()) {
+        qCInfo(lcDesktopLayer, "Finder's desktop is off by the user's own setting; leaving it off");
+        setFinderDrawsIcons(false);
+        return;
+    }
+
+    qCWarning(lcDesktopLayer,
+              "Finder's desktop was off with nothing of Brivel's hiding it; turning it back on");
+    if (writeCreateDesktop(std::nullopt)) {
+        m_recordStore.setBrivelWroteFalse(false);
+        m_relauncher.relaunch();
+    }
+    setFinderDrawsIcons(m_preferences.createDesktop().value_or(true));
+}
+
+} // namespace brivel

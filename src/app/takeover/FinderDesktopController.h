@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/takeover/FinderDesktopRecord.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+namespace brivel {
+
+class FinderPreferencesAccessing;
+class FinderRelaunching;
+
+/// Hides Finder's own desktop icons while Brivel's desktop layer shows the Desktop, and gives
+/// the user's "CreateDesktop" back afterwards. The record in the user defaults is the memory,
+/// across launches and crashes, that the icons are hidden by Brivel. Main thread.
+///
+/// The preferences and the relauncher are not owned and must outlive the controller.
+class FinderDesktopController final : public QObject
+{
+    Q_OBJECT
+public:
+    /// Starts hidden when the store holds a record (a damaged one too). Finder is taken to draw
+    /// its icons unless a record exists or "CreateDesktop" reads false.
+    FinderDesktopController(FinderPreferencesAccessing &preferences, FinderRelaunching &relauncher,
+                            FinderDesktopRecordStore recordStore, QObject *parent = nullptr);
+    ~FinderDesktopController() override;
+
+    bool isHiddenByBrivel() const { return m_isHiddenByBrivel; }
+    /// An equal value changes nothing; a different one is stored, onHiddenChange is called and
+    /// isHiddenByBrivelChanged emitted, in that order.
+    void setIsHiddenByBrivel(bool hidden);
+    /// Whether Finder draws its desktop icons, as far as Brivel knows.
+    bool finderDrawsIcons() const { return m_finderDrawsIcons; }
+    /// As setIsHiddenByBrivel, with onDrawsIconsChange given the new value.
+    void setFinderDrawsIcons(bool draws);
+
+    /// Called right after isHiddenByBrivel changes value.
+    const std::function<void()> &onHiddenChange() const { return m_onHiddenChange; }
+    void setOnHiddenChange(std::function<void()> action) { m_onHiddenChange = std::move(action); }
+    /// Called right after finderDrawsIcons changes value, with the new value.
+    const std::function<void(bool)> &onDrawsIconsChange() const { return m_onDrawsIconsChange; }
+    void setOnDrawsIconsChange(std::function<void(bool)> action)
+    {
+        m_onDrawsIconsChange = std::move(action);
+    }
+
+    /// Records the current value and turns Finder's icons off. Does nothing when already hidden;
+    /// changes nothing when the record cannot be written.
+    void hide();
+    /// Writes the recorded value back and deletes the record once it verified; keeps the record
+    /// for a later attempt when it did not. Without a record, repairs an orphaned false.
+    void restore();
+    /// For Finder's icons found off with no record: turns them back on only when the false is
+    /// Brivel's own (its marker is set); a false the user chose is left alone.
+    void reviveOrphaned();
+
+    /// Writes the value (none removes the key) and reads it back, up to two attempts. True when
+    /// an attempt's read-back matched.
+    bool writeCreateDesktop(std::optional<bool> value);
+
+Q_SIGNALS:
+    void isHiddenByBrivelChanged(bool hidden);
+    void finderDrawsIconsChanged(bool draws);
+
+private:
+    FinderPreferencesAccessing &m_preferences;
+    FinderRelaunching &m_relauncher;
+    FinderDesktopRecordStore m_recordStore;
+    std::function<void()> m_onHiddenChange;
+    std::function<void(bool)> m_onDrawsIconsChange;
+    bool m_isHiddenByBrivel = false;
+    bool m_finderDrawsIcons = true;
+};
+
+} // namespace brivel

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace brivel {
+
+class UserDefaults;
+
+/// Finder's "CreateDesktop" as it was before Brivel hid Finder's desktop icons.
+struct FinderDesktopRecord
+{
+    std::optional<bool> originalCreateDesktop; // none: the key was not set
+
+    friend bool operator==(const FinderDesktopRecord &, const FinderDesktopRecord &) = default;
+    /// {"originalCreateDesktop": bool}, the key left out when there is no value.
+    QJsonObject toJson() const;
+    /// None unless `json` is an object whose "originalCreateDesktop" is a Boolean, null or absent.
+    static std::optional<FinderDesktopRecord> fromJson(const QJsonValue &json);
+};
+
+/// Keeps the record in the app's user defaults under "finderDesktop.record" as Data holding the
+/// record's JSON. While a record exists, Finder's icons are hidden by Brivel and must be given
+/// back. The defaults must outlive the store.
+///
+/// Also keeps the marker "finderDesktop.wroteFalse": set while a false in "CreateDesktop" is
+/// Brivel's own doing, so that a false the user chose is never taken for one Brivel left behind.
+class FinderDesktopRecordStore
+{
+public:
+    static const QString RecordKey;    // "finderDesktop.record"
+    static const QString WroteFalseKey; // "finderDesktop.wroteFalse"
+
+    explicit FinderDesktopRecordStore(UserDefaults &defaults);
+
+    /// None when nothing is stored; for data that does not decode, logs an error and answers a
+    /// record without a value, so that restoring it gives Finder its default.
+    std::optional<FinderDesktopRecord> load() const;
+    /// Stores the record and writes it to disk. False when it could not be written; then no
+    /// record is left behind.
+    bool save(const FinderDesktopRecord &record);
+    void remove();
+
+    bool brivelWroteFalse() const;
+    void setBrivelWroteFalse(bool wrote); // false removes the marker
+
+private:
+    UserDefaults *m_defaults;
+};
+
+} // namespace brivel

@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: MIT
+#include "app/takeover/SystemDockController.h"
+
+#include "app/takeover/PreferenceValues.h"
+#include "app/takeover/SystemDockPreferences.h"
+#include "app/takeover/SystemDockRelauncher.h"
+#include "foundation/Logging.h"
+
+#include <QLocale>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brivel {
+namespace {
+
+// Long enough that the Dock never slides in while Brivel's own Dock is on.
+constexpr double kHiddenDelay = 1000.0;
+
+QString describe(std::optional<bool> value)
+{
+    if (!value)
+        return QStringLiteral("nil");
+    return *value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString describe(std::optional<double> value)
+{
+    if (!value)
+        return QStringLiteral("nil");
+    return QString::number(*value, 'g', QLocale::FloatingPointShortest);
+}
+
+// An integer as the Dock stores it; a whole double counts too, any other value does not.
+std::optional<qint64> integerValue(const QVariant &value)
+{
+    if (!PreferenceValues::isNumber(value))
+        return std::nullopt;
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || number != std::trunc(number))
+            return std::nullopt;
+        return static_cast<qint64>(number);
+    }
+    return value.toLongLong();
+}
+
+std::optional<QVariantMap> mapValue(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return value.toMap();
+}
+
+bool isTileType(const QVariantMap &tile, QLatin1String type)
+{
+    const QVariant value = tile.value(QStringLiteral("tile-type"));
+    return value.typeId() == QMetaType::QString && value.toString() == type;
+}
+
+QVariantList tileList(const QVariantMap &tiles, const QString &key)
+{
+    const QVariant value = tiles.value(key);
+    return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
+}
+
+// The file name without its last extension; a leading dot does not start an extension.
+QString labelFromPath(const QString &path)
+{
+    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.isEmpty())
+        return path;
+    if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0)
+        name.truncate(dot);
+    return name;
+}
+
+std::optional<DockPin> readTile(const QVariantMap &tile, DockPinKind kind)
+{
+    const std::optional<QVariantMap> tileData = mapValue(tile.value(QStringLiteral("tile-data")));
+    if (!tileData)
+        return std::nullopt;
+    const std::optional<QVariantMap> fileData
+        = mapValue(tileData->value(QStringLiteral("file-data")));
+    if (!fileData)
+        return std::nullopt;
+    const QVariant address = fileData->value(QStringLiteral("_CFURLString"));
+    if (address.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString text = address.toString();
+
+    QString path;
+    if (integerValue(fileData->value(QStringLiteral("_CFURLStringType"))) == 0) {
+        if (!text.startsWith(QLatin1Char('/')))
+            return std::nullopt;
+        path = text;
+    } else {
+        const QUrl url(text);
+        if (!url.isValid() || !url.isLocalFile())
+            return std::nullopt;
+        path = url.path(QUrl::FullyDecoded);
+        if (path.isEmpty())
+            return std::nullopt;
+    }
+
+    DockPin pin;
+    pin.kind = kind;
+    pin.path = DockPin::standardizedPath(path);
+    const QVariant label = tileData->value(QStringLiteral("file-label"));
+    if (label.typeId() == QMetaType::QString && !label.toString().isEmpty())
+        pin.label = label.toString();
+    else
+        pin.label = labelFromPath(pin.path);
+    const QVariant bundle = tileData->value(QStringLiteral("bundle-identifier"));
+    if (bundle.typeId() == QMetaType::QString)
+        pin.bundleIdentifier = bundle.toString();
+    return pin;
+}
+
+bool containsPath(const DockPinList &pins, const QString &path)
+{
+    const auto samePath = [&path](const DockPin &pin) { return pin.path == path; };
+    return std::any_of(pins.apps.cbegin(), pins.apps.cend(), samePath)
+           || std::any_of(pins.folders.cbegin(), pins.folders.cend(), samePath);
+}
+
+} // namespace
+
+SystemDockController::SystemDockController(SystemDockPreferencesAccessing &preferences,
+                                           DockRelaunching &relauncher,
+                                           SystemDockRecordStore recordStore, QObject *parent)
+    : QObject(parent)
+    , m_preferences(&preferences)
+    , m_relauncher(&relauncher)
+    , m_recordStore(recordStore)
+    , m_isHiddenByBrivel(m_recordStore.load().has_value())
+{}
+
+SystemDockController::~SystemDockController() = default;
+
+void SystemDockController::setOnHiddenChange(std::function<void()> action)
+{
+    m_onHiddenChange = std::move(action);
+}
+
+void SystemDockController::setHiddenByBrivel(bool hidden)
+{
+    if (m_isHiddenByBrivel == hidden)
+        return;
+    m_isHiddenByBrivel = hidden;
+    if (m_onHiddenChange)
+        m_onHiddenChange();
+    Q_EMIT isHiddenByBrivelChanged(hidden);
+}
+
+bool SystemDockController::hide()
+{
+    // A record left by an earlier hide (perhaps before a crash) already holds the user's values;
+    // recording again would record our own 1000 s delay as theirs.
+    if (m_recordStore.load()) {
+        setHiddenByBrivel(true);
+        return true;
+    }
+
+    const SystemDockRecord record{m_preferences->autohide(), m_preferences->autohideDelay()};
+    if (!m_recordStore.save(record)) {
+        qCWarning(lcDock).noquote()
+            << QStringLiteral("Could not record the Dock's settings; not changing them");
+        return false;
+    }
+
+    // The delay is only worth writing once auto-hide itself took.
+    const bool written
+        = m_preferences->setAutohide(true) && m_preferences->setAutohideDelay(kHiddenDelay);
+    if (written) {
+        setHiddenByBrivel(true);
+        const QString line
+            = QStringLiteral("Hid Apple's Dock (original autohide: %1, delay: %2)")
+                  .arg(describe(record.originalAutohide), describe(record.originalAutohideDelay));
+        qCInfo(lcDock).noquote() << line;
+        m_relauncher->relaunch();
+        return true;
+    }
+
+    qCWarning(lcDock).noquote() << QStringLiteral(
+        "The Dock's settings did not change; putting back what was written");
+    // Both writes are always made, so a failed first one does not leave the second undone.
+    const bool autohideBack = m_preferences->setAutohide(record.originalAutohide);
+    const bool delayBack = m_preferences->setAutohideDelay(record.originalAutohideDelay);
+    if (autohideBack && delayBack) {
+        m_recordStore.remove();
+        return false;
+    }
+    // The Dock may now hold our values rather than the user's. Deleting the record would lose the
+    // user's settings for good, so it stays: quitting, "Restore My Mac…" and the restore agent
+    // retry from it. The flag follows the record, which registers the restore agent.
+    qCWarning(lcDock).noquote() << QStringLiteral(
+        "Could not restore the Dock's settings; will retry next time");
+    setHiddenByBrivel(true);
+    return false;
+}
+
+void SystemDockController::restore()
+{
+    const std::optional<SystemDockRecord> record = m_recordStore.load();
+    if (!record) {
+        setHiddenByBrivel(false);
+        return;
+    }
+
+    const bool autohideBack = m_preferences->setAutohide(record->originalAutohide);
+    const bool delayBack = m_preferences->setAutohideDelay(record->originalAutohideDelay);
+    if (!autohideBack || !delayBack) {
+        // The record is the only copy of the user's values: keep it for the next attempt.
+        qCWarning(lcDock).noquote()
+            << QStringLiteral("Could not restore the Dock's settings; will retry next time");
+        return;
+    }
+    m_recordStore.remove();
+    setHiddenByBrivel(false);
+    qCInfo(lcDock).noquote() << QStringLiteral("Restored Apple's Dock");
+    m_relauncher->relaunch();
+}
+
+DockPinList SystemDockController::readPinnedItems(const QVariantMap &persistentApps)
+{
+    DockPinList pins;
+    pins.apps.append(DockPin{
+        DockPinKind::App,
+        DockPin::standardizedPath(QStringLiteral("/System/Library/CoreServices/Finder.app")),
+        QStringLiteral("com.apple.finder"), QStringLiteral("Finder"), DockFolderDisplay::Stack});
+
+    for (const QVariant &entry : tileList(persistentApps, QStringLiteral("persistent-apps"))) {
+        const std::optional<QVariantMap> tile = mapValue(entry);
+        if (!tile || !isTileType(*tile, QLatin1String("file-tile")))
+            continue;
+        std::optional<DockPin> pin = readTile(*tile, DockPinKind::App);
+        if (!pin || containsPath(pins, pin->path)
+            || pin->bundleIdentifier == QStringLiteral("com.apple.finder"))
+            continue;
+        pins.apps.append(std::move(*pin));
+    }
+
+    for (const QVariant &entry : tileList(persistentApps, QStringLiteral("persistent-others"))) {
+        const std::optional<QVariantMap> tile = mapValue(entry);
+        if (!tile || !isTileType(*tile, QLatin1String("directory-tile")))
+            continue;
+        std::optional<DockPin> pin = readTile(*tile, DockPinKind::Folder);
+        if (!pin || containsPath(pins, pin->path))
+            continue;
+        const std::optional<QVariantMap> tileData
+            = mapValue(tile->value(QStringLiteral("tile-data")));
+        pin->folderDisplay = integerValue(tileData->value(QStringLiteral("displayas"))) == 1
+                                 ? DockFolderDisplay::Finder
+                                 : DockFolderDisplay::Stack;
+        pins.folders.append(std::move(*pin));
+    }
+    return pins;
+}
+
+} // namespace brivel

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/takeover/SystemDockRecord.h"
+#include "dock/model/DockPin.h"
+
+#include <QObject>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace brivel {
+
+class DockRelaunching;
+class SystemDockPreferencesAccessing;
+
+/// Hides Apple's Dock while the Brivel Dock is on, by turning on the Dock's own auto-hide with a
+/// 1000 s delay after recording the user's values, and gives them back. The record's presence is
+/// what `isHiddenByBrivel` mirrors, across launches too. Main thread; `preferences` and
+/// `relauncher` must outlive the controller.
+class SystemDockController final : public QObject
+{
+    Q_OBJECT
+public:
+    /// Starts hidden when the store already holds a record (a damaged one counts).
+    SystemDockController(SystemDockPreferencesAccessing &preferences, DockRelaunching &relauncher,
+                         SystemDockRecordStore recordStore, QObject *parent = nullptr);
+    ~SystemDockController() override;
+
+    bool isHiddenByBrivel() const { return m_isHiddenByBrivel; }
+
+    /// Called once right after isHiddenByBrivel changes value, before the signal; not on a set to
+    /// the same value. The composition uses it to bring the restore agent up to date.
+    const std::function<void()> &onHiddenChange() const { return m_onHiddenChange; }
+    void setOnHiddenChange(std::function<void()> action);
+
+    /// Records the Dock's auto-hide values, turns auto-hide on with a 1000 s delay and restarts
+    /// the Dock. True when the Dock is hidden by Brivel afterwards, also when it already was (then
+    /// nothing is written). False when recording or writing failed; the written values are then
+    /// put back, and the record is kept (and the Dock counted as hidden) only if that failed too.
+    bool hide();
+    /// Writes the recorded values back (an absent one removes its key), deletes the record and
+    /// restarts the Dock. Without a record only clears the flag. When a write fails the record and
+    /// the flag stay for the next attempt.
+    void restore();
+
+    /// Apple Dock's pinned apps and folders ("persistent-apps" / "persistent-others" of the map
+    /// as SystemDockReading::persistentApps gives them), in order, Finder first among the apps.
+    /// Tiles that cannot be read, repeat a path or are Finder again are skipped.
+    static DockPinList readPinnedItems(const QVariantMap &persistentApps);
+
+Q_SIGNALS:
+    void isHiddenByBrivelChanged(bool hidden);
+
+private:
+    void setHiddenByBrivel(bool hidden);
+
+    SystemDockPreferencesAccessing *m_preferences;
+    DockRelaunching *m_relauncher;
+    SystemDockRecordStore m_recordStore;
+    std::function<void()> m_onHiddenChange;
+    bool m_isHiddenByBrivel = false;
+};
+
+} // namespace brivel

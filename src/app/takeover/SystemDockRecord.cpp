@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#include "app/takeover/SystemDockRecord.h"
+
+#include "foundation/Logging.h"
+#include "foundation/UserDefaults.h"
+
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace brivel {
+namespace {
+
+const QString kAutohide = QStringLiteral("originalAutohide");
+const QString kAutohideDelay = QStringLiteral("originalAutohideDelay");
+
+} // namespace
+
+QJsonObject SystemDockRecord::toJson() const
+{
+    QJsonObject object;
+    if (originalAutohide)
+        object.insert(kAutohide, *originalAutohide);
+    if (originalAutohideDelay)
+        object.insert(kAutohideDelay, *originalAutohideDelay);
+    return object;
+}
+
+std::optional<SystemDockRecord> SystemDockRecord::fromJson(const QJsonValue &json)
+{
+    if (!json.isObject())
+        return std::nullopt;
+    const QJsonObject object = json.toObject();
+    SystemDockRecord record;
+    if (const QJsonValue autohide = object.value(kAutohide); autohide.isBool())
+        record.originalAutohide = autohide.toBool();
+    else if (!autohide.isUndefined() && !autohide.isNull())
+        return std::nullopt;
+    if (const QJsonValue delay = object.value(kAutohideDelay); delay.isDouble())
+        record.originalAutohideDelay = delay.toDouble();
+    else if (!delay.isUndefined() && !delay.isNull())
+        return std::nullopt;
+    return record;
+}
+
+SystemDockRecordStore::SystemDockRecordStore(UserDefaults &defaults)
+    : m_defaults(&defaults)
+{}
+
+std::optional<SystemDockRecord> SystemDockRecordStore::load() const
+{
+    const std::optional<QByteArray> data = m_defaults->data(key());
+    if (!data)
+        return std::nullopt;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(*data, &parseError);
+    std::optional<SystemDockRecord> record;
+    if (parseError.error == QJsonParseError::NoError && document.isObject())
+        record = SystemDockRecord::fromJson(document.object());
+    if (!record) {
+        qCWarning(lcDock).noquote()
+            << QStringLiteral("Dock record is corrupt; will restore macOS's default Dock settings");
+        return SystemDockRecord{};
+    }
+    return record;
+}
+
+bool SystemDockRecordStore::save(const SystemDockRecord &record)
+{
+    // JSON has no infinity or NaN (a text delay such as "inf" parses to one): refuse rather than
+    // store a record that would not read back as what the Dock had.
+    if (record.originalAutohideDelay && !std::isfinite(*record.originalAutohideDelay))
+        return false;
+    m_defaults->set(key(), QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact));
+    return true;
+}
+
+void SystemDockRecordStore::remove()
+{
+    m_defaults->remove(key());
+}
+
+} // namespace brivel

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/takeover/FinderDesktopController.h"
+#include "app/takeover/SystemDockController.h"
+#include "app/takeover/SystemDockPreferences.h"
+#include "app/takeover/SystemDockRelauncher.h"
+#include "app/takeover/SystemFinderPreferences.h"
+#include "app/takeover/SystemFinderRelauncher.h"
+
+#include <memory>
+
+namespace brivel {
+
+class PreferenceDomains;
+class RestoreHelperService;
+class UserDefaults;
+
+/// The objects that hide the system Dock and Finder's desktop icons and give them back, built
+/// together on one set of preference domains and user defaults (which must outlive them). Used
+/// by the running app and by the restore-only mode alike.
+class SystemTakeover
+{
+public:
+    SystemTakeover(PreferenceDomains &domains, UserDefaults &defaults);
+    ~SystemTakeover();
+
+    SystemDockController &dock() { return *m_dock; }
+    FinderDesktopController &finder() { return *m_finder; }
+    const SystemDockRelauncher &dockRelauncher() const { return m_dockRelauncher; }
+    const SystemFinderRelauncher &finderRelauncher() const { return m_finderRelauncher; }
+
+    /// Keeps the restore agent registered exactly while either controller has something hidden:
+    /// both controllers' hidden-state actions bring `service` (which must outlive this) up to date.
+    void keepRestoreAgentCurrent(RestoreHelperService &service);
+
+private:
+    UserDefaults &m_defaults;
+    SystemDockPreferences m_dockPreferences;
+    SystemDockRelauncher m_dockRelauncher;
+    SystemFinderPreferences m_finderPreferences;
+    SystemFinderRelauncher m_finderRelauncher;
+    std::unique_ptr<SystemDockController> m_dock;
+    std::unique_ptr<FinderDesktopController> m_finder;
+};
+
+} // namespace brivel

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppComposition.h"
+#include "app/takeover/CrashRestoreHelper.h"
+#include "app/takeover/RestoreHelperService.h"
+#include "foundation/Error.h"
+#include "foundation/UserDefaults.h"
+#include "platform/autostart/AutostartEntry.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace brivel {
+namespace {
+
+class FakeRestoreHelperService final : public RestoreHelperService
+{
+public:
+    Status status() const override { return enabled ? Status::Enabled : Status::NotRegistered; }
+    void registerService() override
+    {
+        ++registrations;
+        if (fails)
+            throw Error(Error::Kind::FileSystem, QStringLiteral("no autostart folder"));
+        enabled = true;
+    }
+    void unregisterService() override
+    {
+        ++unregistrations;
+        if (fails)
+            throw Error(Error::Kind::FileSystem, QStringLiteral("no autostart folder"));
+        enabled = false;
+    }
+
+    bool enabled = false;
+    bool fails = false;
+    int registrations = 0;
+    int unregistrations = 0;
+};
+
+using RestoreAgentTest = test::TestHomeTest;
+
+TEST_F(RestoreAgentTest, TheAgentIsNeededExactlyWhileARecordExists)
+{
+    UserDefaults defaults(m_home.configHome() + QStringLiteral("/Brivel/defaults.json"));
+    EXPECT_FALSE(CrashRestoreHelper::isRestoreAgentNeeded(defaults));
+    defaults.set(QStringLiteral("finderDesktop.record"), QByteArray("{}"));
+    EXPECT_TRUE(CrashRestoreHelper::isRestoreAgentNeeded(defaults));
+    defaults.remove(QStringLiteral("finderDesktop.record"));
+    defaults.set(QStringLiteral("systemDock.record"), QByteArray("not even JSON")); // not decoded
+    EXPECT_TRUE(CrashRestoreHelper::isRestoreAgentNeeded(defaults));
+
+    FakeRestoreHelperService service;
+    test::LogCapture log;
+    AppComposition::finderHiddenChanged(defaults, service);
+    EXPECT_TRUE(service.enabled);
+    EXPECT_TRUE(log.contains(QStringLiteral("Registered Brivel's restore helper (Apple's Dock or Finder's icons are hidden)")));
+
+    // Already in the wanted state: nothing is done and nothing logged.
+    log.clear();
+    AppComposition::updateRestoreAgent(true, service);
+    EXPECT_EQ(service.registrations, 1);
+    EXPECT_TRUE(log.lines().isEmpty());
+
+    defaults.remove(QStringLiteral("systemDock.record"));
+    AppComposition::finderHiddenChanged(defaults, service);
+    EXPECT_FALSE(service.enabled);
+    EXPECT_TRUE(log.contains(QStringLiteral("Unregistered Brivel's restore helper (nothing left to restore)")));
+    AppComposition::updateRestoreAgent(false, service);
+    EXPECT_EQ(service.unregistrations, 1);
+}
+
+TEST_F(RestoreAgentTest, AFailedRegistrationIsLoggedAndNotRetried)
+{
+    FakeRestoreHelperService service;
+    service.fails = true;
+    test::LogCapture log;
+    AppComposition::updateRestoreAgent(true, service);
+    EXPECT_EQ(service.registrations, 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("Restore helper: no autostart folder")));
+}
+
+TEST_F(RestoreAgentTest, TheSystemServiceIsAnAutostartEntryRunningTheRestoreMode)
+{
+    SystemRestoreHelperService service(QStringLiteral("/opt/Brivel Apps/brivel"));
+    EXPECT_EQ(service.status(), RestoreHelperService::Status::NotRegistered);
+    service.registerService();
+    EXPECT_EQ(service.status(), RestoreHelperService::Status::Enabled);
+    const AutostartEntry entry(SystemRestoreHelperService::entryFileName());
+    EXPECT_EQ(entry.path(), m_home.configHome() + QStringLiteral("/autostart/com.quillforge.brivel.restore.desktop"));
+    EXPECT_EQ(entry.execArguments(),
+              (QStringList{QStringLiteral("/opt/Brivel Apps/brivel"), QStringLiteral("--restore-after-crash")}));
+    service.unregisterService();
+    EXPECT_FALSE(QFile::exists(entry.path()));
+}
+
+TEST_F(RestoreAgentTest, TheLegacyAgentFileIsRemovedOutsideHostedRuns)
+{
+    const QString legacy = m_home.home() + QStringLiteral("/Library/LaunchAgents/com.quillforge.brivel.restore.plist");
+    QDir().mkpath(QFileInfo(legacy).path());
+    QFile(legacy).open(QIODevice::WriteOnly);
+    CrashRestoreHelper::removeLegacyAgentFile(); // hosted: left alone
+    EXPECT_TRUE(QFile::exists(legacy));
+    m_home.setEnv("BRIVEL_HOSTED_RUN", std::nullopt);
+    CrashRestoreHelper::removeLegacyAgentFile();
+    EXPECT_FALSE(QFile::exists(legacy));
+    CrashRestoreHelper::removeLegacyAgentFile(); // absent: not an error
+}
+
+} // namespace
+} // namespace brivel

@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: MIT
+#include "app/takeover/SystemDockController.h"
+#include "app/takeover/SystemDockPreferences.h"
+#include "app/takeover/SystemDockRecord.h"
+#include "app/takeover/SystemDockRelauncher.h"
+#include "foundation/UserDefaults.h"
+#include "platform/preferences/FakePreferenceDomains.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brivel {
+namespace {
+
+const QString kDock = QStringLiteral("com.apple.dock");
+const QString kAutohide = QStringLiteral("autohide");
+const QString kDelay = QStringLiteral("autohide-delay");
+const QString kRecordKey = QStringLiteral("systemDock.record");
+const QString kDidNotChange
+    = QStringLiteral("The Dock's settings did not change; putting back what was written");
+const QString kWillRetry
+    = QStringLiteral("Could not restore the Dock's settings; will retry next time");
+
+class SystemDockControllerTest : public test::TestHomeTest
+{
+protected:
+    std::unique_ptr<SystemDockController> makeController()
+    {
+        auto controller = std::make_unique<SystemDockController>(m_preferences, m_relauncher,
+                                                                 SystemDockRecordStore(m_defaults));
+        controller->setOnHiddenChange([this] { ++m_hiddenChanges; });
+        return controller;
+    }
+
+    QVariant dock(const QString &key) const { return m_domains.copyValue(kDock, key); }
+    void seed(const QString &key, const QVariant &value) { m_domains.seed(kDock, key, value); }
+    QByteArray recordBytes() const { return m_defaults.object(kRecordKey).toByteArray(); }
+    bool hasRecord() const { return m_defaults.contains(kRecordKey); }
+
+    FakePreferenceDomains m_domains;
+    SystemDockPreferences m_preferences{m_domains};
+    SystemDockRelauncher m_relauncher;
+    UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    int m_hiddenChanges = 0;
+};
+
+TEST_F(SystemDockControllerTest, HidesAnUntouchedDockAndGivesItBackWithoutItsKeys)
+{
+    auto controller = makeController();
+    QSignalSpy hiddenSignals(controller.get(), &SystemDockController::isHiddenByBrivelChanged);
+    controller->restore(); // nothing recorded: nothing touched
+    EXPECT_TRUE(m_domains.writes().isEmpty());
+    EXPECT_EQ(m_relauncher.relaunchCount(), 0);
+
+    test::LogCapture capture;
+    ASSERT_TRUE(controller->hide());
+    EXPECT_EQ(m_defaults.object(kRecordKey).typeId(), QMetaType::QByteArray);
+    EXPECT_EQ(recordBytes(), QByteArray("{}"));
+    EXPECT_EQ(dock(kAutohide), QVariant(true));
+    EXPECT_EQ(dock(kDelay), QVariant(1000.0));
+    EXPECT_EQ(m_relauncher.relaunchCount(), 1);
+    EXPECT_TRUE(
+        capture.contains(QStringLiteral("Hid Apple's Dock (original autohide: nil, delay: nil)"),
+                         QStringLiteral("Dock")));
+    EXPECT_TRUE(
+        capture.contains(QStringLiteral("Restarting the Dock to apply its auto-hide setting")));
+    EXPECT_TRUE(controller->isHiddenByBrivel());
+    EXPECT_EQ(m_hiddenChanges, 1);
+    EXPECT_EQ(hiddenSignals.count(), 1);
+
+    m_domains.clearLog();
+    EXPECT_TRUE(controller->hide()); // already hidden: the record wins, nothing is written
+    EXPECT_TRUE(m_domains.writes().isEmpty());
+    EXPECT_EQ(m_domains.synchronizeCount(), 0);
+    EXPECT_EQ(m_relauncher.relaunchCount(), 1);
+    EXPECT_EQ(m_hiddenChanges, 1);
+
+    controller->restore();
+    EXPECT_FALSE(dock(kAutohide).isValid());
+    EXPECT_FALSE(dock(kDelay).isValid());
+    EXPECT_FALSE(hasRecord());
+    EXPECT_EQ(m_relauncher.relaunchCount(), 2);
+    EXPECT_FALSE(controller->isHiddenByBrivel());
+    EXPECT_EQ(m_hiddenChanges, 2);
+    EXPECT_EQ(hiddenSignals.count(), 2);
+    EXPECT_EQ(hiddenSignals.last().value(0).toBool(), false);
+    EXPECT_TRUE(capture.contains(QStringLiteral("Restored Apple's Dock")));
+}
+
+TEST_F(SystemDockControllerTest, RecordsTheUsersValuesAndWritesThemBack)
+{
+    struct Case
+    {
+        QVariant autohide, delay;
+        QByteArray record;
+        QString logged;
+        QVariant restoredAutohide, restoredDelay;
+    };
+    const Case cases[] = {
+        {true, 0.0, R"({"originalAutohide":true,"originalAutohideDelay":0})",
+         QStringLiteral("(original autohide: true, delay: 0)"), true, 0.0},
+        {QStringLiteral("no"), QStringLiteral("0.25"),
+         R"({"originalAutohide":false,"originalAutohideDelay":0.25})",
+         QStringLiteral("(original autohide: false, delay: 0.25)"), false, 0.25},
+        {QVariant(), 0.1, R"({"originalAutohideDelay":0.1})",
+         QStringLiteral("(original autohide: nil, delay: 0.1)"), QVariant(), 0.1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.record.toStdString());
+        seed(kAutohide, c.autohide);
+        seed(kDelay, c.delay);
+        auto controller = makeController();
+        test::LogCapture capture;
+        ASSERT_TRUE(controller->hide());
+        EXPECT_EQ(recordBytes(), c.record);
+        EXPECT_TRUE(capture.contains(c.logged));
+
+        // A later launch finds the record and knows the Dock is still to be given back.
+        controller.reset();
+        controller = makeController();
+        EXPECT_TRUE(controller->isHiddenByBrivel());
+        controller->restore();
+        EXPECT_EQ(dock(kAutohide), c.restoredAutohide);
+        EXPECT_EQ(dock(kDelay), c.restoredDelay);
+        EXPECT_FALSE(hasRecord());
+    }
+}
+
+TEST_F(SystemDockControllerTest, RecordStoreReadsADamagedRecordAsTheMacOSDefaults)
+{
+    struct Case
+    {
+        QByteArray data;
+        std::optional<bool> autohide;
+        std::optional<double> delay;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"{}", {}, {}, false},
+        {R"({"originalAutohide":true,"originalAutohideDelay":1.5})", true, 1.5, false},
+        {R"({"originalAutohide":null,"originalAutohideDelay":null,"other":1})", {}, {}, false},
+        {"not json", {}, {}, true},
+        {"[]", {}, {}, true},
+        {"", {}, {}, true},
+        {R"({"originalAutohide":"yes"})", {}, {}, true},
+        {R"({"originalAutohide":1})", {}, {}, true},
+        {R"({"originalAutohide":true,"originalAutohideDelay":"0.5"})", {}, {}, true},
+    };
+    SystemDockRecordStore store(m_defaults);
+    EXPECT_EQ(store.load(), std::nullopt);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.data.toStdString());
+        m_defaults.set(kRecordKey, c.data);
+        test::LogCapture capture;
+        EXPECT_EQ(store.load(), (SystemDockRecord{c.autohide, c.delay}));
+        EXPECT_EQ(capture.contains(QStringLiteral(
+                      "Dock record is corrupt; will restore macOS's default Dock settings")),
+                  c.damaged);
+    }
+}
+
+TEST_F(SystemDockControllerTest, ADamagedRecordStillMeansHiddenAndRestoresTheDefaults)
+{
+    seed(kAutohide, true);
+    seed(kDelay, 1000.0);
+    m_defaults.set(kRecordKey, QByteArray("{\"originalAutohide\":"));
+    auto controller = makeController();
+    EXPECT_TRUE(controller->isHiddenByBrivel());
+
+    controller->restore();
+    EXPECT_FALSE(dock(kAutohide).isValid());
+    EXPECT_FALSE(dock(kDelay).isValid());
+    EXPECT_FALSE(hasRecord());
+    EXPECT_EQ(m_relauncher.relaunchCount(), 1);
+    EXPECT_FALSE(controller->isHiddenByBrivel());
+}
+
+TEST_F(SystemDockControllerTest, AHideThatDoesNotTakePutsTheValuesBackAndForgetsTheRecord)
+{
+    seed(kAutohide, false);
+    seed(kDelay, 0.5);
+    m_domains.setReadBackWhenStored(kDock, kDelay, 1000.0, 999.9999);
+    auto controller = makeController();
+    test::LogCapture capture;
+
+    EXPECT_FALSE(controller->hide());
+    EXPECT_EQ(dock(kAutohide), QVariant(false));
+    EXPECT_EQ(dock(kDelay), QVariant(0.5));
+    EXPECT_FALSE(hasRecord());
+    EXPECT_FALSE(controller->isHiddenByBrivel());
+    EXPECT_EQ(m_hiddenChanges, 0);
+    EXPECT_EQ(m_relauncher.relaunchCount(), 0);
+    EXPECT_TRUE(capture.contains(kDidNotChange));
+}
+
+TEST_F(SystemDockControllerTest, AHideWhoseRollbackDoesNotVerifyKeepsTheRecordForARetry)
+{
+    // The user's "no" is stored as text; once written back as a Boolean false the domain answers
+    // true, so putting "autohide" back does not verify, while the delay's write is refused.
+    seed(kAutohide, QStringLiteral("no"));
+    m_domains.setReadBackWhenStored(kDock, kAutohide, false, true);
+    m_domains.setReadBackWhenStored(kDock, kDelay, 1000.0, 999.9999);
+    auto controller = makeController();
+    test::LogCapture capture;
+
+    EXPECT_FALSE(controller->hide());
+    EXPECT_EQ(recordBytes(), QByteArray(R"({"originalAutohide":false})"));
+    EXPECT_TRUE(controller->isHiddenByBrivel());
+    EXPECT_EQ(m_hiddenChanges, 1); // the restore agent gets registered
+    EXPECT_EQ(m_relauncher.relaunchCount(), 0);
+    EXPECT_TRUE(capture.contains(kDidNotChange));
+    EXPECT_TRUE(capture.contains(kWillRetry));
+
+    // The retry at quit or from the restore agent gives the user's values back.
+    m_domains.setReadBack(kDock, kAutohide, std::nullopt);
+    controller->restore();
+    EXPECT_EQ(dock(kAutohide), QVariant(false));
+    EXPECT_FALSE(dock(kDelay).isValid());
+    EXPECT_FALSE(hasRecord());
+    EXPECT_FALSE(controller->isHiddenByBrivel());
+
+    // A domain that cannot be written at all ends the same way.
+    m_domains.setSynchronizeFails(true);
+    EXPECT_FALSE(controller->hide());
+    EXPECT_TRUE(hasRecord());
+    EXPECT_TRUE(controller->isHiddenByBrivel());
+}
+
+TEST_F(SystemDockControllerTest, ARestoreThatFailsKeepsTheRecordAndTheFlag)
+{
+    seed(kAutohide, true);
+    seed(kDelay, 0.0);
+    auto controller = makeController();
+    ASSERT_TRUE(controller->hide());
+    const QByteArray record = recordBytes();
+
+    m_domains.setReadBackWhenStored(kDock, kDelay, 0.0, 0.25);
+    m_domains.clearLog();
+    test::LogCapture capture;
+    controller->restore();
+    ASSERT_EQ(m_domains.writes().size(), 2); // both keys are always written
+    EXPECT_EQ(m_domains.writes().at(0).key, kAutohide);
+    EXPECT_EQ(m_domains.writes().at(1).key, kDelay);
+    EXPECT_EQ(recordBytes(), record);
+    EXPECT_TRUE(controller->isHiddenByBrivel());
+    EXPECT_EQ(m_hiddenChanges, 1);
+    EXPECT_EQ(m_relauncher.relaunchCount(), 1);
+    EXPECT_TRUE(capture.contains(kWillRetry));
+}
+
+TEST_F(SystemDockControllerTest, ADelayThatCannotBeRecordedLeavesTheDockAlone)
+{
+    for (const char *text : {"inf", "nan"}) {
+        SCOPED_TRACE(text);
+        seed(kDelay, QString::fromLatin1(text));
+        auto controller = makeController();
+        test::LogCapture capture;
+        EXPECT_FALSE(controller->hide());
+        EXPECT_TRUE(m_domains.writes().isEmpty());
+        EXPECT_FALSE(hasRecord());
+        EXPECT_FALSE(controller->isHiddenByBrivel());
+        EXPECT_TRUE(capture.contains(
+            QStringLiteral("Could not record the Dock's settings; not changing them")));
+    }
+}
+
+} // namespace
+} // namespace brivel
