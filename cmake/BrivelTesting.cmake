@@ -12,7 +12,13 @@ function(brivel_add_gtest target)
     set(env "BRIVEL_TEST_BIN_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
     if(NOT "x11" IN_LIST labels)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    else()
+        list(APPEND env "QT_QPA_PLATFORM=xcb")
     endif()
+    # PROPERTIES reach set_tests_properties through three rounds of escape processing (discovery
+    # after build); unescaped, only the first ENVIRONMENT entry survives and the rest, and TIMEOUT,
+    # are silently dropped.
+    string(REPLACE ";" [[\\\\\\\\;]] env "${env}")
     gtest_discover_tests(${target}
         TEST_PREFIX ${ARG_PREFIX}
         PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT 120

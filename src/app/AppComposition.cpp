@@ -1,10 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppComposition.h"
 
+#include "app/shell/LoginItemSettings.h"
+#include "app/shell/MacRestorer.h"
+#include "app/takeover/AppleDockPin.h"
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
+#include "app/takeover/SystemDockRelauncher.h"
+#include "app/takeover/SystemTakeover.h"
+#include "foundation/AppFolders.h"
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
+#include "foundation/UserDefaults.h"
+
+#include <QUrl>
 
 namespace brivel::AppComposition {
 
@@ -27,6 +36,73 @@ void updateRestoreAgent(bool needed, RestoreHelperService &service)
 void finderHiddenChanged(const UserDefaults &defaults, RestoreHelperService &service)
 {
     updateRestoreAgent(CrashRestoreHelper::isRestoreAgentNeeded(defaults), service);
+}
+
+namespace {
+
+using Recycle = std::function<QCoro::Task<QMap<QString, QString>>(QStringList)>;
+
+// Parameters by value: the restorer that started the move may be gone when it ends.
+QCoro::Task<bool> trashBundle(QString bundlePath, Recycle recycle)
+{
+    QStringList paths;
+    paths.append(bundlePath);
+    bool movedAny = false;
+    try {
+        const QMap<QString, QString> moved = co_await recycle(std::move(paths));
+        movedAny = !moved.isEmpty();
+    } catch (...) {
+        // The mover logs its own failure; the restorer tells the user.
+    }
+    co_return movedAny;
+}
+
+} // namespace
+
+std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *parent)
+{
+    SystemTakeover *takeover = &parts.takeover;
+    UserDefaults *defaults = &parts.defaults;
+    LoginItemSettings *loginItem = &parts.loginItem;
+    PreferenceDomains *domains = &parts.domains;
+    RestoreHelperService *restoreAgent = &parts.restoreAgent;
+    const QUrl bundleUrl = QUrl::fromLocalFile(parts.bundlePath);
+
+    MacRestoreSteps restore;
+    restore.restoreAppleDock = [takeover] { takeover->dock().restore(); };
+    restore.restoreFinderIcons = [takeover] { takeover->finder().restore(); };
+    restore.hideDesktopLayer = [defaults] {
+        // Remembered so the layer does not come back by itself at the next launch.
+        defaults->remove(QStringLiteral("desktopLayer.userHiddenForWorld"));
+        defaults->set(QStringLiteral("desktopLayer.macRestored"), true);
+    };
+    // restoreFolderIcons and removeDesktopShortcut stay empty: nothing in the app paints a
+    // folder's icon or places a desktop shortcut yet, so there is nothing to take back.
+
+    // A record left after the steps is a setting that could not be given back; the restore
+    // agent is then all that can retry it.
+    restore.somethingLeftToRestore = [defaults] {
+        return CrashRestoreHelper::isRestoreAgentNeeded(*defaults);
+    };
+
+    UninstallSteps uninstall;
+    uninstall.removeLoginItem = [loginItem] { loginItem->setEnabled(false); };
+    uninstall.removeDockTile = [domains, bundleUrl, identifier = parts.bundleIdentifier] {
+        SystemDockRelauncher relauncher;
+        AppleDockPin::removeFromAppleDock(*domains, bundleUrl, identifier, relauncher);
+    };
+    uninstall.removeRestoreAgent = [restoreAgent] {
+        // A hosted run must not touch the user's real autostart entries.
+        if (!isHostedRun())
+            updateRestoreAgent(false, *restoreAgent);
+    };
+    uninstall.trashApp = [bundlePath = parts.bundlePath, recycle = parts.recycle] {
+        return trashBundle(bundlePath, recycle);
+    };
+    uninstall.quit = parts.quit;
+
+    return std::make_unique<MacRestorer>(std::move(restore), std::move(uninstall), parts.prompter,
+                                         parent);
 }
 
 } // namespace brivel::AppComposition

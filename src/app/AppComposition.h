@@ -1,9 +1,26 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/RealSystemGuard.h"
+
+#include <QCoroTask>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+
 namespace brivel {
 
+class ConfirmationPrompting;
+class LoginItemSettings;
+class MacRestorer;
+class PreferenceDomains;
 class RestoreHelperService;
+class SystemTakeover;
 class UserDefaults;
 
 /// The composition functions that wire the app's long-lived objects together.
@@ -16,6 +33,30 @@ void updateRestoreAgent(bool needed, RestoreHelperService &service);
 /// The hidden-state action of the system Dock's and Finder's controllers: recomputes whether
 /// anything is left to restore and brings the restore agent up to date.
 void finderHiddenChanged(const UserDefaults &defaults, RestoreHelperService &service);
+
+/// What the steps of "Restore My Mac…" and "Uninstall Brivel…" act on. Every reference must
+/// outlive the restorer built from it.
+struct RestorerParts
+{
+    SystemTakeover &takeover;
+    UserDefaults &defaults;
+    LoginItemSettings &loginItem;
+    PreferenceDomains &domains; // the system Dock's, for the app's own tile
+    RestoreHelperService &restoreAgent;
+    ConfirmationPrompting &prompter;
+    QString bundlePath; // the app's desktop entry: its Dock tile points here, the Trash takes it
+    QString bundleIdentifier;
+    /// Moves items to the Trash and answers where each went; throws on failure. The app keeps
+    /// recycleToTrash; tests pass a stand-in (the real one stops a hosted run).
+    std::function<QCoro::Task<QMap<QString, QString>>(QStringList)> recycle = recycleToTrash;
+    std::function<void()> quit; // the app passes QCoreApplication::quit
+};
+
+/// The restorer with the concrete steps: the system Dock's and Finder's controllers give their
+/// settings back, the desktop layer is remembered as restored, the login item, the app's Dock
+/// tile and (outside a hosted run) the restore agent are removed, and the bundle is trashed.
+/// Built once, when the app first needs it.
+std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *parent = nullptr);
 
 } // namespace AppComposition
 } // namespace brivel

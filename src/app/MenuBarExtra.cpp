@@ -14,6 +14,11 @@ MenuBarExtra::MenuBarExtra(QObject *parent)
     , m_menu(std::make_unique<QMenu>())
 {
     m_menu->setTitle(QStringLiteral("Brivel"));
+    m_menu->addSeparator();
+    QAction *restore = m_menu->addAction(QStringLiteral("Restore My Mac\u2026"));
+    connect(restore, &QAction::triggered, this, &MenuBarExtra::restoreRequested);
+    QAction *uninstall = m_menu->addAction(QStringLiteral("Uninstall Brivel\u2026"));
+    connect(uninstall, &QAction::triggered, this, &MenuBarExtra::uninstallRequested);
     QAction *quit = m_menu->addAction(QStringLiteral("Quit Brivel"));
     connect(quit, &QAction::triggered, this, &MenuBarExtra::quitRequested);
 }

@@ -22,6 +22,10 @@ public:
     bool show();
 
 Q_SIGNALS:
+    /// "Restore My Mac…" was chosen; the receiver asks before restoring.
+    void restoreRequested();
+    /// "Uninstall Brivel…" was chosen; the receiver asks before uninstalling.
+    void uninstallRequested();
     void quitRequested();
 
 private:

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppComposition.h"
 #include "app/MenuBarExtra.h"
+#include "app/shell/AlertConfirmationPrompter.h"
+#include "app/shell/LoginItemSettings.h"
+#include "app/shell/MacRestorer.h"
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
@@ -13,6 +16,7 @@
 #include "platform/process/UnixSignalWatcher.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 using namespace brivel;
 
@@ -35,6 +39,15 @@ int runRestoreOnly(int argc, char **argv, const QStringList &arguments)
     UserDefaults defaults;
     CrashRestoreHelper::runIfRequested(arguments, domains, defaults, QCoreApplication::applicationFilePath());
     return 0;
+}
+
+// The app "bundle" is its desktop entry when one is installed; a build run straight from its
+// folder has none, and then the executable stands for it.
+QString bundlePath()
+{
+    const QString entry = QStandardPaths::locate(QStandardPaths::ApplicationsLocation,
+                                                 QStringLiteral("com.quillforge.brivel.desktop"));
+    return entry.isEmpty() ? QApplication::applicationFilePath() : entry;
 }
 
 } // namespace
@@ -73,8 +86,23 @@ int main(int argc, char **argv)
     UnixSignalWatcher unixSignals;
     QObject::connect(&unixSignals, &UnixSignalWatcher::terminationRequested, &app, &QApplication::quit);
 
+    LoginItemSettings loginItem(std::make_unique<MainAppLoginItem>(QApplication::applicationFilePath()));
+    AlertConfirmationPrompter prompter(lcSafety());
+    std::unique_ptr<MacRestorer> restorer;
+    const auto theRestorer = [&]() -> MacRestorer & {
+        if (!restorer) {
+            restorer = AppComposition::makeRestorer({takeover, defaults, loginItem, domains, restoreAgent, prompter,
+                                                     bundlePath(), appBundleIdentifier(),
+                                                     recycleToTrash, [] { QApplication::quit(); }});
+        }
+        return *restorer;
+    };
+
     MenuBarExtra menuBar;
     QObject::connect(&menuBar, &MenuBarExtra::quitRequested, &app, &QApplication::quit);
+    QObject::connect(&menuBar, &MenuBarExtra::restoreRequested, &app, [&] { theRestorer().confirmAndRestore(); });
+    // The uninstall runs on as a task; the menu closes at once.
+    QObject::connect(&menuBar, &MenuBarExtra::uninstallRequested, &app, [&] { theRestorer().uninstall(); });
     menuBar.show();
 
     const int result = QApplication::exec();

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+class QKeyEvent;
+
+namespace brivel {
+
+/// One global key combination as it is stored: a macOS virtual key code (ANSI positions) and
+/// Carbon modifier bits, plus the label shown for the key. Translation to X11 happens only where
+/// the combination is grabbed. Equal and hashed over all three fields.
+struct HotKeyShortcut
+{
+    static constexpr quint32 commandKey = 0x100;
+    static constexpr quint32 shiftKey = 0x200;
+    static constexpr quint32 optionKey = 0x800;
+    static constexpr quint32 controlKey = 0x1000;
+
+    quint32 keyCode = 0;
+    quint32 carbonModifiers = 0;
+    QString keyLabel; // "G", or an entry of keyLabels() such as "Space" or "F5"
+
+    friend bool operator==(const HotKeyShortcut &, const HotKeyShortcut &) = default;
+
+    /// The modifier symbols present, always in the order ⌃ ⌥ ⇧ ⌘, then keyLabel: "⌃⌥G".
+    QString displayString() const;
+
+    /// Builds a shortcut from a key press. None unless Control, Alt or Super (⌃, ⌥, ⌘) is held,
+    /// and none for a key without a macOS key code or without a usable label (see eventKeyCode).
+    /// Shift alone is no shortcut. Super counts as ⌘, Alt as ⌥.
+    static std::optional<HotKeyShortcut> fromEvent(const QKeyEvent &event);
+    /// The macOS key code of the pressed key: letters, digits and punctuation of a US layout
+    /// (shifted or not), Space, Return, Tab, Backspace, Delete, Escape (53), Home, End, Page Up,
+    /// Page Down, the arrows and F1–F12. None for other keys and for keypad keys.
+    static std::optional<quint32> eventKeyCode(const QKeyEvent &event);
+
+    /// Labels of the keys that have no printable character of their own, by key code.
+    static const QHash<quint32, QString> &keyLabels();
+
+    /// {"keyCode": n, "carbonModifiers": n, "keyLabel": "…"}.
+    QJsonObject toJson() const;
+    /// None unless all three keys are present with their types (the numbers whole and within
+    /// 0 … 2³²−1). Other keys are ignored.
+    static std::optional<HotKeyShortcut> fromJson(const QJsonValue &json);
+};
+
+size_t qHash(const HotKeyShortcut &shortcut, size_t seed = 0) noexcept;
+
+} // namespace brivel

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/hotkeys/HotKeyAction.h"
+
+namespace brivel {
+
+class UserDefaults;
+
+/// Keeps the user's choice of one action's shortcut under the action's defaults key, as Data
+/// holding the shortcut's JSON. `defaults` must outlive the store.
+class HotKeyShortcutStore
+{
+public:
+    HotKeyShortcutStore(UserDefaults &defaults, HotKeyAction action);
+
+    UserDefaults &defaults() const { return *m_defaults; }
+    const HotKeyAction &action() const { return m_action; }
+
+    /// The stored shortcut; the action's default when nothing is stored or the value is not Data
+    /// holding a shortcut's JSON. Never logs, never changes what is stored.
+    HotKeyShortcut load() const;
+    /// Stores `shortcut`, or removes the key when it equals the action's default.
+    void save(const HotKeyShortcut &shortcut);
+
+private:
+    UserDefaults *m_defaults;
+    HotKeyAction m_action;
+};
+
+} // namespace brivel

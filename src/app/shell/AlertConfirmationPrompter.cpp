@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "app/shell/AlertConfirmationPrompter.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace brivel {
+
+AlertConfirmationPrompter::AlertConfirmationPrompter(const QLoggingCategory &category)
+    : m_category(&category)
+{
+}
+
+ConfirmationAnswer AlertConfirmationPrompter::confirm(const ConfirmationRequest &request,
+                                                      bool offerDontAskAgain)
+{
+    QMessageBox box;
+    box.setIcon(QMessageBox::Warning);
+    // Titles and messages carry world and file names: never let them be read as markup.
+    // setTextFormat covers only the main text; the informative label has to be told itself.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(request.title);
+    box.setInformativeText(request.message);
+    if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
+
+    QPushButton *confirmButton = box.addButton(request.confirmTitle, QMessageBox::AcceptRole);
+    QPushButton *cancelButton = box.addButton(request.cancelTitle, QMessageBox::RejectRole);
+    // Return must decline even when the confirm button has the focus: a focused auto-default
+    // button would take the key itself. The confirm button answers only a click or Space.
+    confirmButton->setAutoDefault(false);
+    box.setDefaultButton(cancelButton);
+    box.setEscapeButton(cancelButton);
+
+    QCheckBox *dontAskAgain = nullptr;
+    if (offerDontAskAgain) {
+        dontAskAgain = new QCheckBox(QStringLiteral("Don't ask again"));
+        box.setCheckBox(dontAskAgain); // the box takes ownership
+    }
+
+    // Bring the question to the front: it is often asked while the app is in the background.
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.show();
+    box.raise();
+    box.activateWindow();
+    box.exec();
+
+    const bool confirmed = box.clickedButton() == confirmButton;
+    qCInfo(*m_category, "Confirmation “%s” answered: %s", qUtf8Printable(request.title),
+           confirmed ? "confirmed" : "cancelled");
+    return {confirmed, confirmed && dontAskAgain && dontAskAgain->isChecked()};
+}
+
+} // namespace brivel

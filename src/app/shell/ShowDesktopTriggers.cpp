@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+#include "app/shell/ShowDesktopTriggers.h"
+
+#include "foundation/Logging.h"
+#include "platform/preferences/PreferenceDomains.h"
+#include "platform/showdesktop/ShowDesktopWays.h"
+#include "platform/x11/X11ShowDesktop.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QVariantList>
+
+#include <algorithm>
+
+namespace brivel {
+
+namespace {
+
+constexpr qint64 kNoKey = 65535; // the character code and key code of "no key assigned"
+
+bool isInteger(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ShowDesktopChain::ShowDesktopChain(std::vector<std::unique_ptr<ShowDesktopTriggering>> triggers)
+    : m_triggers(std::move(triggers))
+{
+}
+
+ShowDesktopTriggering *ShowDesktopChain::showDesktop()
+{
+    for (const auto &trigger : m_triggers) {
+        if (trigger->trigger()) {
+            qCInfo(lcDesktopLayer, "Show Desktop via %s", qUtf8Printable(trigger->name()));
+            return trigger.get();
+        }
+    }
+    qCWarning(lcDesktopLayer, "No way to show the desktop was available");
+    return nullptr;
+}
+
+WindowManagerShowDesktop::WindowManagerShowDesktop(std::shared_ptr<ShowingDesktopMode> mode)
+    : m_mode(std::move(mode))
+{
+}
+
+bool WindowManagerShowDesktop::trigger()
+{
+    return m_mode->toggleShowingDesktop();
+}
+
+ShortcutShowDesktop::ShortcutShowDesktop(std::shared_ptr<KeyPressPosting> poster,
+                                         std::function<std::optional<QVariantMap>()> hotKeys)
+    : m_poster(std::move(poster))
+    , m_hotKeys(std::move(hotKeys))
+{
+}
+
+bool ShortcutShowDesktop::trigger()
+{
+    // Checked before the hot keys are read: without a way to send keys there is nothing to do.
+    if (!m_poster->canPost())
+        return false;
+    const std::optional<KeyPress> shortcut = readShortcut(m_hotKeys ? m_hotKeys() : std::nullopt);
+    if (!shortcut)
+        return false;
+    return m_poster->post(shortcut->keyCode, shortcut->modifierFlags);
+}
+
+std::optional<ShortcutShowDesktop::KeyPress>
+ShortcutShowDesktop::readShortcut(const std::optional<QVariantMap> &hotKeys)
+{
+    if (!hotKeys)
+        return defaultShortcut();
+    const QVariant entryValue = hotKeys->value(QStringLiteral("36"));
+    if (entryValue.typeId() != QMetaType::QVariantMap)
+        return defaultShortcut();
+    const QVariantMap entry = entryValue.toMap();
+
+    // Stored Booleans may come as numbers, as the system's own property lists allow.
+    const QVariant enabled = entry.value(QStringLiteral("enabled"));
+    if ((enabled.typeId() == QMetaType::Bool || isInteger(enabled)) && !enabled.toBool())
+        return std::nullopt;
+
+    const QVariant value = entry.value(QStringLiteral("value"));
+    if (value.typeId() != QMetaType::QVariantMap)
+        return defaultShortcut();
+    const QVariant parametersValue = value.toMap().value(QStringLiteral("parameters"));
+    if (parametersValue.typeId() != QMetaType::QVariantList)
+        return defaultShortcut();
+    const QVariantList parameters = parametersValue.toList();
+    if (!std::all_of(parameters.begin(), parameters.end(), isInteger) || parameters.size() < 3)
+        return defaultShortcut();
+
+    // Parameters: character code, virtual key code, modifier flags.
+    const qint64 keyCode = parameters.at(1).toLongLong();
+    const qint64 flags = parameters.at(2).toLongLong();
+    if (keyCode == kNoKey || keyCode < 0 || keyCode >= 65536 || flags < 0)
+        return std::nullopt;
+    return KeyPress{quint16(keyCode), quint64(flags)};
+}
+
+std::optional<QVariantMap> ShortcutShowDesktop::symbolicHotKeys(const PreferenceDomains &domains)
+{
+    const QVariant value = domains.copyValue(QStringLiteral("com.apple.symbolichotkeys"),
+                                             QStringLiteral("AppleSymbolicHotKeys"));
+    if (value.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return value.toMap();
+}
+
+HideOthersShowDesktop::HideOthersShowDesktop(std::shared_ptr<OtherAppsHiding> hiding, QObject *parent)
+    : QObject(parent)
+    , m_hiding(std::move(hiding))
+{
+}
+
+bool HideOthersShowDesktop::trigger()
+{
+    if (m_isRevealed) {
+        endReveal();
+        return true;
+    }
+    if (!m_hiding->hideOtherApplications())
+        return false;
+    m_isRevealed = true;
+    // Bringing an app forward ends the reveal, as it would on any desktop. Our own windows
+    // (the desktop layer itself) do not count. The connection dies with this object.
+    m_observer = connect(m_hiding.get(), &OtherAppsHiding::applicationActivated, this, [this](qint64 pid) {
+        if (pid != 0 && pid == QCoreApplication::applicationPid())
+            return;
+        endReveal();
+    });
+    return true;
+}
+
+void HideOthersShowDesktop::endReveal()
+{
+    m_isRevealed = false;
+    disconnect(m_observer);
+    m_observer = {};
+    m_hiding->unhideApplications();
+}
+
+std::unique_ptr<ShowDesktopChain> makeShowDesktopChain(PreferenceDomains &domains)
+{
+    auto x11 = std::make_shared<X11ShowDesktop>();
+    std::vector<std::unique_ptr<ShowDesktopTriggering>> triggers;
+    triggers.push_back(std::make_unique<WindowManagerShowDesktop>(x11));
+    triggers.push_back(std::make_unique<ShortcutShowDesktop>(
+        x11, [domains = QPointer<PreferenceDomains>(&domains)]() -> std::optional<QVariantMap> {
+            if (!domains)
+                return std::nullopt;
+            return ShortcutShowDesktop::symbolicHotKeys(*domains);
+        }));
+    triggers.push_back(std::make_unique<HideOthersShowDesktop>(x11));
+    return std::make_unique<ShowDesktopChain>(std::move(triggers));
+}
+
+} // namespace brivel

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace brivel {
+
+class KeyPressPosting;
+class OtherAppsHiding;
+class PreferenceDomains;
+class ShowingDesktopMode;
+
+/// One way of revealing the desktop. A way that cannot be used answers false and logs nothing.
+class ShowDesktopTriggering
+{
+public:
+    virtual ~ShowDesktopTriggering() = default;
+
+    /// Names the way in the log ("Show Desktop via <name>").
+    virtual QString name() const = 0;
+    /// True when this way revealed the desktop, or toggled a reveal it had made back.
+    virtual bool trigger() = 0;
+};
+
+/// Reveals the desktop by the first way that works, in order. Main thread.
+class ShowDesktopChain
+{
+public:
+    explicit ShowDesktopChain(std::vector<std::unique_ptr<ShowDesktopTriggering>> triggers);
+
+    /// The way that worked, or nullptr when none did. Logs once per call either way (category
+    /// DesktopLayer).
+    ShowDesktopTriggering *showDesktop();
+
+    const std::vector<std::unique_ptr<ShowDesktopTriggering>> &triggers() const { return m_triggers; }
+
+private:
+    std::vector<std::unique_ptr<ShowDesktopTriggering>> m_triggers;
+};
+
+/// The window manager's own showing-desktop mode, toggled.
+class WindowManagerShowDesktop final : public ShowDesktopTriggering
+{
+public:
+    explicit WindowManagerShowDesktop(std::shared_ptr<ShowingDesktopMode> mode);
+
+    QString name() const override { return QStringLiteral("the window manager"); }
+    bool trigger() override;
+
+private:
+    std::shared_ptr<ShowingDesktopMode> m_mode;
+};
+
+/// A key press of the user's Show Desktop shortcut, which the window manager acts on.
+class ShortcutShowDesktop final : public ShowDesktopTriggering
+{
+public:
+    /// A stored shortcut: a macOS virtual key code and Quartz event flags.
+    struct KeyPress
+    {
+        quint16 keyCode = 0;
+        quint64 modifierFlags = 0;
+
+        friend bool operator==(const KeyPress &, const KeyPress &) = default;
+    };
+
+    /// What is used when the user has not set the shortcut: F11 with the function-key flag.
+    static constexpr KeyPress defaultShortcut() { return {103, 0x800000}; }
+
+    /// `hotKeys` answers the user's symbolic hot keys each time it is asked (see symbolicHotKeys).
+    ShortcutShowDesktop(std::shared_ptr<KeyPressPosting> poster,
+                        std::function<std::optional<QVariantMap>()> hotKeys);
+
+    QString name() const override { return QStringLiteral("the Show Desktop shortcut"); }
+    /// False when key presses cannot be sent, the shortcut is switched off or unusable, or the
+    /// press could not be sent.
+    bool trigger() override;
+
+    /// The Show Desktop entry ("36") of the symbolic hot keys as a key press. The default
+    /// shortcut when there is no usable entry; none when the user switched it off ("enabled"
+    /// false) or it names no key (key code 65535, negative or not below 65536, or negative
+    /// flags).
+    static std::optional<KeyPress> readShortcut(const std::optional<QVariantMap> &hotKeys);
+    /// "AppleSymbolicHotKeys" of the domain "com.apple.symbolichotkeys"; none when it is missing
+    /// or not a dictionary.
+    static std::optional<QVariantMap> symbolicHotKeys(const PreferenceDomains &domains);
+
+private:
+    std::shared_ptr<KeyPressPosting> m_poster;
+    std::function<std::optional<QVariantMap>()> m_hotKeys;
+};
+
+/// Hides every other app's windows; a toggle. While revealed, the next trigger or another app
+/// becoming active brings them all back.
+class HideOthersShowDesktop final : public QObject, public ShowDesktopTriggering
+{
+    Q_OBJECT
+public:
+    explicit HideOthersShowDesktop(std::shared_ptr<OtherAppsHiding> hiding, QObject *parent = nullptr);
+
+    QString name() const override { return QStringLiteral("hiding other apps"); }
+    /// Hides (false only when the other apps' windows cannot be reached) or, when revealed,
+    /// ends the reveal (always true).
+    bool trigger() override;
+    /// Stops watching activations and brings the hidden windows back.
+    void endReveal();
+
+    bool isRevealed() const { return m_isRevealed; }
+
+private:
+    std::shared_ptr<OtherAppsHiding> m_hiding;
+    bool m_isRevealed = false;
+    QMetaObject::Connection m_observer;
+};
+
+/// The app's chain: the window manager, the Show Desktop shortcut, hiding other apps, all over
+/// the X display. `domains` is read for the shortcut on each use; once it is gone the default
+/// shortcut applies.
+std::unique_ptr<ShowDesktopChain> makeShowDesktopChain(PreferenceDomains &domains);
+
+} // namespace brivel

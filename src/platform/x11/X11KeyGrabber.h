@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/hotkeys/KeyGrabbing.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QList>
+
+#include <optional>
+
+struct xcb_connection_t;
+
+namespace brivel {
+
+/// Holds one key combination on the X root window (a passive key grab, also with Caps Lock, Num
+/// Lock and both held, so those locks never stop a shortcut) and reports its presses through a
+/// native event filter on Qt's xcb connection. A combination already held by another X client,
+/// or by another X11KeyGrabber of this process, is HeldElsewhere. Needs the xcb platform: on
+/// any other, listen() is false. Destroying the grabber releases the keys and removes the filter.
+class X11KeyGrabber final : public KeyGrabbing, public QAbstractNativeEventFilter
+{
+    Q_OBJECT
+public:
+    explicit X11KeyGrabber(QObject *parent = nullptr);
+    ~X11KeyGrabber() override;
+
+    bool listen() override;
+    /// Failed statuses: the X error code of the grab, or noDisplayStatus / noSuchKeyStatus.
+    KeyGrabResult grab(quint32 macKeyCode, quint32 carbonModifiers) override;
+    void ungrab() override;
+    bool isGrabbed() const override { return !m_keycodes.isEmpty(); }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    struct Release
+    {
+        quint8 keycode = 0;
+        quint32 time = 0;
+    };
+
+    QList<quint16> lockVariants() const;
+
+    xcb_connection_t *m_connection = nullptr;
+    quint32 m_root = 0;
+    bool m_isListening = false;
+    QList<quint8> m_keycodes; // every key of the keyboard that carries the keysym
+    quint16 m_modifiers = 0;  // X modifier mask of the combination, locks excluded
+    quint16 m_lockMask = 0;   // Caps Lock plus whichever modifier Num Lock is on
+    std::optional<Release> m_lastRelease;
+};
+
+} // namespace brivel

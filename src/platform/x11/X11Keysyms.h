@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QtGlobal>
+
+namespace brivel {
+
+/// The X keysym of the key at a macOS virtual key code's position on a US layout (letters
+/// lower-case); 0 (NoSymbol) for a code outside the table. Covers letters, digits, punctuation,
+/// Space, Return, Tab, Backspace, Forward Delete, Escape, Home, End, Page Up/Down, the arrows and
+/// F1–F12: every key a shortcut can be recorded with.
+quint32 x11KeysymForMacKeyCode(quint32 macKeyCode);
+
+/// Carbon modifier bits (⌘ 0x100, ⇧ 0x200, ⌥ 0x800, ⌃ 0x1000) as an X modifier mask:
+/// ⌘ → Mod4 (Super), ⌥ → Mod1 (Alt), ⌃ → Control, ⇧ → Shift. Other bits are dropped.
+quint16 x11ModifiersForCarbon(quint32 carbonModifiers);
+
+} // namespace brivel

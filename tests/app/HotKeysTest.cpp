@@ -1,0 +1,462 @@
+// SPDX-License-Identifier: MIT
+#include "app/hotkeys/CarbonHotKeyRegistrar.h"
+#include "app/hotkeys/GlobalHotKey.h"
+#include "app/hotkeys/HotKeyRecorder.h"
+#include "foundation/UserDefaults.h"
+#include "platform/hotkeys/FakeKeyGrabber.h"
+#include "platform/preferences/FakePreferenceDomains.h"
+#include "platform/x11/X11Keysyms.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace brivel {
+namespace {
+
+constexpr quint32 kControl = HotKeyShortcut::controlKey;
+constexpr quint32 kOption = HotKeyShortcut::optionKey;
+constexpr quint32 kShift = HotKeyShortcut::shiftKey;
+constexpr quint32 kCommand = HotKeyShortcut::commandKey;
+
+const HotKeyShortcut kControlOptionG{5, kControl | kOption, QStringLiteral("G")};
+const HotKeyShortcut kControlOptionK{40, kControl | kOption, QStringLiteral("K")};
+const QString kPillHint = QStringLiteral("Use the pill, or pick a new shortcut in ⚙︎.");
+
+QKeyEvent keyPress(int key, Qt::KeyboardModifiers modifiers)
+{
+    return QKeyEvent(QEvent::KeyPress, key, modifiers);
+}
+
+// ---- shortcuts from key presses, their display and JSON ----
+
+struct EventCase
+{
+    const char *name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    std::optional<HotKeyShortcut> want;
+};
+
+class ShortcutFromEvent : public ::testing::TestWithParam<EventCase>
+{
+};
+
+TEST_P(ShortcutFromEvent, BuildsWhatThePressMeans)
+{
+    const EventCase &c = GetParam();
+    EXPECT_EQ(HotKeyShortcut::fromEvent(keyPress(c.key, c.modifiers)), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, ShortcutFromEvent,
+    ::testing::Values(
+        EventCase{"control_option_k", Qt::Key_K, Qt::ControlModifier | Qt::AltModifier,
+                  kControlOptionK},
+        EventCase{"shift_super_g", Qt::Key_G, Qt::ShiftModifier | Qt::MetaModifier,
+                  HotKeyShortcut{5, 768, QStringLiteral("G")}},
+        EventCase{"shift_alone", Qt::Key_G, Qt::ShiftModifier, std::nullopt},
+        EventCase{"no_modifier", Qt::Key_G, Qt::NoModifier, std::nullopt},
+        EventCase{"control_space", Qt::Key_Space, Qt::ControlModifier,
+                  HotKeyShortcut{49, kControl, QStringLiteral("Space")}},
+        EventCase{"control_f5", Qt::Key_F5, Qt::ControlModifier,
+                  HotKeyShortcut{96, kControl, QStringLiteral("F5")}},
+        EventCase{"shifted_digit_is_the_digit_key", Qt::Key_Exclam,
+                  Qt::ShiftModifier | Qt::ControlModifier,
+                  HotKeyShortcut{18, kControl | kShift, QStringLiteral("!")}},
+        EventCase{"backtab", Qt::Key_Backtab, Qt::ShiftModifier | Qt::AltModifier,
+                  HotKeyShortcut{48, kOption | kShift, QStringLiteral("⇥")}},
+        // Escape has a key code but neither a label nor a character.
+        EventCase{"control_escape", Qt::Key_Escape, Qt::ControlModifier, std::nullopt},
+        EventCase{"keypad_digit", Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier,
+                  std::nullopt},
+        EventCase{"key_off_the_table", Qt::Key_Adiaeresis, Qt::ControlModifier, std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(HotKeyShortcut, DisplaysModifiersInAFixedOrder)
+{
+    EXPECT_EQ((HotKeyShortcut{5, kCommand | kShift | kOption | kControl, QStringLiteral("G")}
+                   .displayString()),
+              QStringLiteral("⌃⌥⇧⌘G"));
+    EXPECT_EQ(kControlOptionG.displayString(), QStringLiteral("⌃⌥G"));
+    EXPECT_EQ((HotKeyShortcut{49, kCommand, QStringLiteral("Space")}.displayString()),
+              QStringLiteral("⌘Space"));
+}
+
+TEST(HotKeyShortcut, DecodesOnlyCompleteWellTypedJson)
+{
+    const QJsonObject good = kControlOptionK.toJson();
+    EXPECT_EQ(good.keys(), (QStringList{"carbonModifiers", "keyCode", "keyLabel"}));
+    EXPECT_EQ(HotKeyShortcut::fromJson(good), kControlOptionK);
+
+    const QList<QPair<QString, QJsonValue>> broken = {
+        {"keyCode", QJsonValue()}, {"keyCode", -1},
+        {"keyCode", 4.5},          {"keyCode", 4294967296.0},
+        {"keyCode", "40"},         {"carbonModifiers", QJsonValue()},
+        {"carbonModifiers", true}, {"keyLabel", QJsonValue()},
+        {"keyLabel", 7},
+    };
+    for (const auto &[key, value] : broken) {
+        SCOPED_TRACE(qPrintable(key + QLatin1Char('=') + value.toVariant().toString()));
+        QJsonObject json = good;
+        if (value.isUndefined() || value.isNull())
+            json.remove(key);
+        else
+            json.insert(key, value);
+        EXPECT_EQ(HotKeyShortcut::fromJson(json), std::nullopt);
+    }
+}
+
+// Every key the recorder accepts must be grabbable on X11.
+TEST(HotKeyShortcut, EveryRecordableKeyHasAnX11Keysym)
+{
+    QList<int> keys;
+    for (int key = Qt::Key_Space; key <= Qt::Key_AsciiTilde; ++key)
+        keys.append(key);
+    for (int key = Qt::Key_Escape; key <= Qt::Key_PageDown; ++key)
+        keys.append(key);
+    for (int key = Qt::Key_F1; key <= Qt::Key_F12; ++key)
+        keys.append(key);
+    int recordable = 0;
+    for (const int key : keys) {
+        const std::optional<quint32> code
+            = HotKeyShortcut::eventKeyCode(keyPress(key, Qt::ControlModifier));
+        if (!code)
+            continue;
+        ++recordable;
+        EXPECT_NE(x11KeysymForMacKeyCode(*code), 0u) << "Qt key 0x" << std::hex << key;
+    }
+    EXPECT_GE(recordable, 26 + 10 + 11 + 12); // letters, digits, punctuation, F-keys at least
+}
+
+// ---- the stored choice ----
+
+class HotKeyStoreTest : public test::TestHomeTest
+{
+protected:
+    UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    HotKeyShortcutStore m_store{m_defaults, HotKeyAction::wishBar()};
+    const QString m_key = QStringLiteral("wishBar.hotKey");
+};
+
+TEST_F(HotKeyStoreTest, StoresAChoiceAndForgetsTheDefault)
+{
+    EXPECT_EQ(m_store.load(), kControlOptionG);
+    m_store.save(kControlOptionK);
+    EXPECT_EQ(m_defaults.object(m_key).typeId(), QMetaType::QByteArray);
+    EXPECT_EQ(m_store.load(), kControlOptionK);
+    m_store.save(kControlOptionG);
+    EXPECT_FALSE(m_defaults.contains(m_key));
+}
+
+TEST_F(HotKeyStoreTest, AnUnusableStoredValueLoadsTheDefaultAndStays)
+{
+    const QList<QVariant> stored = {
+        QByteArray("{not json"),
+        QByteArray(R"({"keyCode": 40, "carbonModifiers": 6144})"),
+        QString::fromUtf8(QJsonDocument(kControlOptionK.toJson()).toJson()), // text, not data
+        qint64(40),
+    };
+    for (const QVariant &value : stored) {
+        SCOPED_TRACE(qPrintable(value.toString()));
+        m_defaults.set(m_key, value);
+        test::LogCapture capture;
+        EXPECT_EQ(m_store.load(), kControlOptionG);
+        EXPECT_TRUE(capture.lines().isEmpty());
+        EXPECT_EQ(m_defaults.object(m_key), value);
+    }
+}
+
+// ---- GlobalHotKey over a scripted registrar ----
+
+class ScriptedRegistrar final : public HotKeyRegistering
+{
+public:
+    HotKeyRegistrationResult registerShortcut(const HotKeyShortcut &shortcut) override
+    {
+        calls.append(QStringLiteral("register ") + shortcut.displayString());
+        if (results.empty())
+            return HotKeyRegistrationResult::registered();
+        const HotKeyRegistrationResult result = results.front();
+        results.pop_front();
+        return result;
+    }
+    void unregister() override { calls.append(QStringLiteral("unregister")); }
+
+    std::deque<HotKeyRegistrationResult> results; // answers in order; then registered
+    QStringList calls;
+};
+
+class GlobalHotKeyTest : public test::TestHomeTest
+{
+protected:
+    std::unique_ptr<GlobalHotKey> makeHotKey()
+    {
+        auto registrar = std::make_unique<ScriptedRegistrar>();
+        m_registrar = registrar.get();
+        return std::make_unique<GlobalHotKey>(
+            HotKeyAction::wishBar(), HotKeyShortcutStore(m_defaults, HotKeyAction::wishBar()),
+            std::move(registrar));
+    }
+    QByteArray stored() const
+    {
+        return m_defaults.object(QStringLiteral("wishBar.hotKey")).toByteArray();
+    }
+
+    UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    ScriptedRegistrar *m_registrar = nullptr;
+};
+
+TEST_F(GlobalHotKeyTest, StartsFromTheStoreWithoutRegistering)
+{
+    HotKeyShortcutStore(m_defaults, HotKeyAction::wishBar()).save(kControlOptionK);
+    auto hotKey = makeHotKey();
+    EXPECT_EQ(hotKey->shortcut(), kControlOptionK);
+    EXPECT_FALSE(hotKey->isRecording());
+    EXPECT_EQ(hotKey->notice(), std::nullopt);
+    EXPECT_TRUE(m_registrar->calls.isEmpty());
+}
+
+TEST_F(GlobalHotKeyTest, RegisteringSetsTheNoticeOfTheResult)
+{
+    const struct
+    {
+        HotKeyRegistrationResult result;
+        std::optional<QString> notice;
+    } cases[] = {
+        {HotKeyRegistrationResult::inUseByAnotherApp(), "⌃⌥G is used by another app. " + kPillHint},
+        {HotKeyRegistrationResult::macOSShortcut(), "⌃⌥G is a macOS shortcut. " + kPillHint},
+        {HotKeyRegistrationResult::failed(-50), "⌃⌥G couldn't be set. " + kPillHint},
+        {HotKeyRegistrationResult::registered(), std::nullopt},
+    };
+    auto hotKey = makeHotKey();
+    for (const auto &c : cases) {
+        m_registrar->results = {c.result};
+        hotKey->registerShortcut();
+        EXPECT_EQ(hotKey->notice(), c.notice);
+    }
+    EXPECT_EQ(m_registrar->calls.size(), 4);
+}
+
+TEST_F(GlobalHotKeyTest, RecordingUnregistersAndCancellingRegistersAgainOnce)
+{
+    auto hotKey = makeHotKey();
+    QSignalSpy recording(hotKey.get(), &GlobalHotKey::isRecordingChanged);
+    hotKey->beginRecording();
+    EXPECT_TRUE(hotKey->isRecording());
+    m_registrar->results = {HotKeyRegistrationResult::inUseByAnotherApp()};
+    hotKey->cancelRecording();
+    EXPECT_FALSE(hotKey->isRecording());
+    EXPECT_EQ(hotKey->notice(), "⌃⌥G is used by another app. " + kPillHint);
+    hotKey->cancelRecording(); // not recording: nothing happens
+    EXPECT_EQ(m_registrar->calls, (QStringList{"unregister", "register ⌃⌥G"}));
+    EXPECT_EQ(recording.count(), 2);
+}
+
+TEST_F(GlobalHotKeyTest, ANewShortcutIsStoredOnlyWhenItRegisters)
+{
+    auto hotKey = makeHotKey();
+    QSignalSpy shortcuts(hotKey.get(), &GlobalHotKey::shortcutChanged);
+    QSignalSpy notices(hotKey.get(), &GlobalHotKey::noticeChanged);
+    hotKey->beginRecording();
+    m_registrar->results = {HotKeyRegistrationResult::macOSShortcut()};
+    hotKey->setShortcut(kControlOptionK);
+    EXPECT_FALSE(hotKey->isRecording());
+    EXPECT_EQ(hotKey->shortcut(), kControlOptionG);
+    EXPECT_EQ(hotKey->notice(), "⌃⌥K is a macOS shortcut. " + kPillHint + " Kept ⌃⌥G.");
+    EXPECT_TRUE(stored().isEmpty());
+
+    // Both fail: the notice is about the shortcut still in force.
+    m_registrar->results
+        = {HotKeyRegistrationResult::macOSShortcut(), HotKeyRegistrationResult::failed(2)};
+    hotKey->setShortcut(kControlOptionK);
+    EXPECT_EQ(hotKey->notice(), "⌃⌥G couldn't be set. " + kPillHint);
+
+    hotKey->setShortcut(kControlOptionK);
+    EXPECT_EQ(hotKey->shortcut(), kControlOptionK);
+    EXPECT_EQ(hotKey->notice(), std::nullopt);
+    EXPECT_EQ(HotKeyShortcut::fromJson(QJsonDocument::fromJson(stored()).object()),
+              kControlOptionK);
+    hotKey->cancelRecording(); // recording already ended
+    EXPECT_EQ(m_registrar->calls, (QStringList{"unregister", "register ⌃⌥K", "register ⌃⌥G",
+                                               "register ⌃⌥K", "register ⌃⌥G", "register ⌃⌥K"}));
+    EXPECT_EQ(shortcuts.count(), 1);
+    EXPECT_EQ(notices.count(), 3);
+}
+
+// ---- the recorder field ----
+
+TEST_F(GlobalHotKeyTest, RecorderStoresTheChosenShortcutAsJson)
+{
+    auto hotKey = makeHotKey();
+    HotKeyRecorder recorder(*hotKey);
+    EXPECT_EQ(recorder.text(), QStringLiteral("⌃⌥G"));
+
+    QTest::mouseClick(&recorder, Qt::LeftButton);
+    ASSERT_TRUE(hotKey->isRecording());
+    QTest::keyClick(&recorder, Qt::Key_Control, Qt::ControlModifier); // on the way: ignored
+    QTest::keyClick(&recorder, Qt::Key_G, Qt::ShiftModifier);         // no shortcut: beeps
+    EXPECT_TRUE(hotKey->isRecording());
+    QTest::keyClick(&recorder, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(hotKey->isRecording());
+    EXPECT_EQ(recorder.text(), QStringLiteral("⌃⌥K"));
+    const QJsonObject json = QJsonDocument::fromJson(stored()).object();
+    EXPECT_EQ(json, (QJsonObject{{"keyCode", 40}, {"carbonModifiers", 6144}, {"keyLabel", "K"}}));
+
+    QTest::mouseClick(&recorder, Qt::LeftButton);
+    QTest::keyClick(&recorder, Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(hotKey->shortcut(), kControlOptionG);
+    EXPECT_FALSE(m_defaults.contains(QStringLiteral("wishBar.hotKey")));
+
+    QTest::mouseClick(&recorder, Qt::LeftButton);
+    QTest::keyClick(&recorder, Qt::Key_Escape);
+    EXPECT_FALSE(hotKey->isRecording());
+    EXPECT_FALSE(recorder.isChecked());
+    EXPECT_EQ(m_registrar->calls, (QStringList{"unregister", "register ⌃⌥K", "unregister",
+                                               "register ⌃⌥G", "unregister", "register ⌃⌥G"}));
+}
+
+// ---- the registrar over a fake grabber ----
+
+class RegistrarTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<CarbonHotKeyRegistrar> makeRegistrar()
+    {
+        auto grabber = std::make_unique<FakeKeyGrabber>();
+        m_grabber = grabber.get();
+        return std::make_unique<CarbonHotKeyRegistrar>(
+            HotKeyAction::wishBar(), [this] { ++m_presses; }, m_domains, std::move(grabber));
+    }
+    // A symbolic hot key as the domain keeps it: modifiers in event-flag bits.
+    void seedSymbolicHotKey(const QString &number, bool enabled, qint64 keyCode, qint64 eventFlags)
+    {
+        QVariantMap table = m_domains.copyValue(kDomain, kKey).toMap();
+        table.insert(number,
+                     QVariantMap{{"enabled", enabled},
+                                 {"value", QVariantMap{{"parameters",
+                                                        QVariantList{65535, keyCode, eventFlags}},
+                                                       {"type", "standard"}}}});
+        m_domains.seed(kDomain, kKey, table);
+    }
+
+    const QString kDomain = QStringLiteral("com.apple.symbolichotkeys");
+    const QString kKey = QStringLiteral("AppleSymbolicHotKeys");
+    FakePreferenceDomains m_domains;
+    FakeKeyGrabber *m_grabber = nullptr;
+    int m_presses = 0;
+};
+
+TEST_F(RegistrarTest, MapsEachGrabOutcomeToAResultAndALogLine)
+{
+    using Outcome = KeyGrabResult::Outcome;
+    const struct
+    {
+        KeyGrabResult grab;
+        HotKeyRegistrationResult want;
+        QString line;
+    } cases[] = {
+        {{Outcome::Grabbed, 0},
+         HotKeyRegistrationResult::registered(),
+         "Registered ⌃⌥G for the zuda rur"},
+        {{Outcome::HeldElsewhere, 0},
+         HotKeyRegistrationResult::inUseByAnotherApp(),
+         "⌃⌥G is already registered by another app"},
+        {{Outcome::Failed, 2},
+         HotKeyRegistrationResult::failed(2),
+         "Could not register ⌃⌥G (status 2)"},
+    };
+    auto registrar = makeRegistrar();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.line));
+        m_grabber->setGrabResult(c.grab);
+        test::LogCapture capture;
+        EXPECT_EQ(registrar->registerShortcut(kControlOptionG), c.want);
+        EXPECT_TRUE(capture.contains(c.line, QStringLiteral("App")));
+        EXPECT_EQ(registrar->isRegistered(), c.want.isRegistered());
+        EXPECT_EQ(m_grabber->isGrabbed(), c.want.isRegistered());
+    }
+}
+
+TEST_F(RegistrarTest, WithoutADisplayNothingIsTriedAgainUntilListeningWorks)
+{
+    auto registrar = makeRegistrar();
+    m_grabber->setListenSucceeds(false);
+    test::LogCapture capture;
+    EXPECT_EQ(registrar->registerShortcut(kControlOptionG),
+              HotKeyRegistrationResult::failed(-9868));
+    EXPECT_TRUE(capture.contains("Could not install the hot key handler (status -9868)", "App"));
+    EXPECT_TRUE(m_grabber->attempts().isEmpty());
+    m_grabber->setListenSucceeds(true);
+    EXPECT_TRUE(registrar->registerShortcut(kControlOptionG).isRegistered());
+}
+
+TEST_F(RegistrarTest, RefusesOnlyAnEnabledSystemShortcutWithTheSameModifiers)
+{
+    seedSymbolicHotKey("60", true, 49, 0x40000);            // ⌃Space
+    seedSymbolicHotKey("61", false, 49, 0x40000 | 0x80000); // ⌃⌥Space, disabled
+    seedSymbolicHotKey("36", true, 103, 0x800000);          // F11 with fn
+    auto registrar = makeRegistrar();
+    const HotKeyShortcut controlSpace{49, kControl, QStringLiteral("Space")};
+    {
+        test::LogCapture capture;
+        EXPECT_EQ(registrar->registerShortcut(controlSpace),
+                  HotKeyRegistrationResult::macOSShortcut());
+        EXPECT_TRUE(
+            capture.contains("⌃Space is an enabled macOS shortcut; not registering", "App"));
+        EXPECT_TRUE(m_grabber->attempts().isEmpty());
+    }
+    for (const quint32 modifiers : {kControl | kOption, kControl | kShift, kOption}) {
+        EXPECT_TRUE(
+            registrar->registerShortcut({49, modifiers, QStringLiteral("Space")}).isRegistered());
+    }
+    EXPECT_TRUE(registrar->registerShortcut({103, kControl, QStringLiteral("F11")}).isRegistered());
+    EXPECT_EQ(m_grabber->attempts().size(), 4);
+
+    // A refusal after a success leaves nothing held.
+    EXPECT_EQ(registrar->registerShortcut(controlSpace), HotKeyRegistrationResult::macOSShortcut());
+    EXPECT_FALSE(m_grabber->isGrabbed());
+    EXPECT_FALSE(registrar->isRegistered());
+}
+
+TEST_F(RegistrarTest, AMalformedSymbolicHotKeyTableBlocksNothing)
+{
+    m_domains.seed(kDomain, kKey, QVariantList{1, 2});
+    auto registrar = makeRegistrar();
+    EXPECT_FALSE(registrar->isEnabledSystemShortcut(49, kControl));
+    m_domains.seed(
+        kDomain, kKey,
+        QVariantMap{
+            {"1", "text"},
+            {"2",
+             QVariantMap{{"enabled", "yes"},
+                         {"value", QVariantMap{{"parameters", QVariantList{0, 49, 0x40000}}}}}},
+            {"3",
+             QVariantMap{{"enabled", true},
+                         {"value", QVariantMap{{"parameters", QVariantList{0, "49", 0x40000}}}}}}});
+    EXPECT_FALSE(registrar->isEnabledSystemShortcut(49, kControl));
+}
+
+TEST_F(RegistrarTest, RunsTheActionOnlyWhileRegistered)
+{
+    auto registrar = makeRegistrar();
+    m_grabber->press();
+    ASSERT_TRUE(registrar->registerShortcut(kControlOptionG).isRegistered());
+    m_grabber->press();
+    EXPECT_EQ(m_presses, 1);
+    ASSERT_TRUE(registrar->registerShortcut(kControlOptionK).isRegistered()); // replaces ⌃⌥G
+    EXPECT_EQ(m_grabber->held(), (FakeKeyGrabber::Combination{40, kControl | kOption}));
+    registrar->unregister();
+    m_grabber->press();
+    EXPECT_EQ(m_presses, 1);
+}
+
+} // namespace
+} // namespace brivel

@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: MIT
+#include "app/shell/MacRestorer.h"
+
+#include "app/AppComposition.h"
+#include "app/shell/LoginItemSettings.h"
+#include "app/takeover/CrashRestoreHelper.h"
+#include "app/takeover/RestoreHelperService.h"
+#include "app/takeover/SystemTakeover.h"
+#include "foundation/Error.h"
+#include "foundation/UserDefaults.h"
+#include "platform/preferences/FakePreferenceDomains.h"
+#include "support/Await.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+
+#include <QCoroTimer>
+#include <QList>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace brivel {
+namespace {
+
+class FakePrompter final : public ConfirmationPrompting
+{
+public:
+    ConfirmationAnswer confirm(const ConfirmationRequest &request, bool offerDontAskAgain) override
+    {
+        requests.append(request);
+        offeredDontAskAgain = offeredDontAskAgain || offerDontAskAgain;
+        return {confirms, false};
+    }
+
+    QList<ConfirmationRequest> requests;
+    bool confirms = true;
+    bool offeredDontAskAgain = false;
+};
+
+// Answers after a real suspension, as moving a bundle to the Trash does.
+QCoro::Task<bool> answerLater(bool moved)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    co_return moved;
+}
+
+class MacRestorerTest : public test::TestHomeTest
+{
+protected:
+    MacRestorer &restorer()
+    {
+        const auto step = [this](const char *name) {
+            return [this, name] { m_calls.append(QString::fromLatin1(name)); };
+        };
+        MacRestoreSteps restore{step("restoreAppleDock"), step("restoreFinderIcons"),
+                                step("hideDesktopLayer"), step("restoreFolderIcons"),
+                                [this] { return m_leftToRestore; }};
+        UninstallSteps uninstall{step("removeLoginItem"), step("removeDockTile"),
+                                 step("removeDesktopShortcut"), step("removeRestoreAgent"),
+                                 [this] {
+                                     m_calls.append(QStringLiteral("trashApp"));
+                                     return answerLater(m_trashMoves);
+                                 },
+                                 step("quit")};
+        m_restorer = std::make_unique<MacRestorer>(restore, uninstall, m_prompter);
+        return *m_restorer;
+    }
+
+    const QStringList m_restoreOrder{
+        QStringLiteral("restoreAppleDock"), QStringLiteral("restoreFinderIcons"),
+        QStringLiteral("restoreFolderIcons"), QStringLiteral("hideDesktopLayer")};
+    const QStringList m_removals{QStringLiteral("removeLoginItem"),
+                                 QStringLiteral("removeDockTile"),
+                                 QStringLiteral("removeDesktopShortcut")};
+
+    FakePrompter m_prompter;
+    QStringList m_calls;
+    bool m_leftToRestore = false;
+    bool m_trashMoves = true;
+    std::unique_ptr<MacRestorer> m_restorer;
+};
+
+TEST_F(MacRestorerTest, DecliningEitherConfirmationChangesNothing)
+{
+    m_prompter.confirms = false;
+    test::LogCapture log;
+    EXPECT_FALSE(restorer().confirmAndRestore());
+    EXPECT_FALSE(test::await(restorer().uninstall()));
+    EXPECT_TRUE(m_calls.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
+    ASSERT_EQ(m_prompter.requests.size(), 2);
+    EXPECT_EQ(m_prompter.requests[0].title, QStringLiteral("Restore your Mac?"));
+    EXPECT_EQ(m_prompter.requests[0].confirmTitle, QStringLiteral("Restore"));
+    EXPECT_EQ(m_prompter.requests[1].title, QStringLiteral("Uninstall Brivel?"));
+    EXPECT_EQ(m_prompter.requests[1].confirmTitle, QStringLiteral("Uninstall"));
+    EXPECT_TRUE(
+        m_prompter.requests[1].message.contains(QStringLiteral("Finder\u2019s desktop icons")));
+    EXPECT_FALSE(m_prompter.offeredDontAskAgain);
+}
+
+TEST_F(MacRestorerTest, RestoreRunsTheFourStepsInOrderAndLogs)
+{
+    test::LogCapture log;
+    EXPECT_TRUE(restorer().confirmAndRestore());
+    EXPECT_EQ(m_calls, m_restoreOrder);
+    EXPECT_TRUE(log.contains(QStringLiteral("Restored the Mac"), QStringLiteral("App")));
+    EXPECT_EQ(m_prompter.requests, QList<ConfirmationRequest>{MacRestorer::restoreRequest()});
+}
+
+TEST_F(MacRestorerTest, UninstallRunsEveryStepInOrderThenQuits)
+{
+    test::LogCapture log;
+    EXPECT_TRUE(test::await(restorer().uninstall()));
+    EXPECT_EQ(m_calls, (m_restoreOrder + m_removals
+                        + QStringList{QStringLiteral("removeRestoreAgent"),
+                                      QStringLiteral("trashApp"), QStringLiteral("quit")}));
+    EXPECT_TRUE(log.contains(QStringLiteral("Uninstalled Brivel"), QStringLiteral("App")));
+    EXPECT_EQ(m_prompter.requests, QList<ConfirmationRequest>{MacRestorer::uninstallRequest()});
+}
+
+TEST_F(MacRestorerTest, AFailedTrashMoveIsToldAndTheAppStaysOpen)
+{
+    m_trashMoves = false;
+    test::LogCapture log;
+    EXPECT_FALSE(test::await(restorer().uninstall()));
+    EXPECT_EQ(m_calls, (m_restoreOrder + m_removals
+                        + QStringList{QStringLiteral("removeRestoreAgent"),
+                                      QStringLiteral("trashApp")}));
+    EXPECT_TRUE(log.contains(QStringLiteral("Could not move Brivel to the Trash")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Uninstalled Brivel")));
+    ASSERT_EQ(m_prompter.requests.size(), 2);
+    EXPECT_EQ(m_prompter.requests[1].title,
+              QStringLiteral("Brivel couldn\u2019t move itself to the Trash"));
+    EXPECT_EQ(m_prompter.requests[1].confirmTitle, QStringLiteral("OK"));
+}
+
+// Regression: a restore step that failed left its record, yet the uninstall removed the restore
+// agent and trashed the app, leaving the system Dock hidden with nothing left to give it back.
+TEST_F(MacRestorerTest, ASettingLeftToRestoreKeepsTheAgentAndTheApp)
+{
+    m_leftToRestore = true;
+    test::LogCapture log;
+    EXPECT_TRUE(restorer().confirmAndRestore());
+    EXPECT_FALSE(log.contains(QStringLiteral("Restored the Mac")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Could not restore everything")));
+
+    m_calls.clear();
+    m_prompter.requests.clear();
+    EXPECT_FALSE(test::await(restorer().uninstall()));
+    EXPECT_EQ(m_calls, m_restoreOrder + m_removals); // no agent removal, no trash, no quit
+    EXPECT_EQ(m_prompter.requests,
+              (QList<ConfirmationRequest>{MacRestorer::uninstallRequest(),
+                                          MacRestorer::restoreIncompleteRequest()}));
+    EXPECT_FALSE(log.contains(QStringLiteral("Uninstalled Brivel")));
+}
+
+class FakeLoginItem final : public LoginItemControlling
+{
+public:
+    explicit FakeLoginItem(bool *enabled) : m_enabled(enabled) {}
+    Status status() const override { return *m_enabled ? Status::Enabled : Status::NotRegistered; }
+    void setEnabled(bool enabled) override { *m_enabled = enabled; }
+
+private:
+    bool *m_enabled;
+};
+
+class FakeRestoreAgent final : public RestoreHelperService
+{
+public:
+    Status status() const override { return enabled ? Status::Enabled : Status::NotRegistered; }
+    void registerService() override { enabled = true; }
+    void unregisterService() override { enabled = false; }
+
+    bool enabled = true;
+};
+
+// Stands in for the Trash: records what it was given and answers as scripted.
+enum class TrashOutcome { Moves, MovesNothing, Throws };
+
+QCoro::Task<QMap<QString, QString>> fakeRecycle(QStringList paths, TrashOutcome outcome)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    if (outcome == TrashOutcome::Throws)
+        throw Error(Error::Kind::FileSystem, QStringLiteral("no Trash here"));
+    QMap<QString, QString> moved;
+    if (outcome == TrashOutcome::Moves)
+        moved.insert(paths.value(0), QStringLiteral("/trash/brivel.desktop"));
+    co_return moved;
+}
+
+class RestorerCompositionTest : public test::TestHomeTest
+{
+protected:
+    std::unique_ptr<MacRestorer> makeRestorer()
+    {
+        return AppComposition::makeRestorer(AppComposition::RestorerParts{
+            .takeover = m_takeover,
+            .defaults = m_defaults,
+            .loginItem = m_loginItem,
+            .domains = m_domains,
+            .restoreAgent = m_agent,
+            .prompter = m_prompter,
+            .bundlePath = kBundlePath,
+            .bundleIdentifier = QStringLiteral("com.quillforge.brivel"),
+            .recycle =
+                [this](QStringList paths) {
+                    m_trashed += paths;
+                    return fakeRecycle(paths, m_trashOutcome);
+                },
+            .quit = [this] { ++m_quits; },
+        });
+    }
+
+    QVariant dockValue(const QString &key) const { return m_domains.copyValue(kDock, key); }
+
+    const QString kDock = QStringLiteral("com.apple.dock");
+    const QString kBundlePath = QStringLiteral("/opt/brivel/com.quillforge.brivel.desktop");
+
+    FakePreferenceDomains m_domains;
+    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+    SystemTakeover m_takeover{m_domains, m_defaults};
+    bool m_loginItemEnabled = true;
+    LoginItemSettings m_loginItem{std::make_unique<FakeLoginItem>(&m_loginItemEnabled)};
+    FakeRestoreAgent m_agent;
+    FakePrompter m_prompter;
+    TrashOutcome m_trashOutcome = TrashOutcome::Moves;
+    QStringList m_trashed;
+    int m_quits = 0;
+};
+
+TEST_F(RestorerCompositionTest, UninstallGivesTheSystemBackAndRemovesWhatTheAppRegistered)
+{
+    ASSERT_TRUE(m_takeover.dock().hide());
+    m_defaults.set(QStringLiteral("desktopLayer.userHiddenForWorld"), true);
+    const QVariantMap tileData{
+        {QStringLiteral("bundle-identifier"), QStringLiteral("com.quillforge.brivel")}};
+    const QVariantMap ours{{QStringLiteral("tile-type"), QStringLiteral("file-tile")},
+                           {QStringLiteral("tile-data"), tileData}};
+    m_domains.seed(kDock, QStringLiteral("persistent-apps"), QVariantList{ours});
+
+    auto restorer = makeRestorer();
+    EXPECT_TRUE(test::await(restorer->uninstall()));
+    EXPECT_FALSE(m_takeover.dock().isHiddenByBrivel());
+    EXPECT_FALSE(dockValue(QStringLiteral("autohide")).isValid()); // the user never had one
+    EXPECT_FALSE(CrashRestoreHelper::isRestoreAgentNeeded(m_defaults));
+    EXPECT_FALSE(m_defaults.contains(QStringLiteral("desktopLayer.userHiddenForWorld")));
+    EXPECT_EQ(m_defaults.object(QStringLiteral("desktopLayer.macRestored")), QVariant(true));
+    EXPECT_FALSE(m_loginItemEnabled);
+    EXPECT_EQ(dockValue(QStringLiteral("persistent-apps")), QVariant(QVariantList{}));
+    EXPECT_TRUE(m_agent.enabled); // a hosted run leaves the restore agent alone
+    EXPECT_EQ(m_trashed, QStringList{kBundlePath});
+    EXPECT_EQ(m_quits, 1);
+}
+
+TEST_F(RestorerCompositionTest, TheRestoreAgentIsRemovedOnlyOutsideAHostedRun)
+{
+    auto restorer = makeRestorer();
+    restorer->uninstallSteps().removeRestoreAgent();
+    EXPECT_TRUE(m_agent.enabled);
+    m_home.setEnv("BRIVEL_HOSTED_RUN", std::nullopt);
+    restorer->uninstallSteps().removeRestoreAgent();
+    EXPECT_FALSE(m_agent.enabled);
+}
+
+TEST_F(RestorerCompositionTest, TrashAppAnswersWhetherTheBundleMoved)
+{
+    auto restorer = makeRestorer();
+    for (const auto &[outcome, moved] : {std::pair{TrashOutcome::Moves, true},
+                                         std::pair{TrashOutcome::MovesNothing, false},
+                                         std::pair{TrashOutcome::Throws, false}}) {
+        SCOPED_TRACE(int(outcome));
+        m_trashOutcome = outcome;
+        EXPECT_EQ(test::await(restorer->uninstallSteps().trashApp()), moved);
+    }
+}
+
+// Regression: with the Dock's settings not written back, uninstalling used to drop the restore
+// agent and trash the app anyway, leaving the Dock hidden with nothing left to give it back.
+TEST_F(RestorerCompositionTest, ADockThatCannotBeRestoredKeepsTheAgentAndTheApp)
+{
+    m_home.setEnv("BRIVEL_HOSTED_RUN", std::nullopt); // so the agent step would really run
+    ASSERT_TRUE(m_takeover.dock().hide());
+    m_domains.setSynchronizeFails(true);
+
+    auto restorer = makeRestorer();
+    EXPECT_FALSE(test::await(restorer->uninstall()));
+    EXPECT_TRUE(m_takeover.dock().isHiddenByBrivel());
+    EXPECT_TRUE(CrashRestoreHelper::isRestoreAgentNeeded(m_defaults));
+    EXPECT_TRUE(m_agent.enabled);
+    EXPECT_TRUE(m_trashed.isEmpty());
+    EXPECT_EQ(m_quits, 0);
+    EXPECT_EQ(m_prompter.requests.last(), MacRestorer::restoreIncompleteRequest());
+}
+
+} // namespace
+} // namespace brivel

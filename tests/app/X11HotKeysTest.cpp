@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: MIT
+#include "app/hotkeys/CarbonHotKeyRegistrar.h"
+#include "app/hotkeys/GlobalHotKey.h"
+#include "foundation/UserDefaults.h"
+#include "platform/preferences/FakePreferenceDomains.h"
+#include "platform/x11/X11KeyGrabber.h"
+#include "support/TestHome.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+// Xlib last: its macros clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace brivel {
+namespace {
+
+// Another program on the same display: presses keys through XTest (on an Xlib connection) and
+// holds key grabs (on an xcb connection) of its own.
+class OtherClient
+{
+public:
+    OtherClient()
+        : m_display(XOpenDisplay(nullptr))
+        , m_connection(xcb_connect(nullptr, nullptr))
+    {}
+    ~OtherClient()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+        xcb_disconnect(m_connection);
+    }
+
+    bool isOpen() const { return m_display && !xcb_connection_has_error(m_connection); }
+
+    void keyDown(KeySym key) { fake(key, True); }
+    void keyUp(KeySym key) { fake(key, False); }
+    /// Presses the keys in order and releases them in reverse.
+    void chord(std::initializer_list<KeySym> keys)
+    {
+        for (const KeySym key : keys)
+            keyDown(key);
+        for (auto it = std::rbegin(keys); it != std::rend(keys); ++it)
+            keyUp(*it);
+    }
+
+    /// True when the grab of `key` with exactly `modifiers` (an X mask) succeeded.
+    bool grab(xcb_keysym_t key, quint16 modifiers)
+    {
+        const xcb_keycode_t keycode = keycodeFor(key);
+        const xcb_void_cookie_t cookie = xcb_grab_key_checked(
+            m_connection, 0, root(), modifiers, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        xcb_generic_error_t *error = xcb_request_check(m_connection, cookie);
+        std::free(error);
+        return !error;
+    }
+    void ungrab(xcb_keysym_t key, quint16 modifiers)
+    {
+        xcb_ungrab_key(m_connection, keycodeFor(key), root(), modifiers);
+        xcb_flush(m_connection);
+    }
+
+private:
+    void fake(KeySym key, int down)
+    {
+        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), down, CurrentTime);
+        XSync(m_display, False);
+    }
+    xcb_window_t root() const
+    {
+        return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+    xcb_keycode_t keycodeFor(xcb_keysym_t key) const
+    {
+        xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(m_connection);
+        xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, key);
+        const xcb_keycode_t keycode = codes ? codes[0] : 0;
+        std::free(codes);
+        xcb_key_symbols_free(symbols);
+        return keycode;
+    }
+
+    Display *m_display;
+    xcb_connection_t *m_connection;
+};
+
+constexpr quint16 kControlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+
+// Runs on the X server scripts/test provides (Xvfb with openbox), on Qt's xcb platform.
+class X11HotKeysTest : public test::TestHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")
+            || QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(m_other.isOpen());
+    }
+
+    std::unique_ptr<GlobalHotKey> makeHotKey(const HotKeyAction &action, int *presses)
+    {
+        auto registrar = std::make_unique<CarbonHotKeyRegistrar>(
+            action, [presses] { ++*presses; }, m_domains, std::make_unique<X11KeyGrabber>());
+        return std::make_unique<GlobalHotKey>(action, HotKeyShortcutStore(m_defaults, action),
+                                              std::move(registrar));
+    }
+    // Lets the app read its X events until `counter` reaches `expected`, then a little longer,
+    // so that a second delivery would be seen too.
+    static void settle(const int &counter, int expected)
+    {
+        (void)QTest::qWaitFor([&] { return counter >= expected; }, 3000);
+        QTest::qWait(200);
+    }
+    void pressControlAlt(KeySym key) { m_other.chord({XK_Control_L, XK_Alt_L, key}); }
+
+    OtherClient m_other;
+    FakePreferenceDomains m_domains;
+    UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
+};
+
+TEST_F(X11HotKeysTest, APressRunsTheActionOnceWhateverLocksAreOn)
+{
+    int presses = 0;
+    auto hotKey = makeHotKey(HotKeyAction::wishBar(), &presses);
+    hotKey->registerShortcut();
+    hotKey->registerShortcut(); // gives up its own grab first, so the same one again works
+    ASSERT_EQ(hotKey->notice(), std::nullopt);
+
+    const struct
+    {
+        const char *name;
+        QList<KeySym> locks;
+    } cases[] = {{"none", {}},
+                 {"caps", {XK_Caps_Lock}},
+                 {"num", {XK_Num_Lock}},
+                 {"both", {XK_Caps_Lock, XK_Num_Lock}}};
+    int expected = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const KeySym lock : c.locks)
+            m_other.chord({lock});
+        pressControlAlt(XK_g);
+        settle(presses, ++expected);
+        EXPECT_EQ(presses, expected);
+        for (const KeySym lock : c.locks)
+            m_other.chord({lock});
+    }
+
+    // Held past the auto-repeat delay: still one press.
+    m_other.keyDown(XK_Control_L);
+    m_other.keyDown(XK_Alt_L);
+    m_other.keyDown(XK_g);
+    QTest::qWait(1200);
+    m_other.keyUp(XK_g);
+    m_other.keyUp(XK_Alt_L);
+    m_other.keyUp(XK_Control_L);
+    settle(presses, ++expected);
+    EXPECT_EQ(presses, expected);
+
+    // Without the modifiers, or with one more, the key is not the shortcut.
+    m_other.chord({XK_Control_L, XK_g});
+    m_other.chord({XK_Control_L, XK_Alt_L, XK_Shift_L, XK_g});
+    QTest::qWait(300);
+    EXPECT_EQ(presses, expected);
+}
+
+TEST_F(X11HotKeysTest, ACombinationAnotherClientHoldsIsRefusedWithANotice)
+{
+    ASSERT_TRUE(m_other.grab(XK_g, kControlAlt));
+    int presses = 0;
+    auto hotKey = makeHotKey(HotKeyAction::wishBar(), &presses);
+    hotKey->registerShortcut();
+    EXPECT_EQ(
+        hotKey->notice(),
+        QStringLiteral(
+            "⌃⌥G is used by another app. Use the pill, or pick a new shortcut in ⚙︎."));
+
+    m_other.ungrab(XK_g, kControlAlt);
+    hotKey->registerShortcut();
+    EXPECT_EQ(hotKey->notice(), std::nullopt);
+}
+
+TEST_F(X11HotKeysTest, EachRegistrarRunsOnlyItsOwnCombination)
+{
+    int wishPresses = 0;
+    int dockPresses = 0;
+    auto wish = makeHotKey(HotKeyAction::wishBar(), &wishPresses);
+    auto dock = makeHotKey(HotKeyAction::brivelDock(), &dockPresses);
+    wish->registerShortcut();
+    dock->registerShortcut();
+    ASSERT_EQ(dock->notice(), std::nullopt);
+    pressControlAlt(XK_d);
+    settle(dockPresses, 1);
+    EXPECT_EQ(dockPresses, 1);
+    EXPECT_EQ(wishPresses, 0);
+
+    // Within the app, too, a combination is held once.
+    int otherPresses = 0;
+    auto other = makeHotKey(HotKeyAction::animation(), &otherPresses);
+    other->setShortcut(wish->shortcut());
+    EXPECT_EQ(other->notice(),
+              QStringLiteral("⌃⌥G is used by another app. Use the menu bar or the desktop's "
+                             "menu, or pick a new shortcut in Settings. Kept ⌃⌥A."));
+    pressControlAlt(XK_g);
+    settle(wishPresses, 1);
+    EXPECT_EQ(wishPresses, 1);
+    EXPECT_EQ(otherPresses, 0);
+}
+
+TEST_F(X11HotKeysTest, ADestroyedHotKeyGivesItsCombinationBack)
+{
+    int presses = 0;
+    auto hotKey = makeHotKey(HotKeyAction::wishBar(), &presses);
+    hotKey->registerShortcut();
+    ASSERT_EQ(hotKey->notice(), std::nullopt);
+    hotKey.reset();
+
+    EXPECT_TRUE(m_other.grab(XK_g, kControlAlt));
+    m_other.ungrab(XK_g, kControlAlt);
+    pressControlAlt(XK_g);
+    QTest::qWait(300);
+    EXPECT_EQ(presses, 0);
+}
+
+} // namespace
+} // namespace brivel
