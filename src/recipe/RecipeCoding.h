@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ai/JSONValue.h"
+#include "foundation/Error.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace brivel {
+
+/// Decoding a recipe part failed. `path` names the field ("dock.shelf"), `detail` says what was
+/// wrong; the user-facing message joins them ("dock.shelf: “concrete” is not one of …").
+class DecodingError : public Error
+{
+public:
+    DecodingError(const QString &path, const QString &detail);
+
+    const QString &path() const { return m_path; }
+    const QString &detail() const { return m_detail; }
+
+private:
+    QString m_path;
+    QString m_detail;
+};
+
+/// The raw values of a recipe enum, in declaration order. Each enum specialises it:
+///   template<> struct EnumRawValues<GridDensity> {
+///       static constexpr std::array values{std::pair{GridDensity::Compact, "compact"}, …};
+///   };
+template<typename E>
+struct EnumRawValues;
+
+template<typename E>
+QString rawValue(E value)
+{
+    for (const auto &[item, raw] : EnumRawValues<E>::values) {
+        if (item == value)
+            return QString::fromUtf8(raw);
+    }
+    return {};
+}
+
+template<typename E>
+std::optional<E> enumFromRawValue(const QString &raw)
+{
+    for (const auto &[item, text] : EnumRawValues<E>::values) {
+        if (raw == QLatin1String(text))
+            return item;
+    }
+    return std::nullopt;
+}
+
+template<typename E>
+QStringList allRawValues()
+{
+    QStringList values;
+    for (const auto &[item, raw] : EnumRawValues<E>::values)
+        values.append(QString::fromUtf8(raw));
+    return values;
+}
+
+/// The string-enum schema node of a recipe enum: every raw value in declaration order.
+template<typename E>
+JSONValue enumSchema(const QString &description)
+{
+    return JSONValue::stringEnumSchema(allRawValues<E>(), description);
+}
+
+/// Numbers in schema descriptions: the user's current locale, 0 to 2 fraction digits
+/// (1 → "1", 0.75 → "0.75", 1.234 → "1.23"; a decimal comma where the locale has one).
+QString schemaNumberText(double value);
+
+/// Strict readers for recipe JSON: every failure throws DecodingError naming the field.
+/// `path` is the dotted path of the value being read ("" for the top level).
+namespace RecipeJson {
+
+QString joined(const QString &path, const QString &key);
+[[noreturn]] void fail(const QString &path, const QString &detail);
+
+QJsonObject object(const QJsonValue &value, const QString &path);
+/// The member `key`; fails when it is missing (or null, unless `allowNull`).
+QJsonValue required(const QJsonObject &object, const QString &key, const QString &path);
+/// The member `key`, or none when it is missing or null.
+std::optional<QJsonValue> optional(const QJsonObject &object, const QString &key);
+
+double number(const QJsonValue &value, const QString &path);
+bool boolean(const QJsonValue &value, const QString &path);
+QString string(const QJsonValue &value, const QString &path);
+
+template<typename E>
+E enumValue(const QJsonValue &value, const QString &path)
+{
+    const QString raw = string(value, path);
+    if (const std::optional<E> item = enumFromRawValue<E>(raw))
+        return *item;
+    fail(path, QStringLiteral("\u201C%1\u201D is not one of %2").arg(raw, allRawValues<E>().join(QStringLiteral(", "))));
+}
+
+// Shorthands reading a required member.
+inline double numberAt(const QJsonObject &o, const QString &key, const QString &path)
+{
+    return number(required(o, key, path), joined(path, key));
+}
+inline bool boolAt(const QJsonObject &o, const QString &key, const QString &path)
+{
+    return boolean(required(o, key, path), joined(path, key));
+}
+inline QString stringAt(const QJsonObject &o, const QString &key, const QString &path)
+{
+    return string(required(o, key, path), joined(path, key));
+}
+template<typename E>
+E enumAt(const QJsonObject &o, const QString &key, const QString &path)
+{
+    return enumValue<E>(required(o, key, path), joined(path, key));
+}
+
+} // namespace RecipeJson
+} // namespace brivel
