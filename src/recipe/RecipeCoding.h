@@ -4,6 +4,7 @@
 #include "ai/JSONValue.h"
 #include "foundation/Error.h"
 
+#include <QHashFunctions>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -64,6 +65,16 @@ QStringList allRawValues()
     for (const auto &[item, raw] : EnumRawValues<E>::values)
         values.append(QString::fromUtf8(raw));
     return values;
+}
+
+template<typename E>
+concept RecipeEnum = requires { EnumRawValues<E>::values; };
+
+/// Recipe enums hash by raw value, so a hash does not depend on the enum's numbering.
+template<RecipeEnum E>
+size_t qHash(E value, size_t seed = 0)
+{
+    return ::qHash(rawValue(value), seed);
 }
 
 /// The string-enum schema node of a recipe enum: every raw value in declaration order.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "support/LocaleScope.h"
 #include "recipe/RecipeCoding.h"
 
 #include <QLocale>
@@ -8,15 +9,7 @@
 namespace brivel {
 namespace {
 
-class LocaleScope
-{
-public:
-    explicit LocaleScope(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(m_previous); }
-
-private:
-    QLocale m_previous;
-};
+using test::LocaleScope;
 
 TEST(SchemaNumberText, UsesTheLocaleWithUpToTwoFractionDigits)
 {

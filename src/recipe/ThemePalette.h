@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ai/JSONValue.h"
+#include "recipe/ThemeColor.h"
+
+#include <QHashFunctions>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+namespace brivel {
+
+/// The recipe's nine named colours, the source of every interface colour the desktop layer and
+/// the Dock draw. All nine are always present. A default-constructed palette is nine opaque
+/// blacks; the world default's values belong to the default recipe.
+struct ThemePalette
+{
+    ThemeColor background;       // dominant wallpaper colour; icon labels sit on it
+    ThemeColor surface;          // widget backgrounds
+    ThemeColor surfaceSecondary; // secondary panels and the Rare Zida
+    ThemeColor textPrimary;      // icon labels and the clock
+    ThemeColor textSecondary;    // the date and other secondary text
+    ThemeColor accent;           // highlights, neon glow, outlines
+    ThemeColor selectionFill;    // fill behind selected desktop icons, usually translucent
+    ThemeColor selectionStroke;  // outline of selected desktop icons
+    ThemeColor shadow;           // text and icon shadow, usually translucent dark
+
+    friend bool operator==(const ThemePalette &, const ThemePalette &) = default;
+
+    /// All nine keys, each a colour's hex text.
+    QJsonObject toJson() const;
+    /// Requires all nine keys (a missing or null one fails "<path>.<key>: is missing"; a bad
+    /// colour fails with the colour's message at its key); unknown keys are ignored. Throws
+    /// DecodingError; "expected an object, …" at `path` for any other JSON type.
+    static ThemePalette fromJson(const QJsonValue &json, const QString &path = {});
+
+    /// The palette's object node: nine colour nodes, all required, no description of its own.
+    static JSONValue schema();
+};
+
+/// Feeds the nine colours in field order.
+size_t qHash(const ThemePalette &palette, size_t seed = 0);
+
+} // namespace brivel
