@@ -60,6 +60,11 @@ struct ThemeAmbient
     static ThemeAmbient fromJson(const QJsonValue &json, const QString &path = {});
     /// The ambient schema node (no description of its own; no item count limits).
     static JSONValue schema();
+
+    /// The colour list brought into range (defined with the other range rules in
+    /// RecipeSanitizer.cpp): more than three keeps the first three; an empty list becomes
+    /// [opaque white].
+    static QList<ThemeColor> sanitizedColors(const QList<ThemeColor> &colors);
 };
 
 /// Feeds the effect, the intensity's raw string, then the colour list.

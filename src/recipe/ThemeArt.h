@@ -97,6 +97,14 @@ struct ThemeArt
     /// `maxRequiredTexts` kept. Absent counts as empty; the result is absent when nothing is left.
     static std::optional<QList<ArtText>>
     cleanedRequiredText(const std::optional<QList<ArtText>> &entries);
+
+    /// This art direction normalised (defined with the other range rules in RecipeSanitizer.cpp):
+    /// the seven texts trimmed and cut to 160 characters, each empty one replaced by its fallback
+    /// ("a calm landscape", "open space", "day", "clear", "digital painting", "soft light, gentle
+    /// textures", "simple, consistent icons in the same palette"); `motifs` through
+    /// `cleanedMotifs`; `widgetFrame` trimmed and cut to 160 characters, absent when empty;
+    /// `requiredText` through `cleanedRequiredText`; `focalPlacement` kept.
+    ThemeArt sanitized() const;
 };
 
 /// Every field in declaration order; each optional as a presence flag then its content (a list

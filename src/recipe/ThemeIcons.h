@@ -77,6 +77,14 @@ struct ThemeIcons
     /// The icons schema node (no description of its own). The size range in the "sizeScale"
     /// description is written in the current locale.
     static JSONValue schema();
+
+    /// This part brought into range (defined with the other range rules in RecipeSanitizer.cpp):
+    /// `sizeScale` into 0.6…1.6 and `shadow` into 0…1, a non-finite value taking `fallback`'s;
+    /// `tintColors` cut to two, then filled to as many as the mode uses (none, one for monochrome,
+    /// two for duotone): `accent` into an empty list, else the last colour lightened halfway
+    /// toward white, alpha included. A longer list than the mode uses is kept (up to two).
+    /// Every other field is kept.
+    ThemeIcons sanitized(const ThemeIcons &fallback, const ThemeColor &accent) const;
 };
 
 /// Feeds every field in declaration order (enums as raw strings, a colour as its four

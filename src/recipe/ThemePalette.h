@@ -37,6 +37,17 @@ struct ThemePalette
 
     /// The palette's object node: nine colour nodes, all required, no description of its own.
     static JSONValue schema();
+
+    /// This palette made readable on `backdrop` (defined with the other range rules in
+    /// RecipeSanitizer.cpp). With Pb = `backdrop` flattened onto black:
+    /// - `background` flattened onto black (always opaque);
+    /// - `textPrimary` and `textSecondary` through `ThemeColor::withContrast` against Pb;
+    /// - `surface`: the first of the surface mixed 0, 0.1, 0.2, … (eleven steps, the last just
+    ///   under 1) of the way toward Pb, keeping the surface's alpha, on which the new textPrimary
+    ///   reads at 4.5:1 or better, both judged flattened onto Pb; Pb with the surface's alpha when
+    ///   none does. A surface that already reads is kept unchanged;
+    /// - every other colour kept.
+    ThemePalette withContrast(const ThemeColor &backdrop) const;
 };
 
 /// Feeds the nine colours in field order.

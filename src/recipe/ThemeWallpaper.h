@@ -83,6 +83,16 @@ struct ThemeWallpaper
     /// The schema node the whole-recipe schema places under "wallpaper" (no description of its
     /// own).
     static JSONValue schema();
+
+    /// This part brought into range (defined with the other range rules in RecipeSanitizer.cpp):
+    /// - kind Pattern with pattern None becomes Solid; every other kind is kept;
+    /// - `colors` cut to four; an empty list becomes [`background`];
+    /// - `angle` reduced modulo 360 into 0…360 (-90 → 270, 725 → 5, ±infinity or NaN → the
+    ///   fallback's);
+    /// - `patternScale` into 0.5…3, `vignette` into 0…1, `grain` into 0…0.6, `tintOpacity` into
+    ///   0…0.8, a non-finite value taking `fallback`'s;
+    /// - `pattern`, `patternColor` and `tintColor` kept.
+    ThemeWallpaper sanitized(const ThemeWallpaper &fallback, const ThemeColor &background) const;
 };
 
 /// Every field in declaration order: enums by raw value, the colour list as its length then each

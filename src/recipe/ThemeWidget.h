@@ -99,6 +99,11 @@ struct ThemeWidget
     static ThemeWidget fromJson(const QJsonValue &json, const QString &path = {});
     /// The schema node the whole-recipe schema places under "widget".
     static JSONValue schema();
+
+    /// This part brought into range (defined with the other range rules in RecipeSanitizer.cpp):
+    /// `borderWidth` into 0…4, `shadow` into 0…1, `paddingScale` into 0.6…1.8, a non-finite value
+    /// taking `fallback`'s; every other field kept.
+    ThemeWidget sanitized(const ThemeWidget &fallback) const;
 };
 
 /// Fields in declaration order, enums by raw value, `frame` as a presence flag then its raw value.

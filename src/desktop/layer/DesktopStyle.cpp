@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/layer/DesktopStyle.h"
+
+#include "art/FontCatalog.h"
+#include "recipe/ThemeRecipe.h"
+
+namespace brivel {
+
+namespace {
+
+DesktopStyle makeStandard()
+{
+    // The system-only catalog: the standard style must not depend on which extra fonts this
+    // machine has. "SF Rounded" and "SF Mono" fall back to the desktop's rounded and
+    // fixed-pitch faces there.
+    const FontCatalog fonts = FontCatalog::systemOnly();
+    DesktopStyle style;
+    style.labelFont = fonts.font(FontFamily::SfPro, QFont::Medium, 12);
+    style.cloudBadgeFont = fonts.font(FontFamily::SfPro, QFont::Bold, 12);
+    style.widgetTimeFont = fonts.font(FontFamily::SfRounded, QFont::DemiBold, 34);
+    style.widgetDateFont = fonts.font(FontFamily::SfPro, QFont::Medium, 13);
+    style.pillFont = fonts.font(FontFamily::SfPro, QFont::Medium, 14);
+    style.debugFont = fonts.font(FontFamily::SfMono, QFont::Normal, 11);
+
+    const ThemeRecipe &recipe = ThemeRecipe::defaultRecipe();
+    style.dock = DockStyle::standard();
+    style.wallpaper = recipe.wallpaper;
+    style.ambient = recipe.ambient;
+    style.suggestedAmbient = recipe.ambient;
+    style.palette = recipe.palette;
+    style.sceneFolderTokens = SceneFolderTokens::standard();
+    return style;
+}
+
+} // namespace
+
+const DesktopStyle &DesktopStyle::standard()
+{
+    static const DesktopStyle s_standard = makeStandard();
+    return s_standard;
+}
+
+} // namespace brivel

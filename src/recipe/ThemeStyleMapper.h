@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "art/FontCatalog.h"
+#include "desktop/layer/DesktopStyle.h"
+#include "recipe/ThemeRecipe.h"
+
+namespace brivel {
+
+/// Turns a world recipe into the runtime desktop style. The world engine keeps one mapper and
+/// maps every recipe it stages, previews or shows; start-up maps the current world's recipe for
+/// the first appearance. Pure: no state beyond the catalog, no threads, no failure.
+struct ThemeStyleMapper
+{
+    FontCatalog fonts; // resolves every font of the style
+
+    /// A copy of `DesktopStyle::standard()` with every field a recipe decides overwritten: icon
+    /// metrics, labels, plates, tints and shadows, the grid, selection colours, the widget and
+    /// pill looks, the Dock style, the scene-folder frame colours, the widget frame tokens (none
+    /// when the recipe has no frame material in effect), the wallpaper, and the ambient
+    /// particles (in force with no effect; the recipe's own as suggested). Expects a sanitised
+    /// recipe: it clamps nothing.
+    DesktopStyle map(const ThemeRecipe &recipe) const;
+};
+
+} // namespace brivel
