@@ -3,8 +3,13 @@
 
 #include "recipe/ThemeColor.h"
 
+#include <QString>
+
+#include <optional>
+
 namespace brivel {
 
+struct FolderFrameMaterial;
 struct ThemePalette;
 
 /// The colours of a scene-folder frame: the folder silhouette's material gradient, its rims and
@@ -31,6 +36,16 @@ struct SceneFolderTokens
     /// The tokens used before any world is known: `fromPalette` of the default recipe's palette,
     /// not frameless. Built once on first use (thread-safe) and shared.
     static const SceneFolderTokens &standard();
+
+    /// A world's tokens from the frame-material option (`frameMaterialKey`, empty when unset),
+    /// the world's own painted material (if any) and its palette. A preset name picks that
+    /// preset's colours; "none" makes the folders frameless (keeping the world's material or the
+    /// palette rule for the colours); anything else uses the world's material or the palette
+    /// rule. Material colours that are nearly grey are pulled halfway to brass unless the
+    /// material is metallic or glassy.
+    static SceneFolderTokens resolved(const QString &frameMaterialKey,
+                                      const std::optional<FolderFrameMaterial> &worldMaterial,
+                                      const ThemePalette &palette);
 };
 
 } // namespace brivel

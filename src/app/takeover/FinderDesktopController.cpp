@@ -87,7 +87,7 @@ void FinderDesktopController::hide()
     if (m_isHiddenByBrivel)
         return;
 
-    std::optional<bool> current = m_preferences.createDesktop();
+    const std::optional<bool> current = m_preferences.createDesktop();
     const bool falseIsOurs = current == false && m_recordStore.brivelWroteFalse();
     // A false Brivel left behind (its revival did not verify) is not the user's setting: record
     // Finder's default, so that restoring turns the icons back on.

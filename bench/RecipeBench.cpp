@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#include "recipe/RecipeSanitizer.h"
+#include "recipe/ThemeRecipe.h"
+#include "recipe/ThemeStyleMapper.h"
+
+#include <QGuiApplication>
+#include <QJsonDocument>
+
+#include <benchmark/benchmark.h>
+
+using namespace brivel;
+
+// The path every applied world takes: stored JSON → recipe → in-range recipe → desktop style.
+// Target: well under 1 ms per recipe on one core.
+static void BM_DecodeSanitiseMapDefaultRecipe(benchmark::State &state)
+{
+    const QByteArray json = QJsonDocument(ThemeRecipe::defaultRecipe().toJson()).toJson(QJsonDocument::Compact);
+    const ThemeStyleMapper mapper{FontCatalog::installed()};
+    const QSet<FontFamily> families = mapper.fonts.availableSet();
+    for (auto _ : state) {
+        const ThemeRecipe recipe = ThemeRecipe::fromJson(QJsonDocument::fromJson(json).object());
+        const ThemeRecipe sane = RecipeSanitizer::sanitized(recipe, families);
+        benchmark::DoNotOptimize(mapper.map(sane));
+    }
+}
+BENCHMARK(BM_DecodeSanitiseMapDefaultRecipe)->Unit(benchmark::kMicrosecond);
+
+// Fonts need the GUI application object, so this benchmark brings its own main.
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
