@@ -7,6 +7,7 @@
 #include "folders/SceneVignetteSet.h"
 #include "recipe/ThemeColor.h"
 #include "recipe/ThemeDock.h"
+#include "symbols/DockTintColors.h"
 
 #include <QFont>
 #include <QString>
@@ -15,17 +16,6 @@
 #include <optional>
 
 namespace brivel {
-
-/// The colours used when real app icons are recoloured to match a world: the dark end, the
-/// light end and the glow. Equal when all three colours are equal.
-struct DockTintColors
-{
-    ThemeColor shadow{0, 0, 0, 1};
-    ThemeColor highlight{1, 1, 1, 1};
-    ThemeColor glow{1, 1, 1, 1};
-
-    friend bool operator==(const DockTintColors &, const DockTintColors &) = default;
-};
 
 /// A painted material for tile frames and the frame-material shelf: the colours of the world's
 /// scene-folder frames, optionally its painted vignettes, and the material's name. Equal when the
