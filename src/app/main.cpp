@@ -63,6 +63,10 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("com.quillforge.brivel"));
     // The app lives in its menu, Dock and desktop: closing its last window does not quit it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Installed first, so a termination at any moment of the start still ends in the orderly
+    // shutdown that gives the system's settings back.
+    UnixSignalWatcher unixSignals;
+    QObject::connect(&unixSignals, &UnixSignalWatcher::terminationRequested, &app, &QApplication::quit);
 
     SingleInstanceLock instance;
     if (!instance.tryLock()) {
@@ -82,9 +86,6 @@ int main(int argc, char **argv)
         AppComposition::updateRestoreAgent(CrashRestoreHelper::isRestoreAgentNeeded(defaults), restoreAgent);
     }
     takeover.keepRestoreAgentCurrent(restoreAgent);
-
-    UnixSignalWatcher unixSignals;
-    QObject::connect(&unixSignals, &UnixSignalWatcher::terminationRequested, &app, &QApplication::quit);
 
     LoginItemSettings loginItem(std::make_unique<MainAppLoginItem>(QApplication::applicationFilePath()));
     AlertConfirmationPrompter prompter(lcSafety());

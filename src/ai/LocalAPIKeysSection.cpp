@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: MIT
+#include "ai/LocalAPIKeysSection.h"
+
+#include "foundation/UserDefaults.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brivel {
+namespace {
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel *headerLabel(const QString &text, QWidget *parent)
+{
+    QLabel *label = plainLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QLabel *secondaryLabel(const QString &text, QWidget *parent)
+{
+    QLabel *label = plainLabel(text, parent);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+} // namespace
+
+APIKeySection::APIKeySection(const QString &title, const QString &purpose, KeychainItem item,
+                             std::shared_ptr<SecretBackend> backend, QWidget *parent)
+    : QWidget(parent)
+    , m_title(title)
+    , m_item(std::move(item))
+    , m_backend(std::move(backend))
+{
+    Q_ASSERT(m_backend);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(headerLabel(title, this));
+
+    auto *rows = new QFormLayout;
+    m_status = plainLabel(QString(), this);
+    m_status->setObjectName(QStringLiteral("status"));
+    rows->addRow(plainLabel(QStringLiteral("Status"), this), m_status);
+
+    m_keyField = new QLineEdit(this);
+    m_keyField->setObjectName(QStringLiteral("keyField"));
+    // Password mode also keeps the key out of the clipboard (no copy or cut from the field).
+    m_keyField->setEchoMode(QLineEdit::Password);
+    m_keyField->setPlaceholderText(QStringLiteral("Paste a new key"));
+    m_keyField->setAccessibleName(QStringLiteral("Paste a new key"));
+    rows->addRow(m_keyField);
+
+    m_saveButton = new QPushButton(QStringLiteral("Save Key"), this);
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_saveButton->setEnabled(false);
+    rows->addRow(m_saveButton);
+    layout->addLayout(rows);
+
+    m_message = secondaryLabel(QString(), this);
+    m_message->setObjectName(QStringLiteral("message"));
+    m_message->hide();
+    layout->addWidget(m_message);
+
+    layout->addWidget(secondaryLabel(
+        purpose + QStringLiteral(" Stored only in your Keychain and sent only to its provider."), this));
+
+    connect(m_keyField, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_saveButton->setEnabled(!text.trimmed().isEmpty()); });
+    connect(m_saveButton, &QPushButton::clicked, this, &APIKeySection::onSaveClicked);
+    refresh();
+}
+
+APIKeySection::~APIKeySection() = default;
+
+QString APIKeySection::message() const
+{
+    return m_message->text();
+}
+
+void APIKeySection::refresh()
+{
+    const std::optional<KeychainItem> former = m_item.formerAppItem();
+    setStored(m_item.exists(*m_backend) || (former && former->exists(*m_backend)));
+}
+
+void APIKeySection::onSaveClicked()
+{
+    try {
+        m_item.save(*m_backend, m_keyField->text());
+        m_keyField->clear();
+        setStored(true);
+        m_message->setText(QStringLiteral("Saved."));
+    } catch (const KeychainItem::WriteError &) {
+        // The store's status is already in the log; the user gets the plain sentence.
+        m_message->setText(QStringLiteral("Couldn't save the key to the Keychain."));
+    }
+    m_message->show();
+}
+
+void APIKeySection::setStored(bool stored)
+{
+    m_isStored = stored;
+    m_status->setText(stored ? QStringLiteral("Saved in your Keychain") : QStringLiteral("Not set"));
+}
+
+LocalAPIKeysSection::LocalAPIKeysSection(UserDefaults &defaults, std::shared_ptr<SecretBackend> backend,
+                                         QWidget *parent)
+    : QWidget(parent)
+    , m_defaults(&defaults)
+    , m_backend(std::move(backend))
+{
+    Q_ASSERT(m_backend);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(headerLabel(QStringLiteral("Developer"), this));
+    m_switch = new QCheckBox(QStringLiteral("Use This Mac's API Keys"), this);
+    m_switch->setObjectName(QStringLiteral("usesLocalKeys"));
+    layout->addWidget(m_switch);
+    layout->addWidget(secondaryLabel(
+        QStringLiteral("Off: every call goes through Brivel's server with your account, as in a "
+                       "release build. Takes effect after a relaunch."),
+        this));
+    m_keysLayout = new QVBoxLayout;
+    layout->addLayout(m_keysLayout);
+    layout->addStretch();
+
+    connect(m_switch, &QCheckBox::toggled, this, &LocalAPIKeysSection::setUsesLocalKeys);
+    connect(&defaults, &UserDefaults::valueChanged, this, [this](const QString &key) {
+        if (key == QLatin1String(usesLocalKeysKey))
+            syncFromDefaults();
+    });
+    syncFromDefaults();
+}
+
+LocalAPIKeysSection::~LocalAPIKeysSection() = default;
+
+bool LocalAPIKeysSection::usesLocalKeys() const
+{
+    return m_defaults && m_defaults->boolValue(QLatin1String(usesLocalKeysKey));
+}
+
+void LocalAPIKeysSection::setUsesLocalKeys(bool uses)
+{
+    if (m_defaults && uses != usesLocalKeys())
+        m_defaults->set(QLatin1String(usesLocalKeysKey), uses); // valueChanged syncs the view
+}
+
+QList<APIKeySection *> LocalAPIKeysSection::keySections() const
+{
+    QList<APIKeySection *> sections;
+    for (const QPointer<APIKeySection> &section : m_keySections) {
+        if (section)
+            sections.append(section);
+    }
+    return sections;
+}
+
+void LocalAPIKeysSection::syncFromDefaults()
+{
+    const bool uses = usesLocalKeys();
+    {
+        const QSignalBlocker blocker(m_switch);
+        m_switch->setChecked(uses);
+    }
+    if (uses == !keySections().isEmpty())
+        return;
+    if (!uses) {
+        for (const QPointer<APIKeySection> &section : std::as_const(m_keySections))
+            delete section.data();
+        m_keySections.clear();
+        return;
+    }
+    const struct
+    {
+        QString title;
+        QString purpose;
+        KeychainItem item;
+    } rows[] = {
+        {QStringLiteral("Anthropic API Key"), QStringLiteral("Used to understand wishes."),
+         KeychainItem::anthropicAPIKey()},
+        {QStringLiteral("OpenAI API Key"), QStringLiteral("Used to paint wallpapers and icons."),
+         KeychainItem::openAIAPIKey()},
+    };
+    for (const auto &row : rows) {
+        auto *section = new APIKeySection(row.title, row.purpose, row.item, m_backend, this);
+        m_keysLayout->addWidget(section);
+        m_keySections.append(section);
+    }
+}
+
+} // namespace brivel

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#include "ai/LocalAPIKeysSection.h"
+#include "foundation/UserDefaults.h"
+#include "platform/secrets/InMemorySecretBackend.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+class LocalAPIKeysTest : public test::TestHomeTest
+{
+protected:
+    static QLabel *status(APIKeySection &section) { return section.findChild<QLabel *>(QStringLiteral("status")); }
+    static QLineEdit *keyField(APIKeySection &section) { return section.findChild<QLineEdit *>(QStringLiteral("keyField")); }
+    static QPushButton *saveButton(APIKeySection &section)
+    {
+        return section.findChild<QPushButton *>(QStringLiteral("saveButton"));
+    }
+
+    std::shared_ptr<InMemorySecretBackend> m_backend = std::make_shared<InMemorySecretBackend>();
+    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/defaults.json")};
+};
+
+TEST_F(LocalAPIKeysTest, SwitchShowsTheTwoKeyRowsAndHidingThemKeepsTheKeys)
+{
+    LocalAPIKeysSection section(m_defaults, m_backend);
+    EXPECT_FALSE(section.usesLocalKeys()) << "off unless the user turns it on";
+    EXPECT_TRUE(section.keySections().isEmpty());
+
+    section.setUsesLocalKeys(true);
+    EXPECT_TRUE(m_defaults.boolValue(QLatin1String(LocalAPIKeysSection::usesLocalKeysKey)));
+    QList<APIKeySection *> rows = section.keySections();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]->title(), QStringLiteral("Anthropic API Key"));
+    EXPECT_EQ(rows[0]->item(), KeychainItem::anthropicAPIKey());
+    EXPECT_EQ(rows[1]->title(), QStringLiteral("OpenAI API Key"));
+    EXPECT_EQ(rows[1]->item(), KeychainItem::openAIAPIKey());
+
+    KeychainItem::anthropicAPIKey().save(*m_backend, QStringLiteral("sk-a"));
+    KeychainItem::openAIAPIKey().save(*m_backend, QStringLiteral("sk-o"));
+    section.setUsesLocalKeys(false);
+    EXPECT_TRUE(section.keySections().isEmpty());
+    EXPECT_EQ(m_backend->count(), 2);
+
+    // The switch follows the stored setting, and a later section starts from it.
+    m_defaults.set(QLatin1String(LocalAPIKeysSection::usesLocalKeysKey), true);
+    EXPECT_EQ(section.keySections().size(), 2);
+    LocalAPIKeysSection reopened(m_defaults, m_backend);
+    EXPECT_TRUE(reopened.usesLocalKeys());
+    EXPECT_TRUE(reopened.keySections().first()->isStored());
+}
+
+TEST_F(LocalAPIKeysTest, SavingATypedKeyClearsTheFieldAndShowsItSaved)
+{
+    APIKeySection section(QStringLiteral("OpenAI API Key"), QStringLiteral("Used to paint wallpapers and icons."),
+                          KeychainItem::openAIAPIKey(), m_backend);
+    EXPECT_EQ(status(section)->text(), QStringLiteral("Not set"));
+    EXPECT_EQ(keyField(section)->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(saveButton(section)->isEnabled());
+    keyField(section)->setText(QStringLiteral(" \n "));
+    EXPECT_FALSE(saveButton(section)->isEnabled()) << "a blank key cannot be saved";
+
+    test::LogCapture capture;
+    keyField(section)->setText(QStringLiteral(" sk-typed "));
+    ASSERT_TRUE(saveButton(section)->isEnabled());
+    saveButton(section)->click();
+
+    EXPECT_EQ(KeychainItem::openAIAPIKey().read(*m_backend), QStringLiteral("sk-typed"));
+    EXPECT_TRUE(keyField(section)->text().isEmpty());
+    EXPECT_EQ(status(section)->text(), QStringLiteral("Saved in your Keychain"));
+    EXPECT_EQ(section.message(), QStringLiteral("Saved."));
+    EXPECT_FALSE(capture.contains(QStringLiteral("sk-typed")));
+}
+
+TEST_F(LocalAPIKeysTest, AFailedSaveKeepsTheTypedKeyAndSaysSo)
+{
+    APIKeySection section(QStringLiteral("Anthropic API Key"), QStringLiteral("Used to understand wishes."),
+                          KeychainItem::anthropicAPIKey(), m_backend);
+    m_backend->failWith(SecretBackend::notAvailable);
+    keyField(section)->setText(QStringLiteral("sk-typed"));
+    saveButton(section)->click();
+
+    EXPECT_EQ(section.message(), QStringLiteral("Couldn't save the key to the Keychain."));
+    EXPECT_EQ(keyField(section)->text(), QStringLiteral("sk-typed"));
+    EXPECT_FALSE(section.isStored());
+    EXPECT_EQ(status(section)->text(), QStringLiteral("Not set"));
+}
+
+TEST_F(LocalAPIKeysTest, AKeyOfTheFormerAppCountsAsSaved)
+{
+    KeychainItem::anthropicAPIKey().formerAppItem()->save(*m_backend, QStringLiteral("sk-former"));
+    APIKeySection section(QStringLiteral("Anthropic API Key"), QStringLiteral("Used to understand wishes."),
+                          KeychainItem::anthropicAPIKey(), m_backend);
+    EXPECT_TRUE(section.isStored());
+    EXPECT_EQ(status(section)->text(), QStringLiteral("Saved in your Keychain"));
+}
+
+} // namespace
+} // namespace brivel
