@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: MIT
+#include "ai/TouchUpRoute.h"
+
+#include "foundation/Logging.h"
+
+#include <QBuffer>
+#include <QCoroNetworkReply>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace brivel {
+
+namespace {
+
+const QString incompleteText = QStringLiteral("Incomplete touch-up");
+const QString noImageText = QStringLiteral("No image in the touch-up");
+
+struct ReplyDeleter
+{
+    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+};
+
+// Qt folds transport failures and HTTP error statuses into one enumeration; only the
+// network-layer (1-99) and proxy (101-199) ranges are failures of the transfer itself.
+bool isTransportFailure(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return code >= 1 && code <= 199;
+}
+
+// The bytes must really be a picture the painters can use: a success answer carrying anything
+// else would otherwise pass as a painted image. The size is read from the header first, so a
+// picture that would decode to an outsized bitmap is refused before anything is allocated.
+bool isReadableImage(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return false;
+    if (qint64(size.width()) * qint64(size.height()) * 4 > TouchUpRoute::maxDecodedImageBytes)
+        return false;
+    QImage image;
+    return reader.read(&image) && !image.isNull();
+}
+
+// The painted image of a success answer: {"image": Base64 text, "costUSD": number}, both needed.
+std::optional<GeneratedImage> decodePainted(const QByteArray &body)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    const QJsonValue image = object.value(QStringLiteral("image"));
+    const QJsonValue cost = object.value(QStringLiteral("costUSD"));
+    if (!image.isString() || !cost.isDouble())
+        return std::nullopt;
+
+    const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+        image.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    // toLatin1 turns any non-Latin-1 character into '?', which the strict decoding rejects.
+    if (!decoded || !isReadableImage(decoded.decoded))
+        return std::nullopt;
+
+    GeneratedImage result;
+    result.data = decoded.decoded;
+    result.costUSD = cost.toDouble();
+    return result;
+}
+
+// The server's reason for a refusal: the "error" text of a JSON object, when it carries one.
+std::optional<QString> refusalMessage(const QByteArray &body)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonValue error = document.object().value(QStringLiteral("error"));
+    if (!error.isString())
+        return std::nullopt;
+    return error.toString();
+}
+
+} // namespace
+
+TouchUpRoute::TouchUpRoute(QNetworkAccessManager *session, std::shared_ptr<AIRouting> route)
+    : m_session(session)
+    , m_route(route ? std::move(route) : std::make_shared<DirectAIRoute>())
+{
+}
+
+QCoro::Task<std::optional<GeneratedImage>> TouchUpRoute::paint(ArtImageRequest request,
+                                                               TouchUp touchUp) const
+{
+    // Everything the call needs is copied out first, so the route itself may go away meanwhile.
+    return run(Context{m_session, m_route, m_requestTimeout}, std::move(request), std::move(touchUp));
+}
+
+QCoro::Task<std::optional<GeneratedImage>> TouchUpRoute::run(Context context, ArtImageRequest request,
+                                                             TouchUp touchUp)
+{
+    const QString path = touchUp.path();
+
+    std::optional<AIProxyEndpoint> endpoint;
+    try {
+        endpoint = co_await context.route->touchUpEndpoint(path, touchUp.world());
+    } catch (const AIRouteError &) {
+        throw ImageGenerationError::missingAPIKey();
+    }
+    if (!endpoint)
+        co_return std::nullopt;
+
+    // Only the first reference travels; a kind made from a picture cannot be painted without one.
+    std::optional<QByteArray> image;
+    if (!request.references.isEmpty())
+        image = request.references.first().png;
+    const std::optional<JSONValue::Object> body = touchUp.requestBody(image);
+    if (!body)
+        throw ImageGenerationError::invalidResponse(incompleteText);
+    const QJsonValue json = JSONValue(*body).toQJson();
+    if (!json.isObject())
+        throw ImageGenerationError::invalidResponse(incompleteText);
+    const QByteArray encoded = QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact);
+
+    // The bearer token goes only over https (or to a loopback test server).
+    if (!isSendableURL(endpoint->url))
+        throw ImageGenerationError::invalidResponse(QStringLiteral("Bad endpoint"));
+
+    QNetworkRequest http(endpoint->url);
+    http.setTransferTimeout(int(context.requestTimeout.count()));
+    // Nothing about a touch-up is kept: no cookies either way, nothing in a cache. Redirects are
+    // not followed, so the bearer token goes to exactly the URL the routing chose.
+    http.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    http.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    http.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (auto it = endpoint->headers.cbegin(); it != endpoint->headers.cend(); ++it)
+        http.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    http.setRawHeader("Content-Type", "application/json");
+
+    if (!context.session)
+        throw ImageGenerationError::network(QStringLiteral("The network session has ended"));
+    QElapsedTimer clock;
+    clock.start();
+    // deleteLater, not delete: the coroutine resumes from inside the reply's own signals (an
+    // aborted, timed-out transfer especially), and deleting it there crashes.
+    const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(context.session->post(http, encoded));
+    co_await reply.get();
+    const double latencySeconds = double(clock.nsecsElapsed()) / 1e9;
+
+    const QNetworkReply::NetworkError error = reply->error();
+    if (isTransportFailure(error)) {
+        // The idle time-out aborts the transfer; Qt reports that as a cancelled operation (this
+        // route never cancels a transfer otherwise) or, in newer versions, as a time-out.
+        if (error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError)
+            throw ImageGenerationError::timeout();
+        throw ImageGenerationError::network(reply->errorString());
+    }
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttribute.isValid()) {
+        if (error != QNetworkReply::NoError)
+            throw ImageGenerationError::network(reply->errorString());
+        throw ImageGenerationError::invalidResponse(QStringLiteral("Not an HTTP response"));
+    }
+
+    const int status = statusAttribute.toInt();
+    const QByteArray answer = reply->readAll();
+    if (status >= 200 && status <= 299) {
+        std::optional<GeneratedImage> painted = decodePainted(answer);
+        if (!painted)
+            throw ImageGenerationError::invalidResponse(noImageText);
+        painted->latencySeconds = latencySeconds;
+        co_return painted;
+    }
+
+    const QString message = refusalMessage(answer).value_or(QStringLiteral("HTTP %1").arg(status));
+    qCInfo(lcArtPipeline, "Touch-up %s refused: %s", qUtf8Printable(path), qUtf8Printable(message));
+    if (status >= 500 && status <= 599)
+        throw ImageGenerationError::server(status);
+    if (status == 400)
+        throw ImageGenerationError::invalidResponse(message);
+    throw ImageGenerationError::rejected(message);
+}
+
+} // namespace brivel
