@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ai/AnthropicClient.h"
 
+#include "ai/NetworkReplies.h"
 #include "foundation/Logging.h"
 
 #include <QCoroNetworkReply>
@@ -58,15 +59,6 @@ AnthropicError errorForStatus(int status, const QByteArray &body, const QNetwork
     if (status >= 500 && status <= 599)
         return AnthropicError::server(status, message);
     return AnthropicError::invalidRequest(status, message);
-}
-
-// Qt folds transport failures and HTTP error statuses into one enumeration; the network-layer
-// (1-99) and proxy (101-199) ranges are always transport failures. The others (an HTTP 400 is
-// reported as a protocol error) count as transport failures only when no status came back.
-bool isTransportFailure(QNetworkReply::NetworkError error)
-{
-    const int code = int(error);
-    return code >= 1 && code <= 199;
 }
 
 struct ReplyDeleter
@@ -191,7 +183,7 @@ QCoro::Task<AnthropicMessagesResponse> AnthropicClient::attempt(Context context,
     if (isTransportFailure(error)) {
         // The idle time-out aborts the transfer; Qt reports that as a cancelled operation (this
         // client never cancels a transfer otherwise) or, in newer versions, as a time-out.
-        if (error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError)
+        if (isTransferTimeout(error))
             throw AnthropicError::timeout();
         throw AnthropicError::network(reply->errorString());
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ai/GeminiVideoClient.h"
 
+#include "ai/NetworkReplies.h"
 #include "foundation/Logging.h"
 
 #include <QCoroNetworkReply>
@@ -183,20 +184,6 @@ QByteArray encodeRequest(const QByteArray &image, const QString &prompt)
     return QJsonDocument(request).toJson(QJsonDocument::Compact);
 }
 
-// Qt folds transport failures and HTTP error statuses into one enumeration; only its
-// network-layer (1-99) and proxy (101-199) ranges say the exchange itself failed.
-bool isTransportFailure(QNetworkReply::NetworkError error)
-{
-    return int(error) >= 1 && int(error) <= 199;
-}
-
-// The idle time-out aborts the transfer; Qt 6.4 reports that as a cancelled operation (nothing
-// else here cancels the POST), newer versions as a time-out.
-bool isTimeout(QNetworkReply::NetworkError error)
-{
-    return error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError;
-}
-
 void applyCommonAttributes(QNetworkRequest &request, std::chrono::milliseconds timeout)
 {
     request.setTransferTimeout(int(timeout.count()));
@@ -320,7 +307,7 @@ QCoro::Task<GeneratedVideo> GeminiVideoClient::sendOnce(Context context, QByteAr
 
     const QNetworkReply::NetworkError error = reply->error();
     if (isTransportFailure(error)) {
-        if (isTimeout(error))
+        if (isTransferTimeout(error))
             throw LivingVideoError::timeout();
         throw LivingVideoError::network(reply->errorString());
     }

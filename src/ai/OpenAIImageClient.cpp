@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ai/OpenAIImageClient.h"
 
+#include "ai/NetworkReplies.h"
 #include "ai/TouchUpRoute.h"
 #include "foundation/Logging.h"
 
@@ -358,13 +359,9 @@ QCoro::Task<GeneratedImage> OpenAIImageClient::attempt(Context context, ArtImage
     co_await reply.get();
     const double latency = double(clock.nsecsElapsed()) / 1e9;
 
-    // Qt folds transport failures and HTTP error statuses into one enumeration; only its
-    // network-layer (1-99) and proxy (101-199) ranges are failures of the transfer itself.
     const QNetworkReply::NetworkError error = reply->error();
-    if (int(error) >= 1 && int(error) <= 199) {
-        // The idle time-out aborts the transfer, which Qt reports as a cancelled operation (this
-        // client cancels nothing otherwise) or, in newer versions, as a time-out.
-        if (error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError)
+    if (isTransportFailure(error)) {
+        if (isTransferTimeout(error))
             throw ImageGenerationError::timeout();
         throw ImageGenerationError::network(reply->errorString());
     }

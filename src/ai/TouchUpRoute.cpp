@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ai/TouchUpRoute.h"
 
+#include "ai/NetworkReplies.h"
 #include "foundation/Logging.h"
 
 #include <QBuffer>
@@ -25,14 +26,6 @@ struct ReplyDeleter
 {
     void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
 };
-
-// Qt folds transport failures and HTTP error statuses into one enumeration; only the
-// network-layer (1-99) and proxy (101-199) ranges are failures of the transfer itself.
-bool isTransportFailure(QNetworkReply::NetworkError error)
-{
-    const int code = int(error);
-    return code >= 1 && code <= 199;
-}
 
 // The bytes must really be a picture the painters can use: a success answer carrying anything
 // else would otherwise pass as a painted image. The size is read from the header first, so a
@@ -165,7 +158,7 @@ QCoro::Task<std::optional<GeneratedImage>> TouchUpRoute::run(Context context, Ar
     if (isTransportFailure(error)) {
         // The idle time-out aborts the transfer; Qt reports that as a cancelled operation (this
         // route never cancels a transfer otherwise) or, in newer versions, as a time-out.
-        if (error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError)
+        if (isTransferTimeout(error))
             throw ImageGenerationError::timeout();
         throw ImageGenerationError::network(reply->errorString());
     }

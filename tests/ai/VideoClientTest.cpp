@@ -316,17 +316,20 @@ TEST_F(VideoClientTest, TakesTheFirstVideoOfTheModelOutput)
 
 TEST_F(VideoClientTest, DownloadsALinkedClipWithoutTheProxyHeaders)
 {
+    test::await(m_route->beginWorld(AppWorldBrief{QStringLiteral("world-A"), JSONValue()}));
     m_server.enqueue(Response::json(answerWith({videoContent("not base64!", link(QStringLiteral("/clips/a.mp4")))})));
+    // A redirect on a kept-alive connection: left to Qt 6.4, this now and then resent the first
+    // request and returned that answer's body glued in front of the clip.
     m_server.enqueue(QStringLiteral("/clips/a.mp4"),
                      Response::text(QString(), 302).withHeader("location", "/clips/b.mp4"));
     Response clip;
     clip.body = clipBytes;
     m_server.enqueue(QStringLiteral("/clips/b.mp4"), clip);
 
-    { const QByteArray d = generate().data; if (d != clipBytes) qWarning() << "DATA" << d; }
+    EXPECT_EQ(generate().data, clipBytes);
 
-    for (const auto &r : m_server.requests()) qWarning() << "REQ" << r.method << r.target << r.connection;
     ASSERT_EQ(m_server.requestCount(), 3);
+    EXPECT_EQ(m_server.requests().at(0).header("x-brivel-world"), "token-1");
     const FakeHttpServer::Request fetched = m_server.requests().at(1);
     EXPECT_EQ(fetched.method, "GET");
     EXPECT_FALSE(fetched.hasHeader("authorization"));
