@@ -14,7 +14,10 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
     auto processHome = std::make_unique<brivel::test::TestHome>();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Tests that need X carry the label x11 and get the xcb platform; without a display they
+    // skip themselves, so the process must still start (offscreen) rather than abort.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        || (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivel"));
