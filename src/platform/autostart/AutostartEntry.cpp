@@ -25,8 +25,8 @@ bool isSafeComponent(const QString &name)
         && !name.contains(QChar(0));
 }
 
-// Characters the Desktop Entry specification reserves in an Exec argument: an argument holding
-// one must be quoted, or a launcher would split or interpret it.
+// Characters that launchers treat specially in an Exec line: an argument holding one must be
+// quoted, or the launcher would split or interpret it.
 bool isReserved(QChar c)
 {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
