@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ai/AnthropicClient.h"
 
-#include "ai/NetworkReplies.h"
+#include "ai/ModelServiceHttp.h"
 #include "foundation/Logging.h"
 
 #include <QCoroNetworkReply>
@@ -60,11 +60,6 @@ AnthropicError errorForStatus(int status, const QByteArray &body, const QNetwork
         return AnthropicError::server(status, message);
     return AnthropicError::invalidRequest(status, message);
 }
-
-struct ReplyDeleter
-{
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
 
 } // namespace
 
@@ -139,14 +134,7 @@ QCoro::Task<AnthropicMessagesResponse> AnthropicClient::attempt(Context context,
     if (!isSendableURL(url))
         throw AnthropicError::invalidRequest(0, QStringLiteral("Bad endpoint"));
 
-    QNetworkRequest http(url);
-    http.setTransferTimeout(int(context.requestTimeout.count()));
-    // Nothing about a wish is kept: no cookies either way, nothing in a cache. Redirects are not
-    // followed, so the credentials go to exactly the URL the route chose.
-    http.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    http.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    http.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkRequest http = modelServiceRequest(url, context.requestTimeout);
 
     if (endpoint) {
         for (auto it = endpoint->headers.cbegin(); it != endpoint->headers.cend(); ++it)
@@ -174,28 +162,9 @@ QCoro::Task<AnthropicMessagesResponse> AnthropicClient::attempt(Context context,
 
     if (!context.session)
         throw AnthropicError::network(QStringLiteral("The network session has ended"));
-    // deleteLater, not delete: the coroutine resumes from inside the reply's own signals (an
-    // aborted, timed-out transfer especially), and deleting it there crashes.
-    const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(context.session->post(http, *body));
+    const ReplyPointer reply(context.session->post(http, *body));
     co_await reply.get();
-
-    const QNetworkReply::NetworkError error = reply->error();
-    if (isTransportFailure(error)) {
-        // The idle time-out aborts the transfer; Qt reports that as a cancelled operation (this
-        // client never cancels a transfer otherwise) or, in newer versions, as a time-out.
-        if (isTransferTimeout(error))
-            throw AnthropicError::timeout();
-        throw AnthropicError::network(reply->errorString());
-    }
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid()) {
-        if (error != QNetworkReply::NoError)
-            throw AnthropicError::network(reply->errorString());
-        throw AnthropicError::invalidResponse(QStringLiteral("Not an HTTP response"));
-    }
-
-    const int status = statusAttribute.toInt();
-    const QByteArray answer = reply->readAll();
+    const auto [status, answer] = httpAnswer<AnthropicError>(*reply);
     if (status < 200 || status > 299)
         throw errorForStatus(status, answer, *reply);
     std::optional<AnthropicMessagesResponse> response = AnthropicMessagesResponse::decode(answer);

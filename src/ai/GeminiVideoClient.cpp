@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ai/GeminiVideoClient.h"
 
-#include "ai/NetworkReplies.h"
+#include "ai/ModelServiceHttp.h"
 #include "foundation/Logging.h"
 
 #include <QCoroNetworkReply>
@@ -184,21 +184,6 @@ QByteArray encodeRequest(const QByteArray &image, const QString &prompt)
     return QJsonDocument(request).toJson(QJsonDocument::Compact);
 }
 
-void applyCommonAttributes(QNetworkRequest &request, std::chrono::milliseconds timeout)
-{
-    request.setTransferTimeout(int(timeout.count()));
-    // Nothing about a clip is kept: no cookies either way, nothing in a cache.
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-}
-
-struct ReplyDeleter
-{
-    // deleteLater, not delete: the coroutine resumes from inside the reply's own signals.
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
-
 LivingVideoError downloadFailed()
 {
     return LivingVideoError::invalidResponse(QStringLiteral("Download failed"));
@@ -284,10 +269,7 @@ QCoro::Task<GeneratedVideo> GeminiVideoClient::sendOnce(Context context, QByteAr
     if (!endpoint || !isSendableURL(endpoint->url))
         throw LivingVideoError::unavailable();
 
-    QNetworkRequest http(endpoint->url);
-    applyCommonAttributes(http, context.requestTimeout);
-    // Redirects are not followed, so the token goes to exactly the URL the route chose.
-    http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkRequest http = modelServiceRequest(endpoint->url, context.requestTimeout);
     for (auto it = endpoint->headers.cbegin(); it != endpoint->headers.cend(); ++it)
         http.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
     // Set last, so it replaces a header of that name from the endpoint.
@@ -301,24 +283,10 @@ QCoro::Task<GeneratedVideo> GeminiVideoClient::sendOnce(Context context, QByteAr
         throw LivingVideoError::network(QStringLiteral("The network session has ended"));
     QElapsedTimer clock;
     clock.start();
-    const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(context.session->post(http, body));
+    const ReplyPointer reply(context.session->post(http, body));
     co_await reply.get();
     const double latencySeconds = double(clock.nsecsElapsed()) / 1e9;
-
-    const QNetworkReply::NetworkError error = reply->error();
-    if (isTransportFailure(error)) {
-        if (isTransferTimeout(error))
-            throw LivingVideoError::timeout();
-        throw LivingVideoError::network(reply->errorString());
-    }
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid()) {
-        if (error != QNetworkReply::NoError)
-            throw LivingVideoError::network(reply->errorString());
-        throw LivingVideoError::invalidResponse(QStringLiteral("Not an HTTP response"));
-    }
-    const int status = statusAttribute.toInt();
-    const QByteArray answer = reply->readAll();
+    const auto [status, answer] = httpAnswer<LivingVideoError>(*reply);
 
     if (status < 200 || status > 299) {
         const std::optional<GoogleErrorBody> envelope = decodeErrorEnvelope(answer);
@@ -393,15 +361,11 @@ QCoro::Task<QByteArray> GeminiVideoClient::download(Context context, QUrl url)
         if (!context.session)
             throw LivingVideoError::network(QStringLiteral("The network session has ended"));
 
-        QNetworkRequest http(url);
-        applyCommonAttributes(http, context.requestTimeout);
         // Redirects are followed here rather than by Qt, so that every hop passes the check
         // above; Qt 6.4 following a redirect on a kept-alive connection also sometimes resent
         // the first request and glued that answer's body in front of the clip.
-        http.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                          QNetworkRequest::ManualRedirectPolicy);
-
-        const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(context.session->get(http));
+        const QNetworkRequest http = modelServiceRequest(url, context.requestTimeout);
+        const ReplyPointer reply(context.session->get(http));
         QNetworkReply *raw = reply.get();
         // A clip is held whole in memory, so a body larger than the cap (announced or actual)
         // is abandoned as soon as it shows, rather than read to the end. The flag is shared

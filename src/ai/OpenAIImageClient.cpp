@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ai/OpenAIImageClient.h"
 
-#include "ai/NetworkReplies.h"
+#include "ai/ModelServiceHttp.h"
 #include "ai/TouchUpRoute.h"
 #include "foundation/Logging.h"
 
@@ -321,14 +321,7 @@ QCoro::Task<GeneratedImage> OpenAIImageClient::attempt(Context context, ArtImage
     if (!url.isValid() || !isSendableURL(url))
         throw ImageGenerationError::invalidResponse(QStringLiteral("Bad endpoint"));
 
-    QNetworkRequest http(url);
-    http.setTransferTimeout(int(context.requestTimeout.count()));
-    // Nothing about a picture is kept: no cookies either way, nothing in a cache. Redirects are
-    // not followed, so the credentials go to exactly the URL the route chose.
-    http.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    http.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    http.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkRequest http = modelServiceRequest(url, context.requestTimeout);
 
     if (endpoint) {
         for (auto it = endpoint->headers.cbegin(); it != endpoint->headers.cend(); ++it)
@@ -353,27 +346,10 @@ QCoro::Task<GeneratedImage> OpenAIImageClient::attempt(Context context, ArtImage
         throw ImageGenerationError::network(QStringLiteral("The network session has ended"));
     QElapsedTimer clock;
     clock.start();
-    // deleteLater, not delete: the coroutine resumes from inside the reply's own signals.
-    const QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(
-        context.session->post(http, body->data));
+    const ReplyPointer reply(context.session->post(http, body->data));
     co_await reply.get();
     const double latency = double(clock.nsecsElapsed()) / 1e9;
-
-    const QNetworkReply::NetworkError error = reply->error();
-    if (isTransportFailure(error)) {
-        if (isTransferTimeout(error))
-            throw ImageGenerationError::timeout();
-        throw ImageGenerationError::network(reply->errorString());
-    }
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid()) {
-        if (error != QNetworkReply::NoError)
-            throw ImageGenerationError::network(reply->errorString());
-        throw ImageGenerationError::invalidResponse(QStringLiteral("Not an HTTP response"));
-    }
-
-    const int status = statusAttribute.toInt();
-    const QByteArray answer = reply->readAll();
+    const auto [status, answer] = httpAnswer<ImageGenerationError>(*reply);
     if (status < 200 || status > 299)
         throw errorForStatus(status, answer);
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ai/TouchUpRoute.h"
 
-#include "ai/NetworkReplies.h"
+#include "ai/ModelServiceHttp.h"
 #include "foundation/Logging.h"
 
 #include <QBuffer>
@@ -21,11 +21,6 @@ namespace {
 
 const QString incompleteText = QStringLiteral("Incomplete touch-up");
 const QString noImageText = QStringLiteral("No image in the touch-up");
-
-struct ReplyDeleter
-{
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
 
 // The bytes must really be a picture the painters can use: a success answer carrying anything
 // else would otherwise pass as a painted image. The size is read from the header first, so a
@@ -132,14 +127,7 @@ QCoro::Task<std::optional<GeneratedImage>> TouchUpRoute::run(Context context, Ar
     if (!isSendableURL(endpoint->url))
         throw ImageGenerationError::invalidResponse(QStringLiteral("Bad endpoint"));
 
-    QNetworkRequest http(endpoint->url);
-    http.setTransferTimeout(int(context.requestTimeout.count()));
-    // Nothing about a touch-up is kept: no cookies either way, nothing in a cache. Redirects are
-    // not followed, so the bearer token goes to exactly the URL the routing chose.
-    http.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    http.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    http.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkRequest http = modelServiceRequest(endpoint->url, context.requestTimeout);
     for (auto it = endpoint->headers.cbegin(); it != endpoint->headers.cend(); ++it)
         http.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
     http.setRawHeader("Content-Type", "application/json");
@@ -148,29 +136,10 @@ QCoro::Task<std::optional<GeneratedImage>> TouchUpRoute::run(Context context, Ar
         throw ImageGenerationError::network(QStringLiteral("The network session has ended"));
     QElapsedTimer clock;
     clock.start();
-    // deleteLater, not delete: the coroutine resumes from inside the reply's own signals (an
-    // aborted, timed-out transfer especially), and deleting it there crashes.
-    const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(context.session->post(http, encoded));
+    const ReplyPointer reply(context.session->post(http, encoded));
     co_await reply.get();
     const double latencySeconds = double(clock.nsecsElapsed()) / 1e9;
-
-    const QNetworkReply::NetworkError error = reply->error();
-    if (isTransportFailure(error)) {
-        // The idle time-out aborts the transfer; Qt reports that as a cancelled operation (this
-        // route never cancels a transfer otherwise) or, in newer versions, as a time-out.
-        if (isTransferTimeout(error))
-            throw ImageGenerationError::timeout();
-        throw ImageGenerationError::network(reply->errorString());
-    }
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid()) {
-        if (error != QNetworkReply::NoError)
-            throw ImageGenerationError::network(reply->errorString());
-        throw ImageGenerationError::invalidResponse(QStringLiteral("Not an HTTP response"));
-    }
-
-    const int status = statusAttribute.toInt();
-    const QByteArray answer = reply->readAll();
+    const auto [status, answer] = httpAnswer<ImageGenerationError>(*reply);
     if (status >= 200 && status <= 299) {
         std::optional<GeneratedImage> painted = decodePainted(answer);
         if (!painted)
