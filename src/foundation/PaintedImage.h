@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "art/ObjectBounds.h"
+#include "art/pixels/ObjectBounds.h"
 
 #include <QImage>
 #include <QSize>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "art/FontCatalog.h"
+#include "art/fonts/FontCatalog.h"
 #include "dock/model/DockStyle.h"
 #include "dock/view/DockAppIcons.h"
 #include "recipe/ThemeArt.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "recipe/ThemeArtwork.h"
 
-#include "art/MeasuredBounds.h"
-#include "art/ObjectBounds.h"
+#include "art/pixels/MeasuredBounds.h"
+#include "art/pixels/ObjectBounds.h"
 
 namespace brivel {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "art/ArtAnalysis.h"
+#include "art/palette/ArtAnalysis.h"
 #include "desktop/items/IconCategory.h"
 #include "foundation/PaintedImage.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ai/JSONValue.h"
-#include "art/FontFamily.h"
+#include "art/fonts/FontFamily.h"
 #include "foundation/Error.h"
 
 #include <QJsonObject>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ai/JSONValue.h"
-#include "art/FontFamily.h"
+#include "art/fonts/FontFamily.h"
 #include "recipe/ThemeAmbient.h"
 #include "recipe/ThemeArt.h"
 #include "recipe/ThemeDock.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "art/FontCatalog.h"
+#include "art/fonts/FontCatalog.h"
 #include "desktop/layer/DesktopStyle.h"
 #include "recipe/ThemeRecipe.h"
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "ai/JSONValue.h"
-#include "art/FontCatalog.h"
-#include "art/FontFamily.h"
+#include "art/fonts/FontCatalog.h"
+#include "art/fonts/FontFamily.h"
 #include "recipe/RecipeCoding.h"
 
 #include <QFont>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "art/FontCatalog.h"
+#include "art/fonts/FontCatalog.h"
 #include "dock/model/DockStyle.h"
 #include "dock/shelf/Luminance.h"
 #include "recipe/DockStyleMapping.h"

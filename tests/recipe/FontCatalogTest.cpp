@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "art/FontCatalog.h"
-#include "art/FontFamily.h"
+#include "art/fonts/FontCatalog.h"
+#include "art/fonts/FontFamily.h"
 #include "recipe/ThemeTypography.h"
 
 #include <QFontDatabase>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "art/FontCatalog.h"
+#include "art/fonts/FontCatalog.h"
 #include "recipe/ThemeRecipe.h"
 
 #include <gtest/gtest.h>

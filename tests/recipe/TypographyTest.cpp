@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "support/LocaleScope.h"
-#include "art/FontCatalog.h"
+#include "art/fonts/FontCatalog.h"
 #include "recipe/ThemeTypography.h"
 
 #include <QJsonArray>

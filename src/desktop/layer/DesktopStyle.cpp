@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopStyle.h"
 
-#include "art/FontCatalog.h"
+#include "art/fonts/FontCatalog.h"
 #include "recipe/ThemeRecipe.h"
 
 namespace brivel {

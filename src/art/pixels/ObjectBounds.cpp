@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "art/ObjectBounds.h"
+#include "art/pixels/ObjectBounds.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "art/FontFamily.h"
+#include "art/fonts/FontFamily.h"
 
 #include <QHashFunctions>
 
