@@ -3,12 +3,6 @@
 
 namespace brivel {
 
-QString StyleReference::fileName() const
-{
-    return name + (mimeType == QLatin1String("image/jpeg") ? QStringLiteral(".jpg")
-                                                           : QStringLiteral(".png"));
-}
-
 QString ArtImageRequest::rawValue(Quality quality)
 {
     switch (quality) {

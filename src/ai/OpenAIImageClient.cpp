@@ -3,6 +3,7 @@
 
 #include "ai/ModelServiceHttp.h"
 #include "ai/TouchUpRoute.h"
+#include "art/prompts/ArtPromptBuilder.h"
 #include "foundation/Logging.h"
 
 #include <QCoroNetworkReply>
@@ -21,20 +22,6 @@ namespace brivel {
 namespace {
 
 constexpr std::chrono::milliseconds retryPause{2000};
-
-// Appended to every prompt; the painters' own prompts may already carry them.
-const QString standingRules[] = {
-    QStringLiteral("When the scene has more than one person, each is a distinct individual: "
-                   "different faces, ages, builds, hairstyles, beards, skin tones and expressions "
-                   "as fits the setting, and different poses and clothing details. One clear main "
-                   "figure; everyone else visibly different from the main figure and from each "
-                   "other. Prefer fewer, well-defined people over a crowd of look-alikes."),
-    QStringLiteral("No brand logos or trademarks anywhere: no logos, brand marks, swooshes, "
-                   "wordmarks, or recognizable product branding on anything (clothing, shoes, "
-                   "bottles, cans, packaging, vehicles, devices, signs). Use plain, unbranded "
-                   "designs. Words the prompt explicitly asks to paint are not branding: paint "
-                   "them as asked."),
-};
 
 QString sizeText(const ArtImageRequest &request)
 {
@@ -182,16 +169,6 @@ QString OpenAIImageClient::defaultModel()
     return QStringLiteral("gpt-image-2.5-flare");
 }
 
-QString OpenAIImageClient::withStandingRules(const QString &prompt)
-{
-    QString result = prompt;
-    for (const QString &rule : standingRules) {
-        if (!result.contains(rule))
-            result += QStringLiteral("\n\n") + rule;
-    }
-    return result;
-}
-
 double OpenAIImageClient::costUSD(int inputTokens, int outputTokens, bool isEdit)
 {
     const double inputRate = isEdit ? 8.0 : 5.0;
@@ -209,7 +186,7 @@ OpenAIImageClient::Body OpenAIImageClient::generationBody(const ArtImageRequest 
     // Written by hand: QJsonObject would sort the keys.
     const bool jpeg = request.format == ArtImageRequest::Format::Jpeg;
     QByteArray json = "{\"model\":" + jsonString(modelOf(request))
-        + ",\"prompt\":" + jsonString(withStandingRules(request.prompt))
+        + ",\"prompt\":" + jsonString(ArtPromptBuilder::withStandingRules(request.prompt))
         + ",\"size\":" + jsonString(sizeText(request))
         + ",\"quality\":" + jsonString(ArtImageRequest::rawValue(request.quality))
         + ",\"background\":" + jsonString(backgroundText(request))
@@ -231,7 +208,7 @@ std::optional<OpenAIImageClient::Body> OpenAIImageClient::editBody(const ArtImag
             + value.toUtf8() + "\r\n";
     };
     textPart("model", modelOf(request));
-    textPart("prompt", withStandingRules(request.prompt));
+    textPart("prompt", ArtPromptBuilder::withStandingRules(request.prompt));
     textPart("size", sizeText(request));
     textPart("quality", ArtImageRequest::rawValue(request.quality));
     textPart("background", backgroundText(request));

@@ -27,7 +27,8 @@ namespace brivel {
 /// first goes to the account's touch-up route (TouchUpRoute), which may paint it or decline.
 /// Network failures, time-outs, rate
 /// limits and server errors get one more attempt after a 2 s pause from the injected Sleeper;
-/// nothing else is retried. Fails only with ImageGenerationError.
+/// nothing else is retried. Fails only with ImageGenerationError. Every prompt is sent through
+/// ArtPromptBuilder::withStandingRules.
 ///
 /// A cheap value: copies share the network session, key source, route and sleeper, and a running
 /// generate() keeps what it uses alive. Call it on the thread of its QNetworkAccessManager;
@@ -60,8 +61,6 @@ public:
 
     /// The model used when a request names none: "gpt-image-2.5-flare".
     static QString defaultModel();
-    /// The prompt with each standing image rule it lacks appended after a blank line.
-    static QString withStandingRules(const QString &prompt);
     /// US dollars for the token counts: output $30, input $8 for an edit and $5 for a
     /// generation, per million tokens.
     static double costUSD(int inputTokens, int outputTokens, bool isEdit);

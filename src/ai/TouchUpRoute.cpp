@@ -2,13 +2,13 @@
 #include "ai/TouchUpRoute.h"
 
 #include "ai/ModelServiceHttp.h"
+#include "foundation/ImageDecoding.h"
 #include "foundation/Logging.h"
 
 #include <QBuffer>
 #include <QCoroNetworkReply>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -25,25 +25,6 @@ const QString noImageText = QStringLiteral("No image in the touch-up");
 // The bytes must really be a picture the painters can use: a success answer carrying anything
 // else would otherwise pass as a painted image. The size is read from the header first, so a
 // picture that would decode to an outsized bitmap is refused before anything is allocated.
-bool isReadableImage(const QByteArray &bytes)
-{
-    if (bytes.isEmpty())
-        return false;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return false;
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return false;
-    if (qint64(size.width()) * qint64(size.height()) * 4 > TouchUpRoute::maxDecodedImageBytes)
-        return false;
-    QImage image;
-    return reader.read(&image) && !image.isNull();
-}
-
 // The painted image of a success answer: {"image": Base64 text, "costUSD": number}, both needed.
 std::optional<GeneratedImage> decodePainted(const QByteArray &body)
 {
@@ -60,7 +41,7 @@ std::optional<GeneratedImage> decodePainted(const QByteArray &body)
     const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
         image.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     // toLatin1 turns any non-Latin-1 character into '?', which the strict decoding rejects.
-    if (!decoded || !isReadableImage(decoded.decoded))
+    if (!decoded || decodeImage(decoded.decoded).isNull())
         return std::nullopt;
 
     GeneratedImage result;

@@ -53,10 +53,6 @@ public:
     ///   status rejected(message); the message is the answer's "error" text, else "HTTP <status>".
     QCoro::Task<std::optional<GeneratedImage>> paint(ArtImageRequest request, TouchUp touchUp) const;
 
-    /// The largest picture a touch-up answer may decode to, in bytes of 32-bit pixels; larger
-    /// ones count as no image rather than being allocated.
-    static constexpr qint64 maxDecodedImageBytes = 64LL * 1024 * 1024;
-
 private:
     struct Context
     {

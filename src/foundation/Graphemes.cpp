@@ -88,6 +88,18 @@ QString truncatedToGraphemes(const QString &text, qsizetype maxCount)
     return text.left(cut);
 }
 
+QStringList graphemeClusters(const QString &text)
+{
+    QStringList clusters;
+    qsizetype start = 0;
+    forEachClusterEnd(text, [&](qsizetype end) {
+        clusters.append(text.mid(start, end - start));
+        start = end;
+        return true;
+    });
+    return clusters;
+}
+
 QString nfc(const QString &text)
 {
     return text.normalized(QString::NormalizationForm_C);

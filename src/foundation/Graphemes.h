@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace brivel {
 
@@ -12,6 +13,9 @@ qsizetype graphemeCount(const QString &text);
 /// The longest prefix of `text` holding at most `maxCount` grapheme clusters; never splits a
 /// cluster. Empty for maxCount <= 0; `text` unchanged when it is already short enough.
 QString truncatedToGraphemes(const QString &text, qsizetype maxCount);
+
+/// The grapheme clusters of `text`, in order; joined they give `text` back.
+QStringList graphemeClusters(const QString &text);
 
 /// `text` in Unicode Normalization Form C: the form text takes before it is compared or hashed.
 QString nfc(const QString &text);

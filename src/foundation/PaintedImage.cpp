@@ -3,7 +3,6 @@
 
 #include <QList>
 #include <QMutex>
-#include <QPair>
 
 namespace brivel {
 
@@ -13,7 +12,29 @@ struct PaintedImage::Data
     qreal devicePixelRatio = 1.0;
     mutable QMutex mutex;
     std::optional<ObjectBounds> bounds;
-    QList<QPair<qint64, QImage>> copies; // oldest first
+    // A copy is either a plain bitmap or an image handle of its own (painting set).
+    struct Copy
+    {
+        qint64 key = 0;
+        QImage image;
+        PaintedImage painting;
+    };
+    QList<Copy> copies; // oldest first
+
+    Copy *find(qint64 key)
+    {
+        for (Copy &copy : copies) {
+            if (copy.key == key)
+                return &copy;
+        }
+        return nullptr;
+    }
+    void insert(Copy copy)
+    {
+        copies.append(std::move(copy));
+        while (copies.size() > maximumCachedCopies)
+            copies.removeFirst();
+    }
 };
 
 PaintedImage::PaintedImage(const QImage &image, qreal devicePixelRatio)
@@ -86,21 +107,43 @@ QImage PaintedImage::cachedCopy(qint64 key, const std::function<QImage()> &make)
         return QImage();
     {
         QMutexLocker lock(&m_data->mutex);
-        for (const auto &[cachedKey, copy] : std::as_const(m_data->copies)) {
-            if (cachedKey == key)
-                return copy;
-        }
+        if (Data::Copy *copy = m_data->find(key))
+            return copy->painting.isNull() ? copy->image : copy->painting.image();
     }
     // Made outside the lock: scaling can take a while and must not block other readers.
     const QImage made = make();
     QMutexLocker lock(&m_data->mutex);
-    for (const auto &[cachedKey, copy] : std::as_const(m_data->copies)) {
-        if (cachedKey == key)
-            return copy;
+    if (Data::Copy *copy = m_data->find(key))
+        return copy->painting.isNull() ? copy->image : copy->painting.image();
+    m_data->insert({key, made, PaintedImage()});
+    return made;
+}
+
+PaintedImage PaintedImage::cachedPainting(qint64 key,
+                                          const std::function<PaintedImage()> &make) const
+{
+    if (!m_data)
+        return PaintedImage();
+    const auto cached = [](Data::Copy &copy) {
+        // A plain copy asked for as a painting becomes one in place, so later calls see the
+        // same handle.
+        if (copy.painting.isNull())
+            copy.painting = PaintedImage(copy.image);
+        return copy.painting;
+    };
+    {
+        QMutexLocker lock(&m_data->mutex);
+        if (Data::Copy *copy = m_data->find(key))
+            return cached(*copy);
     }
-    m_data->copies.append({key, made});
-    while (m_data->copies.size() > maximumCachedCopies)
-        m_data->copies.removeFirst();
+    const PaintedImage made = make();
+    // Caching the image inside itself would keep it alive forever.
+    if (made.isNull() || made == *this)
+        return made;
+    QMutexLocker lock(&m_data->mutex);
+    if (Data::Copy *copy = m_data->find(key))
+        return cached(*copy);
+    m_data->insert({key, QImage(), made});
     return made;
 }
 

@@ -38,8 +38,12 @@ public:
     /// A smooth copy scaled to `pixelSize` (aspect ratio ignored), cached.
     QImage scaledCopy(const QSize &pixelSize) const;
     /// A derived copy under `key`, made once by `make` and cached. The cache keeps the five most
-    /// recently made copies.
+    /// recently made copies; a hit does not refresh a copy's place.
     QImage cachedCopy(qint64 key, const std::function<QImage()> &make) const;
+    /// As `cachedCopy`, for copies that are images of their own: every call for `key` returns the
+    /// same handle while it is cached. Shares the one cache (and its limit) with `cachedCopy`.
+    /// A null result of `make`, or this image itself, is returned but not cached.
+    PaintedImage cachedPainting(qint64 key, const std::function<PaintedImage()> &make) const;
 
     /// A stable number naming the handle, for hash maps keyed by image (0 for the null image).
     quintptr identity() const { return reinterpret_cast<quintptr>(m_data.get()); }

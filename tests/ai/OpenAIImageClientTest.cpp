@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ai/OpenAIImageClient.h"
 #include "ai/UnavailableImageGenerator.h"
+#include "art/prompts/ArtPromptBuilder.h"
 #include "support/Await.h"
 #include "support/FakeHttpServer.h"
 #include "support/FakeSleeper.h"
@@ -195,7 +196,7 @@ TEST_F(OpenAIImageClientTest, GenerationPostsJsonInTheDocumentedOrder)
     EXPECT_EQ(sent.header("content-type"), "application/json");
     EXPECT_FALSE(sent.hasHeader("cookie"));
 
-    const QString prompt = OpenAIImageClient::withStandingRules(wallpaperRequest().prompt);
+    const QString prompt = ArtPromptBuilder::withStandingRules(wallpaperRequest().prompt);
     EXPECT_TRUE(prompt.startsWith(wallpaperRequest().prompt + QStringLiteral("\n\nWhen the scene has more than one person")));
     EXPECT_TRUE(prompt.endsWith(QStringLiteral("\n\nNo brand logos or trademarks anywhere: no logos, brand marks, swooshes, "
                                                "wordmarks, or recognizable product branding on anything (clothing, shoes, "
@@ -211,18 +212,6 @@ TEST_F(OpenAIImageClientTest, GenerationPostsJsonInTheDocumentedOrder)
                                    "\"n\":1,\"output_format\":\"jpeg\",\"output_compression\":90}"))
         << sent.body.right(160).toStdString();
     EXPECT_EQ(json.size(), 8);
-}
-
-TEST_F(OpenAIImageClientTest, StandingRulesAreAddedOnlyWhenMissing)
-{
-    const QString once = OpenAIImageClient::withStandingRules(QStringLiteral("Paint a fox"));
-    EXPECT_EQ(OpenAIImageClient::withStandingRules(once), once);
-    // A prompt that already carries the second rule gets only the first.
-    const QString secondOnly = QStringLiteral("Paint a fox") + once.mid(once.indexOf(QStringLiteral("\n\nNo brand")));
-    const QString completed = OpenAIImageClient::withStandingRules(secondOnly);
-    EXPECT_EQ(completed.count(QStringLiteral("No brand logos")), 1);
-    EXPECT_TRUE(completed.endsWith(once.mid(once.indexOf(QStringLiteral("\n\nWhen the scene")),
-                                            once.indexOf(QStringLiteral("\n\nNo brand")) - once.indexOf(QStringLiteral("\n\nWhen the scene")))));
 }
 
 TEST_F(OpenAIImageClientTest, EditPostsMultipartWithEveryReferenceInOrder)
@@ -251,7 +240,7 @@ TEST_F(OpenAIImageClientTest, EditPostsMultipartWithEveryReferenceInOrder)
     };
     const QList<Want> wants = {
         {"form-data; name=\"model\"", {}, "gpt-image-test"},
-        {"form-data; name=\"prompt\"", {}, OpenAIImageClient::withStandingRules(request.prompt).toUtf8()},
+        {"form-data; name=\"prompt\"", {}, ArtPromptBuilder::withStandingRules(request.prompt).toUtf8()},
         {"form-data; name=\"size\"", {}, "1024x1024"},
         {"form-data; name=\"quality\"", {}, "medium"},
         {"form-data; name=\"background\"", {}, "transparent"},

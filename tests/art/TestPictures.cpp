@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TestPictures.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QPainter>
 
@@ -37,6 +38,15 @@ Rgba pixelAt(const QImage &picture, int x, int y)
         : picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     const uchar *p = bytes.constScanLine(y) + x * 4;
     return {p[0], p[1], p[2], p[3]};
+}
+
+QByteArray encoded(const QImage &picture, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
 }
 
 } // namespace brivel::test

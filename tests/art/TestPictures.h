@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QPointF>
@@ -24,5 +25,7 @@ struct Rgba
     friend bool operator==(const Rgba &, const Rgba &) = default;
 };
 Rgba pixelAt(const QImage &picture, int x, int y);
+/// `picture` encoded as a file of `format` ("PNG", "JPEG"), as an image model would send it.
+QByteArray encoded(const QImage &picture, const char *format);
 
 } // namespace brivel::test

@@ -43,6 +43,12 @@ TEST(GraphemesTest, CountsAndTruncatesByUserPerceivedCharacters)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(graphemeCount(c.text), c.count);
         EXPECT_EQ(truncatedToGraphemes(c.text, c.max), c.prefix);
+        const QStringList clusters = graphemeClusters(c.text);
+        EXPECT_EQ(clusters.size(), c.count);
+        EXPECT_EQ(clusters.join(QString()), c.text);
+        if (!clusters.isEmpty() && c.max == 1) {
+            EXPECT_EQ(clusters.first(), c.prefix);
+        }
     }
 }
 

@@ -71,7 +71,7 @@ public:
     static std::optional<Result> sliceSheet(const QImage &sheet);
     /// The keyed cells of a sheet, cropped but neither trimmed nor recentred, for the indices
     /// below min(columns × rows, count). Empty when an argument is below 1 or the sheet cannot
-    /// be drawn.
+    /// be drawn or is too small.
     static QHash<int, QImage> cutGrid(const QImage &sheet, int columns, int rows, int count);
     /// Every cell below min(columns × rows, count) inspected. None when the sheet cannot be
     /// drawn, an argument is below 1 or the sheet is too small.
@@ -93,7 +93,8 @@ public:
     /// transparent square whose side is the box's longer side / 0.84, rounded up. Null when the
     /// picture is null or has no such pixel.
     static QImage centerOnSquare(const QImage &picture);
-    /// The same for the box minX…maxX × minY…maxY (inclusive) of `bitmap`.
+    /// The same for the box minX…maxX × minY…maxY (inclusive) of `bitmap`. Null when the box
+    /// is empty or reaches outside the bitmap.
     static QImage centerOnSquare(const RGBABitmap &bitmap, int minX, int minY, int maxX, int maxY);
 };
 

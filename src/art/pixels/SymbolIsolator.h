@@ -40,7 +40,10 @@ public:
     /// none is given.
     explicit SymbolIsolator(std::shared_ptr<const ForegroundSegmenting> segmenter = {});
 
-    /// The object of `picture` on transparency, centred on a square, and the verdict.
+    /// The object of `picture` on transparency, centred on a square, and the verdict. An object
+    /// clear of the edges on transparency is taken as it is; otherwise up to five cuts are
+    /// tried (segmenter, flood, both gated at alpha 128, 200, 240). No image when none is
+    /// isolated; the verdict is then that of the last cut judged (`Empty` when none was).
     Outcome removeBackdrop(const QImage &picture) const;
     /// Every segmented object of `sheet`, cut out and centred; no verdict is applied.
     QList<QImage> instances(const QImage &sheet) const;
@@ -60,8 +63,12 @@ public:
     /// The backdrop reached from the edges: pixels of alpha 0 or within a mean channel
     /// difference of 0.14 of (red, green, blue).
     static BoolMask floodBackdrop(const RGBABitmap &bitmap, double red, double green, double blue);
+    /// The same flood letting through every pixel whose alpha is below `transparentBelow`
+    /// (1: alpha 0 only), and pixels near `color` when there is one. Empty for an invalid bitmap.
+    static BoolMask floodBackdrop(const RGBABitmap &bitmap, const std::optional<ThemeColor> &color,
+                                  std::uint8_t transparentBelow);
     /// 0 on the flooded backdrop of the border colour, 255 elsewhere (everywhere when the
-    /// border is fully transparent).
+    /// border is fully transparent). Empty for an invalid bitmap.
     static ByteMask backdropMask(const RGBABitmap &bitmap);
     /// The foreground mask, else the backdrop mask, gated by `floor` (RGBABitmap::gateMask);
     /// none when both are missing or the mask does not fit the bitmap.
@@ -74,6 +81,8 @@ public:
     static std::optional<ByteMask> byteMask(const FloatMask &mask, int width, int height);
 
 private:
+    std::optional<ByteMask> bestInstanceMask(const RGBABitmap &bitmap) const;
+
     std::shared_ptr<const ForegroundSegmenting> m_segmenter;
 };
 

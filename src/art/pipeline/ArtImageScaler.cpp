@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "art/pipeline/ArtImageScaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brivel {
+
+namespace {
+
+// Products and quotients of the scale factor land a hair off whole numbers (1920 / 2304 × 2304);
+// rounding those outward would add a pixel nobody asked for.
+double snapped(double value)
+{
+    const double nearest = std::round(value);
+    return std::abs(value - nearest) < 1e-6 ? nearest : value;
+}
+
+int floorOf(double value) { return int(std::floor(snapped(value))); }
+int ceilOf(double value) { return int(std::ceil(snapped(value))); }
+
+} // namespace
+
+QImage ArtImageScaler::scale(const QImage &image, int width, int height, double focus)
+{
+    if (width < 1 || height < 1 || image.isNull() || image.width() < 1 || image.height() < 1
+        || !std::isfinite(focus))
+        return {};
+
+    const double factor = std::max(double(width) / image.width(), double(height) / image.height());
+    const double scaledWidth = image.width() * factor;
+    const double scaledHeight = image.height() * factor;
+
+    // The crop in the scaled picture's pixels, top-left origin: focus × surplus height is cut
+    // above it, the rest below.
+    const double left = scaledWidth / 2 - width / 2.0;
+    const double top = focus * (scaledHeight - height);
+    const int x0 = std::max(0, floorOf(left));
+    const int y0 = std::max(0, floorOf(top));
+    const int x1 = std::min(ceilOf(scaledWidth), ceilOf(left + width));
+    const int y1 = std::min(ceilOf(scaledHeight), ceilOf(top + height));
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+
+    // Only the source pixels under the crop are scaled: scaling the whole picture first would
+    // allocate the full aspect-filled size, which for a sliver of a picture (1 × 4000 filling
+    // 1920 × 1080) runs to gigabytes.
+    const int sx0 = std::clamp(floorOf(x0 / factor), 0, image.width() - 1);
+    const int sy0 = std::clamp(floorOf(y0 / factor), 0, image.height() - 1);
+    const int sx1 = std::clamp(ceilOf(x1 / factor), sx0 + 1, image.width());
+    const int sy1 = std::clamp(ceilOf(y1 / factor), sy0 + 1, image.height());
+    const int offsetX = std::max(0, int(std::lround(x0 - sx0 * factor)));
+    const int offsetY = std::max(0, int(std::lround(y0 - sy0 * factor)));
+    const int cropWidth = x1 - x0;
+    const int cropHeight = y1 - y0;
+    // At least as large as the crop needs, so rounding never leaves a blank edge row or column.
+    const int pieceWidth = std::max(int(std::lround((sx1 - sx0) * factor)), offsetX + cropWidth);
+    const int pieceHeight = std::max(int(std::lround((sy1 - sy0) * factor)), offsetY + cropHeight);
+
+    const QImage piece = image.copy(sx0, sy0, sx1 - sx0, sy1 - sy0)
+                             .scaled(pieceWidth, pieceHeight, Qt::IgnoreAspectRatio,
+                                     Qt::SmoothTransformation);
+    if (piece.isNull())
+        return {};
+    return piece.copy(offsetX, offsetY, cropWidth, cropHeight)
+        .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+} // namespace brivel

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#include "foundation/ImageDecoding.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QFile>
+#include <QImageReader>
+
+namespace brivel {
+
+namespace {
+
+// A cut-short JPEG still "decodes": the decoder fills the missing rows with grey and only
+// warns. The entropy-coded data cannot contain an end-of-image marker (0xFF is always stuffed
+// there), so a complete file has one after the start of its last scan.
+bool isCompleteJpeg(const QByteArray &bytes)
+{
+    const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
+    return lastScan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) >= 0;
+}
+
+} // namespace
+
+QImage decodeImage(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()
+        || qint64(size.width()) * qint64(size.height()) * 4 > maxDecodedImageBytes)
+        return {};
+    if (reader.format() == "jpeg" && !isCompleteJpeg(bytes))
+        return {};
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return {};
+    const QColorSpace space = image.colorSpace();
+    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
+        image.convertToColorSpace(QColorSpace::SRgb);
+    return image;
+}
+
+QImage decodeImageFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {};
+    return decodeImage(bytes);
+}
+
+} // namespace brivel

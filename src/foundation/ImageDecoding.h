@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace brivel {
+
+/// The largest bitmap an outside picture may decode to, in bytes of 32-bit pixels (a painted
+/// 2304 × 1440 wallpaper needs 13 MB); larger ones count as no picture and are never allocated.
+constexpr qint64 maxDecodedImageBytes = 64LL * 1024 * 1024;
+
+/// Decoding pictures that come from outside (image models, caches, imported worlds): the first
+/// image of the data, in sRGB. Null when the bytes are not a picture, would decode to an outsized
+/// bitmap (a hostile header cannot demand gigabytes), or are cut short. Any thread.
+QImage decodeImage(const QByteArray &bytes);
+/// The same for the file at `path`; null when it is missing or unreadable.
+QImage decodeImageFile(const QString &path);
+
+} // namespace brivel
