@@ -55,6 +55,8 @@ struct X11ShowDesktop::Private
 
     // Windows iconified by hideOtherApplications, bottom of the stack first.
     std::vector<xcb_window_t> hidden;
+    // Of those, the ones the window manager has not been seen to iconify yet.
+    std::vector<xcb_window_t> hidePending;
 
     ~Private()
     {
@@ -269,6 +271,8 @@ bool X11ShowDesktop::hideOtherApplications()
         d->sendToRoot(client.window, d->wmChangeState, kIconicState);
         if (std::find(d->hidden.begin(), d->hidden.end(), client.window) == d->hidden.end())
             d->hidden.push_back(client.window);
+        if (std::find(d->hidePending.begin(), d->hidePending.end(), client.window) == d->hidePending.end())
+            d->hidePending.push_back(client.window);
     }
     xcb_flush(d->connection);
     QMetaObject::invokeMethod(this, [this] { drainEvents(); }, Qt::QueuedConnection);
@@ -278,6 +282,7 @@ bool X11ShowDesktop::hideOtherApplications()
 void X11ShowDesktop::unhideApplications()
 {
     const std::vector<xcb_window_t> windows = std::exchange(d->hidden, {});
+    d->hidePending.clear();
     if (!d->isUp())
         return;
     std::vector<xcb_get_property_cookie_t> states;
@@ -311,6 +316,13 @@ void X11ShowDesktop::drainEvents()
     if (!activeChanged)
         return;
 
+    // A window still waiting for the window manager to iconify it can receive focus on the way;
+    // that is the same hand-over, not an activation. Windows seen hidden (or gone) at any focus
+    // change since count normally again, so the user bringing one back does end the reveal.
+    std::erase_if(d->hidePending, [this](xcb_window_t pending) {
+        const auto pendingState = d->property32(pending, d->ewmh._NET_WM_STATE, XCB_ATOM_ATOM);
+        return !pendingState || d->isHidden(pendingState);
+    });
     const auto active = d->property32(d->root, d->ewmh._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW);
     // No active window is not an activation. Nor is focus passing through a window that is
     // iconic by now: window managers hand focus on while hideOtherApplications works through
@@ -318,6 +330,8 @@ void X11ShowDesktop::drainEvents()
     if (!active || active->empty() || active->front() == XCB_NONE)
         return;
     const xcb_window_t window = active->front();
+    if (std::find(d->hidePending.begin(), d->hidePending.end(), window) != d->hidePending.end())
+        return;
     const auto state = d->property32(window, d->ewmh._NET_WM_STATE, XCB_ATOM_ATOM);
     if (!state || d->isHidden(state))
         return;
