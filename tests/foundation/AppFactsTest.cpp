@@ -103,6 +103,36 @@ TEST(PaintedImage, SharesBoundsAndCopiesAcrossHandlesAndKeepsIdentity)
     EXPECT_EQ(QColor(scaled.pixel(5, 2)), QColor(Qt::red));
 }
 
+TEST(PaintedImage, CachedPaintingsKeepTheirHandleAndShareTheCache)
+{
+    const PaintedImage image(QImage(8, 8, QImage::Format_RGBA8888_Premultiplied));
+    int made = 0;
+    const auto make = [&made] {
+        ++made;
+        return PaintedImage(QImage(2, 2, QImage::Format_RGBA8888_Premultiplied), 2.0);
+    };
+    const PaintedImage first = image.cachedPainting(7, make);
+    EXPECT_EQ(image.cachedPainting(7, make), first) << "the same handle while cached";
+    EXPECT_EQ(made, 1);
+
+    // A plain copy under a key is turned into one painting, once.
+    image.cachedCopy(8, [] { return QImage(3, 3, QImage::Format_RGBA8888_Premultiplied); });
+    const PaintedImage converted = image.cachedPainting(8, make);
+    EXPECT_EQ(converted.pixelSize(), QSize(3, 3));
+    EXPECT_EQ(image.cachedPainting(8, make), converted);
+    EXPECT_EQ(made, 1);
+
+    // The image itself or nothing is handed back but never kept.
+    EXPECT_EQ(image.cachedPainting(9, [&image] { return image; }), image);
+    EXPECT_TRUE(image.cachedPainting(10, [] { return PaintedImage(); }).isNull());
+    EXPECT_EQ(image.cachedPainting(10, make).pixelSize(), QSize(2, 2));
+
+    // Both kinds count toward the one limit: enough new keys push the first painting out.
+    for (int key = 100; key < 100 + PaintedImage::maximumCachedCopies; ++key)
+        image.cachedCopy(key, [] { return QImage(1, 1, QImage::Format_RGBA8888_Premultiplied); });
+    EXPECT_FALSE(image.cachedPainting(7, make) == first);
+}
+
 TEST(ScreenGeometry, UsableRectAndInsetsInTopLeftCoordinates)
 {
     const ScreenGeometry plain{1, QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080)};

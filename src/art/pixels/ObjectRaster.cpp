@@ -79,10 +79,8 @@ QImage firmInterior(const QImage &picture)
     BoolMask solid(std::size_t(count), false);
     for (int i = 0; i < count; ++i)
         solid[i] = bitmap->alphaAt(i) > 23;
-    // The radius scales with the picture (1.5 px at 256) so the soft antialiased rim is kept.
-    const int shorter = std::min(bitmap->width, bitmap->height);
-    const int radius = std::max(1, int(std::lround(shorter * 1.5 / 256)));
-    const BoolMask interior = RGBABitmap::erode(solid, bitmap->width, bitmap->height, radius);
+    // The radius scales with the picture so the soft antialiased rim is kept.
+    const BoolMask interior = RGBABitmap::erode(solid, bitmap->width, bitmap->height, bitmap->interiorRadius());
     if (interior.size() != std::size_t(count))
         return {};
 

@@ -160,6 +160,11 @@ BoolMask RGBABitmap::erode(const BoolMask &mask, int width, int height, int radi
     return result;
 }
 
+int RGBABitmap::interiorRadius() const
+{
+    return std::max(1, int(std::lround(std::min(width, height) * 1.5 / 256)));
+}
+
 QImage RGBABitmap::applyMask(const ByteMask &mask) const
 {
     if (!isValid() || mask.size() != std::size_t(pixelCount()))
@@ -173,8 +178,7 @@ QImage RGBABitmap::applyMask(const ByteMask &mask) const
         solid[i] = masked[i] >= 24;
     }
     // The interior keeps the object's own alpha; only the rim takes the mask's soft values.
-    const int radius = std::max(1, int(std::lround(std::min(width, height) * 1.5 / 256)));
-    const BoolMask interior = erode(solid, width, height, radius);
+    const BoolMask interior = erode(solid, width, height, interiorRadius());
 
     RGBABitmap cut = *this;
     for (int i = 0; i < count; ++i) {

@@ -60,6 +60,10 @@ struct RGBABitmap
     /// mask does not have width × height entries.
     static BoolMask erode(const BoolMask &mask, int width, int height, int radius);
 
+    /// The erosion radius that separates a painted object's solid interior from its soft rim:
+    /// 1.5 px per 256 px of the shorter side, rounded, at least 1.
+    int interiorRadius() const;
+
     /// This picture cut out with `mask`: alpha scaled by the mask except inside the solid
     /// interior (masked alpha ≥ 24, eroded), which keeps its own alpha so only the rim softens.
     /// Null when the mask does not have one entry per pixel.
