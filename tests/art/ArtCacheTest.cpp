@@ -4,6 +4,7 @@
 #include "foundation/AppNotifications.h"
 #include "foundation/Error.h"
 #include "recipe/ThemeArtwork.h"
+#include "support/TestFiles.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 #include "TestPictures.h"
@@ -19,6 +20,9 @@
 namespace brivel {
 namespace {
 
+using test::writeFile;
+using test::readFile;
+
 using test::canvas;
 using test::LogCapture;
 using test::paintRect;
@@ -26,20 +30,6 @@ using test::pixelAt;
 using test::Rgba;
 
 const QString artId = QStringLiteral("0123456789abcdef").repeated(4);
-
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 ArtCache::Manifest sampleManifest()
 {

@@ -2,6 +2,7 @@
 #include "foundation/JsonFileStore.h"
 
 #include "foundation/SerialWrites.h"
+#include "support/TestFiles.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
@@ -15,6 +16,9 @@
 
 namespace brivel {
 namespace {
+
+using test::writeFile;
+using test::readFile;
 
 using Outcome = JsonFileStore::LoadOutcome;
 
@@ -45,19 +49,6 @@ protected:
         const QString path = m_home.configHome() + "/Brivel/" + name;
         QDir().mkpath(path);
         return path;
-    }
-
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
 
     static QStringList entries(const QString &path)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/autostart/AutostartEntry.h"
 
+#include "support/TestFiles.h"
 #include "support/TestHome.h"
 
 #include <QDateTime>
@@ -11,25 +12,15 @@
 namespace brivel {
 namespace {
 
+using test::writeFile;
+using test::readFile;
+
 const QString FileName = QStringLiteral("com.quillforge.brivel.restore.desktop");
 
 class AutostartEntryTest : public test::TestHomeTest
 {
 protected:
     QString entryPath() const { return m_home.configHome() + "/autostart/" + FileName; }
-
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-    }
-
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
 
     static AutostartEntry::Contents restoreAgent()
     {

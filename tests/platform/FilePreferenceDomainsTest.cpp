@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/preferences/FilePreferenceDomains.h"
 
+#include "support/TestFiles.h"
 #include "support/TestHome.h"
 
 #include <QDateTime>
@@ -16,25 +17,11 @@
 namespace brivel {
 namespace {
 
-const QString Dock = QStringLiteral("com.apple.dock");
+using test::writeFile;
+using test::readFile;
+using test::identical;
 
-// Same kind at every depth as well as the same value: QVariant's own == finds 1 equal to true.
-bool identical(const QVariant &a, const QVariant &b)
-{
-    if (a.typeId() != b.typeId())
-        return false;
-    if (a.typeId() == QMetaType::QVariantList) {
-        const QVariantList left = a.toList(), right = b.toList();
-        return left.size() == right.size()
-            && std::equal(left.cbegin(), left.cend(), right.cbegin(), identical);
-    }
-    if (a.typeId() == QMetaType::QVariantMap) {
-        const QVariantMap left = a.toMap(), right = b.toMap();
-        return left.keys() == right.keys()
-            && std::equal(left.cbegin(), left.cend(), right.cbegin(), identical);
-    }
-    return a == b;
-}
+const QString Dock = QStringLiteral("com.apple.dock");
 
 // The keys signalled, as "domain:key", sorted.
 QStringList changedKeys(const QSignalSpy &spy)
@@ -51,20 +38,6 @@ class FilePreferenceDomainsTest : public test::TestHomeTest
 protected:
     QString root() const { return m_home.configHome() + "/host-preferences"; }
     QString dockFile() const { return root() + "/com.apple.dock.json"; }
-
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-    }
 };
 
 TEST_F(FilePreferenceDomainsTest, ValuesKeepTheirKindsThroughTheFileAndAnotherProcess)
