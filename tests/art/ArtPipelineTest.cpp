@@ -279,9 +279,15 @@ TEST_F(ArtPipelineTest, RequiredTextIsRepaintedOnceAndTheBetterReadingKept)
         EXPECT_TRUE(log.contains(c.logLine)) << c.logLine.toStdString();
         EXPECT_DOUBLE_EQ(result.stats.wallpaperSeconds, c.seconds) << "both paintings count";
     }
-    // The repaint asks with emphasis.
-    EXPECT_TRUE(m_generator->requests.last().prompt.contains(QStringLiteral("A-B-C-D")) ||
-                m_generator->requests[m_generator->requests.size() - 2].prompt.contains(QStringLiteral("A-B-C-D")));
+    // Only the repaint asks with emphasis.
+    QStringList wallpaperPrompts;
+    for (const ArtImageRequest &sent : std::as_const(m_generator->requests)) {
+        if (sent.format == ArtImageRequest::Format::Jpeg)
+            wallpaperPrompts.append(sent.prompt);
+    }
+    ASSERT_EQ(wallpaperPrompts.size(), 2);
+    EXPECT_FALSE(wallpaperPrompts[0].contains(QStringLiteral("A-B-C-D")));
+    EXPECT_TRUE(wallpaperPrompts[1].contains(QStringLiteral("A-B-C-D")));
 }
 
 TEST_F(ArtPipelineTest, NoRecognizerMeansNoRepaint)

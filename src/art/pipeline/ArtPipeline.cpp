@@ -286,14 +286,13 @@ QCoro::Task<ArtPipeline::SheetOutcome> ArtPipeline::paintIconSheet(QString promp
     co_return outcome;
 }
 
-QCoro::Task<double> ArtPipeline::readBackScore(QByteArray wallpaper, QStringList required) const
+QCoro::Task<std::optional<double>> ArtPipeline::readBackScore(QByteArray wallpaper, QStringList required) const
 {
     const std::shared_ptr<const TextRecognizing> recognizer = m_recognizer;
-    const QFuture<double> reading = QtConcurrent::run([recognizer, wallpaper, required] {
+    const QFuture<std::optional<double>> reading = QtConcurrent::run([recognizer, wallpaper, required] {
         const QImage image = decodeImage(wallpaper);
-        if (image.isNull())
-            return -1.0;
-        return requiredTextMatch(required, recognizeText(*recognizer, image));
+        return image.isNull() ? std::nullopt
+                              : std::optional<double>(requiredTextMatch(required, recognizeText(*recognizer, image)));
     });
     co_return co_await reading;
 }
@@ -310,10 +309,10 @@ QCoro::Task<GeneratedImage> ArtPipeline::checkRequiredText(GeneratedImage painte
         co_return painted;
     }
 
-    const double first = co_await readBackScore(painted.data, texts);
-    if (first < 0)
+    const std::optional<double> first = co_await readBackScore(painted.data, texts);
+    if (!first)
         co_return painted;
-    if (first >= 1) {
+    if (*first >= 1) {
         qCInfo(lcArtPipeline) << "Wallpaper shows its required text";
         co_return painted;
     }
@@ -324,14 +323,14 @@ QCoro::Task<GeneratedImage> ArtPipeline::checkRequiredText(GeneratedImage painte
     } catch (const ImageGenerationError &) {
         co_return painted;
     }
-    const double second = co_await readBackScore(repaint.data, texts);
-    if (second < 0)
+    const std::optional<double> second = co_await readBackScore(repaint.data, texts);
+    if (!second)
         co_return painted;
 
-    const bool keepSecond = second > first;
+    const bool keepSecond = *second > *first;
     qCInfo(lcArtPipeline).noquote() << QStringLiteral("Wallpaper text read back %1% then %2%: kept the %3")
-                                           .arg(int(first * 100))
-                                           .arg(int(second * 100))
+                                           .arg(int(*first * 100))
+                                           .arg(int(*second * 100))
                                            .arg(keepSecond ? QStringLiteral("second") : QStringLiteral("first"));
     co_return combined(keepSecond ? repaint : painted, painted, repaint);
 }

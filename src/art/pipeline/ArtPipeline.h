@@ -72,7 +72,8 @@ private:
     QCoro::Task<SheetOutcome> paintIconSheet(QString prompt);
     QCoro::Task<std::optional<SheetAttempt>> paintSheetAttempt(ArtImageRequest request);
     QCoro::Task<GeneratedImage> checkRequiredText(GeneratedImage painted, ArtRequest request);
-    QCoro::Task<double> readBackScore(QByteArray wallpaper, QStringList required) const;
+    /// How well `required` reads back from the wallpaper bytes; none when they do not decode.
+    QCoro::Task<std::optional<double>> readBackScore(QByteArray wallpaper, QStringList required) const;
 
     std::shared_ptr<ImageGenerating> m_generator;
     ArtCache m_cache;

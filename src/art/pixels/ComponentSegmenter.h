@@ -2,6 +2,7 @@
 #pragma once
 
 #include "art/pixels/ForegroundSegmenting.h"
+#include "art/pixels/IconSheetSlicer.h"
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@ class ComponentSegmenter final : public ForegroundSegmenting
 {
 public:
     /// Pixels with alpha below this are backdrop wherever the flood reaches them.
-    static constexpr std::uint8_t transparentBelow = 25;
+    static constexpr std::uint8_t transparentBelow = IconSheetSlicer::paintedAlpha;
     /// Instances covering less than this share of the picture's pixels are specks, not objects.
     static constexpr double speckShare = 0.001;
 

@@ -16,8 +16,6 @@ namespace {
 
 // The object's longer side fills this share of its square canvas.
 constexpr double kObjectShareOfCanvas = 0.84;
-// Pixels with at least this alpha belong to the painted object.
-constexpr int kPaintedAlpha = 25;
 // Side of the corner patches whose colour is taken as the painted backdrop.
 constexpr int kCornerPatch = 8;
 // Mean corner alpha from which the corners count as a painted backdrop.
@@ -87,7 +85,7 @@ PaintedBox paintedBox(const RGBABitmap &bitmap, int firstColumn, int endColumn, 
             bitmap.pixels.data() + (std::size_t(y) * bitmap.width + firstColumn) * 4 + 3;
         int rowMin = -1, rowMax = -1;
         for (int x = firstColumn; x < endColumn; ++x, alpha += 4) {
-            if (*alpha >= kPaintedAlpha) {
+            if (*alpha >= IconSheetSlicer::paintedAlpha) {
                 if (rowMin < 0)
                     rowMin = x;
                 rowMax = x;

@@ -63,6 +63,8 @@ public:
         QList<int> rows;
     };
 
+    /// Pixels with at least this alpha belong to a painted object; fainter ones are halo.
+    static constexpr int paintedAlpha = 25;
     static constexpr int iconSheetColumns = 4;
     static constexpr int iconSheetRows = 5;
 

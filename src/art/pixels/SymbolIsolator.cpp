@@ -14,8 +14,7 @@ namespace brivel {
 
 namespace {
 
-// Pixels with at least this alpha belong to the painted object.
-constexpr int kPaintedAlpha = 25;
+constexpr int kPaintedAlpha = IconSheetSlicer::paintedAlpha;
 // Alpha above this counts as opaque for the border test.
 constexpr int kOpaqueAlpha = 229;
 // A corner or more than this share of the edge pixels opaque: a backdrop or frame is painted.
