@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "art/pipeline/ArtStats.h"
 
+#include "foundation/FormatUSD.h"
 #include "recipe/RecipeCoding.h"
 
 #include <QLocale>
@@ -38,13 +39,6 @@ QString durationText(const QLocale &locale, double seconds)
     return locale.toString(seconds, 'f', 1) + QLatin1Char('s');
 }
 
-// US dollars in the locale's currency pattern. Three fraction digits because a single run costs
-// a few cents, which two digits would round away.
-QString costText(const QLocale &locale, double usd)
-{
-    return locale.toCurrencyString(usd, QStringLiteral("$"), 3);
-}
-
 } // namespace
 
 QString ArtStats::summary() const
@@ -55,9 +49,9 @@ QString ArtStats::summary() const
     const QString separator = QStringLiteral(" \u00B7 ");
     QString text = QStringLiteral("art ") + durationText(locale, totalSeconds)
         + separator + QStringLiteral("wallpaper ") + durationText(locale, wallpaperSeconds)
-        + QLatin1Char(' ') + costText(locale, wallpaperCostUSD)
+        + QLatin1Char(' ') + formatUSD(wallpaperCostUSD, 3, locale)
         + separator + QStringLiteral("icons ") + durationText(locale, iconSheetSeconds)
-        + QLatin1Char(' ') + costText(locale, iconSheetCostUSD);
+        + QLatin1Char(' ') + formatUSD(iconSheetCostUSD, 3, locale);
     if (iconSheetAttempts >= 2)
         text += QStringLiteral(" \u00D7") + QString::number(iconSheetAttempts);
     if (slicingIssues >= 1)
