@@ -420,5 +420,30 @@ TEST(ComponentSegmenter, FindsObjectsOnAFlatBackdropOnly)
     EXPECT_TRUE(segmenter.instanceMasks(RGBABitmap{10, 10, {1, 2, 3}}).isEmpty());
 }
 
+TEST(ComponentSegmenter, ASpeckAtTheEdgeDoesNotTurnItsColourIntoBackdrop)
+{
+    // Regression: on a transparent picture the border colour was the speck's, and its flood ran
+    // on into the same-coloured object, which then counted as backdrop (verdict empty).
+    QImage alone = canvas(200, 200);
+    paintDisc(alone, QPointF(100, 100), 50, Qt::red, false);
+    QImage picture = alone;
+    paintRect(picture, QRect(0, 120, 3, 3), Qt::red); // 9 pixels: a speck touching the edge
+
+    const QList<FloatMask> masks = ComponentSegmenter().instanceMasks(*RGBABitmap::init(picture));
+    ASSERT_EQ(masks.size(), 1);
+    const auto painted = [](const QImage &image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += test::pixelAt(image, x, y).alpha > 0;
+        return count;
+    };
+    EXPECT_EQ(std::count(masks[0].values.begin(), masks[0].values.end(), 1.0f), painted(alone));
+
+    const SymbolIsolator::Outcome outcome = SymbolIsolator().removeBackdrop(picture);
+    EXPECT_EQ(outcome.verdict, Verdict::Isolated);
+    EXPECT_EQ(outcome.image, IconSheetSlicer::centerOnSquare(alone));
+}
+
 } // namespace
 } // namespace brivel

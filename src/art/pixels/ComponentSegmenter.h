@@ -9,9 +9,10 @@
 namespace brivel {
 
 /// Foreground segmentation by connected components: the backdrop is what floods in from the
-/// picture's edges through nearly transparent pixels and pixels near the border colour; all
-/// else is foreground (enclosed holes included), split into 4-connected instances in the order
-/// of their first pixel. Stateless; safe on any thread.
+/// picture's edges through nearly transparent pixels and, when the border is opaque (a painted
+/// backdrop, SymbolIsolator::hasOpaqueBorder), pixels near the border colour; all else is
+/// foreground (enclosed holes included), split into 4-connected instances in the order of their
+/// first pixel. Stateless; safe on any thread.
 class ComponentSegmenter final : public ForegroundSegmenting
 {
 public:
