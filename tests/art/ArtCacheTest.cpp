@@ -337,8 +337,20 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"wallpaper_to_screen", {2304, 1440}, {1920, 1080}, 0.5, {1920, 1080}},
         ScaleCase{"thumbnail", {2304, 1440}, {320, 200}, 0.5, {320, 200}},
         ScaleCase{"upscale", {10, 10}, {300, 100}, 0.5, {300, 100}},
-        // A half-pixel centring offset is made integral outward.
-        ScaleCase{"odd_surplus_width", {1001, 1000}, {1000, 1000}, 0.5, {1001, 1000}},
+        // Fractional crop origins: the result is still exactly the asked size (a screen of
+        // 3771 × 2121 was once handed 3771 × 2122, the crop rounded outward on both sides).
+        ScaleCase{"odd_surplus_width", {1001, 1000}, {1000, 1000}, 0.5, {1000, 1000}},
+        ScaleCase{"odd_screen", {2304, 1440}, {3771, 2121}, 0.5, {3771, 2121}},
+        ScaleCase{"odd_screen_top", {2304, 1440}, {3771, 2121}, 0.0, {3771, 2121}},
+        ScaleCase{"odd_screen_bottom", {2304, 1440}, {3771, 2121}, 1.0, {3771, 2121}},
+        ScaleCase{"laptop_up", {1366, 768}, {1920, 1080}, 0.37, {1920, 1080}},
+        ScaleCase{"tall_source", {333, 777}, {1000, 1001}, 0.5, {1000, 1001}},
+        ScaleCase{"tiny_odd", {7, 3}, {5, 11}, 0.5, {5, 11}},
+        ScaleCase{"one_to_one", {1, 1}, {1, 1}, 0.5, {1, 1}},
+        ScaleCase{"huge_up", {3, 2}, {5120, 2879}, 0.5, {5120, 2879}},
+        ScaleCase{"huge_down", {5000, 3001}, {3, 2}, 0.5, {3, 2}},
+        // A focus past 1 moves the crop below the picture: still the asked size.
+        ScaleCase{"focus_past_bottom", {1000, 1000}, {1000, 500}, 1.2, {1000, 500}},
         ScaleCase{"zero_width", {100, 100}, {0, 50}, 0.5, {}},
         ScaleCase{"zero_height", {100, 100}, {50, 0}, 0.5, {}},
         ScaleCase{"negative", {100, 100}, {-5, 50}, 0.5, {}},
@@ -366,6 +378,13 @@ TEST(ArtImageScaler, FocusChoosesWhichPartOfTheSurplusHeightStays)
     ASSERT_EQ(bottom.size(), QSize(1000, 500));
     EXPECT_EQ(pixelAt(bottom, 500, 0), blue);
     EXPECT_EQ(pixelAt(bottom, 500, 499), blue);
+
+    // Not clamped: past the bottom edge the crop keeps its size and is transparent there.
+    const QImage beyond = ArtImageScaler::scale(source, 1000, 500, 1.2);
+    ASSERT_EQ(beyond.size(), QSize(1000, 500));
+    EXPECT_EQ(pixelAt(beyond, 500, 0), blue);
+    EXPECT_EQ(pixelAt(beyond, 500, 399), blue);
+    EXPECT_EQ(pixelAt(beyond, 500, 400), (Rgba{0, 0, 0, 0}));
 }
 
 TEST(ArtImageScaler, FillsByTheLargerRatioAndCutsTheSurplusHeight)

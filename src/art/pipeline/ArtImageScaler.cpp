@@ -32,13 +32,17 @@ QImage ArtImageScaler::scale(const QImage &image, int width, int height, double 
     const double scaledHeight = image.height() * factor;
 
     // The crop in the scaled picture's pixels, top-left origin: focus × surplus height is cut
-    // above it, the rest below.
-    const double left = scaledWidth / 2 - width / 2.0;
-    const double top = focus * (scaledHeight - height);
-    const int x0 = std::max(0, floorOf(left));
-    const int y0 = std::max(0, floorOf(top));
-    const int x1 = std::min(ceilOf(scaledWidth), ceilOf(left + width));
-    const int y1 = std::min(ceilOf(scaledHeight), ceilOf(top + height));
+    // above it, the rest below. Its origin is rounded down and its size is exactly the one asked
+    // for: screens and the wallpaper cache place the result pixel for pixel, so rounding the far
+    // edges outward as well would hand them a row or column too many.
+    const int left = floorOf(scaledWidth / 2 - width / 2.0);
+    const int top = floorOf(focus * (scaledHeight - height));
+    // The part of the crop the scaled picture covers. Within focus 0…1 that is all of it; a
+    // focus beyond leaves transparent rows, and one far beyond leaves nothing of the picture.
+    const int x0 = std::max(0, left);
+    const int y0 = std::max(0, top);
+    const int x1 = std::min(ceilOf(scaledWidth), left + width);
+    const int y1 = std::min(ceilOf(scaledHeight), top + height);
     if (x1 <= x0 || y1 <= y0)
         return {};
 
@@ -59,11 +63,13 @@ QImage ArtImageScaler::scale(const QImage &image, int width, int height, double 
 
     const QImage piece = image.copy(sx0, sy0, sx1 - sx0, sy1 - sy0)
                              .scaled(pieceWidth, pieceHeight, Qt::IgnoreAspectRatio,
-                                     Qt::SmoothTransformation);
+                                     Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     if (piece.isNull())
         return {};
-    return piece.copy(offsetX, offsetY, cropWidth, cropHeight)
-        .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    // QImage::copy fills whatever lies outside the piece with transparent pixels, which places
+    // the covered part at its spot in a crop of exactly the asked size.
+    return piece.copy(offsetX - (x0 - left), offsetY - (y0 - top), width, height);
 }
 
 } // namespace brivel
