@@ -11,6 +11,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
+#include "foundation/RealSystemGuard.h"
 #include "foundation/UserDefaults.h"
 
 #include <QUrl>
@@ -40,16 +41,15 @@ void finderHiddenChanged(const UserDefaults &defaults, RestoreHelperService &ser
 
 namespace {
 
-using Recycle = std::function<QCoro::Task<QMap<QString, QString>>(QStringList)>;
-
-// Parameters by value: the restorer that started the move may be gone when it ends.
-QCoro::Task<bool> trashBundle(QString bundlePath, Recycle recycle)
+// Parameters by value: the restorer that started the move may be gone when it ends. The Trash
+// is the composition's and outlives every restorer.
+QCoro::Task<bool> trashBundle(QString bundlePath, Trashing *trash)
 {
     QStringList paths;
     paths.append(bundlePath);
     bool movedAny = false;
     try {
-        const QMap<QString, QString> moved = co_await recycle(std::move(paths));
+        const QMap<QString, QString> moved = co_await recycleToTrash(std::move(paths), *trash);
         movedAny = !moved.isEmpty();
     } catch (...) {
         // The mover logs its own failure; the restorer tells the user.
@@ -96,8 +96,8 @@ std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *p
         if (!isHostedRun())
             updateRestoreAgent(false, *restoreAgent);
     };
-    uninstall.trashApp = [bundlePath = parts.bundlePath, recycle = parts.recycle] {
-        return trashBundle(bundlePath, recycle);
+    uninstall.trashApp = [bundlePath = parts.bundlePath, trash = &parts.trash] {
+        return trashBundle(bundlePath, trash);
     };
     uninstall.quit = parts.quit;
 
