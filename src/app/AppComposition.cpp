@@ -20,12 +20,14 @@ namespace brivel::AppComposition {
 
 void updateRestoreAgent(bool needed, RestoreHelperService &service)
 {
-    const bool enabled = service.status() == RestoreHelperService::Status::Enabled;
+    // An agent that starts another program counts as not registered when one is needed, and is
+    // still taken away when none is.
+    const RestoreHelperService::Status status = service.status();
     try {
-        if (needed && !enabled) {
+        if (needed && status != RestoreHelperService::Status::Enabled) {
             service.registerService();
             qCInfo(lcApp) << "Registered Brivel's restore helper (Apple's Dock or Finder's icons are hidden)";
-        } else if (!needed && enabled) {
+        } else if (!needed && status != RestoreHelperService::Status::NotRegistered) {
             service.unregisterService();
             qCInfo(lcApp) << "Unregistered Brivel's restore helper (nothing left to restore)";
         }

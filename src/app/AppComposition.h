@@ -22,8 +22,9 @@ class UserDefaults;
 /// The composition functions that wire the app's long-lived objects together.
 namespace AppComposition {
 
-/// Registers the restore agent when `needed` and it is not enabled, unregisters it when not
-/// needed and it is enabled; otherwise does nothing. Failures are logged, never thrown.
+/// Registers the restore agent when `needed` and it is not enabled (also when it starts another
+/// program), unregisters it when not needed and it is registered at all; otherwise does nothing.
+/// Failures are logged, never thrown.
 void updateRestoreAgent(bool needed, RestoreHelperService &service);
 
 /// The hidden-state action of the system Dock's and Finder's controllers: recomputes whether
