@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/NoticePresenting.h"
+#include "foundation/NoticePresenting.h"
 
 namespace brivel {
 

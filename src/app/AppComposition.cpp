@@ -11,6 +11,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
+#include "foundation/RealSystemGuard.h"
 #include "foundation/UserDefaults.h"
 
 #include <QUrl>
@@ -19,12 +20,14 @@ namespace brivel::AppComposition {
 
 void updateRestoreAgent(bool needed, RestoreHelperService &service)
 {
-    const bool enabled = service.status() == RestoreHelperService::Status::Enabled;
+    // An agent that starts another program counts as not registered when one is needed, and is
+    // still taken away when none is.
+    const RestoreHelperService::Status status = service.status();
     try {
-        if (needed && !enabled) {
+        if (needed && status != RestoreHelperService::Status::Enabled) {
             service.registerService();
             qCInfo(lcApp) << "Registered Brivel's restore helper (Apple's Dock or Finder's icons are hidden)";
-        } else if (!needed && enabled) {
+        } else if (!needed && status != RestoreHelperService::Status::NotRegistered) {
             service.unregisterService();
             qCInfo(lcApp) << "Unregistered Brivel's restore helper (nothing left to restore)";
         }
@@ -40,16 +43,15 @@ void finderHiddenChanged(const UserDefaults &defaults, RestoreHelperService &ser
 
 namespace {
 
-using Recycle = std::function<QCoro::Task<QMap<QString, QString>>(QStringList)>;
-
-// Parameters by value: the restorer that started the move may be gone when it ends.
-QCoro::Task<bool> trashBundle(QString bundlePath, Recycle recycle)
+// Parameters by value: the restorer that started the move may be gone when it ends. The Trash
+// is the composition's and outlives every restorer.
+QCoro::Task<bool> trashBundle(QString bundlePath, Trashing *trash)
 {
     QStringList paths;
     paths.append(bundlePath);
     bool movedAny = false;
     try {
-        const QMap<QString, QString> moved = co_await recycle(std::move(paths));
+        const QMap<QString, QString> moved = co_await recycleToTrash(std::move(paths), *trash);
         movedAny = !moved.isEmpty();
     } catch (...) {
         // The mover logs its own failure; the restorer tells the user.
@@ -96,8 +98,8 @@ std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *p
         if (!isHostedRun())
             updateRestoreAgent(false, *restoreAgent);
     };
-    uninstall.trashApp = [bundlePath = parts.bundlePath, recycle = parts.recycle] {
-        return trashBundle(bundlePath, recycle);
+    uninstall.trashApp = [bundlePath = parts.bundlePath, trash = &parts.trash] {
+        return trashBundle(bundlePath, trash);
     };
     uninstall.quit = parts.quit;
 

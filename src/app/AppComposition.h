@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/RealSystemGuard.h"
-
-#include <QCoroTask>
-#include <QMap>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -21,13 +16,15 @@ class MacRestorer;
 class PreferenceDomains;
 class RestoreHelperService;
 class SystemTakeover;
+class Trashing;
 class UserDefaults;
 
 /// The composition functions that wire the app's long-lived objects together.
 namespace AppComposition {
 
-/// Registers the restore agent when `needed` and it is not enabled, unregisters it when not
-/// needed and it is enabled; otherwise does nothing. Failures are logged, never thrown.
+/// Registers the restore agent when `needed` and it is not enabled (also when it starts another
+/// program), unregisters it when not needed and it is registered at all; otherwise does nothing.
+/// Failures are logged, never thrown.
 void updateRestoreAgent(bool needed, RestoreHelperService &service);
 
 /// The hidden-state action of the system Dock's and Finder's controllers: recomputes whether
@@ -46,9 +43,9 @@ struct RestorerParts
     ConfirmationPrompting &prompter;
     QString bundlePath; // the app's desktop entry: its Dock tile points here, the Trash takes it
     QString bundleIdentifier;
-    /// Moves items to the Trash and answers where each went; throws on failure. The app keeps
-    /// recycleToTrash; tests pass a stand-in (the real one stops a hosted run).
-    std::function<QCoro::Task<QMap<QString, QString>>(QStringList)> recycle = recycleToTrash;
+    /// Where the bundle goes: the app passes UserTrash (which stops a hosted run), tests a
+    /// FreedesktopTrash in their temporary home.
+    Trashing &trash;
     std::function<void()> quit; // the app passes QCoreApplication::quit
 };
 

@@ -11,6 +11,7 @@
 #include "foundation/BundleInfo.h"
 #include "foundation/Logging.h"
 #include "foundation/UserDefaults.h"
+#include "foundation/UserTrash.h"
 #include "platform/instance/SingleInstanceLock.h"
 #include "platform/preferences/FilePreferenceDomains.h"
 #include "platform/process/UnixSignalWatcher.h"
@@ -89,12 +90,13 @@ int main(int argc, char **argv)
 
     LoginItemSettings loginItem(std::make_unique<MainAppLoginItem>(QApplication::applicationFilePath()));
     AlertConfirmationPrompter prompter(lcSafety());
+    UserTrash trash;
     std::unique_ptr<MacRestorer> restorer;
     const auto theRestorer = [&]() -> MacRestorer & {
         if (!restorer) {
             restorer = AppComposition::makeRestorer({takeover, defaults, loginItem, domains, restoreAgent, prompter,
                                                      bundlePath(), appBundleIdentifier(),
-                                                     recycleToTrash, [] { QApplication::quit(); }});
+                                                     trash, [] { QApplication::quit(); }});
         }
         return *restorer;
     };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "foundation/EdgeInsets.h"
+
 #include <QRectF>
 
 #include <optional>
@@ -8,18 +10,6 @@
 class QScreen;
 
 namespace brivel {
-
-/// Distances from each edge of a rectangle; leading is the left edge, trailing the right.
-struct EdgeInsets
-{
-    double top = 0;
-    double leading = 0;
-    double bottom = 0;
-    double trailing = 0;
-
-    bool isZero() const { return top == 0 && leading == 0 && bottom == 0 && trailing == 0; }
-    friend bool operator==(const EdgeInsets &, const EdgeInsets &) = default;
-};
 
 /// One display: a stable number, its full rectangle and the part not covered by panels and
 /// docks, both in Qt's global coordinates (origin top-left, y growing downwards).

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/shell/AlertConfirmationPrompter.h"
-#include "app/shell/ResolvesToSamePath.h"
+#include "foundation/ResolvesToSamePath.h"
 
 #include "foundation/Logging.h"
 #include "support/LogCapture.h"

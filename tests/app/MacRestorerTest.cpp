@@ -9,11 +9,15 @@
 #include "foundation/Error.h"
 #include "foundation/UserDefaults.h"
 #include "platform/preferences/FakePreferenceDomains.h"
+#include "platform/trash/FreedesktopTrash.h"
 #include "support/Await.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
 #include <QCoroTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 
@@ -177,20 +181,6 @@ public:
     bool enabled = true;
 };
 
-// Stands in for the Trash: records what it was given and answers as scripted.
-enum class TrashOutcome { Moves, MovesNothing, Throws };
-
-QCoro::Task<QMap<QString, QString>> fakeRecycle(QStringList paths, TrashOutcome outcome)
-{
-    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-    if (outcome == TrashOutcome::Throws)
-        throw Error(Error::Kind::FileSystem, QStringLiteral("no Trash here"));
-    QMap<QString, QString> moved;
-    if (outcome == TrashOutcome::Moves)
-        moved.insert(paths.value(0), QStringLiteral("/trash/brivel.desktop"));
-    co_return moved;
-}
-
 class RestorerCompositionTest : public test::TestHomeTest
 {
 protected:
@@ -203,13 +193,9 @@ protected:
             .domains = m_domains,
             .restoreAgent = m_agent,
             .prompter = m_prompter,
-            .bundlePath = kBundlePath,
+            .bundlePath = m_bundlePath,
             .bundleIdentifier = QStringLiteral("com.quillforge.brivel"),
-            .recycle =
-                [this](QStringList paths) {
-                    m_trashed += paths;
-                    return fakeRecycle(paths, m_trashOutcome);
-                },
+            .trash = m_trash,
             .quit = [this] { ++m_quits; },
         });
     }
@@ -217,7 +203,22 @@ protected:
     QVariant dockValue(const QString &key) const { return m_domains.copyValue(kDock, key); }
 
     const QString kDock = QStringLiteral("com.apple.dock");
-    const QString kBundlePath = QStringLiteral("/opt/brivel/com.quillforge.brivel.desktop");
+    QString makeBundle()
+    {
+        QDir().mkpath(QFileInfo(m_bundlePath).path());
+        QFile bundle(m_bundlePath);
+        EXPECT_TRUE(bundle.open(QIODevice::WriteOnly));
+        return m_bundlePath;
+    }
+    bool bundleTrashed() const
+    {
+        return !QFile::exists(m_bundlePath)
+               && QFile::exists(m_home.dataHome()
+                                + QStringLiteral("/Trash/files/com.quillforge.brivel.desktop"));
+    }
+
+    const QString m_bundlePath
+        = m_home.root() + QStringLiteral("/apps/com.quillforge.brivel.desktop");
 
     FakePreferenceDomains m_domains;
     UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
@@ -226,8 +227,7 @@ protected:
     LoginItemSettings m_loginItem{std::make_unique<FakeLoginItem>(&m_loginItemEnabled)};
     FakeRestoreAgent m_agent;
     FakePrompter m_prompter;
-    TrashOutcome m_trashOutcome = TrashOutcome::Moves;
-    QStringList m_trashed;
+    FreedesktopTrash m_trash{m_home.dataHome() + QStringLiteral("/Trash")};
     int m_quits = 0;
 };
 
@@ -241,6 +241,7 @@ TEST_F(RestorerCompositionTest, UninstallGivesTheSystemBackAndRemovesWhatTheAppR
                            {QStringLiteral("tile-data"), tileData}};
     m_domains.seed(kDock, QStringLiteral("persistent-apps"), QVariantList{ours});
 
+    makeBundle();
     auto restorer = makeRestorer();
     EXPECT_TRUE(test::await(restorer->uninstall()));
     EXPECT_FALSE(m_takeover.dock().isHiddenByBrivel());
@@ -251,7 +252,7 @@ TEST_F(RestorerCompositionTest, UninstallGivesTheSystemBackAndRemovesWhatTheAppR
     EXPECT_FALSE(m_loginItemEnabled);
     EXPECT_EQ(dockValue(QStringLiteral("persistent-apps")), QVariant(QVariantList{}));
     EXPECT_TRUE(m_agent.enabled); // a hosted run leaves the restore agent alone
-    EXPECT_EQ(m_trashed, QStringList{kBundlePath});
+    EXPECT_TRUE(bundleTrashed());
     EXPECT_EQ(m_quits, 1);
 }
 
@@ -268,13 +269,11 @@ TEST_F(RestorerCompositionTest, TheRestoreAgentIsRemovedOnlyOutsideAHostedRun)
 TEST_F(RestorerCompositionTest, TrashAppAnswersWhetherTheBundleMoved)
 {
     auto restorer = makeRestorer();
-    for (const auto &[outcome, moved] : {std::pair{TrashOutcome::Moves, true},
-                                         std::pair{TrashOutcome::MovesNothing, false},
-                                         std::pair{TrashOutcome::Throws, false}}) {
-        SCOPED_TRACE(int(outcome));
-        m_trashOutcome = outcome;
-        EXPECT_EQ(test::await(restorer->uninstallSteps().trashApp()), moved);
-    }
+    makeBundle();
+    EXPECT_TRUE(test::await(restorer->uninstallSteps().trashApp()));
+    EXPECT_TRUE(bundleTrashed());
+    // Gone already: the Trash cannot take it.
+    EXPECT_FALSE(test::await(restorer->uninstallSteps().trashApp()));
 }
 
 // Regression: with the Dock's settings not written back, uninstalling used to drop the restore
@@ -284,13 +283,14 @@ TEST_F(RestorerCompositionTest, ADockThatCannotBeRestoredKeepsTheAgentAndTheApp)
     m_home.setEnv("BRIVEL_HOSTED_RUN", std::nullopt); // so the agent step would really run
     ASSERT_TRUE(m_takeover.dock().hide());
     m_domains.setSynchronizeFails(true);
+    makeBundle();
 
     auto restorer = makeRestorer();
     EXPECT_FALSE(test::await(restorer->uninstall()));
     EXPECT_TRUE(m_takeover.dock().isHiddenByBrivel());
     EXPECT_TRUE(CrashRestoreHelper::isRestoreAgentNeeded(m_defaults));
     EXPECT_TRUE(m_agent.enabled);
-    EXPECT_TRUE(m_trashed.isEmpty());
+    EXPECT_TRUE(QFile::exists(m_bundlePath));
     EXPECT_EQ(m_quits, 0);
     EXPECT_EQ(m_prompter.requests.last(), MacRestorer::restoreIncompleteRequest());
 }

@@ -95,6 +95,59 @@ TEST_F(RestoreAgentTest, TheSystemServiceIsAnAutostartEntryRunningTheRestoreMode
     EXPECT_FALSE(QFile::exists(entry.path()));
 }
 
+// Regression: an entry left by a copy of the app that moved or was rebuilt elsewhere counted as
+// registered, so it was never rewritten and the next login ran nothing.
+TEST_F(RestoreAgentTest, AnEntryThatStartsAnotherProgramIsWrittenAgainOrRemoved)
+{
+    const QString program = m_home.root() + QStringLiteral("/build/brivel");
+    const QString linkToProgram = m_home.root() + QStringLiteral("/bin/brivel");
+    const QString oldProgram = m_home.root() + QStringLiteral("/old build/brivel");
+    QDir().mkpath(m_home.root() + QStringLiteral("/bin"));
+    QDir().mkpath(QFileInfo(program).path());
+    QFile(program).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(program, linkToProgram));
+    AutostartEntry entry(SystemRestoreHelperService::entryFileName());
+    const auto writeEntry = [&entry](const QString &executable, const QStringList &arguments) {
+        ASSERT_TRUE(entry.install({QStringLiteral("Another build"), QString(), executable, arguments}));
+    };
+    const QStringList restore{QStringLiteral("--restore-after-crash")};
+    using Status = RestoreHelperService::Status;
+
+    struct Case
+    {
+        const char *name;
+        QString executable;
+        QStringList arguments;
+        Status status;
+    };
+    const Case cases[] = {
+        {"this program", program, restore, Status::Enabled},
+        {"this program through a link", linkToProgram, restore, Status::Enabled},
+        {"a program that is gone", oldProgram, restore, Status::StartsAnotherProgram},
+        {"this program without the switch", program, {}, Status::StartsAnotherProgram},
+        {"this program with more", program, restore + QStringList{QStringLiteral("-x")},
+         Status::StartsAnotherProgram},
+    };
+    SystemRestoreHelperService service(program);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeEntry(c.executable, c.arguments);
+        EXPECT_EQ(service.status(), c.status);
+
+        test::LogCapture log;
+        AppComposition::updateRestoreAgent(true, service);
+        const bool ours = c.status == Status::Enabled;
+        EXPECT_EQ(entry.execArguments(), QStringList{ours ? c.executable : program} + restore);
+        EXPECT_EQ(log.contains(QStringLiteral("Registered Brivel's restore helper (Apple's Dock or "
+                                              "Finder's icons are hidden)")),
+                  !ours);
+
+        writeEntry(c.executable, c.arguments);
+        AppComposition::updateRestoreAgent(false, service);
+        EXPECT_FALSE(QFile::exists(entry.path())) << "nothing to restore: no entry stays";
+    }
+}
+
 TEST_F(RestoreAgentTest, TheLegacyAgentFileIsRemovedOutsideHostedRuns)
 {
     const QString legacy = m_home.home() + QStringLiteral("/Library/LaunchAgents/com.quillforge.brivel.restore.plist");

@@ -8,6 +8,7 @@
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -267,6 +268,31 @@ TEST_F(SystemDockControllerTest, ADelayThatCannotBeRecordedLeavesTheDockAlone)
         EXPECT_TRUE(capture.contains(
             QStringLiteral("Could not record the Dock's settings; not changing them")));
     }
+}
+
+// Regression: a record that only reached memory let hide go on, so after a crash nothing on disk
+// said what to give the Dock back.
+TEST_F(SystemDockControllerTest, HideChangesNothingWhenTheRecordCannotBeWritten)
+{
+    // A regular file where the defaults' folder should be makes every write fail.
+    QFile blocker(m_home.root() + QStringLiteral("/blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    UserDefaults unwritable(blocker.fileName() + QStringLiteral("/defaults.json"));
+    seed(kAutohide, false);
+    SystemDockController controller(m_preferences, m_relauncher, SystemDockRecordStore(unwritable));
+    test::LogCapture capture;
+
+    EXPECT_FALSE(controller.hide());
+
+    EXPECT_TRUE(capture.contains(
+        QStringLiteral("Could not record the Dock's settings; not changing them"),
+        QStringLiteral("Dock")));
+    EXPECT_TRUE(m_domains.writes().isEmpty());
+    EXPECT_EQ(dock(kAutohide), QVariant(false));
+    EXPECT_EQ(m_relauncher.relaunchCount(), 0);
+    EXPECT_FALSE(unwritable.contains(kRecordKey));
+    EXPECT_FALSE(controller.isHiddenByBrivel());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/shell/ConfirmationPrompting.h"
+#include "foundation/ConfirmationPrompting.h"
 
 class QLoggingCategory;
 

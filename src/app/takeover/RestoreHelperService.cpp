@@ -4,6 +4,8 @@
 #include "foundation/Error.h"
 #include "platform/autostart/AutostartEntry.h"
 
+#include <QFileInfo>
+
 namespace brivel {
 
 SystemRestoreHelperService::SystemRestoreHelperService(QString executablePath)
@@ -11,9 +13,31 @@ SystemRestoreHelperService::SystemRestoreHelperService(QString executablePath)
 {
 }
 
+namespace {
+
+const QString kRestoreArgument = QStringLiteral("--restore-after-crash");
+
+// The same file, whatever links either path goes through; a program that no longer exists is
+// nobody's.
+bool isSameProgram(const QString &entryProgram, const QString &executablePath)
+{
+    if (entryProgram == executablePath)
+        return true;
+    const QString entryFile = QFileInfo(entryProgram).canonicalFilePath();
+    return !entryFile.isEmpty() && entryFile == QFileInfo(executablePath).canonicalFilePath();
+}
+
+} // namespace
+
 RestoreHelperService::Status SystemRestoreHelperService::status() const
 {
-    return AutostartEntry(entryFileName()).isEnabled() ? Status::Enabled : Status::NotRegistered;
+    const AutostartEntry entry(entryFileName());
+    if (!entry.isEnabled())
+        return Status::NotRegistered;
+    const std::optional<QStringList> command = entry.execArguments();
+    const bool ours = command && command->size() == 2 && command->at(1) == kRestoreArgument
+        && isSameProgram(command->first(), m_executablePath);
+    return ours ? Status::Enabled : Status::StartsAnotherProgram;
 }
 
 void SystemRestoreHelperService::registerService()
@@ -22,7 +46,7 @@ void SystemRestoreHelperService::registerService()
     contents.name = QStringLiteral("Brivel Restore Helper");
     contents.comment = QStringLiteral("Gives the Dock and desktop settings back after Brivel stopped unexpectedly");
     contents.program = m_executablePath;
-    contents.arguments = {QStringLiteral("--restore-after-crash")};
+    contents.arguments = {kRestoreArgument};
     if (!AutostartEntry(entryFileName()).install(contents))
         throw Error(Error::Kind::FileSystem, QStringLiteral("The autostart entry could not be written."));
 }

@@ -10,7 +10,13 @@ namespace brivel {
 class RestoreHelperService
 {
 public:
-    enum class Status { NotRegistered, Enabled };
+    enum class Status {
+        NotRegistered,
+        Enabled,
+        /// Registered, but to start another program (this one moved or was rebuilt elsewhere), so
+        /// the next login runs nothing of ours: to be written again, or removed when not needed.
+        StartsAnotherProgram,
+    };
 
     virtual ~RestoreHelperService() = default;
     virtual Status status() const = 0;
@@ -20,7 +26,8 @@ public:
 };
 
 /// The agent as an XDG autostart entry "com.quillforge.brivel.restore.desktop" whose Exec runs
-/// `executablePath` with "--restore-after-crash".
+/// `executablePath` with "--restore-after-crash". An enabled entry whose Exec runs anything else
+/// (another file, links resolved, or other arguments) reports StartsAnotherProgram.
 class SystemRestoreHelperService final : public RestoreHelperService
 {
 public:

@@ -72,7 +72,13 @@ bool SystemDockRecordStore::save(const SystemDockRecord &record)
     if (record.originalAutohideDelay && !std::isfinite(*record.originalAutohideDelay))
         return false;
     m_defaults->set(key(), QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact));
-    return true;
+    // The record must be on disk before the Dock is changed: after a crash it is all that tells
+    // the restore agent what to give back. The defaults keep a value that failed to write in
+    // memory, so confirm the write and drop the record when it did not land.
+    if (m_defaults->synchronize())
+        return true;
+    m_defaults->remove(key());
+    return false;
 }
 
 void SystemDockRecordStore::remove()

@@ -40,7 +40,8 @@ public:
     /// None when the key holds no data. Data that does not decode is logged and loads as a record
     /// with both fields absent, so restoring it gives the Dock its macOS defaults.
     std::optional<SystemDockRecord> load() const;
-    /// False, writing nothing, when the record cannot be encoded (a delay that is not finite).
+    /// Stores the record and writes it to disk. False when it cannot be encoded (a delay that is
+    /// not finite) or could not be written; then no record is left behind.
     bool save(const SystemDockRecord &record);
     void remove();
 

@@ -5,6 +5,7 @@
 #include "dock/model/DockStyle.h"
 #include "folders/SceneFolderTokens.h"
 #include "folders/SceneVignetteSet.h"
+#include "foundation/EdgeInsets.h"
 #include "recipe/ThemeAmbient.h"
 #include "recipe/ThemeColor.h"
 #include "recipe/ThemeGrid.h"
@@ -26,18 +27,6 @@
 namespace brivel {
 
 struct ThemeArtwork;
-
-/// Distances from the four edges of a rectangle, in points, in reading order of a left-to-right
-/// layout: top, leading (left), bottom, trailing (right).
-struct EdgeInsets
-{
-    double top = 0;
-    double leading = 0;
-    double bottom = 0;
-    double trailing = 0;
-
-    friend bool operator==(const EdgeInsets &, const EdgeInsets &) = default;
-};
 
 /// A case transform applied to text when it is drawn. "No transform" is an empty optional, never
 /// a case that keeps the text.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/shell/ResolvesToSamePath.h"
+#include "foundation/ResolvesToSamePath.h"
 
 #include <QDir>
 #include <QFileInfo>

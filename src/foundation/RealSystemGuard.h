@@ -11,8 +11,10 @@
 
 namespace brivel {
 
+class Trashing;
+
 /// Keeps a hosted run (tests, CI) away from the user's real Desktop, Trash and file manager.
-/// Every operation that would touch them calls a guard first.
+/// Every operation that would touch them calls a guard first (the Trash's is UserTrash's).
 enum class RealSystemTarget { Trash, Finder, Desktop };
 
 /// In a hosted run, stops the process with "A test reached <target>. Use a temporary folder or a
@@ -27,13 +29,14 @@ void guardRealDesktop(const QString &path,
 /// The fatal text for `target`.
 QString realSystemGuardMessage(RealSystemTarget target);
 
-/// Moves `paths` to the Trash (guarded) and answers where each one went. Throws
-/// Error(FileSystem) for the first item that could not be moved; the ones before it stay moved.
-QCoro::Task<QMap<QString, QString>> recycleToTrash(QStringList paths);
+/// Moves `paths` into `trash` and answers where each one went. Throws Error(FileSystem) for the
+/// first item that could not be moved; the ones before it stay moved. The app passes UserTrash,
+/// which stops a hosted run; tests pass a FreedesktopTrash in their temporary home.
+QCoro::Task<QMap<QString, QString>> recycleToTrash(QStringList paths, Trashing &trash);
 
 namespace RealSystemGuard {
-/// Moves one item to the Trash (guarded); throws Error(FileSystem) when it cannot.
-void trashItem(const QString &path);
+/// Moves one item into `trash`; throws Error(FileSystem) when it cannot.
+void trashItem(const QString &path, Trashing &trash);
 } // namespace RealSystemGuard
 
 } // namespace brivel

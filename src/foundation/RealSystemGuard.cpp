@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "app/RealSystemGuard.h"
+#include "foundation/RealSystemGuard.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
 #include "foundation/SafePath.h"
+#include "platform/trash/Trashing.h"
 
-#include <QFile>
 #include <QStandardPaths>
 
 namespace brivel {
@@ -39,11 +39,11 @@ void guardRealDesktop(const QString &path, std::source_location caller)
 
 namespace {
 
-// Moves one item to the freedesktop Trash of its volume; throws when it cannot.
-QString moveOneToTrash(const QString &path)
+// Moves one item into the Trash; throws when it cannot.
+QString moveOneToTrash(const QString &path, Trashing &trash)
 {
-    QString inTrash;
-    if (!QFile::moveToTrash(path, &inTrash)) {
+    const QString inTrash = trash.moveToTrash(path);
+    if (inTrash.isEmpty()) {
         qCWarning(lcApp) << "Moving to the Trash failed:" << privateValue(path);
         throw Error(Error::Kind::FileSystem,
                     QStringLiteral("\u201C%1\u201D couldn't be moved to the Trash.")
@@ -54,19 +54,18 @@ QString moveOneToTrash(const QString &path)
 
 } // namespace
 
-QCoro::Task<QMap<QString, QString>> recycleToTrash(QStringList paths)
+// Trashing& is held across no suspension: the whole move happens before the first co_return.
+QCoro::Task<QMap<QString, QString>> recycleToTrash(QStringList paths, Trashing &trash)
 {
-    guardRealSystem(RealSystemTarget::Trash);
     QMap<QString, QString> moved;
     for (const QString &path : std::as_const(paths))
-        moved.insert(path, moveOneToTrash(path));
+        moved.insert(path, moveOneToTrash(path, trash));
     co_return moved;
 }
 
-void RealSystemGuard::trashItem(const QString &path)
+void RealSystemGuard::trashItem(const QString &path, Trashing &trash)
 {
-    guardRealSystem(RealSystemTarget::Trash);
-    moveOneToTrash(path);
+    moveOneToTrash(path, trash);
 }
 
 } // namespace brivel
