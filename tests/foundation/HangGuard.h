@@ -20,7 +20,8 @@ namespace brivel::test {
 /// FIFO is then opened for writing and closed, which releases a blocked open or read, so a reader
 /// that blocks makes the test fail instead of hanging the suite.
 template<typename Work>
-auto withoutHanging(const QString &fifoPath, Work work) -> std::optional<std::invoke_result_t<Work &>>
+auto withoutHanging(const QString &fifoPath, Work work)
+    -> std::optional<std::invoke_result_t<Work &>>
 {
     using namespace std::chrono_literals;
     std::packaged_task<std::invoke_result_t<Work &>()> task(std::move(work));

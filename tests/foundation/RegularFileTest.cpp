@@ -84,8 +84,8 @@ TEST_F(RegularFileTest, DecodingAPictureFileNeverBlocksOnAFifo)
     ASSERT_EQ(mkfifo(qPrintable(path("fifo.png")), 0600), 0);
 
     EXPECT_EQ(decodeImageFile(path("link.png")).size(), QSize(3, 2));
-    const auto fromFifo =
-        test::withoutHanging(path("fifo.png"), [this] { return decodeImageFile(path("fifo.png")); });
+    const QString fifo = path("fifo.png");
+    const auto fromFifo = test::withoutHanging(fifo, [&fifo] { return decodeImageFile(fifo); });
     ASSERT_TRUE(fromFifo.has_value()) << "decoding blocked";
     EXPECT_TRUE(fromFifo->isNull());
 }

@@ -70,7 +70,8 @@ std::optional<QVariant> normalized(const QVariant &value, QString *whyNot)
     case QMetaType::ULongLong: {
         const qulonglong number = value.toULongLong();
         if (number > qulonglong(std::numeric_limits<qint64>::max()))
-            return refused(whyNot, QStringLiteral("an unsigned number above the signed 64-bit range"));
+            return refused(whyNot,
+                           QStringLiteral("an unsigned number above the signed 64-bit range"));
         return QVariant(qint64(number));
     }
     case QMetaType::Float:
