@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ai/AnthropicMessagesRequest.h"
 
+#include "foundation/FiniteJson.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
-
-#include <cmath>
 
 namespace brivel {
 
@@ -17,28 +17,6 @@ QJsonArray arrayOf(const QList<T> &items)
     for (const T &item : items)
         array.append(item.toJson());
     return array;
-}
-
-// Qt writes a non-finite double as null, which would silently change a tool schema; such a
-// request is refused instead.
-bool allNumbersFinite(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return std::isfinite(value.toDouble());
-    if (value.isArray()) {
-        for (const QJsonValue &item : value.toArray()) {
-            if (!allNumbersFinite(item))
-                return false;
-        }
-    }
-    if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            if (!allNumbersFinite(it.value()))
-                return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -199,7 +177,9 @@ QJsonObject AnthropicMessagesRequest::toJson() const
 std::optional<QByteArray> AnthropicMessagesRequest::encoded() const
 {
     const QJsonObject json = toJson();
-    if (!allNumbersFinite(json))
+    // Qt writes a non-finite double as null, which would silently change a tool schema; such a
+    // request is refused instead.
+    if (nonFiniteNumberPath(json))
         return std::nullopt;
     QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Compact);
     // In compact JSON a "/" can only occur inside a string, so escaping every one keeps the

@@ -3,10 +3,12 @@
 
 #include <QCborValue>
 #include <QCryptographicHash>
-#include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace brivel {
@@ -50,13 +52,76 @@ QByteArray nfcUtf8(const QString &text)
     return text.normalized(QString::NormalizationForm_C).toUtf8();
 }
 
+// ECMAScript's Number::toString, from the shortest round-trip digits: whatever way a number was
+// made, its text is one function of its double, and ordinary values (small integers, short
+// decimals) read exactly as they are written.
+void writeDouble(QByteArray &out, double number)
+{
+    if (number == 0) { // also -0
+        out += '0';
+        return;
+    }
+    char buffer[64];
+    const std::to_chars_result scientific =
+        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
+    // "-d.ddde±xx": split into sign, digits and exponent.
+    std::string_view text(buffer, size_t(scientific.ptr - buffer));
+    if (text.front() == '-') {
+        out += '-';
+        text.remove_prefix(1);
+    }
+    const size_t e = text.find('e');
+    std::string digits;
+    for (const char ch : text.substr(0, e)) {
+        if (ch != '.')
+            digits += ch;
+    }
+    int exponent = 0;
+    const std::string_view exponentText = text.substr(e + 1);
+    std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
+                    exponentText.data() + exponentText.size(), exponent);
+    // In ECMAScript's terms the value is 0.digits × 10^n.
+    const int k = int(digits.size());
+    const int n = exponent + 1;
+    if (k <= n && n <= 21) {
+        out.append(digits.data(), k);
+        out += QByteArray(n - k, '0');
+    } else if (0 < n && n <= 21) {
+        out.append(digits.data(), n);
+        out += '.';
+        out.append(digits.data() + n, k - n);
+    } else if (-6 < n && n <= 0) {
+        out += "0.";
+        out += QByteArray(-n, '0');
+        out.append(digits.data(), k);
+    } else {
+        out += digits.front();
+        if (k > 1) {
+            out += '.';
+            out.append(digits.data() + 1, k - 1);
+        }
+        out += 'e';
+        out += n - 1 < 0 ? '-' : '+';
+        out += QByteArray::number(std::abs(n - 1));
+    }
+}
+
 void writeNumber(QByteArray &out, const QJsonValue &value)
 {
-    // A value that holds a 64-bit integer is written exactly: read as a double, 2^53 + 1 would
-    // become 2^53 and two different ids would share one hash.
+    // The parser keeps a number written without fraction or exponent as a 64-bit integer. When a
+    // double holds it exactly it is the same value as that double and must print the same; when
+    // none does (2^53 + 1), reading it as a double would merge two ids into one hash, so every
+    // digit is kept.
     const QCborValue cbor = QCborValue::fromJsonValue(value);
     if (cbor.isInteger()) {
-        out += QByteArray::number(cbor.toInteger());
+        const qint64 integer = cbor.toInteger();
+        constexpr double twoTo63 = 9223372036854775808.0;
+        const double asDouble = double(integer);
+        if (asDouble >= twoTo63 || qint64(asDouble) != integer) {
+            out += QByteArray::number(integer);
+            return;
+        }
+        writeDouble(out, asDouble);
         return;
     }
     const double number = value.toDouble();
@@ -64,14 +129,7 @@ void writeNumber(QByteArray &out, const QJsonValue &value)
         out += "null";
         return;
     }
-    constexpr double maxExactInteger = 9007199254740992.0; // 2^53
-    if (std::trunc(number) == number && std::abs(number) <= maxExactInteger) {
-        // The cast also turns -0.0 into 0.
-        out += QByteArray::number(static_cast<qint64>(number));
-        return;
-    }
-    // QString::number is locale-independent; 'g' already writes a lowercase exponent ("1e+21").
-    out += QString::number(number, 'g', QLocale::FloatingPointShortest).toLatin1();
+    writeDouble(out, number);
 }
 
 void writeObject(QByteArray &out, const QJsonObject &object)

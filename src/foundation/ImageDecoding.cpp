@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "foundation/ImageDecoding.h"
 
+#include "foundation/RegularFile.h"
+
 #include <QBuffer>
 #include <QColorSpace>
-#include <QFile>
 #include <QImageReader>
 
 namespace brivel {
@@ -49,13 +50,10 @@ QImage decodeImage(const QByteArray &bytes)
 
 QImage decodeImageFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFileRead file = readRegularFile(path, maxImageFileBytes);
+    if (!file.isRead())
         return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
-    return decodeImage(bytes);
+    return decodeImage(file.bytes);
 }
 
 } // namespace brivel

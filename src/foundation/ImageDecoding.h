@@ -15,7 +15,13 @@ constexpr qint64 maxDecodedImageBytes = 64LL * 1024 * 1024;
 /// image of the data, in sRGB. Null when the bytes are not a picture, would decode to an outsized
 /// bitmap (a hostile header cannot demand gigabytes), or are cut short. Any thread.
 QImage decodeImage(const QByteArray &bytes);
-/// The same for the file at `path`; null when it is missing or unreadable.
+/// The largest picture file decodeImageFile reads: no format we keep or accept needs a file larger
+/// than the largest bitmap it may decode to.
+constexpr qint64 maxImageFileBytes = maxDecodedImageBytes;
+
+/// The same for the file at `path`; null when it is missing, unreadable, not a regular file (a
+/// FIFO or device is never opened for a blocking read) or larger than maxImageFileBytes (never
+/// read into memory).
 QImage decodeImageFile(const QString &path);
 
 } // namespace brivel

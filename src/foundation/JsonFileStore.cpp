@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "foundation/JsonFileStore.h"
 
+#include "foundation/FiniteJson.h"
+#include "foundation/RegularFile.h"
 #include "foundation/SerialWrites.h"
 
 #include <QDir>
@@ -71,21 +73,6 @@ JsonFileStore::LoadOutcome JsonFileStore::loadLocked(
     const std::function<bool(const QJsonValue &)> &tryDecode,
     std::optional<QString> *setAsidePath) const
 {
-    const QFileInfo info(m_path);
-    if (!info.exists())
-        return LoadOutcome::Missing;
-
-    QFile file(m_path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        qCWarning(m_options.category, "cannot read store file %s (%s); using defaults",
-                  qUtf8Printable(privateValue(m_path)), qUtf8Printable(file.errorString()));
-        return LoadOutcome::Unreadable;
-    }
-    file.close();
-
     const auto setAside = [&](const QString &reason) {
         qCWarning(m_options.category, "store file %s is corrupt (%s); using defaults",
                   qUtf8Printable(privateValue(m_path)), qUtf8Printable(reason));
@@ -93,8 +80,25 @@ JsonFileStore::LoadOutcome JsonFileStore::loadLocked(
         return LoadOutcome::SetAside;
     };
 
+    // A FIFO or device in the file's place must neither hang the start-up (this runs under the
+    // folder's write lock) nor be read endlessly; nothing we wrote is ever one, so it goes aside.
+    const RegularFileRead file = readRegularFile(m_path, m_options.maximumBytes);
+    switch (file.status) {
+    case RegularFileRead::Status::Missing:
+        return LoadOutcome::Missing;
+    case RegularFileRead::Status::NotRegularFile:
+    case RegularFileRead::Status::TooLarge:
+        return setAside(file.error);
+    case RegularFileRead::Status::Failed:
+        qCWarning(m_options.category, "cannot read store file %s (%s); using defaults",
+                  qUtf8Printable(privateValue(m_path)), qUtf8Printable(file.error));
+        return LoadOutcome::Unreadable;
+    case RegularFileRead::Status::Read:
+        break;
+    }
+
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || document.isNull())
         return setAside(QStringLiteral("not JSON: %1").arg(parseError.errorString()));
     const QJsonValue top = document.isObject() ? QJsonValue(document.object())
@@ -104,9 +108,17 @@ JsonFileStore::LoadOutcome JsonFileStore::loadLocked(
         const std::optional<double> version =
             document.isObject() ? integralNumber(document.object().value(QLatin1String("version")))
                                 : std::nullopt;
-        if (!version || *version < m_options.minimumVersion
-            || *version > *m_options.currentVersion) {
-            // Likely written by a newer build: keep it where it is for that build to read.
+        if (version && *version > *m_options.currentVersion) {
+            // Written by a newer build. Left in place, our next save would replace it; moved
+            // aside, that build's data survives going back to this one.
+            qCWarning(m_options.category,
+                      "store file %s was written by a newer version (%.0f, supported up to %d); "
+                      "setting it aside and using defaults",
+                      qUtf8Printable(privateValue(m_path)), *version, *m_options.currentVersion);
+            *setAsidePath = setAsideFile(m_path, QStringLiteral("newer"), m_options.category);
+            return LoadOutcome::NewerVersion;
+        }
+        if (!version || *version < m_options.minimumVersion) {
             qCInfo(m_options.category,
                    "store file %s has an unsupported version (supported %d to %d); using defaults",
                    qUtf8Printable(privateValue(m_path)), m_options.minimumVersion,
@@ -132,7 +144,7 @@ bool JsonFileStore::save(const QJsonObject &object)
     QJsonObject out = object;
     if (m_options.currentVersion && !out.contains(QLatin1String("version")))
         out.insert(QLatin1String("version"), *m_options.currentVersion);
-    return writeBytes(QJsonDocument(out).toJson(QJsonDocument::Indented));
+    return saveDocument(out);
 }
 
 bool JsonFileStore::save(const QJsonArray &array)
@@ -142,7 +154,22 @@ bool JsonFileStore::save(const QJsonArray &array)
                   qUtf8Printable(privateValue(m_path)));
         return false;
     }
-    return writeBytes(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    return saveDocument(array);
+}
+
+bool JsonFileStore::saveDocument(const QJsonValue &top)
+{
+    // QJsonDocument would write the number as null: the file would then no longer decode, and the
+    // feature would silently start from its default at the next launch.
+    if (const std::optional<QString> where = nonFiniteNumberPath(top)) {
+        qCWarning(m_options.category,
+                  "not saving %s: the number at \"%s\" is NaN or infinite, which JSON cannot hold",
+                  qUtf8Printable(privateValue(m_path)), qUtf8Printable(*where));
+        return false;
+    }
+    const QJsonDocument document =
+        top.isObject() ? QJsonDocument(top.toObject()) : QJsonDocument(top.toArray());
+    return writeBytes(document.toJson(QJsonDocument::Indented));
 }
 
 bool JsonFileStore::writeBytes(const QByteArray &bytes)
@@ -183,14 +210,20 @@ bool JsonFileStore::remove()
 std::optional<QString> JsonFileStore::setAsideCorruptFile(
     const QString &path, QMessageLogger::CategoryFunction category)
 {
+    return setAsideFile(path, QStringLiteral("corrupt"), category);
+}
+
+std::optional<QString> JsonFileStore::setAsideFile(const QString &path, const QString &label,
+                                                   QMessageLogger::CategoryFunction category)
+{
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     const QString stem = info.completeBaseName();
     QString lastError;
     for (int attempt = 1; attempt <= MaxSetAsideAttempts; ++attempt) {
         const QString name = attempt == 1
-            ? QStringLiteral("%1.corrupt.json").arg(stem)
-            : QStringLiteral("%1.corrupt-%2.json").arg(stem).arg(attempt);
+            ? QStringLiteral("%1.%2.json").arg(stem, label)
+            : QStringLiteral("%1.%2-%3.json").arg(stem, label).arg(attempt);
         const QString target = folder + QLatin1Char('/') + name;
         // QFile::rename refuses an existing target (and the rename itself does not replace on
         // Linux), so an earlier set-aside file is never overwritten, even in a race.

@@ -25,16 +25,21 @@ struct JsonFileStoreOptions
     /// migrates them. save() writes currentVersion into an object that has no "version".
     std::optional<int> currentVersion;
     int minimumVersion = 1;
+    /// A larger file is never read into memory: it is set aside like a corrupt one.
+    qint64 maximumBytes = 64LL * 1024 * 1024;
     /// Shared by every writer of the store's root; not owned. Null: no serialisation.
     SerialWrites *writes = nullptr;
     QMessageLogger::CategoryFunction category = &lcStore;
 };
 
-/// One JSON file of one store. Loading never throws and never loses a file: a file that does not
-/// parse or decode is moved aside (see setAsideCorruptFile) and the caller gets its fallback; a
-/// file of an unsupported version or one that cannot be read is left as it is. Saving is atomic.
-/// Thread-safe as far as the file goes when a SerialWrites is given: load, save and remove each
-/// run whole under its lock.
+/// One JSON file of one store. Loading never throws, never blocks on a FIFO or device and never
+/// loses a file: a file that does not parse or decode, is not a regular file or is larger than
+/// maximumBytes is moved aside (see setAsideCorruptFile), one written by a newer build is moved
+/// aside as `<stem>.newer.json` (`-2`, `-3`, … when taken), and the caller gets its fallback; a
+/// file of an older unsupported version or one that cannot be read is left as it is. Saving is
+/// atomic and refuses a value holding NaN or infinity, which JSON cannot carry. Thread-safe as far
+/// as the file goes when a SerialWrites is given: load, save and remove each run whole under its
+/// lock.
 class JsonFileStore
 {
 public:
@@ -43,8 +48,11 @@ public:
     enum class LoadOutcome {
         Missing,            // no file: the feature starts from its default, nothing is logged
         Loaded,             // value is the decoded file
-        SetAside,           // did not parse or decode: moved aside (setAsidePath), default used
-        UnsupportedVersion, // version outside the range or not an integer: file left in place
+        SetAside,           // did not parse or decode, not a regular file, or too large:
+                            // moved aside (setAsidePath), default used
+        NewerVersion,       // version above currentVersion: moved aside as `<stem>.newer.json`
+                            // (setAsidePath) before anything can replace it, default used
+        UnsupportedVersion, // version below the range or not an integer: file left in place
         Unreadable,         // exists but could not be read: file left in place
     };
 
@@ -53,7 +61,9 @@ public:
     {
         LoadOutcome outcome = LoadOutcome::Missing;
         T value{};                            // the fallback unless outcome == Loaded
-        std::optional<QString> setAsidePath;  // set only for SetAside, empty when the move failed
+        // Set only for SetAside and NewerVersion; empty when the move failed (the file is then
+        // left in place).
+        std::optional<QString> setAsidePath;
         bool isLoaded() const { return outcome == LoadOutcome::Loaded; }
     };
 
@@ -92,8 +102,9 @@ public:
     }
 
     /// Writes atomically (a temporary file beside it, renamed over it on commit), creating the
-    /// parent folder. Returns false after logging on failure; never throws. An array is refused
-    /// when a current version is set, since it cannot carry one.
+    /// parent folder. Returns false after logging on failure; never throws. Refused (false, logged
+    /// with the place of the number, file untouched): a value holding NaN or infinity, and an
+    /// array when a current version is set, since it cannot carry one.
     bool save(const QJsonObject &object);
     bool save(const QJsonArray &array);
     /// Deletes the file. True when it is gone afterwards (also when there was none).
@@ -106,6 +117,9 @@ public:
         const QString &path, QMessageLogger::CategoryFunction category = &lcStore);
 
 private:
+    static std::optional<QString> setAsideFile(const QString &path, const QString &label,
+                                               QMessageLogger::CategoryFunction category);
+    bool saveDocument(const QJsonValue &top);
     LoadOutcome loadWith(const std::function<bool(const QJsonValue &)> &tryDecode,
                          std::optional<QString> *setAsidePath) const;
     LoadOutcome loadLocked(const std::function<bool(const QJsonValue &)> &tryDecode,

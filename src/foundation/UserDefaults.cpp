@@ -215,10 +215,11 @@ void UserDefaults::set(const QString &key, const QVariant &value)
         remove(key);
         return;
     }
-    const std::optional<QVariant> stored = TypedJson::normalized(value);
+    QString whyNot;
+    const std::optional<QVariant> stored = TypedJson::normalized(value, &whyNot);
     if (!stored) {
-        qCWarning(lcStore, "not storing defaults key %s: a %s value cannot be kept",
-                  qUtf8Printable(key), value.typeName());
+        qCWarning(lcStore, "not storing defaults key %s: it holds %s, which cannot be kept",
+                  qUtf8Printable(key), qUtf8Printable(whyNot));
         return;
     }
     {

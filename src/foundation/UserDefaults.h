@@ -28,7 +28,8 @@ namespace brivel {
 ///
 /// Every change is written at once, atomically, so a record made before changing a system setting
 /// survives a crash. A failed write is logged and the in-memory value changes all the same.
-/// A corrupt file at start-up is set aside and the store starts empty. Thread-safe; signals are
+/// A corrupt file at start-up, or a FIFO, device or outsized file in its place, is set aside
+/// without blocking and the store starts empty. Thread-safe; signals are
 /// emitted on the calling thread.
 class UserDefaults final : public QObject
 {
@@ -63,8 +64,8 @@ public:
 
     /// Stores `value` and writes the file. An invalid or null QVariant removes the key. Integers
     /// of any width become qint64, floats double, QStringList / QVariantHash a list / map, dates
-    /// UTC. A value of another type (or a non-finite number, or a null inside a list) is refused
-    /// with a log line and nothing changes.
+    /// UTC. A value of another type (or a non-finite number, a date outside the years 1–9999, or a
+    /// null inside a list) is refused with a log line saying why, and nothing changes.
     void set(const QString &key, const QVariant &value);
     void remove(const QString &key);
     /// Writes the whole store now. False (after a log line) when the write failed.

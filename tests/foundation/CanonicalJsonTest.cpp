@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace brivel {
 namespace {
@@ -105,9 +106,18 @@ TEST(CanonicalJsonTest, WritesNumbersInTheirShortestRoundTripForm)
         {1.5, "1.5"},
         {0.1, "0.1"},
         {-0.0, "0"},
+        {0.25, "0.25"},
+        {-42, "-42"},
         {1e21, "1e+21"},
-        {1e-7, "1e-07"},
+        {1e-7, "1e-7"},
+        {-1.5e-7, "-1.5e-7"},
+        {0.000001, "0.000001"},
+        {0.00001234, "0.00001234"},
         {123456.789, "123456.789"},
+        {1e16, "10000000000000000"},
+        {123e18, "123000000000000000000"},
+        {5e-324, "5e-324"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
         {twoTo53, "9007199254740992"},
         {-twoTo53, "-9007199254740992"},
         {twoTo53 + 2, "9007199254740994"},
@@ -125,6 +135,33 @@ TEST(CanonicalJsonTest, WritesNumbersInTheirShortestRoundTripForm)
         if (std::isfinite(c.value.toDouble())) {
             EXPECT_EQ(text.toDouble(), c.value.toDouble()) << "does not read back";
         }
+    }
+}
+
+TEST(CanonicalJsonTest, ANumberHasOneTextWhetherParsedOrBuiltInCode)
+{
+    // Regression (issue 14): a whole double above 2^53 built in code printed as "1e+16", the same
+    // number parsed from text as "10000000000000000", so their hashes differed.
+    const struct
+    {
+        const char *text;
+        QJsonValue built;
+    } cases[] = {
+        {"10000000000000000", 1e16},
+        {"1152921504606846976", std::ldexp(1.0, 60)}, // the parser keeps it an integer
+        {"1152921504606846976", qint64(1) << 60},
+        {"-9007199254740994", -9007199254740994.0},
+        {"1e-7", 1e-7},
+        {"0.1", 0.1},
+        {"7", qint64(7)},
+        {"1e300", 1e300},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QByteArray fromText = canonicalOfText(("[" + std::string(c.text) + "]").c_str());
+        EXPECT_EQ(fromText, canonicalJson(QJsonArray{c.built}));
+        // The canonical text is itself canonical: parsed again it prints the same.
+        EXPECT_EQ(canonicalOfText(fromText.constData()), fromText);
     }
 }
 

@@ -6,12 +6,17 @@
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
+#include "HangGuard.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 
+#include <functional>
+#include <limits>
 #include <stdexcept>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brivel {
@@ -154,7 +159,6 @@ TEST_F(JsonFileStoreTest, AnUnsupportedVersionFallsBackAndLeavesTheFileAsItIs)
         const char *name;
         QByteArray bytes;
     } cases[] = {
-        {"future", R"({"version": 3, "iconSize": 48})"},
         {"tooOld", R"({"version": 0, "iconSize": 48})"},
         {"stringVersion", R"({"version": "2", "iconSize": 48})"},
         {"fractionVersion", R"({"version": 1.5, "iconSize": 48})"},
@@ -175,6 +179,110 @@ TEST_F(JsonFileStoreTest, AnUnsupportedVersionFallsBackAndLeavesTheFileAsItIs)
         EXPECT_EQ(readFile(store.path()), c.bytes);
         EXPECT_TRUE(capture.contains("unsupported version", "Store"));
     }
+}
+
+TEST_F(JsonFileStoreTest, AFileOfANewerVersionIsSetAsideBeforeASaveCanReplaceIt)
+{
+    // Regression (issue 14): going back to an older build used to overwrite the newer build's data.
+    const QString dir = folder("newer");
+    JsonFileStore store(dir + "/dock.json", versioned());
+    const QList<QByteArray> newer = {R"({"version": 3, "iconSize": 48})",
+                                     R"({"version": 7, "iconSize": 50})"};
+    for (const QByteArray &bytes : newer) {
+        writeFile(store.path(), bytes);
+        test::LogCapture capture;
+        const auto loaded = store.load(decodeDock, DockConfig{12});
+        EXPECT_EQ(loaded.outcome, Outcome::NewerVersion);
+        EXPECT_EQ(loaded.value, DockConfig{12});
+        EXPECT_TRUE(capture.contains("newer version", "Store"));
+        ASSERT_TRUE(store.save(QJsonObject{{"iconSize", 20}}));
+    }
+    EXPECT_EQ(entries(dir), (QStringList{"dock.json", "dock.newer-2.json", "dock.newer.json"}));
+    EXPECT_EQ(readFile(dir + "/dock.newer.json"), newer[0]);
+    EXPECT_EQ(readFile(dir + "/dock.newer-2.json"), newer[1]);
+    EXPECT_EQ(store.load(decodeDock, DockConfig{}).value.iconSize, 20);
+}
+
+TEST_F(JsonFileStoreTest, WhatIsNotARegularFileIsSetAsideWithoutBeingRead)
+{
+    // Regression (issue 14): a FIFO in the file's place hung the load, a link to /dev/zero or an
+    // outsized file was read into memory whole.
+    const QByteArray small = R"({"version": 2, "iconSize": 48})";
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &path)> place;
+        Outcome want;
+    } cases[] = {
+        {"fifo", [](const QString &path) { ASSERT_EQ(mkfifo(qPrintable(path), 0600), 0); },
+         Outcome::SetAside},
+        {"linkToDevZero",
+         [](const QString &path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); },
+         Outcome::SetAside},
+        {"tooLarge",
+         [](const QString &path) { writeFile(path, QByteArray(65, ' ') + "{}"); },
+         Outcome::SetAside},
+        {"linkToARegularFile",
+         [small](const QString &path) {
+             writeFile(path + ".real", small);
+             ASSERT_TRUE(QFile::link(path + ".real", path));
+         },
+         Outcome::Loaded},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = folder(c.name);
+        JsonFileStore::Options options = versioned();
+        options.maximumBytes = 64;
+        JsonFileStore store(dir + "/dock.json", options);
+        c.place(store.path());
+
+        test::LogCapture capture;
+        const auto loaded = test::withoutHanging(store.path(), [&] {
+            return store.load(decodeDock, DockConfig{12});
+        });
+        ASSERT_TRUE(loaded.has_value()) << "the load blocked";
+        EXPECT_EQ(loaded->outcome, c.want);
+        if (c.want == Outcome::SetAside) {
+            EXPECT_EQ(loaded->value, DockConfig{12});
+            EXPECT_EQ(loaded->setAsidePath, dir + "/dock.corrupt.json");
+            EXPECT_FALSE(QFileInfo::exists(store.path()) || QFileInfo(store.path()).isSymLink());
+            EXPECT_TRUE(capture.contains("corrupt", "Store"));
+        } else {
+            EXPECT_EQ(loaded->value.iconSize, 48);
+        }
+    }
+}
+
+TEST_F(JsonFileStoreTest, ANonFiniteNumberIsRefusedAtTheWriteAndTheFileKept)
+{
+    // Regression (issue 14): NaN and infinity were written as null, so the next load no longer
+    // decoded and the feature silently started from its default.
+    JsonFileStore store(folder("finite") + "/dock.json", versioned());
+    ASSERT_TRUE(store.save(QJsonObject{{"iconSize", 48}}));
+    const QByteArray before = readFile(store.path());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char *name;
+        QJsonObject object;
+        QString where;
+    } cases[] = {
+        {"nan", {{"iconSize", nan}}, "iconSize"},
+        {"infinity", {{"iconSize", 48}, {"shelf", QJsonObject{{"gap", -inf}}}}, "shelf.gap"},
+        {"inArray", {{"sizes", QJsonArray{1, QJsonObject{{"w", inf}}}}}, "sizes[1].w"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture capture;
+        EXPECT_FALSE(store.save(c.object));
+        EXPECT_TRUE(capture.contains("\"" + c.where + "\" is NaN or infinite", "Store"));
+        EXPECT_EQ(readFile(store.path()), before);
+    }
+    JsonFileStore unversioned(folder("finite") + "/list.json");
+    EXPECT_FALSE(unversioned.save(QJsonArray{1, nan}));
+    EXPECT_FALSE(QFileInfo::exists(unversioned.path()));
 }
 
 TEST_F(JsonFileStoreTest, APathThatCannotBeReadFallsBackAndIsLeftInPlace)

@@ -5,13 +5,21 @@
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
+#include "HangGuard.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPoint>
 #include <QSignalSpy>
 
+#include <limits>
+#include <memory>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brivel {
@@ -222,6 +230,68 @@ TEST_F(UserDefaultsTest, AFileThatCouldNotBeReadIsMovedAsideRatherThanReplaced)
     QFile::setPermissions(setAside, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(readFile(setAside), record);
     EXPECT_EQ(readJson(defaultsPath()), QJsonObject({{"k", true}}));
+}
+
+TEST_F(UserDefaultsTest, AFifoInPlaceOfTheFileNeitherHangsTheStartNorIsReplaced)
+{
+    // Regression (issue 14): the start-up blocked on the FIFO, holding the folder's write lock.
+    QDir().mkpath(m_home.configHome() + "/Brivel");
+    ASSERT_EQ(mkfifo(qPrintable(defaultsPath()), 0600), 0);
+
+    test::LogCapture capture;
+    auto defaults = test::withoutHanging(defaultsPath(), [this] {
+        auto made = std::make_unique<UserDefaults>(defaultsPath());
+        made->moveToThread(QCoreApplication::instance()->thread());
+        return made;
+    });
+    ASSERT_TRUE(defaults.has_value()) << "the start-up blocked";
+    EXPECT_TRUE((*defaults)->keys().isEmpty());
+    EXPECT_TRUE(capture.contains("not a regular file", "Store"));
+    const QFileInfo setAside(m_home.configHome() + "/Brivel/defaults.corrupt.json");
+    EXPECT_FALSE(setAside.isFile()) << "the FIFO itself is what was moved aside";
+    EXPECT_TRUE(setAside.exists());
+
+    (*defaults)->set("k", true);
+    EXPECT_EQ(readJson(defaultsPath()), QJsonObject({{"k", true}}));
+}
+
+TEST_F(UserDefaultsTest, AValueTheFileCannotHoldIsRefusedWithItsReason)
+{
+    // Regression (issue 14): a date outside the years 1-9999 was written as {"$date": ""} and came
+    // back as a dictionary after a restart.
+    const QDateTime lastMillisecond(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+    const struct
+    {
+        const char *name;
+        QVariant value;
+        QString reason; // empty: kept
+    } cases[] = {
+        {"yearTenThousand", QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC),
+         "outside the years"},
+        {"beforeYearOne", QDateTime(QDate(-5, 6, 1), QTime(0, 0), Qt::UTC), "outside the years"},
+        {"insideAList", QVariantList{QDateTime(QDate(12000, 1, 1), QTime(0, 0), Qt::UTC)},
+         "outside the years"},
+        {"nan", std::numeric_limits<double>::quiet_NaN(), "NaN or infinity"},
+        {"infinityInAMap", QVariantMap{{"delay", std::numeric_limits<double>::infinity()}},
+         "NaN or infinity"},
+        {"lastMillisecond", lastMillisecond, {}},
+        {"firstDay", QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC), {}},
+    };
+    {
+        UserDefaults writer(defaultsPath());
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            test::LogCapture capture;
+            writer.set(c.name, c.value);
+            EXPECT_EQ(writer.contains(c.name), c.reason.isEmpty());
+            if (!c.reason.isEmpty()) {
+                EXPECT_TRUE(capture.contains(c.reason, "Store"));
+            }
+        }
+    }
+    UserDefaults reader(defaultsPath());
+    EXPECT_EQ(reader.keys(), (QStringList{"firstDay", "lastMillisecond"}));
+    EXPECT_EQ(reader.date("lastMillisecond"), lastMillisecond);
 }
 
 } // namespace

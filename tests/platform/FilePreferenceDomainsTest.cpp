@@ -94,6 +94,9 @@ TEST_F(FilePreferenceDomainsTest, SetValueSignalsOnlyRealChanges)
         {"same number, other width", qint64(1), false},
         {"same number as a bool is a change of kind", true, true},
         {"a kind that cannot be kept is refused", QPoint(1, 2), false},
+        // Regression (issue 14): its ISO text is empty, so it would read back as a dictionary.
+        {"a date the file cannot hold is refused",
+         QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC), false},
         {"remove", QVariant(), true},
         {"remove what is absent", QVariant(), false},
     };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/takeover/SystemDockRecord.h"
 
+#include "foundation/FiniteJson.h"
 #include "foundation/Logging.h"
 #include "foundation/UserDefaults.h"
 
@@ -69,9 +70,10 @@ bool SystemDockRecordStore::save(const SystemDockRecord &record)
 {
     // JSON has no infinity or NaN (a text delay such as "inf" parses to one): refuse rather than
     // store a record that would not read back as what the Dock had.
-    if (record.originalAutohideDelay && !std::isfinite(*record.originalAutohideDelay))
+    const QJsonObject json = record.toJson();
+    if (nonFiniteNumberPath(json))
         return false;
-    m_defaults->set(key(), QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact));
+    m_defaults->set(key(), QJsonDocument(json).toJson(QJsonDocument::Compact));
     // The record must be on disk before the Dock is changed: after a crash it is all that tells
     // the restore agent what to give back. The defaults keep a value that failed to write in
     // memory, so confirm the write and drop the record when it did not land.

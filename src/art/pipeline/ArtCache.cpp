@@ -4,6 +4,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Error.h"
+#include "foundation/FiniteJson.h"
 #include "foundation/ImageDecoding.h"
 #include "foundation/Logging.h"
 #include "foundation/SafePath.h"
@@ -79,25 +80,6 @@ std::optional<QByteArray> pngBytes(const QImage &image)
     if (!writer.write(image))
         return std::nullopt;
     return bytes;
-}
-
-// JSON has no NaN or infinity; Qt would quietly write null, which the strict reader then refuses,
-// leaving a folder that never loads. Refusing to write it keeps the failure where it happened.
-bool hasNonFiniteNumber(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return !std::isfinite(value.toDouble());
-    if (value.isArray()) {
-        const QJsonArray array = value.toArray();
-        return std::any_of(array.begin(), array.end(),
-                           [](const QJsonValue &item) { return hasNonFiniteNumber(item); });
-    }
-    if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        return std::any_of(object.begin(), object.end(),
-                           [](const QJsonValue &item) { return hasNonFiniteNumber(item); });
-    }
-    return false;
 }
 
 std::optional<QByteArray> fileBytes(const QString &path)
@@ -201,7 +183,9 @@ void ArtCache::save(const QString &id, const QByteArray &wallpaper,
     }
 
     const QJsonObject json = manifest.toJson();
-    if (hasNonFiniteNumber(json)) {
+    // Qt would quietly write null, which the strict reader then refuses, leaving a folder that
+    // never loads: refusing to write keeps the failure where it happened.
+    if (nonFiniteNumberPath(json)) {
         throw Error(Error::Kind::Invalid,
                     QStringLiteral("The art manifest holds a number JSON cannot store"));
     }

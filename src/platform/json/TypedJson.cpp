@@ -36,10 +36,22 @@ std::optional<QVariant> taggedValue(const QJsonObject &object)
     return std::nullopt;
 }
 
+std::optional<QVariant> refused(QString *whyNot, const QString &reason)
+{
+    if (whyNot)
+        *whyNot = reason;
+    return std::nullopt;
+}
+
+QString dateText(const QDateTime &utc)
+{
+    return utc.toString(Qt::ISODateWithMs);
+}
+
 } // namespace
 
 // One representation per kind, so that reads, comparisons and the file all agree.
-std::optional<QVariant> normalized(const QVariant &value)
+std::optional<QVariant> normalized(const QVariant &value, QString *whyNot)
 {
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -58,24 +70,29 @@ std::optional<QVariant> normalized(const QVariant &value)
     case QMetaType::ULongLong: {
         const qulonglong number = value.toULongLong();
         if (number > qulonglong(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
+            return refused(whyNot,
+                           QStringLiteral("an unsigned number above the signed 64-bit range"));
         return QVariant(qint64(number));
     }
     case QMetaType::Float:
     case QMetaType::Double: {
         const double number = value.toDouble();
-        if (!std::isfinite(number)) // JSON has no NaN or infinity
-            return std::nullopt;
+        if (!std::isfinite(number))
+            return refused(whyNot, QStringLiteral("NaN or infinity, which JSON cannot hold"));
         return QVariant(number);
     }
     case QMetaType::QString:
     case QMetaType::QByteArray:
         return value;
     case QMetaType::QDateTime: {
-        const QDateTime date = value.toDateTime();
+        const QDateTime date = value.toDateTime().toUTC();
         if (!date.isValid())
-            return std::nullopt;
-        return QVariant(date.toUTC());
+            return refused(whyNot, QStringLiteral("an invalid date"));
+        // Qt's ISO text is empty outside the years 1–9999, and {"$date": ""} would come back as a
+        // dictionary: a date whose text does not read back as itself is refused at the write.
+        if (QDateTime::fromString(dateText(date), Qt::ISODateWithMs) != date)
+            return refused(whyNot, QStringLiteral("a date outside the years 1 to 9999"));
+        return QVariant(date);
     }
     case QMetaType::QStringList: {
         QVariantList list;
@@ -88,7 +105,7 @@ std::optional<QVariant> normalized(const QVariant &value)
         QVariantList list;
         const QVariantList source = value.toList();
         for (const QVariant &element : source) {
-            std::optional<QVariant> kept = normalized(element);
+            std::optional<QVariant> kept = normalized(element, whyNot);
             if (!kept)
                 return std::nullopt;
             list.append(*kept);
@@ -100,7 +117,7 @@ std::optional<QVariant> normalized(const QVariant &value)
         QVariantMap map;
         const QVariantMap source = value.toMap();
         for (auto it = source.cbegin(); it != source.cend(); ++it) {
-            std::optional<QVariant> kept = normalized(it.value());
+            std::optional<QVariant> kept = normalized(it.value(), whyNot);
             if (!kept)
                 return std::nullopt;
             map.insert(it.key(), *kept);
@@ -108,7 +125,10 @@ std::optional<QVariant> normalized(const QVariant &value)
         return QVariant(map);
     }
     default:
-        return std::nullopt;
+        if (!value.isValid())
+            return refused(whyNot, QStringLiteral("an empty value"));
+        return refused(whyNot,
+                       QStringLiteral("a %1 value").arg(QString::fromLatin1(value.typeName())));
     }
 }
 
@@ -161,7 +181,7 @@ QJsonValue toJson(const QVariant &value)
     case QMetaType::QByteArray:
         return QJsonObject{{DataTag, QString::fromLatin1(value.toByteArray().toBase64())}};
     case QMetaType::QDateTime:
-        return QJsonObject{{DateTag, value.toDateTime().toUTC().toString(Qt::ISODateWithMs)}};
+        return QJsonObject{{DateTag, dateText(value.toDateTime().toUTC())}};
     case QMetaType::QVariantList: {
         QJsonArray array;
         const QVariantList list = value.toList();

@@ -17,9 +17,11 @@ namespace brivel::TypedJson {
 
 /// `value` brought to one of the stored kinds (integers of any width → qint64, float → double,
 /// QStringList / QVariantHash → list / map, dates → UTC). std::nullopt when the value, or anything
-/// inside it, cannot be kept: another type, a non-finite number, an invalid date, an unsigned
-/// number above qint64's range, or an invalid QVariant inside a list or map.
-std::optional<QVariant> normalized(const QVariant &value);
+/// inside it, cannot be kept: another type, a non-finite number (JSON has none), an invalid date or
+/// one outside the years 1–9999 (ISO 8601 text has no other), an unsigned number above qint64's
+/// range, or an invalid QVariant inside a list or map. `whyNot`, when given, then receives a short
+/// reason for a log line.
+std::optional<QVariant> normalized(const QVariant &value, QString *whyNot = nullptr);
 
 /// Equality of normalized values that also tells the kinds apart at every depth (QVariant's own ==
 /// finds true equal to 1).
