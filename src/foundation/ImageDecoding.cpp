@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "foundation/ImageDecoding.h"
 
-#include "foundation/RegularFile.h"
+#include "platform/files/RegularFile.h"
 
 #include <QBuffer>
 #include <QColorSpace>

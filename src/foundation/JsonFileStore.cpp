@@ -2,7 +2,7 @@
 #include "foundation/JsonFileStore.h"
 
 #include "foundation/FiniteJson.h"
-#include "foundation/RegularFile.h"
+#include "platform/files/RegularFile.h"
 #include "foundation/SerialWrites.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
-#include "HangGuard.h"
+#include "support/HangGuard.h"
 
 #include <QDir>
 #include <QFile>

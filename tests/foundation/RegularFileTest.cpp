@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "foundation/RegularFile.h"
+#include "platform/files/RegularFile.h"
 
 #include "foundation/ImageDecoding.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
 
-#include "HangGuard.h"
+#include "support/HangGuard.h"
 
 #include <QBuffer>
 #include <QDir>

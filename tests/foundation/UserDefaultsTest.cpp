@@ -5,7 +5,7 @@
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
-#include "HangGuard.h"
+#include "support/HangGuard.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/preferences/FilePreferenceDomains.h"
 
+#include "support/HangGuard.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
 
@@ -13,6 +14,8 @@
 #include <QPoint>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace brivel {
 namespace {
@@ -188,6 +191,19 @@ TEST_F(FilePreferenceDomainsTest, ACorruptFileIsSetAsideUnchanged)
     EXPECT_EQ(QJsonDocument::fromJson(readFile(dockFile())).object(),
               QJsonObject({{"autohide", true}}));
     EXPECT_EQ(readFile(aside), corrupt);
+}
+
+TEST_F(FilePreferenceDomainsTest, AFifoInPlaceOfTheFileReadsAsUnreadableWithoutHanging)
+{
+    ASSERT_TRUE(QDir().mkpath(root()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dockFile()).constData(), 0600), 0);
+    const std::optional<bool> sawValue = test::withoutHanging(dockFile(), [&] {
+        FilePreferenceDomains domains(root());
+        return domains.copyValue(Dock, "autohide").isValid();
+    });
+    ASSERT_TRUE(sawValue.has_value()) << "reading the domain blocked on the FIFO";
+    EXPECT_FALSE(*sawValue);
+    EXPECT_TRUE(QFileInfo(dockFile()).exists());
 }
 
 TEST_F(FilePreferenceDomainsTest, SynchronizeFailsWhenTheDomainCannotBeWritten)

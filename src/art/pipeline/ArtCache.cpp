@@ -8,6 +8,7 @@
 #include "foundation/ImageDecoding.h"
 #include "foundation/Logging.h"
 #include "foundation/SafePath.h"
+#include "platform/files/RegularFile.h"
 #include "recipe/RecipeCoding.h"
 #include "recipe/ThemeArtwork.h"
 
@@ -84,13 +85,12 @@ std::optional<QByteArray> pngBytes(const QImage &image)
 
 std::optional<QByteArray> fileBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A manifest is a few kilobytes; anything else in its place is not read.
+    constexpr qint64 maximumBytes = 4 * 1024 * 1024;
+    RegularFileRead file = readRegularFile(path, maximumBytes);
+    if (!file.isRead())
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return std::move(file.bytes);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/preferences/FilePreferenceDomains.h"
 
 #include "platform/PlatformLogging.h"
+#include "platform/files/RegularFile.h"
 #include "platform/json/TypedJson.h"
 
 #include <QDir>
@@ -135,17 +136,16 @@ FilePreferenceDomains::Read FilePreferenceDomains::readFile(const Domain &domain
     if (!info.exists() && !info.isSymLink())
         return {ReadOutcome::Missing, {}};
 
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    // A FIFO or device in the file's place must not hang the reader; settings are small.
+    constexpr qint64 maximumBytes = 16 * 1024 * 1024;
+    const RegularFileRead file = readRegularFile(path, maximumBytes);
+    if (!file.isRead()) {
         qCWarning(lcPlatform, "cannot read preference domain %s (%s): %s",
                   qUtf8Printable(domain.name), levelName(domain.level),
-                  qUtf8Printable(file.errorString()));
+                  qUtf8Printable(file.error));
         return {ReadOutcome::Unreadable, {}};
     }
-    file.close();
+    const QByteArray &bytes = file.bytes;
 
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "foundation/RegularFile.h"
+#include "platform/files/RegularFile.h"
 
 #include <QFile>
 
