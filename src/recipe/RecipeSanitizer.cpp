@@ -83,9 +83,11 @@ ThemeIcons ThemeIcons::sanitized(const ThemeIcons &fallback, const ThemeColor &a
     while (result.tintColors.size() < needed) {
         // The second duotone colour is a lighter (and more opaque) step of the first, so a
         // one-colour answer still gives a visible two-tone blend.
-        result.tintColors.append(result.tintColors.isEmpty()
-                                     ? accent
-                                     : result.tintColors.constLast().mixed(white, 0.5));
+        // Rounded like every colour the sanitiser makes, so the recipe is what its JSON reads as.
+        result.tintColors.append(
+            result.tintColors.isEmpty()
+                ? accent
+                : result.tintColors.constLast().mixed(white, 0.5).byteRounded());
     }
     return result;
 }
@@ -159,19 +161,23 @@ ThemePalette ThemePalette::withContrast(const ThemeColor &backdrop) const
     const ThemeColor black;
     const ThemeColor flatBackdrop = backdrop.composited(black);
 
+    // Every colour made here is kept at the precision of its hex text: a palette that differed
+    // from its own saved and reloaded form would look changed to everything that compares recipes.
     ThemePalette result = *this;
-    result.background = background.composited(black);
+    result.background = background.composited(black).byteRounded();
     result.textPrimary = textPrimary.withContrast(flatBackdrop);
     result.textSecondary = textSecondary.withContrast(flatBackdrop);
 
     // Widget panels sit between the backdrop and the text, so a panel close to the text colour
     // is pulled toward the backdrop until primary text reads on it again. Candidates are not
-    // rounded to bytes: the panel is drawn translucent and only the text needs exact steps.
+    // rounded to bytes during the search: the panel is drawn translucent and only the text needs
+    // exact steps. The panel kept is rounded like the others; it is judged as rounded, so what
+    // is stored is what reads.
     const ThemeColor pulledTo = flatBackdrop.withAlpha(surface.alpha());
-    result.surface = pulledTo;
+    result.surface = pulledTo.byteRounded();
     // Accumulated, not multiplied: eleven fractions from 0 up to just under 1.
     for (double fraction = 0; fraction < 1.0; fraction += 0.1) {
-        const ThemeColor candidate = surface.mixed(pulledTo, fraction);
+        const ThemeColor candidate = surface.mixed(pulledTo, fraction).byteRounded();
         const ThemeColor panel = candidate.composited(flatBackdrop);
         const ThemeColor text = result.textPrimary.composited(panel);
         if (contrastRatio(relativeLuminance(text), relativeLuminance(panel)) >= kReadableContrast) {
