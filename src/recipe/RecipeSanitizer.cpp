@@ -47,7 +47,10 @@ double RecipeSanitizer::numberInRange(double value, double lo, double hi, double
 
 QString RecipeSanitizer::textInLimit(const QString &text, qsizetype limit, const QString &fallback)
 {
-    const QString cut = truncatedToGraphemes(text.trimmed(), limit);
+    // Trimmed again after the cut, which can end on a blank from inside the text; otherwise a
+    // second pass would trim it and the sanitised text would not be stable.
+    const QString cut =
+        truncatedToGraphemes(text.trimmed(), limit, limit * codeUnitsPerCharacter).trimmed();
     return cut.isEmpty() ? fallback : cut;
 }
 

@@ -128,6 +128,9 @@ TEST(RecipeSanitizerTest, NameAndMoodAreTrimmedAndCutByGraphemes)
     const QString a39 = QString(39, u'a');
     const QString family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s; // one grapheme
     const QString accented = u"e\u0301"_s;                                     // one grapheme
+    // One grapheme of ten code units, and one of 2,501.
+    const QString marked = u"a"_s + QString(9, QChar(0x0301));
+    const QString heavy = u"a"_s + QString(2500, QChar(0x0301));
     struct Case
     {
         QString name;
@@ -143,13 +146,26 @@ TEST(RecipeSanitizerTest, NameAndMoodAreTrimmedAndCutByGraphemes)
         {u"      "_s, u"Brivel Default"_s},
         {u""_s, u"Brivel Default"_s},
         {u"\n\n"_s, u"Brivel Default"_s},
+        // Regression (issue 14): trimmed again after the cut, which may end on an inner blank.
+        {a39 + u" b"_s, a39},
+        {u"Brive"_s + QString(34, u'l') + u"\n\nb"_s, u"Brive"_s + QString(34, u'l')},
+        // Regression (issue 14): at most 8 code units per character of the limit, cut between
+        // characters, whatever a character carries.
+        {marked.repeated(40), marked.repeated(32)},
+        {u"Quiet "_s + heavy.repeated(40), u"Quiet"_s},
+        {heavy.repeated(40), u"Brivel Default"_s},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.left(60).toStdString());
         ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
         recipe.name = c.name;
         const QString name = sanitizedRecipe(recipe).name;
-        EXPECT_EQ(name, c.expected) << c.name.toStdString();
+        EXPECT_EQ(name, c.expected);
         EXPECT_LE(graphemeCount(name), 40);
+        EXPECT_LE(name.size(), 320);
+        // A sanitised name is left as it is.
+        recipe.name = name;
+        EXPECT_EQ(sanitizedRecipe(recipe).name, name);
     }
 
     ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
@@ -157,6 +173,12 @@ TEST(RecipeSanitizerTest, NameAndMoodAreTrimmedAndCutByGraphemes)
     EXPECT_EQ(sanitizedRecipe(recipe).mood, u""_s);
     recipe.mood = u"  "_s + QString(200, u'x');
     EXPECT_EQ(sanitizedRecipe(recipe).mood, QString(140, u'x'));
+    recipe.mood = QString(139, u'x') + u" y"_s;
+    EXPECT_EQ(sanitizedRecipe(recipe).mood, QString(139, u'x'));
+    recipe.mood = heavy.repeated(140);
+    EXPECT_EQ(sanitizedRecipe(recipe).mood, u""_s);
+    recipe.mood = marked.repeated(140);
+    EXPECT_EQ(sanitizedRecipe(recipe).mood, marked.repeated(112));
 }
 
 // --- fonts ------------------------------------------------------------------------------------
@@ -410,6 +432,18 @@ TEST(RecipeSanitizerTest, ArtTextsFallBackAndListsAreCleaned)
     EXPECT_EQ(second.widgetFrame, u"carved driftwood"_s);
     EXPECT_FALSE(second.motifs.has_value());
     EXPECT_FALSE(second.requiredText.has_value());
+
+    // Regression (issue 14): each text is held to 8 code units per character of its limit too.
+    const QString marked = u"a"_s + QString(9, QChar(0x0301)); // one character, ten code units
+    art.style = marked.repeated(160);
+    art.motifs = QStringList{marked.repeated(60)};
+    art.requiredText = QList<ArtText>{{marked.repeated(60), u"sign"_s},
+                                      {u"OPEN"_s, marked.repeated(120)}};
+    const ThemeArt heavy = art.sanitized();
+    EXPECT_EQ(heavy.style, marked.repeated(128));
+    EXPECT_EQ(heavy.motifs, QStringList{marked.repeated(48)});
+    // A quoted text is dropped rather than cut, as when it has too many characters.
+    EXPECT_EQ(heavy.requiredText, (QList<ArtText>{{u"OPEN"_s, marked.repeated(96)}}));
 }
 
 // --- dock and optional parts ------------------------------------------------------------------
