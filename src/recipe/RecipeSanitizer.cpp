@@ -172,10 +172,9 @@ ThemePalette ThemePalette::withContrast(const ThemeColor &backdrop) const
     result.textSecondary = textSecondary.withContrast(flatBackdrop);
 
     // Widget panels sit between the backdrop and the text, so a panel close to the text colour
-    // is pulled toward the backdrop until primary text reads on it again. Candidates are not
-    // rounded to bytes during the search: the panel is drawn translucent and only the text needs
-    // exact steps. The panel kept is rounded like the others; it is judged as rounded, so what
-    // is stored is what reads.
+    // is pulled toward the backdrop until primary text reads on it again. The steps are tenths
+    // of the way, not byte steps as for text; each candidate is judged as it will be stored,
+    // rounded to whole bytes, so the panel kept still reads after a save and a load.
     const ThemeColor pulledTo = flatBackdrop.withAlpha(surface.alpha());
     result.surface = pulledTo.byteRounded();
     // Accumulated, not multiplied: eleven fractions from 0 up to just under 1.
