@@ -74,12 +74,12 @@ AnthropicInputBlock::Kind AnthropicInputBlock::kind() const
     return std::holds_alternative<AnthropicTextBlock>(m_value) ? Kind::TextBlock : Kind::ImageBlock;
 }
 
-const AnthropicTextBlock *AnthropicInputBlock::textBlockValue() const
+const AnthropicTextBlock *AnthropicInputBlock::textBlockValue() const &
 {
     return std::get_if<AnthropicTextBlock>(&m_value);
 }
 
-const AnthropicImageBlock *AnthropicInputBlock::imageBlockValue() const
+const AnthropicImageBlock *AnthropicInputBlock::imageBlockValue() const &
 {
     return std::get_if<AnthropicImageBlock>(&m_value);
 }

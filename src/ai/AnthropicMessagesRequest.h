@@ -69,9 +69,12 @@ public:
     static AnthropicInputBlock imageBlock(AnthropicImageBlock block);
 
     Kind kind() const;
-    /// The payload of the matching case; nullptr for the other case.
-    const AnthropicTextBlock *textBlockValue() const;
-    const AnthropicImageBlock *imageBlockValue() const;
+    /// The payload of the matching case; nullptr for the other case. Points into this block, so
+    /// it is refused on a temporary block.
+    const AnthropicTextBlock *textBlockValue() const &;
+    const AnthropicTextBlock *textBlockValue() const && = delete;
+    const AnthropicImageBlock *imageBlockValue() const &;
+    const AnthropicImageBlock *imageBlockValue() const && = delete;
 
     QJsonObject toJson() const;
     friend bool operator==(const AnthropicInputBlock &, const AnthropicInputBlock &) = default;

@@ -37,24 +37,22 @@ std::optional<QString> JSONValue::stringValue() const
     return m_kind == Kind::String ? std::optional<QString>(m_string) : std::nullopt;
 }
 
-const JSONValue::Array *JSONValue::arrayValue() const
+const JSONValue::Array *JSONValue::arrayValue() const &
 {
     return m_kind == Kind::Array ? &m_array : nullptr;
 }
 
-const JSONValue::Object *JSONValue::objectValue() const
+const JSONValue::Object *JSONValue::objectValue() const &
 {
     return m_kind == Kind::Object ? &m_object : nullptr;
 }
 
-std::optional<JSONValue> JSONValue::member(const QString &key) const
+const JSONValue *JSONValue::member(const QString &key) const &
 {
     if (m_kind != Kind::Object)
-        return std::nullopt;
+        return nullptr;
     const auto it = m_object.constFind(key);
-    if (it == m_object.cend())
-        return std::nullopt;
-    return *it;
+    return it == m_object.cend() ? nullptr : &*it;
 }
 
 JSONValue JSONValue::merged(const JSONValue &patch) const

@@ -37,11 +37,16 @@ public:
     std::optional<bool> boolValue() const;
     std::optional<double> numberValue() const;
     std::optional<QString> stringValue() const;
-    const Array *arrayValue() const;   // nullptr unless an array
-    const Object *objectValue() const; // nullptr unless an object
 
-    /// The member under `key` when this is an object holding it; none otherwise.
-    std::optional<JSONValue> member(const QString &key) const;
+    // The three accessors below point into this value. They are refused on a temporary, whose
+    // payload is gone by the next statement; copy the value (or the payload) to keep it.
+    const Array *arrayValue() const &; // nullptr unless an array
+    const Array *arrayValue() const && = delete;
+    const Object *objectValue() const &; // nullptr unless an object
+    const Object *objectValue() const && = delete;
+    /// The member under `key` when this is an object holding it; nullptr otherwise.
+    const JSONValue *member(const QString &key) const &;
+    const JSONValue *member(const QString &key) const && = delete;
     /// This value with `patch` applied by the rules of JSON Merge Patch (RFC 7396).
     JSONValue merged(const JSONValue &patch) const;
 

@@ -75,15 +75,20 @@ qsizetype graphemeCount(const QString &text)
 
 QString truncatedToGraphemes(const QString &text, qsizetype maxCount)
 {
-    if (maxCount <= 0)
+    return truncatedToGraphemes(text, maxCount, text.size());
+}
+
+QString truncatedToGraphemes(const QString &text, qsizetype maxCount, qsizetype maxUnits)
+{
+    if (maxCount <= 0 || maxUnits <= 0)
         return {};
     qsizetype count = 0;
-    qsizetype cut = text.size();
+    qsizetype cut = 0;
     forEachClusterEnd(text, [&](qsizetype end) {
-        if (++count < maxCount)
-            return true;
+        if (end > maxUnits)
+            return false;
         cut = end;
-        return false;
+        return ++count < maxCount;
     });
     return text.left(cut);
 }

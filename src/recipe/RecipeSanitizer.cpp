@@ -47,7 +47,10 @@ double RecipeSanitizer::numberInRange(double value, double lo, double hi, double
 
 QString RecipeSanitizer::textInLimit(const QString &text, qsizetype limit, const QString &fallback)
 {
-    const QString cut = truncatedToGraphemes(text.trimmed(), limit);
+    // Trimmed again after the cut, which can end on a blank from inside the text; otherwise a
+    // second pass would trim it and the sanitised text would not be stable.
+    const QString cut =
+        truncatedToGraphemes(text.trimmed(), limit, limit * codeUnitsPerCharacter).trimmed();
     return cut.isEmpty() ? fallback : cut;
 }
 
@@ -83,9 +86,11 @@ ThemeIcons ThemeIcons::sanitized(const ThemeIcons &fallback, const ThemeColor &a
     while (result.tintColors.size() < needed) {
         // The second duotone colour is a lighter (and more opaque) step of the first, so a
         // one-colour answer still gives a visible two-tone blend.
-        result.tintColors.append(result.tintColors.isEmpty()
-                                     ? accent
-                                     : result.tintColors.constLast().mixed(white, 0.5));
+        // Rounded like every colour the sanitiser makes, so the recipe is what its JSON reads as.
+        result.tintColors.append(
+            result.tintColors.isEmpty()
+                ? accent
+                : result.tintColors.constLast().mixed(white, 0.5).byteRounded());
     }
     return result;
 }
@@ -159,19 +164,22 @@ ThemePalette ThemePalette::withContrast(const ThemeColor &backdrop) const
     const ThemeColor black;
     const ThemeColor flatBackdrop = backdrop.composited(black);
 
+    // Every colour made here is kept at the precision of its hex text: a palette that differed
+    // from its own saved and reloaded form would look changed to everything that compares recipes.
     ThemePalette result = *this;
-    result.background = background.composited(black);
+    result.background = background.composited(black).byteRounded();
     result.textPrimary = textPrimary.withContrast(flatBackdrop);
     result.textSecondary = textSecondary.withContrast(flatBackdrop);
 
     // Widget panels sit between the backdrop and the text, so a panel close to the text colour
-    // is pulled toward the backdrop until primary text reads on it again. Candidates are not
-    // rounded to bytes: the panel is drawn translucent and only the text needs exact steps.
+    // is pulled toward the backdrop until primary text reads on it again. The steps are tenths
+    // of the way, not byte steps as for text; each candidate is judged as it will be stored,
+    // rounded to whole bytes, so the panel kept still reads after a save and a load.
     const ThemeColor pulledTo = flatBackdrop.withAlpha(surface.alpha());
-    result.surface = pulledTo;
+    result.surface = pulledTo.byteRounded();
     // Accumulated, not multiplied: eleven fractions from 0 up to just under 1.
     for (double fraction = 0; fraction < 1.0; fraction += 0.1) {
-        const ThemeColor candidate = surface.mixed(pulledTo, fraction);
+        const ThemeColor candidate = surface.mixed(pulledTo, fraction).byteRounded();
         const ThemeColor panel = candidate.composited(flatBackdrop);
         const ThemeColor text = result.textPrimary.composited(panel);
         if (contrastRatio(relativeLuminance(text), relativeLuminance(panel)) >= kReadableContrast) {

@@ -28,10 +28,16 @@ namespace RecipeSanitizer {
 /// becomes `hi`; anything else is kept.
 double numberInRange(double value, double lo, double hi, double fallback);
 
-/// The length rule for one text: whitespace and newlines trimmed from both ends, then cut to the
-/// first `limit` user-perceived characters (an emoji or an accented letter is never split); an
-/// empty result becomes `fallback`. Leading blanks never cost length, since the cut comes after
-/// the trim. The text is not otherwise normalised.
+/// The UTF-16 code units a text limited to n user-perceived characters may keep: n times this.
+/// Ample for any real text (a family emoji is 11 units), while a character carrying thousands of
+/// combining marks cannot make a short name huge to store and slow to lay out.
+inline constexpr qsizetype codeUnitsPerCharacter = 8;
+
+/// The length rule for one text: whitespace and newlines trimmed from both ends, cut to the
+/// first `limit` user-perceived characters and at most `limit` × `codeUnitsPerCharacter` code
+/// units (an emoji or an accented letter is never split), then trimmed again; an empty result
+/// becomes `fallback`. Leading blanks never cost length, since the cut comes after the first
+/// trim; applying the rule twice gives the same text. The text is not otherwise normalised.
 QString textInLimit(const QString &text, qsizetype limit, const QString &fallback = {});
 
 /// One recipe font against the font of the same slot in the default recipe:
@@ -45,8 +51,8 @@ ThemeFont sanitizeFont(const ThemeFont &font, const ThemeFont &fallback,
 
 /// A copy of `recipe` that the rest of the program can use unchecked; `recipe` is not changed.
 /// `availableFamilies` is the set of families this machine can draw (`FontCatalog::availableSet`).
-/// - `name`: trimmed and cut to 40 characters, "Brivel Default" when empty; `mood`: trimmed and
-///   cut to 140 characters, may be empty.
+/// - `name`: `textInLimit` to 40 characters, "Brivel Default" when empty; `mood`: `textInLimit`
+///   to 140 characters, may be empty.
 /// - the three typography fonts, and a present Dock's label font, through `sanitizeFont` against
 ///   the default's font of the same slot (the Dock's against the default's label font);
 /// - `icons`, `widget`, `wallpaper`, the ambient colours and a present `art` through their parts'

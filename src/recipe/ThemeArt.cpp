@@ -2,6 +2,7 @@
 #include "recipe/ThemeArt.h"
 
 #include "foundation/Graphemes.h"
+#include "recipe/RecipeSanitizer.h"
 
 #include <QHashFunctions>
 #include <QJsonArray>
@@ -28,12 +29,6 @@ QJsonArray arrayAt(const QJsonValue &value, const QString &path)
 QString elementPath(const QString &path, qsizetype index)
 {
     return path + u"[%1]"_s.arg(index);
-}
-
-// Trimmed, then cut to `limit` user-perceived characters, so leading blanks never cost length.
-QString trimmedAndCut(const QString &text, qsizetype limit)
-{
-    return truncatedToGraphemes(text.trimmed(), limit);
 }
 
 } // namespace
@@ -188,7 +183,7 @@ std::optional<QStringList> ThemeArt::cleanedMotifs(const std::optional<QStringLi
     for (const QString &motif : motifs.value_or(QStringList{})) {
         if (kept.size() == maxMotifs)
             break;
-        const QString cleaned = trimmedAndCut(motif, motifLength);
+        const QString cleaned = RecipeSanitizer::textInLimit(motif, motifLength);
         if (cleaned.isEmpty())
             continue;
         // Canonically equal spellings count as one motif, as do case variants.
@@ -214,13 +209,14 @@ ThemeArt::cleanedRequiredText(const std::optional<QList<ArtText>> &entries)
             break;
         // A quoted text must be painted exactly, so a long one is dropped rather than cut.
         const QString text = entry.text.trimmed();
-        if (text.isEmpty() || graphemeCount(text) > requiredTextLength)
+        const qsizetype maxUnits = requiredTextLength * RecipeSanitizer::codeUnitsPerCharacter;
+        if (text.isEmpty() || text.size() > maxUnits || graphemeCount(text) > requiredTextLength)
             continue;
         const QString key = nfc(text);
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        QString placement = trimmedAndCut(entry.placement, placementLength);
+        QString placement = RecipeSanitizer::textInLimit(entry.placement, placementLength);
         if (placement.isEmpty())
             placement = fallbackPlacement;
         kept.append(ArtText{text, placement});

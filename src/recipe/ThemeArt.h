@@ -87,14 +87,16 @@ struct ThemeArt
     /// optional fields included, so the model always answers them.
     static JSONValue schema();
 
-    /// Each motif trimmed and cut to `motifLength` characters; empty ones and case-insensitive
-    /// repeats of an earlier kept one dropped; at most `maxMotifs` kept. Absent counts as empty;
-    /// the result is absent when nothing is left.
+    /// Each motif through `RecipeSanitizer::textInLimit` to `motifLength` characters; empty ones
+    /// and case-insensitive repeats of an earlier kept one dropped; at most `maxMotifs` kept.
+    /// Absent counts as empty; the result is absent when nothing is left.
     static std::optional<QStringList> cleanedMotifs(const std::optional<QStringList> &motifs);
     /// Each text trimmed; an entry is dropped when its text is empty, longer than
-    /// `requiredTextLength` characters or equal to an earlier kept text; a kept placement is
-    /// trimmed, cut to `placementLength` characters and "in the scene" when empty; at most
-    /// `maxRequiredTexts` kept. Absent counts as empty; the result is absent when nothing is left.
+    /// `requiredTextLength` characters (or their `RecipeSanitizer::codeUnitsPerCharacter`
+    /// multiple in code units) or equal to an earlier kept text; a kept placement goes through
+    /// `RecipeSanitizer::textInLimit` to `placementLength` characters, "in the scene" when
+    /// empty; at most `maxRequiredTexts` kept. Absent counts as empty; the result is absent
+    /// when nothing is left.
     static std::optional<QList<ArtText>>
     cleanedRequiredText(const std::optional<QList<ArtText>> &entries);
 

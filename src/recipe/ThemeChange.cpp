@@ -43,8 +43,8 @@ ThemeChange ThemeChange::fromJson(const QJsonValue &json, const QString &path)
 
 QStringList ThemeChange::leafPaths(const JSONValue &node, const QString &prefix)
 {
-    const std::optional<JSONValue> type = node.member(u"type"_s);
-    const std::optional<JSONValue> properties = node.member(u"properties"_s);
+    const JSONValue *type = node.member(u"type"_s);
+    const JSONValue *properties = node.member(u"properties"_s);
     const bool isObjectNode = type && type->stringValue() == u"object"_s && properties
         && properties->objectValue();
     if (!isObjectNode)

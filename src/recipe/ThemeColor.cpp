@@ -56,12 +56,6 @@ double byteComponent(std::uint32_t value, int shift)
     return double((value >> shift) & 0xFF) / 255.0;
 }
 
-// Whole bytes, so that an adjusted colour is exactly what "#RRGGBB" writes.
-double roundedToByte(double component)
-{
-    return ThemeColor::clamp01(std::round(component * 255.0) / 255.0);
-}
-
 } // namespace
 
 ThemeColor::ThemeColor(double red, double green, double blue, double alpha)
@@ -112,6 +106,14 @@ QString ThemeColor::hexString() const
     if (m_alpha < 1)
         append(m_alpha);
     return text;
+}
+
+ThemeColor ThemeColor::byteRounded() const
+{
+    // The same arithmetic as hexString and initHex (byte / 255.0), so the result is bit for bit
+    // the colour its text reads back as.
+    const auto rounded = [](double component) { return std::round(component * 255.0) / 255.0; };
+    return ThemeColor(rounded(m_red), rounded(m_green), rounded(m_blue), rounded(m_alpha));
 }
 
 ThemeColor ThemeColor::withAlpha(double alpha) const
@@ -169,9 +171,8 @@ ThemeColor ThemeColor::withContrast(const ThemeColor &background) const
     // The fraction is accumulated, not multiplied: 0.05 added up in doubles passes 1 after
     // nineteen steps, so the mixes tried are exactly 0.05 … 0.95.
     for (double fraction = kContrastStep; fraction < 1.0; fraction += kContrastStep) {
-        const ThemeColor mix = flattened.mixed(target, fraction);
-        const ThemeColor candidate(roundedToByte(mix.m_red), roundedToByte(mix.m_green),
-                                   roundedToByte(mix.m_blue), roundedToByte(mix.m_alpha));
+        // Whole bytes, so that an adjusted colour is exactly what "#RRGGBB" writes.
+        const ThemeColor candidate = flattened.mixed(target, fraction).byteRounded();
         if (contrastRatio(relativeLuminance(candidate), backdropLuminance) >= kReadableContrast)
             return candidate;
     }

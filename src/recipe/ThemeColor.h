@@ -44,6 +44,10 @@ public:
     /// blue, plus alpha when alpha is below 1 (an alpha of 0.999 is written, as "FF").
     QString hexString() const;
 
+    /// This colour at the precision of its hex text: each component rounded to the nearest
+    /// multiple of 1/255 (halves away from zero), so it equals `initHex(hexString())`.
+    ThemeColor byteRounded() const;
+
     /// This colour's red, green and blue with `alpha` (clamped); its own alpha is dropped.
     ThemeColor withAlpha(double alpha) const;
     /// The colour `amount` of the way from this one to `other`, alpha included. An amount that

@@ -47,6 +47,8 @@ struct ThemePalette
     ///   reads at 4.5:1 or better, both judged flattened onto Pb; Pb with the surface's alpha when
     ///   none does. A surface that already reads is kept unchanged;
     /// - every other colour kept.
+    /// The flattened background and each surface candidate are `byteRounded` (a candidate is
+    /// judged as rounded), so every colour made here survives being written as hex.
     ThemePalette withContrast(const ThemeColor &backdrop) const;
 };
 

@@ -1,10 +1,28 @@
 // SPDX-License-Identifier: MIT
 #include "ai/JSONValue.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace brivel {
 namespace {
+
+using ::testing::Pointee;
+
+// Regression (issue 14): a pointer taken from a temporary value dangled by the next statement.
+// Every accessor that points into a value is callable on a named value only.
+template <typename V>
+concept PointsIntoIt = requires(V &&value) {
+    std::forward<V>(value).arrayValue();
+    std::forward<V>(value).objectValue();
+    std::forward<V>(value).member(QString());
+};
+static_assert(PointsIntoIt<const JSONValue &>);
+static_assert(PointsIntoIt<JSONValue &>);
+static_assert(!PointsIntoIt<JSONValue>);
+static_assert(!PointsIntoIt<const JSONValue>);
 
 JSONValue parsed(const char *json)
 {
@@ -25,24 +43,29 @@ TEST(JSONValue, DecodesEachKindAndComparesNumbersAsDoubles)
     EXPECT_EQ(parsed(R"({"a":1,"b":[true,null]})"), parsed(R"({"b":[true,null],"a":1.0})"));
     EXPECT_EQ(qHash(parsed(R"({"a":1,"b":2})")), qHash(parsed(R"({"b":2,"a":1})")));
     EXPECT_EQ(JSONValue::fromQJson(JSONValue(1).toQJson()), JSONValue(1));
-    EXPECT_FALSE(JSONValue(QStringLiteral("x")).member(QStringLiteral("x")).has_value());
-    EXPECT_FALSE(JSONValue(JSONValue::Array{1}).member(QStringLiteral("0")).has_value());
+    const JSONValue text(QStringLiteral("x"));
+    const JSONValue array(JSONValue::Array{1});
+    EXPECT_EQ(text.member(QStringLiteral("x")), nullptr);
+    EXPECT_EQ(array.member(QStringLiteral("0")), nullptr);
 }
 
 TEST(JSONValue, SchemaBuildersSortRequiredAndForbidExtras)
 {
     const JSONValue node = JSONValue::objectSchema({{QStringLiteral("b"), JSONValue()}, {QStringLiteral("a"), JSONValue()}},
                                                    {QStringLiteral("b"), QStringLiteral("a")});
-    EXPECT_EQ(node.member(QStringLiteral("required")), JSONValue(JSONValue::Array{"a", "b"}));
-    EXPECT_EQ(node.member(QStringLiteral("additionalProperties")), JSONValue(false));
-    EXPECT_FALSE(node.member(QStringLiteral("description")).has_value());
-    EXPECT_EQ(JSONValue::objectSchema({}, {}, QStringLiteral("d")).member(QStringLiteral("description")), JSONValue("d"));
+    EXPECT_THAT(node.member(QStringLiteral("required")),
+                Pointee(JSONValue(JSONValue::Array{"a", "b"})));
+    EXPECT_THAT(node.member(QStringLiteral("additionalProperties")), Pointee(JSONValue(false)));
+    EXPECT_EQ(node.member(QStringLiteral("description")), nullptr);
+    const JSONValue described = JSONValue::objectSchema({}, {}, QStringLiteral("d"));
+    EXPECT_THAT(described.member(QStringLiteral("description")), Pointee(JSONValue("d")));
 
     const JSONValue enumNode = JSONValue::stringEnumSchema({QStringLiteral("z"), QStringLiteral("a"), QStringLiteral("z")},
                                                            QStringLiteral("pick"));
-    EXPECT_EQ(enumNode.member(QStringLiteral("enum")), JSONValue(JSONValue::Array{"z", "a", "z"}));
-    EXPECT_EQ(JSONValue::arraySchema(JSONValue("item"), QStringLiteral("list")).member(QStringLiteral("items")),
-              JSONValue("item"));
+    EXPECT_THAT(enumNode.member(QStringLiteral("enum")),
+                Pointee(JSONValue(JSONValue::Array{"z", "a", "z"})));
+    const JSONValue arrayNode = JSONValue::arraySchema(JSONValue("item"), QStringLiteral("list"));
+    EXPECT_THAT(arrayNode.member(QStringLiteral("items")), Pointee(JSONValue("item")));
 }
 
 TEST(JSONValue, MergesByTheMergePatchRules)

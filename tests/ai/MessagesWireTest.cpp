@@ -2,12 +2,16 @@
 #include "ai/AnthropicMessagesRequest.h"
 #include "ai/AnthropicMessagesResponse.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 namespace brivel {
 namespace {
+
+using ::testing::Pointee;
 
 AnthropicMessagesRequest sampleRequest()
 {
@@ -48,7 +52,7 @@ TEST(MessagesWire, RequestWithSlashInTextStaysValidJson)
     const auto reparsed = JSONValue::parse(*body);
     ASSERT_TRUE(reparsed);
     const JSONValue tool = reparsed->member(QStringLiteral("tools"))->arrayValue()->at(0);
-    EXPECT_EQ(tool.member(QStringLiteral("description")), JSONValue("a/b \"q\" </x>"));
+    EXPECT_THAT(tool.member(QStringLiteral("description")), Pointee(JSONValue("a/b \"q\" </x>")));
 }
 
 TEST(MessagesWire, RequestWithNonFiniteSchemaNumberIsNotEncoded)
@@ -59,6 +63,15 @@ TEST(MessagesWire, RequestWithNonFiniteSchemaNumberIsNotEncoded)
                                                    std::numeric_limits<double>::infinity()}})}};
     EXPECT_FALSE(request.encoded().has_value());
 }
+
+// A block's payload accessors point into the block, so a temporary block refuses them.
+template <typename B>
+concept PointsIntoBlock = requires(B &&block) {
+    std::forward<B>(block).textBlockValue();
+    std::forward<B>(block).imageBlockValue();
+};
+static_assert(PointsIntoBlock<const AnthropicInputBlock &>);
+static_assert(!PointsIntoBlock<AnthropicInputBlock>);
 
 TEST(MessagesWire, UserContentPutsImagesInOrderBeforeTheText)
 {
@@ -107,7 +120,7 @@ TEST(MessagesWire, ResponseDecodesEveryBlockKindAndFindsTheFirstMatchingToolCall
     // Tool input keys stay exactly as sent (no snake_case conversion inside the arguments).
     const auto input = response->toolInput(QStringLiteral("design_dock"));
     ASSERT_TRUE(input);
-    EXPECT_EQ(input->member(QStringLiteral("dock_style")), JSONValue("glass"));
+    EXPECT_THAT(input->member(QStringLiteral("dock_style")), Pointee(JSONValue("glass")));
     EXPECT_EQ(response->toolInput(QStringLiteral("other")),
               JSONValue(JSONValue::Object{{QStringLiteral("x"), 0}}));
     EXPECT_FALSE(response->toolInput(QStringLiteral("Sure.")));

@@ -6,6 +6,8 @@
 namespace brivel {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 TEST(GraphemesTest, CountsAndTruncatesByUserPerceivedCharacters)
 {
     struct Case
@@ -50,6 +52,38 @@ TEST(GraphemesTest, CountsAndTruncatesByUserPerceivedCharacters)
             EXPECT_EQ(clusters.first(), c.prefix);
         }
     }
+}
+
+TEST(GraphemesTest, TruncatesToCodeUnitsOnlyAtClusterBoundaries)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        qsizetype maxCount;
+        qsizetype maxUnits;
+        QString prefix;
+    };
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"); // 8 units
+    const QString accented = QStringLiteral("e\u0301");
+    const Case cases[] = {
+        {"cluster_would_cross_the_cap", u"ab"_s + family + u"c"_s, 10, 9, u"ab"_s},
+        {"cluster_ends_on_the_cap", u"ab"_s + family + u"c"_s, 10, 10, u"ab"_s + family},
+        {"combining_marks", accented + accented + accented, 10, 5, accented + accented},
+        {"first_cluster_too_long", family, 10, 7, QString()},
+        {"count_bites_first", u"abcdef"_s, 2, 100, u"ab"_s},
+        {"both_generous", accented + family, 5, 100, accented + family},
+        {"units_zero", u"abc"_s, 3, 0, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(truncatedToGraphemes(c.text, c.maxCount, c.maxUnits), c.prefix);
+    }
+
+    // Thousands of marks on one letter stay one character, yet only the cap in units is kept.
+    const QString heavy = u"a"_s + QString(2500, QChar(0x0301)) + u"b"_s;
+    EXPECT_EQ(truncatedToGraphemes(heavy, 40, 320), QString());
+    EXPECT_EQ(truncatedToGraphemes(u"x"_s + heavy, 40, 320), u"x"_s);
 }
 
 TEST(GraphemesTest, NfcComposesDecomposedText)

@@ -9,12 +9,15 @@
 #include <QJsonDocument>
 #include <QLocale>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace brivel {
 namespace {
+
+using ::testing::Pointee;
 
 QJsonValue parsed(const char *text)
 {
@@ -36,7 +39,8 @@ QString enumList(const JSONValue &node)
 
 QString text(const JSONValue &node, const QString &key)
 {
-    return node.member(key).value_or(JSONValue()).stringValue().value_or(QStringLiteral("<none>"));
+    const JSONValue *member = node.member(key);
+    return (member ? member->stringValue() : std::nullopt).value_or(QStringLiteral("<none>"));
 }
 
 JSONValue property(const JSONValue &node, const QString &key)
@@ -269,11 +273,12 @@ TEST(RecipePartSchemas, IconsNodeFollowsTheLocaleAndKeepsColourNodesPlain)
 {
     LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     const JSONValue node = ThemeIcons::schema();
-    EXPECT_EQ(node.member(QStringLiteral("description")), std::nullopt);
-    EXPECT_EQ(node.member(QStringLiteral("additionalProperties")), JSONValue(false));
-    EXPECT_EQ(node.member(QStringLiteral("required")),
-              JSONValue(JSONValue::Array{"backplate", "labelPlacement", "plateColor", "shadow",
-                                         "sizeScale", "tintColors", "tintMode"}));
+    EXPECT_EQ(node.member(QStringLiteral("description")), nullptr);
+    EXPECT_THAT(node.member(QStringLiteral("additionalProperties")), Pointee(JSONValue(false)));
+    EXPECT_THAT(node.member(QStringLiteral("required")),
+                Pointee(JSONValue(JSONValue::Array{"backplate", "labelPlacement", "plateColor",
+                                                   "shadow", "sizeScale", "tintColors",
+                                                   "tintMode"})));
     EXPECT_EQ(node.member(QStringLiteral("properties"))->objectValue()->size(), 7);
 
     EXPECT_EQ(enumList(property(node, QStringLiteral("backplate"))),

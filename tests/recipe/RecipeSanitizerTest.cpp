@@ -3,10 +3,12 @@
 
 #include "art/fonts/FontCatalog.h"
 #include "dock/shelf/Luminance.h"
+#include "foundation/CanonicalJson.h"
 #include "foundation/Graphemes.h"
 #include "recipe/ThemeRecipe.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -126,6 +128,9 @@ TEST(RecipeSanitizerTest, NameAndMoodAreTrimmedAndCutByGraphemes)
     const QString a39 = QString(39, u'a');
     const QString family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s; // one grapheme
     const QString accented = u"e\u0301"_s;                                     // one grapheme
+    // One grapheme of ten code units, and one of 2,501.
+    const QString marked = u"a"_s + QString(9, QChar(0x0301));
+    const QString heavy = u"a"_s + QString(2500, QChar(0x0301));
     struct Case
     {
         QString name;
@@ -141,13 +146,26 @@ TEST(RecipeSanitizerTest, NameAndMoodAreTrimmedAndCutByGraphemes)
         {u"      "_s, u"Brivel Default"_s},
         {u""_s, u"Brivel Default"_s},
         {u"\n\n"_s, u"Brivel Default"_s},
+        // Regression (issue 14): trimmed again after the cut, which may end on an inner blank.
+        {a39 + u" b"_s, a39},
+        {u"Brive"_s + QString(34, u'l') + u"\n\nb"_s, u"Brive"_s + QString(34, u'l')},
+        // Regression (issue 14): at most 8 code units per character of the limit, cut between
+        // characters, whatever a character carries.
+        {marked.repeated(40), marked.repeated(32)},
+        {u"Quiet "_s + heavy.repeated(40), u"Quiet"_s},
+        {heavy.repeated(40), u"Brivel Default"_s},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.left(60).toStdString());
         ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
         recipe.name = c.name;
         const QString name = sanitizedRecipe(recipe).name;
-        EXPECT_EQ(name, c.expected) << c.name.toStdString();
+        EXPECT_EQ(name, c.expected);
         EXPECT_LE(graphemeCount(name), 40);
+        EXPECT_LE(name.size(), 320);
+        // A sanitised name is left as it is.
+        recipe.name = name;
+        EXPECT_EQ(sanitizedRecipe(recipe).name, name);
     }
 
     ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
@@ -155,6 +173,12 @@ TEST(RecipeSanitizerTest, NameAndMoodAreTrimmedAndCutByGraphemes)
     EXPECT_EQ(sanitizedRecipe(recipe).mood, u""_s);
     recipe.mood = u"  "_s + QString(200, u'x');
     EXPECT_EQ(sanitizedRecipe(recipe).mood, QString(140, u'x'));
+    recipe.mood = QString(139, u'x') + u" y"_s;
+    EXPECT_EQ(sanitizedRecipe(recipe).mood, QString(139, u'x'));
+    recipe.mood = heavy.repeated(140);
+    EXPECT_EQ(sanitizedRecipe(recipe).mood, u""_s);
+    recipe.mood = marked.repeated(140);
+    EXPECT_EQ(sanitizedRecipe(recipe).mood, marked.repeated(112));
 }
 
 // --- fonts ------------------------------------------------------------------------------------
@@ -249,9 +273,10 @@ TEST(RecipeSanitizerTest, IconTintColorsAreCutAndFilledForTheMode)
         QList<ThemeColor> expected;
     };
     const Case cases[] = {
-        {IconTintMode::Duotone, {}, {accent, ThemeColor(0.5, 0.5, 0.5, 1)}},
+        // Half way to white, kept as whole bytes like every colour the sanitiser makes.
+        {IconTintMode::Duotone, {}, {accent, hex("#808080")}},
         // Lightening also makes a translucent colour more opaque.
-        {IconTintMode::Duotone, {clear}, {clear, ThemeColor(0.5, 0.5, 0.5, 0.5)}},
+        {IconTintMode::Duotone, {clear}, {clear, hex("#80808080")}},
         {IconTintMode::Monochrome, {}, {accent}},
         {IconTintMode::Monochrome, {red, green, accent}, {red, green}},
         {IconTintMode::Duotone, {red, green, accent, clear}, {red, green}},
@@ -407,6 +432,18 @@ TEST(RecipeSanitizerTest, ArtTextsFallBackAndListsAreCleaned)
     EXPECT_EQ(second.widgetFrame, u"carved driftwood"_s);
     EXPECT_FALSE(second.motifs.has_value());
     EXPECT_FALSE(second.requiredText.has_value());
+
+    // Regression (issue 14): each text is held to 8 code units per character of its limit too.
+    const QString marked = u"a"_s + QString(9, QChar(0x0301)); // one character, ten code units
+    art.style = marked.repeated(160);
+    art.motifs = QStringList{marked.repeated(60)};
+    art.requiredText = QList<ArtText>{{marked.repeated(60), u"sign"_s},
+                                      {u"OPEN"_s, marked.repeated(120)}};
+    const ThemeArt heavy = art.sanitized();
+    EXPECT_EQ(heavy.style, marked.repeated(128));
+    EXPECT_EQ(heavy.motifs, QStringList{marked.repeated(48)});
+    // A quoted text is dropped rather than cut, as when it has too many characters.
+    EXPECT_EQ(heavy.requiredText, (QList<ArtText>{{u"OPEN"_s, marked.repeated(96)}}));
 }
 
 // --- dock and optional parts ------------------------------------------------------------------
@@ -502,8 +539,9 @@ TEST(RecipeSanitizerTest, SurfaceIsPulledTowardTheBackdropUntilTextReads)
     const Case cases[] = {
         // White text: #FFFFFF panels reach 4.5:1 only at 60 % toward black (50 % gives 3.98:1).
         {white, ThemeColor(0.4, 0.4, 0.4, 1)},
-        // Half-transparent white shows as mid grey; 10 % toward black is enough, alpha kept.
-        {hex("#FFFFFF80"), ThemeColor(0.9, 0.9, 0.9, 128.0 / 255)},
+        // Half-transparent white shows as mid grey; 10 % toward black (0.9, kept as the whole
+        // byte 0xE6) is enough, alpha kept.
+        {hex("#FFFFFF80"), hex("#E6E6E680")},
         // Already readable: kept exactly.
         {hex("#2C2C2E99"), hex("#2C2C2E99")},
     };
@@ -526,7 +564,7 @@ TEST(RecipeSanitizerTest, TranslucentBackgroundComesBackOpaque)
     ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
     recipe.palette.background = hex("#1C1C1E80");
     const ThemePalette palette = sanitizedRecipe(recipe).palette;
-    EXPECT_EQ(palette.background, hex("#1C1C1E80").composited(ThemeColor()));
+    EXPECT_EQ(palette.background, hex("#0E0E0F"));
     EXPECT_EQ(palette.background.alpha(), 1.0);
     // Nothing else needed changing.
     ThemePalette expected = recipe.palette;
@@ -585,6 +623,54 @@ TEST(RecipeSanitizerTest, SanitisingTwiceChangesNothingMore)
         const ThemeRecipe once = sanitizedRecipe(recipe);
         EXPECT_EQ(sanitizedRecipe(once), once);
     }
+}
+
+// Regression (issue 14): the colours the sanitiser made (a flattened background, a pulled panel,
+// a derived tint) could not be written as hex, so a saved and reloaded world differed from the
+// one saved and every history saw a change.
+TEST(RecipeSanitizerTest, SanitisedRecipeIsTheRecipeItsJsonReadsBackAs)
+{
+    ThemeRecipe light = ThemeRecipe::defaultRecipe();
+    light.palette.background = hex("#F4F1EA");
+    light.palette.textPrimary = hex("#FFFFFF");
+    light.palette.textSecondary = hex("#EEEEEE");
+    light.palette.surface = hex("#FFFFFFCC");
+    light.wallpaper.kind = WallpaperKind::RadialGradient;
+    light.wallpaper.colors = {hex("#FFFFFF"), hex("#EEDDCC80"), hex("#DDEEFF")};
+    light.icons.tintMode = IconTintMode::Duotone;
+    light.icons.tintColors = {hex("#1C1C1E")};
+
+    ThemeRecipe translucent = ThemeRecipe::defaultRecipe();
+    translucent.palette.background = hex("#1C1C1E80");
+    translucent.palette.surface = hex("#FFFFFF80");
+    translucent.palette.textPrimary = hex("#FFFFFF");
+    translucent.wallpaper.kind = WallpaperKind::KeepCurrent;
+
+    struct Case
+    {
+        const char *name;
+        ThemeRecipe recipe;
+    };
+    const Case cases[] = {{"light", light},
+                          {"translucent", translucent},
+                          {"hostile", hostileRecipe()},
+                          {"default", ThemeRecipe::defaultRecipe()}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ThemeRecipe saved = sanitizedRecipe(c.recipe);
+        const QByteArray text = QJsonDocument(saved.toJson()).toJson(QJsonDocument::Compact);
+        const ThemeRecipe loaded = ThemeRecipe::fromJson(QJsonDocument::fromJson(text).object());
+        EXPECT_EQ(loaded, saved);
+        EXPECT_EQ(loaded.palette, saved.palette);
+        EXPECT_EQ(loaded.icons.tintColors, saved.icons.tintColors);
+        EXPECT_EQ(qHash(loaded), qHash(saved));
+        EXPECT_EQ(canonicalJson(loaded.toJson()), canonicalJson(saved.toJson()));
+    }
+    // The cases do make colours: the light palette's text is adjusted, the translucent
+    // background flattened and the panel on it pulled toward it.
+    EXPECT_NE(sanitizedRecipe(light).palette.textPrimary, light.palette.textPrimary);
+    EXPECT_NE(sanitizedRecipe(translucent).palette.background, translucent.palette.background);
+    EXPECT_NE(sanitizedRecipe(translucent).palette.surface, translucent.palette.surface);
 }
 
 } // namespace

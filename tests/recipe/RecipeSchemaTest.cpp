@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "SchemaNodes.h"
 #include "art/fonts/FontCatalog.h"
 #include "recipe/ThemeRecipe.h"
 
@@ -8,24 +9,8 @@ namespace brivel {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-JSONValue at(const JSONValue &node, const QStringList &keys)
-{
-    JSONValue value = node;
-    for (const QString &key : keys)
-        value = value.member(key).value_or(JSONValue::null());
-    return value;
-}
-
-QStringList strings(const JSONValue &array)
-{
-    QStringList values;
-    if (const JSONValue::Array *items = array.arrayValue()) {
-        for (const JSONValue &item : *items)
-            values.append(item.stringValue().value_or(u"<not a string>"_s));
-    }
-    return values;
-}
+using test::nodeAt;
+using test::strings;
 
 const QStringList kProperties = {u"properties"_s};
 
@@ -33,22 +18,23 @@ TEST(RecipeSchema, WholeRecipeNodeHasElevenPropertiesAndRequiresAllButArt)
 {
     const JSONValue schema = ThemeRecipe::schema(FontCatalog::systemOnly().available);
 
-    EXPECT_EQ(at(schema, {u"type"_s}), JSONValue(u"object"_s));
-    EXPECT_EQ(at(schema, {u"additionalProperties"_s}), JSONValue(false));
-    EXPECT_FALSE(schema.member(u"description"_s).has_value());
-    ASSERT_NE(at(schema, kProperties).objectValue(), nullptr);
-    EXPECT_EQ(at(schema, kProperties).objectValue()->keys(),
+    EXPECT_EQ(nodeAt(schema, {u"type"_s}), JSONValue(u"object"_s));
+    EXPECT_EQ(nodeAt(schema, {u"additionalProperties"_s}), JSONValue(false));
+    EXPECT_EQ(schema.member(u"description"_s), nullptr);
+    const JSONValue properties = nodeAt(schema, kProperties);
+    ASSERT_NE(properties.objectValue(), nullptr);
+    EXPECT_EQ(properties.objectValue()->keys(),
               (QStringList{u"ambient"_s, u"art"_s, u"dock"_s, u"grid"_s, u"icons"_s, u"mood"_s,
                            u"name"_s, u"palette"_s, u"typography"_s, u"wallpaper"_s, u"widget"_s}));
-    EXPECT_EQ(strings(at(schema, {u"required"_s})),
+    EXPECT_EQ(strings(nodeAt(schema, {u"required"_s})),
               (QStringList{u"ambient"_s, u"dock"_s, u"grid"_s, u"icons"_s, u"mood"_s, u"name"_s,
                            u"palette"_s, u"typography"_s, u"wallpaper"_s, u"widget"_s}));
 
-    EXPECT_EQ(at(schema, {u"properties"_s, u"name"_s}),
+    EXPECT_EQ(nodeAt(schema, {u"properties"_s, u"name"_s}),
               JSONValue(JSONValue::Object{
                   {u"type"_s, u"string"_s},
                   {u"description"_s, u"Short evocative theme name, at most 40 characters."_s}}));
-    EXPECT_EQ(at(schema, {u"properties"_s, u"mood"_s}),
+    EXPECT_EQ(nodeAt(schema, {u"properties"_s, u"mood"_s}),
               JSONValue(JSONValue::Object{
                   {u"type"_s, u"string"_s},
                   {u"description"_s, u"One sentence describing the mood, at most 140 characters."_s}}));
@@ -59,7 +45,7 @@ TEST(RecipeSchema, EmbedsEachPartsOwnNode)
     const QList<FontFamily> catalog = FontCatalog::systemOnly().available;
     const JSONValue schema = ThemeRecipe::schema(catalog);
     const auto property = [&](const char *key) {
-        return at(schema, {u"properties"_s, QString::fromLatin1(key)});
+        return nodeAt(schema, {u"properties"_s, QString::fromLatin1(key)});
     };
     EXPECT_EQ(property("palette"), ThemePalette::schema());
     EXPECT_EQ(property("typography"), ThemeTypography::schema(catalog));
@@ -79,13 +65,13 @@ TEST(RecipeSchema, OffersExactlyTheCatalogsFamiliesInCatalogOrder)
     const JSONValue schema = ThemeRecipe::schema(catalog);
     const QStringList expected{u"New York"_s, u"SF Pro"_s};
     for (const char *font : {"label", "widget", "clock"}) {
-        EXPECT_EQ(strings(at(schema, {u"properties"_s, u"typography"_s, u"properties"_s,
+        EXPECT_EQ(strings(nodeAt(schema, {u"properties"_s, u"typography"_s, u"properties"_s,
                                       QString::fromLatin1(font), u"properties"_s, u"family"_s,
                                       u"enum"_s})),
                   expected)
             << font;
     }
-    EXPECT_EQ(strings(at(schema, {u"properties"_s, u"dock"_s, u"properties"_s, u"labelFont"_s,
+    EXPECT_EQ(strings(nodeAt(schema, {u"properties"_s, u"dock"_s, u"properties"_s, u"labelFont"_s,
                                   u"properties"_s, u"family"_s, u"enum"_s})),
               expected);
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "SchemaNodes.h"
 #include "art/fonts/FontCatalog.h"
 #include "recipe/ThemeChange.h"
 #include "recipe/ThemeRecipe.h"
@@ -11,22 +12,14 @@ namespace brivel {
 namespace {
 
 using namespace Qt::StringLiterals;
+using test::nodeAt;
+using test::strings;
 
 JSONValue json(const char *text)
 {
     const std::optional<JSONValue> value = JSONValue::parse(QByteArray(text));
     EXPECT_TRUE(value.has_value()) << text;
     return value.value_or(JSONValue());
-}
-
-QStringList strings(const JSONValue &array)
-{
-    QStringList values;
-    if (const JSONValue::Array *items = array.arrayValue()) {
-        for (const JSONValue &item : *items)
-            values.append(item.stringValue().value_or(u"<not a string>"_s));
-    }
-    return values;
 }
 
 class ThemeChangeTest : public testing::Test
@@ -172,20 +165,20 @@ TEST(ThemeChangeLeafPaths, NodesWithoutPropertiesAreLeaves)
 TEST_F(ThemeChangeTest, SchemaOffersEveryLeafPathAndDescribesTheValue)
 {
     const JSONValue schema = ThemeChange::schema(m_catalog);
-    EXPECT_EQ(schema.member(u"type"_s), JSONValue(u"object"_s));
-    EXPECT_EQ(schema.member(u"additionalProperties"_s), JSONValue(false));
-    EXPECT_FALSE(schema.member(u"description"_s).has_value());
-    EXPECT_EQ(strings(schema.member(u"required"_s).value_or(JSONValue())),
+    EXPECT_EQ(nodeAt(schema, {u"type"_s}), JSONValue(u"object"_s));
+    EXPECT_EQ(nodeAt(schema, {u"additionalProperties"_s}), JSONValue(false));
+    EXPECT_EQ(schema.member(u"description"_s), nullptr);
+    EXPECT_EQ(strings(nodeAt(schema, {u"required"_s})),
               (QStringList{u"path"_s, u"value"_s}));
 
-    const JSONValue properties = schema.member(u"properties"_s).value_or(JSONValue());
-    const JSONValue path = properties.member(u"path"_s).value_or(JSONValue());
-    EXPECT_EQ(path.member(u"type"_s), JSONValue(u"string"_s));
-    EXPECT_EQ(path.member(u"description"_s), JSONValue(u"The recipe field to change."_s));
-    EXPECT_EQ(strings(path.member(u"enum"_s).value_or(JSONValue())),
+    const JSONValue properties = nodeAt(schema, {u"properties"_s});
+    const JSONValue path = nodeAt(properties, {u"path"_s});
+    EXPECT_EQ(nodeAt(path, {u"type"_s}), JSONValue(u"string"_s));
+    EXPECT_EQ(nodeAt(path, {u"description"_s}), JSONValue(u"The recipe field to change."_s));
+    EXPECT_EQ(strings(nodeAt(path, {u"enum"_s})),
               ThemeChange::leafPaths(ThemeRecipe::schema(m_catalog)));
 
-    EXPECT_EQ(properties.member(u"value"_s),
+    EXPECT_EQ(nodeAt(properties, {u"value"_s}),
               json(R"({"type": "string", "description": "The new value as JSON text, e.g. \"#1A2B3C\" (quoted), 1.2, true, or [\"#FFFFFF\"]."})"));
 }
 

@@ -102,6 +102,19 @@ TEST(ThemeColorFormatting, EveryByteRoundTrips)
     }
 }
 
+TEST(ThemeColorFormatting, ByteRoundedIsWhatTheHexTextReadsBackAs)
+{
+    const ThemeColor colours[] = {ThemeColor(0.9, 0.1234, 1.0 / 3, 0.5),
+                                  ThemeColor(1, 0, 0, 0.999), ThemeColor(0.5, 0.5, 0.5, 0.001),
+                                  hex("#2C2C2E99")};
+    for (const ThemeColor &colour : colours) {
+        SCOPED_TRACE(colour.hexString().toStdString());
+        const ThemeColor rounded = colour.byteRounded();
+        EXPECT_EQ(ThemeColor::initHex(colour.hexString()), rounded);
+        EXPECT_EQ(rounded.byteRounded(), rounded);
+    }
+}
+
 TEST(ThemeColorClamp, EveryComponentStaysFiniteWithinZeroAndOne)
 {
     const ThemeColor color(kNaN, kInfinity, -kInfinity, -0.5);

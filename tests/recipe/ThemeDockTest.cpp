@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "SchemaNodes.h"
 #include "support/LocaleScope.h"
 #include "dock/shelf/DockLightKind.h"
 #include "dock/shelf/DockShelfEdgeStyle.h"
@@ -15,6 +16,8 @@ namespace brivel {
 namespace {
 
 using namespace Qt::StringLiterals;
+using test::nodeAt;
+using test::strings;
 
 using test::LocaleScope;
 
@@ -39,27 +42,9 @@ QJsonObject validAppIconsJson()
     return parsed(R"({"style": "tinted", "tint": "sepia", "tintStrength": 0.3})");
 }
 
-QStringList strings(const JSONValue &array)
-{
-    QStringList values;
-    if (const JSONValue::Array *items = array.arrayValue()) {
-        for (const JSONValue &item : *items)
-            values.append(item.stringValue().value_or(u"<not a string>"_s));
-    }
-    return values;
-}
-
-JSONValue at(const JSONValue &node, const QStringList &keys)
-{
-    JSONValue value = node;
-    for (const QString &key : keys)
-        value = value.member(key).value_or(JSONValue::null());
-    return value;
-}
-
 QString textAt(const JSONValue &node, const QStringList &keys)
 {
-    return at(node, keys).stringValue().value_or(u"<missing>"_s);
+    return nodeAt(node, keys).stringValue().value_or(u"<missing>"_s);
 }
 
 TEST(ThemeDock, RoundTripsWithAndWithoutAppIcons)
@@ -209,11 +194,12 @@ TEST(ThemeDockSchema, RequiresEightKeysAndListsEnumsInOrder)
     const JSONValue node = ThemeDock::schema(FontCatalog::systemFamilies());
 
     EXPECT_EQ(textAt(node, {u"type"_s}), u"object"_s);
-    EXPECT_EQ(at(node, {u"additionalProperties"_s}), JSONValue(false));
-    EXPECT_EQ(strings(at(node, {u"required"_s})),
+    EXPECT_EQ(nodeAt(node, {u"additionalProperties"_s}), JSONValue(false));
+    EXPECT_EQ(strings(nodeAt(node, {u"required"_s})),
               (QStringList{u"frameColor"_s, u"iconFrame"_s, u"indicator"_s, u"indicatorColor"_s,
                            u"labelFont"_s, u"shelf"_s, u"shelfColor"_s, u"trimColor"_s}));
-    const JSONValue::Object *properties = at(node, {u"properties"_s}).objectValue();
+    const JSONValue propertiesNode = nodeAt(node, {u"properties"_s});
+    const JSONValue::Object *properties = propertiesNode.objectValue();
     ASSERT_NE(properties, nullptr);
     EXPECT_EQ(properties->keys(),
               (QStringList{u"appIcons"_s, u"frameColor"_s, u"iconFrame"_s, u"indicator"_s,
@@ -223,13 +209,13 @@ TEST(ThemeDockSchema, RequiresEightKeysAndListsEnumsInOrder)
               u"The themed dock at the bottom of the screen. It should look like it belongs in "
               u"the painting's world."_s);
 
-    EXPECT_EQ(strings(at(node, {u"properties"_s, u"shelf"_s, u"enum"_s})),
+    EXPECT_EQ(strings(nodeAt(node, {u"properties"_s, u"shelf"_s, u"enum"_s})),
               (QStringList{u"glass"_s, u"wood"_s, u"stone"_s, u"parchment"_s, u"paper"_s,
                            u"metal"_s, u"neon"_s, u"pixel"_s, u"bevel"_s}));
-    EXPECT_EQ(strings(at(node, {u"properties"_s, u"iconFrame"_s, u"enum"_s})),
+    EXPECT_EQ(strings(nodeAt(node, {u"properties"_s, u"iconFrame"_s, u"enum"_s})),
               (QStringList{u"none"_s, u"plate"_s, u"circle"_s, u"gilded"_s, u"pixel"_s,
                            u"neon"_s, u"carved"_s, u"freestanding"_s}));
-    EXPECT_EQ(strings(at(node, {u"properties"_s, u"indicator"_s, u"enum"_s})),
+    EXPECT_EQ(strings(nodeAt(node, {u"properties"_s, u"indicator"_s, u"enum"_s})),
               (QStringList{u"dot"_s, u"bar"_s, u"glow"_s, u"diamond"_s, u"pixel"_s}));
     EXPECT_EQ(textAt(node, {u"properties"_s, u"shelf"_s, u"description"_s}),
               u"The dock shelf's material. glass = frosted translucent; wood = carved board with "
@@ -237,16 +223,16 @@ TEST(ThemeDockSchema, RequiresEightKeysAndListsEnumsInOrder)
               u"ruled gold edges; paper = matte card; metal = brushed plate; neon = dark bar with "
               u"a glowing tube; pixel = blocky pixel-art ledge; bevel = raised 1990s-style "
               u"panel."_s);
-    EXPECT_EQ(at(node, {u"properties"_s, u"frameColor"_s}),
+    EXPECT_EQ(nodeAt(node, {u"properties"_s, u"frameColor"_s}),
               JSONValue(JSONValue::Object{
                   {u"type"_s, u"string"_s},
                   {u"description"_s, u"Hex color #RRGGBB or #RRGGBBAA. Icon frame color."_s}}));
 
     // The font node offers exactly the catalog it was given; "appIcons" is the look's own node.
-    EXPECT_EQ(strings(at(node, {u"properties"_s, u"labelFont"_s, u"properties"_s, u"family"_s,
+    EXPECT_EQ(strings(nodeAt(node, {u"properties"_s, u"labelFont"_s, u"properties"_s, u"family"_s,
                                 u"enum"_s})),
               (QStringList{u"SF Pro"_s, u"SF Rounded"_s, u"SF Mono"_s, u"New York"_s}));
-    EXPECT_EQ(at(node, {u"properties"_s, u"appIcons"_s}), DockAppIcons::toolSchema());
+    EXPECT_EQ(nodeAt(node, {u"properties"_s, u"appIcons"_s}), DockAppIcons::toolSchema());
 }
 
 TEST(DockAppIcons, DecodesAnyStrengthAndNothingElseMissing)
@@ -268,14 +254,14 @@ TEST(DockAppIcons, ToolSchemaDescribesTheLook)
     LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     const JSONValue node = DockAppIcons::toolSchema();
 
-    EXPECT_EQ(strings(at(node, {u"required"_s})),
+    EXPECT_EQ(strings(nodeAt(node, {u"required"_s})),
               (QStringList{u"style"_s, u"tint"_s, u"tintStrength"_s}));
-    EXPECT_EQ(at(node, {u"additionalProperties"_s}), JSONValue(false));
-    EXPECT_EQ(strings(at(node, {u"properties"_s, u"style"_s, u"enum"_s})),
+    EXPECT_EQ(nodeAt(node, {u"additionalProperties"_s}), JSONValue(false));
+    EXPECT_EQ(strings(nodeAt(node, {u"properties"_s, u"style"_s, u"enum"_s})),
               (QStringList{u"framed"_s, u"tinted"_s, u"painted"_s}));
-    EXPECT_EQ(strings(at(node, {u"properties"_s, u"tint"_s, u"enum"_s})),
+    EXPECT_EQ(strings(nodeAt(node, {u"properties"_s, u"tint"_s, u"enum"_s})),
               (QStringList{u"gold"_s, u"sepia"_s, u"duotone"_s, u"pixelate"_s, u"glow"_s}));
-    EXPECT_EQ(at(node, {u"properties"_s, u"tintStrength"_s}),
+    EXPECT_EQ(nodeAt(node, {u"properties"_s, u"tintStrength"_s}),
               JSONValue(JSONValue::Object{
                   {u"type"_s, u"number"_s},
                   {u"description"_s, u"Tint strength, 0.2 to 0.8; used when style is tinted."_s}}));

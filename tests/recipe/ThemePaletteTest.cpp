@@ -5,10 +5,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace brivel {
 namespace {
+
+using ::testing::Pointee;
 
 ThemeColor hex(const char *text)
 {
@@ -134,35 +137,37 @@ TEST(ThemePaletteEquality, ComparesEveryComponentOfEveryColour)
 TEST(ThemePaletteSchema, IsAnObjectOfNineRequiredColourNodes)
 {
     const JSONValue schema = ThemePalette::schema();
-    EXPECT_EQ(schema.member(QStringLiteral("type")), JSONValue(QStringLiteral("object")));
-    EXPECT_EQ(schema.member(QStringLiteral("additionalProperties")), JSONValue(false));
-    EXPECT_FALSE(schema.member(QStringLiteral("description")).has_value());
+    EXPECT_THAT(schema.member(QStringLiteral("type")),
+                Pointee(JSONValue(QStringLiteral("object"))));
+    EXPECT_THAT(schema.member(QStringLiteral("additionalProperties")), Pointee(JSONValue(false)));
+    EXPECT_EQ(schema.member(QStringLiteral("description")), nullptr);
     const JSONValue required(JSONValue::Array{
         QStringLiteral("accent"), QStringLiteral("background"), QStringLiteral("selectionFill"),
         QStringLiteral("selectionStroke"), QStringLiteral("shadow"), QStringLiteral("surface"),
         QStringLiteral("surfaceSecondary"), QStringLiteral("textPrimary"),
         QStringLiteral("textSecondary")});
-    EXPECT_EQ(schema.member(QStringLiteral("required")), required);
+    EXPECT_THAT(schema.member(QStringLiteral("required")), Pointee(required));
 
-    const std::optional<JSONValue> properties = schema.member(QStringLiteral("properties"));
+    const JSONValue *properties = schema.member(QStringLiteral("properties"));
     ASSERT_TRUE(properties && properties->objectValue());
     EXPECT_EQ(properties->objectValue()->size(), 9);
     for (const QString &key : kKeys) {
         SCOPED_TRACE(key.toStdString());
-        const std::optional<JSONValue> node = properties->member(key);
-        ASSERT_TRUE(node.has_value());
-        EXPECT_EQ(node->member(QStringLiteral("type")), JSONValue(QStringLiteral("string")));
+        const JSONValue *node = properties->member(key);
+        ASSERT_NE(node, nullptr);
+        EXPECT_THAT(node->member(QStringLiteral("type")),
+                    Pointee(JSONValue(QStringLiteral("string"))));
         EXPECT_TRUE(node->member(QStringLiteral("description"))
                         ->stringValue()
                         ->startsWith(QStringLiteral("Hex color #RRGGBB or #RRGGBBAA. ")));
     }
-    EXPECT_EQ(properties->member(QStringLiteral("textPrimary")),
-              ThemeColor::schema(QStringLiteral(
-                  "Icon labels and clock. Must contrast with background and surface.")));
-    EXPECT_EQ(properties->member(QStringLiteral("surfaceSecondary"))
-                  ->member(QStringLiteral("description")),
-              JSONValue(QStringLiteral(
-                  "Hex color #RRGGBB or #RRGGBBAA. Secondary panels and the rare zida.")));
+    EXPECT_THAT(properties->member(QStringLiteral("textPrimary")),
+                Pointee(ThemeColor::schema(QStringLiteral(
+                    "Icon labels and clock. Must contrast with background and surface."))));
+    EXPECT_THAT(properties->member(QStringLiteral("surfaceSecondary"))
+                    ->member(QStringLiteral("description")),
+                Pointee(JSONValue(QStringLiteral(
+                    "Hex color #RRGGBB or #RRGGBBAA. Secondary panels and the rare zida."))));
 }
 
 } // namespace

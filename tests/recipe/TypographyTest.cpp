@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QLocale>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +26,7 @@ QJsonValue parsed(const char *text)
 }
 
 using test::LocaleScope;
+using ::testing::Pointee;
 
 constexpr const char *kLabelFont = R"({"family": "Avenir Next", "weight": "medium",
     "sizeScale": 1, "letterCase": "asIs", "tracking": 0})";
@@ -210,12 +212,12 @@ TEST(ThemeTypographySchema, OffersExactlyTheCatalog)
         SCOPED_TRACE(key.toStdString());
         EXPECT_EQ(property(node, key), *expectedFont);
     }
-    EXPECT_EQ(*node.member(u"type"_s), JSONValue(u"object"_s));
-    EXPECT_EQ(*node.member(u"additionalProperties"_s), JSONValue(false));
-    EXPECT_EQ(*node.member(u"required"_s),
-              (JSONValue(JSONValue::Array{u"clock"_s, u"label"_s, u"widget"_s})));
-    EXPECT_EQ(*node.member(u"description"_s),
-              JSONValue(u"label = icon names, widget = date line, clock = the time."_s));
+    EXPECT_THAT(node.member(u"type"_s), Pointee(JSONValue(u"object"_s)));
+    EXPECT_THAT(node.member(u"additionalProperties"_s), Pointee(JSONValue(false)));
+    EXPECT_THAT(node.member(u"required"_s),
+                Pointee(JSONValue(JSONValue::Array{u"clock"_s, u"label"_s, u"widget"_s})));
+    EXPECT_THAT(node.member(u"description"_s),
+                Pointee(JSONValue(u"label = icon names, widget = date line, clock = the time."_s)));
 
     // The full catalog keeps its order, and numbers follow the user's locale.
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
@@ -223,8 +225,9 @@ TEST(ThemeTypographySchema, OffersExactlyTheCatalog)
     EXPECT_EQ(enumOf(property(full, u"family"_s)).size(), 20);
     EXPECT_EQ(enumOf(property(full, u"family"_s)).first(), u"SF Pro"_s);
     EXPECT_EQ(enumOf(property(full, u"family"_s)).last(), u"Zapfino"_s);
-    EXPECT_EQ(*property(full, u"sizeScale"_s).member(u"description"_s),
-              JSONValue(u"Size multiplier, 0,75 to 1,5. 1 is the default."_s));
+    const JSONValue sizeScale = property(full, u"sizeScale"_s);
+    EXPECT_THAT(sizeScale.member(u"description"_s),
+                Pointee(JSONValue(u"Size multiplier, 0,75 to 1,5. 1 is the default."_s)));
 }
 
 TEST(ThemeTypographySchema, OffersThisMachinesInstalledFamilies)

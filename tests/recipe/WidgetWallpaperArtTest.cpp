@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "SchemaNodes.h"
 #include "support/LocaleScope.h"
 #include "recipe/ThemeArt.h"
 #include "recipe/ThemeWallpaper.h"
@@ -19,6 +20,8 @@ namespace brivel {
 namespace {
 
 using namespace Qt::StringLiterals;
+using test::nodeAt;
+using test::strings;
 
 using test::LocaleScope;
 
@@ -48,22 +51,6 @@ QJsonObject artJson()
         "style": "warm lamplight", "focalPlacement": "lowerMiddle", "iconStyle": "carved wood",
         "motifs": ["pine cone", "plaid"], "widgetFrame": "birch bark border",
         "requiredText": [{"text": "Cabin 9", "placement": "on the door sign"}]})");
-}
-
-QStringList strings(const JSONValue &array)
-{
-    QStringList out;
-    for (const JSONValue &item : *array.arrayValue())
-        out.append(*item.stringValue());
-    return out;
-}
-
-JSONValue at(const JSONValue &node, const QStringList &keys)
-{
-    JSONValue current = node;
-    for (const QString &key : keys)
-        current = current.member(key).value_or(JSONValue::null());
-    return current;
 }
 
 // ---- JSON round trips and optional fields ------------------------------------------------------
@@ -346,7 +333,7 @@ void expectConventions(const JSONValue &node, const QString &where)
         EXPECT_TRUE(keywords.contains(key)) << key.toStdString();
     const QString type = *node.member(u"type"_s)->stringValue();
     if (type == u"object"_s) {
-        EXPECT_EQ(node.member(u"additionalProperties"_s), JSONValue(false));
+        EXPECT_EQ(nodeAt(node, {u"additionalProperties"_s}), JSONValue(false));
         const QStringList required = strings(*node.member(u"required"_s));
         QStringList sorted = required;
         sorted.sort();
@@ -359,7 +346,7 @@ void expectConventions(const JSONValue &node, const QString &where)
     } else if (type == u"array"_s) {
         expectConventions(*node.member(u"items"_s), where + u"[]"_s);
     } else {
-        EXPECT_TRUE(node.member(u"description"_s).has_value());
+        EXPECT_NE(node.member(u"description"_s), nullptr);
     }
 }
 
@@ -377,26 +364,26 @@ TEST(PartSchemas, WidgetNode)
     EXPECT_EQ(strings(*node.member(u"required"_s)),
               QStringList({u"borderWidth"_s, u"clockFormat"_s, u"cornerStyle"_s, u"material"_s,
                            u"paddingScale"_s, u"shadow"_s, u"showDate"_s}));
-    EXPECT_EQ(node.objectValue()->value(u"properties"_s).objectValue()->size(), 8);
+    EXPECT_EQ(node.member(u"properties"_s)->objectValue()->size(), 8);
     EXPECT_EQ(
-        at(node, {u"description"_s}),
+        nodeAt(node, {u"description"_s}),
         JSONValue(
             u"The desktop widgets (clock and others). With painted art, always choose `frame`."_s));
-    EXPECT_EQ(strings(at(node, {u"properties"_s, u"frame"_s, u"enum"_s})),
+    EXPECT_EQ(strings(nodeAt(node, {u"properties"_s, u"frame"_s, u"enum"_s})),
               QStringList({u"glass"_s, u"wood"_s, u"stone"_s, u"parchment"_s, u"carpet"_s,
                            u"neon"_s, u"pixel"_s, u"bevel"_s, u"paper"_s, u"metal"_s}));
-    EXPECT_EQ(strings(at(node, {u"properties"_s, u"clockFormat"_s, u"enum"_s})),
+    EXPECT_EQ(strings(nodeAt(node, {u"properties"_s, u"clockFormat"_s, u"enum"_s})),
               QStringList({u"twelveHour"_s, u"twentyFourHour"_s}));
     EXPECT_EQ(
-        at(node, {u"properties"_s, u"borderWidth"_s}),
+        nodeAt(node, {u"properties"_s, u"borderWidth"_s}),
         JSONValue(JSONValue::Object{{u"type"_s, u"number"_s},
                                     {u"description"_s, u"Border width in points, 0 to 4."_s}}));
-    EXPECT_EQ(at(node, {u"properties"_s, u"paddingScale"_s, u"description"_s}),
+    EXPECT_EQ(nodeAt(node, {u"properties"_s, u"paddingScale"_s, u"description"_s}),
               JSONValue(u"Padding multiplier, 0.6 to 1.8."_s));
-    EXPECT_EQ(at(node, {u"properties"_s, u"showDate"_s, u"type"_s}), JSONValue(u"boolean"_s));
+    EXPECT_EQ(nodeAt(node, {u"properties"_s, u"showDate"_s, u"type"_s}), JSONValue(u"boolean"_s));
 
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(at(ThemeWidget::schema(), {u"properties"_s, u"paddingScale"_s, u"description"_s}),
+    EXPECT_EQ(nodeAt(ThemeWidget::schema(), {u"properties"_s, u"paddingScale"_s, u"description"_s}),
               JSONValue(u"Padding multiplier, 0,6 to 1,8."_s));
 }
 
@@ -404,18 +391,18 @@ TEST(PartSchemas, WallpaperNode)
 {
     LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     const JSONValue node = ThemeWallpaper::schema();
-    EXPECT_FALSE(node.member(u"description"_s).has_value());
+    EXPECT_EQ(node.member(u"description"_s), nullptr);
     EXPECT_EQ(strings(*node.member(u"required"_s)),
               QStringList({u"angle"_s, u"colors"_s, u"grain"_s, u"kind"_s, u"pattern"_s,
                            u"patternColor"_s, u"patternScale"_s, u"tintColor"_s, u"tintOpacity"_s,
                            u"vignette"_s}));
-    EXPECT_EQ(strings(at(node, {u"properties"_s, u"kind"_s, u"enum"_s})),
+    EXPECT_EQ(strings(nodeAt(node, {u"properties"_s, u"kind"_s, u"enum"_s})),
               QStringList({u"keepCurrent"_s, u"solid"_s, u"linearGradient"_s, u"radialGradient"_s,
                            u"meshGradient"_s, u"pattern"_s}));
-    EXPECT_EQ(strings(at(node, {u"properties"_s, u"pattern"_s, u"enum"_s})),
+    EXPECT_EQ(strings(nodeAt(node, {u"properties"_s, u"pattern"_s, u"enum"_s})),
               QStringList({u"none"_s, u"dots"_s, u"grid"_s, u"stripes"_s, u"checker"_s, u"stars"_s,
                            u"noise"_s, u"waves"_s, u"pixelGrid"_s}));
-    EXPECT_EQ(at(node, {u"properties"_s, u"colors"_s}),
+    EXPECT_EQ(nodeAt(node, {u"properties"_s, u"colors"_s}),
               JSONValue(JSONValue::Object{
                   {u"type"_s, u"array"_s},
                   {u"items"_s, JSONValue::Object{{u"type"_s, u"string"_s},
@@ -423,15 +410,15 @@ TEST(PartSchemas, WallpaperNode)
                   {u"description"_s, u"1 to 4 colors."_s}}));
     // Colour fields here are plain strings, without the colour node's "Hex color #RRGGBB…" lead.
     EXPECT_EQ(
-        at(node, {u"properties"_s, u"patternColor"_s}),
+        nodeAt(node, {u"properties"_s, u"patternColor"_s}),
         JSONValue(JSONValue::Object{
             {u"type"_s, u"string"_s},
             {u"description"_s, u"Hex color of the pattern; use opacity to keep it subtle."_s}}));
-    EXPECT_EQ(at(node, {u"properties"_s, u"grain"_s, u"description"_s}),
+    EXPECT_EQ(nodeAt(node, {u"properties"_s, u"grain"_s, u"description"_s}),
               JSONValue(u"Film grain, 0 to 0.6."_s));
-    EXPECT_EQ(at(node, {u"properties"_s, u"patternScale"_s, u"description"_s}),
+    EXPECT_EQ(nodeAt(node, {u"properties"_s, u"patternScale"_s, u"description"_s}),
               JSONValue(u"Pattern size multiplier, 0.5 to 3."_s));
-    EXPECT_EQ(at(node, {u"properties"_s, u"tintOpacity"_s, u"description"_s}),
+    EXPECT_EQ(nodeAt(node, {u"properties"_s, u"tintOpacity"_s, u"description"_s}),
               JSONValue(u"Tint opacity, 0 to 0.8. 0 = no tint."_s));
 }
 
@@ -443,32 +430,32 @@ TEST(PartSchemas, ArtNodeRequiresAllElevenKeys)
                            u"requiredText"_s, u"setting"_s, u"style"_s, u"subject"_s,
                            u"timeOfDay"_s, u"weather"_s, u"widgetFrame"_s}));
     EXPECT_EQ(
-        at(node, {u"description"_s}),
+        nodeAt(node, {u"description"_s}),
         JSONValue(
             u"Art direction for the painted wallpaper and the matching icon set. Original art "
             u"only."_s));
-    EXPECT_EQ(strings(at(node, {u"properties"_s, u"focalPlacement"_s, u"enum"_s})),
+    EXPECT_EQ(strings(nodeAt(node, {u"properties"_s, u"focalPlacement"_s, u"enum"_s})),
               QStringList({u"awayFromIcons"_s, u"lowerMiddle"_s, u"center"_s, u"left"_s, u"right"_s,
                            u"top"_s}));
     EXPECT_EQ(
-        at(node, {u"properties"_s, u"subject"_s, u"description"_s}),
+        nodeAt(node, {u"properties"_s, u"subject"_s, u"description"_s}),
         JSONValue(
             u"The one focal subject of the painting, e.g. \"a log cabin study with a glowing "
             u"fireplace\"."_s));
     EXPECT_EQ(
-        at(node, {u"properties"_s, u"motifs"_s, u"description"_s}),
+        nodeAt(node, {u"properties"_s, u"motifs"_s, u"description"_s}),
         JSONValue(
             u"4\u20138 specific motifs from this world's own culture and craft that every painted "
             u"icon and app symbol draws on: ornaments, patterns, emblems, materials, plants, "
             u"signature colors."_s));
-    EXPECT_EQ(at(node, {u"properties"_s, u"motifs"_s, u"items"_s, u"type"_s}),
+    EXPECT_EQ(nodeAt(node, {u"properties"_s, u"motifs"_s, u"items"_s, u"type"_s}),
               JSONValue(u"string"_s));
 
-    const JSONValue item = at(node, {u"properties"_s, u"requiredText"_s, u"items"_s});
+    const JSONValue item = nodeAt(node, {u"properties"_s, u"requiredText"_s, u"items"_s});
     EXPECT_EQ(strings(*item.member(u"required"_s)), QStringList({u"placement"_s, u"text"_s}));
-    EXPECT_FALSE(item.member(u"description"_s).has_value());
+    EXPECT_EQ(item.member(u"description"_s), nullptr);
     EXPECT_EQ(
-        at(item, {u"properties"_s, u"placement"_s, u"description"_s}),
+        nodeAt(item, {u"properties"_s, u"placement"_s, u"description"_s}),
         JSONValue(u"Where they are painted, e.g. \"on the neon globe sign at the center\"."_s));
 }
 
@@ -535,7 +522,7 @@ TEST(WishAction, RawValuesInDeclarationOrderAndStrictParsing)
     EXPECT_EQ(allRawValues<WishAction>(),
               QStringList({u"applyTheme"_s, u"patchTheme"_s, u"applyWorld"_s, u"undo"_s, u"reset"_s,
                            u"unsupported"_s, u"bringToLife"_s}));
-    EXPECT_EQ(strings(*enumSchema<WishAction>(u"What to do."_s).member(u"enum"_s)),
+    EXPECT_EQ(strings(nodeAt(enumSchema<WishAction>(u"What to do."_s), {u"enum"_s})),
               allRawValues<WishAction>());
     for (const auto &[action, raw] : EnumRawValues<WishAction>::values)
         EXPECT_EQ(enumFromRawValue<WishAction>(QString::fromUtf8(raw)), action);
