@@ -8,17 +8,82 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
-#include <optional>
 #include <utility>
 
 namespace brivel {
 namespace {
 
+// The text as compared ignoring case and accents: each code point decomposed, its combining marks
+// dropped, the rest case-folded. `origin` maps every folded unit back to the index of the code
+// point it came from, with one extra entry for the end of the text, so a match in the folded text
+// is a span of whole code points of the original (and swallows the marks that trail it).
+struct FoldedText
+{
+    QString folded;
+    QList<qsizetype> origin;
+};
+
 struct ProtectedTerm
 {
     QString term; // lower case
     QString replacement;
+    QString foldedTerm;
+    FoldedText foldedReplacement;
 };
+
+char32_t codePointAt(const QString &text, qsizetype index, qsizetype *length = nullptr)
+{
+    qsizetype size = 1;
+    char32_t cp = text.at(index).unicode();
+    if (QChar::isHighSurrogate(cp) && index + 1 < text.size() &&
+        text.at(index + 1).isLowSurrogate()) {
+        cp = QChar::surrogateToUcs4(text.at(index), text.at(index + 1));
+        size = 2;
+    }
+    if (length)
+        *length = size;
+    return cp;
+}
+
+bool isMark(char32_t cp)
+{
+    const QChar::Category category = QChar::category(cp);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+           category == QChar::Mark_Enclosing;
+}
+
+FoldedText folded(const QString &text)
+{
+    FoldedText result;
+    result.folded.reserve(text.size());
+    result.origin.reserve(text.size() + 1);
+    for (qsizetype i = 0; i < text.size();) {
+        const char16_t unit = text.at(i).unicode();
+        // ASCII decomposes to itself and folds to its lower case; wishes are mostly ASCII, and
+        // the general path below allocates for every code point.
+        if (unit < 0x80) {
+            result.folded.append(QChar(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit));
+            result.origin.append(i);
+            ++i;
+            continue;
+        }
+        qsizetype length = 0;
+        const char32_t cp = codePointAt(text, i, &length);
+        const QString decomposed =
+            QString::fromUcs4(&cp, 1).normalized(QString::NormalizationForm_D);
+        for (const char32_t part : decomposed.toUcs4()) {
+            if (QChar::category(part) == QChar::Mark_NonSpacing)
+                continue;
+            const QString piece = QString::fromUcs4(&part, 1).toCaseFolded();
+            result.folded.append(piece);
+            for (qsizetype k = 0; k < piece.size(); ++k)
+                result.origin.append(i);
+        }
+        i += length;
+    }
+    result.origin.append(text.size());
+    return result;
+}
 
 // Longest terms first, so "studio ghibli" wins over "ghibli" and "the simpsons" over "simpsons";
 // the sort is stable so terms of equal length keep their table order ("pokémon" before "pokemon",
@@ -65,8 +130,12 @@ const QList<ProtectedTerm> &protectedTerms()
         };
         QList<ProtectedTerm> rows;
         rows.reserve(qsizetype(std::size(table)));
-        for (const auto &[term, replacement] : table)
-            rows.append({QString::fromUtf8(term), QString::fromUtf8(replacement)});
+        for (const auto &[term, replacement] : table) {
+            ProtectedTerm row{QString::fromUtf8(term), QString::fromUtf8(replacement), {}, {}};
+            row.foldedTerm = folded(row.term).folded;
+            row.foldedReplacement = folded(row.replacement);
+            rows.append(std::move(row));
+        }
         std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) {
             return graphemeCount(a.term) > graphemeCount(b.term);
         });
@@ -77,83 +146,6 @@ const QList<ProtectedTerm> &protectedTerms()
 
 // Searched in this order; the shorter "style of " catches what the longer ones miss.
 constexpr std::array stylePhrases{"in the style of ", "in the manner of ", "style of "};
-
-char32_t codePointAt(const QString &text, qsizetype index, qsizetype *length = nullptr)
-{
-    qsizetype size = 1;
-    char32_t cp = text.at(index).unicode();
-    if (QChar::isHighSurrogate(cp) && index + 1 < text.size() &&
-        text.at(index + 1).isLowSurrogate()) {
-        cp = QChar::surrogateToUcs4(text.at(index), text.at(index + 1));
-        size = 2;
-    }
-    if (length)
-        *length = size;
-    return cp;
-}
-
-bool isMark(char32_t cp)
-{
-    const QChar::Category category = QChar::category(cp);
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
-           category == QChar::Mark_Enclosing;
-}
-
-// The text as compared ignoring case and accents: each code point decomposed, its combining marks
-// dropped, the rest case-folded. `origin` maps every folded unit back to the index of the code
-// point it came from, with one extra entry for the end of the text, so a match in the folded text
-// is a span of whole code points of the original (and swallows the marks that trail it).
-struct FoldedText
-{
-    QString folded;
-    QList<qsizetype> origin;
-};
-
-FoldedText folded(const QString &text)
-{
-    FoldedText result;
-    result.folded.reserve(text.size());
-    result.origin.reserve(text.size() + 1);
-    for (qsizetype i = 0; i < text.size();) {
-        qsizetype length = 0;
-        const char32_t cp = codePointAt(text, i, &length);
-        const QString decomposed =
-            QString::fromUcs4(&cp, 1).normalized(QString::NormalizationForm_D);
-        for (const char32_t part : decomposed.toUcs4()) {
-            if (QChar::category(part) == QChar::Mark_NonSpacing)
-                continue;
-            const QString piece = QString::fromUcs4(&part, 1).toCaseFolded();
-            result.folded.append(piece);
-            for (qsizetype k = 0; k < piece.size(); ++k)
-                result.origin.append(i);
-        }
-        i += length;
-    }
-    result.origin.append(text.size());
-    return result;
-}
-
-// The first span at or after `from` (an index of `text`) that matches `foldedTerm`, as begin and
-// end indices of `text`.
-std::optional<std::pair<qsizetype, qsizetype>> findFolded(const QString &text,
-                                                          const QString &foldedTerm,
-                                                          qsizetype from)
-{
-    const FoldedText view = folded(text);
-    qsizetype at = std::lower_bound(view.origin.cbegin(), view.origin.cend() - 1, from) -
-                   view.origin.cbegin();
-    while ((at = view.folded.indexOf(foldedTerm, at)) >= 0) {
-        const qsizetype end = at + foldedTerm.size();
-        // A match that starts or ends inside one code point's folding (the second "s" of "ß")
-        // is not a match of whole characters.
-        const bool startsWhole = at == 0 || view.origin[at - 1] != view.origin[at];
-        const bool endsWhole = view.origin[end] != view.origin[end - 1];
-        if (startsWhole && endsWhole)
-            return std::pair{view.origin[at], view.origin[end]};
-        ++at;
-    }
-    return std::nullopt;
-}
 
 // Whether the character before `index` is a letter, looking through combining marks to the
 // character they sit on ("é" written as "e" plus an accent is a letter).
@@ -199,39 +191,128 @@ qsizetype endOfNamedStyle(const QString &text, qsizetype from)
     return end;
 }
 
+// Each phrase is replaced at its first occurrence until none is left. The result is built in one
+// pass rather than by replacing in place and searching again from the start, which took time
+// proportional to the text for every phrase found. Searching on from where the last replacement
+// began finds the same occurrences: none begins before it, since the phrases cannot end in the
+// beginning of the replacement. One can begin inside it, though ("…original style" followed by
+// " of d" is "style of " again), so the replacement's tail is searched together with what follows.
 void scrubStylePhrases(QString &text, QStringList &removed)
 {
     const QString replacement = QString::fromLatin1(PromptScrubber::originalStyle);
     for (const char *phrase : stylePhrases) {
         const QString needle = QString::fromLatin1(phrase);
-        // Always from the start again: a replacement followed by " of …" forms a new phrase, and
-        // each round consumes text after the replacement, so the loop ends.
-        qsizetype at;
-        while ((at = text.indexOf(needle, 0, Qt::CaseInsensitive)) >= 0) {
-            const qsizetype end = endOfNamedStyle(text, at + needle.size());
-            removed.append(text.mid(at, end - at).toLower());
-            text.replace(at, end - at, replacement);
+        QString out;
+        qsizetype read = 0;             // the text from here on is not yet in `out`
+        qsizetype lastReplaced = -1;    // where in `out` the latest replacement begins
+        while (true) {
+            qsizetype start = -1;       // the occurrence's start in `out`
+            qsizetype matchEnd = 0;     // its end in `text`
+            if (lastReplaced >= 0) {
+                const qsizetype from =
+                    std::max(lastReplaced, out.size() - (needle.size() - 1));
+                const qsizetype inOut = out.size() - from;
+                const QString seam = out.mid(from) + text.mid(read, needle.size() - 1);
+                const qsizetype at = seam.indexOf(needle, 0, Qt::CaseInsensitive);
+                if (at >= 0 && at < inOut) {
+                    start = from + at;
+                    matchEnd = read + at + needle.size() - inOut;
+                }
+            }
+            if (start < 0) {
+                const qsizetype at = text.indexOf(needle, read, Qt::CaseInsensitive);
+                if (at < 0)
+                    break;
+                out.append(QStringView(text).mid(read, at - read));
+                read = at;
+                start = out.size();
+                matchEnd = at + needle.size();
+            }
+            const qsizetype end = endOfNamedStyle(text, matchEnd);
+            removed.append((out.mid(start) + text.mid(read, end - read)).toLower());
+            out.truncate(start);
+            out.append(replacement);
+            lastReplaced = start;
+            read = end;
         }
+        if (lastReplaced < 0)
+            continue;
+        out.append(QStringView(text).mid(read));
+        text = std::move(out);
     }
+}
+
+// One row over the whole text: the text is folded once, and each row rebuilds the text and its
+// folding in one pass, so the work grows with the text rather than with the text times the
+// number of occurrences. Occurrences are taken left to right; the search goes on after each one,
+// so a replacement is never matched by its own row.
+void scrubRow(const ProtectedTerm &row, QString &text, FoldedText &view, QStringList &removed)
+{
+    const QString &needle = row.foldedTerm;
+    qsizetype at = view.folded.indexOf(needle);
+    if (at < 0)
+        return;
+
+    // The text as rewritten so far, up to `copied` of the old text, and its folding.
+    QString out;
+    FoldedText outView;
+    qsizetype copied = 0;
+    qsizetype foldedCopied = 0;
+    bool replaced = false;
+    const auto copyUpTo = [&](qsizetype textEnd, qsizetype foldedEnd) {
+        const qsizetype shift = out.size() - copied;
+        out.append(QStringView(text).mid(copied, textEnd - copied));
+        outView.folded.append(QStringView(view.folded).mid(foldedCopied, foldedEnd - foldedCopied));
+        for (qsizetype k = foldedCopied; k < foldedEnd; ++k)
+            outView.origin.append(view.origin[k] + shift);
+        copied = textEnd;
+        foldedCopied = foldedEnd;
+    };
+
+    for (; at >= 0; at = view.folded.indexOf(needle, at)) {
+        const qsizetype end = at + needle.size();
+        // A match that starts or ends inside one code point's folding (the second "s" of "ß")
+        // is not a match of whole characters.
+        const bool startsWhole = at == 0 || view.origin[at - 1] != view.origin[at];
+        const bool endsWhole = view.origin[end] != view.origin[end - 1];
+        if (!startsWhole || !endsWhole) {
+            ++at;
+            continue;
+        }
+        const qsizetype begin = view.origin[at];
+        const qsizetype stop = view.origin[end];
+        // What precedes the match is the rewritten text, earlier replacements included.
+        copyUpTo(begin, at);
+        const qsizetype next = std::lower_bound(view.origin.cbegin(), view.origin.cend() - 1, stop) -
+                               view.origin.cbegin();
+        if (letterBefore(out, out.size()) || letterAt(text, stop)) {
+            at = next;
+            continue;
+        }
+        removed.append(row.term);
+        const qsizetype shift = out.size();
+        out.append(row.replacement);
+        outView.folded.append(row.foldedReplacement.folded);
+        for (qsizetype k = 0; k < row.foldedReplacement.folded.size(); ++k)
+            outView.origin.append(row.foldedReplacement.origin[k] + shift);
+        copied = stop;
+        foldedCopied = next;
+        replaced = true;
+        at = next;
+    }
+    if (!replaced)
+        return;
+    copyUpTo(text.size(), view.folded.size());
+    outView.origin.append(out.size());
+    text = std::move(out);
+    view = std::move(outView);
 }
 
 void scrubProtectedTerms(QString &text, QStringList &removed)
 {
-    for (const ProtectedTerm &row : protectedTerms()) {
-        const QString needle = folded(row.term).folded;
-        qsizetype from = 0;
-        while (const auto match = findFolded(text, needle, from)) {
-            const auto [begin, end] = *match;
-            if (letterBefore(text, begin) || letterAt(text, end)) {
-                from = end;
-                continue;
-            }
-            removed.append(row.term);
-            text.replace(begin, end - begin, row.replacement);
-            // Past the replacement, so a replacement is never matched by its own row.
-            from = begin + row.replacement.size();
-        }
-    }
+    FoldedText view = folded(text);
+    for (const ProtectedTerm &row : protectedTerms())
+        scrubRow(row, text, view, removed);
 }
 
 } // namespace
