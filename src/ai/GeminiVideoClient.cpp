@@ -2,6 +2,7 @@
 #include "ai/GeminiVideoClient.h"
 
 #include "ai/ModelServiceHttp.h"
+#include "ai/StrictBase64.h"
 #include "foundation/Logging.h"
 
 #include <QCoroNetworkReply>
@@ -327,10 +328,7 @@ QCoro::Task<GeneratedVideo> GeminiVideoClient::sendOnce(Context context, QByteAr
     if (video->data) {
         // Strict: line breaks or stray characters make the inline data unusable, so the link
         // (when there is one) is tried instead.
-        QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
-            video->data->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (decoded && video->data->size() % 4 == 0)
-            clip = std::move(decoded.decoded);
+        clip = decodeStrictBase64(*video->data);
     }
     if (!clip && video->uri) {
         const QUrl url(*video->uri, QUrl::StrictMode);

@@ -2,6 +2,7 @@
 #include "ai/OpenAIImageClient.h"
 
 #include "ai/ModelServiceHttp.h"
+#include "ai/StrictBase64.h"
 #include "ai/TouchUpRoute.h"
 #include "art/prompts/ArtPromptBuilder.h"
 #include "foundation/Logging.h"
@@ -125,13 +126,12 @@ std::optional<Decoded> decodeAnswer(const QByteArray &body)
     const QJsonValue b64 = data.toArray().first().toObject().value(QLatin1String("b64_json"));
     if (!b64.isString())
         return std::nullopt;
-    const QByteArray::FromBase64Result image = QByteArray::fromBase64Encoding(
-        b64.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!image || image.decoded.isEmpty())
+    std::optional<QByteArray> image = decodeStrictBase64(b64.toString());
+    if (!image || image->isEmpty())
         return std::nullopt;
 
     Decoded decoded;
-    decoded.image = image.decoded;
+    decoded.image = std::move(*image);
     const QJsonValue usage = root.value(QLatin1String("usage"));
     if (usage.isObject()) {
         const QJsonObject counts = usage.toObject();

@@ -2,6 +2,7 @@
 #include "ai/TouchUpRoute.h"
 
 #include "ai/ModelServiceHttp.h"
+#include "ai/StrictBase64.h"
 #include "foundation/ImageDecoding.h"
 #include "foundation/Logging.h"
 
@@ -38,14 +39,12 @@ std::optional<GeneratedImage> decodePainted(const QByteArray &body)
     if (!image.isString() || !cost.isDouble())
         return std::nullopt;
 
-    const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
-        image.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    // toLatin1 turns any non-Latin-1 character into '?', which the strict decoding rejects.
-    if (!decoded || decodeImage(decoded.decoded).isNull())
+    std::optional<QByteArray> decoded = decodeStrictBase64(image.toString());
+    if (!decoded || decodeImage(*decoded).isNull())
         return std::nullopt;
 
     GeneratedImage result;
-    result.data = decoded.decoded;
+    result.data = std::move(*decoded);
     result.costUSD = cost.toDouble();
     return result;
 }
