@@ -7,7 +7,6 @@
 #include "art/prompts/ArtPromptBuilder.h"
 #include "foundation/Logging.h"
 
-#include <QCoroNetworkReply>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -320,11 +319,11 @@ QCoro::Task<GeneratedImage> OpenAIImageClient::attempt(Context context, ArtImage
     http.setRawHeader("Content-Type", body->contentType);
 
     if (!context.session)
-        throw ImageGenerationError::network(QStringLiteral("The network session has ended"));
+        throw ImageGenerationError::network(sessionEndedText());
     QElapsedTimer clock;
     clock.start();
     const ReplyPointer reply(context.session->post(http, body->data));
-    co_await reply.get();
+    co_await replyFinished<ImageGenerationError>(reply);
     const double latency = double(clock.nsecsElapsed()) / 1e9;
     const auto [status, answer] = httpAnswer<ImageGenerationError>(*reply);
     if (status < 200 || status > 299)

@@ -7,7 +7,6 @@
 #include "foundation/Logging.h"
 
 #include <QBuffer>
-#include <QCoroNetworkReply>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QJsonDocument>
@@ -113,11 +112,11 @@ QCoro::Task<std::optional<GeneratedImage>> TouchUpRoute::run(Context context, Ar
     http.setRawHeader("Content-Type", "application/json");
 
     if (!context.session)
-        throw ImageGenerationError::network(QStringLiteral("The network session has ended"));
+        throw ImageGenerationError::network(sessionEndedText());
     QElapsedTimer clock;
     clock.start();
     const ReplyPointer reply(context.session->post(http, encoded));
-    co_await reply.get();
+    co_await replyFinished<ImageGenerationError>(reply);
     const double latencySeconds = double(clock.nsecsElapsed()) / 1e9;
     const auto [status, answer] = httpAnswer<ImageGenerationError>(*reply);
     if (status >= 200 && status <= 299) {
