@@ -81,10 +81,11 @@ public:
             for (const QMetaObject::Connection &watch : *watches)
                 QObject::disconnect(watch);
         };
-        (*watches)[0] = QObject::connect(m_reply, &QNetworkReply::finished, [stopWatching, awaiting] {
+        const auto finished = [stopWatching, awaiting] {
             stopWatching();
             awaiting.resume();
-        });
+        };
+        (*watches)[0] = QObject::connect(m_reply, &QNetworkReply::finished, finished);
         (*watches)[1] = QObject::connect(m_reply, &QObject::destroyed, [stopWatching, awaiting] {
             stopWatching();
             // Not from inside the destruction: the session is still being torn down there, and

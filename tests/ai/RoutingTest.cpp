@@ -289,10 +289,13 @@ TEST_F(AccountAIRouteTest, ATouchUpIsNotDeclinedForAnotherAccountsWorldToken)
     m_account->signInAs(QStringLiteral("b@example.com"), QStringLiteral("access-B"));
 
     // Declining would send B's painting down the ordinary path, where A's token may not go.
-    const auto touchUp = await(m_route.touchUpEndpoint(QStringLiteral("light"), QStringLiteral("A")));
+    const auto touchUp =
+        await(m_route.touchUpEndpoint(QStringLiteral("light"), QStringLiteral("A")));
     ASSERT_TRUE(touchUp);
-    EXPECT_EQ(touchUp->url.toString(), "https://account.example/functions/v1/ai-proxy/touch-up/light");
-    EXPECT_EQ(touchUp->headers, (QMap<QString, QString>{{bearer, QStringLiteral("Bearer access-B")}}));
+    EXPECT_EQ(touchUp->url.toString(),
+              "https://account.example/functions/v1/ai-proxy/touch-up/light");
+    EXPECT_EQ(touchUp->headers,
+              (QMap<QString, QString>{{bearer, QStringLiteral("Bearer access-B")}}));
     EXPECT_FALSE(m_route.worldToken());
     EXPECT_FALSE(messagesEndpoint().headers.contains(worldHeader));
 }

@@ -26,8 +26,11 @@ using test::FakeAccountAIServices;
 using test::FakeHttpServer;
 using Response = FakeHttpServer::Response;
 
+/// How a task ended: empty while it runs, then its exception (null when it succeeded).
+using Ending = std::shared_ptr<std::optional<std::exception_ptr>>;
+
 template<typename T>
-QCoro::Task<> runInto(QCoro::Task<T> task, std::shared_ptr<std::optional<std::exception_ptr>> ending)
+QCoro::Task<> runInto(QCoro::Task<T> task, Ending ending)
 {
     try {
         co_await std::move(task);
@@ -64,7 +67,7 @@ protected:
     template<typename E, typename T>
     void expectSessionEnded(QCoro::Task<T> task, int requests = 1)
     {
-        const auto ending = std::make_shared<std::optional<std::exception_ptr>>();
+        const Ending ending = std::make_shared<std::optional<std::exception_ptr>>();
         auto runner = runInto(std::move(task), ending);
         ASSERT_TRUE(QTest::qWaitFor([&] { return ending->has_value(); }, 5000))
             << "still pending after its session was destroyed";
@@ -75,7 +78,8 @@ protected:
                 std::rethrow_exception(**ending);
             ADD_FAILURE() << "expected a failure";
         } catch (const E &error) {
-            EXPECT_TRUE(error == E::network(sessionEndedText())) << error.description().toStdString();
+            EXPECT_TRUE(error == E::network(sessionEndedText()))
+                << error.description().toStdString();
         }
     }
 
@@ -120,7 +124,8 @@ TEST_F(TransportGoneTest, TouchUpRoute)
     m_cutPath = QStringLiteral("/fn/ai-proxy/touch-up/trash");
     const TouchUp trash{TouchUp::Trash{QStringLiteral("world-B")}};
     ArtImageRequest request = lampRequest();
-    request.references = {StyleReference{QStringLiteral("trash"), QByteArray("png"), QStringLiteral("image/png")}};
+    request.references = {
+        StyleReference{QStringLiteral("trash"), QByteArray("png"), QStringLiteral("image/png")}};
     request.touchUp = trash;
     TouchUpRoute touchUps(m_session, m_route);
     expectSessionEnded<ImageGenerationError>(touchUps.paint(std::move(request), trash));
@@ -130,7 +135,7 @@ TEST_F(TransportGoneTest, VideoClient)
 {
     m_cutPath = QStringLiteral("/fn/ai-proxy/google/v1beta/interactions");
     GeminiVideoClient client(m_session, m_route, m_sleeper);
-    expectSessionEnded<LivingVideoError>(client.generateVideo("still", QStringLiteral("Leaves drift")));
+    expectSessionEnded<LivingVideoError>(client.generateVideo("still", QStringLiteral("Leaves")));
 }
 
 TEST_F(TransportGoneTest, VideoClientDownloadingItsClip)
@@ -141,7 +146,7 @@ TEST_F(TransportGoneTest, VideoClientDownloadingItsClip)
                      Response::json(QJsonObject{{"steps", QJsonArray{QJsonObject{
                          {"type", "model_output"}, {"content", QJsonArray{video}}}}}}));
     GeminiVideoClient client(m_session, m_route, m_sleeper);
-    expectSessionEnded<LivingVideoError>(client.generateVideo("still", QStringLiteral("Leaves drift")), 2);
+    expectSessionEnded<LivingVideoError>(client.generateVideo("still", QStringLiteral("Leaves")), 2);
 }
 
 } // namespace
