@@ -40,13 +40,21 @@ QCoro::Task<std::optional<AIProxyEndpoint>> AccountAIRoute::touchUpEndpoint(QStr
 {
     if (m_hasOwnKeys(AIProvider::OpenAI))
         co_return std::nullopt;
-    // The world that holds the token paints through the ordinary endpoint, which carries it.
-    if (m_worldToken && m_tokenWorld && *m_tokenWorld == world)
-        co_return std::nullopt;
+    std::optional<AccountSession> session;
+    if (holdsTokenFor(world)) {
+        // The world that holds the token paints through the ordinary endpoint, which carries it;
+        // but only for the account the token was issued under. Signed out, the token stays, and
+        // so does the decline.
+        session = co_await sessionIfAny();
+        if (session)
+            forgetTokenOfAnotherAccount(*session);
+        if (holdsTokenFor(world))
+            co_return std::nullopt;
+    }
     requireSafeFunctionsURL();
-    const AccountSession session = co_await sessionOrSignedOut();
-    forgetTokenOfAnotherAccount(session);
-    co_return AIProxyEndpoint{m_client->touchUpURL(path), bearerHeaders(session)};
+    if (!session)
+        session = co_await sessionOrSignedOut();
+    co_return AIProxyEndpoint{m_client->touchUpURL(path), bearerHeaders(*session)};
 }
 
 QCoro::Task<> AccountAIRoute::beginClaimedWorld(QString claimedWorld, std::optional<AppWorldBrief> brief)
@@ -61,27 +69,40 @@ QCoro::Task<> AccountAIRoute::beginClaimedWorld(QString claimedWorld, std::optio
 
 QCoro::Task<> AccountAIRoute::beginWorld(std::optional<AppWorldBrief> brief)
 {
-    if (brief) {
-        if (m_worldToken && m_tokenWorld == brief->id)
-            co_return;
-        if (m_importedWorlds.contains(brief->id))
-            co_return;
-    }
     if (m_hasOwnKeys(AIProvider::OpenAI))
         co_return;
+    std::optional<AccountSession> session;
+    if (brief) {
+        if (m_importedWorlds.contains(brief->id))
+            co_return;
+        if (holdsTokenFor(brief->id)) {
+            // Held for this world, but perhaps under an account that has since signed out:
+            // another account begins the world again and gets a token of its own. Without any
+            // session there is nobody to begin it for, and the held token stays.
+            session = co_await sessionIfAny();
+            if (!session)
+                co_return;
+            forgetTokenOfAnotherAccount(*session);
+            if (holdsTokenFor(brief->id))
+                co_return;
+        }
+    }
     std::optional<QString> tokenWorld;
     if (brief)
         tokenWorld = brief->id;
-    co_await requestWorldToken(std::nullopt, std::move(brief), tokenWorld);
+    co_await requestWorldToken(std::nullopt, std::move(brief), tokenWorld, std::move(session));
 }
 
 QCoro::Task<> AccountAIRoute::requestWorldToken(std::optional<QString> claimedWorld,
                                                 std::optional<AppWorldBrief> brief,
-                                                std::optional<QString> tokenWorld)
+                                                std::optional<QString> tokenWorld,
+                                                std::optional<AccountSession> knownSession)
 {
     // Session and server failures reach the caller as they are; the held token only changes
     // once a new one has arrived.
-    const AccountSession session = co_await m_sessions();
+    if (!knownSession)
+        knownSession = co_await m_sessions();
+    const AccountSession session = std::move(*knownSession);
     forgetTokenOfAnotherAccount(session);
     const QString token = co_await m_client->beginWorld(session.accessToken, std::move(claimedWorld),
                                                         std::move(brief));
@@ -90,18 +111,28 @@ QCoro::Task<> AccountAIRoute::requestWorldToken(std::optional<QString> claimedWo
     m_tokenAccount = session.email;
 }
 
-QCoro::Task<AccountSession> AccountAIRoute::sessionOrSignedOut()
+QCoro::Task<std::optional<AccountSession>> AccountAIRoute::sessionIfAny()
 {
-    std::optional<AccountSession> session;
     try {
-        session = co_await m_sessions();
+        co_return co_await m_sessions();
     } catch (...) {
         // Whatever kept the session away (signed out, renewal refused, offline), to a model
         // client it means the same: no account to send the request for.
     }
+    co_return std::nullopt;
+}
+
+QCoro::Task<AccountSession> AccountAIRoute::sessionOrSignedOut()
+{
+    std::optional<AccountSession> session = co_await sessionIfAny();
     if (!session)
         throw AIRouteError::signedOut();
-    co_return *session;
+    co_return std::move(*session);
+}
+
+bool AccountAIRoute::holdsTokenFor(const QString &world) const
+{
+    return m_worldToken && m_tokenWorld == world;
 }
 
 void AccountAIRoute::requireSafeFunctionsURL() const

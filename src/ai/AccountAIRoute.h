@@ -40,8 +40,9 @@ public:
     /// safe to send a bearer token to.
     QCoro::Task<std::optional<AIProxyEndpoint>> endpoint(AIProvider provider, QString path) override;
     /// None when the user has an own OpenAI key, or when the held world token was issued for
-    /// `world` (the ordinary endpoint then carries it); else the touch-up URL for `path` with
-    /// the bearer header only. Fails like endpoint().
+    /// `world` under the account signed in now, or under any account when none is signed in (the
+    /// ordinary endpoint then carries it); else the touch-up URL for `path` with the bearer header
+    /// only. Fails like endpoint().
     QCoro::Task<std::optional<AIProxyEndpoint>> touchUpEndpoint(QString path, QString world) override;
 
     /// Asks the server for a world token for the claimed website world (and the brief, when
@@ -50,8 +51,9 @@ public:
     /// and leave the token as it was.
     QCoro::Task<> beginClaimedWorld(QString claimedWorld, std::optional<AppWorldBrief> brief);
     /// Asks the server for a world token for the brief's world (or for no world in particular).
-    /// Does nothing when that world already holds the token, when it is an imported world, or when
-    /// the user has an own OpenAI key. Failures as beginClaimedWorld().
+    /// Does nothing when that world already holds a token issued under the account signed in now
+    /// (or nobody is signed in), when it is an imported world, or when the user has an own OpenAI
+    /// key. Failures as beginClaimedWorld().
     QCoro::Task<> beginWorld(std::optional<AppWorldBrief> brief);
 
     /// Marks a website world as already brought in: beginWorld() asks nothing for it.
@@ -62,14 +64,20 @@ public:
     const std::optional<QString> &tokenWorld() const { return m_tokenWorld; }
 
 private:
+    /// The session, or none for any failure to get one.
+    QCoro::Task<std::optional<AccountSession>> sessionIfAny();
     /// The session, or AIRouteError::signedOut for any failure to get one.
     QCoro::Task<AccountSession> sessionOrSignedOut();
+    /// Whether the held world token was issued for `world`.
+    bool holdsTokenFor(const QString &world) const;
     /// Throws AIRouteError::signedOut when the functions URL may not carry a bearer token.
     void requireSafeFunctionsURL() const;
     void forgetTokenOfAnotherAccount(const AccountSession &session);
+    /// Asks the server for a token under `knownSession`, or under the session looked up now.
     QCoro::Task<> requestWorldToken(std::optional<QString> claimedWorld,
                                     std::optional<AppWorldBrief> brief,
-                                    std::optional<QString> tokenWorld);
+                                    std::optional<QString> tokenWorld,
+                                    std::optional<AccountSession> knownSession = std::nullopt);
 
     std::shared_ptr<AccountAIServices> m_client;
     Sessions m_sessions;

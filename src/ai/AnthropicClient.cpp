@@ -4,7 +4,6 @@
 #include "ai/ModelServiceHttp.h"
 #include "foundation/Logging.h"
 
-#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -161,9 +160,9 @@ QCoro::Task<AnthropicMessagesResponse> AnthropicClient::attempt(Context context,
         throw AnthropicError::invalidRequest(0, QStringLiteral("Could not encode the request"));
 
     if (!context.session)
-        throw AnthropicError::network(QStringLiteral("The network session has ended"));
+        throw AnthropicError::network(sessionEndedText());
     const ReplyPointer reply(context.session->post(http, *body));
-    co_await reply.get();
+    co_await replyFinished<AnthropicError>(reply);
     const auto [status, answer] = httpAnswer<AnthropicError>(*reply);
     if (status < 200 || status > 299)
         throw errorForStatus(status, answer, *reply);

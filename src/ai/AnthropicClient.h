@@ -33,8 +33,8 @@ public:
     /// The user's own key, read on the direct route only; none when there is no key.
     using KeyProvider = std::function<std::optional<QString>()>;
 
-    /// `session` is not owned (the composition root owns it); a send after it is gone fails
-    /// with `network`. A null `route` means a DirectAIRoute.
+    /// `session` is not owned (the composition root owns it); a send after it is gone, or one
+    /// in flight when it goes, fails with `network`. A null `route` means a DirectAIRoute.
     AnthropicClient(QNetworkAccessManager *session, KeyProvider keyProvider,
                     std::shared_ptr<AIRouting> route, std::shared_ptr<Sleeper> sleeper);
 

@@ -2,9 +2,9 @@
 #include "ai/GeminiVideoClient.h"
 
 #include "ai/ModelServiceHttp.h"
+#include "ai/StrictBase64.h"
 #include "foundation/Logging.h"
 
-#include <QCoroNetworkReply>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -280,11 +280,11 @@ QCoro::Task<GeneratedVideo> GeminiVideoClient::sendOnce(Context context, QByteAr
         throw LivingVideoError::invalidResponse(QStringLiteral("Could not encode the request"));
 
     if (!context.session)
-        throw LivingVideoError::network(QStringLiteral("The network session has ended"));
+        throw LivingVideoError::network(sessionEndedText());
     QElapsedTimer clock;
     clock.start();
     const ReplyPointer reply(context.session->post(http, body));
-    co_await reply.get();
+    co_await replyFinished<LivingVideoError>(reply);
     const double latencySeconds = double(clock.nsecsElapsed()) / 1e9;
     const auto [status, answer] = httpAnswer<LivingVideoError>(*reply);
 
@@ -327,10 +327,7 @@ QCoro::Task<GeneratedVideo> GeminiVideoClient::sendOnce(Context context, QByteAr
     if (video->data) {
         // Strict: line breaks or stray characters make the inline data unusable, so the link
         // (when there is one) is tried instead.
-        QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
-            video->data->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (decoded && video->data->size() % 4 == 0)
-            clip = std::move(decoded.decoded);
+        clip = decodeStrictBase64(*video->data);
     }
     if (!clip && video->uri) {
         const QUrl url(*video->uri, QUrl::StrictMode);
@@ -359,7 +356,7 @@ QCoro::Task<QByteArray> GeminiVideoClient::download(Context context, QUrl url)
         if (!isSendableURL(url))
             throw downloadFailed();
         if (!context.session)
-            throw LivingVideoError::network(QStringLiteral("The network session has ended"));
+            throw LivingVideoError::network(sessionEndedText());
 
         // Redirects are followed here rather than by Qt, so that every hop passes the check
         // above; Qt 6.4 following a redirect on a kept-alive connection also sometimes resent
@@ -378,7 +375,7 @@ QCoro::Task<QByteArray> GeminiVideoClient::download(Context context, QUrl url)
                                  raw->abort();
                              }
                          });
-        co_await raw;
+        co_await replyFinished<LivingVideoError>(reply);
 
         if (*tooLarge)
             throw downloadFailed();

@@ -27,8 +27,8 @@ public:
     /// The most a linked clip may weigh; a larger download fails as invalidResponse.
     static constexpr qint64 defaultMaxDownloadBytes = qint64(512) * 1024 * 1024;
 
-    /// `session` is not owned; a call after it is gone fails with `network`. A null `route`
-    /// leaves every call `unavailable`.
+    /// `session` is not owned; a call after it is gone, or one in flight when it goes, fails with
+    /// `network`. A null `route` leaves every call `unavailable`.
     GeminiVideoClient(QNetworkAccessManager *session, std::shared_ptr<AIRouting> route,
                       std::shared_ptr<Sleeper> sleeper);
 

@@ -4,9 +4,13 @@
 #include <QByteArray>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
+#include <array>
 #include <chrono>
+#include <coroutine>
 #include <memory>
 
 namespace brivel {
@@ -25,13 +29,86 @@ inline QNetworkRequest modelServiceRequest(const QUrl &url, std::chrono::millise
     return request;
 }
 
-/// deleteLater, not delete: a coroutine resumes from inside the reply's own signals (an aborted,
-/// timed-out transfer especially), and deleting it there crashes.
-struct ReplyDeleter
+/// What a client's call fails with, as a network failure, when its session is gone: before
+/// sending, or while the request was in flight.
+inline QString sessionEndedText()
 {
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+    return QStringLiteral("The network session has ended");
+}
+
+/// Owns the reply of a model request. A session takes its replies along when it is destroyed,
+/// so the reply is watched rather than owned outright: one already gone is left alone.
+class ReplyPointer final
+{
+public:
+    explicit ReplyPointer(QNetworkReply *reply) : m_reply(reply) {}
+    ~ReplyPointer()
+    {
+        // deleteLater, not delete: a coroutine resumes from inside the reply's own signals (an
+        // aborted, timed-out transfer especially), and deleting it there crashes.
+        if (m_reply)
+            m_reply->deleteLater();
+    }
+    ReplyPointer(const ReplyPointer &) = delete;
+    ReplyPointer &operator=(const ReplyPointer &) = delete;
+
+    /// Null once the reply's session destroyed it.
+    QNetworkReply *get() const { return m_reply.data(); }
+    QNetworkReply &operator*() const { return *m_reply; }
+    QNetworkReply *operator->() const { return m_reply.data(); }
+
+private:
+    QPointer<QNetworkReply> m_reply;
 };
-using ReplyPointer = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+/// Awaits the end of a reply: `co_await replyFinished<E>(reply)` resumes once the reply has
+/// finished, with or without an error. When its session is destroyed first (the reply goes with
+/// it and never finishes) the wait ends on the next turn of the event loop by throwing
+/// E::network(sessionEndedText()).
+template<typename E>
+class ReplyFinished final
+{
+public:
+    explicit ReplyFinished(QNetworkReply *reply) : m_reply(reply) {}
+
+    bool await_ready() const noexcept { return !m_reply || m_reply->isFinished(); }
+
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        // Whichever comes first resumes the caller, once; the other is cut off with it.
+        const auto watches = std::make_shared<std::array<QMetaObject::Connection, 2>>();
+        const auto stopWatching = [watches] {
+            for (const QMetaObject::Connection &watch : *watches)
+                QObject::disconnect(watch);
+        };
+        const auto finished = [stopWatching, awaiting] {
+            stopWatching();
+            awaiting.resume();
+        };
+        (*watches)[0] = QObject::connect(m_reply, &QNetworkReply::finished, finished);
+        (*watches)[1] = QObject::connect(m_reply, &QObject::destroyed, [stopWatching, awaiting] {
+            stopWatching();
+            // Not from inside the destruction: the session is still being torn down there, and
+            // the caller would see it alive (a retry would send through it).
+            QTimer::singleShot(0, [awaiting] { awaiting.resume(); });
+        });
+    }
+
+    void await_resume() const
+    {
+        if (!m_reply)
+            throw E::network(sessionEndedText());
+    }
+
+private:
+    QPointer<QNetworkReply> m_reply;
+};
+
+template<typename E>
+ReplyFinished<E> replyFinished(const ReplyPointer &reply)
+{
+    return ReplyFinished<E>(reply.get());
+}
 
 /// Qt folds transport failures and HTTP error statuses into one enumeration; only its
 /// network-layer (1-99) and proxy (101-199) ranges say the exchange itself failed (an HTTP 400 is

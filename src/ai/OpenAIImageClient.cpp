@@ -2,11 +2,11 @@
 #include "ai/OpenAIImageClient.h"
 
 #include "ai/ModelServiceHttp.h"
+#include "ai/StrictBase64.h"
 #include "ai/TouchUpRoute.h"
 #include "art/prompts/ArtPromptBuilder.h"
 #include "foundation/Logging.h"
 
-#include <QCoroNetworkReply>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -125,13 +125,12 @@ std::optional<Decoded> decodeAnswer(const QByteArray &body)
     const QJsonValue b64 = data.toArray().first().toObject().value(QLatin1String("b64_json"));
     if (!b64.isString())
         return std::nullopt;
-    const QByteArray::FromBase64Result image = QByteArray::fromBase64Encoding(
-        b64.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!image || image.decoded.isEmpty())
+    std::optional<QByteArray> image = decodeStrictBase64(b64.toString());
+    if (!image || image->isEmpty())
         return std::nullopt;
 
     Decoded decoded;
-    decoded.image = image.decoded;
+    decoded.image = std::move(*image);
     const QJsonValue usage = root.value(QLatin1String("usage"));
     if (usage.isObject()) {
         const QJsonObject counts = usage.toObject();
@@ -320,11 +319,11 @@ QCoro::Task<GeneratedImage> OpenAIImageClient::attempt(Context context, ArtImage
     http.setRawHeader("Content-Type", body->contentType);
 
     if (!context.session)
-        throw ImageGenerationError::network(QStringLiteral("The network session has ended"));
+        throw ImageGenerationError::network(sessionEndedText());
     QElapsedTimer clock;
     clock.start();
     const ReplyPointer reply(context.session->post(http, body->data));
-    co_await reply.get();
+    co_await replyFinished<ImageGenerationError>(reply);
     const double latency = double(clock.nsecsElapsed()) / 1e9;
     const auto [status, answer] = httpAnswer<ImageGenerationError>(*reply);
     if (status < 200 || status > 299)

@@ -43,8 +43,9 @@ public:
         QByteArray data;
     };
 
-    /// `session` is not owned; a call after it is gone fails with `network`. `keys` is read on
-    /// the direct route only (null: no key). A null `route` means a DirectAIRoute.
+    /// `session` is not owned; a call after it is gone, or one in flight when it goes, fails with
+    /// `network`. `keys` is read on the direct route only (null: no key). A null `route` means a
+    /// DirectAIRoute.
     OpenAIImageClient(QNetworkAccessManager *session, std::shared_ptr<APIKeyProviding> keys,
                       std::shared_ptr<AIRouting> route, std::shared_ptr<Sleeper> sleeper);
 

@@ -2,11 +2,11 @@
 #include "ai/TouchUpRoute.h"
 
 #include "ai/ModelServiceHttp.h"
+#include "ai/StrictBase64.h"
 #include "foundation/ImageDecoding.h"
 #include "foundation/Logging.h"
 
 #include <QBuffer>
-#include <QCoroNetworkReply>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QJsonDocument>
@@ -38,14 +38,12 @@ std::optional<GeneratedImage> decodePainted(const QByteArray &body)
     if (!image.isString() || !cost.isDouble())
         return std::nullopt;
 
-    const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
-        image.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    // toLatin1 turns any non-Latin-1 character into '?', which the strict decoding rejects.
-    if (!decoded || decodeImage(decoded.decoded).isNull())
+    std::optional<QByteArray> decoded = decodeStrictBase64(image.toString());
+    if (!decoded || decodeImage(*decoded).isNull())
         return std::nullopt;
 
     GeneratedImage result;
-    result.data = decoded.decoded;
+    result.data = std::move(*decoded);
     result.costUSD = cost.toDouble();
     return result;
 }
@@ -114,11 +112,11 @@ QCoro::Task<std::optional<GeneratedImage>> TouchUpRoute::run(Context context, Ar
     http.setRawHeader("Content-Type", "application/json");
 
     if (!context.session)
-        throw ImageGenerationError::network(QStringLiteral("The network session has ended"));
+        throw ImageGenerationError::network(sessionEndedText());
     QElapsedTimer clock;
     clock.start();
     const ReplyPointer reply(context.session->post(http, encoded));
-    co_await reply.get();
+    co_await replyFinished<ImageGenerationError>(reply);
     const double latencySeconds = double(clock.nsecsElapsed()) / 1e9;
     const auto [status, answer] = httpAnswer<ImageGenerationError>(*reply);
     if (status >= 200 && status <= 299) {

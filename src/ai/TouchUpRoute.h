@@ -28,8 +28,9 @@ namespace brivel {
 class TouchUpRoute
 {
 public:
-    /// `session` is not owned; a paint after it is gone fails with `network`. A null `route`
-    /// means a DirectAIRoute (which offers no touch-up endpoint, so every paint declines).
+    /// `session` is not owned; a paint after it is gone, or one in flight when it goes, fails
+    /// with `network`. A null `route` means a DirectAIRoute (which offers no touch-up endpoint,
+    /// so every paint declines).
     TouchUpRoute(QNetworkAccessManager *session, std::shared_ptr<AIRouting> route);
 
     const std::shared_ptr<AIRouting> &route() const { return m_route; }

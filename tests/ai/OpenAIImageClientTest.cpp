@@ -394,6 +394,9 @@ TEST_F(OpenAIImageClientTest, UnusableSuccessAnswersFailWithoutRetry)
         "{\"data\":[{\"b64_json\":\"\"}]}",
         "{\"data\":[{\"b64_json\":\"!!not base64!!\"}]}",
         "{\"data\":[{\"b64_json\":\"QUJD\\u00e9\"}]}",
+        // Not strict Base64: a dangling fifth character, a missing padding.
+        "{\"data\":[{\"b64_json\":\"QUJDR\"}]}",
+        "{\"data\":[{\"b64_json\":\"QUI\"}]}",
     };
     for (const QByteArray &body : bodies) {
         SCOPED_TRACE(body.toStdString());

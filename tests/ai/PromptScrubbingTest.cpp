@@ -85,6 +85,34 @@ INSTANTIATE_TEST_SUITE_P(
         ScrubCase{"empty", "", "", {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A long pasted wish is scrubbed whole, with the same results as a short one, however many
+// occurrences it holds.
+TEST(ScrubLongText, EveryOccurrenceOfAVeryLongWish)
+{
+    const QString legos = QStringLiteral("legos ").repeated(4000);
+    const PromptScrubber::Scrubbed kept = PromptScrubber::scrub(legos + QStringLiteral("lego"));
+    EXPECT_EQ(kept.text, legos + QStringLiteral("toy building brick"));
+    EXPECT_EQ(kept.removed, QStringList{QStringLiteral("lego")});
+
+    const PromptScrubber::Scrubbed names =
+        PromptScrubber::scrub(QStringLiteral("Lego-Pok\u00e9mon ").repeated(1500));
+    EXPECT_EQ(names.text, QStringLiteral("toy building brick-cute creature ").repeated(1500));
+    QStringList namesRemoved;
+    for (int i = 0; i < 1500; ++i)
+        namesRemoved << pokemonTerm;
+    for (int i = 0; i < 1500; ++i)
+        namesRemoved << QStringLiteral("lego");
+    EXPECT_EQ(names.removed, namesRemoved);
+
+    const PromptScrubber::Scrubbed phrases =
+        PromptScrubber::scrub(QStringLiteral("style of a b c ").repeated(1600));
+    EXPECT_EQ(phrases.text, QStringLiteral("in an original style ").repeated(1600));
+    QStringList phrasesRemoved;
+    for (int i = 0; i < 1600; ++i)
+        phrasesRemoved << QStringLiteral("style of a b c");
+    EXPECT_EQ(phrases.removed, phrasesRemoved);
+}
+
 ThemeArt artWith(const QString &subject)
 {
     ThemeArt art;

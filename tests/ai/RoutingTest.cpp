@@ -164,7 +164,7 @@ TEST_F(AccountAIRouteTest, TheWorldTokenRidesWithProviderRequestsAndDeclinesItsO
     EXPECT_EQ(other->url.toString(), "https://account.example/functions/v1/ai-proxy/touch-up/light");
     EXPECT_EQ(other->headers, (QMap<QString, QString>{{bearer, QStringLiteral("Bearer access-A")}}));
 
-    // Signed out, the token's own world still answers none before any session is asked for.
+    // Signed out, the token's own world still answers none.
     m_account->session.reset();
     EXPECT_FALSE(await(m_route.touchUpEndpoint(QStringLiteral("light"), QStringLiteral("A"))));
     expectSignedOut(m_route.touchUpEndpoint(QStringLiteral("light"), QStringLiteral("B")));
@@ -255,6 +255,49 @@ TEST_F(AccountAIRouteTest, AnotherAccountNeverSendsTheFormerAccountsWorldToken)
     await(m_route.beginWorld(brief(QStringLiteral("A"))));
     EXPECT_EQ(m_account->beginWorldCalls.last().accessToken, "access-B");
     EXPECT_EQ(messagesEndpoint().headers.value(worldHeader), "token-2");
+}
+
+TEST_F(AccountAIRouteTest, ANewAccountBeginsTheSameWorldAgainUnderItsOwnToken)
+{
+    await(m_route.beginWorld(brief(QStringLiteral("A"))));
+    m_account->signInAs(QStringLiteral("b@example.com"), QStringLiteral("access-B"));
+
+    // Nothing was asked in between that could have shown the change of account.
+    await(m_route.beginWorld(brief(QStringLiteral("A"))));
+    ASSERT_EQ(m_account->beginWorldCalls.size(), 2);
+    EXPECT_EQ(m_account->beginWorldCalls.last().accessToken, "access-B");
+    EXPECT_EQ(m_route.worldToken(), "token-2");
+    EXPECT_EQ(m_route.tokenWorld(), "A");
+    const AIProxyEndpoint endpoint = messagesEndpoint();
+    EXPECT_EQ(endpoint.headers, (QMap<QString, QString>{{bearer, QStringLiteral("Bearer access-B")},
+                                                        {worldHeader, QStringLiteral("token-2")}}));
+
+    // From then on the world holds B's token, and begins no more.
+    await(m_route.beginWorld(brief(QStringLiteral("A"))));
+    EXPECT_EQ(m_account->beginWorldCalls.size(), 2);
+
+    // Signed out, nobody can begin it again, and the token B was given stays.
+    m_account->session.reset();
+    await(m_route.beginWorld(brief(QStringLiteral("A"))));
+    EXPECT_EQ(m_account->beginWorldCalls.size(), 2);
+    EXPECT_EQ(m_route.worldToken(), "token-2");
+}
+
+TEST_F(AccountAIRouteTest, ATouchUpIsNotDeclinedForAnotherAccountsWorldToken)
+{
+    await(m_route.beginWorld(brief(QStringLiteral("A"))));
+    m_account->signInAs(QStringLiteral("b@example.com"), QStringLiteral("access-B"));
+
+    // Declining would send B's painting down the ordinary path, where A's token may not go.
+    const auto touchUp =
+        await(m_route.touchUpEndpoint(QStringLiteral("light"), QStringLiteral("A")));
+    ASSERT_TRUE(touchUp);
+    EXPECT_EQ(touchUp->url.toString(),
+              "https://account.example/functions/v1/ai-proxy/touch-up/light");
+    EXPECT_EQ(touchUp->headers,
+              (QMap<QString, QString>{{bearer, QStringLiteral("Bearer access-B")}}));
+    EXPECT_FALSE(m_route.worldToken());
+    EXPECT_FALSE(messagesEndpoint().headers.contains(worldHeader));
 }
 
 } // namespace
