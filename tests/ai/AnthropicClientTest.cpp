@@ -282,8 +282,9 @@ TEST_F(AnthropicClientTest, FailuresBeforeSendingSendNothing)
 
 TEST_F(AnthropicClientTest, TransportFailuresAreRetriedAndTimeoutsToldApart)
 {
-    m_client.setRequestTimeout(100ms);
-    m_server.setHandler([](const FakeHttpServer::Request &) { return successResponse().withDelay(2s); });
+    // The time-out leaves the fake server room to take each request in on a loaded machine.
+    m_client.setRequestTimeout(500ms);
+    m_server.setHandler([](const FakeHttpServer::Request &) { return successResponse().withDelay(5s); });
     EXPECT_EQ(failure(), AnthropicError::timeout());
     EXPECT_EQ(m_server.requestCount(), 3);
     EXPECT_EQ(m_sleeper->requested(), (Pauses{750ms, 1500ms}));

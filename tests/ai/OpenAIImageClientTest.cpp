@@ -426,8 +426,9 @@ TEST_F(OpenAIImageClientTest, MissingOrMistypedUsageCountsAsZero)
 
 TEST_F(OpenAIImageClientTest, TransportFailuresAreRetriedOnceAndTimeoutsToldApart)
 {
-    m_client.setRequestTimeout(100ms);
-    m_server.setHandler([](const FakeHttpServer::Request &) { return imageResponse().withDelay(2s); });
+    // The time-out leaves the fake server room to take each request in on a loaded machine.
+    m_client.setRequestTimeout(500ms);
+    m_server.setHandler([](const FakeHttpServer::Request &) { return imageResponse().withDelay(5s); });
     EXPECT_EQ(failure(), ImageGenerationError::timeout());
     EXPECT_EQ(m_server.requestCount(), 2);
     EXPECT_EQ(m_sleeper->requested(), Pauses{2000ms});

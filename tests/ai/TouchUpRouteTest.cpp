@@ -293,8 +293,9 @@ TEST_F(TouchUpRouteTest, SuccessAnswersWithoutAUsableImageFail)
 
 TEST_F(TouchUpRouteTest, TransportFailuresAreToldApartFromTimeouts)
 {
-    m_touchUps.setRequestTimeout(100ms);
-    m_server.setHandler([](const FakeHttpServer::Request &) { return painted(pngBytes()).withDelay(2s); });
+    // The time-out leaves the fake server room to take each request in on a loaded machine.
+    m_touchUps.setRequestTimeout(500ms);
+    m_server.setHandler([](const FakeHttpServer::Request &) { return painted(pngBytes()).withDelay(5s); });
     EXPECT_EQ(failure(badge()), ImageGenerationError::timeout());
 
     m_server.setHandler([](const FakeHttpServer::Request &) { return Response::dropped(); });

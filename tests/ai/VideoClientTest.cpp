@@ -236,8 +236,9 @@ TEST_F(VideoClientTest, TransientFailuresGetOneMoreAttemptAfterFiveSeconds)
 
 TEST_F(VideoClientTest, TimeoutsAndDroppedConnectionsAreRetriedOnce)
 {
-    m_client.setRequestTimeout(100ms);
-    m_server.setHandler([](const FakeHttpServer::Request &) { return clipAnswer().withDelay(2s); });
+    // The time-out leaves the fake server room to take each request in on a loaded machine.
+    m_client.setRequestTimeout(500ms);
+    m_server.setHandler([](const FakeHttpServer::Request &) { return clipAnswer().withDelay(5s); });
     EXPECT_EQ(failure(), LivingVideoError::timeout());
     EXPECT_EQ(m_server.requestCount(), 2);
     EXPECT_EQ(m_sleeper->requested(), (Pauses{5000ms}));
@@ -383,13 +384,14 @@ TEST_F(VideoClientTest, UnsafeOrFailedDownloadsFailWithoutReadingAnything)
 
 TEST_F(VideoClientTest, DownloadTransportFailuresAreNetworkErrors)
 {
-    m_client.setRequestTimeout(100ms);
+    // The time-out leaves the fake server room to take each request in on a loaded machine.
+    m_client.setRequestTimeout(500ms);
     m_server.setHandler([this](const FakeHttpServer::Request &request) {
         if (request.method == "POST")
             return Response::json(answerWith({videoContent(QJsonValue::Undefined, link(QStringLiteral("/slow")))}));
         Response slow;
         slow.body = clipBytes;
-        return slow.withDelay(2s);
+        return slow.withDelay(5s);
     });
     const LivingVideoError error = failure();
     EXPECT_EQ(error.code(), LivingVideoError::Code::Network);
