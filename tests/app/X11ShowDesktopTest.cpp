@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -144,6 +145,20 @@ protected:
             EXPECT_TRUE(stopShowingDesktop());
     }
 
+    // A window manager still starting may drop a request, or a key press sent before it holds its
+    // key bindings: `ask` is repeated until the desktop shows, each time only once the one before
+    // has had plenty of time to show.
+    bool askUntilShowingDesktop(const std::function<bool()> &ask)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (!ask())
+                return false;
+            if (QTest::qWaitFor([&] { return m_server.isShowingDesktop(); }, 2000))
+                return true;
+        }
+        return false;
+    }
+
     bool stopShowingDesktop()
     {
         if (QTest::qWaitFor([&] { return !m_server.isShowingDesktop(); }, 500))
@@ -160,8 +175,8 @@ protected:
 TEST_F(X11ShowDesktopTest, TogglesTheWindowManagersShowingDesktop)
 {
     ASSERT_FALSE(m_server.isShowingDesktop());
-    ASSERT_TRUE(m_x11->toggleShowingDesktop());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.isShowingDesktop(); }, 5000));
+    // Each toggle asks for the opposite of the state it reads, so asking again is no flip back.
+    ASSERT_TRUE(askUntilShowingDesktop([&] { return m_x11->toggleShowingDesktop(); }));
     ASSERT_TRUE(m_x11->toggleShowingDesktop());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_server.isShowingDesktop(); }, 5000));
 }
@@ -170,14 +185,8 @@ TEST_F(X11ShowDesktopTest, TogglesTheWindowManagersShowingDesktop)
 TEST_F(X11ShowDesktopTest, PostsAShortcutTheWindowManagerActsOn)
 {
     ASSERT_TRUE(m_x11->canPost());
-    // A window manager still starting holds no key bindings yet, and a press before them is
-    // lost; each press is sent only once the one before has had plenty of time to show.
-    bool isShowing = false;
-    for (int attempt = 0; attempt < 10 && !isShowing; ++attempt) {
-        ASSERT_TRUE(m_x11->post(0x02 /* D */, 0x100000 /* command */));
-        isShowing = QTest::qWaitFor([&] { return m_server.isShowingDesktop(); }, 2000);
-    }
-    EXPECT_TRUE(isShowing);
+    EXPECT_TRUE(askUntilShowingDesktop(
+        [&] { return m_x11->post(0x02 /* D */, 0x100000 /* command */); }));
     EXPECT_FALSE(m_x11->post(0xFFFF, 0)); // no such key
 }
 
