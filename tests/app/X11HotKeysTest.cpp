@@ -63,10 +63,12 @@ public:
         std::free(error);
         return !error;
     }
+    /// Returns once the server has let go of the grab.
     void ungrab(xcb_keysym_t key, quint16 modifiers)
     {
-        xcb_ungrab_key(m_connection, keycodeFor(key), root(), modifiers);
-        xcb_flush(m_connection);
+        const xcb_void_cookie_t cookie
+            = xcb_ungrab_key_checked(m_connection, keycodeFor(key), root(), modifiers);
+        std::free(xcb_request_check(m_connection, cookie));
     }
 
 private:
@@ -95,6 +97,16 @@ private:
 
 constexpr quint16 kControlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
 
+// Each test holds combinations no other test, the app and the window manager use: a grab given up
+// by an earlier test's process is released only when the server gets round to its closed
+// connection, which may be after the next test has started.
+HotKeyAction onKey(HotKeyAction action, quint32 macKeyCode, const QString &label)
+{
+    action.defaultShortcut = {macKeyCode, HotKeyShortcut::controlKey | HotKeyShortcut::optionKey,
+                              label};
+    return action;
+}
+
 // Runs on the X server scripts/test provides (Xvfb with openbox), on Qt's xcb platform.
 class X11HotKeysTest : public test::TestHomeTest
 {
@@ -118,7 +130,7 @@ protected:
     // so that a second delivery would be seen too.
     static void settle(const int &counter, int expected)
     {
-        (void)QTest::qWaitFor([&] { return counter >= expected; }, 3000);
+        (void)QTest::qWaitFor([&] { return counter >= expected; }, 5000);
         QTest::qWait(200);
     }
     void pressControlAlt(KeySym key) { m_other.chord({XK_Control_L, XK_Alt_L, key}); }
@@ -131,7 +143,7 @@ protected:
 TEST_F(X11HotKeysTest, APressRunsTheActionOnceWhateverLocksAreOn)
 {
     int presses = 0;
-    auto hotKey = makeHotKey(HotKeyAction::wishBar(), &presses);
+    auto hotKey = makeHotKey(onKey(HotKeyAction::wishBar(), 40, QStringLiteral("K")), &presses);
     hotKey->registerShortcut();
     hotKey->registerShortcut(); // gives up its own grab first, so the same one again works
     ASSERT_EQ(hotKey->notice(), std::nullopt);
@@ -149,7 +161,7 @@ TEST_F(X11HotKeysTest, APressRunsTheActionOnceWhateverLocksAreOn)
         SCOPED_TRACE(c.name);
         for (const KeySym lock : c.locks)
             m_other.chord({lock});
-        pressControlAlt(XK_g);
+        pressControlAlt(XK_k);
         settle(presses, ++expected);
         EXPECT_EQ(presses, expected);
         for (const KeySym lock : c.locks)
@@ -159,33 +171,33 @@ TEST_F(X11HotKeysTest, APressRunsTheActionOnceWhateverLocksAreOn)
     // Held past the auto-repeat delay: still one press.
     m_other.keyDown(XK_Control_L);
     m_other.keyDown(XK_Alt_L);
-    m_other.keyDown(XK_g);
+    m_other.keyDown(XK_k);
     QTest::qWait(1200);
-    m_other.keyUp(XK_g);
+    m_other.keyUp(XK_k);
     m_other.keyUp(XK_Alt_L);
     m_other.keyUp(XK_Control_L);
     settle(presses, ++expected);
     EXPECT_EQ(presses, expected);
 
     // Without the modifiers, or with one more, the key is not the shortcut.
-    m_other.chord({XK_Control_L, XK_g});
-    m_other.chord({XK_Control_L, XK_Alt_L, XK_Shift_L, XK_g});
+    m_other.chord({XK_Control_L, XK_k});
+    m_other.chord({XK_Control_L, XK_Alt_L, XK_Shift_L, XK_k});
     QTest::qWait(300);
     EXPECT_EQ(presses, expected);
 }
 
 TEST_F(X11HotKeysTest, ACombinationAnotherClientHoldsIsRefusedWithANotice)
 {
-    ASSERT_TRUE(m_other.grab(XK_g, kControlAlt));
+    ASSERT_TRUE(m_other.grab(XK_l, kControlAlt));
     int presses = 0;
-    auto hotKey = makeHotKey(HotKeyAction::wishBar(), &presses);
+    auto hotKey = makeHotKey(onKey(HotKeyAction::wishBar(), 37, QStringLiteral("L")), &presses);
     hotKey->registerShortcut();
     EXPECT_EQ(
         hotKey->notice(),
         QStringLiteral(
-            "⌃⌥G is used by another app. Use the pill, or pick a new shortcut in ⚙︎."));
+            "⌃⌥L is used by another app. Use the pill, or pick a new shortcut in ⚙︎."));
 
-    m_other.ungrab(XK_g, kControlAlt);
+    m_other.ungrab(XK_l, kControlAlt);
     hotKey->registerShortcut();
     EXPECT_EQ(hotKey->notice(), std::nullopt);
 }
@@ -194,24 +206,26 @@ TEST_F(X11HotKeysTest, EachRegistrarRunsOnlyItsOwnCombination)
 {
     int wishPresses = 0;
     int dockPresses = 0;
-    auto wish = makeHotKey(HotKeyAction::wishBar(), &wishPresses);
-    auto dock = makeHotKey(HotKeyAction::brivelDock(), &dockPresses);
+    auto wish = makeHotKey(onKey(HotKeyAction::wishBar(), 46, QStringLiteral("M")), &wishPresses);
+    auto dock
+        = makeHotKey(onKey(HotKeyAction::brivelDock(), 45, QStringLiteral("N")), &dockPresses);
     wish->registerShortcut();
     dock->registerShortcut();
     ASSERT_EQ(dock->notice(), std::nullopt);
-    pressControlAlt(XK_d);
+    pressControlAlt(XK_n);
     settle(dockPresses, 1);
     EXPECT_EQ(dockPresses, 1);
     EXPECT_EQ(wishPresses, 0);
 
     // Within the app, too, a combination is held once.
     int otherPresses = 0;
-    auto other = makeHotKey(HotKeyAction::animation(), &otherPresses);
+    auto other
+        = makeHotKey(onKey(HotKeyAction::animation(), 32, QStringLiteral("U")), &otherPresses);
     other->setShortcut(wish->shortcut());
     EXPECT_EQ(other->notice(),
-              QStringLiteral("⌃⌥G is used by another app. Use the menu bar or the desktop's "
-                             "menu, or pick a new shortcut in Settings. Kept ⌃⌥A."));
-    pressControlAlt(XK_g);
+              QStringLiteral("⌃⌥M is used by another app. Use the menu bar or the desktop's "
+                             "menu, or pick a new shortcut in Settings. Kept ⌃⌥U."));
+    pressControlAlt(XK_m);
     settle(wishPresses, 1);
     EXPECT_EQ(wishPresses, 1);
     EXPECT_EQ(otherPresses, 0);
@@ -219,15 +233,22 @@ TEST_F(X11HotKeysTest, EachRegistrarRunsOnlyItsOwnCombination)
 
 TEST_F(X11HotKeysTest, ADestroyedHotKeyGivesItsCombinationBack)
 {
+    const HotKeyAction action = onKey(HotKeyAction::wishBar(), 38, QStringLiteral("J"));
     int presses = 0;
-    auto hotKey = makeHotKey(HotKeyAction::wishBar(), &presses);
-    hotKey->registerShortcut();
-    ASSERT_EQ(hotKey->notice(), std::nullopt);
-    hotKey.reset();
+    // The combination must be free as soon as the hot key is gone, not once the server gets round
+    // to it: another program grabbing right away is not refused. The race is narrow, so it is
+    // run many times.
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        auto hotKey = makeHotKey(action, &presses);
+        hotKey->registerShortcut();
+        ASSERT_EQ(hotKey->notice(), std::nullopt);
+        hotKey.reset();
 
-    EXPECT_TRUE(m_other.grab(XK_g, kControlAlt));
-    m_other.ungrab(XK_g, kControlAlt);
-    pressControlAlt(XK_g);
+        ASSERT_TRUE(m_other.grab(XK_j, kControlAlt));
+        m_other.ungrab(XK_j, kControlAlt);
+    }
+    pressControlAlt(XK_j);
     QTest::qWait(300);
     EXPECT_EQ(presses, 0);
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -45,6 +46,11 @@ public:
     }
 
     bool hasWindowManager() { return m_root != XCB_NONE && !property(m_root, "_NET_SUPPORTED", XCB_ATOM_ATOM).empty(); }
+    /// The window manager may still be starting when a test begins.
+    bool waitForWindowManager()
+    {
+        return m_root != XCB_NONE && QTest::qWaitFor([&] { return hasWindowManager(); }, 10000);
+    }
 
     xcb_atom_t atom(const char *name)
     {
@@ -97,7 +103,7 @@ public:
         xcb_map_window(m_connection, window);
         xcb_flush(m_connection);
         m_windows.push_back(window);
-        (void)QTest::qWaitFor([&] { return isManaged(window); }, 5000); // callers check
+        (void)QTest::qWaitFor([&] { return isManaged(window); }, 10000); // callers check
         return window;
     }
 
@@ -127,14 +133,38 @@ class X11ShowDesktopTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!m_server.hasWindowManager())
+        if (!m_server.waitForWindowManager())
             GTEST_SKIP() << "no X display with a window manager";
         ASSERT_TRUE(m_x11->isConnected());
+        // The window manager may not have handled an earlier test's last toggle yet.
+        ASSERT_TRUE(stopShowingDesktop());
     }
     void TearDown() override
     {
-        if (m_server.hasWindowManager() && m_server.isShowingDesktop())
-            m_x11->toggleShowingDesktop();
+        if (m_server.hasWindowManager())
+            EXPECT_TRUE(stopShowingDesktop());
+    }
+
+    // A window manager still starting may drop a request, or a key press sent before it holds its
+    // key bindings: `ask` is repeated until the desktop shows, each time only once the one before
+    // has had plenty of time to show.
+    bool askUntilShowingDesktop(const std::function<bool()> &ask)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (!ask())
+                return false;
+            if (QTest::qWaitFor([&] { return m_server.isShowingDesktop(); }, 2000))
+                return true;
+        }
+        return false;
+    }
+
+    bool stopShowingDesktop()
+    {
+        if (QTest::qWaitFor([&] { return !m_server.isShowingDesktop(); }, 500))
+            return true;
+        m_x11->toggleShowingDesktop();
+        return QTest::qWaitFor([&] { return !m_server.isShowingDesktop(); }, 5000);
     }
 
     XServer m_server;
@@ -145,8 +175,8 @@ protected:
 TEST_F(X11ShowDesktopTest, TogglesTheWindowManagersShowingDesktop)
 {
     ASSERT_FALSE(m_server.isShowingDesktop());
-    ASSERT_TRUE(m_x11->toggleShowingDesktop());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.isShowingDesktop(); }, 5000));
+    // Each toggle asks for the opposite of the state it reads, so asking again is no flip back.
+    ASSERT_TRUE(askUntilShowingDesktop([&] { return m_x11->toggleShowingDesktop(); }));
     ASSERT_TRUE(m_x11->toggleShowingDesktop());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_server.isShowingDesktop(); }, 5000));
 }
@@ -155,8 +185,8 @@ TEST_F(X11ShowDesktopTest, TogglesTheWindowManagersShowingDesktop)
 TEST_F(X11ShowDesktopTest, PostsAShortcutTheWindowManagerActsOn)
 {
     ASSERT_TRUE(m_x11->canPost());
-    ASSERT_TRUE(m_x11->post(0x02 /* D */, 0x100000 /* command */));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.isShowingDesktop(); }, 5000));
+    EXPECT_TRUE(askUntilShowingDesktop(
+        [&] { return m_x11->post(0x02 /* D */, 0x100000 /* command */); }));
     EXPECT_FALSE(m_x11->post(0xFFFF, 0)); // no such key
 }
 

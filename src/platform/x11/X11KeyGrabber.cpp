@@ -183,7 +183,10 @@ void X11KeyGrabber::ungrab()
             xcb_ungrab_key(m_connection, keycode, m_root, m_modifiers | lock);
         heldInProcess().remove(heldKey(keycode, m_modifiers));
     }
-    xcb_flush(m_connection);
+    // Flushing only sends the ungrabs; another client's grab sent after this returns could still
+    // reach the server first and be refused. A reply comes only once the server has handled every
+    // earlier request of this connection, so after it the combination is free.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     m_keycodes.clear();
     m_lastRelease.reset();
 }
