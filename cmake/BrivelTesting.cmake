@@ -1,15 +1,12 @@
-# brivel_add_gtest(<target> PREFIX <area.> SOURCES ... [LIBS ...] [LABELS ...])
-# One executable per area; ctest names carry the area as prefix so an area runs alone with
-# `ctest -R '^area\.'`. Tests run offscreen unless labelled x11 (scripts/test gives those a display).
+# brivel_add_gtest(<target> SOURCES ... [LIBS ...] [LABELS ...])
+# One executable per area, registered as one ctest test of the same name: a process per test case
+# would start Qt (and, in the sanitized build, the sanitizer runtime) a thousand times, which costs
+# far more than the tests themselves. Run one case with `bin/<target> --gtest_filter=...`.
+# Tests run offscreen unless labelled x11 (scripts/test gives those a display).
 function(brivel_add_gtest target)
-    cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE brivel_test_support ${ARG_LIBS})
-    # A precompiled header costs about as much as four test files; smaller executables do without.
-    list(LENGTH ARG_SOURCES source_count)
-    if(source_count GREATER_EQUAL 4)
-        brivel_precompile(${target} TEST)
-    endif()
     set(labels ${ARG_LABELS})
     if(NOT labels)
         set(labels unit)
@@ -20,12 +17,6 @@ function(brivel_add_gtest target)
     else()
         list(APPEND env "QT_QPA_PLATFORM=xcb")
     endif()
-    # PROPERTIES reach set_tests_properties through three rounds of escape processing (discovery
-    # after build); unescaped, only the first ENVIRONMENT entry survives and the rest, and TIMEOUT,
-    # are silently dropped.
-    string(REPLACE ";" [[\\\\\\\\;]] env "${env}")
-    gtest_discover_tests(${target}
-        TEST_PREFIX ${ARG_PREFIX}
-        PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT 120
-        DISCOVERY_TIMEOUT 60)
+    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${target} PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT 900)
 endfunction()

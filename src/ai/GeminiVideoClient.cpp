@@ -20,7 +20,7 @@ namespace brivel {
 
 namespace {
 
-constexpr auto retryPause = std::chrono::seconds(5);
+constexpr auto kVideoRetryPause = std::chrono::seconds(5);
 // Storage links may redirect a few times; a longer chain is treated as a failed download.
 constexpr int maxDownloadRedirects = 10;
 const QString modelName = QStringLiteral("gemini-omni-1.1-flash");
@@ -245,7 +245,7 @@ QCoro::Task<GeneratedVideo> GeminiVideoClient::generateWithRetry(Context context
            qUtf8Printable(failure->description()));
     if (context.sleeper) {
         try {
-            co_await context.sleeper->sleep(retryPause);
+            co_await context.sleeper->sleep(kVideoRetryPause);
         } catch (const Error &) {
             // A cancelled pause only ends the wait early; the second attempt still follows.
         }

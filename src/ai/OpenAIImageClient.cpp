@@ -21,7 +21,7 @@ namespace brivel {
 
 namespace {
 
-constexpr std::chrono::milliseconds retryPause{2000};
+constexpr std::chrono::milliseconds kImageRetryPause{2000};
 
 QString sizeText(const ArtImageRequest &request)
 {
@@ -252,7 +252,7 @@ QCoro::Task<GeneratedImage> OpenAIImageClient::generateWithRetry(Context context
     }
     if (context.sleeper) {
         try {
-            co_await context.sleeper->sleep(retryPause);
+            co_await context.sleeper->sleep(kImageRetryPause);
         } catch (const Error &) {
             // A cancelled pause only ends the wait early; the second attempt still follows.
         }

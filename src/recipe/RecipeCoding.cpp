@@ -14,6 +14,12 @@ DecodingError::DecodingError(const QString &path, const QString &detail)
 {
 }
 
+JSONValue schemaLeaf(const QString &type, const QString &description)
+{
+    return JSONValue::Object{{QStringLiteral("type"), type},
+                             {QStringLiteral("description"), description}};
+}
+
 QString schemaNumberText(double value)
 {
     // QLocale() follows the application's default locale, which tracks the system's.

@@ -84,6 +84,9 @@ JSONValue enumSchema(const QString &description)
     return JSONValue::stringEnumSchema(allRawValues<E>(), description);
 }
 
+/// A schema node of one JSON type with a description: {"type": type, "description": description}.
+JSONValue schemaLeaf(const QString &type, const QString &description);
+
 /// Numbers in schema descriptions: the user's current locale, 0 to 2 fraction digits
 /// (1 → "1", 0.75 → "0.75", 1.234 → "1.23"; a decimal comma where the locale has one).
 QString schemaNumberText(double value);

@@ -20,12 +20,6 @@ const QString kLabelPlacement = QStringLiteral("labelPlacement");
 constexpr double kSmallestSizeScale = 0.6;
 constexpr double kLargestSizeScale = 1.6;
 
-JSONValue leaf(const QString &type, const QString &description)
-{
-    return JSONValue::Object{{QStringLiteral("type"), type},
-                             {QStringLiteral("description"), description}};
-}
-
 // -0.0 == 0.0, so both must hash alike.
 double hashable(double value)
 {
@@ -70,19 +64,19 @@ JSONValue ThemeIcons::schema()
     // ThemeColor::schema's hex-format lead.
     const JSONValue::Object properties{
         {kSizeScale,
-         leaf(number, QStringLiteral("Icon size multiplier, ") + schemaNumberText(kSmallestSizeScale)
+         schemaLeaf(number, QStringLiteral("Icon size multiplier, ") + schemaNumberText(kSmallestSizeScale)
                           + QStringLiteral(" to ") + schemaNumberText(kLargestSizeScale)
                           + QStringLiteral(". 1 = 64pt."))},
         {kBackplate, enumSchema<IconBackplate>(QStringLiteral("Shape drawn behind each icon."))},
-        {kPlateColor, leaf(string, QStringLiteral("Hex color of the backplate."))},
+        {kPlateColor, schemaLeaf(string, QStringLiteral("Hex color of the backplate."))},
         {kTintMode,
          enumSchema<IconTintMode>(QStringLiteral("original keeps app colors; monochrome uses "
                                                  "tintColors[0]; duotone blends tintColors[0] "
                                                  "and [1]."))},
         {kTintColors,
-         JSONValue::arraySchema(leaf(string, QStringLiteral("Hex color.")),
+         JSONValue::arraySchema(schemaLeaf(string, QStringLiteral("Hex color.")),
                                 QStringLiteral("0 to 2 tint colors."))},
-        {kShadow, leaf(number, QStringLiteral("Icon shadow strength, 0 to 1."))},
+        {kShadow, schemaLeaf(number, QStringLiteral("Icon shadow strength, 0 to 1."))},
         {kLabelPlacement, enumSchema<LabelPlacement>(QStringLiteral("Where icon names appear."))},
     };
     return JSONValue::objectSchema(properties, {kSizeScale, kBackplate, kPlateColor, kTintMode,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ai/AccountAIRoute.h"
 #include "ai/AnthropicClient.h"
+#include "ai/DescribedErrorPrinting.h"
 #include "ai/FakeAccountAIServices.h"
 #include "support/Await.h"
 #include "support/FakeHttpServer.h"
@@ -15,11 +16,6 @@
 #include <memory>
 
 namespace brivel {
-
-void PrintTo(const AnthropicError &error, std::ostream *os)
-{
-    *os << error.description().toStdString();
-}
 
 namespace {
 
@@ -63,10 +59,10 @@ AnthropicMessagesRequest sampleRequest()
 }
 
 /// Answers a fixed endpoint (or fails as signed out when there is none).
-class FixedRoute final : public AIRouting
+class FixedMessagesRoute final : public AIRouting
 {
 public:
-    explicit FixedRoute(std::optional<AIProxyEndpoint> endpoint) : m_endpoint(std::move(endpoint)) {}
+    explicit FixedMessagesRoute(std::optional<AIProxyEndpoint> endpoint) : m_endpoint(std::move(endpoint)) {}
     QCoro::Task<std::optional<AIProxyEndpoint>> endpoint(AIProvider, QString) override
     {
         const std::optional<AIProxyEndpoint> endpoint = m_endpoint; // co_return would move the member
@@ -265,7 +261,7 @@ TEST_F(AnthropicClientTest, FailuresBeforeSendingSendNothing)
     m_client.setRoute(std::make_shared<DirectAIRoute>());
     EXPECT_EQ(failure(), AnthropicError::missingAPIKey());
 
-    m_client.setRoute(std::make_shared<FixedRoute>(
+    m_client.setRoute(std::make_shared<FixedMessagesRoute>(
         AIProxyEndpoint{QUrl(QStringLiteral("http://proxy.example/v1/messages")), {}}));
     EXPECT_EQ(failure(), AnthropicError::invalidRequest(0, QStringLiteral("Bad endpoint")));
 

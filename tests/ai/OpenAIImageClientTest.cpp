@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ai/OpenAIImageClient.h"
+#include "ai/DescribedErrorPrinting.h"
 #include "ai/UnavailableImageGenerator.h"
 #include "art/prompts/ArtPromptBuilder.h"
 #include "support/Await.h"
@@ -19,12 +20,6 @@
 
 namespace brivel {
 
-// Internal linkage: other test files of this executable print the error too.
-static void PrintTo(const ImageGenerationError &error, std::ostream *os)
-{
-    *os << error.description().toStdString();
-}
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -34,9 +29,9 @@ using Pauses = QList<std::chrono::milliseconds>;
 
 const QString generationsPath = QStringLiteral("/v1/images/generations");
 const QString editsPath = QStringLiteral("/v1/images/edits");
-const QByteArray pngBytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, '\x01');
+const QByteArray kPngHeaderBytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, '\x01');
 
-Response imageResponse(const QByteArray &image = pngBytes, std::optional<QJsonObject> usage = {})
+Response imageResponse(const QByteArray &image = kPngHeaderBytes, std::optional<QJsonObject> usage = {})
 {
     QJsonObject root{{"created", 1}, {"data", QJsonArray{QJsonObject{{"b64_json", QString::fromLatin1(image.toBase64())}}}}};
     if (usage)
@@ -71,7 +66,7 @@ ArtImageRequest sheetRequest()
     request.transparentBackground = true;
     request.format = ArtImageRequest::Format::Png;
     request.model = QStringLiteral("gpt-image-test");
-    request.references = {StyleReference{QStringLiteral("dock-objects"), pngBytes, QStringLiteral("image/png")},
+    request.references = {StyleReference{QStringLiteral("dock-objects"), kPngHeaderBytes, QStringLiteral("image/png")},
                           StyleReference{QStringLiteral("person"), QByteArray("\xff\xd8jpeg\r\n--x"),
                                          QStringLiteral("image/jpeg")}};
     return request;
@@ -178,11 +173,11 @@ protected:
 
 TEST_F(OpenAIImageClientTest, GenerationPostsJsonInTheDocumentedOrder)
 {
-    m_server.enqueue(imageResponse(pngBytes, QJsonObject{{"input_tokens", 1000}, {"output_tokens", 4000}}));
+    m_server.enqueue(imageResponse(kPngHeaderBytes, QJsonObject{{"input_tokens", 1000}, {"output_tokens", 4000}}));
 
     const GeneratedImage image = generate();
 
-    EXPECT_EQ(image.data, pngBytes);
+    EXPECT_EQ(image.data, kPngHeaderBytes);
     EXPECT_EQ(image.inputTokens, 1000);
     EXPECT_EQ(image.outputTokens, 4000);
     EXPECT_DOUBLE_EQ(image.costUSD, 0.125);
@@ -216,7 +211,7 @@ TEST_F(OpenAIImageClientTest, GenerationPostsJsonInTheDocumentedOrder)
 
 TEST_F(OpenAIImageClientTest, EditPostsMultipartWithEveryReferenceInOrder)
 {
-    m_server.enqueue(imageResponse(pngBytes, QJsonObject{{"input_tokens", 1000}, {"output_tokens", 4000}}));
+    m_server.enqueue(imageResponse(kPngHeaderBytes, QJsonObject{{"input_tokens", 1000}, {"output_tokens", 4000}}));
     const ArtImageRequest request = sheetRequest();
 
     const GeneratedImage image = generate(request);
@@ -246,7 +241,7 @@ TEST_F(OpenAIImageClientTest, EditPostsMultipartWithEveryReferenceInOrder)
         {"form-data; name=\"background\"", {}, "transparent"},
         {"form-data; name=\"output_format\"", {}, "png"},
         {"form-data; name=\"n\"", {}, "1"},
-        {"form-data; name=\"image[]\"; filename=\"dock-objects.png\"", "image/png", pngBytes},
+        {"form-data; name=\"image[]\"; filename=\"dock-objects.png\"", "image/png", kPngHeaderBytes},
         {"form-data; name=\"image[]\"; filename=\"person.jpg\"", "image/jpeg", request.references[1].png},
     };
     ASSERT_EQ(parts.size(), wants.size());
@@ -374,7 +369,7 @@ TEST_F(OpenAIImageClientTest, RateLimitThenSuccessPausesTwoSecondsOnce)
 {
     m_server.enqueue(errorEnvelope(429, {{"message", "slow"}}));
     m_server.enqueue(imageResponse());
-    EXPECT_EQ(generate().data, pngBytes);
+    EXPECT_EQ(generate().data, kPngHeaderBytes);
     EXPECT_EQ(m_server.requestCount(), 2);
     EXPECT_EQ(m_sleeper->requested(), Pauses{2000ms});
 }
@@ -416,7 +411,7 @@ TEST_F(OpenAIImageClientTest, MissingOrMistypedUsageCountsAsZero)
         QJsonObject{{"input_tokens", "1000"}, {"output_tokens", QJsonValue::Null}},
     };
     for (const std::optional<QJsonObject> &usage : usages) {
-        m_server.enqueue(imageResponse(pngBytes, usage));
+        m_server.enqueue(imageResponse(kPngHeaderBytes, usage));
         const GeneratedImage image = generate();
         EXPECT_EQ(image.inputTokens, 0);
         EXPECT_EQ(image.outputTokens, 0);
@@ -475,7 +470,7 @@ TEST_F(OpenAIImageClientTest, TouchUpRouteRunsFirstInEveryAttempt)
     // No touch-up endpoint: painted the ordinary way.
     m_client.setRoute(std::make_shared<FixedRoute>(images));
     m_server.enqueue(generationsPath, imageResponse());
-    EXPECT_EQ(generate(request).data, pngBytes);
+    EXPECT_EQ(generate(request).data, kPngHeaderBytes);
     EXPECT_EQ(m_server.requests().last().path, generationsPath);
     EXPECT_EQ(m_server.requestCount(), 4);
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ai/AccountAIRoute.h"
+#include "ai/DescribedErrorPrinting.h"
 #include "ai/FakeAccountAIServices.h"
 #include "ai/TouchUpRoute.h"
 #include "support/Await.h"
@@ -17,11 +18,6 @@
 #include <memory>
 
 namespace brivel {
-
-void PrintTo(const ImageGenerationError &error, std::ostream *os)
-{
-    *os << error.description().toStdString();
-}
 
 namespace {
 
@@ -93,10 +89,10 @@ ArtImageRequest requestWith(QList<StyleReference> references)
 }
 
 /// Answers one fixed touch-up endpoint.
-class FixedRoute final : public AIRouting
+class FixedTouchUpRoute final : public AIRouting
 {
 public:
-    explicit FixedRoute(AIProxyEndpoint endpoint) : m_endpoint(std::move(endpoint)) {}
+    explicit FixedTouchUpRoute(AIProxyEndpoint endpoint) : m_endpoint(std::move(endpoint)) {}
     QCoro::Task<std::optional<AIProxyEndpoint>> endpoint(AIProvider, QString) override { co_return std::nullopt; }
     QCoro::Task<std::optional<AIProxyEndpoint>> touchUpEndpoint(QString, QString) override
     {
@@ -308,7 +304,7 @@ TEST_F(TouchUpRouteTest, RefusesToSendTheTokenAnywhereButHttps)
 {
     const AIProxyEndpoint endpoint{QUrl(QStringLiteral("http://account.example/fn/ai-proxy/touch-up/badge")),
                                    {{QStringLiteral("Authorization"), QStringLiteral("Bearer secret")}}};
-    TouchUpRoute route(&m_session, std::make_shared<FixedRoute>(endpoint));
+    TouchUpRoute route(&m_session, std::make_shared<FixedTouchUpRoute>(endpoint));
     try {
         test::await(route.paint(requestWith({}), badge()));
         ADD_FAILURE() << "expected an ImageGenerationError";

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ai/AccountAIRoute.h"
+#include "ai/DescribedErrorPrinting.h"
 #include "ai/FakeAccountAIServices.h"
 #include "ai/GeminiVideoClient.h"
 #include "support/Await.h"
@@ -17,11 +18,6 @@
 #include <memory>
 
 namespace brivel {
-
-void PrintTo(const LivingVideoError &error, std::ostream *os)
-{
-    *os << error.description().toStdString();
-}
 
 namespace {
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/takeover/AppleDockPin.h"
+#include "app/DockDomain.h"
 #include "app/takeover/SystemDockRelauncher.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "support/LogCapture.h"
@@ -12,7 +13,7 @@
 namespace brivel {
 namespace {
 
-const QString kDock = QStringLiteral("com.apple.dock");
+using test::kDockDomain;
 const QString kApps = QStringLiteral("persistent-apps");
 const QString kId = QStringLiteral("com.quillforge.brivel");
 const QString kAppFile = QStringLiteral("/opt/Brivel Apps/com.quillforge.brivel.desktop");
@@ -58,7 +59,7 @@ QVariantMap repointed(QVariantMap tile)
     return tile;
 }
 
-const QVariantMap kSafari = tile(QStringLiteral("com.example.web"),
+const QVariantMap kWeb = tile(QStringLiteral("com.example.web"),
                                  QStringLiteral("file:///usr/share/applications/web.desktop"));
 const QVariantMap kMail = tile(QStringLiteral("com.example.mail"),
                                QStringLiteral("file:///usr/share/applications/mail.desktop"));
@@ -66,7 +67,7 @@ const QVariantMap kMail = tile(QStringLiteral("com.example.mail"),
 TEST(AppleDockPinTiles, FindsATilesPathFromItsUrlText)
 {
     const QString appPath = QStringLiteral("/opt/Brivel Apps/com.quillforge.brivel.desktop");
-    QVariantMap noFileData = kSafari;
+    QVariantMap noFileData = kWeb;
     noFileData.insert(QStringLiteral("tile-data"),
                       QVariantMap{{QStringLiteral("bundle-identifier"), kId}});
     const struct
@@ -113,7 +114,7 @@ TEST(AppleDockPinTiles, TellsTheAppsTilesFromOthers)
 
     EXPECT_FALSE(AppleDockPin::isOtherTile(tile(kId, kOldUrl.toString()), kId, path));
     EXPECT_FALSE(AppleDockPin::isOtherTile(tile(std::nullopt, kAppText), kId, path));
-    EXPECT_TRUE(AppleDockPin::isOtherTile(kSafari, kId, path));
+    EXPECT_TRUE(AppleDockPin::isOtherTile(kWeb, kId, path));
     EXPECT_TRUE(AppleDockPin::isOtherTile(QStringLiteral("junk"), kId, path));
     const QVariantMap withoutData{{QStringLiteral("tile-type"), QStringLiteral("file-tile")}};
     EXPECT_TRUE(AppleDockPin::isOtherTile(withoutData, kId, path));
@@ -133,13 +134,13 @@ TEST(AppleDockPinTiles, PinningAddsRepointsOrLeavesTheAppsTile)
         std::optional<QVariantList> want;
     } cases[] = {
         {"empty list gets the new tile", {}, QVariantList{ourNewTile()}},
-        {"appended after others, junk kept", {kSafari, QStringLiteral("junk"), kMail},
-         QVariantList{kSafari, QStringLiteral("junk"), kMail, ourNewTile()}},
-        {"same place", {kSafari, tile(kId, kAppText)}, std::nullopt},
+        {"appended after others, junk kept", {kWeb, QStringLiteral("junk"), kMail},
+         QVariantList{kWeb, QStringLiteral("junk"), kMail, ourNewTile()}},
+        {"same place", {kWeb, tile(kId, kAppText)}, std::nullopt},
         {"same place, stored with a trailing slash",
          {tile(kId, kAppText + QLatin1Char('/'))}, std::nullopt},
-        {"old place re-pointed where it stands", {kSafari, atOldPlace, kMail},
-         QVariantList{kSafari, repointed(atOldPlace), kMail}},
+        {"old place re-pointed where it stands", {kWeb, atOldPlace, kMail},
+         QVariantList{kWeb, repointed(atOldPlace), kMail}},
         {"a tile at our path without identifier is ours", {byPathOnly}, std::nullopt},
         {"our tile without a place is left alone", {noPath}, std::nullopt},
         {"our identifier wins over a tile at our path", {otherAtOurPath, atOldPlace},
@@ -153,10 +154,10 @@ TEST(AppleDockPinTiles, PinningAddsRepointsOrLeavesTheAppsTile)
 
 TEST(AppleDockPinTiles, RepointingBuildsMissingTileData)
 {
-    const QVariantList tiles{kSafari, QVariantMap{{QStringLiteral("tile-data"), 3}}};
+    const QVariantList tiles{kWeb, QVariantMap{{QStringLiteral("tile-data"), 3}}};
     const QVariantList changed = AppleDockPin::repointingTile(tiles, 1, kAppUrl);
     ASSERT_EQ(changed.size(), 2);
-    EXPECT_EQ(changed.at(0), QVariant(kSafari));
+    EXPECT_EQ(changed.at(0), QVariant(kWeb));
     const QVariantMap want{{QStringLiteral("tile-data"),
                             QVariantMap{{QStringLiteral("file-data"), fileData(kAppText)}}}};
     EXPECT_EQ(changed.at(1), QVariant(want));
@@ -164,19 +165,19 @@ TEST(AppleDockPinTiles, RepointingBuildsMissingTileData)
 
 TEST(AppleDockPinTiles, RemovingDropsEveryTileOfTheApp)
 {
-    const QVariantList tiles{kSafari, tile(kId, kOldUrl.toString()), QStringLiteral("junk"),
+    const QVariantList tiles{kWeb, tile(kId, kOldUrl.toString()), QStringLiteral("junk"),
                              tile(std::nullopt, kAppText + QLatin1Char('/')), kMail};
     EXPECT_EQ(AppleDockPin::removingApp(tiles, kAppUrl, kId),
-              (QVariantList{kSafari, QStringLiteral("junk"), kMail}));
-    EXPECT_EQ(AppleDockPin::removingApp({kSafari, kMail}, kAppUrl, kId), std::nullopt);
+              (QVariantList{kWeb, QStringLiteral("junk"), kMail}));
+    EXPECT_EQ(AppleDockPin::removingApp({kWeb, kMail}, kAppUrl, kId), std::nullopt);
     EXPECT_EQ(AppleDockPin::removingApp({}, kAppUrl, kId), std::nullopt);
 }
 
 class AppleDockPinTest : public test::TestHomeTest
 {
 protected:
-    QVariant apps() const { return m_domains.copyValue(kDock, kApps); }
-    void seed(const QVariant &value) { m_domains.seed(kDock, kApps, value); }
+    QVariant apps() const { return m_domains.copyValue(kDockDomain, kApps); }
+    void seed(const QVariant &value) { m_domains.seed(kDockDomain, kApps, value); }
     bool pin() { return AppleDockPin::pinInAppleDock(m_domains, kAppUrl, kId, m_relauncher); }
     void repoint() { AppleDockPin::repointAppleDockTile(m_domains, kAppUrl, kId, m_relauncher); }
     void remove() { AppleDockPin::removeFromAppleDock(m_domains, kAppUrl, kId, m_relauncher); }
@@ -197,13 +198,13 @@ TEST_F(AppleDockPinTest, PinsOnceIntoAnEmptyOrMissingList)
         FakePreferenceDomains domains;
         SystemDockRelauncher relauncher;
         if (start.isValid())
-            domains.seed(kDock, kApps, start);
+            domains.seed(kDockDomain, kApps, start);
         test::LogCapture capture;
 
         EXPECT_TRUE(AppleDockPin::pinInAppleDock(domains, kAppUrl, kId, relauncher));
         ASSERT_EQ(domains.writes().size(), 1);
         EXPECT_EQ(domains.writes().at(0).value, QVariant(QVariantList{ourNewTile()}));
-        EXPECT_EQ(domains.copyValue(kDock, kApps), QVariant(QVariantList{ourNewTile()}));
+        EXPECT_EQ(domains.copyValue(kDockDomain, kApps), QVariant(QVariantList{ourNewTile()}));
         EXPECT_EQ(domains.synchronizeCount(), 1);
         EXPECT_EQ(relauncher.relaunchCount(), 1);
         EXPECT_TRUE(capture.contains(QStringLiteral("Pinned Brivel in Apple's Dock"),
@@ -225,7 +226,7 @@ TEST_F(AppleDockPinTest, NeverOverwritesPinnedAppsThatAreNotAList)
 {
     const QVariant malformed[] = {
         QStringLiteral("(garbage)"),
-        QVariant(QVariantMap{{QStringLiteral("0"), kSafari}}),
+        QVariant(QVariantMap{{QStringLiteral("0"), kWeb}}),
         QVariant(qint64(3)),
     };
     const std::pair<const char *, std::function<void()>> operations[] = {
@@ -249,7 +250,7 @@ TEST_F(AppleDockPinTest, NeverOverwritesPinnedAppsThatAreNotAList)
 
 TEST_F(AppleDockPinTest, PinKeepsEntriesItDoesNotUnderstand)
 {
-    const QVariantList start{QStringLiteral("junk"), kSafari, qint64(42)};
+    const QVariantList start{QStringLiteral("junk"), kWeb, qint64(42)};
     seed(start);
     EXPECT_TRUE(pin());
     EXPECT_EQ(apps(), QVariant(start + QVariantList{ourNewTile()}));
@@ -264,7 +265,7 @@ TEST_F(AppleDockPinTest, DoesNotRestartTheDockWhenTheListDidNotTake)
         SystemDockRelauncher relauncher;
         domains.setSynchronizeFails(syncFails);
         if (!syncFails)
-            domains.setReadBack(kDock, kApps, QVariant(QVariantList{kSafari}));
+            domains.setReadBack(kDockDomain, kApps, QVariant(QVariantList{kWeb}));
         test::LogCapture capture;
         EXPECT_FALSE(AppleDockPin::pinInAppleDock(domains, kAppUrl, kId, relauncher));
         EXPECT_EQ(relauncher.relaunchCount(), 0);
@@ -276,16 +277,16 @@ TEST_F(AppleDockPinTest, DoesNotRestartTheDockWhenTheListDidNotTake)
 
 TEST_F(AppleDockPinTest, RepointsOnlyATileThatCarriesTheIdentifier)
 {
-    const QVariantList withoutOurIdentifier{kSafari, tile(std::nullopt, kOldUrl.toString())};
+    const QVariantList withoutOurIdentifier{kWeb, tile(std::nullopt, kOldUrl.toString())};
     seed(withoutOurIdentifier);
     repoint();
     EXPECT_TRUE(untouched());
 
     const QVariantMap ours = tile(kId, kOldUrl.toString(), QStringLiteral("Brivel"));
-    seed(QVariantList{kSafari, ours, kMail});
+    seed(QVariantList{kWeb, ours, kMail});
     test::LogCapture capture;
     repoint();
-    EXPECT_EQ(apps(), QVariant(QVariantList{kSafari, repointed(ours), kMail}));
+    EXPECT_EQ(apps(), QVariant(QVariantList{kWeb, repointed(ours), kMail}));
     EXPECT_EQ(m_relauncher.relaunchCount(), 1);
     EXPECT_TRUE(capture.contains(QStringLiteral("Pointed Brivel's Dock tile at its new place"),
                                  QStringLiteral("Dock")));
@@ -298,9 +299,9 @@ TEST_F(AppleDockPinTest, RepointsOnlyATileThatCarriesTheIdentifier)
 
 TEST_F(AppleDockPinTest, RemovesTheAppsTilesAndOnlyThem)
 {
-    seed(QVariantList{kSafari, tile(kId, kAppText), kMail});
+    seed(QVariantList{kWeb, tile(kId, kAppText), kMail});
     remove();
-    EXPECT_EQ(apps(), QVariant(QVariantList{kSafari, kMail}));
+    EXPECT_EQ(apps(), QVariant(QVariantList{kWeb, kMail}));
     EXPECT_EQ(m_relauncher.relaunchCount(), 1);
 
     m_domains.clearLog();

@@ -160,10 +160,11 @@ TEST_F(MacRestorerTest, ASettingLeftToRestoreKeepsTheAgentAndTheApp)
     EXPECT_FALSE(log.contains(QStringLiteral("Uninstalled Brivel")));
 }
 
-class FakeLoginItem final : public LoginItemControlling
+// A login item that mirrors one on/off flag the test owns.
+class SwitchLoginItem final : public LoginItemControlling
 {
 public:
-    explicit FakeLoginItem(bool *enabled) : m_enabled(enabled) {}
+    explicit SwitchLoginItem(bool *enabled) : m_enabled(enabled) {}
     Status status() const override { return *m_enabled ? Status::Enabled : Status::NotRegistered; }
     void setEnabled(bool enabled) override { *m_enabled = enabled; }
 
@@ -224,7 +225,7 @@ protected:
     UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
     SystemTakeover m_takeover{m_domains, m_defaults};
     bool m_loginItemEnabled = true;
-    LoginItemSettings m_loginItem{std::make_unique<FakeLoginItem>(&m_loginItemEnabled)};
+    LoginItemSettings m_loginItem{std::make_unique<SwitchLoginItem>(&m_loginItemEnabled)};
     FakeRestoreAgent m_agent;
     FakePrompter m_prompter;
     FreedesktopTrash m_trash{m_home.dataHome() + QStringLiteral("/Trash")};

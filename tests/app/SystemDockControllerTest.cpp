@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/takeover/SystemDockController.h"
+#include "app/DockDomain.h"
 #include "app/takeover/SystemDockPreferences.h"
 #include "app/takeover/SystemDockRecord.h"
 #include "app/takeover/SystemDockRelauncher.h"
@@ -18,7 +19,7 @@
 namespace brivel {
 namespace {
 
-const QString kDock = QStringLiteral("com.apple.dock");
+using test::kDockDomain;
 const QString kAutohide = QStringLiteral("autohide");
 const QString kDelay = QStringLiteral("autohide-delay");
 const QString kRecordKey = QStringLiteral("systemDock.record");
@@ -38,8 +39,8 @@ protected:
         return controller;
     }
 
-    QVariant dock(const QString &key) const { return m_domains.copyValue(kDock, key); }
-    void seed(const QString &key, const QVariant &value) { m_domains.seed(kDock, key, value); }
+    QVariant dock(const QString &key) const { return m_domains.copyValue(kDockDomain, key); }
+    void seed(const QString &key, const QVariant &value) { m_domains.seed(kDockDomain, key, value); }
     QByteArray recordBytes() const { return m_defaults.object(kRecordKey).toByteArray(); }
     bool hasRecord() const { return m_defaults.contains(kRecordKey); }
 
@@ -185,7 +186,7 @@ TEST_F(SystemDockControllerTest, AHideThatDoesNotTakePutsTheValuesBackAndForgets
 {
     seed(kAutohide, false);
     seed(kDelay, 0.5);
-    m_domains.setReadBackWhenStored(kDock, kDelay, 1000.0, 999.9999);
+    m_domains.setReadBackWhenStored(kDockDomain, kDelay, 1000.0, 999.9999);
     auto controller = makeController();
     test::LogCapture capture;
 
@@ -204,8 +205,8 @@ TEST_F(SystemDockControllerTest, AHideWhoseRollbackDoesNotVerifyKeepsTheRecordFo
     // The user's "no" is stored as text; once written back as a Boolean false the domain answers
     // true, so putting "autohide" back does not verify, while the delay's write is refused.
     seed(kAutohide, QStringLiteral("no"));
-    m_domains.setReadBackWhenStored(kDock, kAutohide, false, true);
-    m_domains.setReadBackWhenStored(kDock, kDelay, 1000.0, 999.9999);
+    m_domains.setReadBackWhenStored(kDockDomain, kAutohide, false, true);
+    m_domains.setReadBackWhenStored(kDockDomain, kDelay, 1000.0, 999.9999);
     auto controller = makeController();
     test::LogCapture capture;
 
@@ -218,7 +219,7 @@ TEST_F(SystemDockControllerTest, AHideWhoseRollbackDoesNotVerifyKeepsTheRecordFo
     EXPECT_TRUE(capture.contains(kWillRetry));
 
     // The retry at quit or from the restore agent gives the user's values back.
-    m_domains.setReadBack(kDock, kAutohide, std::nullopt);
+    m_domains.setReadBack(kDockDomain, kAutohide, std::nullopt);
     controller->restore();
     EXPECT_EQ(dock(kAutohide), QVariant(false));
     EXPECT_FALSE(dock(kDelay).isValid());
@@ -240,7 +241,7 @@ TEST_F(SystemDockControllerTest, ARestoreThatFailsKeepsTheRecordAndTheFlag)
     ASSERT_TRUE(controller->hide());
     const QByteArray record = recordBytes();
 
-    m_domains.setReadBackWhenStored(kDock, kDelay, 0.0, 0.25);
+    m_domains.setReadBackWhenStored(kDockDomain, kDelay, 0.0, 0.25);
     m_domains.clearLog();
     test::LogCapture capture;
     controller->restore();

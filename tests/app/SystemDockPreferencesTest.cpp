@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/takeover/SystemDockController.h"
+#include "app/DockDomain.h"
 #include "app/takeover/SystemDockPreferenceObserver.h"
 #include "app/takeover/SystemDockPreferences.h"
 #include "dock/model/DockOrientation.h"
@@ -31,7 +32,7 @@ void PrintTo(const DockPin &pin, std::ostream *os)
 
 namespace {
 
-const QString kDock = QStringLiteral("com.apple.dock");
+using test::kDockDomain;
 
 // What SystemDockPreferences reads for `key`, as text: "nil" for no value.
 QString readAs(const SystemDockPreferences &preferences, const QString &key)
@@ -59,10 +60,10 @@ QString readAs(const SystemDockPreferences &preferences, const QString &key)
 TEST(SystemDockPreferences, ReadsTheDockDomainAsTheDockWould)
 {
     FakePreferenceDomains domains;
-    domains.seed(kDock, QStringLiteral("autohide"), QStringLiteral("yes"));
-    domains.seed(kDock, QStringLiteral("autohide-delay"), QStringLiteral("0.5"));
-    domains.seed(kDock, QStringLiteral("tilesize"), QStringLiteral("48"));
-    domains.seed(kDock, QStringLiteral("orientation"), QStringLiteral("top"));
+    domains.seed(kDockDomain, QStringLiteral("autohide"), QStringLiteral("yes"));
+    domains.seed(kDockDomain, QStringLiteral("autohide-delay"), QStringLiteral("0.5"));
+    domains.seed(kDockDomain, QStringLiteral("tilesize"), QStringLiteral("48"));
+    domains.seed(kDockDomain, QStringLiteral("orientation"), QStringLiteral("top"));
     const SystemDockPreferences preferences(domains);
     EXPECT_EQ(preferences.autohide(), true);
     EXPECT_EQ(preferences.autohideDelay(), 0.5);
@@ -104,7 +105,7 @@ TEST(SystemDockPreferences, ReadsTheDockDomainAsTheDockWould)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored.toString().toStdString());
         FakePreferenceDomains one;
-        one.seed(kDock, QString::fromLatin1(c.key), c.stored);
+        one.seed(kDockDomain, QString::fromLatin1(c.key), c.stored);
         EXPECT_EQ(readAs(SystemDockPreferences(one), QString::fromLatin1(c.key)),
                   QString::fromLatin1(c.read));
     }
@@ -114,15 +115,15 @@ TEST(SystemDockPreferences, AWriteCountsOnlyWhenItSynchronisesAndReadsBack)
 {
     FakePreferenceDomains domains;
     SystemDockPreferences preferences(domains);
-    domains.seed(kDock, QStringLiteral("autohide"), QStringLiteral("yes"));
+    domains.seed(kDockDomain, QStringLiteral("autohide"), QStringLiteral("yes"));
 
     EXPECT_TRUE(preferences.setAutohide(std::nullopt));
-    EXPECT_FALSE(domains.copyValue(kDock, QStringLiteral("autohide")).isValid());
+    EXPECT_FALSE(domains.copyValue(kDockDomain, QStringLiteral("autohide")).isValid());
     EXPECT_TRUE(preferences.setAutohide(false));
-    EXPECT_EQ(domains.copyValue(kDock, QStringLiteral("autohide")), QVariant(false));
+    EXPECT_EQ(domains.copyValue(kDockDomain, QStringLiteral("autohide")), QVariant(false));
     EXPECT_EQ(domains.synchronizeCount(), 2);
 
-    domains.setReadBackWhenStored(kDock, QStringLiteral("autohide-delay"), 1000.0, 999.9999);
+    domains.setReadBackWhenStored(kDockDomain, QStringLiteral("autohide-delay"), 1000.0, 999.9999);
     EXPECT_FALSE(preferences.setAutohideDelay(1000.0));
     EXPECT_TRUE(preferences.setAutohideDelay(0.0));
 
@@ -139,7 +140,7 @@ TEST(SystemDockPreferences, PersistentAppsHoldsOnlyTheListsThatArePresent)
 
     const QVariantList apps{
         QVariantMap{{QStringLiteral("tile-type"), QStringLiteral("file-tile")}}};
-    domains.seed(kDock, QStringLiteral("persistent-apps"), apps);
+    domains.seed(kDockDomain, QStringLiteral("persistent-apps"), apps);
     const QVariantMap read = preferences.persistentApps();
     EXPECT_EQ(read.keys(), QStringList{QStringLiteral("persistent-apps")});
     EXPECT_EQ(read.value(QStringLiteral("persistent-apps")), QVariant(apps));
@@ -151,20 +152,20 @@ TEST(SystemDockPreferenceObserver, EveryWatchedChangeQueuesOneCallUntilTheObserv
     int calls = 0;
     auto observer = std::make_unique<SystemDockPreferenceObserver>(domains, [&calls] { ++calls; });
 
-    domains.setValue(kDock, QStringLiteral("orientation"), QStringLiteral("left"));
-    domains.setValue(kDock, QStringLiteral("tilesize"), 40.0);
-    domains.setValue(kDock, QStringLiteral("autohide"), true);
+    domains.setValue(kDockDomain, QStringLiteral("orientation"), QStringLiteral("left"));
+    domains.setValue(kDockDomain, QStringLiteral("tilesize"), 40.0);
+    domains.setValue(kDockDomain, QStringLiteral("autohide"), true);
     // Neither another key nor another domain is watched.
-    domains.setValue(kDock, QStringLiteral("largesize"), 90.0);
+    domains.setValue(kDockDomain, QStringLiteral("largesize"), 90.0);
     domains.setValue(QStringLiteral("com.apple.finder"), QStringLiteral("autohide"), true);
     EXPECT_EQ(calls, 0); // queued, never from inside the write
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 3);
 
-    domains.setValue(kDock, QStringLiteral("tilesize"), 50.0);
+    domains.setValue(kDockDomain, QStringLiteral("tilesize"), 50.0);
     observer.reset();
     QCoreApplication::processEvents();
-    domains.setValue(kDock, QStringLiteral("tilesize"), 60.0);
+    domains.setValue(kDockDomain, QStringLiteral("tilesize"), 60.0);
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 3);
 }

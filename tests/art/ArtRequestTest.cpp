@@ -142,7 +142,7 @@ TEST(ArtStatsJson, AcceptsWholeCountsWrittenWithAFraction)
     EXPECT_THROW(ArtStats::fromJson(QJsonArray{}), DecodingError);
 }
 
-ArtRequest request()
+ArtRequest lighthouseRequest()
 {
     ArtRequest r;
     r.art.subject = QStringLiteral("a lighthouse");
@@ -153,9 +153,9 @@ ArtRequest request()
 TEST(ArtRequestEquality, PortraitsCountByBytesAndRole)
 {
     const PersonPortrait hero{QByteArray("\xff\xd8 photo"), PortraitRole::Hero};
-    ArtRequest withHero = request();
+    ArtRequest withHero = lighthouseRequest();
     withHero.portrait = hero;
-    ArtRequest sameHero = request();
+    ArtRequest sameHero = lighthouseRequest();
     sameHero.portrait = PersonPortrait{QByteArray("\xff\xd8 photo"), PortraitRole::Hero};
     ArtRequest inScene = withHero;
     inScene.portrait->role = PortraitRole::InScene;
@@ -165,24 +165,24 @@ TEST(ArtRequestEquality, PortraitsCountByBytesAndRole)
     EXPECT_EQ(withHero, sameHero);
     EXPECT_NE(withHero, inScene);
     EXPECT_NE(withHero, otherPhoto);
-    EXPECT_NE(withHero, request());
-    EXPECT_EQ(request(), request());
+    EXPECT_NE(withHero, lighthouseRequest());
+    EXPECT_EQ(lighthouseRequest(), lighthouseRequest());
 }
 
 TEST(ArtRequestEquality, EveryOtherFieldCounts)
 {
-    ArtRequest lanes = request();
+    ArtRequest lanes = lighthouseRequest();
     lanes.lanes = false;
-    ArtRequest zone = request();
+    ArtRequest zone = lighthouseRequest();
     zone.iconZone = ArtPromptBuilder::IconZone::Third;
-    ArtRequest side = request();
+    ArtRequest side = lighthouseRequest();
     side.alignment = GridAlignment::Left;
-    ArtRequest art = request();
+    ArtRequest art = lighthouseRequest();
     art.art.weather = QStringLiteral("fog");
-    ArtRequest palette = request();
+    ArtRequest palette = lighthouseRequest();
     palette.palette.accent = ThemeColor(1, 0, 0);
     for (const ArtRequest &other : {lanes, zone, side, art, palette})
-        EXPECT_NE(request(), other);
+        EXPECT_NE(lighthouseRequest(), other);
 }
 
 TEST(ArtActivityEquality, ComparesCasesAndPayloads)

@@ -23,7 +23,7 @@ using Issue = IconSheetSlicer::CellIssue;
 constexpr int kSheetWidth = 1024;
 constexpr int kSheetHeight = 1280;
 constexpr int kCell = 256;
-const QColor kCream(240, 230, 200);
+using test::kCream;
 const QColor kInk(40, 60, 140);
 
 QPointF cellCentre(int index)

@@ -24,7 +24,7 @@ QImage filled(int width, int height, const QColor &color)
 
 // ---- bright share -------------------------------------------------------------------------
 
-struct ShareCase
+struct LightShareCase
 {
     const char *name;
     QImage picture;
@@ -41,7 +41,7 @@ QImage halfAndHalf(const QColor &left, const QColor &right)
 TEST(LightStrengthBrightShare, CountsBrightSaturatedSolidsAndBrightSofts)
 {
     const QColor yellow = QColor::fromRgbF(1, 0.9f, 0.2f);
-    const ShareCase cases[] = {
+    const LightShareCase cases[] = {
         {"transparent", canvas(6, 6), {0, 0}},
         {"null picture", QImage(), {0, 0}},
         {"bright yellow (M 1, saturation 0.8)", filled(6, 6, yellow), {1, 0}},
@@ -56,7 +56,7 @@ TEST(LightStrengthBrightShare, CountsBrightSaturatedSolidsAndBrightSofts)
         {"soft bright beside solid white",
          halfAndHalf(QColor(255, 255, 255, 100), Qt::white), {0, 1}},
     };
-    for (const ShareCase &c : cases) {
+    for (const LightShareCase &c : cases) {
         SCOPED_TRACE(c.name);
         const LS::Share share = LS::brightShare(c.picture);
         EXPECT_DOUBLE_EQ(share.solid, c.want.solid);

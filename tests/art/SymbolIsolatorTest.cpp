@@ -21,7 +21,7 @@ using test::paintDisc;
 using test::paintRect;
 using Verdict = SymbolIsolator::Verdict;
 
-const QColor kCream(240, 230, 200);
+using test::kCream;
 
 QImage discOn(const QColor &backdrop, double radius, bool antialiased = false)
 {

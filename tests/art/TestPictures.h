@@ -28,4 +28,7 @@ Rgba pixelAt(const QImage &picture, int x, int y);
 /// `picture` encoded as a file of `format` ("PNG", "JPEG"), as an image model would send it.
 QByteArray encoded(const QImage &picture, const char *format);
 
+/// The warm paper backdrop the sheet and isolation tests paint their shapes on.
+inline const QColor kCream(240, 230, 200);
+
 } // namespace brivel::test

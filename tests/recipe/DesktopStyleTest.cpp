@@ -5,6 +5,7 @@
 #include "dock/shelf/Luminance.h"
 #include "folders/SceneFolderTokens.h"
 #include "recipe/DockStyleMapping.h"
+#include "recipe/RecipeTestValues.h"
 #include "recipe/ThemeRecipe.h"
 #include "recipe/ThemeStyleMapper.h"
 #include "recipe/WorldWidgetFrame.h"
@@ -18,11 +19,7 @@
 namespace brivel {
 namespace {
 
-ThemeColor hex(const char *text)
-{
-    return ThemeColor::initHex(QString::fromUtf8(text)).value();
-}
-
+using test::hex;
 const ThemeColor kClear{0, 0, 0, 0};
 
 void expectColorNear(const ThemeColor &actual, const ThemeColor &expected)

@@ -3,6 +3,7 @@
 #include "dock/model/DockStyle.h"
 #include "dock/shelf/Luminance.h"
 #include "recipe/DockStyleMapping.h"
+#include "recipe/RecipeTestValues.h"
 #include "recipe/ThemeRecipe.h"
 #include "recipe/WorldWidgetFrame.h"
 
@@ -11,16 +12,10 @@
 namespace brivel {
 namespace {
 
-ThemeColor hex(const char *text)
-{
-    const auto color = ThemeColor::initHex(QString::fromLatin1(text));
-    EXPECT_TRUE(color.has_value()) << text;
-    return color.value_or(ThemeColor{});
-}
-
+using test::hex;
 const ThemeColor kBlack{0, 0, 0, 1};
 
-double contrast(const ThemeColor &a, const ThemeColor &b)
+double contrastOverBlack(const ThemeColor &a, const ThemeColor &b)
 {
     return contrastRatio(relativeLuminance(a.composited(kBlack)), relativeLuminance(b));
 }
@@ -251,10 +246,10 @@ TEST(DockStyleMappingTest, TransparentShelfStillGetsAReadableLabelFill)
     const ThemeColor backdrop = r.palette.background.composited(kBlack);
     EXPECT_EQ(style.labelFillColor, hex("#202020").withAlpha(0.92).composited(backdrop));
     EXPECT_DOUBLE_EQ(style.labelFillColor.alpha(), 1.0);
-    EXPECT_GE(contrast(style.labelTextColor, style.labelFillColor), 4.5);
+    EXPECT_GE(contrastOverBlack(style.labelTextColor, style.labelFillColor), 4.5);
     // The mark sits on the bare backdrop: the clear shelf adds nothing there.
     EXPECT_EQ(style.indicatorColor, d.indicatorColor.withContrast(backdrop));
-    EXPECT_GE(contrast(style.indicatorColor, backdrop), 4.5);
+    EXPECT_GE(contrastOverBlack(style.indicatorColor, backdrop), 4.5);
 }
 
 TEST(DockStyleMappingTest, IconScaleIsClamped)

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "support/LocaleScope.h"
 #include "desktop/items/IconCategory.h"
+#include "recipe/RecipeTestValues.h"
+#include "recipe/SchemaNodes.h"
 #include "recipe/ThemeAmbient.h"
 #include "recipe/ThemeGrid.h"
 #include "recipe/ThemeIcons.h"
+#include "support/LocaleScope.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,17 +19,9 @@
 namespace brivel {
 namespace {
 
+using test::parsedValue;
+using test::property;
 using ::testing::Pointee;
-
-QJsonValue parsed(const char *text)
-{
-    // Wrapped so that bare scalars and null parse as well as objects.
-    const QByteArray wrapped = QByteArray("[") + text + "]";
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
-    return document.array().at(0);
-}
 
 QString enumList(const JSONValue &node)
 {
@@ -43,11 +37,6 @@ QString text(const JSONValue &node, const QString &key)
     return (member ? member->stringValue() : std::nullopt).value_or(QStringLiteral("<none>"));
 }
 
-JSONValue property(const JSONValue &node, const QString &key)
-{
-    return *node.member(QStringLiteral("properties"))->member(key);
-}
-
 using test::LocaleScope;
 
 constexpr const char *kIcons = R"({"sizeScale": 1.1, "backplate": "squircle",
@@ -57,9 +46,9 @@ constexpr const char *kIcons = R"({"sizeScale": 1.1, "backplate": "squircle",
 TEST(ThemeGrid, DecodesEncodesAndIgnoresUnknownKeys)
 {
     const ThemeGrid grid = ThemeGrid::fromJson(
-        parsed(R"({"density": "airy", "alignment": "left", "columns": 3})"), QStringLiteral("grid"));
+        parsedValue(R"({"density": "airy", "alignment": "left", "columns": 3})"), QStringLiteral("grid"));
     EXPECT_EQ(grid, (ThemeGrid{GridDensity::Airy, GridAlignment::Left}));
-    EXPECT_EQ(grid.toJson(), parsed(R"({"density": "airy", "alignment": "left"})").toObject());
+    EXPECT_EQ(grid.toJson(), parsedValue(R"({"density": "airy", "alignment": "left"})").toObject());
     EXPECT_EQ(ThemeGrid::fromJson(grid.toJson()), grid);
     EXPECT_EQ(qHash(grid, 7), qHash(ThemeGrid{GridDensity::Airy, GridAlignment::Left}, 7));
 }
@@ -67,25 +56,25 @@ TEST(ThemeGrid, DecodesEncodesAndIgnoresUnknownKeys)
 TEST(ThemeAmbient, KeepsColourListsOfAnyLength)
 {
     const ThemeAmbient none = ThemeAmbient::fromJson(
-        parsed(R"({"effect": "snow", "intensity": "high", "colors": []})"));
+        parsedValue(R"({"effect": "snow", "intensity": "high", "colors": []})"));
     EXPECT_EQ(none.effect, AmbientEffect::Snow);
     EXPECT_EQ(none.intensity, AmbientIntensity::High);
     EXPECT_TRUE(none.colors.isEmpty());
 
     // Four colours: more than the model is asked for, still kept for the sanitiser to trim.
-    const ThemeAmbient four = ThemeAmbient::fromJson(parsed(
+    const ThemeAmbient four = ThemeAmbient::fromJson(parsedValue(
         R"({"effect": "fireflies", "intensity": "low",
             "colors": ["#EBDDBF", "#000000", "#FFFFFF80", "#102030"]})"));
     ASSERT_EQ(four.colors.size(), 4);
     EXPECT_EQ(four.colors.at(2), ThemeColor(1, 1, 1, 128 / 255.0));
     EXPECT_EQ(ThemeAmbient::fromJson(four.toJson()), four);
     EXPECT_EQ(four.toJson().value(QStringLiteral("colors")),
-              parsed(R"(["#EBDDBF", "#000000", "#FFFFFF80", "#102030"])"));
+              parsedValue(R"(["#EBDDBF", "#000000", "#FFFFFF80", "#102030"])"));
 }
 
 TEST(ThemeIcons, DecodesTheExampleAndRoundTrips)
 {
-    const ThemeIcons icons = ThemeIcons::fromJson(parsed(kIcons), QStringLiteral("icons"));
+    const ThemeIcons icons = ThemeIcons::fromJson(parsedValue(kIcons), QStringLiteral("icons"));
     EXPECT_DOUBLE_EQ(icons.sizeScale, 1.1);
     EXPECT_EQ(icons.backplate, IconBackplate::Squircle);
     EXPECT_EQ(icons.plateColor, ThemeColor(1, 1, 1, 0x33 / 255.0));
@@ -95,13 +84,13 @@ TEST(ThemeIcons, DecodesTheExampleAndRoundTrips)
                                  *ThemeColor::initHex(QStringLiteral("#EBDDBF"))}));
     EXPECT_DOUBLE_EQ(icons.shadow, 0.4);
     EXPECT_EQ(icons.labelPlacement, LabelPlacement::Below);
-    EXPECT_EQ(icons.toJson(), parsed(kIcons).toObject());
+    EXPECT_EQ(icons.toJson(), parsedValue(kIcons).toObject());
     EXPECT_EQ(ThemeIcons::fromJson(icons.toJson()), icons);
 }
 
 TEST(ThemeIcons, DecodesAnEmptyTintListWhateverTheModeAndOutOfRangeNumbers)
 {
-    QJsonObject object = parsed(kIcons).toObject();
+    QJsonObject object = parsedValue(kIcons).toObject();
     object[QStringLiteral("tintColors")] = QJsonArray();
     object[QStringLiteral("sizeScale")] = 9;
     object[QStringLiteral("shadow")] = -2;
@@ -117,7 +106,7 @@ TEST(ThemeIcons, DecodesAnEmptyTintListWhateverTheModeAndOutOfRangeNumbers)
 
 TEST(ThemeIcons, EqualityAndHashFollowEveryFieldInOrder)
 {
-    const ThemeIcons icons = ThemeIcons::fromJson(parsed(kIcons));
+    const ThemeIcons icons = ThemeIcons::fromJson(parsedValue(kIcons));
     ThemeIcons swapped = icons;
     std::swap(swapped.tintColors[0], swapped.tintColors[1]);
     EXPECT_NE(swapped, icons);
@@ -137,7 +126,7 @@ TEST(ThemeIcons, EqualityAndHashFollowEveryFieldInOrder)
 
 using Decoder = std::function<void(const QJsonValue &, const QString &)>;
 
-struct MalformedCase
+struct MalformedPartCase
 {
     const char *name;
     Decoder decode;
@@ -157,7 +146,7 @@ const Decoder decodeIcons = [](const QJsonValue &json, const QString &path) {
 
 TEST(RecipeParts, MalformedInputFailsNamingTheField)
 {
-    const MalformedCase cases[] = {
+    const MalformedPartCase cases[] = {
         {"grid not an object", decodeGrid, R"(["regular", "right"])", "part"},
         {"grid null", decodeGrid, "null", "part"},
         {"grid alignment missing", decodeGrid, R"({"density": "regular"})", "part.alignment"},
@@ -220,30 +209,30 @@ TEST(RecipeParts, MalformedInputFailsNamingTheField)
                 << qPrintable(e.userMessage());
         }
     };
-    for (const MalformedCase &c : cases)
-        expectFailure(c.name, c.decode, parsed(c.json), QString::fromUtf8(c.path));
+    for (const MalformedPartCase &c : cases)
+        expectFailure(c.name, c.decode, parsedValue(c.json), QString::fromUtf8(c.path));
     for (const IconsChange &c : iconChanges) {
-        QJsonObject object = parsed(kIcons).toObject();
+        QJsonObject object = parsedValue(kIcons).toObject();
         const QString key = QString::fromUtf8(c.key);
         if (c.value)
-            object[key] = parsed(c.value);
+            object[key] = parsedValue(c.value);
         else
             object.remove(key);
         expectFailure(c.name, decodeIcons, object, QStringLiteral("part.") + key);
     }
     expectFailure("icons second tint colour malformed", decodeIcons,
                   [] {
-                      QJsonObject object = parsed(kIcons).toObject();
-                      object[QStringLiteral("tintColors")] = parsed(R"(["#000000", "#12345"])");
+                      QJsonObject object = parsedValue(kIcons).toObject();
+                      object[QStringLiteral("tintColors")] = parsedValue(R"(["#000000", "#12345"])");
                       return object;
                   }(),
                   QStringLiteral("part.tintColors[1]"));
-    expectFailure("icons an array", decodeIcons, parsed("[]"), QStringLiteral("part"));
+    expectFailure("icons an array", decodeIcons, parsedValue("[]"), QStringLiteral("part"));
 }
 
 TEST(RecipePartSchemas, GridAndAmbientNodesAreExact)
 {
-    const auto expected = [](const char *json) { return JSONValue::fromQJson(parsed(json)); };
+    const auto expected = [](const char *json) { return JSONValue::fromQJson(parsedValue(json)); };
     EXPECT_EQ(ThemeGrid::schema(), expected(R"({
         "type": "object",
         "properties": {

@@ -5,6 +5,7 @@
 #include "dock/shelf/Luminance.h"
 #include "foundation/CanonicalJson.h"
 #include "foundation/Graphemes.h"
+#include "recipe/RecipeTestValues.h"
 #include "recipe/ThemeRecipe.h"
 
 #include <QJsonArray>
@@ -20,15 +21,12 @@
 namespace brivel {
 namespace {
 
+using test::contrast;
+using test::hex;
 using namespace Qt::StringLiterals;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-ThemeColor hex(const char *text)
-{
-    return *ThemeColor::initHex(QString::fromLatin1(text));
-}
 
 QSet<FontFamily> systemFamilies()
 {
@@ -39,11 +37,6 @@ ThemeRecipe sanitizedRecipe(const ThemeRecipe &recipe,
                             const QSet<FontFamily> &families = systemFamilies())
 {
     return RecipeSanitizer::sanitized(recipe, families);
-}
-
-double contrast(const ThemeColor &a, const ThemeColor &b)
-{
-    return contrastRatio(relativeLuminance(a), relativeLuminance(b));
 }
 
 // Every number anywhere in `json`, so a field a sanitiser forgot is still looked at.

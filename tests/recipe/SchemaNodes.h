@@ -21,6 +21,12 @@ inline JSONValue nodeAt(const JSONValue &node, const QStringList &keys)
     return *current;
 }
 
+/// The schema of the object node's property `key`; null when there is none.
+inline JSONValue property(const JSONValue &node, const QString &key)
+{
+    return nodeAt(node, {QStringLiteral("properties"), key});
+}
+
 /// The elements of an array node as texts ("<not a string>" for any other element); empty when
 /// the node is not an array.
 inline QStringList strings(const JSONValue &array)

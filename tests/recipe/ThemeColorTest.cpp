@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/Luminance.h"
 #include "recipe/RecipeCoding.h"
+#include "recipe/RecipeTestValues.h"
 #include "recipe/ThemeColor.h"
 
 #include <QJsonArray>
@@ -22,24 +23,14 @@ void PrintTo(const ThemeColor &color, std::ostream *os)
 
 namespace {
 
+using test::contrast;
+using test::hex;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 ThemeColor bytes(int red, int green, int blue, int alpha = 255)
 {
     return ThemeColor(red / 255.0, green / 255.0, blue / 255.0, alpha / 255.0);
-}
-
-ThemeColor hex(const char *text)
-{
-    const std::optional<ThemeColor> color = ThemeColor::initHex(QString::fromUtf8(text));
-    EXPECT_TRUE(color.has_value()) << text;
-    return color.value_or(ThemeColor());
-}
-
-double contrast(const ThemeColor &a, const ThemeColor &b)
-{
-    return contrastRatio(relativeLuminance(a), relativeLuminance(b));
 }
 
 TEST(ThemeColorParsing, ReadsSixOrEightDigitsInAnyCase)

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "SchemaNodes.h"
-#include "support/LocaleScope.h"
 #include "dock/shelf/DockLightKind.h"
 #include "dock/shelf/DockShelfEdgeStyle.h"
 #include "dock/view/DockAppIcons.h"
+#include "recipe/RecipeTestValues.h"
 #include "recipe/ThemeDock.h"
+#include "support/LocaleScope.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,20 +16,16 @@
 namespace brivel {
 namespace {
 
+using test::parsedObject;
 using namespace Qt::StringLiterals;
 using test::nodeAt;
 using test::strings;
 
 using test::LocaleScope;
 
-QJsonObject parsed(const char *json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
-
 QJsonObject validDockJson()
 {
-    return parsed(R"({
+    return parsedObject(R"({
         "shelf": "wood", "shelfColor": "#6B4423", "trimColor": "#D4A373CC",
         "iconFrame": "gilded", "frameColor": "#C9A227", "indicator": "diamond",
         "indicatorColor": "#FFF3B0",
@@ -39,7 +36,7 @@ QJsonObject validDockJson()
 
 QJsonObject validAppIconsJson()
 {
-    return parsed(R"({"style": "tinted", "tint": "sepia", "tintStrength": 0.3})");
+    return parsedObject(R"({"style": "tinted", "tint": "sepia", "tintStrength": 0.3})");
 }
 
 QString textAt(const JSONValue &node, const QStringList &keys)
@@ -100,7 +97,7 @@ TEST(ThemeDock, EqualityAndHashingCoverAppIcons)
     EXPECT_EQ(qHash(again, 7), qHash(designed, 7));
 }
 
-struct MalformedCase
+struct MalformedDockCase
 {
     const char *name;
     QJsonValue input;
@@ -141,7 +138,7 @@ TEST(ThemeDock, MalformedInputFailsNamingTheField)
     QJsonObject badFont = validDockJson().value(u"labelFont"_s).toObject();
     badFont.remove(u"tracking"_s);
 
-    const MalformedCase cases[] = {
+    const MalformedDockCase cases[] = {
         {"not an object", QJsonArray{1, 2}, "dock"},
         {"null", QJsonValue::Null, "dock"},
         {"concrete is not a shelf", dockWith(u"shelf"_s, u"concrete"_s), "dock.shelf"},
@@ -167,7 +164,7 @@ TEST(ThemeDock, MalformedInputFailsNamingTheField)
         {"appIcons tint null", dockWithAppIcons(appIconsWith(u"tint"_s, QJsonValue::Null)),
          "dock.appIcons.tint"},
     };
-    for (const MalformedCase &c : cases) {
+    for (const MalformedDockCase &c : cases) {
         SCOPED_TRACE(c.name);
         try {
             ThemeDock::fromJson(c.input, u"dock"_s);

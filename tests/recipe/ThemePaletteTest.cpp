@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "recipe/RecipeCoding.h"
+#include "recipe/RecipeTestValues.h"
 #include "recipe/ThemePalette.h"
 
 #include <QJsonArray>
@@ -11,12 +12,8 @@
 namespace brivel {
 namespace {
 
+using test::hex;
 using ::testing::Pointee;
-
-ThemeColor hex(const char *text)
-{
-    return ThemeColor::initHex(QString::fromUtf8(text)).value();
-}
 
 // The colours of the world used when nothing has been saved.
 ThemePalette worldDefaultPalette()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "recipe/ThemeRecipe.h"
+#include "recipe/RecipeTestValues.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,20 +13,14 @@
 namespace brivel {
 namespace {
 
+using test::parsedObject;
 using namespace Qt::StringLiterals;
-
-QJsonObject parsed(const char *json)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json));
-    EXPECT_TRUE(document.isObject()) << json;
-    return document.object();
-}
 
 // The default recipe written out by hand from its definition, so a wrong constant in the code
 // cannot agree with itself.
 QJsonObject expectedDefaultJson()
 {
-    return parsed(R"({
+    return parsedObject(R"({
         "name": "Brivel Default",
         "mood": "Your own wallpaper with clean, legible icons.",
         "palette": {"background": "#1C1C1E", "surface": "#2C2C2E99", "surfaceSecondary": "#3A3A3CB3",

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "support/LocaleScope.h"
 #include "art/fonts/FontCatalog.h"
+#include "recipe/RecipeTestValues.h"
+#include "recipe/SchemaNodes.h"
 #include "recipe/ThemeTypography.h"
+#include "support/LocaleScope.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,16 +17,8 @@ using namespace Qt::StringLiterals;
 namespace brivel {
 namespace {
 
-QJsonValue parsed(const char *text)
-{
-    // Wrapped so that bare scalars and null parse as well as objects.
-    const QByteArray wrapped = QByteArray("[") + text + "]";
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
-    return document.array().at(0);
-}
-
+using test::parsedValue;
+using test::property;
 using test::LocaleScope;
 using ::testing::Pointee;
 
@@ -33,7 +27,7 @@ constexpr const char *kLabelFont = R"({"family": "Avenir Next", "weight": "mediu
 
 QJsonObject typographyJson()
 {
-    return parsed(R"({
+    return parsedValue(R"({
         "label": {"family": "Avenir Next", "weight": "medium", "sizeScale": 1,
                   "letterCase": "asIs", "tracking": 0},
         "widget": {"family": "Chalkboard SE", "weight": "light", "sizeScale": 0.9,
@@ -68,17 +62,12 @@ QStringList enumOf(const JSONValue &node)
     return values;
 }
 
-JSONValue property(const JSONValue &node, const QString &key)
-{
-    return *node.member(u"properties"_s)->member(key);
-}
-
 TEST(ThemeFont, DecodesAndEncodesEveryKey)
 {
-    const ThemeFont font = ThemeFont::fromJson(parsed(kLabelFont));
+    const ThemeFont font = ThemeFont::fromJson(parsedValue(kLabelFont));
     EXPECT_EQ(font, (ThemeFont{FontFamily::AvenirNext, ThemeFontWeight::Medium, 1,
                                LetterCase::AsIs, 0}));
-    EXPECT_EQ(font.toJson(), parsed(kLabelFont).toObject());
+    EXPECT_EQ(font.toJson(), parsedValue(kLabelFont).toObject());
 
     // The family travels as its name, never as the case name.
     const ThemeFont chalk{FontFamily::ChalkboardSE, ThemeFontWeight::Heavy, 1.25,
@@ -88,7 +77,7 @@ TEST(ThemeFont, DecodesAndEncodesEveryKey)
     EXPECT_EQ(ThemeFont::fromJson(chalk.toJson()), chalk);
 
     // Members the record does not know are ignored.
-    QJsonObject extra = parsed(kLabelFont).toObject();
+    QJsonObject extra = parsedValue(kLabelFont).toObject();
     extra.insert(u"italic"_s, true);
     EXPECT_EQ(ThemeFont::fromJson(extra), font);
 }
@@ -104,7 +93,7 @@ TEST(ThemeTypography, RoundTripsItsThreeFonts)
     EXPECT_EQ(ThemeTypography::fromJson(typography.toJson()), typography);
 }
 
-struct MalformedCase
+struct MalformedFontCase
 {
     const char *name;
     QJsonValue input;
@@ -114,7 +103,7 @@ struct MalformedCase
 TEST(ThemeTypography, MalformedInputFailsNamingTheField)
 {
     const QJsonObject good = typographyJson();
-    const MalformedCase cases[] = {
+    const MalformedFontCase cases[] = {
         {"not an object", QJsonArray{1, 2}, "typography"},
         {"null", QJsonValue::Null, "typography"},
         {"text", u"SF Pro"_s, "typography"},
@@ -142,7 +131,7 @@ TEST(ThemeTypography, MalformedInputFailsNamingTheField)
         {"tracking as array", with(good, u"clock.tracking"_s, QJsonArray{1}),
          "typography.clock.tracking"},
     };
-    for (const MalformedCase &c : cases) {
+    for (const MalformedFontCase &c : cases) {
         SCOPED_TRACE(c.name);
         try {
             ThemeTypography::fromJson(c.input, u"typography"_s);
@@ -153,7 +142,7 @@ TEST(ThemeTypography, MalformedInputFailsNamingTheField)
     }
 
     // No key of a font has a default.
-    for (const QString &key : parsed(kLabelFont).toObject().keys()) {
+    for (const QString &key : parsedValue(kLabelFont).toObject().keys()) {
         SCOPED_TRACE(key.toStdString());
         try {
             ThemeTypography::fromJson(with(good, u"label."_s + key, QJsonValue::Undefined));

@@ -195,7 +195,7 @@ TEST(ThemeArt, AbsentNullAndEmptyOptionalsStayDistinct)
 
 enum class Part { Widget, Wallpaper, Art };
 
-struct MalformedCase
+struct MalformedArtCase
 {
     const char *name;
     Part part;
@@ -204,7 +204,7 @@ struct MalformedCase
     const char *path;  // the field the error must name
 };
 
-class MalformedInput : public ::testing::TestWithParam<MalformedCase>
+class MalformedInput : public ::testing::TestWithParam<MalformedArtCase>
 {};
 
 void decode(Part part, const QJsonValue &json)
@@ -218,7 +218,7 @@ void decode(Part part, const QJsonValue &json)
 
 TEST_P(MalformedInput, FailsWithADecodingErrorNamingTheField)
 {
-    const MalformedCase &c = GetParam();
+    const MalformedArtCase &c = GetParam();
     QJsonValue json;
     if (c.key == nullptr) {
         json = QJsonDocument::fromJson(QByteArray("[") + c.value + "]").array().at(0);
@@ -244,60 +244,60 @@ TEST_P(MalformedInput, FailsWithADecodingErrorNamingTheField)
 INSTANTIATE_TEST_SUITE_P(
     Parts, MalformedInput,
     ::testing::Values(
-        MalformedCase{"widget_array", Part::Widget, nullptr, "[]", "widget"},
-        MalformedCase{"widget_null", Part::Widget, nullptr, "null", "widget"},
-        MalformedCase{"widget_no_shadow", Part::Widget, "shadow", nullptr, "widget.shadow"},
-        MalformedCase{"widget_no_showDate", Part::Widget, "showDate", nullptr, "widget.showDate"},
-        MalformedCase{"widget_null_clockFormat", Part::Widget, "clockFormat", "null",
+        MalformedArtCase{"widget_array", Part::Widget, nullptr, "[]", "widget"},
+        MalformedArtCase{"widget_null", Part::Widget, nullptr, "null", "widget"},
+        MalformedArtCase{"widget_no_shadow", Part::Widget, "shadow", nullptr, "widget.shadow"},
+        MalformedArtCase{"widget_no_showDate", Part::Widget, "showDate", nullptr, "widget.showDate"},
+        MalformedArtCase{"widget_null_clockFormat", Part::Widget, "clockFormat", "null",
                       "widget.clockFormat"},
-        MalformedCase{"widget_text_borderWidth", Part::Widget, "borderWidth", "\"1\"",
+        MalformedArtCase{"widget_text_borderWidth", Part::Widget, "borderWidth", "\"1\"",
                       "widget.borderWidth"},
-        MalformedCase{"widget_text_showDate", Part::Widget, "showDate", "\"true\"",
+        MalformedArtCase{"widget_text_showDate", Part::Widget, "showDate", "\"true\"",
                       "widget.showDate"},
-        MalformedCase{"widget_unknown_material", Part::Widget, "material", "\"frosted\"",
+        MalformedArtCase{"widget_unknown_material", Part::Widget, "material", "\"frosted\"",
                       "widget.material"},
-        MalformedCase{"widget_cased_corner", Part::Widget, "cornerStyle", "\"Rounded\"",
+        MalformedArtCase{"widget_cased_corner", Part::Widget, "cornerStyle", "\"Rounded\"",
                       "widget.cornerStyle"},
-        MalformedCase{"widget_unknown_frame", Part::Widget, "frame", "\"oak\"", "widget.frame"},
-        MalformedCase{"widget_number_frame", Part::Widget, "frame", "3", "widget.frame"},
-        MalformedCase{"wallpaper_string", Part::Wallpaper, nullptr, "\"solid\"", "wallpaper"},
-        MalformedCase{"wallpaper_no_grain", Part::Wallpaper, "grain", nullptr, "wallpaper.grain"},
-        MalformedCase{"wallpaper_no_colors", Part::Wallpaper, "colors", nullptr,
+        MalformedArtCase{"widget_unknown_frame", Part::Widget, "frame", "\"oak\"", "widget.frame"},
+        MalformedArtCase{"widget_number_frame", Part::Widget, "frame", "3", "widget.frame"},
+        MalformedArtCase{"wallpaper_string", Part::Wallpaper, nullptr, "\"solid\"", "wallpaper"},
+        MalformedArtCase{"wallpaper_no_grain", Part::Wallpaper, "grain", nullptr, "wallpaper.grain"},
+        MalformedArtCase{"wallpaper_no_colors", Part::Wallpaper, "colors", nullptr,
                       "wallpaper.colors"},
-        MalformedCase{"wallpaper_null_tintOpacity", Part::Wallpaper, "tintOpacity", "null",
+        MalformedArtCase{"wallpaper_null_tintOpacity", Part::Wallpaper, "tintOpacity", "null",
                       "wallpaper.tintOpacity"},
-        MalformedCase{"wallpaper_kind_linear", Part::Wallpaper, "kind", "\"linear\"",
+        MalformedArtCase{"wallpaper_kind_linear", Part::Wallpaper, "kind", "\"linear\"",
                       "wallpaper.kind"},
-        MalformedCase{"wallpaper_unknown_pattern", Part::Wallpaper, "pattern", "\"hexagons\"",
+        MalformedArtCase{"wallpaper_unknown_pattern", Part::Wallpaper, "pattern", "\"hexagons\"",
                       "wallpaper.pattern"},
-        MalformedCase{"wallpaper_colors_string", Part::Wallpaper, "colors", "\"#FFFFFF\"",
+        MalformedArtCase{"wallpaper_colors_string", Part::Wallpaper, "colors", "\"#FFFFFF\"",
                       "wallpaper.colors"},
-        MalformedCase{"wallpaper_bad_first_color", Part::Wallpaper, "colors", "[\"#12\"]",
+        MalformedArtCase{"wallpaper_bad_first_color", Part::Wallpaper, "colors", "[\"#12\"]",
                       "wallpaper.colors[0]"},
-        MalformedCase{"wallpaper_null_second_color", Part::Wallpaper, "colors",
+        MalformedArtCase{"wallpaper_null_second_color", Part::Wallpaper, "colors",
                       "[\"#000000\", null]", "wallpaper.colors[1]"},
-        MalformedCase{"wallpaper_named_patternColor", Part::Wallpaper, "patternColor", "\"red\"",
+        MalformedArtCase{"wallpaper_named_patternColor", Part::Wallpaper, "patternColor", "\"red\"",
                       "wallpaper.patternColor"},
-        MalformedCase{"wallpaper_number_tintColor", Part::Wallpaper, "tintColor", "0",
+        MalformedArtCase{"wallpaper_number_tintColor", Part::Wallpaper, "tintColor", "0",
                       "wallpaper.tintColor"},
-        MalformedCase{"wallpaper_text_angle", Part::Wallpaper, "angle", "\"90\"",
+        MalformedArtCase{"wallpaper_text_angle", Part::Wallpaper, "angle", "\"90\"",
                       "wallpaper.angle"},
-        MalformedCase{"art_array", Part::Art, nullptr, "[]", "art"},
-        MalformedCase{"art_no_iconStyle", Part::Art, "iconStyle", nullptr, "art.iconStyle"},
-        MalformedCase{"art_null_subject", Part::Art, "subject", "null", "art.subject"},
-        MalformedCase{"art_number_weather", Part::Art, "weather", "3", "art.weather"},
-        MalformedCase{"art_bottom_placement", Part::Art, "focalPlacement", "\"bottom\"",
+        MalformedArtCase{"art_array", Part::Art, nullptr, "[]", "art"},
+        MalformedArtCase{"art_no_iconStyle", Part::Art, "iconStyle", nullptr, "art.iconStyle"},
+        MalformedArtCase{"art_null_subject", Part::Art, "subject", "null", "art.subject"},
+        MalformedArtCase{"art_number_weather", Part::Art, "weather", "3", "art.weather"},
+        MalformedArtCase{"art_bottom_placement", Part::Art, "focalPlacement", "\"bottom\"",
                       "art.focalPlacement"},
-        MalformedCase{"art_motifs_string", Part::Art, "motifs", "\"cranes\"", "art.motifs"},
-        MalformedCase{"art_motif_number", Part::Art, "motifs", "[\"pine\", 4]", "art.motifs[1]"},
-        MalformedCase{"art_widgetFrame_object", Part::Art, "widgetFrame", "{}", "art.widgetFrame"},
-        MalformedCase{"art_requiredText_object", Part::Art, "requiredText", "{}",
+        MalformedArtCase{"art_motifs_string", Part::Art, "motifs", "\"cranes\"", "art.motifs"},
+        MalformedArtCase{"art_motif_number", Part::Art, "motifs", "[\"pine\", 4]", "art.motifs[1]"},
+        MalformedArtCase{"art_widgetFrame_object", Part::Art, "widgetFrame", "{}", "art.widgetFrame"},
+        MalformedArtCase{"art_requiredText_object", Part::Art, "requiredText", "{}",
                       "art.requiredText"},
-        MalformedCase{"art_requiredText_string_entry", Part::Art, "requiredText", "[\"Cabin\"]",
+        MalformedArtCase{"art_requiredText_string_entry", Part::Art, "requiredText", "[\"Cabin\"]",
                       "art.requiredText[0]"},
-        MalformedCase{"art_requiredText_no_placement", Part::Art, "requiredText",
+        MalformedArtCase{"art_requiredText_no_placement", Part::Art, "requiredText",
                       "[{\"text\": \"Cabin\"}]", "art.requiredText[0].placement"},
-        MalformedCase{
+        MalformedArtCase{
             "art_requiredText_null_text", Part::Art, "requiredText",
             "[{\"text\": \"A\", \"placement\": \"p\"}, {\"text\": null, \"placement\": \"p\"}]",
             "art.requiredText[1].text"}),

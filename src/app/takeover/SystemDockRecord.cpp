@@ -12,8 +12,8 @@
 namespace brivel {
 namespace {
 
-const QString kAutohide = QStringLiteral("originalAutohide");
-const QString kAutohideDelay = QStringLiteral("originalAutohideDelay");
+const QString kOriginalAutohide = QStringLiteral("originalAutohide");
+const QString kOriginalAutohideDelay = QStringLiteral("originalAutohideDelay");
 
 } // namespace
 
@@ -21,9 +21,9 @@ QJsonObject SystemDockRecord::toJson() const
 {
     QJsonObject object;
     if (originalAutohide)
-        object.insert(kAutohide, *originalAutohide);
+        object.insert(kOriginalAutohide, *originalAutohide);
     if (originalAutohideDelay)
-        object.insert(kAutohideDelay, *originalAutohideDelay);
+        object.insert(kOriginalAutohideDelay, *originalAutohideDelay);
     return object;
 }
 
@@ -33,11 +33,11 @@ std::optional<SystemDockRecord> SystemDockRecord::fromJson(const QJsonValue &jso
         return std::nullopt;
     const QJsonObject object = json.toObject();
     SystemDockRecord record;
-    if (const QJsonValue autohide = object.value(kAutohide); autohide.isBool())
+    if (const QJsonValue autohide = object.value(kOriginalAutohide); autohide.isBool())
         record.originalAutohide = autohide.toBool();
     else if (!autohide.isUndefined() && !autohide.isNull())
         return std::nullopt;
-    if (const QJsonValue delay = object.value(kAutohideDelay); delay.isDouble())
+    if (const QJsonValue delay = object.value(kOriginalAutohideDelay); delay.isDouble())
         record.originalAutohideDelay = delay.toDouble();
     else if (!delay.isUndefined() && !delay.isNull())
         return std::nullopt;

@@ -8,7 +8,7 @@ namespace brivel {
 
 namespace {
 
-DesktopStyle makeStandard()
+DesktopStyle makeStandardDesktopStyle()
 {
     // The system-only catalog: the standard style must not depend on which extra fonts this
     // machine has. "SF Rounded" and "SF Mono" fall back to the desktop's rounded and
@@ -36,7 +36,7 @@ DesktopStyle makeStandard()
 
 const DesktopStyle &DesktopStyle::standard()
 {
-    static const DesktopStyle s_standard = makeStandard();
+    static const DesktopStyle s_standard = makeStandardDesktopStyle();
     return s_standard;
 }
 

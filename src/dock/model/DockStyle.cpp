@@ -11,7 +11,7 @@ ThemeColor hex(const char *text)
     return ThemeColor::initHex(QString::fromLatin1(text)).value_or(ThemeColor{});
 }
 
-DockStyle makeStandard()
+DockStyle makeStandardDockStyle()
 {
     DockStyle style;
     style.shelf = DockShelf::Glass;
@@ -42,7 +42,7 @@ DockStyle makeStandard()
 
 const DockStyle &DockStyle::standard()
 {
-    static const DockStyle s_standard = makeStandard();
+    static const DockStyle s_standard = makeStandardDockStyle();
     return s_standard;
 }
 
