@@ -42,7 +42,7 @@ TEST(LivingPowerMonitor, StartsFromTheReadingAndNotifiesOnlyOnChange)
     EXPECT_EQ(changes.count(), 1);
 }
 
-struct AmbientCase
+struct AmbientActivityCase
 {
     const char *name;
     LivingSignalsReading reading;
@@ -51,7 +51,7 @@ struct AmbientCase
 
 TEST(AmbientActivityMonitor, RunsUnlessAsleepLockedSavingPowerOrReducingMotion)
 {
-    const AmbientCase cases[] = {
+    const AmbientActivityCase cases[] = {
         {"nothing", {}, true},
         {"displays asleep", {.areDisplaysAsleep = true}, false},
         {"locked", {.isSessionLocked = true}, false},
@@ -60,7 +60,7 @@ TEST(AmbientActivityMonitor, RunsUnlessAsleepLockedSavingPowerOrReducingMotion)
         {"on battery", {.isOnBattery = true}, true},
         {"full screen", {.isFullScreenSpace = true}, true},
     };
-    for (const AmbientCase &c : cases) {
+    for (const AmbientActivityCase &c : cases) {
         SCOPED_TRACE(c.name);
         FakeLivingSignals source;
         source.setReading(c.reading);
