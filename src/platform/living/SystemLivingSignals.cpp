@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 // X headers last: they define macros that clash with Qt's names.
 #include <xcb/dpms.h>
