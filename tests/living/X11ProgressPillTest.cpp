@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#include "living/ProgressPillPanel.h"
+
+#include "support/FakeSleeper.h"
+#include "support/X11TestServer.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace brivel {
+namespace {
+
+TEST(X11ProgressPill, ShowsAsANotificationWithoutTakingTheFocus)
+{
+    test::X11TestServer server;
+    if (!server.waitForWindowManager())
+        GTEST_SKIP() << "no X display with a window manager";
+    // Another app's window is active while the pill comes and changes.
+    const xcb_window_t other = server.openWindow(uint32_t(QCoreApplication::applicationPid()) + 1000);
+    ASSERT_TRUE(server.isManaged(other));
+    server.activate(other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.activeWindow() == other; }, 10000));
+
+    test::FakeSleeper sleeper;
+    ProgressPillPanel pill(sleeper);
+    pill.show(QStringLiteral("Painting the Dock…"), true);
+    const auto pillWindow = xcb_window_t(pill.panel()->winId());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.isViewable(pillWindow); }, 10000));
+    EXPECT_EQ(server.property(pillWindow, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM),
+              std::vector<uint32_t>{server.atom("_NET_WM_WINDOW_TYPE_NOTIFICATION")});
+
+    // Give the window manager time to act on the new window, and on a new text.
+    QTest::qWait(500);
+    pill.show(QStringLiteral("Done"));
+    QTest::qWait(300);
+    EXPECT_EQ(server.activeWindow(), other);
+    pill.hide();
+}
+
+} // namespace
+} // namespace brivel

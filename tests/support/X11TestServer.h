@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QTest>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+namespace brivel::test {
+
+/// A test's own look at the X server, independent of the code under test and of Qt's platform:
+/// its own connection to $DISPLAY (none without one), property reads, and ordinary windows of
+/// another client that it destroys at the end. Include it only from files kept out of unity
+/// batches.
+class X11TestServer
+{
+public:
+    X11TestServer()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            return;
+        int screen = 0;
+        m_connection = xcb_connect(nullptr, &screen);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+        for (int i = 0; i < screen; ++i)
+            xcb_screen_next(&it);
+        m_root = it.data->root;
+    }
+    ~X11TestServer()
+    {
+        for (xcb_window_t window : m_windows)
+            xcb_destroy_window(m_connection, window);
+        if (m_connection) {
+            xcb_flush(m_connection);
+            xcb_disconnect(m_connection);
+        }
+    }
+    X11TestServer(const X11TestServer &) = delete;
+    X11TestServer &operator=(const X11TestServer &) = delete;
+
+    xcb_window_t root() const { return m_root; }
+
+    bool hasWindowManager() { return m_root != XCB_NONE && !property(m_root, "_NET_SUPPORTED", XCB_ATOM_ATOM).empty(); }
+    /// The window manager may still be starting when a test begins.
+    bool waitForWindowManager()
+    {
+        return m_root != XCB_NONE && QTest::qWaitFor([&] { return hasWindowManager(); }, 10000);
+    }
+
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return atom;
+    }
+
+    /// The 32-bit items of a property; empty when it is missing or of another type.
+    std::vector<uint32_t> property(xcb_window_t window, const char *name, xcb_atom_t type)
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, atom(name), type, 0, 1024), nullptr);
+        std::vector<uint32_t> values;
+        if (reply && reply->type == type && reply->format == 32) {
+            const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return values;
+    }
+
+    bool isManaged(xcb_window_t window)
+    {
+        const auto clients = property(m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
+        return std::find(clients.begin(), clients.end(), window) != clients.end();
+    }
+
+    bool isViewable(xcb_window_t window)
+    {
+        xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
+        const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return viewable;
+    }
+
+    xcb_window_t activeWindow()
+    {
+        const auto active = property(m_root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+        return active.empty() ? xcb_window_t(XCB_NONE) : active.front();
+    }
+
+    /// A top-level window that claims to belong to process `pid`, shown and managed.
+    xcb_window_t openWindow(uint32_t pid)
+    {
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 100, 100, 200, 150, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL,
+                            32, 1, &pid);
+        xcb_map_window(m_connection, window);
+        xcb_flush(m_connection);
+        m_windows.push_back(window);
+        (void)QTest::qWaitFor([&] { return isManaged(window); }, 10000); // callers check
+        return window;
+    }
+
+    void activate(xcb_window_t window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("_NET_ACTIVE_WINDOW");
+        message.data.data32[0] = 2; // from a pager: honoured without focus-stealing checks
+        xcb_send_event(m_connection, 0, m_root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&message));
+        xcb_flush(m_connection);
+    }
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = XCB_NONE;
+    std::vector<xcb_window_t> m_windows;
+};
+
+} // namespace brivel::test
