@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "living/LivingSystemState.h"
+#include "platform/living/LivingSystemState.h"
 
 namespace brivel {
 

@@ -26,9 +26,7 @@ void LivingPowerMonitor::refresh()
 LivingSystemState LivingPowerMonitor::readState() const
 {
     // The session lock is the ambient effects' concern, not the wallpapers'.
-    const LivingSignalsReading reading = m_source.read();
-    return {reading.isOnBattery, reading.isLowPowerMode, reading.areDisplaysAsleep,
-            reading.reducesMotion, reading.isFullScreenSpace};
+    return m_source.read();
 }
 
 } // namespace brivel

@@ -13,10 +13,18 @@
 namespace brivel {
 namespace {
 
+LivingSignalsReading readingOf(const LivingSystemState &state, bool isSessionLocked = false)
+{
+    LivingSignalsReading reading;
+    static_cast<LivingSystemState &>(reading) = state;
+    reading.isSessionLocked = isSessionLocked;
+    return reading;
+}
+
 TEST(LivingPowerMonitor, StartsFromTheReadingAndNotifiesOnlyOnChange)
 {
     FakeLivingSignals source;
-    source.setReading({.isOnBattery = true, .isFullScreenSpace = true});
+    source.setReading(readingOf({.isOnBattery = true, .isFullScreenSpace = true}));
     LivingPowerMonitor monitor(source);
     EXPECT_EQ(monitor.state(), (LivingSystemState{.isOnBattery = true, .isFullScreenSpace = true}));
 
@@ -25,11 +33,11 @@ TEST(LivingPowerMonitor, StartsFromTheReadingAndNotifiesOnlyOnChange)
     EXPECT_EQ(changes.count(), 0);
 
     // The lock belongs to the ambient effects; alone it is no change of the power state.
-    source.setReading({.isOnBattery = true, .isFullScreenSpace = true, .isSessionLocked = true});
+    source.setReading(readingOf({.isOnBattery = true, .isFullScreenSpace = true}, true));
     monitor.refresh();
     EXPECT_EQ(changes.count(), 0);
 
-    source.setReading({.isLowPowerMode = true, .areDisplaysAsleep = true, .reducesMotion = true});
+    source.setReading(readingOf({.isLowPowerMode = true, .areDisplaysAsleep = true, .reducesMotion = true}));
     monitor.refresh();
     ASSERT_EQ(changes.count(), 1);
     const LivingSystemState current{.isLowPowerMode = true, .areDisplaysAsleep = true, .reducesMotion = true};
@@ -52,13 +60,13 @@ struct AmbientActivityCase
 TEST(AmbientActivityMonitor, RunsUnlessAsleepLockedSavingPowerOrReducingMotion)
 {
     const AmbientActivityCase cases[] = {
-        {"nothing", {}, true},
-        {"displays asleep", {.areDisplaysAsleep = true}, false},
-        {"locked", {.isSessionLocked = true}, false},
-        {"low power", {.isLowPowerMode = true}, false},
-        {"reduce motion", {.reducesMotion = true}, false},
-        {"on battery", {.isOnBattery = true}, true},
-        {"full screen", {.isFullScreenSpace = true}, true},
+        {"nothing", readingOf({}), true},
+        {"displays asleep", readingOf({.areDisplaysAsleep = true}), false},
+        {"locked", readingOf({}, true), false},
+        {"low power", readingOf({.isLowPowerMode = true}), false},
+        {"reduce motion", readingOf({.reducesMotion = true}), false},
+        {"on battery", readingOf({.isOnBattery = true}), true},
+        {"full screen", readingOf({.isFullScreenSpace = true}), true},
     };
     for (const AmbientActivityCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +99,7 @@ TEST(LivingSignalsObservation, AChangeMakesLiveMonitorsReadAgainAndSkipsGoneOnes
 
     QSignalSpy powerChanges(power.get(), &LivingPowerMonitor::stateChanged);
     QSignalSpy ambientChanges(ambient.get(), &AmbientActivityMonitor::activeChanged);
-    source.setReading({.isOnBattery = true, .isSessionLocked = true});
+    source.setReading(readingOf({.isOnBattery = true}, true));
     source.fireChange();
     EXPECT_EQ(powerChanges.count(), 1);
     EXPECT_TRUE(power->state().isOnBattery);

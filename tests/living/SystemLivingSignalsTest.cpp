@@ -117,7 +117,9 @@ TEST_F(PrivateLivingBus, TheScreensaverKeepsTheDisplaysAsleepUntilItEnds)
     };
     screensaver(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return changes == 1; }, 5000));
-    EXPECT_EQ(signalSource.read(), LivingSignalsReading{.areDisplaysAsleep = true});
+    LivingSignalsReading asleep;
+    asleep.areDisplaysAsleep = true;
+    EXPECT_EQ(signalSource.read(), asleep);
     EXPECT_TRUE(signalSource.read().areDisplaysAsleep); // until told otherwise
 
     screensaver(false);

@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/living/LivingSystemState.h"
+
 #include <functional>
 
 namespace brivel {
 
 /// One look at the conditions that decide whether moving pictures are welcome: the power source,
 /// the power profile, the displays, the motion preference, the active window and the session lock.
-struct LivingSignalsReading
+struct LivingSignalsReading : LivingSystemState
 {
-    bool isOnBattery = false;
-    bool isLowPowerMode = false;
-    bool areDisplaysAsleep = false;
-    bool reducesMotion = false;
-    bool isFullScreenSpace = false;
     bool isSessionLocked = false;
 
     friend bool operator==(const LivingSignalsReading &, const LivingSignalsReading &) = default;
