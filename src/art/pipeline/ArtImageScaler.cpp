@@ -19,6 +19,41 @@ double snapped(double value)
 int floorOf(double value) { return int(std::floor(snapped(value))); }
 int ceilOf(double value) { return int(std::ceil(snapped(value))); }
 
+// Wallpaper-sized pictures run to tens of megabytes, and on a fresh buffer the first touch of each
+// page costs more than the scaling itself; so neither the region read nor the crop handed back is
+// copied when it need not be.
+bool sharesPixelsByRow(const QImage &image)
+{
+    return image.depth() % 8 == 0 && image.colorCount() == 0;
+}
+
+// `rect` of `image`, read in place; `image` must outlive the result, which must not be written.
+QImage regionView(const QImage &image, const QRect &rect)
+{
+    if (rect == image.rect() || !sharesPixelsByRow(image))
+        return rect == image.rect() ? image : image.copy(rect);
+    const uchar *start = image.constBits() + rect.y() * image.bytesPerLine() + rect.x() * (image.depth() / 8);
+    QImage view(start, rect.width(), rect.height(), image.bytesPerLine(), image.format());
+    view.setColorSpace(image.colorSpace());
+    return view;
+}
+
+// `rect` of `piece` without copying: the crop keeps the whole piece alive and uses its rows.
+// Anything reaching outside the piece is copied, which fills the outside with transparency.
+QImage sharedCrop(QImage piece, const QRect &rect)
+{
+    if (rect == piece.rect())
+        return piece;
+    if (!piece.rect().contains(rect) || !sharesPixelsByRow(piece))
+        return piece.copy(rect);
+    auto *owner = new QImage(std::move(piece));
+    uchar *start = owner->bits() + rect.y() * owner->bytesPerLine() + rect.x() * (owner->depth() / 8);
+    QImage crop(start, rect.width(), rect.height(), owner->bytesPerLine(), owner->format(),
+                [](void *info) { delete static_cast<QImage *>(info); }, owner);
+    crop.setColorSpace(owner->colorSpace());
+    return crop;
+}
+
 } // namespace
 
 QImage ArtImageScaler::scale(const QImage &image, int width, int height, double focus)
@@ -61,15 +96,14 @@ QImage ArtImageScaler::scale(const QImage &image, int width, int height, double 
     const int pieceWidth = std::max(int(std::lround((sx1 - sx0) * factor)), offsetX + cropWidth);
     const int pieceHeight = std::max(int(std::lround((sy1 - sy0) * factor)), offsetY + cropHeight);
 
-    const QImage piece = image.copy(sx0, sy0, sx1 - sx0, sy1 - sy0)
-                             .scaled(pieceWidth, pieceHeight, Qt::IgnoreAspectRatio,
-                                     Qt::SmoothTransformation)
-                             .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    QImage piece = regionView(image, QRect(sx0, sy0, sx1 - sx0, sy1 - sy0))
+                       .scaled(pieceWidth, pieceHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     if (piece.isNull())
         return {};
-    // QImage::copy fills whatever lies outside the piece with transparent pixels, which places
-    // the covered part at its spot in a crop of exactly the asked size.
-    return piece.copy(offsetX - (x0 - left), offsetY - (y0 - top), width, height);
+    // A copy fills whatever lies outside the piece with transparent pixels, which places the
+    // covered part at its spot in a crop of exactly the asked size.
+    return sharedCrop(std::move(piece), QRect(offsetX - (x0 - left), offsetY - (y0 - top), width, height));
 }
 
 } // namespace brivel
