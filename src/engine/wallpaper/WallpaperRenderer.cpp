@@ -104,11 +104,10 @@ void drawWallpaperMesh(QPainter &painter, const QList<ThemeColor> &colors, const
     painter.restore();
 }
 
-void drawWallpaperBackground(QPainter &painter, const ThemeWallpaper &wallpaper,
-                             const QRectF &area)
+void drawWallpaperBackground(QPainter &painter, const ThemeWallpaper &wallpaper, const QRectF &area)
 {
-    const QList<ThemeColor> colors = wallpaper.colors.isEmpty() ? QList<ThemeColor>{ThemeColor()}
-                                                                : wallpaper.colors;
+    const QList<ThemeColor> colors
+        = wallpaper.colors.isEmpty() ? QList<ThemeColor>{ThemeColor()} : wallpaper.colors;
     const QPointF centre = area.center();
     switch (wallpaper.kind) {
     case WallpaperKind::KeepCurrent:
@@ -123,9 +122,9 @@ void drawWallpaperBackground(QPainter &painter, const ThemeWallpaper &wallpaper,
         if (!std::isfinite(theta))
             return;
         const QPointF direction(std::sin(theta), std::cos(theta));
-        const double halfLength = (area.width() * std::abs(direction.x())
-                                   + area.height() * std::abs(direction.y()))
-            / 2;
+        const double halfLength
+            = (area.width() * std::abs(direction.x()) + area.height() * std::abs(direction.y()))
+              / 2;
         QLinearGradient gradient(centre - halfLength * direction, centre + halfLength * direction);
         setWallpaperStops(gradient, colors);
         painter.fillRect(area, gradient);
@@ -280,8 +279,7 @@ QImage wallpaperGrainTile(SplitMix64 &random)
     return tile;
 }
 
-void drawWallpaperGrain(QPainter &painter, double strength, const QRectF &area,
-                        SplitMix64 &random)
+void drawWallpaperGrain(QPainter &painter, double strength, const QRectF &area, SplitMix64 &random)
 {
     const QImage tile = wallpaperGrainTile(random);
     if (tile.isNull())
@@ -301,8 +299,8 @@ std::optional<QImage> WallpaperRenderer::render(const ThemeWallpaper &wallpaper,
                                                 int height, double scale) const
 {
     const bool onlyTheUsersOwn = wallpaper.kind == WallpaperKind::KeepCurrent
-        && wallpaper.pattern == WallpaperPattern::None && !(wallpaper.tintOpacity > 0)
-        && !(wallpaper.vignette > 0);
+                                 && wallpaper.pattern == WallpaperPattern::None
+                                 && !(wallpaper.tintOpacity > 0) && !(wallpaper.vignette > 0);
     if (onlyTheUsersOwn && !(wallpaper.grain > 0))
         return std::nullopt;
     if (width < 1 || height < 1 || !std::isfinite(scale) || !(scale > 0))
