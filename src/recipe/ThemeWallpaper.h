@@ -27,7 +27,8 @@ enum class WallpaperKind {
     Pattern
 };
 
-/// The repeating pattern drawn over any kind but KeepCurrent; None draws nothing.
+/// The repeating pattern drawn over the background of any kind, KeepCurrent included (over the
+/// user's own wallpaper); None draws nothing.
 enum class WallpaperPattern { None, Dots, Grid, Stripes, Checker, Stars, Noise, Waves, PixelGrid };
 
 template <>
