@@ -1,0 +1,321 @@
+// SPDX-License-Identifier: MIT
+#include "engine/wallpaper/WallpaperImageCache.h"
+
+#include "art/pipeline/ArtImageScaler.h"
+#include "engine/wallpaper/WallpaperRendering.h"
+#include "living/LivingFraming.h"
+#include "recipe/ThemeArtwork.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include <cmath>
+#include <limits>
+
+namespace brivel {
+
+namespace {
+
+constexpr double kMaxPicturePixels = 8'000'000;
+constexpr double kMaxPixelsPerPoint = 2;
+
+// Casting a double that is not finite or beyond int to int is undefined, so every conversion of a
+// caller's size goes through here.
+std::optional<int> wallpaperRoundedInt(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double rounded = std::round(value);
+    if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(rounded);
+}
+
+// The display size as whole points for a key; none outside the cache's contract.
+std::optional<QSize> keyPoints(const QSizeF &size)
+{
+    if (!(size.width() >= 0) || !(size.height() >= 0))
+        return std::nullopt;
+    const std::optional<int> width = wallpaperRoundedInt(size.width());
+    const std::optional<int> height = wallpaperRoundedInt(size.height());
+    if (!width || !height)
+        return std::nullopt;
+    return QSize(*width, *height);
+}
+
+bool sameFocus(const std::optional<QRectF> &a, const std::optional<QRectF> &b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    if (!a)
+        return true;
+    // Exact comparison: QRectF's own operator== is fuzzy, which would not agree with the hash.
+    const QRectF x = a->normalized();
+    const QRectF y = b->normalized();
+    return x.x() == y.x() && x.y() == y.y() && x.width() == y.width() && x.height() == y.height();
+}
+
+// The jobs below run on the thread pool and touch only the copies they were given.
+
+WallpaperImageCache::Entry renderDrawnWallpaper(const WallpaperRendering &renderer,
+                                                const ThemeWallpaper &wallpaper, const QSizeF &size)
+{
+    const double factor = WallpaperImageCache::sizeFactor(size);
+    const std::optional<QSize> pixels = WallpaperImageCache::pixelSize(size);
+    if (!pixels)
+        return {std::nullopt, factor};
+    std::optional<QImage> image = renderer.render(wallpaper, pixels->width(), pixels->height(), factor);
+    if (image && image->isNull())
+        image.reset();
+    return {std::move(image), factor};
+}
+
+WallpaperImageCache::Entry unscaledPainting(const QImage &source, const QSizeF &size)
+{
+    const double scale =
+        std::isfinite(size.width()) && size.width() > 0 ? source.width() / size.width() : 1.0;
+    if (source.isNull())
+        return {std::nullopt, scale};
+    return {source, scale};
+}
+
+WallpaperImageCache::Entry scalePainting(const QImage &source, const QSizeF &size,
+                                         const std::optional<QRectF> &focus)
+{
+    const std::optional<QSize> pixels = WallpaperImageCache::pixelSize(size);
+    if (!pixels)
+        return unscaledPainting(source, size);
+    const LivingFraming framing{QSizeF(source.size()), focus};
+    const double anchor = framing.verticalAnchor(QSizeF(*pixels));
+    QImage scaled = ArtImageScaler::scale(source, pixels->width(), pixels->height(), anchor);
+    if (scaled.isNull())
+        return unscaledPainting(source, size);
+    return {std::move(scaled), WallpaperImageCache::sizeFactor(size)};
+}
+
+// Each worker job is started on a line of its own and then awaited: GCC 12 destroys a temporary
+// lambda twice when it sits inside a co_await expression.
+
+QCoro::Task<WallpaperImageCache::Entry> drawnWallpaperJob(std::shared_ptr<const WallpaperRendering> renderer,
+                                                         ThemeWallpaper wallpaper, QSizeF size)
+{
+    const QFuture<WallpaperImageCache::Entry> rendering = QtConcurrent::run(
+        [renderer, wallpaper, size] { return renderDrawnWallpaper(*renderer, wallpaper, size); });
+    co_return co_await rendering;
+}
+
+QCoro::Task<WallpaperImageCache::Entry> paintingJob(std::shared_ptr<const ThemeArtwork> artwork,
+                                                   QSizeF size, std::optional<QRectF> focus)
+{
+    const QFuture<WallpaperImageCache::Entry> scaling = QtConcurrent::run(
+        [artwork, size, focus] { return scalePainting(artwork->wallpaper(), size, focus); });
+    co_return co_await scaling;
+}
+
+} // namespace
+
+bool operator==(const WallpaperImageCache::ArtKey &a, const WallpaperImageCache::ArtKey &b)
+{
+    return a.artID == b.artID && a.width == b.width && a.height == b.height
+        && sameFocus(a.focus, b.focus);
+}
+
+size_t qHash(const WallpaperImageCache::Key &key, size_t seed)
+{
+    return qHashMulti(seed, key.wallpaper, key.width, key.height);
+}
+
+size_t qHash(const WallpaperImageCache::ArtKey &key, size_t seed)
+{
+    seed = qHashMulti(seed, key.artID, key.width, key.height);
+    if (!key.focus)
+        return qHashMulti(seed, 0);
+    const QRectF rect = key.focus->normalized();
+    // Adding +0 turns −0 into +0, which compares equal and so must hash equal.
+    return qHashMulti(seed, 1, rect.x() + 0.0, rect.y() + 0.0, rect.width() + 0.0,
+                      rect.height() + 0.0);
+}
+
+WallpaperImageCache::WallpaperImageCache(std::shared_ptr<const WallpaperRendering> renderer,
+                                         QObject *parent)
+    : QObject(parent)
+    , m_renderer(std::move(renderer))
+{
+    Q_ASSERT(m_renderer);
+}
+
+WallpaperImageCache::~WallpaperImageCache() = default;
+
+double WallpaperImageCache::sizeFactor(const QSizeF &size)
+{
+    const double area = size.width() * size.height();
+    if (!(area > 0) || !std::isfinite(area))
+        return 1;
+    return std::min(kMaxPixelsPerPoint, std::sqrt(kMaxPicturePixels / area));
+}
+
+std::optional<QSize> WallpaperImageCache::pixelSize(const QSizeF &size)
+{
+    const double factor = sizeFactor(size);
+    const std::optional<int> width = wallpaperRoundedInt(size.width() * factor);
+    const std::optional<int> height = wallpaperRoundedInt(size.height() * factor);
+    if (!width || !height)
+        return std::nullopt;
+    return QSize(*width, *height);
+}
+
+std::optional<WallpaperImageCache::Key> WallpaperImageCache::keyFor(const ThemeWallpaper &wallpaper,
+                                                                   const QSizeF &size) const
+{
+    const std::optional<QSize> points = keyPoints(size);
+    if (!points)
+        return std::nullopt;
+    return Key{wallpaper, points->width(), points->height()};
+}
+
+std::optional<WallpaperImageCache::ArtKey> WallpaperImageCache::artKeyFor(const QString &artID,
+                                                                         const QSizeF &size) const
+{
+    const std::optional<QSize> points = keyPoints(size);
+    if (!points)
+        return std::nullopt;
+    std::optional<QRectF> focus;
+    if (const auto it = m_artFocus.constFind(artID); it != m_artFocus.cend())
+        focus = *it;
+    return ArtKey{artID, points->width(), points->height(), focus};
+}
+
+std::optional<WallpaperImageCache::Entry> WallpaperImageCache::cachedImage(const ThemeWallpaper &wallpaper,
+                                                                          const QSizeF &size) const
+{
+    const std::optional<Key> key = keyFor(wallpaper, size);
+    if (!key)
+        return std::nullopt;
+    if (const auto it = m_entries.constFind(*key); it != m_entries.cend())
+        return *it;
+    return std::nullopt;
+}
+
+std::optional<WallpaperImageCache::Entry> WallpaperImageCache::cachedArt(const QString &artID,
+                                                                        const QSizeF &size) const
+{
+    const std::optional<ArtKey> key = artKeyFor(artID, size);
+    if (!key)
+        return std::nullopt;
+    if (const auto it = m_artEntries.constFind(*key); it != m_artEntries.cend())
+        return *it;
+    // Another focus's crop of the same painting and size: the newest stored, so that while a
+    // living world's focus moves the screen keeps the latest crop rather than an arbitrary one.
+    for (auto it = m_artOrder.crbegin(); it != m_artOrder.crend(); ++it) {
+        if (it->artID == key->artID && it->width == key->width && it->height == key->height)
+            return m_artEntries.value(*it);
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<WallpaperImageCache::Entry> WallpaperImageCache::prepareImage(ThemeWallpaper wallpaper,
+                                                                         QSizeF size)
+{
+    const std::optional<Key> key = keyFor(wallpaper, size);
+    if (!key)
+        co_return Entry{std::nullopt, 1};
+    if (const auto it = m_entries.constFind(*key); it != m_entries.cend())
+        co_return *it;
+    if (const auto it = m_inFlight.constFind(*key); it != m_inFlight.cend()) {
+        const TaskHandle<Entry> running = *it;
+        co_return co_await running.result();
+    }
+
+    const std::shared_ptr<const WallpaperRendering> renderer = m_renderer;
+    const TaskHandle<Entry> job = TaskHandle<Entry>::start(
+        [renderer, wallpaper, size](CancelToken) { return drawnWallpaperJob(renderer, wallpaper, size); });
+    m_inFlight.insert(*key, job);
+    const QPointer<WallpaperImageCache> self(this);
+    std::optional<Entry> entry;
+    try {
+        entry = co_await job.result();
+    } catch (...) {
+        // A job that failed must not leave its key blocked for every later request.
+        if (self)
+            m_inFlight.remove(*key);
+        throw;
+    }
+    if (self) {
+        m_inFlight.remove(*key);
+        store(*key, *entry);
+    }
+    co_return *entry;
+}
+
+QCoro::Task<WallpaperImageCache::Entry>
+WallpaperImageCache::prepareArt(std::shared_ptr<const ThemeArtwork> artwork, QSizeF size)
+{
+    Q_ASSERT(artwork);
+    const std::optional<ArtKey> key = artKeyFor(artwork->id(), size);
+    if (!key)
+        co_return unscaledPainting(artwork->wallpaper(), size);
+    if (const auto it = m_artEntries.constFind(*key); it != m_artEntries.cend())
+        co_return *it;
+    if (const auto it = m_artInFlight.constFind(*key); it != m_artInFlight.cend()) {
+        const TaskHandle<Entry> running = *it;
+        co_return co_await running.result();
+    }
+
+    const std::optional<QRectF> focus = key->focus;
+    const TaskHandle<Entry> job = TaskHandle<Entry>::start(
+        [artwork, size, focus](CancelToken) { return paintingJob(artwork, size, focus); });
+    m_artInFlight.insert(*key, job);
+    const QPointer<WallpaperImageCache> self(this);
+    std::optional<Entry> entry;
+    try {
+        entry = co_await job.result();
+    } catch (...) {
+        if (self)
+            m_artInFlight.remove(*key);
+        throw;
+    }
+    if (self) {
+        m_artInFlight.remove(*key);
+        storeArt(*key, *entry);
+    }
+    co_return *entry;
+}
+
+void WallpaperImageCache::setArtFocus(const QHash<QString, QRectF> &focus)
+{
+    bool same = focus.size() == m_artFocus.size();
+    for (auto it = focus.cbegin(); same && it != focus.cend(); ++it) {
+        const auto old = m_artFocus.constFind(it.key());
+        same = old != m_artFocus.cend() && sameFocus(*old, it.value());
+    }
+    m_artFocus = focus;
+    if (!same)
+        Q_EMIT artFocusChanged();
+}
+
+void WallpaperImageCache::store(const Key &key, const Entry &entry)
+{
+    m_entries.insert(key, entry);
+    Q_EMIT entriesChanged();
+    m_order.removeAll(key);
+    m_order.append(key);
+    while (m_order.size() > capacity) {
+        m_entries.remove(m_order.takeFirst());
+        Q_EMIT entriesChanged();
+    }
+}
+
+void WallpaperImageCache::storeArt(const ArtKey &key, const Entry &entry)
+{
+    m_artEntries.insert(key, entry);
+    Q_EMIT artEntriesChanged();
+    m_artOrder.removeAll(key);
+    m_artOrder.append(key);
+    while (m_artOrder.size() > capacity) {
+        m_artEntries.remove(m_artOrder.takeFirst());
+        Q_EMIT artEntriesChanged();
+    }
+}
+
+} // namespace brivel
