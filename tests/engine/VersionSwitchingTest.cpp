@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchRuleCase{"token_then_value_starts_once",
                        {{1, 1, false}, {2, 1, true}, {3, 1, false}},
                        switchState(3, std::nullopt, 1, false)},
-        SwitchRuleCase{"value_only_replaces", {{2, 0, false}}, switchState(2, std::nullopt, 0, false)},
+        SwitchRuleCase{"value_only_replaces", {{2, 0, false}},
+                       switchState(2, std::nullopt, 0, false)},
         SwitchRuleCase{"two_tokens_then_value_start_one",
                        {{1, 1, false}, {1, 2, false}, {2, 2, true}},
                        switchState(2, 1, 2, false)},
@@ -94,7 +95,10 @@ public:
     int value() const { return m_value; }
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), switchColour(m_value)); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), switchColour(m_value));
+    }
 
 private:
     int m_value;

@@ -87,7 +87,8 @@ std::shared_ptr<const ThemeArtwork> flatPainting(const QString &id, QColor colou
         painting = QImage(96, 64, QImage::Format_RGBA8888_Premultiplied);
         painting.fill(colour);
     }
-    return std::make_shared<ThemeArtwork>(id, painting, QMap<IconCategory, QImage>{}, ArtAnalysis{});
+    return std::make_shared<ThemeArtwork>(id, painting, QMap<IconCategory, QImage>{},
+                                          ArtAnalysis{});
 }
 
 class WallpaperLayerViewTest : public ::testing::Test
@@ -95,10 +96,11 @@ class WallpaperLayerViewTest : public ::testing::Test
 protected:
     void SetUp() override { sleeper.setHolding(true); }
 
-    std::unique_ptr<WallpaperLayerView> makeLayer(std::shared_ptr<const ThemeArtwork> artwork, int token)
+    std::unique_ptr<WallpaperLayerView> makeLayer(std::shared_ptr<const ThemeArtwork> artwork,
+                                                  int token)
     {
-        auto layer = std::make_unique<WallpaperLayerView>(cache, sleeper, drawnGrey, std::move(artwork),
-                                                          kDisplay, token);
+        auto layer = std::make_unique<WallpaperLayerView>(cache, sleeper, drawnGrey,
+                                                          std::move(artwork), kDisplay, token);
         layer->resize(kDisplay.toSize());
         return layer;
     }
@@ -113,14 +115,9 @@ protected:
     // Shows painting A, already prepared, at token 0.
     std::unique_ptr<WallpaperLayerView> layerShowingA()
     {
-        EXPECT_TRUE(paintingStoredFor(paintingA));
+        auto preparing = cache.prepareArt(paintingA, kDisplay);
+        EXPECT_TRUE(paintingStored(*paintingA));
         return makeLayer(paintingA, 0);
-    }
-
-    bool paintingStoredFor(std::shared_ptr<const ThemeArtwork> artwork)
-    {
-        auto preparing = cache.prepareArt(artwork, kDisplay);
-        return paintingStored(*artwork);
     }
 
     static constexpr QSizeF kDisplay{48, 32};
@@ -184,7 +181,8 @@ TEST_F(WallpaperLayerViewTest, AnnouncedPaintingIsWipedInOverTheHeldOne)
 TEST_F(WallpaperLayerViewTest, DrawnWallpaperChangeLeavesAClearGap)
 {
     auto layer = makeLayer(nullptr, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.cachedImage(drawnGrey, kDisplay).has_value(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return cache.cachedImage(drawnGrey, kDisplay).has_value(); }));
     EXPECT_EQ(centreOf(*layer), QColor(128, 128, 128));
 
     const ThemeWallpaper green = flatWallpaper(0, 1, 0);
@@ -211,6 +209,23 @@ TEST_F(WallpaperLayerViewTest, PaintingWithoutImageKeepsTheHeldPicture)
     layer->setInputs(drawnGrey, nullptr, kDisplay, 1);
     layer->setInputs(drawnGrey, blank, kDisplay, 1);
     EXPECT_EQ(centreOf(*layer), QColor(Qt::red));
+}
+
+TEST_F(WallpaperLayerViewTest, NewDisplaySizeStretchesTheHeldPictureUntilItsOwnIsStored)
+{
+    auto layer = layerShowingA();
+    const QSizeF wider(64, 32);
+    WorkersHeld workers;
+    layer->setInputs(drawnGrey, paintingA, wider, 0);
+    layer->resize(wider.toSize());
+    const QImage stretched = drawnAlone(*layer);
+    EXPECT_EQ(stretched.pixelColor(1, 16), QColor(Qt::red));
+    EXPECT_EQ(stretched.pixelColor(62, 16), QColor(Qt::red));
+    workers.release();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.cachedArt("a", wider).has_value(); }));
+    EXPECT_EQ(layer->held()->entry.image->width(), 128);
+    EXPECT_FALSE(layer->versionSwitch().isTransitioning());
 }
 
 TEST_F(WallpaperLayerViewTest, PictureIsFramedToTheDisplayWhateverItsPixelSize)

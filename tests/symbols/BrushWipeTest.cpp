@@ -61,7 +61,8 @@ TEST(BrushWipe, RevealsTheWidgetFromTheBottomLeftCorner)
         EXPECT_EQ(all.bottomLeft, 255);
         EXPECT_EQ(all.centre, 255);
         EXPECT_EQ(all.topRight, 255);
-        // Halfway the soft edge spans the whole square: location 0.4 → 0.79, 0.5 → 0.5, 0.6 → 0.21.
+        // Halfway the soft edge spans the whole square:
+        // location 0.4 → alpha 0.79, 0.5 → 0.5, 0.6 → 0.21.
         const WipeAlphas half = wipedAlphas(0.5, ratio);
         EXPECT_NEAR(half.bottomLeft, 0.79 * 255, 8);
         EXPECT_NEAR(half.centre, 0.5 * 255, 8);

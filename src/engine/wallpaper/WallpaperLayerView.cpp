@@ -23,12 +23,7 @@ WallpaperLayerView::WallpaperLayerView(WallpaperImageCache &cache, Sleeper &slee
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // The first picture decides what the switch starts with, so that a painting already in the
     // cache shows at once rather than being revealed over nothing.
-    std::optional<WallpaperPicture> first;
-    if (m_artwork) {
-        if (std::optional<WallpaperImageCache::Entry> entry = m_cache.cachedArt(m_artwork->id(), m_displaySize);
-            entry && entry->image)
-            first = WallpaperPicture{*entry};
-    }
+    const std::optional<WallpaperPicture> first = m_artwork ? cachedPicture() : std::nullopt;
     m_switch = new VersionSwitching<std::optional<WallpaperPicture>>(
         first, m_versionToken,
         [this](const std::optional<WallpaperPicture> &picture) -> QWidget * {
@@ -77,6 +72,15 @@ void WallpaperLayerView::refresh()
         showDrawn();
 }
 
+std::optional<WallpaperPicture> WallpaperLayerView::cachedPicture() const
+{
+    const std::optional<WallpaperImageCache::Entry> entry =
+        m_cache.cachedArt(m_artwork->id(), m_displaySize);
+    if (!entry || !entry->image)
+        return std::nullopt; // an entry without image is no picture: the held one stays
+    return WallpaperPicture{*entry};
+}
+
 void WallpaperLayerView::showDrawn()
 {
     m_paintedJob.reset();
@@ -100,10 +104,7 @@ void WallpaperLayerView::showPainted()
     m_drawnView->hide();
     m_drawnView->setEntry(std::nullopt); // no stale drawn picture kept alive behind the painting
 
-    std::optional<WallpaperPicture> picture;
-    if (std::optional<WallpaperImageCache::Entry> entry = m_cache.cachedArt(m_artwork->id(), m_displaySize);
-        entry && entry->image)
-        picture = WallpaperPicture{*entry};
+    const std::optional<WallpaperPicture> picture = cachedPicture();
     if (picture)
         m_held = picture;
     // The held picture stands in while the current painting is being prepared (or gave nothing).

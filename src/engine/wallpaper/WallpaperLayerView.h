@@ -65,6 +65,8 @@ private:
     };
 
     void refresh();
+    /// The painting's picture for this display as the cache holds it now (needs an artwork).
+    std::optional<WallpaperPicture> cachedPicture() const;
     void showDrawn();
     void showPainted();
     static QCoro::Task<> prepareDrawn(WallpaperImageCache *cache, ThemeWallpaper wallpaper,
