@@ -98,8 +98,10 @@ private:
         co_await state->done;
         if (state->error)
             std::rethrow_exception(state->error);
+        // A copy, as a prvalue: QCoro's promise moves from any lvalue handed to co_return,
+        // which would empty the shared value for every later awaiter.
         if constexpr (!std::is_void_v<T>)
-            co_return *state->value;
+            co_return T(*state->value);
     }
 
     static QCoro::Task<> fireAfter(Sleeper *sleeper, std::chrono::milliseconds timeout,

@@ -49,6 +49,14 @@ JSONValue ThemeAmbient::schema()
     return JSONValue::objectSchema(properties, {kEffect, kIntensity, kColors});
 }
 
+QString displayName(AmbientEffect effect)
+{
+    QString name = rawValue(effect);
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name;
+}
+
 size_t qHash(const ThemeAmbient &ambient, size_t seed)
 {
     seed = qHashMulti(seed, rawValue(ambient.effect), rawValue(ambient.intensity),

@@ -67,6 +67,9 @@ struct ThemeAmbient
     static QList<ThemeColor> sanitizedColors(const QList<ThemeColor> &colors);
 };
 
+/// The effect's raw value with its first letter in upper case ("Snow", "Fireflies"; "None").
+QString displayName(AmbientEffect effect);
+
 /// Feeds the effect, the intensity's raw string, then the colour list.
 size_t qHash(const ThemeAmbient &ambient, size_t seed = 0);
 

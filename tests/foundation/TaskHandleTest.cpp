@@ -72,6 +72,30 @@ TEST(TaskHandle, EveryAwaiterReceivesTheSameResultOrTheSameError)
                                             QStringLiteral("The service said no.")}));
 }
 
+QCoro::Task<QString> gatedText(OneShotEvent gate)
+{
+    co_await gate;
+    co_return QStringLiteral("shared text");
+}
+
+QCoro::Task<> collectText(TaskHandle<QString> handle, QStringList *into)
+{
+    into->append(co_await handle.result());
+}
+
+// A value with a real move (not an int): no awaiter may take it away from the next one.
+TEST(TaskHandle, EveryAwaiterReceivesACopyOfAMovableValue)
+{
+    OneShotEvent gate;
+    auto handle = TaskHandle<QString>::start([gate](CancelToken) { return gatedText(gate); });
+    QStringList texts;
+    collectText(handle, &texts);
+    collectText(handle, &texts);
+    gate.fire();
+    EXPECT_EQ(texts, QStringList(2, QStringLiteral("shared text")));
+    EXPECT_EQ(test::await(handle.result()), QStringLiteral("shared text"));
+}
+
 TEST(TaskHandle, CancellingASleepingRetryWakesItAtOnce)
 {
     test::FakeClock clock;

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#include "engine/weather/WeatherEffectsSection.h"
+
+#include "engine/weather/WeatherEffectSettings.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace brivel {
+
+WeatherEffectsSection::WeatherEffectsSection(WeatherEffectSettings &settings, QWidget *parent)
+    : QWidget(parent)
+    , m_settings(&settings)
+{
+    auto *layout = new QVBoxLayout(this);
+
+    auto *header = new QLabel(QStringLiteral("Weather Effects"), this);
+    header->setObjectName(QStringLiteral("header"));
+    header->setTextFormat(Qt::PlainText);
+    QFont headerFont = header->font();
+    headerFont.setBold(true);
+    header->setFont(headerFont);
+    layout->addWidget(header);
+
+    m_toggle = new QCheckBox(
+        QStringLiteral("Show each world's suggested weather (rain, snow, falling particles)"), this);
+    m_toggle->setObjectName(QStringLiteral("showsSuggested"));
+    layout->addWidget(m_toggle);
+
+    auto *caption = new QLabel(QStringLiteral("Off by default. A world can turn its own on or off in "
+                                              "Customize This World\u2026 or from the desktop's menu."),
+                               this);
+    caption->setObjectName(QStringLiteral("caption"));
+    caption->setTextFormat(Qt::PlainText);
+    caption->setWordWrap(true);
+    caption->setForegroundRole(QPalette::PlaceholderText);
+    // A caption reads a step smaller than the body text of the form.
+    QFont captionFont = caption->font();
+    if (captionFont.pointSizeF() > 0) {
+        captionFont.setPointSizeF(captionFont.pointSizeF() * 12 / 13);
+        caption->setFont(captionFont);
+    }
+    layout->addWidget(caption);
+    layout->addStretch();
+
+    connect(m_toggle, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_settings)
+            m_settings->setShowsSuggested(on);
+    });
+    connect(&settings, &WeatherEffectSettings::choiceChanged, this,
+            &WeatherEffectsSection::syncFromSettings);
+    syncFromSettings();
+}
+
+WeatherEffectsSection::~WeatherEffectsSection() = default;
+
+void WeatherEffectsSection::syncFromSettings()
+{
+    if (!m_settings)
+        return;
+    // An effect name set elsewhere reads as on as well; only "off" is off.
+    const QSignalBlocker blocker(m_toggle);
+    m_toggle->setChecked(m_settings->choice() != QLatin1String("off"));
+}
+
+} // namespace brivel

@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: MIT
+#include "engine/wallpaper/WallpaperImageCache.h"
+
+#include "engine/wallpaper/WallpaperRendering.h"
+#include "recipe/ThemeArtwork.h"
+#include "support/Await.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+namespace brivel {
+namespace {
+
+using Entry = WallpaperImageCache::Entry;
+
+// Counts renders (from worker threads) and draws a plain picture of the asked size.
+class CountingWallpaperRenderer final : public WallpaperRendering
+{
+public:
+    std::optional<QImage> render(const ThemeWallpaper &, int width, int height,
+                                 double scale) const override
+    {
+        ++calls;
+        lastScale = scale;
+        if (width < 1 || height < 1)
+            return std::nullopt;
+        QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+        image.fill(Qt::darkCyan);
+        return image;
+    }
+
+    mutable std::atomic<int> calls = 0;
+    mutable std::atomic<double> lastScale = 0;
+};
+
+ThemeWallpaper cacheTestWallpaper(double angle = 0)
+{
+    ThemeWallpaper wallpaper;
+    wallpaper.kind = WallpaperKind::LinearGradient;
+    wallpaper.colors = {ThemeColor::initHex(QStringLiteral("#112233")).value(),
+                        ThemeColor::initHex(QStringLiteral("#445566")).value()};
+    wallpaper.angle = angle;
+    return wallpaper;
+}
+
+// A tall painting, red above and blue below, so the vertical anchor of a crop shows in its colour.
+std::shared_ptr<const ThemeArtwork> cacheTestPainting(const QString &id, QSize size = {400, 1600})
+{
+    QImage image(size, QImage::Format_RGBA8888_Premultiplied);
+    image.fill(Qt::blue);
+    QPainter(&image).fillRect(0, 0, size.width(), size.height() / 2, Qt::red);
+    return std::make_shared<const ThemeArtwork>(id, image, QMap<IconCategory, QImage>{}, ArtAnalysis{});
+}
+
+class WallpaperImageCacheTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<CountingWallpaperRenderer> m_renderer = std::make_shared<CountingWallpaperRenderer>();
+    WallpaperImageCache m_cache{m_renderer};
+};
+
+TEST_F(WallpaperImageCacheTest, DrawnPicturesTakeTheCappedPixelSize)
+{
+    const struct
+    {
+        QSizeF points;
+        QSize pixels; // empty: no image
+        double scale;
+    } cases[] = {
+        {{1440, 900}, {2880, 1800}, 2},
+        {{2560, 1440}, {3771, 2121}, std::sqrt(8'000'000.0 / (2560 * 1440))},
+        {{1920, 1080}, {3771, 2121}, std::sqrt(8'000'000.0 / (1920 * 1080))},
+        {{0, 900}, {}, 1},
+        {{1440, 0}, {}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points.width() << " x " << c.points.height());
+        const Entry entry = test::await(m_cache.prepareImage(cacheTestWallpaper(), c.points));
+        EXPECT_NEAR(entry.scale, c.scale, 1e-12);
+        EXPECT_NEAR(m_renderer->lastScale, c.scale, 1e-12);
+        ASSERT_EQ(entry.image.has_value(), !c.pixels.isEmpty());
+        if (entry.image) {
+            EXPECT_EQ(entry.image->size(), c.pixels);
+        }
+        // What was prepared is what a synchronous read finds, without an image too.
+        const std::optional<Entry> cached = m_cache.cachedImage(cacheTestWallpaper(), c.points);
+        ASSERT_TRUE(cached);
+        EXPECT_EQ(cached->image.has_value(), entry.image.has_value());
+        EXPECT_EQ(cached->scale, entry.scale);
+    }
+    EXPECT_NEAR(WallpaperImageCache::sizeFactor({2560, 1440}), 1.4731, 1e-4);
+    EXPECT_NEAR(WallpaperImageCache::sizeFactor({1920, 1080}), 1.9642, 1e-4);
+}
+
+TEST_F(WallpaperImageCacheTest, SizesRoundToWholePointsInTheKey)
+{
+    test::await(m_cache.prepareImage(cacheTestWallpaper(), QSizeF(1439.6, 900.4)));
+    EXPECT_TRUE(m_cache.cachedImage(cacheTestWallpaper(), QSizeF(1440, 900)));
+    EXPECT_FALSE(m_cache.cachedImage(cacheTestWallpaper(), QSizeF(1440.5, 900)));
+    EXPECT_FALSE(m_cache.cachedImage(cacheTestWallpaper(1), QSizeF(1440, 900)));
+}
+
+TEST_F(WallpaperImageCacheTest, PaintingIsFilledToTheDisplayOrKeptUnscaledWhenItCannotBe)
+{
+    const auto painting = cacheTestPainting(QStringLiteral("art"), {2304, 1440});
+    const Entry filled = test::await(m_cache.prepareArt(painting, QSizeF(2560, 1440)));
+    EXPECT_NEAR(filled.scale, 1.4731, 1e-4);
+    ASSERT_TRUE(filled.image);
+    EXPECT_LE(std::abs(filled.image->width() - 3771), 1);
+    EXPECT_LE(std::abs(filled.image->height() - 2121), 1);
+
+    // A display without area cannot be filled: the painting itself, at its own pixels per point.
+    const struct
+    {
+        QSizeF points;
+        double scale;
+    } empties[] = {{{1280, 0}, 2304.0 / 1280}, {{0, 900}, 1}, {{0, 0}, 1}};
+    for (const auto &c : empties) {
+        SCOPED_TRACE(testing::Message() << c.points.width() << " x " << c.points.height());
+        const Entry entry = test::await(m_cache.prepareArt(painting, c.points));
+        ASSERT_TRUE(entry.image);
+        EXPECT_EQ(entry.image->size(), QSize(2304, 1440));
+        EXPECT_DOUBLE_EQ(entry.scale, c.scale);
+        EXPECT_TRUE(m_cache.cachedArt(QStringLiteral("art"), c.points));
+    }
+}
+
+TEST_F(WallpaperImageCacheTest, ConcurrentRequestsShareOneJobAndStoreOnce)
+{
+    QSignalSpy drawnStores(&m_cache, &WallpaperImageCache::entriesChanged);
+    auto first = m_cache.prepareImage(cacheTestWallpaper(), QSizeF(1440, 900));
+    auto second = m_cache.prepareImage(cacheTestWallpaper(), QSizeF(1440, 900));
+    // Until the job's result is back on the main thread nothing is readable.
+    EXPECT_FALSE(m_cache.cachedImage(cacheTestWallpaper(), QSizeF(1440, 900)));
+    const Entry a = test::await(std::move(first));
+    const Entry b = test::await(std::move(second));
+    EXPECT_EQ(m_renderer->calls, 1);
+    EXPECT_EQ(drawnStores.count(), 1);
+    ASSERT_TRUE(a.image && b.image);
+    EXPECT_EQ(a.image->cacheKey(), b.image->cacheKey()); // the very same picture
+
+    QSignalSpy artStores(&m_cache, &WallpaperImageCache::artEntriesChanged);
+    const auto painting = cacheTestPainting(QStringLiteral("art"));
+    auto third = m_cache.prepareArt(painting, QSizeF(1440, 900));
+    auto fourth = m_cache.prepareArt(painting, QSizeF(1440, 900));
+    const Entry c = test::await(std::move(third));
+    const Entry d = test::await(std::move(fourth));
+    EXPECT_EQ(artStores.count(), 1);
+    ASSERT_TRUE(c.image && d.image);
+    EXPECT_EQ(c.image->cacheKey(), d.image->cacheKey());
+
+    // A later request is a hit: no new job, nothing stored again.
+    test::await(m_cache.prepareImage(cacheTestWallpaper(), QSizeF(1440, 900)));
+    EXPECT_EQ(m_renderer->calls, 1);
+    EXPECT_EQ(drawnStores.count(), 1);
+}
+
+TEST_F(WallpaperImageCacheTest, TheNinthStoredPictureEvictsTheFirstStoredEvenIfJustRead)
+{
+    const QSizeF size(800, 600);
+    for (int i = 0; i < WallpaperImageCache::capacity; ++i)
+        test::await(m_cache.prepareImage(cacheTestWallpaper(i), size));
+    ASSERT_TRUE(m_cache.cachedImage(cacheTestWallpaper(0), size));
+    test::await(m_cache.prepareImage(cacheTestWallpaper(0), size)); // a hit moves nothing either
+
+    test::await(m_cache.prepareImage(cacheTestWallpaper(100), size));
+    EXPECT_FALSE(m_cache.cachedImage(cacheTestWallpaper(0), size));
+    for (int i = 1; i < WallpaperImageCache::capacity; ++i)
+        EXPECT_TRUE(m_cache.cachedImage(cacheTestWallpaper(i), size)) << i;
+    EXPECT_TRUE(m_cache.cachedImage(cacheTestWallpaper(100), size));
+
+    // Rendered anew, the evicted one is the newest: the next to go is the second stored.
+    test::await(m_cache.prepareImage(cacheTestWallpaper(0), size));
+    EXPECT_EQ(m_renderer->calls, WallpaperImageCache::capacity + 2);
+    EXPECT_FALSE(m_cache.cachedImage(cacheTestWallpaper(1), size));
+    EXPECT_TRUE(m_cache.cachedImage(cacheTestWallpaper(0), size));
+
+    // The painted collection is trimmed on its own.
+    for (int i = 0; i <= WallpaperImageCache::capacity; ++i)
+        test::await(m_cache.prepareArt(cacheTestPainting(QStringLiteral("art-%1").arg(i), {40, 160}), size));
+    EXPECT_FALSE(m_cache.cachedArt(QStringLiteral("art-0"), size));
+    EXPECT_TRUE(m_cache.cachedArt(QStringLiteral("art-1"), size));
+    EXPECT_TRUE(m_cache.cachedImage(cacheTestWallpaper(0), size));
+}
+
+TEST_F(WallpaperImageCacheTest, CachedArtAnswersOnlyForAPreparedSize)
+{
+    const auto painting = cacheTestPainting(QStringLiteral("art"));
+    EXPECT_FALSE(m_cache.cachedArt(QStringLiteral("art"), QSizeF(1440, 900)));
+    test::await(m_cache.prepareArt(painting, QSizeF(1440, 900)));
+    EXPECT_TRUE(m_cache.cachedArt(QStringLiteral("art"), QSizeF(1440, 900)));
+    EXPECT_FALSE(m_cache.cachedArt(QStringLiteral("art"), QSizeF(1920, 1080)));
+    EXPECT_FALSE(m_cache.cachedArt(QStringLiteral("other"), QSizeF(1440, 900)));
+}
+
+TEST_F(WallpaperImageCacheTest, AFocusChangeKeepsTheOldCropUntilTheNewOneIsStored)
+{
+    const QString id = QStringLiteral("art");
+    const auto painting = cacheTestPainting(id);
+    const QSizeF size(1600, 900);
+    const auto colourOf = [&](const std::optional<Entry> &entry) {
+        return entry && entry->image ? entry->image->pixelColor(10, 10) : QColor();
+    };
+
+    m_cache.setArtFocus({{id, QRectF(0.2, 0.0, 0.5, 0.1)}}); // near the top: red
+    test::await(m_cache.prepareArt(painting, size));
+    EXPECT_EQ(colourOf(m_cache.cachedArt(id, size)), QColor(Qt::red));
+
+    m_cache.setArtFocus({{id, QRectF(0.2, 0.9, 0.5, 0.1)}}); // near the bottom: blue
+    EXPECT_EQ(colourOf(m_cache.cachedArt(id, size)), QColor(Qt::red));
+    auto preparing = m_cache.prepareArt(painting, size);
+    EXPECT_EQ(colourOf(m_cache.cachedArt(id, size)), QColor(Qt::red));
+    test::await(std::move(preparing));
+    EXPECT_EQ(colourOf(m_cache.cachedArt(id, size)), QColor(Qt::blue));
+
+    // Back to the first focus: its crop is still stored and is the exact match again.
+    m_cache.setArtFocus({{id, QRectF(0.2, 0.0, 0.5, 0.1)}});
+    EXPECT_EQ(colourOf(m_cache.cachedArt(id, size)), QColor(Qt::red));
+    // Without a focus nothing matches exactly: the newest crop of that size stands in.
+    m_cache.setArtFocus({});
+    EXPECT_EQ(colourOf(m_cache.cachedArt(id, size)), QColor(Qt::blue));
+}
+
+TEST_F(WallpaperImageCacheTest, ArtFocusNotifiesOnlyWhenTheMapChanges)
+{
+    QSignalSpy changes(&m_cache, &WallpaperImageCache::artFocusChanged);
+    const QHash<QString, QRectF> one{{QStringLiteral("a"), QRectF(0, 0, 1, 0.5)}};
+    m_cache.setArtFocus(one);
+    EXPECT_EQ(changes.count(), 1);
+    m_cache.setArtFocus(one);
+    m_cache.setArtFocus({{QStringLiteral("a"), QRectF(-0.0, 0, 1, 0.5)}});
+    EXPECT_EQ(changes.count(), 1);
+    m_cache.setArtFocus({{QStringLiteral("a"), QRectF(0, 0, 1, 0.5 + 1e-15)}});
+    EXPECT_EQ(changes.count(), 2);
+    m_cache.setArtFocus({{QStringLiteral("b"), QRectF(0, 0, 1, 0.5 + 1e-15)}});
+    EXPECT_EQ(changes.count(), 3);
+    m_cache.setArtFocus({});
+    EXPECT_EQ(changes.count(), 4);
+}
+
+TEST(WallpaperImageCacheArtKey, EqualFocusRectanglesHashAlike)
+{
+    using ArtKey = WallpaperImageCache::ArtKey;
+    const ArtKey plain{QStringLiteral("a"), 10, 20, QRectF(0, 0, 0.5, 0.5)};
+    const ArtKey negativeZero{QStringLiteral("a"), 10, 20, QRectF(-0.0, -0.0, 0.5, 0.5)};
+    const ArtKey flipped{QStringLiteral("a"), 10, 20, QRectF(0.5, 0.5, -0.5, -0.5)};
+    for (const ArtKey &same : {negativeZero, flipped}) {
+        EXPECT_EQ(same, plain);
+        EXPECT_EQ(qHash(same, 7), qHash(plain, 7));
+    }
+    EXPECT_NE((ArtKey{QStringLiteral("a"), 10, 20, std::nullopt}), plain);
+    EXPECT_NE((ArtKey{QStringLiteral("a"), 10, 20, QRectF(0, 0, 0.5, 0.5 + 1e-15)}), plain);
+}
+
+TEST_F(WallpaperImageCacheTest, SizesOutsideTheContractAreAnsweredButNeverCached)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QSizeF sizes[] = {{nan, 900}, {1440, inf}, {-1440, 900}, {1440, -0.6}, {3e9, 900}, {-inf, -inf}};
+    const auto painting = cacheTestPainting(QStringLiteral("art"), {40, 160});
+    QSignalSpy drawnStores(&m_cache, &WallpaperImageCache::entriesChanged);
+    QSignalSpy artStores(&m_cache, &WallpaperImageCache::artEntriesChanged);
+    for (const QSizeF &size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        const Entry drawn = test::await(m_cache.prepareImage(cacheTestWallpaper(), size));
+        EXPECT_FALSE(drawn.image);
+        EXPECT_EQ(drawn.scale, 1);
+        EXPECT_FALSE(m_cache.cachedImage(cacheTestWallpaper(), size));
+
+        const Entry painted = test::await(m_cache.prepareArt(painting, size));
+        ASSERT_TRUE(painted.image);
+        EXPECT_EQ(painted.image->size(), QSize(40, 160));
+        EXPECT_TRUE(std::isfinite(painted.scale));
+        EXPECT_FALSE(m_cache.cachedArt(QStringLiteral("art"), size));
+    }
+    EXPECT_EQ(m_renderer->calls, 0);
+    EXPECT_EQ(drawnStores.count(), 0);
+    EXPECT_EQ(artStores.count(), 0);
+}
+
+} // namespace
+} // namespace brivel
