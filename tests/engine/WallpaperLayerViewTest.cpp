@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: MIT
+#include "engine/wallpaper/WallpaperLayerView.h"
+
+#include "engine/wallpaper/WallpaperImageView.h"
+#include "engine/wallpaper/WallpaperRendering.h"
+#include "recipe/ThemeArtwork.h"
+#include "support/FakeSleeper.h"
+#include "symbols/BrushWipe.h"
+
+#include <QImage>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QTest>
+#include <QVariantAnimation>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brivel {
+namespace {
+
+// Draws the wallpaper's first colour flat; a wallpaper without colours draws nothing.
+class FlatLayerRenderer final : public WallpaperRendering
+{
+public:
+    std::optional<QImage> render(const ThemeWallpaper &wallpaper, int width, int height,
+                                 double) const override
+    {
+        if (wallpaper.colors.isEmpty())
+            return std::nullopt;
+        QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+        const ThemeColor &c = wallpaper.colors.first();
+        image.fill(QColor::fromRgbF(float(c.red()), float(c.green()), float(c.blue())));
+        return image;
+    }
+};
+
+// What the widget itself draws, over nothing: a top-level grab() would fill the window
+// background, which a layer inside the desktop scene does not have.
+QImage drawnAlone(QWidget &widget)
+{
+    QImage image(widget.size(), QImage::Format_RGBA8888_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+// Keeps every worker of the global pool busy until released, so the cache's jobs stay queued:
+// a small picture is otherwise ready before the layer awaits it, and the gap would never show.
+class WorkersHeld
+{
+public:
+    WorkersHeld()
+        : m_count(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        // Shared with the workers: they may still be waking from the gate after this is gone.
+        auto started = std::make_shared<QSemaphore>();
+        for (int i = 0; i < m_count; ++i) {
+            QThreadPool::globalInstance()->start([started, gate = m_gate] {
+                started->release();
+                gate->acquire();
+            });
+        }
+        started->acquire(m_count);
+    }
+    ~WorkersHeld() { release(); }
+    void release() { m_gate->release(std::exchange(m_count, 0)); }
+
+private:
+    int m_count;
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+};
+
+ThemeWallpaper flatWallpaper(double red, double green, double blue)
+{
+    ThemeWallpaper wallpaper;
+    wallpaper.kind = WallpaperKind::Solid;
+    wallpaper.colors = {ThemeColor(red, green, blue)};
+    return wallpaper;
+}
+
+std::shared_ptr<const ThemeArtwork> flatPainting(const QString &id, QColor colour)
+{
+    QImage painting;
+    if (colour.isValid()) {
+        painting = QImage(96, 64, QImage::Format_RGBA8888_Premultiplied);
+        painting.fill(colour);
+    }
+    return std::make_shared<ThemeArtwork>(id, painting, QMap<IconCategory, QImage>{},
+                                          ArtAnalysis{});
+}
+
+class WallpaperLayerViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { sleeper.setHolding(true); }
+
+    std::unique_ptr<WallpaperLayerView> makeLayer(std::shared_ptr<const ThemeArtwork> artwork,
+                                                  int token)
+    {
+        auto layer = std::make_unique<WallpaperLayerView>(cache, sleeper, drawnGrey,
+                                                          std::move(artwork), kDisplay, token);
+        layer->resize(kDisplay.toSize());
+        return layer;
+    }
+
+    QColor centreOf(WallpaperLayerView &layer) { return drawnAlone(layer).pixelColor(24, 16); }
+
+    bool paintingStored(const ThemeArtwork &artwork)
+    {
+        return QTest::qWaitFor([&] { return cache.cachedArt(artwork.id(), kDisplay).has_value(); });
+    }
+
+    // Shows painting A, already prepared, at token 0.
+    std::unique_ptr<WallpaperLayerView> layerShowingA()
+    {
+        auto preparing = cache.prepareArt(paintingA, kDisplay);
+        EXPECT_TRUE(paintingStored(*paintingA));
+        return makeLayer(paintingA, 0);
+    }
+
+    static constexpr QSizeF kDisplay{48, 32};
+    const ThemeWallpaper drawnGrey = flatWallpaper(0.5, 0.5, 0.5);
+    const std::shared_ptr<const ThemeArtwork> paintingA = flatPainting("a", Qt::red);
+    const std::shared_ptr<const ThemeArtwork> paintingB = flatPainting("b", Qt::blue);
+    test::FakeSleeper sleeper;
+    WallpaperImageCache cache{std::make_shared<FlatLayerRenderer>()};
+};
+
+TEST_F(WallpaperLayerViewTest, PaintingNotYetCachedIsClearThenShownWithoutTransition)
+{
+    WorkersHeld workers;
+    auto layer = makeLayer(paintingA, 3);
+    EXPECT_EQ(centreOf(*layer).alpha(), 0);
+    EXPECT_FALSE(layer->held());
+    workers.release();
+
+    ASSERT_TRUE(paintingStored(*paintingA)); // the layer asked for it
+    EXPECT_EQ(centreOf(*layer), QColor(Qt::red));
+    EXPECT_FALSE(layer->versionSwitch().isTransitioning());
+    EXPECT_TRUE(layer->held());
+    EXPECT_TRUE(layer->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST_F(WallpaperLayerViewTest, UnannouncedPaintingReplacesTheHeldOneWhenStored)
+{
+    auto layer = layerShowingA();
+    WorkersHeld workers;
+    layer->setInputs(drawnGrey, paintingB, kDisplay, 0);
+    EXPECT_EQ(centreOf(*layer), QColor(Qt::red)); // held while B is prepared
+    workers.release();
+
+    ASSERT_TRUE(paintingStored(*paintingB));
+    EXPECT_EQ(centreOf(*layer), QColor(Qt::blue));
+    EXPECT_FALSE(layer->versionSwitch().isTransitioning());
+}
+
+TEST_F(WallpaperLayerViewTest, AnnouncedPaintingIsWipedInOverTheHeldOne)
+{
+    auto layer = layerShowingA();
+    WorkersHeld workers;
+    layer->setInputs(drawnGrey, paintingB, kDisplay, 1);
+    EXPECT_EQ(centreOf(*layer), QColor(Qt::red));
+    EXPECT_FALSE(layer->versionSwitch().isTransitioning());
+    workers.release();
+
+    ASSERT_TRUE(paintingStored(*paintingB));
+    VersionSwitchingView &wipe = layer->versionSwitch();
+    ASSERT_TRUE(wipe.isTransitioning());
+    EXPECT_NE(dynamic_cast<BrushWipe *>(wipe.currentView()->graphicsEffect()), nullptr);
+    wipe.findChild<QVariantAnimation *>()->setCurrentTime(400);
+    const QImage half = drawnAlone(*layer);
+    EXPECT_GT(half.pixelColor(0, 31).blue(), half.pixelColor(47, 0).blue());
+    EXPECT_GT(half.pixelColor(47, 0).red(), 0); // A still shows through
+
+    sleeper.releaseAll();
+    EXPECT_EQ(centreOf(*layer), QColor(Qt::blue));
+}
+
+TEST_F(WallpaperLayerViewTest, DrawnWallpaperChangeLeavesAClearGap)
+{
+    auto layer = makeLayer(nullptr, 0);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return cache.cachedImage(drawnGrey, kDisplay).has_value(); }));
+    EXPECT_EQ(centreOf(*layer), QColor(128, 128, 128));
+
+    const ThemeWallpaper green = flatWallpaper(0, 1, 0);
+    WorkersHeld workers;
+    layer->setInputs(green, nullptr, kDisplay, 1);
+    EXPECT_EQ(centreOf(*layer).alpha(), 0);
+    workers.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.cachedImage(green, kDisplay).has_value(); }));
+    EXPECT_EQ(centreOf(*layer), QColor(Qt::green));
+    EXPECT_TRUE(sleeper.requested().isEmpty()); // no transition anywhere
+}
+
+TEST_F(WallpaperLayerViewTest, PaintingWithoutImageKeepsTheHeldPicture)
+{
+    auto layer = layerShowingA();
+    const std::shared_ptr<const ThemeArtwork> blank = flatPainting("blank", QColor());
+    layer->setInputs(drawnGrey, blank, kDisplay, 1);
+    ASSERT_TRUE(paintingStored(*blank));
+    EXPECT_FALSE(cache.cachedArt("blank", kDisplay)->image);
+    sleeper.releaseAll(); // ends any transition there might be
+    EXPECT_EQ(centreOf(*layer), QColor(Qt::red));
+
+    // Through a drawn world and back, the held picture still stands in.
+    layer->setInputs(drawnGrey, nullptr, kDisplay, 1);
+    layer->setInputs(drawnGrey, blank, kDisplay, 1);
+    EXPECT_EQ(centreOf(*layer), QColor(Qt::red));
+}
+
+TEST_F(WallpaperLayerViewTest, NewDisplaySizeStretchesTheHeldPictureUntilItsOwnIsStored)
+{
+    auto layer = layerShowingA();
+    const QSizeF wider(64, 32);
+    WorkersHeld workers;
+    layer->setInputs(drawnGrey, paintingA, wider, 0);
+    layer->resize(wider.toSize());
+    const QImage stretched = drawnAlone(*layer);
+    EXPECT_EQ(stretched.pixelColor(1, 16), QColor(Qt::red));
+    EXPECT_EQ(stretched.pixelColor(62, 16), QColor(Qt::red));
+    workers.release();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.cachedArt("a", wider).has_value(); }));
+    EXPECT_EQ(layer->held()->entry.image->width(), 128);
+    EXPECT_FALSE(layer->versionSwitch().isTransitioning());
+}
+
+TEST_F(WallpaperLayerViewTest, PictureIsFramedToTheDisplayWhateverItsPixelSize)
+{
+    // One column and row more than the display asks for, as the scaler may give.
+    QImage odd(int(kDisplay.width()) * 2 + 1, int(kDisplay.height()) * 2 + 1,
+               QImage::Format_RGBA8888_Premultiplied);
+    odd.fill(Qt::red);
+    for (int y = 0; y < odd.height(); ++y)
+        odd.setPixelColor(odd.width() - 1, y, Qt::blue);
+    WallpaperImageView view(WallpaperImageCache::Entry{odd, 2}, kDisplay);
+    view.resize(kDisplay.toSize() + QSize(10, 10));
+    const QImage shown = drawnAlone(view);
+    EXPECT_EQ(shown.pixelColor(4, 20).alpha(), 0);    // centred: 5 points clear each side
+    EXPECT_EQ(shown.pixelColor(5, 20), QColor(Qt::red));
+    EXPECT_GT(shown.pixelColor(52, 20).blue(), 0);    // the extra column is squeezed in, not lost
+    EXPECT_EQ(shown.pixelColor(53, 20).alpha(), 0);
+}
+
+} // namespace
+} // namespace brivel
