@@ -220,32 +220,13 @@ QCoro::Task<WallpaperImageCache::Entry> WallpaperImageCache::prepareImage(ThemeW
     const std::optional<Key> key = keyFor(wallpaper, size);
     if (!key)
         co_return Entry{std::nullopt, 1};
-    if (const auto it = m_entries.constFind(*key); it != m_entries.cend())
-        co_return *it;
-    if (const auto it = m_inFlight.constFind(*key); it != m_inFlight.cend()) {
-        const TaskHandle<Entry> running = *it;
-        co_return co_await running.result();
-    }
-
     const std::shared_ptr<const WallpaperRendering> renderer = m_renderer;
-    const TaskHandle<Entry> job = TaskHandle<Entry>::start(
-        [renderer, wallpaper, size](CancelToken) { return drawnWallpaperJob(renderer, wallpaper, size); });
-    m_inFlight.insert(*key, job);
-    const QPointer<WallpaperImageCache> self(this);
-    std::optional<Entry> entry;
-    try {
-        entry = co_await job.result();
-    } catch (...) {
-        // A job that failed must not leave its key blocked for every later request.
-        if (self)
-            m_inFlight.remove(*key);
-        throw;
-    }
-    if (self) {
-        m_inFlight.remove(*key);
-        store(*key, *entry);
-    }
-    co_return *entry;
+    // Made on a line of its own, then awaited: GCC 12 mishandles temporaries inside co_await.
+    QCoro::Task<Entry> made = cachedOrMade(
+        m_entries, m_inFlight, *key,
+        [renderer, wallpaper, size](CancelToken) { return drawnWallpaperJob(renderer, wallpaper, size); },
+        &WallpaperImageCache::store);
+    co_return co_await std::move(made);
 }
 
 QCoro::Task<WallpaperImageCache::Entry>
@@ -255,29 +236,43 @@ WallpaperImageCache::prepareArt(std::shared_ptr<const ThemeArtwork> artwork, QSi
     const std::optional<ArtKey> key = artKeyFor(artwork->id(), size);
     if (!key)
         co_return unscaledPainting(artwork->wallpaper(), size);
-    if (const auto it = m_artEntries.constFind(*key); it != m_artEntries.cend())
+    const std::optional<QRectF> focus = key->focus;
+    QCoro::Task<Entry> made = cachedOrMade(
+        m_artEntries, m_artInFlight, *key,
+        [artwork, size, focus](CancelToken) { return paintingJob(artwork, size, focus); },
+        &WallpaperImageCache::storeArt);
+    co_return co_await std::move(made);
+}
+
+template<typename K>
+QCoro::Task<WallpaperImageCache::Entry>
+WallpaperImageCache::cachedOrMade(QHash<K, Entry> &entries, QHash<K, TaskHandle<Entry>> &inFlight, K key,
+                                  typename TaskHandle<Entry>::Work work,
+                                  void (WallpaperImageCache::*storeEntry)(const K &, const Entry &))
+{
+    if (const auto it = entries.constFind(key); it != entries.cend())
         co_return *it;
-    if (const auto it = m_artInFlight.constFind(*key); it != m_artInFlight.cend()) {
+    if (const auto it = inFlight.constFind(key); it != inFlight.cend()) {
         const TaskHandle<Entry> running = *it;
         co_return co_await running.result();
     }
 
-    const std::optional<QRectF> focus = key->focus;
-    const TaskHandle<Entry> job = TaskHandle<Entry>::start(
-        [artwork, size, focus](CancelToken) { return paintingJob(artwork, size, focus); });
-    m_artInFlight.insert(*key, job);
+    const TaskHandle<Entry> job = TaskHandle<Entry>::start(work);
+    inFlight.insert(key, job);
+    // The maps belong to this cache: once it is gone they are not touched again.
     const QPointer<WallpaperImageCache> self(this);
     std::optional<Entry> entry;
     try {
         entry = co_await job.result();
     } catch (...) {
+        // A job that failed must not leave its key blocked for every later request.
         if (self)
-            m_artInFlight.remove(*key);
+            inFlight.remove(key);
         throw;
     }
     if (self) {
-        m_artInFlight.remove(*key);
-        storeArt(*key, *entry);
+        inFlight.remove(key);
+        (this->*storeEntry)(key, *entry);
     }
     co_return *entry;
 }

@@ -124,6 +124,12 @@ private:
     std::optional<ArtKey> artKeyFor(const QString &artID, const QSizeF &size) const;
     void store(const Key &key, const Entry &entry);
     void storeArt(const ArtKey &key, const Entry &entry);
+    /// The stored entry at `key`, the job already making it, or a new job from `work` whose
+    /// entry is handed to `storeEntry` when it ends (only by this, the job's starter).
+    template<typename K>
+    QCoro::Task<Entry> cachedOrMade(QHash<K, Entry> &entries, QHash<K, TaskHandle<Entry>> &inFlight,
+                                    K key, typename TaskHandle<Entry>::Work work,
+                                    void (WallpaperImageCache::*storeEntry)(const K &, const Entry &));
 
     std::shared_ptr<const WallpaperRendering> m_renderer;
     QHash<Key, Entry> m_entries;
