@@ -2,6 +2,7 @@
 #include "platform/autostart/AutostartEntry.h"
 
 #include "platform/PlatformLogging.h"
+#include "platform/files/PlainFileName.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,13 +18,6 @@ namespace brivel {
 namespace {
 
 const QLatin1String DesktopEntryGroup("[Desktop Entry]");
-
-bool isSafeComponent(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QChar(0));
-}
 
 // Characters that launchers treat specially in an Exec line: an argument holding one must be
 // quoted, or the launcher would split or interpret it.
@@ -140,7 +134,7 @@ std::optional<QHash<QString, QString>> desktopEntryKeys(const QString &path)
 } // namespace
 
 AutostartEntry::AutostartEntry(QString fileName)
-    : m_path(isSafeComponent(fileName) ? folder() + QLatin1Char('/') + fileName : QString())
+    : m_path(isPlainFileName(fileName) ? folder() + QLatin1Char('/') + fileName : QString())
 {
 }
 

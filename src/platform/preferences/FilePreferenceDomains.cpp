@@ -2,6 +2,7 @@
 #include "platform/preferences/FilePreferenceDomains.h"
 
 #include "platform/PlatformLogging.h"
+#include "platform/files/PlainFileName.h"
 #include "platform/files/RegularFile.h"
 #include "platform/json/TypedJson.h"
 
@@ -31,14 +32,6 @@ constexpr auto CoalesceDelay = 50ms;
 
 // Far more than a folder should ever collect; it only keeps a failing rename from looping forever.
 constexpr int MaxSetAsideAttempts = 1000;
-
-// The domain name becomes a file name, so it must name exactly one entry inside the folder.
-bool isSafeComponent(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QChar(0));
-}
 
 const char *levelName(PreferenceLevel level)
 {
@@ -105,7 +98,8 @@ QString FilePreferenceDomains::defaultRoot()
 
 QString FilePreferenceDomains::filePath(const QString &domain, PreferenceLevel level) const
 {
-    if (!isSafeComponent(domain))
+    // The domain name becomes a file name, so it must name exactly one entry inside the folder.
+    if (!isPlainFileName(domain))
         return {};
     const QString folder =
         level == PreferenceLevel::CurrentHost ? m_root + QStringLiteral("/ByHost") : m_root;
