@@ -961,8 +961,10 @@ void ThemeController::iconPreferencesChanged()
 {
     if (m_stagedRecipeID)
         return;
-    QTimer::singleShot(0, this, [this]() {
-        applyLook(m_history.currentRecipe(), m_appearance->style().artwork, false);
+    // The world and art on screen now are redrawn with the new icon size or name visibility.
+    QTimer::singleShot(0, this, [this, recipe = m_history.currentRecipe(),
+                                 artwork = m_appearance->style().artwork]() {
+        applyLook(recipe, artwork, false);
     });
 }
 
