@@ -1,11 +1,25 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "folders/FolderFrameMaterial.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
 namespace brivel {
 
-/// One world's scene-folder paintings with their frame material and swatch. Only declared here
-/// so that styles can carry a shared, read-only reference to a set; the scene-folder subsystem
-/// defines it.
-class SceneVignetteSet;
+/// One world's scene-folder paintings with their frame swatch and the painted frame material.
+/// Never changed once loaded; styles and views share it read-only
+/// (`std::shared_ptr<const SceneVignetteSet>`).
+struct SceneVignetteSet
+{
+    QString recipeID;
+    QList<QImage> images;
+    QImage swatch;                              // null when no swatch was painted
+    std::optional<FolderFrameMaterial> material; // the world's own painted frame material
+};
 
 } // namespace brivel

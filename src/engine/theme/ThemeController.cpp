@@ -1,0 +1,971 @@
+// SPDX-License-Identifier: MIT
+#include "engine/theme/ThemeController.h"
+
+#include "art/palette/PaletteHarmonizer.h"
+#include "art/pipeline/ArtCache.h"
+#include "art/pipeline/ArtProducing.h"
+#include "desktop/items/DesktopIconPreferences.h"
+#include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/ShowcaseSettings.h"
+#include "desktop/widgets/WidgetFrameCoordinator.h"
+#include "dock/shelf/DockLightCoordinator.h"
+#include "engine/wallpaper/WallpaperImageCache.h"
+#include "engine/weather/WeatherEffectSettings.h"
+#include "folders/FinderFolderIcons.h"
+#include "folders/FolderFrameMaterial.h"
+#include "folders/SceneFolderCoordinator.h"
+#include "folders/SceneFolderTokens.h"
+#include "foundation/Clock.h"
+#include "foundation/Logging.h"
+#include "foundation/SetIfChanged.h"
+#include "living/LivingLightCoordinator.h"
+#include "recipe/DockStyleMapping.h"
+#include "recipe/RecipeSanitizer.h"
+#include "recipe/ThemeArtwork.h"
+#include "recipe/WorldWidgetFrame.h"
+#include "settings/AppearanceSettings.h"
+#include "symbols/AppSymbolCoordinator.h"
+#include "worlds/World.h"
+#include "worlds/WorldRecording.h"
+
+#include <QCoroFuture>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <cmath>
+
+namespace brivel {
+
+namespace {
+
+const QString themeMinimizedKey = QStringLiteral("brivel.minimized");
+const QString themeMinimizedFunction = QStringLiteral(
+    "the place where work set aside waits until it is needed again (a chest, drawer, or basket of "
+    "this world)");
+
+// Seconds with one decimal, rounded half to even ("12.3 sec"); nearbyint follows the default
+// rounding mode, which is to nearest with ties to even.
+QString themeDurationText(double seconds)
+{
+    const double tenths = std::nearbyint(seconds * 10.0);
+    return QString::number(tenths / 10.0, 'f', 1) + QStringLiteral(" sec");
+}
+
+ArtPromptBuilder::IconZone themeIconZone(double scale, GridDensity density)
+{
+    const bool airy = density == GridDensity::Airy;
+    if (scale > 1.15)
+        return airy ? ArtPromptBuilder::IconZone::Third : ArtPromptBuilder::IconZone::Quarter;
+    return airy ? ArtPromptBuilder::IconZone::Quarter : ArtPromptBuilder::IconZone::Fifth;
+}
+
+// Loads the first of `ids` the cache holds, off the main thread: reading and decoding a
+// wallpaper takes long enough to stall the desktop.
+QCoro::Task<std::shared_ptr<const ThemeArtwork>> themeLoadArt(const ArtCache *cache, QStringList ids)
+{
+    QFuture<std::shared_ptr<const ThemeArtwork>> loading = QtConcurrent::run([cache, ids]() {
+        for (const QString &id : ids) {
+            if (std::shared_ptr<const ThemeArtwork> artwork = cache->load(id))
+                return artwork;
+        }
+        return std::shared_ptr<const ThemeArtwork>();
+    });
+    co_return co_await loading;
+}
+
+QString themeSizeName(DesktopIconSize size)
+{
+    return rawValue(size);
+}
+
+// Log lines are written outside the coroutines: g++ 12 cannot expand the function-name macros
+// the logging macros use inside a coroutine body.
+void themeLogInfo(const QString &line)
+{
+    qCInfo(lcThemeEngine).noquote() << line;
+}
+
+void themeLogError(const QString &line)
+{
+    qCCritical(lcThemeEngine).noquote() << line;
+}
+
+QString themePlacementName(LabelPlacement placement)
+{
+    switch (placement) {
+    case LabelPlacement::Below:
+        return QStringLiteral("below");
+    case LabelPlacement::Hidden:
+        return QStringLiteral("hidden");
+    case LabelPlacement::OnHover:
+        return QStringLiteral("onHover");
+    }
+    return {};
+}
+
+} // namespace
+
+ThemeController::ThemeController(ThemeHistoryStore store, FontCatalog fonts,
+                                 WallpaperImageCache *wallpapers,
+                                 std::function<QList<QSizeF>()> screenSizes, const Clock *clock,
+                                 Sleeper *sleeper, QObject *parent)
+    : QObject(parent)
+    , m_store(std::move(store))
+    , m_fonts(std::move(fonts))
+    , m_mapper{m_fonts}
+    , m_wallpapers(wallpapers)
+    , m_screenSizes(std::move(screenSizes))
+    , m_clock(clock)
+    , m_sleeper(sleeper)
+{
+    m_history = m_store.load(ThemeRecipe::defaultRecipe(), m_clock->now());
+    m_appearance = new DesktopAppearance(m_mapper.map(sanitized(m_history.currentRecipe())), this);
+}
+
+ThemeController::~ThemeController() = default;
+
+void ThemeController::setHistory(const ThemeHistory &history)
+{
+    setIfChanged(this, m_history, history, &ThemeController::historyChanged);
+}
+
+void ThemeController::setArtActivity(const ArtActivity &activity)
+{
+    setIfChanged(this, m_artActivity, activity, &ThemeController::artActivityChanged);
+}
+
+void ThemeController::setPendingPortrait(std::optional<PersonPortrait> portrait)
+{
+    m_pendingPortrait = std::move(portrait);
+}
+
+void ThemeController::setAppSymbols(AppSymbolCoordinator *coordinator) { m_appSymbols = coordinator; }
+void ThemeController::setWidgetFrames(WidgetFrameCoordinator *coordinator) { m_widgetFrames = coordinator; }
+void ThemeController::setSceneFolders(SceneFolderCoordinator *coordinator) { m_sceneFolders = coordinator; }
+void ThemeController::setIconPreferences(DesktopIconPreferences *preferences) { m_iconPreferences = preferences; }
+void ThemeController::setShowcase(ShowcaseSettings *showcase) { m_showcase = showcase; }
+void ThemeController::setCustomization(AppearanceSettings *customization) { m_customization = customization; }
+void ThemeController::setWeatherEffects(WeatherEffectSettings *settings) { m_weatherEffects = settings; }
+void ThemeController::setDockLights(DockLightCoordinator *coordinator) { m_dockLights = coordinator; }
+void ThemeController::setLivingLight(LivingLightCoordinator *coordinator) { m_livingLight = coordinator; }
+void ThemeController::setFinderIcons(FinderFolderIcons *icons) { m_finderIcons = icons; }
+
+void ThemeController::setOnPortraitPainted(std::function<void(QString)> action)
+{
+    m_onPortraitPainted = std::move(action);
+}
+
+QString ThemeController::recipeID(const ThemeRecipe &recipe)
+{
+    return World::computeRecipeID(recipe);
+}
+
+ThemeRecipe ThemeController::sanitized(const ThemeRecipe &recipe) const
+{
+    return RecipeSanitizer::sanitized(recipe, m_fonts.availableSet());
+}
+
+double ThemeController::elapsedSeconds(const QDateTime &start) const
+{
+    return start.msecsTo(m_clock->now()) / 1000.0;
+}
+
+std::optional<AppearanceResolution> ThemeController::worldOption(AppearanceOption option,
+                                                                 const QString &recipeID) const
+{
+    if (!m_customization)
+        return std::nullopt;
+    const AppearanceSettings::Layers layers = m_customization->layers(recipeID);
+    return resolve(option, layers.item, layers.world, layers.global);
+}
+
+AppSymbolWorld ThemeController::appSymbolWorld(const ThemeRecipe &recipe,
+                                               const ThemeRecipe &sanitizedRecipe) const
+{
+    return AppSymbolWorld{recipeID(recipe), recipe.name, sanitizedRecipe.art.value_or(ThemeArt()),
+                          sanitizedRecipe.palette};
+}
+
+SceneFolderWorld ThemeController::sceneFolderWorldOf(const ThemeRecipe &recipe,
+                                                     const ThemeRecipe &sanitizedRecipe) const
+{
+    SceneFolderWorld world;
+    world.recipeID = recipeID(recipe);
+    world.name = recipe.name;
+    world.art = sanitizedRecipe.art.value_or(ThemeArt());
+    world.palette = sanitizedRecipe.palette;
+    return world;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Staging and the reveal in parts
+
+QCoro::Task<> ThemeController::stageWorld(ThemeRecipe recipe, std::optional<QString> wish)
+{
+    QPointer<ThemeController> self = this;
+    if (!artRequest(recipe, false) || !m_artProducer) {
+        co_await applyWorld(recipe, wish, std::nullopt);
+        co_return;
+    }
+    const bool cached = co_await hasCachedArt(recipe);
+    if (!self)
+        co_return;
+    if (cached) {
+        co_await applyWorld(recipe, wish, std::nullopt);
+        co_return;
+    }
+    // Painting takes long: the new world becomes current in the history while the installed
+    // style stays, so the previous world remains on screen until the reveal.
+    m_explicitApplyPending = true;
+    recordStagedWorld(recipe, wish);
+    m_stagedRecipeID = recipeID(recipe);
+    themeLogInfo(QStringLiteral("Staged a new world; the current one stays on screen while it is painted"));
+}
+
+QCoro::Task<bool> ThemeController::hasCachedArt(ThemeRecipe recipe)
+{
+    const std::optional<ArtRequest> request = artRequest(recipe, false);
+    if (!m_artProducer || !request)
+        co_return false;
+    // No braced lists in coroutine bodies: g++ 12 rejects their backing arrays there.
+    QStringList ids;
+    ids.append(m_artProducer->cacheKey(*request));
+    const std::shared_ptr<const ThemeArtwork> artwork =
+        co_await themeLoadArt(&m_artProducer->cache(), ids);
+    co_return artwork != nullptr;
+}
+
+QCoro::Task<std::shared_ptr<const ThemeArtwork>> ThemeController::cachedArtwork(ThemeRecipe recipe)
+{
+    const std::optional<ArtRequest> request = artRequest(recipe, false);
+    if (!m_artProducer || !request)
+        co_return std::shared_ptr<const ThemeArtwork>();
+    // The entry's own painting goes first: it may differ from the one the request names (a
+    // Library wallpaper put into the world), and it is the one the user last saw.
+    QStringList ids;
+    const ThemeHistoryEntry &entry = m_history.currentEntry();
+    if (entry.recipe == recipe && entry.artID)
+        ids.append(*entry.artID);
+    ids.append(m_artProducer->cacheKey(*request));
+    co_return co_await themeLoadArt(&m_artProducer->cache(), ids);
+}
+
+void ThemeController::recordStagedWorld(const ThemeRecipe &recipe, const std::optional<QString> &wish)
+{
+    ThemeHistory next = m_history;
+    next.push(recipe, wish, m_clock->now());
+    setHistory(next);
+    saveHistory();
+}
+
+QCoro::Task<ArtResult> ThemeController::paintInParts(ThemeRecipe recipe, ArtRequest request,
+                                                     ArtProducing *producer)
+{
+    QPointer<ThemeController> self = this;
+    const Clock *clock = m_clock;
+    Sleeper *sleeper = m_sleeper;
+    const QDateTime start = clock->now();
+    const ThemeRecipe sanitizedRecipe = sanitized(recipe);
+
+    // The parts are tasks of their own, not children of the reveal: nothing cancels them and
+    // they outlive it, publishing late results through their coordinators.
+    const TaskHandle<double> objects = TaskHandle<double>::start(
+        [self, recipe, sanitizedRecipe, start](CancelToken) {
+            return paintObjectsPart(self, recipe, sanitizedRecipe, start);
+        });
+    const TaskHandle<double> folders = TaskHandle<double>::start(
+        [self, recipe, sanitizedRecipe, start](CancelToken) {
+            return paintFoldersPart(self, recipe, sanitizedRecipe, start);
+        });
+
+    ArtResult result = co_await producer->paint(std::move(request));
+    const double wallpaper = start.msecsTo(clock->now()) / 1000.0;
+
+    const TaskHandle<void> recorder = TaskHandle<void>::start(
+        [self, objects, folders, wallpaper](CancelToken) {
+            return recordRevealParts(self, objects, folders, wallpaper);
+        });
+    const bool everything = co_await recorder.finishesWithin(
+        std::chrono::duration_cast<std::chrono::milliseconds>(revealGraceLimit), *sleeper);
+
+    const double total = start.msecsTo(clock->now()) / 1000.0;
+    themeLogInfo(QStringLiteral("New world ready in %1 (wallpaper %2); %3")
+                     .arg(themeDurationText(total), themeDurationText(wallpaper),
+                          everything ? QStringLiteral("everything painted")
+                                     : QStringLiteral("revealed at the grace limit, the rest still painting")));
+    if (self)
+        self->m_lastRevealSeconds = total;
+    co_return result;
+}
+
+QCoro::Task<double> ThemeController::paintObjectsPart(QPointer<ThemeController> self,
+                                                      ThemeRecipe recipe,
+                                                      ThemeRecipe sanitizedRecipe, QDateTime start)
+{
+    if (!self)
+        co_return 0.0;
+    const Clock *clock = self->m_clock;
+    QPointer<AppSymbolCoordinator> symbols = self->m_appSymbols;
+    if (!symbols || !sanitizedRecipe.art
+        || resolvedAppIcons(sanitizedRecipe).style != DockAppIconStyle::Painted)
+        co_return start.msecsTo(clock->now()) / 1000.0;
+
+    co_await symbols->switchWorld(self->appSymbolWorld(recipe, sanitizedRecipe));
+    if (!self || !symbols)
+        co_return start.msecsTo(clock->now()) / 1000.0;
+    const QStringList paths = self->m_dockAppPaths ? self->m_dockAppPaths() : QStringList();
+    for (const QString &path : paths)
+        symbols->snapshotOrRequest(PaintedApp::fromBundlePath(path));
+    symbols->snapshotOrRequest(
+        PaintedApp{themeMinimizedKey, themeMinimizedFunction, AppSymbolCategory::Files});
+
+    try {
+        if (const TaskHandle<void> isolation = symbols->isolationTask(); isolation.isValid())
+            co_await isolation.result();
+        // The worker may hand over to a new one while it is awaited; a finished handle that
+        // was not cleared yet counts as done.
+        while (symbols && symbols->worker().isValid() && !symbols->worker().isFinished())
+            co_await symbols->worker().result();
+    } catch (const std::exception &) {
+        // The coordinator reports its own failures; the reveal only waits for it to settle.
+    }
+    co_return start.msecsTo(clock->now()) / 1000.0;
+}
+
+QCoro::Task<double> ThemeController::paintFoldersPart(QPointer<ThemeController> self,
+                                                      ThemeRecipe recipe,
+                                                      ThemeRecipe sanitizedRecipe, QDateTime start)
+{
+    if (!self)
+        co_return 0.0;
+    const Clock *clock = self->m_clock;
+    QPointer<SceneFolderCoordinator> scenes = self->m_sceneFolders;
+    const QString id = recipeID(recipe);
+    if (scenes && sanitizedRecipe.art && scenes->showsSceneFolders(id)) {
+        scenes->attempted().insert(id);
+        co_await scenes->paintScenes(self->sceneFolderWorldOf(recipe, sanitizedRecipe));
+    }
+    co_return start.msecsTo(clock->now()) / 1000.0;
+}
+
+QCoro::Task<> ThemeController::recordRevealParts(QPointer<ThemeController> self,
+                                                 TaskHandle<double> objects,
+                                                 TaskHandle<double> folders, double wallpaperSeconds)
+{
+    const double objectSeconds = co_await objects.result();
+    const double folderSeconds = co_await folders.result();
+    if (self)
+        self->m_lastRevealParts = RevealParts{wallpaperSeconds, objectSeconds, folderSeconds};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing worlds and moving through the history
+
+QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
+                                         std::shared_ptr<const ThemeArtwork> artwork,
+                                         bool mayPaintScenes)
+{
+    QPointer<ThemeController> self = this;
+    // Calls may overtake each other while they wait below; only the newest may install, or a
+    // slow older one would put a world back that the user has already left.
+    const qint64 call = ++m_lookCalls;
+    const QString id = recipeID(recipe);
+
+    const ThemeRecipe sanitizedRecipe = sanitized(recipe);
+    const ThemeRecipe look = artwork ? PaletteHarmonizer::harmonize(sanitizedRecipe, artwork->analysis())
+                                     : sanitizedRecipe;
+    DesktopStyle style = m_mapper.map(look);
+    style.artwork = artwork;
+    const bool painted = artwork && style.dock.appIcons.style == DockAppIconStyle::Painted;
+
+    style.appSymbols = co_await syncAppSymbols(recipe, sanitizedRecipe, painted);
+    if (!self)
+        co_return;
+    const std::shared_ptr<const WidgetFrameArt> frame =
+        co_await syncWidgetFrame(recipe, sanitizedRecipe, artwork != nullptr);
+    if (!self)
+        co_return;
+    if (style.widgetFrame)
+        style.widgetFrame = style.widgetFrame->withArt(frame);
+
+    std::shared_ptr<const SceneVignetteSet> scenes;
+    if (QPointer<SceneFolderCoordinator> folders = m_sceneFolders;
+        folders && artwork && sanitizedRecipe.art) {
+        scenes = co_await folders->scenesForWorld(sceneFolderWorldOf(recipe, sanitizedRecipe),
+                                                  mayPaintScenes);
+        if (!self)
+            co_return;
+    }
+    style.sceneFolders = scenes;
+    style.worldID = id;
+    style.palette = look.palette;
+    style = applyWorldOptions(style);
+    style = applyDesktopIcons(style);
+
+    // Warm the wallpaper for every display so the wallpaper layer draws at once on install.
+    const QList<QSizeF> sizes = m_screenSizes ? m_screenSizes() : QList<QSizeF>();
+    for (const QSizeF &size : sizes) {
+        QPointer<WallpaperImageCache> wallpapers = m_wallpapers;
+        if (!wallpapers)
+            break;
+        if (artwork)
+            co_await wallpapers->prepareArt(artwork, size);
+        else
+            co_await wallpapers->prepareImage(style.wallpaper, size);
+        if (!self)
+            co_return;
+    }
+
+    if (call != m_lookCalls)
+        co_return;
+    const bool wasStaged = m_stagedRecipeID == id;
+    m_stagedRecipeID.reset();
+    m_shownRecipeID = id;
+    m_appearance->apply(style, wasStaged);
+    if (m_onPresented)
+        m_onPresented();
+    if (m_livingLight)
+        m_livingLight->worldShown(id);
+    themeLogInfo(QStringLiteral("Showing theme “%1”%2")
+                     .arg(recipe.name, artwork ? QStringLiteral(" with art") : QString()));
+}
+
+QCoro::Task<bool> ThemeController::applyWorld(ThemeRecipe recipe, std::optional<QString> wish,
+                                              std::optional<QString> artID)
+{
+    QPointer<ThemeController> self = this;
+    m_explicitApplyPending = true;
+    ThemeHistory next = m_history;
+    next.push(recipe, wish, m_clock->now());
+    setHistory(next);
+    if (artID)
+        setCurrentArtID(*artID);
+    saveHistory();
+    co_await showCurrentWorld();
+    if (!self)
+        co_return false;
+    const bool shown = !recipe.art || m_appearance->style().artwork != nullptr;
+    setArtActivity(ArtActivity::idle());
+    co_return shown;
+}
+
+QCoro::Task<bool> ThemeController::undo()
+{
+    QPointer<ThemeController> self = this;
+    ThemeHistory next = m_history;
+    const bool moved = next.stepBack().has_value();
+    setHistory(next);
+    if (!moved)
+        co_return false;
+    m_explicitApplyPending = true;
+    saveHistory();
+    co_await showCurrentWorld();
+    co_return true;
+}
+
+QCoro::Task<bool> ThemeController::redo()
+{
+    ThemeHistory next = m_history;
+    const bool moved = next.stepForward().has_value();
+    setHistory(next);
+    if (!moved)
+        co_return false;
+    m_explicitApplyPending = true;
+    saveHistory();
+    co_await showCurrentWorld();
+    co_return true;
+}
+
+QCoro::Task<bool> ThemeController::reset(std::optional<QString> wish)
+{
+    if (m_history.currentRecipe() == m_history.entries.first().recipe)
+        co_return false;
+    ThemeHistory next = m_history;
+    next.resetToFirst(wish, m_clock->now());
+    setHistory(next);
+    m_explicitApplyPending = true;
+    saveHistory();
+    co_await showCurrentWorld();
+    co_return true;
+}
+
+QCoro::Task<> ThemeController::showCurrentWorld()
+{
+    QPointer<ThemeController> self = this;
+    const qint64 token = ++m_paintToken;
+    const ThemeRecipe recipe = m_history.currentRecipe();
+    const std::shared_ptr<const ThemeArtwork> artwork = co_await cachedArtwork(recipe);
+    if (!self || m_paintToken != token)
+        co_return;
+    co_await applyLook(recipe, artwork, false);
+    if (!self)
+        co_return;
+    if (artwork)
+        setArtActivity(ArtActivity::idle());
+    designDockIfNeeded();
+}
+
+QCoro::Task<> ThemeController::setDockAppIconStyle(DockAppIconStyle style)
+{
+    const ThemeRecipe recipe = m_history.currentRecipe();
+    ThemeDock dock = recipe.dock ? *recipe.dock : derivedDock(recipe);
+    const DockAppIcons current = resolvedAppIcons(recipe);
+    dock.appIcons = DockAppIcons{style, current.tint, current.tintStrength};
+    ThemeHistory next = m_history;
+    next.replaceCurrentDock(dock);
+    setHistory(next);
+    saveHistory();
+    saveToMyWorlds();
+    co_await applyLook(m_history.currentRecipe(), m_appearance->style().artwork, false);
+}
+
+void ThemeController::saveHistory()
+{
+    // The store logs its own failure; the operation goes on with the history in memory, which
+    // the next successful save writes whole.
+    m_store.save(m_history);
+}
+
+void ThemeController::saveToMyWorlds()
+{
+    const ThemeHistoryEntry &entry = m_history.currentEntry();
+    if (entry.recipe == m_history.entries.first().recipe || !m_worldRecorder)
+        return;
+    m_worldRecorder->record(entry.recipe, entry.wish, entry.artID);
+}
+
+QCoro::Task<> ThemeController::designDockIfNeeded()
+{
+    co_return;
+}
+
+void ThemeController::setCurrentArtID(const QString &artID)
+{
+    ThemeHistory next = m_history;
+    next.currentEntry().artID = artID;
+    setHistory(next);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting entry points
+
+QString ThemeController::failureReply(const ImageGenerationError &error)
+{
+    switch (error.code()) {
+    case ImageGenerationError::Code::Rejected:
+        return QStringLiteral("The painter declined that one. Kept the colors and fonts.");
+    case ImageGenerationError::Code::MissingAPIKey:
+    case ImageGenerationError::Code::Unauthorized:
+        return QStringLiteral("Sign in to Brivel to keep painting. Kept the colors and fonts.");
+    case ImageGenerationError::Code::Network:
+    case ImageGenerationError::Code::Server:
+    case ImageGenerationError::Code::InvalidResponse:
+    case ImageGenerationError::Code::Timeout:
+    case ImageGenerationError::Code::RateLimited:
+    case ImageGenerationError::Code::QuotaExhausted:
+        break;
+    }
+    return QStringLiteral("Brivel is busy painting — your world is saved and will finish shortly.");
+}
+
+QCoro::Task<ArtPaintResult> ThemeController::paintCurrentWorld(bool paintingAllowed)
+{
+    QPointer<ThemeController> self = this;
+    const qint64 token = ++m_paintToken;
+    const ThemeRecipe recipe = m_history.currentRecipe();
+    ArtProducing *producer = m_artProducer;
+    const std::optional<ArtRequest> request = producer ? artRequest(recipe, false) : std::nullopt;
+    if (!request) {
+        setArtActivity(ArtActivity::idle());
+        co_return ArtPaintResult::notNeeded();
+    }
+
+    // A waiting portrait belongs to the staged world only; any other run drops it.
+    std::optional<PersonPortrait> portrait;
+    if (m_stagedRecipeID && *m_stagedRecipeID == recipeID(recipe))
+        portrait = m_pendingPortrait;
+    m_pendingPortrait.reset();
+
+    if (portrait) {
+        if (!paintingAllowed) {
+            setArtActivity(ArtActivity::idle());
+            co_return ArtPaintResult::notCached();
+        }
+        co_return co_await paintArt(*request, recipe, portrait, producer, token);
+    }
+
+    const std::shared_ptr<const ThemeArtwork> &shown = m_appearance->style().artwork;
+    if (shown && shown->id() == producer->cacheKey(*request))
+        co_return ArtPaintResult::cached();
+
+    const std::shared_ptr<const ThemeArtwork> artwork = co_await cachedArtwork(recipe);
+    if (!self || m_paintToken != token)
+        co_return ArtPaintResult::superseded();
+    if (artwork) {
+        co_await showArtwork(artwork, recipe, false);
+        co_return ArtPaintResult::cached();
+    }
+    if (!paintingAllowed) {
+        setArtActivity(ArtActivity::idle());
+        co_return ArtPaintResult::notCached();
+    }
+    co_return co_await paintArt(*request, recipe, portrait, producer, token);
+}
+
+QCoro::Task<ArtPaintResult> ThemeController::paintArt(ArtRequest request, ThemeRecipe recipe,
+                                                      std::optional<PersonPortrait> portrait,
+                                                      ArtProducing *producer, qint64 token)
+{
+    QPointer<ThemeController> self = this;
+    setArtActivity(ArtActivity::painting(m_clock->now()));
+    const QString id = recipeID(recipe);
+    const bool newWorld = m_stagedRecipeID == id || !m_history.currentEntry().artID;
+    if (std::optional<ArtRequest> rebuilt = artRequest(recipe, true))
+        request = *rebuilt;
+    request.portrait = portrait;
+
+    std::optional<ArtResult> result;
+    std::optional<ImageGenerationError> failure;
+    try {
+        if (newWorld) {
+            if (m_beginNewWorld)
+                co_await m_beginNewWorld(recipe);
+            if (self)
+                result = co_await paintInParts(recipe, request, producer);
+        } else {
+            result = co_await producer->paint(request);
+        }
+    } catch (const ImageGenerationError &error) {
+        failure = error;
+    }
+    if (!self)
+        co_return failure ? ArtPaintResult::failed(*failure) : ArtPaintResult::superseded();
+
+    if (result) {
+        if (portrait && m_onPortraitPainted)
+            m_onPortraitPainted(result->artwork->id());
+        if (m_paintToken != token)
+            co_return ArtPaintResult::superseded();
+        co_await showArtwork(result->artwork, recipe, true);
+        co_return ArtPaintResult::painted(result->stats);
+    }
+
+    if (!failure || m_paintToken != token)
+        co_return ArtPaintResult::superseded();
+    // A staged world that cannot be painted must not stay current yet unshown for good: show it
+    // with its colours and fonts, which is what the reply promises.
+    if (m_stagedRecipeID == id) {
+        co_await applyLook(recipe, nullptr, false);
+        if (!self)
+            co_return ArtPaintResult::failed(*failure);
+    }
+    setArtActivity(ArtActivity::failed(failureReply(*failure)));
+    themeLogError(QStringLiteral("Art failed: %1").arg(failure->description()));
+    co_return ArtPaintResult::failed(*failure);
+}
+
+QCoro::Task<> ThemeController::showArtwork(std::shared_ptr<const ThemeArtwork> artwork,
+                                           ThemeRecipe recipe, bool fresh)
+{
+    QPointer<ThemeController> self = this;
+    if (fresh && m_onNewWorld)
+        m_onNewWorld();
+    if (m_history.currentEntry().artID != artwork->id()) {
+        setCurrentArtID(artwork->id());
+        saveHistory();
+    }
+    co_await applyLook(recipe, artwork, fresh);
+    if (self)
+        setArtActivity(ArtActivity::idle());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Art-side helpers
+
+std::optional<ArtRequest> ThemeController::artRequest(const ThemeRecipe &recipe,
+                                                      bool withPreferences) const
+{
+    const ThemeRecipe sanitizedRecipe = sanitized(recipe);
+    if (!sanitizedRecipe.art)
+        return std::nullopt;
+    double scale = sanitizedRecipe.icons.sizeScale;
+    if (withPreferences && m_iconPreferences) {
+        switch (m_iconPreferences->size()) {
+        case DesktopIconSize::Small:
+            scale = 0.75;
+            break;
+        case DesktopIconSize::Standard:
+            break;
+        case DesktopIconSize::Large:
+            scale = 2.0;
+            break;
+        case DesktopIconSize::ExtraLarge:
+            scale = 2.5;
+            break;
+        case DesktopIconSize::Showcase:
+            // Showcase icons are 7.5 % of the display width; the zone is sized for 64-pt icons.
+            if (const QList<QSizeF> sizes = m_screenSizes ? m_screenSizes() : QList<QSizeF>();
+                !sizes.isEmpty())
+                scale = sizes.first().width() * 0.075 / 64.0;
+            break;
+        }
+    }
+    ArtRequest request;
+    request.art = *sanitizedRecipe.art;
+    request.palette = sanitizedRecipe.palette;
+    request.alignment = sanitizedRecipe.grid.alignment;
+    request.iconZone = themeIconZone(scale, sanitizedRecipe.grid.density);
+    request.lanes = withPreferences && designedLanes(recipe);
+    return request;
+}
+
+bool ThemeController::designedLanes(const ThemeRecipe &recipe) const
+{
+    if (!m_showcase)
+        return false;
+    const QString id = recipeID(recipe);
+    if (const std::optional<AppearanceResolution> lanes = worldOption(AppearanceOption::DesignedLanes, id);
+        lanes && lanes->source == AppearanceOptionLayer::World)
+        return lanes->value == QLatin1String("true");
+    const bool base = (m_iconPreferences && m_iconPreferences->size() == DesktopIconSize::Showcase)
+        || m_showcase->appliesToNewWorlds();
+    return m_showcase->lanes().value(id, base);
+}
+
+QCoro::Task<DesktopStyle> ThemeController::previewWorld(ThemeRecipe recipe,
+                                                        std::optional<QString> artID)
+{
+    const ThemeRecipe sanitizedRecipe = sanitized(recipe);
+    std::shared_ptr<const ThemeArtwork> artwork;
+    if (const std::optional<ArtRequest> request = artRequest(recipe, false);
+        m_artProducer && request) {
+        QStringList ids;
+        if (artID)
+            ids.append(*artID);
+        ids.append(m_artProducer->cacheKey(*request));
+        // Only values are touched after the wait, so no check of the engine is needed.
+        const FontCatalog fonts = m_fonts;
+        artwork = co_await themeLoadArt(&m_artProducer->cache(), ids);
+        const ThemeRecipe look = artwork
+            ? PaletteHarmonizer::harmonize(sanitizedRecipe, artwork->analysis())
+            : sanitizedRecipe;
+        DesktopStyle style = ThemeStyleMapper{fonts}.map(look);
+        style.artwork = artwork;
+        co_return style;
+    }
+    DesktopStyle style = m_mapper.map(sanitizedRecipe);
+    co_return style;
+}
+
+bool ThemeController::canPaintFolderPictures(const ThemeRecipe &recipe) const
+{
+    if (!m_sceneFolders)
+        return false;
+    const QString id = recipeID(recipe);
+    return m_sceneFolders->showsSceneFolders(id) && !m_sceneFolders->paintingRecipeIDs().contains(id)
+        && sanitized(recipe).art && !m_sceneFolders->loadRecord(id);
+}
+
+QCoro::Task<std::shared_ptr<const AppSymbolSet>> ThemeController::syncAppSymbols(
+    ThemeRecipe recipe, ThemeRecipe sanitizedRecipe, bool painted)
+{
+    QPointer<AppSymbolCoordinator> symbols = m_appSymbols;
+    if (!symbols)
+        co_return std::shared_ptr<const AppSymbolSet>();
+    if (painted && sanitizedRecipe.art)
+        co_return co_await symbols->switchWorld(appSymbolWorld(recipe, sanitizedRecipe));
+    co_return co_await symbols->switchWorld(std::nullopt);
+}
+
+QCoro::Task<std::shared_ptr<const WidgetFrameArt>> ThemeController::syncWidgetFrame(
+    ThemeRecipe recipe, ThemeRecipe sanitizedRecipe, bool hasArt)
+{
+    QPointer<WidgetFrameCoordinator> frames = m_widgetFrames;
+    if (!frames)
+        co_return std::shared_ptr<const WidgetFrameArt>();
+    const std::optional<QString> description = widgetFramePhrase(sanitizedRecipe);
+    if (hasArt && sanitizedRecipe.art && description) {
+        co_return co_await frames->frameFor(WidgetFrameRequest{
+            recipeID(recipe), *description, *sanitizedRecipe.art, sanitizedRecipe.palette});
+    }
+    frames->setRequest(std::nullopt);
+    frames->setArt(nullptr);
+    co_return std::shared_ptr<const WidgetFrameArt>();
+}
+
+DesktopStyle ThemeController::applyWorldOptions(DesktopStyle style) const
+{
+    const QString id = style.worldID.value_or(QString());
+    const auto value = [this, &id](AppearanceOption option) {
+        return worldOption(option, id).value_or(AppearanceResolution()).value;
+    };
+    const QString frame = value(AppearanceOption::FrameMaterial);
+    const std::optional<FolderFrameMaterial> worldMaterial =
+        style.sceneFolders ? style.sceneFolders->material : std::nullopt;
+    style.sceneFolderTokens = SceneFolderTokens::resolved(frame, worldMaterial, style.palette);
+
+    std::optional<DockShelf> shelf;
+    if (m_customization) {
+        if (const std::optional<ThemeColor> accent = ThemeColor::initHex(value(AppearanceOption::AccentColor)))
+            style.dock.accentColor = *accent;
+        shelf = enumFromRawValue<DockShelf>(value(AppearanceOption::ShelfMaterial));
+    }
+    if (shelf) {
+        style.dock.shelf = *shelf;
+        style.dock.frameMaterial.reset();
+    } else if (style.artwork) {
+        QString name;
+        if (FolderFramePresets::named(frame))
+            name = frame;
+        else if (worldMaterial)
+            name = worldMaterial->name;
+        style.dock.frameMaterial = DockFrameMaterial{style.sceneFolderTokens, style.sceneFolders, name};
+    }
+
+    const QString edge = value(AppearanceOption::ShelfEdge);
+    style.dock.shelfEdge = edge == QLatin1String("none")     ? DockShelfEdgeStyle::None
+                           : edge == QLatin1String("ornate") ? DockShelfEdgeStyle::Ornate
+                                                             : DockShelfEdgeStyle::Subtle;
+
+    const QString weather = m_customization ? value(AppearanceOption::WeatherEffects)
+                                            : QStringLiteral("off");
+    AmbientEffect effect = AmbientEffect::None;
+    if (weather == QLatin1String("suggested"))
+        effect = style.suggestedAmbient.effect;
+    else if (weather != QLatin1String("off"))
+        effect = enumFromRawValue<AmbientEffect>(weather).value_or(AmbientEffect::None);
+    style.ambient = ThemeAmbient{effect, style.suggestedAmbient.intensity, style.suggestedAmbient.colors};
+    return style;
+}
+
+DesktopStyle ThemeController::applyDesktopIcons(DesktopStyle style) const
+{
+    if (!m_iconPreferences)
+        return style;
+    const QString id = recipeID(m_history.currentRecipe());
+    const bool scenes = style.sceneFolders && m_sceneFolders && m_sceneFolders->showsSceneFolders(id);
+
+    DesktopIconSize size = m_iconPreferences->size();
+    bool worldOwnSize = false;
+    if (const std::optional<AppearanceResolution> own = worldOption(AppearanceOption::IconSize, id);
+        own && own->source == AppearanceOptionLayer::World) {
+        worldOwnSize = true;
+        size = enumFromRawValue<DesktopIconSize>(own->value).value_or(size);
+    }
+
+    std::optional<DesktopNameVisibility> names;
+    if (const std::optional<AppearanceResolution> labels = worldOption(AppearanceOption::Labels, id);
+        labels && labels->source == AppearanceOptionLayer::World) {
+        names = enumFromRawValue<DesktopNameVisibility>(labels->value);
+    } else {
+        names = m_iconPreferences->names();
+        if (!names && scenes)
+            names = DesktopNameVisibility::OnHover;
+    }
+
+    const QList<QSizeF> displays = m_screenSizes ? m_screenSizes() : QList<QSizeF>();
+    if (size == DesktopIconSize::Showcase && !displays.isEmpty()) {
+        style = style.showcased(names, displays.first().width(), displays.first().height());
+    } else {
+        std::optional<double> points = iconPoints(size);
+        if (points && style.iconSize > 0) {
+            const double old = style.iconSize;
+            const double ratio = *points / old;
+            style.cellSize = QSizeF(style.cellSize.width() - old + *points,
+                                    style.cellSize.height() - old + *points);
+            style.gridSpacing = QSizeF(style.gridSpacing.width() * ratio,
+                                       style.gridSpacing.height() * ratio);
+            style.iconSize = *points;
+        }
+        if (names)
+            style.labelPlacement = labelPlacement(*names);
+    }
+
+    const QString sizeText = QStringLiteral("%1 → %2 pt (setting %3, world's own %4)")
+                                 .arg(themeSizeName(size))
+                                 .arg(qRound(style.iconSize))
+                                 .arg(themeSizeName(m_iconPreferences->size()))
+                                 .arg(worldOwnSize ? QStringLiteral("true") : QStringLiteral("false"));
+    themeLogInfo(QStringLiteral("Desktop icons: %1, names %2")
+                     .arg(sizeText, themePlacementName(style.labelPlacement)));
+    return style;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Change handlers
+
+void ThemeController::appSymbolsChanged(std::shared_ptr<const AppSymbolSet> set)
+{
+    if (!set)
+        return;
+    if (m_dockLights)
+        m_dockLights->worldApplied(set->recipeID);
+    const QString current = recipeID(m_history.currentRecipe());
+    if (m_appearance->style().dock.appIcons.style != DockAppIconStyle::Painted
+        || set->recipeID != current || m_shownRecipeID != current)
+        return;
+    DesktopStyle style = m_appearance->style();
+    style.appSymbols = std::move(set);
+    m_appearance->apply(style, false);
+}
+
+void ThemeController::sceneFoldersChanged(std::shared_ptr<const SceneVignetteSet> set)
+{
+    const QString current = recipeID(m_history.currentRecipe());
+    // While a world is staged the screen keeps the previous world; its scene updates wait.
+    if (!set || set->recipeID != current || m_shownRecipeID != current || m_stagedRecipeID)
+        return;
+    // A task of its own, not inside the coordinator's callback, which may be mid-update.
+    QTimer::singleShot(0, this, [this]() { reapplyCurrentLook(); });
+}
+
+void ThemeController::widgetFrameChanged(std::shared_ptr<const WidgetFrameArt> art)
+{
+    const QString current = recipeID(m_history.currentRecipe());
+    if (!art || art->recipeID() != current || m_shownRecipeID != current
+        || !m_appearance->style().widgetFrame)
+        return;
+    DesktopStyle style = m_appearance->style();
+    style.widgetFrame = style.widgetFrame->withArt(std::move(art));
+    m_appearance->apply(style, false);
+}
+
+QCoro::Task<> ThemeController::reapplyCurrentLook()
+{
+    co_await applyLook(m_history.currentRecipe(), m_appearance->style().artwork, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hooks
+
+std::optional<SceneFolderWorld> ThemeController::sceneFolderWorld(const QString &id) const
+{
+    const ThemeRecipe &recipe = m_history.currentRecipe();
+    if (id != recipeID(recipe))
+        return std::nullopt;
+    const ThemeRecipe sanitizedRecipe = sanitized(recipe);
+    if (!sanitizedRecipe.art)
+        return std::nullopt;
+    return sceneFolderWorldOf(recipe, sanitizedRecipe);
+}
+
+std::optional<QImage> ThemeController::shownWallpaper(const QString &id) const
+{
+    const std::shared_ptr<const ThemeArtwork> &artwork = m_appearance->style().artwork;
+    if (!artwork || m_shownRecipeID != id || recipeID(m_history.currentRecipe()) != id)
+        return std::nullopt;
+    return artwork->wallpaper();
+}
+
+void ThemeController::iconPreferencesChanged()
+{
+    if (m_stagedRecipeID)
+        return;
+    // The world and art on screen now are redrawn with the new icon size or name visibility.
+    QTimer::singleShot(0, this, [this, recipe = m_history.currentRecipe(),
+                                 artwork = m_appearance->style().artwork]() {
+        applyLook(recipe, artwork, false);
+    });
+}
+
+} // namespace brivel

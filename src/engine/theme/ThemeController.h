@@ -1,0 +1,277 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "art/fonts/FontCatalog.h"
+#include "art/pipeline/ArtActivity.h"
+#include "art/pipeline/ArtRequest.h"
+#include "desktop/layer/DesktopStyle.h"
+#include "engine/history/ThemeHistory.h"
+#include "engine/history/ThemeHistoryStore.h"
+#include "engine/theme/ThemeApplying.h"
+#include "folders/SceneFolderWorld.h"
+#include "foundation/TaskHandle.h"
+#include "recipe/ThemeRecipe.h"
+#include "recipe/ThemeStyleMapper.h"
+#include "settings/AppearanceOption.h"
+#include "symbols/AppSymbolWorld.h"
+
+#include <QCoroTask>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brivel {
+
+class AppSymbolCoordinator;
+class AppearanceSettings;
+class ArtProducing;
+class Clock;
+class DesktopAppearance;
+class DesktopIconPreferences;
+class DockLightCoordinator;
+class FinderFolderIcons;
+class LivingLightCoordinator;
+class SceneFolderCoordinator;
+class ShowcaseSettings;
+class Sleeper;
+class ThemeArtwork;
+class WallpaperImageCache;
+class WeatherEffectSettings;
+class WidgetFrameArt;
+class WidgetFrameCoordinator;
+class WorldRecording;
+struct AppSymbolSet;
+struct SceneVignetteSet;
+
+/// The world engine: owns the current world (the theme history), knows which world is on screen
+/// and which one is being painted, and drives every painter of a world. A new world whose art must
+/// be painted is staged (current in the history while the previous world stays on screen) and
+/// revealed when its wallpaper is ready; a world whose art is cached is shown at once.
+///
+/// Main thread only; asynchronous operations resume there and re-check that the engine still
+/// exists after every wait. Observed: `history` (`historyChanged`) and `artActivity`
+/// (`artActivityChanged`), each notifying only when the value differs. Collaborators are optional
+/// and not owned; QObjects among them are held weakly, the others must outlive the engine.
+class ThemeController final : public QObject, public ThemeApplying
+{
+    Q_OBJECT
+public:
+    /// Timings of the last reveal in parts, in seconds from its start.
+    struct RevealParts
+    {
+        double wallpaperSeconds = 0;
+        double objectSeconds = 0;
+        double folderSeconds = 0;
+
+        friend bool operator==(const RevealParts &, const RevealParts &) = default;
+    };
+
+    /// How long a reveal waits for the Dock objects and folder pictures after the wallpaper.
+    static constexpr std::chrono::seconds revealGraceLimit{25};
+
+    /// Loads the history through `store` (the default recipe when there is no usable file) and
+    /// makes the appearance from the current world's style. `wallpapers`, `clock` and `sleeper`
+    /// must outlive the engine; `screenSizes` answers the displays' sizes in points.
+    ThemeController(ThemeHistoryStore store, FontCatalog fonts, WallpaperImageCache *wallpapers,
+                    std::function<QList<QSizeF>()> screenSizes, const Clock *clock,
+                    Sleeper *sleeper, QObject *parent = nullptr);
+    ~ThemeController() override;
+
+    // Observed state.
+    const ThemeHistory &history() const override { return m_history; }
+    void setHistory(const ThemeHistory &history);
+    const ArtActivity &artActivity() const { return m_artActivity; }
+    void setArtActivity(const ArtActivity &activity);
+
+    /// The holder of the installed style (owned by the engine).
+    DesktopAppearance *appearance() const { return m_appearance; }
+    /// The world staged and being painted but not yet shown, and the world whose style is
+    /// installed (recipe identifiers).
+    const std::optional<QString> &stagedRecipeID() const { return m_stagedRecipeID; }
+    const std::optional<QString> &shownRecipeID() const { return m_shownRecipeID; }
+    /// Diagnostics of the last reveal in parts.
+    std::optional<double> lastRevealSeconds() const { return m_lastRevealSeconds; }
+    const std::optional<RevealParts> &lastRevealParts() const { return m_lastRevealParts; }
+
+    bool explicitApplyPending() const override { return m_explicitApplyPending; }
+    void setExplicitApplyPending(bool pending) override { m_explicitApplyPending = pending; }
+    const std::optional<PersonPortrait> &pendingPortrait() const override { return m_pendingPortrait; }
+    void setPendingPortrait(std::optional<PersonPortrait> portrait) override;
+
+    // Collaborators, assigned by the composition root after creation.
+    void setArtProducer(ArtProducing *producer) { m_artProducer = producer; }
+    void setAppSymbols(AppSymbolCoordinator *coordinator);
+    void setWidgetFrames(WidgetFrameCoordinator *coordinator);
+    void setSceneFolders(SceneFolderCoordinator *coordinator);
+    void setIconPreferences(DesktopIconPreferences *preferences);
+    void setShowcase(ShowcaseSettings *showcase);
+    void setCustomization(AppearanceSettings *customization);
+    void setWeatherEffects(WeatherEffectSettings *settings);
+    void setDockLights(DockLightCoordinator *coordinator);
+    void setLivingLight(LivingLightCoordinator *coordinator);
+    void setFinderIcons(FinderFolderIcons *icons);
+    void setWorldRecorder(WorldRecording *recorder) { m_worldRecorder = recorder; }
+    /// Desktop-entry paths of the apps shown in the Dock.
+    void setDockAppPaths(std::function<QStringList()> paths) { m_dockAppPaths = std::move(paths); }
+    /// Called after every world has been shown (the desktop layer's cue).
+    void setOnPresented(std::function<void()> action) { m_onPresented = std::move(action); }
+    /// Called when freshly painted art is shown.
+    void setOnNewWorld(std::function<void()> action) { m_onNewWorld = std::move(action); }
+    /// Called with the art identifier after art with the user's portrait was painted.
+    void setOnPortraitPainted(std::function<void(QString)> action);
+    /// Awaited before a new world's art is painted; fails only with ImageGenerationError.
+    using BeginNewWorld = std::function<QCoro::Task<>(ThemeRecipe)>;
+    void setBeginNewWorld(BeginNewWorld hook) { m_beginNewWorld = std::move(hook); }
+
+    // Staging and the reveal in parts.
+    QCoro::Task<> stageWorld(ThemeRecipe recipe, std::optional<QString> wish) override;
+    /// Whether the recipe's art (without preferences) is in the art cache.
+    QCoro::Task<bool> hasCachedArt(ThemeRecipe recipe);
+    /// The recipe's painting from the art cache: the current entry's own painting first (when the
+    /// recipe is the current one), then the painting its request names. Never paints.
+    QCoro::Task<std::shared_ptr<const ThemeArtwork>> cachedArtwork(ThemeRecipe recipe);
+    /// Pushes `recipe` as the current entry and saves; the screen is not touched.
+    void recordStagedWorld(const ThemeRecipe &recipe, const std::optional<QString> &wish);
+    /// Paints the wallpaper while the Dock objects and folder pictures paint beside it; returns
+    /// once the wallpaper is done and the other two are done or the grace limit has passed.
+    /// Rethrows the producer's ImageGenerationError; the two parts run on regardless.
+    QCoro::Task<ArtResult> paintInParts(ThemeRecipe recipe, ArtRequest request,
+                                        ArtProducing *producer);
+
+    // Showing worlds and moving through the history.
+    /// Builds the style of `recipe` with `artwork`, warms the wallpaper for every display and
+    /// installs it. `mayPaintScenes` lets the folder painter start on the world's pictures. A
+    /// call overtaken by a newer one while it waited installs nothing.
+    QCoro::Task<> applyLook(ThemeRecipe recipe, std::shared_ptr<const ThemeArtwork> artwork,
+                            bool mayPaintScenes);
+    QCoro::Task<bool> applyWorld(ThemeRecipe recipe, std::optional<QString> wish,
+                                 std::optional<QString> artID) override;
+    QCoro::Task<bool> undo() override;
+    QCoro::Task<bool> redo() override;
+    QCoro::Task<bool> reset(std::optional<QString> wish) override;
+    /// Shows the current entry with its cached art (a newer show or paint run wins).
+    QCoro::Task<> showCurrentWorld();
+    /// Writes the dock look `style` into the current world (keeping tint and strength), saves
+    /// and redraws with the art on screen.
+    QCoro::Task<> setDockAppIconStyle(DockAppIconStyle style);
+    void saveHistory();
+    void saveToMyWorlds() override;
+    /// Designs the current world's Dock when it needs one. Dock design is not built yet: returns
+    /// at once.
+    QCoro::Task<> designDockIfNeeded();
+
+    // Painting entry points.
+    QCoro::Task<ArtPaintResult> paintCurrentWorld(bool paintingAllowed) override;
+    /// The one-line reply shown for a painting failure.
+    static QString failureReply(const ImageGenerationError &error);
+
+    // Art-side helpers.
+    /// What the art pipeline is asked to paint for `recipe`; none without art direction. With
+    /// preferences the user's icon size and designed lanes count, else the recipe's own scale
+    /// and no lanes.
+    std::optional<ArtRequest> artRequest(const ThemeRecipe &recipe, bool withPreferences) const;
+    bool designedLanes(const ThemeRecipe &recipe) const;
+    /// The style a saved world would have, with its cached painting; installs nothing.
+    QCoro::Task<DesktopStyle> previewWorld(ThemeRecipe recipe, std::optional<QString> artID);
+    bool canPaintFolderPictures(const ThemeRecipe &recipe) const;
+    /// Folder frames, Dock accent, shelf and frame material, shelf edge and weather from the
+    /// world's appearance options.
+    DesktopStyle applyWorldOptions(DesktopStyle style) const;
+    /// Icon size and name visibility from the user's preferences and the world's options.
+    DesktopStyle applyDesktopIcons(DesktopStyle style) const;
+
+    // Change handlers of coordinators that finish late; each ignores other worlds.
+    void appSymbolsChanged(std::shared_ptr<const AppSymbolSet> set);
+    void sceneFoldersChanged(std::shared_ptr<const SceneVignetteSet> set);
+    void widgetFrameChanged(std::shared_ptr<const WidgetFrameArt> art);
+    QCoro::Task<> reapplyCurrentLook();
+
+    // Hooks handed to other components.
+    std::optional<SceneFolderWorld> sceneFolderWorld(const QString &recipeID) const;
+    std::optional<QImage> shownWallpaper(const QString &recipeID) const;
+    void iconPreferencesChanged();
+
+    /// The identifier of a recipe as given (not of its sanitised copy).
+    static QString recipeID(const ThemeRecipe &recipe);
+
+Q_SIGNALS:
+    void historyChanged();
+    void artActivityChanged();
+
+private:
+    ThemeRecipe sanitized(const ThemeRecipe &recipe) const;
+    double elapsedSeconds(const QDateTime &start) const;
+    std::optional<AppearanceResolution> worldOption(AppearanceOption option,
+                                                    const QString &recipeID) const;
+    AppSymbolWorld appSymbolWorld(const ThemeRecipe &recipe, const ThemeRecipe &sanitized) const;
+    SceneFolderWorld sceneFolderWorldOf(const ThemeRecipe &recipe,
+                                        const ThemeRecipe &sanitized) const;
+    QCoro::Task<std::shared_ptr<const AppSymbolSet>> syncAppSymbols(ThemeRecipe recipe,
+                                                                    ThemeRecipe sanitizedRecipe,
+                                                                    bool painted);
+    QCoro::Task<std::shared_ptr<const WidgetFrameArt>> syncWidgetFrame(ThemeRecipe recipe,
+                                                                      ThemeRecipe sanitizedRecipe,
+                                                                      bool hasArt);
+    QCoro::Task<ArtPaintResult> paintArt(ArtRequest request, ThemeRecipe recipe,
+                                         std::optional<PersonPortrait> portrait,
+                                         ArtProducing *producer, qint64 token);
+    QCoro::Task<> showArtwork(std::shared_ptr<const ThemeArtwork> artwork, ThemeRecipe recipe,
+                              bool fresh);
+    void setCurrentArtID(const QString &artID);
+
+    static QCoro::Task<double> paintObjectsPart(QPointer<ThemeController> self, ThemeRecipe recipe,
+                                                ThemeRecipe sanitizedRecipe, QDateTime start);
+    static QCoro::Task<double> paintFoldersPart(QPointer<ThemeController> self, ThemeRecipe recipe,
+                                                ThemeRecipe sanitizedRecipe, QDateTime start);
+    static QCoro::Task<> recordRevealParts(QPointer<ThemeController> self,
+                                           TaskHandle<double> objects, TaskHandle<double> folders,
+                                           double wallpaperSeconds);
+
+    ThemeHistoryStore m_store;
+    FontCatalog m_fonts;
+    ThemeStyleMapper m_mapper;
+    ThemeHistory m_history;
+    ArtActivity m_artActivity;
+    DesktopAppearance *m_appearance = nullptr;
+    QPointer<WallpaperImageCache> m_wallpapers;
+    std::function<QList<QSizeF>()> m_screenSizes;
+    const Clock *m_clock = nullptr;
+    Sleeper *m_sleeper = nullptr;
+
+    ArtProducing *m_artProducer = nullptr;
+    QPointer<AppSymbolCoordinator> m_appSymbols;
+    QPointer<WidgetFrameCoordinator> m_widgetFrames;
+    QPointer<SceneFolderCoordinator> m_sceneFolders;
+    QPointer<DesktopIconPreferences> m_iconPreferences;
+    QPointer<ShowcaseSettings> m_showcase;
+    QPointer<AppearanceSettings> m_customization;
+    QPointer<WeatherEffectSettings> m_weatherEffects;
+    QPointer<DockLightCoordinator> m_dockLights;
+    QPointer<LivingLightCoordinator> m_livingLight;
+    QPointer<FinderFolderIcons> m_finderIcons;
+    WorldRecording *m_worldRecorder = nullptr;
+    std::function<QStringList()> m_dockAppPaths;
+    std::function<void()> m_onPresented;
+    std::function<void()> m_onNewWorld;
+    std::function<void(QString)> m_onPortraitPainted;
+    BeginNewWorld m_beginNewWorld;
+
+    std::optional<QString> m_stagedRecipeID;
+    std::optional<QString> m_shownRecipeID;
+    std::optional<double> m_lastRevealSeconds;
+    std::optional<RevealParts> m_lastRevealParts;
+    std::optional<PersonPortrait> m_pendingPortrait;
+    bool m_explicitApplyPending = false;
+    qint64 m_paintToken = 0; // every run showing the current world takes the next value
+    qint64 m_lookCalls = 0;  // every applyLook takes the next value; only the newest installs
+};
+
+} // namespace brivel

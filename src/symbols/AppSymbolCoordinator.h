@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "foundation/TaskHandle.h"
+#include "symbols/AppSymbolSet.h"
+#include "symbols/AppSymbolWorld.h"
+#include "symbols/PaintedApp.h"
+
+#include <QCoroTask>
+#include <QImage>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brivel {
+
+/// Paints and publishes the painted Dock objects of the current world. This is the part the world
+/// engine drives; the painting itself belongs to the app-symbol subsystem. Main thread only.
+class AppSymbolCoordinator : public QObject
+{
+    Q_OBJECT
+public:
+    using ChangeHandler = std::function<void(std::shared_ptr<const AppSymbolSet>)>;
+
+    explicit AppSymbolCoordinator(QObject *parent = nullptr) : QObject(parent) {}
+
+    /// Makes `world` (none: no world) the current one, loading its stored symbols when it differs
+    /// from the current one; answers the world's symbol set, or null.
+    virtual QCoro::Task<std::shared_ptr<const AppSymbolSet>> switchWorld(
+        std::optional<AppSymbolWorld> world) = 0;
+    /// The app's loaded object; otherwise null, after queueing the app for painting (unless it is
+    /// loading or there is no director).
+    virtual std::optional<QImage> snapshotOrRequest(const PaintedApp &app) = 0;
+    /// The running isolation of painted objects and the painting worker; empty handles when idle.
+    virtual TaskHandle<void> isolationTask() const = 0;
+    virtual TaskHandle<void> worker() const = 0;
+    /// The current world's symbols; null when none are loaded.
+    virtual std::shared_ptr<const AppSymbolSet> symbols() const = 0;
+
+    /// Called with the new set whenever the symbols change; may be empty.
+    const ChangeHandler &onChange() const { return m_onChange; }
+    void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
+
+private:
+    ChangeHandler m_onChange;
+};
+
+} // namespace brivel

@@ -1,0 +1,598 @@
+// SPDX-License-Identifier: MIT
+#include "engine/theme/ThemeController.h"
+
+#include "art/pipeline/ArtCache.h"
+#include "art/pipeline/ArtProducing.h"
+#include "desktop/items/DesktopIconPreferences.h"
+#include "desktop/layer/DesktopAppearance.h"
+#include "engine/wallpaper/WallpaperImageCache.h"
+#include "engine/wallpaper/WallpaperRendering.h"
+#include "folders/SceneFolderCoordinator.h"
+#include "foundation/CanonicalJson.h"
+#include "foundation/OneShotEvent.h"
+#include "living/LivingLightCoordinator.h"
+#include "recipe/DockStyleMapping.h"
+#include "recipe/ThemeArtwork.h"
+#include "settings/AppearanceSettings.h"
+#include "symbols/AppSymbolCoordinator.h"
+#include "worlds/WorldRecording.h"
+
+#include "support/Await.h"
+#include "support/FakeClock.h"
+#include "support/FakeSleeper.h"
+#include "support/LogCapture.h"
+#include "support/TestFiles.h"
+#include "support/TestHome.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+using namespace std::chrono_literals;
+using test::await;
+
+QCoro::Task<> themeWaitFor(OneShotEvent event)
+{
+    co_await event;
+}
+
+class ThemeTestRenderer final : public WallpaperRendering
+{
+public:
+    std::optional<QImage> render(const ThemeWallpaper &, int width, int height, double) const override
+    {
+        QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+        image.fill(Qt::darkBlue);
+        return image;
+    }
+};
+
+std::shared_ptr<const ThemeArtwork> themeArtwork(const QString &id)
+{
+    QImage wallpaper(16, 10, QImage::Format_RGB32);
+    wallpaper.fill(Qt::darkGreen);
+    return std::make_shared<const ThemeArtwork>(id, wallpaper, QMap<IconCategory, QImage>(), ArtAnalysis());
+}
+
+// Paints instantly after `paintTime` on the fake clock, or holds until released, or fails.
+class ThemeFakeProducer final : public ArtProducing
+{
+public:
+    explicit ThemeFakeProducer(test::FakeClock *clock) : m_clock(clock), m_cache(ArtCache::defaultRoot()) {}
+
+    QCoro::Task<ArtResult> paint(ArtRequest request) override
+    {
+        requests.append(request);
+        const QString id = cacheKey(request);
+        if (hold)
+            co_await release;
+        m_clock->advance(paintTime);
+        if (error)
+            throw *error;
+        co_return ArtResult{themeArtwork(id), ArtStats()};
+    }
+
+    QString cacheKey(const ArtRequest &request) const override
+    {
+        return sha256Hex(QStringLiteral("%1|%2|%3")
+                             .arg(request.art.subject)
+                             .arg(int(request.iconZone))
+                             .arg(request.lanes)
+                             .toUtf8());
+    }
+
+    const ArtCache &cache() const override { return m_cache; }
+
+    void store(const QString &id) const
+    {
+        QImage wallpaper(16, 10, QImage::Format_RGB32);
+        wallpaper.fill(Qt::darkRed);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        wallpaper.save(&buffer, "JPEG");
+        ArtCache::Manifest manifest;
+        manifest.id = id;
+        manifest.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
+        m_cache.save(id, jpeg, std::nullopt, {}, manifest);
+    }
+
+    QList<ArtRequest> requests;
+    std::chrono::milliseconds paintTime = 12300ms;
+    bool hold = false;
+    OneShotEvent release;
+    std::optional<ImageGenerationError> error;
+
+private:
+    test::FakeClock *m_clock;
+    ArtCache m_cache;
+};
+
+class ThemeFakeSymbols final : public AppSymbolCoordinator
+{
+public:
+    QCoro::Task<std::shared_ptr<const AppSymbolSet>> switchWorld(std::optional<AppSymbolWorld> world) override
+    {
+        worlds.append(world ? world->recipeID : QString());
+        if (world && world->recipeID == holdFor)
+            co_await hold;
+        if (!world)
+            co_return std::shared_ptr<const AppSymbolSet>();
+        auto set = std::make_shared<AppSymbolSet>();
+        set->recipeID = world->recipeID;
+        co_return set;
+    }
+    std::optional<QImage> snapshotOrRequest(const PaintedApp &app) override
+    {
+        requested.append(app.key);
+        return std::nullopt;
+    }
+    TaskHandle<void> isolationTask() const override { return {}; }
+    TaskHandle<void> worker() const override { return m_worker; }
+    std::shared_ptr<const AppSymbolSet> symbols() const override { return {}; }
+
+    /// A worker that runs until `workerDone` fires.
+    void startEndlessWorker()
+    {
+        m_worker = TaskHandle<void>::start([done = workerDone](CancelToken) { return themeWaitFor(done); });
+    }
+
+    QStringList worlds;
+    QStringList requested;
+    QString holdFor;
+    OneShotEvent hold;
+    OneShotEvent workerDone;
+
+private:
+    TaskHandle<void> m_worker;
+};
+
+class ThemeFakeScenes final : public SceneFolderCoordinator
+{
+public:
+    bool showsSceneFolders(const QString &, const std::optional<QString> &) const override { return shows; }
+    QCoro::Task<> paintScenes(SceneFolderWorld world) override
+    {
+        painted.append(world.recipeID);
+        co_return;
+    }
+    QCoro::Task<std::shared_ptr<const SceneVignetteSet>> scenesForWorld(SceneFolderWorld, bool) override
+    {
+        co_return std::shared_ptr<const SceneVignetteSet>();
+    }
+    bool loadRecord(const QString &) const override { return false; }
+    QSet<QString> paintingRecipeIDs() const override { return {}; }
+
+    bool shows = true;
+    QStringList painted;
+};
+
+class ThemeFakeRecorder final : public WorldRecording
+{
+public:
+    void record(const ThemeRecipe &recipe, const std::optional<QString> &, const std::optional<QString> &) override
+    {
+        recorded.append(recipe);
+    }
+    QList<ThemeRecipe> recorded;
+};
+
+ThemeRecipe themeWorld(const QString &name, const QString &subject)
+{
+    ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
+    recipe.name = name;
+    ThemeArt art;
+    art.subject = subject;
+    art.setting = QStringLiteral("a quiet valley");
+    art.timeOfDay = QStringLiteral("dusk");
+    art.weather = QStringLiteral("clear");
+    art.medium = QStringLiteral("oil painting");
+    art.style = QStringLiteral("impressionist");
+    art.iconStyle = QStringLiteral("painted objects");
+    recipe.art = art;
+    return recipe;
+}
+
+class ThemeControllerTest : public test::TestHomeTest
+{
+protected:
+    ThemeControllerTest()
+        : m_historyPath(m_home.root() + QStringLiteral("/themes/history.json"))
+        , m_wallpapers(std::make_shared<ThemeTestRenderer>())
+        , m_producer(&m_clock)
+    {
+    }
+
+    ~ThemeControllerTest() override
+    {
+        // Let held work end so no coroutine outlives the test.
+        m_producer.release.fire();
+        m_symbols.hold.fire();
+        m_symbols.workerDone.fire();
+        m_sleeper.releaseAll();
+    }
+
+    ThemeController &engine()
+    {
+        if (!m_engine) {
+            m_engine = std::make_unique<ThemeController>(
+                ThemeHistoryStore(m_historyPath), FontCatalog::systemOnly(), &m_wallpapers,
+                [this]() { return m_screens; }, &m_clock, &m_sleeper);
+            m_engine->setArtProducer(&m_producer);
+            m_engine->setWorldRecorder(&m_recorder);
+        }
+        return *m_engine;
+    }
+
+    QJsonObject savedHistory() const
+    {
+        return QJsonDocument::fromJson(test::readFile(m_historyPath)).object();
+    }
+
+    QString installedWorld() { return engine().appearance()->style().worldID.value_or(QString()); }
+
+    QString m_historyPath;
+    test::FakeClock m_clock;
+    test::FakeSleeper m_sleeper{&m_clock};
+    WallpaperImageCache m_wallpapers;
+    ThemeFakeProducer m_producer;
+    ThemeFakeSymbols m_symbols;
+    ThemeFakeScenes m_scenes;
+    ThemeFakeRecorder m_recorder;
+    QList<QSizeF> m_screens{QSizeF(40, 25)};
+    std::unique_ptr<ThemeController> m_engine;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Staging
+
+TEST_F(ThemeControllerTest, StagingUncachedArtKeepsThePreviousWorldOnScreen)
+{
+    const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    test::LogCapture log;
+    await(engine().stageWorld(w1, QStringLiteral("a harbour")));
+
+    EXPECT_EQ(engine().history().currentRecipe(), w1);
+    EXPECT_EQ(savedHistory().value(QStringLiteral("currentIndex")).toInt(), 1);
+    EXPECT_EQ(engine().stagedRecipeID(), ThemeController::recipeID(w1));
+    EXPECT_TRUE(engine().explicitApplyPending());
+    EXPECT_EQ(installedWorld(), QString()); // the start-up style was never replaced
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Staged a new world; the current one stays on screen while it is painted")));
+    EXPECT_TRUE(m_producer.requests.isEmpty());
+}
+
+TEST_F(ThemeControllerTest, StagingCachedOrArtlessWorldsShowsThemAtOnce)
+{
+    const ThemeRecipe cached = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    m_producer.store(m_producer.cacheKey(*engine().artRequest(cached, false)));
+    ThemeRecipe artless = ThemeRecipe::defaultRecipe();
+    artless.name = QStringLiteral("Plain");
+
+    for (const ThemeRecipe &recipe : {cached, artless}) {
+        SCOPED_TRACE(recipe.name.toStdString());
+        test::LogCapture log;
+        await(engine().stageWorld(recipe, std::nullopt));
+        EXPECT_EQ(engine().stagedRecipeID(), std::nullopt);
+        EXPECT_EQ(installedWorld(), ThemeController::recipeID(recipe));
+        EXPECT_EQ(engine().appearance()->style().artwork != nullptr, recipe.art.has_value());
+        EXPECT_FALSE(log.contains(QStringLiteral("Staged a new world")));
+    }
+    EXPECT_EQ(engine().history().entries.size(), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The reveal in parts
+
+TEST_F(ThemeControllerTest, AnEndlessObjectsPartRevealsAtTheGraceLimit)
+{
+    m_symbols.startEndlessWorker();
+    engine().setAppSymbols(&m_symbols);
+    engine().setDockAppPaths([]() {
+        return QStringList{QStringLiteral("/usr/share/applications/org.gnome.Nautilus.desktop"),
+                           QStringLiteral("/usr/share/applications/firefox.desktop")};
+    });
+    ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    ThemeDock dock = derivedDock(w1);
+    dock.appIcons = DockAppIcons{DockAppIconStyle::Painted, DockTintEffect::Gold, 0.5};
+    w1.dock = dock;
+    await(engine().stageWorld(w1, std::nullopt));
+
+    test::LogCapture log;
+    const ArtPaintResult result = await(engine().paintCurrentWorld(true));
+
+    EXPECT_EQ(result.kind(), ArtPaintResult::Kind::Painted);
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "New world ready in 37.3 sec (wallpaper 12.3 sec); revealed at the grace limit, the rest "
+        "still painting")));
+    EXPECT_EQ(m_sleeper.requested(), (QList<std::chrono::milliseconds>{25s}));
+    EXPECT_EQ(engine().lastRevealSeconds(), 37.3);
+    EXPECT_EQ(engine().lastRevealParts(), std::nullopt); // the objects part is still painting
+    EXPECT_EQ(m_symbols.requested,
+              (QStringList{QStringLiteral("org.gnome.Nautilus"), QStringLiteral("firefox"),
+                           QStringLiteral("brivel.minimized")}));
+    EXPECT_TRUE(engine().appearance()->revealsWorld());
+    EXPECT_EQ(installedWorld(), ThemeController::recipeID(w1));
+    EXPECT_EQ(engine().stagedRecipeID(), std::nullopt);
+
+    m_symbols.workerDone.fire();
+    ASSERT_TRUE(engine().lastRevealParts().has_value());
+    EXPECT_EQ(engine().lastRevealParts()->wallpaperSeconds, 12.3);
+}
+
+TEST_F(ThemeControllerTest, QuickPartsRevealWithTheWallpaper)
+{
+    engine().setAppSymbols(&m_symbols); // the world's app icons are not painted: no objects part
+    engine().setSceneFolders(&m_scenes);
+    const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    await(engine().stageWorld(w1, std::nullopt));
+
+    test::LogCapture log;
+    await(engine().paintCurrentWorld(true));
+
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("New world ready in 12.3 sec (wallpaper 12.3 sec); everything painted")));
+    EXPECT_TRUE(m_symbols.requested.isEmpty());
+    EXPECT_EQ(m_scenes.painted, QStringList{ThemeController::recipeID(w1)});
+    EXPECT_TRUE(m_scenes.attempted().contains(ThemeController::recipeID(w1)));
+    EXPECT_EQ(engine().lastRevealParts(), (ThemeController::RevealParts{12.3, 0, 0}));
+    EXPECT_TRUE(engine().appearance()->revealsWorld());
+
+    // Showing any world that was not staged installs without the reveal flag.
+    await(engine().undo());
+    EXPECT_FALSE(engine().appearance()->revealsWorld());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo, redo, reset and the observed history
+
+TEST_F(ThemeControllerTest, UndoRedoAndResetMoveOnlyWhereThereIsSomewhereToGo)
+{
+    EXPECT_FALSE(await(engine().undo()));
+    EXPECT_FALSE(QFile::exists(m_historyPath));
+    EXPECT_FALSE(await(engine().reset(QStringLiteral("start over"))));
+
+    ThemeRecipe w1 = ThemeRecipe::defaultRecipe();
+    w1.name = QStringLiteral("One");
+    ThemeRecipe w2 = ThemeRecipe::defaultRecipe();
+    w2.name = QStringLiteral("Two");
+    await(engine().applyWorld(w1, std::nullopt, std::nullopt));
+    await(engine().applyWorld(w2, std::nullopt, std::nullopt));
+    EXPECT_FALSE(await(engine().redo()));
+
+    EXPECT_TRUE(await(engine().undo()));
+    EXPECT_EQ(installedWorld(), ThemeController::recipeID(w1));
+    EXPECT_EQ(engine().shownRecipeID(), ThemeController::recipeID(w1));
+    EXPECT_EQ(savedHistory().value(QStringLiteral("currentIndex")).toInt(), 1);
+
+    EXPECT_TRUE(await(engine().redo()));
+    EXPECT_EQ(installedWorld(), ThemeController::recipeID(w2));
+
+    EXPECT_TRUE(await(engine().reset(QStringLiteral("start over"))));
+    EXPECT_EQ(engine().history().entries.size(), 4);
+    EXPECT_EQ(engine().history().currentEntry().wish, QStringLiteral("start over"));
+}
+
+TEST_F(ThemeControllerTest, AnEqualHistoryWriteNotifiesNobody)
+{
+    QSignalSpy changes(&engine(), &ThemeController::historyChanged);
+    engine().setHistory(engine().history());
+    EXPECT_EQ(changes.count(), 0);
+    ThemeHistory other = engine().history();
+    other.push(ThemeRecipe::defaultRecipe(), QStringLiteral("again"), m_clock.now());
+    engine().setHistory(other);
+    EXPECT_EQ(changes.count(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting the current world
+
+TEST_F(ThemeControllerTest, PaintingNotAllowedWithNothingCachedIsNotCached)
+{
+    const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    await(engine().applyWorld(w1, std::nullopt, std::nullopt));
+    EXPECT_EQ(await(engine().paintCurrentWorld(false)), ArtPaintResult::notCached());
+    EXPECT_EQ(engine().artActivity(), ArtActivity::idle());
+    EXPECT_TRUE(m_producer.requests.isEmpty());
+}
+
+TEST_F(ThemeControllerTest, AnOverlappingRunSupersedesTheEarlierOne)
+{
+    const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    await(engine().applyWorld(w1, std::nullopt, std::nullopt));
+    engine().setArtActivity(ArtActivity::idle());
+    m_producer.hold = true;
+
+    std::optional<ArtPaintResult> first;
+    auto firstRun = [](ThemeController *engine, std::optional<ArtPaintResult> *out) -> QCoro::Task<> {
+        *out = co_await engine->paintCurrentWorld(true);
+    }(&engine(), &first);
+    ASSERT_TRUE(QTest::qWaitFor([this]() { return m_producer.requests.size() == 1; }));
+    m_producer.hold = false;
+
+    EXPECT_EQ(await(engine().paintCurrentWorld(true)).kind(), ArtPaintResult::Kind::Painted);
+    m_producer.release.fire();
+    ASSERT_TRUE(QTest::qWaitFor([&first]() { return first.has_value(); }));
+    EXPECT_EQ(*first, ArtPaintResult::superseded());
+    EXPECT_EQ(engine().artActivity(), ArtActivity::idle());
+}
+
+TEST_F(ThemeControllerTest, ARejectedRepaintKeepsTheColorsAndSaysSo)
+{
+    const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    await(engine().applyWorld(w1, std::nullopt, std::nullopt));
+    m_producer.error = ImageGenerationError::rejected(QStringLiteral("Bad subject"));
+    test::LogCapture log;
+
+    const ArtPaintResult result = await(engine().paintCurrentWorld(true));
+
+    EXPECT_EQ(result, ArtPaintResult::failed(*m_producer.error));
+    EXPECT_EQ(engine().artActivity(),
+              ArtActivity::failed(QStringLiteral("The painter declined that one. Kept the colors and fonts.")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Art failed: ")));
+}
+
+struct ThemeZoneCase
+{
+    const char *name;
+    double scale;
+    GridDensity density;
+    ArtPromptBuilder::IconZone zone;
+};
+
+TEST_F(ThemeControllerTest, IconZoneFollowsScaleAndDensity)
+{
+    const ThemeZoneCase cases[] = {
+        {"large airy", 1.2, GridDensity::Airy, ArtPromptBuilder::IconZone::Third},
+        {"large regular", 1.2, GridDensity::Regular, ArtPromptBuilder::IconZone::Quarter},
+        {"plain airy", 1.0, GridDensity::Airy, ArtPromptBuilder::IconZone::Quarter},
+        {"limit regular", 1.15, GridDensity::Regular, ArtPromptBuilder::IconZone::Fifth},
+    };
+    for (const ThemeZoneCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ThemeRecipe recipe = themeWorld(QStringLiteral("Zone"), QStringLiteral("a tower"));
+        recipe.icons.sizeScale = c.scale;
+        recipe.grid.density = c.density;
+        const std::optional<ArtRequest> request = engine().artRequest(recipe, true);
+        ASSERT_TRUE(request.has_value());
+        EXPECT_EQ(request->iconZone, c.zone);
+        EXPECT_FALSE(request->lanes);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Desktop icons, world options and the Dock's app-icon style
+
+TEST_F(ThemeControllerTest, TheIconPreferenceScalesTheRecipesMetrics)
+{
+    DesktopIconPreferences preferences;
+    preferences.setSize(DesktopIconSize::Large);
+    preferences.setNames(DesktopNameVisibility::Always);
+    engine().setIconPreferences(&preferences);
+    DesktopStyle style = DesktopStyle::standard();
+    style.iconSize = 64;
+    style.cellSize = QSizeF(96, 110);
+    style.gridSpacing = QSizeF(24, 30);
+    style.labelPlacement = LabelPlacement::OnHover;
+    test::LogCapture log;
+
+    const DesktopStyle sized = engine().applyDesktopIcons(style);
+
+    EXPECT_EQ(sized.iconSize, 128);
+    EXPECT_EQ(sized.cellSize, QSizeF(160, 174));
+    EXPECT_EQ(sized.gridSpacing, QSizeF(48, 60));
+    EXPECT_EQ(sized.labelPlacement, LabelPlacement::Below);
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Desktop icons: large → 128 pt (setting large, world's own false), names below")));
+}
+
+TEST_F(ThemeControllerTest, AnUnknownWeatherValueGivesNoAmbientEffect)
+{
+    AppearanceSettings customization;
+    customization.setGlobal([](AppearanceOption option) -> std::optional<QString> {
+        if (option == AppearanceOption::WeatherEffects)
+            return QStringLiteral("lava");
+        return std::nullopt;
+    });
+    engine().setCustomization(&customization);
+    DesktopStyle style = DesktopStyle::standard();
+    style.worldID = QStringLiteral("a").repeated(64);
+    style.suggestedAmbient = ThemeAmbient{AmbientEffect::Snow, AmbientIntensity::High, {ThemeColor(1, 1, 1)}};
+
+    EXPECT_EQ(engine().applyWorldOptions(style).ambient,
+              (ThemeAmbient{AmbientEffect::None, AmbientIntensity::High, {ThemeColor(1, 1, 1)}}));
+}
+
+TEST_F(ThemeControllerTest, SettingTheDockIconStyleKeepsTintAndWritesADock)
+{
+    ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    w1.dock = std::nullopt;
+    await(engine().applyWorld(w1, std::nullopt, std::nullopt));
+    const DockAppIcons before = resolvedAppIcons(w1);
+
+    await(engine().setDockAppIconStyle(DockAppIconStyle::Framed));
+
+    const ThemeRecipe now = engine().history().currentRecipe();
+    ASSERT_TRUE(now.dock && now.dock->appIcons);
+    EXPECT_EQ(*now.dock->appIcons, (DockAppIcons{DockAppIconStyle::Framed, before.tint, before.tintStrength}));
+    const QJsonArray saved = savedHistory().value(QStringLiteral("entries")).toArray();
+    const QJsonObject savedDock =
+        saved.at(1).toObject().value(QStringLiteral("recipe")).toObject().value(QStringLiteral("dock")).toObject();
+    EXPECT_EQ(savedDock.value(QStringLiteral("appIcons")).toObject(), now.dock->appIcons->toJson());
+    EXPECT_EQ(m_recorder.recorded, QList<ThemeRecipe>{now});
+    EXPECT_EQ(engine().appearance()->style().dock.appIcons.style, DockAppIconStyle::Framed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Faults mended
+
+TEST_F(ThemeControllerTest, ASlowOlderShowDoesNotPutBackAWorldTheUserLeft)
+{
+    engine().setAppSymbols(&m_symbols);
+    const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    ThemeDock dock = derivedDock(w1);
+    dock.appIcons = DockAppIcons{DockAppIconStyle::Painted, DockAppIcons().tint, 0.5};
+    ThemeRecipe painted = w1;
+    painted.dock = dock;
+    m_producer.store(m_producer.cacheKey(*engine().artRequest(painted, false)));
+    m_symbols.holdFor = ThemeController::recipeID(painted);
+
+    bool applied = false;
+    auto slow = [](ThemeController *engine, ThemeRecipe recipe, bool *done) -> QCoro::Task<> {
+        co_await engine->applyWorld(recipe, std::nullopt, std::nullopt);
+        *done = true;
+    }(&engine(), painted, &applied);
+    ASSERT_TRUE(QTest::qWaitFor([this]() { return !m_symbols.worlds.isEmpty(); }));
+
+    EXPECT_TRUE(await(engine().undo()));
+    const QString w0 = ThemeController::recipeID(ThemeRecipe::defaultRecipe());
+    EXPECT_EQ(installedWorld(), w0);
+
+    m_symbols.hold.fire();
+    ASSERT_TRUE(QTest::qWaitFor([&applied]() { return applied; }));
+    EXPECT_EQ(installedWorld(), w0);
+    EXPECT_EQ(engine().shownRecipeID(), w0);
+}
+
+TEST_F(ThemeControllerTest, AStagedWorldWhoseWallpaperFailsIsShownWithoutArt)
+{
+    const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    await(engine().stageWorld(w1, std::nullopt));
+    m_producer.error = ImageGenerationError::network(QStringLiteral("offline"));
+
+    const ArtPaintResult result = await(engine().paintCurrentWorld(true));
+
+    EXPECT_EQ(result.kind(), ArtPaintResult::Kind::Failed);
+    EXPECT_EQ(installedWorld(), ThemeController::recipeID(w1));
+    EXPECT_EQ(engine().appearance()->style().artwork, nullptr);
+    EXPECT_EQ(engine().stagedRecipeID(), std::nullopt);
+    EXPECT_EQ(engine().artActivity(),
+              ArtActivity::failed(QStringLiteral(
+                  "Brivel is busy painting — your world is saved and will finish shortly.")));
+}
+
+TEST_F(ThemeControllerTest, AnEntrysOwnPaintingIsShownBeforeTheRequestsOne)
+{
+    const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    const QString requestKey = m_producer.cacheKey(*engine().artRequest(w1, false));
+    const QString libraryArt = QStringLiteral("b").repeated(64);
+    m_producer.store(requestKey);
+    m_producer.store(libraryArt);
+
+    await(engine().applyWorld(w1, std::nullopt, libraryArt));
+
+    ASSERT_NE(engine().appearance()->style().artwork, nullptr);
+    EXPECT_EQ(engine().appearance()->style().artwork->id(), libraryArt);
+    EXPECT_EQ(engine().history().currentEntry().artID, libraryArt);
+}
+
+} // namespace
+} // namespace brivel
