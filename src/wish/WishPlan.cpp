@@ -8,8 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-#include <functional>
-
 namespace brivel {
 
 using namespace Qt::StringLiterals;
@@ -40,9 +38,8 @@ QList<ThemeChange> planChangesFromJson(const QJsonValue &json, const QString &pa
 
 // A nested value the model sent as JSON text: each attempt that fails for a text ending in a
 // closing bracket drops that bracket and tries again; the last failure is the one reported.
-template<typename Value>
-Value planValueFromText(const QString &text, const QString &path,
-                        const std::function<Value(const QJsonValue &, const QString &)> &read)
+template<typename Value, typename Reader>
+Value planValueFromText(const QString &text, const QString &path, const Reader &read)
 {
     QString candidate = text.trimmed();
     for (int attempt = 1;; ++attempt) {
@@ -66,9 +63,8 @@ Value planValueFromText(const QString &text, const QString &path,
 }
 
 // "recipe" and "patch": absent or null is none, a string is JSON text, anything else the value.
-template<typename Value>
-std::optional<Value> planNestedValue(const QJsonObject &object, const QString &key,
-                                     const std::function<Value(const QJsonValue &, const QString &)> &read)
+template<typename Value, typename Reader>
+std::optional<Value> planNestedValue(const QJsonObject &object, const QString &key, const Reader &read)
 {
     const std::optional<QJsonValue> value = RecipeJson::optional(object, key);
     if (!value)

@@ -5,6 +5,7 @@
 
 #include "support/Await.h"
 #include "support/FakeMessagesSending.h"
+#include "wish/WishTestRecipes.h"
 
 #include <gtest/gtest.h>
 
@@ -71,8 +72,9 @@ TEST(LocalWishCommands, NormalisationKeepsLettersOfAnyScriptOnly)
 
 ThemeRecipe routingRecipe(bool painted)
 {
-    ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
-    recipe.art = painted ? std::optional(ThemeArt{}) : std::nullopt;
+    ThemeRecipe recipe = test::wishTestRecipe();
+    if (!painted)
+        recipe.art = std::nullopt;
     return recipe;
 }
 
