@@ -75,20 +75,9 @@ QString LocalWishCommands::normalizedCharacter(char32_t scalar)
 
 QStringList LocalWishCommands::normalizedWords(const QString &text)
 {
-    const QString lowered = nfc(text).toLower();
     QString letters;
-    letters.reserve(lowered.size());
-    for (qsizetype i = 0; i < lowered.size();) {
-        char32_t scalar = lowered.at(i).unicode();
-        qsizetype length = 1;
-        if (lowered.at(i).isHighSurrogate() && i + 1 < lowered.size()
-            && lowered.at(i + 1).isLowSurrogate()) {
-            scalar = QChar::surrogateToUcs4(lowered.at(i), lowered.at(i + 1));
-            length = 2;
-        }
+    for (const char32_t scalar : nfc(text).toLower().toUcs4())
         letters += normalizedCharacter(scalar);
-        i += length;
-    }
     return letters.split(u' ', Qt::SkipEmptyParts);
 }
 

@@ -73,17 +73,9 @@ std::optional<ArtFocalPlacement> statedPlacement(const QString &wish)
 QString directiveMatchKey(const QString &text)
 {
     QString key;
-    const QString upper = text.toUpper();
-    for (qsizetype i = 0; i < upper.size();) {
-        char32_t cp = upper.at(i).unicode();
-        qsizetype length = 1;
-        if (upper.at(i).isHighSurrogate() && i + 1 < upper.size() && upper.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(upper.at(i), upper.at(i + 1));
-            length = 2;
-        }
-        if (QChar::isLetter(cp) || QChar::isDigit(cp))
-            key.append(upper.mid(i, length));
-        i += length;
+    for (const char32_t scalar : text.toUpper().toUcs4()) {
+        if (QChar::isLetter(scalar) || QChar::isDigit(scalar))
+            key.append(QString::fromUcs4(&scalar, 1));
     }
     return key;
 }
