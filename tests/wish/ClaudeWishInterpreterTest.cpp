@@ -94,6 +94,8 @@ TEST_F(ClaudeWishInterpreterTest, RequestFramesTheWishAndCachesTheSystemPrompt)
     ASSERT_EQ(request.system.size(), 2);
     EXPECT_EQ(request.system.at(0).cacheControl, AnthropicCacheControl{u"ephemeral"_s});
     EXPECT_TRUE(request.system.at(0).text.startsWith(u"You are Brivel's art director."_s));
+    EXPECT_TRUE(request.system.at(0).text.contains(
+        u"\n\n# Font catalog (only these are installed)\nSF Pro, SF Rounded, SF Mono, New York\n\n"_s));
     EXPECT_EQ(request.system.at(1).cacheControl, std::nullopt);
     ASSERT_EQ(request.tools.size(), 1);
     EXPECT_EQ(request.tools.at(0).name, u"plan_wish"_s);
