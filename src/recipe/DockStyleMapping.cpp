@@ -200,6 +200,20 @@ DockAppIcons resolvedAppIcons(const ThemeRecipe &recipe)
     return {DockAppIconStyle::Framed, DockTintEffect::Gold, 0.45};
 }
 
+ThemeRecipe resolvingAppIcons(const ThemeRecipe &recipe, const ThemeRecipe &other)
+{
+    if (!recipe.dock || recipe.dock->appIcons)
+        return recipe;
+    // A world that says nothing about app icons keeps the look the user had; a world with
+    // nothing to say either (no look, no art) leaves the user's default to apply.
+    const bool otherHasLook = other.dock && other.dock->appIcons;
+    if (!otherHasLook && !other.art)
+        return recipe;
+    ThemeRecipe carried = recipe;
+    carried.dock->appIcons = resolvedAppIcons(other);
+    return carried;
+}
+
 DockStyle dockStyle(const ThemeRecipe &recipe, const FontCatalog &catalog)
 {
     const ThemeDock d = resolvedDock(recipe);

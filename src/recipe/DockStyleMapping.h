@@ -52,6 +52,12 @@ ThemeDock resolvedDock(const ThemeRecipe &recipe);
 /// 0.45 otherwise and without art). Never absent.
 DockAppIcons resolvedAppIcons(const ThemeRecipe &recipe);
 
+/// `recipe` carrying over the app-icon look of `other`, the world it replaces: when `recipe` has
+/// a dock part without `appIcons` and `other` has either an explicit look in its dock part or an
+/// art direction, the copy's dock part gets `resolvedAppIcons(other)`. Otherwise `recipe` as it
+/// is (no dock part, a look of its own, or nothing in `other` to carry over).
+ThemeRecipe resolvingAppIcons(const ThemeRecipe &recipe, const ThemeRecipe &other);
+
 /// The runtime Dock style of `recipe` from its resolved dock part and palette: the dock part's
 /// materials and colours, the running-app mark made readable on the shelf over the backdrop,
 /// the label fill at least 92 % shelf over the backdrop with the palette's text readable on it,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "recipe/ThemeRecipe.h"
 
+#include "ai/ToolInputDecoding.h"
 #include "foundation/Graphemes.h"
 
 #include <QHashFunctions>
@@ -155,6 +156,16 @@ bool operator==(const ThemeRecipe &a, const ThemeRecipe &b)
         && a.typography == b.typography && a.icons == b.icons && a.grid == b.grid
         && a.widget == b.widget && a.wallpaper == b.wallpaper && a.ambient == b.ambient
         && a.art == b.art && a.dock == b.dock;
+}
+
+JSONValue ThemeRecipe::jsonValue() const
+{
+    return JSONValue::fromQJson(toJson());
+}
+
+ThemeRecipe decodeThemeRecipe(const JSONValue &input)
+{
+    return decodeToolInput<ThemeRecipe>(input);
 }
 
 QJsonObject ThemeRecipe::toJson() const

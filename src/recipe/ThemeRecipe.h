@@ -61,6 +61,8 @@ struct ThemeRecipe
     /// and decoding; "art" and "dock" may be missing or null. Unknown keys are ignored. The first
     /// failure throws DecodingError naming the field's dotted path ("palette.accent").
     static ThemeRecipe fromJson(const QJsonValue &json, const QString &path = {});
+    /// `toJson()` as an open JSON value, for laying a merge patch over it.
+    JSONValue jsonValue() const;
 
     /// The schema node of a whole recipe for a language model: eleven properties, every one but
     /// "art" required, no description. The font families offered (in "typography" and "dock")
@@ -71,5 +73,9 @@ struct ThemeRecipe
 /// Feeds every field in declaration order (texts in NFC; `art` and `dock` as a presence flag
 /// followed by the part), so equal recipes hash alike.
 size_t qHash(const ThemeRecipe &recipe, size_t seed = 0);
+
+/// A recipe from a model's tool input (or a patched recipe's JSON), read strictly; throws
+/// DecodingError naming the field.
+ThemeRecipe decodeThemeRecipe(const JSONValue &input);
 
 } // namespace brivel
