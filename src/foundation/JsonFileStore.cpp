@@ -62,18 +62,20 @@ JsonFileStore::Load<QJsonObject> JsonFileStore::loadObject() const
 
 JsonFileStore::LoadOutcome JsonFileStore::loadWith(
     const std::function<bool(const QJsonValue &)> &tryDecode,
-    std::optional<QString> *setAsidePath) const
+    std::optional<QString> *setAsidePath, QString *problem) const
 {
     // Held for the whole load: a writer must not replace the file between our reading it and
     // moving it aside, or its fresh good state would be the one set aside.
-    return underLock(m_options.writes, [&] { return loadLocked(tryDecode, setAsidePath); });
+    return underLock(m_options.writes,
+                     [&] { return loadLocked(tryDecode, setAsidePath, problem); });
 }
 
 JsonFileStore::LoadOutcome JsonFileStore::loadLocked(
     const std::function<bool(const QJsonValue &)> &tryDecode,
-    std::optional<QString> *setAsidePath) const
+    std::optional<QString> *setAsidePath, QString *problem) const
 {
     const auto setAside = [&](const QString &reason) {
+        *problem = reason;
         qCWarning(m_options.category, "store file %s is corrupt (%s); using defaults",
                   qUtf8Printable(privateValue(m_path)), qUtf8Printable(reason));
         *setAsidePath = setAsideCorruptFile(m_path, m_options.category);
@@ -92,6 +94,7 @@ JsonFileStore::LoadOutcome JsonFileStore::loadLocked(
     case RegularFileRead::Status::Failed:
         qCWarning(m_options.category, "cannot read store file %s (%s); using defaults",
                   qUtf8Printable(privateValue(m_path)), qUtf8Printable(file.error));
+        *problem = file.error;
         return LoadOutcome::Unreadable;
     case RegularFileRead::Status::Read:
         break;

@@ -64,6 +64,9 @@ public:
         // Set only for SetAside and NewerVersion; empty when the move failed (the file is then
         // left in place).
         std::optional<QString> setAsidePath;
+        // Why the file was not used, for SetAside and Unreadable: the reader's or parser's
+        // words (already logged); empty otherwise.
+        QString problem;
         bool isLoaded() const { return outcome == LoadOutcome::Loaded; }
     };
 
@@ -95,7 +98,7 @@ public:
             return decoded.has_value();
         };
         Load<T> result;
-        result.outcome = loadWith(tryDecode, &result.setAsidePath);
+        result.outcome = loadWith(tryDecode, &result.setAsidePath, &result.problem);
         result.value = decoded && result.outcome == LoadOutcome::Loaded ? std::move(*decoded)
                                                                          : std::move(fallback);
         return result;
@@ -121,9 +124,9 @@ private:
                                                QMessageLogger::CategoryFunction category);
     bool saveDocument(const QJsonValue &top);
     LoadOutcome loadWith(const std::function<bool(const QJsonValue &)> &tryDecode,
-                         std::optional<QString> *setAsidePath) const;
+                         std::optional<QString> *setAsidePath, QString *problem) const;
     LoadOutcome loadLocked(const std::function<bool(const QJsonValue &)> &tryDecode,
-                           std::optional<QString> *setAsidePath) const;
+                           std::optional<QString> *setAsidePath, QString *problem) const;
     bool writeBytes(const QByteArray &bytes);
 
     QString m_path;

@@ -4,6 +4,8 @@
 #include "art/fonts/FontCatalog.h"
 #include "recipe/ThemeRecipe.h"
 
+#include <algorithm>
+
 namespace brivel {
 
 namespace {
@@ -38,6 +40,23 @@ const DesktopStyle &DesktopStyle::standard()
 {
     static const DesktopStyle s_standard = makeStandardDesktopStyle();
     return s_standard;
+}
+
+DesktopStyle DesktopStyle::showcased(std::optional<DesktopNameVisibility> names,
+                                     double screenWidth, double screenHeight) const
+{
+    DesktopStyle style = *this;
+    const double side = screenWidth * 0.075;
+    if (iconSize > 0)
+        style.gridSpacing.setWidth(gridSpacing.width() * (side / iconSize));
+    // The rows fill 12 % of the screen height each; the icon takes its share of that.
+    style.gridSpacing.setHeight(std::max(0.0, screenHeight * 0.12 - side));
+    style.iconSize = side;
+    style.cellSize = QSizeF(side, side);
+    style.gridAlignment = GridAlignment::Right;
+    style.labelPlacement = names ? brivel::labelPlacement(*names) : LabelPlacement::OnHover;
+    style.labelFloats = true;
+    return style;
 }
 
 } // namespace brivel

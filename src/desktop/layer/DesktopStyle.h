@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "desktop/items/DesktopIconSize.h"
 #include "desktop/widgets/WidgetFrameTokens.h"
 #include "dock/model/DockStyle.h"
 #include "folders/SceneFolderTokens.h"
@@ -134,6 +135,14 @@ struct DesktopStyle
     /// (in force and suggested). No painted pieces, world or widget frame. Built once on first
     /// use (thread-safe) and shared; needs the application object for its fonts.
     static const DesktopStyle &standard();
+
+    /// The Showcase layout of this style on a `screenWidth` × `screenHeight` point screen: icon
+    /// and cell 7.5 % of the width, the horizontal gap scaled with the icon (kept when the old
+    /// icon size is not positive), the vertical gap 12 % of the height less the icon (at least
+    /// 0), icons from the right, floating labels placed by `names` (onHover when no choice).
+    /// Every other field is kept.
+    DesktopStyle showcased(std::optional<DesktopNameVisibility> names, double screenWidth,
+                           double screenHeight) const;
 };
 
 } // namespace brivel

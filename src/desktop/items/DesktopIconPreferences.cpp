@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/items/DesktopIconPreferences.h"
+
+#include "foundation/SetIfChanged.h"
+#include "foundation/UserDefaults.h"
+
+namespace brivel {
+
+DesktopIconPreferences::DesktopIconPreferences(UserDefaults *defaults, QObject *parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+{
+    if (!defaults)
+        return;
+    if (const std::optional<QString> size = defaults->string(QLatin1String(sizeKey)))
+        m_size = enumFromRawValue<DesktopIconSize>(*size).value_or(DesktopIconSize::Standard);
+    if (const std::optional<QString> names = defaults->string(QLatin1String(namesKey)))
+        m_names = enumFromRawValue<DesktopNameVisibility>(*names);
+}
+
+void DesktopIconPreferences::setSize(DesktopIconSize size)
+{
+    setIfChanged(this, m_size, size, &DesktopIconPreferences::sizeChanged);
+}
+
+void DesktopIconPreferences::setNames(std::optional<DesktopNameVisibility> names)
+{
+    setIfChanged(this, m_names, names, &DesktopIconPreferences::namesChanged);
+}
+
+} // namespace brivel

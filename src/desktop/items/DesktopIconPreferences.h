@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "desktop/items/DesktopIconSize.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+namespace brivel {
+
+class UserDefaults;
+
+/// The user's desktop icon size and name visibility, read from the user defaults
+/// ("desktop.iconSize": standard unless a valid raw value; "desktop.showNames": no choice unless
+/// a valid raw value). Main thread; the defaults must outlive it.
+class DesktopIconPreferences final : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char *sizeKey = "desktop.iconSize";
+    static constexpr const char *namesKey = "desktop.showNames";
+
+    /// Without defaults: standard size, no name choice.
+    explicit DesktopIconPreferences(UserDefaults *defaults = nullptr, QObject *parent = nullptr);
+
+    DesktopIconSize size() const { return m_size; }
+    /// No value: the world decides.
+    std::optional<DesktopNameVisibility> names() const { return m_names; }
+
+    /// Plain observed setters: notify only on a change; store nothing and never run onChange.
+    void setSize(DesktopIconSize size);
+    void setNames(std::optional<DesktopNameVisibility> names);
+
+    /// Run after a user choice changed a value, so the world engine re-applies the style.
+    void setOnChange(std::function<void()> action) { m_onChange = std::move(action); }
+    const std::function<void()> &onChange() const { return m_onChange; }
+
+Q_SIGNALS:
+    void sizeChanged(DesktopIconSize size);
+    void namesChanged(std::optional<DesktopNameVisibility> names);
+
+private:
+    QPointer<UserDefaults> m_defaults;
+    DesktopIconSize m_size = DesktopIconSize::Standard;
+    std::optional<DesktopNameVisibility> m_names;
+    std::function<void()> m_onChange;
+};
+
+} // namespace brivel

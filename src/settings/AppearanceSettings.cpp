@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#include "settings/AppearanceSettings.h"
+
+#include "foundation/SetIfChanged.h"
+
+namespace brivel {
+
+AppearanceSettings::AppearanceSettings(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void AppearanceSettings::setOverrides(const Overrides &overrides)
+{
+    setIfChanged(this, m_overrides, overrides, &AppearanceSettings::overridesChanged);
+}
+
+std::optional<QString> AppearanceSettings::global(AppearanceOption option) const
+{
+    return m_global ? m_global(option) : std::nullopt;
+}
+
+AppearanceSettings::Layers AppearanceSettings::layers(const std::optional<QString> &worldID,
+                                                      const std::optional<QString> &itemKey) const
+{
+    Layers layers;
+    // Asked afresh each time: the global values live in other components' settings and are
+    // not mirrored here.
+    for (const auto &[option, raw] : EnumRawValues<AppearanceOption>::values) {
+        if (!allowedLayers(option).contains(AppearanceOptionLayer::Global))
+            continue;
+        if (std::optional<QString> value = global(option))
+            layers.global.insert(option, std::move(*value));
+    }
+    if (!worldID)
+        return layers;
+    layers.world = m_overrides.worlds.value(*worldID);
+    if (itemKey)
+        layers.item = m_overrides.items.value(*worldID).value(*itemKey);
+    return layers;
+}
+
+} // namespace brivel

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "settings/AppearanceOption.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace brivel {
+
+/// The item and world values of the appearance options, and the provider of their global
+/// values. World ids are World::computeRecipeID; item values are kept per world. Main thread.
+class AppearanceSettings final : public QObject
+{
+    Q_OBJECT
+public:
+    struct Overrides
+    {
+        QMap<QString, AppearanceOptionTable> worlds;               // world id → table
+        QMap<QString, QMap<QString, AppearanceOptionTable>> items; // world id → item key → table
+
+        friend bool operator==(const Overrides &, const Overrides &) = default;
+    };
+
+    /// The three tables AppearanceOption resolution reads, in this order.
+    struct Layers
+    {
+        AppearanceOptionTable item;
+        AppearanceOptionTable world;
+        AppearanceOptionTable global;
+
+        friend bool operator==(const Layers &, const Layers &) = default;
+    };
+
+    /// Answers the user's setting for an option, or nothing.
+    using GlobalProvider = std::function<std::optional<QString>(AppearanceOption)>;
+
+    explicit AppearanceSettings(QObject *parent = nullptr);
+
+    const Overrides &overrides() const { return m_overrides; }
+    /// Notifies only when the value differs.
+    void setOverrides(const Overrides &overrides);
+
+    /// Answers nothing until replaced. An empty function is taken as one that answers nothing.
+    void setGlobal(GlobalProvider provider) { m_global = std::move(provider); }
+    /// The global provider's answer for `option` (nothing when no provider is set).
+    std::optional<QString> global(AppearanceOption option) const;
+
+    /// The global table (the provider asked afresh for every option allowing the global layer),
+    /// the world's table when `worldID` is given and that world's table for `itemKey` when both
+    /// are given; the others empty.
+    Layers layers(const std::optional<QString> &worldID,
+                  const std::optional<QString> &itemKey = std::nullopt) const;
+
+Q_SIGNALS:
+    void overridesChanged();
+
+private:
+    Overrides m_overrides;
+    GlobalProvider m_global;
+};
+
+} // namespace brivel

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/items/DesktopIconPreferences.h"
+#include "desktop/layer/DesktopStyle.h"
+
+#include "foundation/UserDefaults.h"
+#include "support/TestHome.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+class IconPreferencesTest : public test::TestHomeTest
+{
+protected:
+    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+};
+
+TEST_F(IconPreferencesTest, ReadsOnlyExactRawValues)
+{
+    const struct
+    {
+        QVariant size, names;
+        DesktopIconSize wantSize;
+        std::optional<DesktopNameVisibility> wantNames;
+    } cases[] = {
+        {{}, {}, DesktopIconSize::Standard, std::nullopt},
+        {"", "", DesktopIconSize::Standard, std::nullopt},
+        {"Large", "Always", DesktopIconSize::Standard, std::nullopt},
+        {"extraLarge", "never", DesktopIconSize::ExtraLarge, DesktopNameVisibility::Never},
+        {"showcase", "onHover", DesktopIconSize::Showcase, DesktopNameVisibility::OnHover},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size.toString().toStdString() + " / " + c.names.toString().toStdString());
+        m_defaults.set(DesktopIconPreferences::sizeKey, c.size);
+        m_defaults.set(DesktopIconPreferences::namesKey, c.names);
+        const DesktopIconPreferences preferences(&m_defaults);
+        EXPECT_EQ(preferences.size(), c.wantSize);
+        EXPECT_EQ(preferences.names(), c.wantNames);
+    }
+}
+
+TEST_F(IconPreferencesTest, PlainSettersNotifyOnlyOnAChangeAndStoreNothing)
+{
+    DesktopIconPreferences preferences(&m_defaults);
+    int runs = 0;
+    preferences.setOnChange([&runs] { ++runs; });
+    QSignalSpy sizes(&preferences, &DesktopIconPreferences::sizeChanged);
+    QSignalSpy names(&preferences, &DesktopIconPreferences::namesChanged);
+    QSignalSpy writes(&m_defaults, &UserDefaults::valueChanged);
+
+    preferences.setSize(DesktopIconSize::Standard);
+    preferences.setSize(DesktopIconSize::Large);
+    preferences.setSize(DesktopIconSize::Large);
+    preferences.setNames(std::nullopt);
+    preferences.setNames(DesktopNameVisibility::Always);
+    preferences.setNames(DesktopNameVisibility::Always);
+    preferences.setNames(std::nullopt);
+
+    EXPECT_EQ(sizes.count(), 1);
+    EXPECT_EQ(names.count(), 2);
+    EXPECT_EQ(preferences.size(), DesktopIconSize::Large);
+    EXPECT_EQ(preferences.names(), std::nullopt);
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_EQ(runs, 0);
+}
+
+TEST(DesktopIconSizes, PointsAndLabelPlacements)
+{
+    EXPECT_EQ(iconPoints(DesktopIconSize::Small), 48);
+    EXPECT_EQ(iconPoints(DesktopIconSize::Large), 128);
+    EXPECT_EQ(iconPoints(DesktopIconSize::ExtraLarge), 160);
+    EXPECT_EQ(iconPoints(DesktopIconSize::Standard), std::nullopt);
+    EXPECT_EQ(iconPoints(DesktopIconSize::Showcase), std::nullopt);
+    EXPECT_EQ(labelPlacement(DesktopNameVisibility::Always), LabelPlacement::Below);
+    EXPECT_EQ(labelPlacement(DesktopNameVisibility::OnHover), LabelPlacement::OnHover);
+    EXPECT_EQ(labelPlacement(DesktopNameVisibility::Never), LabelPlacement::Hidden);
+}
+
+TEST(DesktopStyleShowcased, SizesFromTheScreenAndKeepsTheRest)
+{
+    DesktopStyle world = DesktopStyle::standard();
+    world.iconSize = 64;
+    world.gridSpacing = QSizeF(24, 30);
+    world.gridAlignment = GridAlignment::Left;
+    world.labelPlacement = LabelPlacement::Hidden;
+    world.labelFloats = false;
+    world.labelLineLimit = 3;
+
+    const struct
+    {
+        double width, height, side, horizontal, vertical;
+    } screens[] = {
+        {1440, 900, 108, 24 * 108.0 / 64, 0},
+        {1512, 982, 113.4, 24 * 113.4 / 64, 4.44},
+        {1000, 2000, 75, 24 * 75.0 / 64, 165},
+    };
+    for (const auto &s : screens) {
+        SCOPED_TRACE(s.width);
+        const DesktopStyle shown = world.showcased(std::nullopt, s.width, s.height);
+        EXPECT_DOUBLE_EQ(shown.iconSize, s.side);
+        EXPECT_DOUBLE_EQ(shown.cellSize.width(), s.side);
+        EXPECT_DOUBLE_EQ(shown.cellSize.height(), s.side);
+        EXPECT_DOUBLE_EQ(shown.gridSpacing.width(), s.horizontal);
+        EXPECT_NEAR(shown.gridSpacing.height(), s.vertical, 1e-9);
+        EXPECT_EQ(shown.gridAlignment, GridAlignment::Right);
+        EXPECT_EQ(shown.labelPlacement, LabelPlacement::OnHover);
+        EXPECT_TRUE(shown.labelFloats);
+        EXPECT_EQ(shown.labelLineLimit, 3);
+    }
+    EXPECT_EQ(world.iconSize, 64); // the input is not changed
+
+    EXPECT_EQ(world.showcased(DesktopNameVisibility::Always, 1440, 900).labelPlacement,
+              LabelPlacement::Below);
+    EXPECT_EQ(world.showcased(DesktopNameVisibility::Never, 1440, 900).labelPlacement,
+              LabelPlacement::Hidden);
+
+    world.iconSize = 0;
+    EXPECT_DOUBLE_EQ(world.showcased(std::nullopt, 1440, 900).gridSpacing.width(), 24);
+}
+
+} // namespace
+} // namespace brivel

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/layer/ShowcaseSettings.h"
+
+#include "foundation/UserDefaults.h"
+#include "support/TestHome.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+class ShowcaseSettingsTest : public test::TestHomeTest
+{
+protected:
+    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+};
+
+TEST_F(ShowcaseSettingsTest, OnlyStoredBooleansCount)
+{
+    const ShowcaseSettings fresh(&m_defaults);
+    EXPECT_TRUE(fresh.appliesToNewWorlds());
+    EXPECT_TRUE(fresh.lanes().isEmpty());
+
+    for (const QVariant &notBoolean : {QVariant(0), QVariant(QStringLiteral("false"))}) {
+        m_defaults.set(ShowcaseSettings::newWorldsKey, notBoolean);
+        EXPECT_TRUE(ShowcaseSettings(&m_defaults).appliesToNewWorlds());
+    }
+    m_defaults.set(ShowcaseSettings::newWorldsKey, false);
+    EXPECT_FALSE(ShowcaseSettings(&m_defaults).appliesToNewWorlds());
+
+    m_defaults.set(ShowcaseSettings::lanesKey, QVariantMap{{"a", true}, {"b", false}});
+    EXPECT_EQ(ShowcaseSettings(&m_defaults).lanes(), (QMap<QString, bool>{{"a", true}, {"b", false}}));
+    m_defaults.set(ShowcaseSettings::lanesKey, QVariantMap{{"a", true}, {"b", 1}});
+    EXPECT_TRUE(ShowcaseSettings(&m_defaults).lanes().isEmpty());
+}
+
+TEST_F(ShowcaseSettingsTest, SettersNotifyOnlyOnAChange)
+{
+    ShowcaseSettings settings(&m_defaults);
+    QSignalSpy applies(&settings, &ShowcaseSettings::appliesToNewWorldsChanged);
+    QSignalSpy lanes(&settings, &ShowcaseSettings::lanesChanged);
+
+    settings.setAppliesToNewWorlds(true);
+    settings.setAppliesToNewWorlds(false);
+    settings.setLanes({});
+    settings.setLanes({{"w", true}});
+    settings.setLanes({{"w", true}});
+
+    EXPECT_EQ(applies.count(), 1);
+    EXPECT_EQ(lanes.count(), 1);
+    EXPECT_FALSE(settings.appliesToNewWorlds());
+}
+
+} // namespace
+} // namespace brivel

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+#include "settings/AppearanceOption.h"
+#include "settings/AppearanceSettings.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+using Option = AppearanceOption;
+using Layer = AppearanceOptionLayer;
+
+struct ResolveCase
+{
+    const char *name;
+    Option option;
+    AppearanceOptionTable item, world, global;
+    AppearanceResolution want;
+};
+
+void PrintTo(const ResolveCase &resolveCase, std::ostream *out)
+{
+    *out << resolveCase.name;
+}
+
+class AppearanceResolve : public ::testing::TestWithParam<ResolveCase>
+{
+};
+
+TEST_P(AppearanceResolve, TakesTheStrongestAllowedLayerThenTheDefault)
+{
+    const ResolveCase &c = GetParam();
+    const AppearanceResolution got = resolve(c.option, c.item, c.world, c.global);
+    EXPECT_EQ(got.value, c.want.value);
+    EXPECT_EQ(got.source, c.want.source);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppearanceResolve,
+    ::testing::Values(
+        ResolveCase{"itemWins", Option::Labels, {{Option::Labels, "never"}},
+                    {{Option::Labels, "always"}}, {{Option::Labels, "onHover"}},
+                    {"never", Layer::Item}},
+        ResolveCase{"paintingIgnoresTheWorld", Option::Painting, {}, {{Option::Painting, "2"}}, {},
+                    {"", std::nullopt}},
+        ResolveCase{"finderIconsOnlyGlobal", Option::FinderIcons,
+                    {{Option::FinderIcons, "chosenFolders"}}, {{Option::FinderIcons, "chosenFolders"}},
+                    {{Option::FinderIcons, "desktopFolders"}}, {"desktopFolders", Layer::Global}},
+        ResolveCase{"finderIconsDefault", Option::FinderIcons, {{Option::FinderIcons, "x"}},
+                    {{Option::FinderIcons, "x"}}, {}, {"off", std::nullopt}},
+        ResolveCase{"iconSizeIgnoresTheItem", Option::IconSize, {{Option::IconSize, "small"}}, {},
+                    {{Option::IconSize, "large"}}, {"large", Layer::Global}},
+        ResolveCase{"accentColorEmptyDefault", Option::AccentColor, {}, {}, {}, {"", std::nullopt}},
+        ResolveCase{"labelsDefault", Option::Labels, {}, {}, {}, {"onHover", std::nullopt}},
+        ResolveCase{"emptyWorldValueWins", Option::FrameMaterial, {},
+                    {{Option::FrameMaterial, ""}}, {{Option::FrameMaterial, "glass"}},
+                    {"", Layer::World}},
+        ResolveCase{"dockSizeWorldThenDefault", Option::DockSize, {{Option::DockSize, "standard"}},
+                    {}, {}, {"showcase", std::nullopt}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(AppearanceOptionFacts, TitlesDefaultsLayersAndRawValues)
+{
+    EXPECT_EQ(title(Option::ImageFiles), "Photos & videos show");
+    EXPECT_EQ(title(Option::FinderIcons), "Show folder pictures in Finder");
+    EXPECT_EQ(defaultValue(Option::MinimizedWindows), "collected");
+    EXPECT_EQ(defaultValue(Option::ClassicLook), "false");
+    EXPECT_EQ(allowedLayers(Option::OwnImage), QSet<Layer>({Layer::Item}));
+    EXPECT_EQ(allowedLayers(Option::DockBadges), QSet<Layer>({Layer::Item, Layer::World, Layer::Global}));
+    EXPECT_EQ(allowedLayers(Option::WeatherEffects), QSet<Layer>({Layer::World, Layer::Global}));
+
+    int itemOptions = 0;
+    for (const auto &[option, raw] : EnumRawValues<Option>::values)
+        itemOptions += allowedLayers(option).contains(Layer::Item) ? 1 : 0;
+    EXPECT_EQ(itemOptions, 9);
+
+    EXPECT_EQ(enumFromRawValue<Option>("livingLightIntensity"), Option::LivingLightIntensity);
+    EXPECT_EQ(enumFromRawValue<Option>("IconSize"), std::nullopt);
+    EXPECT_EQ(enumFromRawValue<Layer>("global"), Layer::Global);
+}
+
+TEST(AppearanceSettingsLayers, GathersTheWorldItemAndFreshGlobalTables)
+{
+    AppearanceSettings settings;
+    int asked = 0;
+    QList<Option> askedFor;
+    settings.setGlobal([&](Option option) -> std::optional<QString> {
+        ++asked;
+        askedFor.append(option);
+        if (option == Option::WeatherEffects)
+            return QStringLiteral("snow");
+        return std::nullopt;
+    });
+    AppearanceSettings::Overrides overrides;
+    overrides.worlds["w1"] = {{Option::Labels, "never"}};
+    overrides.items["w1"]["folder"] = {{Option::Painting, "1"}};
+    overrides.items["w2"]["folder"] = {{Option::Painting, "3"}};
+    settings.setOverrides(overrides);
+
+    const AppearanceSettings::Layers all = settings.layers(QStringLiteral("w1"), QStringLiteral("folder"));
+    EXPECT_EQ(all.item, AppearanceOptionTable({{Option::Painting, "1"}}));
+    EXPECT_EQ(all.world, AppearanceOptionTable({{Option::Labels, "never"}}));
+    EXPECT_EQ(all.global, AppearanceOptionTable({{Option::WeatherEffects, "snow"}}));
+    EXPECT_FALSE(askedFor.contains(Option::Painting)); // no global layer for it
+    EXPECT_EQ(askedFor.size(), 21);
+
+    settings.layers(std::nullopt);
+    EXPECT_EQ(asked, 42); // asked again: nothing is cached
+
+    const AppearanceSettings::Layers noWorld = settings.layers(std::nullopt, QStringLiteral("folder"));
+    EXPECT_TRUE(noWorld.item.isEmpty());
+    EXPECT_TRUE(noWorld.world.isEmpty());
+    EXPECT_TRUE(settings.layers(QStringLiteral("w3"), QStringLiteral("folder")).item.isEmpty());
+}
+
+TEST(AppearanceSettingsLayers, AnEqualWriteNotifiesNobodyAndNoProviderAnswersNothing)
+{
+    AppearanceSettings settings;
+    QSignalSpy changes(&settings, &AppearanceSettings::overridesChanged);
+    settings.setOverrides({});
+    EXPECT_EQ(changes.count(), 0);
+    AppearanceSettings::Overrides overrides;
+    overrides.worlds["w1"] = {};
+    settings.setOverrides(overrides);
+    settings.setOverrides(overrides);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_TRUE(settings.layers(QStringLiteral("w1")).global.isEmpty());
+}
+
+} // namespace
+} // namespace brivel
