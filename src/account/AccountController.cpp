@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "account/AccountController.h"
 
+#include "account/AccountCapabilities.h"
+#include "account/AccountWorlds.h"
 #include "foundation/Clock.h"
 #include "foundation/ConfirmationPrompting.h"
 #include "foundation/Logging.h"
@@ -160,6 +162,12 @@ QCoro::Task<> AccountController::perform(Work work)
             co_return;
         setMessage(error.userMessage());
         qCWarning(lcApp).noquote() << QStringLiteral("Account: %1").arg(error.description());
+    } catch (const Error &error) {
+        // Only the account's own calls promise AccountError; whatever else fails is shown too.
+        if (!self)
+            co_return;
+        setMessage(error.userMessage());
+        qCWarning(lcApp).noquote() << QStringLiteral("Account: %1").arg(QString::fromUtf8(toString(error.kind())));
     }
     if (self)
         setWorking(false);
@@ -170,13 +178,15 @@ QCoro::Task<> AccountController::sendSignInLink(QString email)
     const QString address = email.trimmed().toLower();
     if (m_isWorking || resendSecondsLeft() > 0)
         co_return;
-    co_await perform([this, address] { return sendWork(address); });
+    QCoro::Task<> action = perform([this, address] { return sendWork(address); });
+    co_await std::move(action);
 }
 
 QCoro::Task<> AccountController::sendWork(QString email)
 {
     QPointer<AccountController> self = this;
-    const qint64 cooldown = co_await m_client.requestSignIn(email);
+    QCoro::Task<qint64> request = m_client.requestSignIn(email);
+    const qint64 cooldown = co_await std::move(request);
     if (!self)
         co_return;
     setResendAvailableAt(m_clock->now().addSecs(cooldown));
@@ -189,13 +199,15 @@ QCoro::Task<> AccountController::resendCode()
     if (m_phase.kind != Phase::Kind::emailSent || m_isWorking || resendSecondsLeft() != 0)
         co_return;
     const QString address = m_phase.email;
-    co_await perform([this, address] { return resendWork(address); });
+    QCoro::Task<> action = perform([this, address] { return resendWork(address); });
+    co_await std::move(action);
 }
 
 QCoro::Task<> AccountController::resendWork(QString email)
 {
     QPointer<AccountController> self = this;
-    const qint64 cooldown = co_await m_client.requestSignIn(email);
+    QCoro::Task<qint64> request = m_client.requestSignIn(email);
+    const qint64 cooldown = co_await std::move(request);
     if (!self)
         co_return;
     setResendAvailableAt(m_clock->now().addSecs(cooldown));
@@ -208,7 +220,8 @@ QCoro::Task<> AccountController::verifyCode(QString code)
         co_return;
     QPointer<AccountController> self = this;
     const QString address = m_phase.email;
-    co_await perform([this, address, code] { return verifyWork(address, code.trimmed()); });
+    QCoro::Task<> action = perform([this, address, code] { return verifyWork(address, code.trimmed()); });
+    co_await std::move(action);
     // A renewal refused meanwhile may have signed out: the code step stays on screen.
     if (self && m_phase.kind == Phase::Kind::signedOut)
         setPhase(Phase::emailSent(address));
@@ -217,10 +230,12 @@ QCoro::Task<> AccountController::verifyCode(QString code)
 QCoro::Task<> AccountController::verifyWork(QString email, QString code)
 {
     QPointer<AccountController> self = this;
-    AccountSession session = co_await m_client.verifySignIn(email, code);
+    QCoro::Task<AccountSession> request = m_client.verifySignIn(email, code);
+    AccountSession session = co_await std::move(request);
     if (!self)
         co_return;
-    co_await completeSignIn(std::move(session));
+    QCoro::Task<> signIn = completeSignIn(std::move(session));
+    co_await std::move(signIn);
 }
 
 QCoro::Task<> AccountController::handleSignInLink(QUrl url)
@@ -238,18 +253,19 @@ QCoro::Task<> AccountController::handleSignInLink(QUrl url)
     const QString tokenHash = tokenItem->second;
     if (m_bringToFront)
         m_bringToFront();
-    co_await perform([this, tokenHash] { return linkWork(tokenHash); });
+    QCoro::Task<> action = perform([this, tokenHash] { return linkWork(tokenHash); });
+    co_await std::move(action);
 }
 
 QCoro::Task<> AccountController::linkWork(QString tokenHash)
 {
     QPointer<AccountController> self = this;
-    AccountSession session = co_await m_client.verifySignIn(tokenHash);
-    if (!self)
+    QCoro::Task<AccountSession> request = m_client.verifySignIn(tokenHash);
+    AccountSession session = co_await std::move(request);
+    if (!self || !linkAccepted(session))
         co_return;
-    if (!linkAccepted(session))
-        co_return;
-    co_await completeSignIn(std::move(session));
+    QCoro::Task<> signIn = completeSignIn(std::move(session));
+    co_await std::move(signIn);
 }
 
 bool AccountController::linkAccepted(const AccountSession &session)
@@ -299,45 +315,70 @@ QCoro::Task<AccountSession> AccountController::currentSession()
     if (!m_session)
         throw AccountError::signedOut();
     const double now = double(m_clock->now().toMSecsSinceEpoch()) / 1000.0;
+    // A copy, as a prvalue: QCoro's promise moves from an lvalue handed to co_return, which would
+    // empty the session in use.
     if (now + renewalMarginSeconds < m_session->expiresAt)
-        co_return *m_session;
+        co_return AccountSession(*m_session);
 
-    // One renewal for every caller that finds the same session near its end: two requests with
-    // one refresh token would have the second refused, which would sign the user out.
-    if (!m_renewal.isValid() || m_renewal.isFinished() || m_renewing != m_session) {
-        m_renewing = m_session;
-        m_renewal = TaskHandle<AccountSession>::start(
-            [self = QPointer<AccountController>(this), client = m_client, renewed = *m_session](CancelToken) {
-                return renewSession(self, client, renewed);
-            });
-    }
-    const TaskHandle<AccountSession> renewal = m_renewal;
-    co_return co_await renewal.result();
+    // One renewal for every caller that finds the same session near its end: a second request
+    // with the same refresh token could be refused, which would sign the user out.
+    if (!m_renewal.isValid() || m_renewal.isFinished() || m_renewing != m_session)
+        startRenewal();
+    QPointer<AccountController> self = this;
+    const TaskHandle<std::optional<AccountSession>> renewal = m_renewal;
+    QCoro::Task<std::optional<AccountSession>> renewing = renewal.result();
+    const std::optional<AccountSession> renewed = co_await std::move(renewing);
+    if (renewed)
+        co_return AccountSession(*renewed);
+    // Signed out or signed in anew while the renewal ran: the caller gets what is in use now.
+    if (!self || !m_session)
+        throw AccountError::signedOut();
+    QCoro::Task<AccountSession> current = currentSession();
+    co_return co_await std::move(current);
 }
 
-QCoro::Task<AccountSession> AccountController::renewSession(QPointer<AccountController> self,
-                                                            AccountClient client, AccountSession renewed)
+void AccountController::startRenewal()
 {
+    // Outside the coroutine: g++ 12 miscompiles a lambda's init-captures inside one.
+    m_renewing = m_session;
+    m_renewal = TaskHandle<std::optional<AccountSession>>::start(
+        [self = QPointer<AccountController>(this), client = m_client, renewed = *m_session](CancelToken) {
+            return renewSession(self, client, renewed);
+        });
+}
+
+QCoro::Task<std::optional<AccountSession>> AccountController::renewSession(QPointer<AccountController> self,
+                                                                           AccountClient client,
+                                                                           AccountSession renewed)
+{
+    std::optional<AccountError> failure;
+    AccountSession fresh;
     try {
-        AccountSession fresh = co_await client.refreshSession(renewed.refreshToken);
-        // The user may have signed out, or in as someone else, while the request ran: the answer
-        // belongs to a session no longer in use and must not bring it back.
-        if (!self || self->m_session != renewed)
-            throw AccountError::signedOut();
-        self->adoptSession(fresh);
-        co_return fresh;
+        QCoro::Task<AccountSession> request = client.refreshSession(renewed.refreshToken);
+        fresh = co_await std::move(request);
     } catch (const AccountError &error) {
-        if (error.code() == AccountError::Code::signedOut && self && self->m_session == renewed)
-            self->signOut();
-        throw;
+        failure = error;
     }
+    // The user may have signed out, or in as someone else, while the request ran: its outcome
+    // belongs to a session no longer in use and must neither bring it back nor sign anyone out.
+    if (!self || self->m_session != renewed)
+        co_return std::nullopt;
+    if (failure) {
+        if (failure->code() == AccountError::Code::signedOut)
+            self->signOut();
+        throw *failure;
+    }
+    self->adoptSession(fresh);
+    co_return fresh;
 }
 
 QCoro::Task<> AccountController::reload()
 {
     QPointer<AccountController> self = this;
-    const AccountSession session = co_await currentSession();
-    const AccountWorlds answer = co_await m_client.claimWorlds(session);
+    QCoro::Task<AccountSession> current = currentSession();
+    const AccountSession session = co_await std::move(current);
+    QCoro::Task<AccountWorlds> claim = m_client.claimWorlds(session.accessToken);
+    const AccountWorlds answer = co_await std::move(claim);
     if (!self)
         co_return;
     setWorlds(answer.worlds);
@@ -347,7 +388,8 @@ QCoro::Task<> AccountController::reload()
     if (!self)
         co_return;
     try {
-        const AccountCapabilities capabilities = co_await m_client.capabilities(session);
+        QCoro::Task<AccountCapabilities> request = m_client.capabilities(session.accessToken);
+        const AccountCapabilities capabilities = co_await std::move(request);
         if (self)
             setVideoAvailable(capabilities.video);
     } catch (const AccountError &) {
@@ -374,24 +416,38 @@ void AccountController::refresh()
 
 QCoro::Task<> AccountController::refreshLoop(QPointer<AccountController> self, CancelToken token)
 {
+    // Written without break or continue, and with every awaited task made on a line of its own:
+    // g++ 12 mishandles both inside a coroutine's loop.
     std::chrono::seconds delay(2);
-    while (self && !token.isCancelled() && self->m_session) {
-        try {
-            co_await self->reload();
-            co_return;
-        } catch (const AccountError &error) {
-            if (error.code() != AccountError::Code::offline)
-                co_return;
+    bool again = true;
+    while (again && self && !token.isCancelled() && self->m_session) {
+        again = false;
+        QCoro::Task<bool> attempt = reloadReportingOffline(self);
+        const bool offline = co_await std::move(attempt);
+        if (offline && self) {
+            QCoro::Task<> pause = self->m_sleeper->sleep(delay, token);
+            try {
+                co_await std::move(pause);
+                again = true;
+            } catch (const Error &) {
+                // Cancelled: a newer refresh has taken over.
+            }
+            delay = std::min(delay * 2, std::chrono::seconds(60));
         }
-        if (!self)
-            co_return;
-        try {
-            co_await self->m_sleeper->sleep(delay, token);
-        } catch (const Error &) {
-            co_return; // cancelled: a newer refresh has taken over
-        }
-        delay = std::min(delay * 2, std::chrono::seconds(60));
     }
+}
+
+QCoro::Task<bool> AccountController::reloadReportingOffline(QPointer<AccountController> self)
+{
+    if (!self)
+        co_return false;
+    try {
+        QCoro::Task<> reloading = self->reload();
+        co_await std::move(reloading);
+    } catch (const AccountError &error) {
+        co_return error.code() == AccountError::Code::offline;
+    }
+    co_return false;
 }
 
 std::optional<ClaimedWorld> AccountController::waitingWorld() const
@@ -407,14 +463,16 @@ QCoro::Task<> AccountController::applyWorld(ClaimedWorld world)
 {
     if (!m_importer)
         co_return;
-    co_await perform([this, world] { return applyWork(world); });
+    QCoro::Task<> action = perform([this, world] { return applyWork(world); });
+    co_await std::move(action);
 }
 
 QCoro::Task<> AccountController::applyWork(ClaimedWorld world)
 {
     QPointer<AccountController> self = this;
     const std::shared_ptr<WorldImporter> importer = m_importer;
-    co_await importer->importWorld(world);
+    QCoro::Task<> import = importer->importWorld(world);
+    co_await std::move(import);
     if (!self)
         co_return;
     QVariantList applied;

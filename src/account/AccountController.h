@@ -4,12 +4,14 @@
 #include "account/AccountClient.h"
 #include "account/AccountSession.h"
 #include "account/AccountSessionStore.h"
-#include "account/AccountWireRecords.h"
+#include "account/ClaimedWorld.h"
+#include "account/StarterWorld.h"
 #include "foundation/TaskHandle.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -163,10 +165,14 @@ private:
     bool linkAccepted(const AccountSession &session);
     void setResendAvailableAt(const QDateTime &moment);
     void adoptSession(const AccountSession &session);
+    void startRenewal();
 
-    static QCoro::Task<AccountSession> renewSession(QPointer<AccountController> self,
-                                                    AccountClient client, AccountSession renewed);
+    /// The renewed session, or none when `renewed` stopped being the one in use meanwhile.
+    static QCoro::Task<std::optional<AccountSession>> renewSession(QPointer<AccountController> self,
+                                                                   AccountClient client, AccountSession renewed);
     static QCoro::Task<> refreshLoop(QPointer<AccountController> self, CancelToken token);
+    /// One reload; true when it failed only because the network is away.
+    static QCoro::Task<bool> reloadReportingOffline(QPointer<AccountController> self);
 
     AccountClient m_client;
     AccountSessionStore m_store;
@@ -184,7 +190,7 @@ private:
     std::optional<QString> m_message;
 
     std::optional<AccountSession> m_session;
-    TaskHandle<AccountSession> m_renewal;
+    TaskHandle<std::optional<AccountSession>> m_renewal;
     std::optional<AccountSession> m_renewing; // the session `m_renewal` renews
     TaskHandle<void> m_refreshTask;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "account/AccountWireRecords.h"
+#include "account/ClaimedWorld.h"
 
 #include <QPointer>
 #include <QUrl>

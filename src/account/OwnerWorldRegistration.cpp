@@ -25,14 +25,18 @@ QCoro::Task<> OwnerWorldRegistration::registerExistingWorlds(AccountSession sess
     const TaskHandle<void> run = TaskHandle<void>::start(
         [this, previous, session](CancelToken) { return runAfter(previous, session); });
     m_lastRun = run;
-    co_await run.result();
+    QCoro::Task<> finished = run.result();
+    co_await std::move(finished);
 }
 
 QCoro::Task<> OwnerWorldRegistration::runAfter(TaskHandle<void> previous, AccountSession session)
 {
-    if (previous.isValid())
-        co_await previous.result(); // a run never throws
-    co_await runOnce(std::move(session));
+    if (previous.isValid()) {
+        QCoro::Task<> earlier = previous.result(); // a run never throws
+        co_await std::move(earlier);
+    }
+    QCoro::Task<> run = runOnce(std::move(session));
+    co_await std::move(run);
 }
 
 QCoro::Task<> OwnerWorldRegistration::runOnce(AccountSession session)
@@ -56,13 +60,16 @@ QCoro::Task<> OwnerWorldRegistration::runOnce(AccountSession session)
     if (pending.isEmpty())
         co_return;
 
+    // Without continue, and with the request made on a line of its own: g++ 12 mishandles both
+    // inside a coroutine's loop.
     for (const AppWorldBrief &brief : pending) {
-        if (!co_await m_client.registerTouchUpWorld(brief.json, session))
-            continue;
-        registered.insert(brief.id);
-        QStringList ids(registered.begin(), registered.end());
-        ids.sort();
-        m_defaults->set(QLatin1String(registeredWorldsKey), ids);
+        QCoro::Task<bool> request = m_client.registerTouchUpWorld(brief.json, session);
+        if (co_await std::move(request)) {
+            registered.insert(brief.id);
+            QStringList ids(registered.begin(), registered.end());
+            ids.sort();
+            m_defaults->set(QLatin1String(registeredWorldsKey), ids);
+        }
     }
     qCInfo(lcApp).noquote() << QStringLiteral("Registered the owner's existing worlds for touch-ups (%1 checked)")
                                    .arg(pending.size());
