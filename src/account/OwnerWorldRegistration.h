@@ -27,6 +27,8 @@ public:
     /// `recipes` answers the existing worlds in history order (empty when there are none).
     OwnerWorldRegistration(AccountClient client, UserDefaults &defaults,
                            std::function<QList<ThemeRecipe>()> recipes);
+    // Runs in flight refer to this object.
+    Q_DISABLE_COPY_MOVE(OwnerWorldRegistration)
 
     /// Sends every world that has a brief and is not yet registered, one request at a time,
     /// storing the list after each accepted one; a refused world is tried again next run. Runs
