@@ -282,7 +282,7 @@ TEST_F(AccountControllerTest, ASignInLinkForAnotherAccountIsUsedOnlyWhenTheUserA
                   QStringLiteral("first"));
         EXPECT_EQ(account->phase(), c.after);
         EXPECT_EQ(account->message(), std::nullopt);
-        EXPECT_EQ(m_confirmation.asked.size(), c.asks ? 1 : 0);
+        ASSERT_EQ(m_confirmation.asked.size(), c.asks ? 1 : 0);
         if (c.asks) {
             const ConfirmationRequest &request = m_confirmation.asked.first();
             EXPECT_EQ(request.title, QStringLiteral("Use this sign-in link?"));
