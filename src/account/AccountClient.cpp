@@ -85,7 +85,9 @@ QCoro::Task<AccountExchange> exchangeOnce(QPointer<QNetworkAccessManager> sessio
     AccountExchange result;
     result.overLimit = *overLimit;
     if (!result.overLimit) {
-        received->append(reply->readAll());
+        // An aborted or timed-out reply is closed; there is nothing left to read then.
+        if (reply->isOpen())
+            received->append(reply->readAll());
         result.body = std::move(*received);
         if (bodyLimit && result.body.size() > *bodyLimit) {
             result.overLimit = true;
@@ -96,9 +98,10 @@ QCoro::Task<AccountExchange> exchangeOnce(QPointer<QNetworkAccessManager> sessio
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid())
         result.status = status.toInt();
-    const QVariant location = reply->header(QNetworkRequest::LocationHeader);
-    if (location.isValid())
-        result.location = request.url().resolved(location.toUrl());
+    // The raw header: Qt's parsed Location refuses relative targets, which links may use.
+    if (reply->hasRawHeader("Location"))
+        result.location = request.url().resolved(
+            QUrl::fromEncoded(reply->rawHeader("Location").trimmed(), QUrl::StrictMode));
     co_return result;
 }
 

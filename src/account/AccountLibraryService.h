@@ -12,7 +12,8 @@ namespace brivel {
 /// The art library's backup kept with the account: the "library" call names the stored files
 /// or gives a signed link for one, and the bytes travel to or from that link. Every operation
 /// asks the session provider first (its failure, e.g. signedOut, ends it before any request) and
-/// fails only with AccountError, passed on unchanged. Logs nothing.
+/// fails only with AccountError, passed on unchanged. Logs nothing. Must outlive its running
+/// operations (the art library's backup holds it for the whole run).
 class AccountLibraryService final : public LibraryBackupService
 {
 public:
