@@ -10,7 +10,6 @@
 #include "foundation/UserDefaults.h"
 #include "worlds/WorldImporter.h"
 
-#include <QUrlQuery>
 
 #include <algorithm>
 #include <cmath>
@@ -240,21 +239,33 @@ QCoro::Task<> AccountController::verifyWork(QString email, QString code)
 
 QCoro::Task<> AccountController::handleSignInLink(QUrl url)
 {
-    if (!url.isValid() || !url.hasQuery())
+    const std::optional<QString> tokenHash = signInTokenHash(url);
+    if (!tokenHash)
         co_return;
-    const QUrlQuery query(url);
-    const QList<QPair<QString, QString>> items = query.queryItems(QUrl::FullyDecoded);
-    const auto tokenItem = std::find_if(items.begin(), items.end(), [](const QPair<QString, QString> &item) {
-        return item.first == QLatin1String("token_hash");
-    });
-    if (tokenItem == items.end())
-        co_return;
-    // QUrlQuery cannot tell "token_hash" from "token_hash=": only the latter carries a value.
-    const QString tokenHash = tokenItem->second;
     if (m_bringToFront)
         m_bringToFront();
-    QCoro::Task<> action = perform([this, tokenHash] { return linkWork(tokenHash); });
+    const QString hash = *tokenHash;
+    QCoro::Task<> action = perform([this, hash] { return linkWork(hash); });
     co_await std::move(action);
+}
+
+std::optional<QString> AccountController::signInTokenHash(const QUrl &url)
+{
+    if (!url.isValid() || !url.hasQuery())
+        return std::nullopt;
+    // Read by hand: QUrlQuery cannot tell "token_hash" (no value: ignored) from "token_hash="
+    // (an empty value, used as it is).
+    const QStringList items = url.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
+    for (const QString &item : items) {
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        const QString name = QUrl::fromPercentEncoding(item.left(equals).toUtf8());
+        if (name != QLatin1String("token_hash"))
+            continue;
+        if (equals < 0)
+            return std::nullopt;
+        return QUrl::fromPercentEncoding(item.mid(equals + 1).toUtf8());
+    }
+    return std::nullopt;
 }
 
 QCoro::Task<> AccountController::linkWork(QString tokenHash)

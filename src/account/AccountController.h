@@ -161,6 +161,8 @@ private:
     QCoro::Task<> applyWork(ClaimedWorld world);
     QCoro::Task<> completeSignIn(AccountSession session);
     QCoro::Task<> reload();
+    /// The first "token_hash" query item's value; none without one or when it has no value.
+    static std::optional<QString> signInTokenHash(const QUrl &url);
     /// Whether a verified link's session may be taken without asking (or the user agreed).
     bool linkAccepted(const AccountSession &session);
     void setResendAvailableAt(const QDateTime &moment);

@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "account/AccountSessionStore.h"
 
+#include "foundation/BundleInfo.h"
+
 #include <QJsonDocument>
 
 namespace brivel {
+
+AccountSessionStore AccountSessionStore::forApp(std::shared_ptr<SecretBackend> backend)
+{
+    return {KeychainItem::accountSession(appBundleIdentifier()), std::move(backend)};
+}
 
 std::optional<AccountSession> AccountSessionStore::load() const
 {

@@ -20,6 +20,11 @@ struct AccountSessionStore
     KeychainItem item;
     std::shared_ptr<SecretBackend> backend;
 
+    /// The app's session item (`KeychainItem::accountSession` of the bundle identifier, label
+    /// "Brivel — account session") in `backend`: the Secret Service, or an in-memory backend when
+    /// there is none.
+    static AccountSessionStore forApp(std::shared_ptr<SecretBackend> backend);
+
     /// The stored session; when our item holds none, the former app's twin of it. None when
     /// neither holds text that decodes. Writes nothing back.
     std::optional<AccountSession> load() const;

@@ -47,7 +47,7 @@ protected:
                                            std::nullopt},
                              &m_network);
     }
-    AccountSessionStore sessionStore() { return {m_item, m_secrets}; }
+    AccountSessionStore sessionStore() { return AccountSessionStore::forApp(m_secrets); }
 
     std::unique_ptr<AccountController> makeController()
     {
@@ -108,7 +108,7 @@ protected:
     FakeHttpServer m_server;
     QNetworkAccessManager m_network;
     std::shared_ptr<InMemorySecretBackend> m_secrets = std::make_shared<InMemorySecretBackend>();
-    KeychainItem m_item = KeychainItem::accountSession(QStringLiteral("com.quillforge.brivel"));
+    const KeychainItem m_item = AccountSessionStore::forApp(nullptr).item;
     UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/defaults.json")};
     FakeClock m_clock;
     FakeSleeper m_sleeper{&m_clock};

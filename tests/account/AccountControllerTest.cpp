@@ -106,6 +106,8 @@ TEST_F(AccountControllerTest, AVerifiedCodeSignsInSavesTheSessionAndLoadsTheAcco
 
 TEST_F(AccountControllerTest, TheStoredSessionDecidesTheFirstPhase)
 {
+    EXPECT_EQ(m_item.service, QStringLiteral("com.quillforge.brivel.account"));
+    EXPECT_EQ(m_item.label, QStringLiteral("Brivel \u2014 account session"));
     struct Case
     {
         const char *name;
@@ -301,7 +303,8 @@ TEST_F(AccountControllerTest, ALinkWithoutATokenHashIsIgnored)
     auto account = makeController();
     int raised = 0;
     account->setBringToFront([&] { ++raised; });
-    for (const char *link : {"brivel://auth-callback", "brivel://auth-callback?token=abc"})
+    for (const char *link : {"brivel://auth-callback", "brivel://auth-callback?token=abc",
+                             "brivel://auth-callback?token_hash&token_hash=later"})
         test::await(account->handleSignInLink(QUrl(QString::fromLatin1(link))));
     EXPECT_EQ(raised, 0);
     EXPECT_EQ(m_server.requestCount(), 0);
