@@ -273,7 +273,8 @@ QCoro::Task<> AccountController::linkWork(QString tokenHash)
     QPointer<AccountController> self = this;
     QCoro::Task<AccountSession> request = m_client.verifySignIn(tokenHash);
     AccountSession session = co_await std::move(request);
-    if (!self || !linkAccepted(session))
+    // The question is modal: the controller is checked again once it is answered.
+    if (!self || !linkAccepted(session) || !self)
         co_return;
     QCoro::Task<> signIn = completeSignIn(std::move(session));
     co_await std::move(signIn);
