@@ -104,7 +104,7 @@ QCoro::Task<> AccountAIRoute::requestWorldToken(std::optional<QString> claimedWo
         knownSession = co_await m_sessions();
     const AccountSession session = std::move(*knownSession);
     forgetTokenOfAnotherAccount(session);
-    const QString token = co_await m_client->beginWorld(session.accessToken, std::move(claimedWorld),
+    const QString token = co_await m_client->beginWorld(session, std::move(claimedWorld),
                                                         std::move(brief));
     m_worldToken = token;
     m_tokenWorld = std::move(tokenWorld);

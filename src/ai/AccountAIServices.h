@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "account/AccountSession.h"
+#include "account/AppWorldBrief.h"
 #include "ai/AIProvider.h"
-#include "ai/JSONValue.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -11,28 +12,6 @@
 #include <optional>
 
 namespace brivel {
-
-/// The signed-in account's session. The AI routing reads `accessToken` (the bearer token) and
-/// `email` (which account it is). Holds secrets: never log it.
-struct AccountSession
-{
-    QString accessToken;
-    QString refreshToken;
-    double expiresAt = 0; // seconds since 1970-01-01 00:00 UTC
-    QString email;
-
-    friend bool operator==(const AccountSession &, const AccountSession &) = default;
-};
-
-/// The compact description of a world that the account server receives with begin-world: the
-/// world's identifier and its JSON ("id" and "brief" members are what the server reads).
-struct AppWorldBrief
-{
-    QString id;
-    JSONValue json;
-
-    friend bool operator==(const AppWorldBrief &, const AppWorldBrief &) = default;
-};
 
 /// What the AI routing uses of the account client: the proxy URL layout under the account's
 /// functions URL and the begin-world call. The account client implements it; tests use a fake.
@@ -45,10 +24,10 @@ public:
     /// is https (or http to loopback), so the bearer token never travels in the clear.
     virtual QUrl functionsURL() const = 0;
 
-    /// Asks the account server for a world token ("begin-world", bearer `accessToken`), for the
-    /// claimed website world and/or the brief. Answers the token; fails with the account
-    /// client's error (a brivel::Error), which the route passes on unchanged.
-    virtual QCoro::Task<QString> beginWorld(QString accessToken, std::optional<QString> claimedWorld,
+    /// Asks the account server for a world token ("begin-world", under the session's bearer
+    /// token), for the claimed website world and/or the brief. Answers the token; fails with the
+    /// account client's error (a brivel::Error), which the route passes on unchanged.
+    virtual QCoro::Task<QString> beginWorld(AccountSession session, std::optional<QString> claimedWorld,
                                             std::optional<AppWorldBrief> brief) = 0;
 
     /// functionsURL + "ai-proxy" + the provider's raw text + `path` (a path with "/" adds several

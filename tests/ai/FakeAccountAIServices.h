@@ -36,10 +36,10 @@ public:
 
     QUrl functionsURL() const override { return functions; }
 
-    QCoro::Task<QString> beginWorld(QString accessToken, std::optional<QString> claimedWorld,
+    QCoro::Task<QString> beginWorld(AccountSession session, std::optional<QString> claimedWorld,
                                     std::optional<AppWorldBrief> brief) override
     {
-        beginWorldCalls.append({accessToken, claimedWorld, brief});
+        beginWorldCalls.append({session.accessToken, claimedWorld, brief});
         if (beginWorldFailure)
             throw *std::exchange(beginWorldFailure, std::nullopt);
         QString token = QStringLiteral("token-%1").arg(beginWorldCalls.size());

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ai/JSONValue.h"
+#include "worlds/WebWorldObjects.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace brivel {
+
+/// A world the user made on the product's website and claimed for this app, as the account's
+/// worlds answer carries it. Identified by `id`. Beyond `id`, `wish` and `art` the members are
+/// carried for the world importer.
+struct ClaimedWorld
+{
+    struct Frame
+    {
+        QString name;
+        QString light;
+        QString body;
+        QString dark;
+
+        friend bool operator==(const Frame &, const Frame &) = default;
+        QJsonObject toJson() const;
+        static std::optional<Frame> fromJson(const QJsonValue &json); // all four strings required
+    };
+
+    /// How the painted objects sit on one sheet.
+    struct Layout
+    {
+        int columns = 0;
+        int rows = 0;
+        int cellPixels = 0;
+        int count = 0; // cells that hold an object
+
+        friend bool operator==(const Layout &, const Layout &) = default;
+        QJsonObject toJson() const;
+        static std::optional<Layout> fromJson(const QJsonValue &json); // all four integers required
+    };
+
+    QString id;
+    QString wish;
+    JSONValue recipe; // the recipe's JSON form, any JSON value (null included)
+    QString source;
+    QString createdAt; // as the server writes it; not parsed
+    std::optional<Frame> frame;
+    std::optional<QStringList> subjects;
+    std::optional<QList<WebWorldObjects::Painted>> objects;
+    std::optional<QList<Layout>> objectLayouts;
+    QMap<QString, QString> art; // file name → download link (outside text: check before fetching)
+
+    friend bool operator==(const ClaimedWorld &, const ClaimedWorld &) = default;
+
+    /// Absent optional members are left out.
+    QJsonObject toJson() const;
+    /// None when a required member is missing, null or mistyped (recipe may be null but not
+    /// missing), or an optional one is present with the wrong type. Unknown members are ignored.
+    static std::optional<ClaimedWorld> fromJson(const QJsonValue &json);
+};
+
+} // namespace brivel
