@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "recipe/ThemeDock.h"
 
+#include "ai/ToolInputDecoding.h"
+
 #include <QHashFunctions>
 
 namespace brivel {
@@ -98,6 +100,11 @@ size_t qHash(const ThemeDock &dock, size_t seed)
                       rawValue(dock.iconFrame), dock.frameColor, rawValue(dock.indicator),
                       dock.indicatorColor, dock.labelFont, dock.appIcons.has_value());
     return dock.appIcons ? qHash(*dock.appIcons, seed) : seed;
+}
+
+ThemeDock decodeThemeDock(const JSONValue &input)
+{
+    return decodeToolInput<ThemeDock>(input);
 }
 
 } // namespace brivel

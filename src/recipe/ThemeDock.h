@@ -98,4 +98,7 @@ struct ThemeDock
 /// followed by its value), so equal docks hash alike.
 size_t qHash(const ThemeDock &dock, size_t seed = 0);
 
+/// A dock tool call's input read as a ThemeDock (`decodeToolInput`); throws DecodingError.
+ThemeDock decodeThemeDock(const JSONValue &input);
+
 } // namespace brivel

@@ -534,11 +534,6 @@ void ThemeController::saveToMyWorlds()
     m_worldRecorder->record(entry.recipe, entry.wish, entry.artID);
 }
 
-QCoro::Task<> ThemeController::designDockIfNeeded()
-{
-    co_return;
-}
-
 void ThemeController::setCurrentArtID(const QString &artID)
 {
     ThemeHistory next = m_history;

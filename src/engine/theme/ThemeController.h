@@ -16,6 +16,7 @@
 #include "symbols/AppSymbolWorld.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -36,6 +37,7 @@ class ArtProducing;
 class Clock;
 class DesktopAppearance;
 class DesktopIconPreferences;
+class DockDirecting;
 class DockLightCoordinator;
 class FinderFolderIcons;
 class LivingLightCoordinator;
@@ -164,9 +166,6 @@ public:
     QCoro::Task<> setDockAppIconStyle(DockAppIconStyle style);
     void saveHistory();
     void saveToMyWorlds() override;
-    /// Designs the current world's Dock when it needs one. Dock design is not built yet: returns
-    /// at once.
-    QCoro::Task<> designDockIfNeeded();
 
     // Painting entry points.
     QCoro::Task<ArtPaintResult> paintCurrentWorld(bool paintingAllowed) override;
@@ -201,6 +200,17 @@ public:
 
     /// The identifier of a recipe as given (not of its sanitised copy).
     static QString recipeID(const ThemeRecipe &recipe);
+
+    // Dock design.
+    /// The designer of Docks for worlds without one of their own; not owned, must outlive the
+    /// engine. Without one, such worlds keep the derived dock.
+    void setDockDirector(DockDirecting *director) { m_dockDirector = director; }
+    /// Has the current world's Dock designed when its recipe has no dock part or only the
+    /// derived one. Each world (recipe identifier, which leaves the dock out) gets one attempt per
+    /// run; a second call for it waits for that attempt. The design is written into the history
+    /// only while the same entry is still current with the recipe that was sent; a failure is
+    /// logged and the derived dock stays.
+    QCoro::Task<> designDockIfNeeded();
 
 Q_SIGNALS:
     void historyChanged();
@@ -272,6 +282,12 @@ private:
     bool m_explicitApplyPending = false;
     qint64 m_paintToken = 0; // every run showing the current world takes the next value
     qint64 m_lookCalls = 0;  // every applyLook takes the next value; only the newest installs
+
+    // Dock design.
+    static QCoro::Task<> runDockDesign(QPointer<ThemeController> self, DockDirecting *director,
+                                       ThemeRecipe recipe, qint64 index);
+    DockDirecting *m_dockDirector = nullptr;
+    QHash<QString, TaskHandle<void>> m_dockDesigns; // by recipe identifier; never emptied
 };
 
 } // namespace brivel
