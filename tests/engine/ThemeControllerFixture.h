@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The world engine's test fixture and the fakes of its collaborators, shared by the engine's
+// test files.
+
+#include "engine/theme/ThemeController.h"
+
+#include "art/pipeline/ArtCache.h"
+#include "art/pipeline/ArtProducing.h"
+#include "desktop/layer/DesktopAppearance.h"
+#include "engine/wallpaper/WallpaperImageCache.h"
+#include "engine/wallpaper/WallpaperRendering.h"
+#include "folders/SceneFolderCoordinator.h"
+#include "foundation/CanonicalJson.h"
+#include "foundation/OneShotEvent.h"
+#include "recipe/ThemeArtwork.h"
+#include "symbols/AppSymbolCoordinator.h"
+#include "worlds/WorldRecording.h"
+
+#include "support/FakeClock.h"
+#include "support/FakeSleeper.h"
+#include "support/TestFiles.h"
+#include "support/TestHome.h"
+
+#include <QBuffer>
+#include <QJsonDocument>
+
+namespace brivel {
+
+inline QCoro::Task<> themeWaitFor(OneShotEvent event)
+{
+    co_await event;
+}
+
+class ThemeTestRenderer final : public WallpaperRendering
+{
+public:
+    std::optional<QImage> render(const ThemeWallpaper &, int width, int height, double) const override
+    {
+        QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+        image.fill(Qt::darkBlue);
+        return image;
+    }
+};
+
+inline std::shared_ptr<const ThemeArtwork> themeArtwork(const QString &id)
+{
+    QImage wallpaper(16, 10, QImage::Format_RGB32);
+    wallpaper.fill(Qt::darkGreen);
+    return std::make_shared<const ThemeArtwork>(id, wallpaper, QMap<IconCategory, QImage>(), ArtAnalysis());
+}
+
+// Paints instantly after `paintTime` on the fake clock, or holds until released, or fails.
+class ThemeFakeProducer final : public ArtProducing
+{
+public:
+    explicit ThemeFakeProducer(test::FakeClock *clock) : m_clock(clock), m_cache(ArtCache::defaultRoot()) {}
+
+    QCoro::Task<ArtResult> paint(ArtRequest request) override
+    {
+        requests.append(request);
+        const QString id = cacheKey(request);
+        if (hold)
+            co_await release;
+        m_clock->advance(paintTime);
+        if (error)
+            throw *error;
+        co_return ArtResult{themeArtwork(id), ArtStats()};
+    }
+
+    QString cacheKey(const ArtRequest &request) const override
+    {
+        return sha256Hex(QStringLiteral("%1|%2|%3")
+                             .arg(request.art.subject)
+                             .arg(int(request.iconZone))
+                             .arg(request.lanes)
+                             .toUtf8());
+    }
+
+    const ArtCache &cache() const override { return m_cache; }
+
+    void store(const QString &id) const
+    {
+        QImage wallpaper(16, 10, QImage::Format_RGB32);
+        wallpaper.fill(Qt::darkRed);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        wallpaper.save(&buffer, "JPEG");
+        ArtCache::Manifest manifest;
+        manifest.id = id;
+        manifest.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
+        m_cache.save(id, jpeg, std::nullopt, {}, manifest);
+    }
+
+    QList<ArtRequest> requests;
+    std::chrono::milliseconds paintTime{12300};
+    bool hold = false;
+    OneShotEvent release;
+    std::optional<ImageGenerationError> error;
+
+private:
+    test::FakeClock *m_clock;
+    ArtCache m_cache;
+};
+
+class ThemeFakeSymbols final : public AppSymbolCoordinator
+{
+public:
+    QCoro::Task<std::shared_ptr<const AppSymbolSet>> switchWorld(std::optional<AppSymbolWorld> world) override
+    {
+        worlds.append(world ? world->recipeID : QString());
+        if (world && world->recipeID == holdFor)
+            co_await hold;
+        if (!world)
+            co_return std::shared_ptr<const AppSymbolSet>();
+        auto set = std::make_shared<AppSymbolSet>();
+        set->recipeID = world->recipeID;
+        co_return set;
+    }
+    std::optional<QImage> snapshotOrRequest(const PaintedApp &app) override
+    {
+        requested.append(app.key);
+        return std::nullopt;
+    }
+    TaskHandle<void> isolationTask() const override { return {}; }
+    TaskHandle<void> worker() const override { return m_worker; }
+    std::shared_ptr<const AppSymbolSet> symbols() const override { return {}; }
+    QCoro::Task<RepaintOutcome> repaintSymbol(PaintedApp app, QString source, double approvedUSD) override
+    {
+        repaints.append({app.key, source, approvedUSD});
+        co_return RepaintOutcome::Repainted;
+    }
+
+    /// A worker that runs until `workerDone` fires.
+    void startEndlessWorker()
+    {
+        m_worker = TaskHandle<void>::start([done = workerDone](CancelToken) { return themeWaitFor(done); });
+    }
+
+    struct Repaint
+    {
+        QString key;
+        QString source;
+        double approvedUSD = 0;
+        friend bool operator==(const Repaint &, const Repaint &) = default;
+    };
+
+    QStringList worlds;
+    QStringList requested;
+    QList<Repaint> repaints;
+    QString holdFor;
+    OneShotEvent hold;
+    OneShotEvent workerDone;
+
+private:
+    TaskHandle<void> m_worker;
+};
+
+class ThemeFakeScenes final : public SceneFolderCoordinator
+{
+public:
+    bool showsSceneFolders(const QString &, const std::optional<QString> &) const override { return shows; }
+    QCoro::Task<> paintScenes(SceneFolderWorld world) override
+    {
+        painted.append(world.recipeID);
+        co_return;
+    }
+    QCoro::Task<std::shared_ptr<const SceneVignetteSet>> scenesForWorld(SceneFolderWorld, bool) override
+    {
+        co_return std::shared_ptr<const SceneVignetteSet>();
+    }
+    bool loadRecord(const QString &) const override { return false; }
+    QSet<QString> paintingRecipeIDs() const override { return {}; }
+    std::optional<SceneVignetteRecord> storedRecord(const QString &recipeID) const override
+    {
+        return records.contains(recipeID) ? std::optional(records.value(recipeID)) : std::nullopt;
+    }
+    QCoro::Task<MoreScenesOutcome> paintMoreScenes(SceneFolderWorld world, int count) override
+    {
+        more.append({world, count});
+        if (holdMore)
+            co_await releaseMore;
+        co_return moreOutcome;
+    }
+
+    bool shows = true;
+    QStringList painted;
+    QMap<QString, SceneVignetteRecord> records;
+    QList<std::pair<SceneFolderWorld, int>> more;
+    MoreScenesOutcome moreOutcome;
+    bool holdMore = false;
+    OneShotEvent releaseMore;
+};
+
+class ThemeFakeRecorder final : public WorldRecording
+{
+public:
+    void record(const ThemeRecipe &recipe, const std::optional<QString> &, const std::optional<QString> &) override
+    {
+        recorded.append(recipe);
+    }
+    QList<ThemeRecipe> recorded;
+};
+
+inline ThemeRecipe themeWorld(const QString &name, const QString &subject)
+{
+    ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
+    recipe.name = name;
+    ThemeArt art;
+    art.subject = subject;
+    art.setting = QStringLiteral("a quiet valley");
+    art.timeOfDay = QStringLiteral("dusk");
+    art.weather = QStringLiteral("clear");
+    art.medium = QStringLiteral("oil painting");
+    art.style = QStringLiteral("impressionist");
+    art.iconStyle = QStringLiteral("painted objects");
+    recipe.art = art;
+    return recipe;
+}
+
+class ThemeControllerTest : public test::TestHomeTest
+{
+protected:
+    ThemeControllerTest()
+        : m_historyPath(m_home.root() + QStringLiteral("/themes/history.json"))
+        , m_wallpapers(std::make_shared<ThemeTestRenderer>())
+        , m_producer(&m_clock)
+    {
+    }
+
+    ~ThemeControllerTest() override
+    {
+        // Let held work end so no coroutine outlives the test.
+        m_producer.release.fire();
+        m_symbols.hold.fire();
+        m_scenes.releaseMore.fire();
+        m_symbols.workerDone.fire();
+        m_sleeper.releaseAll();
+    }
+
+    ThemeController &engine()
+    {
+        if (!m_engine) {
+            m_engine = std::make_unique<ThemeController>(
+                ThemeHistoryStore(m_historyPath), FontCatalog::systemOnly(), &m_wallpapers,
+                [this]() { return m_screens; }, &m_clock, &m_sleeper);
+            m_engine->setArtProducer(&m_producer);
+            m_engine->setWorldRecorder(&m_recorder);
+        }
+        return *m_engine;
+    }
+
+    QJsonObject savedHistory() const
+    {
+        return QJsonDocument::fromJson(test::readFile(m_historyPath)).object();
+    }
+
+    QString installedWorld() { return engine().appearance()->style().worldID.value_or(QString()); }
+
+    QString m_historyPath;
+    test::FakeClock m_clock;
+    test::FakeSleeper m_sleeper{&m_clock};
+    WallpaperImageCache m_wallpapers;
+    ThemeFakeProducer m_producer;
+    ThemeFakeSymbols m_symbols;
+    ThemeFakeScenes m_scenes;
+    ThemeFakeRecorder m_recorder;
+    QList<QSizeF> m_screens{QSizeF(40, 25)};
+    std::unique_ptr<ThemeController> m_engine;
+};
+
+} // namespace brivel
