@@ -276,10 +276,14 @@ TEST_F(ThemeCustomizeTest, MoreFolderPicturesSettleThePillByOutcome)
         EXPECT_EQ(pill->isShown(), !c.shown.isEmpty());
         EXPECT_EQ(m_notices.notices, c.notices);
         // The caller may let go of the pill at once; the result still leaves after 4 seconds.
+        EXPECT_EQ(m_sleeper.pendingCount(), c.shown.isEmpty() ? 0 : 1);
+        if (!c.shown.isEmpty())
+            EXPECT_EQ(m_sleeper.requested().last(), 4s);
         pill.reset();
         EXPECT_EQ(watched.expired(), c.shown.isEmpty());
         m_sleeper.releaseAll();
         EXPECT_TRUE(watched.expired());
+        EXPECT_EQ(m_sleeper.pendingCount(), 0);
     }
 }
 
