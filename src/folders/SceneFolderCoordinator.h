@@ -2,6 +2,7 @@
 #pragma once
 
 #include "folders/SceneFolderWorld.h"
+#include "folders/SceneVignetteRecord.h"
 #include "folders/SceneVignetteSet.h"
 
 #include <QCoroTask>
@@ -23,6 +24,18 @@ class SceneFolderCoordinator : public QObject
 public:
     using ChangeHandler = std::function<void(std::shared_ptr<const SceneVignetteSet>)>;
 
+    /// How a request for more pictures ended. `summary` is the one-line summary of a painted
+    /// run ("Painted 1 more folder picture."); `message` says why painting failed.
+    struct MoreScenesOutcome
+    {
+        enum class Kind { Painted, Failed, AlreadyPainting, Nothing };
+        Kind kind = Kind::Nothing;
+        QString summary;
+        QString message;
+
+        friend bool operator==(const MoreScenesOutcome &, const MoreScenesOutcome &) = default;
+    };
+
     explicit SceneFolderCoordinator(QObject *parent = nullptr) : QObject(parent) {}
 
     /// Whether folders show scene paintings in world `recipeID` (for one item when `item` is set).
@@ -37,6 +50,21 @@ public:
     virtual bool loadRecord(const QString &recipeID) const = 0;
     /// Worlds being painted now.
     virtual QSet<QString> paintingRecipeIDs() const = 0;
+
+    // More pictures for a world.
+    /// The world's stored record; none when it is missing or does not decode.
+    virtual std::optional<SceneVignetteRecord> storedRecord(const QString &recipeID) const
+    {
+        Q_UNUSED(recipeID);
+        return std::nullopt;
+    }
+    /// Paints `count` more pictures for the world after those its record lists.
+    virtual QCoro::Task<MoreScenesOutcome> paintMoreScenes(SceneFolderWorld world, int count)
+    {
+        Q_UNUSED(world);
+        Q_UNUSED(count);
+        co_return MoreScenesOutcome{};
+    }
 
     /// Worlds whose pictures were asked for once; the engine adds to it.
     QSet<QString> &attempted() { return m_attempted; }

@@ -15,6 +15,21 @@ void AppearanceSettings::setOverrides(const Overrides &overrides)
     setIfChanged(this, m_overrides, overrides, &AppearanceSettings::overridesChanged);
 }
 
+void AppearanceSettings::setOverride(AppearanceOption option, const QString &value,
+                                     const QString &worldID, const std::optional<QString> &itemKey)
+{
+    const AppearanceOptionLayer layer = itemKey ? AppearanceOptionLayer::Item
+                                                : AppearanceOptionLayer::World;
+    if (!allowedLayers(option).contains(layer))
+        return;
+    Overrides next = m_overrides;
+    if (itemKey)
+        next.items[worldID][*itemKey].insert(option, value);
+    else
+        next.worlds[worldID].insert(option, value);
+    setOverrides(next);
+}
+
 std::optional<QString> AppearanceSettings::global(AppearanceOption option) const
 {
     return m_global ? m_global(option) : std::nullopt;

@@ -45,6 +45,11 @@ public:
     /// Notifies only when the value differs.
     void setOverrides(const Overrides &overrides);
 
+    /// Stores `value` for `option` in world `worldID`: for the item `itemKey` when given, else for
+    /// the world; ignored when the option does not allow that layer. Notifies only on change.
+    void setOverride(AppearanceOption option, const QString &value, const QString &worldID,
+                     const std::optional<QString> &itemKey = std::nullopt);
+
     /// Answers nothing until replaced. An empty function is taken as one that answers nothing.
     void setGlobal(GlobalProvider provider) { m_global = std::move(provider); }
     /// The global provider's answer for `option` (nothing when no provider is set).

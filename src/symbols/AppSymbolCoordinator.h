@@ -24,6 +24,9 @@ class AppSymbolCoordinator : public QObject
 public:
     using ChangeHandler = std::function<void(std::shared_ptr<const AppSymbolSet>)>;
 
+    /// How a repaint of one object ended.
+    enum class RepaintOutcome { Kept, Repainted, NotStarted };
+
     explicit AppSymbolCoordinator(QObject *parent = nullptr) : QObject(parent) {}
 
     /// Makes `world` (none: no world) the current one, loading its stored symbols when it differs
@@ -38,6 +41,19 @@ public:
     virtual TaskHandle<void> worker() const = 0;
     /// The current world's symbols; null when none are loaded.
     virtual std::shared_ptr<const AppSymbolSet> symbols() const = 0;
+
+    // Repainting one object.
+    /// Paints a new object for `app` in the current world. `source` names where the user asked
+    /// ("the Dock's Repaint Icon", "Customize › Repaint This Object", …); the coordinator asks the
+    /// user itself only when `approvedUSD` is below the cost of one object.
+    virtual QCoro::Task<RepaintOutcome> repaintSymbol(PaintedApp app, QString source,
+                                                      double approvedUSD)
+    {
+        Q_UNUSED(app);
+        Q_UNUSED(source);
+        Q_UNUSED(approvedUSD);
+        co_return RepaintOutcome::NotStarted;
+    }
 
     /// Called with the new set whenever the symbols change; may be empty.
     const ChangeHandler &onChange() const { return m_onChange; }

@@ -11,6 +11,7 @@
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/trash/FreedesktopTrash.h"
 #include "support/Await.h"
+#include "support/FakePrompter.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
@@ -28,20 +29,7 @@
 namespace brivel {
 namespace {
 
-class FakePrompter final : public ConfirmationPrompting
-{
-public:
-    ConfirmationAnswer confirm(const ConfirmationRequest &request, bool offerDontAskAgain) override
-    {
-        requests.append(request);
-        offeredDontAskAgain = offeredDontAskAgain || offerDontAskAgain;
-        return {confirms, false};
-    }
-
-    QList<ConfirmationRequest> requests;
-    bool confirms = true;
-    bool offeredDontAskAgain = false;
-};
+using test::FakePrompter;
 
 // Answers after a real suspension, as moving a bundle to the Trash does.
 QCoro::Task<bool> answerLater(bool moved)

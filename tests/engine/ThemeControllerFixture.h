@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+// The world engine's test fixture and the fakes of its collaborators, shared by the engine's
+// test files.
+
 #include "engine/theme/ThemeController.h"
 
 #include "art/pipeline/ArtCache.h"
@@ -24,9 +27,6 @@
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
-
-// The world engine's test fixture and the fakes of its collaborators, shared by the engine's
-// test files.
 
 namespace brivel {
 
@@ -129,6 +129,11 @@ public:
     TaskHandle<void> isolationTask() const override { return {}; }
     TaskHandle<void> worker() const override { return m_worker; }
     std::shared_ptr<const AppSymbolSet> symbols() const override { return {}; }
+    QCoro::Task<RepaintOutcome> repaintSymbol(PaintedApp app, QString source, double approvedUSD) override
+    {
+        repaints.append({app.key, source, approvedUSD});
+        co_return RepaintOutcome::Repainted;
+    }
 
     /// A worker that runs until `workerDone` fires.
     void startEndlessWorker()
@@ -136,8 +141,17 @@ public:
         m_worker = TaskHandle<void>::start([done = workerDone](CancelToken) { return themeWaitFor(done); });
     }
 
+    struct Repaint
+    {
+        QString key;
+        QString source;
+        double approvedUSD = 0;
+        friend bool operator==(const Repaint &, const Repaint &) = default;
+    };
+
     QStringList worlds;
     QStringList requested;
+    QList<Repaint> repaints;
     QString holdFor;
     OneShotEvent hold;
     OneShotEvent workerDone;
@@ -161,9 +175,25 @@ public:
     }
     bool loadRecord(const QString &) const override { return false; }
     QSet<QString> paintingRecipeIDs() const override { return {}; }
+    std::optional<SceneVignetteRecord> storedRecord(const QString &recipeID) const override
+    {
+        return records.contains(recipeID) ? std::optional(records.value(recipeID)) : std::nullopt;
+    }
+    QCoro::Task<MoreScenesOutcome> paintMoreScenes(SceneFolderWorld world, int count) override
+    {
+        more.append({world, count});
+        if (holdMore)
+            co_await releaseMore;
+        co_return moreOutcome;
+    }
 
     bool shows = true;
     QStringList painted;
+    QMap<QString, SceneVignetteRecord> records;
+    QList<std::pair<SceneFolderWorld, int>> more;
+    MoreScenesOutcome moreOutcome;
+    bool holdMore = false;
+    OneShotEvent releaseMore;
 };
 
 class ThemeFakeRecorder final : public WorldRecording
@@ -207,6 +237,7 @@ protected:
         // Let held work end so no coroutine outlives the test.
         m_producer.release.fire();
         m_symbols.hold.fire();
+        m_scenes.releaseMore.fire();
         m_symbols.workerDone.fire();
         m_sleeper.releaseAll();
     }

@@ -7,29 +7,15 @@
 #include "art/pipeline/ArtProducing.h"
 #include "desktop/items/DesktopIconPreferences.h"
 #include "desktop/layer/DesktopAppearance.h"
-#include "engine/wallpaper/WallpaperImageCache.h"
-#include "engine/wallpaper/WallpaperRendering.h"
-#include "folders/SceneFolderCoordinator.h"
-#include "foundation/CanonicalJson.h"
-#include "foundation/OneShotEvent.h"
 #include "living/LivingLightCoordinator.h"
 #include "recipe/DockStyleMapping.h"
-#include "recipe/ThemeArtwork.h"
 #include "settings/AppearanceSettings.h"
-#include "symbols/AppSymbolCoordinator.h"
-#include "worlds/WorldRecording.h"
 
 #include "support/Await.h"
-#include "support/FakeClock.h"
-#include "support/FakeSleeper.h"
 #include "support/LogCapture.h"
-#include "support/TestFiles.h"
-#include "support/TestHome.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 

@@ -129,5 +129,23 @@ TEST(AppearanceSettingsLayers, AnEqualWriteNotifiesNobodyAndNoProviderAnswersNot
     EXPECT_TRUE(settings.layers(QStringLiteral("w1")).global.isEmpty());
 }
 
+TEST(AppearanceSettingsLayers, AnOverrideGoesOnlyToALayerItsOptionAllows)
+{
+    AppearanceSettings settings;
+    QSignalSpy changes(&settings, &AppearanceSettings::overridesChanged);
+
+    settings.setOverride(Option::Painting, "12", "w1", QStringLiteral("folder"));
+    settings.setOverride(Option::Painting, "12", "w1", QStringLiteral("folder"));
+    settings.setOverride(Option::Labels, "never", "w1");
+    settings.setOverride(Option::Painting, "3", "w1");           // no world layer for it
+    settings.setOverride(Option::WeatherEffects, "snow", "w1", QStringLiteral("folder")); // nor item
+
+    AppearanceSettings::Overrides want;
+    want.items["w1"]["folder"] = {{Option::Painting, "12"}};
+    want.worlds["w1"] = {{Option::Labels, "never"}};
+    EXPECT_EQ(settings.overrides(), want);
+    EXPECT_EQ(changes.count(), 2);
+}
+
 } // namespace
 } // namespace brivel

@@ -13,6 +13,7 @@
 #include "recipe/ThemeRecipe.h"
 #include "recipe/ThemeStyleMapper.h"
 #include "settings/AppearanceOption.h"
+#include "settings/CustomizeViewInputs.h"
 #include "symbols/AppSymbolWorld.h"
 
 #include <QCoroTask>
@@ -35,12 +36,16 @@ class AppSymbolCoordinator;
 class AppearanceSettings;
 class ArtProducing;
 class Clock;
+class ConfirmationPrompting;
+class CustomizePresenting;
 class DesktopAppearance;
 class DesktopIconPreferences;
 class DockDirecting;
 class DockLightCoordinator;
 class FinderFolderIcons;
 class LivingLightCoordinator;
+class NoticePresenting;
+class PaintingProgressShowing;
 class SceneFolderCoordinator;
 class ShowcaseSettings;
 class Sleeper;
@@ -50,6 +55,7 @@ class WeatherEffectSettings;
 class WidgetFrameArt;
 class WidgetFrameCoordinator;
 class WorldRecording;
+enum class DesktopAppearanceKind;
 struct AppSymbolSet;
 struct SceneVignetteSet;
 
@@ -216,6 +222,41 @@ Q_SIGNALS:
     void historyChanged();
     void artActivityChanged();
 
+public:
+    // Customising parts of a world.
+    /// The world's Animated/Still switch for a world identifier, when it has one.
+    using WorldAnimation =
+        std::function<std::optional<CustomizeViewInputs::Binding>(const QString &worldID)>;
+    /// The Customize panel, the world animation switch, the asker of the engine's own paid
+    /// questions and the presenter of its notices; the panel, asker and presenter must outlive
+    /// the engine. Without a panel nothing is customised; without an asker nothing is painted.
+    void setCustomizePanel(CustomizePresenting *panel) { m_customizePanel = panel; }
+    void setWorldAnimation(WorldAnimation animation) { m_worldAnimation = std::move(animation); }
+    void setPrompter(ConfirmationPrompting *prompter) { m_prompter = prompter; }
+    void setNotices(NoticePresenting *notices) { m_notices = notices; }
+
+    /// The world on screen: the shown world, else the current entry's recipe identifier.
+    QString currentWorldID() const;
+    /// Opens the Customize panel for a desktop item (`itemKey` its scene-folder item key, no
+    /// `kind` for applications, aliases and links), a whole world, or a painted Dock object.
+    /// Each does nothing without the customization settings or the panel.
+    void customizeItem(const QString &itemKey, const QString &displayName,
+                       std::optional<DesktopAppearanceKind> kind);
+    void customizeWorld(const ThemeRecipe &recipe);
+    void customizeDockObject(const QString &appKey, const QString &name);
+    /// Asks, then has the app-symbol coordinator repaint the Dock app `appKey` (not awaited).
+    /// `source` names where the user asked. Nothing is painted for an app not in the Dock.
+    void repaintObject(const QString &appKey, const QString &name, const QString &source);
+    /// Asks, then paints four more folder pictures of the current world and gives the item
+    /// `itemKey` the first. Stops silently without art or without a readable picture record.
+    QCoro::Task<> paintNewFolderPicture(QString itemKey);
+    /// Asks through `prompter`, then paints four more folder pictures of the current world while
+    /// `pill` shows the progress; the pill stays alive until its pending hide has run.
+    QCoro::Task<> paintMoreFolderPictures(std::shared_ptr<ConfirmationPrompting> prompter,
+                                          std::shared_ptr<PaintingProgressShowing> pill);
+    /// Shows the current world's look again with the art on screen, as an explicit apply.
+    QCoro::Task<> reapplyCurrentWorld();
+
 private:
     ThemeRecipe sanitized(const ThemeRecipe &recipe) const;
     double elapsedSeconds(const QDateTime &start) const;
@@ -288,6 +329,12 @@ private:
                                        ThemeRecipe recipe, qint64 index);
     DockDirecting *m_dockDirector = nullptr;
     QHash<QString, TaskHandle<void>> m_dockDesigns; // by recipe identifier; never emptied
+
+    // Customising parts of a world.
+    CustomizePresenting *m_customizePanel = nullptr;
+    WorldAnimation m_worldAnimation;
+    ConfirmationPrompting *m_prompter = nullptr;
+    NoticePresenting *m_notices = nullptr;
 };
 
 } // namespace brivel
