@@ -15,6 +15,17 @@ void AppearanceSettings::setOverrides(const Overrides &overrides)
     setIfChanged(this, m_overrides, overrides, &AppearanceSettings::overridesChanged);
 }
 
+void AppearanceSettings::replaceWorldItems(
+    const std::optional<QMap<QString, AppearanceOptionTable>> &items, const QString &worldID)
+{
+    Overrides next = m_overrides;
+    if (items)
+        next.items.insert(worldID, *items);
+    else
+        next.items.remove(worldID);
+    setOverrides(next);
+}
+
 std::optional<QString> AppearanceSettings::global(AppearanceOption option) const
 {
     return m_global ? m_global(option) : std::nullopt;

@@ -45,6 +45,11 @@ public:
     /// Notifies only when the value differs.
     void setOverrides(const Overrides &overrides);
 
+    /// Replaces world `worldID`'s whole table of item overrides (item key → table), or removes it
+    /// when `items` is none; notifies only when that changes anything.
+    void replaceWorldItems(const std::optional<QMap<QString, AppearanceOptionTable>> &items,
+                           const QString &worldID);
+
     /// Answers nothing until replaced. An empty function is taken as one that answers nothing.
     void setGlobal(GlobalProvider provider) { m_global = std::move(provider); }
     /// The global provider's answer for `option` (nothing when no provider is set).
