@@ -4,9 +4,12 @@
 #include "folders/SceneFolderWorld.h"
 #include "folders/SceneVignetteRecord.h"
 #include "folders/SceneVignetteSet.h"
+#include "settings/AppearanceSettings.h"
 
 #include <QCoroTask>
+#include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -65,6 +68,50 @@ public:
         Q_UNUSED(count);
         co_return MoreScenesOutcome{};
     }
+    // Library pieces in the current world. Recipe identifiers handed in are 64 lowercase hex.
+    /// Records a Library picture for one desktop item of `world` in the item's appearance
+    /// overrides: the world's own picture `pool` when given, else the file at `path`.
+    virtual void useLibraryPainting(const QString &/*path*/, std::optional<int> /*pool*/,
+                                    const QString &/*itemKey*/, const QString &/*world*/)
+    {
+    }
+    /// Where the world's own folder picture `index` is stored ("vignette-<index>.png" in the
+    /// world's folder of the store), whether or not it exists; none without a store.
+    virtual std::optional<QString> picturePath(const QString &/*recipeID*/, int /*index*/) const
+    {
+        return std::nullopt;
+    }
+    /// Writes `image` as the world's frame swatch; false when that fails.
+    virtual bool saveFrameSwatch(const QImage &/*image*/, const QString &/*recipeID*/)
+    {
+        return false;
+    }
+    /// The frame material in the world's record; none when the record is missing, unreadable or
+    /// frameless.
+    virtual std::optional<FolderFrameMaterial> recordedFrame(const QString &/*recipeID*/) const
+    {
+        return std::nullopt;
+    }
+    /// Stores `frame` in the world's record; false when the record cannot be read or written.
+    virtual bool setFrame(const FolderFrameMaterial &/*frame*/, const QString &/*recipeID*/)
+    {
+        return false;
+    }
+    /// The world's stored picture set, or null.
+    virtual std::shared_ptr<const SceneVignetteSet> storedSet(const QString &/*recipeID*/) const
+    {
+        return nullptr;
+    }
+    /// The picture last placed on the desktop item at `url`; none without cached placements.
+    virtual std::optional<QImage> placedImage(const QString &/*url*/) const
+    {
+        return std::nullopt;
+    }
+    /// Forgets the cached placements, so the pictures are placed anew.
+    virtual void dropPlacements() {}
+    /// The appearance overrides that hold the items' picture choices; may be null.
+    AppearanceSettings *appearance() const { return m_appearance; }
+    void setAppearance(AppearanceSettings *appearance) { m_appearance = appearance; }
 
     /// Worlds whose pictures were asked for once; the engine adds to it.
     QSet<QString> &attempted() { return m_attempted; }
@@ -77,6 +124,7 @@ public:
 private:
     QSet<QString> m_attempted;
     ChangeHandler m_onChange;
+    QPointer<AppearanceSettings> m_appearance;
 };
 
 } // namespace brivel

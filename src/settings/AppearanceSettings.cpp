@@ -30,6 +30,17 @@ void AppearanceSettings::setOverride(AppearanceOption option, const QString &val
     setOverrides(next);
 }
 
+void AppearanceSettings::replaceWorldItems(
+    const std::optional<QMap<QString, AppearanceOptionTable>> &items, const QString &worldID)
+{
+    Overrides next = m_overrides;
+    if (items)
+        next.items.insert(worldID, *items);
+    else
+        next.items.remove(worldID);
+    setOverrides(next);
+}
+
 std::optional<QString> AppearanceSettings::global(AppearanceOption option) const
 {
     return m_global ? m_global(option) : std::nullopt;

@@ -4,6 +4,7 @@
 #include "foundation/TaskHandle.h"
 #include "symbols/AppSymbolSet.h"
 #include "symbols/AppSymbolWorld.h"
+#include "symbols/DockObjectSnapshot.h"
 #include "symbols/PaintedApp.h"
 
 #include <QCoroTask>
@@ -53,6 +54,25 @@ public:
         Q_UNUSED(source);
         Q_UNUSED(approvedUSD);
         co_return RepaintOutcome::NotStarted;
+    }
+    // Library pieces in the current world.
+    /// Writes `image` and a plan entry for `key` into the current world's stored symbols and
+    /// republishes them; false when that fails.
+    virtual bool useLibraryObject(const QImage &/*image*/, const QString &/*key*/,
+                                  const std::optional<QString> &/*subjectName*/, const QString &/*prompt*/)
+    {
+        return false;
+    }
+    /// The app's stored object in the current world (plan entry and image, either missing).
+    virtual DockObjectSnapshot storedSnapshot(const QString &key) const
+    {
+        return DockObjectSnapshot{key, std::nullopt, std::nullopt};
+    }
+    /// Writes a snapshot's entry and image back into the current world and republishes; false
+    /// when that fails.
+    virtual bool undoLibraryObject(const DockObjectSnapshot &/*snapshot*/)
+    {
+        return false;
     }
 
     /// Called with the new set whenever the symbols change; may be empty.

@@ -11,6 +11,7 @@
 #include "recipe/DockStyleMapping.h"
 #include "settings/AppearanceSettings.h"
 
+#include "engine/ThemeEngineTestSupport.h"
 #include "support/Await.h"
 #include "support/LogCapture.h"
 

@@ -7,14 +7,18 @@
 #include "desktop/layer/DesktopStyle.h"
 #include "engine/history/ThemeHistory.h"
 #include "engine/history/ThemeHistoryStore.h"
+#include "engine/theme/LibraryReplacement.h"
 #include "engine/theme/ThemeApplying.h"
 #include "folders/SceneFolderWorld.h"
 #include "foundation/TaskHandle.h"
+#include "library/ArtLibraryStore.h"
+#include "library/LibraryItem.h"
 #include "recipe/ThemeRecipe.h"
 #include "recipe/ThemeStyleMapper.h"
 #include "settings/AppearanceOption.h"
 #include "settings/CustomizeViewInputs.h"
 #include "symbols/AppSymbolWorld.h"
+#include "symbols/DockObjectSnapshot.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -257,6 +261,55 @@ public:
     /// Shows the current world's look again with the art on screen, as an explicit apply.
     QCoro::Task<> reapplyCurrentWorld();
 
+    // Library pieces in the current world. Pieces come from the Library's records, which may be
+    // restored from a backup: a piece whose file name, art identifier or world cannot name a
+    // path safely is refused and nothing is touched. Failures show and log nothing.
+    /// The art library; none leaves every Library operation without effect.
+    void setLibrary(std::optional<ArtLibraryStore> library) { m_library = std::move(library); }
+    /// Called when the current world's badge art changed (the Dock badges' cue).
+    void setOnBadgeArtChanged(std::function<void()> action) { m_onBadgeArtChanged = std::move(action); }
+    /// "Use in This World": puts a wallpaper, frame swatch, badge, Trash or minimized-windows
+    /// object into the world on screen; true when used. Other kinds are not used this way.
+    QCoro::Task<bool> useLibraryItem(LibraryItem item);
+    /// Places the piece as the object of the Dock app `key` in the current world.
+    bool applyLibraryObject(const LibraryItem &item, const QString &key);
+    /// Brings the wallpaper into the art cache when missing and shows the current world with it
+    /// as a new history entry. False when the art does not load from the cache afterwards.
+    QCoro::Task<bool> useLibraryWallpaper(LibraryItem item);
+    /// Puts the piece on the desktop item `itemKey`: by its index when it is the world's own
+    /// folder picture still in place, else by its Library file.
+    void useLibraryPainting(const LibraryItem &item, const QString &itemKey);
+    /// The world's own folder picture the piece still is, by index; none otherwise.
+    std::optional<int> libraryPoolIndex(const LibraryItem &item, const QString &world) const;
+    bool useLibraryFrameSwatch(const LibraryItem &item);
+    /// Writes the piece as the current world's badge ("badges/<world>.png" in the support folder).
+    bool useLibraryBadge(const LibraryItem &item);
+    /// applyLibraryObject with an undo that writes the app's earlier object back.
+    std::optional<LibraryReplacement> replaceWithLibraryObject(const LibraryItem &item,
+                                                               const QString &key,
+                                                               const QString &name);
+    /// useLibraryPainting with an undo that restores the item's earlier overrides.
+    std::optional<LibraryReplacement> replaceItemPainting(const LibraryItem &item,
+                                                          const QString &itemKey,
+                                                          const QString &displayName);
+    /// Writes `snapshot` back; false when world `world` is no longer the one on screen.
+    QCoro::Task<bool> undoLibraryObject(QString key, DockObjectSnapshot snapshot, QString world);
+    /// Puts `earlier` back as item `itemKey`'s overrides in `world` (none: the item has none);
+    /// the other items' overrides stay as they are now.
+    QCoro::Task<bool> undoLibraryPainting(QString itemKey, QPointer<AppearanceSettings> settings,
+                                          std::optional<AppearanceOptionTable> earlier,
+                                          QString world);
+    /// Steps back from a Library wallpaper entry; false unless the current entry is one that
+    /// useLibraryWallpaper pushed.
+    QCoro::Task<bool> undoLibraryWallpaper();
+    /// Only pieces painted for the world on screen: a Dock object of an app in the Dock, or a
+    /// folder picture while the folder painter exists.
+    bool canRepaintLibraryItem(const LibraryItem &item) const;
+    /// The "before" images of the Library's confirmation.
+    std::optional<QImage> currentPaintingImage(const QString &url) const;
+    std::optional<QImage> currentWallpaperImage() const;
+    std::optional<QImage> currentSymbolImage(const QString &key) const;
+
 private:
     ThemeRecipe sanitized(const ThemeRecipe &recipe) const;
     double elapsedSeconds(const QDateTime &start) const;
@@ -335,6 +388,19 @@ private:
     WorldAnimation m_worldAnimation;
     ConfirmationPrompting *m_prompter = nullptr;
     NoticePresenting *m_notices = nullptr;
+
+    // Library pieces in the current world.
+    /// Identifies a history entry a Library wallpaper pushed; the recipe by its identifier,
+    /// which a later Dock design of the entry keeps.
+    struct LibraryWallpaperMark
+    {
+        QString recipeID;
+        QDateTime createdAt;
+        friend bool operator==(const LibraryWallpaperMark &, const LibraryWallpaperMark &) = default;
+    };
+    std::optional<ArtLibraryStore> m_library;
+    std::function<void()> m_onBadgeArtChanged;
+    QList<LibraryWallpaperMark> m_libraryWallpaperMarks;
 };
 
 } // namespace brivel
