@@ -16,6 +16,7 @@
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -597,6 +598,25 @@ TEST_F(ThemeControllerLibraryTest, OnlyPiecesOfTheWorldOnScreenCanBeRepainted)
         item.subject = c.subject;
         EXPECT_EQ(engine().canRepaintLibraryItem(item), c.repaintable);
     }
+}
+
+TEST_F(ThemeControllerLibraryTest, RepaintingAFolderPictureRunsTheAppsActionOnlyForTheWorldOnScreen)
+{
+    const QString world = showWorld(QStringLiteral("Harbour"));
+    int runs = 0;
+    engine().setPaintMoreFolderPicturesAction([&runs]() { ++runs; });
+
+    LibraryItem elsewhere = libraryPiece(LibraryItemKind::ScenePainting, QStringLiteral("piece.png"));
+    elsewhere.world = sha256Hex("another world");
+    elsewhere.subject = QStringLiteral("pool-1");
+    engine().repaintLibraryItem(elsewhere);
+
+    LibraryItem here = elsewhere;
+    here.world = world;
+    engine().repaintLibraryItem(here);
+    EXPECT_EQ(runs, 0) << "the action waits for the next turn of the event loop";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(ThemeControllerLibraryTest, TheWallpaperOnScreenIsTheBeforeImage)

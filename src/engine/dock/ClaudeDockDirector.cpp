@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/dock/ClaudeDockDirector.h"
 
+#include "ai/PromptFraming.h"
 #include "ai/ToolInputDecoding.h"
 #include "engine/dock/DockDirectionError.h"
 #include "foundation/Logging.h"
@@ -68,10 +69,7 @@ QString dockLookMessage(const ThemeRecipe &recipe)
     QString json = jsonString(JSONValue(look), false);
     if (json.isEmpty())
         json = u"{}"_s;
-    // Recipe texts come from models and imported worlds; without angle brackets they cannot
-    // close the look's tags or open one of ours.
-    json.replace(u'<', u"\u2039"_s).replace(u'>', u"\u203A"_s);
-    return u"Design the dock for this look.\n<look>"_s + json + u"</look>"_s;
+    return u"Design the dock for this look.\n<look>"_s + framedPromptData(json) + u"</look>"_s;
 }
 
 void logDockDesigned(const QString &name, DockShelf shelf)

@@ -305,6 +305,14 @@ public:
     /// Only pieces painted for the world on screen: a Dock object of an app in the Dock, or a
     /// folder picture while the folder painter exists.
     bool canRepaintLibraryItem(const LibraryItem &item) const;
+    /// Repaints a piece canRepaintLibraryItem allows: a Dock object through repaintObject, a
+    /// folder picture through the app's paint-more-folder-pictures action (which asks first).
+    void repaintLibraryItem(const LibraryItem &item);
+    /// The app's paint-more-folder-pictures action; without one a folder picture is not repainted.
+    void setPaintMoreFolderPicturesAction(std::function<void()> action)
+    {
+        m_paintMoreFolderPicturesAction = std::move(action);
+    }
     /// The "before" images of the Library's confirmation.
     std::optional<QImage> currentPaintingImage(const QString &url) const;
     std::optional<QImage> currentWallpaperImage() const;
@@ -400,6 +408,7 @@ private:
     };
     std::optional<ArtLibraryStore> m_library;
     std::function<void()> m_onBadgeArtChanged;
+    std::function<void()> m_paintMoreFolderPicturesAction;
     QList<LibraryWallpaperMark> m_libraryWallpaperMarks;
 };
 

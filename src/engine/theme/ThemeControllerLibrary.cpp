@@ -342,6 +342,20 @@ bool ThemeController::canRepaintLibraryItem(const LibraryItem &item) const
     }
 }
 
+void ThemeController::repaintLibraryItem(const LibraryItem &item)
+{
+    if (!canRepaintLibraryItem(item))
+        return;
+    if (item.kind == LibraryItemKind::DockObject) {
+        repaintObject(*item.subject, item.displayTitle(), QStringLiteral("the Library's Repaint…"));
+        return;
+    }
+    // The action asks and paints on its own; running it on the next turn of the event loop lets
+    // the Library's menu close first.
+    if (m_paintMoreFolderPicturesAction)
+        QTimer::singleShot(0, this, m_paintMoreFolderPicturesAction);
+}
+
 std::optional<QImage> ThemeController::currentPaintingImage(const QString &url) const
 {
     if (!m_sceneFolders)
