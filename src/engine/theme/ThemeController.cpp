@@ -451,22 +451,24 @@ QCoro::Task<bool> ThemeController::applyWorld(ThemeRecipe recipe, std::optional<
 
 QCoro::Task<bool> ThemeController::undo()
 {
-    QPointer<ThemeController> self = this;
     ThemeHistory next = m_history;
     const bool moved = next.stepBack().has_value();
-    setHistory(next);
-    if (!moved)
-        co_return false;
-    m_explicitApplyPending = true;
-    saveHistory();
-    co_await showCurrentWorld();
-    co_return true;
+    QCoro::Task<bool> step = showHistoryStep(std::move(next), moved);
+    co_return co_await std::move(step);
 }
 
 QCoro::Task<bool> ThemeController::redo()
 {
     ThemeHistory next = m_history;
     const bool moved = next.stepForward().has_value();
+    QCoro::Task<bool> step = showHistoryStep(std::move(next), moved);
+    co_return co_await std::move(step);
+}
+
+// Undo and redo: the history after the step is kept either way (an unchanged one notifies
+// nobody); only a step that moved is saved and shown.
+QCoro::Task<bool> ThemeController::showHistoryStep(ThemeHistory next, bool moved)
+{
     setHistory(next);
     if (!moved)
         co_return false;

@@ -319,6 +319,7 @@ public:
     std::optional<QImage> currentSymbolImage(const QString &key) const;
 
 private:
+    QCoro::Task<bool> showHistoryStep(ThemeHistory next, bool moved);
     ThemeRecipe sanitized(const ThemeRecipe &recipe) const;
     double elapsedSeconds(const QDateTime &start) const;
     std::optional<AppearanceResolution> worldOption(AppearanceOption option,
