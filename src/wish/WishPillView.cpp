@@ -198,9 +198,10 @@ void WishPillView::paintEvent(QPaintEvent *)
 
     painter.setClipPath(capsule);
     const double side = symbolSide();
-    const double compactX = face.center().x();
-    const double expandedX = face.left() + m_padding.leading + side / 2;
-    const double symbolX = compactX + (expandedX - compactX) * m_expansion;
+    // The symbol slides from the centre to its place in the label at the pace the capsule
+    // widens, so the words follow it in without a gap opening at the leading end.
+    const double expandedOffset = faceSize(true).width() / 2 - m_padding.leading - side / 2;
+    const double symbolX = face.center().x() - expandedOffset * m_expansion;
     const QRectF symbolRect(symbolX - side / 2, face.center().y() - side / 2, side, side);
     painter.drawImage(symbolRect, tintedSymbol(side, painter.device()->devicePixelRatioF()));
 
