@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+namespace brivel {
+
+/// Why the world on screen cannot come to life now, with the sentence that tells the user.
+struct LivingUnavailable
+{
+    enum class Reason {
+        NotPainted,   // only painted worlds can come to life
+        NotAvailable, // the feature is off for this user or build
+        Busy,         // another world is being brought to life
+    };
+
+    Reason reason = Reason::NotAvailable;
+
+    QString message() const;
+
+    friend bool operator==(const LivingUnavailable &, const LivingUnavailable &) = default;
+};
+
+} // namespace brivel

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "dock/view/DockAppIconStyle.h"
+
+#include <QObject>
+
+namespace brivel {
+
+class UserDefaults;
+
+/// The user's default app-icon look for new worlds, kept under "appIcons.defaultStyle" as the
+/// style's raw text. A missing or unknown stored value reads as painted. Main thread only.
+class AppIconStylePreference final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AppIconStylePreference(UserDefaults &defaults, QObject *parent = nullptr);
+
+    DockAppIconStyle style() const { return m_style; }
+    /// Stores and announces `style`; does nothing when it is the current one.
+    void setStyle(DockAppIconStyle style);
+
+Q_SIGNALS:
+    void styleChanged(brivel::DockAppIconStyle style);
+
+private:
+    UserDefaults *m_defaults;
+    DockAppIconStyle m_style;
+};
+
+} // namespace brivel
