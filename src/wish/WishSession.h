@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "art/pipeline/ArtActivity.h"
+#include "foundation/TaskHandle.h"
+#include "onboarding/PersonPortrait.h"
+#include "wish/ResolvedWish.h"
+#include "wish/WishOutcome.h"
+#include "wish/WishStatus.h"
+#include "worlds/WorldApplyOutcome.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+namespace brivel {
+
+class AppIconStylePreference;
+class Clock;
+class LivingWorldDirecting;
+class Sleeper;
+class ThemeApplying;
+class WishInterpreting;
+class WorldDirectory;
+
+/// The one object that turns a wish into a change of the desktop: a local command or the model's
+/// plan, carried out through the world engine, My Worlds and living worlds, with a status and a
+/// one-sentence reply for the bar. Keeps the last 20 distinct wishes for recall, records the last
+/// outcome and repeats a wish up to three times after a transient model failure.
+///
+/// Newest wins: a wish, a world choice, a Bring to Life confirmation and the bar's undo raise
+/// `wishGeneration()`; work that finishes after it moved leaves the status to the newer work.
+/// Main thread only. The collaborators must outlive the session; the optional ones may be null.
+class WishSession final : public QObject
+{
+    Q_OBJECT
+public:
+    struct Collaborators
+    {
+        WishInterpreting *interpreter = nullptr;
+        ThemeApplying *themes = nullptr;
+        WorldDirectory *worlds = nullptr;          // My Worlds; optional
+        LivingWorldDirecting *living = nullptr;    // living worlds; optional
+        AppIconStylePreference *iconStyle = nullptr; // completes recipes; optional
+        Sleeper *sleeper = nullptr;                // the automatic repeat's pause
+        Clock *clock = nullptr;                    // `since` of painting and animating
+    };
+
+    explicit WishSession(const Collaborators &collaborators, QObject *parent = nullptr);
+    /// Cancels a pending automatic repeat: nothing is sent after the session is gone.
+    ~WishSession() override;
+
+    const WishStatus &status() const { return m_status; }
+    /// Also used by the bar, e.g. to close the Bring to Life question.
+    void setStatus(const WishStatus &status);
+    /// Accepted wishes, oldest first, no two equal, at most 20. Kept in memory only.
+    const QStringList &recentWishes() const { return m_recentWishes; }
+    const std::optional<WishOutcome> &lastOutcome() const { return m_lastOutcome; }
+    qint64 wishGeneration() const { return m_wishGeneration; }
+    /// For the bar's undo, which raises the generation before it calls `apply`.
+    void raiseWishGeneration() { ++m_wishGeneration; }
+    /// True while thinking or animating: new wishes and automatic repeats are ignored then.
+    bool isWorking() const;
+
+    /// Handles `text` (trimmed; ignored when empty or while working), with the user's portrait
+    /// when one should be painted into a new look.
+    QCoro::Task<> make(QString text, std::optional<PersonPortrait> portrait = std::nullopt);
+    /// Carries out `resolution` for `wish`, with the plan's `reply` when it came from the model.
+    QCoro::Task<> apply(ResolvedWish resolution, QString wish, std::optional<QString> reply,
+                        WishOutcome::Route route, std::optional<WishStats> stats);
+    /// Applies the saved world `id` the user picked. Neither recorded nor logged.
+    QCoro::Task<> chooseWorld(QString id);
+    /// Answers an open Bring to Life question with yes; does nothing when none is open.
+    QCoro::Task<> confirmBringToLife(bool dontAskAgain);
+    /// Clears a finished status (replied, failed, choosingWorld); the others stay.
+    void dismiss();
+
+Q_SIGNALS:
+    void statusChanged(const brivel::WishStatus &status);
+    void recentWishesChanged(const QStringList &wishes);
+    void lastOutcomeChanged();
+
+private:
+    struct Retrying
+    {
+        QString wish;
+        int attempt = 0;
+    };
+
+    QCoro::Task<> bringToLife(std::optional<QString> hint);
+    QCoro::Task<> stageNewLook(ThemeRecipe recipe, QString wish);
+    ThemeRecipe applyingIconStyle(ThemeRecipe recipe) const;
+    QCoro::Task<ArtPaintResult> paintWorld(bool newWorld, QString reply);
+    QCoro::Task<std::pair<bool, std::optional<QString>>> applySavedWorld(QString query);
+    QCoro::Task<bool> stepHistory(ResolvedWish::Kind kind, QString wish);
+    static QString worldReply(const WorldApplyOutcome &outcome);
+    void reportFailure(const WishInterpreterError &error, const QString &wish);
+    void recordFailure(const WishInterpreterError &error, const QString &wish, const QString &text);
+    void scheduleRetry(const QString &wish);
+    static QCoro::Task<> repeatAfterPause(QPointer<WishSession> self, Sleeper *sleeper,
+                                          std::chrono::milliseconds delay, CancelToken token,
+                                          QString wish, qint64 generation);
+    void rememberWish(const QString &wish);
+    void handOverPortrait(bool changed);
+    bool dropUnusedPortrait();
+    void explainUnusedPortrait();
+    void setLastOutcome(WishOutcome outcome);
+    void recordAndLog(WishOutcome outcome, const ResolvedWish &resolution);
+
+    Collaborators m_parts;
+    QPointer<AppIconStylePreference> m_iconStyle;
+    WishStatus m_status;
+    QStringList m_recentWishes;
+    std::optional<WishOutcome> m_lastOutcome;
+    qint64 m_wishGeneration = 0;
+    std::optional<Retrying> m_retrying;
+    TaskHandle<void> m_retryPause;
+    std::optional<PersonPortrait> m_portraitForWish;
+};
+
+} // namespace brivel
