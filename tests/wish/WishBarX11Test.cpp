@@ -1,14 +1,42 @@
 // SPDX-License-Identifier: MIT
 #include "wish/WishBarPanel.h"
 
+#include "WishBarTestSession.h"
+#include "app/hotkeys/CarbonHotKeyRegistrar.h"
+#include "app/hotkeys/GlobalHotKey.h"
+#include "dock/model/DockReservation.h"
+#include "platform/preferences/FakePreferenceDomains.h"
+#include "platform/x11/X11KeyGrabber.h"
 #include "support/TestHome.h"
+#include "wish/WishBarController.h"
 
 #include <QGuiApplication>
+#include <QScreen>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+// Counts the ↑ presses that reach the widget it watches (defined before Xlib's KeyPress macro).
+struct FieldUpCounter : QObject
+{
+    int ups = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Up)
+            ++ups;
+        return false;
+    }
+};
+
+} // namespace
+} // namespace brivel
 
 // Includes Xlib, whose macros clash with the headers above.
 #include "support/X11OtherClient.h"
@@ -75,11 +103,14 @@ TEST_F(WishBarX11Test, PanelTakesUndoEscapeAndPlainArrowsFromTheKeyboard)
     // Shift+↑ selects in the field; the plain arrows recall.
     field->setText("wish");
     field->setCursorPosition(4);
+    FieldUpCounter fieldUps;
+    field->installEventFilter(&fieldUps);
     press({XK_Shift_L, XK_Up});
-    EXPECT_TRUE(field->hasSelectedText());
+    EXPECT_EQ(fieldUps.ups, 1);
     press({XK_Up});
     press({XK_Down});
     EXPECT_EQ(calls, QStringList({"undo", "up", "down"}));
+    EXPECT_EQ(fieldUps.ups, 1);
 
     // Escape while a shortcut is recorded cancels only the recording.
     recording = true;
@@ -87,6 +118,70 @@ TEST_F(WishBarX11Test, PanelTakesUndoEscapeAndPlainArrowsFromTheKeyboard)
     recording = false;
     press({XK_Escape});
     EXPECT_EQ(calls, QStringList({"undo", "up", "down", "cancel recording", "cancel"}));
+}
+
+// Space between the panel's lower edge and the bottom of the primary screen's available area.
+int liftOf(const QWidget &panel)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = panel.geometry();
+    return (available.y() + available.height()) - (frame.y() + frame.height());
+}
+
+TEST_F(WishBarX11Test, ControllerPlacesThePanelAboveTheDockReservation)
+{
+    test::WishBarTestSession parts;
+    DockReservation reservation;
+    WishBarController controller(*parts.session, nullptr, reservation, parts.clock);
+    controller.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller.panel()));
+    EXPECT_EQ(controller.panel().size(), QSize(660, 200));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return liftOf(controller.panel()) == 110; }, 2000))
+        << liftOf(controller.panel());
+
+    controller.hide();
+    const auto screen = ScreenGeometry::fromScreen(QGuiApplication::primaryScreen());
+    ASSERT_TRUE(screen);
+    reservation.setInsets(EdgeInsets{0, 0, 80, 0}, screen->displayID);
+    controller.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return liftOf(controller.panel()) == 190; }, 2000))
+        << liftOf(controller.panel());
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(controller.panel().geometry().center().x(), available.center().x());
+}
+
+TEST_F(WishBarX11Test, HotKeyShowsThenHidesAndAnotherWindowTakingFocusHides)
+{
+    test::WishBarTestSession parts;
+    DockReservation reservation;
+    FakePreferenceDomains domains;
+    // A combination of its own: Control-Option-J, so no other test's grab is in the way.
+    HotKeyAction action = HotKeyAction::wishBar();
+    action.defaultShortcut = {38, HotKeyShortcut::controlKey | HotKeyShortcut::optionKey, "J"};
+    WishBarController *target = nullptr;
+    auto registrar = std::make_unique<CarbonHotKeyRegistrar>(
+        action, [&target] { target->toggle(X11KeyGrabber::lastPressTime()); }, domains,
+        std::make_unique<X11KeyGrabber>());
+    GlobalHotKey hotKey(action, HotKeyShortcutStore(parts.defaults, action), std::move(registrar));
+    hotKey.registerShortcut();
+    ASSERT_EQ(hotKey.notice(), std::nullopt);
+    WishBarController controller(*parts.session, &hotKey, reservation, parts.clock);
+    target = &controller;
+
+    press({XK_Control_L, XK_Alt_L, XK_j});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&controller.panel()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }));
+    press({XK_Control_L, XK_Alt_L, XK_j});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.isVisible(); }));
+
+    press({XK_Control_L, XK_Alt_L, XK_j});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&controller.panel()));
+    QWidget other;
+    other.setGeometry(50, 50, 200, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.isVisible(); }, 3000));
 }
 
 } // namespace
