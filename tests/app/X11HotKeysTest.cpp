@@ -5,7 +5,6 @@
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/x11/X11KeyGrabber.h"
 #include "support/TestHome.h"
-#include "support/X11OtherClient.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -18,9 +17,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 // Xlib last: its macros clash with the headers above.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "support/X11OtherClient.h"
 
 namespace brivel {
 namespace {
