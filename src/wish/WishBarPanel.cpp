@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QWindow>
 
 #include <cmath>
@@ -75,6 +76,14 @@ void WishBarPanel::present(quint32 xTimestamp)
     winId();
     if (QWindow *handle = windowHandle())
         X11FloatingPanel::keepOnAllDesktopsOutOfTaskbar(*handle);
+    // Without a compositor the translucent corners would show black: cut them off instead.
+    if (X11FloatingPanel::lacksCompositor()) {
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(0, 0, width, height), cornerRadius, cornerRadius);
+        setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    } else {
+        clearMask();
+    }
     show();
     raise();
     QWindow *handle = windowHandle();

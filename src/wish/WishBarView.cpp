@@ -77,8 +77,10 @@ WishBarView::WishBarView(WishBarModel &model, GlobalHotKey *hotKey, const Clock 
     m_field->setPlaceholderText(QStringLiteral("What do you wish for?"));
     m_field->setFrame(false);
     m_field->setFont(pixelFont(font(), kFieldPixels));
-    m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    // The field draws no box of its own: it sits on the Bar's fill (or the home window's).
+    QPalette fieldPalette = m_field->palette();
+    fieldPalette.setColor(QPalette::Base, Qt::transparent);
+    m_field->setPalette(fieldPalette);
     m_field->setText(m_model.text());
     m_field->installEventFilter(this);
     input->addWidget(m_field, 1);
@@ -234,6 +236,12 @@ void WishBarView::rebuildStatus()
         m_progress->setFixedHeight(6);
         m_progress->setRange(0, 1000);
         m_progress->setTextVisible(false);
+        // A thin track in the text's colour, not the platform's boxed bar.
+        m_progress->setStyleSheet(
+            QStringLiteral("QProgressBar { border: none; border-radius: 3px; background: %1; }"
+                           " QProgressBar::chunk { border-radius: 3px; background: %2; }")
+                .arg(withAlpha(primary, 0.18).name(QColor::HexArgb),
+                     withAlpha(primary, 0.85).name(QColor::HexArgb)));
         m_statusLayout->addWidget(m_progress);
         const QString lead = status.kind() == WishStatus::Kind::Painting
             ? QStringLiteral("Brivel is painting… ")
@@ -320,6 +328,14 @@ std::optional<double> WishBarView::progress() const
 QString WishBarView::statusText() const
 {
     return m_statusText ? m_statusText->text() : QString();
+}
+
+void WishBarView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The status colours derive from the text colour.
+    if (event->type() == QEvent::PaletteChange)
+        rebuildStatus();
 }
 
 bool WishBarView::eventFilter(QObject *watched, QEvent *event)

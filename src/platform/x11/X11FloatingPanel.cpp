@@ -99,4 +99,21 @@ bool activate(QWindow &window, quint32 timestamp)
     return true;
 }
 
+bool lacksCompositor()
+{
+    xcb_connection_t *connection = panelConnection();
+    if (!connection)
+        return false;
+    // Monitors of one desktop are outputs of X screen 0 (RandR); separate X screens per monitor
+    // are not supported.
+    const xcb_atom_t selection = panelAtom(connection, "_NET_WM_CM_S0");
+    if (selection == XCB_ATOM_NONE)
+        return true;
+    xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool owned = reply && reply->owner != XCB_NONE;
+    std::free(reply);
+    return !owned;
+}
+
 } // namespace brivel::X11FloatingPanel

@@ -21,6 +21,10 @@ bool keepOnAllDesktopsOutOfTaskbar(QWindow &window);
 /// prevention does not keep it behind the window that had the focus before.
 bool activate(QWindow &window, quint32 timestamp);
 
+/// True when the app runs on X11 and no compositing manager holds the screen's `_NET_WM_CM_Sn`
+/// selection: translucent window areas then show black, not what lies beneath.
+bool lacksCompositor();
+
 } // namespace X11FloatingPanel
 
 } // namespace brivel
