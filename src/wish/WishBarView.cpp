@@ -351,9 +351,18 @@ bool WishBarView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void WishBarView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Nothing to animate while the Bar is hidden; showing rebuilds the line and its timers.
+    m_pulseTimer->stop();
+    m_progressTimer->stop();
+}
+
 void WishBarView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    rebuildStatus();
     if (!m_focusedOnce) {
         m_focusedOnce = true;
         m_field->setFocus();
