@@ -69,7 +69,8 @@ InterpreterFailureText interpreterFailureText(const WishInterpreterError &error)
 {
     switch (error.code()) {
     case WishInterpreterError::Code::Refused:
-        return {QStringLiteral("I can't help with that one, but I'd love to restyle your desktop.")};
+        return {QStringLiteral(
+            "I can't help with that one, but I'd love to restyle your desktop.")};
     case WishInterpreterError::Code::InvalidOutput:
         return {QStringLiteral(
             "I couldn't quite picture that. Nothing changed. Try saying it another way?")};
@@ -415,7 +416,8 @@ QCoro::Task<ArtPaintResult> WishSession::paintWorld(bool newWorld, QString reply
         setStatus(WishStatus::replied(paintingFailureText(*result.error())));
     } else {
         if (result.kind() == ArtPaintResult::Kind::Painted)
-            qCInfo(lcWishInterpreter, "Look painted: %s", qUtf8Printable(result.stats()->summary()));
+            qCInfo(lcWishInterpreter, "Look painted: %s",
+                   qUtf8Printable(result.stats()->summary()));
         setStatus(WishStatus::replied(reply));
     }
     co_return result;

@@ -25,7 +25,7 @@ public:
         Failed,         // the wish could not be carried out: `text()` says why
         ChoosingWorld,  // several saved worlds match: `choices()`
         ConfirmingLife, // the Bring to Life cost question is open: `quote()`, `hint()`
-        Animating,      // a Bring to Life run is in progress: `text()` is the world's name, `since()`
+        Animating,      // a Bring to Life run is in progress: `text()` names the world; `since()`
     };
 
     WishStatus() = default;

@@ -20,6 +20,7 @@ namespace brivel::test {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 const QString kSessionCapabilityText = QStringLiteral(
     "I can restyle your desktop: wallpaper, colors, fonts, icons, the clock, and gentle effects.");
@@ -195,7 +196,7 @@ TEST_F(WishSessionTest, UnsupportedPlansAnswerWithTheirReplyOrTheCapabilityText)
     m_interpreter.script = {plannedReply({}), plannedReply(QStringLiteral("I only do desktops."))};
     make(QStringLiteral("book a flight"));
     EXPECT_EQ(session().status(), WishStatus::replied(kSessionCapabilityText));
-    EXPECT_TRUE(m_log.contains(QStringLiteral("Wish handled via model: unsupported, changed: false")));
+    EXPECT_TRUE(m_log.contains(u"Wish handled via model: unsupported, changed: false"_s));
     make(QStringLiteral("order pizza"));
     EXPECT_EQ(session().status(), WishStatus::replied(QStringLiteral("I only do desktops.")));
     EXPECT_EQ(session().lastOutcome()->route, WishOutcome::Route::Model);
@@ -235,7 +236,7 @@ TEST_F(WishSessionTest, ANewLookIsStagedPaintedAndAnnounced)
     EXPECT_EQ(m_themes.paintRequests, QList<bool>{true});
     EXPECT_TRUE(m_themes.explicitApplyPending());
     EXPECT_EQ(m_themes.saves, 1);
-    EXPECT_TRUE(m_log.contains(QStringLiteral("Wish handled via model: applyTheme, changed: true")));
+    EXPECT_TRUE(m_log.contains(u"Wish handled via model: applyTheme, changed: true"_s));
     EXPECT_TRUE(m_log.contains(QStringLiteral("Look painted: ")));
     ASSERT_TRUE(session().lastOutcome());
     EXPECT_EQ(session().lastOutcome()->art, ArtPaintResult::painted(art));
@@ -249,8 +250,8 @@ TEST_F(WishSessionTest, ARecipeWithItsOwnIconLookOrAFailedPaintingKeepsWhatItHas
     m_themes.paintResult = ArtPaintResult::failed(ImageGenerationError::rejected({}));
     make(QStringLiteral("a cabin"));
     EXPECT_EQ(m_themes.staged.first().dock->appIcons, look.dock->appIcons);
-    EXPECT_EQ(session().status(), WishStatus::replied(QStringLiteral(
-                                      "The painter declined that one. Kept the colors and fonts.")));
+    EXPECT_EQ(session().status(),
+              WishStatus::replied(u"The painter declined that one. Kept the colors and fonts."_s));
     EXPECT_EQ(m_themes.saves, 1); // the world is kept with its colours and fonts
     EXPECT_EQ(session().lastOutcome()->reply, QStringLiteral("Snow falls."));
 }
@@ -304,9 +305,9 @@ TEST_F(WishSessionTest, InterpreterFailuresAnswerTheirTextAndOnlyTransientOnesRe
     };
     const QList<FailureCase> cases{
         {WishInterpreterError::refused(),
-         QStringLiteral("I can't help with that one, but I'd love to restyle your desktop."), false},
+         u"I can't help with that one, but I'd love to restyle your desktop."_s, false},
         {WishInterpreterError::invalidOutput(QStringLiteral("no tool call")),
-         QStringLiteral("I couldn't quite picture that. Nothing changed. Try saying it another way?"),
+         u"I couldn't quite picture that. Nothing changed. Try saying it another way?"_s,
          false},
         {WishInterpreterError::api(AnthropicError::missingAPIKey()),
          QStringLiteral("Sign in to Brivel to make wishes."), false},
@@ -365,7 +366,7 @@ TEST_F(WishSessionTest, OneMatchingWorldIsAppliedAndNoMatchOrNoLibraryAnswersNot
     make(QStringLiteral("the fjord again"));
     EXPECT_EQ(m_interpreter.worldsSeen, m_worlds.savedSummaries);
     EXPECT_EQ(session().status(), WishStatus::replied(QStringLiteral("Back to Fjord.")));
-    EXPECT_TRUE(m_log.contains(QStringLiteral("Wish handled via model: applyWorld, changed: true")));
+    EXPECT_TRUE(m_log.contains(u"Wish handled via model: applyWorld, changed: true"_s));
 
     m_worlds.found = std::monostate();
     make(QStringLiteral("the moon base"));
@@ -443,17 +444,17 @@ TEST_F(WishSessionTest, AnUndoWhileTheModelThinksKeepsTheLaterPlanOffScreen)
     session().raiseWishGeneration();
     await(session().apply(ResolvedWish::undo(), QStringLiteral("undo"), std::nullopt,
                           WishOutcome::Route::Local, std::nullopt));
-    EXPECT_EQ(session().status(), WishStatus::replied(QStringLiteral("Back to the previous look.")));
+    EXPECT_EQ(session().status(), WishStatus::replied(u"Back to the previous look."_s));
     m_interpreter.release();
     await(std::move(wish));
 
     EXPECT_EQ(m_themes.staged.size(), 1); // only the look staged before the wish
     EXPECT_EQ(m_themes.history().currentIndex, 0);
-    EXPECT_EQ(session().status(), WishStatus::replied(QStringLiteral("Back to the previous look.")));
+    EXPECT_EQ(session().status(), WishStatus::replied(u"Back to the previous look."_s));
     ASSERT_TRUE(session().lastOutcome());
     EXPECT_EQ(session().lastOutcome()->wish, QStringLiteral("a snowy cabin"));
     EXPECT_FALSE(session().lastOutcome()->changedTheme);
-    EXPECT_TRUE(m_log.contains(QStringLiteral("Wish handled via model: applyTheme, changed: false")));
+    EXPECT_TRUE(m_log.contains(u"Wish handled via model: applyTheme, changed: false"_s));
 }
 
 TEST_F(WishSessionTest, ALateFailureWritesNoStatusAndSchedulesNoRepeat)
