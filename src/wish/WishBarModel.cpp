@@ -92,7 +92,8 @@ double WishBarModel::animatingProgress(double seconds)
 QString WishBarModel::idleHint(bool isInline)
 {
     return isInline
-        ? QStringLiteral("Return to wish · ↑ for recent wishes · ⌃⌥G opens the floating Zuda Rur")
+        ? QStringLiteral(
+            "Return to wish · ↑ for recent wishes · ⌃⌥G opens the floating Zuda Rur")
         : QStringLiteral("Return to wish · ↑ for recent · ⌘Z to undo · Esc to close");
 }
 

@@ -112,7 +112,8 @@ WishBarPanel::KeyRole WishBarPanel::roleOf(const QKeyEvent &event) const
     case Qt::Key_Up:
     case Qt::Key_Down:
         // With a modifier the field keeps the arrow (Shift+↑ selects).
-        if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        if (modifiers
+            & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return KeyRole::None;
         return key == Qt::Key_Up ? KeyRole::RecallUp : KeyRole::RecallDown;
     default:

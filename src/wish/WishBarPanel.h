@@ -61,7 +61,16 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    enum class KeyRole { None, RecordingCancel, Record, RecordingModifier, Undo, Cancel, RecallUp, RecallDown };
+    enum class KeyRole {
+        None,
+        RecordingCancel,
+        Record,
+        RecordingModifier,
+        Undo,
+        Cancel,
+        RecallUp,
+        RecallDown,
+    };
     KeyRole roleOf(const QKeyEvent &event) const;
     bool takeKeyEvent(QEvent *event);
 

@@ -53,8 +53,8 @@ TEST_F(WishBarControllerTest, KeysInTheFieldReachTheModelAndTheShortcut)
     QTest::keyClick(field(), Qt::Key_Up);
     EXPECT_EQ(field()->text(), "a");
     QTest::keyClick(field(), Qt::Key_Z, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return m_parts.session->status() == WishStatus::replied("There's nothing to undo yet."); }));
+    const WishStatus nothingToUndo = WishStatus::replied("There's nothing to undo yet.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_parts.session->status() == nothingToUndo; }));
 
     // Escape while recording ends only the recording; the next one closes the Bar.
     m_hotKey.beginRecording();

@@ -56,7 +56,8 @@ TEST_P(WishBarPanelKeys, TakesOnlyItsOwnKeys)
     const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, 0, 0, c.nativeModifiers);
     const bool taken = panel.handleKey(event);
     EXPECT_EQ(taken, std::string(c.hook) != "");
-    EXPECT_EQ(log.calls.join(","), std::string(c.hook) == "-" ? QString() : QString::fromUtf8(c.hook));
+    const QString want = std::string(c.hook) == "-" ? QString() : QString::fromUtf8(c.hook);
+    EXPECT_EQ(log.calls.join(","), want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, WishBarPanelPlacement,
     ::testing::Values(
         // Lower edge 110 above the visible bottom (1080 − 110 = 970 = 770 + 200).
-        PlacementCase{"no_reservation", {0, 0, 1920, 1080}, {0, 28, 1920, 1052}, {}, {630, 770, 660, 200}},
+        PlacementCase{"no_reservation", {0, 0, 1920, 1080}, {0, 28, 1920, 1052}, {},
+                      {630, 770, 660, 200}},
         PlacementCase{"dock_reserves_80_below", {0, 0, 1920, 1080}, {0, 28, 1920, 1052},
                       {0, 0, 80, 0}, {630, 690, 660, 200}},
         // A Dock on the left moves the centre right; the panel on a second screen stays on it.

@@ -51,7 +51,8 @@ bool keepOnAllDesktopsOutOfTaskbar(QWindow &window)
     // Keep whatever Qt set already (above, for a stays-on-top window).
     std::vector<xcb_atom_t> states;
     if (xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, id, stateAtom, XCB_ATOM_ATOM, 0, 64), nullptr)) {
+            connection, xcb_get_property(connection, 0, id, stateAtom, XCB_ATOM_ATOM, 0, 64),
+            nullptr)) {
         if (reply->format == 32) {
             const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
             states.assign(data, data + xcb_get_property_value_length(reply) / 4);
@@ -67,8 +68,9 @@ bool keepOnAllDesktopsOutOfTaskbar(QWindow &window)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, stateAtom, XCB_ATOM_ATOM, 32,
                         uint32_t(states.size()), states.data());
     const uint32_t allDesktops = 0xFFFFFFFF;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, panelAtom(connection, "_NET_WM_DESKTOP"),
-                        XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id,
+                        panelAtom(connection, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
+                        &allDesktops);
     xcb_flush(connection);
     return true;
 }
