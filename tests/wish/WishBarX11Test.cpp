@@ -9,12 +9,14 @@
 #include "platform/x11/X11KeyGrabber.h"
 #include "support/TestHome.h"
 #include "wish/WishBarController.h"
+#include "wish/WishBarView.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -177,6 +179,17 @@ TEST_F(WishBarX11Test, HotKeyShowsThenHidesAndAnotherWindowTakingFocusHides)
 
     press({XK_Control_L, XK_Alt_L, XK_j});
     ASSERT_TRUE(QTest::qWaitForWindowActive(&controller.panel()));
+    // The controls menu is a popup of the Bar, not another window: the Bar stays.
+    QMenu *controls = controller.view().controlsMenu();
+    ASSERT_NE(controls, nullptr);
+    controls->popup(controller.panel().geometry().center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controls));
+    QTest::qWait(300);
+    EXPECT_TRUE(controller.isVisible());
+    controls->close();
+    QTest::qWait(100);
+    EXPECT_TRUE(controller.isVisible());
+
     QWidget other;
     other.setGeometry(50, 50, 200, 100);
     other.show();
