@@ -17,83 +17,10 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 // Xlib last: its macros clash with the headers above.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "support/X11OtherClient.h"
 
 namespace brivel {
 namespace {
-
-// Another program on the same display: presses keys through XTest (on an Xlib connection) and
-// holds key grabs (on an xcb connection) of its own.
-class OtherClient
-{
-public:
-    OtherClient()
-        : m_display(XOpenDisplay(nullptr))
-        , m_connection(xcb_connect(nullptr, nullptr))
-    {}
-    ~OtherClient()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-        xcb_disconnect(m_connection);
-    }
-
-    bool isOpen() const { return m_display && !xcb_connection_has_error(m_connection); }
-
-    void keyDown(KeySym key) { fake(key, True); }
-    void keyUp(KeySym key) { fake(key, False); }
-    /// Presses the keys in order and releases them in reverse.
-    void chord(std::initializer_list<KeySym> keys)
-    {
-        for (const KeySym key : keys)
-            keyDown(key);
-        for (auto it = std::rbegin(keys); it != std::rend(keys); ++it)
-            keyUp(*it);
-    }
-
-    /// True when the grab of `key` with exactly `modifiers` (an X mask) succeeded.
-    bool grab(xcb_keysym_t key, quint16 modifiers)
-    {
-        const xcb_keycode_t keycode = keycodeFor(key);
-        const xcb_void_cookie_t cookie = xcb_grab_key_checked(
-            m_connection, 0, root(), modifiers, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-        xcb_generic_error_t *error = xcb_request_check(m_connection, cookie);
-        std::free(error);
-        return !error;
-    }
-    /// Returns once the server has let go of the grab.
-    void ungrab(xcb_keysym_t key, quint16 modifiers)
-    {
-        const xcb_void_cookie_t cookie
-            = xcb_ungrab_key_checked(m_connection, keycodeFor(key), root(), modifiers);
-        std::free(xcb_request_check(m_connection, cookie));
-    }
-
-private:
-    void fake(KeySym key, int down)
-    {
-        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), down, CurrentTime);
-        XSync(m_display, False);
-    }
-    xcb_window_t root() const
-    {
-        return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    }
-    xcb_keycode_t keycodeFor(xcb_keysym_t key) const
-    {
-        xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(m_connection);
-        xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, key);
-        const xcb_keycode_t keycode = codes ? codes[0] : 0;
-        std::free(codes);
-        xcb_key_symbols_free(symbols);
-        return keycode;
-    }
-
-    Display *m_display;
-    xcb_connection_t *m_connection;
-};
 
 constexpr quint16 kControlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
 
@@ -135,7 +62,7 @@ protected:
     }
     void pressControlAlt(KeySym key) { m_other.chord({XK_Control_L, XK_Alt_L, key}); }
 
-    OtherClient m_other;
+    test::X11OtherClient m_other;
     FakePreferenceDomains m_domains;
     UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
 };

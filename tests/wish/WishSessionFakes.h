@@ -5,6 +5,8 @@
 #include "foundation/OneShotEvent.h"
 #include "living/LivingWorldDirecting.h"
 #include "living/LivingWorldSettings.h"
+#include "wish/WishInterpretation.h"
+#include "wish/WishInterpreterError.h"
 #include "wish/WishInterpreting.h"
 #include "worlds/WorldDirectory.h"
 

@@ -30,6 +30,8 @@ QSet<quint32> &heldInProcess()
     return held;
 }
 
+quint32 s_lastPressTime = 0;
+
 quint32 heldKey(quint8 keycode, quint16 modifiers)
 {
     return (quint32(keycode) << 16) | modifiers;
@@ -213,9 +215,16 @@ bool X11KeyGrabber::nativeEventFilter(const QByteArray &eventType, void *message
     // action (mostly a toggle) must run once per real press.
     const bool isRepeat = m_lastRelease && m_lastRelease->keycode == press->detail
                           && m_lastRelease->time == press->time;
-    if (!isRepeat)
+    if (!isRepeat) {
+        s_lastPressTime = press->time;
         Q_EMIT pressed(); // may destroy this grabber: nothing of it is touched afterwards
+    }
     return true;
+}
+
+quint32 X11KeyGrabber::lastPressTime()
+{
+    return s_lastPressTime;
 }
 
 } // namespace brivel

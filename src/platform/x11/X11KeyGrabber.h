@@ -32,6 +32,10 @@ public:
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
+    /// The X server time of the last press any grabber of this process reported (0 before the
+    /// first): the user input a window raised by the shortcut's action is activated for.
+    static quint32 lastPressTime();
+
 private:
     struct Release
     {
