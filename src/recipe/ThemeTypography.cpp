@@ -10,11 +10,11 @@ namespace brivel {
 namespace {
 const QString kFamily = u"family"_s;
 const QString kWeight = u"weight"_s;
-const QString kSizeScale = u"sizeScale"_s;
+const QString kTypographySizeScale = u"sizeScale"_s;
 const QString kLetterCase = u"letterCase"_s;
 const QString kTracking = u"tracking"_s;
 const QString kLabel = u"label"_s;
-const QString kWidget = u"widget"_s;
+const QString kTypographyWidget = u"widget"_s;
 const QString kClock = u"clock"_s;
 } // namespace
 
@@ -35,7 +35,7 @@ QJsonObject ThemeFont::toJson() const
 {
     return QJsonObject{{kFamily, rawValue(family)},
                        {kWeight, rawValue(weight)},
-                       {kSizeScale, sizeScale},
+                       {kTypographySizeScale, sizeScale},
                        {kLetterCase, rawValue(letterCase)},
                        {kTracking, tracking}};
 }
@@ -46,7 +46,7 @@ ThemeFont ThemeFont::fromJson(const QJsonValue &json, const QString &path)
     ThemeFont font;
     font.family = RecipeJson::enumAt<FontFamily>(object, kFamily, path);
     font.weight = RecipeJson::enumAt<ThemeFontWeight>(object, kWeight, path);
-    font.sizeScale = RecipeJson::numberAt(object, kSizeScale, path);
+    font.sizeScale = RecipeJson::numberAt(object, kTypographySizeScale, path);
     font.letterCase = RecipeJson::enumAt<LetterCase>(object, kLetterCase, path);
     font.tracking = RecipeJson::numberAt(object, kTracking, path);
     return font;
@@ -62,7 +62,7 @@ JSONValue ThemeFont::schema(const QList<FontFamily> &catalog)
     const JSONValue::Object properties{
         {kFamily, JSONValue::stringEnumSchema(families, u"Font family from the catalog."_s)},
         {kWeight, enumSchema<ThemeFontWeight>(u"Font weight."_s)},
-        {kSizeScale,
+        {kTypographySizeScale,
          JSONValue::Object{{u"type"_s, u"number"_s},
                            {u"description"_s, u"Size multiplier, "_s + schemaNumberText(0.75)
                                                   + u" to "_s + schemaNumberText(1.5)
@@ -75,7 +75,7 @@ JSONValue ThemeFont::schema(const QList<FontFamily> &catalog)
                                                   + schemaNumberText(6) + u"."_s}}},
     };
     return JSONValue::objectSchema(properties,
-                                   {kFamily, kWeight, kSizeScale, kLetterCase, kTracking});
+                                   {kFamily, kWeight, kTypographySizeScale, kLetterCase, kTracking});
 }
 
 QFont ThemeFont::font(double baseSize, const FontCatalog &catalog) const
@@ -86,7 +86,7 @@ QFont ThemeFont::font(double baseSize, const FontCatalog &catalog) const
 QJsonObject ThemeTypography::toJson() const
 {
     return QJsonObject{
-        {kLabel, label.toJson()}, {kWidget, widget.toJson()}, {kClock, clock.toJson()}};
+        {kLabel, label.toJson()}, {kTypographyWidget, widget.toJson()}, {kClock, clock.toJson()}};
 }
 
 ThemeTypography ThemeTypography::fromJson(const QJsonValue &json, const QString &path)
@@ -95,8 +95,8 @@ ThemeTypography ThemeTypography::fromJson(const QJsonValue &json, const QString 
     ThemeTypography typography;
     typography.label = ThemeFont::fromJson(RecipeJson::required(object, kLabel, path),
                                            RecipeJson::joined(path, kLabel));
-    typography.widget = ThemeFont::fromJson(RecipeJson::required(object, kWidget, path),
-                                            RecipeJson::joined(path, kWidget));
+    typography.widget = ThemeFont::fromJson(RecipeJson::required(object, kTypographyWidget, path),
+                                            RecipeJson::joined(path, kTypographyWidget));
     typography.clock = ThemeFont::fromJson(RecipeJson::required(object, kClock, path),
                                            RecipeJson::joined(path, kClock));
     return typography;
@@ -105,8 +105,8 @@ ThemeTypography ThemeTypography::fromJson(const QJsonValue &json, const QString 
 JSONValue ThemeTypography::schema(const QList<FontFamily> &catalog)
 {
     const JSONValue font = ThemeFont::schema(catalog);
-    return JSONValue::objectSchema({{kLabel, font}, {kWidget, font}, {kClock, font}},
-                                   {kLabel, kWidget, kClock},
+    return JSONValue::objectSchema({{kLabel, font}, {kTypographyWidget, font}, {kClock, font}},
+                                   {kLabel, kTypographyWidget, kClock},
                                    u"label = icon names, widget = date line, clock = the time."_s);
 }
 

@@ -338,7 +338,7 @@ TEST_F(ThemeHistoryStoreTest, TextThatIsNotJsonIsCorruptAndSetAside)
 
     EXPECT_EQ(load().entries.size(), 1);
 
-    EXPECT_EQ(snapshotLines().filter("Theme history is corrupt: ").size(), 1)
+    EXPECT_EQ(snapshotLines().filter("Theme history is corrupt: not JSON").size(), 1)
         << snapshotLines().join('\n').toStdString();
     EXPECT_EQ(readFile(corruptPath()), "{\"version\": 1, \"entries\": [");
 }

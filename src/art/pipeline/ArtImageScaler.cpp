@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "art/pipeline/ArtImageScaler.h"
 
+#include <QColorSpace>
+
 #include <algorithm>
 #include <cmath>
 

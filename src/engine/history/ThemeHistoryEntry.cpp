@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/history/ThemeHistoryEntry.h"
 
+#include "foundation/InternetDate.h"
 #include "recipe/RecipeCoding.h"
-
-#include <QRegularExpression>
-#include <QTimeZone>
 
 namespace brivel {
 
@@ -29,7 +27,7 @@ std::optional<QString> optionalHistoryText(const QJsonObject &object, const QStr
 QJsonObject ThemeHistoryEntry::toJson() const
 {
     QJsonObject json{{historyRecipeKey, recipe.toJson()},
-                     {historyCreatedAtKey, formatDate(createdAt)}};
+                     {historyCreatedAtKey, formatInternetDate(createdAt)}};
     if (wish)
         json.insert(historyWishKey, *wish);
     if (artID)
@@ -43,7 +41,7 @@ ThemeHistoryEntry ThemeHistoryEntry::fromJson(const QJsonValue &json, const QStr
     ThemeHistoryEntry entry;
     const QString datePath = RecipeJson::joined(path, historyCreatedAtKey);
     const QString dateText = RecipeJson::stringAt(object, historyCreatedAtKey, path);
-    const std::optional<QDateTime> date = parseDate(dateText);
+    const std::optional<QDateTime> date = parseInternetDate(dateText);
     if (!date)
         RecipeJson::fail(datePath, QStringLiteral("\u201C%1\u201D is not a date like "
                                                   "2026-01-02T03:04:05Z").arg(dateText));
@@ -53,27 +51,6 @@ ThemeHistoryEntry ThemeHistoryEntry::fromJson(const QJsonValue &json, const QStr
     entry.wish = optionalHistoryText(object, historyWishKey, path);
     entry.artID = optionalHistoryText(object, historyArtIDKey, path);
     return entry;
-}
-
-QString ThemeHistoryEntry::formatDate(const QDateTime &date)
-{
-    // Whole seconds: the file keeps no fraction, and ISODate would otherwise drop it silently
-    // only for some values.
-    const QDateTime utc = date.toUTC();
-    return utc.addMSecs(-utc.time().msec()).toString(Qt::ISODate);
-}
-
-std::optional<QDateTime> ThemeHistoryEntry::parseDate(const QString &text)
-{
-    static const QRegularExpression shape(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}Z$"));
-    if (!shape.match(text).hasMatch())
-        return std::nullopt;
-    const QDateTime date = QDateTime::fromString(text, Qt::ISODate);
-    // The round trip turns away what the parser bends into another moment, such as "24:00:00".
-    if (!date.isValid() || formatDate(date) != text)
-        return std::nullopt;
-    return date.toUTC();
 }
 
 } // namespace brivel

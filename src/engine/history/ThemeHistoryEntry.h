@@ -31,12 +31,6 @@ struct ThemeHistoryEntry
     /// a real moment; "wish" and "artID" strings, missing or null for absent. The first failure
     /// throws DecodingError naming the field under `path`.
     static ThemeHistoryEntry fromJson(const QJsonValue &json, const QString &path = {});
-
-    /// The date text of "createdAt": UTC, whole seconds, e.g. "2026-01-02T03:04:05Z".
-    static QString formatDate(const QDateTime &date);
-    /// The inverse of formatDate; std::nullopt for any other text (offsets, fractions, a date
-    /// alone, out-of-range fields).
-    static std::optional<QDateTime> parseDate(const QString &text);
 };
 
 } // namespace brivel
