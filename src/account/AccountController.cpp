@@ -183,12 +183,9 @@ QCoro::Task<> AccountController::sendSignInLink(QString email)
 
 QCoro::Task<> AccountController::sendWork(QString email)
 {
-    QPointer<AccountController> self = this;
-    QCoro::Task<qint64> request = m_client.requestSignIn(email);
-    const qint64 cooldown = co_await std::move(request);
-    if (!self)
+    QCoro::Task<bool> request = requestCode(email);
+    if (!co_await std::move(request))
         co_return;
-    setResendAvailableAt(m_clock->now().addSecs(cooldown));
     setPhase(Phase::emailSent(email));
     setMessage(std::nullopt);
 }
@@ -204,13 +201,21 @@ QCoro::Task<> AccountController::resendCode()
 
 QCoro::Task<> AccountController::resendWork(QString email)
 {
+    QCoro::Task<bool> request = requestCode(email);
+    if (!co_await std::move(request))
+        co_return;
+    setMessage(QStringLiteral("We sent a new code \u2014 enter the newest one; older codes no longer work."));
+}
+
+QCoro::Task<bool> AccountController::requestCode(QString email)
+{
     QPointer<AccountController> self = this;
     QCoro::Task<qint64> request = m_client.requestSignIn(email);
     const qint64 cooldown = co_await std::move(request);
     if (!self)
-        co_return;
+        co_return false;
     setResendAvailableAt(m_clock->now().addSecs(cooldown));
-    setMessage(QStringLiteral("We sent a new code \u2014 enter the newest one; older codes no longer work."));
+    co_return true;
 }
 
 QCoro::Task<> AccountController::verifyCode(QString code)

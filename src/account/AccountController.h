@@ -156,6 +156,9 @@ private:
     QCoro::Task<> perform(Work work);
     QCoro::Task<> sendWork(QString email);
     QCoro::Task<> resendWork(QString email);
+    /// Asks for a sign-in e-mail and starts the resend cooldown the server answers; false when
+    /// the controller went away meanwhile (then nothing of it may be touched).
+    QCoro::Task<bool> requestCode(QString email);
     QCoro::Task<> verifyWork(QString email, QString code);
     QCoro::Task<> linkWork(QString tokenHash);
     QCoro::Task<> applyWork(ClaimedWorld world);
