@@ -19,6 +19,8 @@ namespace brivel {
 /// is the handle, so two separately loaded equal bitmaps are different images. Thread-safe.
 class PaintedImage
 {
+    struct Data;
+
 public:
     PaintedImage() = default; // the null image
     explicit PaintedImage(const QImage &image, qreal devicePixelRatio = 1.0);
@@ -50,10 +52,28 @@ public:
 
     friend bool operator==(const PaintedImage &a, const PaintedImage &b) { return a.m_data == b.m_data; }
 
+    /// A reference that does not keep the image alive, for tables keyed by image identity.
+    class WeakRef
+    {
+    public:
+        WeakRef() = default;
+        /// True once every handle of the image is gone.
+        bool expired() const { return m_data.expired(); }
+
+    private:
+        friend class PaintedImage;
+        std::weak_ptr<Data> m_data;
+    };
+    WeakRef weakRef() const
+    {
+        WeakRef ref;
+        ref.m_data = m_data;
+        return ref;
+    }
+
     static constexpr int maximumCachedCopies = 5;
 
 private:
-    struct Data;
     std::shared_ptr<Data> m_data;
 };
 

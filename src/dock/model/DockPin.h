@@ -39,8 +39,9 @@ struct DockPin
 
     friend bool operator==(const DockPin &, const DockPin &) = default;
 
-    /// A new pin for the file at `url`: the path standardised, the label the file's name (an app's
-    /// without ".app"), shown as a stack.
+    /// A new pin for the file at `url`: the path standardised, shown as a stack, labelled with the
+    /// file's display name; an app's label is its desktop entry's `Name=` (an entry that cannot be
+    /// read: the file name without ".desktop" or ".app").
     static DockPin fromUrl(DockPinKind kind, const QUrl &url,
                            std::optional<QString> bundleIdentifier = std::nullopt);
 
@@ -70,6 +71,21 @@ struct DockPinList
     QJsonObject toJson() const;
     /// Strict: both arrays required and every pin must decode; one bad pin fails the whole list.
     static std::optional<DockPinList> fromJson(const QJsonValue &json, QString *error = nullptr);
+
+    // List operations: each returns a new list and leaves this one unchanged; paths compare as
+    // exact strings. `inserting` keeps the invariant that one path occurs once across both arrays.
+
+    /// Both arrays without every pin whose path is `path`, the others in order.
+    DockPinList removing(const QString &path) const;
+    /// Removes `pin.path` from both arrays, then inserts `pin` into `apps` (an app) or `folders`
+    /// at min(count, max(index, 0)), or at the end without an index.
+    DockPinList inserting(const DockPin &pin, std::optional<qsizetype> index = std::nullopt) const;
+    /// The first folder pin with `path` shown as `display`; apps untouched; unchanged when no
+    /// folder has that path.
+    DockPinList settingFolderDisplay(const QString &path, DockFolderDisplay display) const;
+    /// The first pin with `path`, apps searched before folders.
+    std::optional<DockPin> pinWithPath(const QString &path) const;
+    bool containsPath(const QString &path) const;
 };
 
 } // namespace brivel

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "dock/model/DockMenuCommand.h"
+#include "dock/model/DockMetrics.h"
+#include "dock/model/DockOrientation.h"
+#include "dock/model/DockPin.h"
+#include "dock/model/DockTile.h"
+#include "dock/services/MinimizedWindowsStyle.h"
+#include "dock/view/DockAppIconStyle.h"
+#include "foundation/EdgeInsets.h"
+
+#include <QHash>
+#include <QObject>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brivel {
+
+class DesktopAppearance;
+class DockAccessibilityGuide;
+class DockBadgeBoard;
+class DockIconProvider;
+class DockLightProviding;
+class DockPinStore;
+class DockSizeSettings;
+class MinimizedWindowProviding;
+class RunningAppsProviding;
+class TrashEmptier;
+class TrashStateProviding;
+class WindowThumbnails;
+class Workspace;
+
+/// The observable centre of the Brivel Dock: the pins, the minimized windows last read, the tile
+/// under a drag and where the Dock stands on screen; it reads the running-apps, Trash and
+/// minimized-window sources, turns clicks, menu commands and moves into effects, saves every
+/// change of the pins to "dock.json" and computes the Dock's metrics. One while the Dock is on;
+/// main thread only.
+///
+/// Signals: one `…Changed` per observed field, only on a real change; `changed` after any input
+/// of `sections` or the metrics changed (own fields, sources, size settings, guide, style), so a
+/// view that reads them redraws.
+class DockModel final : public QObject
+{
+    Q_OBJECT
+public:
+    /// The frame and visible frame of the Dock's screen (Qt global coordinates).
+    struct ScreenFrames
+    {
+        QRectF screen;
+        QRectF visible;
+        friend bool operator==(const ScreenFrames &, const ScreenFrames &) = default;
+    };
+
+    /// What the model reads and drives; fixed when it is made. Not owned unless said so; all
+    /// must outlive the model.
+    struct Dependencies
+    {
+        DockPinStore *store = nullptr;
+        RunningAppsProviding *running = nullptr;
+        TrashStateProviding *trash = nullptr;
+        MinimizedWindowProviding *windows = nullptr;
+        DesktopAppearance *appearance = nullptr;
+        DockAccessibilityGuide *guide = nullptr;
+        Workspace *workspace = nullptr;
+        std::unique_ptr<DockIconProvider> icons; // owned: made with the model
+        DockSizeSettings *sizes = nullptr;       // null in previews
+        WindowThumbnails *thumbnails = nullptr;  // null: no thumbnails
+        std::optional<double> systemTileSize;    // Apple's Dock tile size when the model was made
+    };
+
+    /// Requests back to the owners; an unset one makes its action do nothing. The composition
+    /// installs the style, repaint, customize and versions hooks and the world functions; the
+    /// window controller the rest.
+    struct Callbacks
+    {
+        std::function<void(const DockTile &, const QRectF &)> onOpenStack;
+        std::function<void(std::optional<EdgeInsets>)> onReservedInsets;
+        std::function<void(DockAppIconStyle)> onSetAppIconStyle;
+        std::function<void(const QString &key, const QString &label)> onCustomize;
+        std::function<void(const QString &key, const QString &label)> onVersions;
+        std::function<void(const QString &bundlePath)> onRepaintIcon;
+        std::function<void()> onDismissStacks;
+        std::function<void(bool)> onInUseChange;
+        std::function<std::optional<QString>()> worldDockSize;
+        std::function<std::optional<bool>()> worldCleanShelf;
+        std::function<std::optional<MinimizedWindowsStyle>()> worldMinimizedStyle;
+        std::function<void(const DockTile &, const QRectF &)> onOpenMinimizedFan;
+        std::function<void(const DockTile &, const QRectF &)> onRestMinimizedFan;
+        std::function<void(const QList<MinimizedWindow> &)> onMinimizedChange;
+    };
+
+    DockModel(DockPinList pins, DockOrientation orientation, Dependencies dependencies,
+              QObject *parent = nullptr);
+    ~DockModel() override;
+
+    Callbacks &callbacks() { return m_callbacks; }
+
+    // Collaborators.
+    DockPinStore &store() const { return *m_deps.store; }
+    RunningAppsProviding &running() const { return *m_deps.running; }
+    TrashStateProviding &trash() const { return *m_deps.trash; }
+    MinimizedWindowProviding &windows() const { return *m_deps.windows; }
+    DesktopAppearance &appearance() const { return *m_deps.appearance; }
+    DockAccessibilityGuide &guide() const { return *m_deps.guide; }
+    Workspace &workspace() const { return *m_deps.workspace; }
+    DockIconProvider &icons() const { return *m_deps.icons; }
+    DockSizeSettings *sizes() const { return m_deps.sizes; }
+    WindowThumbnails *thumbnails() const { return m_deps.thumbnails; }
+    std::optional<double> systemTileSize() const { return m_deps.systemTileSize; }
+
+    // Plain fields set by the composition (not owned; null when there are none).
+    DockBadgeBoard *badges() const { return m_badges; }
+    void setBadges(DockBadgeBoard *badges) { m_badges = badges; }
+    DockLightProviding *lights() const { return m_lights; }
+    void setLights(DockLightProviding *lights) { m_lights = lights; }
+    TrashEmptier *trashEmptier() const { return m_trashEmptier; }
+    void setTrashEmptier(TrashEmptier *emptier) { m_trashEmptier = emptier; }
+    /// Each tile's frame in the Dock's coordinates, by tile id, as the row view lays them out.
+    const QHash<QString, QRectF> &tileFrames() const { return m_tileFrames; }
+    void setTileFrames(const QHash<QString, QRectF> &frames) { m_tileFrames = frames; }
+
+    // Observed fields; setters notify only on a change.
+    const DockPinList &pins() const { return m_pins; }
+    const QList<MinimizedWindow> &minimized() const { return m_minimized; }
+    void setMinimized(const QList<MinimizedWindow> &windows);
+    const std::optional<QString> &dropHighlightID() const { return m_dropHighlightID; }
+    void setDropHighlightID(const std::optional<QString> &id);
+    DockOrientation orientation() const { return m_orientation; }
+    void setOrientation(DockOrientation orientation);
+    bool isVertical() const { return m_orientation != DockOrientation::Bottom; }
+    /// The band the window controller fixes: (length along the edge, thickness across it).
+    const std::optional<QSizeF> &band() const { return m_band; }
+    void setBand(const std::optional<QSizeF> &band);
+    double availableLength() const { return m_availableLength; } // 0 or less: not set yet
+    void setAvailableLength(double length);
+    double displayScale() const { return m_displayScale; }
+    void setDisplayScale(double scale);
+    const std::optional<ScreenFrames> &screenFrames() const { return m_screenFrames; }
+    void setScreenFrames(const std::optional<ScreenFrames> &frames);
+
+    // The tiles.
+    /// The two sections, computed afresh from the pins, sources and settings on every call.
+    DockSections sections() const;
+    /// Stores and saves a different list; a failed save is logged and the pins stay in memory.
+    void updatePins(const DockPinList &pins);
+    /// Re-reads trust and, when minimized windows are shown and trusted, the minimized windows.
+    void refreshMinimizedWindows();
+
+    // What tiles and menus ask for. `anchor`: the tile's frame in the window's content
+    // coordinates (top-left origin).
+    void openTile(const DockTile &tile, const QRectF &anchor);
+    void openApp(const DockTile &tile);
+    void openTrash();
+    void performMenuCommand(const DockMenuCommand &command, const DockTile &tile,
+                            const QRectF &anchor);
+    void moveTile(const DockTile &tile, qsizetype index);
+
+    // Metrics.
+    bool isShowcase() const;
+    bool isFreestanding() const;
+    /// The clean-shelf choice in effect: only in showcase; the world's, else the settings', else
+    /// on without settings.
+    bool cleanShelf() const;
+    DockMetrics unfittedMetrics() const;
+    DockMetrics naturalMetrics() const;
+    double showcaseEndMargin() const;
+    DockMetrics metrics() const;
+    /// (length along the Dock, thickness) of the shelf band; none when it follows the tiles or
+    /// the screen is not known.
+    std::optional<QSizeF> bandSize() const;
+    double paintedTopHeight() const;
+    std::optional<EdgeInsets> reservedInsets() const;
+
+Q_SIGNALS:
+    void pinsChanged();
+    void minimizedChanged();
+    void dropHighlightIDChanged();
+    void orientationChanged();
+    void bandChanged();
+    void availableLengthChanged();
+    void displayScaleChanged();
+    void screenFramesChanged();
+    void changed();
+
+private:
+    Dependencies m_deps;
+    Callbacks m_callbacks;
+    DockBadgeBoard *m_badges = nullptr;
+    DockLightProviding *m_lights = nullptr;
+    TrashEmptier *m_trashEmptier = nullptr;
+    QHash<QString, QRectF> m_tileFrames;
+    DockPinList m_pins;
+    QList<MinimizedWindow> m_minimized;
+    std::optional<QString> m_dropHighlightID;
+    DockOrientation m_orientation;
+    std::optional<QSizeF> m_band;
+    double m_availableLength = 0;
+    double m_displayScale = 1;
+    std::optional<ScreenFrames> m_screenFrames;
+};
+
+} // namespace brivel

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "art/pixels/ObjectBounds.h"
+#include "dock/model/DockTile.h"
+#include "foundation/PaintedImage.h"
+#include "symbols/ThemedIcon.h"
+
+#include <QHash>
+#include <QString>
+
+namespace brivel {
+
+class AppIconResolver;
+class Workspace;
+struct DesktopStyle;
+
+/// The pictures of the Dock's tiles: the plain icon of a file, app or special tile, the styled
+/// picture of the current world (through the app-icon resolver), and where the painted object
+/// sits inside a picture. File icons are cached per exact path string for the provider's life;
+/// measurements per image, as long as the image lives. One per Dock; main thread. The workspace
+/// and resolver must outlive it.
+class DockIconProvider
+{
+public:
+    DockIconProvider(Workspace &workspace, AppIconResolver &appIcons);
+    ~DockIconProvider();
+
+    AppIconResolver &appIcons() const { return m_appIcons; }
+
+    /// The tile's plain picture; never null.
+    PaintedImage icon(const DockTile &tile);
+    /// The workspace icon of the file at `path`; the same image for the same string every time.
+    PaintedImage iconForPath(const QString &path);
+    /// The tile's picture in `style`; `cleanShelf` lets a painted world's Trash take its object.
+    ThemedIcon styledIcon(const DockTile &tile, const DesktopStyle &style, bool cleanShelf);
+    /// Where the painted object sits in `image`: its attached measurement, else one measured at
+    /// alpha 24 (the full box without a bitmap) and kept while the image lives.
+    ObjectBounds objectBounds(const PaintedImage &image);
+
+private:
+    Workspace &m_workspace;
+    AppIconResolver &m_appIcons;
+    QHash<QString, PaintedImage> m_cache;
+    struct Measured
+    {
+        PaintedImage::WeakRef image;
+        ObjectBounds bounds;
+    };
+    QHash<quintptr, Measured> m_bounds; // by image identity; an expired entry counts as missing
+};
+
+} // namespace brivel

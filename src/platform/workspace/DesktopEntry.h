@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace brivel {
+
+/// An application as the desktop knows it: one desktop entry, read through GIO. It stands for
+/// an app bundle everywhere: its path is the bundle path, its desktop-file id (without
+/// ".desktop") the bundle identifier, its `Name=` the app's name.
+struct DesktopEntry
+{
+    QString path;     // absolute path of the .desktop file
+    QString id;       // desktop-file id without ".desktop", e.g. "org.gnome.Nautilus"
+    QString name;     // the localized `Name=`
+    QString iconName; // `Icon=`: a theme icon name or an absolute path; empty when none
+    QStringList mimeTypes;
+
+    friend bool operator==(const DesktopEntry &, const DesktopEntry &) = default;
+
+    /// The entry at `path`; none when no readable, valid application entry is there (a missing
+    /// file, another file type, `Type=` other than Application, no `Name=`). A file outside the
+    /// XDG applications folders is read too; its id is then its file name without ".desktop".
+    static std::optional<DesktopEntry> read(const QString &path);
+    /// The installed entry with desktop-file id `id` (with or without ".desktop"), searched in
+    /// the XDG applications folders; none when there is none.
+    static std::optional<DesktopEntry> find(const QString &id);
+    /// The entry of the default application for `mimeType` (e.g. "inode/directory"); none when
+    /// there is none.
+    static std::optional<DesktopEntry> defaultFor(const QString &mimeType);
+    /// Whether `path` names a desktop entry file (ends in ".desktop").
+    static bool isEntryPath(const QString &path);
+};
+
+} // namespace brivel

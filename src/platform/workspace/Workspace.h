@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "foundation/PaintedImage.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace brivel {
+
+/// The desktop's workspace: opens URLs and apps, reveals files, drives running apps by process,
+/// and gives the icons the Dock and the desktop show. Apps are desktop entries (see
+/// `DesktopEntry`); launching never goes through a shell. Main thread.
+class Workspace
+{
+public:
+    virtual ~Workspace() = default;
+
+    /// Opens `url` with its default handler (a folder in the file manager). False on failure.
+    virtual bool openURL(const QUrl &url) = 0;
+    /// Launches the app of the desktop entry at `entryPath` with `urls` (field codes expanded,
+    /// no shell) and brings it to the front; a running app is asked to come forward. Returns
+    /// nothing on success, else the reason, for the log.
+    virtual std::optional<QString> openApplication(const QString &entryPath,
+                                                   const QList<QUrl> &urls = {}) = 0;
+    /// Shows the file manager with `path` selected (or at least its folder). False on failure.
+    virtual bool reveal(const QString &path) = 0;
+
+    /// Brings the windows of the running app with process `pid` to the front. False when it has
+    /// none or the window system refused.
+    virtual bool activateProcess(qint32 pid) = 0;
+    /// Hides (minimizes) the windows of process `pid`.
+    virtual bool hideProcess(qint32 pid) = 0;
+    /// Asks the app of process `pid` to quit by closing its windows politely; never a signal.
+    virtual bool quitProcess(qint32 pid) = 0;
+
+    /// The icon of the file at `path`: an app entry's `Icon=`, else its content type's icon, else
+    /// a generic one. Never null, also for a path where nothing exists.
+    virtual PaintedImage iconForFile(const QString &path) = 0;
+    /// The icon of a content type ("inode/directory", "application/x-executable", …); a generic
+    /// one when the type has none. Never null.
+    virtual PaintedImage iconForContentType(const QString &mimeType) = 0;
+    /// The icon a running process shows on its windows; none without one.
+    virtual std::optional<PaintedImage> iconForProcess(qint32 pid) = 0;
+    /// An icon of the icon theme by name ("user-trash-full"); none when the theme has none.
+    virtual std::optional<PaintedImage> namedIcon(const QString &name) = 0;
+
+    /// The side in pixels at which icons are drawn.
+    static constexpr int iconPixels = 256;
+};
+
+} // namespace brivel
