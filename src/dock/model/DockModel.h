@@ -189,6 +189,10 @@ Q_SIGNALS:
     void changed();
 
 private:
+    /// The number of tiles in both sections; built once into `cache`.
+    qsizetype tileCount(std::optional<qsizetype> &cache) const;
+    double showcaseEndMargin(const DockMetrics &unfitted, std::optional<qsizetype> &tiles) const;
+
     Dependencies m_deps;
     Callbacks m_callbacks;
     DockBadgeBoard *m_badges = nullptr;
