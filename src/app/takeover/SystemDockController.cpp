@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QUrl>
 
-#include <algorithm>
 #include <cmath>
 
 namespace brivel {
@@ -116,13 +115,6 @@ std::optional<DockPin> readTile(const QVariantMap &tile, DockPinKind kind)
     if (bundle.typeId() == QMetaType::QString)
         pin.bundleIdentifier = bundle.toString();
     return pin;
-}
-
-bool containsPath(const DockPinList &pins, const QString &path)
-{
-    const auto samePath = [&path](const DockPin &pin) { return pin.path == path; };
-    return std::any_of(pins.apps.cbegin(), pins.apps.cend(), samePath)
-           || std::any_of(pins.folders.cbegin(), pins.folders.cend(), samePath);
 }
 
 } // namespace
@@ -236,7 +228,7 @@ DockPinList SystemDockController::readPinnedItems(const QVariantMap &persistentA
         if (!tile || !isTileType(*tile, QLatin1String("file-tile")))
             continue;
         std::optional<DockPin> pin = readTile(*tile, DockPinKind::App);
-        if (!pin || containsPath(pins, pin->path)
+        if (!pin || pins.containsPath(pin->path)
             || pin->bundleIdentifier == QStringLiteral("com.apple.finder"))
             continue;
         pins.apps.append(std::move(*pin));
@@ -247,7 +239,7 @@ DockPinList SystemDockController::readPinnedItems(const QVariantMap &persistentA
         if (!tile || !isTileType(*tile, QLatin1String("directory-tile")))
             continue;
         std::optional<DockPin> pin = readTile(*tile, DockPinKind::Folder);
-        if (!pin || containsPath(pins, pin->path))
+        if (!pin || pins.containsPath(pin->path))
             continue;
         const std::optional<QVariantMap> tileData
             = mapValue(tile->value(QStringLiteral("tile-data")));

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace brivel {
 namespace {
 
@@ -194,6 +196,53 @@ std::optional<DockPinList> DockPinList::fromJson(const QJsonValue &json, QString
     if (!folders)
         return std::nullopt;
     return DockPinList{std::move(*apps), std::move(*folders)};
+}
+
+DockPinList DockPinList::removing(const QString &path) const
+{
+    DockPinList result = *this;
+    const auto samePath = [&path](const DockPin &pin) { return pin.path == path; };
+    result.apps.removeIf(samePath);
+    result.folders.removeIf(samePath);
+    return result;
+}
+
+DockPinList DockPinList::inserting(const DockPin &pin, std::optional<qsizetype> index) const
+{
+    // Removing from both arrays first keeps one path once across the Dock, so a folder dropped
+    // among the apps moves there rather than showing twice.
+    DockPinList result = removing(pin.path);
+    QList<DockPin> &section = pin.kind == DockPinKind::App ? result.apps : result.folders;
+    const qsizetype at = index ? std::min(section.size(), std::max(*index, qsizetype(0)))
+                               : section.size();
+    section.insert(at, pin);
+    return result;
+}
+
+DockPinList DockPinList::settingFolderDisplay(const QString &path, DockFolderDisplay display) const
+{
+    DockPinList result = *this;
+    const auto found = std::find_if(result.folders.begin(), result.folders.end(),
+                                    [&path](const DockPin &pin) { return pin.path == path; });
+    if (found != result.folders.end())
+        found->folderDisplay = display;
+    return result;
+}
+
+std::optional<DockPin> DockPinList::pinWithPath(const QString &path) const
+{
+    for (const QList<DockPin> *section : {&apps, &folders}) {
+        for (const DockPin &pin : *section) {
+            if (pin.path == path)
+                return pin;
+        }
+    }
+    return std::nullopt;
+}
+
+bool DockPinList::containsPath(const QString &path) const
+{
+    return pinWithPath(path).has_value();
 }
 
 } // namespace brivel

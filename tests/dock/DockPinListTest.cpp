@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+#include "dock/model/DockPin.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace brivel {
+namespace {
+
+DockPin listTestPin(DockPinKind kind, const QString &path)
+{
+    DockPin pin;
+    pin.kind = kind;
+    pin.path = path;
+    pin.label = path.section(QLatin1Char('/'), -1);
+    return pin;
+}
+
+DockPin listTestApp(const QString &name)
+{
+    return listTestPin(DockPinKind::App, QStringLiteral("/apps/") + name);
+}
+
+DockPin listTestFolder(const QString &name)
+{
+    return listTestPin(DockPinKind::Folder, QStringLiteral("/home/u/") + name);
+}
+
+// Four apps and two folders.
+DockPinList listTestPins()
+{
+    return {{listTestApp(QStringLiteral("a")), listTestApp(QStringLiteral("b")),
+             listTestApp(QStringLiteral("c")), listTestApp(QStringLiteral("d"))},
+            {listTestFolder(QStringLiteral("Docs")), listTestFolder(QStringLiteral("Music"))}};
+}
+
+QStringList pathsOf(const QList<DockPin> &pins)
+{
+    QStringList paths;
+    for (const DockPin &pin : pins)
+        paths.append(pin.path);
+    return paths;
+}
+
+struct InsertCase
+{
+    const char *name;
+    DockPin pin;
+    std::optional<qsizetype> index;
+    QStringList apps;
+    QStringList folders;
+};
+
+class DockPinListInserting : public ::testing::TestWithParam<InsertCase> {};
+
+TEST_P(DockPinListInserting, PlacesThePinOnceAtTheClampedIndex)
+{
+    const InsertCase &c = GetParam();
+    const DockPinList before = listTestPins();
+    const DockPinList after = before.inserting(c.pin, c.index);
+    EXPECT_EQ(pathsOf(after.apps), c.apps);
+    EXPECT_EQ(pathsOf(after.folders), c.folders);
+    EXPECT_EQ(before, listTestPins()); // the receiver is left as it was
+    // The pin is stored whole, not merged with the one it replaced.
+    EXPECT_EQ(after.pinWithPath(c.pin.path), c.pin);
+}
+
+const QString kPinListA = QStringLiteral("/apps/a"), kPinListB = QStringLiteral("/apps/b"),
+              kPinListC = QStringLiteral("/apps/c"), kPinListD = QStringLiteral("/apps/d"),
+              kPinListNew = QStringLiteral("/apps/new"), kPinListDocs = QStringLiteral("/home/u/Docs"),
+              kPinListMusic = QStringLiteral("/home/u/Music"), kPinListPhotos = QStringLiteral("/home/u/Photos");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DockPinListInserting,
+    ::testing::Values(
+        InsertCase{"negative_index_inserts_first", listTestApp(QStringLiteral("new")), -3,
+                   {kPinListNew, kPinListA, kPinListB, kPinListC, kPinListD}, {kPinListDocs, kPinListMusic}},
+        InsertCase{"index_past_the_end_appends", listTestApp(QStringLiteral("new")), 99,
+                   {kPinListA, kPinListB, kPinListC, kPinListD, kPinListNew}, {kPinListDocs, kPinListMusic}},
+        InsertCase{"no_index_appends", listTestApp(QStringLiteral("new")), std::nullopt,
+                   {kPinListA, kPinListB, kPinListC, kPinListD, kPinListNew}, {kPinListDocs, kPinListMusic}},
+        InsertCase{"index_inside", listTestApp(QStringLiteral("new")), 2,
+                   {kPinListA, kPinListB, kPinListNew, kPinListC, kPinListD}, {kPinListDocs, kPinListMusic}},
+        // The index counts in the list after the pin's old place was removed.
+        InsertCase{"pinned_app_moves_forward", listTestApp(QStringLiteral("a")), 2,
+                   {kPinListB, kPinListC, kPinListA, kPinListD}, {kPinListDocs, kPinListMusic}},
+        InsertCase{"pinned_app_moves_to_the_end", listTestApp(QStringLiteral("b")), 99,
+                   {kPinListA, kPinListC, kPinListD, kPinListB}, {kPinListDocs, kPinListMusic}},
+        InsertCase{"folder_path_pinned_as_app_moves_to_the_apps",
+                   listTestPin(DockPinKind::App, kPinListDocs), 1, {kPinListA, kPinListDocs, kPinListB, kPinListC, kPinListD},
+                   {kPinListMusic}},
+        InsertCase{"app_path_pinned_as_folder_moves_to_the_folders",
+                   listTestPin(DockPinKind::Folder, kPinListC), 0, {kPinListA, kPinListB, kPinListD},
+                   {kPinListC, kPinListDocs, kPinListMusic}},
+        InsertCase{"folder_goes_into_the_folders", listTestFolder(QStringLiteral("Photos")), 1,
+                   {kPinListA, kPinListB, kPinListC, kPinListD}, {kPinListDocs, kPinListPhotos, kPinListMusic}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DockPinList, RemovingDropsEveryPinWithThePathFromBothArrays)
+{
+    // A hand-edited file may hold one path twice; removing must not leave a copy behind.
+    DockPinList pins = listTestPins();
+    pins.apps.append(listTestPin(DockPinKind::App, kPinListDocs));
+    pins.apps.append(listTestApp(QStringLiteral("a")));
+
+    const DockPinList without = pins.removing(kPinListDocs).removing(kPinListA);
+    EXPECT_EQ(pathsOf(without.apps), (QStringList{kPinListB, kPinListC, kPinListD}));
+    EXPECT_EQ(pathsOf(without.folders), QStringList{kPinListMusic});
+    EXPECT_EQ(pins.removing(QStringLiteral("/nowhere")), pins);
+    // Paths compare exactly: no standardising, no case folding.
+    EXPECT_EQ(pins.removing(QStringLiteral("/apps/a/")), pins);
+    EXPECT_EQ(pins.removing(QStringLiteral("/Apps/a")), pins);
+}
+
+TEST(DockPinList, SettingFolderDisplayChangesOnlyTheFirstFolderWithThePath)
+{
+    DockPinList pins = listTestPins();
+    pins.folders.append(listTestFolder(QStringLiteral("Docs")));
+
+    const DockPinList changed = pins.settingFolderDisplay(kPinListDocs, DockFolderDisplay::Finder);
+    EXPECT_EQ(changed.apps, pins.apps);
+    ASSERT_EQ(changed.folders.size(), 3);
+    EXPECT_EQ(changed.folders[0].folderDisplay, DockFolderDisplay::Finder);
+    EXPECT_EQ(changed.folders[1], pins.folders[1]);
+    EXPECT_EQ(changed.folders[2].folderDisplay, DockFolderDisplay::Stack);
+
+    // An app is never shown as a stack or in the file manager, so its pin is not touched.
+    EXPECT_EQ(pins.settingFolderDisplay(kPinListB, DockFolderDisplay::Finder), pins);
+    EXPECT_EQ(pins.settingFolderDisplay(QStringLiteral("/nowhere"), DockFolderDisplay::Finder),
+              pins);
+}
+
+TEST(DockPinList, FindsAPinByPathAppsFirst)
+{
+    DockPinList pins = listTestPins();
+    DockPin shared = listTestPin(DockPinKind::Folder, kPinListB);
+    pins.folders.append(shared);
+
+    EXPECT_EQ(pins.pinWithPath(kPinListB), pins.apps[1]);
+    EXPECT_EQ(pins.pinWithPath(kPinListMusic), pins.folders[1]);
+    EXPECT_EQ(pins.pinWithPath(QStringLiteral("/nowhere")), std::nullopt);
+    EXPECT_TRUE(pins.containsPath(kPinListD));
+    EXPECT_TRUE(pins.containsPath(kPinListMusic));
+    EXPECT_FALSE(pins.containsPath(QStringLiteral("/apps")));
+    EXPECT_FALSE(DockPinList{}.containsPath(QStringLiteral("/")));
+}
+
+} // namespace
+} // namespace brivel
