@@ -109,6 +109,13 @@ Q_SIGNALS:
     void settingsChanged();
 
 private:
+    /// Assigns and emits `signal` on a change; marks `settingsChanged` as due.
+    template<typename T, typename U>
+    bool assign(T &field, U &&value, void (DockSizeSettings::*signal)());
+    void flushSettingsChanged();
+    void callOnChange();      // after flushing the notifications
+    void callOnStyleChange(); // likewise
+
     UserDefaults &m_defaults;
     const SystemDockReading &m_system;
     std::function<void()> m_onChange;
@@ -125,6 +132,7 @@ private:
     DockShelfEdgeStyle m_shelfEdge = DockShelfEdgeStyle::Subtle;
     bool m_showsBadges = true;
     bool m_badgesHop = true;
+    bool m_settingsDirty = false;
 };
 
 } // namespace brivel
