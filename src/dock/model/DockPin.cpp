@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/model/DockPin.h"
 
+#include "platform/workspace/DesktopEntry.h"
+
 #include <QDir>
 #include <QJsonArray>
 
@@ -107,8 +109,18 @@ DockPin DockPin::fromUrl(DockPinKind kind, const QUrl &url, std::optional<QStrin
     QString name = pin.path.mid(slash + 1);
     if (name.isEmpty())
         name = pin.path; // "/" has no last component of its own
-    if (kind == DockPinKind::App && name.endsWith(QLatin1String(".app")))
-        name.chop(4);
+    if (kind == DockPinKind::App) {
+        if (const std::optional<DesktopEntry> entry = DesktopEntry::read(pin.path)) {
+            pin.label = entry->name;
+            return pin;
+        }
+        for (const QLatin1String suffix : {QLatin1String(".desktop"), QLatin1String(".app")}) {
+            if (name.endsWith(suffix) && name.size() > suffix.size()) {
+                name.chop(suffix.size());
+                break;
+            }
+        }
+    }
     pin.label = name;
     return pin;
 }

@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: MIT
+#include "platform/workspace/SystemWorkspace.h"
+
+#include "foundation/ImageDecoding.h"
+#include "platform/PlatformLogging.h"
+#include "platform/workspace/DesktopAppInfo_p.h"
+#include "platform/workspace/DesktopEntry.h"
+#include "platform/x11/X11ProcessWindows.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPixmap>
+
+// GIO last and alone in this file's batch: its headers bring macros of their own.
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+namespace brivel {
+
+namespace {
+
+const QString kFileManagerService = QStringLiteral("org.freedesktop.FileManager1");
+const QString kFolderIconName = QStringLiteral("folder");
+const QString kAppIconName = QStringLiteral("application-x-executable");
+const QString kDocumentIconName = QStringLiteral("text-x-generic");
+const QString kDirectoryType = QStringLiteral("inode/directory");
+
+QString takeErrorMessage(GError *error)
+{
+    const QString message = error ? QString::fromUtf8(error->message) : QStringLiteral("unknown error");
+    if (error)
+        g_error_free(error);
+    return message;
+}
+
+// GIO rather than QDesktopServices: the same default-application rules as launching entries,
+// and the handler is started directly, never through xdg-open or a shell.
+std::optional<QString> launchDefaultFor(const QUrl &url)
+{
+    GError *error = nullptr;
+    if (!g_app_info_launch_default_for_uri(url.toEncoded().constData(), nullptr, &error))
+        return takeErrorMessage(error);
+    return std::nullopt;
+}
+
+// `image` scaled to fit a square of the workspace's icon size, centred on transparency.
+PaintedImage workspaceIcon(const QImage &image)
+{
+    const int side = Workspace::iconPixels;
+    QImage square(side, side, QImage::Format_RGBA8888_Premultiplied);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSize fitted = image.size().scaled(side, side, Qt::KeepAspectRatio);
+    painter.drawImage(QRect(QPoint((side - fitted.width()) / 2, (side - fitted.height()) / 2), fitted),
+                      image);
+    painter.end();
+    return PaintedImage(square);
+}
+
+// The icon theme's picture for `name`, at the largest size the theme has up to the icon size.
+QImage themedImage(const QString &name)
+{
+    if (name.isEmpty() || !QIcon::hasThemeIcon(name))
+        return {};
+    const QPixmap pixmap = QIcon::fromTheme(name).pixmap(QSize(Workspace::iconPixels, Workspace::iconPixels), 1.0);
+    return pixmap.isNull() ? QImage() : pixmap.toImage();
+}
+
+// An entry's `Icon=`: an absolute path to a picture, or a theme name.
+QImage entryIconImage(const QString &iconName)
+{
+    if (QDir::isAbsolutePath(iconName))
+        return decodeImageFile(iconName); // outside data: bounded read, bounded decode
+    return themedImage(iconName);
+}
+
+// The first of `names` the theme has, as the workspace's icon; none when it has none of them.
+std::optional<PaintedImage> firstThemedIcon(const QStringList &names)
+{
+    for (const QString &name : names) {
+        const QImage image = themedImage(name);
+        if (!image.isNull())
+            return workspaceIcon(image);
+    }
+    return std::nullopt;
+}
+
+// The last resort when the theme has not even the generic icons: a plain sheet, so that
+// callers never get a null image.
+PaintedImage drawnGenericIcon()
+{
+    const int side = Workspace::iconPixels;
+    QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(120, 120, 120), side / 64.0));
+    painter.setBrush(QColor(245, 245, 245));
+    const qreal inset = side / 8.0;
+    painter.drawRoundedRect(QRectF(inset, inset / 2, side - 2 * inset, side - inset), side / 24.0,
+                            side / 24.0);
+    painter.end();
+    return PaintedImage(image);
+}
+
+// The theme icons for a content type, most specific first, ending in a generic icon.
+QStringList iconNamesForContentType(const QString &mimeType)
+{
+    // A folder looks like the theme's folder, not its "inode-directory" picture, where a theme
+    // has both.
+    if (mimeType == kDirectoryType)
+        return {kFolderIconName, QStringLiteral("inode-directory")};
+    QStringList names;
+    const QMimeType type = QMimeDatabase().mimeTypeForName(mimeType);
+    if (type.isValid())
+        names << type.iconName() << type.genericIconName();
+    if (mimeType.startsWith(QLatin1String("application/")))
+        names << kAppIconName;
+    names << kDocumentIconName;
+    return names;
+}
+
+} // namespace
+
+SystemWorkspace::SystemWorkspace()
+{
+    // Without a desktop environment Qt falls back to the bare "hicolor" theme, which has next to
+    // no icons; Adwaita is the full theme the setup installs.
+    const QString theme = QIcon::themeName();
+    if (theme.isEmpty() || theme == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+}
+
+bool SystemWorkspace::openURL(const QUrl &url)
+{
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    if (const std::optional<QString> error = launchDefaultFor(url)) {
+        qCWarning(lcPlatform) << "Could not open a URL:" << *error;
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> SystemWorkspace::openApplication(const QString &entryPath, const QList<QUrl> &urls)
+{
+    QString error;
+    GDesktopAppInfo *info = DesktopAppInfo::load(entryPath, &error);
+    if (!info)
+        return error;
+    QList<QByteArray> encoded; // owns the bytes the list below points at
+    GList *uris = nullptr;
+    for (const QUrl &url : urls)
+        encoded.append(url.toEncoded());
+    for (auto it = encoded.crbegin(); it != encoded.crend(); ++it)
+        uris = g_list_prepend(uris, const_cast<char *>(it->constData()));
+    // GIO expands the field codes into separate arguments and starts the program directly;
+    // a URL is never seen by a shell.
+    GError *launchError = nullptr;
+    const bool launched = g_app_info_launch_uris(G_APP_INFO(info), uris, nullptr, &launchError);
+    g_list_free(uris);
+    g_object_unref(info);
+    if (!launched)
+        return takeErrorMessage(launchError);
+    return std::nullopt;
+}
+
+bool SystemWorkspace::reveal(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    const QUrl folder = QUrl::fromLocalFile(info.absolutePath());
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnectionInterface *busInterface = bus.isConnected() ? bus.interface() : nullptr;
+    const bool hasFileManager = busInterface
+        && (busInterface->isServiceRegistered(kFileManagerService).value()
+            || busInterface->activatableServiceNames().value().contains(kFileManagerService));
+    if (!hasFileManager)
+        return !launchDefaultFor(folder).has_value();
+
+    QDBusMessage call = QDBusMessage::createMethodCall(kFileManagerService,
+                                                       QStringLiteral("/org/freedesktop/FileManager1"),
+                                                       kFileManagerService, QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)}
+         << QString();
+    // Asynchronous: starting the file manager may take seconds. A refusal still shows the folder.
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [folder](QDBusPendingCallWatcher *finished) {
+                         if (finished->isError()) {
+                             qCWarning(lcPlatform) << "The file manager did not reveal a file:"
+                                                   << finished->error().name();
+                             launchDefaultFor(folder);
+                         }
+                         finished->deleteLater();
+                     });
+    return true;
+}
+
+bool SystemWorkspace::activateProcess(qint32 pid)
+{
+    return X11ProcessWindows::activate(pid);
+}
+
+bool SystemWorkspace::hideProcess(qint32 pid)
+{
+    return X11ProcessWindows::iconify(pid);
+}
+
+bool SystemWorkspace::quitProcess(qint32 pid)
+{
+    return X11ProcessWindows::close(pid);
+}
+
+PaintedImage SystemWorkspace::iconForFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return iconForContentType(kDirectoryType);
+    if (DesktopEntry::isEntryPath(path)) {
+        if (const std::optional<DesktopEntry> entry = DesktopEntry::read(path)) {
+            const QImage image = entryIconImage(entry->iconName);
+            if (!image.isNull())
+                return workspaceIcon(image);
+            if (const auto generic = firstThemedIcon({kAppIconName}))
+                return *generic;
+            return drawnGenericIcon();
+        }
+    }
+    // By name alone for a path where nothing is; by content too for an existing file.
+    const QMimeDatabase mimeDatabase;
+    const QMimeType type = info.exists() ? mimeDatabase.mimeTypeForFile(info)
+                                         : mimeDatabase.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    return iconForContentType(type.name());
+}
+
+PaintedImage SystemWorkspace::iconForContentType(const QString &mimeType)
+{
+    if (auto icon = firstThemedIcon(iconNamesForContentType(mimeType)))
+        return *icon;
+    return drawnGenericIcon();
+}
+
+std::optional<PaintedImage> SystemWorkspace::iconForProcess(qint32 pid)
+{
+    const QImage image = X11ProcessWindows::icon(pid);
+    if (image.isNull())
+        return std::nullopt;
+    return workspaceIcon(image);
+}
+
+std::optional<PaintedImage> SystemWorkspace::namedIcon(const QString &name)
+{
+    return firstThemedIcon({name});
+}
+
+} // namespace brivel

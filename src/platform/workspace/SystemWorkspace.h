@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/workspace/Workspace.h"
+
+namespace brivel {
+
+/// The workspace of a Linux desktop: GIO opens URLs and desktop entries (never through a shell),
+/// the file manager's `org.freedesktop.FileManager1` reveals files, the window manager's EWMH
+/// lists drive running apps, and the icon theme (through QIcon) gives the icons. Needs a
+/// QGuiApplication; without an X connection the process calls answer false.
+class SystemWorkspace final : public Workspace
+{
+public:
+    /// Picks a full icon theme when the session names none (a plain X session leaves Qt with the
+    /// bare "hicolor" fallback).
+    SystemWorkspace();
+
+    bool openURL(const QUrl &url) override;
+    std::optional<QString> openApplication(const QString &entryPath,
+                                           const QList<QUrl> &urls = {}) override;
+    bool reveal(const QString &path) override;
+    bool activateProcess(qint32 pid) override;
+    bool hideProcess(qint32 pid) override;
+    bool quitProcess(qint32 pid) override;
+    PaintedImage iconForFile(const QString &path) override;
+    PaintedImage iconForContentType(const QString &mimeType) override;
+    std::optional<PaintedImage> iconForProcess(qint32 pid) override;
+    std::optional<PaintedImage> namedIcon(const QString &name) override;
+};
+
+} // namespace brivel

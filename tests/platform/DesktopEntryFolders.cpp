@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#include "DesktopEntryFolders.h"
+
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace brivel::test {
+
+const DesktopEntryFolders &DesktopEntryFolders::instance()
+{
+    static const DesktopEntryFolders folders;
+    return folders;
+}
+
+DesktopEntryFolders::DesktopEntryFolders()
+{
+    // Lives as long as the process: GLib keeps these paths until it ends.
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/brivel-gio-XXXXXX"));
+    m_root = dir.path();
+    m_dataHome = m_root + QStringLiteral("/data");
+    m_configHome = m_root + QStringLiteral("/config");
+    m_dataDirs = m_root + QStringLiteral("/system");
+    QDir().mkpath(scratch());
+    QDir().mkpath(m_dataDirs);
+    for (const char *shared : {"mime", "icons"})
+        QFile::link(QStringLiteral("/usr/share/") + QLatin1String(shared), m_dataDirs + QLatin1Char('/') + QLatin1String(shared));
+
+    const QString recorder = m_root + QStringLiteral("/record-arguments");
+    writeFile(recorder, "#!/bin/sh\n"
+                        "for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done > \""
+                            + recordedArguments().toUtf8() + ".part\"\n"
+                        "mv \"" + recordedArguments().toUtf8() + ".part\" \"" + recordedArguments().toUtf8() + "\"\n");
+    QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeFile(recorderEntry(), "[Desktop Entry]\nType=Application\nName=Recorder\n"
+                               "Exec=" + recorder.toUtf8() + " %F\n");
+    writeFile(applications() + "/brivel-test-url-recorder.desktop",
+              "[Desktop Entry]\nType=Application\nName=URL Recorder\n"
+              "Exec=" + recorder.toUtf8() + " %U\nMimeType=x-scheme-handler/brivel-test;\n");
+    writeFile(applications() + "/brivel-test-viewer.desktop",
+              "[Desktop Entry]\nType=Application\nName=Test Viewer\nName[de]=Testbetrachter\n"
+              "Exec=true %U\nIcon=folder\nMimeType=text/plain;inode/directory;\n");
+    writeFile(applications() + "/vendor/brivel-test-nested.desktop",
+              "[Desktop Entry]\nType=Application\nName=Nested\nExec=true\n");
+    writeFile(applications() + "/brivel-test-link.desktop",
+              "[Desktop Entry]\nType=Link\nName=A Link\nURL=https://example.org/\n");
+    writeFile(applications() + "/brivel-test-nameless.desktop",
+              "[Desktop Entry]\nType=Application\nExec=true\n");
+    writeFile(m_configHome + "/mimeapps.list",
+              "[Default Applications]\n"
+              "inode/directory=brivel-test-viewer.desktop\n"
+              "text/plain=brivel-test-viewer.desktop\n"
+              "application/x-brivel-test-link=brivel-test-link.desktop\n"
+              "x-scheme-handler/brivel-test=brivel-test-url-recorder.desktop\n");
+}
+
+void DesktopEntryFolders::apply(TestHome &home) const
+{
+    home.setEnv("XDG_DATA_HOME", m_dataHome.toLocal8Bit());
+    home.setEnv("XDG_CONFIG_HOME", m_configHome.toLocal8Bit());
+    home.setEnv("XDG_DATA_DIRS", m_dataDirs.toLocal8Bit());
+}
+
+} // namespace brivel::test

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+#include "platform/workspace/SystemWorkspace.h"
+
+#include "DesktopEntryFolders.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QTest>
+
+namespace brivel {
+namespace {
+
+using test::readFile;
+using test::writeFile;
+
+class SystemWorkspaceTest : public test::TestHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        folders.apply(m_home);
+        QFile::remove(folders.recordedArguments());
+        // The offscreen platform names no icon folders; the machine's themes are found here.
+        m_savedSearchPaths = QIcon::themeSearchPaths();
+        QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
+    }
+    void TearDown() override { QIcon::setThemeSearchPaths(m_savedSearchPaths); }
+
+    QByteArray waitForRecordedArguments()
+    {
+        if (!QTest::qWaitFor([&] { return QFile::exists(folders.recordedArguments()); }, 10000))
+            return "<nothing recorded>";
+        return readFile(folders.recordedArguments());
+    }
+
+    QString entryFile(const QString &name, const QByteArray &contents)
+    {
+        const QString path = m_home.home() + QLatin1Char('/') + name;
+        writeFile(path, contents);
+        return path;
+    }
+
+    static bool hasAdwaita() { return QFile::exists(QStringLiteral("/usr/share/icons/Adwaita/index.theme")); }
+
+    const test::DesktopEntryFolders &folders = test::DesktopEntryFolders::instance();
+    QStringList m_savedSearchPaths;
+};
+
+TEST_F(SystemWorkspaceTest, OpensAnEntryWithUrlsAsLiteralArgumentsWithoutAShell)
+{
+    SystemWorkspace workspace;
+    const QString marker = m_home.root() + QStringLiteral("/ran");
+    const QString spaced = folders.scratch() + QStringLiteral("/a folder/with spaces.txt");
+    const QString hostile = folders.scratch() + QStringLiteral("/x;$(touch ") + marker + QStringLiteral(")`touch ")
+        + marker + QStringLiteral("`");
+    EXPECT_EQ(workspace.openApplication(folders.recorderEntry(),
+                                        {QUrl::fromLocalFile(spaced), QUrl::fromLocalFile(hostile)}),
+              std::nullopt);
+    EXPECT_EQ(waitForRecordedArguments(), (spaced + QLatin1Char('\n') + hostile + QLatin1Char('\n')).toUtf8());
+    EXPECT_FALSE(QFile::exists(marker));
+}
+
+TEST_F(SystemWorkspaceTest, OpeningWhatIsNoLaunchableEntryReportsWhy)
+{
+    SystemWorkspace workspace;
+    const QString gone = entryFile(QStringLiteral("Gone.desktop"),
+                                   "[Desktop Entry]\nType=Application\nName=Gone\nExec=/no/such/program\n");
+    for (const QString &path : {m_home.home() + QStringLiteral("/Missing.desktop"), gone,
+                                folders.applications() + QStringLiteral("/brivel-test-link.desktop")}) {
+        const std::optional<QString> error = workspace.openApplication(path);
+        ASSERT_TRUE(error) << path.toStdString();
+        EXPECT_FALSE(error->isEmpty());
+    }
+}
+
+TEST_F(SystemWorkspaceTest, OpensAUrlWithItsDefaultHandler)
+{
+    SystemWorkspace workspace;
+    const QUrl url(QStringLiteral("brivel-test:open?with=a space;$(x)"));
+    ASSERT_TRUE(workspace.openURL(url));
+    EXPECT_EQ(waitForRecordedArguments(), url.toEncoded() + '\n');
+    EXPECT_FALSE(workspace.openURL(QUrl(QStringLiteral("brivel-test-unhandled:x"))));
+}
+
+TEST_F(SystemWorkspaceTest, ProcessCallsAnswerFalseWithoutAWindowSystem)
+{
+    SystemWorkspace workspace;
+    const qint32 pid = qint32(QCoreApplication::applicationPid());
+    EXPECT_FALSE(workspace.activateProcess(pid));
+    EXPECT_FALSE(workspace.hideProcess(pid));
+    EXPECT_FALSE(workspace.quitProcess(pid));
+    EXPECT_FALSE(workspace.iconForProcess(pid));
+}
+
+TEST_F(SystemWorkspaceTest, EveryFileGetsAnIconFromItsEntryTypeOrTheTheme)
+{
+    SystemWorkspace workspace;
+    QImage picture(40, 20, QImage::Format_RGBA8888);
+    picture.fill(QColor(200, 10, 10));
+    const QString pngPath = m_home.home() + QStringLiteral("/red.png");
+    ASSERT_TRUE(picture.save(pngPath));
+    const QString pictureEntry = entryFile(QStringLiteral("Picture.desktop"),
+                                           "[Desktop Entry]\nType=Application\nName=Picture\nExec=true\nIcon="
+                                               + pngPath.toUtf8() + "\n");
+    const QString themedEntry = entryFile(QStringLiteral("Themed.desktop"),
+                                          "[Desktop Entry]\nType=Application\nName=Themed\nExec=true\nIcon=folder\n");
+    const QString unknownIconEntry = entryFile(QStringLiteral("Unknown.desktop"),
+                                               "[Desktop Entry]\nType=Application\nName=Unknown\nExec=true\n"
+                                               "Icon=brivel-no-such-icon\n");
+    const QString text = entryFile(QStringLiteral("notes.txt"), "hello\n");
+    const QString folder = m_home.home() + QStringLiteral("/Folder");
+    QDir().mkpath(folder);
+
+    for (const QString &path : {pictureEntry, themedEntry, unknownIconEntry, text, folder,
+                                m_home.home() + QStringLiteral("/nothing-here"), QString()}) {
+        const PaintedImage icon = workspace.iconForFile(path);
+        ASSERT_FALSE(icon.isNull()) << path.toStdString();
+        EXPECT_EQ(icon.pixelSize(), QSize(Workspace::iconPixels, Workspace::iconPixels));
+        EXPECT_EQ(icon.image().format(), QImage::Format_RGBA8888_Premultiplied);
+    }
+    for (const QString &type : {QStringLiteral("inode/directory"), QStringLiteral("text/plain"),
+                                QStringLiteral("application/x-brivel-unknown"), QStringLiteral("nonsense")})
+        EXPECT_FALSE(workspace.iconForContentType(type).isNull()) << type.toStdString();
+
+    // The absolute picture is scaled to fit, centred: red in the middle, clear above and below.
+    const QImage fromPng = workspace.iconForFile(pictureEntry).image();
+    EXPECT_EQ(fromPng.pixelColor(128, 128), QColor(200, 10, 10));
+    EXPECT_EQ(fromPng.pixelColor(128, 10).alpha(), 0);
+
+    if (!hasAdwaita())
+        GTEST_SKIP() << "the Adwaita icon theme is not installed";
+    const std::optional<PaintedImage> folderIcon = workspace.namedIcon(QStringLiteral("folder"));
+    const std::optional<PaintedImage> textIcon = workspace.namedIcon(QStringLiteral("text-x-generic"));
+    const std::optional<PaintedImage> appIcon = workspace.namedIcon(QStringLiteral("application-x-executable"));
+    ASSERT_TRUE(folderIcon && textIcon && appIcon);
+    EXPECT_FALSE(workspace.namedIcon(QStringLiteral("brivel-no-such-icon")));
+    EXPECT_EQ(workspace.iconForFile(themedEntry).image(), folderIcon->image());
+    EXPECT_EQ(workspace.iconForFile(folder).image(), folderIcon->image());
+    EXPECT_EQ(workspace.iconForContentType(QStringLiteral("inode/directory")).image(), folderIcon->image());
+    EXPECT_EQ(workspace.iconForFile(text).image(), textIcon->image()); // text/plain's generic icon
+    EXPECT_EQ(workspace.iconForFile(unknownIconEntry).image(), appIcon->image());
+}
+
+} // namespace
+} // namespace brivel
