@@ -21,6 +21,13 @@ namespace {
 // Far more than any folder should ever collect; it only keeps a broken rename from looping forever.
 constexpr int MaxSetAsideAttempts = 10000;
 
+bool storeFailure(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
 template<typename F>
 decltype(auto) underLock(SerialWrites *writes, F &&work)
 {
@@ -142,25 +149,25 @@ JsonFileStore::LoadOutcome JsonFileStore::loadLocked(
     return LoadOutcome::Loaded;
 }
 
-bool JsonFileStore::save(const QJsonObject &object)
+bool JsonFileStore::save(const QJsonObject &object, QString *error)
 {
     QJsonObject out = object;
     if (m_options.currentVersion && !out.contains(QLatin1String("version")))
         out.insert(QLatin1String("version"), *m_options.currentVersion);
-    return saveDocument(out);
+    return saveDocument(out, error);
 }
 
-bool JsonFileStore::save(const QJsonArray &array)
+bool JsonFileStore::save(const QJsonArray &array, QString *error)
 {
     if (m_options.currentVersion) {
         qCWarning(m_options.category, "not saving %s: a versioned store file must be an object",
                   qUtf8Printable(privateValue(m_path)));
-        return false;
+        return storeFailure(error, QStringLiteral("a versioned store file must be an object"));
     }
-    return saveDocument(array);
+    return saveDocument(array, error);
 }
 
-bool JsonFileStore::saveDocument(const QJsonValue &top)
+bool JsonFileStore::saveDocument(const QJsonValue &top, QString *error)
 {
     // QJsonDocument would write the number as null: the file would then no longer decode, and the
     // feature would silently start from its default at the next launch.
@@ -168,21 +175,22 @@ bool JsonFileStore::saveDocument(const QJsonValue &top)
         qCWarning(m_options.category,
                   "not saving %s: the number at \"%s\" is NaN or infinite, which JSON cannot hold",
                   qUtf8Printable(privateValue(m_path)), qUtf8Printable(*where));
-        return false;
+        return storeFailure(error,
+                        QStringLiteral("the number at \"%1\" is NaN or infinite").arg(*where));
     }
     const QJsonDocument document =
         top.isObject() ? QJsonDocument(top.toObject()) : QJsonDocument(top.toArray());
-    return writeBytes(document.toJson(QJsonDocument::Indented));
+    return writeBytes(document.toJson(QJsonDocument::Indented), error);
 }
 
-bool JsonFileStore::writeBytes(const QByteArray &bytes)
+bool JsonFileStore::writeBytes(const QByteArray &bytes, QString *error)
 {
     return underLock(m_options.writes, [&] {
         const QString folder = QFileInfo(m_path).absolutePath();
         if (!QDir().mkpath(folder)) {
             qCWarning(m_options.category, "cannot create the folder of %s",
                       qUtf8Printable(privateValue(m_path)));
-            return false;
+            return storeFailure(error, QStringLiteral("cannot create the folder"));
         }
         // QSaveFile writes a temporary file beside the target, syncs it and renames it over the
         // target on commit, so a crash leaves either the old file or the new one, never half.
@@ -191,6 +199,7 @@ bool JsonFileStore::writeBytes(const QByteArray &bytes)
             || !file.commit()) {
             qCWarning(m_options.category, "cannot write store file %s: %s",
                       qUtf8Printable(privateValue(m_path)), qUtf8Printable(file.errorString()));
+            storeFailure(error, file.errorString());
             file.cancelWriting();
             return false;
         }
@@ -211,13 +220,14 @@ bool JsonFileStore::remove()
 }
 
 std::optional<QString> JsonFileStore::setAsideCorruptFile(
-    const QString &path, QMessageLogger::CategoryFunction category)
+    const QString &path, QMessageLogger::CategoryFunction category, QString *error)
 {
-    return setAsideFile(path, QStringLiteral("corrupt"), category);
+    return setAsideFile(path, QStringLiteral("corrupt"), category, error);
 }
 
 std::optional<QString> JsonFileStore::setAsideFile(const QString &path, const QString &label,
-                                                   QMessageLogger::CategoryFunction category)
+                                                   QMessageLogger::CategoryFunction category,
+                                                   QString *error)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
@@ -246,6 +256,7 @@ std::optional<QString> JsonFileStore::setAsideFile(const QString &path, const QS
     }
     qCWarning(category, "cannot move %s aside: %s", qUtf8Printable(privateValue(path)),
               qUtf8Printable(lastError));
+    storeFailure(error, lastError);
     return std::nullopt;
 }
 

@@ -105,29 +105,33 @@ public:
     }
 
     /// Writes atomically (a temporary file beside it, renamed over it on commit), creating the
-    /// parent folder. Returns false after logging on failure; never throws. Refused (false, logged
-    /// with the place of the number, file untouched): a value holding NaN or infinity, and an
-    /// array when a current version is set, since it cannot carry one.
-    bool save(const QJsonObject &object);
-    bool save(const QJsonArray &array);
+    /// parent folder. Returns false after logging on failure, with the reason in `error` when
+    /// given; never throws. Refused (false, logged with the place of the number, file untouched):
+    /// a value holding NaN or infinity, and an array when a current version is set, since it
+    /// cannot carry one.
+    bool save(const QJsonObject &object, QString *error = nullptr);
+    bool save(const QJsonArray &array, QString *error = nullptr);
     /// Deletes the file. True when it is gone afterwards (also when there was none).
     bool remove();
 
     /// Moves a file aside as `<stem>.corrupt.json` in its folder, or `<stem>.corrupt-2.json`,
     /// `-3`, … when that name is taken: never overwrites and never changes the file's bytes.
-    /// Returns the new path, or std::nullopt after logging when the file could not be moved.
+    /// Returns the new path, or std::nullopt after logging when the file could not be moved (the
+    /// reason in `error` when given).
     static std::optional<QString> setAsideCorruptFile(
-        const QString &path, QMessageLogger::CategoryFunction category = &lcStore);
+        const QString &path, QMessageLogger::CategoryFunction category = &lcStore,
+        QString *error = nullptr);
 
 private:
     static std::optional<QString> setAsideFile(const QString &path, const QString &label,
-                                               QMessageLogger::CategoryFunction category);
-    bool saveDocument(const QJsonValue &top);
+                                               QMessageLogger::CategoryFunction category,
+                                               QString *error = nullptr);
+    bool saveDocument(const QJsonValue &top, QString *error);
     LoadOutcome loadWith(const std::function<bool(const QJsonValue &)> &tryDecode,
                          std::optional<QString> *setAsidePath, QString *problem) const;
     LoadOutcome loadLocked(const std::function<bool(const QJsonValue &)> &tryDecode,
                            std::optional<QString> *setAsidePath, QString *problem) const;
-    bool writeBytes(const QByteArray &bytes);
+    bool writeBytes(const QByteArray &bytes, QString *error);
 
     QString m_path;
     Options m_options;

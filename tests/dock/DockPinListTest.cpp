@@ -66,47 +66,51 @@ TEST_P(DockPinListInserting, PlacesThePinOnceAtTheClampedIndex)
     EXPECT_EQ(after.pinWithPath(c.pin.path), c.pin);
 }
 
-const QString kPinListA = QStringLiteral("/apps/a"), kPinListB = QStringLiteral("/apps/b"),
-              kPinListC = QStringLiteral("/apps/c"), kPinListD = QStringLiteral("/apps/d"),
-              kPinListNew = QStringLiteral("/apps/new"), kPinListDocs = QStringLiteral("/home/u/Docs"),
-              kPinListMusic = QStringLiteral("/home/u/Music"), kPinListPhotos = QStringLiteral("/home/u/Photos");
+// The paths of listTestPins() and of the pins the cases add.
+namespace pinListPaths {
+const QString a = QStringLiteral("/apps/a"), b = QStringLiteral("/apps/b"),
+              c = QStringLiteral("/apps/c"), d = QStringLiteral("/apps/d"),
+              added = QStringLiteral("/apps/new"), docs = QStringLiteral("/home/u/Docs"),
+              music = QStringLiteral("/home/u/Music"), photos = QStringLiteral("/home/u/Photos");
+} // namespace pinListPaths
+namespace LP = pinListPaths;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DockPinListInserting,
     ::testing::Values(
         InsertCase{"negative_index_inserts_first", listTestApp(QStringLiteral("new")), -3,
-                   {kPinListNew, kPinListA, kPinListB, kPinListC, kPinListD}, {kPinListDocs, kPinListMusic}},
+                   {LP::added, LP::a, LP::b, LP::c, LP::d}, {LP::docs, LP::music}},
         InsertCase{"index_past_the_end_appends", listTestApp(QStringLiteral("new")), 99,
-                   {kPinListA, kPinListB, kPinListC, kPinListD, kPinListNew}, {kPinListDocs, kPinListMusic}},
+                   {LP::a, LP::b, LP::c, LP::d, LP::added}, {LP::docs, LP::music}},
         InsertCase{"no_index_appends", listTestApp(QStringLiteral("new")), std::nullopt,
-                   {kPinListA, kPinListB, kPinListC, kPinListD, kPinListNew}, {kPinListDocs, kPinListMusic}},
+                   {LP::a, LP::b, LP::c, LP::d, LP::added}, {LP::docs, LP::music}},
         InsertCase{"index_inside", listTestApp(QStringLiteral("new")), 2,
-                   {kPinListA, kPinListB, kPinListNew, kPinListC, kPinListD}, {kPinListDocs, kPinListMusic}},
+                   {LP::a, LP::b, LP::added, LP::c, LP::d}, {LP::docs, LP::music}},
         // The index counts in the list after the pin's old place was removed.
         InsertCase{"pinned_app_moves_forward", listTestApp(QStringLiteral("a")), 2,
-                   {kPinListB, kPinListC, kPinListA, kPinListD}, {kPinListDocs, kPinListMusic}},
+                   {LP::b, LP::c, LP::a, LP::d}, {LP::docs, LP::music}},
         InsertCase{"pinned_app_moves_to_the_end", listTestApp(QStringLiteral("b")), 99,
-                   {kPinListA, kPinListC, kPinListD, kPinListB}, {kPinListDocs, kPinListMusic}},
+                   {LP::a, LP::c, LP::d, LP::b}, {LP::docs, LP::music}},
         InsertCase{"folder_path_pinned_as_app_moves_to_the_apps",
-                   listTestPin(DockPinKind::App, kPinListDocs), 1, {kPinListA, kPinListDocs, kPinListB, kPinListC, kPinListD},
-                   {kPinListMusic}},
+                   listTestPin(DockPinKind::App, LP::docs), 1,
+                   {LP::a, LP::docs, LP::b, LP::c, LP::d}, {LP::music}},
         InsertCase{"app_path_pinned_as_folder_moves_to_the_folders",
-                   listTestPin(DockPinKind::Folder, kPinListC), 0, {kPinListA, kPinListB, kPinListD},
-                   {kPinListC, kPinListDocs, kPinListMusic}},
+                   listTestPin(DockPinKind::Folder, LP::c), 0, {LP::a, LP::b, LP::d},
+                   {LP::c, LP::docs, LP::music}},
         InsertCase{"folder_goes_into_the_folders", listTestFolder(QStringLiteral("Photos")), 1,
-                   {kPinListA, kPinListB, kPinListC, kPinListD}, {kPinListDocs, kPinListPhotos, kPinListMusic}}),
+                   {LP::a, LP::b, LP::c, LP::d}, {LP::docs, LP::photos, LP::music}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DockPinList, RemovingDropsEveryPinWithThePathFromBothArrays)
 {
     // A hand-edited file may hold one path twice; removing must not leave a copy behind.
     DockPinList pins = listTestPins();
-    pins.apps.append(listTestPin(DockPinKind::App, kPinListDocs));
+    pins.apps.append(listTestPin(DockPinKind::App, LP::docs));
     pins.apps.append(listTestApp(QStringLiteral("a")));
 
-    const DockPinList without = pins.removing(kPinListDocs).removing(kPinListA);
-    EXPECT_EQ(pathsOf(without.apps), (QStringList{kPinListB, kPinListC, kPinListD}));
-    EXPECT_EQ(pathsOf(without.folders), QStringList{kPinListMusic});
+    const DockPinList without = pins.removing(LP::docs).removing(LP::a);
+    EXPECT_EQ(pathsOf(without.apps), (QStringList{LP::b, LP::c, LP::d}));
+    EXPECT_EQ(pathsOf(without.folders), QStringList{LP::music});
     EXPECT_EQ(pins.removing(QStringLiteral("/nowhere")), pins);
     // Paths compare exactly: no standardising, no case folding.
     EXPECT_EQ(pins.removing(QStringLiteral("/apps/a/")), pins);
@@ -118,7 +122,7 @@ TEST(DockPinList, SettingFolderDisplayChangesOnlyTheFirstFolderWithThePath)
     DockPinList pins = listTestPins();
     pins.folders.append(listTestFolder(QStringLiteral("Docs")));
 
-    const DockPinList changed = pins.settingFolderDisplay(kPinListDocs, DockFolderDisplay::Finder);
+    const DockPinList changed = pins.settingFolderDisplay(LP::docs, DockFolderDisplay::Finder);
     EXPECT_EQ(changed.apps, pins.apps);
     ASSERT_EQ(changed.folders.size(), 3);
     EXPECT_EQ(changed.folders[0].folderDisplay, DockFolderDisplay::Finder);
@@ -126,7 +130,7 @@ TEST(DockPinList, SettingFolderDisplayChangesOnlyTheFirstFolderWithThePath)
     EXPECT_EQ(changed.folders[2].folderDisplay, DockFolderDisplay::Stack);
 
     // An app is never shown as a stack or in the file manager, so its pin is not touched.
-    EXPECT_EQ(pins.settingFolderDisplay(kPinListB, DockFolderDisplay::Finder), pins);
+    EXPECT_EQ(pins.settingFolderDisplay(LP::b, DockFolderDisplay::Finder), pins);
     EXPECT_EQ(pins.settingFolderDisplay(QStringLiteral("/nowhere"), DockFolderDisplay::Finder),
               pins);
 }
@@ -134,14 +138,14 @@ TEST(DockPinList, SettingFolderDisplayChangesOnlyTheFirstFolderWithThePath)
 TEST(DockPinList, FindsAPinByPathAppsFirst)
 {
     DockPinList pins = listTestPins();
-    DockPin shared = listTestPin(DockPinKind::Folder, kPinListB);
+    DockPin shared = listTestPin(DockPinKind::Folder, LP::b);
     pins.folders.append(shared);
 
-    EXPECT_EQ(pins.pinWithPath(kPinListB), pins.apps[1]);
-    EXPECT_EQ(pins.pinWithPath(kPinListMusic), pins.folders[1]);
+    EXPECT_EQ(pins.pinWithPath(LP::b), pins.apps[1]);
+    EXPECT_EQ(pins.pinWithPath(LP::music), pins.folders[1]);
     EXPECT_EQ(pins.pinWithPath(QStringLiteral("/nowhere")), std::nullopt);
-    EXPECT_TRUE(pins.containsPath(kPinListD));
-    EXPECT_TRUE(pins.containsPath(kPinListMusic));
+    EXPECT_TRUE(pins.containsPath(LP::d));
+    EXPECT_TRUE(pins.containsPath(LP::music));
     EXPECT_FALSE(pins.containsPath(QStringLiteral("/apps")));
     EXPECT_FALSE(DockPinList{}.containsPath(QStringLiteral("/")));
 }

@@ -20,8 +20,9 @@ namespace brivel {
 class DockPinStore
 {
 public:
-    /// Moves the file at the given path aside and answers the new path; none when it failed.
-    using SetAside = std::function<std::optional<QString>(const QString &path)>;
+    /// Moves the file at the given path aside and answers the new path; none when it failed, with
+    /// the reason in `error` (never null).
+    using SetAside = std::function<std::optional<QString>(const QString &path, QString *error)>;
 
     enum class LoadOutcome {
         Loaded,        // `pins` holds the file's pins
@@ -50,6 +51,7 @@ public:
 
 private:
     bool setAsideFile(); // logs either way
+    Load setAsideUnusableFile();
 
     QString m_filePath;
     SetAside m_setAside;
