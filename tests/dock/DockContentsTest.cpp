@@ -58,30 +58,30 @@ std::vector<std::string> dockTileIds(const QList<DockTile> &tiles)
     return ids;
 }
 
-DockPin pinnedApp(const QString &path, std::optional<QString> identifier = std::nullopt)
+DockPin contentsPinnedApp(const QString &path, std::optional<QString> identifier = std::nullopt)
 {
     return {DockPinKind::App, path, std::move(identifier), QStringLiteral("Pinned"),
             DockFolderDisplay::Stack};
 }
 
-DockPin pinnedFolder(const QString &path, DockFolderDisplay display = DockFolderDisplay::Stack)
+DockPin contentsPinnedFolder(const QString &path, DockFolderDisplay display = DockFolderDisplay::Stack)
 {
     return {DockPinKind::Folder, path, std::nullopt, QStringLiteral("Folder"), display};
 }
 
-RunningApp runningApp(qint32 pid, std::optional<QString> path,
+RunningApp contentsRunningApp(qint32 pid, std::optional<QString> path,
                       std::optional<QString> identifier = std::nullopt, qint64 launchOrder = 0)
 {
     return {pid, std::move(identifier), std::move(path), QStringLiteral("Running %1").arg(pid),
             launchOrder, true};
 }
 
-MinimizedWindow minimizedWindow(const QString &id, std::optional<QString> appPath)
+MinimizedWindow contentsMinimizedWindow(const QString &id, std::optional<QString> appPath)
 {
     return {id, 7, std::move(appPath), QStringLiteral("Window %1").arg(id)};
 }
 
-DockTile expectedAppTile(const QString &id, std::optional<QString> path, const QString &label,
+DockTile contentsAppTile(const QString &id, std::optional<QString> path, const QString &label,
                          bool pinned, std::optional<qint32> pid, bool launching = false)
 {
     DockTile tile;
@@ -95,10 +95,10 @@ DockTile expectedAppTile(const QString &id, std::optional<QString> path, const Q
     return tile;
 }
 
-const QString kBrivelEntry = QStringLiteral("/usr/share/applications/com.quillforge.brivel.desktop");
-const DockContents::HiddenApp kHiddenBrivel{QStringLiteral("com.quillforge.brivel"), kBrivelEntry};
+const QString kContentsBrivelEntry = QStringLiteral("/usr/share/applications/com.quillforge.brivel.desktop");
+const DockContents::HiddenApp kContentsHiddenBrivel{QStringLiteral("com.quillforge.brivel"), kContentsBrivelEntry};
 
-DockContents::Input contentsInput()
+DockContents::Input contentsTestInput()
 {
     DockContents::Input input;
     input.downloadsPath = QStringLiteral("/home/u/Downloads/");
@@ -108,7 +108,7 @@ DockContents::Input contentsInput()
 
 TEST(DockContents, NothingGivesTheDownloadsStackAndTheTrash)
 {
-    DockContents::Input input = contentsInput();
+    DockContents::Input input = contentsTestInput();
     input.trash = TrashState::Full;
     DockTile downloads;
     downloads.id = QStringLiteral("brivel.dock.downloads");
@@ -128,31 +128,31 @@ TEST(DockContents, NothingGivesTheDownloadsStackAndTheTrash)
 
 TEST(DockContents, PinsClaimRunningAppsInLaunchOrder)
 {
-    DockContents::Input input = contentsInput();
+    DockContents::Input input = contentsTestInput();
     const QString mail = QStringLiteral("/usr/share/applications/mail.desktop");
-    input.pins.apps = {pinnedApp(mail, QStringLiteral("mail.desktop")),
-                       pinnedApp(QStringLiteral("/opt/editor.desktop"),
+    input.pins.apps = {contentsPinnedApp(mail, QStringLiteral("mail.desktop")),
+                       contentsPinnedApp(QStringLiteral("/opt/editor.desktop"),
                                  QStringLiteral("editor.desktop")),
-                       pinnedApp(QStringLiteral("/opt/stopped.desktop"))};
+                       contentsPinnedApp(QStringLiteral("/opt/stopped.desktop"))};
     input.running = {
         // A later copy of Mail listed first: the pin takes the earlier launch.
-        runningApp(20, mail + QStringLiteral("/"), QStringLiteral("mail.desktop"), 5),
-        runningApp(4242, std::nullopt, std::nullopt, 3),
-        runningApp(10, QStringLiteral("/usr/share/applications//mail.desktop"),
+        contentsRunningApp(20, mail + QStringLiteral("/"), QStringLiteral("mail.desktop"), 5),
+        contentsRunningApp(4242, std::nullopt, std::nullopt, 3),
+        contentsRunningApp(10, QStringLiteral("/usr/share/applications//mail.desktop"),
                    QStringLiteral("mail.desktop"), 1),
         // Another id, but the pin's path: it is still the pinned editor.
-        runningApp(30, QStringLiteral("/opt/./editor.desktop"), QStringLiteral("other.desktop"), 2),
-        runningApp(40, QStringLiteral("/opt/viewer.desktop"), std::nullopt, 4),
+        contentsRunningApp(30, QStringLiteral("/opt/./editor.desktop"), QStringLiteral("other.desktop"), 2),
+        contentsRunningApp(40, QStringLiteral("/opt/viewer.desktop"), std::nullopt, 4),
     };
 
     const QList<DockTile> expected{
-        expectedAppTile(mail, mail, QStringLiteral("Pinned"), true, 10),
-        expectedAppTile("/opt/editor.desktop", QStringLiteral("/opt/editor.desktop"), "Pinned",
+        contentsAppTile(mail, mail, QStringLiteral("Pinned"), true, 10),
+        contentsAppTile("/opt/editor.desktop", QStringLiteral("/opt/editor.desktop"), "Pinned",
                         true, 30),
-        expectedAppTile("/opt/stopped.desktop", QStringLiteral("/opt/stopped.desktop"), "Pinned",
+        contentsAppTile("/opt/stopped.desktop", QStringLiteral("/opt/stopped.desktop"), "Pinned",
                         true, std::nullopt),
-        expectedAppTile("pid-4242", std::nullopt, "Running 4242", false, 4242),
-        expectedAppTile("/opt/viewer.desktop", QStringLiteral("/opt/viewer.desktop"),
+        contentsAppTile("pid-4242", std::nullopt, "Running 4242", false, 4242),
+        contentsAppTile("/opt/viewer.desktop", QStringLiteral("/opt/viewer.desktop"),
                         "Running 40", false, 40),
         // The second Mail (pid 20) would have the pin's id and is dropped as a duplicate.
     };
@@ -161,10 +161,10 @@ TEST(DockContents, PinsClaimRunningAppsInLaunchOrder)
 
 TEST(DockContents, ASecondCopyAtAnotherPathKeepsItsOwnTile)
 {
-    DockContents::Input input = contentsInput();
-    input.pins.apps = {pinnedApp(QStringLiteral("/a/mail.desktop"), QStringLiteral("mail"))};
-    input.running = {runningApp(1, QStringLiteral("/a/mail.desktop"), QStringLiteral("mail"), 1),
-                     runningApp(2, QStringLiteral("/b/mail.desktop"), QStringLiteral("mail"), 2)};
+    DockContents::Input input = contentsTestInput();
+    input.pins.apps = {contentsPinnedApp(QStringLiteral("/a/mail.desktop"), QStringLiteral("mail"))};
+    input.running = {contentsRunningApp(1, QStringLiteral("/a/mail.desktop"), QStringLiteral("mail"), 1),
+                     contentsRunningApp(2, QStringLiteral("/b/mail.desktop"), QStringLiteral("mail"), 2)};
 
     EXPECT_EQ(dockTileIds(DockContents::build(input)),
               (std::vector<std::string>{"/a/mail.desktop", "/b/mail.desktop"}));
@@ -191,11 +191,11 @@ TEST(DockContents, LaunchingEndsWhenTheAppHasFinishedLaunching)
     const QString path = QStringLiteral("/opt/app.desktop");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        DockContents::Input input = contentsInput();
+        DockContents::Input input = contentsTestInput();
         if (c.pinned)
-            input.pins.apps = {pinnedApp(path)};
+            input.pins.apps = {contentsPinnedApp(path)};
         if (c.runningFinished) {
-            RunningApp app = runningApp(5, path);
+            RunningApp app = contentsRunningApp(5, path);
             app.isFinishedLaunching = *c.runningFinished;
             input.running = {app};
         }
@@ -217,11 +217,11 @@ TEST(DockContents, TheHiddenAppIsLeftOutEverywhere)
         std::vector<std::string> wantApps;
         std::vector<std::string> wantOthers;
     };
-    const std::string entry = kBrivelEntry.toStdString();
+    const std::string entry = kContentsBrivelEntry.toStdString();
     const Case cases[] = {
-        {"hidden", kHiddenBrivel, {"/opt/mail.desktop"}, {"window-2", "brivel.dock.trash"}},
+        {"hidden", kContentsHiddenBrivel, {"/opt/mail.desktop"}, {"window-2", "brivel.dock.trash"}},
         {"hidden_by_path_alone",
-         DockContents::HiddenApp{QStringLiteral("not.ours"), kBrivelEntry + QStringLiteral("/")},
+         DockContents::HiddenApp{QStringLiteral("not.ours"), kContentsBrivelEntry + QStringLiteral("/")},
          {"pid-2", "/opt/mail.desktop"},
          {"window-2", "brivel.dock.trash"}},
         {"shown", std::nullopt, {entry, "pid-2", "/opt/mail.desktop"},
@@ -229,19 +229,19 @@ TEST(DockContents, TheHiddenAppIsLeftOutEverywhere)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        DockContents::Input input = contentsInput();
+        DockContents::Input input = contentsTestInput();
         input.hidesSystemStacks = true;
         input.collectsMinimized = false;
         input.hiddenApp = c.hidden;
-        input.pins.apps = {pinnedApp(kBrivelEntry, QStringLiteral("com.quillforge.brivel"))};
+        input.pins.apps = {contentsPinnedApp(kContentsBrivelEntry, QStringLiteral("com.quillforge.brivel"))};
         input.running = {
-            runningApp(1, QStringLiteral("/usr/share/applications/./com.quillforge.brivel.desktop"),
+            contentsRunningApp(1, QStringLiteral("/usr/share/applications/./com.quillforge.brivel.desktop"),
                        QStringLiteral("com.quillforge.brivel"), 1),
             // Our own app under the identifier alone.
-            runningApp(2, std::nullopt, QStringLiteral("com.quillforge.brivel"), 2),
-            runningApp(3, QStringLiteral("/opt/mail.desktop"), std::nullopt, 3)};
-        input.minimized = {minimizedWindow(QStringLiteral("1"), kBrivelEntry),
-                           minimizedWindow(QStringLiteral("2"), QStringLiteral("/opt/mail.desktop"))};
+            contentsRunningApp(2, std::nullopt, QStringLiteral("com.quillforge.brivel"), 2),
+            contentsRunningApp(3, QStringLiteral("/opt/mail.desktop"), std::nullopt, 3)};
+        input.minimized = {contentsMinimizedWindow(QStringLiteral("1"), kContentsBrivelEntry),
+                           contentsMinimizedWindow(QStringLiteral("2"), QStringLiteral("/opt/mail.desktop"))};
 
         const DockSections sections = DockContents::sections(input);
         EXPECT_EQ(dockTileIds(sections.apps), c.wantApps);
@@ -254,9 +254,9 @@ TEST(DockContents, FoldersTakeTheirRolesAndTheCleanShelfDropsTheSystemOnes)
     const QString downloads = QStringLiteral("/home/u/Downloads");
     const QString applications = QStringLiteral("/home/u/.local/share/applications");
     const QString plain = QStringLiteral("/home/u/Projects");
-    DockContents::Input input = contentsInput();
-    input.pins.folders = {pinnedFolder(plain), pinnedFolder(downloads, DockFolderDisplay::Finder),
-                          pinnedFolder(applications)};
+    DockContents::Input input = contentsTestInput();
+    input.pins.folders = {contentsPinnedFolder(plain), contentsPinnedFolder(downloads, DockFolderDisplay::Finder),
+                          contentsPinnedFolder(applications)};
 
     {
         SCOPED_TRACE("a pinned Downloads folder replaces the stack and keeps its display");
@@ -287,10 +287,10 @@ TEST(DockContents, FoldersTakeTheirRolesAndTheCleanShelfDropsTheSystemOnes)
 
 TEST(DockContents, MinimizedWindowsShowSeparatelyOrCollected)
 {
-    DockContents::Input input = contentsInput();
-    input.pins.folders = {pinnedFolder(QStringLiteral("/home/u/Projects"))};
-    input.minimized = {minimizedWindow(QStringLiteral("b"), QStringLiteral("/opt/b.desktop")),
-                       minimizedWindow(QStringLiteral("a"), std::nullopt)};
+    DockContents::Input input = contentsTestInput();
+    input.pins.folders = {contentsPinnedFolder(QStringLiteral("/home/u/Projects"))};
+    input.minimized = {contentsMinimizedWindow(QStringLiteral("b"), QStringLiteral("/opt/b.desktop")),
+                       contentsMinimizedWindow(QStringLiteral("a"), std::nullopt)};
 
     input.collectsMinimized = false;
     const QList<DockTile> separate = DockContents::stackSection(input);

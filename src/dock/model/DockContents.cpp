@@ -49,14 +49,14 @@ struct ContentsRunningApp
     std::optional<QString> standardizedPath;
 };
 
-std::optional<QString> standardizedOptionalPath(const std::optional<QString> &path)
+std::optional<QString> contentsStandardizedPath(const std::optional<QString> &path)
 {
     if (!path)
         return std::nullopt;
     return DockPin::standardizedPath(*path);
 }
 
-bool pinClaims(const DockPin &pin, const ContentsRunningApp &running)
+bool contentsPinClaims(const DockPin &pin, const ContentsRunningApp &running)
 {
     if (pin.bundleIdentifier && running.app->bundleIdentifier
         && *pin.bundleIdentifier == *running.app->bundleIdentifier)
@@ -64,7 +64,7 @@ bool pinClaims(const DockPin &pin, const ContentsRunningApp &running)
     return running.standardizedPath && *running.standardizedPath == pin.path;
 }
 
-DockTile appTile(QString id, std::optional<QString> path, QString label)
+DockTile contentsAppTile(QString id, std::optional<QString> path, QString label)
 {
     DockTile tile;
     tile.id = std::move(id);
@@ -74,7 +74,7 @@ DockTile appTile(QString id, std::optional<QString> path, QString label)
     return tile;
 }
 
-DockTile folderTile(QString id, DockFolderRole role, DockFolderDisplay display, QString label,
+DockTile contentsFolderTile(QString id, DockFolderRole role, DockFolderDisplay display, QString label,
                     QString path, bool isPinned)
 {
     DockTile tile;
@@ -123,7 +123,7 @@ QList<DockTile> DockContents::build(const Input &input)
     QList<ContentsRunningApp> running;
     running.reserve(input.running.size());
     for (const RunningApp &app : input.running) {
-        ContentsRunningApp entry{&app, standardizedOptionalPath(app.bundlePath)};
+        ContentsRunningApp entry{&app, contentsStandardizedPath(app.bundlePath)};
         if (!hidden.hides(app.bundleIdentifier, entry.standardizedPath))
             running.append(std::move(entry));
     }
@@ -138,13 +138,13 @@ QList<DockTile> DockContents::build(const Input &input)
             continue;
         const RunningApp *match = nullptr;
         for (const ContentsRunningApp &candidate : running) {
-            if (!claimed.contains(candidate.app->processIdentifier) && pinClaims(pin, candidate)) {
+            if (!claimed.contains(candidate.app->processIdentifier) && contentsPinClaims(pin, candidate)) {
                 match = candidate.app;
                 claimed.insert(match->processIdentifier);
                 break;
             }
         }
-        DockTile tile = appTile(pin.path, pin.path, pin.label);
+        DockTile tile = contentsAppTile(pin.path, pin.path, pin.label);
         tile.isPinned = true;
         tile.isRunning = match != nullptr;
         if (match)
@@ -162,7 +162,7 @@ QList<DockTile> DockContents::build(const Input &input)
         const QString id = entry.standardizedPath
                                ? *entry.standardizedPath
                                : QStringLiteral("pid-%1").arg(app.processIdentifier);
-        DockTile tile = appTile(id, entry.standardizedPath, app.name);
+        DockTile tile = contentsAppTile(id, entry.standardizedPath, app.name);
         tile.isRunning = true;
         tile.isLaunching = !app.isFinishedLaunching;
         tile.processIdentifier = app.processIdentifier;
@@ -186,7 +186,7 @@ QList<DockTile> DockContents::stackSection(const Input &input)
 
     QList<MinimizedWindow> windows;
     for (const MinimizedWindow &window : input.minimized) {
-        if (!hidden.matchesPath(standardizedOptionalPath(window.appBundlePath)))
+        if (!hidden.matchesPath(contentsStandardizedPath(window.appBundlePath)))
             windows.append(window);
     }
 
@@ -215,11 +215,11 @@ QList<DockTile> DockContents::stackSection(const Input &input)
             role = DockFolderRole::Applications;
         downloadsPinned = downloadsPinned || role == DockFolderRole::Downloads;
         if (role == DockFolderRole::Plain || !input.hidesSystemStacks)
-            tiles.append(folderTile(pin.path, role, pin.folderDisplay, pin.label, pin.path, true));
+            tiles.append(contentsFolderTile(pin.path, role, pin.folderDisplay, pin.label, pin.path, true));
     }
 
     if (!input.hidesSystemStacks && !downloadsPinned) {
-        tiles.append(folderTile(DockTile::downloadsID(), DockFolderRole::Downloads,
+        tiles.append(contentsFolderTile(DockTile::downloadsID(), DockFolderRole::Downloads,
                                 DockFolderDisplay::Stack, QStringLiteral("Downloads"), downloads,
                                 false));
     }
