@@ -64,7 +64,8 @@ DockPin contentsPinnedApp(const QString &path, std::optional<QString> identifier
             DockFolderDisplay::Stack};
 }
 
-DockPin contentsPinnedFolder(const QString &path, DockFolderDisplay display = DockFolderDisplay::Stack)
+DockPin contentsPinnedFolder(const QString &path,
+                             DockFolderDisplay display = DockFolderDisplay::Stack)
 {
     return {DockPinKind::Folder, path, std::nullopt, QStringLiteral("Folder"), display};
 }
@@ -95,8 +96,10 @@ DockTile contentsAppTile(const QString &id, std::optional<QString> path, const Q
     return tile;
 }
 
-const QString kContentsBrivelEntry = QStringLiteral("/usr/share/applications/com.quillforge.brivel.desktop");
-const DockContents::HiddenApp kContentsHiddenBrivel{QStringLiteral("com.quillforge.brivel"), kContentsBrivelEntry};
+const QString kContentsBrivelEntry =
+    QStringLiteral("/usr/share/applications/com.quillforge.brivel.desktop");
+const DockContents::HiddenApp kContentsHiddenBrivel{QStringLiteral("com.quillforge.brivel"),
+                                                    kContentsBrivelEntry};
 
 DockContents::Input contentsTestInput()
 {
@@ -141,7 +144,8 @@ TEST(DockContents, PinsClaimRunningAppsInLaunchOrder)
         contentsRunningApp(10, QStringLiteral("/usr/share/applications//mail.desktop"),
                    QStringLiteral("mail.desktop"), 1),
         // Another id, but the pin's path: it is still the pinned editor.
-        contentsRunningApp(30, QStringLiteral("/opt/./editor.desktop"), QStringLiteral("other.desktop"), 2),
+        contentsRunningApp(30, QStringLiteral("/opt/./editor.desktop"),
+                           QStringLiteral("other.desktop"), 2),
         contentsRunningApp(40, QStringLiteral("/opt/viewer.desktop"), std::nullopt, 4),
     };
 
@@ -162,9 +166,10 @@ TEST(DockContents, PinsClaimRunningAppsInLaunchOrder)
 TEST(DockContents, ASecondCopyAtAnotherPathKeepsItsOwnTile)
 {
     DockContents::Input input = contentsTestInput();
-    input.pins.apps = {contentsPinnedApp(QStringLiteral("/a/mail.desktop"), QStringLiteral("mail"))};
-    input.running = {contentsRunningApp(1, QStringLiteral("/a/mail.desktop"), QStringLiteral("mail"), 1),
-                     contentsRunningApp(2, QStringLiteral("/b/mail.desktop"), QStringLiteral("mail"), 2)};
+    const QString mail = QStringLiteral("mail");
+    input.pins.apps = {contentsPinnedApp(QStringLiteral("/a/mail.desktop"), mail)};
+    input.running = {contentsRunningApp(1, QStringLiteral("/a/mail.desktop"), mail, 1),
+                     contentsRunningApp(2, QStringLiteral("/b/mail.desktop"), mail, 2)};
 
     EXPECT_EQ(dockTileIds(DockContents::build(input)),
               (std::vector<std::string>{"/a/mail.desktop", "/b/mail.desktop"}));
@@ -221,7 +226,8 @@ TEST(DockContents, TheHiddenAppIsLeftOutEverywhere)
     const Case cases[] = {
         {"hidden", kContentsHiddenBrivel, {"/opt/mail.desktop"}, {"window-2", "brivel.dock.trash"}},
         {"hidden_by_path_alone",
-         DockContents::HiddenApp{QStringLiteral("not.ours"), kContentsBrivelEntry + QStringLiteral("/")},
+         DockContents::HiddenApp{QStringLiteral("not.ours"),
+                                 kContentsBrivelEntry + QStringLiteral("/")},
          {"pid-2", "/opt/mail.desktop"},
          {"window-2", "brivel.dock.trash"}},
         {"shown", std::nullopt, {entry, "pid-2", "/opt/mail.desktop"},
@@ -233,15 +239,17 @@ TEST(DockContents, TheHiddenAppIsLeftOutEverywhere)
         input.hidesSystemStacks = true;
         input.collectsMinimized = false;
         input.hiddenApp = c.hidden;
-        input.pins.apps = {contentsPinnedApp(kContentsBrivelEntry, QStringLiteral("com.quillforge.brivel"))};
+        const QString ours = kContentsHiddenBrivel.bundleIdentifier;
+        const QString unclean =
+            QStringLiteral("/usr/share/applications/./com.quillforge.brivel.desktop");
+        input.pins.apps = {contentsPinnedApp(kContentsBrivelEntry, ours)};
         input.running = {
-            contentsRunningApp(1, QStringLiteral("/usr/share/applications/./com.quillforge.brivel.desktop"),
-                       QStringLiteral("com.quillforge.brivel"), 1),
-            // Our own app under the identifier alone.
-            contentsRunningApp(2, std::nullopt, QStringLiteral("com.quillforge.brivel"), 2),
+            contentsRunningApp(1, unclean, ours, 1),
+            contentsRunningApp(2, std::nullopt, ours, 2), // our own app under the identifier alone
             contentsRunningApp(3, QStringLiteral("/opt/mail.desktop"), std::nullopt, 3)};
         input.minimized = {contentsMinimizedWindow(QStringLiteral("1"), kContentsBrivelEntry),
-                           contentsMinimizedWindow(QStringLiteral("2"), QStringLiteral("/opt/mail.desktop"))};
+                           contentsMinimizedWindow(QStringLiteral("2"),
+                                                   QStringLiteral("/opt/mail.desktop"))};
 
         const DockSections sections = DockContents::sections(input);
         EXPECT_EQ(dockTileIds(sections.apps), c.wantApps);
@@ -255,7 +263,8 @@ TEST(DockContents, FoldersTakeTheirRolesAndTheCleanShelfDropsTheSystemOnes)
     const QString applications = QStringLiteral("/home/u/.local/share/applications");
     const QString plain = QStringLiteral("/home/u/Projects");
     DockContents::Input input = contentsTestInput();
-    input.pins.folders = {contentsPinnedFolder(plain), contentsPinnedFolder(downloads, DockFolderDisplay::Finder),
+    input.pins.folders = {contentsPinnedFolder(plain),
+                          contentsPinnedFolder(downloads, DockFolderDisplay::Finder),
                           contentsPinnedFolder(applications)};
 
     {
@@ -289,7 +298,8 @@ TEST(DockContents, MinimizedWindowsShowSeparatelyOrCollected)
 {
     DockContents::Input input = contentsTestInput();
     input.pins.folders = {contentsPinnedFolder(QStringLiteral("/home/u/Projects"))};
-    input.minimized = {contentsMinimizedWindow(QStringLiteral("b"), QStringLiteral("/opt/b.desktop")),
+    input.minimized = {contentsMinimizedWindow(QStringLiteral("b"),
+                                               QStringLiteral("/opt/b.desktop")),
                        contentsMinimizedWindow(QStringLiteral("a"), std::nullopt)};
 
     input.collectsMinimized = false;
@@ -325,7 +335,8 @@ TEST(DockContents, MinimizedWindowsShowSeparatelyOrCollected)
 TEST(DockContents, TheApplicationAndItsFolders)
 {
     TestHome home;
-    EXPECT_EQ(DockContents::applicationsFolder(), home.dataHome() + QStringLiteral("/applications"));
+    EXPECT_EQ(DockContents::applicationsFolder(),
+              home.dataHome() + QStringLiteral("/applications"));
     EXPECT_EQ(DockContents::downloadsFolder(), home.home() + QStringLiteral("/Downloads"));
     EXPECT_EQ(DockContents::application().bundleIdentifier, appBundleIdentifier());
     EXPECT_FALSE(DockContents::application().bundlePath.isEmpty());

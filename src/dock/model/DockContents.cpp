@@ -74,8 +74,8 @@ DockTile contentsAppTile(QString id, std::optional<QString> path, QString label)
     return tile;
 }
 
-DockTile contentsFolderTile(QString id, DockFolderRole role, DockFolderDisplay display, QString label,
-                    QString path, bool isPinned)
+DockTile contentsFolderTile(QString id, DockFolderRole role, DockFolderDisplay display,
+                            QString label, QString path, bool isPinned)
 {
     DockTile tile;
     tile.id = std::move(id);
@@ -138,7 +138,8 @@ QList<DockTile> DockContents::build(const Input &input)
             continue;
         const RunningApp *match = nullptr;
         for (const ContentsRunningApp &candidate : running) {
-            if (!claimed.contains(candidate.app->processIdentifier) && contentsPinClaims(pin, candidate)) {
+            if (!claimed.contains(candidate.app->processIdentifier)
+                && contentsPinClaims(pin, candidate)) {
                 match = candidate.app;
                 claimed.insert(match->processIdentifier);
                 break;
@@ -215,7 +216,8 @@ QList<DockTile> DockContents::stackSection(const Input &input)
             role = DockFolderRole::Applications;
         downloadsPinned = downloadsPinned || role == DockFolderRole::Downloads;
         if (role == DockFolderRole::Plain || !input.hidesSystemStacks)
-            tiles.append(contentsFolderTile(pin.path, role, pin.folderDisplay, pin.label, pin.path, true));
+            tiles.append(contentsFolderTile(pin.path, role, pin.folderDisplay, pin.label, pin.path,
+                                            true));
     }
 
     if (!input.hidesSystemStacks && !downloadsPinned) {

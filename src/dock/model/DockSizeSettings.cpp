@@ -152,7 +152,8 @@ DockSizeSettings::Values DockSizeSettings::loadValues(const UserDefaults &defaul
 {
     Values values;
     values.iconSize = storedDockSize(defaults, DockSizeKey::iconSize).value_or(fallback.iconSize);
-    values.magnifies = storedDockFlag(defaults, DockSizeKey::magnification).value_or(fallback.magnifies);
+    values.magnifies = storedDockFlag(defaults, DockSizeKey::magnification)
+                           .value_or(fallback.magnifies);
     values.magnifiedSize = storedDockSize(defaults, DockSizeKey::magnifiedSize)
                                .value_or(fallback.magnifiedSize);
     return values;
@@ -277,7 +278,8 @@ void DockSizeSettings::reloadValues()
 void DockSizeSettings::resetToSystemDock()
 {
     for (const QString &key :
-         {DockSizeKey::iconSize, DockSizeKey::magnification, DockSizeKey::magnifiedSize, DockSizeKey::freestanding, DockSizeKey::showcase})
+         {DockSizeKey::iconSize, DockSizeKey::magnification, DockSizeKey::magnifiedSize,
+          DockSizeKey::freestanding, DockSizeKey::showcase})
         m_defaults.remove(key);
     if (m_freestanding || m_showcase) {
         assign(m_freestanding, false, &DockSizeSettings::freestandingChanged);
