@@ -14,7 +14,7 @@ namespace brivel::test {
 namespace {
 
 /// Apple's Dock's size settings; none set when empty.
-struct SystemDockSizes
+struct SizeSettingsSystemValues
 {
     std::optional<double> tile;
     std::optional<bool> magnifies;
@@ -22,9 +22,9 @@ struct SystemDockSizes
 };
 
 /// Apple's Dock as the settings read it: only the three size settings matter here.
-struct FakeSystemDockReader final : SystemDockReading
+struct SizeSettingsSystemDock final : SystemDockReading
 {
-    SystemDockSizes sizes;
+    SizeSettingsSystemValues sizes;
 
     std::optional<bool> autohide() const override { return std::nullopt; }
     std::optional<double> autohideDelay() const override { return std::nullopt; }
@@ -84,7 +84,7 @@ protected:
     }
 
     UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
-    FakeSystemDockReader m_system;
+    SizeSettingsSystemDock m_system;
     int m_changes = 0;
     int m_styleChanges = 0;
 };
@@ -93,7 +93,7 @@ struct StoredSettingsCase
 {
     const char *name;
     QVariantMap stored;
-    SystemDockSizes system;
+    SizeSettingsSystemValues system;
     std::function<void(SizeSettingsSnapshot &)> expect; // applied to the all-defaults snapshot
 };
 
@@ -114,31 +114,31 @@ TEST_P(StoredDockSettings, ReadAsStoredOrFallBack)
     EXPECT_EQ(SizeSettingsSnapshot::of(*makeSettings()), want);
 }
 
-const SystemDockSizes kSystemDock64{64.0, true, 100.0};
+const SizeSettingsSystemValues kSizeSettingsSystem64{64.0, true, 100.0};
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, StoredDockSettings,
     ::testing::Values(
         StoredSettingsCase{"nothing_anywhere", {}, {}, {}},
-        StoredSettingsCase{"no_keys_follow_the_system_dock", {}, kSystemDock64,
+        StoredSettingsCase{"no_keys_follow_the_system_dock", {}, kSizeSettingsSystem64,
                            [](SizeSettingsSnapshot &s) { s.values = {64, true, 100}; }},
         StoredSettingsCase{"system_sizes_clamped", {}, {4.0, std::nullopt, 500.0},
                            [](SizeSettingsSnapshot &s) { s.values = {16, false, 128}; }},
         StoredSettingsCase{"sizes_clamped",
                            {{"brivelDock.iconSize", 200}, {"brivelDock.magnifiedSize", 4.5}},
-                           kSystemDock64,
+                           kSizeSettingsSystem64,
                            [](SizeSettingsSnapshot &s) { s.values = {128, true, 16}; }},
         StoredSettingsCase{"stored_values_beat_the_system",
                            {{"brivelDock.iconSize", 36.5},
                             {"brivelDock.magnification", false},
                             {"brivelDock.magnifiedSize", 90}},
-                           kSystemDock64,
+                           kSizeSettingsSystem64,
                            [](SizeSettingsSnapshot &s) { s.values = {36.5, false, 90}; }},
         StoredSettingsCase{"mistyped_sizes_fall_back",
                            {{"brivelDock.iconSize", "abc"},
                             {"brivelDock.magnification", "no"},
                             {"brivelDock.magnifiedSize", true}},
-                           kSystemDock64,
+                           kSizeSettingsSystem64,
                            [](SizeSettingsSnapshot &s) { s.values = {64, true, 100}; }},
         StoredSettingsCase{"true_by_default_flags_ignore_other_types",
                            {{"brivelDock.cleanShelf", "false"},
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DockSizeSettingsTest, MatchesTheSystemDockOnlyWithItsValuesAndNoLayout)
 {
-    m_system.sizes = kSystemDock64;
+    m_system.sizes = kSizeSettingsSystem64;
     auto settings = makeSettings();
     EXPECT_TRUE(settings->matchesSystemDock());
     EXPECT_TRUE(settings->effectiveMagnifies());
@@ -356,7 +356,7 @@ TEST_F(DockSizeSettingsTest, FreestandingDefaultsUseSize80)
 
 TEST_F(DockSizeSettingsTest, ResetToSystemDockRemovesTheKeys)
 {
-    m_system.sizes = kSystemDock64;
+    m_system.sizes = kSizeSettingsSystem64;
     {
         SCOPED_TRACE("already equal: no callback");
         auto settings = makeSettings();
@@ -392,7 +392,7 @@ TEST_F(DockSizeSettingsTest, ReloadFollowsTheSystemDockWhileKeysAreMissing)
     settings->reloadValues();
     EXPECT_EQ(m_changes, 0);
 
-    m_system.sizes = kSystemDock64;
+    m_system.sizes = kSizeSettingsSystem64;
     settings->reloadValues();
     EXPECT_EQ(settings->values(), (DockSizeSettings::Values{64, true, 100}));
     EXPECT_EQ(m_changes, 1);

@@ -12,20 +12,22 @@ namespace brivel {
 
 namespace {
 
-const QString kIconSizeKey = QStringLiteral("brivelDock.iconSize");
-const QString kMagnificationKey = QStringLiteral("brivelDock.magnification");
-const QString kMagnifiedSizeKey = QStringLiteral("brivelDock.magnifiedSize");
-const QString kWidthKey = QStringLiteral("brivelDock.width");
-const QString kFreestandingKey = QStringLiteral("brivelDock.freestanding");
-const QString kShowcaseKey = QStringLiteral("brivelDock.showcase");
-const QString kCleanShelfKey = QStringLiteral("brivelDock.cleanShelf");
-const QString kMinimizedWindowsKey = QStringLiteral("brivelDock.minimizedWindows");
-const QString kShelfMaterialKey = QStringLiteral("brivelDock.shelfMaterial");
-const QString kShowsBrivelKey = QStringLiteral("brivelDock.showsBrivel");
-const QString kShowcaseMagnificationKey = QStringLiteral("brivelDock.showcaseMagnification");
-const QString kShelfEdgeKey = QStringLiteral("brivelDock.shelfEdge");
-const QString kBadgesKey = QStringLiteral("brivelDock.badges");
-const QString kBadgeHopKey = QStringLiteral("brivelDock.badgeHop");
+namespace DockSizeKey {
+const QString iconSize = QStringLiteral("brivelDock.iconSize");
+const QString magnification = QStringLiteral("brivelDock.magnification");
+const QString magnifiedSize = QStringLiteral("brivelDock.magnifiedSize");
+const QString width = QStringLiteral("brivelDock.width");
+const QString freestanding = QStringLiteral("brivelDock.freestanding");
+const QString showcase = QStringLiteral("brivelDock.showcase");
+const QString cleanShelf = QStringLiteral("brivelDock.cleanShelf");
+const QString minimizedWindows = QStringLiteral("brivelDock.minimizedWindows");
+const QString shelfMaterial = QStringLiteral("brivelDock.shelfMaterial");
+const QString showsBrivel = QStringLiteral("brivelDock.showsBrivel");
+const QString showcaseMagnification = QStringLiteral("brivelDock.showcaseMagnification");
+const QString shelfEdge = QStringLiteral("brivelDock.shelfEdge");
+const QString badges = QStringLiteral("brivelDock.badges");
+const QString badgeHop = QStringLiteral("brivelDock.badgeHop");
+} // namespace DockSizeKey
 
 double clampedDockSize(double size)
 {
@@ -76,18 +78,18 @@ DockSizeSettings::DockSizeSettings(UserDefaults &defaults, const SystemDockReadi
     , m_system(system)
 {
     m_values = loadValues(defaults, systemDockValues());
-    m_width = storedDockEnum(defaults, kWidthKey, DockWidth::FullWidth);
-    m_freestanding = defaults.boolValue(kFreestandingKey);
-    m_showcase = defaults.boolValue(kShowcaseKey);
-    m_cleanShelf = storedDockFlag(defaults, kCleanShelfKey).value_or(true);
-    m_minimizedStyle = storedDockEnum(defaults, kMinimizedWindowsKey,
+    m_width = storedDockEnum(defaults, DockSizeKey::width, DockWidth::FullWidth);
+    m_freestanding = defaults.boolValue(DockSizeKey::freestanding);
+    m_showcase = defaults.boolValue(DockSizeKey::showcase);
+    m_cleanShelf = storedDockFlag(defaults, DockSizeKey::cleanShelf).value_or(true);
+    m_minimizedStyle = storedDockEnum(defaults, DockSizeKey::minimizedWindows,
                                       MinimizedWindowsStyle::Collected);
-    m_shelfMaterial = defaults.string(kShelfMaterialKey).value_or(QString());
-    m_showsBrivel = defaults.boolValue(kShowsBrivelKey);
-    m_showcaseMagnifies = defaults.boolValue(kShowcaseMagnificationKey);
-    m_shelfEdge = storedDockEnum(defaults, kShelfEdgeKey, DockShelfEdgeStyle::Subtle);
-    m_showsBadges = storedDockFlag(defaults, kBadgesKey).value_or(true);
-    m_badgesHop = storedDockFlag(defaults, kBadgeHopKey).value_or(true);
+    m_shelfMaterial = defaults.string(DockSizeKey::shelfMaterial).value_or(QString());
+    m_showsBrivel = defaults.boolValue(DockSizeKey::showsBrivel);
+    m_showcaseMagnifies = defaults.boolValue(DockSizeKey::showcaseMagnification);
+    m_shelfEdge = storedDockEnum(defaults, DockSizeKey::shelfEdge, DockShelfEdgeStyle::Subtle);
+    m_showsBadges = storedDockFlag(defaults, DockSizeKey::badges).value_or(true);
+    m_badgesHop = storedDockFlag(defaults, DockSizeKey::badgeHop).value_or(true);
 }
 
 DockSizeSettings::~DockSizeSettings() = default;
@@ -149,19 +151,20 @@ DockSizeSettings::Values DockSizeSettings::loadValues(const UserDefaults &defaul
                                                       const Values &fallback)
 {
     Values values;
-    values.iconSize = storedDockSize(defaults, kIconSizeKey).value_or(fallback.iconSize);
-    values.magnifies = storedDockFlag(defaults, kMagnificationKey).value_or(fallback.magnifies);
-    values.magnifiedSize = storedDockSize(defaults, kMagnifiedSizeKey)
+    values.iconSize = storedDockSize(defaults, DockSizeKey::iconSize).value_or(fallback.iconSize);
+    values.magnifies = storedDockFlag(defaults, DockSizeKey::magnification)
+                           .value_or(fallback.magnifies);
+    values.magnifiedSize = storedDockSize(defaults, DockSizeKey::magnifiedSize)
                                .value_or(fallback.magnifiedSize);
     return values;
 }
 
 void DockSizeSettings::setIconSize(double size)
 {
-    m_defaults.set(kIconSizeKey, clampedDockSize(size));
+    m_defaults.set(DockSizeKey::iconSize, clampedDockSize(size));
     // Picking a size by hand leaves the showcase layout, which sizes the tiles itself.
     if (m_showcase) {
-        m_defaults.set(kShowcaseKey, false);
+        m_defaults.set(DockSizeKey::showcase, false);
         assign(m_showcase, false, &DockSizeSettings::showcaseChanged);
         callOnChange();
     }
@@ -171,12 +174,12 @@ void DockSizeSettings::setIconSize(double size)
 void DockSizeSettings::changeMagnifies(bool magnifies)
 {
     if (m_showcase) {
-        m_defaults.set(kShowcaseMagnificationKey, magnifies);
+        m_defaults.set(DockSizeKey::showcaseMagnification, magnifies);
         assign(m_showcaseMagnifies, magnifies, &DockSizeSettings::showcaseMagnifiesChanged);
         callOnChange();
         return;
     }
-    m_defaults.set(kMagnificationKey, magnifies);
+    m_defaults.set(DockSizeKey::magnification, magnifies);
     reloadValues();
 }
 
@@ -184,7 +187,7 @@ void DockSizeSettings::setWidth(DockWidth width)
 {
     if (width == m_width)
         return;
-    m_defaults.set(kWidthKey, rawValue(width));
+    m_defaults.set(DockSizeKey::width, rawValue(width));
     assign(m_width, width, &DockSizeSettings::widthChanged);
     callOnChange();
 }
@@ -193,8 +196,8 @@ void DockSizeSettings::turnOnShowcase()
 {
     if (m_showcase && m_width == DockWidth::FullWidth)
         return;
-    m_defaults.set(kShowcaseKey, true);
-    m_defaults.set(kWidthKey, rawValue(DockWidth::FullWidth));
+    m_defaults.set(DockSizeKey::showcase, true);
+    m_defaults.set(DockSizeKey::width, rawValue(DockWidth::FullWidth));
     assign(m_showcase, true, &DockSizeSettings::showcaseChanged);
     assign(m_width, DockWidth::FullWidth, &DockSizeSettings::widthChanged);
     callOnChange();
@@ -204,16 +207,16 @@ void DockSizeSettings::changeFreestanding(bool freestanding)
 {
     if (freestanding == m_freestanding)
         return;
-    m_defaults.set(kFreestandingKey, freestanding);
+    m_defaults.set(DockSizeKey::freestanding, freestanding);
     assign(m_freestanding, freestanding, &DockSizeSettings::freestandingChanged);
     callOnChange();
 }
 
 void DockSizeSettings::useFreestandingDefaults()
 {
-    m_defaults.set(kShowcaseKey, false);
-    m_defaults.set(kFreestandingKey, true);
-    m_defaults.set(kIconSizeKey, freestandingDefaultSize);
+    m_defaults.set(DockSizeKey::showcase, false);
+    m_defaults.set(DockSizeKey::freestanding, true);
+    m_defaults.set(DockSizeKey::iconSize, freestandingDefaultSize);
     assign(m_showcase, false, &DockSizeSettings::showcaseChanged);
     assign(m_freestanding, true, &DockSizeSettings::freestandingChanged);
     assign(m_values, loadValues(m_defaults, systemDockValues()), &DockSizeSettings::valuesChanged);
@@ -224,7 +227,7 @@ void DockSizeSettings::changeCleanShelf(bool cleanShelf)
 {
     if (cleanShelf == m_cleanShelf)
         return;
-    m_defaults.set(kCleanShelfKey, cleanShelf);
+    m_defaults.set(DockSizeKey::cleanShelf, cleanShelf);
     assign(m_cleanShelf, cleanShelf, &DockSizeSettings::cleanShelfChanged);
     callOnChange();
 }
@@ -233,7 +236,7 @@ void DockSizeSettings::changeMinimizedStyle(MinimizedWindowsStyle style)
 {
     if (style == m_minimizedStyle)
         return;
-    m_defaults.set(kMinimizedWindowsKey, rawValue(style));
+    m_defaults.set(DockSizeKey::minimizedWindows, rawValue(style));
     assign(m_minimizedStyle, style, &DockSizeSettings::minimizedStyleChanged);
     callOnChange();
 }
@@ -242,7 +245,7 @@ void DockSizeSettings::changeShowsBrivel(bool shows)
 {
     if (shows == m_showsBrivel)
         return;
-    m_defaults.set(kShowsBrivelKey, shows);
+    m_defaults.set(DockSizeKey::showsBrivel, shows);
     assign(m_showsBrivel, shows, &DockSizeSettings::showsBrivelChanged);
     callOnChange();
 }
@@ -251,14 +254,14 @@ void DockSizeSettings::changeShowsBrivel(bool shows)
 // may have been shown through the plain setter, and picking it again must stick.
 void DockSizeSettings::changeShelfEdge(DockShelfEdgeStyle edge)
 {
-    m_defaults.set(kShelfEdgeKey, rawValue(edge));
+    m_defaults.set(DockSizeKey::shelfEdge, rawValue(edge));
     assign(m_shelfEdge, edge, &DockSizeSettings::shelfEdgeChanged);
     callOnStyleChange();
 }
 
 void DockSizeSettings::changeShowsBadges(bool shows)
 {
-    m_defaults.set(kBadgesKey, shows);
+    m_defaults.set(DockSizeKey::badges, shows);
     assign(m_showsBadges, shows, &DockSizeSettings::showsBadgesChanged);
     callOnStyleChange();
 }
@@ -275,7 +278,8 @@ void DockSizeSettings::reloadValues()
 void DockSizeSettings::resetToSystemDock()
 {
     for (const QString &key :
-         {kIconSizeKey, kMagnificationKey, kMagnifiedSizeKey, kFreestandingKey, kShowcaseKey})
+         {DockSizeKey::iconSize, DockSizeKey::magnification, DockSizeKey::magnifiedSize,
+          DockSizeKey::freestanding, DockSizeKey::showcase})
         m_defaults.remove(key);
     if (m_freestanding || m_showcase) {
         assign(m_freestanding, false, &DockSizeSettings::freestandingChanged);
