@@ -162,7 +162,8 @@ TEST_F(DockIconProviderTest, AppsGoThroughTheResolverAndFoldersNever)
     const DesktopStyle style = paintedStyle();
 
     EXPECT_EQ(provider.styledIcon(appTile(entry), style, true).image, provider.iconForPath(entry));
-    DockTile window = kindTile(DockTile::Window{}, QStringLiteral("/apps/org.example.Mail.desktop"));
+    const DockTile window =
+        kindTile(DockTile::Window{}, QStringLiteral("/apps/org.example.Mail.desktop"));
     provider.styledIcon(window, style, true);
     EXPECT_EQ(resolver.apps().size(), 2);
     EXPECT_EQ(resolver.apps().value(entry).key, QStringLiteral("org.example.Editor"));

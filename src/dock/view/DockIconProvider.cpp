@@ -45,7 +45,8 @@ PaintedImage DockIconProvider::icon(const DockTile &tile)
     if (tile.path)
         return iconForPath(*tile.path);
     if (tile.processIdentifier) {
-        if (std::optional<PaintedImage> running = m_workspace.iconForProcess(*tile.processIdentifier))
+        const qint32 pid = *tile.processIdentifier;
+        if (std::optional<PaintedImage> running = m_workspace.iconForProcess(pid))
             return *running;
     }
     return m_workspace.iconForContentType(kApplicationContentType);
@@ -101,7 +102,8 @@ ObjectBounds DockIconProvider::objectBounds(const PaintedImage &image)
     m_bounds.removeIf([](const auto &entry) { return entry.value().image.expired(); });
 
     // The threshold of the painted artwork's own measurements, so both agree on an object.
-    const ObjectBounds bounds = ObjectBounds::measure(image.image(), ThemeArtwork::iconAlphaThreshold);
+    const ObjectBounds bounds =
+        ObjectBounds::measure(image.image(), ThemeArtwork::iconAlphaThreshold);
     ++m_measurementCount;
     m_bounds.insert(key, Measured{image.weakRef(), bounds});
     return bounds;
