@@ -37,9 +37,13 @@ public:
     ThemedIcon desktopItemIcon(const QString &itemPath, const PaintedImage &image,
                                const DesktopStyle &style);
 
+    /// The drawn "macwindow.on.rectangle" symbol at 256 × 256 pixels: the Minimized Windows tile's
+    /// placeholder and plain picture. Drawn once per run, on first use; the null image when the
+    /// drawing cannot be made.
+    static PaintedImage minimizedWindowsSymbol();
+
 private:
     QHash<QString, PaintedApp> m_apps;
-    PaintedImage m_minimizedPlaceholder; // drawn once, on first use
 };
 
 } // namespace brivel

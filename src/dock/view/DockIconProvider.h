@@ -37,6 +37,9 @@ public:
     /// Where the painted object sits in `image`: its attached measurement, else one measured at
     /// alpha 24 (the full box without a bitmap) and kept while the image lives.
     ObjectBounds objectBounds(const PaintedImage &image);
+    /// How many bitmaps `objectBounds` has measured so far (attached and remembered answers are
+    /// not measurements).
+    int measurementCount() const { return m_measurementCount; }
 
 private:
     Workspace &m_workspace;
@@ -48,6 +51,7 @@ private:
         ObjectBounds bounds;
     };
     QHash<quintptr, Measured> m_bounds; // by image identity; an expired entry counts as missing
+    int m_measurementCount = 0;
 };
 
 } // namespace brivel

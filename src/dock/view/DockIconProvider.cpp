@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+#include "dock/view/DockIconProvider.h"
+
+#include "art/pixels/MeasuredBounds.h"
+#include "desktop/layer/DesktopStyle.h"
+#include "platform/workspace/Workspace.h"
+#include "recipe/ThemeArtwork.h"
+#include "symbols/AppIconResolver.h"
+
+namespace brivel {
+
+namespace {
+
+const QString kApplicationContentType = QStringLiteral("application/x-executable");
+const QString kFolderContentType = QStringLiteral("inode/directory");
+
+bool isPaintedDockWorld(const DesktopStyle &style)
+{
+    return style.dock.appIcons.style == DockAppIconStyle::Painted && style.artwork;
+}
+
+} // namespace
+
+DockIconProvider::DockIconProvider(Workspace &workspace, AppIconResolver &appIcons)
+    : m_workspace(workspace), m_appIcons(appIcons)
+{}
+
+DockIconProvider::~DockIconProvider() = default;
+
+PaintedImage DockIconProvider::icon(const DockTile &tile)
+{
+    if (tile.minimizedCollection()) {
+        if (PaintedImage symbol = AppIconResolver::minimizedWindowsSymbol(); !symbol.isNull())
+            return symbol;
+        return m_workspace.iconForContentType(kApplicationContentType);
+    }
+    if (const DockTile::Trash *trash = tile.trash()) {
+        const QString name = trash->state == TrashState::Full ? QStringLiteral("user-trash-full")
+                                                              : QStringLiteral("user-trash");
+        if (std::optional<PaintedImage> named = m_workspace.namedIcon(name))
+            return *named;
+        return m_workspace.iconForContentType(kFolderContentType);
+    }
+    // Folders, single minimized windows and apps.
+    if (tile.path)
+        return iconForPath(*tile.path);
+    if (tile.processIdentifier) {
+        const qint32 pid = *tile.processIdentifier;
+        if (std::optional<PaintedImage> running = m_workspace.iconForProcess(pid))
+            return *running;
+    }
+    return m_workspace.iconForContentType(kApplicationContentType);
+}
+
+PaintedImage DockIconProvider::iconForPath(const QString &path)
+{
+    // Keyed by the exact string: the Dock asks with the same spelling every layout, and one
+    // cache hit must give the very same handle so measurements keyed by it stay valid.
+    auto it = m_cache.constFind(path);
+    if (it != m_cache.constEnd())
+        return it.value();
+    PaintedImage image = m_workspace.iconForFile(path);
+    m_cache.insert(path, image);
+    return image;
+}
+
+ThemedIcon DockIconProvider::styledIcon(const DockTile &tile, const DesktopStyle &style,
+                                        bool cleanShelf)
+{
+    const PaintedImage plainPicture = icon(tile);
+    const bool painted = isPaintedDockWorld(style);
+
+    if (const DockTile::Trash *trash = tile.trash(); trash && cleanShelf && painted) {
+        const bool isFull = trash->state == TrashState::Full;
+        const IconCategory category = isFull ? IconCategory::TrashFull : IconCategory::TrashEmpty;
+        const PaintedImage picture = style.artwork->iconImages().value(category, plainPicture);
+        return m_appIcons.trashIcon(picture, style, isFull);
+    }
+    if (tile.minimizedCollection() && painted)
+        return m_appIcons.minimizedIcon(style);
+    if ((tile.isApp() || tile.minimizedWindow()) && tile.path)
+        return m_appIcons.appIcon(plainPicture, *tile.path, style);
+    return ThemedIcon::plain(plainPicture);
+}
+
+ObjectBounds DockIconProvider::objectBounds(const PaintedImage &image)
+{
+    // Painted symbols carry the measurement made when they were loaded; it is not copied here.
+    if (std::optional<ObjectBounds> attached = MeasuredBounds::attached(image))
+        return *attached;
+    if (image.isNull())
+        return ObjectBounds::neutral(); // no bitmap: the object fills its box
+
+    const quintptr key = image.identity();
+    if (auto it = m_bounds.constFind(key); it != m_bounds.constEnd()) {
+        // A dead image's address can come back as a new image's identity.
+        if (!it->image.expired())
+            return it->bounds;
+    }
+    // Entries of released images are only dead weight; clearing them on a miss keeps the table
+    // the size of the pictures still shown.
+    m_bounds.removeIf([](const auto &entry) { return entry.value().image.expired(); });
+
+    // The threshold of the painted artwork's own measurements, so both agree on an object.
+    const ObjectBounds bounds =
+        ObjectBounds::measure(image.image(), ThemeArtwork::iconAlphaThreshold);
+    ++m_measurementCount;
+    m_bounds.insert(key, Measured{image.weakRef(), bounds});
+    return bounds;
+}
+
+} // namespace brivel
