@@ -93,7 +93,8 @@ TEST_F(DockModelMetricsTest, ShowcaseSizeComesFromTheScreen)
     rig.setAppIconStyle(DockAppIconStyle::Painted);
     auto model = rig.makeModel();
     nameWorldSize(*model, QStringLiteral("showcase"));
-    EXPECT_EQ(model->unfittedMetrics(), (DockMetrics{48, false, false})); // screen not known yet
+    // Screen not known yet: the usual size, freestanding as painted showcase objects stand.
+    EXPECT_EQ(model->unfittedMetrics(), (DockMetrics{48, true, false}));
 
     model->setScreenFrames(laptopScreen());
     const DockMetrics unfitted = model->unfittedMetrics();
@@ -103,10 +104,11 @@ TEST_F(DockModelMetricsTest, ShowcaseSizeComesFromTheScreen)
     EXPECT_NEAR(model->showcaseEndMargin(), 103.68, 1e-9);
     EXPECT_EQ(model->naturalMetrics(), unfitted);
 
-    // The clean shelf leaves the Trash alone: 1 tile. 300 points keep the margin and the size.
+    // The clean shelf leaves the Trash alone: 1 tile. 300 points keep the margin and the size,
+    // on the pixel grid.
     model->setAvailableLength(300);
     EXPECT_NEAR(model->showcaseEndMargin(), 103.68, 1e-9);
-    EXPECT_NEAR(model->metrics().tileSize, unfitted.tileSize, 1e-9);
+    EXPECT_DOUBLE_EQ(model->metrics().tileSize, 116);
     // 150 points would shrink the tiles below 40 %: the margin goes, the tiles fit the length.
     model->setAvailableLength(150);
     EXPECT_EQ(model->showcaseEndMargin(), 0);
