@@ -63,6 +63,10 @@ DockModel::DockModel(DockPinList pins, DockOrientation orientation, Dependencies
     , m_deps(std::move(dependencies))
     , m_pins(std::move(pins))
     , m_orientation(orientation)
+    // Read once: looking the Downloads folder up reads the user's folder settings from disk, far
+    // too slow for every view update, and the folders do not move while the Dock is up.
+    , m_downloadsPath(DockContents::downloadsFolder())
+    , m_applicationsPath(DockContents::applicationsFolder())
 {
     Q_ASSERT(m_deps.store && m_deps.running && m_deps.trash && m_deps.windows
              && m_deps.appearance && m_deps.guide && m_deps.workspace && m_deps.icons);
@@ -133,8 +137,8 @@ DockSections DockModel::sections() const
     input.launching = m_deps.running->launching();
     if (m_deps.guide->showsMinimizedWindows() && m_deps.guide->isTrusted())
         input.minimized = m_minimized;
-    input.downloadsPath = DockContents::downloadsFolder();
-    input.applicationsPath = DockContents::applicationsFolder();
+    input.downloadsPath = m_downloadsPath;
+    input.applicationsPath = m_applicationsPath;
     input.trash = m_deps.trash->state();
     input.hidesSystemStacks = cleanShelf();
 

@@ -207,6 +207,8 @@ private:
     double m_availableLength = 0;
     double m_displayScale = 1;
     std::optional<ScreenFrames> m_screenFrames;
+    QString m_downloadsPath;    // the user's Downloads folder when the model was made
+    QString m_applicationsPath; // the applications folder when the model was made
 };
 
 } // namespace brivel
