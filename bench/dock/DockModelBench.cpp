@@ -36,8 +36,10 @@ void BM_DockSectionsAndMetrics(benchmark::State &state)
                                QStringLiteral("/opt/other/org.example.Other%1.desktop").arg(i),
                                QStringLiteral("Other %1").arg(i), 100 + i});
     }
-    for (int i = 0; i < 3; ++i)
-        pins.folders.append(brivel::test::dockRigFolderPin(QStringLiteral("/home/u/Folder%1").arg(i)));
+    for (int i = 0; i < 3; ++i) {
+        pins.folders.append(
+            brivel::test::dockRigFolderPin(QStringLiteral("/home/u/Folder%1").arg(i)));
+    }
     rig.running.setApps(apps);
 
     auto model = rig.makeModel(pins);

@@ -513,7 +513,9 @@ TEST_F(DockModelTest, ACleanShowcaseShelfHidesTheSystemStacks)
         });
     };
     EXPECT_TRUE(hasDownloads()); // a clean shelf counts only in showcase
-    model->callbacks().worldDockSize = [] { return std::optional<QString>(QStringLiteral("showcase")); };
+    model->callbacks().worldDockSize = [] {
+        return std::optional<QString>(QStringLiteral("showcase"));
+    };
     EXPECT_FALSE(hasDownloads()); // settings' clean shelf, on by default
     model->callbacks().worldCleanShelf = [] { return std::optional<bool>(false); };
     EXPECT_TRUE(hasDownloads());
