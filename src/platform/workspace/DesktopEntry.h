@@ -22,8 +22,10 @@ struct DesktopEntry
     friend bool operator==(const DesktopEntry &, const DesktopEntry &) = default;
 
     /// The entry at `path`; none when no readable, valid application entry is there (a missing
-    /// file, another file type, `Type=` other than Application, no `Name=`). A file outside the
-    /// XDG applications folders is read too; its id is then its file name without ".desktop".
+    /// file, a name not ending in ".desktop", not a regular file or over 1 MiB, `Type=` other than
+    /// Application, no `Name=`, a `TryExec=` or `Exec=` program that is not installed). Reading
+    /// never runs anything. A file outside the XDG applications folders is read too; its id is
+    /// then its file name without ".desktop".
     static std::optional<DesktopEntry> read(const QString &path);
     /// The installed entry with desktop-file id `id` (with or without ".desktop"), searched in
     /// the XDG applications folders; none when there is none.

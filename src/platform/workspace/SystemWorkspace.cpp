@@ -41,13 +41,16 @@ QString takeErrorMessage(GError *error)
 }
 
 // GIO rather than QDesktopServices: the same default-application rules as launching entries,
-// and the handler is started directly, never through xdg-open or a shell.
-std::optional<QString> launchDefaultFor(const QUrl &url)
+// and the handler is started directly, never through xdg-open or a shell. GIO's reason may
+// quote the URL, which is the user's: it stays out of the log.
+bool launchDefaultFor(const QUrl &url)
 {
     GError *error = nullptr;
-    if (!g_app_info_launch_default_for_uri(url.toEncoded().constData(), nullptr, &error))
-        return takeErrorMessage(error);
-    return std::nullopt;
+    if (g_app_info_launch_default_for_uri(url.toEncoded().constData(), nullptr, &error))
+        return true;
+    g_error_free(error);
+    qCWarning(lcPlatform) << "Could not open a URL with its default application";
+    return false;
 }
 
 // `image` scaled to fit a square of the workspace's icon size, centred on transparency.
@@ -143,11 +146,7 @@ bool SystemWorkspace::openURL(const QUrl &url)
 {
     if (!url.isValid() || url.scheme().isEmpty())
         return false;
-    if (const std::optional<QString> error = launchDefaultFor(url)) {
-        qCWarning(lcPlatform) << "Could not open a URL:" << *error;
-        return false;
-    }
-    return true;
+    return launchDefaultFor(url);
 }
 
 std::optional<QString> SystemWorkspace::openApplication(const QString &entryPath, const QList<QUrl> &urls)
@@ -185,7 +184,7 @@ bool SystemWorkspace::reveal(const QString &path)
         && (busInterface->isServiceRegistered(kFileManagerService).value()
             || busInterface->activatableServiceNames().value().contains(kFileManagerService));
     if (!hasFileManager)
-        return !launchDefaultFor(folder).has_value();
+        return openURL(folder);
 
     QDBusMessage call = QDBusMessage::createMethodCall(kFileManagerService,
                                                        QStringLiteral("/org/freedesktop/FileManager1"),
