@@ -3,7 +3,7 @@
 
 #include "ai/ModelServiceHttp.h"
 #include "ai/StrictBase64.h"
-#include "foundation/ImageDecoding.h"
+#include "platform/files/ImageDecoding.h"
 #include "foundation/Logging.h"
 
 #include <QBuffer>

@@ -11,7 +11,7 @@
 #include "art/pixels/ObjectRaster.h"
 #include "art/pixels/SheetPieces.h"
 #include "art/pixels/SymbolIsolator.h"
-#include "foundation/ImageDecoding.h"
+#include "platform/files/ImageDecoding.h"
 #include "foundation/PaintedImage.h"
 #include "recipe/ThemeRecipe.h"
 

@@ -95,14 +95,16 @@ TEST_F(DockIconProviderTest, OnePathTwiceGivesTheSameHandleFromOneLookup)
 
 TEST_F(DockIconProviderTest, PlainPictureByKind)
 {
-    const PaintedImage running = FakeWorkspace::solidIcon(qRgb(0, 200, 0));
+    const QImage running = FakeWorkspace::solidIcon(qRgb(0, 200, 0));
     workspace.processIcons.insert(4242, running);
 
-    EXPECT_EQ(provider.icon(appTile(std::nullopt, 4242)), running);
+    const PaintedImage runningIcon = provider.icon(appTile(std::nullopt, 4242));
+    EXPECT_EQ(runningIcon.image(), running);
+    EXPECT_EQ(provider.icon(appTile(std::nullopt, 4242)), runningIcon); // one handle per picture
     EXPECT_EQ(provider.icon(appTile(QStringLiteral("/apps/b.desktop"), 4242)),
               provider.iconForPath(QStringLiteral("/apps/b.desktop")));
-    const PaintedImage generic = workspace.iconForContentType(kExecutableType);
-    EXPECT_EQ(provider.icon(appTile(std::nullopt)), generic);
+    const PaintedImage generic = provider.icon(appTile(std::nullopt));
+    EXPECT_EQ(generic.image(), workspace.iconForContentType(kExecutableType));
     EXPECT_EQ(provider.icon(appTile(std::nullopt, 77)), generic); // a pid without an icon
     EXPECT_EQ(provider.icon(kindTile(DockTile::Folder{}, QStringLiteral("/home/u/Downloads"))),
               provider.iconForPath(QStringLiteral("/home/u/Downloads")));
@@ -114,15 +116,15 @@ TEST_F(DockIconProviderTest, PlainPictureByKind)
 
 TEST_F(DockIconProviderTest, TrashTakesTheThemesTrashElseTheFolderIcon)
 {
-    const PaintedImage folder = workspace.iconForContentType(QStringLiteral("inode/directory"));
-    EXPECT_EQ(provider.icon(trashTile(TrashState::Full)), folder);
+    const QImage folder = workspace.iconForContentType(QStringLiteral("inode/directory"));
+    EXPECT_EQ(provider.icon(trashTile(TrashState::Full)).image(), folder);
 
-    const PaintedImage full = FakeWorkspace::solidIcon(qRgb(200, 0, 0));
-    const PaintedImage empty = FakeWorkspace::solidIcon(qRgb(0, 0, 200));
+    const QImage full = FakeWorkspace::solidIcon(qRgb(200, 0, 0));
+    const QImage empty = FakeWorkspace::solidIcon(qRgb(0, 0, 200));
     workspace.namedIcons.insert(QStringLiteral("user-trash-full"), full);
     workspace.namedIcons.insert(QStringLiteral("user-trash"), empty);
-    EXPECT_EQ(provider.icon(trashTile(TrashState::Full)), full);
-    EXPECT_EQ(provider.icon(trashTile(TrashState::Empty)), empty);
+    EXPECT_EQ(provider.icon(trashTile(TrashState::Full)).image(), full);
+    EXPECT_EQ(provider.icon(trashTile(TrashState::Empty)).image(), empty);
 }
 
 TEST_F(DockIconProviderTest, PaintedWorldTrashNeedsACleanShelf)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/files/RegularFile.h"
 
-#include "foundation/ImageDecoding.h"
+#include "platform/files/ImageDecoding.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
 

@@ -115,32 +115,32 @@ TEST_F(SystemWorkspaceTest, EveryFileGetsAnIconFromItsEntryTypeOrTheTheme)
 
     for (const QString &path : {pictureEntry, themedEntry, unknownIconEntry, text, folder,
                                 m_home.home() + QStringLiteral("/nothing-here"), QString()}) {
-        const PaintedImage icon = workspace.iconForFile(path);
+        const QImage icon = workspace.iconForFile(path);
         ASSERT_FALSE(icon.isNull()) << path.toStdString();
-        EXPECT_EQ(icon.pixelSize(), QSize(Workspace::iconPixels, Workspace::iconPixels));
-        EXPECT_EQ(icon.image().format(), QImage::Format_RGBA8888_Premultiplied);
+        EXPECT_EQ(icon.size(), QSize(Workspace::iconPixels, Workspace::iconPixels));
+        EXPECT_EQ(icon.format(), QImage::Format_RGBA8888_Premultiplied);
     }
     for (const QString &type : {QStringLiteral("inode/directory"), QStringLiteral("text/plain"),
                                 QStringLiteral("application/x-brivel-unknown"), QStringLiteral("nonsense")})
         EXPECT_FALSE(workspace.iconForContentType(type).isNull()) << type.toStdString();
 
     // The absolute picture is scaled to fit, centred: red in the middle, clear above and below.
-    const QImage fromPng = workspace.iconForFile(pictureEntry).image();
+    const QImage fromPng = workspace.iconForFile(pictureEntry);
     EXPECT_EQ(fromPng.pixelColor(128, 128), QColor(200, 10, 10));
     EXPECT_EQ(fromPng.pixelColor(128, 10).alpha(), 0);
 
     if (!hasAdwaita())
         GTEST_SKIP() << "the Adwaita icon theme is not installed";
-    const std::optional<PaintedImage> folderIcon = workspace.namedIcon(QStringLiteral("folder"));
-    const std::optional<PaintedImage> textIcon = workspace.namedIcon(QStringLiteral("text-x-generic"));
-    const std::optional<PaintedImage> appIcon = workspace.namedIcon(QStringLiteral("application-x-executable"));
+    const std::optional<QImage> folderIcon = workspace.namedIcon(QStringLiteral("folder"));
+    const std::optional<QImage> textIcon = workspace.namedIcon(QStringLiteral("text-x-generic"));
+    const std::optional<QImage> appIcon = workspace.namedIcon(QStringLiteral("application-x-executable"));
     ASSERT_TRUE(folderIcon && textIcon && appIcon);
     EXPECT_FALSE(workspace.namedIcon(QStringLiteral("brivel-no-such-icon")));
-    EXPECT_EQ(workspace.iconForFile(themedEntry).image(), folderIcon->image());
-    EXPECT_EQ(workspace.iconForFile(folder).image(), folderIcon->image());
-    EXPECT_EQ(workspace.iconForContentType(QStringLiteral("inode/directory")).image(), folderIcon->image());
-    EXPECT_EQ(workspace.iconForFile(text).image(), textIcon->image()); // text/plain's generic icon
-    EXPECT_EQ(workspace.iconForFile(unknownIconEntry).image(), appIcon->image());
+    EXPECT_EQ(workspace.iconForFile(themedEntry), *folderIcon);
+    EXPECT_EQ(workspace.iconForFile(folder), *folderIcon);
+    EXPECT_EQ(workspace.iconForContentType(QStringLiteral("inode/directory")), *folderIcon);
+    EXPECT_EQ(workspace.iconForFile(text), *textIcon); // text/plain's generic icon
+    EXPECT_EQ(workspace.iconForFile(unknownIconEntry), *appIcon);
 }
 
 } // namespace

@@ -198,10 +198,10 @@ TEST_F(SystemWorkspaceX11Test, AProcessIconIsTheLargestOfItsWindowIcon)
     window.map();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.isManaged(window.window()); }, 5000));
 
-    const std::optional<PaintedImage> icon = m_workspace.iconForProcess(m_pid);
+    const std::optional<QImage> icon = m_workspace.iconForProcess(m_pid);
     ASSERT_TRUE(icon);
-    EXPECT_EQ(icon->pixelSize(), QSize(Workspace::iconPixels, Workspace::iconPixels));
-    EXPECT_EQ(icon->image().pixelColor(128, 128), QColor(255, 0, 0));
+    EXPECT_EQ(icon->size(), QSize(Workspace::iconPixels, Workspace::iconPixels));
+    EXPECT_EQ(icon->pixelColor(128, 128), QColor(255, 0, 0));
 }
 
 // Needs the session bus the x11 runs start.

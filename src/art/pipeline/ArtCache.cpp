@@ -5,7 +5,7 @@
 #include "foundation/AppNotifications.h"
 #include "foundation/Error.h"
 #include "foundation/FiniteJson.h"
-#include "foundation/ImageDecoding.h"
+#include "platform/files/ImageDecoding.h"
 #include "foundation/Logging.h"
 #include "foundation/SafePath.h"
 #include "platform/files/RegularFile.h"

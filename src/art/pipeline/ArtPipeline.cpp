@@ -5,7 +5,7 @@
 #include "art/prompts/ArtPromptBuilder.h"
 #include "engine/text/PaintedText.h"
 #include "foundation/CanonicalJson.h"
-#include "foundation/ImageDecoding.h"
+#include "platform/files/ImageDecoding.h"
 #include "foundation/Logging.h"
 #include "foundation/TaskHandle.h"
 #include "platform/textrecognition/TextRecognizing.h"

@@ -32,24 +32,50 @@ PaintedImage DockIconProvider::icon(const DockTile &tile)
     if (tile.minimizedCollection()) {
         if (PaintedImage symbol = AppIconResolver::minimizedWindowsSymbol(); !symbol.isNull())
             return symbol;
-        return m_workspace.iconForContentType(kApplicationContentType);
+        return contentTypeIcon(kApplicationContentType);
     }
     if (const DockTile::Trash *trash = tile.trash()) {
         const QString name = trash->state == TrashState::Full ? QStringLiteral("user-trash-full")
                                                               : QStringLiteral("user-trash");
-        if (std::optional<PaintedImage> named = m_workspace.namedIcon(name))
-            return *named;
-        return m_workspace.iconForContentType(kFolderContentType);
+        const PaintedImage named = workspaceIcon(QStringLiteral("named:") + name, [&] {
+            return m_workspace.namedIcon(name);
+        });
+        return named.isNull() ? contentTypeIcon(kFolderContentType) : named;
     }
     // Folders, single minimized windows and apps.
     if (tile.path)
         return iconForPath(*tile.path);
     if (tile.processIdentifier) {
         const qint32 pid = *tile.processIdentifier;
-        if (std::optional<PaintedImage> running = m_workspace.iconForProcess(pid))
-            return *running;
+        const PaintedImage running = workspaceIcon(QStringLiteral("pid:%1").arg(pid), [&] {
+            return m_workspace.iconForProcess(pid);
+        });
+        if (!running.isNull())
+            return running;
     }
-    return m_workspace.iconForContentType(kApplicationContentType);
+    return contentTypeIcon(kApplicationContentType);
+}
+
+PaintedImage DockIconProvider::contentTypeIcon(const QString &mimeType)
+{
+    return workspaceIcon(QStringLiteral("type:") + mimeType, [&]() -> std::optional<QImage> {
+        return m_workspace.iconForContentType(mimeType);
+    });
+}
+
+PaintedImage DockIconProvider::workspaceIcon(const QString &key,
+                                             const std::function<std::optional<QImage>()> &fetch)
+{
+    // One handle per picture for the provider's life, like the path icons: measurements are kept
+    // per handle, and the workspace draws its icons afresh on every call.
+    if (const auto it = m_workspaceIcons.constFind(key); it != m_workspaceIcons.constEnd())
+        return it.value();
+    const std::optional<QImage> image = fetch();
+    if (!image || image->isNull())
+        return {}; // asked again next time: a running app may show its icon later
+    const PaintedImage painted(*image);
+    m_workspaceIcons.insert(key, painted);
+    return painted;
 }
 
 PaintedImage DockIconProvider::iconForPath(const QString &path)
@@ -59,7 +85,7 @@ PaintedImage DockIconProvider::iconForPath(const QString &path)
     auto it = m_cache.constFind(path);
     if (it != m_cache.constEnd())
         return it.value();
-    PaintedImage image = m_workspace.iconForFile(path);
+    const PaintedImage image(m_workspace.iconForFile(path));
     m_cache.insert(path, image);
     return image;
 }

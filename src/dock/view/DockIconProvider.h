@@ -7,7 +7,11 @@
 #include "symbols/ThemedIcon.h"
 
 #include <QHash>
+#include <QImage>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace brivel {
 
@@ -44,7 +48,13 @@ public:
 private:
     Workspace &m_workspace;
     AppIconResolver &m_appIcons;
-    QHash<QString, PaintedImage> m_cache;
+    PaintedImage contentTypeIcon(const QString &mimeType);
+    /// The workspace's picture under `key` ("type:…", "named:…", "pid:…"), fetched once.
+    PaintedImage workspaceIcon(const QString &key,
+                               const std::function<std::optional<QImage>()> &fetch);
+
+    QHash<QString, PaintedImage> m_cache;          // by exact path
+    QHash<QString, PaintedImage> m_workspaceIcons; // the other workspace pictures
     struct Measured
     {
         PaintedImage::WeakRef image;

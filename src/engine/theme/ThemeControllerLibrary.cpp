@@ -5,7 +5,7 @@
 #include "desktop/layer/DesktopAppearance.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/AppFolders.h"
-#include "foundation/ImageDecoding.h"
+#include "platform/files/ImageDecoding.h"
 #include "foundation/SafePath.h"
 #include "library/ArtLibraryImporter.h"
 #include "recipe/ThemeArtwork.h"

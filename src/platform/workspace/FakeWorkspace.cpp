@@ -44,19 +44,19 @@ bool FakeWorkspace::quitProcess(qint32 pid)
     return !failingPids.contains(pid);
 }
 
-PaintedImage FakeWorkspace::iconForFile(const QString &path)
+QImage FakeWorkspace::iconForFile(const QString &path)
 {
     ++iconForFileCalls;
     return paintedFor(m_fileIcons, path);
 }
 
-PaintedImage FakeWorkspace::iconForContentType(const QString &mimeType)
+QImage FakeWorkspace::iconForContentType(const QString &mimeType)
 {
     ++iconForContentTypeCalls;
     return paintedFor(m_contentTypeIcons, mimeType);
 }
 
-std::optional<PaintedImage> FakeWorkspace::iconForProcess(qint32 pid)
+std::optional<QImage> FakeWorkspace::iconForProcess(qint32 pid)
 {
     ++iconForProcessCalls;
     if (const auto it = processIcons.constFind(pid); it != processIcons.constEnd())
@@ -64,7 +64,7 @@ std::optional<PaintedImage> FakeWorkspace::iconForProcess(qint32 pid)
     return std::nullopt;
 }
 
-std::optional<PaintedImage> FakeWorkspace::namedIcon(const QString &name)
+std::optional<QImage> FakeWorkspace::namedIcon(const QString &name)
 {
     ++namedIconCalls;
     if (const auto it = namedIcons.constFind(name); it != namedIcons.constEnd())
@@ -72,21 +72,21 @@ std::optional<PaintedImage> FakeWorkspace::namedIcon(const QString &name)
     return std::nullopt;
 }
 
-PaintedImage FakeWorkspace::solidIcon(QRgb colour, int side)
+QImage FakeWorkspace::solidIcon(QRgb colour, int side)
 {
     QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
     image.fill(colour);
-    return PaintedImage(image);
+    return image;
 }
 
-PaintedImage FakeWorkspace::paintedFor(QHash<QString, PaintedImage> &cache, const QString &key)
+QImage FakeWorkspace::paintedFor(QHash<QString, QImage> &cache, const QString &key)
 {
     if (const auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
     // The colour is derived from the argument so that different icons also look different in
     // a picture a test compares; identity is what callers check.
     const uint hash = qHash(key);
-    const PaintedImage icon = solidIcon(qRgb(int(hash & 0xff), int((hash >> 8) & 0xff),
+    const QImage icon = solidIcon(qRgb(int(hash & 0xff), int((hash >> 8) & 0xff),
                                              int((hash >> 16) & 0xff)));
     cache.insert(key, icon);
     return icon;

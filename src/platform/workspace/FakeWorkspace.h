@@ -9,8 +9,8 @@
 namespace brivel {
 
 /// A workspace for tests: records every call, answers from scripts set by hand, and paints each
-/// icon as a small solid square that stays the same handle for the same argument (so callers can
-/// check their caching by identity).
+/// icon as a small solid square that stays the same image (one `cacheKey`) for the same argument
+/// (so callers can check their caching).
 class FakeWorkspace final : public Workspace
 {
 public:
@@ -28,10 +28,10 @@ public:
     bool activateProcess(qint32 pid) override;
     bool hideProcess(qint32 pid) override;
     bool quitProcess(qint32 pid) override;
-    PaintedImage iconForFile(const QString &path) override;
-    PaintedImage iconForContentType(const QString &mimeType) override;
-    std::optional<PaintedImage> iconForProcess(qint32 pid) override;
-    std::optional<PaintedImage> namedIcon(const QString &name) override;
+    QImage iconForFile(const QString &path) override;
+    QImage iconForContentType(const QString &mimeType) override;
+    std::optional<QImage> iconForProcess(qint32 pid) override;
+    std::optional<QImage> namedIcon(const QString &name) override;
 
     // Calls, in order. Failed calls are recorded too.
     QList<QUrl> openedURLs;
@@ -51,9 +51,9 @@ public:
     /// activate/hide/quit of these pids answer false.
     QSet<qint32> failingPids;
     /// iconForProcess answers from here; none for an unknown pid.
-    QHash<qint32, PaintedImage> processIcons;
+    QHash<qint32, QImage> processIcons;
     /// namedIcon answers from here; none for an unknown name (the default: an empty theme).
-    QHash<QString, PaintedImage> namedIcons;
+    QHash<QString, QImage> namedIcons;
 
     // How many times each icon method was called (cache hits of the caller do not count).
     int iconForFileCalls = 0;
@@ -62,13 +62,13 @@ public:
     int namedIconCalls = 0;
 
     /// A fresh solid square, for tests that fill `processIcons` / `namedIcons`.
-    static PaintedImage solidIcon(QRgb colour, int side = 16);
+    static QImage solidIcon(QRgb colour, int side = 16);
 
 private:
-    PaintedImage paintedFor(QHash<QString, PaintedImage> &cache, const QString &key);
+    QImage paintedFor(QHash<QString, QImage> &cache, const QString &key);
 
-    QHash<QString, PaintedImage> m_fileIcons;
-    QHash<QString, PaintedImage> m_contentTypeIcons;
+    QHash<QString, QImage> m_fileIcons;
+    QHash<QString, QImage> m_contentTypeIcons;
 };
 
 } // namespace brivel

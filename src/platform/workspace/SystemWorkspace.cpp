@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/workspace/SystemWorkspace.h"
 
-#include "foundation/ImageDecoding.h"
+#include "platform/files/ImageDecoding.h"
 #include "platform/PlatformLogging.h"
 #include "platform/workspace/DesktopAppInfo_p.h"
 #include "platform/workspace/DesktopEntry.h"
@@ -54,7 +54,7 @@ bool launchDefaultFor(const QUrl &url)
 }
 
 // `image` scaled to fit a square of the workspace's icon size, centred on transparency.
-PaintedImage workspaceIcon(const QImage &image)
+QImage workspaceIcon(const QImage &image)
 {
     const int side = Workspace::iconPixels;
     QImage square(side, side, QImage::Format_RGBA8888_Premultiplied);
@@ -65,7 +65,7 @@ PaintedImage workspaceIcon(const QImage &image)
     painter.drawImage(QRect(QPoint((side - fitted.width()) / 2, (side - fitted.height()) / 2), fitted),
                       image);
     painter.end();
-    return PaintedImage(square);
+    return square;
 }
 
 // The icon theme's picture for `name`, at the largest size the theme has up to the icon size.
@@ -86,7 +86,7 @@ QImage entryIconImage(const QString &iconName)
 }
 
 // The first of `names` the theme has, as the workspace's icon; none when it has none of them.
-std::optional<PaintedImage> firstThemedIcon(const QStringList &names)
+std::optional<QImage> firstThemedIcon(const QStringList &names)
 {
     for (const QString &name : names) {
         const QImage image = themedImage(name);
@@ -98,7 +98,7 @@ std::optional<PaintedImage> firstThemedIcon(const QStringList &names)
 
 // The last resort when the theme has not even the generic icons: a plain sheet, so that
 // callers never get a null image.
-PaintedImage drawnGenericIcon()
+QImage drawnGenericIcon()
 {
     const int side = Workspace::iconPixels;
     QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
@@ -111,7 +111,7 @@ PaintedImage drawnGenericIcon()
     painter.drawRoundedRect(QRectF(inset, inset / 2, side - 2 * inset, side - inset), side / 24.0,
                             side / 24.0);
     painter.end();
-    return PaintedImage(image);
+    return image;
 }
 
 // The theme icons for a content type, most specific first, ending in a generic icon.
@@ -220,7 +220,7 @@ bool SystemWorkspace::quitProcess(qint32 pid)
     return X11ProcessWindows::close(pid);
 }
 
-PaintedImage SystemWorkspace::iconForFile(const QString &path)
+QImage SystemWorkspace::iconForFile(const QString &path)
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -242,14 +242,14 @@ PaintedImage SystemWorkspace::iconForFile(const QString &path)
     return iconForContentType(type.name());
 }
 
-PaintedImage SystemWorkspace::iconForContentType(const QString &mimeType)
+QImage SystemWorkspace::iconForContentType(const QString &mimeType)
 {
     if (auto icon = firstThemedIcon(iconNamesForContentType(mimeType)))
         return *icon;
     return drawnGenericIcon();
 }
 
-std::optional<PaintedImage> SystemWorkspace::iconForProcess(qint32 pid)
+std::optional<QImage> SystemWorkspace::iconForProcess(qint32 pid)
 {
     const QImage image = X11ProcessWindows::icon(pid);
     if (image.isNull())
@@ -257,7 +257,7 @@ std::optional<PaintedImage> SystemWorkspace::iconForProcess(qint32 pid)
     return workspaceIcon(image);
 }
 
-std::optional<PaintedImage> SystemWorkspace::namedIcon(const QString &name)
+std::optional<QImage> SystemWorkspace::namedIcon(const QString &name)
 {
     return firstThemedIcon({name});
 }

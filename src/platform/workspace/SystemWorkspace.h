@@ -23,10 +23,10 @@ public:
     bool activateProcess(qint32 pid) override;
     bool hideProcess(qint32 pid) override;
     bool quitProcess(qint32 pid) override;
-    PaintedImage iconForFile(const QString &path) override;
-    PaintedImage iconForContentType(const QString &mimeType) override;
-    std::optional<PaintedImage> iconForProcess(qint32 pid) override;
-    std::optional<PaintedImage> namedIcon(const QString &name) override;
+    QImage iconForFile(const QString &path) override;
+    QImage iconForContentType(const QString &mimeType) override;
+    std::optional<QImage> iconForProcess(qint32 pid) override;
+    std::optional<QImage> namedIcon(const QString &name) override;
 };
 
 } // namespace brivel

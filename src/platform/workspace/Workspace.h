@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "foundation/PaintedImage.h"
+#include <QImage>
 
 #include <QList>
 #include <QString>
@@ -39,14 +39,14 @@ public:
 
     /// The icon of the file at `path`: an app entry's `Icon=`, else its content type's icon, else
     /// a generic one. Never null, also for a path where nothing exists.
-    virtual PaintedImage iconForFile(const QString &path) = 0;
+    virtual QImage iconForFile(const QString &path) = 0;
     /// The icon of a content type ("inode/directory", "application/x-executable", …); a generic
     /// one when the type has none. Never null.
-    virtual PaintedImage iconForContentType(const QString &mimeType) = 0;
+    virtual QImage iconForContentType(const QString &mimeType) = 0;
     /// The icon a running process shows on its windows; none without one.
-    virtual std::optional<PaintedImage> iconForProcess(qint32 pid) = 0;
+    virtual std::optional<QImage> iconForProcess(qint32 pid) = 0;
     /// An icon of the icon theme by name ("user-trash-full"); none when the theme has none.
-    virtual std::optional<PaintedImage> namedIcon(const QString &name) = 0;
+    virtual std::optional<QImage> namedIcon(const QString &name) = 0;
 
     /// The side in pixels at which icons are drawn.
     static constexpr int iconPixels = 256;

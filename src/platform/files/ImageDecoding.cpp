@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "foundation/ImageDecoding.h"
+#include "platform/files/ImageDecoding.h"
 
 #include "platform/files/RegularFile.h"
 
