@@ -141,6 +141,8 @@ TEST_F(SystemWorkspaceTest, EveryFileGetsAnIconFromItsEntryTypeOrTheTheme)
     EXPECT_EQ(workspace.iconForContentType(QStringLiteral("inode/directory")), *folderIcon);
     EXPECT_EQ(workspace.iconForFile(text), *textIcon); // text/plain's generic icon
     EXPECT_EQ(workspace.iconForFile(unknownIconEntry), *appIcon);
+    // The file manager's place of an imported Dock shows the folder handler's icon.
+    EXPECT_EQ(workspace.iconForFile(Workspace::finderBundlePath()), *folderIcon);
 }
 
 } // namespace

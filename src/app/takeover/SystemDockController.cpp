@@ -5,6 +5,7 @@
 #include "app/takeover/SystemDockPreferences.h"
 #include "app/takeover/SystemDockRelauncher.h"
 #include "foundation/Logging.h"
+#include "platform/workspace/Workspace.h"
 
 #include <QLocale>
 #include <QUrl>
@@ -220,7 +221,7 @@ DockPinList SystemDockController::readPinnedItems(const QVariantMap &persistentA
     DockPinList pins;
     pins.apps.append(DockPin{
         DockPinKind::App,
-        DockPin::standardizedPath(QStringLiteral("/System/Library/CoreServices/Finder.app")),
+        DockPin::standardizedPath(Workspace::finderBundlePath()),
         QStringLiteral("com.apple.finder"), QStringLiteral("Finder"), DockFolderDisplay::Stack});
 
     for (const QVariant &entry : tileList(persistentApps, QStringLiteral("persistent-apps"))) {

@@ -131,6 +131,15 @@ QStringList iconNamesForContentType(const QString &mimeType)
     return names;
 }
 
+// The entry that stands for an app path: the folder handler's for the file manager's place.
+QString entryPathFor(const QString &path)
+{
+    if (path != Workspace::finderBundlePath())
+        return path;
+    const std::optional<DesktopEntry> handler = DesktopEntry::defaultFor(kDirectoryType);
+    return handler ? handler->path : path;
+}
+
 } // namespace
 
 SystemWorkspace::SystemWorkspace()
@@ -152,7 +161,7 @@ bool SystemWorkspace::openURL(const QUrl &url)
 std::optional<QString> SystemWorkspace::openApplication(const QString &entryPath, const QList<QUrl> &urls)
 {
     QString error;
-    GDesktopAppInfo *info = DesktopAppInfo::load(entryPath, &error);
+    GDesktopAppInfo *info = DesktopAppInfo::load(entryPathFor(entryPath), &error);
     if (!info)
         return error;
     QList<QByteArray> encoded; // owns the bytes the list below points at
@@ -220,8 +229,9 @@ bool SystemWorkspace::quitProcess(qint32 pid)
     return X11ProcessWindows::close(pid);
 }
 
-QImage SystemWorkspace::iconForFile(const QString &path)
+QImage SystemWorkspace::iconForFile(const QString &givenPath)
 {
+    const QString path = entryPathFor(givenPath);
     const QFileInfo info(path);
     if (info.isDir())
         return iconForContentType(kDirectoryType);

@@ -48,6 +48,10 @@ public:
     /// An icon of the icon theme by name ("user-trash-full"); none when the theme has none.
     virtual std::optional<QImage> namedIcon(const QString &name) = 0;
 
+    /// The file manager's place in a Dock imported from the system Dock. Opening it, and its
+    /// icon, are those of the default application for folders ("inode/directory").
+    static QString finderBundlePath() { return QStringLiteral("/System/Library/CoreServices/Finder.app"); }
+
     /// The side in pixels at which icons are drawn.
     static constexpr int iconPixels = 256;
 };
