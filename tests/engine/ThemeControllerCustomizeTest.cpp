@@ -277,8 +277,9 @@ TEST_F(ThemeCustomizeTest, MoreFolderPicturesSettleThePillByOutcome)
         EXPECT_EQ(m_notices.notices, c.notices);
         // The caller may let go of the pill at once; the result still leaves after 4 seconds.
         EXPECT_EQ(m_sleeper.pendingCount(), c.shown.isEmpty() ? 0 : 1);
-        if (!c.shown.isEmpty())
+        if (!c.shown.isEmpty()) {
             EXPECT_EQ(m_sleeper.requested().last(), 4s);
+        }
         pill.reset();
         EXPECT_EQ(watched.expired(), c.shown.isEmpty());
         m_sleeper.releaseAll();

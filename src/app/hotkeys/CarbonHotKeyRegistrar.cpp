@@ -4,6 +4,7 @@
 #include "foundation/Logging.h"
 #include "platform/hotkeys/KeyGrabbing.h"
 #include "platform/preferences/PreferenceDomains.h"
+#include "platform/json/VariantKinds.h"
 
 #include <QVariantList>
 #include <QVariantMap>
@@ -18,16 +19,9 @@ const QString kSymbolicHotKeysKey = QStringLiteral("AppleSymbolicHotKeys");
 
 std::optional<quint32> numberValue(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return quint32(value.toLongLong()); // the unsigned 32-bit value, as Carbon compares it
-    default:
+    if (!isNumberVariant(value))
         return std::nullopt;
-    }
+    return quint32(value.toLongLong()); // the unsigned 32-bit value, as Carbon compares it
 }
 
 // The domain keeps each symbolic hot key's modifiers in Quartz event-flag bits; registrations use

@@ -5,6 +5,7 @@
 #include "platform/preferences/PreferenceDomains.h"
 #include "platform/showdesktop/ShowDesktopWays.h"
 #include "platform/x11/X11ShowDesktop.h"
+#include "platform/json/VariantKinds.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -17,19 +18,6 @@ namespace brivel {
 namespace {
 
 constexpr qint64 kNoKey = 65535; // the character code and key code of "no key assigned"
-
-bool isInteger(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -90,7 +78,7 @@ ShortcutShowDesktop::readShortcut(const std::optional<QVariantMap> &hotKeys)
 
     // Stored Booleans may come as numbers, as the system's own property lists allow.
     const QVariant enabled = entry.value(QStringLiteral("enabled"));
-    if ((enabled.typeId() == QMetaType::Bool || isInteger(enabled)) && !enabled.toBool())
+    if ((enabled.typeId() == QMetaType::Bool || isIntegerVariant(enabled)) && !enabled.toBool())
         return std::nullopt;
 
     const QVariant value = entry.value(QStringLiteral("value"));
@@ -100,7 +88,7 @@ ShortcutShowDesktop::readShortcut(const std::optional<QVariantMap> &hotKeys)
     if (parametersValue.typeId() != QMetaType::QVariantList)
         return defaultShortcut();
     const QVariantList parameters = parametersValue.toList();
-    if (!std::all_of(parameters.begin(), parameters.end(), isInteger) || parameters.size() < 3)
+    if (!std::all_of(parameters.begin(), parameters.end(), isIntegerVariant) || parameters.size() < 3)
         return defaultShortcut();
 
     // Parameters: character code, virtual key code, modifier flags.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/takeover/PreferenceValues.h"
 
+#include "platform/json/VariantKinds.h"
+
 #include <charconv>
 
 namespace brivel::PreferenceValues {
@@ -37,20 +39,10 @@ std::optional<double> textDouble(const QString &text)
     return value;
 }
 
+// A stored Boolean is a number too, as the preference files' number type includes them.
 bool isNumber(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    return value.typeId() == QMetaType::Bool || isNumberVariant(value);
 }
 
 std::optional<bool> toBool(const QVariant &value)

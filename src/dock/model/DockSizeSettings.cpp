@@ -4,6 +4,7 @@
 #include "app/takeover/SystemDockPreferences.h"
 #include "foundation/SetIfChanged.h"
 #include "foundation/UserDefaults.h"
+#include "platform/json/VariantKinds.h"
 
 #include <algorithm>
 #include <utility>
@@ -39,17 +40,9 @@ double clampedDockSize(double size)
 std::optional<double> storedDockSize(const UserDefaults &defaults, const QString &key)
 {
     const QVariant value = defaults.object(key);
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return clampedDockSize(value.toDouble());
-    default:
+    if (!isNumberVariant(value))
         return std::nullopt;
-    }
+    return clampedDockSize(value.toDouble());
 }
 
 // The flags that default to true must not read a stray text or number as false.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/model/WindowListOcclusion.h"
 
+#include "platform/json/VariantKinds.h"
+
 #include <QMetaType>
 #include <QVariant>
 
@@ -9,36 +11,6 @@
 namespace brivel {
 
 namespace {
-
-// The window list reports levels as integers; a layer written as text or as a fraction is not
-// one the window system produced, so it is not trusted to mean "ordinary window".
-bool isIntegerVariant(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isNumberVariant(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 std::optional<QRectF> windowListRect(const QVariant &value)
 {
