@@ -91,7 +91,7 @@ TEST(DockShelfPainter, WoodGrainIsAWaveFromTheFirstDrawsToPastTheRightEnd)
     EXPECT_EQ(grain.elementAt(1).x, 6);
     const double phase = 0.7650567289791221;
     EXPECT_NEAR(grain.elementAt(1).y,
-                33.27 + 1.6 * std::sin(2 * std::numbers::pi * phase + 2 * std::numbers::pi * 6 / 90), 0.005);
+                33.27 + 1.6 * std::sin(2 * std::numbers::pi * (phase + 6.0 / 90)), 0.005);
     EXPECT_EQ(grain.elementAt(grain.elementCount() - 1).x, 1002); // the first sample past 1000
     EXPECT_GE(first.width, 1);
     EXPECT_LE(first.width, 2);
@@ -188,7 +188,8 @@ TEST(DockShelfPainter, MetalIsBrushedEveryTwoPointsStartingWhite)
     const QList<ShelfCanvasOp> rivets = canvas.ops(Op::FillEllipse);
     ASSERT_EQ(rivets.size(), 4);
     EXPECT_EQ(rivets[3].rect, QRectF(987.5, 47.5, 5, 5));
-    EXPECT_TRUE(strokesOfWidth(recordSurface(DockShelf::Metal, 1000, 0), Op::StrokeLine, 1).isEmpty());
+    const RecordingShelfCanvas flat = recordSurface(DockShelf::Metal, 1000, 0);
+    EXPECT_TRUE(strokesOfWidth(flat, Op::StrokeLine, 1).isEmpty());
 }
 
 TEST(DockShelfPainter, PixelBlockFollowsTheThicknessRoundedHalfAway)

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace brivel::test {
 namespace {
 
@@ -87,6 +90,85 @@ TEST_P(PainterShelfCanvasLayers, LayerOpacityAppliesToTheGroup)
     const double single = canvasPixel(image, {20, 20}).alpha();
     EXPECT_NEAR(single, 0.5, 0.01);
     EXPECT_EQ(canvasPixel(image, {40, 20}).alpha(), single); // overlap: not darker
+}
+
+struct CanvasAlphaSums
+{
+    double total = 0;
+    double largestDifference = 0;
+};
+
+CanvasAlphaSums compareCanvasAlphas(const QImage &image, const QImage &reference)
+{
+    CanvasAlphaSums sums;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const double a = image.pixelColor(x, y).alphaF();
+            sums.total += a;
+            sums.largestDifference =
+                std::max(sums.largestDifference, std::abs(a - reference.pixelColor(x, y).alphaF()));
+        }
+    }
+    return sums;
+}
+
+// Small dots are drawn apart from QPainter, in one batch: they must land where QPainter puts
+// them, turned or not, with about the same coverage, stay inside the clip and keep their order.
+TEST_P(PainterShelfCanvasLayers, SmallDotsLandAsQPainterDrawsThem)
+{
+    const QRectF dots[] = {QRectF(10.3, 20.7, 1.6, 1.6), QRectF(40, 5.25, 3, 2),
+                           QRectF(41, 6, 1.6, 1.6)};
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "turned" : "straight");
+        QImage image = transparentCanvasImage(GetParam());
+        QImage reference = transparentCanvasImage(GetParam());
+        QPainter painter(&image);
+        QPainter direct(&reference);
+        direct.setRenderHint(QPainter::Antialiasing);
+        direct.setPen(Qt::NoPen);
+        direct.setBrush(QColor(0, 0, 0, 200));
+        {
+            PainterShelfCanvas canvas(painter);
+            if (turned) {
+                canvas.translate(100, 0);
+                canvas.rotate(90);
+                direct.translate(100, 0);
+                direct.rotate(90);
+            }
+            for (const QRectF &dot : dots) {
+                canvas.fillEllipse(dot, ThemeColor(0, 0, 0, 200 / 255.0));
+                direct.drawEllipse(dot);
+            }
+        }
+        painter.end();
+        direct.end();
+        const CanvasAlphaSums referenceSums = compareCanvasAlphas(reference, reference);
+        const CanvasAlphaSums sums = compareCanvasAlphas(image, reference);
+        EXPECT_NEAR(sums.total, referenceSums.total, 0.1 * referenceSums.total);
+        EXPECT_LT(sums.largestDifference, 0.25);
+    }
+}
+
+TEST_P(PainterShelfCanvasLayers, SmallDotsKeepTheClipAndTheirPlaceInTheOrder)
+{
+    QImage image = transparentCanvasImage(GetParam());
+    QPainter painter(&image);
+    {
+        PainterShelfCanvas canvas(painter);
+        canvas.fillEllipse(QRectF(10, 10, 3, 3), ThemeColor(1, 0, 0));
+        canvas.fillRect(QRectF(5, 5, 10, 10), ThemeColor(0, 0, 1)); // drawn after: covers it
+        canvas.save();
+        QPainterPath left;
+        left.addRect(0, 0, 50, 60);
+        canvas.clipPath(left);
+        canvas.fillEllipse(QRectF(30, 30, 3, 3), ThemeColor(1, 0, 0));
+        canvas.fillEllipse(QRectF(70, 30, 3, 3), ThemeColor(1, 0, 0)); // outside the clip
+        canvas.restore();
+    }
+    painter.end();
+    EXPECT_EQ(canvasPixel(image, {11, 11}), ThemeColor(0, 0, 1));
+    EXPECT_EQ(canvasPixel(image, {31, 31}), ThemeColor(1, 0, 0));
+    EXPECT_EQ(canvasPixel(image, {71, 31}).alpha(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelRatios, PainterShelfCanvasLayers, ::testing::Values(1.0, 2.0),

@@ -350,8 +350,8 @@ void DockShelfPainter::paintPixel(ShelfCanvas &canvas) const
             canvas.fillRect(QRectF(x, y, p, p), dither);
     }
 
-    canvas.strokePath(pixelBorderOutline(QRectF(0, 0, w, h).adjusted(p / 2, p / 2, -p / 2, -p / 2), p),
-                      shade, p);
+    const QRectF border = QRectF(0, 0, w, h).adjusted(p / 2, p / 2, -p / 2, -p / 2);
+    canvas.strokePath(pixelBorderOutline(border, p), shade, p);
 }
 
 void DockShelfPainter::paintBevel(ShelfCanvas &canvas) const

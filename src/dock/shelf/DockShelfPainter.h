@@ -15,8 +15,10 @@ class SplitMix64;
 /// canvas: x along the shelf, y across it, the top edge at y = 0 (turn the canvas first for a
 /// vertical Dock). Textured materials (wood, stone, parchment, paper) take their variety from a
 /// generator restarted from one fixed seed, so the same style and size always give the same
-/// picture; glass, metal, neon, pixel and bevel draw nothing at random. A length or thickness
-/// that is NaN, infinite or negative draws nothing. A plain value; keeps nothing between calls.
+/// picture; glass, metal, neon, pixel and bevel draw nothing at random. Wood grain and knots and
+/// stone speckles may reach a few points past the rectangle: callers clip to the shelf's shape.
+/// A length or thickness that is NaN, infinite or negative draws nothing. A plain value; keeps
+/// nothing between calls.
 class DockShelfPainter
 {
 public:

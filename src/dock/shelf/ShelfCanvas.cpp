@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <array>
 #include <cmath>
+#include <numbers>
 
 namespace brivel {
 
@@ -59,7 +61,8 @@ QSize layerDevicePixels(const QPaintDevice &device)
 
 } // namespace
 
-ShelfGradient ShelfGradient::evenlySpaced(QPointF start, QPointF end, const QList<ThemeColor> &colors)
+ShelfGradient ShelfGradient::evenlySpaced(QPointF start, QPointF end,
+                                          const QList<ThemeColor> &colors)
 {
     ShelfGradient gradient{start, end, {}};
     if (colors.size() == 1) {
@@ -85,6 +88,12 @@ ThemeColor ShelfCanvasOp::color() const
 
 // --- PainterShelfCanvas ---------------------------------------------------------------------
 
+struct PainterShelfCanvas::PendingDot
+{
+    QRectF box; // the ellipse's bounding box in device pixels
+    float red, green, blue, alpha; // premultiplied
+};
+
 struct PainterShelfCanvas::OpenLayer
 {
     ShelfLayer layer;
@@ -100,6 +109,7 @@ PainterShelfCanvas::PainterShelfCanvas(QPainter &painter) : m_base(painter)
 
 PainterShelfCanvas::~PainterShelfCanvas()
 {
+    flushDots();
     while (!m_layers.empty())
         endLayer();
     m_base.restore();
@@ -110,13 +120,144 @@ QPainter &PainterShelfCanvas::current()
     return m_layers.empty() ? m_base : m_layers.back()->painter;
 }
 
+// Stone and paper shelves fill thousands of ellipses a few device pixels wide, and each QPainter
+// fill of one costs about a microsecond of setup. Such dots are held back and drawn together:
+// composited in order into one transparent image, each with the coverage of its distance to the
+// outline, and that image is laid over the device in one draw. Source-over is associative, so
+// this matches drawing them one by one up to rounding, and the clip applies to the image as it
+// would to each dot. Only plain solid dots qualify: no opacity, no turn other than quarter
+// turns, at least a pixel and at most 16 pixels across.
+bool PainterShelfCanvas::deferDot(const QRectF &rect, const ShelfPaint &paint)
+{
+    const auto *color = std::get_if<ThemeColor>(&paint);
+    QPainter &p = current();
+    if (!color || p.opacity() != 1 || p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform device = p.deviceTransform();
+    const bool axisAligned = (device.m12() == 0 && device.m21() == 0)
+        || (device.m11() == 0 && device.m22() == 0);
+    if (!axisAligned || !device.isAffine())
+        return false;
+    const QRectF box = device.mapRect(rect);
+    if (!(box.width() >= 1 && box.height() >= 1 && box.width() <= 16 && box.height() <= 16))
+        return false;
+    const double alpha = color->alpha();
+    m_dots.push_back(PendingDot{box, float(color->red() * alpha), float(color->green() * alpha),
+                                float(color->blue() * alpha), float(alpha)});
+    return true;
+}
+
+namespace {
+
+// One dot composited over `image` (premultiplied 32-bit, its pixel (0, 0) at device `origin`).
+// Each pixel's coverage starts as 0.5 minus its centre's distance outside the outline, clamped;
+// then the partly covered pixels are scaled so that all coverages sum to the ellipse's area:
+// the distance rule alone swells a dot a pixel or two across by a tenth or more.
+void compositeShelfDot(QImage &image, QPoint origin, const QRectF &ellipse,
+                       const float premultiplied[4])
+{
+    // Byte offsets of red, green, blue, alpha in a pixel of either premultiplied 32-bit format.
+    const bool rgbaBytes = image.format() == QImage::Format_RGBA8888_Premultiplied;
+    const int order[4] = {rgbaBytes ? 0 : 2, 1, rgbaBytes ? 2 : 0, 3};
+    constexpr int kSpan = 18; // a box of at most 16 pixels touches at most 17 per side
+    const double rx = ellipse.width() / 2;
+    const double ry = ellipse.height() / 2;
+    const double inverseRx = 1 / rx;
+    const double inverseRy = 1 / ry;
+    const double shorter = std::min(rx, ry);
+    const double cx = ellipse.center().x() - origin.x();
+    const double cy = ellipse.center().y() - origin.y();
+    const int left = int(std::floor(ellipse.left() - origin.x()));
+    const int top = int(std::floor(ellipse.top() - origin.y()));
+    const int columns = std::min(kSpan, int(std::ceil(ellipse.right() - origin.x())) - left);
+    const int rows = std::min(kSpan, int(std::ceil(ellipse.bottom() - origin.y())) - top);
+    std::array<float, kSpan * kSpan> coverage{};
+    double full = 0;
+    double partial = 0;
+    for (int j = 0; j < rows; ++j) {
+        const double dy = (top + j + 0.5 - cy) * inverseRy;
+        for (int i = 0; i < columns; ++i) {
+            const double dx = (left + i + 0.5 - cx) * inverseRx;
+            const double outside = (std::sqrt(dx * dx + dy * dy) - 1) * shorter;
+            const double c = std::clamp(0.5 - outside, 0.0, 1.0);
+            coverage[j * kSpan + i] = float(c);
+            (c >= 1 ? full : partial) += c;
+        }
+    }
+    const float scale = partial > 0
+        ? float(std::max(0.0, std::numbers::pi * rx * ry - full) / partial)
+        : 1.0f;
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int firstRow = std::max(0, -top);
+    const int lastRow = std::min(rows, image.height() - top);
+    const int firstColumn = std::max(0, -left);
+    const int lastColumn = std::min(columns, image.width() - left);
+    for (int j = firstRow; j < lastRow; ++j) {
+        uchar *row = bits + (top + j) * stride;
+        for (int i = firstColumn; i < lastColumn; ++i) {
+            const float raw = coverage[j * kSpan + i];
+            if (raw <= 0)
+                continue;
+            const float c = raw >= 1 ? 1.0f : std::min(1.0f, raw * scale);
+            uchar *pixel = row + 4 * (left + i);
+            const float keep = 1 - premultiplied[3] * c;
+            // Both terms are at least 0 and sum to at most 255: adding a half rounds.
+            for (int k = 0; k < 4; ++k) {
+                uchar &byte = pixel[order[k]];
+                const float blended = premultiplied[k] * c * 255 + float(byte) * keep;
+                byte = uchar(std::min(255, int(blended + 0.5f)));
+            }
+        }
+    }
+}
+
+} // namespace
+
+void PainterShelfCanvas::flushDots()
+{
+    if (m_dots.empty())
+        return;
+    QPainter &p = current();
+    QRectF bounds;
+    for (const PendingDot &dot : m_dots)
+        bounds |= dot.box;
+    const QRect box =
+        bounds.toAlignedRect().intersected(QRect(QPoint(), layerDevicePixels(*p.device())));
+    if (!box.isEmpty()) {
+        // In the device's own format where it is an image, so laying the dots down needs no
+        // conversion.
+        const bool rgbaDevice = p.device()->devType() == QInternal::Image
+            && static_cast<const QImage *>(p.device())->format()
+                == QImage::Format_RGBA8888_Premultiplied;
+        QImage dots(box.size(), rgbaDevice ? QImage::Format_RGBA8888_Premultiplied
+                                           : QImage::Format_ARGB32_Premultiplied);
+        dots.fill(Qt::transparent);
+        for (const PendingDot &dot : m_dots) {
+            const float premultiplied[4] = {dot.red, dot.green, dot.blue, dot.alpha};
+            compositeShelfDot(dots, box.topLeft(), dot.box, premultiplied);
+        }
+        const double ratio = p.device()->devicePixelRatioF();
+        dots.setDevicePixelRatio(ratio);
+        p.save();
+        p.resetTransform();
+        p.drawImage(QPointF(box.topLeft()) / ratio, dots);
+        p.restore();
+    }
+    m_dots.clear();
+}
+
 void PainterShelfCanvas::fillRect(const QRectF &rect, const ShelfPaint &paint)
 {
+    flushDots();
     current().fillRect(rect, shelfCanvasBrush(paint));
 }
 
 void PainterShelfCanvas::fillEllipse(const QRectF &rect, const ShelfPaint &paint)
 {
+    if (deferDot(rect, paint))
+        return;
+    flushDots();
     QPainter &p = current();
     p.setPen(Qt::NoPen);
     p.setBrush(shelfCanvasBrush(paint));
@@ -125,6 +266,7 @@ void PainterShelfCanvas::fillEllipse(const QRectF &rect, const ShelfPaint &paint
 
 void PainterShelfCanvas::fillPath(const QPainterPath &path, const ShelfPaint &paint)
 {
+    flushDots();
     QPainterPath winding = path;
     winding.setFillRule(Qt::WindingFill);
     current().fillPath(winding, shelfCanvasBrush(paint));
@@ -132,6 +274,7 @@ void PainterShelfCanvas::fillPath(const QPainterPath &path, const ShelfPaint &pa
 
 void PainterShelfCanvas::strokeLine(const QLineF &line, const ShelfPaint &paint, double width)
 {
+    flushDots();
     if (!shelfStrokable(width))
         return;
     QPainter &p = current();
@@ -141,6 +284,7 @@ void PainterShelfCanvas::strokeLine(const QLineF &line, const ShelfPaint &paint,
 
 void PainterShelfCanvas::strokeEllipse(const QRectF &rect, const ShelfPaint &paint, double width)
 {
+    flushDots();
     if (!shelfStrokable(width))
         return;
     QPainter &p = current();
@@ -151,6 +295,7 @@ void PainterShelfCanvas::strokeEllipse(const QRectF &rect, const ShelfPaint &pai
 
 void PainterShelfCanvas::strokePath(const QPainterPath &path, const ShelfPaint &paint, double width)
 {
+    flushDots();
     if (!shelfStrokable(width))
         return;
     current().strokePath(path, shelfCanvasPen(paint, width));
@@ -158,32 +303,38 @@ void PainterShelfCanvas::strokePath(const QPainterPath &path, const ShelfPaint &
 
 void PainterShelfCanvas::save()
 {
+    flushDots();
     current().save();
 }
 
 void PainterShelfCanvas::restore()
 {
+    flushDots();
     current().restore();
 }
 
 void PainterShelfCanvas::translate(double dx, double dy)
 {
+    flushDots();
     current().translate(dx, dy);
 }
 
 void PainterShelfCanvas::rotate(double degrees)
 {
+    flushDots();
     current().rotate(degrees);
 }
 
 void PainterShelfCanvas::clipPath(const QPainterPath &path)
 {
+    flushDots();
     QPainter &p = current();
     p.setClipPath(path, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
 void PainterShelfCanvas::setOpacity(double opacity)
 {
+    flushDots();
     current().setOpacity(ThemeColor::clamp01(opacity));
 }
 
@@ -192,6 +343,7 @@ void PainterShelfCanvas::setOpacity(double opacity)
 // landed directly; it is laid down with an identity transform, pixel on pixel.
 void PainterShelfCanvas::beginLayer(const ShelfLayer &layer)
 {
+    flushDots();
     QPainter &under = current();
     const QPaintDevice *device = under.device();
     auto open = std::make_unique<OpenLayer>();
@@ -209,6 +361,7 @@ void PainterShelfCanvas::beginLayer(const ShelfLayer &layer)
 
 void PainterShelfCanvas::endLayer()
 {
+    flushDots();
     if (m_layers.empty())
         return;
     std::unique_ptr<OpenLayer> open = std::move(m_layers.back());
@@ -299,7 +452,8 @@ void RecordingShelfCanvas::strokeEllipse(const QRectF &rect, const ShelfPaint &p
     op.width = width;
 }
 
-void RecordingShelfCanvas::strokePath(const QPainterPath &path, const ShelfPaint &paint, double width)
+void RecordingShelfCanvas::strokePath(const QPainterPath &path, const ShelfPaint &paint,
+                                      double width)
 {
     ShelfCanvasOp &op = record(ShelfCanvasOp::Kind::StrokePath);
     op.path = path;

@@ -99,8 +99,10 @@ public:
 
 /// A ShelfCanvas that paints with a QPainter on its device (a QImage or a widget). Layers are
 /// drawn into a transparent image the size of the device and blurred with the shared Gaussian
-/// kernel. The painter must outlive the canvas; its state is left as it was found once every
-/// save and layer is closed.
+/// kernel. Small solid ellipses (1 to 16 device pixels across, no opacity, no turn but quarter
+/// turns) are collected and laid down together before the next other call, in their order.
+/// The painter must outlive the canvas; its state is left as it was found once every save and
+/// layer is closed, and everything is drawn by the time the canvas is destroyed.
 class PainterShelfCanvas final : public ShelfCanvas
 {
 public:
@@ -124,10 +126,14 @@ public:
 
 private:
     struct OpenLayer;
+    struct PendingDot;
     QPainter &current();
+    bool deferDot(const QRectF &rect, const ShelfPaint &paint);
+    void flushDots();
 
     QPainter &m_base;
     std::vector<std::unique_ptr<OpenLayer>> m_layers;
+    std::vector<PendingDot> m_dots; // small ellipses not yet drawn, in order
 };
 
 /// One recorded drawing or state operation. Only the fields of its kind are set: rect (fill
