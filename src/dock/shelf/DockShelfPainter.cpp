@@ -132,6 +132,15 @@ void paintTrimLine(ShelfCanvas &canvas, const ThemeColor &trim, double length)
 
 } // namespace
 
+// Most materials start from the shelf colour made opaque; only glass and neon let it show
+// through.
+ThemeColor DockShelfPainter::paintOpaqueBase(ShelfCanvas &canvas) const
+{
+    const ThemeColor base = m_style.shelfColor.withAlpha(1);
+    canvas.fillRect(QRectF(0, 0, m_length, m_thickness), base);
+    return base;
+}
+
 void DockShelfPainter::paintGlass(ShelfCanvas &canvas) const
 {
     if (!drawable())
@@ -151,8 +160,7 @@ void DockShelfPainter::paintWood(ShelfCanvas &canvas, SplitMix64 &generator) con
     generator = SplitMix64(kSeed);
     const double w = m_length;
     const double h = m_thickness;
-    const ThemeColor base = m_style.shelfColor.withAlpha(1);
-    canvas.fillRect(QRectF(0, 0, w, h), base);
+    const ThemeColor base = paintOpaqueBase(canvas);
 
     const std::int64_t grains = std::max<std::int64_t>(3, truncatedCount(0.14 * h));
     for (std::int64_t i = 0; i < grains; ++i) {
@@ -194,8 +202,7 @@ void DockShelfPainter::paintStone(ShelfCanvas &canvas, SplitMix64 &generator) co
     generator = SplitMix64(kSeed);
     const double w = m_length;
     const double h = m_thickness;
-    const ThemeColor base = m_style.shelfColor.withAlpha(1);
-    canvas.fillRect(QRectF(0, 0, w, h), base);
+    const ThemeColor base = paintOpaqueBase(canvas);
 
     const std::int64_t speckles = truncatedCount(w * h / 34);
     for (std::int64_t i = 0; i < speckles; ++i) {
@@ -267,7 +274,7 @@ void DockShelfPainter::paintPaper(ShelfCanvas &canvas, SplitMix64 &generator) co
     generator = SplitMix64(kSeed);
     const double w = m_length;
     const double h = m_thickness;
-    canvas.fillRect(QRectF(0, 0, w, h), m_style.shelfColor.withAlpha(1));
+    paintOpaqueBase(canvas);
 
     const std::int64_t flecks = truncatedCount((w * h / 34) * 0.5);
     for (std::int64_t i = 0; i < flecks; ++i) {
@@ -334,9 +341,8 @@ void DockShelfPainter::paintPixel(ShelfCanvas &canvas) const
     const double w = m_length;
     const double h = m_thickness;
     const double p = pixelStep(h);
-    const ThemeColor base = m_style.shelfColor.withAlpha(1);
+    const ThemeColor base = paintOpaqueBase(canvas);
     const ThemeColor shade = base.mixed(kShelfBlack, 0.35);
-    canvas.fillRect(QRectF(0, 0, w, h), base);
     canvas.fillRect(QRectF(0, 0, w, p), m_style.trimColor);
     canvas.fillRect(QRectF(0, p, w, p), base.mixed(kShelfWhite, 0.35));
     canvas.fillRect(QRectF(0, h - p, w, p), shade);
@@ -359,8 +365,7 @@ void DockShelfPainter::paintBevel(ShelfCanvas &canvas) const
     if (!drawable())
         return;
     const QRectF whole(0, 0, m_length, m_thickness);
-    const ThemeColor base = m_style.shelfColor.withAlpha(1);
-    canvas.fillRect(whole, base);
+    const ThemeColor base = paintOpaqueBase(canvas);
     const ThemeColor light = base.mixed(kShelfWhite, 0.6);
     const ThemeColor dark = base.mixed(kShelfBlack, 0.55);
     // Light falls from the top left: the raised panel's upper and left sides catch it.

@@ -57,6 +57,8 @@ public:
 
 private:
     bool drawable() const;
+    /// Fills the whole surface with `shelfColor` at alpha 1 and returns that colour.
+    ThemeColor paintOpaqueBase(ShelfCanvas &canvas) const;
 
     DockStyle m_style;
     double m_length;
