@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "dock/model/DockStyle.h"
+
+#include <cstdint>
+
+namespace brivel {
+
+class ShelfCanvas;
+
+/// Paints the surface of the Dock's shelf for a style's `shelf` material, coloured from its
+/// `shelfColor`, `trimColor` and `accentColor`, into the rectangle (0, 0, length, thickness) of a
+/// canvas: x along the shelf, y across it, the top edge at y = 0 (turn the canvas first for a
+/// vertical Dock). Textured materials (wood, stone, parchment, paper) take their variety from a
+/// generator restarted from one fixed seed, so the same style and size always give the same
+/// picture; glass, metal, neon, pixel and bevel draw nothing at random. A length or thickness
+/// that is NaN, infinite or negative draws nothing. A plain value; keeps nothing between calls.
+class DockShelfPainter
+{
+public:
+    /// The generator's seed: the ASCII bytes "DockDein" read as a little-endian integer.
+    static constexpr std::uint64_t kSeed = 0x6E6965446B636F44ULL;
+
+    DockShelfPainter(const DockStyle &style, double length, double thickness);
+
+    /// Paints `style.shelf`'s surface.
+    void paint(ShelfCanvas &canvas) const;
+
+    void paintGlass(ShelfCanvas &canvas) const;
+    void paintWood(ShelfCanvas &canvas) const;
+    void paintStone(ShelfCanvas &canvas) const;
+    void paintParchment(ShelfCanvas &canvas) const;
+    void paintPaper(ShelfCanvas &canvas) const;
+    void paintMetal(ShelfCanvas &canvas) const;
+    void paintNeon(ShelfCanvas &canvas) const;
+    void paintPixel(ShelfCanvas &canvas) const;
+    void paintBevel(ShelfCanvas &canvas) const;
+    /// The ledge shared by wood and stone: a shaded lower band under a light line at 0.76 of the
+    /// thickness, and a dark line along the bottom edge, derived from `color`.
+    void paintLedgeLip(ShelfCanvas &canvas, const ThemeColor &color) const;
+
+    /// The pixel surface's block size for a thickness: thickness / 22 rounded (halves away from
+    /// zero), at least 2.
+    static double pixelStep(double thickness);
+
+    const DockStyle &style() const { return m_style; }
+    double length() const { return m_length; }
+    double thickness() const { return m_thickness; }
+
+private:
+    bool drawable() const;
+
+    DockStyle m_style;
+    double m_length;
+    double m_thickness;
+};
+
+} // namespace brivel
