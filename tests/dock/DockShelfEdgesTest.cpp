@@ -69,7 +69,7 @@ TEST(DockShelfEdges, DrawsNothingForNoneGlassOrBadSizes)
                   surface == DockShelfSurface::Glass);
     }
     // A shelf thinner than its edges: the flexible space shrinks to nothing, never below.
-    const QList<DockShelfEdges::Band> thin = edgesFor(DockShelfSurface::Stone, DockShelfEdgeStyle::Subtle).bands(2);
+    const QList<DockShelfEdges::Band> thin = edgesFor(DockShelfSurface::Stone, DockShelfEdgeStyle::Subtle).bands(1);
     ASSERT_EQ(thin.size(), 3);
     EXPECT_DOUBLE_EQ(thin[2].y, thin[1].y + thin[1].height);
 }

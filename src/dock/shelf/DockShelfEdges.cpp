@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockShelfEdges.h"
 
+#include "dock/shelf/ShelfCanvas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -97,6 +99,26 @@ QList<DockShelfEdges::Band> DockShelfEdges::bands(double height) const
     y = std::max(y, h - fixed);
     place(bottom);
     return placed;
+}
+
+void DockShelfEdges::paint(ShelfCanvas &canvas, const QRectF &rect) const
+{
+    if (!std::isfinite(rect.width()) || rect.width() < 0)
+        return;
+    for (const Band &band : bands(rect.height())) {
+        const double top = rect.top() + band.y;
+        const QRectF area(rect.left(), top, rect.width(), band.height);
+        if (band.top == band.bottom)
+            canvas.fillRect(area, band.top);
+        else
+            canvas.fillRect(area, ShelfGradient::vertical(top, top + band.height, {band.top, band.bottom}));
+    }
+}
+
+void DockShelfEdges::paint(QPainter &painter, const QRectF &rect) const
+{
+    PainterShelfCanvas canvas(painter);
+    paint(canvas, rect);
 }
 
 } // namespace brivel
