@@ -38,6 +38,39 @@ TEST(SplitMix64, UniformDrawsMatchTheShelfAndFlickerValues)
         EXPECT_NEAR(flame.uniform(0.82, 1.0), expected, 0.00005);
 }
 
+// The state whose next() returns `output`: the step's mixing is a bijection, undone here
+// (each xor-shift by fixed-point iteration, each multiplication by its inverse modulo 2^64).
+std::uint64_t stateBefore(std::uint64_t output)
+{
+    auto unshift = [](std::uint64_t y, int shift) {
+        std::uint64_t x = y;
+        for (int i = 0; i < 64 / shift + 1; ++i)
+            x = y ^ (x >> shift);
+        return x;
+    };
+    auto inverse = [](std::uint64_t odd) {
+        std::uint64_t x = odd; // Newton: each round doubles the correct low bits
+        for (int i = 0; i < 6; ++i)
+            x *= 2 - odd * x;
+        return x;
+    };
+    std::uint64_t z = unshift(output, 31);
+    z = unshift(z * inverse(0x94D049BB133111EBULL), 27);
+    z = unshift(z * inverse(0xBF58476D1CE4E5B9ULL), 30);
+    return z - 0x9E3779B97F4A7C15ULL;
+}
+
+TEST(SplitMix64, TheTopBoundedValueDrawsExactlyTheUpperEnd)
+{
+    const std::uint64_t top = ~std::uint64_t(0); // × (2^53 + 1) has high half 2^53, no rejection
+    EXPECT_EQ(SplitMix64(stateBefore(top)).next(), top);
+    EXPECT_EQ(SplitMix64(stateBefore(top)).next((std::uint64_t(1) << 53) + 1),
+              std::uint64_t(1) << 53);
+    // 0.2 + (0.9 − 0.2) × 1 is not 0.9 in doubles: only the exact end case gives b.
+    EXPECT_EQ(SplitMix64(stateBefore(top)).uniform(0.2, 0.9), 0.9);
+    EXPECT_EQ(SplitMix64(stateBefore(top)).uniform(1, 2), 2.0);
+}
+
 TEST(SplitMix64, BoundedDrawsStayBelowTheBound)
 {
     // Bounds near 2^64 exercise the rejection step: most products are rejected there.

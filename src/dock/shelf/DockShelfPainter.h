@@ -8,6 +8,7 @@
 namespace brivel {
 
 class ShelfCanvas;
+class SplitMix64;
 
 /// Paints the surface of the Dock's shelf for a style's `shelf` material, coloured from its
 /// `shelfColor`, `trimColor` and `accentColor`, into the rectangle (0, 0, length, thickness) of a
@@ -24,14 +25,18 @@ public:
 
     DockShelfPainter(const DockStyle &style, double length, double thickness);
 
-    /// Paints `style.shelf`'s surface.
+    /// Paints `style.shelf`'s surface with a generator of its own.
     void paint(ShelfCanvas &canvas) const;
+    /// Paints `style.shelf`'s surface; the textured materials restart `generator` from kSeed and
+    /// draw from it, the others leave it untouched.
+    void paint(ShelfCanvas &canvas, SplitMix64 &generator) const;
 
     void paintGlass(ShelfCanvas &canvas) const;
-    void paintWood(ShelfCanvas &canvas) const;
-    void paintStone(ShelfCanvas &canvas) const;
-    void paintParchment(ShelfCanvas &canvas) const;
-    void paintPaper(ShelfCanvas &canvas) const;
+    /// The textured materials: each restarts `generator` from kSeed, then draws from it.
+    void paintWood(ShelfCanvas &canvas, SplitMix64 &generator) const;
+    void paintStone(ShelfCanvas &canvas, SplitMix64 &generator) const;
+    void paintParchment(ShelfCanvas &canvas, SplitMix64 &generator) const;
+    void paintPaper(ShelfCanvas &canvas, SplitMix64 &generator) const;
     void paintMetal(ShelfCanvas &canvas) const;
     void paintNeon(ShelfCanvas &canvas) const;
     void paintPixel(ShelfCanvas &canvas) const;

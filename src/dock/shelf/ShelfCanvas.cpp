@@ -38,13 +38,13 @@ QPen shelfCanvasPen(const ShelfPaint &paint, double width)
     return QPen(shelfCanvasBrush(paint), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
 }
 
-bool strokable(double width)
+bool shelfStrokable(double width)
 {
     return std::isfinite(width) && width > 0;
 }
 
 // The device's size in physical pixels: images and pixmaps report pixels, widgets points.
-QSize devicePixels(const QPaintDevice &device)
+QSize layerDevicePixels(const QPaintDevice &device)
 {
     switch (device.devType()) {
     case QInternal::Image:
@@ -132,7 +132,7 @@ void PainterShelfCanvas::fillPath(const QPainterPath &path, const ShelfPaint &pa
 
 void PainterShelfCanvas::strokeLine(const QLineF &line, const ShelfPaint &paint, double width)
 {
-    if (!strokable(width))
+    if (!shelfStrokable(width))
         return;
     QPainter &p = current();
     p.setPen(shelfCanvasPen(paint, width));
@@ -141,7 +141,7 @@ void PainterShelfCanvas::strokeLine(const QLineF &line, const ShelfPaint &paint,
 
 void PainterShelfCanvas::strokeEllipse(const QRectF &rect, const ShelfPaint &paint, double width)
 {
-    if (!strokable(width))
+    if (!shelfStrokable(width))
         return;
     QPainter &p = current();
     p.setPen(shelfCanvasPen(paint, width));
@@ -151,7 +151,7 @@ void PainterShelfCanvas::strokeEllipse(const QRectF &rect, const ShelfPaint &pai
 
 void PainterShelfCanvas::strokePath(const QPainterPath &path, const ShelfPaint &paint, double width)
 {
-    if (!strokable(width))
+    if (!shelfStrokable(width))
         return;
     current().strokePath(path, shelfCanvasPen(paint, width));
 }
@@ -196,7 +196,7 @@ void PainterShelfCanvas::beginLayer(const ShelfLayer &layer)
     const QPaintDevice *device = under.device();
     auto open = std::make_unique<OpenLayer>();
     open->layer = layer;
-    open->image = QImage(devicePixels(*device), QImage::Format_ARGB32_Premultiplied);
+    open->image = QImage(layerDevicePixels(*device), QImage::Format_ARGB32_Premultiplied);
     open->image.setDevicePixelRatio(device->devicePixelRatioF());
     open->image.fill(Qt::transparent);
     open->painter.begin(&open->image);
