@@ -181,8 +181,10 @@ TEST(DockShelfViewPixels, GlassShowcaseBandStaysAlongTheBottom)
     };
     // Vertical: t = 80, the band is the bottom 8 points of the tall shelf, not its right side.
     const QImage vertical = paintedShelf(DockShelfView{shelfStyle(DockShelf::Glass), true, false, true}, QSizeF(80, 600));
-    EXPECT_GT(lightness(vertical, 60, 20 + 600 - 4), lightness(vertical, 60, 20 + 600 - 20) + 10);
-    EXPECT_LT(std::abs(lightness(vertical, 20 + 80 - 6, 320) - lightness(vertical, 60, 320)), 6);
+    const int bandLift = lightness(vertical, 60, 20 + 600 - 4) - lightness(vertical, 60, 20 + 600 - 20);
+    EXPECT_GT(bandLift, 25);
+    const int rightLift = lightness(vertical, 20 + 80 - 4, 320) - lightness(vertical, 20 + 80 - 20, 320);
+    EXPECT_LT(rightLift, bandLift / 2);
     const QImage horizontal = paintedShelf(DockShelfView{shelfStyle(DockShelf::Neon), false, false, true}, QSizeF(600, 80));
     EXPECT_GT(lightness(horizontal, 320, 20 + 80 - 4), lightness(horizontal, 320, 20 + 80 - 20) + 10);
 }
