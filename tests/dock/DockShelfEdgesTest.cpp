@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace brivel::test {
 namespace {
 
@@ -12,6 +14,19 @@ DockShelfEdges edgesFor(DockShelfSurface surface, DockShelfEdgeStyle style)
 {
     return {surface, style, ThemeColor(0.9, 0.8, 0.7), ThemeColor(0.5, 0.4, 0.3),
             ThemeColor(0.1, 0.1, 0.1)};
+}
+
+TEST(DockShelfEdgeStyle, DecodesOnlyItsExactRawTexts)
+{
+    EXPECT_EQ(RecipeJson::enumValue<DockShelfEdgeStyle>(QJsonValue(u"ornate"_s), u"shelfEdge"_s),
+              DockShelfEdgeStyle::Ornate);
+    EXPECT_EQ(allRawValues<DockShelfEdgeStyle>(), (QStringList{u"none"_s, u"subtle"_s, u"ornate"_s}));
+    for (const QString &text : {u"Ornate"_s, u"ornate "_s, u""_s}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(enumFromRawValue<DockShelfEdgeStyle>(text));
+        EXPECT_THROW(RecipeJson::enumValue<DockShelfEdgeStyle>(QJsonValue(text), u"shelfEdge"_s), DecodingError);
+    }
+    EXPECT_EQ(qHash(DockShelfEdgeStyle::Subtle), qHash(u"subtle"_s));
 }
 
 TEST(DockShelfEdges, UnitAndStripsScaleWithTheStyle)

@@ -110,6 +110,38 @@ TEST(DockShelfView, SwatchStandsOnePointTwoThicknessesHigh)
     EXPECT_DOUBLE_EQ(DockFrameMaterialShelf::swatchScale(80, 0.5), 96); // counts as 1 point
 }
 
+TEST(DockShelfView, GlassyFrameMaterialDrawsItsSheenInsteadOfEdges)
+{
+    const QRectF rect(0, 0, 500, 70);
+    const auto recorded = [&](const char *material) {
+        DockStyle style = shelfStyle(DockShelf::Wood, DockShelfEdgeStyle::Ornate);
+        style.frameMaterial = brassFrame(QString::fromUtf8(material));
+        RecordingShelfCanvas canvas;
+        DockShelfView{style}.paint(canvas, rect);
+        return canvas;
+    };
+    const ThemeColor highlight = SceneFolderTokens::standard().highlight;
+
+    const RecordingShelfCanvas glass = recorded("frosted acrylic");
+    const QList<ShelfCanvasOp> glassRects = glass.ops(ShelfCanvasOp::Kind::FillRect);
+    ASSERT_EQ(glassRects.size(), 1); // the front band, no edge bands
+    EXPECT_EQ(glassRects[0].rect, QRectF(0, 63, 500, 7));
+    EXPECT_EQ(glassRects[0].color(), highlight.withAlpha(0.18));
+    ASSERT_EQ(glass.ops(ShelfCanvasOp::Kind::StrokePath).size(), 1); // the inner border
+    EXPECT_EQ(glass.ops(ShelfCanvasOp::Kind::StrokePath)[0].width, 1.0); // 0.98 raised to 1
+    EXPECT_EQ(glass.ops(ShelfCanvasOp::Kind::BeginLayer).value(0).layer.shadows,
+              QList<ShelfShadow>{(ShelfShadow{ThemeColor(0, 0, 0, 0.45), 14, QPointF(0, 6)})});
+
+    const RecordingShelfCanvas walnut = recorded("carved walnut");
+    EXPECT_TRUE(walnut.ops(ShelfCanvasOp::Kind::StrokePath).isEmpty());
+    const QList<ShelfCanvasOp> walnutRects = walnut.ops(ShelfCanvasOp::Kind::FillRect);
+    ASSERT_EQ(walnutRects.size(), 4); // ornate wood edges
+    EXPECT_EQ(walnutRects[0].color(), SceneFolderTokens::standard().frameDark.withAlpha(0.85));
+    // No procedural surface under a frame material.
+    EXPECT_TRUE(walnut.ops(ShelfCanvasOp::Kind::StrokeLine).isEmpty());
+    EXPECT_TRUE(walnut.ops(ShelfCanvasOp::Kind::Rotate).isEmpty());
+}
+
 TEST(DockShelfView, OnlyThePlainGlassShelfAsksForBlurBehind)
 {
     const QRectF rect(0, 0, 900, 60);

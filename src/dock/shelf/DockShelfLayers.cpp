@@ -2,6 +2,7 @@
 #include "dock/shelf/DockShelfLayers.h"
 
 #include "dock/shelf/DockShelfPainter.h"
+#include "dock/shelf/FixedRoundedRectangle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,8 +54,7 @@ void strokeInnerBorder(ShelfCanvas &canvas, const QRectF &rect, double radius, d
     const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
     if (inner.width() < 0 || inner.height() < 0)
         return;
-    QPainterPath border;
-    border.addRoundedRect(inner, std::max(0.0, radius - inset), std::max(0.0, radius - inset));
+    const QPainterPath border = FixedRoundedRectangle{std::max(0.0, radius - inset)}.path(inner);
     canvas.strokePath(border, ShelfGradient::vertical(rect.top(), rect.bottom(), {top, clear()}),
                       lineWidth);
 }

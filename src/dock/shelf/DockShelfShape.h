@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "dock/shelf/FixedRoundedRectangle.h"
 #include "dock/shelf/ProportionalRoundedRectangle.h"
 #include "dock/shelf/SteppedRectangle.h"
 
@@ -10,17 +11,6 @@
 #include <variant>
 
 namespace brivel {
-
-/// A fixed-radius rounded rectangle (radius 0: a plain rectangle). A plain value.
-struct FixedRoundedRectangle
-{
-    double radius = 0;
-
-    /// The outline in `rect`; a radius above half the shorter side is held there.
-    QPainterPath path(const QRectF &rect) const;
-
-    friend bool operator==(const FixedRoundedRectangle &, const FixedRoundedRectangle &) = default;
-};
 
 /// The outline of a shelf, whichever of the three kinds of shape it is. Equal when the kind and
 /// its parameter are equal.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/ProportionalRoundedRectangle.h"
 
+#include "dock/shelf/FixedRoundedRectangle.h"
+
 #include <algorithm>
 
 namespace brivel {
@@ -12,11 +14,7 @@ double ProportionalRoundedRectangle::radius(const QRectF &rect) const
 
 QPainterPath ProportionalRoundedRectangle::path(const QRectF &rect) const
 {
-    QPainterPath outline;
-    // Qt clamps an absolute radius to half of each side itself.
-    const double r = radius(rect);
-    outline.addRoundedRect(rect, r, r);
-    return outline;
+    return FixedRoundedRectangle{radius(rect)}.path(rect);
 }
 
 } // namespace brivel
