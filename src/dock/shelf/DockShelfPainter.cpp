@@ -2,6 +2,7 @@
 #include "dock/shelf/DockShelfPainter.h"
 
 #include "dock/shelf/ShelfCanvas.h"
+#include "dock/shelf/SteppedRectangle.h"
 #include "living/SplitMix64.h"
 
 #include <algorithm>
@@ -45,26 +46,6 @@ QPainterPath cappedRoundedRect(const QRectF &rect, double radius)
     const double limited = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
     QPainterPath path;
     path.addRoundedRect(rect, limited, limited);
-    return path;
-}
-
-// The blocky outline of the pixel border: a square of `step` cut from each corner.
-QPainterPath pixelBorderOutline(const QRectF &r, double step)
-{
-    QPainterPath path;
-    path.moveTo(r.left() + step, r.top());
-    path.lineTo(r.right() - step, r.top());
-    path.lineTo(r.right() - step, r.top() + step);
-    path.lineTo(r.right(), r.top() + step);
-    path.lineTo(r.right(), r.bottom() - step);
-    path.lineTo(r.right() - step, r.bottom() - step);
-    path.lineTo(r.right() - step, r.bottom());
-    path.lineTo(r.left() + step, r.bottom());
-    path.lineTo(r.left() + step, r.bottom() - step);
-    path.lineTo(r.left(), r.bottom() - step);
-    path.lineTo(r.left(), r.top() + step);
-    path.lineTo(r.left() + step, r.top() + step);
-    path.closeSubpath();
     return path;
 }
 
@@ -357,7 +338,7 @@ void DockShelfPainter::paintPixel(ShelfCanvas &canvas) const
     }
 
     const QRectF border = QRectF(0, 0, w, h).adjusted(p / 2, p / 2, -p / 2, -p / 2);
-    canvas.strokePath(pixelBorderOutline(border, p), shade, p);
+    canvas.strokePath(SteppedRectangle{p}.path(border), shade, p);
 }
 
 void DockShelfPainter::paintBevel(ShelfCanvas &canvas) const

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+#include "dock/shelf/DockFrameMaterialShelf.h"
+
+#include "dock/shelf/DockShelfLayers.h"
+#include "dock/shelf/DockShelfShape.h"
+#include "dock/shelf/ShelfCanvas.h"
+
+#include <algorithm>
+
+namespace brivel {
+
+double DockFrameMaterialShelf::swatchScale(double thickness, double swatchHeight)
+{
+    return 1.2 * thickness / std::max(1.0, swatchHeight);
+}
+
+DockShelfSurface DockFrameMaterialShelf::surface() const
+{
+    return shelfSurfaceForMaterial(frame.name);
+}
+
+DockShelfEdges DockFrameMaterialShelf::edges() const
+{
+    const SceneFolderTokens &tokens = frame.tokens;
+    return {surface(), style.shelfEdge, tokens.frameLight, tokens.frame, tokens.frameDark};
+}
+
+QPainterPath DockFrameMaterialShelf::outline(const QRectF &rect) const
+{
+    const double radius = squareCorners ? 0.0 : 0.12 * DockShelfLayers::crossSize(rect, isVertical);
+    return FixedRoundedRectangle{radius}.path(rect);
+}
+
+void DockFrameMaterialShelf::paint(ShelfCanvas &canvas, const QRectF &rect) const
+{
+    if (!DockShelfLayers::drawable(rect))
+        return;
+    const SceneFolderTokens &tokens = frame.tokens;
+    const double t = DockShelfLayers::crossSize(rect, isVertical);
+    const QPainterPath r = outline(rect);
+
+    canvas.beginLayer({1.0, {ShelfShadow{style.shadowColor.withAlpha(0.45), 14, QPointF(0, 6)}}});
+    // TODO(issue 21): tile the paintings' swatch at swatchScale under a 0.25 veil of this
+    // gradient once vignette sets carry their swatch; until then every material has none.
+    canvas.fillPath(r, ShelfGradient::vertical(rect.top(), rect.bottom(),
+                                               {tokens.frameLight, tokens.frame, tokens.frameDark}));
+    if (surface() == DockShelfSurface::Glass) {
+        const ThemeColor white(1, 1, 1, 1);
+        canvas.fillPath(r, DockShelfLayers::sheen(rect, white.withAlpha(0.3), ThemeColor(0, 0, 0, 0.25)));
+        DockShelfLayers::fillFrontBand(canvas, r, rect, t, tokens.highlight.withAlpha(0.18));
+        const double radius = squareCorners ? 0.0 : 0.12 * t;
+        DockShelfLayers::strokeInnerBorder(canvas, rect, radius, std::max(1.0, 0.014 * t),
+                                           tokens.highlight.withAlpha(0.6));
+    } else {
+        canvas.fillPath(r, DockShelfLayers::sheen(rect, tokens.frameLight.withAlpha(0.18),
+                                                  tokens.frameDark.withAlpha(0.35)));
+        canvas.save();
+        canvas.clipPath(r);
+        edges().paint(canvas, rect);
+        canvas.restore();
+    }
+    canvas.endLayer();
+}
+
+void DockFrameMaterialShelf::paint(QPainter &painter, const QRectF &rect) const
+{
+    PainterShelfCanvas canvas(painter);
+    paint(canvas, rect);
+}
+
+} // namespace brivel
