@@ -110,6 +110,43 @@ TEST(DockShelfView, SwatchStandsOnePointTwoThicknessesHigh)
     EXPECT_DOUBLE_EQ(DockFrameMaterialShelf::swatchScale(80, 0.5), 96); // counts as 1 point
 }
 
+TEST(DockShelfView, FrameMaterialTilesItsSwatchUnderAVeil)
+{
+    auto paintings = std::make_shared<SceneVignetteSet>();
+    paintings->swatch = QImage(20, 20, QImage::Format_RGBA8888_Premultiplied);
+    paintings->swatch.setDevicePixelRatio(2); // 10 points high
+    paintings->swatch.fill(QColor(30, 120, 60));
+    {
+        QPainter corner(&paintings->swatch);
+        corner.fillRect(QRectF(0, 0, 2.5, 2.5), QColor(200, 200, 60)); // 5 × 5 pixels
+    }
+    DockStyle style = shelfStyle(DockShelf::Wood);
+    style.frameMaterial = brassFrame(u"carved walnut"_s);
+    style.frameMaterial->paintings = paintings;
+    RecordingShelfCanvas canvas;
+    DockShelfView{style}.paint(canvas, QRectF(10, 5, 600, 80));
+
+    const QList<ShelfCanvasOp> fills = canvas.ops(ShelfCanvasOp::Kind::FillPath);
+    ASSERT_GE(fills.size(), 2);
+    const auto *pattern = std::get_if<ShelfPattern>(&fills[0].paint);
+    ASSERT_TRUE(pattern);
+    // A 10-point swatch (20 pixels at 2x) on a shelf 80 thick: 9.6 times, anchored at the shelf.
+    EXPECT_DOUBLE_EQ(pattern->transform.m11(), 9.6);
+    EXPECT_DOUBLE_EQ(pattern->transform.m22(), 9.6);
+    EXPECT_EQ(pattern->transform.map(QPointF(0, 0)), QPointF(10, 5));
+    EXPECT_TRUE(std::holds_alternative<ShelfGradient>(fills[1].paint));
+    EXPECT_EQ(canvas.ops(ShelfCanvasOp::Kind::SetOpacity).value(0).opacity, 0.25);
+
+    // Painted, one swatch stands 96 points high: its yellow corner (24 points) at the shelf's
+    // top left, its green beyond, both through the veil.
+    const QImage image = paintedShelf(DockShelfView{style}, QSizeF(600, 80));
+    const QColor corner = image.pixelColor(20 + 21, 20 + 21);
+    const QColor beyond = image.pixelColor(20 + 60, 20 + 40);
+    EXPECT_GT(corner.red(), 150);
+    EXPECT_LT(beyond.red(), 100);
+    EXPECT_GT(beyond.green(), beyond.red());
+}
+
 TEST(DockShelfView, GlassyFrameMaterialDrawsItsSheenInsteadOfEdges)
 {
     const QRectF rect(0, 0, 500, 70);

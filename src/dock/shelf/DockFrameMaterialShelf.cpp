@@ -40,10 +40,24 @@ void DockFrameMaterialShelf::paint(ShelfCanvas &canvas, const QRectF &rect) cons
     const QPainterPath r = outline(rect);
 
     canvas.beginLayer({1.0, {ShelfShadow{style.shadowColor.withAlpha(0.45), 14, QPointF(0, 6)}}});
-    // TODO(issue 21): tile the paintings' swatch at swatchScale under a 0.25 veil of this
-    // gradient once vignette sets carry their swatch; until then every material has none.
-    canvas.fillPath(r, ShelfGradient::vertical(rect.top(), rect.bottom(),
-                                               {tokens.frameLight, tokens.frame, tokens.frameDark}));
+    const ShelfGradient frameGradient = ShelfGradient::vertical(
+        rect.top(), rect.bottom(), {tokens.frameLight, tokens.frame, tokens.frameDark});
+    if (const QImage swatch = frame.paintings ? frame.paintings->swatch : QImage(); !swatch.isNull()) {
+        // The painted material, tiled so that one swatch stands 1.2 × the shelf's thickness
+        // high, under a light veil of the frame colours.
+        const double swatchHeight = swatch.height() / std::max(swatch.devicePixelRatio(), 1.0);
+        const double scale = swatchScale(t, swatchHeight);
+        QTransform placement;
+        placement.translate(rect.left(), rect.top());
+        placement.scale(scale, scale);
+        canvas.fillPath(r, ShelfPattern{swatch, placement});
+        canvas.save();
+        canvas.setOpacity(0.25);
+        canvas.fillPath(r, frameGradient);
+        canvas.restore();
+    } else {
+        canvas.fillPath(r, frameGradient);
+    }
     if (surface() == DockShelfSurface::Glass) {
         const ThemeColor white(1, 1, 1, 1);
         canvas.fillPath(r, DockShelfLayers::sheen(rect, white.withAlpha(0.3), ThemeColor(0, 0, 0, 0.25)));

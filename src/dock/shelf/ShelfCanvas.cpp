@@ -26,6 +26,16 @@ QBrush shelfCanvasBrush(const ShelfPaint &paint)
 {
     if (const auto *color = std::get_if<ThemeColor>(&paint))
         return QBrush(shelfCanvasColor(*color));
+    if (const auto *pattern = std::get_if<ShelfPattern>(&paint)) {
+        // The texture goes in at one pixel a unit and its pixel ratio into the transform: Qt's
+        // own handling of a texture's ratio moves the tiling's origin as well.
+        QImage texture = pattern->image;
+        const double ratio = std::max(texture.devicePixelRatio(), 1.0);
+        texture.setDevicePixelRatio(1);
+        QBrush brush(texture);
+        brush.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio) * pattern->transform);
+        return brush;
+    }
     const auto &gradient = std::get<ShelfGradient>(paint);
     QLinearGradient linear(gradient.start, gradient.end);
     for (const auto &[position, color] : gradient.stops)

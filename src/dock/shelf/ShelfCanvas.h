@@ -3,6 +3,7 @@
 
 #include "recipe/ThemeColor.h"
 
+#include <QImage>
 #include <QLineF>
 #include <QList>
 #include <QPainterPath>
@@ -36,8 +37,18 @@ struct ShelfGradient
     friend bool operator==(const ShelfGradient &, const ShelfGradient &) = default;
 };
 
-/// What a fill or stroke is painted with: a solid colour or a linear gradient.
-using ShelfPaint = std::variant<ThemeColor, ShelfGradient>;
+/// A picture repeated over the plane: `image` (at its size in points: pixels over its device
+/// pixel ratio) placed by `transform` (canvas coordinates), tiled in both directions.
+struct ShelfPattern
+{
+    QImage image;
+    QTransform transform;
+
+    friend bool operator==(const ShelfPattern &, const ShelfPattern &) = default;
+};
+
+/// What a fill or stroke is painted with: a solid colour, a linear gradient or a tiled picture.
+using ShelfPaint = std::variant<ThemeColor, ShelfGradient, ShelfPattern>;
 
 /// A soft shadow or glow under a layer: the layer's alpha blurred by `radius` (a Gaussian of
 /// sigma radius / 2), tinted with `color` (its alpha scales the shadow) and moved by `offset`
@@ -170,7 +181,7 @@ struct ShelfCanvasOp
     ShelfLayer layer;
     QTransform transform;
 
-    /// The solid colour of the paint; opaque black for a gradient.
+    /// The solid colour of the paint; opaque black for a gradient or a pattern.
     ThemeColor color() const;
 };
 
