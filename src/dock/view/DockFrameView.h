@@ -10,6 +10,8 @@ class QPainter;
 
 namespace brivel {
 
+class ShelfCanvas;
+
 /// The frame drawn behind an app icon shown as the app's own picture, in the look `frame` asks
 /// for: a plate, circle, gilded, pixel, neon or carved frame (`freestanding` is drawn as the
 /// plate, `none` draws nothing). Colours come from `style`'s `frameColor`, `trimColor` and
@@ -23,6 +25,8 @@ struct DockFrameView
     DockStyle style;
     double size = 0;
 
+    /// Draws through `canvas`; the neon glow is a layer with a shadow.
+    void paint(ShelfCanvas &canvas, const QRectF &rect) const;
     void paint(QPainter &painter, const QRectF &rect) const;
 
     friend bool operator==(const DockFrameView &, const DockFrameView &) = default;

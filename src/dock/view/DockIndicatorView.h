@@ -10,6 +10,8 @@ class QPainter;
 
 namespace brivel {
 
+class ShelfCanvas;
+
 /// The mark under (or beside) the tile of a running or launching app: a dot, bar, glow, diamond
 /// or pixel in `style`'s `indicatorColor`, sized from the tile size `tileSize`, centred in the
 /// slot it is given. Only the bar turns for a vertical Dock. While `isLaunching` the whole mark
@@ -27,6 +29,8 @@ struct DockIndicatorView
     /// 0.45 while launching, else 1.
     double opacity() const;
 
+    /// Draws through `canvas`; the glow is a layer with a shadow.
+    void paint(ShelfCanvas &canvas, const QRectF &slot) const;
     void paint(QPainter &painter, const QRectF &slot) const;
 
     friend bool operator==(const DockIndicatorView &, const DockIndicatorView &) = default;
