@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: MIT
+#include "dock/view/DockTileContent.h"
+
+#include "art/pixels/ObjectRaster.h"
+#include "desktop/layer/DesktopStyle.h"
+#include "recipe/ThemeArtwork.h"
+#include "symbols/AppIconPaintingFrame.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace brivel {
+
+namespace {
+
+// The showcase unit: the showcase's tiles stand on a shelf 36/35 of the tile size deep.
+constexpr double kTileShowcaseUnit = 36.0 / 35.0;
+
+QColor tileContentColor(const ThemeColor &color)
+{
+    return QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()),
+                            float(color.alpha()));
+}
+
+double tileContentScale(const QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    return device ? device->devicePixelRatioF() : 1.0;
+}
+
+// The image fitted into the square, keeping its aspect ratio, centred. At rest the picture is a
+// copy resampled once to the pixels it covers (cached with the image), so thirty tiles do not
+// resample their full pictures on every frame; magnified, the full picture is scaled instead.
+void paintTilePlainImage(QPainter &painter, const PaintedImage &image, const QRectF &square,
+                         double magnification)
+{
+    if (image.isNull() || square.isEmpty())
+        return;
+    const QSizeF natural = image.size();
+    if (natural.isEmpty())
+        return;
+    const QSizeF fitted = natural.scaled(square.size(), Qt::KeepAspectRatio);
+    const QRectF target(square.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+    const PaintedImage shown = magnification <= 1
+        ? ObjectRaster::scaledCopy(image, std::max(fitted.width(), fitted.height()),
+                                   tileContentScale(painter))
+        : image;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, shown.image());
+    painter.restore();
+}
+
+QRectF tileCentredSquare(const QRectF &square, double side)
+{
+    return QRectF(square.center().x() - side / 2, square.center().y() - side / 2, side, side);
+}
+
+} // namespace
+
+qsizetype stableIndex(const QString &text, qsizetype count)
+{
+    if (count < 1)
+        return 0;
+    quint64 hash = 14695981039346656037ull;
+    for (const char byte : text.toUtf8()) {
+        hash ^= quint64(quint8(byte));
+        hash *= 1099511628211ull;
+    }
+    return qsizetype(hash % quint64(count));
+}
+
+const DesktopStyle &DockTileContent::style() const
+{
+    return desktopStyle ? *desktopStyle : DesktopStyle::standard();
+}
+
+std::optional<PaintedImage> DockTileContent::artworkTrashImage(const DockTile &tile,
+                                                               const ThemedIcon &icon,
+                                                               const DesktopStyle &style)
+{
+    const DockTile::Trash *trash = tile.trash();
+    if (!style.artwork || !trash || icon.isPainted)
+        return std::nullopt;
+    const IconCategory category =
+        trash->state == TrashState::Full ? IconCategory::TrashFull : IconCategory::TrashEmpty;
+    const auto &images = style.artwork->iconImages();
+    const auto found = images.constFind(category);
+    if (found == images.constEnd() || found->isNull())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<QImage> DockTileContent::scenePainting(const DockTile &tile, const DesktopStyle &style)
+{
+    if (!style.sceneFolders || style.sceneFolders->images.isEmpty())
+        return std::nullopt;
+    const QList<QImage> &images = style.sceneFolders->images;
+    return images.at(stableIndex(tile.id, images.size()));
+}
+
+DockTileContent::Highlight DockTileContent::highlight(const QRectF &square, double tileSize)
+{
+    const double side = 0.92 * tileSize;
+    return {tileCentredSquare(square, side), 0.24 * side};
+}
+
+FolderLook DockTileContent::folderLook() const
+{
+    const DesktopStyle &desktop = style();
+    FolderLook look;
+    look.vignette = scenePainting(tile, desktop);
+    look.tokens = desktop.sceneFolderTokens;
+    if (desktop.sceneFolders && !desktop.sceneFolders->swatch.isNull())
+        look.swatch = desktop.sceneFolders->swatch;
+    return look;
+}
+
+double DockTileContent::sceneFolderSide() const
+{
+    const double t = metrics.tileSize;
+    if (!metrics.freestanding)
+        return 0.96 * t;
+    if (!metrics.showcase)
+        return std::clamp(t, 0.0, 1.3 * t);
+    const double unit = t * kTileShowcaseUnit;
+    return std::clamp(t - 0.12 * unit, 0.0, unit);
+}
+
+DockTileContent::Layout DockTileContent::layout() const
+{
+    const double t = metrics.tileSize;
+    const DesktopStyle &desktop = style();
+    Layout layout;
+    layout.image = icon.image;
+    layout.side = 0.96 * t;
+
+    if (tile.folder() && desktop.artwork) {
+        layout.picture = Picture::SceneFolder;
+        layout.side = sceneFolderSide();
+        return layout;
+    }
+    if (const std::optional<PaintedImage> trash = artworkTrashImage(tile, icon, desktop)) {
+        layout.image = *trash;
+        layout.picture = metrics.freestanding ? Picture::Freestanding : Picture::Plain;
+        return layout;
+    }
+    const bool standsOnShelf = tile.isApp() || tile.trash() || tile.minimizedCollection();
+    if (metrics.freestanding && standsOnShelf && icon.isPainted) {
+        layout.picture = Picture::Freestanding;
+        layout.paintingFrame = true;
+        return layout;
+    }
+    if (tile.folder() || tile.trash())
+        return layout;
+    if (tile.minimizedWindow()) {
+        layout.picture = Picture::WindowCard;
+        layout.side = 0.92 * t;
+        return layout;
+    }
+    layout.paintingFrame = true;
+    layout.badgeOverlay = true;
+    if (tile.isApp() && !icon.isPainted && desktop.dock.iconFrame != DockIconFrame::None) {
+        // Real icons never stand free on the shelf: they keep a plate.
+        const DockIconFrame frame = desktop.dock.iconFrame;
+        layout.frame = frame == DockIconFrame::Freestanding ? DockIconFrame::Plate : frame;
+        layout.side = 0.92 * t;
+    }
+    return layout;
+}
+
+void DockTileContent::paint(QPainter &painter, const QRectF &rect) const
+{
+    const double t = metrics.tileSize;
+    if (!(t > 0) || !std::isfinite(t))
+        return;
+    const QRectF square = tileCentredSquare(rect, t);
+    const DesktopStyle &desktop = style();
+
+    if (isHighlighted) {
+        const Highlight shape = highlight(square, t);
+        QPainterPath path;
+        path.addRoundedRect(shape.rect, shape.radius, shape.radius);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(path, tileContentColor(desktop.dock.indicatorColor.withAlpha(0.35)));
+        painter.restore();
+    }
+
+    const Layout plan = layout();
+    const auto drawPicture = [&](QPainter &p, const QRectF &) {
+        switch (plan.picture) {
+        case Picture::SceneFolder: {
+            // The folder stands at the bottom of the tile's square.
+            const QRectF folder(square.center().x() - plan.side / 2, square.bottom() - plan.side,
+                                plan.side, plan.side);
+            paintTilePlainImage(p, plan.image, folder, magnification);
+            break;
+        }
+        case Picture::Freestanding:
+        case Picture::WindowCard:
+            break;
+        case Picture::Plain:
+            paintTilePlainImage(p, plan.image, tileCentredSquare(square, plan.side), magnification);
+            break;
+        }
+    };
+    if (plan.paintingFrame)
+        AppIconPaintingFrame{icon, desktop.dock.accentColor, drawPicture}.paint(painter, square);
+    else
+        drawPicture(painter, square);
+}
+
+} // namespace brivel
