@@ -7,6 +7,8 @@
 #include "dock/model/DockSizeSettings.h"
 #include "dock/model/DockSources.h"
 #include "dock/services/TrashEmptier.h"
+#include "dock/shelf/DockLightProviding.h"
+#include "dock/shelf/DockLightSettings.h"
 #include "dock/services/WindowThumbnails.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "dock/view/DockIconProvider.h"
@@ -15,6 +17,8 @@
 #include "foundation/SetIfChanged.h"
 #include "platform/workspace/DesktopEntry.h"
 #include "platform/workspace/Workspace.h"
+#include "symbols/AppIconResolver.h"
+#include "symbols/AppSymbolSet.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -316,9 +320,10 @@ void DockModel::performMenuCommand(const DockMenuCommand &command, const DockTil
     case Case::Customize:
     case Case::Versions:
     case Case::ToggleLight:
+        performObjectCommand(command, tile);
+        break;
     case Case::EmptyTrash:
-        // The menu's object commands and the Trash emptier arrive later; until then these
-        // entries do nothing.
+        // The Trash emptier's operations arrive later; until then the entry does nothing.
         break;
     }
 }
@@ -338,6 +343,106 @@ void DockModel::moveTile(const DockTile &tile, qsizetype index)
     // Dragging a running app among the pinned apps pins it there.
     if (tile.path)
         updatePins(m_pins.inserting(dockAppPinFor(*tile.path), index));
+}
+
+// MARK: - Tile menu and painted objects
+
+DockMenuItem::Lists DockModel::menuItems(const DockTile &tile) const
+{
+    const DockAppIconStyle style = m_deps.appearance->style().dock.appIcons.style;
+    const std::optional<DockWidth> width = m_deps.sizes ? std::optional(m_deps.sizes->width())
+                                                        : std::nullopt;
+    DockMenuItem::Lists lists = DockMenuItem::itemsWithDockWidth(tile, style, width);
+    if (!objectKey(tile))
+        return lists;
+    lists.primary.append(lightItems(tile));
+    lists.primary.append(DockMenuItem{QStringLiteral("Customize\u2026"),
+                                      DockMenuCommand::of(DockMenuCommand::Case::Customize)});
+    lists.primary.append(DockMenuItem{QStringLiteral("Versions\u2026"),
+                                      DockMenuCommand::of(DockMenuCommand::Case::Versions)});
+    return lists;
+}
+
+std::optional<QString> DockModel::objectKey(const DockTile &tile) const
+{
+    const DesktopStyle &style = m_deps.appearance->style();
+    if (!tile.isApp() || !tile.path || style.dock.appIcons.style != DockAppIconStyle::Painted)
+        return std::nullopt;
+    const QString key = m_deps.icons->appIcons().paintedApp(*tile.path).key;
+    // An app drawn with its category's symbol has no object of its own to customize or light.
+    if (!style.appSymbols || style.appSymbols->appImages.value(key).isNull())
+        return std::nullopt;
+    return key;
+}
+
+QList<DockMenuItem> DockModel::lightItems(const DockTile &tile) const
+{
+    const std::optional<QString> key = objectKey(tile);
+    const std::shared_ptr<const AppSymbolSet> &symbols = m_deps.appearance->style().appSymbols;
+    if (!key || !symbols || !m_lights)
+        return {};
+    const QString &world = symbols->recipeID;
+    if (!m_lights->hasPairedLight(*key, world))
+        return {};
+    const bool on = m_lightSettings && m_lightSettings->storedState(*key, world).value_or(false);
+    return {DockMenuItem{on ? QStringLiteral("Turn Light Off") : QStringLiteral("Turn Light On"),
+                         DockMenuCommand::of(DockMenuCommand::Case::ToggleLight)}};
+}
+
+void DockModel::performObjectCommand(const DockMenuCommand &command, const DockTile &tile)
+{
+    const std::optional<QString> key = objectKey(tile);
+    if (!key)
+        return;
+    switch (command.command) {
+    case DockMenuCommand::Case::ToggleLight: {
+        const std::shared_ptr<const AppSymbolSet> &symbols = m_deps.appearance->style().appSymbols;
+        if (!symbols || !m_lights)
+            return;
+        const QString &world = symbols->recipeID;
+        // Nothing stored counts as off, so the first toggle switches the light on.
+        const bool on = m_lightSettings && m_lightSettings->storedState(*key, world).value_or(false);
+        m_lights->setLightsOn(!on, {*key}, world, true);
+        return;
+    }
+    case DockMenuCommand::Case::Customize:
+        if (m_callbacks.onCustomize)
+            m_callbacks.onCustomize(*key, tile.label);
+        return;
+    case DockMenuCommand::Case::Versions:
+        if (m_callbacks.onVersions)
+            m_callbacks.onVersions(*key, tile.label);
+        return;
+    default:
+        return;
+    }
+}
+
+std::optional<DockModel::ObjectTile> DockModel::objectTileAtPoint(const QPointF &point) const
+{
+    const DockSections all = sections();
+    const DockTile *candidate = nullptr;
+    for (const QList<DockTile> *section : {&all.apps, &all.others}) {
+        for (const DockTile &tile : *section) {
+            const auto frame = m_tileFrames.constFind(tile.id);
+            if (frame != m_tileFrames.cend() && frame->contains(point)) {
+                candidate = &tile;
+                break;
+            }
+        }
+        if (candidate)
+            break;
+    }
+    if (!candidate)
+        return std::nullopt;
+    if (candidate->trash())
+        return ObjectTile{*candidate, QStringLiteral("brivel.trash")};
+    if (candidate->minimizedCollection())
+        return ObjectTile{*candidate, QStringLiteral("brivel.minimized")};
+    // A dropped piece becomes the app's painting, so the world need not have painted it yet.
+    if (candidate->isApp() && candidate->path)
+        return ObjectTile{*candidate, m_deps.icons->appIcons().paintedApp(*candidate->path).key};
+    return std::nullopt;
 }
 
 // MARK: - Metrics

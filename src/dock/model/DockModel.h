@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dock/model/DockMenuCommand.h"
+#include "dock/model/DockMenuItem.h"
 #include "dock/model/DockMetrics.h"
 #include "dock/model/DockOrientation.h"
 #include "dock/model/DockPin.h"
@@ -12,6 +13,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -27,6 +29,7 @@ class DockAccessibilityGuide;
 class DockBadgeBoard;
 class DockIconProvider;
 class DockLightProviding;
+class DockLightSettings;
 class DockPinStore;
 class DockSizeSettings;
 class MinimizedWindowProviding;
@@ -119,6 +122,9 @@ public:
     void setBadges(DockBadgeBoard *badges) { m_badges = badges; }
     DockLightProviding *lights() const { return m_lights; }
     void setLights(DockLightProviding *lights) { m_lights = lights; }
+    /// The stored on/off choices of the lights, read by the tile menu's light entry.
+    DockLightSettings *lightSettings() const { return m_lightSettings; }
+    void setLightSettings(DockLightSettings *settings) { m_lightSettings = settings; }
     TrashEmptier *trashEmptier() const { return m_trashEmptier; }
     void setTrashEmptier(TrashEmptier *emptier) { m_trashEmptier = emptier; }
     /// Each tile's frame in the Dock's coordinates, by tile id, as the row view lays them out.
@@ -161,6 +167,33 @@ public:
                             const QRectF &anchor);
     void moveTile(const DockTile &tile, qsizetype index);
 
+    // The tile menu and painted objects.
+    /// A tile under a point that can take a painted object, and the key of that object.
+    struct ObjectTile
+    {
+        DockTile tile;
+        QString key;
+        friend bool operator==(const ObjectTile &, const ObjectTile &) = default;
+    };
+    /// The tile's menu in the current world: the standard entries for its kind, the current
+    /// app-icon look and (with size settings) the Dock width; a tile showing the world's own
+    /// painting of its app also gets its light entry, "Customize…" and "Versions…".
+    DockMenuItem::Lists menuItems(const DockTile &tile) const;
+    /// The key of the painted object an app tile shows in a painted world: the app's symbol key
+    /// when the world's symbol set holds a painting for it; none otherwise.
+    std::optional<QString> objectKey(const DockTile &tile) const;
+    /// The tile's light entry: "Turn Light On" / "Turn Light Off" (by the stored state, off when
+    /// none) when its object has a paired light in the world; empty otherwise.
+    QList<DockMenuItem> lightItems(const DockTile &tile) const;
+    /// Carries out `customize`, `versions` and `toggleLight` for the tile's painted object;
+    /// nothing without an object key or for any other command.
+    void performObjectCommand(const DockMenuCommand &command, const DockTile &tile);
+    /// The first tile (apps, then others) whose recorded frame contains `point` (the coordinates
+    /// of `tileFrames`) when it can take a painted object: the Trash ("brivel.trash"), the
+    /// Minimized Windows tile ("brivel.minimized") or an app with a path (its symbol key, whether
+    /// or not the world has painted it). None over a gap or any other tile.
+    std::optional<ObjectTile> objectTileAtPoint(const QPointF &point) const;
+
     // Metrics.
     bool isShowcase() const;
     bool isFreestanding() const;
@@ -197,6 +230,7 @@ private:
     Callbacks m_callbacks;
     DockBadgeBoard *m_badges = nullptr;
     DockLightProviding *m_lights = nullptr;
+    DockLightSettings *m_lightSettings = nullptr;
     TrashEmptier *m_trashEmptier = nullptr;
     QHash<QString, QRectF> m_tileFrames;
     DockPinList m_pins;
