@@ -27,6 +27,7 @@ class DockAccessibilityGuide;
 class DockBadgeBoard;
 class DockIconProvider;
 class DockLightProviding;
+class DockLightSettings;
 class DockPinStore;
 class DockSizeSettings;
 class MinimizedWindowProviding;
@@ -119,6 +120,9 @@ public:
     void setBadges(DockBadgeBoard *badges) { m_badges = badges; }
     DockLightProviding *lights() const { return m_lights; }
     void setLights(DockLightProviding *lights) { m_lights = lights; }
+    /// The stored on/off choices of the lights, read by the tile menu's light entry.
+    DockLightSettings *lightSettings() const { return m_lightSettings; }
+    void setLightSettings(DockLightSettings *settings) { m_lightSettings = settings; }
     TrashEmptier *trashEmptier() const { return m_trashEmptier; }
     void setTrashEmptier(TrashEmptier *emptier) { m_trashEmptier = emptier; }
     /// Each tile's frame in the Dock's coordinates, by tile id, as the row view lays them out.
@@ -197,6 +201,7 @@ private:
     Callbacks m_callbacks;
     DockBadgeBoard *m_badges = nullptr;
     DockLightProviding *m_lights = nullptr;
+    DockLightSettings *m_lightSettings = nullptr;
     TrashEmptier *m_trashEmptier = nullptr;
     QHash<QString, QRectF> m_tileFrames;
     DockPinList m_pins;
