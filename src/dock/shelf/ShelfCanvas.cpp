@@ -14,13 +14,13 @@
 
 namespace brivel {
 
-namespace {
-
 QColor shelfCanvasColor(const ThemeColor &color)
 {
     return QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()),
                             float(color.alpha()));
 }
+
+namespace {
 
 QBrush shelfCanvasBrush(const ShelfPaint &paint)
 {
