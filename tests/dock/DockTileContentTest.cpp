@@ -101,7 +101,7 @@ TEST(DockTileContent, HighlightFillsInTheIndicatorColourAtALowOpacity)
         QPainter painter(&image);
         content.paint(painter, QRectF(0, 0, 50, 50));
         painter.end();
-        const QColor corner = image.pixelColor(4, 25); // inside the highlight, outside no icon
+        const QColor corner = image.pixelColor(25, 25); // inside the outline; the tile has no icon
         EXPECT_EQ(corner.alpha(), highlighted ? 89 : 0) << highlighted;
         if (highlighted) {
             EXPECT_EQ(corner.red(), 255);

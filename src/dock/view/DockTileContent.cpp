@@ -3,6 +3,9 @@
 
 #include "art/pixels/ObjectRaster.h"
 #include "desktop/layer/DesktopStyle.h"
+#include "dock/view/DockDropOutline.h"
+#include "dock/view/DockFrameView.h"
+#include "dock/view/MinimizedWindowCard.h"
 #include "recipe/ThemeArtwork.h"
 #include "symbols/AppIconPaintingFrame.h"
 
@@ -108,6 +111,34 @@ DockTileContent::Highlight DockTileContent::highlight(const QRectF &square, doub
     return {tileCentredSquare(square, side), 0.24 * side};
 }
 
+ObjectBounds DockTileContent::boundsOf(
+    const std::function<ObjectBounds(const PaintedImage &)> &measure, const PaintedImage &image)
+{
+    if (measure)
+        return measure(image);
+    return image.measuredBounds().value_or(ObjectBounds::neutral());
+}
+
+DockFreestandingObject DockTileContent::freestandingObject(const PaintedImage &image) const
+{
+    const DesktopStyle &desktop = style();
+    DockFreestandingObject object;
+    object.image = image;
+    object.bounds = boundsOf(objectBounds, image);
+    object.metrics = metrics;
+    object.orientation = orientation;
+    object.style = desktop.dock;
+    object.versionKey = icon.objectKey;
+    object.magnification = magnification;
+    object.versionToken = DockFreestandingObject::versionTokenFor(icon.objectKey, desktop.versionTokens);
+    object.reduceMotion = reduceMotion;
+    if (objectVersionFade) {
+        object.previousLook = objectVersionFade->previous;
+        object.crossFade = objectVersionFade->progress;
+    }
+    return object;
+}
+
 FolderLook DockTileContent::folderLook() const
 {
     const DesktopStyle &desktop = style();
@@ -188,22 +219,46 @@ void DockTileContent::paint(QPainter &painter, const QRectF &rect) const
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(path, tileContentColor(desktop.dock.indicatorColor.withAlpha(0.35)));
         painter.restore();
+        DockDropOutline{shape.rect.width()}.paint(painter, square);
     }
 
     const Layout plan = layout();
     const auto drawPicture = [&](QPainter &p, const QRectF &) {
         switch (plan.picture) {
         case Picture::SceneFolder: {
-            // The folder stands at the bottom of the tile's square.
+            // The folder stands at the bottom of the tile's square. Until the scene-folder icon
+            // exists every look shows the folder's own picture, so a new version is revealed
+            // over the same picture.
             const QRectF folder(square.center().x() - plan.side / 2, square.bottom() - plan.side,
                                 plan.side, plan.side);
             paintTilePlainImage(p, plan.image, folder, magnification);
             break;
         }
         case Picture::Freestanding:
+            if (objectFade && objectFade->progress < 1) {
+                // The object of the previous kind fades out while the new one fades in.
+                p.save();
+                p.setOpacity(p.opacity() * (1 - objectFade->progress));
+                DockFreestandingObject previous = freestandingObject(objectFade->previous);
+                previous.previousLook.reset();
+                previous.paint(p, square);
+                p.restore();
+                p.save();
+                p.setOpacity(p.opacity() * std::max(objectFade->progress, 0.0));
+                freestandingObject(plan.image).paint(p, square);
+                p.restore();
+            } else {
+                freestandingObject(plan.image).paint(p, square);
+            }
+            break;
         case Picture::WindowCard:
+            MinimizedWindowCard{thumbnail, plan.image, desktop.dock, plan.side}.paint(p, square);
             break;
         case Picture::Plain:
+            if (plan.frame) {
+                const double side = 0.92 * t;
+                DockFrameView{*plan.frame, desktop.dock, side}.paint(p, tileCentredSquare(square, side));
+            }
             paintTilePlainImage(p, plan.image, tileCentredSquare(square, plan.side), magnification);
             break;
         }

@@ -5,6 +5,7 @@
 #include "dock/model/DockMetrics.h"
 #include "dock/model/DockOrientation.h"
 #include "dock/model/DockTile.h"
+#include "dock/view/DockFreestandingObject.h"
 #include "folders/FolderLook.h"
 #include "foundation/PaintedImage.h"
 #include "recipe/ThemeDock.h"
@@ -83,8 +84,11 @@ struct DockTileContent
     /// picture.
     std::function<ObjectBounds(const PaintedImage &)> objectBounds;
     double magnification = 1; // the tile's effective magnification (at rest: 1)
+    bool reduceMotion = false;
     /// The painted object that changed kind (the Trash filling up) fading out.
     std::optional<Fade<PaintedImage>> objectFade;
+    /// The painted object's previous version while a repainted one is revealed.
+    std::optional<Fade<DockFreestandingObject::ObjectLook>> objectVersionFade;
     /// The folder look a new "frame" version is revealed over.
     std::optional<Fade<FolderLook>> folderFade;
 
@@ -100,6 +104,13 @@ struct DockTileContent
     static std::optional<QImage> scenePainting(const DockTile &tile, const DesktopStyle &style);
     static Highlight highlight(const QRectF &square, double tileSize);
 
+    /// Where the painted object lies in `image`: measured by `measure` when set, else the
+    /// attached measurement, else the full picture.
+    static ObjectBounds boundsOf(const std::function<ObjectBounds(const PaintedImage &)> &measure,
+                                 const PaintedImage &image);
+    /// The object of `image` standing on the shelf, with this tile's metrics, style, object key
+    /// and magnification.
+    DockFreestandingObject freestandingObject(const PaintedImage &image) const;
     /// The folder look of a painted world's folder tile.
     FolderLook folderLook() const;
     /// The side of the folder's square: 0.96 × t, or in a freestanding Dock the tile size held
