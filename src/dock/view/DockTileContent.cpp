@@ -9,6 +9,9 @@
 #include "recipe/ThemeArtwork.h"
 #include "symbols/AppIconPaintingFrame.h"
 
+#include <QCache>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,9 +37,78 @@ double tileContentScale(const QPainter &painter)
     return device ? device->devicePixelRatioF() : 1.0;
 }
 
+// Whether the painter draws in points at the device's own scale, moved but not magnified or
+// turned: only then does a picture made at that scale land 1:1 on device pixels.
+bool tileDrawsAtDeviceScale(const QPainter &painter, double scale)
+{
+    const QTransform transform = painter.deviceTransform();
+    return transform.type() <= QTransform::TxScale && qFuzzyCompare(transform.m11(), scale)
+        && qFuzzyCompare(transform.m22(), scale);
+}
+
+// `point` moved onto the nearest device pixel corner.
+QPointF tileDeviceSnapped(const QPainter &painter, const QPointF &point)
+{
+    bool invertible = false;
+    const QTransform fromDevice = painter.deviceTransform().inverted(&invertible);
+    if (!invertible)
+        return point;
+    const QPointF device = painter.deviceTransform().map(point);
+    return fromDevice.map(QPointF(std::round(device.x()), std::round(device.y())));
+}
+
+// The frame behind an app's own icon depends only on its kind, three style colours, its size and
+// the display scale, yet stroking its gradients and glows costs more than the rest of a tile: a
+// Dock of thirty framed icons would redo them on every frame. Each frame is drawn once into a
+// picture (with room for the glow that spills past it) and kept in a small cache shared by every
+// tile; painters run on the main thread, the lock only keeps a stray caller safe.
+void paintTileFrame(QPainter &painter, const DockFrameView &frame, const QRectF &square)
+{
+    const double scale = tileContentScale(painter);
+    if (!tileDrawsAtDeviceScale(painter, scale)) {
+        frame.paint(painter, square); // magnified: drawn sharp at the size shown
+        return;
+    }
+    // Only the neon glow reaches far past the frame (three sigmas of its 0.1 × size radius); the
+    // other frames at most half a pixel step.
+    const double margin = (frame.frame == DockIconFrame::Neon ? 0.2 : 0.05) * frame.size;
+    const auto colorKey = [](const ThemeColor &c) {
+        return QString::number(c.red()) + u',' + QString::number(c.green()) + u','
+            + QString::number(c.blue()) + u',' + QString::number(c.alpha()) + u';';
+    };
+    const QString key = QString::number(int(frame.frame)) + u';' + colorKey(frame.style.frameColor)
+        + colorKey(frame.style.trimColor) + colorKey(frame.style.shelfColor)
+        + QString::number(frame.size) + u';' + QString::number(scale);
+
+    static QMutex mutex;
+    static QCache<QString, QImage> pictures(64);
+    QImage picture;
+    {
+        QMutexLocker lock(&mutex);
+        if (const QImage *cached = pictures.object(key))
+            picture = *cached;
+    }
+    if (picture.isNull()) {
+        const int side = int(std::ceil((frame.size + 2 * margin) * scale));
+        picture = QImage(side, side, QImage::Format_RGBA8888_Premultiplied);
+        picture.setDevicePixelRatio(scale);
+        picture.fill(Qt::transparent);
+        QPainter offscreen(&picture);
+        offscreen.setRenderHints(painter.renderHints());
+        frame.paint(offscreen, QRectF(margin, margin, frame.size, frame.size));
+        offscreen.end();
+        QMutexLocker lock(&mutex);
+        pictures.insert(key, new QImage(picture));
+    }
+    const QPointF origin = tileDeviceSnapped(painter, square.center() - QPointF(frame.size / 2 + margin,
+                                                                            frame.size / 2 + margin));
+    painter.drawImage(origin, picture);
+}
+
 // The image fitted into the square, keeping its aspect ratio, centred. At rest the picture is a
-// copy resampled once to the pixels it covers (cached with the image), so thirty tiles do not
-// resample their full pictures on every frame; magnified, the full picture is scaled instead.
+// copy resampled once to the pixels it covers (cached with the image) and laid on the device's
+// pixel grid, so thirty tiles neither resample nor filter their pictures on every frame;
+// magnified, the full picture is scaled instead.
 void paintTilePlainImage(QPainter &painter, const PaintedImage &image, const QRectF &square,
                          double magnification)
 {
@@ -47,13 +119,21 @@ void paintTilePlainImage(QPainter &painter, const PaintedImage &image, const QRe
         return;
     const QSizeF fitted = natural.scaled(square.size(), Qt::KeepAspectRatio);
     const QRectF target(square.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
-    const PaintedImage shown = magnification <= 1
-        ? ObjectRaster::scaledCopy(image, std::max(fitted.width(), fitted.height()),
-                                   tileContentScale(painter))
-        : image;
+    const double scale = tileContentScale(painter);
+    if (magnification <= 1 && tileDrawsAtDeviceScale(painter, scale)) {
+        const PaintedImage copy =
+            ObjectRaster::scaledCopy(image, std::max(fitted.width(), fitted.height()), scale);
+        if (!(copy == image)) {
+            const QSizeF size = QSizeF(copy.pixelSize()) / scale;
+            const QPointF origin =
+                tileDeviceSnapped(painter, target.center() - QPointF(size.width(), size.height()) / 2);
+            painter.drawImage(QRectF(origin, size), copy.image());
+            return;
+        }
+    }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, shown.image());
+    painter.drawImage(target, image.image());
     painter.restore();
 }
 
@@ -257,7 +337,8 @@ void DockTileContent::paint(QPainter &painter, const QRectF &rect) const
         case Picture::Plain:
             if (plan.frame) {
                 const double side = 0.92 * t;
-                DockFrameView{*plan.frame, desktop.dock, side}.paint(p, tileCentredSquare(square, side));
+                paintTileFrame(p, DockFrameView{*plan.frame, desktop.dock, side},
+                               tileCentredSquare(square, side));
             }
             paintTilePlainImage(p, plan.image, tileCentredSquare(square, plan.side), magnification);
             break;
