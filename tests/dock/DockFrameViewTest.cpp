@@ -34,7 +34,7 @@ RecordingShelfCanvas recordFrame(DockIconFrame frame, const DockStyle &style = f
     return canvas;
 }
 
-void expectSameColor(const ThemeColor &actual, const ThemeColor &expected)
+void expectFrameColor(const ThemeColor &actual, const ThemeColor &expected)
 {
     EXPECT_NEAR(actual.red(), expected.red(), 1e-9);
     EXPECT_NEAR(actual.green(), expected.green(), 1e-9);
@@ -90,7 +90,7 @@ TEST(DockFrameView, TranslucentFrameColourIsKeptOnlyWhereUsedAsIs)
         const RecordingShelfCanvas canvas = recordFrame(c.frame);
         const QList<ShelfCanvasOp> fills = canvas.ops(c.fillKind);
         ASSERT_FALSE(fills.isEmpty());
-        expectSameColor(fills.front().color(), c.fill);
+        expectFrameColor(fills.front().color(), c.fill);
     }
 
     const RecordingShelfCanvas neon = recordFrame(DockIconFrame::Neon);
@@ -98,13 +98,13 @@ TEST(DockFrameView, TranslucentFrameColourIsKeptOnlyWhereUsedAsIs)
     ASSERT_EQ(layers.size(), 1);
     ASSERT_EQ(layers.front().layer.shadows.size(), 1);
     const ShelfShadow glow = layers.front().layer.shadows.front();
-    expectSameColor(glow.color, kFrameFill.withAlpha(1));
+    expectFrameColor(glow.color, kFrameFill.withAlpha(1));
     EXPECT_DOUBLE_EQ(glow.radius, 0.1 * kFrameSquare.width());
     EXPECT_EQ(glow.offset, QPointF(0, 0));
     const QList<ShelfCanvasOp> borders = neon.ops(FrameOp::StrokePath);
     ASSERT_EQ(borders.size(), 1);
     EXPECT_EQ(borders.front().width, 2);
-    expectSameColor(borders.front().color(), kFrameFill.withAlpha(1));
+    expectFrameColor(borders.front().color(), kFrameFill.withAlpha(1));
     // A border lies inside the shape: the outline inset by half the line.
     EXPECT_EQ(borders.front().path.boundingRect(), kFrameSquare.adjusted(1, 1, -1, -1));
 }
@@ -118,7 +118,7 @@ TEST(DockFrameView, PlateBorderIsTheTrimAtThreeTenthsInsideTheOutline)
     ASSERT_EQ(strokes.size(), 1);
     EXPECT_EQ(fills.front().path.boundingRect(), kFrameSquare);
     EXPECT_EQ(strokes.front().width, 1);
-    expectSameColor(strokes.front().color(), kFrameTrim.withAlpha(0.3));
+    expectFrameColor(strokes.front().color(), kFrameTrim.withAlpha(0.3));
     EXPECT_EQ(strokes.front().path.boundingRect(), kFrameSquare.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
@@ -141,12 +141,12 @@ TEST(DockFrameView, GildedBorderShinesFromTopLeftThroughFourStopsOfTheOpaqueTrim
     ASSERT_EQ(shine->stops.size(), 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_DOUBLE_EQ(shine->stops[i].first, i / 3.0);
-        expectSameColor(shine->stops[i].second, stops[i]);
+        expectFrameColor(shine->stops[i].second, stops[i]);
     }
 
     const ShelfCanvasOp &inner = strokes[1];
     EXPECT_EQ(inner.width, 1);
-    expectSameColor(inner.color(), gold.withAlpha(0.6));
+    expectFrameColor(inner.color(), gold.withAlpha(0.6));
     const QRectF innerRect = inner.path.boundingRect();
     EXPECT_NEAR(innerRect.left() - kFrameSquare.left(), 0.07 * s, 1e-9);
     EXPECT_NEAR(kFrameSquare.bottom() - innerRect.bottom(), 0.07 * s, 1e-9);
@@ -165,12 +165,12 @@ TEST(DockFrameView, PixelFrameLightsTopAndLeftUnderADarkSteppedOutline)
     const double length = 44.16 - 16 - 8;
     EXPECT_EQ(bars[0].rect, QRectF(x, y, length, 4));
     EXPECT_EQ(bars[1].rect, QRectF(x, y, 4, length));
-    expectSameColor(bars[0].color(), plate.mixed(ThemeColor(1, 1, 1), 0.3));
+    expectFrameColor(bars[0].color(), plate.mixed(ThemeColor(1, 1, 1), 0.3));
 
     const QList<ShelfCanvasOp> &ops = canvas.ops();
     ASSERT_EQ(ops.back().kind, FrameOp::StrokePath);
     EXPECT_EQ(ops.back().width, 4);
-    expectSameColor(ops.back().color(), plate.mixed(ThemeColor(0, 0, 0), 0.4));
+    expectFrameColor(ops.back().color(), plate.mixed(ThemeColor(0, 0, 0), 0.4));
     EXPECT_EQ(ops.back().path, ops.front().path);
 }
 

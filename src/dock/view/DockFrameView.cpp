@@ -36,13 +36,13 @@ void strokeFrameBorder(ShelfCanvas &canvas, const QRectF &rect, double radius, d
     canvas.strokePath(FixedRoundedRectangle{std::max(0.0, radius - inset)}.path(inner), paint, width);
 }
 
-void paintRoundedPlate(ShelfCanvas &canvas, const QRectF &rect, double radius,
+void paintFramePlate(ShelfCanvas &canvas, const QRectF &rect, double radius,
                        const ShelfPaint &fill)
 {
     canvas.fillPath(FixedRoundedRectangle{radius}.path(rect), fill);
 }
 
-QRectF inscribedSquare(const QRectF &rect)
+QRectF frameInscribedSquare(const QRectF &rect)
 {
     const double side = std::min(rect.width(), rect.height());
     QRectF square(0, 0, side, side);
@@ -53,7 +53,7 @@ QRectF inscribedSquare(const QRectF &rect)
 void paintGildedFrame(ShelfCanvas &canvas, const QRectF &rect, double s, const DockStyle &style)
 {
     const double radius = 0.18 * s;
-    paintRoundedPlate(canvas, rect, radius, style.frameColor);
+    paintFramePlate(canvas, rect, radius, style.frameColor);
     const ThemeColor gold = style.trimColor.withAlpha(1);
     const ShelfGradient shine = ShelfGradient::evenlySpaced(
         rect.topLeft(), rect.bottomRight(),
@@ -89,7 +89,7 @@ void paintCarvedFrame(ShelfCanvas &canvas, const QRectF &rect, double s, const D
 {
     const double radius = 0.2 * s;
     const ThemeColor shelf = style.shelfColor.withAlpha(1);
-    paintRoundedPlate(canvas, rect, radius, shelf.mixed(kFrameBlack, 0.3));
+    paintFramePlate(canvas, rect, radius, shelf.mixed(kFrameBlack, 0.3));
     strokeFrameBorder(canvas, rect, radius, 0.03 * s,
                       ShelfGradient::vertical(rect.top(), rect.bottom(),
                                               {ThemeColor(0, 0, 0, 0.6), shelf.mixed(kFrameWhite, 0.25)}));
@@ -98,7 +98,7 @@ void paintCarvedFrame(ShelfCanvas &canvas, const QRectF &rect, double s, const D
 void paintNeonBody(ShelfCanvas &canvas, const QRectF &rect, double s, const DockStyle &style)
 {
     const double radius = 0.22 * s;
-    paintRoundedPlate(canvas, rect, radius, style.frameColor.withAlpha(0.12));
+    paintFramePlate(canvas, rect, radius, style.frameColor.withAlpha(0.12));
     strokeFrameBorder(canvas, rect, radius, 2, style.frameColor.withAlpha(1));
 }
 
@@ -110,11 +110,11 @@ void paintFrameBody(ShelfCanvas &canvas, const QRectF &rect, double s, DockIconF
         return;
     case DockIconFrame::Plate:
     case DockIconFrame::Freestanding:
-        paintRoundedPlate(canvas, rect, 0.24 * s, style.frameColor);
+        paintFramePlate(canvas, rect, 0.24 * s, style.frameColor);
         strokeFrameBorder(canvas, rect, 0.24 * s, 1, style.trimColor.withAlpha(0.3));
         return;
     case DockIconFrame::Circle: {
-        const QRectF circle = inscribedSquare(rect);
+        const QRectF circle = frameInscribedSquare(rect);
         canvas.fillEllipse(circle, style.frameColor);
         canvas.strokeEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5), style.trimColor.withAlpha(0.3), 1);
         return;

@@ -19,7 +19,7 @@ constexpr double kCardBorderWidth = 1.5;
 // A picture stretched over `target`, resampled once to the device pixels it covers (cached on
 // the image) and laid in as a brush, so that a rounded outline cuts it with smooth edges where a
 // clip path would leave jagged ones.
-void fillWithPicture(QPainter &painter, const QPainterPath &shape, const QRectF &target,
+void fillCardWithPicture(QPainter &painter, const QPainterPath &shape, const QRectF &target,
                      const PaintedImage &picture)
 {
     if (picture.isNull() || target.isEmpty())
@@ -42,7 +42,7 @@ void fillWithPicture(QPainter &painter, const QPainterPath &shape, const QRectF 
     painter.restore();
 }
 
-QPainterPath cardRectPath(const QRectF &rect)
+QPainterPath cardIconPath(const QRectF &rect)
 {
     QPainterPath path;
     path.addRect(rect);
@@ -81,10 +81,10 @@ void MinimizedWindowCard::paint(QPainter &painter, const QRectF &rect) const
                         style.frameColor.withAlpha(0.85));
     }
     if (thumbnail && !thumbnail->isNull())
-        fillWithPicture(painter, FixedRoundedRectangle{at.thumbnailRadius}.path(at.thumbnail),
+        fillCardWithPicture(painter, FixedRoundedRectangle{at.thumbnailRadius}.path(at.thumbnail),
                         at.thumbnail, *thumbnail);
     else
-        fillWithPicture(painter, cardRectPath(at.centredIcon), at.centredIcon, badge);
+        fillCardWithPicture(painter, cardIconPath(at.centredIcon), at.centredIcon, badge);
     {
         PainterShelfCanvas canvas(painter);
         const double inset = kCardBorderWidth / 2;
@@ -95,7 +95,7 @@ void MinimizedWindowCard::paint(QPainter &painter, const QRectF &rect) const
     if (thumbnail && !thumbnail->isNull() && !badge.isNull()) {
         paintShadowed(painter, at.cornerIcon, ShelfShadow{style.shadowColor, 2, QPointF(0, 0)},
                       [&](QPainter &offscreen) {
-                          fillWithPicture(offscreen, cardRectPath(at.cornerIcon), at.cornerIcon,
+                          fillCardWithPicture(offscreen, cardIconPath(at.cornerIcon), at.cornerIcon,
                                           badge);
                       });
     }
