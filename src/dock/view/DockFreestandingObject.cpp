@@ -2,7 +2,11 @@
 #include "dock/view/DockFreestandingObject.h"
 
 #include "art/pixels/GaussianBlur.h"
+#include "art/pixels/MeasuredBounds.h"
 #include "art/pixels/ObjectRaster.h"
+#include "desktop/layer/DesktopStyle.h"
+#include "dock/shelf/DockLightProviding.h"
+#include "dock/shelf/DockLightView.h"
 
 #include <QHashFunctions>
 #include <QLinearGradient>
@@ -155,6 +159,16 @@ double DockFreestandingObject::pictureSide(bool showcase, double tileSize, doubl
     return std::min(available / w, cap);
 }
 
+std::optional<DockLightLook> DockFreestandingObject::lightLookFor(
+    const std::optional<QString> &versionKey, const DesktopStyle &desktopStyle,
+    const DockLightProviding *lights)
+{
+    if (!versionKey || !desktopStyle.appSymbols || !lights)
+        return std::nullopt;
+    // The lights of a world are stored under the world its symbols were painted for.
+    return lights->look(*versionKey, desktopStyle.appSymbols->recipeID);
+}
+
 qint64 DockFreestandingObject::versionTokenFor(const std::optional<QString> &versionKey,
                                                const QMap<QString, qint64> &versionTokens)
 {
@@ -199,6 +213,8 @@ QPointF DockFreestandingObject::badgeCentre(const DockMetrics &metrics, const Ob
 
 DockFreestandingObject::ObjectLook DockFreestandingObject::look() const
 {
+    if (lightLook)
+        return {lightLook->unlit, MeasuredBounds::attached(lightLook->unlit).value_or(bounds)};
     return {image, bounds};
 }
 
@@ -218,6 +234,19 @@ QRectF DockFreestandingObject::tileFrame(const QRectF &rect) const
     return {rect.center().x() - t / 2, rect.bottom() - t, t, t};
 }
 
+QMap<QString, DockLightSpot> DockFreestandingObject::lightSpots(const QRectF &rect,
+                                                                double scale) const
+{
+    if (!lightLook || !versionKey)
+        return {};
+    const QRectF frame = tileFrame(rect);
+    const Placement placed = placement(metrics, look().bounds, scale);
+    const QRectF picture(pixelSnapped(frame.center().x() - placed.side / 2, scale),
+                         pixelSnapped(frame.bottom() - placed.side, scale), placed.side,
+                         placed.side);
+    return {{*versionKey, DockLightSpot{picture, QSizeF(placed.shift, placed.lift), *lightLook}}};
+}
+
 void DockFreestandingObject::paint(QPainter &painter, const QRectF &rect) const
 {
     const double t = metrics.tileSize;
@@ -231,7 +260,7 @@ void DockFreestandingObject::paint(QPainter &painter, const QRectF &rect) const
     const qint64 litKey =
         kLitPictureKeyBase - qint64(freestandingColor(rim).rgba() & 0xFFFFFF);
 
-    const auto paintGroup = [&](const ObjectLook &shown, double opacity) {
+    const auto paintGroup = [&](const ObjectLook &shown, double opacity, bool lit) {
         if (shown.image.isNull() || !(opacity > 0))
             return;
         const ObjectBounds &b = shown.bounds;
@@ -274,21 +303,47 @@ void DockFreestandingObject::paint(QPainter &painter, const QRectF &rect) const
             painter, QPointF(frame.center().x() - side / 2 + placed.shift,
                              frame.bottom() - side + placed.lift));
         const QRectF object(topLeft, QSizeF(side, side));
-        const QImage lit = picture.cachedCopy(litKey, [&picture, &rim] {
+        const QImage litPicture = picture.cachedCopy(litKey, [&picture, &rim] {
             return freestandingLitPicture(picture, rim);
         });
         const QSize pixels = picture.pixelSize();
         const int margin = freestandingLitMargin(pixels);
         const double mx = margin * side / std::max(1, pixels.width());
         const double my = margin * side / std::max(1, pixels.height());
-        painter.drawImage(object.adjusted(-mx, -my, mx, my), lit);
+        painter.drawImage(object.adjusted(-mx, -my, mx, my), litPicture);
+        if (lit && lightLook)
+            DockLightView{*lightLook, reduceMotion}.paint(painter, object);
         painter.restore();
     };
 
+    // The covered version is the one shown before; the light belongs to the current one.
     const double progress = std::clamp(std::isfinite(crossFade) ? crossFade : 1.0, 0.0, 1.0);
     if (previousLook && progress < 1)
-        paintGroup(*previousLook, 1);
-    paintGroup(look(), previousLook ? progress : 1);
+        paintGroup(*previousLook, 1, false);
+    paintGroup(look(), previousLook ? progress : 1, true);
+}
+
+DockFreestandingObject makeFreestandingObject(
+    const PaintedImage &image, const std::function<ObjectBounds(const PaintedImage &)> &objectBounds,
+    const DockMetrics &metrics, DockOrientation orientation, const DockStyle &style,
+    const std::optional<DockBadgeView> &badge, const std::optional<QString> &objectKey,
+    double magnification, const DesktopStyle &desktopStyle, const DockLightProviding *lights,
+    bool reduceMotion)
+{
+    DockFreestandingObject object;
+    object.image = image;
+    object.bounds = objectBounds ? objectBounds(image) : ObjectBounds::neutral();
+    object.metrics = metrics;
+    object.orientation = orientation;
+    object.style = style;
+    object.badge = badge;
+    object.versionKey = objectKey;
+    object.magnification = magnification;
+    object.lightLook = DockFreestandingObject::lightLookFor(objectKey, desktopStyle, lights);
+    object.versionToken =
+        DockFreestandingObject::versionTokenFor(objectKey, desktopStyle.versionTokens);
+    object.reduceMotion = reduceMotion;
+    return object;
 }
 
 } // namespace brivel
