@@ -25,7 +25,8 @@ struct BlockPicture
     ObjectBounds bounds;
 };
 
-BlockPicture blockPicture(const ObjectBounds &bounds, int side = 200)
+BlockPicture blockPicture(const ObjectBounds &bounds, const QColor &color = kObjectBlue,
+                          int side = 200)
 {
     QImage picture(side, side, QImage::Format_RGBA8888_Premultiplied);
     picture.fill(Qt::transparent);
@@ -33,7 +34,7 @@ BlockPicture blockPicture(const ObjectBounds &bounds, int side = 200)
     const double top = side * (1 - bounds.bottomInset - bounds.heightShare);
     painter.fillRect(QRectF(side * bounds.leadingInset, top, side * bounds.widthShare,
                             side * bounds.heightShare),
-                     kObjectBlue);
+                     color);
     painter.end();
     return {PaintedImage(picture), bounds};
 }
@@ -81,7 +82,8 @@ public:
     DockLightLook given;
     mutable QStringList asked; // "key@world"
 
-    std::optional<DockLightLook> look(const QString &objectKey, const QString &worldID) const override
+    std::optional<DockLightLook> look(const QString &objectKey,
+                                      const QString &worldID) const override
     {
         asked.append(objectKey + u'@' + worldID);
         if (worldID != world)
@@ -229,7 +231,8 @@ TEST(DockFreestandingObject, LightNeedsAKeyTheWorldsSymbolsAndLights)
     // and one spot under the key with the object's offset.
     const DockFreestandingObject lamp =
         makeFreestandingObject(block.image, measured, metrics, DockOrientation::Bottom,
-                               DockStyle::standard(), std::nullopt, key, 1, desktop, &lights, false);
+                               DockStyle::standard(), std::nullopt, key, 1, desktop, &lights,
+                               false);
     EXPECT_EQ(lights.asked, QStringList{u"com.example.lamp@world-1"_s});
     ASSERT_TRUE(lamp.lightLook);
     EXPECT_EQ(lamp.versionToken, 4);
@@ -280,6 +283,53 @@ TEST(DockFreestandingObject, ContactShadowOnlyWithoutAPaintedOne)
         const BlockPicture painted = blockPicture(blockBounds(0.1, 0.4, 0.6, 0.3, true));
         EXPECT_EQ(darkness(paintedObject(standingBlock(painted), ratio), ratio), 0);
     }
+}
+
+} // namespace
+} // namespace brivel::test
+
+namespace brivel::test {
+namespace {
+
+TEST(DockFreestandingObject, RimLightFringesOnlyTheTopLeftOutside)
+{
+    const BlockPicture block = blockPicture(blockBounds(0.1, 0.4, 0.6, 0.3));
+    DockFreestandingObject object = standingBlock(block);
+    object.style.tintColors.highlight = ThemeColor(1, 0, 0, 1); // red, laid at alpha 0.15
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage canvas = paintedObject(object, ratio);
+        const QRect box = objectBox(canvas);
+        ASSERT_FALSE(box.isEmpty());
+        // Two device pixels out: past the object's soft edge, inside the faint red fringe.
+        const QRgb above = canvas.pixel(box.center().x(), box.top() - 2);
+        const QRgb left = canvas.pixel(box.left() - 2, box.center().y());
+        EXPECT_EQ(qRed(above), 255);
+        EXPECT_LT(qGreen(above), 255);
+        EXPECT_EQ(qRed(left), 255);
+        EXPECT_LT(qGreen(left), 255);
+        // Nothing past the trailing side, and the object itself keeps its colour.
+        EXPECT_EQ(canvas.pixel(box.right() + 2, box.center().y()), kBackdrop.rgb());
+        EXPECT_TRUE(isObjectBlue(canvas.pixel(box.left() + 1, box.top() + 1)));
+    }
+}
+
+TEST(DockFreestandingObject, CrossFadeLaysTheNewVersionOverTheOld)
+{
+    const ObjectBounds bounds = blockBounds(0.1, 0.4, 0.6, 0.3);
+    const BlockPicture oldBlock = blockPicture(bounds, QColor(220, 30, 30));
+    DockFreestandingObject object = standingBlock(blockPicture(bounds));
+    object.previousLook = DockFreestandingObject::ObjectLook{oldBlock.image, oldBlock.bounds};
+    const QPoint middle(100, 120); // inside the object at 1x
+
+    object.crossFade = 0;
+    EXPECT_EQ(paintedObject(object, 1).pixelColor(middle).red(), 220);
+    object.crossFade = 1;
+    EXPECT_TRUE(isObjectBlue(paintedObject(object, 1).pixel(middle)));
+    object.crossFade = 0.5;
+    const QColor halfway = paintedObject(object, 1).pixelColor(middle);
+    EXPECT_NEAR(halfway.red(), (220 + 20) / 2, 6);
+    EXPECT_NEAR(halfway.blue(), (30 + 220) / 2, 6);
 }
 
 } // namespace

@@ -67,7 +67,8 @@ QImage freestandingLitPicture(const PaintedImage &picture, const ThemeColor &rim
     {
         QPainter shifted(&glow);
         shifted.setRenderHint(QPainter::SmoothPixmapTransform);
-        shifted.drawImage(origin - QPointF(0.012 * pixels.width(), 0.012 * pixels.height()), tinted);
+        const QPointF offset(0.012 * pixels.width(), 0.012 * pixels.height());
+        shifted.drawImage(origin - offset, tinted);
     }
     QImage rimLayer = GaussianBlur::blurred(glow, 0.004 * pixels.width());
     if (rimLayer.isNull())
@@ -122,6 +123,25 @@ QImage freestandingShadowSprite(double width, double height, double sigma)
     }
     const QImage blurred = GaussianBlur::blurred(sprite, sigma);
     return blurred.isNull() ? sprite : blurred;
+}
+
+// The contact shadow's blurred ellipse, `size` points, centred on `centre`, blurred with `sigma`
+// points. The sprite is kept with the picture it stands under: it only changes with the tile.
+void paintFreestandingShadow(QPainter &painter, const PaintedImage &picture, const QPointF &centre,
+                             const QSizeF &size, double sigma, double scale)
+{
+    if (!(size.width() > 0) || !(size.height() > 0))
+        return;
+    const double w = size.width() * scale;
+    const double h = size.height() * scale;
+    const double s = sigma * scale;
+    const size_t hash = qHashMulti(0, qRound(w * 16), qRound(h * 16), qRound(s * 16));
+    const qint64 key = kContactShadowKeyBase - qint64(hash & 0xFFFFFFFFFF);
+    const QImage sprite =
+        picture.cachedCopy(key, [w, h, s] { return freestandingShadowSprite(w, h, s); });
+    const QSizeF spriteSize(sprite.width() / scale, sprite.height() / scale);
+    const QPointF corner = centre - QPointF(spriteSize.width(), spriteSize.height()) / 2;
+    painter.drawImage(QRectF(corner, spriteSize), sprite);
 }
 
 // Moves `point` (in the painter's coordinates) onto the nearest device pixel corner.
@@ -255,10 +275,10 @@ void DockFreestandingObject::paint(QPainter &painter, const QRectF &rect) const
     const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
 
     // The frame's origin goes onto the pixel grid, so that the snapped lengths below land on it.
-    const QRectF frame(freestandingDeviceSnapped(painter, tileFrame(rect).topLeft()), QSizeF(t, t));
+    const QPointF origin = freestandingDeviceSnapped(painter, tileFrame(rect).topLeft());
+    const QRectF frame(origin, QSizeF(t, t));
     const ThemeColor rim = style.tintColors.highlight.withAlpha(0.15);
-    const qint64 litKey =
-        kLitPictureKeyBase - qint64(freestandingColor(rim).rgba() & 0xFFFFFF);
+    const qint64 litKey = kLitPictureKeyBase - qint64(freestandingColor(rim).rgba() & 0xFFFFFF);
 
     const auto paintGroup = [&](const ObjectLook &shown, double opacity, bool lit) {
         if (shown.image.isNull() || !(opacity > 0))
@@ -281,22 +301,10 @@ void DockFreestandingObject::paint(QPainter &painter, const QRectF &rect) const
             // Centred under the object's middle, a little to the right, on the line its foot
             // stands on.
             const double base = metrics.showcase ? t * kShowcaseUnit : t * 1.3;
-            const double width = 0.9 * b.widthShare * side;
-            const double height = 0.12 * base;
-            const double sigma = 0.05 * base / 2;
-            if (width > 0 && height > 0) {
-                const double w = width * scale, h = height * scale, s = sigma * scale;
-                const qint64 key = kContactShadowKeyBase
-                                   - qint64(qHashMulti(0, qRound(w * 16), qRound(h * 16), qRound(s * 16))
-                                            & 0xFFFFFFFFFF);
-                const QImage sprite = picture.cachedCopy(
-                    key, [w, h, s] { return freestandingShadowSprite(w, h, s); });
-                const QSizeF spriteSize(sprite.width() / scale, sprite.height() / scale);
-                const QPointF centre(frame.center().x() + 0.08 * b.widthShare * side, frame.bottom());
-                painter.drawImage(QRectF(centre - QPointF(spriteSize.width(), spriteSize.height()) / 2,
-                                         spriteSize),
-                                  sprite);
-            }
+            const QPointF centre(frame.center().x() + 0.08 * b.widthShare * side, frame.bottom());
+            paintFreestandingShadow(painter, picture, centre,
+                                    QSizeF(0.9 * b.widthShare * side, 0.12 * base),
+                                    0.05 * base / 2, scale);
         }
 
         const QPointF topLeft = freestandingDeviceSnapped(
@@ -324,7 +332,8 @@ void DockFreestandingObject::paint(QPainter &painter, const QRectF &rect) const
 }
 
 DockFreestandingObject makeFreestandingObject(
-    const PaintedImage &image, const std::function<ObjectBounds(const PaintedImage &)> &objectBounds,
+    const PaintedImage &image,
+    const std::function<ObjectBounds(const PaintedImage &)> &objectBounds,
     const DockMetrics &metrics, DockOrientation orientation, const DockStyle &style,
     const std::optional<DockBadgeView> &badge, const std::optional<QString> &objectKey,
     double magnification, const DesktopStyle &desktopStyle, const DockLightProviding *lights,

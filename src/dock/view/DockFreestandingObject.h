@@ -83,7 +83,8 @@ struct DockFreestandingObject
     /// The side S of the square picture for a tile size T and the object's width and height
     /// shares (each at least 0.1): min(0.92 T / ws, 1.3 T); in the showcase, with U = T × 36/35,
     /// (T − 0.12 U) / ws capped by 2U / hs for an object taller than wide, else by U / hs.
-    static double pictureSide(bool showcase, double tileSize, double widthShare, double heightShare);
+    static double pictureSide(bool showcase, double tileSize, double widthShare,
+                              double heightShare);
 
     /// The look of the object's light: the lights' look for `versionKey` in the world of the
     /// style's app symbols; none without a key, app symbols or lights.
@@ -97,7 +98,8 @@ struct DockFreestandingObject
 
     /// S, lift = S × bottomInset and shift = −S × (leadingInset + widthShare / 2 − 1/2), each
     /// snapped to device pixels at `scale` (S before it is used in the other two).
-    static Placement placement(const DockMetrics &metrics, const ObjectBounds &bounds, double scale);
+    static Placement placement(const DockMetrics &metrics, const ObjectBounds &bounds,
+                               double scale);
 
     /// The centre of a badge of side `badgeSize` in the coordinates of the S-by-S picture frame:
     /// 0.3 of its size inside the object's top-right corner, never more than 0.14 T past the
@@ -124,7 +126,8 @@ struct DockFreestandingObject
 
     void paint(QPainter &painter, const QRectF &rect) const;
 
-    friend bool operator==(const DockFreestandingObject &, const DockFreestandingObject &) = default;
+    friend bool operator==(const DockFreestandingObject &,
+                           const DockFreestandingObject &) = default;
 };
 
 /// A tile's freestanding object for `image`: the bounds `objectBounds` measures for it (neutral
@@ -132,7 +135,8 @@ struct DockFreestandingObject
 /// object key as version key and its effective magnification; the light look and version token
 /// are read from `desktopStyle` and `lights` (which may be null). No cross-fade is running.
 DockFreestandingObject makeFreestandingObject(
-    const PaintedImage &image, const std::function<ObjectBounds(const PaintedImage &)> &objectBounds,
+    const PaintedImage &image,
+    const std::function<ObjectBounds(const PaintedImage &)> &objectBounds,
     const DockMetrics &metrics, DockOrientation orientation, const DockStyle &style,
     const std::optional<DockBadgeView> &badge, const std::optional<QString> &objectKey,
     double magnification, const DesktopStyle &desktopStyle, const DockLightProviding *lights,
