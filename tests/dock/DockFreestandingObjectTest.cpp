@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockFreestandingObject.h"
 
+#include "art/pixels/MeasuredBounds.h"
+#include "desktop/layer/DesktopStyle.h"
+#include "dock/shelf/DockLightProviding.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -21,7 +25,8 @@ struct BlockPicture
     ObjectBounds bounds;
 };
 
-BlockPicture blockPicture(const ObjectBounds &bounds, int side = 200)
+BlockPicture blockPicture(const ObjectBounds &bounds, const QColor &color = kObjectBlue,
+                          int side = 200)
 {
     QImage picture(side, side, QImage::Format_RGBA8888_Premultiplied);
     picture.fill(Qt::transparent);
@@ -29,7 +34,7 @@ BlockPicture blockPicture(const ObjectBounds &bounds, int side = 200)
     const double top = side * (1 - bounds.bottomInset - bounds.heightShare);
     painter.fillRect(QRectF(side * bounds.leadingInset, top, side * bounds.widthShare,
                             side * bounds.heightShare),
-                     kObjectBlue);
+                     color);
     painter.end();
     return {PaintedImage(picture), bounds};
 }
@@ -67,6 +72,34 @@ QImage paintedObject(const DockFreestandingObject &object, double ratio)
     object.paint(painter, QRectF(60, 150 - 83.2, 80, 83.2));
     painter.end();
     return canvas;
+}
+
+// Lights that give one look to every object of one world and record what they were asked.
+class OneWorldLights final : public DockLightProviding
+{
+public:
+    QString world;
+    DockLightLook given;
+    mutable QStringList asked; // "key@world"
+
+    std::optional<DockLightLook> look(const QString &objectKey,
+                                      const QString &worldID) const override
+    {
+        asked.append(objectKey + u'@' + worldID);
+        if (worldID != world)
+            return std::nullopt;
+        return given;
+    }
+};
+
+DesktopStyle styleWithSymbolsOf(const QString &recipeID)
+{
+    auto symbols = std::make_shared<AppSymbolSet>();
+    symbols->recipeID = recipeID;
+    DesktopStyle style;
+    style.appSymbols = symbols;
+    style.versionTokens.insert(u"object|com.example.lamp"_s, 4);
+    return style;
 }
 
 bool isObjectBlue(QRgb pixel)
@@ -164,6 +197,61 @@ TEST(DockFreestandingObject, VersionTokenNeedsAKeyAndAnEntry)
     EXPECT_EQ(DockFreestandingObject::versionTokenFor(u"com.example.lamp"_s, tokens), 7);
 }
 
+TEST(DockFreestandingObject, LightNeedsAKeyTheWorldsSymbolsAndLights)
+{
+    const BlockPicture block = blockPicture(blockBounds(0.1, 0.4, 0.6, 0.3));
+    const BlockPicture unlit = blockPicture(blockBounds(0.2, 0.5, 0.5, 0.25));
+    MeasuredBounds::attach(unlit.image, unlit.bounds);
+    OneWorldLights lights;
+    lights.world = u"world-1"_s;
+    lights.given.unlit = unlit.image;
+    lights.given.isOn = true;
+    const DesktopStyle desktop = styleWithSymbolsOf(u"world-1"_s);
+    const auto measured = [&block](const PaintedImage &) { return block.bounds; };
+    const DockMetrics metrics{64, true, false};
+    const QRectF slot(0, 0, 64, 84);
+
+    // Without a key: no light, no spot, token 0, the tile's own picture.
+    const DockFreestandingObject keyless =
+        makeFreestandingObject(block.image, measured, metrics, DockOrientation::Bottom,
+                               DockStyle::standard(), std::nullopt, std::nullopt, 1, desktop,
+                               &lights, false);
+    EXPECT_EQ(keyless.lightLook, std::nullopt);
+    EXPECT_EQ(keyless.versionToken, 0);
+    EXPECT_TRUE(keyless.lightSpots(slot, 2).isEmpty());
+    EXPECT_EQ(keyless.look(), (DockFreestandingObject::ObjectLook{block.image, block.bounds}));
+    EXPECT_TRUE(lights.asked.isEmpty());
+
+    // Without lights or without the world's symbols: no light either.
+    const std::optional<QString> key = u"com.example.lamp"_s;
+    EXPECT_EQ(DockFreestandingObject::lightLookFor(key, desktop, nullptr), std::nullopt);
+    EXPECT_EQ(DockFreestandingObject::lightLookFor(key, DesktopStyle(), &lights), std::nullopt);
+
+    // With all three: the world's look, its unlit picture shown with the bounds attached to it,
+    // and one spot under the key with the object's offset.
+    const DockFreestandingObject lamp =
+        makeFreestandingObject(block.image, measured, metrics, DockOrientation::Bottom,
+                               DockStyle::standard(), std::nullopt, key, 1, desktop, &lights,
+                               false);
+    EXPECT_EQ(lights.asked, QStringList{u"com.example.lamp@world-1"_s});
+    ASSERT_TRUE(lamp.lightLook);
+    EXPECT_EQ(lamp.versionToken, 4);
+    EXPECT_EQ(lamp.look(), (DockFreestandingObject::ObjectLook{unlit.image, unlit.bounds}));
+    const QMap<QString, DockLightSpot> spots = lamp.lightSpots(slot, 2);
+    ASSERT_EQ(spots.size(), 1);
+    const DockLightSpot spot = spots.value(*key);
+    const DockFreestandingObject::Placement placed =
+        DockFreestandingObject::placement(metrics, unlit.bounds, 2);
+    EXPECT_EQ(spot.frame, QRectF(32 - placed.side / 2, 84 - placed.side, placed.side, placed.side));
+    EXPECT_EQ(spot.offset, QSizeF(placed.shift, placed.lift));
+    EXPECT_EQ(spot.look, *lamp.lightLook);
+
+    // An unlit picture without attached bounds is shown with the tile's bounds.
+    DockFreestandingObject bare = lamp;
+    bare.lightLook->unlit = PaintedImage(unlit.image.image());
+    EXPECT_EQ(bare.look().bounds, block.bounds);
+}
+
 TEST(DockFreestandingObject, ObjectStandsOnTheShelfLineWithItsMiddleCentred)
 {
     // Foot 10 % above the picture's edge, the object's middle right of the picture's middle.
@@ -195,6 +283,53 @@ TEST(DockFreestandingObject, ContactShadowOnlyWithoutAPaintedOne)
         const BlockPicture painted = blockPicture(blockBounds(0.1, 0.4, 0.6, 0.3, true));
         EXPECT_EQ(darkness(paintedObject(standingBlock(painted), ratio), ratio), 0);
     }
+}
+
+} // namespace
+} // namespace brivel::test
+
+namespace brivel::test {
+namespace {
+
+TEST(DockFreestandingObject, RimLightFringesOnlyTheTopLeftOutside)
+{
+    const BlockPicture block = blockPicture(blockBounds(0.1, 0.4, 0.6, 0.3));
+    DockFreestandingObject object = standingBlock(block);
+    object.style.tintColors.highlight = ThemeColor(1, 0, 0, 1); // red, laid at alpha 0.15
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage canvas = paintedObject(object, ratio);
+        const QRect box = objectBox(canvas);
+        ASSERT_FALSE(box.isEmpty());
+        // Two device pixels out: past the object's soft edge, inside the faint red fringe.
+        const QRgb above = canvas.pixel(box.center().x(), box.top() - 2);
+        const QRgb left = canvas.pixel(box.left() - 2, box.center().y());
+        EXPECT_EQ(qRed(above), 255);
+        EXPECT_LT(qGreen(above), 255);
+        EXPECT_EQ(qRed(left), 255);
+        EXPECT_LT(qGreen(left), 255);
+        // Nothing past the trailing side, and the object itself keeps its colour.
+        EXPECT_EQ(canvas.pixel(box.right() + 2, box.center().y()), kBackdrop.rgb());
+        EXPECT_TRUE(isObjectBlue(canvas.pixel(box.left() + 1, box.top() + 1)));
+    }
+}
+
+TEST(DockFreestandingObject, CrossFadeLaysTheNewVersionOverTheOld)
+{
+    const ObjectBounds bounds = blockBounds(0.1, 0.4, 0.6, 0.3);
+    const BlockPicture oldBlock = blockPicture(bounds, QColor(220, 30, 30));
+    DockFreestandingObject object = standingBlock(blockPicture(bounds));
+    object.previousLook = DockFreestandingObject::ObjectLook{oldBlock.image, oldBlock.bounds};
+    const QPoint middle(100, 120); // inside the object at 1x
+
+    object.crossFade = 0;
+    EXPECT_EQ(paintedObject(object, 1).pixelColor(middle).red(), 220);
+    object.crossFade = 1;
+    EXPECT_TRUE(isObjectBlue(paintedObject(object, 1).pixel(middle)));
+    object.crossFade = 0.5;
+    const QColor halfway = paintedObject(object, 1).pixelColor(middle);
+    EXPECT_NEAR(halfway.red(), (220 + 20) / 2, 6);
+    EXPECT_NEAR(halfway.blue(), (30 + 220) / 2, 6);
 }
 
 } // namespace

@@ -2,7 +2,11 @@
 #include "dock/view/DockFreestandingObject.h"
 
 #include "art/pixels/GaussianBlur.h"
+#include "art/pixels/MeasuredBounds.h"
 #include "art/pixels/ObjectRaster.h"
+#include "desktop/layer/DesktopStyle.h"
+#include "dock/shelf/DockLightProviding.h"
+#include "dock/shelf/DockLightView.h"
 
 #include <QHashFunctions>
 #include <QLinearGradient>
@@ -63,7 +67,8 @@ QImage freestandingLitPicture(const PaintedImage &picture, const ThemeColor &rim
     {
         QPainter shifted(&glow);
         shifted.setRenderHint(QPainter::SmoothPixmapTransform);
-        shifted.drawImage(origin - QPointF(0.012 * pixels.width(), 0.012 * pixels.height()), tinted);
+        const QPointF offset(0.012 * pixels.width(), 0.012 * pixels.height());
+        shifted.drawImage(origin - offset, tinted);
     }
     QImage rimLayer = GaussianBlur::blurred(glow, 0.004 * pixels.width());
     if (rimLayer.isNull())
@@ -120,6 +125,25 @@ QImage freestandingShadowSprite(double width, double height, double sigma)
     return blurred.isNull() ? sprite : blurred;
 }
 
+// The contact shadow's blurred ellipse, `size` points, centred on `centre`, blurred with `sigma`
+// points. The sprite is kept with the picture it stands under: it only changes with the tile.
+void paintFreestandingShadow(QPainter &painter, const PaintedImage &picture, const QPointF &centre,
+                             const QSizeF &size, double sigma, double scale)
+{
+    if (!(size.width() > 0) || !(size.height() > 0))
+        return;
+    const double w = size.width() * scale;
+    const double h = size.height() * scale;
+    const double s = sigma * scale;
+    const size_t hash = qHashMulti(0, qRound(w * 16), qRound(h * 16), qRound(s * 16));
+    const qint64 key = kContactShadowKeyBase - qint64(hash & 0xFFFFFFFFFF);
+    const QImage sprite =
+        picture.cachedCopy(key, [w, h, s] { return freestandingShadowSprite(w, h, s); });
+    const QSizeF spriteSize(sprite.width() / scale, sprite.height() / scale);
+    const QPointF corner = centre - QPointF(spriteSize.width(), spriteSize.height()) / 2;
+    painter.drawImage(QRectF(corner, spriteSize), sprite);
+}
+
 // Moves `point` (in the painter's coordinates) onto the nearest device pixel corner.
 QPointF freestandingDeviceSnapped(const QPainter &painter, const QPointF &point)
 {
@@ -153,6 +177,16 @@ double DockFreestandingObject::pictureSide(bool showcase, double tileSize, doubl
     // A tall object may rise to two units, any other object to one.
     const double cap = w < h ? 2 * unit / h : unit / h;
     return std::min(available / w, cap);
+}
+
+std::optional<DockLightLook> DockFreestandingObject::lightLookFor(
+    const std::optional<QString> &versionKey, const DesktopStyle &desktopStyle,
+    const DockLightProviding *lights)
+{
+    if (!versionKey || !desktopStyle.appSymbols || !lights)
+        return std::nullopt;
+    // The lights of a world are stored under the world its symbols were painted for.
+    return lights->look(*versionKey, desktopStyle.appSymbols->recipeID);
 }
 
 qint64 DockFreestandingObject::versionTokenFor(const std::optional<QString> &versionKey,
@@ -199,6 +233,8 @@ QPointF DockFreestandingObject::badgeCentre(const DockMetrics &metrics, const Ob
 
 DockFreestandingObject::ObjectLook DockFreestandingObject::look() const
 {
+    if (lightLook)
+        return {lightLook->unlit, MeasuredBounds::attached(lightLook->unlit).value_or(bounds)};
     return {image, bounds};
 }
 
@@ -218,6 +254,19 @@ QRectF DockFreestandingObject::tileFrame(const QRectF &rect) const
     return {rect.center().x() - t / 2, rect.bottom() - t, t, t};
 }
 
+QMap<QString, DockLightSpot> DockFreestandingObject::lightSpots(const QRectF &rect,
+                                                                double scale) const
+{
+    if (!lightLook || !versionKey)
+        return {};
+    const QRectF frame = tileFrame(rect);
+    const Placement placed = placement(metrics, look().bounds, scale);
+    const QRectF picture(pixelSnapped(frame.center().x() - placed.side / 2, scale),
+                         pixelSnapped(frame.bottom() - placed.side, scale), placed.side,
+                         placed.side);
+    return {{*versionKey, DockLightSpot{picture, QSizeF(placed.shift, placed.lift), *lightLook}}};
+}
+
 void DockFreestandingObject::paint(QPainter &painter, const QRectF &rect) const
 {
     const double t = metrics.tileSize;
@@ -226,12 +275,12 @@ void DockFreestandingObject::paint(QPainter &painter, const QRectF &rect) const
     const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
 
     // The frame's origin goes onto the pixel grid, so that the snapped lengths below land on it.
-    const QRectF frame(freestandingDeviceSnapped(painter, tileFrame(rect).topLeft()), QSizeF(t, t));
+    const QPointF origin = freestandingDeviceSnapped(painter, tileFrame(rect).topLeft());
+    const QRectF frame(origin, QSizeF(t, t));
     const ThemeColor rim = style.tintColors.highlight.withAlpha(0.15);
-    const qint64 litKey =
-        kLitPictureKeyBase - qint64(freestandingColor(rim).rgba() & 0xFFFFFF);
+    const qint64 litKey = kLitPictureKeyBase - qint64(freestandingColor(rim).rgba() & 0xFFFFFF);
 
-    const auto paintGroup = [&](const ObjectLook &shown, double opacity) {
+    const auto paintGroup = [&](const ObjectLook &shown, double opacity, bool lit) {
         if (shown.image.isNull() || !(opacity > 0))
             return;
         const ObjectBounds &b = shown.bounds;
@@ -252,43 +301,58 @@ void DockFreestandingObject::paint(QPainter &painter, const QRectF &rect) const
             // Centred under the object's middle, a little to the right, on the line its foot
             // stands on.
             const double base = metrics.showcase ? t * kShowcaseUnit : t * 1.3;
-            const double width = 0.9 * b.widthShare * side;
-            const double height = 0.12 * base;
-            const double sigma = 0.05 * base / 2;
-            if (width > 0 && height > 0) {
-                const double w = width * scale, h = height * scale, s = sigma * scale;
-                const qint64 key = kContactShadowKeyBase
-                                   - qint64(qHashMulti(0, qRound(w * 16), qRound(h * 16), qRound(s * 16))
-                                            & 0xFFFFFFFFFF);
-                const QImage sprite = picture.cachedCopy(
-                    key, [w, h, s] { return freestandingShadowSprite(w, h, s); });
-                const QSizeF spriteSize(sprite.width() / scale, sprite.height() / scale);
-                const QPointF centre(frame.center().x() + 0.08 * b.widthShare * side, frame.bottom());
-                painter.drawImage(QRectF(centre - QPointF(spriteSize.width(), spriteSize.height()) / 2,
-                                         spriteSize),
-                                  sprite);
-            }
+            const QPointF centre(frame.center().x() + 0.08 * b.widthShare * side, frame.bottom());
+            paintFreestandingShadow(painter, picture, centre,
+                                    QSizeF(0.9 * b.widthShare * side, 0.12 * base),
+                                    0.05 * base / 2, scale);
         }
 
         const QPointF topLeft = freestandingDeviceSnapped(
             painter, QPointF(frame.center().x() - side / 2 + placed.shift,
                              frame.bottom() - side + placed.lift));
         const QRectF object(topLeft, QSizeF(side, side));
-        const QImage lit = picture.cachedCopy(litKey, [&picture, &rim] {
+        const QImage litPicture = picture.cachedCopy(litKey, [&picture, &rim] {
             return freestandingLitPicture(picture, rim);
         });
         const QSize pixels = picture.pixelSize();
         const int margin = freestandingLitMargin(pixels);
         const double mx = margin * side / std::max(1, pixels.width());
         const double my = margin * side / std::max(1, pixels.height());
-        painter.drawImage(object.adjusted(-mx, -my, mx, my), lit);
+        painter.drawImage(object.adjusted(-mx, -my, mx, my), litPicture);
+        if (lit && lightLook)
+            DockLightView{*lightLook, reduceMotion}.paint(painter, object);
         painter.restore();
     };
 
+    // The covered version is the one shown before; the light belongs to the current one.
     const double progress = std::clamp(std::isfinite(crossFade) ? crossFade : 1.0, 0.0, 1.0);
     if (previousLook && progress < 1)
-        paintGroup(*previousLook, 1);
-    paintGroup(look(), previousLook ? progress : 1);
+        paintGroup(*previousLook, 1, false);
+    paintGroup(look(), previousLook ? progress : 1, true);
+}
+
+DockFreestandingObject makeFreestandingObject(
+    const PaintedImage &image,
+    const std::function<ObjectBounds(const PaintedImage &)> &objectBounds,
+    const DockMetrics &metrics, DockOrientation orientation, const DockStyle &style,
+    const std::optional<DockBadgeView> &badge, const std::optional<QString> &objectKey,
+    double magnification, const DesktopStyle &desktopStyle, const DockLightProviding *lights,
+    bool reduceMotion)
+{
+    DockFreestandingObject object;
+    object.image = image;
+    object.bounds = objectBounds ? objectBounds(image) : ObjectBounds::neutral();
+    object.metrics = metrics;
+    object.orientation = orientation;
+    object.style = style;
+    object.badge = badge;
+    object.versionKey = objectKey;
+    object.magnification = magnification;
+    object.lightLook = DockFreestandingObject::lightLookFor(objectKey, desktopStyle, lights);
+    object.versionToken =
+        DockFreestandingObject::versionTokenFor(objectKey, desktopStyle.versionTokens);
+    object.reduceMotion = reduceMotion;
+    return object;
 }
 
 } // namespace brivel

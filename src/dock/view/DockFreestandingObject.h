@@ -6,8 +6,11 @@
 #include "dock/model/DockOrientation.h"
 #include "dock/model/DockStyle.h"
 #include "dock/shelf/DockBadgeView.h"
+#include "dock/shelf/DockLightLook.h"
+#include "dock/shelf/DockLightSpot.h"
 #include "foundation/PaintedImage.h"
 
+#include <QMap>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -18,6 +21,9 @@
 class QPainter;
 
 namespace brivel {
+
+class DockLightProviding;
+struct DesktopStyle;
 
 /// `value` rounded to the nearest device pixel at display `scale` (round(value × scale) / scale,
 /// halves away from zero); unchanged when the scale is not above 0 or not finite.
@@ -64,7 +70,8 @@ struct DockFreestandingObject
     std::optional<DockBadgeView> badge;
     std::optional<QString> versionKey; // the tile picture's object key
     double magnification = 1;          // the tile's current magnification (1 at rest)
-    qint64 versionToken = 0;           // see `versionTokenFor`
+    std::optional<DockLightLook> lightLook; // see `lightLookFor`
+    qint64 versionToken = 0;                // see `versionTokenFor`
     bool reduceMotion = false;
 
     /// While a repainted version is revealed: the version being covered and the reveal's
@@ -76,7 +83,14 @@ struct DockFreestandingObject
     /// The side S of the square picture for a tile size T and the object's width and height
     /// shares (each at least 0.1): min(0.92 T / ws, 1.3 T); in the showcase, with U = T × 36/35,
     /// (T − 0.12 U) / ws capped by 2U / hs for an object taller than wide, else by U / hs.
-    static double pictureSide(bool showcase, double tileSize, double widthShare, double heightShare);
+    static double pictureSide(bool showcase, double tileSize, double widthShare,
+                              double heightShare);
+
+    /// The look of the object's light: the lights' look for `versionKey` in the world of the
+    /// style's app symbols; none without a key, app symbols or lights.
+    static std::optional<DockLightLook> lightLookFor(const std::optional<QString> &versionKey,
+                                                     const DesktopStyle &desktopStyle,
+                                                     const DockLightProviding *lights);
 
     /// The token under "object|" + `versionKey` in `versionTokens`; 0 without a key or an entry.
     static qint64 versionTokenFor(const std::optional<QString> &versionKey,
@@ -84,7 +98,8 @@ struct DockFreestandingObject
 
     /// S, lift = S × bottomInset and shift = −S × (leadingInset + widthShare / 2 − 1/2), each
     /// snapped to device pixels at `scale` (S before it is used in the other two).
-    static Placement placement(const DockMetrics &metrics, const ObjectBounds &bounds, double scale);
+    static Placement placement(const DockMetrics &metrics, const ObjectBounds &bounds,
+                               double scale);
 
     /// The centre of a badge of side `badgeSize` in the coordinates of the S-by-S picture frame:
     /// 0.3 of its size inside the object's top-right corner, never more than 0.14 T past the
@@ -93,7 +108,8 @@ struct DockFreestandingObject
     static QPointF badgeCentre(const DockMetrics &metrics, const ObjectBounds &bounds, double side,
                                double badgeSize);
 
-    /// The look shown: `image` with `bounds`.
+    /// The look shown: with a light look its unlit picture, with the bounds attached to that
+    /// picture (or `bounds` when none are); else `image` with `bounds`.
     ObjectLook look() const;
 
     /// The badge's square in the picture frame of side `side`; none without a badge.
@@ -102,9 +118,28 @@ struct DockFreestandingObject
     /// Where the tile's T-by-T frame lies in `rect`: bottom-centred.
     QRectF tileFrame(const QRectF &rect) const;
 
+    /// The light spot the object publishes when painted into `rect` (the caller's coordinates,
+    /// taken to lie on the pixel grid) at display `scale`: under `versionKey`, the S-by-S frame
+    /// of the shown look's picture before the object's offset, that offset (shift, lift) and the
+    /// light look. Empty without a light look or a key.
+    QMap<QString, DockLightSpot> lightSpots(const QRectF &rect, double scale) const;
+
     void paint(QPainter &painter, const QRectF &rect) const;
 
-    friend bool operator==(const DockFreestandingObject &, const DockFreestandingObject &) = default;
+    friend bool operator==(const DockFreestandingObject &,
+                           const DockFreestandingObject &) = default;
 };
+
+/// A tile's freestanding object for `image`: the bounds `objectBounds` measures for it (neutral
+/// when there is no such function), the tile's metrics, orientation, style, badge, its picture's
+/// object key as version key and its effective magnification; the light look and version token
+/// are read from `desktopStyle` and `lights` (which may be null). No cross-fade is running.
+DockFreestandingObject makeFreestandingObject(
+    const PaintedImage &image,
+    const std::function<ObjectBounds(const PaintedImage &)> &objectBounds,
+    const DockMetrics &metrics, DockOrientation orientation, const DockStyle &style,
+    const std::optional<DockBadgeView> &badge, const std::optional<QString> &objectKey,
+    double magnification, const DesktopStyle &desktopStyle, const DockLightProviding *lights,
+    bool reduceMotion);
 
 } // namespace brivel
