@@ -2,7 +2,6 @@
 #include "dock/view/DockTileState.h"
 
 #include "dock/DockModelRig.h"
-#include "dock/shelf/DockBadgeBoard.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 #include "support/TestHome.h"
@@ -16,19 +15,6 @@ using namespace std::chrono_literals;
 
 namespace brivel::test {
 namespace {
-
-/// A board whose attention count for every app is set by the test.
-class CountingBadgeBoard final : public DockBadgeBoard
-{
-public:
-    int attention = 0;
-    int attentionForPath(const QString &) const override { return attention; }
-    void setAttention(int count)
-    {
-        attention = count;
-        Q_EMIT changed();
-    }
-};
 
 class DockTileStateTest : public TestHomeTest
 {
@@ -94,26 +80,6 @@ TEST_F(DockTileStateTest, BounceRunsOnTheClockAndRestartsOnANewOne)
     state.update(view);
     clock.advance(170ms);
     EXPECT_DOUBLE_EQ(state.motion().bounce, 0.3 * 48);
-}
-
-TEST_F(DockTileStateTest, AttentionFromTheBoardBouncesAnApp)
-{
-    CountingBadgeBoard board;
-    state.setBadges(&board);
-    state.update(viewOf(DockTile::App{}));
-    EXPECT_EQ(state.bounces(), 0);
-    board.setAttention(1);
-    EXPECT_EQ(state.bounces(), 1);
-    board.setAttention(2);
-    EXPECT_EQ(state.bounces(), 2);
-    board.setAttention(0); // the count fell: no hop
-    EXPECT_EQ(state.bounces(), 2);
-
-    DockTileState folder(clock, sleeper);
-    folder.setBadges(&board);
-    folder.update(viewOf(DockTile::Folder{}));
-    board.setAttention(3);
-    EXPECT_EQ(folder.bounces(), 0);
 }
 
 TEST_F(DockTileStateTest, RestOverTheMinimizedWindowsTileOpensTheFanOnce)

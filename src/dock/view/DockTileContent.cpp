@@ -5,6 +5,7 @@
 #include "desktop/layer/DesktopStyle.h"
 #include "dock/view/DockDropOutline.h"
 #include "dock/view/DockFrameView.h"
+#include "dock/view/DockTileBadges.h"
 #include "dock/view/MinimizedWindowCard.h"
 #include "recipe/ThemeArtwork.h"
 #include "symbols/AppIconPaintingFrame.h"
@@ -202,16 +203,11 @@ ObjectBounds DockTileContent::boundsOf(
 DockFreestandingObject DockTileContent::freestandingObject(const PaintedImage &image) const
 {
     const DesktopStyle &desktop = style();
-    DockFreestandingObject object;
-    object.image = image;
-    object.bounds = boundsOf(objectBounds, image);
-    object.metrics = metrics;
-    object.orientation = orientation;
-    object.style = desktop.dock;
-    object.versionKey = icon.objectKey;
-    object.magnification = magnification;
-    object.versionToken = DockFreestandingObject::versionTokenFor(icon.objectKey, desktop.versionTokens);
-    object.reduceMotion = reduceMotion;
+    const auto measure = [this](const PaintedImage &picture) { return boundsOf(objectBounds, picture); };
+    DockFreestandingObject object = makeFreestandingObject(
+        image, measure, metrics, orientation, desktop.dock,
+        DockTileBadges::badgeView(tile, badges, metrics, desktop.dock), icon.objectKey,
+        magnification, desktop, lights, reduceMotion);
     if (objectVersionFade) {
         object.previousLook = objectVersionFade->previous;
         object.crossFade = objectVersionFade->progress;

@@ -22,6 +22,8 @@ class QPainter;
 
 namespace brivel {
 
+class DockBadgeBoard;
+class DockLightProviding;
 struct DesktopStyle;
 
 /// The position a text keeps in a list of `count`: the 64-bit FNV-1a hash of its UTF-8 bytes
@@ -85,6 +87,8 @@ struct DockTileContent
     std::function<ObjectBounds(const PaintedImage &)> objectBounds;
     double magnification = 1; // the tile's effective magnification (at rest: 1)
     bool reduceMotion = false;
+    const DockBadgeBoard *badges = nullptr;     // the environment's board; null: none
+    const DockLightProviding *lights = nullptr; // the world's Dock lights; null: none
     /// The painted object that changed kind (the Trash filling up) fading out.
     std::optional<Fade<PaintedImage>> objectFade;
     /// The painted object's previous version while a repainted one is revealed.
@@ -108,8 +112,8 @@ struct DockTileContent
     /// attached measurement, else the full picture.
     static ObjectBounds boundsOf(const std::function<ObjectBounds(const PaintedImage &)> &measure,
                                  const PaintedImage &image);
-    /// The object of `image` standing on the shelf, with this tile's metrics, style, object key
-    /// and magnification.
+    /// The object of `image` standing on the shelf, with this tile's metrics, style, badge,
+    /// object key, light, magnification and the running version reveal.
     DockFreestandingObject freestandingObject(const PaintedImage &image) const;
     /// The folder look of a painted world's folder tile.
     FolderLook folderLook() const;

@@ -5,6 +5,7 @@
 #include "dock/model/DockModel.h"
 #include "dock/shelf/DockBadgeBoard.h"
 #include "dock/view/DockLabelTag.h"
+#include "dock/view/DockTileBadges.h"
 #include "engine/versions/VersionSwitchTiming.h"
 #include "foundation/Clock.h"
 #include "foundation/Error.h"
@@ -74,7 +75,7 @@ DockTileState::~DockTileState()
     m_rest.cancel();
 }
 
-void DockTileState::setBadges(DockBadgeBoard *board)
+void DockTileState::watchBoard(const DockBadgeBoard *board)
 {
     if (board == m_board)
         return;
@@ -82,15 +83,13 @@ void DockTileState::setBadges(DockBadgeBoard *board)
         disconnect(m_board, nullptr, this, nullptr);
     m_board = board;
     if (board) {
-        // The attention count is observed: a change bounces without waiting for the row's next
-        // update.
+        // The attention count is observed: a change is taken in without waiting for the row's
+        // next update.
         connect(board, &DockBadgeBoard::changed, this, [this] {
             if (m_view)
                 update(*m_view);
         });
     }
-    if (m_view)
-        m_attention = attentionCount();
 }
 
 void DockTileState::update(const DockTileView &view)
@@ -98,15 +97,23 @@ void DockTileState::update(const DockTileView &view)
     const QDateTime now = m_clock.now();
     const std::optional<DockTileView> previous = std::exchange(m_view, view);
     bool drawnChange = !previous;
+    const bool boardChanged = view.badges != m_board;
+    watchBoard(view.badges);
 
     if (!previous || previous->tile.isLaunching != view.tile.isLaunching) {
         if (view.tile.isLaunching && !view.reduceMotion && view.handler)
             addBounce();
     }
 
+    // The attention hop belongs to the badges: a change of the app's count asks them how many
+    // hops it earns.
     const int attention = attentionCount();
-    if (previous && attention != m_attention)
-        hopForAttention();
+    if (previous && !boardChanged && attention != m_attention) {
+        const int hops = DockTileBadges::refreshBadge(view.tile, m_board, view.handler != nullptr,
+                                                      view.reduceMotion);
+        for (int i = 0; i < hops; ++i)
+            addBounce();
+    }
     m_attention = attention;
 
     const double liftTarget = view.isHighlighted ? 1 : 0;
@@ -129,8 +136,7 @@ void DockTileState::update(const DockTileView &view)
     else
         m_folder.reset();
     if (layout.picture == DockTileContent::Picture::Freestanding) {
-        const DockFreestandingObject::ObjectLook look{
-            layout.image, DockTileContent::boundsOf(view.objectBounds, layout.image)};
+        const DockFreestandingObject::ObjectLook look = content.freestandingObject(layout.image).look();
         const qint64 token = DockFreestandingObject::versionTokenFor(view.icon.objectKey, tokens);
         drawnChange |= foldVersion(m_object, look, token, now);
     } else {
@@ -211,14 +217,6 @@ void DockTileState::showMenu(const QPoint &screenPos)
 {
     if (m_view && m_view->handler && m_presenter)
         m_presenter(m_view->tile, m_view->anchor, *m_view->handler, screenPos);
-}
-
-void DockTileState::hopForAttention()
-{
-    if (!m_view || !m_view->tile.isApp() || !m_board || !m_view->handler || m_view->reduceMotion)
-        return;
-    if (attentionCount() >= 1)
-        addBounce();
 }
 
 int DockTileState::attentionCount() const

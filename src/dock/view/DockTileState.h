@@ -48,13 +48,11 @@ public:
     ~DockTileState() override;
 
     void setMenuPresenter(MenuPresenter presenter) { m_presenter = std::move(presenter); }
-    /// The environment's badge board (null: none); its attention counts bounce app tiles.
-    void setBadges(DockBadgeBoard *board);
 
     /// Takes this update's inputs; the first call is the tile appearing. A launch (the tile
-    /// appearing launching, or `isLaunching` turning true) and a rise of the attention count
-    /// bounce; a change of the highlight, of the painted object's kind or of the folder's
-    /// version starts its animation.
+    /// appearing launching, or `isLaunching` turning true) bounces, and a change of an app's
+    /// attention count on the board adds the hops the badges grant; a change of the highlight,
+    /// of the painted object's kind or of a version starts its animation.
     void update(const DockTileView &view);
     /// The animated and pointer values now, for the next DockTileView.
     DockTileMotion motion() const;
@@ -73,9 +71,6 @@ public:
     void click();
     /// A secondary click: the tile's menu, through the presenter; nothing without a handler.
     void showMenu(const QPoint &screenPos);
-    /// One more bounce when the tile is an app with an attention count of 1 or more on the board,
-    /// has a handler and motion is not reduced.
-    void hopForAttention();
 
 Q_SIGNALS:
     void changed();
@@ -99,6 +94,7 @@ private:
                      const QDateTime &now) const;
     template<typename Value>
     std::optional<DockTileContent::Fade<Value>> revealNow(const std::optional<Reveal<Value>> &reveal) const;
+    void watchBoard(const DockBadgeBoard *board);
     int attentionCount() const;
     void addBounce();
     double elapsedSeconds(const QDateTime &since) const;
@@ -107,7 +103,7 @@ private:
     Clock &m_clock;
     Sleeper &m_sleeper;
     MenuPresenter m_presenter;
-    QPointer<DockBadgeBoard> m_board;
+    QPointer<const DockBadgeBoard> m_board; // the last view's board, watched for attention
 
     std::optional<DockTileView> m_view; // the last inputs; none before the first update
     int m_attention = 0;

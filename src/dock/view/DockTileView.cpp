@@ -111,6 +111,8 @@ DockTileContent DockTileView::content() const
     content.objectBounds = objectBounds;
     content.magnification = effectiveMagnification();
     content.reduceMotion = reduceMotion;
+    content.badges = badges;
+    content.lights = lights;
     content.objectFade = motion.objectFade;
     content.objectVersionFade = motion.objectVersionFade;
     content.folderFade = motion.folderFade;

@@ -24,6 +24,8 @@ class QPainter;
 
 namespace brivel {
 
+class DockBadgeBoard;
+class DockLightProviding;
 class DockModel;
 struct DesktopStyle;
 
@@ -68,6 +70,8 @@ struct DockTileView
     // The environment of the Dock's views.
     const DesktopStyle *desktopStyle = nullptr; // null: the standard style; must outlive paint
     bool reduceMotion = false;
+    const DockBadgeBoard *badges = nullptr;     // null: no board
+    const DockLightProviding *lights = nullptr; // null: no lights
     double screenWidth = std::numeric_limits<double>::infinity();
     double displayScale = 1;
 
