@@ -30,20 +30,6 @@ VersionSwitchingView::~VersionSwitchingView()
     m_alive.cancel();
 }
 
-QEasingCurve VersionSwitchingView::easeInOut()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment({0.42, 0}, {0.58, 1}, {1, 1});
-    return curve;
-}
-
-QEasingCurve VersionSwitchingView::easeOut()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment({0, 0}, {0.58, 1}, {1, 1});
-    return curve;
-}
-
 void VersionSwitchingView::setReducesMotion(bool reduces)
 {
     if (reduces == m_reducesMotion)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/versions/VersionSwitchState.h"
+#include "engine/versions/VersionSwitchTiming.h"
 #include "foundation/CancelToken.h"
 
 #include <QCoroTask>
@@ -29,12 +30,12 @@ class VersionSwitchingView : public QWidget
 public:
     ~VersionSwitchingView() override;
 
-    static constexpr std::chrono::milliseconds wipeDuration{800};
-    static constexpr std::chrono::milliseconds fadeDuration{200};
+    static constexpr std::chrono::milliseconds wipeDuration = VersionSwitchTiming::wipeDuration;
+    static constexpr std::chrono::milliseconds fadeDuration = VersionSwitchTiming::fadeDuration;
     /// Cubic Bézier (0.42, 0)–(0.58, 1), used for the wipe.
-    static QEasingCurve easeInOut();
+    static QEasingCurve easeInOut() { return VersionSwitchTiming::easeInOut(); }
     /// Cubic Bézier (0, 0)–(0.58, 1), used for the fade.
-    static QEasingCurve easeOut();
+    static QEasingCurve easeOut() { return VersionSwitchTiming::easeOut(); }
 
     bool reducesMotion() const { return m_reducesMotion; }
     /// Chooses the next transition; a running one switches its effect at once.

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "art/pixels/ObjectBounds.h"
+#include "dock/model/DockMetrics.h"
+#include "dock/model/DockOrientation.h"
+#include "dock/model/DockTile.h"
+#include "dock/view/DockTileContent.h"
+#include "foundation/PaintedImage.h"
+#include "symbols/ThemedIcon.h"
+
+#include <QEasingCurve>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <optional>
+
+class QPainter;
+
+namespace brivel {
+
+class DockBadgeBoard;
+class DockLightProviding;
+class DockModel;
+struct DesktopStyle;
+
+/// The moving and pointer-dependent values of one tile at one moment, computed by its
+/// DockTileState on the injected clock and handed to the painter as plain inputs.
+struct DockTileMotion
+{
+    bool isHovering = false;
+    QSizeF labelSize;        // the label tag's last measured size
+    double bounce = 0;       // points away from the screen edge
+    double liftProgress = 0; // 0…1 of the drop-target lift
+    std::optional<DockTileContent::Fade<PaintedImage>> objectFade;
+    std::optional<DockTileContent::Fade<DockFreestandingObject::ObjectLook>> objectVersionFade;
+    std::optional<DockTileContent::Fade<FolderLook>> folderFade;
+};
+
+/// One tile of the Brivel Dock as a painter value: its icon content at the tile size in the
+/// slot, magnified about the point on the screen edge's side, lifted while it is the drop
+/// target, bounced when it launches or asks for attention, with the running indicator in a strip
+/// between the icon and the screen edge and the hover label beside it. Built by the row view on
+/// every update; it keeps nothing and asks nothing of the handler (DockTileState does).
+struct DockTileView
+{
+    static constexpr double liftShare = 0.08;         // of the tile size
+    static constexpr double stripShare = 0.12;        // the indicator strip's thickness
+    static constexpr double bounceHeightShare = 0.3;  // of the tile size
+    static constexpr std::chrono::milliseconds liftDuration{180};
+    static constexpr std::chrono::milliseconds bounceDuration{1200};
+
+    DockTile tile;
+    ThemedIcon icon;
+    DockMetrics metrics;
+    DockOrientation orientation = DockOrientation::Bottom;
+    bool isHighlighted = false;
+    QRectF anchor; // the tile's frame in the Dock window's content coordinates
+    DockModel *handler = nullptr; // null: a preview that only draws
+    bool showsLabel = false;
+    double magnification = 1;
+    std::optional<PaintedImage> thumbnail;
+    std::function<ObjectBounds(const PaintedImage &)> objectBounds; // unset: attached or full box
+
+    // The environment of the Dock's views.
+    const DesktopStyle *desktopStyle = nullptr; // null: the standard style; must outlive paint
+    bool reduceMotion = false;
+    const DockBadgeBoard *badges = nullptr;     // null: no board
+    const DockLightProviding *lights = nullptr; // null: no lights
+    double screenWidth = std::numeric_limits<double>::infinity();
+    double displayScale = 1;
+
+    DockTileMotion motion;
+
+    const DesktopStyle &style() const;
+    bool isVertical() const { return orientation != DockOrientation::Bottom; }
+
+    /// The magnification drawn: `magnification`, capped where a painted picture (or the world's
+    /// Trash picture) would be enlarged beyond its own pixels at the display scale; at most 1
+    /// when that cap cannot be computed. Unchanged when not above 1 or for the system's icons.
+    double effectiveMagnification() const;
+
+    /// The space the tile takes in the row: the slot and the indicator strip.
+    QSizeF spaceSize() const;
+    /// Whether the label tag shows: asked for, or hovered with a handler; never on the
+    /// Minimized Windows tile.
+    bool showsLabelTag() const;
+    /// The tile's label, with " · painting…" while its icon is being painted.
+    QString labelText() const;
+    /// The icon content with this tile's inputs and fades.
+    DockTileContent content() const;
+
+    /// Where the parts go when the tile fills `rect` (the caller's rectangle, `spaceSize`).
+    struct Layout
+    {
+        QRectF slot;        // unmagnified
+        QRectF strip;       // the indicator strip between the slot and the screen edge
+        QRectF iconSquare;  // t × t in the slot, on the edge's side, unmagnified
+        QPointF scaleOrigin; // the edge-side middle of the slot
+        double scale = 1;   // the effective magnification
+        QPointF offset;     // lift and bounce, away from the edge
+        QRectF label;       // the label tag's frame; empty when none shows
+    };
+    Layout layout(const QRectF &rect) const;
+
+    /// The value of the launch and attention bounce `elapsed` into it, for hops of `height`:
+    /// three hops, 0.17 s up and 0.23 s down each, smooth at every keyframe; 0 outside 0…1.2 s.
+    static double bounceOffset(std::chrono::milliseconds elapsed, double height);
+
+    void paint(QPainter &painter, const QRectF &rect) const;
+};
+
+} // namespace brivel
