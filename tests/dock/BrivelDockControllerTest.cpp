@@ -53,8 +53,9 @@ private:
 // An app tile of Apple's "persistent-apps" as the Dock stores it.
 QVariantMap appleDockAppTile(const QString &path, const QString &label)
 {
-    const QVariantMap fileData{{QStringLiteral("_CFURLString"), QUrl::fromLocalFile(path).toString()},
-                               {QStringLiteral("_CFURLStringType"), qint64(15)}};
+    const QVariantMap fileData{
+        {QStringLiteral("_CFURLString"), QUrl::fromLocalFile(path).toString()},
+        {QStringLiteral("_CFURLStringType"), qint64(15)}};
     const QVariantMap tileData{{QStringLiteral("file-data"), fileData},
                                {QStringLiteral("file-label"), label}};
     return {{QStringLiteral("tile-type"), QStringLiteral("file-tile")},
@@ -120,7 +121,8 @@ protected:
     FakePreferenceDomains m_domains;
     SystemDockPreferences m_preferences{m_domains};
     SystemDockRelauncher m_relauncher;
-    SystemDockController m_systemDock{m_preferences, m_relauncher, SystemDockRecordStore(rig.defaults)};
+    SystemDockController m_systemDock{m_preferences, m_relauncher,
+                                      SystemDockRecordStore(rig.defaults)};
     bool m_setAsideFails = false;
     DockPinStore m_pinStore{rig.store.filePath(),
                             [this](const QString &path, QString *error) -> std::optional<QString> {
@@ -225,7 +227,8 @@ TEST_F(BrivelDockControllerTest, ALeftoverRecordAsksWhetherToRestoreApplesDock)
                               "hidden. Restoring restarts the Dock briefly and turns the Brivel "
                               "Dock off. If you keep the Brivel Dock, Apple’s Dock comes back "
                               "when Brivel quits."),
-                          QStringLiteral("Restore Apple’s Dock"), QStringLiteral("Keep Brivel Dock")}));
+                          QStringLiteral("Restore Apple’s Dock"),
+                          QStringLiteral("Keep Brivel Dock")}));
             EXPECT_FALSE(m_prompter.offeredDontAskAgain);
             EXPECT_TRUE(log.contains(
                 QStringLiteral("Apple's Dock was left hidden by a previous session")));
