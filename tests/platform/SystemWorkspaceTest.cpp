@@ -93,6 +93,8 @@ TEST_F(SystemWorkspaceTest, EntriesOutsideTheApplicationsFoldersAreNeverLaunched
     QTest::qWait(300); // a launch would have recorded by now
     EXPECT_FALSE(QFile::exists(folders.recordedArguments()));
     QFile::remove(link);
+    // The file manager's place stands for the installed folder handler, so it still opens.
+    EXPECT_EQ(workspace.openApplication(Workspace::finderBundlePath()), std::nullopt);
 }
 
 TEST_F(SystemWorkspaceTest, OpensAUrlWithItsDefaultHandler)
