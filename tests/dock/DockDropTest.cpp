@@ -46,11 +46,11 @@ DroppedItem droppedFolder(const QString &path, bool volume = false)
     return DroppedItem{QUrl::fromLocalFile(path), false, true, volume};
 }
 
-const QString kAppA = QStringLiteral("/apps/a.desktop");
-const QString kAppB = QStringLiteral("/apps/b.desktop");
-const QString kAppC = QStringLiteral("/apps/c.desktop");
-const QString kAppD = QStringLiteral("/apps/d.desktop");
-const QString kPinnedFolder = QStringLiteral("/home/u/Projects");
+const QString kDropAppA = QStringLiteral("/apps/a.desktop");
+const QString kDropAppB = QStringLiteral("/apps/b.desktop");
+const QString kDropAppC = QStringLiteral("/apps/c.desktop");
+const QString kDropAppD = QStringLiteral("/apps/d.desktop");
+const QString kDropPinnedFolder = QStringLiteral("/home/u/Projects");
 
 /// A bottom Dock of pinned apps A, B, C, D and one folder, each tile one tile size wide in a
 /// row from x = 0, the folder and the Trash after a gap of two tiles.
@@ -63,17 +63,17 @@ protected:
         DockModel::Dependencies deps = rig.dependencies();
         deps.systemTrasher = std::make_shared<WorkspaceTrasher>(bin);
         model = std::make_unique<DockModel>(
-            DockPinList{{dockRigAppPin(kAppA), dockRigAppPin(kAppB), dockRigAppPin(kAppC), dockRigAppPin(kAppD)},
-                        {dockRigFolderPin(kPinnedFolder)}},
+            DockPinList{{dockRigAppPin(kDropAppA), dockRigAppPin(kDropAppB), dockRigAppPin(kDropAppC), dockRigAppPin(kDropAppD)},
+                        {dockRigFolderPin(kDropPinnedFolder)}},
             DockOrientation::Bottom, std::move(deps));
         t = model->metrics().tileSize;
         QHash<QString, QRectF> frames;
         double x = 0;
-        for (const QString &id : {kAppA, kAppB, kAppC, kAppD}) {
+        for (const QString &id : {kDropAppA, kDropAppB, kDropAppC, kDropAppD}) {
             frames.insert(id, QRectF(x, 0, t, t));
             x += t;
         }
-        frames.insert(kPinnedFolder, QRectF(x + 2 * t, 0, t, t));
+        frames.insert(kDropPinnedFolder, QRectF(x + 2 * t, 0, t, t));
         frames.insert(DockTile::trashID(), QRectF(x + 3 * t, 0, t, t));
         model->setTileFrames(frames);
     }
@@ -90,15 +90,15 @@ protected:
 TEST_F(DockDropTest, ATileIsHitUpToAtwentiethOfATilePastItsEdge)
 {
     const QList<DroppedItem> document{droppedDocument(QStringLiteral("/home/u/notes.txt"))};
-    const double edge = frame(kAppD).right();
+    const double edge = frame(kDropAppD).right();
     EXPECT_EQ(model->dropTarget(at(edge + 0.05 * t), document),
-              (DockDropTarget{DockDropAction::openWith(kAppD), kAppD}));
+              (DockDropTarget{DockDropAction::openWith(kDropAppD), kDropAppD}));
     // Missed: the gap just past the apps still pins among them, further on among the folders.
     EXPECT_EQ(model->dropTarget(at(edge + 0.06 * t), document), (DockDropTarget{DockDropAction::pinApps(4), {}}));
     EXPECT_EQ(model->dropTarget(at(edge + 0.31 * t), document),
               (DockDropTarget{DockDropAction::pinFolders(0), {}}));
     // Where two grown frames overlap, the earlier tile wins.
-    EXPECT_EQ(model->dropTarget(at(frame(kAppB).left() + 0.01 * t), document)->highlightTileID, kAppA);
+    EXPECT_EQ(model->dropTarget(at(frame(kDropAppB).left() + 0.01 * t), document)->highlightTileID, kDropAppA);
 
     // No frames yet: nothing is hit and both places are the first.
     model->setTileFrames({});
@@ -110,8 +110,8 @@ TEST_F(DockDropTest, WhatEachKindOfTileTakes)
 {
     const QString document = QStringLiteral("/home/u/notes.txt");
     const QString folder = QStringLiteral("/home/u/Music");
-    const QPointF overB = frame(kAppB).center();
-    const QPointF overFolder = frame(kPinnedFolder).center();
+    const QPointF overB = frame(kDropAppB).center();
+    const QPointF overFolder = frame(kDropPinnedFolder).center();
     const QPointF overTrash = frame(DockTile::trashID()).center();
     struct Case
     {
@@ -122,9 +122,9 @@ TEST_F(DockDropTest, WhatEachKindOfTileTakes)
     };
     const QList<Case> cases{
         {"a document on an app opens it with the app", overB, {droppedDocument(document)},
-         DockDropPlan{DockDropPlan::Kind::Open, {QUrl::fromLocalFile(document)}, kAppB, 0}},
-        {"the app itself is never opened with itself", overB, {droppedApp(kAppB + QLatin1Char('/')), droppedDocument(document)},
-         DockDropPlan{DockDropPlan::Kind::Open, {QUrl::fromLocalFile(document)}, kAppB, 0}},
+         DockDropPlan{DockDropPlan::Kind::Open, {QUrl::fromLocalFile(document)}, kDropAppB, 0}},
+        {"the app itself is never opened with itself", overB, {droppedApp(kDropAppB + QLatin1Char('/')), droppedDocument(document)},
+         DockDropPlan{DockDropPlan::Kind::Open, {QUrl::fromLocalFile(document)}, kDropAppB, 0}},
         {"apps on an app are pinned before it", overB, {droppedApp(QStringLiteral("/apps/e.desktop"))},
          DockDropPlan{DockDropPlan::Kind::PinApps, {QUrl::fromLocalFile(QStringLiteral("/apps/e.desktop"))}, {}, 1}},
         {"a document on a folder is refused", overFolder, {droppedDocument(document)}, std::nullopt},
@@ -132,7 +132,7 @@ TEST_F(DockDropTest, WhatEachKindOfTileTakes)
          DockDropPlan{DockDropPlan::Kind::PinFolders, {QUrl::fromLocalFile(folder)}, {}, 0}},
         {"a volume on the Trash moves nothing", overTrash, {droppedDocument(document), droppedFolder(QStringLiteral("/media/usb"), true)},
          std::nullopt},
-        {"a volume is never pinned", at(frame(kPinnedFolder).right() + t), {droppedFolder(QStringLiteral("/media/usb"), true)},
+        {"a volume is never pinned", at(frame(kDropPinnedFolder).right() + t), {droppedFolder(QStringLiteral("/media/usb"), true)},
          std::nullopt},
         {"files on the Trash are moved", overTrash, {droppedDocument(document)},
          DockDropPlan{DockDropPlan::Kind::Trash, {QUrl::fromLocalFile(document)}, {}, 0}},
@@ -150,19 +150,19 @@ TEST_F(DockDropTest, WhatEachKindOfTileTakes)
 TEST_F(DockDropTest, AnAppDroppedFurtherAlongMovesThere)
 {
     // Between the centres of C and D: A, B and C lie before the point.
-    const QPointF between = at((frame(kAppC).center().x() + frame(kAppD).center().x()) / 2);
-    const QList<DroppedItem> items{droppedApp(kAppA)};
+    const QPointF between = at((frame(kDropAppC).center().x() + frame(kDropAppD).center().x()) / 2);
+    const QList<DroppedItem> items{droppedApp(kDropAppA)};
     const std::optional<DockDropTarget> target = model->dropTarget(between, items);
     ASSERT_TRUE(target);
     EXPECT_EQ(target->action, DockDropAction::pinApps(3));
 
-    model->setDropHighlightID(kAppD);
+    model->setDropHighlightID(kDropAppD);
     ASSERT_TRUE(model->performDrop(items, target->action));
     EXPECT_FALSE(model->dropHighlightID());
     QStringList order;
     for (const DockPin &pin : model->pins().apps)
         order.append(pin.path);
-    EXPECT_EQ(order, (QStringList{kAppB, kAppC, kAppD, kAppA}));
+    EXPECT_EQ(order, (QStringList{kDropAppB, kDropAppC, kDropAppD, kDropAppA}));
     EXPECT_EQ(model->pins().folders.size(), 1);
 }
 
@@ -179,7 +179,7 @@ TEST_F(DockDropTest, FilesDroppedOnTheTrashGoThroughTheSystemsMove)
     EXPECT_TRUE(log.contains(QStringLiteral("Moved dropped items to the Trash from the Brivel Dock")));
 
     // A refused drop clears the highlight and starts nothing.
-    model->setDropHighlightID(kPinnedFolder);
+    model->setDropHighlightID(kDropPinnedFolder);
     EXPECT_FALSE(model->performDrop({droppedDocument(first)}, DockDropAction::refuse()));
     EXPECT_FALSE(model->dropHighlightID());
     EXPECT_EQ(bin->moved.size(), 2);
@@ -189,13 +189,13 @@ TEST_F(DockDropTest, DroppedFilesOpenWithTheAppOrTheFailureIsLogged)
 {
     const test::LogCapture log;
     const QString document = m_home.home() + QStringLiteral("/notes.txt");
-    ASSERT_TRUE(model->performDrop({droppedDocument(document)}, DockDropAction::openWith(kAppB)));
+    ASSERT_TRUE(model->performDrop({droppedDocument(document)}, DockDropAction::openWith(kDropAppB)));
     EXPECT_EQ(rig.workspace.openedApplications,
-              (QList<FakeWorkspace::OpenedApplication>{{kAppB, {QUrl::fromLocalFile(document)}}}));
+              (QList<FakeWorkspace::OpenedApplication>{{kDropAppB, {QUrl::fromLocalFile(document)}}}));
     EXPECT_TRUE(log.contains(QStringLiteral("Opening 1 dropped files with an app")));
 
-    rig.workspace.applicationErrors.insert(kAppB, QStringLiteral("the app is not installed"));
-    EXPECT_TRUE(model->performDrop({droppedDocument(document)}, DockDropAction::openWith(kAppB)));
+    rig.workspace.applicationErrors.insert(kDropAppB, QStringLiteral("the app is not installed"));
+    EXPECT_TRUE(model->performDrop({droppedDocument(document)}, DockDropAction::openWith(kDropAppB)));
     EXPECT_TRUE(log.contains(QStringLiteral("Could not open dropped files: the app is not installed")));
 }
 
@@ -227,15 +227,15 @@ TEST_F(DockDropTest, AFileDragAnswersTheOperationItsDropWouldPerform)
         Qt::DropAction answer;
         std::optional<QString> highlight;
     };
-    const QPointF overB = frame(kAppB).center();
+    const QPointF overB = frame(kDropAppB).center();
     const QPointF overTrash = frame(DockTile::trashID()).center();
     const QList<Case> cases{
-        {"opening prefers a link", overB, all, Qt::CopyAction, Qt::LinkAction, kAppB},
-        {"then a copy", overB, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction, Qt::CopyAction, kAppB},
-        {"else what the source proposes", overB, Qt::MoveAction, Qt::MoveAction, Qt::MoveAction, kAppB},
+        {"opening prefers a link", overB, all, Qt::CopyAction, Qt::LinkAction, kDropAppB},
+        {"then a copy", overB, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction, Qt::CopyAction, kDropAppB},
+        {"else what the source proposes", overB, Qt::MoveAction, Qt::MoveAction, Qt::MoveAction, kDropAppB},
         {"the Trash prefers a move", overTrash, all, Qt::CopyAction, Qt::MoveAction, DockTile::trashID()},
         {"else what the source proposes", overTrash, Qt::CopyAction, Qt::CopyAction, Qt::CopyAction, DockTile::trashID()},
-        {"a document on a folder is refused", frame(kPinnedFolder).center(), all, Qt::CopyAction, Qt::IgnoreAction,
+        {"a document on a folder is refused", frame(kDropPinnedFolder).center(), all, Qt::CopyAction, Qt::IgnoreAction,
          std::nullopt},
     };
     for (const Case &c : cases) {
@@ -263,11 +263,11 @@ TEST_F(DockDropTest, ALibraryPieceCountsOnlyOnTheAppsOwnDrags)
     DockDragDestination drops(*model);
     const auto piece = dockDragData({}, "dockObject:abc");
     const Qt::DropActions allowed = Qt::CopyAction;
-    const QPointF overB = frame(kAppB).center();
-    const QPointF gap = at(frame(kPinnedFolder).left() - t);
+    const QPointF overB = frame(kDropAppB).center();
+    const QPointF gap = at(frame(kDropPinnedFolder).left() - t);
 
     EXPECT_EQ(drops.update({piece.get(), true, overB, allowed, Qt::CopyAction}), Qt::CopyAction);
-    EXPECT_EQ(model->dropHighlightID(), kAppB);
+    EXPECT_EQ(model->dropHighlightID(), kDropAppB);
     EXPECT_EQ(drops.update({piece.get(), true, gap, allowed, Qt::CopyAction}), Qt::IgnoreAction);
     EXPECT_FALSE(model->dropHighlightID());
     // From another client the same text is a file drag without files: nothing to do.
@@ -298,11 +298,11 @@ TEST_F(DockDropTest, AfterEveryDropTheDragEndsOnce)
     drops.toScreen = [](const QRectF &rect) { return rect.translated(1000, 500); };
 
     const auto piece = dockDragData({}, "dockObject:abc");
-    const QPointF overB = frame(kAppB).center();
+    const QPointF overB = frame(kDropAppB).center();
     EXPECT_EQ(drops.enter({piece.get(), true, overB, Qt::CopyAction, Qt::CopyAction}), Qt::CopyAction);
     EXPECT_TRUE(drops.perform({piece.get(), true, overB, Qt::CopyAction, Qt::CopyAction}));
     ASSERT_TRUE(received);
-    EXPECT_EQ(received->drop, (LibraryDrop{QStringLiteral("abc"), frame(kAppB).translated(1000, 500)}));
+    EXPECT_EQ(received->drop, (LibraryDrop{QStringLiteral("abc"), frame(kDropAppB).translated(1000, 500)}));
     EXPECT_EQ(received->key, model->objectTileAtPoint(overB)->key);
     EXPECT_EQ(received->label, model->objectTileAtPoint(overB)->tile.label);
     EXPECT_EQ(activity, (QList<bool>{true, false}));
@@ -323,7 +323,7 @@ TEST_F(DockDropTest, AfterEveryDropTheDragEndsOnce)
 
     // A drop where nothing was answered is refused and still ends the drag.
     activity.clear();
-    EXPECT_FALSE(drops.perform({files.get(), false, frame(kPinnedFolder).center(), Qt::MoveAction, Qt::MoveAction}));
+    EXPECT_FALSE(drops.perform({files.get(), false, frame(kDropPinnedFolder).center(), Qt::MoveAction, Qt::MoveAction}));
     EXPECT_EQ(activity, QList<bool>{false});
 }
 

@@ -28,7 +28,7 @@ QCoro::Task<QMap<QString, QString>> recycleUrlsToTrash(QList<QUrl> urls, std::sh
     }
 }
 
-QList<QUrl> fileUrls(const QList<QString> &paths)
+QList<QUrl> trashedFileUrls(const QList<QString> &paths)
 {
     QList<QUrl> urls;
     urls.reserve(paths.size());
@@ -54,13 +54,13 @@ WorkspaceTrasher::~WorkspaceTrasher() = default;
 QCoro::Task<QList<QUrl>> WorkspaceTrasher::trash(QList<QUrl> urls)
 {
     const QMap<QString, QString> moved = co_await recycleUrlsToTrash(std::move(urls), m_trash);
-    co_return fileUrls(moved.keys());
+    co_return trashedFileUrls(moved.keys());
 }
 
 QCoro::Task<QList<QUrl>> WorkspaceTrasher::moveBySystem(QList<QUrl> urls)
 {
     const QMap<QString, QString> moved = co_await recycleUrlsToTrash(std::move(urls), m_trash);
-    co_return fileUrls(moved.values());
+    co_return trashedFileUrls(moved.values());
 }
 
 } // namespace brivel
