@@ -75,6 +75,28 @@ TEST_F(SystemWorkspaceTest, OpeningWhatIsNoLaunchableEntryReportsWhy)
     }
 }
 
+TEST_F(SystemWorkspaceTest, EntriesOutsideTheApplicationsFoldersAreNeverLaunched)
+{
+    SystemWorkspace workspace;
+    // The recorder's own entry, copied out of the applications folders and linked back in.
+    const QByteArray recorder = readFile(folders.recorderEntry());
+    const QString foreign = entryFile(QStringLiteral("Foreign.desktop"), recorder);
+    const QString link = folders.applications() + QStringLiteral("/brivel-test-foreign-link.desktop");
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(foreign, link));
+    const QString document = folders.scratch() + QStringLiteral("/dropped.txt");
+    for (const QString &path : {foreign, link}) {
+        const std::optional<QString> error = workspace.openApplication(path, {QUrl::fromLocalFile(document)});
+        ASSERT_TRUE(error) << path.toStdString();
+        EXPECT_FALSE(error->isEmpty());
+    }
+    QTest::qWait(300); // a launch would have recorded by now
+    EXPECT_FALSE(QFile::exists(folders.recordedArguments()));
+    QFile::remove(link);
+    // The file manager's place stands for the installed folder handler, so it still opens.
+    EXPECT_EQ(workspace.openApplication(Workspace::finderBundlePath()), std::nullopt);
+}
+
 TEST_F(SystemWorkspaceTest, OpensAUrlWithItsDefaultHandler)
 {
     SystemWorkspace workspace;

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "dock/model/DockDropTarget.h"
 #include "dock/model/DockMenuCommand.h"
 #include "dock/model/DockMenuItem.h"
 #include "dock/model/DockMetrics.h"
 #include "dock/model/DockOrientation.h"
 #include "dock/model/DockPin.h"
 #include "dock/model/DockTile.h"
+#include "dock/model/DroppedItem.h"
 #include "dock/services/MinimizedWindowsStyle.h"
 #include "dock/view/DockAppIconStyle.h"
 #include "foundation/EdgeInsets.h"
@@ -32,12 +34,15 @@ class DockLightProviding;
 class DockLightSettings;
 class DockPinStore;
 class DockSizeSettings;
+class ItemTrashing;
+struct LibraryDrop;
 class MinimizedWindowProviding;
 class RunningAppsProviding;
 class TrashEmptier;
 class TrashStateProviding;
 class WindowThumbnails;
 class Workspace;
+class WorkspaceTrasher;
 
 /// The observable centre of the Brivel Dock: the pins, the minimized windows last read, the tile
 /// under a drag and where the Dock stands on screen; it reads the running-apps, Trash and
@@ -75,6 +80,9 @@ public:
         DockSizeSettings *sizes = nullptr;       // null in previews
         WindowThumbnails *thumbnails = nullptr;  // null: no thumbnails
         std::optional<double> systemTileSize;    // Apple's Dock tile size when the model was made
+        /// The system's move to the Trash that drops use; null: into the user's own Trash,
+        /// made on first use.
+        std::shared_ptr<WorkspaceTrasher> systemTrasher;
     };
 
     /// Requests back to the owners; an unset one makes its action do nothing. The composition
@@ -96,6 +104,9 @@ public:
         std::function<void(const DockTile &, const QRectF &)> onOpenMinimizedFan;
         std::function<void(const DockTile &, const QRectF &)> onRestMinimizedFan;
         std::function<void(const QList<MinimizedWindow> &)> onMinimizedChange;
+        /// A library piece dropped on a tile that takes a painted object: the drop, the
+        /// object's key and the tile's label; whether the drop was taken.
+        std::function<bool(const LibraryDrop &, const QString &key, const QString &label)> onLibraryDrop;
     };
 
     DockModel(DockPinList pins, DockOrientation orientation, Dependencies dependencies,
@@ -127,6 +138,10 @@ public:
     void setLightSettings(DockLightSettings *settings) { m_lightSettings = settings; }
     TrashEmptier *trashEmptier() const { return m_trashEmptier; }
     void setTrashEmptier(TrashEmptier *emptier) { m_trashEmptier = emptier; }
+    /// What moves items to the Trash for the Dock's own commands: by default the system's move
+    /// of `Dependencies::systemTrasher`. Drops always use the system's move itself.
+    ItemTrashing &trasher();
+    void setTrasher(std::shared_ptr<ItemTrashing> trasher) { m_trasher = std::move(trasher); }
     /// Each tile's frame in the Dock's coordinates, by tile id, as the row view lays them out.
     const QHash<QString, QRectF> &tileFrames() const { return m_tileFrames; }
     void setTileFrames(const QHash<QString, QRectF> &frames) { m_tileFrames = frames; }
@@ -194,6 +209,20 @@ public:
     /// or not the world has painted it). None over a gap or any other tile.
     std::optional<ObjectTile> objectTileAtPoint(const QPointF &point) const;
 
+    // Drops. Points are in the coordinates of `tileFrames`.
+    /// What a drop of `items` at `point` would do: a tile hit within 0.05 tile sizes of its
+    /// frame (the first in Dock order wins), else a place among the pinned apps (up to 0.3 tile
+    /// sizes past the last app) or folders. None over a minimized window or the Minimized
+    /// Windows tile. Computed afresh on every call.
+    std::optional<DockDropTarget> dropTarget(const QPointF &point, const QList<DroppedItem> &items) const;
+    /// Clears the drop highlight, then carries out the plan of `items` and `action`: opens the
+    /// items with the app, starts their move to the Trash, or pins them (an app already pinned
+    /// moves). False when there was no plan.
+    bool performDrop(const QList<DroppedItem> &items, const DockDropAction &action);
+    /// Starts moving `urls` to the Trash with the system's move and returns at once; when done
+    /// it logs the result and asks the Trash source to re-check, if the model still exists.
+    void trashDroppedItems(const QList<QUrl> &urls);
+
     // Metrics.
     bool isShowcase() const;
     bool isFreestanding() const;
@@ -225,6 +254,8 @@ private:
     /// The number of tiles in both sections; built once into `cache`.
     qsizetype tileCount(std::optional<qsizetype> &cache) const;
     double showcaseEndMargin(const DockMetrics &unfitted, std::optional<qsizetype> &tiles) const;
+    /// The system's move to the Trash, made on first use when none was given.
+    const std::shared_ptr<WorkspaceTrasher> &systemTrasher();
 
     Dependencies m_deps;
     Callbacks m_callbacks;
@@ -232,6 +263,7 @@ private:
     DockLightProviding *m_lights = nullptr;
     DockLightSettings *m_lightSettings = nullptr;
     TrashEmptier *m_trashEmptier = nullptr;
+    std::shared_ptr<ItemTrashing> m_trasher;
     QHash<QString, QRectF> m_tileFrames;
     DockPinList m_pins;
     QList<MinimizedWindow> m_minimized;

@@ -158,4 +158,24 @@ bool DesktopEntry::isEntryPath(const QString &path)
     return path.endsWith(kEntrySuffix) && path.size() > kEntrySuffix.size();
 }
 
+bool DesktopEntry::isInApplicationsFolder(const QString &path)
+{
+    // Both sides resolved, so a link placed in an applications folder does not make an entry
+    // downloaded elsewhere an installed one.
+    const QString canonicalPath = QFileInfo(path).canonicalFilePath();
+    if (canonicalPath.isEmpty())
+        return false;
+    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    for (const QString &folder : folders) {
+        const QString resolved = QFileInfo(folder).canonicalFilePath();
+        if (resolved.isEmpty())
+            continue;
+        const QString prefix = resolved.endsWith(QLatin1Char('/')) ? resolved
+                                                                  : resolved + QLatin1Char('/');
+        if (canonicalPath.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
 } // namespace brivel

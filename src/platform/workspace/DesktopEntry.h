@@ -35,6 +35,10 @@ struct DesktopEntry
     static std::optional<DesktopEntry> defaultFor(const QString &mimeType);
     /// Whether `path` names a desktop entry file (ends in ".desktop").
     static bool isEntryPath(const QString &path);
+    /// Whether the file at `path` lies inside one of the XDG applications folders
+    /// (`$XDG_DATA_HOME/applications`, each `applications` of `$XDG_DATA_DIRS`), at any depth,
+    /// with links resolved on both sides; false for a path where nothing is.
+    static bool isInApplicationsFolder(const QString &path);
 };
 
 } // namespace brivel

@@ -160,8 +160,13 @@ bool SystemWorkspace::openURL(const QUrl &url)
 
 std::optional<QString> SystemWorkspace::openApplication(const QString &entryPath, const QList<QUrl> &urls)
 {
+    // An entry carries a command line: one from anywhere else (an old pin, an imported Dock, a
+    // file in Downloads) would run whatever it names, so only installed entries are launched.
+    const QString path = entryPathFor(entryPath);
+    if (!DesktopEntry::isInApplicationsFolder(path))
+        return QStringLiteral("the app is not installed in an applications folder");
     QString error;
-    GDesktopAppInfo *info = DesktopAppInfo::load(entryPathFor(entryPath), &error);
+    GDesktopAppInfo *info = DesktopAppInfo::load(path, &error);
     if (!info)
         return error;
     QList<QByteArray> encoded; // owns the bytes the list below points at

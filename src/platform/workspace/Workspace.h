@@ -22,7 +22,8 @@ public:
     /// Opens `url` with its default handler (a folder in the file manager). False on failure.
     virtual bool openURL(const QUrl &url) = 0;
     /// Launches the app of the desktop entry at `entryPath` with `urls` (field codes expanded,
-    /// no shell) and brings it to the front; a running app is asked to come forward. Returns
+    /// no shell) and brings it to the front; a running app is asked to come forward. Only an
+    /// entry inside the XDG applications folders is launched; any other path fails. Returns
     /// nothing on success, else the reason, for the log.
     virtual std::optional<QString> openApplication(const QString &entryPath,
                                                    const QList<QUrl> &urls = {}) = 0;

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+#include "dock/view/DockHostingView.h"
+
+#include "desktop/items/WorkspaceTrasher.h"
+#include "dock/DockModelRig.h"
+#include "dock/model/DockPresentation.h"
+#include "library/LibraryDrop.h"
+#include "platform/trash/FreedesktopTrash.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+using test::DockModelRig;
+using test::dockRigAppPin;
+
+const QString kHostedApp = QStringLiteral("/apps/a.desktop");
+
+/// A Dock of one app and the Trash, shown in a hosting view; the Trash is one in the home.
+class DockHostingViewTest : public test::TestHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        trashFolder = m_home.dataHome() + QStringLiteral("/Trash");
+        DockModel::Dependencies deps = rig.dependencies();
+        deps.systemTrasher = std::make_shared<WorkspaceTrasher>(std::make_shared<FreedesktopTrash>(trashFolder));
+        model = std::make_unique<DockModel>(DockPinList{{dockRigAppPin(kHostedApp)}, {}}, DockOrientation::Bottom,
+                                            std::move(deps));
+        model->setTileFrames({{kHostedApp, QRectF(0, 0, 48, 48)}, {DockTile::trashID(), QRectF(200, 0, 48, 48)}});
+        view = std::make_unique<DockHostingView>(*model, presentation);
+        view->resize(400, 60);
+        view->setOnDragActive([this](bool active) { activity.append(active); });
+    }
+
+    /// Sends a drag event of `type` at `point`; whether it was accepted and its action.
+    std::pair<bool, Qt::DropAction> send(QEvent::Type type, const QPointF &point, const QMimeData &data,
+                                         Qt::DropActions allowed = Qt::CopyAction | Qt::MoveAction)
+    {
+        if (type == QEvent::DragEnter) {
+            QDragEnterEvent event(point.toPoint(), allowed, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view.get(), &event);
+            return {event.isAccepted(), event.dropAction()};
+        }
+        if (type == QEvent::DragMove) {
+            QDragMoveEvent event(point.toPoint(), allowed, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view.get(), &event);
+            return {event.isAccepted(), event.dropAction()};
+        }
+        QDropEvent event(point, allowed, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.get(), &event);
+        return {event.isAccepted(), event.dropAction()};
+    }
+
+    DockModelRig rig{m_home.root()};
+    DockPresentation presentation;
+    QString trashFolder;
+    std::unique_ptr<DockModel> model;
+    std::unique_ptr<DockHostingView> view;
+    QList<bool> activity;
+};
+
+TEST_F(DockHostingViewTest, FilesDroppedOnTheTrashTileMoveThere)
+{
+    const QString file = m_home.home() + QStringLiteral("/old.txt");
+    QFile(file).open(QIODevice::WriteOnly);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    const QPointF overTrash(224, 24);
+
+    EXPECT_EQ(send(QEvent::DragEnter, overTrash, data), std::make_pair(true, Qt::MoveAction));
+    EXPECT_EQ(model->dropHighlightID(), DockTile::trashID());
+    // Past the apps a document has nothing to do: refused there.
+    EXPECT_EQ(send(QEvent::DragMove, QPointF(150, 24), data), std::make_pair(false, Qt::IgnoreAction));
+    EXPECT_EQ(view->operation(), Qt::IgnoreAction);
+    EXPECT_FALSE(model->dropHighlightID());
+    EXPECT_EQ(send(QEvent::DragMove, overTrash, data), std::make_pair(true, Qt::MoveAction));
+    EXPECT_TRUE(send(QEvent::Drop, overTrash, data).first);
+
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(QDir(trashFolder + QStringLiteral("/files")).entryList(QDir::Files), QStringList{QStringLiteral("old.txt")});
+    EXPECT_EQ(activity, (QList<bool>{true, false}));
+    EXPECT_EQ(view->operation(), Qt::IgnoreAction);
+    EXPECT_FALSE(model->dropHighlightID());
+}
+
+TEST_F(DockHostingViewTest, ALibraryPieceFromAnotherClientIsAFileDrag)
+{
+    // No drag of this app is going on, so the event names no source.
+    QMimeData data;
+    data.setData(LibraryDrop::mimeType(), "dockObject:abc");
+    int libraryDrops = 0;
+    model->callbacks().onLibraryDrop = [&libraryDrops](const LibraryDrop &, const QString &, const QString &) {
+        ++libraryDrops;
+        return true;
+    };
+    const QPointF overApp(24, 24);
+    EXPECT_EQ(send(QEvent::DragEnter, overApp, data, Qt::CopyAction).second, Qt::IgnoreAction);
+    EXPECT_FALSE(model->dropHighlightID());
+    EXPECT_FALSE(send(QEvent::Drop, overApp, data, Qt::CopyAction).first);
+    EXPECT_EQ(libraryDrops, 0);
+    EXPECT_EQ(activity, (QList<bool>{true, false}));
+}
+
+TEST_F(DockHostingViewTest, TheShelfFrameIsReportedWhenItChanges)
+{
+    QList<QRectF> reported;
+    presentation.onShelfFrameChange = [&reported](const QRectF &frame) { reported.append(frame); };
+    view->move(300, 700);
+    view->shelf()->setGeometry(10, 5, 200, 50);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const QRectF expected(view->mapToGlobal(QPointF(10, 5)), QSizeF(200, 50));
+    EXPECT_EQ(presentation.shelfFrame, expected);
+    ASSERT_FALSE(reported.isEmpty());
+    EXPECT_EQ(reported.last(), expected);
+
+    const qsizetype before = reported.size();
+    view->shelf()->setGeometry(10, 5, 200, 50); // the same frame: nothing new
+    view->shelf()->setGeometry(20, 5, 200, 50);
+    EXPECT_EQ(reported.size(), before + 1);
+    EXPECT_EQ(reported.last(), QRectF(view->mapToGlobal(QPointF(20, 5)), QSizeF(200, 50)));
+}
+
+} // namespace
+} // namespace brivel
