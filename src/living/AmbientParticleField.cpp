@@ -69,7 +69,7 @@ AmbientParticleField::AmbientParticleField(const ThemeAmbient &ambient)
         p.phase = generator.uniform(0, 1);
         p.drift = generator.uniform(0, 1);
         const ThemeColor &c = colors.at(i % colors.size());
-        p.color = QColor::fromRgbF(float(c.red()), float(c.green()), float(c.blue()), float(c.alpha()));
+        p.color = c.toQColor();
         m_particles.append(p);
     }
 }

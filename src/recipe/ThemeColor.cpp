@@ -116,6 +116,11 @@ ThemeColor ThemeColor::byteRounded() const
     return ThemeColor(rounded(m_red), rounded(m_green), rounded(m_blue), rounded(m_alpha));
 }
 
+QColor ThemeColor::toQColor() const
+{
+    return QColor::fromRgbF(float(red()), float(green()), float(blue()), float(alpha()));
+}
+
 ThemeColor ThemeColor::withAlpha(double alpha) const
 {
     return ThemeColor(m_red, m_green, m_blue, alpha);

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QColor>
 #include <QString>
 
 #include <optional>
@@ -48,6 +49,8 @@ public:
     /// multiple of 1/255 (halves away from zero), so it equals `initHex(hexString())`.
     ThemeColor byteRounded() const;
 
+    /// This colour as Qt's: the same sRGB components, alpha not premultiplied.
+    QColor toQColor() const;
     /// This colour's red, green and blue with `alpha` (clamped); its own alpha is dropped.
     ThemeColor withAlpha(double alpha) const;
     /// The colour `amount` of the way from this one to `other`, alpha included. An amount that

@@ -27,12 +27,6 @@ const QString &wishPillTitle()
     return title;
 }
 
-QColor wishPillColor(const ThemeColor &color)
-{
-    return QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()),
-                            float(color.alpha()));
-}
-
 // No blur behind a child widget here: a faint light veil stands in for the thin frosted layer
 // under the world's fill, so the capsule still reads on a dark fill over a dark wallpaper.
 constexpr QColor kWishPillMaterial(255, 255, 255, 28);
@@ -191,9 +185,9 @@ void WishPillView::paintEvent(QPaintEvent *)
     QPainterPath capsule;
     capsule.addRoundedRect(face, radius, radius);
     painter.fillPath(capsule, kWishPillMaterial);
-    painter.fillPath(capsule, wishPillColor(m_fill));
+    painter.fillPath(capsule, m_fill.toQColor());
     // The border lies inside the capsule's edge, as the hit area does.
-    painter.setPen(QPen(wishPillColor(m_borderColor), 1));
+    painter.setPen(QPen(m_borderColor.toQColor(), 1));
     painter.drawRoundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
 
     painter.setClipPath(capsule);
@@ -208,7 +202,7 @@ void WishPillView::paintEvent(QPaintEvent *)
     if (m_expansion > 0) {
         painter.setOpacity(painter.opacity() * m_expansion);
         painter.setFont(m_font);
-        painter.setPen(wishPillColor(m_textColor));
+        painter.setPen(m_textColor.toQColor());
         const double textLeft = symbolRect.right() + kWishPillLabelSpacing * m_font.pixelSize();
         painter.drawText(QRectF(textLeft, face.top(), face.right() - textLeft, face.height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, wishPillTitle());
@@ -304,7 +298,7 @@ const QImage &WishPillView::tintedSymbol(double side, double devicePixelRatio)
         QSvgRenderer(QStringLiteral(":/icons/sparkles.svg")).render(&painter);
         // The drawing's own colours are dropped: the symbol takes the world's text colour.
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(symbol.rect(), wishPillColor(m_textColor));
+        painter.fillRect(symbol.rect(), m_textColor.toQColor());
     }
     symbol.setDevicePixelRatio(devicePixelRatio);
     m_symbol = symbol;

@@ -14,18 +14,12 @@
 
 namespace brivel {
 
-QColor shelfCanvasColor(const ThemeColor &color)
-{
-    return QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()),
-                            float(color.alpha()));
-}
-
 namespace {
 
 QBrush shelfCanvasBrush(const ShelfPaint &paint)
 {
     if (const auto *color = std::get_if<ThemeColor>(&paint))
-        return QBrush(shelfCanvasColor(*color));
+        return QBrush((*color).toQColor());
     if (const auto *pattern = std::get_if<ShelfPattern>(&paint)) {
         // The texture goes in at one pixel a unit and its pixel ratio into the transform: Qt's
         // own handling of a texture's ratio moves the tiling's origin as well.
@@ -39,7 +33,7 @@ QBrush shelfCanvasBrush(const ShelfPaint &paint)
     const auto &gradient = std::get<ShelfGradient>(paint);
     QLinearGradient linear(gradient.start, gradient.end);
     for (const auto &[position, color] : gradient.stops)
-        linear.setColorAt(std::clamp(position, 0.0, 1.0), shelfCanvasColor(color));
+        linear.setColorAt(std::clamp(position, 0.0, 1.0), color.toQColor());
     return QBrush(linear);
 }
 
@@ -386,7 +380,7 @@ void PainterShelfCanvas::endLayer()
         // The layer's coverage in the shadow's colour: the colour filled everywhere, kept only
         // where the layer has alpha.
         QImage tinted(open->image.size(), QImage::Format_ARGB32_Premultiplied);
-        tinted.fill(shelfCanvasColor(shadow.color));
+        tinted.fill(shadow.color.toQColor());
         {
             QPainter mask(&tinted);
             mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);

@@ -21,9 +21,6 @@ class QPainter;
 
 namespace brivel {
 
-/// `color` as Qt's colour: the same sRGB components, alpha not premultiplied.
-QColor shelfCanvasColor(const ThemeColor &color);
-
 /// A linear gradient from `start` to `end` (canvas coordinates), its stops as (position 0…1,
 /// colour) in increasing position.
 struct ShelfGradient

@@ -27,12 +27,6 @@ constexpr double kShowcaseUnit = 36.0 / 35.0;
 constexpr qint64 kLitPictureKeyBase = -(qint64(1) << 40);
 constexpr qint64 kContactShadowKeyBase = -(qint64(1) << 50);
 
-QColor freestandingColor(const ThemeColor &color)
-{
-    return QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()),
-                            float(color.alpha()));
-}
-
 // The rim light, the sheen and their glow reach this far past the picture's edge (the rim's
 // offset of 0.012 plus three sigmas of its 0.004 blur, rounded up), in the picture's pixels.
 int freestandingLitMargin(const QSize &pixels)
@@ -56,7 +50,7 @@ QImage freestandingLitPicture(const PaintedImage &picture, const ThemeColor &rim
     // The rim: the object's flat silhouette in the rim colour, blurred and moved up and to the
     // left, with the object's filled outline cut out so only a fringe outside it stays.
     QImage tinted(pixels, QImage::Format_ARGB32_Premultiplied);
-    tinted.fill(freestandingColor(rim));
+    tinted.fill(rim.toQColor());
     {
         QPainter mask(&tinted);
         mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
@@ -278,7 +272,7 @@ void DockFreestandingObject::paint(QPainter &painter, const QRectF &rect) const
     const QPointF origin = freestandingDeviceSnapped(painter, tileFrame(rect).topLeft());
     const QRectF frame(origin, QSizeF(t, t));
     const ThemeColor rim = style.tintColors.highlight.withAlpha(0.15);
-    const qint64 litKey = kLitPictureKeyBase - qint64(freestandingColor(rim).rgba() & 0xFFFFFF);
+    const qint64 litKey = kLitPictureKeyBase - qint64(rim.toQColor().rgba() & 0xFFFFFF);
 
     const auto paintGroup = [&](const ObjectLook &shown, double opacity, bool lit) {
         if (shown.image.isNull() || !(opacity > 0))

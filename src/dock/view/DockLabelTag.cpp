@@ -60,7 +60,7 @@ void DockLabelTag::paint(QPainter &painter, const QRectF &rect) const
                               style.trimColor, 1);
         }
         offscreen.setFont(font);
-        offscreen.setPen(shelfCanvasColor(style.labelTextColor));
+        offscreen.setPen(style.labelTextColor.toQColor());
         offscreen.drawText(tag.adjusted(horizontalPadding, verticalPadding, -horizontalPadding,
                                         -verticalPadding),
                            Qt::AlignCenter | Qt::TextSingleLine, shown);

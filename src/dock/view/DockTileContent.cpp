@@ -26,12 +26,6 @@ namespace {
 // The showcase unit: the showcase's tiles stand on a shelf 36/35 of the tile size deep.
 constexpr double kTileShowcaseUnit = 36.0 / 35.0;
 
-QColor tileContentColor(const ThemeColor &color)
-{
-    return QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()),
-                            float(color.alpha()));
-}
-
 double tileContentScale(const QPainter &painter)
 {
     const QPaintDevice *device = painter.device();
@@ -293,7 +287,7 @@ void DockTileContent::paint(QPainter &painter, const QRectF &rect) const
         path.addRoundedRect(shape.rect, shape.radius, shape.radius);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(path, tileContentColor(desktop.dock.indicatorColor.withAlpha(0.35)));
+        painter.fillPath(path, (desktop.dock.indicatorColor.withAlpha(0.35)).toQColor());
         painter.restore();
         DockDropOutline{shape.rect.width()}.paint(painter, square);
     }

@@ -54,7 +54,7 @@ void paintShadowed(QPainter &painter, const QRectF &bounds, const ShelfShadow &s
         QPainter composer(&group);
         if (shadow.color.alpha() > 0) {
             QImage tinted(area.size(), QImage::Format_ARGB32_Premultiplied);
-            tinted.fill(shelfCanvasColor(shadow.color));
+            tinted.fill(shadow.color.toQColor());
             {
                 QPainter mask(&tinted);
                 mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);

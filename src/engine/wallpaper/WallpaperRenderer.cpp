@@ -31,12 +31,6 @@ double wallpaperUnitDraw(SplitMix64 &random)
     return random.uniform(0, 1);
 }
 
-QColor wallpaperQColor(const ThemeColor &color)
-{
-    return QColor::fromRgbF(float(color.red()), float(color.green()), float(color.blue()),
-                            float(color.alpha()));
-}
-
 int wallpaperByte(double component)
 {
     return int(std::lround(ThemeColor::clamp01(component) * 255));
@@ -70,7 +64,7 @@ void setWallpaperStops(QGradient &gradient, QList<ThemeColor> colors)
         colors.append(colors.first());
     const qsizetype last = colors.size() - 1;
     for (qsizetype i = 0; i <= last; ++i)
-        gradient.setColorAt(double(i) / double(last), wallpaperQColor(colors.at(i)));
+        gradient.setColorAt(double(i) / double(last), (colors.at(i)).toQColor());
 }
 
 void drawWallpaperMesh(QPainter &painter, const QList<ThemeColor> &colors, const QRectF &area)
@@ -114,7 +108,7 @@ void drawWallpaperBackground(QPainter &painter, const ThemeWallpaper &wallpaper,
         return;
     case WallpaperKind::Solid:
     case WallpaperKind::Pattern:
-        painter.fillRect(area, wallpaperQColor(colors.first()));
+        painter.fillRect(area, colors.first().toQColor());
         return;
     case WallpaperKind::LinearGradient: {
         const double theta = wallpaper.angle * std::numbers::pi / 180;
@@ -153,7 +147,7 @@ void drawWallpaperPattern(QPainter &painter, const ThemeWallpaper &wallpaper, co
 
     const double width = area.width();
     const double height = area.height();
-    const QColor color = wallpaperQColor(wallpaper.patternColor);
+    const QColor color = wallpaper.patternColor.toQColor();
     // Butt caps and mitred joins: lines end exactly where the table puts them.
     const auto strokePen = [&color](double lineWidth) {
         QPen pen(color, lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
@@ -327,7 +321,7 @@ std::optional<QImage> WallpaperRenderer::render(const ThemeWallpaper &wallpaper,
     if (wallpaper.tintOpacity > 0) {
         // The tint's strength is its opacity alone; the colour's own alpha is not part of it.
         const ThemeColor tint = wallpaper.tintColor.withAlpha(wallpaper.tintOpacity);
-        painter.fillRect(area, wallpaperQColor(tint));
+        painter.fillRect(area, tint.toQColor());
     }
     if (wallpaper.vignette > 0)
         drawWallpaperVignette(painter, wallpaper.vignette, area);
