@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "dock/window/DockEdgeWindow.h"
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+
+namespace brivel {
+
+namespace {
+
+const QString kEdgeLibraryItemType = QStringLiteral("com.quillforge.brivel.library-item");
+
+} // namespace
+
+DockEdgeWindow::DockEdgeWindow(QWidget *parent)
+    : DockPanel(parent)
+{
+    setAcceptDrops(true);
+    setMouseTracking(true);
+}
+
+DockEdgeWindow::~DockEdgeWindow() = default;
+
+void DockEdgeWindow::enterEvent(QEnterEvent *event)
+{
+    DockPanel::enterEvent(event);
+    if (onPointerEntered)
+        onPointerEntered();
+}
+
+void DockEdgeWindow::leaveEvent(QEvent *event)
+{
+    DockPanel::leaveEvent(event);
+    if (onPointerExited)
+        onPointerExited();
+}
+
+void DockEdgeWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (data && (data->hasUrls() || data->hasFormat(kEdgeLibraryItemType)) && onDragEntered)
+        onDragEntered();
+    // Refused here: the drop belongs to the Dock once it is revealed.
+    event->setDropAction(Qt::IgnoreAction);
+    event->ignore();
+}
+
+void DockEdgeWindow::paintEvent(QPaintEvent *)
+{
+    // Nothing: the zone is invisible (fully transparent where a compositor runs).
+}
+
+} // namespace brivel

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+#include "dock/window/DockPanel.h"
+
+#include "platform/x11/X11WindowType.h"
+
+#include <QWindow>
+
+namespace brivel {
+
+DockPanel::DockPanel(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
+                          | Qt::NoDropShadowWindowHint)
+{
+    // Bypassing the window manager would keep it from reserving the panel's strut and from
+    // stacking it among the docks; the dock type gets the placement as asked instead.
+    setAttribute(Qt::WA_X11NetWmWindowTypeDock);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+DockPanel::~DockPanel() = default;
+
+void DockPanel::setLevel(DockWindowLevel level)
+{
+    if (m_level == level)
+        return;
+    m_level = level;
+    if (isVisible() && windowHandle())
+        X11WindowType::setAbove(*windowHandle(), m_level == DockWindowLevel::AboveDock);
+}
+
+void DockPanel::setStrut(const X11Strut &strut)
+{
+    if (m_strut == strut)
+        return;
+    m_strut = strut;
+    if (testAttribute(Qt::WA_WState_Created) && windowHandle())
+        X11WindowType::setStrut(*windowHandle(), m_strut);
+}
+
+void DockPanel::setVisible(bool visible)
+{
+    // The window manager reads the type when the window maps and forgets the states when it
+    // unmaps, so the role goes on before every show.
+    if (visible && isWindow())
+        applyRole();
+    QWidget::setVisible(visible);
+}
+
+void DockPanel::applyRole()
+{
+    (void)winId(); // the native window, so that its properties can be written
+    QWindow *window = windowHandle();
+    if (!window)
+        return;
+    X11WindowType::setDock(*window, m_level == DockWindowLevel::AboveDock);
+    X11WindowType::setStrut(*window, m_strut);
+}
+
+} // namespace brivel

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#include "platform/windowlist/FakeWindowListSource.h"
+
+namespace brivel {
+
+QVariantMap FakeWindowListSource::window(const QRectF &bounds, int layer,
+                                         std::optional<double> alpha)
+{
+    QVariantMap entry{
+        {QStringLiteral("layer"), layer},
+        {QStringLiteral("bounds"),
+         QVariantMap{{QStringLiteral("X"), bounds.x()},
+                     {QStringLiteral("Y"), bounds.y()},
+                     {QStringLiteral("Width"), bounds.width()},
+                     {QStringLiteral("Height"), bounds.height()}}},
+    };
+    if (alpha)
+        entry.insert(QStringLiteral("alpha"), *alpha);
+    return entry;
+}
+
+} // namespace brivel
