@@ -28,6 +28,8 @@ public:
     ~SystemDockController() override;
 
     bool isHiddenByBrivel() const { return m_isHiddenByBrivel; }
+    /// Where the record of Apple Dock's own values is kept.
+    const SystemDockRecordStore &recordStore() const { return m_recordStore; }
 
     /// Called once right after isHiddenByBrivel changes value, before the signal; not on a set to
     /// the same value. The composition uses it to bring the restore agent up to date.

@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: MIT
+#include "dock/window/BrivelDockController.h"
+
+#include "app/takeover/SystemDockController.h"
+#include "app/takeover/SystemDockPreferences.h"
+#include "dock/model/DockModel.h"
+#include "dock/model/DockPinStore.h"
+#include "dock/window/DockWindowControlling.h"
+#include "foundation/ConfirmationPrompting.h"
+#include "foundation/Logging.h"
+#include "foundation/SetIfChanged.h"
+#include "foundation/UserDefaults.h"
+
+namespace brivel {
+
+namespace {
+
+// A stored visibility counts only as one of the two raw strings; anything else is left in place
+// and the mode is derived afresh.
+std::optional<DockVisibilityMode> storedDockVisibilityMode(const UserDefaults &defaults)
+{
+    const QVariant stored = defaults.object(BrivelDockController::visibilityKey());
+    if (stored.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return enumFromRawValue<DockVisibilityMode>(stored.toString());
+}
+
+} // namespace
+
+BrivelDockController::BrivelDockController(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+{
+    Q_ASSERT(m_deps.systemDock && m_deps.systemDockReader && m_deps.pinStore && m_deps.prompter
+             && m_deps.defaults && m_deps.makeModel && m_deps.makeWindows);
+    m_visibilityMode = storedDockVisibilityMode(*m_deps.defaults).value_or(systemVisibilityMode());
+}
+
+BrivelDockController::~BrivelDockController() = default;
+
+void BrivelDockController::setCurrentWorldID(std::function<std::optional<QString>()> currentWorldID)
+{
+    m_currentWorldID = std::move(currentWorldID);
+}
+
+void BrivelDockController::start()
+{
+    UserDefaults &defaults = *m_deps.defaults;
+    const bool enabled = defaults.boolValue(enabledKey());
+    if (!m_deps.systemDock->recordStore().load()) {
+        if (!enabled)
+            return;
+        setUpDock();
+        if (!m_deps.systemDock->hide()) {
+            tearDownDock();
+            defaults.set(enabledKey(), false);
+        }
+        return;
+    }
+
+    // A record means an earlier run hid Apple's Dock and never gave it back (a crash, a kill):
+    // the user decides whatever the stored switch says.
+    qCInfo(lcDock).noquote() << QStringLiteral("Apple's Dock was left hidden by a previous session");
+    const ConfirmationRequest question{
+        QStringLiteral("Restore Apple’s Dock?"),
+        QStringLiteral("Brivel didn’t quit normally last time, so Apple’s Dock is still hidden. "
+                       "Restoring restarts the Dock briefly and turns the Brivel Dock off. If you "
+                       "keep the Brivel Dock, Apple’s Dock comes back when Brivel quits."),
+        QStringLiteral("Restore Apple’s Dock"),
+        QStringLiteral("Keep Brivel Dock"),
+    };
+    if (m_deps.prompter->confirm(question, false).confirmed) {
+        m_deps.systemDock->restore();
+        defaults.set(enabledKey(), false);
+        return;
+    }
+    // Apple's Dock is still hidden under the old record, so hiding again would only restart it.
+    defaults.set(enabledKey(), true);
+    setUpDock();
+}
+
+bool BrivelDockController::worldApplied(const QString &worldID)
+{
+    if (m_isEnabled)
+        return false;
+    UserDefaults &defaults = *m_deps.defaults;
+    const QVariant offForWorld = defaults.object(userOffForWorldKey());
+    if (offForWorld.isValid()) {
+        if (offForWorld.typeId() == QMetaType::QString && offForWorld.toString() == worldID)
+            return false;
+        defaults.remove(userOffForWorldKey());
+    }
+    // Applying a world is itself the user's request for the themed Dock.
+    defaults.set(consentedKey(), true);
+    qCInfo(lcDock).noquote() << QStringLiteral("World applied: the Brivel Dock is on");
+    setEnabled(true);
+    return m_isEnabled;
+}
+
+void BrivelDockController::setEnabledByUser(bool on)
+{
+    if (on == m_isEnabled)
+        return;
+    setEnabled(on);
+    if (m_isEnabled != on)
+        return; // declined or failed: the world record stays as it was
+    UserDefaults &defaults = *m_deps.defaults;
+    if (on) {
+        defaults.remove(userOffForWorldKey());
+        return;
+    }
+    const std::optional<QString> world = m_currentWorldID ? m_currentWorldID() : std::nullopt;
+    defaults.set(userOffForWorldKey(), world.value_or(QString()));
+}
+
+void BrivelDockController::setVisibilityMode(DockVisibilityMode mode)
+{
+    if (!setIfChanged(this, m_visibilityMode, mode, &BrivelDockController::visibilityModeChanged))
+        return;
+    m_deps.defaults->set(visibilityKey(), rawValue(mode));
+    if (m_windows)
+        m_windows->setMode(mode, true);
+    qCInfo(lcDock).noquote() << QStringLiteral("Brivel Dock visibility: %1").arg(rawValue(mode));
+}
+
+void BrivelDockController::turnOff()
+{
+    m_deps.defaults->remove(userOffForWorldKey());
+    if (m_isEnabled)
+        setEnabled(false);
+}
+
+void BrivelDockController::tearDownDock()
+{
+    if (m_windows)
+        m_windows->off();
+    // The windows hold the model, so they go first.
+    m_windows.reset();
+    m_model.reset();
+    if (m_deps.running.stop)
+        m_deps.running.stop();
+    if (m_deps.trash.stop)
+        m_deps.trash.stop();
+    setIsEnabled(false);
+}
+
+void BrivelDockController::setEnabled(bool on)
+{
+    if (on == m_isEnabled)
+        return;
+    UserDefaults &defaults = *m_deps.defaults;
+    if (!on) {
+        tearDownDock();
+        m_deps.systemDock->restore();
+        defaults.set(enabledKey(), false);
+        return;
+    }
+    if (!confirmConsent())
+        return;
+    setUpDock();
+    if (m_deps.systemDock->hide()) {
+        defaults.set(enabledKey(), true);
+        return;
+    }
+    // Both Docks at once would stack at the same edge; without Apple's out of the way ours stays
+    // off and the stored switch is left as it was.
+    qCCritical(lcDock).noquote()
+        << QStringLiteral("Could not prepare Apple's Dock; leaving the Brivel Dock off");
+    tearDownDock();
+}
+
+void BrivelDockController::setUpDock()
+{
+    if (m_model)
+        return;
+    // An unreadable "dock.json" loads as no pins too: the import then shows, and the store's
+    // refusal to replace that file keeps the user's pins.
+    std::optional<DockPinList> pins = m_deps.pinStore->load().pins;
+    if (!pins)
+        pins = importSystemDockPins();
+
+    const SystemDockReading &system = *m_deps.systemDockReader;
+    std::unique_ptr<DockModel> model =
+        m_deps.makeModel(std::move(*pins), system.orientation(), system.tileSize());
+    if (m_deps.running.start)
+        m_deps.running.start();
+    if (m_deps.trash.start)
+        m_deps.trash.start();
+    adoptSystemVisibilityMode();
+
+    std::unique_ptr<DockWindowControlling> windows = m_deps.makeWindows(*model);
+    if (windows->mode() != m_visibilityMode)
+        windows->setMode(m_visibilityMode);
+    windows->on();
+    model->refreshMinimizedWindows();
+
+    m_model = std::move(model);
+    m_windows = std::move(windows);
+    setIsEnabled(true);
+}
+
+bool BrivelDockController::confirmConsent()
+{
+    UserDefaults &defaults = *m_deps.defaults;
+    if (defaults.boolValue(consentedKey()))
+        return true;
+    const ConfirmationRequest question{
+        QStringLiteral("Use the Brivel Dock?"),
+        QStringLiteral("Brivel will show its own themed Dock and hide Apple’s Dock while it’s on, "
+                       "by turning on “Automatically hide and show the Dock” with a long delay. "
+                       "The Dock restarts briefly. No other Dock setting changes.\n\n"
+                       "Turning the Brivel Dock off, or quitting Brivel, puts Apple’s Dock back "
+                       "exactly as it was."),
+        QStringLiteral("Use Brivel Dock"),
+        QStringLiteral("Cancel"),
+    };
+    if (!m_deps.prompter->confirm(question, false).confirmed)
+        return false;
+    defaults.set(consentedKey(), true);
+    return true;
+}
+
+DockPinList BrivelDockController::importSystemDockPins()
+{
+    const DockPinList pins =
+        SystemDockController::readPinnedItems(m_deps.systemDockReader->persistentApps());
+    QString error;
+    if (m_deps.pinStore->save(pins, &error)) {
+        qCInfo(lcDock).noquote() << QStringLiteral("Imported %1 apps and %2 folders from the Dock")
+                                        .arg(pins.apps.size())
+                                        .arg(pins.folders.size());
+    } else {
+        qCCritical(lcDock).noquote()
+            << QStringLiteral("Could not save the imported dock: %1").arg(error);
+    }
+    // Shown either way; a later start imports again while "dock.json" is still missing.
+    return pins;
+}
+
+void BrivelDockController::adoptSystemVisibilityMode()
+{
+    if (m_deps.defaults->object(visibilityKey()).typeId() == QMetaType::QString)
+        return;
+    const DockVisibilityMode mode = systemVisibilityMode();
+    setIfChanged(this, m_visibilityMode, mode, &BrivelDockController::visibilityModeChanged);
+    m_deps.defaults->set(visibilityKey(), rawValue(mode));
+}
+
+DockVisibilityMode BrivelDockController::systemVisibilityMode() const
+{
+    // While an earlier hide is recorded, Apple's current auto-hide is ours; the record holds the
+    // user's own choice. A damaged record has no values and counts as "always show".
+    bool autohide = false;
+    if (const std::optional<SystemDockRecord> record = m_deps.systemDock->recordStore().load())
+        autohide = record->originalAutohide.value_or(false);
+    else
+        autohide = m_deps.systemDockReader->autohide().value_or(false);
+    return autohide ? DockVisibilityMode::AutoHide : DockVisibilityMode::AlwaysShow;
+}
+
+void BrivelDockController::setIsEnabled(bool enabled)
+{
+    setIfChanged(this, m_isEnabled, enabled, &BrivelDockController::isEnabledChanged);
+}
+
+} // namespace brivel
