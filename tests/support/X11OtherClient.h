@@ -45,6 +45,21 @@ public:
             keyUp(*it);
     }
 
+    /// Moves the pointer to `x`, `y` (root pixels).
+    void movePointer(int x, int y)
+    {
+        XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
+        XSync(m_display, False);
+    }
+    /// Moves the pointer to `x`, `y` and clicks the first button there.
+    void click(int x, int y)
+    {
+        movePointer(x, y);
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XSync(m_display, False);
+    }
+
     /// True when the grab of `key` with exactly `modifiers` (an X mask) succeeded.
     bool grab(xcb_keysym_t key, quint16 modifiers)
     {

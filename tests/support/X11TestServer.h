@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QRect>
 #include <QTest>
 #include <QtGlobal>
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -78,6 +80,52 @@ public:
         return values;
     }
 
+    void setProperty(xcb_window_t window, const char *name, xcb_atom_t type,
+                     const std::vector<uint32_t> &values)
+    {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom(name), type, 32,
+                            uint32_t(values.size()), values.data());
+        xcb_flush(m_connection);
+    }
+
+    bool hasState(xcb_window_t window, const char *state)
+    {
+        const auto states = property(window, "_NET_WM_STATE", XCB_ATOM_ATOM);
+        return std::find(states.begin(), states.end(), atom(state)) != states.end();
+    }
+
+    /// Asks the window manager to iconify `window` (ICCCM WM_CHANGE_STATE) and waits until it is
+    /// unmapped; true when it was.
+    bool iconify(xcb_window_t window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("WM_CHANGE_STATE");
+        message.data.data32[0] = 3; // IconicState
+        xcb_send_event(m_connection, 0, m_root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&message));
+        xcb_flush(m_connection);
+        return QTest::qWaitFor([&] { return !isViewable(window); }, 5000);
+    }
+
+    /// `window`'s rectangle in root coordinates, without the window manager's frame.
+    QRect rootGeometry(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t *geometry
+            = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr);
+        QRect rect;
+        if (geometry && origin)
+            rect = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        std::free(geometry);
+        std::free(origin);
+        return rect;
+    }
+
     bool isManaged(xcb_window_t window)
     {
         const auto clients = property(m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
@@ -99,14 +147,17 @@ public:
         return active.empty() ? xcb_window_t(XCB_NONE) : active.front();
     }
 
-    /// A top-level window that claims to belong to process `pid`, shown and managed.
-    xcb_window_t openWindow(uint32_t pid)
+    /// A top-level window that claims to belong to process `pid`, shown and managed. `prepare`
+    /// runs on it before it maps (to set its type, strut or opacity).
+    xcb_window_t openWindow(uint32_t pid, const std::function<void(xcb_window_t)> &prepare = {})
     {
         const xcb_window_t window = xcb_generate_id(m_connection);
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 100, 100, 200, 150, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL,
                             32, 1, &pid);
+        if (prepare)
+            prepare(window);
         xcb_map_window(m_connection, window);
         xcb_flush(m_connection);
         m_windows.push_back(window);

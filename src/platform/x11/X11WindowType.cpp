@@ -7,6 +7,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace brivel::X11WindowType {
 
@@ -38,6 +40,22 @@ bool isMapped(xcb_connection_t *connection, xcb_window_t window)
     return mapped;
 }
 
+/// Waits (a fifth of a second at most) until the window manager has let go of `window` after an
+/// unmap. It clears the EWMH states when it gets round to the withdrawal, which would wipe what
+/// is written for the next show in between.
+void waitUntilWithdrawn(xcb_connection_t *connection, xcb_window_t window)
+{
+    const xcb_atom_t wmState = x11props::atom(connection, "WM_STATE");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (isMapped(connection, window))
+            return; // shown already: the states are the window manager's to change
+        const std::vector<uint32_t> state = x11props::cardinals(connection, window, wmState, wmState);
+        if (state.empty() || state.front() == 0) // no WM_STATE, or WithdrawnState
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 } // namespace
 
 bool setNotification(QWindow &window)
@@ -47,6 +65,8 @@ bool setNotification(QWindow &window)
 
 bool setDock(QWindow &window, bool above)
 {
+    if (xcb_connection_t *connection = x11props::qtConnection())
+        waitUntilWithdrawn(connection, xcb_window_t(window.winId()));
     return setExactType(window, "_NET_WM_WINDOW_TYPE_DOCK")
            && X11FloatingPanel::keepOnAllDesktopsOutOfTaskbar(window) && setAbove(window, above);
 }

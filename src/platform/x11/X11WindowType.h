@@ -24,7 +24,8 @@ bool setNotification(QWindow &window);
 /// focused), on every desktop (`_NET_WM_DESKTOP` 0xFFFFFFFF, sticky), out of task bars and
 /// pagers, and `_NET_WM_STATE_ABOVE` when `above` (removed otherwise). Window managers read
 /// the type only on map and drop the states on unmap: call before every show, and again after
-/// any change of the window's flags.
+/// any change of the window's flags. Right after a hide it first waits (briefly) for the window
+/// manager to finish the withdrawal, which would otherwise clear the new states.
 bool setDock(QWindow &window, bool above);
 
 /// Adds or removes `_NET_WM_STATE_ABOVE`: asked of the window manager while `window` is
