@@ -190,8 +190,10 @@ void DockWindowController::layout()
     const ScreenSourceScreen &primary = screens.first();
     const quint32 display = primary.geometry.displayID;
     // The old display's space goes back before the new one's is taken.
-    if (m_displayID && *m_displayID != display)
+    if (m_displayID && *m_displayID != display) {
+        m_reservedDisplay.reset();
         m_deps.reservation->setInsets(std::nullopt, *m_displayID);
+    }
     m_displayID = display;
     m_displayFrames.clear();
     for (const ScreenSourceScreen &screen : screens)
