@@ -164,6 +164,9 @@ TEST_F(DockPanelX11Test, EdgeWindowNoticesFileAndLibraryDragsAndRefusesThem)
     QMimeData text;
     text.setText(QStringLiteral("hello"));
     EXPECT_FALSE(enter(text));
+    QMimeData link;
+    link.setUrls({QUrl(QStringLiteral("https://example.org/a.txt"))});
+    EXPECT_FALSE(enter(link));
     EXPECT_EQ(dragged, 2) << "other drags do not reveal the Dock";
 }
 

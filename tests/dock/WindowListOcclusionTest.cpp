@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/model/WindowListOcclusion.h"
 
+#include "platform/windowlist/WindowListSource.h"
+
 #include <gtest/gtest.h>
 
 namespace brivel::test {
@@ -68,6 +70,19 @@ TEST(WindowListOcclusion, OnlyOrdinaryVisibleWindowsOverTheBandCover)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(WindowListOcclusion::covers(c.entry, band), c.covers);
     }
+}
+
+// The window list's entries are read here as they are written there.
+TEST(WindowListOcclusion, ReadsTheWindowListsEntries)
+{
+    const QRectF band(0, 1000, 1728, 80);
+    const QRectF over(100, 900, 400, 400);
+    EXPECT_TRUE(WindowListOcclusion::covers(WindowListReading::windowEntry(over, 0), band));
+    EXPECT_TRUE(WindowListOcclusion::covers(WindowListReading::windowEntry(over, 0, 0.5), band));
+    EXPECT_FALSE(WindowListOcclusion::covers(WindowListReading::windowEntry(over, 0, 0.0), band));
+    EXPECT_FALSE(WindowListOcclusion::covers(WindowListReading::windowEntry(over, 1), band));
+    EXPECT_FALSE(WindowListOcclusion::covers(
+        WindowListReading::windowEntry(QRectF(0, 0, 1728, 999), 0), band));
 }
 
 } // namespace

@@ -3,12 +3,21 @@
 
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace brivel {
 
 namespace {
 
 const QString kEdgeLibraryItemType = QStringLiteral("com.quillforge.brivel.library-item");
+
+bool edgeDragCarriesFiles(const QMimeData &data)
+{
+    const QList<QUrl> urls = data.urls();
+    return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); });
+}
 
 } // namespace
 
@@ -38,7 +47,8 @@ void DockEdgeWindow::leaveEvent(QEvent *event)
 void DockEdgeWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     const QMimeData *data = event->mimeData();
-    if (data && (data->hasUrls() || data->hasFormat(kEdgeLibraryItemType)) && onDragEntered)
+    if (data && (edgeDragCarriesFiles(*data) || data->hasFormat(kEdgeLibraryItemType))
+        && onDragEntered)
         onDragEntered();
     // Refused here: the drop belongs to the Dock once it is revealed.
     event->setDropAction(Qt::IgnoreAction);

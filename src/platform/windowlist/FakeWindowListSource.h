@@ -3,11 +3,9 @@
 
 #include "platform/windowlist/WindowListSource.h"
 
-#include <optional>
-
 namespace brivel {
 
-/// A window list for tests, set by hand.
+/// A window list for tests, set by hand (entries from `WindowListReading::windowEntry`).
 class FakeWindowListSource final : public WindowListSource
 {
 public:
@@ -18,9 +16,6 @@ public:
     }
 
     void setReading(const WindowListReading &reading) { m_reading = reading; }
-    /// A window entry of `layer` at `bounds` (points), with "alpha" when given.
-    static QVariantMap window(const QRectF &bounds, int layer = 0,
-                              std::optional<double> alpha = std::nullopt);
     int readCount() const { return m_readCount; }
 
 private:

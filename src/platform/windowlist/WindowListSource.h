@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QVariantMap>
 
+#include <optional>
+
 namespace brivel {
 
 /// One look at the other apps' windows on screen.
@@ -19,6 +21,10 @@ struct WindowListReading
     /// The space other clients reserve along the screen edges (their struts), as rectangles in
     /// points, Qt's global coordinates. Never our own windows' struts.
     QList<QRectF> reservedAreas;
+
+    /// A window entry of `layer` at `bounds` (points), with "alpha" when given.
+    static QVariantMap windowEntry(const QRectF &bounds, int layer,
+                                   std::optional<double> alpha = std::nullopt);
 
     friend bool operator==(const WindowListReading &, const WindowListReading &) = default;
 };

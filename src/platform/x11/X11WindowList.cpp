@@ -59,14 +59,6 @@ int windowListLayer(const WindowListAtoms &atoms, const std::vector<uint32_t> &t
     return 0;
 }
 
-QVariantMap windowListBounds(const QRectF &rect)
-{
-    return {{QStringLiteral("X"), rect.x()},
-            {QStringLiteral("Y"), rect.y()},
-            {QStringLiteral("Width"), rect.width()},
-            {QStringLiteral("Height"), rect.height()}};
-}
-
 /// The areas a strut reserves, in root pixels.
 QList<QRectF> strutAreas(const std::vector<uint32_t> &strut, const QSizeF &root)
 {
@@ -155,17 +147,15 @@ WindowListReading X11WindowList::read()
         if (extents.size() >= 4)
             bounds.adjust(-double(extents[0]), -double(extents[2]), extents[1], extents[3]);
 
-        QVariantMap entry{
-            {QStringLiteral("layer"),
-             windowListLayer(atoms, x11props::cardinals(connection, window, atoms.type,
-                                                        XCB_ATOM_ATOM))},
-            {QStringLiteral("bounds"), windowListBounds(scaledDown(bounds, ratio))},
-        };
         const std::vector<uint32_t> opacity
             = x11props::cardinals(connection, window, atoms.opacity, XCB_ATOM_CARDINAL);
-        if (!opacity.empty())
-            entry.insert(QStringLiteral("alpha"), double(opacity.front()) / 0xFFFFFFFFu);
-        reading.windows.append(entry);
+        const std::optional<double> alpha = opacity.empty()
+            ? std::nullopt
+            : std::optional<double>(double(opacity.front()) / 0xFFFFFFFFu);
+        const int layer = windowListLayer(
+            atoms, x11props::cardinals(connection, window, atoms.type, XCB_ATOM_ATOM));
+        reading.windows.append(
+            WindowListReading::windowEntry(scaledDown(bounds, ratio), layer, alpha));
     }
     return reading;
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "platform/windowlist/FakeWindowListSource.h"
+#include "platform/windowlist/WindowListSource.h"
 
 namespace brivel {
 
-QVariantMap FakeWindowListSource::window(const QRectF &bounds, int layer,
-                                         std::optional<double> alpha)
+QVariantMap WindowListReading::windowEntry(const QRectF &bounds, int layer,
+                                           std::optional<double> alpha)
 {
     QVariantMap entry{
         {QStringLiteral("layer"), layer},
