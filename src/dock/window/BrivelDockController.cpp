@@ -60,7 +60,8 @@ void BrivelDockController::start()
 
     // A record means an earlier run hid Apple's Dock and never gave it back (a crash, a kill):
     // the user decides whatever the stored switch says.
-    qCInfo(lcDock).noquote() << QStringLiteral("Apple's Dock was left hidden by a previous session");
+    qCInfo(lcDock).noquote()
+        << QStringLiteral("Apple's Dock was left hidden by a previous session");
     const ConfirmationRequest question{
         QStringLiteral("Restore Apple’s Dock?"),
         QStringLiteral("Brivel didn’t quit normally last time, so Apple’s Dock is still hidden. "

@@ -1,0 +1,446 @@
+// SPDX-License-Identifier: MIT
+#include "dock/DockModelRig.h"
+
+#include "app/takeover/SystemDockController.h"
+#include "app/takeover/SystemDockPreferences.h"
+#include "app/takeover/SystemDockRelauncher.h"
+#include "dock/window/BrivelDockController.h"
+#include "dock/window/DockWindowControlling.h"
+#include "platform/preferences/FakePreferenceDomains.h"
+#include "support/FakePrompter.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+using test::DockModelRig;
+
+/// A window controller that only records what it is asked, in order, into a shared list.
+class RecordingDockWindows final : public DockWindowControlling
+{
+public:
+    RecordingDockWindows(QStringList &events, DockVisibilityMode mode)
+        : m_events(events)
+        , m_mode(mode)
+    {
+    }
+
+    DockVisibilityMode mode() const override { return m_mode; }
+    void setMode(DockVisibilityMode mode) override
+    {
+        m_events.append(QStringLiteral("mode ") + rawValue(mode));
+        m_mode = mode;
+    }
+    void setMode(DockVisibilityMode mode, bool animated) override
+    {
+        m_events.append(QStringLiteral("animated %1 %2").arg(rawValue(mode)).arg(animated));
+        m_mode = mode;
+    }
+    void on() override { m_events.append(QStringLiteral("on")); }
+    void off() override { m_events.append(QStringLiteral("off")); }
+
+private:
+    QStringList &m_events;
+    DockVisibilityMode m_mode;
+};
+
+// An app tile of Apple's "persistent-apps" as the Dock stores it.
+QVariantMap appleDockAppTile(const QString &path, const QString &label)
+{
+    const QVariantMap fileData{
+        {QStringLiteral("_CFURLString"), QUrl::fromLocalFile(path).toString()},
+        {QStringLiteral("_CFURLStringType"), qint64(15)}};
+    const QVariantMap tileData{{QStringLiteral("file-data"), fileData},
+                               {QStringLiteral("file-label"), label}};
+    return {{QStringLiteral("tile-type"), QStringLiteral("file-tile")},
+            {QStringLiteral("tile-data"), tileData}};
+}
+
+class BrivelDockControllerTest : public test::TestHomeTest
+{
+protected:
+    BrivelDockControllerTest()
+    {
+        // The world the composition would report as on screen.
+        m_controller.setCurrentWorldID([this] { return m_worldOnScreen; });
+    }
+
+    static QString dockDomain() { return SystemDockPreferences::domain(); }
+
+    BrivelDockController::Dependencies dependencies()
+    {
+        BrivelDockController::Dependencies deps;
+        deps.systemDock = &m_systemDock;
+        deps.systemDockReader = &m_preferences;
+        deps.pinStore = &m_pinStore;
+        deps.prompter = &m_prompter;
+        deps.defaults = &rig.defaults;
+        deps.running = {[this] { m_events.append(QStringLiteral("running start")); },
+                        [this] { m_events.append(QStringLiteral("running stop")); }};
+        deps.trash = {[this] { m_events.append(QStringLiteral("trash start")); },
+                      [this] { m_events.append(QStringLiteral("trash stop")); }};
+        deps.makeModel = [this](DockPinList pins, DockOrientation orientation,
+                                std::optional<double> tileSize) {
+            m_events.append(QStringLiteral("model"));
+            m_madeTileSize = tileSize;
+            DockModel::Dependencies modelDeps = rig.dependencies(true, tileSize);
+            modelDeps.store = &m_pinStore;
+            return std::make_unique<DockModel>(std::move(pins), orientation, std::move(modelDeps));
+        };
+        deps.makeWindows = [this](DockModel &) {
+            return std::make_unique<RecordingDockWindows>(m_events, m_windowsStartMode);
+        };
+        return deps;
+    }
+
+    /// The controller as the composition builds it; made anew to model a new launch.
+    std::unique_ptr<BrivelDockController> makeController()
+    {
+        auto controller = std::make_unique<BrivelDockController>(dependencies());
+        controller->setCurrentWorldID([this] { return m_worldOnScreen; });
+        return controller;
+    }
+
+    /// Leaves Apple's Dock hidden by an earlier run that recorded these values.
+    void leaveAppleDockHidden(std::optional<bool> originalAutohide)
+    {
+        ASSERT_TRUE(SystemDockRecordStore(rig.defaults).save({originalAutohide, 0.5}));
+        m_domains.seed(dockDomain(), QStringLiteral("autohide"), true);
+        m_domains.seed(dockDomain(), QStringLiteral("autohide-delay"), 1000.0);
+    }
+
+    QVariant stored(const QString &key) const { return rig.defaults.object(key); }
+
+    DockModelRig rig{m_home.root()};
+    FakePreferenceDomains m_domains;
+    SystemDockPreferences m_preferences{m_domains};
+    SystemDockRelauncher m_relauncher;
+    SystemDockController m_systemDock{m_preferences, m_relauncher,
+                                      SystemDockRecordStore(rig.defaults)};
+    bool m_setAsideFails = false;
+    DockPinStore m_pinStore{rig.store.filePath(),
+                            [this](const QString &path, QString *error) -> std::optional<QString> {
+                                if (m_setAsideFails) {
+                                    *error = QStringLiteral("refused by the test");
+                                    return std::nullopt;
+                                }
+                                const QString aside = path + QStringLiteral(".aside");
+                                return QFile::rename(path, aside) ? std::optional(aside)
+                                                                  : std::nullopt;
+                            }};
+    test::FakePrompter m_prompter;
+    QStringList m_events;
+    std::optional<double> m_madeTileSize;
+    DockVisibilityMode m_windowsStartMode = DockVisibilityMode::AlwaysShow;
+    std::optional<QString> m_worldOnScreen;
+    BrivelDockController m_controller{dependencies()};
+};
+
+TEST_F(BrivelDockControllerTest, FirstStartImportsApplesDockAndHidesIt)
+{
+    m_domains.seed(dockDomain(), QStringLiteral("persistent-apps"),
+                   QVariantList{appleDockAppTile(QStringLiteral("/apps/a.desktop"), "A"),
+                                appleDockAppTile(QStringLiteral("/apps/b.desktop"), "B")});
+    m_domains.seed(dockDomain(), QStringLiteral("tilesize"), 48.0);
+    rig.defaults.set(BrivelDockController::enabledKey(), true);
+    test::LogCapture log;
+    QSignalSpy enabled(&m_controller, &BrivelDockController::isEnabledChanged);
+
+    m_controller.start();
+
+    const std::optional<DockPinList> saved = DockPinStore(m_pinStore.filePath()).load().pins;
+    ASSERT_TRUE(saved);
+    QStringList paths;
+    for (const DockPin &pin : saved->apps)
+        paths.append(pin.path);
+    EXPECT_EQ(paths, (QStringList{DockPin::standardizedPath(Workspace::finderBundlePath()),
+                                  QStringLiteral("/apps/a.desktop"),
+                                  QStringLiteral("/apps/b.desktop")}));
+    EXPECT_TRUE(log.contains(QStringLiteral("Imported 3 apps and 0 folders from the Dock"),
+                             QStringLiteral("Dock")));
+    ASSERT_TRUE(m_controller.model());
+    EXPECT_EQ(m_controller.model()->pins(), *saved);
+    EXPECT_EQ(m_madeTileSize, 48.0);
+    EXPECT_EQ(m_events, (QStringList{QStringLiteral("model"), QStringLiteral("running start"),
+                                     QStringLiteral("trash start"), QStringLiteral("on")}));
+    EXPECT_TRUE(m_controller.isEnabled());
+    EXPECT_EQ(enabled.count(), 1);
+    EXPECT_TRUE(m_systemDock.isHiddenByBrivel());
+    EXPECT_TRUE(m_prompter.requests.isEmpty());
+    EXPECT_EQ(stored(BrivelDockController::enabledKey()), true);
+}
+
+TEST_F(BrivelDockControllerTest, AnImportOverAnUnreadableDockFileShowsButIsNotSaved)
+{
+    m_domains.seed(dockDomain(), QStringLiteral("persistent-apps"),
+                   QVariantList{appleDockAppTile(QStringLiteral("/apps/a.desktop"), "A")});
+    QFile file(m_pinStore.filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not json");
+    file.close();
+    m_setAsideFails = true;
+    rig.defaults.set(BrivelDockController::enabledKey(), true);
+    test::LogCapture log;
+
+    m_controller.start();
+
+    ASSERT_TRUE(m_controller.model());
+    EXPECT_EQ(m_controller.model()->pins().apps.size(), 2); // Finder and A
+    EXPECT_TRUE(log.contains(QStringLiteral("Could not save the imported dock: ")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Imported ")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "not json");
+}
+
+TEST_F(BrivelDockControllerTest, ALeftoverRecordAsksWhetherToRestoreApplesDock)
+{
+    for (const bool restore : {true, false}) {
+        for (const bool wasEnabled : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "restore " << restore << ", enabled " << wasEnabled);
+            rig.defaults.set(BrivelDockController::enabledKey(), wasEnabled);
+            leaveAppleDockHidden(false);
+            SystemDockController systemDock(m_preferences, m_relauncher,
+                                            SystemDockRecordStore(rig.defaults));
+            BrivelDockController::Dependencies deps = dependencies();
+            deps.systemDock = &systemDock;
+            BrivelDockController controller(deps);
+            m_prompter.requests.clear();
+            m_prompter.confirms = restore;
+            m_domains.clearLog();
+            const int relaunches = m_relauncher.relaunchCount();
+            test::LogCapture log;
+
+            controller.start();
+
+            ASSERT_EQ(m_prompter.requests.size(), 1);
+            EXPECT_EQ(m_prompter.requests.first(),
+                      (ConfirmationRequest{
+                          QStringLiteral("Restore Apple’s Dock?"),
+                          QStringLiteral(
+                              "Brivel didn’t quit normally last time, so Apple’s Dock is still "
+                              "hidden. Restoring restarts the Dock briefly and turns the Brivel "
+                              "Dock off. If you keep the Brivel Dock, Apple’s Dock comes back "
+                              "when Brivel quits."),
+                          QStringLiteral("Restore Apple’s Dock"),
+                          QStringLiteral("Keep Brivel Dock")}));
+            EXPECT_FALSE(m_prompter.offeredDontAskAgain);
+            EXPECT_TRUE(log.contains(
+                QStringLiteral("Apple's Dock was left hidden by a previous session")));
+            EXPECT_EQ(stored(BrivelDockController::enabledKey()), !restore);
+            EXPECT_EQ(controller.isEnabled(), !restore);
+            if (restore) {
+                EXPECT_FALSE(systemDock.recordStore().load());
+                EXPECT_EQ(m_preferences.autohide(), false);
+                EXPECT_EQ(m_relauncher.relaunchCount(), relaunches + 1);
+            } else {
+                // Still hidden under the old record: nothing written, no restart.
+                EXPECT_TRUE(systemDock.recordStore().load());
+                EXPECT_TRUE(m_domains.writes().isEmpty());
+                EXPECT_EQ(m_relauncher.relaunchCount(), relaunches);
+                controller.tearDownDock();
+            }
+            SystemDockRecordStore(rig.defaults).remove();
+        }
+    }
+}
+
+TEST_F(BrivelDockControllerTest, AFailingHideLeavesTheDockOff)
+{
+    m_domains.setSynchronizeFails(true);
+    rig.defaults.set(BrivelDockController::consentedKey(), true);
+    test::LogCapture log;
+
+    m_controller.setEnabledByUser(true);
+
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Could not prepare Apple's Dock; leaving the Brivel Dock off")));
+    EXPECT_FALSE(m_controller.isEnabled());
+    EXPECT_FALSE(m_controller.model());
+    EXPECT_EQ(m_events.mid(m_events.size() - 3),
+              (QStringList{QStringLiteral("off"), QStringLiteral("running stop"),
+                           QStringLiteral("trash stop")}));
+    EXPECT_FALSE(stored(BrivelDockController::enabledKey()).isValid());
+    EXPECT_FALSE(stored(BrivelDockController::userOffForWorldKey()).isValid());
+
+    // At launch the switch itself goes off.
+    rig.defaults.set(BrivelDockController::enabledKey(), true);
+    auto relaunched = makeController();
+    relaunched->start();
+    EXPECT_FALSE(relaunched->isEnabled());
+    EXPECT_EQ(stored(BrivelDockController::enabledKey()), false);
+}
+
+TEST_F(BrivelDockControllerTest, TurningOnAsksForConsentOnce)
+{
+    m_prompter.confirms = false;
+    m_controller.setEnabledByUser(true);
+    ASSERT_EQ(m_prompter.requests.size(), 1);
+    EXPECT_EQ(m_prompter.requests.first(),
+              (ConfirmationRequest{
+                  QStringLiteral("Use the Brivel Dock?"),
+                  QStringLiteral("Brivel will show its own themed Dock and hide Apple’s Dock while "
+                                 "it’s on, by turning on “Automatically hide and show the Dock” "
+                                 "with a long delay. The Dock restarts briefly. No other Dock "
+                                 "setting changes.\n\nTurning the Brivel Dock off, or quitting "
+                                 "Brivel, puts Apple’s Dock back exactly as it was."),
+                  QStringLiteral("Use Brivel Dock"), QStringLiteral("Cancel")}));
+    EXPECT_FALSE(m_controller.isEnabled());
+    EXPECT_TRUE(m_events.isEmpty());
+    EXPECT_FALSE(stored(BrivelDockController::consentedKey()).isValid());
+
+    m_prompter.confirms = true;
+    m_controller.setEnabledByUser(true);
+    EXPECT_EQ(m_prompter.requests.size(), 2);
+    EXPECT_TRUE(m_controller.isEnabled());
+    EXPECT_EQ(stored(BrivelDockController::consentedKey()), true);
+    EXPECT_EQ(stored(BrivelDockController::enabledKey()), true);
+
+    m_controller.setEnabledByUser(false);
+    m_controller.setEnabledByUser(true);
+    EXPECT_EQ(m_prompter.requests.size(), 2);
+    EXPECT_TRUE(m_controller.isEnabled());
+}
+
+TEST_F(BrivelDockControllerTest, TurningOffForAWorldKeepsThatWorldFromTurningItOn)
+{
+    rig.defaults.set(BrivelDockController::enabledKey(), true);
+    m_controller.start();
+    ASSERT_TRUE(m_controller.isEnabled());
+    m_worldOnScreen = QStringLiteral("w1");
+
+    m_controller.setEnabledByUser(false);
+    EXPECT_FALSE(m_controller.isEnabled());
+    EXPECT_FALSE(m_systemDock.isHiddenByBrivel());
+    EXPECT_EQ(stored(BrivelDockController::enabledKey()), false);
+    EXPECT_EQ(stored(BrivelDockController::userOffForWorldKey()), QStringLiteral("w1"));
+
+    EXPECT_FALSE(m_controller.worldApplied(QStringLiteral("w1")));
+    EXPECT_FALSE(m_controller.isEnabled());
+
+    EXPECT_TRUE(m_controller.worldApplied(QStringLiteral("w2")));
+    EXPECT_TRUE(m_controller.isEnabled());
+    EXPECT_TRUE(m_prompter.requests.isEmpty());
+    EXPECT_FALSE(stored(BrivelDockController::userOffForWorldKey()).isValid());
+    EXPECT_EQ(stored(BrivelDockController::consentedKey()), true);
+    // While up, a world changes nothing.
+    EXPECT_FALSE(m_controller.worldApplied(QStringLiteral("w3")));
+
+    // With no world on screen the record is the empty string, which no world matches.
+    m_worldOnScreen.reset();
+    m_controller.setEnabledByUser(false);
+    EXPECT_EQ(stored(BrivelDockController::userOffForWorldKey()), QString());
+    EXPECT_TRUE(m_controller.worldApplied(QStringLiteral("w1")));
+}
+
+TEST_F(BrivelDockControllerTest, TurnOffAndTearDownTouchDifferentThings)
+{
+    rig.defaults.set(BrivelDockController::consentedKey(), true);
+    m_controller.setEnabledByUser(true);
+    ASSERT_TRUE(m_systemDock.isHiddenByBrivel());
+
+    // Quitting: down, but the switch stays on and Apple's Dock is the delegate's to restore.
+    m_controller.tearDownDock();
+    EXPECT_FALSE(m_controller.isEnabled());
+    EXPECT_TRUE(m_systemDock.isHiddenByBrivel());
+    EXPECT_EQ(stored(BrivelDockController::enabledKey()), true);
+    m_controller.tearDownDock(); // safe when down
+
+    m_controller.setEnabledByUser(true);
+    rig.defaults.set(BrivelDockController::userOffForWorldKey(), QStringLiteral("w1"));
+    m_controller.turnOff();
+    EXPECT_FALSE(m_controller.isEnabled());
+    EXPECT_FALSE(m_systemDock.isHiddenByBrivel());
+    EXPECT_EQ(stored(BrivelDockController::enabledKey()), false);
+    EXPECT_FALSE(stored(BrivelDockController::userOffForWorldKey()).isValid());
+}
+
+struct DerivedModeCase
+{
+    const char *name;
+    std::optional<std::optional<bool>> recordedAutohide; // outer none: no record
+    std::optional<bool> currentAutohide;
+    DockVisibilityMode want;
+};
+
+void PrintTo(const DerivedModeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BrivelDockDerivedMode : public BrivelDockControllerTest,
+                              public testing::WithParamInterface<DerivedModeCase>
+{};
+
+TEST_P(BrivelDockDerivedMode, FollowsApplesDockUntilAModeIsStored)
+{
+    const DerivedModeCase &c = GetParam();
+    if (c.recordedAutohide) {
+        ASSERT_TRUE(SystemDockRecordStore(rig.defaults).save({*c.recordedAutohide, std::nullopt}));
+    }
+    if (c.currentAutohide)
+        m_domains.seed(dockDomain(), QStringLiteral("autohide"), *c.currentAutohide);
+    rig.defaults.set(BrivelDockController::visibilityKey(), QStringLiteral("sometimes"));
+
+    auto controller = makeController();
+    EXPECT_EQ(controller->visibilityMode(), c.want);
+    // A stored string the mode cannot be read from stays, through a start too.
+    rig.defaults.set(BrivelDockController::consentedKey(), true);
+    controller->setEnabledByUser(true);
+    EXPECT_EQ(stored(BrivelDockController::visibilityKey()), QStringLiteral("sometimes"));
+    controller->tearDownDock();
+
+    // Without a stored mode the first start stores the derived one and hands it to the windows.
+    rig.defaults.remove(BrivelDockController::visibilityKey());
+    m_windowsStartMode = DockVisibilityMode::AutoHide;
+    m_events.clear();
+    controller->setEnabledByUser(true);
+    EXPECT_EQ(stored(BrivelDockController::visibilityKey()), rawValue(c.want));
+    EXPECT_EQ(m_events.contains(QStringLiteral("mode alwaysShow")),
+              c.want == DockVisibilityMode::AlwaysShow);
+    controller->tearDownDock();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrivelDockDerivedMode,
+    testing::Values(DerivedModeCase{"nothing_set", std::nullopt, std::nullopt,
+                                    DockVisibilityMode::AlwaysShow},
+                    DerivedModeCase{"apple_autohides", std::nullopt, true,
+                                    DockVisibilityMode::AutoHide},
+                    DerivedModeCase{"recorded_autohide", std::optional<bool>(true), false,
+                                    DockVisibilityMode::AutoHide},
+                    DerivedModeCase{"recorded_show_while_hidden", std::optional<bool>(false), true,
+                                    DockVisibilityMode::AlwaysShow},
+                    DerivedModeCase{"damaged_record", std::optional<bool>(), true,
+                                    DockVisibilityMode::AlwaysShow}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BrivelDockControllerTest, ChangingTheModeStoresItAndAnimatesTheWindows)
+{
+    rig.defaults.set(BrivelDockController::visibilityKey(), QStringLiteral("alwaysShow"));
+    auto controller = makeController();
+    rig.defaults.set(BrivelDockController::consentedKey(), true);
+    controller->setEnabledByUser(true);
+    QSignalSpy changed(controller.get(), &BrivelDockController::visibilityModeChanged);
+    m_events.clear();
+    test::LogCapture log;
+
+    controller->setVisibilityMode(DockVisibilityMode::AlwaysShow);
+    EXPECT_TRUE(m_events.isEmpty());
+    EXPECT_FALSE(log.contains(QStringLiteral("Brivel Dock visibility")));
+
+    controller->setVisibilityMode(DockVisibilityMode::AutoHide);
+    EXPECT_EQ(m_events, QStringList{QStringLiteral("animated autoHide 1")});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(stored(BrivelDockController::visibilityKey()), QStringLiteral("autoHide"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Brivel Dock visibility: autoHide")));
+    controller->tearDownDock();
+}
+
+} // namespace
+} // namespace brivel
