@@ -67,7 +67,7 @@ protected:
     void coverTheBand(int layer = 0)
     {
         WindowListReading reading;
-        reading.windows = {FakeWindowListSource::window({200, 700, 900, 600}, layer)};
+        reading.windows = {WindowListReading::windowEntry({200, 700, 900, 600}, layer)};
         windows.setReading(reading);
     }
     bool shown() const { return presentation.isShown(); }
@@ -123,7 +123,7 @@ TEST_F(DockAutoHideTest, WhatDoesNotHideTheDock)
         hiding.setMode(c.mode);
         owner.layout();
         WindowListReading reading;
-        reading.windows = {FakeWindowListSource::window({0, 900, 1600, 300}, c.layer)};
+        reading.windows = {WindowListReading::windowEntry({0, 900, 1600, 300}, c.layer)};
         list.setReading(reading);
         hiding.scheduleSettle();
         timers.advance(2s);
