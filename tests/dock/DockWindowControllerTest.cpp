@@ -100,7 +100,8 @@ TEST_F(DockWindowControllerTest, AlwaysShowStandsInAnotherDocksBandFromSixteenPo
         double reserved;
         bool inBand;
     };
-    const Case cases[] = {{"40 points", 40, true}, {"16 points", 16, true}, {"15 points", 15, false}};
+    const Case cases[] = {
+        {"40 points", 40, true}, {"16 points", 16, true}, {"15 points", 15, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         reserveBottom(c.reserved);

@@ -113,7 +113,8 @@ public:
 
 private:
     /// Cancels `slot`'s pending timer and starts a new one running `then` after `delay`.
-    void startTimer(CancelToken &slot, std::chrono::milliseconds delay, void (DockAutoHide::*then)());
+    void startTimer(CancelToken &slot, std::chrono::milliseconds delay,
+                    void (DockAutoHide::*then)());
     QCoro::Task<> runTimer(std::chrono::milliseconds delay, CancelToken token,
                            void (DockAutoHide::*then)());
     QCoro::Task<> runModeChange(DockVisibilityMode mode, CancelToken token);
