@@ -22,13 +22,22 @@ double DockMetrics::freestandingRoom() const
     return s * 0.3;
 }
 
-double DockMetrics::bandThickness() const
+double DockMetrics::coreThickness() const
 {
     const double s = tileSize;
     const double pad = s * 0.04;
-    const double core = s + s * 0.12 + (pad + pad);
-    const double edge = showcase ? core * 0.01 / 0.14 : pad;
-    return freestandingRoom() + (core + (edge + edge));
+    return s + s * 0.12 + (pad + pad);
+}
+
+double DockMetrics::edgePad() const
+{
+    return showcase ? coreThickness() * 0.01 / 0.14 : tileSize * 0.04;
+}
+
+double DockMetrics::bandThickness() const
+{
+    const double edge = edgePad();
+    return freestandingRoom() + (coreThickness() + (edge + edge));
 }
 
 QSizeF DockMetrics::tileSlotSize(bool isVertical) const

@@ -30,8 +30,12 @@ struct DockMetrics
     /// The extra room across the Dock for objects standing on the shelf: 0 unless freestanding;
     /// 0.3 × size, or in showcase 2 × (size × 36/35) − size (never below 0).
     double freestandingRoom() const;
-    /// The band's thickness across the Dock: the core (size × 1.2) with an edge pad on each side
-    /// (0.04 × size, or a fourteenth of the core in showcase) plus the freestanding room.
+    /// The shelf's core across the Dock: size + 0.12 × size + 2 × (0.04 × size), about 1.2 × size.
+    double coreThickness() const;
+    /// The pad on each side of the core: 0.04 × size, or a fourteenth of the core in showcase.
+    double edgePad() const;
+    /// The band's thickness across the Dock: the core with an edge pad on each side plus the
+    /// freestanding room.
     double bandThickness() const;
     /// One tile's slot: the tile size along the Dock and the tile size plus the freestanding room
     /// across it (width × height in points).

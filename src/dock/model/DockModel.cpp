@@ -606,11 +606,8 @@ std::optional<EdgeInsets> DockModel::reservedInsets() const
     } else {
         // The freestanding room of the band thickness is left out: the painted top stands for it.
         const DockMetrics m = metrics();
-        const double s = m.tileSize;
-        const double pad = s * 0.04;
-        const double core = s + s * 0.12 + (pad + pad);
-        const double edges = m.showcase ? 2 * (core * 0.01 / 0.14) : pad + pad;
-        inset = painted + (core + edges);
+        const double edge = m.edgePad();
+        inset = painted + (m.coreThickness() + (edge + edge));
     }
 
     EdgeInsets insets;

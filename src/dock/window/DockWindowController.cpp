@@ -1,0 +1,382 @@
+// SPDX-License-Identifier: MIT
+#include "dock/window/DockWindowController.h"
+
+#include "app/takeover/SystemDockPreferenceObserver.h"
+#include "app/takeover/SystemDockPreferences.h"
+#include "dock/model/DockModel.h"
+#include "dock/model/DockReservation.h"
+#include "dock/model/DockSizeSettings.h"
+#include "dock/model/DockSources.h"
+#include "dock/model/DockTile.h"
+#include "dock/view/DockAccessibilityGuide.h"
+#include "dock/window/DockBandFrame.h"
+#include "dock/window/DockEdgeWindow.h"
+#include "dock/window/DockPanel.h"
+#include "dock/window/DockStrut.h"
+#include "dock/window/DockWindowGeometry.h"
+#include "foundation/Logging.h"
+#include "platform/screens/ScreenSource.h"
+#include "platform/windowlist/WindowListSource.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace brivel {
+
+namespace {
+
+const QString kMenuInUse = QStringLiteral("menu");
+
+} // namespace
+
+DockWindowController::DockWindowController(DockModel &model, Dependencies dependencies,
+                                           QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_deps(dependencies)
+{
+    DockAutoHide::Window &window = *this;
+    m_autoHide = std::make_unique<DockAutoHide>(m_presentation, *m_deps.windowList,
+                                                *m_deps.sleeper, window);
+}
+
+DockWindowController::~DockWindowController()
+{
+    off();
+    // The timers go before the windows and presentation they would touch.
+    m_autoHide.reset();
+}
+
+void DockWindowController::setMode(DockVisibilityMode mode)
+{
+    m_autoHide->setMode(mode);
+}
+
+void DockWindowController::setMode(DockVisibilityMode mode, bool animated)
+{
+    m_autoHide->setMode(mode, animated);
+}
+
+void DockWindowController::on()
+{
+    if (m_panel)
+        return;
+    m_panel = std::make_unique<DockPanel>();
+    m_panel->setLevel(DockWindowLevel::Dock);
+    // The hosting view of the Dock's root view takes this place once it exists; until then the
+    // panel holds an empty, transparent content view.
+    auto *content = new QWidget(m_panel.get());
+    auto *contentLayout = new QVBoxLayout(m_panel.get());
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->addWidget(content);
+
+    m_edge = std::make_unique<DockEdgeWindow>();
+    m_edge->onPointerEntered = [this] { m_autoHide->pointerEnteredEdge(); };
+    m_edge->onPointerExited = [this] { m_autoHide->pointerExitedEdge(); };
+    m_edge->onDragEntered = [this] { m_autoHide->dragEnteredEdge(); };
+
+    wireCallbacks();
+
+    // Screens: the Dock follows the primary display, and a new arrangement may uncover it.
+    m_observers.append(connect(m_deps.screens, &ScreenSource::screensChanged, this, [this] {
+        layout();
+        m_autoHide->scheduleSettle();
+    }));
+    // A launched or quit app may cover or uncover the Dock, and its minimized windows change.
+    m_observers.append(connect(&m_model.running(), &RunningAppsProviding::changed, this, [this] {
+        m_autoHide->scheduleSettle();
+        m_model.refreshMinimizedWindows();
+    }));
+    // Menus of this app hold the Dock while they are open.
+    qApp->installEventFilter(this);
+    if (m_deps.preferences) {
+        m_preferenceObserver = std::make_unique<SystemDockPreferenceObserver>(
+            *m_deps.preferences, [this] {
+                if (DockSizeSettings *sizes = m_model.sizes())
+                    sizes->reloadValues();
+                layout();
+                m_autoHide->refreshOcclusion();
+            });
+    }
+
+    layout();
+    m_autoHide->applyVisibility();
+    m_autoHide->refreshOcclusion();
+    qCInfo(lcDock) << "Brivel Dock is on";
+}
+
+void DockWindowController::off()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_observers))
+        disconnect(connection);
+    m_observers.clear();
+    if (qApp)
+        qApp->removeEventFilter(this);
+    m_autoHide->cancelAll();
+    m_preferenceObserver.reset();
+    if (!m_panel)
+        return;
+    m_edge->hide();
+    m_panel->hide();
+    m_edge.reset();
+    m_panel.reset();
+    m_presentation.setShown(false);
+    if (!m_deps.reservation->insetsByDisplay().isEmpty())
+        m_deps.reservation->setInsetsByDisplay({});
+    clearCallbacks();
+    qCInfo(lcDock) << "Brivel Dock is off";
+}
+
+void DockWindowController::wireCallbacks()
+{
+    // The controller owns the presentation and outlives the model's use of these callbacks:
+    // `off` clears them, and the controller goes down no later than the model.
+    m_presentation.onPointerInside = [this](bool inside) { m_autoHide->setPointerInside(inside); };
+    m_presentation.onShelfFrameChange = [this](const QRectF &) {
+        placeEdgeZone();
+        m_autoHide->refreshOcclusion();
+    };
+    DockModel::Callbacks &callbacks = m_model.callbacks();
+    callbacks.onInUseChange = [this](bool active) {
+        m_autoHide->setInUse(QStringLiteral("model"), active);
+    };
+    callbacks.onOpenStack = [this](const DockTile &tile, const QRectF &rect) {
+        openStack(tile, rect);
+    };
+    callbacks.onReservedInsets = [this](std::optional<EdgeInsets> insets) {
+        if (m_reservedDisplay)
+            m_deps.reservation->setInsets(insets, *m_reservedDisplay);
+        updateStrut();
+    };
+    callbacks.onDismissStacks = [] {}; // no stack can be open yet
+    callbacks.onOpenMinimizedFan = [this](const DockTile &tile, const QRectF &rect) {
+        openFan(tile, rect);
+    };
+    callbacks.onRestMinimizedFan = [this](const DockTile &tile, const QRectF &rect) {
+        openFan(tile, rect);
+    };
+    if (DockSizeSettings *sizes = m_model.sizes())
+        sizes->setOnChange([this] { layout(); });
+}
+
+void DockWindowController::clearCallbacks()
+{
+    m_presentation.onPointerInside = nullptr;
+    m_presentation.onShelfFrameChange = nullptr;
+    DockModel::Callbacks &callbacks = m_model.callbacks();
+    callbacks.onOpenStack = nullptr;
+    callbacks.onReservedInsets = nullptr;
+    callbacks.onDismissStacks = nullptr;
+    callbacks.onInUseChange = nullptr;
+    callbacks.onOpenMinimizedFan = nullptr;
+    callbacks.onRestMinimizedFan = nullptr;
+    callbacks.onMinimizedChange = nullptr;
+    if (DockSizeSettings *sizes = m_model.sizes())
+        sizes->setOnChange(nullptr);
+}
+
+void DockWindowController::layout()
+{
+    if (!m_panel)
+        return;
+    const QList<ScreenSourceScreen> screens = m_deps.screens->screens();
+    if (screens.isEmpty())
+        return;
+    const ScreenSourceScreen &primary = screens.first();
+    const quint32 display = primary.geometry.displayID;
+    // The old display's space goes back before the new one's is taken.
+    if (m_displayID && *m_displayID != display) {
+        m_reservedDisplay.reset();
+        m_deps.reservation->setInsets(std::nullopt, *m_displayID);
+    }
+    m_displayID = display;
+    m_displayFrames.clear();
+    for (const ScreenSourceScreen &screen : screens)
+        m_displayFrames.append(screen.geometry.frame);
+    m_ratio = primary.devicePixelRatio;
+
+    m_model.setOrientation(m_deps.systemDock->orientation());
+    m_model.setDisplayScale(primary.devicePixelRatio);
+
+    // Measured against the other clients' struts only: the screen's own visible frame already
+    // lacks our strut, which would read back as a band and move the Dock into it.
+    const QRectF frame = primary.geometry.frame;
+    const QRectF visible = frameLessReservedAreas(frame, m_deps.windowList->read().reservedAreas);
+    bool inBand = false;
+    if (mode() == DockVisibilityMode::AlwaysShow) {
+        QRectF band;
+        double thickness = 0;
+        switch (m_model.orientation()) {
+        case DockOrientation::Bottom:
+            band = QRectF(QPointF(frame.left(), visible.bottom()), frame.bottomRight());
+            thickness = band.height();
+            break;
+        case DockOrientation::Left:
+            band = QRectF(QPointF(frame.left(), visible.top()),
+                          QPointF(visible.left(), visible.bottom()));
+            thickness = band.width();
+            break;
+        case DockOrientation::Right:
+            band = QRectF(QPointF(visible.right(), visible.top()),
+                          QPointF(frame.right(), visible.bottom()));
+            thickness = band.width();
+            break;
+        }
+        if (thickness >= minimumBandThickness) {
+            placeInBand(display, pixelAlignedRect(band, primary.devicePixelRatio));
+            inBand = true;
+        }
+    }
+    if (!inBand)
+        placeAtEdge(frame, visible, display);
+
+    m_autoHide->setAlwaysShown(mode() == DockVisibilityMode::AlwaysShow);
+    updateStrut();
+    m_autoHide->applyVisibility();
+}
+
+void DockWindowController::placeAtEdge(const QRectF &frame, const QRectF &visible,
+                                       quint32 displayID)
+{
+    m_model.setBand(std::nullopt);
+    m_model.setScreenFrames(DockModel::ScreenFrames{frame, visible});
+    const double length = m_model.isVertical() ? visible.height() : visible.width();
+    m_model.setAvailableLength(std::max(0.0, length - 16));
+
+    const DockMetrics metrics = m_model.naturalMetrics();
+    m_reservedDisplay = displayID;
+    m_deps.reservation->setInsets(m_model.reservedInsets(), displayID);
+
+    m_panel->setLevel(DockWindowLevel::Dock);
+    setPanelFrame(dockWindowFrameOnScreen(m_model.orientation(), metrics, frame, visible,
+                                          magnifiedSize()));
+    if (mode() == DockVisibilityMode::AutoHide)
+        placeEdgeZone();
+    else
+        m_edge->hide();
+}
+
+void DockWindowController::placeInBand(quint32 displayID, const QRectF &band)
+{
+    const bool vertical = m_model.isVertical();
+    m_model.setBand(vertical ? QSizeF(band.height(), band.width())
+                             : QSizeF(band.width(), band.height()));
+    m_model.setAvailableLength(vertical ? band.height() : band.width());
+
+    const DockMetrics metrics = m_model.naturalMetrics();
+    m_reservedDisplay = displayID;
+    m_deps.reservation->setInsets(m_model.reservedInsets(), displayID);
+
+    // Above the other docks: the Dock stands over the area the system's own dock keeps.
+    m_panel->setLevel(DockWindowLevel::AboveDock);
+    setPanelFrame(dockWindowFrameAroundShelf(m_model.orientation(), metrics, band,
+                                             magnifiedSize()));
+    m_edge->hide();
+}
+
+void DockWindowController::placeEdgeZone()
+{
+    if (mode() != DockVisibilityMode::AutoHide || !m_edge)
+        return;
+    const std::optional<QRectF> band = dockBandRect();
+    if (!band)
+        return;
+    m_edge->setGeometry(
+        DockAutoHide::edgeZoneRect(m_model.orientation(), *band).toAlignedRect());
+    if (!m_edge->isVisible())
+        m_edge->show();
+    m_edge->raise();
+}
+
+void DockWindowController::setPanelFrame(const QRectF &frame)
+{
+    m_panel->setGeometry(frame.toAlignedRect());
+}
+
+double DockWindowController::magnifiedSize() const
+{
+    const DockSizeSettings *sizes = m_model.sizes();
+    return sizes && sizes->effectiveMagnifies() ? sizes->values().magnifiedSize : 0;
+}
+
+void DockWindowController::updateStrut()
+{
+    if (!m_panel)
+        return;
+    if (mode() != DockVisibilityMode::AlwaysShow || !m_displayID) {
+        m_panel->setStrut({});
+        return;
+    }
+    const QRectF display = m_displayFrames.isEmpty() ? QRectF() : m_displayFrames.first();
+    m_panel->setStrut(dockStrutFor(m_deps.reservation->insets(*m_displayID), display,
+                                   m_displayFrames, m_ratio));
+}
+
+void DockWindowController::workspaceChanged()
+{
+    if (m_panel)
+        m_autoHide->scheduleSettle();
+}
+
+void DockWindowController::openStack(const DockTile &, const QRectF &)
+{
+}
+
+void DockWindowController::openFan(const DockTile &, const QRectF &)
+{
+}
+
+bool DockWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Any menu of the app counts, also a tile's context menu that is not parented to the Dock.
+    if (m_panel && qobject_cast<QMenu *>(watched)) {
+        if (event->type() == QEvent::Show)
+            m_autoHide->setInUse(kMenuInUse, true);
+        else if (event->type() == QEvent::Hide)
+            m_autoHide->setInUse(kMenuInUse, false);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool DockWindowController::isPanelVisible() const
+{
+    return m_panel && m_panel->isVisible();
+}
+
+void DockWindowController::orderPanelIn()
+{
+    if (m_panel)
+        m_panel->show();
+}
+
+void DockWindowController::orderPanelOut()
+{
+    if (m_panel)
+        m_panel->hide();
+}
+
+std::optional<QRectF> DockWindowController::dockBandRect() const
+{
+    if (!m_panel || m_presentation.shelfFrame.isNull())
+        return std::nullopt;
+    return dockEdgeBandFrame(m_model.orientation(), m_model.unfittedMetrics(),
+                             QRectF(m_panel->geometry()), m_presentation.shelfFrame);
+}
+
+QPointF DockWindowController::pointerLocation() const
+{
+    return QCursor::pos();
+}
+
+void DockWindowController::dockWillShow()
+{
+    if (m_model.guide().refreshTrust())
+        m_model.refreshMinimizedWindows();
+}
+
+} // namespace brivel

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "dock/model/DockPresentation.h"
+#include "dock/model/DockVisibility.h"
+#include "dock/window/DockAutoHide.h"
+#include "dock/window/DockWindowControlling.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+namespace brivel {
+
+class DesktopAppearance;
+class DockEdgeWindow;
+class DockModel;
+class DockPanel;
+class DockReservation;
+struct DockTile;
+class PreferenceDomains;
+class ScreenSource;
+class Sleeper;
+class SystemDockPreferenceObserver;
+class SystemDockReading;
+class WindowListSource;
+
+/// Puts the Brivel Dock on screen: while on it owns one `DockPanel` holding the Dock's view and
+/// one `DockEdgeWindow` (the hot zone of a hidden Dock), places them on the primary display at
+/// the edge Apple's Dock uses, keeps the Dock's reserved space (`DockReservation` and, in
+/// `alwaysShow`, the panel's strut) up to date, and follows screens, workspace changes, menus
+/// and Apple's Dock settings. When it shows or hides is `DockAutoHide`'s.
+///
+/// Made per Dock model each time the Dock comes up and dropped after `off`; never reused after
+/// `off`. `layout` and every placement do nothing while off. Main thread; logs in "Dock".
+class DockWindowController final : public QObject,
+                                   public DockWindowControlling,
+                                   private DockAutoHide::Window
+{
+    Q_OBJECT
+public:
+    /// Collaborators, not owned; all must outlive the controller. `preferences` may be null (no
+    /// observer of Apple's Dock settings).
+    struct Dependencies
+    {
+        DesktopAppearance *appearance = nullptr;
+        DockReservation *reservation = nullptr;
+        ScreenSource *screens = nullptr;
+        WindowListSource *windowList = nullptr;
+        SystemDockReading *systemDock = nullptr;
+        PreferenceDomains *preferences = nullptr;
+        Sleeper *sleeper = nullptr;
+    };
+
+    /// Side Docks and bands thinner than this many points are not another dock's band.
+    static constexpr double minimumBandThickness = 16;
+
+    DockWindowController(DockModel &model, Dependencies dependencies, QObject *parent = nullptr);
+    ~DockWindowController() override;
+
+    // DockWindowControlling
+    DockVisibilityMode mode() const override { return m_autoHide->mode(); }
+    void setMode(DockVisibilityMode mode) override;
+    void setMode(DockVisibilityMode mode, bool animated) override;
+    /// Builds the panel and the edge window, wires the model and presentation callbacks, starts
+    /// following, lays out and shows. A second call while on does nothing.
+    void on() override;
+    /// Stops following, cancels every timer, drops both windows, clears the reservation and the
+    /// model's callbacks. Safe when off.
+    void off() override;
+
+    /// Places the Dock on the primary display: in `alwaysShow` inside the band another dock keeps
+    /// free when it is at least 16 points thick (one level above the docks), else at the screen
+    /// edge. Nothing while off or without a screen.
+    void layout() override;
+    /// A workspace change (an app activated, launched, terminated, hidden or shown, or another
+    /// desktop): re-checks whether windows cover the Dock after the settle delay.
+    void workspaceChanged();
+
+    /// Folder stacks come with a later issue: for now a folder tile opens nothing.
+    void openStack(const DockTile &tile, const QRectF &rect);
+    /// The minimized-windows fan does not exist yet: nothing happens.
+    void openFan(const DockTile &tile, const QRectF &rect);
+
+    DockPresentation &presentation() { return m_presentation; }
+    DockAutoHide &autoHide() { return *m_autoHide; }
+    /// The Dock's windows while on; null while off.
+    DockPanel *panel() const { return m_panel.get(); }
+    DockEdgeWindow *edgeWindow() const { return m_edge.get(); }
+    /// The display the Dock stands on; none before the first layout.
+    std::optional<quint32> displayID() const { return m_displayID; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // DockAutoHide::Window
+    bool hasPanel() const override { return m_panel != nullptr; }
+    bool isPanelVisible() const override;
+    void orderPanelIn() override;
+    void orderPanelOut() override;
+    std::optional<QRectF> dockBandRect() const override;
+    QPointF pointerLocation() const override;
+    void dockWillShow() override;
+    // `layout()` serves the mode switch too.
+
+    void wireCallbacks();
+    void clearCallbacks();
+    void placeAtEdge(const QRectF &frame, const QRectF &visible, quint32 displayID);
+    void placeInBand(quint32 displayID, const QRectF &band);
+    void placeEdgeZone();
+    void setPanelFrame(const QRectF &frame);
+    /// The magnified size E of the window frames: the settings' when the Dock magnifies, else 0.
+    double magnifiedSize() const;
+    /// Mirrors the Dock's display's reservation into the panel's strut in `alwaysShow`; clears
+    /// it otherwise.
+    void updateStrut();
+
+    DockModel &m_model;
+    Dependencies m_deps;
+    DockPresentation m_presentation;
+    std::unique_ptr<DockAutoHide> m_autoHide;
+    std::unique_ptr<DockPanel> m_panel;
+    std::unique_ptr<DockEdgeWindow> m_edge;
+    std::unique_ptr<SystemDockPreferenceObserver> m_preferenceObserver;
+    QList<QMetaObject::Connection> m_observers;
+    std::optional<quint32> m_displayID;
+    std::optional<quint32> m_reservedDisplay;
+    QList<QRectF> m_displayFrames; // every display's frame at the last layout
+    double m_ratio = 1;            // the Dock display's device pixel ratio at the last layout
+};
+
+} // namespace brivel

@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: MIT
+#include "dock/DockModelRig.h"
+
+#include "dock/model/DockReservation.h"
+#include "dock/window/DockEdgeWindow.h"
+#include "dock/window/DockPanel.h"
+#include "dock/window/DockStrut.h"
+#include "dock/window/DockWindowController.h"
+#include "dock/window/DockWindowGeometry.h"
+#include "platform/screens/FakeScreenSource.h"
+#include "platform/windowlist/FakeWindowListSource.h"
+#include "support/FakeSleeper.h"
+
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace brivel::test {
+namespace {
+
+const QRectF controllerScreen(0, 0, 1600, 1000);
+
+class DockWindowControllerTest : public ::testing::Test
+{
+protected:
+    DockWindowControllerTest()
+    {
+        sleeper.setHolding(true);
+        screens.setScreens({FakeScreenSource::screen(1, controllerScreen)});
+    }
+
+    std::unique_ptr<DockWindowController> makeController()
+    {
+        DockWindowController::Dependencies deps;
+        deps.appearance = &rig.appearance;
+        deps.reservation = &reservation;
+        deps.screens = &screens;
+        deps.windowList = &windows;
+        deps.systemDock = &rig.system;
+        deps.sleeper = &sleeper;
+        return std::make_unique<DockWindowController>(*model, deps);
+    }
+    /// Another client keeps `thickness` points at the screen's bottom.
+    void reserveBottom(double thickness)
+    {
+        WindowListReading reading;
+        reading.reservedAreas = {QRectF(0, 1000 - thickness, 1600, thickness)};
+        windows.setReading(reading);
+    }
+
+    QTemporaryDir dir;
+    DockModelRig rig{dir.path()};
+    std::unique_ptr<DockModel> model = rig.makeModel();
+    DockReservation reservation;
+    FakeScreenSource screens;
+    FakeWindowListSource windows;
+    FakeSleeper sleeper;
+};
+
+TEST_F(DockWindowControllerTest, OnBuildsOnePanelAtTheBottomEdgeAndOffTakesItAllDown)
+{
+    auto controller = makeController();
+    controller->on();
+    DockPanel *panel = controller->panel();
+    ASSERT_NE(panel, nullptr);
+    controller->on();
+    EXPECT_EQ(controller->panel(), panel) << "a second on builds no second panel";
+
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(controller->presentation().isShown());
+    EXPECT_EQ(panel->level(), DockWindowLevel::Dock);
+    const QRectF expected = dockWindowFrameOnScreen(DockOrientation::Bottom,
+                                                    model->naturalMetrics(), controllerScreen,
+                                                    controllerScreen, 0);
+    EXPECT_EQ(panel->geometry(), expected.toAlignedRect());
+    EXPECT_EQ(panel->geometry().bottom(), 999);
+    EXPECT_FALSE(controller->edgeWindow()->isVisible());
+    ASSERT_TRUE(model->reservedInsets().has_value());
+    EXPECT_EQ(reservation.insets(1), *model->reservedInsets());
+    EXPECT_TRUE(model->callbacks().onReservedInsets);
+    EXPECT_TRUE(model->callbacks().onInUseChange);
+
+    controller->off();
+    EXPECT_EQ(controller->panel(), nullptr);
+    EXPECT_EQ(controller->edgeWindow(), nullptr);
+    EXPECT_FALSE(controller->presentation().isShown());
+    EXPECT_TRUE(reservation.insetsByDisplay().isEmpty());
+    EXPECT_FALSE(model->callbacks().onReservedInsets);
+    EXPECT_FALSE(model->callbacks().onInUseChange);
+    EXPECT_FALSE(model->callbacks().onOpenStack);
+    controller->off(); // safe when off
+}
+
+TEST_F(DockWindowControllerTest, AlwaysShowStandsInAnotherDocksBandFromSixteenPoints)
+{
+    struct Case
+    {
+        const char *name;
+        double reserved;
+        bool inBand;
+    };
+    const Case cases[] = {
+        {"40 points", 40, true}, {"16 points", 16, true}, {"15 points", 15, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reserveBottom(c.reserved);
+        auto controller = makeController();
+        controller->on();
+        DockPanel *panel = controller->panel();
+        EXPECT_EQ(panel->level(), c.inBand ? DockWindowLevel::AboveDock : DockWindowLevel::Dock);
+        EXPECT_FALSE(controller->edgeWindow()->isVisible());
+        if (c.inBand) {
+            EXPECT_EQ(model->band(), QSizeF(1600, c.reserved));
+            const QRectF around = dockWindowFrameAroundShelf(
+                DockOrientation::Bottom, model->naturalMetrics(),
+                QRectF(0, 1000 - c.reserved, 1600, c.reserved), 0);
+            EXPECT_EQ(panel->geometry(), around.toAlignedRect());
+        } else {
+            EXPECT_FALSE(model->band().has_value());
+            EXPECT_EQ(panel->geometry().bottom(), 999);
+        }
+        controller->off();
+    }
+}
+
+TEST_F(DockWindowControllerTest, TheStrutMirrorsTheReservationInAlwaysShowOnly)
+{
+    auto controller = makeController();
+    controller->on();
+    const EdgeInsets reserved = reservation.insets(1);
+    EXPECT_GT(reserved.bottom, 0);
+    EXPECT_EQ(controller->panel()->strut(),
+              dockStrutFor(reserved, controllerScreen, {controllerScreen}, 1));
+    controller->setMode(DockVisibilityMode::AutoHide);
+    EXPECT_TRUE(controller->panel()->strut().isEmpty());
+    controller->setMode(DockVisibilityMode::AlwaysShow);
+    EXPECT_FALSE(controller->panel()->strut().isEmpty());
+}
+
+TEST_F(DockWindowControllerTest, AutoHideStandsAtTheEdgeWhateverBandIsKept)
+{
+    reserveBottom(40);
+    auto controller = makeController();
+    controller->on();
+    ASSERT_EQ(controller->panel()->level(), DockWindowLevel::AboveDock);
+    controller->setMode(DockVisibilityMode::AutoHide);
+    EXPECT_EQ(controller->panel()->level(), DockWindowLevel::Dock);
+    EXPECT_FALSE(model->band().has_value());
+    EXPECT_TRUE(controller->panel()->strut().isEmpty());
+    EXPECT_TRUE(controller->autoHide().visibility().isDesktopClear);
+    EXPECT_TRUE(controller->presentation().isShown());
+}
+
+TEST_F(DockWindowControllerTest, MovingToAnotherDisplayClearsTheOldInsetsFirst)
+{
+    auto controller = makeController();
+    controller->on();
+    ASSERT_TRUE(reservation.insetsByDisplay().contains(1));
+    QList<QHash<quint32, EdgeInsets>> tables;
+    QObject watching;
+    QObject::connect(&reservation, &DockReservation::insetsByDisplayChanged, &watching,
+                     [&] { tables.append(reservation.insetsByDisplay()); });
+    screens.setScreens({FakeScreenSource::screen(2, QRectF(1600, 0, 1280, 800)),
+                        FakeScreenSource::screen(1, controllerScreen)});
+    ASSERT_EQ(tables.size(), 2);
+    EXPECT_TRUE(tables.at(0).isEmpty());
+    EXPECT_EQ(tables.at(1).keys(), QList<quint32>{2});
+    EXPECT_EQ(controller->displayID(), 2u);
+    EXPECT_EQ(controller->panel()->geometry().left(), 1600);
+}
+
+TEST_F(DockWindowControllerTest, MenusAndTheModelHoldTheDockInUse)
+{
+    auto controller = makeController();
+    controller->on();
+    model->callbacks().onInUseChange(true);
+    EXPECT_TRUE(controller->autoHide().inUse().contains(QStringLiteral("model")));
+    model->callbacks().onInUseChange(false);
+    EXPECT_TRUE(controller->autoHide().inUse().isEmpty());
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("Open"));
+    menu.show();
+    EXPECT_TRUE(controller->autoHide().inUse().contains(QStringLiteral("menu")));
+    menu.hide();
+    EXPECT_FALSE(controller->autoHide().inUse().contains(QStringLiteral("menu")));
+}
+
+TEST(DockStrut, MirrorsTheInsetFromTheRootEdgeExceptOnSharedEdges)
+{
+    const QRectF left(0, 0, 1600, 1000);
+    const QRectF right(1600, 0, 1280, 1200); // taller: the root reaches 1200 down
+    const QRectF below(0, 1000, 1600, 900);
+    const EdgeInsets bottom{.bottom = 70.4};
+
+    const X11Strut alone = dockStrutFor(bottom, left, {left}, 2);
+    EXPECT_EQ(alone.bottom, 141u);
+    EXPECT_EQ(alone.bottomStartX, 0u);
+    EXPECT_EQ(alone.bottomEndX, 3199u);
+
+    // Measured from the root window's bottom, which lies 200 points below this display's.
+    const X11Strut beside = dockStrutFor(bottom, left, {left, right}, 1);
+    EXPECT_EQ(beside.bottom, 200u + 71u);
+    EXPECT_EQ(beside.bottomEndX, 1599u);
+
+    EXPECT_TRUE(dockStrutFor(bottom, left, {left, below}, 1).isEmpty());
+    const X11Strut side = dockStrutFor({.trailing = 80}, right, {left, right}, 1);
+    EXPECT_EQ(side.right, 80u);
+    EXPECT_EQ(side.rightStartY, 0u);
+    EXPECT_EQ(side.rightEndY, 1199u);
+    EXPECT_TRUE(dockStrutFor({.leading = 80}, right, {left, right}, 1).isEmpty());
+}
+
+TEST(DockStrut, OtherClientsReservedAreasShrinkTheFrame)
+{
+    const QRectF frame(0, 0, 1600, 1000);
+    const QList<QRectF> areas = {QRectF(0, 960, 1600, 40), QRectF(0, 0, 1600, 25),
+                                 QRectF(1550, 0, 50, 1000), QRectF(2000, 0, 10, 10)};
+    EXPECT_EQ(frameLessReservedAreas(frame, areas), QRectF(0, 25, 1550, 935));
+    EXPECT_EQ(frameLessReservedAreas(frame, {}), frame);
+}
+
+} // namespace
+} // namespace brivel::test

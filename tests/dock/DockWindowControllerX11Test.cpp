@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+#include "dock/DockModelRig.h"
+
+#include "dock/model/DockReservation.h"
+#include "dock/window/DockEdgeWindow.h"
+#include "dock/window/DockPanel.h"
+#include "dock/window/DockWindowController.h"
+#include "platform/screens/SystemScreenSource.h"
+#include "platform/x11/X11WindowList.h"
+#include "support/FakeSleeper.h"
+#include "support/X11TestServer.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace brivel::test {
+namespace {
+
+class DockWindowControllerX11Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")
+            || !m_server.waitForWindowManager())
+            GTEST_SKIP() << "needs an X display with a window manager";
+        m_sleeper.setHolding(true);
+    }
+
+    std::unique_ptr<DockWindowController> makeController()
+    {
+        DockWindowController::Dependencies deps;
+        deps.appearance = &m_rig.appearance;
+        deps.reservation = &m_reservation;
+        deps.screens = &m_screens;
+        deps.windowList = &m_windowList;
+        deps.systemDock = &m_rig.system;
+        deps.sleeper = &m_sleeper;
+        return std::make_unique<DockWindowController>(*m_model, deps);
+    }
+    /// Another client's dock that keeps `pixels` at the bottom of the root window.
+    void openOtherDock(uint32_t pixels)
+    {
+        const uint32_t width = uint32_t(m_rootSize.width());
+        m_server.openWindow(m_otherPid, [&](xcb_window_t window) {
+            m_server.setProperty(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM,
+                                 {m_server.atom("_NET_WM_WINDOW_TYPE_DOCK")});
+            m_server.setProperty(window, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL,
+                                 {0, 0, 0, pixels, 0, 0, 0, 0, 0, 0, 0, width - 1});
+        });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !m_windowList.read().reservedAreas.isEmpty(); }, 5000));
+    }
+    xcb_window_t idOf(QWidget &widget) { return xcb_window_t(widget.winId()); }
+    bool waitViewable(QWidget &widget)
+    {
+        return QTest::qWaitFor([&] { return m_server.isViewable(idOf(widget)); }, 5000);
+    }
+    std::vector<uint32_t> strutOf(QWidget &widget)
+    {
+        return m_server.property(idOf(widget), "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL);
+    }
+
+    X11TestServer m_server;
+    QTemporaryDir m_dir;
+    DockModelRig m_rig{m_dir.path()};
+    std::unique_ptr<DockModel> m_model = m_rig.makeModel();
+    DockReservation m_reservation;
+    SystemScreenSource m_screens;
+    X11WindowList m_windowList;
+    FakeSleeper m_sleeper;
+    const QSize m_rootSize = QGuiApplication::primaryScreen()->geometry().size();
+    const uint32_t m_otherPid = uint32_t(QCoreApplication::applicationPid()) + 6000;
+};
+
+TEST_F(DockWindowControllerX11Test, AStickyDockAtTheBottomEdgeReservingItsInset)
+{
+    auto controller = makeController();
+    controller->on();
+    DockPanel &panel = *controller->panel();
+    ASSERT_TRUE(waitViewable(panel));
+    const xcb_window_t id = idOf(panel);
+    EXPECT_EQ(m_server.property(id, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM),
+              std::vector<uint32_t>{m_server.atom("_NET_WM_WINDOW_TYPE_DOCK")});
+    EXPECT_EQ(m_server.property(id, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL),
+              std::vector<uint32_t>{0xFFFFFFFFu});
+    EXPECT_FALSE(m_server.hasState(id, "_NET_WM_STATE_ABOVE"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_server.rootGeometry(id).bottom() == m_rootSize.height() - 1; }, 2000));
+
+    // The strut is the reserved inset, from the root window's bottom, along the whole screen.
+    const double inset = m_reservation.insets(*controller->displayID()).bottom;
+    ASSERT_GT(inset, 0);
+    const double ratio = panel.devicePixelRatioF();
+    const std::vector<uint32_t> strut = strutOf(panel);
+    ASSERT_EQ(strut.size(), 12u);
+    EXPECT_EQ(strut[3], uint32_t(std::ceil(inset * ratio - 1e-9)));
+    EXPECT_EQ(strut[10], 0u);
+    EXPECT_EQ(strut[11], uint32_t(m_rootSize.width() * ratio) - 1);
+
+    // Our own strut is not another dock's band: a second layout keeps the Dock at the edge.
+    const QRect before = panel.geometry();
+    QTest::qWait(200); // let the window manager publish the new work area
+    controller->layout();
+    EXPECT_EQ(panel.level(), DockWindowLevel::Dock);
+    EXPECT_EQ(panel.geometry(), before);
+    EXPECT_FALSE(m_model->band().has_value());
+    EXPECT_EQ(strutOf(panel), strut);
+    EXPECT_FALSE(m_server.isViewable(idOf(*controller->edgeWindow())));
+
+    controller->off();
+}
+
+TEST_F(DockWindowControllerX11Test, AnotherDocksBandOfFortyPixelsTakesTheDockOneLevelUp)
+{
+    openOtherDock(40);
+    auto controller = makeController();
+    controller->on();
+    DockPanel &panel = *controller->panel();
+    ASSERT_TRUE(waitViewable(panel));
+    EXPECT_EQ(panel.level(), DockWindowLevel::AboveDock);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_server.hasState(idOf(panel), "_NET_WM_STATE_ABOVE"); }, 2000));
+    const double ratio = panel.devicePixelRatioF();
+    EXPECT_EQ(m_model->band(), QSizeF(m_rootSize.width() / ratio, 40 / ratio));
+    // Framed around the band: it ends at the screen's bottom and rises above the band.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QRect frame = m_server.rootGeometry(idOf(panel));
+            return frame.bottom() == m_rootSize.height() - 1 && frame.height() > 40;
+        },
+        2000));
+    EXPECT_FALSE(m_server.isViewable(idOf(*controller->edgeWindow())));
+    controller->off();
+}
+
+TEST_F(DockWindowControllerX11Test, AFifteenPixelBandLeavesTheDockAtTheEdge)
+{
+    openOtherDock(15);
+    auto controller = makeController();
+    controller->on();
+    DockPanel &panel = *controller->panel();
+    ASSERT_TRUE(waitViewable(panel));
+    EXPECT_EQ(panel.level(), DockWindowLevel::Dock);
+    EXPECT_FALSE(m_model->band().has_value());
+    EXPECT_FALSE(m_server.hasState(idOf(panel), "_NET_WM_STATE_ABOVE"));
+    controller->off();
+}
+
+} // namespace
+} // namespace brivel::test
