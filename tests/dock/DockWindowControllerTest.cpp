@@ -9,12 +9,17 @@
 #include "dock/window/DockWindowGeometry.h"
 #include "platform/screens/FakeScreenSource.h"
 #include "platform/windowlist/FakeWindowListSource.h"
+#include "platform/workspace/FakeWorkspaceEvents.h"
 #include "support/FakeSleeper.h"
 
 #include <QMenu>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
 
 namespace brivel::test {
 namespace {
@@ -39,6 +44,7 @@ protected:
         deps.windowList = &windows;
         deps.systemDock = &rig.system;
         deps.sleeper = &sleeper;
+        deps.workspaceEvents = &workspaceEvents;
         return std::make_unique<DockWindowController>(*model, deps);
     }
     /// Another client keeps `thickness` points at the screen's bottom.
@@ -56,6 +62,7 @@ protected:
     FakeScreenSource screens;
     FakeWindowListSource windows;
     FakeSleeper sleeper;
+    FakeWorkspaceEvents workspaceEvents;
 };
 
 TEST_F(DockWindowControllerTest, OnBuildsOnePanelAtTheBottomEdgeAndOffTakesItAllDown)
@@ -185,6 +192,34 @@ TEST_F(DockWindowControllerTest, MenusAndTheModelHoldTheDockInUse)
     EXPECT_TRUE(controller->autoHide().inUse().contains(QStringLiteral("menu")));
     menu.hide();
     EXPECT_FALSE(controller->autoHide().inUse().contains(QStringLiteral("menu")));
+}
+
+TEST_F(DockWindowControllerTest, AWorkspaceChangeRechecksCoveringWindowsAfterTheSettleDelayWhileOn)
+{
+    auto controller = makeController();
+    controller->on();
+    controller->setMode(DockVisibilityMode::AutoHide, false);
+    sleeper.releaseAll();
+    // The view's shelf along the panel's bottom, as the root view reports it.
+    const QSize panel = controller->panel()->size();
+    controller->presentation().shelfFrame = QRectF(0, panel.height() - 60, panel.width(), 60);
+    ASSERT_TRUE(controller->presentation().isShown());
+
+    WindowListReading covering;
+    covering.windows = {WindowListReading::windowEntry(controllerScreen, 0)};
+    windows.setReading(covering);
+    workspaceEvents.change(); // another app was activated
+    sleeper.advance(349ms);
+    EXPECT_TRUE(controller->presentation().isShown());
+    sleeper.advance(1ms);
+    EXPECT_FALSE(controller->presentation().isShown());
+    EXPECT_FALSE(controller->autoHide().visibility().isDesktopClear);
+
+    controller->off();
+    sleeper.releaseAll();
+    const qsizetype pauses = sleeper.requested().size();
+    workspaceEvents.change();
+    EXPECT_EQ(sleeper.requested().size(), pauses) << "no settle check while off";
 }
 
 TEST(DockStrut, MirrorsTheInsetFromTheRootEdgeExceptOnSharedEdges)

@@ -17,6 +17,7 @@
 #include "foundation/Logging.h"
 #include "platform/screens/ScreenSource.h"
 #include "platform/windowlist/WindowListSource.h"
+#include "platform/workspace/WorkspaceEvents.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -92,6 +93,12 @@ void DockWindowController::on()
         m_autoHide->scheduleSettle();
         m_model.refreshMinimizedWindows();
     }));
+    // Another app activated, a window shown or hidden, another desktop: what covers the Dock
+    // may differ once the window manager has settled.
+    if (m_deps.workspaceEvents) {
+        m_observers.append(connect(m_deps.workspaceEvents, &WorkspaceEvents::changed, this,
+                                   &DockWindowController::workspaceChanged));
+    }
     // Menus of this app hold the Dock while they are open.
     qApp->installEventFilter(this);
     if (m_deps.preferences) {

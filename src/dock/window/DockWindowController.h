@@ -26,6 +26,7 @@ class Sleeper;
 class SystemDockPreferenceObserver;
 class SystemDockReading;
 class WindowListSource;
+class WorkspaceEvents;
 
 /// Puts the Brivel Dock on screen: while on it owns one `DockPanel` holding the Dock's view and
 /// one `DockEdgeWindow` (the hot zone of a hidden Dock), places them on the primary display at
@@ -42,7 +43,8 @@ class DockWindowController final : public QObject,
     Q_OBJECT
 public:
     /// Collaborators, not owned; all must outlive the controller. `preferences` may be null (no
-    /// observer of Apple's Dock settings).
+    /// observer of Apple's Dock settings), and so may `workspaceEvents` (nothing calls
+    /// `workspaceChanged` then).
     struct Dependencies
     {
         DesktopAppearance *appearance = nullptr;
@@ -52,6 +54,7 @@ public:
         SystemDockReading *systemDock = nullptr;
         PreferenceDomains *preferences = nullptr;
         Sleeper *sleeper = nullptr;
+        WorkspaceEvents *workspaceEvents = nullptr;
     };
 
     /// Side Docks and bands thinner than this many points are not another dock's band.
@@ -76,7 +79,8 @@ public:
     /// edge. Nothing while off or without a screen.
     void layout() override;
     /// A workspace change (an app activated, launched, terminated, hidden or shown, or another
-    /// desktop): re-checks whether windows cover the Dock after the settle delay.
+    /// desktop): re-checks whether windows cover the Dock after the settle delay. While on, every
+    /// `workspaceEvents` change calls it. Nothing while off.
     void workspaceChanged();
 
     /// Folder stacks come with a later issue: for now a folder tile opens nothing.
