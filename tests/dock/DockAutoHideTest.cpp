@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace brivel::test {
 namespace {
 
@@ -22,6 +24,8 @@ public:
     {
         panelIn = true;
         ++orderedIn;
+        if (onOrderIn)
+            onOrderIn();
     }
     void orderPanelOut() override
     {
@@ -45,6 +49,7 @@ public:
     std::optional<QRectF> band = QRectF(0, 1000, 1600, 80);
     QPointF pointer{800, 500};
     QList<DockVisibilityMode> layouts;
+    std::function<void()> onOrderIn; // what showing the panel sets off in the view
 };
 
 class DockAutoHideTest : public ::testing::Test
@@ -97,6 +102,28 @@ TEST_F(DockAutoHideTest, ACoveringWindowHidesTheDockAfterTheSettleDelayAndOrders
     sleeper.advance(1ms);
     EXPECT_FALSE(window.panelIn);
     EXPECT_EQ(window.orderedOut, 1);
+}
+
+TEST_F(DockAutoHideTest, AHideDecidedWhileThePanelComesInStands)
+{
+    start(DockVisibilityMode::AutoHide);
+    coverTheBand();
+    autoHide.refreshOcclusion();
+    sleeper.advance(DockAutoHide::orderOutDelay);
+    ASSERT_FALSE(window.panelIn);
+
+    // The desktop clears; showing the panel reports a new shelf frame, whose occlusion test
+    // finds the band covered again and hides the Dock before the show is done.
+    windows.setReading({});
+    window.onOrderIn = [this] {
+        coverTheBand();
+        autoHide.refreshOcclusion();
+    };
+    autoHide.refreshOcclusion();
+    EXPECT_FALSE(autoHide.visibility().showsDock());
+    EXPECT_FALSE(shown());
+    sleeper.advance(DockAutoHide::orderOutDelay);
+    EXPECT_FALSE(window.panelIn);
 }
 
 TEST_F(DockAutoHideTest, WhatDoesNotHideTheDock)

@@ -117,7 +117,8 @@ TEST_F(DockHostingViewTest, TheShelfFrameIsReportedWhenItChanges)
     view->shelf()->setGeometry(10, 5, 200, 50);
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    const QRectF expected(view->mapToGlobal(QPointF(10, 5)), QSizeF(200, 50));
+    // In the window's coordinates, not the screen's: the view's window stands at (300, 700).
+    const QRectF expected(10, 5, 200, 50);
     EXPECT_EQ(presentation.shelfFrame, expected);
     ASSERT_FALSE(reported.isEmpty());
     EXPECT_EQ(reported.last(), expected);
@@ -126,7 +127,7 @@ TEST_F(DockHostingViewTest, TheShelfFrameIsReportedWhenItChanges)
     view->shelf()->setGeometry(10, 5, 200, 50); // the same frame: nothing new
     view->shelf()->setGeometry(20, 5, 200, 50);
     EXPECT_EQ(reported.size(), before + 1);
-    EXPECT_EQ(reported.last(), QRectF(view->mapToGlobal(QPointF(20, 5)), QSizeF(200, 50)));
+    EXPECT_EQ(reported.last(), QRectF(20, 5, 200, 50));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "dock/DockModelRig.h"
 
 #include "dock/model/DockReservation.h"
+#include "dock/view/DockHostingView.h"
+#include "dock/window/DockAutoHide.h"
 #include "dock/window/DockEdgeWindow.h"
 #include "dock/window/DockPanel.h"
 #include "dock/window/DockStrut.h"
@@ -13,6 +15,7 @@
 #include "support/FakeSleeper.h"
 
 #include <QMenu>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -220,6 +223,60 @@ TEST_F(DockWindowControllerTest, AWorkspaceChangeRechecksCoveringWindowsAfterThe
     const qsizetype pauses = sleeper.requested().size();
     workspaceEvents.change();
     EXPECT_EQ(sleeper.requested().size(), pauses) << "no settle check while off";
+}
+
+TEST_F(DockWindowControllerTest, TheHostingViewReportsTheShelfAndPlacesTheEdgeZone)
+{
+    WindowListReading covered;
+    covered.windows = {WindowListReading::windowEntry({0, 900, 1600, 100}, 0)};
+    windows.setReading(covered);
+    auto controller = makeController();
+    controller->setMode(DockVisibilityMode::AutoHide);
+    controller->on();
+    DockPanel *panel = controller->panel();
+    DockHostingView *hosting = controller->hostingView();
+    ASSERT_NE(hosting, nullptr);
+    EXPECT_EQ(hosting->parentWidget(), panel);
+    EXPECT_EQ(hosting->geometry(), QRect(QPoint(), panel->size()));
+
+    // The stand-in shelf spans the model's band at the panel's bottom, reported in the window.
+    const std::optional<QSizeF> band = model->bandSize();
+    ASSERT_TRUE(band.has_value());
+    const QRectF shelf((panel->width() - band->width()) / 2, panel->height() - band->height(),
+                       band->width(), band->height());
+    EXPECT_EQ(hosting->shelf()->geometry(), shelf.toAlignedRect());
+    EXPECT_EQ(controller->presentation().shelfFrame, QRectF(hosting->shelf()->geometry()));
+
+    // The frame reached the controller: the edge zone lies along the band at the screen's bottom
+    // and the occlusion test found the covering window.
+    const QRectF onScreen = dockEdgeBandFrame(DockOrientation::Bottom, model->unfittedMetrics(),
+                                              QRectF(panel->geometry()),
+                                              controller->presentation().shelfFrame);
+    EXPECT_TRUE(controller->edgeWindow()->isVisible());
+    EXPECT_EQ(controller->edgeWindow()->geometry(),
+              DockAutoHide::edgeZoneRect(DockOrientation::Bottom, onScreen).toAlignedRect());
+    EXPECT_EQ(controller->edgeWindow()->geometry().bottom(), 999);
+    EXPECT_FALSE(controller->autoHide().visibility().isDesktopClear);
+    EXPECT_FALSE(controller->presentation().isShown());
+}
+
+TEST_F(DockWindowControllerTest, AFileDragOverTheDockHoldsItInUse)
+{
+    auto controller = makeController();
+    controller->on();
+    DockHostingView *hosting = controller->hostingView();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("note.txt")))});
+    QDragEnterEvent enter(QPoint(10, hosting->height() - 10), Qt::CopyAction | Qt::MoveAction,
+                          &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(hosting, &enter);
+    EXPECT_TRUE(controller->autoHide().inUse().contains(QStringLiteral("file-drag")));
+    EXPECT_TRUE(controller->autoHide().visibility().isInUse);
+
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(hosting, &leave);
+    EXPECT_TRUE(controller->autoHide().inUse().isEmpty());
+    EXPECT_FALSE(controller->autoHide().visibility().isInUse);
 }
 
 TEST(DockStrut, MirrorsTheInsetFromTheRootEdgeExceptOnSharedEdges)

@@ -2,10 +2,13 @@
 #include "dock/DockModelRig.h"
 
 #include "dock/model/DockReservation.h"
+#include "dock/window/DockAutoHide.h"
 #include "dock/window/DockEdgeWindow.h"
 #include "dock/window/DockPanel.h"
 #include "dock/window/DockWindowController.h"
+#include "dock/window/DockWindowGeometry.h"
 #include "platform/screens/SystemScreenSource.h"
+#include "platform/windowlist/FakeWindowListSource.h"
 #include "platform/x11/X11WindowList.h"
 #include "support/FakeSleeper.h"
 #include "support/X11TestServer.h"
@@ -19,6 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+// Xlib last: its macros clash with Qt's headers.
+#include "support/X11OtherClient.h"
 
 namespace brivel::test {
 namespace {
@@ -34,13 +40,14 @@ protected:
         m_sleeper.setHolding(true);
     }
 
-    std::unique_ptr<DockWindowController> makeController()
+    /// On the display's own window list unless `windowList` is given.
+    std::unique_ptr<DockWindowController> makeController(WindowListSource *windowList = nullptr)
     {
         DockWindowController::Dependencies deps;
         deps.appearance = &m_rig.appearance;
         deps.reservation = &m_reservation;
         deps.screens = &m_screens;
-        deps.windowList = &m_windowList;
+        deps.windowList = windowList ? windowList : &m_windowList;
         deps.systemDock = &m_rig.system;
         deps.sleeper = &m_sleeper;
         return std::make_unique<DockWindowController>(*m_model, deps);
@@ -151,6 +158,59 @@ TEST_F(DockWindowControllerX11Test, AFifteenPixelBandLeavesTheDockAtTheEdge)
     EXPECT_EQ(panel.level(), DockWindowLevel::Dock);
     EXPECT_FALSE(m_model->band().has_value());
     EXPECT_FALSE(m_server.hasState(idOf(panel), "_NET_WM_STATE_ABOVE"));
+    controller->off();
+}
+
+TEST_F(DockWindowControllerX11Test, APointerRestingAtTheEdgeRevealsTheAutoHiddenDock)
+{
+    // An app's window covers the whole screen, so the auto-hidden Dock goes once it has shown.
+    FakeWindowListSource coveredList;
+    WindowListReading covered;
+    covered.windows = {WindowListReading::windowEntry(QRectF(QPoint(), m_rootSize), 0)};
+    coveredList.setReading(covered);
+    X11OtherClient pointer;
+    ASSERT_TRUE(pointer.isOpen());
+    pointer.movePointer(m_rootSize.width() / 2, m_rootSize.height() / 2);
+
+    auto controller = makeController(&coveredList);
+    controller->setMode(DockVisibilityMode::AutoHide);
+    controller->on();
+    DockPanel &panel = *controller->panel();
+    DockEdgeWindow &edge = *controller->edgeWindow();
+    ASSERT_TRUE(waitViewable(edge));
+    EXPECT_FALSE(controller->presentation().isShown());
+
+    // Mapped along the shelf's edge: 3 points deep at the screen's bottom, as long as the shelf.
+    const QRectF shelf = controller->presentation().shelfFrame;
+    ASSERT_FALSE(shelf.isNull());
+    const QRectF zone = DockAutoHide::edgeZoneRect(
+        DockOrientation::Bottom,
+        dockEdgeBandFrame(DockOrientation::Bottom, m_model->unfittedMetrics(),
+                          QRectF(panel.geometry()), shelf));
+    EXPECT_EQ(zone.bottom(), m_rootSize.height() / panel.devicePixelRatioF());
+    EXPECT_EQ(edge.geometry(), zone.toAlignedRect());
+    const double ratio = edge.devicePixelRatioF();
+    const QRect expected(QPointF(zone.topLeft() * ratio).toPoint(),
+                         QPointF(zone.bottomRight() * ratio).toPoint() - QPoint(1, 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.rootGeometry(idOf(edge)) == expected; },
+                                2000))
+        << "the edge window stands at " << m_server.rootGeometry(idOf(edge)).x() << ","
+        << m_server.rootGeometry(idOf(edge)).y();
+
+    m_sleeper.advance(DockAutoHide::orderOutDelay);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_server.isViewable(idOf(panel)); }, 5000));
+
+    const qsizetype reveals = m_sleeper.requested().count(DockAutoHide::revealDelay);
+    const QPoint inZone = QPointF(zone.center() * ratio).toPoint();
+    pointer.movePointer(inZone.x(), inZone.y());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_sleeper.requested().count(DockAutoHide::revealDelay) > reveals; }, 3000));
+    m_sleeper.advance(DockAutoHide::revealDelay - std::chrono::milliseconds(1));
+    EXPECT_FALSE(controller->presentation().isShown()) << "not before the pointer rested 0.15 s";
+    m_sleeper.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(controller->presentation().isShown());
+    EXPECT_TRUE(controller->autoHide().visibility().isRevealedFromEdge);
+    EXPECT_TRUE(waitViewable(panel));
     controller->off();
 }
 

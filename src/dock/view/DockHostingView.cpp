@@ -82,12 +82,6 @@ void DockHostingView::dropEvent(QDropEvent *event)
 
 void DockHostingView::showEvent(QShowEvent *event)
 {
-    // The shelf also moves on screen with the panel's native window, which tells no child (and
-    // whose client area may move without a Move event, by the frame the window manager adds).
-    if (QWindow *native = window()->windowHandle()) {
-        connect(native, &QWindow::xChanged, this, &DockHostingView::reportShelfFrame, Qt::UniqueConnection);
-        connect(native, &QWindow::yChanged, this, &DockHostingView::reportShelfFrame, Qt::UniqueConnection);
-    }
     QWidget::showEvent(event);
     reportShelfFrame();
 }
@@ -103,7 +97,9 @@ bool DockHostingView::eventFilter(QObject *watched, QEvent *event)
 
 void DockHostingView::reportShelfFrame()
 {
-    const QRectF frame(m_shelf->mapToGlobal(QPointF()), m_shelf->size());
+    // In the window's content coordinates: the window controller adds the panel's frame itself,
+    // so moving the panel reports nothing new.
+    const QRectF frame(m_shelf->mapTo(window(), QPointF()), m_shelf->size());
     if (frame == m_presentation.shelfFrame)
         return;
     m_presentation.shelfFrame = frame;

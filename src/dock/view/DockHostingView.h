@@ -11,8 +11,8 @@ class DockPresentation;
 
 /// The Dock panel's content view and its drag-and-drop destination: takes file drags and this
 /// app's library pieces (see `DockDragDestination`) and reports the shelf's frame on screen to
-/// the presentation. Until the row of tiles exists, the shelf is a plain stand-in child whose
-/// geometry the owner sets. Main thread.
+/// the presentation (in the window's content coordinates, top-left origin). Until the row of tiles
+/// exists, the shelf is a plain stand-in child whose geometry the owner sets. Main thread.
 class DockHostingView final : public QWidget
 {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
     void setOnDragActive(std::function<void(bool)> onDragActive);
     /// The operation last answered for the current drag; `Qt::IgnoreAction` when none.
     Qt::DropAction operation() const { return m_drops.operation(); }
-    /// The stand-in for the shelf; its frame, on screen, is reported as the shelf's frame.
+    /// The stand-in for the shelf; its frame in the window is reported as the shelf's frame.
     QWidget *shelf() const { return m_shelf; }
 
 protected:

@@ -103,8 +103,13 @@ void DockAutoHide::applyVisibility()
         startTimer(m_orderOutTimer, orderOutDelay, &DockAutoHide::onOrderOutTimer);
         return;
     }
-    if (!m_window.isPanelVisible())
+    if (!m_window.isPanelVisible()) {
         m_window.orderPanelIn();
+        // Showing the panel lets the view report its shelf, whose occlusion test may already
+        // have hidden the Dock again: that later decision stands.
+        if (!m_visibility.showsDock())
+            return;
+    }
     m_window.dockWillShow();
     m_presentation.setShown(true);
 }

@@ -9,6 +9,7 @@
 #include "dock/model/DockSources.h"
 #include "dock/model/DockTile.h"
 #include "dock/view/DockAccessibilityGuide.h"
+#include "dock/view/DockHostingView.h"
 #include "dock/window/DockBandFrame.h"
 #include "dock/window/DockEdgeWindow.h"
 #include "dock/window/DockPanel.h"
@@ -23,7 +24,6 @@
 #include <QCursor>
 #include <QEvent>
 #include <QMenu>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -32,6 +32,7 @@ namespace brivel {
 namespace {
 
 const QString kMenuInUse = QStringLiteral("menu");
+const QString kFileDragInUse = QStringLiteral("file-drag");
 
 } // namespace
 
@@ -69,12 +70,12 @@ void DockWindowController::on()
         return;
     m_panel = std::make_unique<DockPanel>();
     m_panel->setLevel(DockWindowLevel::Dock);
-    // The hosting view of the Dock's root view takes this place once it exists; until then the
-    // panel holds an empty, transparent content view.
-    auto *content = new QWidget(m_panel.get());
-    auto *contentLayout = new QVBoxLayout(m_panel.get());
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->addWidget(content);
+    // The content fills the panel; `setPanelFrame` sizes both together, also while the panel is
+    // hidden, when a layout would wait for the next show.
+    m_hosting = new DockHostingView(m_model, m_presentation, m_panel.get());
+    // A drag over the Dock keeps it up until the drag leaves or drops.
+    m_hosting->setOnDragActive(
+        [this](bool active) { m_autoHide->setInUse(kFileDragInUse, active); });
 
     m_edge = std::make_unique<DockEdgeWindow>();
     m_edge->onPointerEntered = [this] { m_autoHide->pointerEnteredEdge(); };
@@ -131,6 +132,7 @@ void DockWindowController::off()
     m_edge->hide();
     m_panel->hide();
     m_edge.reset();
+    m_hosting = nullptr;
     m_panel.reset();
     m_presentation.setShown(false);
     if (!m_deps.reservation->insetsByDisplay().isEmpty())
@@ -303,6 +305,35 @@ void DockWindowController::placeEdgeZone()
 void DockWindowController::setPanelFrame(const QRectF &frame)
 {
     m_panel->setGeometry(frame.toAlignedRect());
+    m_hosting->setGeometry(QRect(QPoint(), m_panel->size()));
+    placeShelfStandIn();
+}
+
+void DockWindowController::placeShelfStandIn()
+{
+    // Until the row of tiles lays the shelf out, the stand-in spans the band the model reports
+    // (else the metrics' band across the whole panel), so a real shelf frame is reported and the
+    // edge zone and the occlusion test have a band to work with.
+    const QSizeF panel = m_hosting->size();
+    const bool vertical = m_model.isVertical();
+    const double panelLength = vertical ? panel.height() : panel.width();
+    const std::optional<QSizeF> band = m_model.bandSize();
+    const double length = band ? std::min(band->width(), panelLength) : panelLength;
+    const double thickness = band ? band->height() : m_model.metrics().bandThickness();
+    const double offset = (panelLength - length) / 2;
+    QRectF shelf;
+    switch (m_model.orientation()) {
+    case DockOrientation::Bottom:
+        shelf = QRectF(offset, panel.height() - thickness, length, thickness);
+        break;
+    case DockOrientation::Left:
+        shelf = QRectF(0, offset, thickness, length);
+        break;
+    case DockOrientation::Right:
+        shelf = QRectF(panel.width() - thickness, offset, thickness, length);
+        break;
+    }
+    m_hosting->shelf()->setGeometry(shelf.toAlignedRect());
 }
 
 double DockWindowController::magnifiedSize() const

@@ -16,6 +16,7 @@ namespace brivel {
 
 class DesktopAppearance;
 class DockEdgeWindow;
+class DockHostingView;
 class DockModel;
 class DockPanel;
 class DockReservation;
@@ -93,6 +94,8 @@ public:
     /// The Dock's windows while on; null while off.
     DockPanel *panel() const { return m_panel.get(); }
     DockEdgeWindow *edgeWindow() const { return m_edge.get(); }
+    /// The panel's content view while on; null while off.
+    DockHostingView *hostingView() const { return m_hosting; }
     /// The display the Dock stands on; none before the first layout.
     std::optional<quint32> displayID() const { return m_displayID; }
 
@@ -116,6 +119,9 @@ private:
     void placeInBand(quint32 displayID, const QRectF &band);
     void placeEdgeZone();
     void setPanelFrame(const QRectF &frame);
+    /// Lays the hosting view's stand-in shelf over the band the model reports, at the Dock's
+    /// edge of the panel and centred along it.
+    void placeShelfStandIn();
     /// The magnified size E of the window frames: the settings' when the Dock magnifies, else 0.
     double magnifiedSize() const;
     /// Mirrors the Dock's display's reservation into the panel's strut in `alwaysShow`; clears
@@ -127,6 +133,7 @@ private:
     DockPresentation m_presentation;
     std::unique_ptr<DockAutoHide> m_autoHide;
     std::unique_ptr<DockPanel> m_panel;
+    DockHostingView *m_hosting = nullptr; // owned by the panel
     std::unique_ptr<DockEdgeWindow> m_edge;
     std::unique_ptr<SystemDockPreferenceObserver> m_preferenceObserver;
     QList<QMetaObject::Connection> m_observers;
