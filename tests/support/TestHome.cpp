@@ -38,7 +38,8 @@ TestHome::TestHome()
     const QByteArray dataDirs = folder(QStringLiteral("usr-share"));
     // The machine's MIME database is system data, not the user's: without it every file would
     // type as nothing, and Qt reads it once per process from the first XDG_DATA_DIRS it sees.
-    QFile::link(QStringLiteral("/usr/share/mime"), QString::fromLocal8Bit(dataDirs) + QStringLiteral("/mime"));
+    QFile::link(QStringLiteral("/usr/share/mime"),
+                QString::fromLocal8Bit(dataDirs) + QStringLiteral("/mime"));
     setEnv("XDG_DATA_DIRS", dataDirs);
     setEnv("XDG_DESKTOP_DIR", folder(QStringLiteral("home/Desktop")));
     setEnv("BRIVEL_HOSTED_RUN", "1");
