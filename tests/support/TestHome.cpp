@@ -35,7 +35,12 @@ TestHome::TestHome()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setEnv("XDG_RUNTIME_DIR", runtime);
     setEnv("XDG_CONFIG_DIRS", folder(QStringLiteral("etc-xdg")));
-    setEnv("XDG_DATA_DIRS", folder(QStringLiteral("usr-share")));
+    const QByteArray dataDirs = folder(QStringLiteral("usr-share"));
+    // The machine's MIME database is system data, not the user's: without it every file would
+    // type as nothing, and Qt reads it once per process from the first XDG_DATA_DIRS it sees.
+    QFile::link(QStringLiteral("/usr/share/mime"),
+                QString::fromLocal8Bit(dataDirs) + QStringLiteral("/mime"));
+    setEnv("XDG_DATA_DIRS", dataDirs);
     setEnv("XDG_DESKTOP_DIR", folder(QStringLiteral("home/Desktop")));
     setEnv("BRIVEL_HOSTED_RUN", "1");
 }

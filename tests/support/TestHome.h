@@ -13,7 +13,8 @@
 namespace brivel::test {
 
 /// Points HOME, every XDG_* folder and TMPDIR-independent runtime dir at a fresh temporary folder
-/// and sets BRIVEL_HOSTED_RUN, so nothing a test does can reach the real home. Restores the previous
+/// and sets BRIVEL_HOSTED_RUN, so nothing a test does can reach the real home; the system data
+/// folder holds only the machine's MIME database. Restores the previous
 /// environment when destroyed. The folder is kept when the test failed, for a look afterwards.
 class TestHome
 {

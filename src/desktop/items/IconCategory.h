@@ -3,9 +3,11 @@
 
 #include "recipe/RecipeCoding.h"
 
+#include <QMimeType>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace brivel {
 
@@ -75,5 +77,13 @@ constexpr std::array<IconCategory, EnumRawValues<IconCategory>::values.size()> a
 /// The phrase naming what the category's icon shows, as the image model is asked to paint it
 /// ("a folder", "an empty wastebasket", …).
 QString sheetSubject(IconCategory category);
+
+/// The icon a file shows: `Folder` for a directory (whatever its extension), `Download` for the
+/// extensions "download", "crdownload", "part" and "partial" (any case, even without a type),
+/// `Generic` without a type, else the category whose listed MIME types the type is or inherits
+/// (the nearest such ancestor decides; equally near ones go by category order), else `Generic`.
+/// Never yields the four Dock-only categories. Pure; thread-safe.
+IconCategory classify(const std::optional<QMimeType> &contentType, bool isDirectory,
+                      const QString &extension);
 
 } // namespace brivel
