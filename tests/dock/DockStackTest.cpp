@@ -12,7 +12,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -101,6 +100,7 @@ TEST_F(DockStackListerTest, DescribesEachEntry)
               (QStringList{"editor.desktop", "Photos", "Photos link", "report.pdf", "unknown.zzq"}));
     const DockStackItem &app = listing.items[0];
     EXPECT_TRUE(app.isApplication);
+    EXPECT_EQ(app.contentType, QStringLiteral("application/x-desktop"));
     EXPECT_FALSE(app.isFolder);
     const DockStackItem &folder = listing.items[1];
     EXPECT_TRUE(folder.isFolder);
@@ -108,10 +108,7 @@ TEST_F(DockStackListerTest, DescribesEachEntry)
     EXPECT_EQ(folder.url, QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("Photos"))));
     EXPECT_FALSE(listing.items[2].isFolder) << "a link to a folder is a link";
     EXPECT_EQ(listing.items[2].contentType, QStringLiteral("inode/symlink"));
-    // The test home hides the system's MIME database unless it was read before.
-    if (QMimeDatabase().mimeTypeForName(QStringLiteral("application/pdf")).isValid()) {
-        EXPECT_EQ(listing.items[3].contentType, QStringLiteral("application/pdf"));
-    }
+    EXPECT_EQ(listing.items[3].contentType, QStringLiteral("application/pdf"));
     EXPECT_EQ(listing.items[4].contentType, std::nullopt);
 }
 
