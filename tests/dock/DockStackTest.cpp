@@ -12,7 +12,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -73,11 +75,22 @@ TEST_F(DockStackListerTest, OrdersNamesAsTheFileManagerDoes)
 TEST_F(DockStackListerTest, DownloadsShowTheNewestFirst)
 {
     // Made oldest first, with modification times that agree, so the order is the same whether
-    // the file system keeps birth times or not.
+    // the file system keeps birth times or not. Birth times tick coarsely: a file born in the
+    // same tick as the one before is made again.
     const QDateTime now = QDateTime::currentDateTime();
     const QStringList madeInOrder{"b-oldest.zip", "c-middle.pdf", "a-newest.dmg"};
+    QDateTime previousBirth;
     for (qsizetype i = 0; i < madeInOrder.size(); ++i) {
-        QFile file(make(madeInOrder[i]));
+        QString path = make(madeInOrder[i]);
+        for (int retry = 0; retry < 200 && previousBirth.isValid()
+                            && QFileInfo(path).birthTime() <= previousBirth;
+             ++retry) {
+            QFile::remove(path);
+            QThread::msleep(2);
+            path = make(madeInOrder[i]);
+        }
+        previousBirth = QFileInfo(path).birthTime();
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(now.addSecs(-3600 + 600 * i), QFileDevice::FileModificationTime));
     }
