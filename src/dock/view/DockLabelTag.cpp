@@ -14,11 +14,9 @@
 
 namespace brivel {
 
-namespace {
-
 // The style gives sizes in points, one logical pixel each: as a point size the font would grow
 // with the screen's font DPI and no longer match the padding around it.
-QFont labelTagFont(const QFont &styleFont)
+QFont dockLabelFont(const QFont &styleFont)
 {
     QFont font = styleFont;
     if (font.pointSizeF() > 0)
@@ -26,17 +24,15 @@ QFont labelTagFont(const QFont &styleFont)
     return font;
 }
 
-} // namespace
-
 QString DockLabelTag::shownText() const
 {
-    return QFontMetricsF(labelTagFont(style.labelFont))
+    return QFontMetricsF(dockLabelFont(style.labelFont))
         .elidedText(text, Qt::ElideMiddle, maxTextWidth);
 }
 
 QSizeF DockLabelTag::size() const
 {
-    const QFontMetricsF metrics(labelTagFont(style.labelFont));
+    const QFontMetricsF metrics(dockLabelFont(style.labelFont));
     const double textWidth = std::min(maxTextWidth, metrics.horizontalAdvance(shownText()));
     return {textWidth + 2 * horizontalPadding, metrics.height() + 2 * verticalPadding};
 }
@@ -47,7 +43,7 @@ void DockLabelTag::paint(QPainter &painter, const QRectF &rect) const
         return;
     QRectF tag(QPointF(), size());
     tag.moveCenter(rect.center());
-    const QFont font = labelTagFont(style.labelFont);
+    const QFont font = dockLabelFont(style.labelFont);
     const QString shown = shownText();
     paintShadowed(painter, tag, ShelfShadow{ThemeColor(0, 0, 0, 0.35), 4, QPointF(0, 0)},
                   [&](QPainter &offscreen) {

@@ -4,6 +4,7 @@
 #include "dock/model/DockOrientation.h"
 #include "dock/model/DockStyle.h"
 
+#include <QFont>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -36,6 +37,10 @@ struct DockLabelTag
 
     friend bool operator==(const DockLabelTag &, const DockLabelTag &) = default;
 };
+
+/// `styleFont` sized in logical pixels, one per point of its point size, as the Dock's labels
+/// draw the style's fonts (so they do not grow with the screen's font DPI).
+QFont dockLabelFont(const QFont &styleFont);
 
 /// How far the label tag stands out from the outer edge of a tile's slot, away from the screen
 /// edge, for tile size `t` and magnification `m`: 0.1 × t plus the magnified growth t × (m − 1)

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+#include "dock/view/DockStackLister.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMimeDatabase>
+
+#include <algorithm>
+
+namespace brivel {
+
+namespace {
+
+std::optional<QString> unlistableFolderReason(const QFileInfo &folder)
+{
+    if (!folder.exists())
+        return QStringLiteral("The folder doesn’t exist.");
+    if (!folder.isDir())
+        return QStringLiteral("The item isn’t a folder.");
+    if (!folder.isReadable() || !folder.isExecutable())
+        return QStringLiteral("You don’t have permission to view the folder.");
+    return std::nullopt;
+}
+
+} // namespace
+
+DockStackListing DockStackLister::list(const QString &folderPath, bool sortsByDateAdded)
+{
+    const QFileInfo folder(folderPath);
+    if (std::optional<QString> reason = unlistableFolderReason(folder))
+        return {{}, reason};
+
+    // System keeps broken links, sockets and pipes: the file manager shows them too. Without
+    // Hidden, names starting with "." are left out.
+    QFileInfoList entries = QDir(folderPath).entryInfoList(
+        QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    entries.removeIf([](const QFileInfo &info) {
+        return info.fileName().startsWith(u'.') || (!info.exists() && !info.isSymLink());
+    });
+
+    if (sortsByDateAdded) {
+        // The dates are read once each, not once per comparison.
+        QList<std::pair<QDateTime, QFileInfo>> dated;
+        dated.reserve(entries.size());
+        for (const QFileInfo &info : std::as_const(entries))
+            dated.append({dateAdded(info), info});
+        std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) {
+            if (!b.first.isValid())
+                return a.first.isValid();
+            return a.first.isValid() && a.first > b.first;
+        });
+        for (qsizetype i = 0; i < dated.size(); ++i)
+            entries[i] = dated[i].second;
+    } else {
+        // The C locale collates by code point, without numbers or case folding; names then
+        // follow English rules, as a file manager started without a locale still sorts them.
+        QLocale locale;
+        if (locale.language() == QLocale::C)
+            locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        QCollator collator{locale};
+        collator.setNumericMode(true);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [&collator](const QFileInfo &a, const QFileInfo &b) {
+            return collator.compare(a.fileName(), b.fileName()) < 0;
+        });
+    }
+
+    // Content types are looked up only for the entries that show: a folder of thousands of files
+    // is sorted by what a directory read gives and typed for its first few.
+    DockStackListing listing;
+    for (const QFileInfo &info : std::as_const(entries)) {
+        if (listing.items.size() == maxItems)
+            break;
+        if (std::optional<DockStackItem> item = entry(info))
+            listing.items.append(*item);
+    }
+    return listing;
+}
+
+std::optional<DockStackItem> DockStackLister::entry(const QFileInfo &info)
+{
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    DockStackItem item;
+    item.url = QUrl::fromLocalFile(info.absoluteFilePath());
+    item.name = info.fileName();
+    // A link is listed as what it is, not as what it points to.
+    item.isFolder = info.isDir() && !info.isSymLink();
+    // What the entry is on disk decides first: a link is a link whatever it points to, and a
+    // folder's type needs no MIME database.
+    if (info.isSymLink()) {
+        item.contentType = QStringLiteral("inode/symlink");
+    } else if (item.isFolder) {
+        item.contentType = QStringLiteral("inode/directory");
+    } else {
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+        if (type.isValid() && !type.isDefault())
+            item.contentType = type.name();
+    }
+    // Apps are their desktop entries here.
+    item.isApplication = !item.isFolder && !info.isSymLink()
+        && info.suffix().compare(u"desktop", Qt::CaseInsensitive) == 0;
+    return item;
+}
+
+QDateTime DockStackLister::dateAdded(const QFileInfo &info)
+{
+    const QDateTime born = info.birthTime();
+    return born.isValid() ? born : info.lastModified();
+}
+
+} // namespace brivel

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "dock/view/DockStackItem.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QFileInfo;
+
+namespace brivel {
+
+/// What listing a folder for its stack gave: the items, or why the folder could not be read.
+struct DockStackListing
+{
+    QList<DockStackItem> items;
+    std::optional<QString> error; // a short English description; set means the listing failed
+
+    friend bool operator==(const DockStackListing &, const DockStackListing &) = default;
+};
+
+/// Reads a folder for its stack. Stateless and safe on any thread (it is run off the main one).
+struct DockStackLister
+{
+    static constexpr int maxItems = 24;
+
+    /// The folder's direct entries without those whose names start with "." or that vanish
+    /// while being read, sorted stably: by date added, newest first, with `sortsByDateAdded`,
+    /// else by name as the file manager orders names (case ignored, digit runs by value, the
+    /// user's locale); the first `maxItems`. A missing, unreadable or non-folder path fails.
+    static DockStackListing list(const QString &folderPath, bool sortsByDateAdded);
+
+    /// The item for one entry; none when the entry no longer exists.
+    static std::optional<DockStackItem> entry(const QFileInfo &info);
+    /// The date the entry came into its folder: its birth time where the file system keeps one,
+    /// else its modification time; an invalid date (sorts last) when it has neither.
+    static QDateTime dateAdded(const QFileInfo &info);
+};
+
+} // namespace brivel

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "desktop/layer/DesktopStyle.h"
+#include "dock/view/DockStackPresenting.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+namespace brivel {
+
+class DockIconProvider;
+class DockPanel;
+
+/// Shows folder stacks in a `DockPanel` beside their tile: a new panel per stack, sized to the
+/// stack view, clamped to the tile's screen, dropped when hidden. While one shows, a press of a
+/// mouse button in any of this app's windows other than a `DockPanel` reports `onClickOutside`
+/// (the press still goes on); presses in other apps' windows are not seen yet. The style and
+/// icon provider must outlive it. Main thread.
+class DockStackPanelPresenter : public QObject, public DockStackPresenting
+{
+    Q_OBJECT
+public:
+    /// `style` gives the current desktop style; a shown stack keeps the one it was built with.
+    DockStackPanelPresenter(std::function<const DesktopStyle &()> style, DockIconProvider &icons,
+                            QObject *parent = nullptr);
+    ~DockStackPanelPresenter() override;
+
+    /// Told with an item's URL, or the folder's for "Open in Finder", when one is clicked.
+    std::function<void(const QUrl &)> onOpen;
+    /// Told when a mouse button goes down outside the stack and the Dock's panels.
+    std::function<void()> onClickOutside;
+
+    void show(const DockStackRequest &request) override;
+    void hide() override;
+
+    /// The shown panel; null when none shows.
+    DockPanel *panel() const { return m_panel; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<const DesktopStyle &()> m_style;
+    DockIconProvider &m_icons;
+    DesktopStyle m_shownStyle; // what the shown stack was built with
+    QPointer<DockPanel> m_panel;
+    bool m_outsidePending = false;
+};
+
+} // namespace brivel

@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: MIT
+#include "dock/view/DockStackController.h"
+#include "dock/view/DockStackLister.h"
+#include "dock/view/DockStackPresenting.h"
+#include "platform/workspace/FakeWorkspace.h"
+
+#include "support/LocaleScope.h"
+#include "support/LogCapture.h"
+#include "support/TestFiles.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+namespace brivel::test {
+namespace {
+
+QStringList stackNames(const QList<DockStackItem> &items)
+{
+    QStringList names;
+    for (const DockStackItem &item : items)
+        names.append(item.name);
+    return names;
+}
+
+class DockStackListerTest : public ::testing::Test
+{
+protected:
+    QString make(const QString &name, const QByteArray &bytes = "x")
+    {
+        const QString path = m_dir.filePath(name);
+        writeFile(path, bytes);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(DockStackListerTest, KeepsTwentyFourVisibleEntriesAndNoDotfile)
+{
+    for (int i = 0; i < 30; ++i)
+        make(QStringLiteral("file%1.txt").arg(i));
+    make(QStringLiteral(".hidden"));
+    make(QStringLiteral(".DS_Store"));
+    QDir(m_dir.path()).mkdir(QStringLiteral(".git"));
+
+    const DockStackListing listing = DockStackLister::list(m_dir.path(), false);
+    ASSERT_FALSE(listing.error);
+    ASSERT_EQ(listing.items.size(), 24);
+    for (const DockStackItem &item : listing.items)
+        EXPECT_FALSE(item.name.startsWith(u'.')) << item.name.toStdString();
+    // The first 24 by name, not the first 24 the directory read happened to give.
+    EXPECT_EQ(listing.items.first().name, QStringLiteral("file0.txt"));
+    EXPECT_EQ(listing.items.last().name, QStringLiteral("file23.txt"));
+}
+
+TEST_F(DockStackListerTest, OrdersNamesAsTheFileManagerDoes)
+{
+    const LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const char *name : {"file10", "Banana", "file2", "apple", "File3"})
+        make(QString::fromLatin1(name));
+
+    const DockStackListing listing = DockStackLister::list(m_dir.path(), false);
+    EXPECT_EQ(stackNames(listing.items),
+              (QStringList{"apple", "Banana", "file2", "File3", "file10"}));
+}
+
+TEST_F(DockStackListerTest, DownloadsShowTheNewestFirst)
+{
+    // Made oldest first, with modification times that agree, so the order is the same whether
+    // the file system keeps birth times or not. Birth times tick coarsely: a file born in the
+    // same tick as the one before is made again.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QStringList madeInOrder{"b-oldest.zip", "c-middle.pdf", "a-newest.dmg"};
+    QDateTime previousBirth;
+    for (qsizetype i = 0; i < madeInOrder.size(); ++i) {
+        QString path = make(madeInOrder[i]);
+        for (int retry = 0; retry < 200 && previousBirth.isValid()
+                            && QFileInfo(path).birthTime() <= previousBirth;
+             ++retry) {
+            QFile::remove(path);
+            QThread::msleep(2);
+            path = make(madeInOrder[i]);
+        }
+        previousBirth = QFileInfo(path).birthTime();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(now.addSecs(-3600 + 600 * i), QFileDevice::FileModificationTime));
+    }
+
+    const DockStackListing listing = DockStackLister::list(m_dir.path(), true);
+    EXPECT_EQ(stackNames(listing.items), (QStringList{"a-newest.dmg", "c-middle.pdf", "b-oldest.zip"}));
+}
+
+TEST_F(DockStackListerTest, DescribesEachEntry)
+{
+    QDir(m_dir.path()).mkdir(QStringLiteral("Photos"));
+    make(QStringLiteral("report.pdf"), "%PDF-1.4\n");
+    make(QStringLiteral("editor.desktop"), "[Desktop Entry]\nType=Application\nName=Editor\n");
+    make(QStringLiteral("unknown.zzq"), QByteArray("\x01\x02\x03\xff", 4));
+    ASSERT_TRUE(QFile::link(m_dir.filePath(QStringLiteral("Photos")),
+                            m_dir.filePath(QStringLiteral("Photos link"))));
+
+    const DockStackListing listing = DockStackLister::list(m_dir.path(), false);
+    ASSERT_EQ(stackNames(listing.items),
+              (QStringList{"editor.desktop", "Photos", "Photos link", "report.pdf", "unknown.zzq"}));
+    const DockStackItem &app = listing.items[0];
+    EXPECT_TRUE(app.isApplication);
+    EXPECT_EQ(app.contentType, QStringLiteral("application/x-desktop"));
+    EXPECT_FALSE(app.isFolder);
+    const DockStackItem &folder = listing.items[1];
+    EXPECT_TRUE(folder.isFolder);
+    EXPECT_EQ(folder.contentType, QStringLiteral("inode/directory"));
+    EXPECT_EQ(folder.url, QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("Photos"))));
+    EXPECT_FALSE(listing.items[2].isFolder) << "a link to a folder is a link";
+    EXPECT_EQ(listing.items[2].contentType, QStringLiteral("inode/symlink"));
+    EXPECT_EQ(listing.items[3].contentType, QStringLiteral("application/pdf"));
+    EXPECT_EQ(listing.items[4].contentType, std::nullopt);
+}
+
+TEST_F(DockStackListerTest, FailsForAFolderThatCannotBeListed)
+{
+    EXPECT_TRUE(DockStackLister::list(m_dir.filePath(QStringLiteral("gone")), false).error);
+    EXPECT_TRUE(DockStackLister::list(make(QStringLiteral("plain.txt")), false).error);
+    const QString emptyFolder = m_dir.filePath(QStringLiteral("Empty"));
+    ASSERT_TRUE(QDir().mkdir(emptyFolder));
+    const DockStackListing empty = DockStackLister::list(emptyFolder, false);
+    EXPECT_FALSE(empty.error);
+    EXPECT_TRUE(empty.items.isEmpty());
+}
+
+class RecordingStackPresenter final : public DockStackPresenting
+{
+public:
+    void show(const DockStackRequest &request) override { shown.append(request); }
+    void hide() override { ++hides; }
+
+    QList<DockStackRequest> shown;
+    int hides = 0;
+};
+
+class DockStackControllerTest : public ::testing::Test
+{
+protected:
+    DockStackControllerTest()
+    {
+        m_controller.onClose = [this] { ++m_closes; };
+        writeFile(m_dir.filePath(QStringLiteral("Stack/one.txt")), "1");
+        m_folder = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("Stack")));
+    }
+
+    void openStack(const QUrl &folder)
+    {
+        m_controller.setOpenFolder(folder);
+        m_controller.open(folder, false, m_anchor, DockOrientation::Bottom, DockMetrics{});
+    }
+
+    // Lets every listing finish and its result reach the main thread.
+    static void settle()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir m_dir;
+    QUrl m_folder;
+    const QRectF m_anchor{400, 1030, 48, 48};
+    FakeWorkspace m_workspace;
+    RecordingStackPresenter m_presenter;
+    DockStackController m_controller{m_workspace, m_presenter};
+    int m_closes = 0;
+};
+
+TEST_F(DockStackControllerTest, ShowsTheListedStackAndClosesIt)
+{
+    openStack(m_folder);
+    settle();
+    ASSERT_EQ(m_presenter.shown.size(), 1);
+    const DockStackRequest &request = m_presenter.shown.first();
+    EXPECT_EQ(request.folder, m_folder);
+    EXPECT_EQ(stackNames(request.items), QStringList{"one.txt"});
+    EXPECT_EQ(request.anchor, m_anchor);
+    EXPECT_TRUE(m_controller.isShown());
+    EXPECT_EQ(m_closes, 0);
+
+    m_controller.close();
+    EXPECT_EQ(m_presenter.hides, 1);
+    EXPECT_EQ(m_closes, 1);
+    EXPECT_FALSE(m_controller.openFolder());
+    m_controller.close();
+    EXPECT_EQ(m_closes, 1) << "no stack, no second onClose";
+}
+
+TEST_F(DockStackControllerTest, DropsAListingNoLongerAskedFor)
+{
+    openStack(m_folder);
+    m_controller.close();
+    settle();
+    EXPECT_TRUE(m_presenter.shown.isEmpty());
+    EXPECT_EQ(m_closes, 0);
+
+    // Another folder asked for meanwhile: only its own stack shows.
+    const QUrl other = QUrl::fromLocalFile(m_dir.path());
+    openStack(m_folder);
+    m_controller.setOpenFolder(other);
+    m_controller.open(other, false, m_anchor, DockOrientation::Bottom, DockMetrics{});
+    settle();
+    ASSERT_EQ(m_presenter.shown.size(), 1);
+    EXPECT_EQ(m_presenter.shown.first().folder, other);
+}
+
+TEST_F(DockStackControllerTest, OpensADeletedFolderInTheFileManagerInstead)
+{
+    LogCapture log;
+    const QUrl gone = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("Deleted")));
+    openStack(gone);
+    settle();
+    EXPECT_TRUE(m_presenter.shown.isEmpty());
+    EXPECT_EQ(m_workspace.openedURLs, QList<QUrl>{gone});
+    EXPECT_EQ(m_closes, 1);
+    EXPECT_FALSE(m_controller.openFolder());
+    EXPECT_TRUE(log.contains(QStringLiteral("Could not list a dock folder: "), QStringLiteral("Dock")));
+    EXPECT_TRUE(log.contains(QStringLiteral("; opening it in Finder")));
+}
+
+TEST_F(DockStackControllerTest, OpeningAnItemGoesThroughTheWorkspaceAndCloses)
+{
+    openStack(m_folder);
+    settle();
+    const QUrl item = m_presenter.shown.first().items.first().url;
+    m_controller.openItem(item);
+    EXPECT_EQ(m_workspace.openedURLs, QList<QUrl>{item});
+    EXPECT_TRUE(m_workspace.openedApplications.isEmpty());
+    EXPECT_EQ(m_presenter.hides, 1);
+    EXPECT_EQ(m_closes, 1);
+}
+
+struct PanelFrameCase
+{
+    const char *name;
+    DockOrientation orientation;
+    QRectF anchor;
+    QList<QRectF> screens;
+    QRectF want;
+};
+
+class DockStackPanelFrame : public ::testing::TestWithParam<PanelFrameCase>
+{
+};
+
+TEST_P(DockStackPanelFrame, StandsBesideTheTileOnItsScreen)
+{
+    const PanelFrameCase &c = GetParam();
+    EXPECT_EQ(DockStackController::panelFrame({200, 100}, c.anchor, c.orientation, 4.8, c.screens),
+              c.want);
+}
+
+const QRectF kStackScreen{0, 0, 1920, 1080};
+const QRectF kStackRightScreen{1920, 0, 1280, 1024};
+
+INSTANTIATE_TEST_SUITE_P(Edges, DockStackPanelFrame, ::testing::Values(
+    PanelFrameCase{"bottom", DockOrientation::Bottom, {500, 1020, 48, 48}, {kStackScreen},
+                   {424, 1020 - 4.8 - 100, 200, 100}},
+    PanelFrameCase{"bottom_near_left_edge", DockOrientation::Bottom, {10, 1020, 48, 48},
+                   {kStackScreen}, {0, 1020 - 4.8 - 100, 200, 100}},
+    PanelFrameCase{"left", DockOrientation::Left, {4, 500, 48, 48}, {kStackScreen},
+                   {56.8, 474, 200, 100}},
+    PanelFrameCase{"right_near_top", DockOrientation::Right, {1868, 10, 48, 48}, {kStackScreen},
+                   {1868 - 4.8 - 200, 0, 200, 100}},
+    PanelFrameCase{"second_screen", DockOrientation::Bottom, {3150, 960, 48, 48},
+                   {kStackScreen, kStackRightScreen}, {3000, 960 - 4.8 - 100, 200, 100}},
+    PanelFrameCase{"display_gone", DockOrientation::Bottom, {5000, 1020, 48, 48},
+                   {kStackScreen, kStackRightScreen}, {1720, 1020 - 4.8 - 100, 200, 100}},
+    PanelFrameCase{"no_screens", DockOrientation::Bottom, {-50, 1020, 48, 48}, {},
+                   {-126, 1020 - 4.8 - 100, 200, 100}},
+    PanelFrameCase{"larger_than_screen", DockOrientation::Bottom, {10, 60, 48, 48},
+                   {QRectF(0, 0, 150, 80)}, {-50, 0, 200, 100}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace brivel::test
