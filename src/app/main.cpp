@@ -42,15 +42,6 @@ int runRestoreOnly(int argc, char **argv, const QStringList &arguments)
     return 0;
 }
 
-// The app "bundle" is its desktop entry when one is installed; a build run straight from its
-// folder has none, and then the executable stands for it.
-QString bundlePath()
-{
-    const QString entry = QStandardPaths::locate(QStandardPaths::ApplicationsLocation,
-                                                 QStringLiteral("com.quillforge.brivel.desktop"));
-    return entry.isEmpty() ? QApplication::applicationFilePath() : entry;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -95,7 +86,7 @@ int main(int argc, char **argv)
     const auto theRestorer = [&]() -> MacRestorer & {
         if (!restorer) {
             restorer = AppComposition::makeRestorer({takeover, defaults, loginItem, domains, restoreAgent, prompter,
-                                                     bundlePath(), appBundleIdentifier(),
+                                                     appBundlePath(), appBundleIdentifier(),
                                                      trash, [] { QApplication::quit(); }});
         }
         return *restorer;

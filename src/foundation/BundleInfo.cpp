@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "foundation/BundleInfo.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
+#include <QStandardPaths>
 
 namespace brivel {
 
@@ -41,6 +43,13 @@ QString appBundleIdentifier()
 {
     static const QString identifier = BundleInfo::fromResources().bundleIdentifier();
     return identifier;
+}
+
+QString appBundlePath()
+{
+    const QString entry = QStandardPaths::locate(QStandardPaths::ApplicationsLocation,
+                                                 QStringLiteral("com.quillforge.brivel.desktop"));
+    return entry.isEmpty() ? QCoreApplication::applicationFilePath() : entry;
 }
 
 QString appVersionText(const BundleInfo &bundle)

@@ -35,6 +35,9 @@ private:
 
 /// The bundle identifier every logger and the app's own Dock tile use; computed once.
 QString appBundleIdentifier();
+/// The app "bundle": its installed desktop entry "com.quillforge.brivel.desktop", or the
+/// executable when none is installed (a build run straight from its folder).
+QString appBundlePath();
 
 /// "<CFBundleShortVersionString> (<CFBundleVersion>)", each missing value replaced by an em dash:
 /// "1.4 (212)", or "— (—)" for a bundle with neither.

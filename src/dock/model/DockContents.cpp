@@ -86,13 +86,6 @@ DockTile contentsFolderTile(QString id, DockFolderRole role, DockFolderDisplay d
     return tile;
 }
 
-QString applicationBundlePath()
-{
-    const QString entry = QStandardPaths::locate(QStandardPaths::ApplicationsLocation,
-                                                 QStringLiteral("com.quillforge.brivel.desktop"));
-    return entry.isEmpty() ? QCoreApplication::applicationFilePath() : entry;
-}
-
 } // namespace
 
 const DockContents::HiddenApp &DockContents::application()
@@ -101,7 +94,7 @@ const DockContents::HiddenApp &DockContents::application()
         QString identifier = appBundleIdentifier();
         if (identifier.isEmpty())
             identifier = QStringLiteral("com.quillforge.brivel");
-        return HiddenApp{identifier, applicationBundlePath()};
+        return HiddenApp{identifier, appBundlePath()};
     }();
     return app;
 }
