@@ -8,6 +8,7 @@
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemDockRelauncher.h"
 #include "app/takeover/SystemTakeover.h"
+#include "dock/window/BrivelDockController.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
@@ -71,7 +72,11 @@ std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *p
     const QUrl bundleUrl = QUrl::fromLocalFile(parts.bundlePath);
 
     MacRestoreSteps restore;
-    restore.restoreAppleDock = [takeover] { takeover->dock().restore(); };
+    restore.restoreAppleDock = [takeover, dock = parts.dock] {
+        if (dock)
+            dock->turnOff();
+        takeover->dock().restore();
+    };
     restore.restoreFinderIcons = [takeover] { takeover->finder().restore(); };
     restore.hideDesktopLayer = [defaults] {
         // Remembered so the layer does not come back by itself at the next launch.

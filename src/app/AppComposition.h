@@ -10,6 +10,7 @@ class QObject;
 
 namespace brivel {
 
+class BrivelDockController;
 class ConfirmationPrompting;
 class LoginItemSettings;
 class MacRestorer;
@@ -47,9 +48,11 @@ struct RestorerParts
     /// FreedesktopTrash in their temporary home.
     Trashing &trash;
     std::function<void()> quit; // the app passes QCoreApplication::quit
+    /// Taken down and stored as off before Apple's Dock comes back; null when there is none.
+    BrivelDockController *dock = nullptr;
 };
 
-/// The restorer with the concrete steps: the system Dock's and Finder's controllers give their
+/// The restorer with the concrete steps: the Brivel Dock is turned off, the system Dock's and Finder's controllers give their
 /// settings back, the desktop layer is remembered as restored, the login item, the app's Dock
 /// tile and (outside a hosted run) the restore agent are removed, and the bundle is trashed.
 /// Built once, when the app first needs it.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppComposition.h"
+#include "app/DockComposition.h"
 #include "app/MenuBarExtra.h"
 #include "app/shell/AlertConfirmationPrompter.h"
 #include "app/shell/LoginItemSettings.h"
@@ -7,6 +8,8 @@
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
+#include "desktop/layer/DesktopAppearance.h"
+#include "dock/window/BrivelDockController.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BundleInfo.h"
 #include "foundation/Logging.h"
@@ -18,6 +21,7 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTimer>
 
 using namespace brivel;
 
@@ -82,12 +86,16 @@ int main(int argc, char **argv)
     LoginItemSettings loginItem(std::make_unique<MainAppLoginItem>(QApplication::applicationFilePath()));
     AlertConfirmationPrompter prompter(lcSafety());
     UserTrash trash;
+    DesktopAppearance appearance;
+    DockComposition dock({takeover, domains, defaults, prompter, appearance});
+
     std::unique_ptr<MacRestorer> restorer;
     const auto theRestorer = [&]() -> MacRestorer & {
         if (!restorer) {
             restorer = AppComposition::makeRestorer({takeover, defaults, loginItem, domains, restoreAgent, prompter,
                                                      appBundlePath(), appBundleIdentifier(),
-                                                     trash, [] { QApplication::quit(); }});
+                                                     trash, [] { QApplication::quit(); },
+                                                     &dock.controller()});
         }
         return *restorer;
     };
@@ -98,9 +106,14 @@ int main(int argc, char **argv)
     // The uninstall runs on as a task; the menu closes at once.
     QObject::connect(&menuBar, &MenuBarExtra::uninstallRequested, &app, [&] { theRestorer().uninstall(); });
     menuBar.show();
+    // From inside the event loop: a question the start asks is then a nested loop that a
+    // termination request ends along with the main one.
+    QTimer::singleShot(0, &app, [&dock] { dock.controller().start(); });
 
     const int result = QApplication::exec();
 
+    // The Dock's windows go first; "brivelDock.enabled" stays, so the next launch brings it back.
+    dock.controller().tearDownDock();
     // Whatever was hidden goes back before the process ends; a failed restore keeps its record,
     // and the restore agent stays registered to try again at the next login.
     takeover.dock().restore();

@@ -27,6 +27,8 @@ public:
 
     SystemDockController &dock() { return *m_dock; }
     FinderDesktopController &finder() { return *m_finder; }
+    /// The system Dock's settings as the Brivel Dock reads them.
+    SystemDockPreferences &dockPreferences() { return m_dockPreferences; }
     const SystemDockRelauncher &dockRelauncher() const { return m_dockRelauncher; }
     const SystemFinderRelauncher &finderRelauncher() const { return m_finderRelauncher; }
 

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <memory>
+
+namespace brivel {
+
+class BrivelDockController;
+class ConfirmationPrompting;
+class DesktopAppearance;
+class PreferenceDomains;
+class SystemTakeover;
+class UserDefaults;
+
+/// The Brivel Dock as the running app has it: the system's workspace, screens, window list and
+/// workspace events, the pins in "dock.json", the size settings and the controller that brings
+/// the Dock up and down, with `makeModel` and `makeWindows` building a live model and its
+/// window controller each time the Dock comes up. Running apps, the Trash's state and minimized
+/// windows have no live sources yet: the Dock shows its pins and an empty Trash.
+/// Every reference must outlive this. Main thread.
+class DockComposition final
+{
+public:
+    struct Shared
+    {
+        SystemTakeover &takeover;
+        PreferenceDomains &domains;
+        UserDefaults &defaults;
+        ConfirmationPrompting &prompter;
+        DesktopAppearance &appearance;
+    };
+
+    explicit DockComposition(const Shared &shared);
+    ~DockComposition();
+
+    BrivelDockController &controller();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> d;
+};
+
+} // namespace brivel
