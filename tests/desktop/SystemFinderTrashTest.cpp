@@ -2,6 +2,7 @@
 #include "desktop/items/SystemFinderTrash.h"
 
 #include "platform/preferences/FakePreferenceDomains.h"
+#include "platform/trash/FakeFinderEventSender.h"
 #include "platform/trash/FreedesktopTrash.h"
 #include "support/Await.h"
 #include "support/TestFiles.h"
@@ -83,6 +84,34 @@ TEST_F(SystemFinderTrashTest, TheWarningIsUnknownUntilSet)
 
     m_preferences.setSynchronizeFails(true);
     EXPECT_FALSE(test::await(m_trash.setWarnsBeforeEmptying(false)));
+}
+
+TEST(SystemFinderTrashReplies, AnAnswerCountsEvenWithoutAResult)
+{
+    using Kind = FinderTrashEvent::Kind;
+    auto sender = std::make_shared<FakeFinderEventSender>();
+    SystemFinderTrash trash(sender);
+    // A reply without a result: the option is unknown, not off; the other requests were done.
+    EXPECT_EQ(test::await(trash.warnsBeforeEmptying()), std::nullopt);
+    EXPECT_TRUE(test::await(trash.openTrash()));
+    EXPECT_TRUE(test::await(trash.moveToTrash({}))); // still asked, with an empty list
+    sender->setReply(Kind::ReadWarning, FinderEventReply{false, 0});
+    EXPECT_EQ(test::await(trash.warnsBeforeEmptying()), std::optional(false));
+
+    for (const Kind kind : {Kind::ReadWarning, Kind::WriteWarning, Kind::Empty, Kind::OpenTrash, Kind::MoveToTrash})
+        sender->setReply(kind, std::nullopt);
+    EXPECT_EQ(test::await(trash.warnsBeforeEmptying()), std::nullopt);
+    EXPECT_FALSE(test::await(trash.setWarnsBeforeEmptying(false)));
+    EXPECT_FALSE(test::await(trash.emptyTrash()));
+    EXPECT_FALSE(test::await(trash.openTrash()));
+    EXPECT_FALSE(test::await(trash.moveToTrash({QUrl::fromLocalFile(QStringLiteral("/tmp/x"))})));
+
+    sender->setPermission(AutomationPermission::FinderNotRunning);
+    EXPECT_EQ(test::await(trash.automationPermission(true)), AutomationPermission::FinderNotRunning);
+    EXPECT_EQ(sender->permissionQueries(), QList<bool>{true});
+    ASSERT_EQ(sender->events().size(), 9);
+    EXPECT_EQ(sender->events()[2], FinderTrashEvent::moveToTrash({}));
+    EXPECT_EQ(sender->events()[5], FinderTrashEvent::writeWarning(false));
 }
 
 } // namespace
