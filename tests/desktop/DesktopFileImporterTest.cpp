@@ -119,7 +119,11 @@ TEST_F(DesktopFileImporterTest, AFailedCopyLeavesNothingBehind)
     made(otherVolume() + QStringLiteral("/big/one.bin"), QByteArray(1000, 'a'));
     made(otherVolume() + QStringLiteral("/big/two.bin"), QByteArray(1000, 'b'));
     made(otherVolume() + QStringLiteral("/big/sub/three.bin"), QByteArray(1000, 'c'));
-    m_files->writesBeforeFullDisk = 2;
+    // A read-only folder copied before the failure must still be emptied (as any user but root).
+    made(otherVolume() + QStringLiteral("/big/a-locked/file"));
+    QFile::setPermissions(otherVolume() + QStringLiteral("/big/a-locked"),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    m_files->writesBeforeFullDisk = 3;
     const QUrl big = QUrl::fromLocalFile(otherVolume() + QStringLiteral("/big"));
     const ImportOutcome outcome = import(big);
     EXPECT_EQ(outcome, ImportOutcome::failed(big, qt_error_string(ENOSPC)));
@@ -129,6 +133,8 @@ TEST_F(DesktopFileImporterTest, AFailedCopyLeavesNothingBehind)
     const QUrl single = made(otherVolume() + QStringLiteral("/single.bin"));
     EXPECT_EQ(import(single).kind, ImportOutcome::Kind::Failed);
     EXPECT_FALSE(QFileInfo::exists(onDesktop(QStringLiteral("single.bin"))));
+    QFile::setPermissions(otherVolume() + QStringLiteral("/big/a-locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(DesktopFileImporterTest, AFifoIsNeverOpened)

@@ -3,13 +3,14 @@
 
 #include "platform/PlatformLogging.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,9 +24,16 @@ QByteArray nativePath(const QString &path)
 }
 
 // Undoes a failed copy, newest first, so each folder is empty when it is removed. Only what the
-// copy itself made is listed: an item that was in the way is never touched.
+// copy itself made is listed: an item that was in the way is never touched. Folders already given
+// a read-only mode are opened up again first, or their entries could not be removed.
 void removeMadeItems(const QStringList &made)
 {
+    for (const QString &item : made) {
+        struct stat info;
+        const QByteArray path = nativePath(item);
+        if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            ::chmod(path.constData(), S_IRWXU);
+    }
     for (auto it = made.crbegin(); it != made.crend(); ++it) {
         const QByteArray path = nativePath(*it);
         struct stat info;
@@ -36,6 +44,25 @@ void removeMadeItems(const QStringList &made)
         else
             ::unlink(path.constData());
     }
+}
+
+// The names in a folder, or the errno value of a folder that cannot be listed: a copy that
+// silently missed entries would report success for a partial copy.
+int folderEntries(const QString &folder, QList<QByteArray> *names)
+{
+    DIR *listing = ::opendir(nativePath(folder).constData());
+    if (!listing)
+        return errno;
+    errno = 0;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            names->append(QByteArray(entry->d_name));
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(listing);
+    std::sort(names->begin(), names->end());
+    return error;
 }
 
 } // namespace
@@ -109,11 +136,14 @@ int FileManager::copyInto(const QString &from, const QString &to, bool topLevel,
     if (const int error = makeDirectory(to, S_IRWXU); error != 0)
         return error;
     made.append(to);
-    const QStringList entries = QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                     | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &entry : entries) {
-        const QString child = from + QLatin1Char('/') + entry;
-        if (const int error = copyInto(child, to + QLatin1Char('/') + entry, false, made); error != 0)
+    QList<QByteArray> entries;
+    if (const int error = folderEntries(from, &entries); error != 0)
+        return error;
+    for (const QByteArray &entry : std::as_const(entries)) {
+        const QString name = QFile::decodeName(entry);
+        if (const int error = copyInto(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name,
+                                       false, made);
+            error != 0)
             return error;
     }
     if (::chmod(nativePath(to).constData(), info.st_mode & 07777) != 0)
