@@ -87,6 +87,13 @@ TEST_F(DesktopFileImporterTest, AnotherVolumeIsCopiedAndLinksBringTheirTarget)
     EXPECT_EQ(import(album), ImportOutcome::copied(album, desktopUrl(QStringLiteral("album"))));
     EXPECT_EQ(QFileInfo(onDesktop(QStringLiteral("album/link"))).symLinkTarget(), onDesktop(QStringLiteral("album/a.txt")));
 
+    // Volumes that look the same but that the kernel keeps apart: the move becomes a copy.
+    m_files->beforeMove = [](const QString &, const QString &) { return EXDEV; };
+    const QUrl bound = made(downloads() + QStringLiteral("/bound.txt"), "b");
+    EXPECT_EQ(import(bound), ImportOutcome::copied(bound, desktopUrl(QStringLiteral("bound.txt"))));
+    EXPECT_EQ(test::readFile(onDesktop(QStringLiteral("bound.txt"))), "b");
+    m_files->beforeMove = nullptr;
+
     const QString target = made(downloads() + QStringLiteral("/target.txt"), "t").toLocalFile();
     const QUrl link = QUrl::fromLocalFile(m_home.home() + QStringLiteral("/shortcut"));
     QFile::link(target, link.toLocalFile());

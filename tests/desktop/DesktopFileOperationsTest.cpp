@@ -89,7 +89,7 @@ TEST_F(DesktopFileOperationsTest, ARenameNeverReplacesAnotherItem)
 {
     // On a case-sensitive file system both names exist; the case-only rename skips the taken
     // check, so the move itself must refuse.
-    const QUrl lower = onDesktop(QStringLiteral("notes.txt"), "mine");
+    QUrl lower = onDesktop(QStringLiteral("notes.txt"), "mine");
     onDesktop(QStringLiteral("Notes.txt"), "other");
     test::LogCapture log;
     EXPECT_EQ(operations().rename(lower, QStringLiteral("Notes.txt")),
@@ -97,6 +97,16 @@ TEST_F(DesktopFileOperationsTest, ARenameNeverReplacesAnotherItem)
     EXPECT_EQ(test::readFile(desktop() + QStringLiteral("/notes.txt")), "mine");
     EXPECT_EQ(test::readFile(desktop() + QStringLiteral("/Notes.txt")), "other");
     EXPECT_FALSE(log.contains(QStringLiteral("Rename failed")));
+
+    // Where the file system lacks the no-replace flag, a look before the rename refuses too.
+    m_files->lacksNoReplace = true;
+    EXPECT_EQ(operations().rename(lower, QStringLiteral("Notes.txt")),
+              (std::variant<QUrl, FileNameProblem>(FileNameProblem::taken(QStringLiteral("Notes.txt")))));
+    EXPECT_EQ(test::readFile(desktop() + QStringLiteral("/Notes.txt")), "other");
+    const auto moved = operations().rename(lower, QStringLiteral("moved.txt"));
+    ASSERT_TRUE(std::holds_alternative<QUrl>(moved));
+    lower = std::get<QUrl>(moved);
+    EXPECT_EQ(test::readFile(lower.toLocalFile()), "mine");
 
     m_files->beforeMove = [](const QString &, const QString &) { return EROFS; };
     EXPECT_EQ(operations().rename(lower, QStringLiteral("Other")),

@@ -19,6 +19,8 @@ public:
     int writesBeforeFullDisk = -1;
     /// Items inside this folder report another volume.
     QString otherVolume;
+    /// The file system lacks RENAME_NOREPLACE.
+    bool lacksNoReplace = false;
 
 protected:
     int statPath(const QString &path, struct stat *info) const override
@@ -33,7 +35,7 @@ protected:
         if (beforeMove)
             if (const int error = beforeMove(from, to); error != 0)
                 return error;
-        return FileManager::renameNoReplace(from, to);
+        return lacksNoReplace ? EINVAL : FileManager::renameNoReplace(from, to);
     }
     int makeDirectory(const QString &path, mode_t mode) const override
     {
