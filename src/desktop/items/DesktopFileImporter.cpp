@@ -18,13 +18,6 @@ namespace {
 // A name taken again between the search and the move three times running: give up on the item.
 constexpr int kImportAttempts = 3;
 
-QString resolvedImportPath(const QUrl &url)
-{
-    const QString path = url.toLocalFile();
-    const QString resolved = SafePath::resolvedPath(path);
-    return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
-}
-
 } // namespace
 
 DesktopFileImporter::DesktopFileImporter(QUrl destination, std::shared_ptr<const FileManager> files)
@@ -59,8 +52,8 @@ DesktopImportOutcome DesktopFileImporter::failure(const QUrl &url, const QString
 DesktopImportOutcome DesktopFileImporter::importItem(const QUrl &url) const
 {
     using Kind = DesktopImportOutcome::Kind;
-    const QString source = resolvedImportPath(url);
-    const QString folder = resolvedImportPath(m_destination);
+    const QString source = resolvedItemPath(url);
+    const QString folder = resolvedItemPath(m_destination);
     if (QFileInfo(source).path() == folder)
         return DesktopImportOutcome::skipped(Kind::SkippedAlreadyOnDesktop, url);
     if (SafePath::isSameOrInside(source, folder)) {

@@ -5,7 +5,6 @@
 #include "foundation/Error.h"
 #include "foundation/Graphemes.h"
 #include "foundation/Logging.h"
-#include "foundation/SafePath.h"
 #include "platform/files/FileManager.h"
 
 #include <QDir>
@@ -26,18 +25,11 @@ const QString &untitledFolderName()
     return name;
 }
 
-QString resolvedOrCleanPath(const QUrl &url)
-{
-    const QString path = url.toLocalFile();
-    const QString resolved = SafePath::resolvedPath(path);
-    return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
-}
-
 } // namespace
 
 DesktopFileOperations::DesktopFileOperations(const QUrl &directory, Trasher trasher,
                                              std::shared_ptr<const FileManager> files)
-    : m_directory(resolvedOrCleanPath(directory))
+    : m_directory(resolvedItemPath(directory))
     , m_trasher(std::move(trasher))
     , m_files(files ? std::move(files) : std::make_shared<const FileManager>())
 {
@@ -144,13 +136,13 @@ QList<QUrl> DesktopFileOperations::trash(const QList<QUrl> &items) const
 DesktopFileOperations::ItemsToTrash DesktopFileOperations::itemsToTrash(const QList<QUrl> &items,
                                                                         const QUrl &folder)
 {
-    const QString folderPath = resolvedOrCleanPath(folder);
+    const QString folderPath = resolvedItemPath(folder);
     ItemsToTrash result;
     for (const QUrl &item : items) {
         // The parent is resolved, not the item: a symbolic link on the Desktop is itself an item
         // of the Desktop (and is trashed as a link), wherever it points.
         const QString parent = QFileInfo(QDir::cleanPath(item.toLocalFile())).path();
-        if (!item.isLocalFile() || resolvedOrCleanPath(QUrl::fromLocalFile(parent)) != folderPath)
+        if (!item.isLocalFile() || resolvedItemPath(QUrl::fromLocalFile(parent)) != folderPath)
             continue;
         result.urls.append(item);
     }

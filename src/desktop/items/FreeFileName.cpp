@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/FreeFileName.h"
 
+#include "foundation/SafePath.h"
 #include "platform/files/FileManager.h"
+
+#include <QDir>
 
 #include <limits>
 
@@ -47,6 +50,13 @@ std::pair<QString, qint64> trailingCopyNumber(const QString &name)
         number = number * 10 + digit;
     }
     return {stem, std::max<qint64>(number + 1, 2)};
+}
+
+QString resolvedItemPath(const QUrl &url)
+{
+    const QString path = url.toLocalFile();
+    const QString resolved = SafePath::resolvedPath(path);
+    return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
 }
 
 std::optional<QString> freeFileName(const FileManager &files, const QString &folder,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <QtGlobal>
 
 #include <optional>
@@ -21,6 +22,10 @@ std::pair<QString, QString> splitNameAndExtension(const QString &name, bool spli
 /// suffix is above 2^63 − 10001 (so the 10000 numbers after it never overflow), gives the whole
 /// name and 2.
 std::pair<QString, qint64> trailingCopyNumber(const QString &name);
+
+/// The local path of `url` made absolute, cleaned and with its symbolic links resolved; only
+/// cleaned when it cannot be resolved (a link loop), so the caller's file operation reports why.
+QString resolvedItemPath(const QUrl &url);
 
 /// The first of "<stem> <n>[.<extension>]" for n = `first` … `first` + 9999 at which no item
 /// exists in `folder`; none when all are taken. Reads each candidate's own attributes once.
