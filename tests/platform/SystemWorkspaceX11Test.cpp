@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "platform/workspace/SystemWorkspace.h"
 
+#include "support/FakeFileManagerService.h"
 #include "support/TestHome.h"
 #include "support/X11TestServer.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusVirtualObject>
 #include <QFile>
 #include <QTest>
 
@@ -82,43 +81,6 @@ private:
     xcb_window_t m_window = XCB_NONE;
     xcb_atom_t m_protocols = XCB_NONE;
     xcb_atom_t m_deleteWindow = XCB_NONE;
-};
-
-// A file manager on the session bus (its own connection) that records what it was asked to show.
-class FakeFileManager final : public QDBusVirtualObject
-{
-public:
-    FakeFileManager()
-        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-file-manager")))
-    {}
-    ~FakeFileManager() override
-    {
-        m_bus.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
-        m_bus.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-file-manager"));
-    }
-
-    bool start()
-    {
-        return m_bus.isConnected()
-            && m_bus.registerVirtualObject(QStringLiteral("/org/freedesktop/FileManager1"), this)
-            && m_bus.registerService(QStringLiteral("org.freedesktop.FileManager1"));
-    }
-
-    QString introspect(const QString &) const override { return {}; }
-    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
-    {
-        if (message.member() != QLatin1String("ShowItems") || message.arguments().size() != 2)
-            return false;
-        shownItems.append(message.arguments().constFirst().toStringList());
-        connection.send(message.createReply());
-        return true;
-    }
-
-    QStringList shownItems;
-
-private:
-    QDBusConnection m_bus;
 };
 
 class SystemWorkspaceX11Test : public test::TestHomeTest
@@ -207,7 +169,7 @@ TEST_F(SystemWorkspaceX11Test, AProcessIconIsTheLargestOfItsWindowIcon)
 // Needs the session bus the x11 runs start.
 TEST_F(SystemWorkspaceX11Test, RevealsAFileThroughTheFileManagersBusService)
 {
-    FakeFileManager fileManager;
+    test::FakeFileManagerService fileManager;
     if (!fileManager.start())
         GTEST_SKIP() << "no session bus";
     const QString file = m_home.home() + QStringLiteral("/a file; $(x).txt");

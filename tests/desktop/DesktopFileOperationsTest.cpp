@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/items/DesktopFileOperations.h"
+
+#include "desktop/items/FreeFileName.h"
+#include "foundation/Error.h"
+#include "ScriptedFileManager.h"
+#include "support/LogCapture.h"
+#include "support/TestFiles.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+class DesktopFileOperationsTest : public test::TestHomeTest
+{
+protected:
+    DesktopFileOperationsTest() { QDir().mkpath(desktop()); }
+
+    QString desktop() const { return m_home.home() + QStringLiteral("/Desktop"); }
+    QUrl onDesktop(const QString &name, const QByteArray &bytes = "x") const
+    {
+        const QString path = desktop() + QLatin1Char('/') + name;
+        test::writeFile(path, bytes);
+        return QUrl::fromLocalFile(path);
+    }
+    DesktopFileOperations operations(DesktopFileOperations::Trasher trasher = {}) const
+    {
+        return DesktopFileOperations(QUrl::fromLocalFile(desktop()), std::move(trasher), m_files);
+    }
+    static QString problemText(const std::variant<QString, FileNameProblem> &checked)
+    {
+        const auto *problem = std::get_if<FileNameProblem>(&checked);
+        return problem ? problem->description() : QStringLiteral("accepted: ") + std::get<QString>(checked);
+    }
+
+    std::shared_ptr<test::ScriptedFileManager> m_files = std::make_shared<test::ScriptedFileManager>();
+};
+
+TEST_F(DesktopFileOperationsTest, ValidateRefusesNamesInOrder)
+{
+    const QUrl item = onDesktop(QStringLiteral("item.txt"));
+    onDesktop(QStringLiteral("Notes.txt"));
+    const QString longest = QString(85, QChar(0x20AC)); // 3 bytes each: 255 bytes
+    const struct
+    {
+        QString proposed;
+        QString want;
+    } cases[] = {
+        {QStringLiteral("  "), QStringLiteral("Please enter a name.")},
+        {QStringLiteral("."), QStringLiteral("Please enter a name.")},
+        {QStringLiteral(".."), QStringLiteral("Please enter a name.")},
+        {QStringLiteral(":x"), QStringLiteral("Names can\u2019t contain a colon (:).")},
+        {QStringLiteral(".a:b"), QStringLiteral("Names can\u2019t contain a colon (:).")},
+        {QStringLiteral("a/b"), QStringLiteral("Names can\u2019t contain a slash (/).")},
+        {QStringLiteral("..x"), QStringLiteral("Names that begin with a dot are hidden. Please choose another name.")},
+        {longest, QStringLiteral("accepted: ") + longest},
+        {QString(128, QChar(0x00E9)), QStringLiteral("That name is too long. Please choose a shorter name.")},
+        {QStringLiteral(" Notes.txt\n"),
+         QStringLiteral("The name \u201CNotes.txt\u201D is already taken. Please choose a different name.")},
+        {QStringLiteral("  Notes  "), QStringLiteral("accepted: Notes")},
+        {QStringLiteral("ITEM.txt"), QStringLiteral("accepted: ITEM.txt")}, // its own name in another case
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.proposed.toStdString());
+        EXPECT_EQ(problemText(operations().validate(c.proposed, item)), c.want);
+    }
+}
+
+TEST_F(DesktopFileOperationsTest, RenameTrimsAndKeepsItsOwnNameUntouched)
+{
+    const QUrl item = onDesktop(QStringLiteral("draft.txt"), "draft");
+    test::LogCapture log;
+    EXPECT_EQ(std::get<QUrl>(operations().rename(item, QStringLiteral("draft.txt"))), item);
+    EXPECT_TRUE(log.lines().isEmpty());
+
+    const auto renamed = operations().rename(item, QStringLiteral("  Notes  "));
+    ASSERT_TRUE(std::holds_alternative<QUrl>(renamed));
+    EXPECT_EQ(std::get<QUrl>(renamed), QUrl::fromLocalFile(desktop() + QStringLiteral("/Notes")));
+    EXPECT_EQ(test::readFile(desktop() + QStringLiteral("/Notes")), "draft");
+    EXPECT_TRUE(log.contains(QStringLiteral("Renamed"), QStringLiteral("DesktopLayer")));
+}
+
+TEST_F(DesktopFileOperationsTest, ARenameNeverReplacesAnotherItem)
+{
+    // On a case-sensitive file system both names exist; the case-only rename skips the taken
+    // check, so the move itself must refuse.
+    QUrl lower = onDesktop(QStringLiteral("notes.txt"), "mine");
+    onDesktop(QStringLiteral("Notes.txt"), "other");
+    test::LogCapture log;
+    EXPECT_EQ(operations().rename(lower, QStringLiteral("Notes.txt")),
+              (std::variant<QUrl, FileNameProblem>(FileNameProblem::taken(QStringLiteral("Notes.txt")))));
+    EXPECT_EQ(test::readFile(desktop() + QStringLiteral("/notes.txt")), "mine");
+    EXPECT_EQ(test::readFile(desktop() + QStringLiteral("/Notes.txt")), "other");
+    EXPECT_FALSE(log.contains(QStringLiteral("Rename failed")));
+
+    // Where the file system lacks the no-replace flag, a look before the rename refuses too.
+    m_files->lacksNoReplace = true;
+    EXPECT_EQ(operations().rename(lower, QStringLiteral("Notes.txt")),
+              (std::variant<QUrl, FileNameProblem>(FileNameProblem::taken(QStringLiteral("Notes.txt")))));
+    EXPECT_EQ(test::readFile(desktop() + QStringLiteral("/Notes.txt")), "other");
+    const auto moved = operations().rename(lower, QStringLiteral("moved.txt"));
+    ASSERT_TRUE(std::holds_alternative<QUrl>(moved));
+    lower = std::get<QUrl>(moved);
+    EXPECT_EQ(test::readFile(lower.toLocalFile()), "mine");
+
+    m_files->beforeMove = [](const QString &, const QString &) { return EROFS; };
+    EXPECT_EQ(operations().rename(lower, QStringLiteral("Other")),
+              (std::variant<QUrl, FileNameProblem>(FileNameProblem::taken(QStringLiteral("Other")))));
+    EXPECT_TRUE(log.contains(QStringLiteral("Rename failed: "), QStringLiteral("DesktopLayer")));
+    EXPECT_TRUE(QFile::exists(lower.toLocalFile()));
+}
+
+TEST_F(DesktopFileOperationsTest, NewFolderTakesTheFirstFreeUntitledName)
+{
+    QDir(desktop()).mkdir(QStringLiteral("untitled folder 2"));
+    test::LogCapture log;
+    EXPECT_EQ(operations().makeNewFolder().url, QUrl::fromLocalFile(desktop() + QStringLiteral("/untitled folder")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Created a new folder on the Desktop")));
+    EXPECT_EQ(operations().makeNewFolder().url,
+              QUrl::fromLocalFile(desktop() + QStringLiteral("/untitled folder 3")));
+    EXPECT_TRUE(QFileInfo(desktop() + QStringLiteral("/untitled folder 3")).isDir());
+
+    m_files->createDirectoryError = EACCES;
+    const DesktopFileOperations::NewFolder refused = operations().makeNewFolder();
+    EXPECT_EQ(refused.error, EACCES);
+    EXPECT_TRUE(refused.url.isEmpty());
+}
+
+TEST_F(DesktopFileOperationsTest, NewFolderGivesUpWhenTheNameKeepsBeingTaken)
+{
+    m_files->createDirectoryError = EEXIST;
+    EXPECT_EQ(operations().makeNewFolder().error, EEXIST);
+}
+
+TEST(FreeFileNameRules, TrailingCopyNumberAndSplitting)
+{
+    const struct
+    {
+        QString name;
+        QString stem;
+        qint64 first;
+    } numbers[] = {
+        {QStringLiteral("Report 4"), QStringLiteral("Report"), 5},
+        {QStringLiteral("Report 0"), QStringLiteral("Report"), 2},
+        {QStringLiteral("Report 1"), QStringLiteral("Report"), 2},
+        {QStringLiteral("Report"), QStringLiteral("Report"), 2},
+        {QStringLiteral("Report 4a"), QStringLiteral("Report 4a"), 2},
+        {QStringLiteral("Report "), QStringLiteral("Report "), 2},
+        {QStringLiteral(" 7"), QStringLiteral(" 7"), 2},
+        {QStringLiteral("Report \u0664"), QStringLiteral("Report \u0664"), 2},
+        {QStringLiteral("Report 9223372036854775807"), QStringLiteral("Report 9223372036854775807"), 2},
+        {QStringLiteral("Report 9223372036854765806"), QStringLiteral("Report"), 9223372036854765807},
+        {QStringLiteral("Report 9223372036854765807"), QStringLiteral("Report 9223372036854765807"), 2},
+    };
+    for (const auto &c : numbers) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(trailingCopyNumber(c.name), std::make_pair(c.stem, c.first));
+    }
+    using Split = std::pair<QString, QString>;
+    EXPECT_EQ(splitNameAndExtension(QStringLiteral("archive.tar.gz"), true),
+              Split(QStringLiteral("archive.tar"), QStringLiteral("gz")));
+    EXPECT_EQ(splitNameAndExtension(QStringLiteral("Report.pdf"), true), Split(QStringLiteral("Report"), QStringLiteral("pdf")));
+    EXPECT_EQ(splitNameAndExtension(QStringLiteral("Report"), true), Split(QStringLiteral("Report"), QString()));
+    EXPECT_EQ(splitNameAndExtension(QStringLiteral(".hidden"), true), Split(QStringLiteral(".hidden"), QString()));
+    EXPECT_EQ(splitNameAndExtension(QStringLiteral("Photos.2024"), false), Split(QStringLiteral("Photos.2024"), QString()));
+}
+
+TEST_F(DesktopFileOperationsTest, TrashGoesOnAfterAFailedItem)
+{
+    const QUrl a = onDesktop(QStringLiteral("a"));
+    const QUrl b = onDesktop(QStringLiteral("b"));
+    QList<QUrl> asked;
+    test::LogCapture log;
+    const auto moved = operations([&](const QUrl &item) {
+                           asked.append(item);
+                           if (item == a)
+                               throw Error(Error::Kind::FileSystem, QStringLiteral("no room"));
+                       }).trash({a, b});
+    EXPECT_EQ(asked, (QList<QUrl>{a, b}));
+    EXPECT_EQ(moved, QList<QUrl>{b});
+    EXPECT_TRUE(log.contains(QStringLiteral("Could not move an item to the Trash: no room"), QStringLiteral("DesktopLayer")));
+    EXPECT_TRUE(log.contains(QStringLiteral("to the Trash")));
+}
+
+TEST_F(DesktopFileOperationsTest, ItemsToTrashKeepsDirectChildrenAndAsksAboveTen)
+{
+    QDir(desktop()).mkdir(QStringLiteral("sub"));
+    QList<QUrl> items;
+    for (int i = 0; i < 10; ++i)
+        items.append(QUrl::fromLocalFile(desktop() + QStringLiteral("/f%1").arg(i)));
+    items.append(QUrl::fromLocalFile(desktop() + QStringLiteral("/sub/inner")));
+    items.append(QUrl::fromLocalFile(m_home.home() + QStringLiteral("/elsewhere")));
+    const QUrl folder = QUrl::fromLocalFile(desktop());
+
+    const DesktopFileOperations::ItemsToTrash ten = DesktopFileOperations::itemsToTrash(items, folder);
+    EXPECT_EQ(ten.urls, items.mid(0, 10));
+    EXPECT_FALSE(ten.asksFirst);
+
+    items.append(QUrl::fromLocalFile(desktop() + QStringLiteral("/sub/../f10")));
+    const DesktopFileOperations::ItemsToTrash eleven = DesktopFileOperations::itemsToTrash(items, folder);
+    EXPECT_EQ(eleven.urls.size(), 11);
+    EXPECT_TRUE(eleven.asksFirst);
+}
+
+} // namespace
+} // namespace brivel
