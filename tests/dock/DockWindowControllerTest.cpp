@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -427,6 +429,29 @@ TEST_F(DockWindowControllerTest, AStackClosesWhenDismissedClickedOutsideOrAnItem
     EXPECT_FALSE(mouse.isActive());
 }
 
+TEST_F(DockWindowControllerTest, AStackClosedWhileItsFolderIsReadLetsGoOfTheDock)
+{
+    auto controller = makeController();
+    controller->on();
+    const QString folder = makeStackFolder(QStringLiteral("Stack"), {QStringLiteral("a.txt")});
+    const QList<std::pair<const char *, std::function<void()>>> closers{
+        {"the tile clicked again", [&] {
+             model->callbacks().onOpenStack(folderTile(folder), QRectF(0, 0, 48, 48));
+         }},
+        {"the model dismisses stacks", [&] { model->callbacks().onDismissStacks(); }},
+    };
+    for (const auto &[name, close] : closers) {
+        SCOPED_TRACE(name);
+        // Both happen before the listing's result can arrive on this thread.
+        model->callbacks().onOpenStack(folderTile(folder), QRectF(0, 0, 48, 48));
+        ASSERT_TRUE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
+        close();
+        EXPECT_FALSE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
+        QTest::qWait(100);
+        EXPECT_EQ(controller->stackPresenter()->panel(), nullptr) << "the late listing shows nothing";
+    }
+}
+
 TEST_F(DockWindowControllerTest, NoStackWithoutAPathOrWhileOffAndADeletedFolderOpensInstead)
 {
     auto controller = makeController();
@@ -442,8 +467,8 @@ TEST_F(DockWindowControllerTest, NoStackWithoutAPathOrWhileOffAndADeletedFolderO
 
     // The listing fails: the folder goes to the file manager and the Dock is free again.
     const QString gone = dir.filePath(QStringLiteral("Gone"));
+    // The listing may fail before the callback returns: the Dock is let go of all the same.
     model->callbacks().onOpenStack(folderTile(gone), QRectF(0, 0, 48, 48));
-    EXPECT_TRUE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.workspace.openedURLs.isEmpty(); }, 5000));
     EXPECT_EQ(rig.workspace.openedURLs, QList<QUrl>{QUrl::fromLocalFile(gone + "/")});
     EXPECT_FALSE(controller->autoHide().inUse().contains(QStringLiteral("stack")));

@@ -258,7 +258,7 @@ TEST_F(DockWindowControllerX11Test, AClickInAnotherClientClosesTheStackOneOnTheD
     const xcb_window_t firstStack = idOf(*presenter.panel());
     clickTile();
     EXPECT_EQ(presenter.panel(), nullptr);
-    EXPECT_FALSE(m_server.isViewable(firstStack));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_server.isViewable(firstStack); }, 2000));
     EXPECT_FALSE(m_mouse.isActive());
 
     clickTile();

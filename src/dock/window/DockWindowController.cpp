@@ -185,7 +185,7 @@ void DockWindowController::wireCallbacks()
             m_deps.reservation->setInsets(insets, *m_reservedDisplay);
         updateStrut();
     };
-    callbacks.onDismissStacks = [this] { m_stacks->close(); };
+    callbacks.onDismissStacks = [this] { closeStack(); };
     callbacks.onOpenMinimizedFan = [this](const DockTile &tile, const QRectF &rect) {
         openFan(tile, rect);
     };
@@ -397,14 +397,25 @@ void DockWindowController::openStack(const DockTile &tile, const QRectF &rect)
     const QRectF anchor = rect.translated(m_panel->geometry().topLeft());
 
     if (m_stacks->openFolder() == folder) {
-        m_stacks->close();
+        closeStack();
         return;
     }
     m_stacks->close();
     m_stacks->setOpenFolder(folder);
+    // Held before the listing starts: a listing that fails at once may finish, and let go of
+    // the Dock, before `open` returns.
+    m_autoHide->setInUse(kStackInUse, true);
     const bool isDownloads = tile.folder() && tile.folder()->role == DockFolderRole::Downloads;
     m_stacks->open(folder, isDownloads, anchor, m_model.orientation(), m_model.unfittedMetrics());
-    m_autoHide->setInUse(kStackInUse, true);
+}
+
+void DockWindowController::closeStack()
+{
+    m_stacks->close();
+    // A stack closed while its folder was still being read never showed, so `onClose` stays
+    // silent; the Dock must not stay held for it.
+    if (m_autoHide->inUse().contains(kStackInUse))
+        m_autoHide->setInUse(kStackInUse, false);
 }
 
 void DockWindowController::openFan(const DockTile &, const QRectF &)

@@ -126,6 +126,8 @@ private:
     // `layout()` serves the mode switch too.
 
     void makeStacks();
+    /// Closes the open or requested stack and lets go of the Dock for it.
+    void closeStack();
     void wireCallbacks();
     void clearCallbacks();
     void placeAtEdge(const QRectF &frame, const QRectF &visible, quint32 displayID);
