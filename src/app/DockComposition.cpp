@@ -15,6 +15,7 @@
 #include "foundation/Sleeper.h"
 #include "platform/screens/SystemScreenSource.h"
 #include "platform/workspace/SystemWorkspace.h"
+#include "platform/x11/X11GlobalMouseMonitor.h"
 #include "platform/x11/X11WindowList.h"
 #include "platform/x11/X11WorkspaceEvents.h"
 #include "symbols/AppIconResolver.h"
@@ -57,6 +58,7 @@ struct DockComposition::Parts
     SystemScreenSource screens;
     X11WindowList windowList;
     X11WorkspaceEvents workspaceEvents;
+    X11GlobalMouseMonitor mouse;
     TimerSleeper sleeper;
     std::unique_ptr<BrivelDockController> controller;
 };
@@ -98,6 +100,7 @@ DockComposition::DockComposition(const Shared &shared)
         windows.preferences = &parts->shared.domains;
         windows.sleeper = &parts->sleeper;
         windows.workspaceEvents = &parts->workspaceEvents;
+        windows.mouseMonitor = &parts->mouse;
         return std::make_unique<DockWindowController>(model, windows);
     };
     d->controller = std::make_unique<BrivelDockController>(std::move(deps));

@@ -5,6 +5,7 @@
 #include "dock/view/DockStackController.h"
 #include "dock/view/DockStackView.h"
 #include "dock/window/DockPanel.h"
+#include "platform/input/FakeGlobalMouseMonitor.h"
 #include "platform/workspace/FakeWorkspace.h"
 #include "symbols/AppIconResolver.h"
 
@@ -109,6 +110,33 @@ TEST_F(DockStackPanelPresenterTest, APressElsewhereReportsOnceButNotOnTheDock)
     m_presenter.hide();
     press(child, {10, 10});
     EXPECT_EQ(m_outside, 1) << "no stack, no watching";
+}
+
+TEST_F(DockStackPanelPresenterTest, APressAnywhereOnTheScreenOutsideTheStackAndTheDockReports)
+{
+    FakeGlobalMouseMonitor mouse;
+    DockStackPanelPresenter presenter([this]() -> const DesktopStyle & { return m_style; },
+                                      m_icons, &mouse);
+    int outside = 0;
+    presenter.onClickOutside = [&outside] { ++outside; };
+    presenter.show(m_request);
+    ASSERT_TRUE(mouse.isActive());
+    DockPanel dock;
+    dock.setGeometry(0, 0, 200, 40);
+    dock.show();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+
+    mouse.press(presenter.panel()->geometry().center());
+    mouse.press(dock.geometry().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outside, 0) << "over the stack or the Dock the stack stays";
+
+    mouse.press(QPoint(screen.right() - 2, screen.top() + 60));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outside, 1);
+
+    presenter.hide();
+    EXPECT_FALSE(mouse.isActive()) << "no stack, no watching";
 }
 
 TEST_F(DockStackPanelPresenterTest, AnOpenedItemClosesTheStackThroughTheController)

@@ -3,12 +3,15 @@
 
 #include "dock/model/DockReservation.h"
 #include "dock/view/DockHostingView.h"
+#include "dock/view/DockStackController.h"
 #include "dock/window/DockAutoHide.h"
 #include "dock/window/DockEdgeWindow.h"
 #include "dock/window/DockPanel.h"
+#include "dock/window/DockStackPanelPresenter.h"
 #include "dock/window/DockStrut.h"
 #include "dock/window/DockWindowController.h"
 #include "dock/window/DockWindowGeometry.h"
+#include "platform/input/FakeGlobalMouseMonitor.h"
 #include "platform/screens/FakeScreenSource.h"
 #include "platform/windowlist/FakeWindowListSource.h"
 #include "platform/workspace/FakeWorkspaceEvents.h"
@@ -17,10 +20,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -48,7 +55,47 @@ protected:
         deps.systemDock = &rig.system;
         deps.sleeper = &sleeper;
         deps.workspaceEvents = &workspaceEvents;
+        deps.mouseMonitor = &mouse;
         return std::make_unique<DockWindowController>(*model, deps);
+    }
+    /// A folder "<name>" under the test's folder holding empty files of `files`, made in that
+    /// order a little apart (so the later ones are newer); the folder's path.
+    QString makeStackFolder(const QString &name, const QStringList &files)
+    {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(path);
+        for (const QString &file : files) {
+            QFile(path + QLatin1Char('/') + file).open(QIODevice::WriteOnly);
+            QThread::msleep(15);
+        }
+        return path;
+    }
+    static DockTile folderTile(const QString &path, DockFolderRole role = DockFolderRole::Plain)
+    {
+        DockTile tile;
+        tile.id = path;
+        tile.kind = DockTile::Folder{role, DockFolderDisplay::Stack};
+        tile.path = path;
+        tile.isPinned = true;
+        return tile;
+    }
+    /// Clicks `tile` at `rect` and waits until its stack shows; false when none did.
+    bool openShownStack(DockWindowController &controller, const DockTile &tile,
+                        const QRectF &rect = QRectF(100, 10, 48, 48))
+    {
+        model->callbacks().onOpenStack(tile, rect);
+        return QTest::qWaitFor([&] {
+            DockStackPanelPresenter *presenter = controller.stackPresenter();
+            return presenter && presenter->panel()
+                && presenter->request().folder == controller.stacks()->openFolder();
+        }, 5000);
+    }
+    QStringList shownNames(DockWindowController &controller) const
+    {
+        QStringList names;
+        for (const DockStackItem &item : controller.stackPresenter()->request().items)
+            names.append(item.name);
+        return names;
     }
     /// Another client keeps `thickness` points at the screen's bottom.
     void reserveBottom(double thickness)
@@ -66,6 +113,7 @@ protected:
     FakeWindowListSource windows;
     FakeSleeper sleeper;
     FakeWorkspaceEvents workspaceEvents;
+    FakeGlobalMouseMonitor mouse;
 };
 
 TEST_F(DockWindowControllerTest, OnBuildsOnePanelAtTheBottomEdgeAndOffTakesItAllDown)
@@ -277,6 +325,154 @@ TEST_F(DockWindowControllerTest, AFileDragOverTheDockHoldsItInUse)
     QCoreApplication::sendEvent(hosting, &leave);
     EXPECT_TRUE(controller->autoHide().inUse().isEmpty());
     EXPECT_FALSE(controller->autoHide().visibility().isInUse);
+}
+
+TEST_F(DockWindowControllerTest, AFolderTileOpensItsStackBesideItAndASecondClickClosesIt)
+{
+    auto controller = makeController();
+    controller->on();
+    const QString folder = makeStackFolder(QStringLiteral("Stack"), {QStringLiteral("a.txt")});
+    ASSERT_TRUE(openShownStack(*controller, folderTile(folder)));
+    EXPECT_TRUE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
+    EXPECT_TRUE(controller->autoHide().visibility().isInUse);
+    EXPECT_TRUE(mouse.isActive()) << "presses in other apps are watched while a stack shows";
+
+    const DockStackRequest &shown = controller->stackPresenter()->request();
+    EXPECT_EQ(shown.folder, QUrl::fromLocalFile(folder + QLatin1Char('/')));
+    EXPECT_EQ(shown.items.size(), 1);
+    // The tile's frame in the window, moved to the screen by the panel's origin.
+    const QPoint origin = controller->panel()->geometry().topLeft();
+    EXPECT_EQ(shown.anchor, QRectF(origin.x() + 100, origin.y() + 10, 48, 48));
+    EXPECT_EQ(shown.orientation, DockOrientation::Bottom);
+    EXPECT_EQ(shown.metrics, model->unfittedMetrics());
+
+    // The second click, also when the tile spells its folder with a trailing slash.
+    model->callbacks().onOpenStack(folderTile(folder + QLatin1Char('/')), QRectF(100, 10, 48, 48));
+    EXPECT_EQ(controller->stackPresenter()->panel(), nullptr);
+    EXPECT_FALSE(controller->stacks()->openFolder().has_value());
+    EXPECT_FALSE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
+    EXPECT_FALSE(mouse.isActive());
+
+    ASSERT_TRUE(openShownStack(*controller, folderTile(folder)))
+        << "a third click opens it again";
+}
+
+TEST_F(DockWindowControllerTest, DownloadsListsNewestFirstAndAnotherFolderReplacesTheOpenStack)
+{
+    auto controller = makeController();
+    controller->on();
+    const QStringList files{QStringLiteral("a.txt"), QStringLiteral("c.txt"),
+                            QStringLiteral("b.txt")};
+    const QString plain = makeStackFolder(QStringLiteral("Plain"), files);
+    const QString downloads = makeStackFolder(QStringLiteral("Downloads"), files);
+
+    ASSERT_TRUE(openShownStack(*controller, folderTile(plain)));
+    EXPECT_EQ(shownNames(*controller), (QStringList{"a.txt", "b.txt", "c.txt"}));
+    const QPointer<DockPanel> first = controller->stackPresenter()->panel();
+
+    ASSERT_TRUE(openShownStack(*controller, folderTile(downloads, DockFolderRole::Downloads)));
+    EXPECT_TRUE(first.isNull()) << "the first stack closed";
+    EXPECT_EQ(shownNames(*controller), (QStringList{"b.txt", "c.txt", "a.txt"}));
+    EXPECT_TRUE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
+}
+
+TEST_F(DockWindowControllerTest, AStackClosesWhenDismissedClickedOutsideOrAnItemOpens)
+{
+    auto controller = makeController();
+    controller->on();
+    const QString folder = makeStackFolder(QStringLiteral("Stack"), {QStringLiteral("a.txt")});
+    const DockTile tile = folderTile(folder);
+    QWidget otherWindow;
+    otherWindow.resize(50, 50);
+    otherWindow.show();
+
+    struct Closer
+    {
+        const char *name;
+        std::function<void()> close;
+    };
+    const QList<Closer> closers{
+        {"the model dismisses stacks", [&] { model->callbacks().onDismissStacks(); }},
+        {"a press in another of our windows", [&] {
+             QTest::mousePress(&otherWindow, Qt::LeftButton, {}, QPoint(5, 5));
+             QTest::mouseRelease(&otherWindow, Qt::LeftButton, {}, QPoint(5, 5));
+         }},
+        {"a press in another app", [&] {
+             mouse.press(controller->stackPresenter()->panel()->geometry().topLeft()
+                         - QPoint(5, 5));
+         }},
+        {"an item opens", [&] {
+             controller->stackPresenter()->onOpen(
+                 controller->stackPresenter()->request().items.first().url);
+         }},
+    };
+    for (const Closer &closer : closers) {
+        SCOPED_TRACE(closer.name);
+        ASSERT_TRUE(openShownStack(*controller, tile));
+        // A press on the Dock itself leaves the stack to the tile's own click.
+        mouse.press(controller->panel()->geometry().center());
+        QCoreApplication::processEvents();
+        ASSERT_NE(controller->stackPresenter()->panel(), nullptr);
+
+        closer.close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(controller->stackPresenter()->panel(), nullptr);
+        EXPECT_FALSE(controller->stacks()->openFolder().has_value());
+        EXPECT_FALSE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
+    }
+    EXPECT_EQ(rig.workspace.openedURLs, QList<QUrl>{QUrl::fromLocalFile(folder + "/a.txt")});
+
+    ASSERT_TRUE(openShownStack(*controller, tile));
+    const QPointer<DockPanel> stackPanel = controller->stackPresenter()->panel();
+    controller->off();
+    EXPECT_TRUE(stackPanel.isNull()) << "off takes the stack down";
+    EXPECT_FALSE(mouse.isActive());
+}
+
+TEST_F(DockWindowControllerTest, AStackClosedWhileItsFolderIsReadLetsGoOfTheDock)
+{
+    auto controller = makeController();
+    controller->on();
+    const QString folder = makeStackFolder(QStringLiteral("Stack"), {QStringLiteral("a.txt")});
+    const QList<std::pair<const char *, std::function<void()>>> closers{
+        {"the tile clicked again", [&] {
+             model->callbacks().onOpenStack(folderTile(folder), QRectF(0, 0, 48, 48));
+         }},
+        {"the model dismisses stacks", [&] { model->callbacks().onDismissStacks(); }},
+    };
+    for (const auto &[name, close] : closers) {
+        SCOPED_TRACE(name);
+        // Both happen before the listing's result can arrive on this thread.
+        model->callbacks().onOpenStack(folderTile(folder), QRectF(0, 0, 48, 48));
+        ASSERT_TRUE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
+        close();
+        EXPECT_FALSE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
+        QTest::qWait(100);
+        EXPECT_EQ(controller->stackPresenter()->panel(), nullptr) << "the late listing shows nothing";
+    }
+}
+
+TEST_F(DockWindowControllerTest, NoStackWithoutAPathOrWhileOffAndADeletedFolderOpensInstead)
+{
+    auto controller = makeController();
+    const QString folder = makeStackFolder(QStringLiteral("Stack"), {QStringLiteral("a.txt")});
+    controller->openStack(folderTile(folder), QRectF(0, 0, 48, 48)); // off: nothing, no crash
+    controller->on();
+
+    DockTile pathless = folderTile(folder);
+    pathless.path.reset();
+    model->callbacks().onOpenStack(pathless, QRectF(0, 0, 48, 48));
+    EXPECT_FALSE(controller->stacks()->openFolder().has_value());
+    EXPECT_TRUE(controller->autoHide().inUse().isEmpty());
+
+    // The listing fails: the folder goes to the file manager and the Dock is free again.
+    const QString gone = dir.filePath(QStringLiteral("Gone"));
+    // The listing may fail before the callback returns: the Dock is let go of all the same.
+    model->callbacks().onOpenStack(folderTile(gone), QRectF(0, 0, 48, 48));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.workspace.openedURLs.isEmpty(); }, 5000));
+    EXPECT_EQ(rig.workspace.openedURLs, QList<QUrl>{QUrl::fromLocalFile(gone + "/")});
+    EXPECT_FALSE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
+    EXPECT_EQ(controller->stackPresenter()->panel(), nullptr);
 }
 
 TEST(DockStrut, MirrorsTheInsetFromTheRootEdgeExceptOnSharedEdges)

@@ -4,16 +4,21 @@
 #include "dock/model/DockReservation.h"
 #include "dock/window/DockAutoHide.h"
 #include "dock/window/DockEdgeWindow.h"
+#include "dock/view/DockStackController.h"
 #include "dock/window/DockPanel.h"
+#include "dock/window/DockStackPanelPresenter.h"
 #include "dock/window/DockWindowController.h"
 #include "dock/window/DockWindowGeometry.h"
 #include "platform/screens/SystemScreenSource.h"
 #include "platform/windowlist/FakeWindowListSource.h"
+#include "platform/x11/X11GlobalMouseMonitor.h"
 #include "platform/x11/X11WindowList.h"
 #include "support/FakeSleeper.h"
 #include "support/X11TestServer.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -50,6 +55,7 @@ protected:
         deps.windowList = windowList ? windowList : &m_windowList;
         deps.systemDock = &m_rig.system;
         deps.sleeper = &m_sleeper;
+        deps.mouseMonitor = &m_mouse;
         return std::make_unique<DockWindowController>(*m_model, deps);
     }
     /// Another client's dock that keeps `pixels` at the bottom of the root window.
@@ -83,6 +89,7 @@ protected:
     SystemScreenSource m_screens;
     X11WindowList m_windowList;
     FakeSleeper m_sleeper;
+    X11GlobalMouseMonitor m_mouse;
     const QSize m_rootSize = QGuiApplication::primaryScreen()->geometry().size();
     const uint32_t m_otherPid = uint32_t(QCoreApplication::applicationPid()) + 6000;
 };
@@ -211,6 +218,71 @@ TEST_F(DockWindowControllerX11Test, APointerRestingAtTheEdgeRevealsTheAutoHidden
     EXPECT_TRUE(controller->presentation().isShown());
     EXPECT_TRUE(controller->autoHide().visibility().isRevealedFromEdge);
     EXPECT_TRUE(waitViewable(panel));
+    controller->off();
+}
+
+TEST_F(DockWindowControllerX11Test, AClickInAnotherClientClosesTheStackOneOnTheDockOrInItDoesNot)
+{
+    auto controller = makeController();
+    controller->on();
+    DockPanel &panel = *controller->panel();
+    ASSERT_TRUE(waitViewable(panel));
+    const QString folder = m_dir.filePath(QStringLiteral("Stack"));
+    QDir().mkpath(folder);
+    for (const char *name : {"notes.txt", "plan.pdf", "photo.png"})
+        QFile(folder + QLatin1Char('/') + QLatin1String(name)).open(QIODevice::WriteOnly);
+    DockTile tile;
+    tile.id = folder;
+    tile.kind = DockTile::Folder{};
+    tile.path = folder;
+    // A tile's frame in the middle of the Dock's shelf. The model's callback stands for the
+    // tile's click: the row of tiles that makes it is not in this Dock yet.
+    const QRectF shelf = controller->presentation().shelfFrame;
+    const QRectF tileFrame(shelf.center().x() - 24, shelf.bottom() - 58, 48, 48);
+    const auto clickTile = [&] { m_model->callbacks().onOpenStack(tile, tileFrame); };
+    DockStackPanelPresenter &presenter = *controller->stackPresenter();
+    const auto waitStack = [&] {
+        return QTest::qWaitFor(
+            [&] { return presenter.panel() && m_server.isViewable(idOf(*presenter.panel())); },
+            5000);
+    };
+    const auto rootCenter = [&](QWidget &widget) {
+        return m_server.rootGeometry(idOf(widget)).center();
+    };
+    X11OtherClient pointer;
+    ASSERT_TRUE(pointer.isOpen());
+
+    // The folder tile clicked twice: its stack opens, then closes.
+    clickTile();
+    ASSERT_TRUE(waitStack());
+    const xcb_window_t firstStack = idOf(*presenter.panel());
+    clickTile();
+    EXPECT_EQ(presenter.panel(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_server.isViewable(firstStack); }, 2000));
+    EXPECT_FALSE(m_mouse.isActive());
+
+    clickTile();
+    ASSERT_TRUE(waitStack());
+    DockPanel &stack = *presenter.panel();
+    EXPECT_TRUE(m_mouse.isActive());
+    // On the Dock (beside the tile) and in the stack's margin: the stack stays.
+    const QPoint onDock = rootCenter(panel) + QPoint(200, 0);
+    pointer.click(onDock.x(), onDock.y());
+    const QRect stackOnRoot = m_server.rootGeometry(idOf(stack));
+    pointer.click(stackOnRoot.left() + 4, stackOnRoot.top() + 4);
+    QTest::qWait(300);
+    ASSERT_EQ(presenter.panel(), &stack);
+    EXPECT_TRUE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
+
+    // In another client's window: the stack closes.
+    const xcb_window_t other = m_server.openWindow(m_otherPid);
+    ASSERT_TRUE(m_server.isManaged(other));
+    const QRect otherOnRoot = m_server.rootGeometry(other);
+    ASSERT_FALSE(otherOnRoot.intersects(stackOnRoot));
+    pointer.click(otherOnRoot.center().x(), otherOnRoot.center().y());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presenter.panel() == nullptr; }, 5000));
+    EXPECT_FALSE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
+    EXPECT_FALSE(m_mouse.isActive());
     controller->off();
 }
 

@@ -51,12 +51,12 @@ public:
         XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);
         XSync(m_display, False);
     }
-    /// Moves the pointer to `x`, `y` and clicks the first button there.
-    void click(int x, int y)
+    /// Moves the pointer to `x`, `y` and clicks `button` (the first unless told) there.
+    void click(int x, int y, unsigned int button = 1)
     {
         movePointer(x, y);
-        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XTestFakeButtonEvent(m_display, button, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, button, False, CurrentTime);
         XSync(m_display, False);
     }
 

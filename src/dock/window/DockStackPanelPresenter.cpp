@@ -5,6 +5,7 @@
 #include "dock/view/DockStackView.h"
 #include "dock/view/DockStackController.h"
 #include "dock/window/DockPanel.h"
+#include "platform/input/GlobalMouseMonitor.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brivel {
@@ -63,10 +65,12 @@ QList<QRectF> stackScreenFrames()
 } // namespace
 
 DockStackPanelPresenter::DockStackPanelPresenter(std::function<const DesktopStyle &()> style,
-                                                 DockIconProvider &icons, QObject *parent)
+                                                 DockIconProvider &icons,
+                                                 GlobalMouseMonitor *mouse, QObject *parent)
     : QObject(parent)
     , m_style(std::move(style))
     , m_icons(icons)
+    , m_mouse(mouse)
 {
 }
 
@@ -79,6 +83,7 @@ void DockStackPanelPresenter::show(const DockStackRequest &request)
 {
     hide();
     m_shownStyle = m_style();
+    m_request = request;
 
     DockStackView view;
     view.folder = request.folder;
@@ -109,12 +114,21 @@ void DockStackPanelPresenter::show(const DockStackRequest &request)
                                pixels));
     m_panel->show();
     qApp->installEventFilter(this);
+    if (m_mouse) {
+        m_mouseConnection = connect(m_mouse, &GlobalMouseMonitor::pressed, this,
+                                    &DockStackPanelPresenter::screenPressed);
+        m_mouse->start();
+    }
 }
 
 void DockStackPanelPresenter::hide()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    if (m_mouseConnection) {
+        disconnect(m_mouseConnection);
+        m_mouse->stop();
+    }
     if (m_panel) {
         m_panel->hide();
         delete m_panel.data();
@@ -131,16 +145,36 @@ bool DockStackPanelPresenter::eventFilter(QObject *watched, QEvent *event)
     const QWidget *window = static_cast<QWidget *>(watched)->window();
     if (window == m_panel || qobject_cast<const DockPanel *>(window))
         return false;
-    // The filter sees the press once for each widget it travels up through: one report each.
-    if (!m_outsidePending) {
-        m_outsidePending = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_outsidePending = false;
-            if (onClickOutside)
-                onClickOutside();
-        }, Qt::QueuedConnection);
-    }
+    reportOutside();
     return false; // the press still reaches its window
+}
+
+void DockStackPanelPresenter::screenPressed(const QPoint &globalPosition)
+{
+    // The monitor sees every press on the screen, ours too. Over the stack or the Dock's panels
+    // it leaves the stack open, as the app-wide filter does; our other windows are outside.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool onOurPanels = std::any_of(windows.cbegin(), windows.cend(), [&](QWidget *window) {
+        return window->isVisible()
+            && (window == m_panel || qobject_cast<const DockPanel *>(window))
+            && window->frameGeometry().contains(globalPosition);
+    });
+    if (!onOurPanels)
+        reportOutside();
+}
+
+void DockStackPanelPresenter::reportOutside()
+{
+    // One press reaches the filter once for each widget it travels up through, and may reach
+    // the global monitor as well: one report for them all.
+    if (m_outsidePending)
+        return;
+    m_outsidePending = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_outsidePending = false;
+        if (onClickOutside)
+            onClickOutside();
+    }, Qt::QueuedConnection);
 }
 
 } // namespace brivel

@@ -3,6 +3,7 @@
 
 #include "app/takeover/SystemDockPreferenceObserver.h"
 #include "app/takeover/SystemDockPreferences.h"
+#include "desktop/layer/DesktopAppearance.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockReservation.h"
 #include "dock/model/DockSizeSettings.h"
@@ -10,9 +11,11 @@
 #include "dock/model/DockTile.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "dock/view/DockHostingView.h"
+#include "dock/view/DockStackController.h"
 #include "dock/window/DockBandFrame.h"
 #include "dock/window/DockEdgeWindow.h"
 #include "dock/window/DockPanel.h"
+#include "dock/window/DockStackPanelPresenter.h"
 #include "dock/window/DockStrut.h"
 #include "dock/window/DockWindowGeometry.h"
 #include "foundation/Logging.h"
@@ -22,6 +25,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QEvent>
 #include <QMenu>
 
@@ -33,6 +37,7 @@ namespace {
 
 const QString kMenuInUse = QStringLiteral("menu");
 const QString kFileDragInUse = QStringLiteral("file-drag");
+const QString kStackInUse = QStringLiteral("stack");
 
 } // namespace
 
@@ -82,6 +87,7 @@ void DockWindowController::on()
     m_edge->onPointerExited = [this] { m_autoHide->pointerExitedEdge(); };
     m_edge->onDragEntered = [this] { m_autoHide->dragEnteredEdge(); };
 
+    makeStacks();
     wireCallbacks();
 
     // Screens: the Dock follows the primary display, and a new arrangement may uncover it.
@@ -120,6 +126,9 @@ void DockWindowController::on()
 
 void DockWindowController::off()
 {
+    // First, so that the hide timer its closing starts goes with the others below.
+    if (m_stacks)
+        m_stacks->close();
     for (const QMetaObject::Connection &connection : std::as_const(m_observers))
         disconnect(connection);
     m_observers.clear();
@@ -129,6 +138,8 @@ void DockWindowController::off()
     m_preferenceObserver.reset();
     if (!m_panel)
         return;
+    m_stacks.reset();
+    m_stackPresenter.reset();
     m_edge->hide();
     m_panel->hide();
     m_edge.reset();
@@ -139,6 +150,18 @@ void DockWindowController::off()
         m_deps.reservation->setInsetsByDisplay({});
     clearCallbacks();
     qCInfo(lcDock) << "Brivel Dock is off";
+}
+
+void DockWindowController::makeStacks()
+{
+    m_stackPresenter = std::make_unique<DockStackPanelPresenter>(
+        [appearance = m_deps.appearance]() -> const DesktopStyle & { return appearance->style(); },
+        m_model.icons(), m_deps.mouseMonitor);
+    m_stacks = std::make_unique<DockStackController>(m_model.workspace(), *m_stackPresenter);
+    // Both live and die with the controller's on-state, so plain `this` captures are safe.
+    m_stackPresenter->onOpen = [this](const QUrl &url) { m_stacks->openItem(url); };
+    m_stackPresenter->onClickOutside = [this] { m_stacks->close(); };
+    m_stacks->onClose = [this] { m_autoHide->setInUse(kStackInUse, false); };
 }
 
 void DockWindowController::wireCallbacks()
@@ -162,7 +185,7 @@ void DockWindowController::wireCallbacks()
             m_deps.reservation->setInsets(insets, *m_reservedDisplay);
         updateStrut();
     };
-    callbacks.onDismissStacks = [] {}; // no stack can be open yet
+    callbacks.onDismissStacks = [this] { closeStack(); };
     callbacks.onOpenMinimizedFan = [this](const DockTile &tile, const QRectF &rect) {
         openFan(tile, rect);
     };
@@ -361,8 +384,38 @@ void DockWindowController::workspaceChanged()
         m_autoHide->scheduleSettle();
 }
 
-void DockWindowController::openStack(const DockTile &, const QRectF &)
+void DockWindowController::openStack(const DockTile &tile, const QRectF &rect)
 {
+    if (!m_panel || !tile.path)
+        return;
+    // One spelling per folder, so that the second click on a tile finds its own stack open.
+    QString directory = QDir::cleanPath(*tile.path);
+    if (!directory.endsWith(QLatin1Char('/')))
+        directory += QLatin1Char('/');
+    const QUrl folder = QUrl::fromLocalFile(directory);
+    // Tile frames and the panel's frame share the top-left origin: no flip, just an offset.
+    const QRectF anchor = rect.translated(m_panel->geometry().topLeft());
+
+    if (m_stacks->openFolder() == folder) {
+        closeStack();
+        return;
+    }
+    m_stacks->close();
+    m_stacks->setOpenFolder(folder);
+    // Held before the listing starts: a listing that fails at once may finish, and let go of
+    // the Dock, before `open` returns.
+    m_autoHide->setInUse(kStackInUse, true);
+    const bool isDownloads = tile.folder() && tile.folder()->role == DockFolderRole::Downloads;
+    m_stacks->open(folder, isDownloads, anchor, m_model.orientation(), m_model.unfittedMetrics());
+}
+
+void DockWindowController::closeStack()
+{
+    m_stacks->close();
+    // A stack closed while its folder was still being read never showed, so `onClose` stays
+    // silent; the Dock must not stay held for it.
+    if (m_autoHide->inUse().contains(kStackInUse))
+        m_autoHide->setInUse(kStackInUse, false);
 }
 
 void DockWindowController::openFan(const DockTile &, const QRectF &)

@@ -20,7 +20,10 @@ class DockHostingView;
 class DockModel;
 class DockPanel;
 class DockReservation;
+class DockStackController;
+class DockStackPanelPresenter;
 struct DockTile;
+class GlobalMouseMonitor;
 class PreferenceDomains;
 class ScreenSource;
 class Sleeper;
@@ -33,7 +36,8 @@ class WorkspaceEvents;
 /// one `DockEdgeWindow` (the hot zone of a hidden Dock), places them on the primary display at
 /// the edge Apple's Dock uses, keeps the Dock's reserved space (`DockReservation` and, in
 /// `alwaysShow`, the panel's strut) up to date, and follows screens, workspace changes, menus
-/// and Apple's Dock settings. When it shows or hides is `DockAutoHide`'s.
+/// and Apple's Dock settings, and opens and closes the folder stacks of its tiles (one at a
+/// time). When it shows or hides is `DockAutoHide`'s.
 ///
 /// Made per Dock model each time the Dock comes up and dropped after `off`; never reused after
 /// `off`. `layout` and every placement do nothing while off. Main thread; logs in "Dock".
@@ -45,7 +49,8 @@ class DockWindowController final : public QObject,
 public:
     /// Collaborators, not owned; all must outlive the controller. `preferences` may be null (no
     /// observer of Apple's Dock settings), and so may `workspaceEvents` (nothing calls
-    /// `workspaceChanged` then).
+    /// `workspaceChanged` then) and `mouseMonitor` (a press in another app's window then leaves
+    /// an open stack open).
     struct Dependencies
     {
         DesktopAppearance *appearance = nullptr;
@@ -56,6 +61,7 @@ public:
         PreferenceDomains *preferences = nullptr;
         Sleeper *sleeper = nullptr;
         WorkspaceEvents *workspaceEvents = nullptr;
+        GlobalMouseMonitor *mouseMonitor = nullptr;
     };
 
     /// Side Docks and bands thinner than this many points are not another dock's band.
@@ -84,7 +90,10 @@ public:
     /// `workspaceEvents` change calls it. Nothing while off.
     void workspaceChanged();
 
-    /// Folder stacks come with a later issue: for now a folder tile opens nothing.
+    /// A click on a folder tile at `rect` (the panel's content coordinates): opens the folder's
+    /// stack beside the tile, closing any other one, or closes it when it is the open one. The
+    /// Downloads folder lists its newest entries first. The stack holds the Dock in use while
+    /// it is open. Nothing while off or for a tile without a path.
     void openStack(const DockTile &tile, const QRectF &rect);
     /// The minimized-windows fan does not exist yet: nothing happens.
     void openFan(const DockTile &tile, const QRectF &rect);
@@ -96,6 +105,9 @@ public:
     DockEdgeWindow *edgeWindow() const { return m_edge.get(); }
     /// The panel's content view while on; null while off.
     DockHostingView *hostingView() const { return m_hosting; }
+    /// The folder stacks and their panels while on; null while off.
+    DockStackController *stacks() const { return m_stacks.get(); }
+    DockStackPanelPresenter *stackPresenter() const { return m_stackPresenter.get(); }
     /// The display the Dock stands on; none before the first layout.
     std::optional<quint32> displayID() const { return m_displayID; }
 
@@ -113,6 +125,9 @@ private:
     void dockWillShow() override;
     // `layout()` serves the mode switch too.
 
+    void makeStacks();
+    /// Closes the open or requested stack and lets go of the Dock for it.
+    void closeStack();
     void wireCallbacks();
     void clearCallbacks();
     void placeAtEdge(const QRectF &frame, const QRectF &visible, quint32 displayID);
@@ -135,6 +150,8 @@ private:
     std::unique_ptr<DockPanel> m_panel;
     DockHostingView *m_hosting = nullptr; // owned by the panel
     std::unique_ptr<DockEdgeWindow> m_edge;
+    std::unique_ptr<DockStackPanelPresenter> m_stackPresenter;
+    std::unique_ptr<DockStackController> m_stacks; // shows through m_stackPresenter
     std::unique_ptr<SystemDockPreferenceObserver> m_preferenceObserver;
     QList<QMetaObject::Connection> m_observers;
     std::optional<quint32> m_displayID;

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/input/GlobalMouseMonitor.h"
+
+struct xcb_connection_t;
+
+class QSocketNotifier;
+
+namespace brivel {
+
+/// Watches mouse presses on the whole X display through XInput 2 raw button presses selected on
+/// the root window of a connection of its own: raw events reach the root whoever the press goes
+/// to, and selecting them grabs nothing, so every press still reaches its window. A raw press
+/// carries no position; the pointer's position when the press is read stands for it. Works only
+/// while the app runs on X11 with XInput 2.2 or later on $DISPLAY; `start` is false otherwise.
+/// Main thread.
+class X11GlobalMouseMonitor final : public GlobalMouseMonitor
+{
+    Q_OBJECT
+public:
+    explicit X11GlobalMouseMonitor(QObject *parent = nullptr);
+    ~X11GlobalMouseMonitor() override;
+
+    bool start() override;
+    void stop() override;
+    bool isActive() const override { return m_isActive; }
+
+private:
+    bool openConnection();
+    void selectRawPresses(bool on);
+    void readEvents();
+
+    xcb_connection_t *m_connection = nullptr;
+    quint32 m_root = 0;
+    quint8 m_inputOpcode = 0; // XInput's major opcode: its events carry it as their extension
+    QSocketNotifier *m_notifier = nullptr;
+    bool m_isActive = false;
+    bool m_isUnavailable = false; // no X11, no XInput 2.2: never tried again
+};
+
+} // namespace brivel
