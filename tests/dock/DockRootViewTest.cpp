@@ -10,6 +10,7 @@
 #include "support/FakeSleeper.h"
 #include "support/TestHome.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -205,9 +206,13 @@ TEST_F(DockRootViewTest, HidingSlidesABottomDockByItsBandThicknessOrFadesUnderRe
 TEST_F(DockRootViewTest, EdgePaddingFollowsTheBandAndShowcase)
 {
     const double t = model->metrics().tileSize;
-    EXPECT_NEAR(DockRootView::edgePadding(*model), 0.04 * t, 1e-9);
+    EXPECT_NEAR(DockRootView::edgePadding(model->metrics(), model->bandSize()), 0.04 * t, 1e-9);
     model->setBand(QSizeF(500, 70));
-    EXPECT_EQ(DockRootView::edgePadding(*model), 0);
+    EXPECT_EQ(DockRootView::edgePadding(model->metrics(), model->bandSize()), 0);
+    // In showcase, a fourteenth of the core's hundredth, band or not.
+    const DockMetrics showcase{50, true, true};
+    EXPECT_NEAR(DockRootView::edgePadding(showcase, QSizeF(500, 70)), 1.2 * 50 * 0.01 / 0.14, 1e-9);
+    EXPECT_NEAR(DockRootView::edgePadding(showcase, std::nullopt), 1.2 * 50 * 0.01 / 0.14, 1e-9);
     EXPECT_EQ(DockRootView::rowOrigin({600, 150}, {500, 70}, DockOrientation::Right, 3),
               QPointF(600 - 3 - 500, 40));
 }
@@ -252,6 +257,29 @@ TEST_F(DockRootViewTest, DraggingTheFirstAppPastTheSecondReordersThePins)
     EXPECT_EQ(view->rowLayout().cells[1].tile.label, QStringLiteral("alpha"));
 }
 
+TEST_F(DockRootViewTest, NewTilesMoveTheOthersOnTheSpringButANewTileSizeSnaps)
+{
+    const QString beta = cell(1).tile.id;
+    const QRectF before = cell(1).frame();
+    DockPinList pins = model->pins();
+    pins.apps.prepend(dockRigAppPin(rig.writeEntry(QStringLiteral("delta"), QStringLiteral("delta")),
+                                    QStringLiteral("delta")));
+    model->updatePins(pins);
+    const QRectF after = view->rowLayout().tileFrames().value(beta);
+    ASSERT_NE(after, before);
+    EXPECT_EQ(view->drawnFrame(beta), before) << "drawn where it was";
+    clock.advance(150ms);
+    const QRectF midway = view->drawnFrame(beta);
+    EXPECT_NE(midway, before);
+    EXPECT_NE(midway, after);
+    clock.advance(2s);
+    EXPECT_EQ(view->drawnFrame(beta), after);
+
+    rig.sizes->setIconSize(64);
+    ASSERT_NE(model->metrics().tileSize, 48);
+    EXPECT_EQ(view->drawnFrame(beta), view->rowLayout().tileFrames().value(beta));
+}
+
 TEST_F(DockRootViewTest, AClickOpensTheTileAndAStateLivesWhileTheTileStays)
 {
     DockTileState *state = view->tileState(DockView::Section::Apps, cell(0).tile.id);
@@ -263,6 +291,20 @@ TEST_F(DockRootViewTest, AClickOpensTheTileAndAStateLivesWhileTheTileStays)
 
     view->refresh();
     EXPECT_EQ(view->tileState(DockView::Section::Apps, cell(0).tile.id), state);
+}
+
+TEST_F(DockRootViewTest, EachTileIsAnAccessibleButtonNamedByItsLabel)
+{
+    QAccessibleInterface *dock = QAccessible::queryAccessibleInterface(view.get());
+    ASSERT_NE(dock, nullptr);
+    ASSERT_EQ(dock->childCount(), view->rowLayout().cells.size());
+    QAccessibleInterface *first = dock->child(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->role(), QAccessible::Button);
+    EXPECT_EQ(first->text(QAccessible::Name), QStringLiteral("alpha"));
+    EXPECT_EQ(dock->child(0), first);
+    EXPECT_EQ(dock->indexOfChild(dock->child(2)), 2);
+    EXPECT_EQ(first->parent(), dock);
 }
 
 } // namespace

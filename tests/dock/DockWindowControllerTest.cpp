@@ -245,9 +245,9 @@ TEST_F(DockWindowControllerTest, TheHostingViewReportsTheShelfAndPlacesTheEdgeZo
     const std::optional<QSizeF> band = model->bandSize();
     ASSERT_TRUE(band.has_value());
     const double across = band->height() + model->metrics().freestandingRoom();
-    const QRectF row((panel->width() - band->width()) / 2,
-                     panel->height() - DockRootView::edgePadding(*model) - across, band->width(),
-                     across);
+    const double edge = DockRootView::edgePadding(model->metrics(), band);
+    const QRectF row((panel->width() - band->width()) / 2, panel->height() - edge - across,
+                     band->width(), across);
     EXPECT_EQ(hosting->rootView()->geometry(), QRect(QPoint(), panel->size()));
     EXPECT_EQ(controller->presentation().shelfFrame, row);
 

@@ -7,6 +7,7 @@
 #include "dock/model/DockPresentation.h"
 #include "dock/model/DockSizeSettings.h"
 #include "dock/view/DockIconProvider.h"
+#include "dock/view/DockRootAccessible.h"
 #include "dock/view/DockTileMenuPresenter.h"
 #include "dock/view/DockTileState.h"
 #include "engine/versions/VersionSwitchTiming.h"
@@ -52,6 +53,7 @@ DockRootView::DockRootView(DockModel &model, DockPresentation &presentation, Clo
     , m_sleeper(sleeper)
     , m_style(std::make_unique<DesktopStyle>())
 {
+    DockRootAccessible::install();
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
@@ -80,7 +82,7 @@ DockRootView::DockRootView(DockModel &model, DockPresentation &presentation, Clo
     connect(&presentation, &DockPresentation::slidesChanged, this, [this] { update(); });
 
     m_reservedInsets = model.reservedInsets(); // the first appearance reports nothing
-    rebuild(Animation::None);
+    rebuild(Animation::Snap);
 }
 
 DockRootView::~DockRootView() = default;
@@ -90,7 +92,7 @@ void DockRootView::setLabelPreviewID(const std::optional<QString> &id)
     if (m_labelPreviewID == id)
         return;
     m_labelPreviewID = id;
-    rebuild(Animation::None);
+    rebuild(Animation::Follow);
 }
 
 void DockRootView::setReduceMotion(bool reduceMotion)
@@ -98,12 +100,12 @@ void DockRootView::setReduceMotion(bool reduceMotion)
     if (m_reduceMotion == reduceMotion)
         return;
     m_reduceMotion = reduceMotion;
-    rebuild(Animation::None);
+    rebuild(Animation::Follow);
 }
 
 void DockRootView::refresh()
 {
-    rebuild(Animation::None);
+    rebuild(std::nullopt);
 }
 
 double DockRootView::magnification(const QString &tileId) const
@@ -116,6 +118,24 @@ double DockRootView::magnification(const QString &tileId) const
     return dockMagnification(m_inputs.magnifiedSize, m_inputs.metrics.tileSize,
                              m_inputs.orientation, m_hover, frame, m_drag.drag().has_value(),
                              m_clock.now());
+}
+
+QRectF DockRootView::drawnFrame(const QString &tileId) const
+{
+    const QDateTime now = m_clock.now();
+    for (const DockView::Cell &cell : m_layout.cells) {
+        if (cell.tile.id == tileId)
+            return cell.frame().translated(springOffset(tileId, now));
+    }
+    return {};
+}
+
+QPointF DockRootView::springOffset(const QString &tileId, const QDateTime &now) const
+{
+    const auto it = m_cellMotion.constFind(tileId);
+    if (it == m_cellMotion.cend())
+        return {};
+    return {it->x.value(now), it->y.value(now)};
 }
 
 DockTileState *DockRootView::tileState(DockView::Section section, const QString &tileId) const
@@ -167,12 +187,11 @@ std::optional<double> DockRootView::magnifiedSize(const DockModel &model, bool r
     return sizes->values().magnifiedSize;
 }
 
-double DockRootView::edgePadding(const DockModel &model)
+double DockRootView::edgePadding(const DockMetrics &metrics, const std::optional<QSizeF> &bandSize)
 {
-    const DockMetrics metrics = model.metrics();
     if (metrics.showcase)
         return metrics.edgePad();
-    return model.bandSize() ? 0 : 0.04 * metrics.tileSize;
+    return bandSize ? 0 : 0.04 * metrics.tileSize;
 }
 
 QPointF DockRootView::rowOrigin(const QSizeF &area, const QSizeF &rowSize,
@@ -233,10 +252,7 @@ void DockRootView::render(QPainter &painter)
                                                m_icons.value(cell.tile.id), item.factor, m_frames);
         if (const DockTileState *state = tileState(cell.section, cell.tile.id))
             view.motion = state->motion();
-        QPointF moved;
-        if (const auto it = m_cellMotion.constFind(cell.tile.id); it != m_cellMotion.cend())
-            moved = QPointF(it->x.value(now), it->y.value(now));
-        view.paint(painter, cell.frame().translated(moved));
+        view.paint(painter, cell.frame().translated(springOffset(cell.tile.id, now)));
     }
     painter.restore();
 }
@@ -250,13 +266,13 @@ void DockRootView::paintEvent(QPaintEvent *)
 void DockRootView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    relayout(Animation::None);
+    relayout(Animation::Follow);
 }
 
 void DockRootView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    relayout(Animation::None);
+    relayout(Animation::Follow);
     reportShelfFrame();
 }
 
@@ -296,7 +312,8 @@ void DockRootView::mouseMoveEvent(QMouseEvent *event)
     const bool starting = !m_drag.drag();
     m_drag.change(m_press->cell.tile, dockDragTranslation(travel, m_inputs.orientation),
                   m_inputs.handler);
-    relayout(starting ? Animation::Spring : Animation::None);
+    // The drag's start springs; after that the tiles follow the pointer.
+    relayout(starting ? Animation::Spring : Animation::Follow);
     update();
 }
 
@@ -381,13 +398,15 @@ void DockRootView::rebuild(std::optional<Animation> animation)
     m_context.reduceMotion = m_reduceMotion;
     m_context.displayScale = model.displayScale();
 
-    // A change of the tile size or flags snaps; a change of the tiles moves them on the spring.
+    // A change of the tile size or flags is never animated; a change of the tiles moves them on
+    // the spring.
     if (!animation) {
-        animation = Animation::None;
-        if (inputs.metrics == m_inputs.metrics && inputs.orientation == m_inputs.orientation
-            && inputs.sections != m_inputs.sections) {
+        if (inputs.metrics != m_inputs.metrics || inputs.orientation != m_inputs.orientation)
+            animation = Animation::Snap;
+        else if (inputs.sections != m_inputs.sections)
             animation = Animation::Spring;
-        }
+        else
+            animation = Animation::Follow;
     }
     m_inputs = std::move(inputs);
     m_icons.clear();
@@ -407,37 +426,32 @@ void DockRootView::relayout(Animation animation)
     // Where each tile is drawn now, so a spring can carry it from there to its new place.
     QHash<QString, QPointF> drawnAt;
     if (animation == Animation::Spring) {
-        for (const DockView::Cell &cell : std::as_const(m_layout.cells)) {
-            QPointF moved;
-            if (const auto it = m_cellMotion.constFind(cell.tile.id); it != m_cellMotion.cend())
-                moved = QPointF(it->x.value(now), it->y.value(now));
-            drawnAt.insert(cell.tile.id, cell.frame().topLeft() + moved);
-        }
+        for (const DockView::Cell &cell : std::as_const(m_layout.cells))
+            drawnAt.insert(cell.tile.id, cell.frame().topLeft() + springOffset(cell.tile.id, now));
     }
     const QSizeF rowSize = DockView::size(m_inputs);
-    const double padding = m_model ? edgePadding(*m_model) : 0;
+    const double padding = edgePadding(m_inputs.metrics, m_inputs.shelfSize);
     m_layout = DockView::layout(m_inputs, m_drag.drag(),
                                 rowOrigin(size(), rowSize, m_inputs.orientation, padding));
 
     QHash<QString, CellMotion> motion;
-    bool moving = false;
     for (const DockView::Cell &cell : std::as_const(m_layout.cells)) {
         CellMotion cellMotion;
+        if (animation == Animation::Follow)
+            cellMotion = m_cellMotion.value(cell.tile.id);
         if (const auto it = drawnAt.constFind(cell.tile.id); it != drawnAt.cend()) {
             const QPointF from = *it - cell.frame().topLeft();
             cellMotion.x = DampedSpring(from.x());
             cellMotion.y = DampedSpring(from.y());
             cellMotion.x.retarget(0, rowSpring, now);
             cellMotion.y.retarget(0, rowSpring, now);
-            moving |= !cellMotion.x.isSettled(now) || !cellMotion.y.isSettled(now);
         }
         motion.insert(cell.tile.id, cellMotion);
     }
     m_cellMotion = std::move(motion);
     reportFrames();
     reportShelfFrame();
-    if (moving)
-        scheduleFrames();
+    scheduleFrames();
 }
 
 void DockRootView::updateTileStates()

@@ -61,6 +61,9 @@ public:
     /// The drag and pointer state of the row.
     const std::optional<DockDrag> &drag() const { return m_drag.drag(); }
     const DockHover &hover() const { return m_hover; }
+    /// Where the tile is drawn now: its frame, moved by the spring still carrying it there; the
+    /// null rectangle for a tile not shown.
+    QRectF drawnFrame(const QString &tileId) const;
     /// The magnification factor of a tile now.
     double magnification(const QString &tileId) const;
     /// The tile state kept for `tileId` in `section`; null when the tile is not shown.
@@ -84,7 +87,7 @@ public:
     static std::optional<double> magnifiedSize(const DockModel &model, bool reduceMotion);
     /// The padding between the row and the screen edge: the showcase edge pad, else 0.04 t
     /// without a band size and 0 with one.
-    static double edgePadding(const DockModel &model);
+    static double edgePadding(const DockMetrics &metrics, const std::optional<QSizeF> &bandSize);
     /// The row's top-left corner for a row of `rowSize` in `area`, against the Dock's edge
     /// beyond `edgePadding` and centred along it.
     static QPointF rowOrigin(const QSizeF &area, const QSizeF &rowSize,
@@ -107,10 +110,12 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    enum class Animation { None, Spring };
+    /// How tiles reach new places: at once with every running motion stopped (`Snap`), at once
+    /// while running motions go on (`Follow`), or on the row's spring from where they are drawn.
+    enum class Animation { Snap, Follow, Spring };
 
     /// Reads the model anew; `animation` says how the tiles move to their new places, none: by
-    /// what changed (a change of the tiles alone springs, any other change snaps).
+    /// what changed (the tile size, flags or edge snap, the tiles spring, anything else follows).
     void rebuild(std::optional<Animation> animation);
     /// Lays the row out again from the current inputs and drag.
     void relayout(Animation animation);
@@ -125,6 +130,7 @@ private:
     bool isAnimating() const;
     QString stateKey(DockView::Section section, const QString &tileId) const;
     QPointF toWindow() const;
+    QPointF springOffset(const QString &tileId, const QDateTime &now) const;
 
     QPointer<DockModel> m_model;
     DockPresentation &m_presentation;
