@@ -50,6 +50,11 @@ void BM_DockRowPointerMove(benchmark::State &state)
     const double y = layout.row.center().y();
     const double left = layout.cells.first().frame().left();
     const double span = layout.cells.last().frame().right() - left;
+    // The first paint rasterises the shelf, which the canvas keeps while the layout stands.
+    {
+        QPainter painter(&image);
+        view.render(painter);
+    }
     int step = 0;
     for (auto _ : state) {
         view.pointerMoved(QPointF(left + std::fmod(step * 7.3, span), y));

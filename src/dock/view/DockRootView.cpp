@@ -7,6 +7,7 @@
 #include "dock/model/DockPresentation.h"
 #include "dock/model/DockSizeSettings.h"
 #include "dock/view/DockIconProvider.h"
+#include "dock/view/DockLabelTag.h"
 #include "dock/view/DockRootAccessible.h"
 #include "dock/view/DockTileMenuPresenter.h"
 #include "dock/view/DockTileState.h"
@@ -222,7 +223,7 @@ void DockRootView::render(QPainter &painter)
     painter.setOpacity(painter.opacity() * place.opacity);
     painter.translate(place.offset);
 
-    DockView::shelfBackground(m_style->dock, m_inputs).view.paint(painter, m_layout.shelf);
+    paintShelf(painter, DockView::shelfBackground(m_style->dock, m_inputs).view, m_layout.shelf);
     DockView::separator(m_style->dock, m_inputs.metrics.tileSize, m_inputs.isVertical())
         .paint(painter, m_layout.separatorBox);
 
@@ -246,15 +247,94 @@ void DockRootView::render(QPainter &painter)
             return b.cell->isDragged;
         return a.factor < b.factor;
     });
+    // Labels go over every tile, and they are drawn from rasters: the tag's shadow is a blur,
+    // too slow to redo at every pointer move.
+    QList<std::pair<QString, QRectF>> labels;
     for (const DrawnCell &item : drawn) {
         const DockView::Cell &cell = *item.cell;
         DockTileView view = DockView::tileView(m_inputs, m_context, cell,
                                                m_icons.value(cell.tile.id), item.factor, m_frames);
         if (const DockTileState *state = tileState(cell.section, cell.tile.id))
             view.motion = state->motion();
-        view.paint(painter, cell.frame().translated(springOffset(cell.tile.id, now)));
+        const QRectF rect = cell.frame().translated(springOffset(cell.tile.id, now));
+        if (view.showsLabelTag()) {
+            labels.append({view.labelText(), view.layout(rect).label});
+            view.showsLabel = false;
+            view.motion.isHovering = false;
+        }
+        view.paint(painter, rect);
     }
+    for (const auto &[text, rect] : std::as_const(labels))
+        paintLabel(painter, text, rect);
     painter.restore();
+}
+
+void DockRootView::paintLabel(QPainter &painter, const QString &text, const QRectF &rect)
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const DockStyle &style = m_style->dock;
+    // Room for the tag's shadow (radius 4) on every side.
+    constexpr double margin = 8;
+    auto cached = std::find_if(m_labelRasters.begin(), m_labelRasters.end(),
+                               [&](const LabelRaster &raster) {
+        return raster.text == text && raster.size == rect.size() && raster.ratio == ratio
+            && raster.style == style;
+    });
+    if (cached == m_labelRasters.end()) {
+        LabelRaster raster{text, style, rect.size(), ratio, {}};
+        const QSizeF outer = rect.size() + QSizeF(2 * margin, 2 * margin);
+        raster.image = QImage(QSize(int(std::ceil(outer.width() * ratio)),
+                                    int(std::ceil(outer.height() * ratio))),
+                              QImage::Format_ARGB32_Premultiplied);
+        raster.image.setDevicePixelRatio(ratio);
+        raster.image.fill(Qt::transparent);
+        QPainter labelPainter(&raster.image);
+        labelPainter.setRenderHint(QPainter::Antialiasing);
+        labelPainter.setRenderHint(QPainter::TextAntialiasing);
+        DockLabelTag{text, style}.paint(labelPainter, QRectF(QPointF(margin, margin), rect.size()));
+        labelPainter.end();
+        m_labelRasters.prepend(std::move(raster));
+        constexpr qsizetype kept = 4;
+        if (m_labelRasters.size() > kept)
+            m_labelRasters.resize(kept);
+        cached = m_labelRasters.begin();
+    }
+    // On whole device pixels the raster is copied, not resampled, so the text stays sharp.
+    const QPointF device = painter.deviceTransform().map(rect.topLeft() - QPointF(margin, margin));
+    const QPointF snapped(std::round(device.x()), std::round(device.y()));
+    const QPointF at = painter.deviceTransform().inverted().map(snapped);
+    painter.drawImage(at, cached->image);
+}
+
+void DockRootView::paintShelf(QPainter &painter, const DockShelfView &shelf, const QRectF &rect)
+{
+    // The shelf's shadow is a blur of a layer as large as the canvas: far too slow to redo for
+    // every pointer move, and the shelf only changes with the layout or the style.
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    ShelfRaster &raster = m_shelfRaster;
+    if (raster.image.isNull() || !(raster.view == shelf) || raster.rect != rect
+        || raster.ratio != ratio) {
+        // Room for the shadow (radius 10, 3 down) and the edges that stand out a little.
+        constexpr double margin = 24;
+        const QRectF outer = rect.adjusted(-margin, -margin, margin, margin);
+        const QPoint pixelOrigin(int(std::floor(outer.left() * ratio)),
+                                 int(std::floor(outer.top() * ratio)));
+        const QPoint pixelEnd(int(std::ceil(outer.right() * ratio)),
+                              int(std::ceil(outer.bottom() * ratio)));
+        raster.view = shelf;
+        raster.rect = rect;
+        raster.ratio = ratio;
+        const QSize pixels(pixelEnd.x() - pixelOrigin.x(), pixelEnd.y() - pixelOrigin.y());
+        raster.target = QRectF(QPointF(pixelOrigin) / ratio, QSizeF(pixels) / ratio);
+        raster.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        raster.image.setDevicePixelRatio(ratio);
+        raster.image.fill(Qt::transparent);
+        QPainter shelfPainter(&raster.image);
+        shelfPainter.setRenderHint(QPainter::Antialiasing);
+        shelfPainter.translate(-raster.target.topLeft());
+        shelf.paint(shelfPainter, rect);
+    }
+    painter.drawImage(raster.target.topLeft(), raster.image);
 }
 
 void DockRootView::paintEvent(QPaintEvent *)

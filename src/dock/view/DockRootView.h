@@ -131,6 +131,12 @@ private:
     QString stateKey(DockView::Section section, const QString &tileId) const;
     QPointF toWindow() const;
     QPointF springOffset(const QString &tileId, const QDateTime &now) const;
+    /// Draws a tile's label tag at `rect`, snapped to whole device pixels, from a raster kept
+    /// while the text, style and display scale stay.
+    void paintLabel(QPainter &painter, const QString &text, const QRectF &rect);
+    /// Draws the shelf from a raster kept until the shelf, its place or the display scale
+    /// changes.
+    void paintShelf(QPainter &painter, const DockShelfView &shelf, const QRectF &rect);
 
     QPointer<DockModel> m_model;
     DockPresentation &m_presentation;
@@ -166,6 +172,25 @@ private:
     };
     QHash<QString, CellMotion> m_cellMotion; // by tile id: the drawn place's offset from the slot
     QHash<QString, DockTileState *> m_states; // by section and tile id; owned as children
+
+    struct ShelfRaster
+    {
+        DockShelfView view;
+        QRectF rect;
+        double ratio = 0;
+        QRectF target; // where the image goes, in points, on whole device pixels
+        QImage image;
+    };
+    ShelfRaster m_shelfRaster;
+    struct LabelRaster
+    {
+        QString text;
+        DockStyle style;
+        QSizeF size;
+        double ratio = 0;
+        QImage image;
+    };
+    QList<LabelRaster> m_labelRasters; // the few labels shown lately, newest first
 
     DampedSpring m_shown;              // 1 shown, 0 hidden
     std::optional<QDateTime> m_fadeStart; // a reduce-motion fade toward `m_shown`'s target
