@@ -116,6 +116,17 @@ TEST_F(DockRootViewTest, SeparatorAndTilesAreDrawnWhereTheFramesSay)
     }
 }
 
+TEST_F(DockRootViewTest, ANewStyleRedrawsTheKeptShelf)
+{
+    const QRectF shelf = view->rowLayout().shelf;
+    const QPointF end(shelf.left() + 4, shelf.center().y()); // the padding before the first tile
+    const QColor glass = viewPixel(grab(2), end.x(), end.y());
+    DesktopStyle style = rig.appearance.style();
+    style.dock.shelf = DockShelf::Wood;
+    rig.appearance.setStyle(style);
+    EXPECT_NE(viewPixel(grab(2), end.x(), end.y()), glass);
+}
+
 TEST_F(DockRootViewTest, TheShelfFrameIsReportedOnlyWhenItChanges)
 {
     QList<QRectF> reported;
