@@ -53,6 +53,16 @@ void DampedSpring::retarget(double target, Parameters parameters, const QDateTim
         m_from = target;
 }
 
+void DampedSpring::shift(double delta, const QDateTime &now)
+{
+    const double current = value(now);
+    const double speed = velocity(now);
+    m_from = current + delta;
+    m_velocity = speed;
+    m_start = now;
+    m_moving = true;
+}
+
 void DampedSpring::jump(double value)
 {
     m_from = value;
@@ -70,7 +80,9 @@ double DampedSpring::value(const QDateTime &now) const
 {
     if (isSettled(now))
         return m_target;
-    return m_target + springStateAt(m_parameters, m_from - m_target, m_velocity, seconds(now)).offset;
+    const SpringState state =
+        springStateAt(m_parameters, m_from - m_target, m_velocity, seconds(now));
+    return m_target + state.offset;
 }
 
 double DampedSpring::velocity(const QDateTime &now) const

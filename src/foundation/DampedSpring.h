@@ -27,6 +27,9 @@ public:
 
     /// Moves toward `target` from the value and velocity at `now`.
     void retarget(double target, Parameters parameters, const QDateTime &now);
+    /// Moves the value by `delta` at `now`, keeping the velocity and the target (a moving thing
+    /// seen from a new origin).
+    void shift(double delta, const QDateTime &now);
     /// Puts the spring at `value` at once, at rest.
     void jump(double value);
 

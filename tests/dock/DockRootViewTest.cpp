@@ -51,7 +51,8 @@ protected:
 
     QImage grab(double ratio)
     {
-        return paintedView(view->size(), ratio, [this](QPainter &painter) { view->render(painter); });
+        return paintedView(view->size(), ratio,
+                           [this](QPainter &painter) { view->render(painter); });
     }
 
     void mouse(QEvent::Type type, const QPointF &point, Qt::MouseButton button,
@@ -100,17 +101,20 @@ TEST_F(DockRootViewTest, SeparatorAndTilesAreDrawnWhereTheFramesSay)
             const QPointF line = layout.separatorBox.center();
             const QPointF beside = line
                 + (orientation == DockOrientation::Bottom ? QPointF(4, 0) : QPointF(0, 4));
-            EXPECT_NE(viewPixel(image, line.x(), line.y()), viewPixel(image, beside.x(), beside.y()));
+            EXPECT_NE(viewPixel(image, line.x(), line.y()),
+                      viewPixel(image, beside.x(), beside.y()));
             // Each tile's icon fills the middle of its icon square.
             DockTileView tile;
             tile.metrics = model->metrics();
             tile.orientation = orientation;
             for (const DockView::Cell &cell : layout.cells) {
                 const QPointF middle = tile.layout(cell.frame()).iconSquare.center();
-                EXPECT_EQ(viewPixel(image, middle.x(), middle.y()).alpha(), 255) << cell.tile.id.toStdString();
+                EXPECT_EQ(viewPixel(image, middle.x(), middle.y()).alpha(), 255)
+                    << cell.tile.id.toStdString();
             }
             // Away from the row: nothing.
-            const QPointF away = orientation == DockOrientation::Bottom ? QPointF(5, 5) : QPointF(140, 5);
+            const QPointF away =
+                orientation == DockOrientation::Bottom ? QPointF(5, 5) : QPointF(140, 5);
             EXPECT_EQ(viewPixel(image, away.x(), away.y()).alpha(), 0);
         }
     }
@@ -273,8 +277,8 @@ TEST_F(DockRootViewTest, NewTilesMoveTheOthersOnTheSpringButANewTileSizeSnaps)
     const QString beta = cell(1).tile.id;
     const QRectF before = cell(1).frame();
     DockPinList pins = model->pins();
-    pins.apps.prepend(dockRigAppPin(rig.writeEntry(QStringLiteral("delta"), QStringLiteral("delta")),
-                                    QStringLiteral("delta")));
+    const QString delta = QStringLiteral("delta");
+    pins.apps.prepend(dockRigAppPin(rig.writeEntry(delta, delta), delta));
     model->updatePins(pins);
     const QRectF after = view->rowLayout().tileFrames().value(beta);
     ASSERT_NE(after, before);

@@ -237,7 +237,8 @@ TEST(DockViewTest, LightSpillsShowOnlyUnderABottomRowInKeyOrder)
     const QMap<QString, DockLightSpot> spots{{QStringLiteral("b"), spot},
                                              {QStringLiteral("a"), spot}};
 
-    const QList<DockView::LightSpill> spills = DockView::lightSpills(spots, DockOrientation::Bottom);
+    const QList<DockView::LightSpill> spills =
+        DockView::lightSpills(spots, DockOrientation::Bottom);
     ASSERT_EQ(spills.size(), 2);
     EXPECT_EQ(spills[0].key, QStringLiteral("a"));
     // P = (100, −10, 40, 60): source (120, 10); centre 10 + 0.5 × (60 − 10) = 35.

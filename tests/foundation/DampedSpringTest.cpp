@@ -69,6 +69,20 @@ TEST(DampedSpringTest, RetargetingMidwayKeepsValueAndVelocity)
     EXPECT_NEAR(spring.value(springAt(3000)), -50, 1e-9);
 }
 
+TEST(DampedSpringTest, AShiftMovesTheValueAndKeepsTheVelocity)
+{
+    DampedSpring spring(0);
+    spring.retarget(100, {0.5, 0.85}, kSpringStart);
+    const QDateTime midway = springAt(100);
+    const double value = spring.value(midway);
+    const double velocity = spring.velocity(midway);
+    spring.shift(-30, midway);
+    EXPECT_NEAR(spring.value(midway), value - 30, 1e-9);
+    EXPECT_NEAR(spring.velocity(midway), velocity, 1e-6);
+    EXPECT_EQ(spring.target(), 100);
+    EXPECT_EQ(spring.value(springAt(3000)), 100);
+}
+
 TEST(DampedSpringTest, CriticalDampingNeverOvershootsAndAJumpRestsAtOnce)
 {
     DampedSpring spring(10);

@@ -520,9 +520,11 @@ void DockRootView::relayout(Animation animation)
         if (animation == Animation::Follow)
             cellMotion = m_cellMotion.value(cell.tile.id);
         if (const auto it = drawnAt.constFind(cell.tile.id); it != drawnAt.cend()) {
+            // From where it is drawn, keeping the speed of a motion still running.
+            cellMotion = m_cellMotion.value(cell.tile.id);
             const QPointF from = *it - cell.frame().topLeft();
-            cellMotion.x = DampedSpring(from.x());
-            cellMotion.y = DampedSpring(from.y());
+            cellMotion.x.shift(from.x() - cellMotion.x.value(now), now);
+            cellMotion.y.shift(from.y() - cellMotion.y.value(now), now);
             cellMotion.x.retarget(0, rowSpring, now);
             cellMotion.y.retarget(0, rowSpring, now);
         }

@@ -90,7 +90,8 @@ struct DockView
     /// (H + r) × L at the sides, r the freestanding room; none without a shelf size (the row
     /// keeps its natural size).
     static std::optional<QSizeF> framedSize(const std::optional<QSizeF> &shelfSize,
-                                            const DockMetrics &metrics, DockOrientation orientation);
+                                            const DockMetrics &metrics,
+                                            DockOrientation orientation);
 
     /// The shelf behind the tiles and its thickness T: `shelfSize`'s thickness, else 1.2 t.
     /// Square corners only with a shelf size outside showcase.
