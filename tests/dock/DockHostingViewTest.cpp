@@ -6,6 +6,9 @@
 #include "dock/model/DockPresentation.h"
 #include "library/LibraryDrop.h"
 #include "platform/trash/FreedesktopTrash.h"
+#include "dock/view/DockRootView.h"
+#include "support/FakeClock.h"
+#include "support/FakeSleeper.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -34,9 +37,10 @@ protected:
         deps.systemTrasher = std::make_shared<WorkspaceTrasher>(std::make_shared<FreedesktopTrash>(trashFolder));
         model = std::make_unique<DockModel>(DockPinList{{dockRigAppPin(kHostedApp)}, {}}, DockOrientation::Bottom,
                                             std::move(deps));
-        model->setTileFrames({{kHostedApp, QRectF(0, 0, 48, 48)}, {DockTile::trashID(), QRectF(200, 0, 48, 48)}});
-        view = std::make_unique<DockHostingView>(*model, presentation);
-        view->resize(400, 60);
+        view = std::make_unique<DockHostingView>(*model, presentation, clock, sleeper);
+        view->resize(400, 80);
+        // The canvas lays the row out and stores its tile frames in the model.
+        view->layoutContent();
         view->setOnDragActive([this](bool active) { activity.append(active); });
     }
 
@@ -60,6 +64,8 @@ protected:
     }
 
     DockModelRig rig{m_home.root()};
+    test::FakeClock clock;
+    test::FakeSleeper sleeper{&clock};
     DockPresentation presentation;
     QString trashFolder;
     std::unique_ptr<DockModel> model;
@@ -73,12 +79,13 @@ TEST_F(DockHostingViewTest, FilesDroppedOnTheTrashTileMoveThere)
     QFile(file).open(QIODevice::WriteOnly);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(file)});
-    const QPointF overTrash(224, 24);
+    const QPointF overTrash = model->tileFrames().value(DockTile::trashID()).center();
 
     EXPECT_EQ(send(QEvent::DragEnter, overTrash, data), std::make_pair(true, Qt::MoveAction));
     EXPECT_EQ(model->dropHighlightID(), DockTile::trashID());
-    // Past the apps a document has nothing to do: refused there.
-    EXPECT_EQ(send(QEvent::DragMove, QPointF(150, 24), data), std::make_pair(false, Qt::IgnoreAction));
+    // Past the Trash a document has nothing to do: refused there.
+    const QPointF pastTheTrash = overTrash + QPointF(100, 0);
+    EXPECT_EQ(send(QEvent::DragMove, pastTheTrash, data), std::make_pair(false, Qt::IgnoreAction));
     EXPECT_EQ(view->operation(), Qt::IgnoreAction);
     EXPECT_FALSE(model->dropHighlightID());
     EXPECT_EQ(send(QEvent::DragMove, overTrash, data), std::make_pair(true, Qt::MoveAction));
@@ -101,7 +108,7 @@ TEST_F(DockHostingViewTest, ALibraryPieceFromAnotherClientIsAFileDrag)
         ++libraryDrops;
         return true;
     };
-    const QPointF overApp(24, 24);
+    const QPointF overApp = model->tileFrames().value(kHostedApp).center();
     EXPECT_EQ(send(QEvent::DragEnter, overApp, data, Qt::CopyAction).second, Qt::IgnoreAction);
     EXPECT_FALSE(model->dropHighlightID());
     EXPECT_FALSE(send(QEvent::Drop, overApp, data, Qt::CopyAction).first);
@@ -109,25 +116,24 @@ TEST_F(DockHostingViewTest, ALibraryPieceFromAnotherClientIsAFileDrag)
     EXPECT_EQ(activity, (QList<bool>{true, false}));
 }
 
-TEST_F(DockHostingViewTest, TheShelfFrameIsReportedWhenItChanges)
+TEST_F(DockHostingViewTest, TheCanvasFillsTheViewAndReportsTheRowInTheWindow)
 {
     QList<QRectF> reported;
     presentation.onShelfFrameChange = [&reported](const QRectF &frame) { reported.append(frame); };
-    view->move(300, 700);
-    view->shelf()->setGeometry(10, 5, 200, 50);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    // In the window's coordinates, not the screen's: the view's window stands at (300, 700).
-    const QRectF expected(10, 5, 200, 50);
+    QWidget window;
+    window.resize(500, 100);
+    view->setParent(&window);
+    view->setGeometry(50, 20, 400, 60);
+    view->layoutContent();
+    EXPECT_EQ(view->rootView()->geometry(), QRect(0, 0, 400, 60));
+    // In the window's coordinates: the view stands at (50, 20) in it.
+    const QRectF expected = view->rootView()->rowLayout().row.translated(50, 20);
     EXPECT_EQ(presentation.shelfFrame, expected);
-    ASSERT_FALSE(reported.isEmpty());
-    EXPECT_EQ(reported.last(), expected);
-
-    const qsizetype before = reported.size();
-    view->shelf()->setGeometry(10, 5, 200, 50); // the same frame: nothing new
-    view->shelf()->setGeometry(20, 5, 200, 50);
-    EXPECT_EQ(reported.size(), before + 1);
-    EXPECT_EQ(reported.last(), QRectF(20, 5, 200, 50));
+    EXPECT_EQ(reported, QList<QRectF>{expected});
+    // The same frame again reports nothing.
+    view->layoutContent();
+    EXPECT_EQ(reported.size(), 1);
+    view->setParent(nullptr); // the fixture owns it
 }
 
 } // namespace

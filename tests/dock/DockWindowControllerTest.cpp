@@ -4,6 +4,7 @@
 #include "dock/model/DockReservation.h"
 #include "dock/view/DockHostingView.h"
 #include "dock/view/DockStackController.h"
+#include "dock/view/DockRootView.h"
 #include "dock/window/DockAutoHide.h"
 #include "dock/window/DockEdgeWindow.h"
 #include "dock/window/DockPanel.h"
@@ -287,13 +288,16 @@ TEST_F(DockWindowControllerTest, TheHostingViewReportsTheShelfAndPlacesTheEdgeZo
     EXPECT_EQ(hosting->parentWidget(), panel);
     EXPECT_EQ(hosting->geometry(), QRect(QPoint(), panel->size()));
 
-    // The stand-in shelf spans the model's band at the panel's bottom, reported in the window.
+    // The row spans the model's band at the panel's bottom, centred, and is reported in the
+    // window's coordinates although the panel was never shown.
     const std::optional<QSizeF> band = model->bandSize();
     ASSERT_TRUE(band.has_value());
-    const QRectF shelf((panel->width() - band->width()) / 2, panel->height() - band->height(),
-                       band->width(), band->height());
-    EXPECT_EQ(hosting->shelf()->geometry(), shelf.toAlignedRect());
-    EXPECT_EQ(controller->presentation().shelfFrame, QRectF(hosting->shelf()->geometry()));
+    const double across = band->height() + model->metrics().freestandingRoom();
+    const double edge = DockRootView::edgePadding(model->metrics(), band);
+    const QRectF row((panel->width() - band->width()) / 2, panel->height() - edge - across,
+                     band->width(), across);
+    EXPECT_EQ(hosting->rootView()->geometry(), QRect(QPoint(), panel->size()));
+    EXPECT_EQ(controller->presentation().shelfFrame, row);
 
     // The frame reached the controller: the edge zone lies along the band at the screen's bottom
     // and the occlusion test found the covering window.

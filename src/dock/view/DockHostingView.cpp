@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockHostingView.h"
 
-#include "dock/model/DockPresentation.h"
+#include "dock/view/DockRootView.h"
 #include "library/LibraryDrop.h"
 
 #include <QDropEvent>
@@ -33,18 +33,17 @@ void answerDockDrag(QDropEvent &event, Qt::DropAction action)
 
 } // namespace
 
-DockHostingView::DockHostingView(DockModel &model, DockPresentation &presentation, QWidget *parent)
+DockHostingView::DockHostingView(DockModel &model, DockPresentation &presentation, Clock &clock,
+                                 Sleeper &sleeper, QWidget *parent)
     : QWidget(parent)
-    , m_presentation(presentation)
     , m_drops(model)
-    , m_shelf(new QWidget(this))
+    , m_root(new DockRootView(model, presentation, clock, sleeper, this))
 {
     setAcceptDrops(true);
     m_drops.toScreen = [this](const QRectF &rect) {
         const QWidget *top = window();
         return LibraryDrop::screenAnchor(rect, top->windowHandle(), mapTo(top, QPointF()));
     };
-    m_shelf->installEventFilter(this);
 }
 
 DockHostingView::~DockHostingView() = default;
@@ -80,31 +79,16 @@ void DockHostingView::dropEvent(QDropEvent *event)
     answerDockDrag(*event, done ? action : Qt::IgnoreAction);
 }
 
-void DockHostingView::showEvent(QShowEvent *event)
+void DockHostingView::layoutContent()
 {
-    QWidget::showEvent(event);
-    reportShelfFrame();
+    m_root->setGeometry(rect());
+    m_root->refresh();
 }
 
-bool DockHostingView::eventFilter(QObject *watched, QEvent *event)
+void DockHostingView::resizeEvent(QResizeEvent *event)
 {
-    const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize
-        || event->type() == QEvent::Show;
-    if (moved && watched == m_shelf)
-        reportShelfFrame();
-    return QWidget::eventFilter(watched, event);
-}
-
-void DockHostingView::reportShelfFrame()
-{
-    // In the window's content coordinates: the window controller adds the panel's frame itself,
-    // so moving the panel reports nothing new.
-    const QRectF frame(m_shelf->mapTo(window(), QPointF()), m_shelf->size());
-    if (frame == m_presentation.shelfFrame)
-        return;
-    m_presentation.shelfFrame = frame;
-    if (m_presentation.onShelfFrameChange)
-        m_presentation.onShelfFrameChange(frame);
+    QWidget::resizeEvent(event);
+    m_root->setGeometry(rect());
 }
 
 } // namespace brivel

@@ -18,6 +18,7 @@
 #include "dock/window/DockStackPanelPresenter.h"
 #include "dock/window/DockStrut.h"
 #include "dock/window/DockWindowGeometry.h"
+#include "foundation/Clock.h"
 #include "foundation/Logging.h"
 #include "platform/screens/ScreenSource.h"
 #include "platform/windowlist/WindowListSource.h"
@@ -77,7 +78,12 @@ void DockWindowController::on()
     m_panel->setLevel(DockWindowLevel::Dock);
     // The content fills the panel; `setPanelFrame` sizes both together, also while the panel is
     // hidden, when a layout would wait for the next show.
-    m_hosting = new DockHostingView(m_model, m_presentation, m_panel.get());
+    if (!m_deps.clock) {
+        m_ownClock = std::make_unique<SystemClock>();
+        m_deps.clock = m_ownClock.get();
+    }
+    m_hosting = new DockHostingView(m_model, m_presentation, *m_deps.clock, *m_deps.sleeper,
+                                    m_panel.get());
     // A drag over the Dock keeps it up until the drag leaves or drops.
     m_hosting->setOnDragActive(
         [this](bool active) { m_autoHide->setInUse(kFileDragInUse, active); });
@@ -329,34 +335,7 @@ void DockWindowController::setPanelFrame(const QRectF &frame)
 {
     m_panel->setGeometry(frame.toAlignedRect());
     m_hosting->setGeometry(QRect(QPoint(), m_panel->size()));
-    placeShelfStandIn();
-}
-
-void DockWindowController::placeShelfStandIn()
-{
-    // Until the row of tiles lays the shelf out, the stand-in spans the band the model reports
-    // (else the metrics' band across the whole panel), so a real shelf frame is reported and the
-    // edge zone and the occlusion test have a band to work with.
-    const QSizeF panel = m_hosting->size();
-    const bool vertical = m_model.isVertical();
-    const double panelLength = vertical ? panel.height() : panel.width();
-    const std::optional<QSizeF> band = m_model.bandSize();
-    const double length = band ? std::min(band->width(), panelLength) : panelLength;
-    const double thickness = band ? band->height() : m_model.metrics().bandThickness();
-    const double offset = (panelLength - length) / 2;
-    QRectF shelf;
-    switch (m_model.orientation()) {
-    case DockOrientation::Bottom:
-        shelf = QRectF(offset, panel.height() - thickness, length, thickness);
-        break;
-    case DockOrientation::Left:
-        shelf = QRectF(0, offset, thickness, length);
-        break;
-    case DockOrientation::Right:
-        shelf = QRectF(panel.width() - thickness, offset, thickness, length);
-        break;
-    }
-    m_hosting->shelf()->setGeometry(shelf.toAlignedRect());
+    m_hosting->layoutContent();
 }
 
 double DockWindowController::magnifiedSize() const

@@ -14,6 +14,7 @@
 
 namespace brivel {
 
+class Clock;
 class DesktopAppearance;
 class DockEdgeWindow;
 class DockHostingView;
@@ -62,6 +63,7 @@ public:
         Sleeper *sleeper = nullptr;
         WorkspaceEvents *workspaceEvents = nullptr;
         GlobalMouseMonitor *mouseMonitor = nullptr;
+        Clock *clock = nullptr; // times the Dock's animations; null: the system clock
     };
 
     /// Side Docks and bands thinner than this many points are not another dock's band.
@@ -134,9 +136,6 @@ private:
     void placeInBand(quint32 displayID, const QRectF &band);
     void placeEdgeZone();
     void setPanelFrame(const QRectF &frame);
-    /// Lays the hosting view's stand-in shelf over the band the model reports, at the Dock's
-    /// edge of the panel and centred along it.
-    void placeShelfStandIn();
     /// The magnified size E of the window frames: the settings' when the Dock magnifies, else 0.
     double magnifiedSize() const;
     /// Mirrors the Dock's display's reservation into the panel's strut in `alwaysShow`; clears
@@ -147,6 +146,7 @@ private:
     Dependencies m_deps;
     DockPresentation m_presentation;
     std::unique_ptr<DockAutoHide> m_autoHide;
+    std::unique_ptr<Clock> m_ownClock; // when no clock was given
     std::unique_ptr<DockPanel> m_panel;
     DockHostingView *m_hosting = nullptr; // owned by the panel
     std::unique_ptr<DockEdgeWindow> m_edge;

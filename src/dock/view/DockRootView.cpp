@@ -1,0 +1,682 @@
+// SPDX-License-Identifier: MIT
+#include "dock/view/DockRootView.h"
+
+#include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/DesktopStyle.h"
+#include "dock/model/DockModel.h"
+#include "dock/model/DockPresentation.h"
+#include "dock/model/DockSizeSettings.h"
+#include "dock/view/DockIconProvider.h"
+#include "dock/view/DockLabelTag.h"
+#include "dock/view/DockRootAccessible.h"
+#include "dock/view/DockTileMenuPresenter.h"
+#include "dock/view/DockTileState.h"
+#include "engine/versions/VersionSwitchTiming.h"
+#include "foundation/Clock.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brivel {
+
+namespace {
+
+// Repaints while something moves: about sixty a second.
+constexpr std::chrono::milliseconds kRootFrameInterval{16};
+
+// The unit step from the Dock toward its screen edge, in top-left coordinates.
+QPointF rootTowardEdge(DockOrientation orientation)
+{
+    switch (orientation) {
+    case DockOrientation::Bottom: return {0, 1};
+    case DockOrientation::Left: return {-1, 0};
+    case DockOrientation::Right: return {1, 0};
+    }
+    return {0, 1};
+}
+
+QList<DockTile> rootSectionTiles(const DockView::Inputs &inputs, DockView::Section section)
+{
+    return section == DockView::Section::Apps ? inputs.sections.apps : inputs.sections.others;
+}
+
+} // namespace
+
+DockRootView::DockRootView(DockModel &model, DockPresentation &presentation, Clock &clock,
+                           Sleeper &sleeper, QWidget *parent)
+    : QWidget(parent)
+    , m_model(&model)
+    , m_presentation(presentation)
+    , m_clock(clock)
+    , m_sleeper(sleeper)
+    , m_style(std::make_unique<DesktopStyle>())
+{
+    DockRootAccessible::install();
+    setMouseTracking(true);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+    m_frameTimer.setInterval(kRootFrameInterval);
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] {
+        update();
+        if (!isAnimating())
+            m_frameTimer.stop();
+    });
+    m_shown.jump(presentation.isShown() ? 1 : 0);
+
+    // Everything the row reads: a change of any of them builds it anew.
+    const auto reread = [this] { rebuild(std::nullopt); };
+    connect(&model, &DockModel::changed, this, reread);
+    connect(&model, &DockModel::dropHighlightIDChanged, this, reread);
+    connect(&model, &DockModel::orientationChanged, this, reread);
+    connect(&model, &DockModel::bandChanged, this, reread);
+    connect(&model, &DockModel::availableLengthChanged, this, reread);
+    connect(&model, &DockModel::displayScaleChanged, this, reread);
+    connect(&model, &DockModel::screenFramesChanged, this, reread);
+    connect(&model.appearance(), &DesktopAppearance::styleChanged, this, reread);
+    if (DockSizeSettings *sizes = model.sizes())
+        connect(sizes, &DockSizeSettings::settingsChanged, this, reread);
+    connect(&presentation, &DockPresentation::shownChanged, this,
+            &DockRootView::presentationChanged);
+    connect(&presentation, &DockPresentation::slidesChanged, this, [this] { update(); });
+
+    m_reservedInsets = model.reservedInsets(); // the first appearance reports nothing
+    rebuild(Animation::Snap);
+}
+
+DockRootView::~DockRootView() = default;
+
+void DockRootView::setLabelPreviewID(const std::optional<QString> &id)
+{
+    if (m_labelPreviewID == id)
+        return;
+    m_labelPreviewID = id;
+    rebuild(Animation::Follow);
+}
+
+void DockRootView::setReduceMotion(bool reduceMotion)
+{
+    if (m_reduceMotion == reduceMotion)
+        return;
+    m_reduceMotion = reduceMotion;
+    rebuild(Animation::Follow);
+}
+
+void DockRootView::refresh()
+{
+    rebuild(std::nullopt);
+}
+
+double DockRootView::magnification(const QString &tileId) const
+{
+    std::optional<QRectF> frame;
+    for (const DockView::Cell &cell : m_layout.cells) {
+        if (cell.tile.id == tileId)
+            frame = cell.frame();
+    }
+    return dockMagnification(m_inputs.magnifiedSize, m_inputs.metrics.tileSize,
+                             m_inputs.orientation, m_hover, frame, m_drag.drag().has_value(),
+                             m_clock.now());
+}
+
+QRectF DockRootView::drawnFrame(const QString &tileId) const
+{
+    const QDateTime now = m_clock.now();
+    for (const DockView::Cell &cell : m_layout.cells) {
+        if (cell.tile.id == tileId)
+            return cell.frame().translated(springOffset(tileId, now));
+    }
+    return {};
+}
+
+QPointF DockRootView::springOffset(const QString &tileId, const QDateTime &now) const
+{
+    const auto it = m_cellMotion.constFind(tileId);
+    if (it == m_cellMotion.cend())
+        return {};
+    return {it->x.value(now), it->y.value(now)};
+}
+
+DockTileState *DockRootView::tileState(DockView::Section section, const QString &tileId) const
+{
+    return m_states.value(stateKey(section, tileId));
+}
+
+DockRootView::Placement DockRootView::restingPlacement(bool shown, bool reduceMotion, bool slides,
+                                                       DockOrientation orientation,
+                                                       double bandThickness)
+{
+    if (shown)
+        return {};
+    if (!reduceMotion && slides)
+        return {rootTowardEdge(orientation) * bandThickness, 0};
+    return {QPointF(), 0};
+}
+
+DockRootView::Placement DockRootView::placement() const
+{
+    const QDateTime now = m_clock.now();
+    const double target = m_shown.target();
+    if (m_reduceMotion) {
+        // Reduce motion fades without sliding.
+        double opacity = target;
+        if (m_fadeStart) {
+            const double progress = std::clamp(
+                double(m_fadeStart->msecsTo(now)) / double(reducedFadeDuration.count()), 0.0, 1.0);
+            static const QEasingCurve curve = VersionSwitchTiming::easeOut();
+            opacity = m_fadeFrom + (target - m_fadeFrom) * curve.valueForProgress(progress);
+        }
+        return {QPointF(), std::clamp(opacity, 0.0, 1.0)};
+    }
+    const double shown = m_shown.value(now);
+    Placement placement;
+    placement.opacity = std::clamp(shown, 0.0, 1.0);
+    if (m_presentation.slides()) {
+        placement.offset = rootTowardEdge(m_inputs.orientation)
+            * (m_inputs.metrics.bandThickness() * (1 - shown));
+    }
+    return placement;
+}
+
+std::optional<double> DockRootView::magnifiedSize(const DockModel &model, bool reduceMotion)
+{
+    const DockSizeSettings *sizes = model.sizes();
+    if (reduceMotion || !sizes || !sizes->effectiveMagnifies())
+        return std::nullopt;
+    return sizes->values().magnifiedSize;
+}
+
+double DockRootView::edgePadding(const DockMetrics &metrics, const std::optional<QSizeF> &bandSize)
+{
+    if (metrics.showcase)
+        return metrics.edgePad();
+    return bandSize ? 0 : 0.04 * metrics.tileSize;
+}
+
+QPointF DockRootView::rowOrigin(const QSizeF &area, const QSizeF &rowSize,
+                                DockOrientation orientation, double edgePadding)
+{
+    switch (orientation) {
+    case DockOrientation::Bottom:
+        return {(area.width() - rowSize.width()) / 2,
+                area.height() - edgePadding - rowSize.height()};
+    case DockOrientation::Left:
+        return {edgePadding, (area.height() - rowSize.height()) / 2};
+    case DockOrientation::Right:
+        return {area.width() - edgePadding - rowSize.width(),
+                (area.height() - rowSize.height()) / 2};
+    }
+    return {};
+}
+
+void DockRootView::render(QPainter &painter)
+{
+    const QDateTime now = m_clock.now();
+    const Placement place = placement();
+    if (place.opacity <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(painter.opacity() * place.opacity);
+    painter.translate(place.offset);
+
+    paintShelf(painter, DockView::shelfBackground(m_style->dock, m_inputs).view, m_layout.shelf);
+    DockView::separator(m_style->dock, m_inputs.metrics.tileSize, m_inputs.isVertical())
+        .paint(painter, m_layout.separatorBox);
+
+    // Larger tiles over smaller ones, and the dragged tile over all.
+    struct DrawnCell
+    {
+        const DockView::Cell *cell;
+        double factor;
+    };
+    QList<DrawnCell> drawn;
+    drawn.reserve(m_layout.cells.size());
+    for (const DockView::Cell &cell : m_layout.cells) {
+        const double factor =
+            dockMagnification(m_inputs.magnifiedSize, m_inputs.metrics.tileSize,
+                              m_inputs.orientation, m_hover, cell.frame(),
+                              m_drag.drag().has_value(), now);
+        drawn.append({&cell, factor});
+    }
+    std::stable_sort(drawn.begin(), drawn.end(), [](const DrawnCell &a, const DrawnCell &b) {
+        if (a.cell->isDragged != b.cell->isDragged)
+            return b.cell->isDragged;
+        return a.factor < b.factor;
+    });
+    // Labels go over every tile, and they are drawn from rasters: the tag's shadow is a blur,
+    // too slow to redo at every pointer move.
+    QList<std::pair<QString, QRectF>> labels;
+    for (const DrawnCell &item : drawn) {
+        const DockView::Cell &cell = *item.cell;
+        DockTileView view = DockView::tileView(m_inputs, m_context, cell,
+                                               m_icons.value(cell.tile.id), item.factor, m_frames);
+        if (const DockTileState *state = tileState(cell.section, cell.tile.id))
+            view.motion = state->motion();
+        const QRectF rect = cell.frame().translated(springOffset(cell.tile.id, now));
+        if (view.showsLabelTag()) {
+            labels.append({view.labelText(), view.layout(rect).label});
+            view.showsLabel = false;
+            view.motion.isHovering = false;
+        }
+        view.paint(painter, rect);
+    }
+    for (const auto &[text, rect] : std::as_const(labels))
+        paintLabel(painter, text, rect);
+    painter.restore();
+}
+
+void DockRootView::paintLabel(QPainter &painter, const QString &text, const QRectF &rect)
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const DockStyle &style = m_style->dock;
+    // Room for the tag's shadow (radius 4) on every side.
+    constexpr double margin = 8;
+    auto cached = std::find_if(m_labelRasters.begin(), m_labelRasters.end(),
+                               [&](const LabelRaster &raster) {
+        return raster.text == text && raster.size == rect.size() && raster.ratio == ratio
+            && raster.style == style;
+    });
+    if (cached == m_labelRasters.end()) {
+        LabelRaster raster{text, style, rect.size(), ratio, {}};
+        const QSizeF outer = rect.size() + QSizeF(2 * margin, 2 * margin);
+        raster.image = QImage(QSize(int(std::ceil(outer.width() * ratio)),
+                                    int(std::ceil(outer.height() * ratio))),
+                              QImage::Format_ARGB32_Premultiplied);
+        raster.image.setDevicePixelRatio(ratio);
+        raster.image.fill(Qt::transparent);
+        QPainter labelPainter(&raster.image);
+        labelPainter.setRenderHint(QPainter::Antialiasing);
+        labelPainter.setRenderHint(QPainter::TextAntialiasing);
+        DockLabelTag{text, style}.paint(labelPainter, QRectF(QPointF(margin, margin), rect.size()));
+        labelPainter.end();
+        m_labelRasters.prepend(std::move(raster));
+        constexpr qsizetype kept = 4;
+        if (m_labelRasters.size() > kept)
+            m_labelRasters.resize(kept);
+        cached = m_labelRasters.begin();
+    }
+    // On whole device pixels the raster is copied, not resampled, so the text stays sharp.
+    const QPointF device = painter.deviceTransform().map(rect.topLeft() - QPointF(margin, margin));
+    const QPointF snapped(std::round(device.x()), std::round(device.y()));
+    const QPointF at = painter.deviceTransform().inverted().map(snapped);
+    painter.drawImage(at, cached->image);
+}
+
+void DockRootView::paintShelf(QPainter &painter, const DockShelfView &shelf, const QRectF &rect)
+{
+    // The shelf's shadow is a blur of a layer as large as the canvas: far too slow to redo for
+    // every pointer move, and the shelf only changes with the layout or the style.
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    ShelfRaster &raster = m_shelfRaster;
+    if (raster.image.isNull() || !(raster.view == shelf) || raster.rect != rect
+        || raster.ratio != ratio) {
+        // Room for the shadow (radius 10, 3 down) and the edges that stand out a little.
+        constexpr double margin = 24;
+        const QRectF outer = rect.adjusted(-margin, -margin, margin, margin);
+        const QPoint pixelOrigin(int(std::floor(outer.left() * ratio)),
+                                 int(std::floor(outer.top() * ratio)));
+        const QPoint pixelEnd(int(std::ceil(outer.right() * ratio)),
+                              int(std::ceil(outer.bottom() * ratio)));
+        raster.view = shelf;
+        raster.rect = rect;
+        raster.ratio = ratio;
+        const QSize pixels(pixelEnd.x() - pixelOrigin.x(), pixelEnd.y() - pixelOrigin.y());
+        raster.target = QRectF(QPointF(pixelOrigin) / ratio, QSizeF(pixels) / ratio);
+        raster.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        raster.image.setDevicePixelRatio(ratio);
+        raster.image.fill(Qt::transparent);
+        QPainter shelfPainter(&raster.image);
+        shelfPainter.setRenderHint(QPainter::Antialiasing);
+        shelfPainter.translate(-raster.target.topLeft());
+        shelf.paint(shelfPainter, rect);
+    }
+    painter.drawImage(raster.target.topLeft(), raster.image);
+}
+
+void DockRootView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    render(painter);
+}
+
+void DockRootView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout(Animation::Follow);
+}
+
+void DockRootView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    relayout(Animation::Follow);
+    reportShelfFrame();
+}
+
+void DockRootView::pointerMoved(const QPointF &point)
+{
+    if (!m_layout.row.contains(point)) {
+        pointerLeft();
+        return;
+    }
+    setPointerInside(true);
+    m_hover = dockHoverMoved(m_hover, point, m_inputs.orientation,
+                             m_inputs.magnifiedSize.has_value());
+    const DockView::Cell *over = m_layout.cellAt(point);
+    const QString overKey = over ? stateKey(over->section, over->tile.id) : QString();
+    for (auto it = m_states.cbegin(); it != m_states.cend(); ++it) {
+        const bool hovering = it.key() == overKey;
+        if (it.value()->isHovering() != hovering)
+            it.value()->setHovering(hovering);
+    }
+    update();
+}
+
+void DockRootView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF point = event->position();
+    if (!m_press || !(event->buttons() & Qt::LeftButton)) {
+        pointerMoved(point);
+        return;
+    }
+    const QPointF travel = point - m_press->start;
+    if (!m_press->dragging && DockView::isDraggable(m_inputs, m_press->cell.tile)
+        && isDockDragStarted(travel)) {
+        m_press->dragging = true;
+    }
+    if (!m_press->dragging)
+        return;
+    const bool starting = !m_drag.drag();
+    m_drag.change(m_press->cell.tile, dockDragTranslation(travel, m_inputs.orientation),
+                  m_inputs.handler);
+    // The drag's start springs; after that the tiles follow the pointer.
+    relayout(starting ? Animation::Spring : Animation::Follow);
+    update();
+}
+
+void DockRootView::mousePressEvent(QMouseEvent *event)
+{
+    const DockView::Cell *cell = m_layout.cellAt(event->position());
+    if (!cell)
+        return;
+    if (event->button() == Qt::RightButton) {
+        if (DockTileState *state = tileState(cell->section, cell->tile.id))
+            state->showMenu(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        m_press = Press{*cell, event->position(), false};
+}
+
+void DockRootView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_press)
+        return;
+    const Press press = *std::exchange(m_press, std::nullopt);
+    if (press.dragging) {
+        // The move changes the model's sections at once; the row is rebuilt only after the drag
+        // is cleared, so no layout shows the new order with the old translation.
+        m_endingDrag = true;
+        m_drag.end(press.cell.tile, rootSectionTiles(m_inputs, press.cell.section),
+                   m_inputs.metrics.tileSize, m_inputs.handler);
+        m_endingDrag = false;
+        rebuild(Animation::Spring);
+        return;
+    }
+    const DockView::Cell *cell = m_layout.cellAt(event->position());
+    if (cell && cell->tile.id == press.cell.tile.id && cell->section == press.cell.section) {
+        if (DockTileState *state = tileState(cell->section, cell->tile.id))
+            state->click();
+    }
+}
+
+void DockRootView::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    if (!m_press)
+        pointerLeft();
+}
+
+void DockRootView::rebuild(std::optional<Animation> animation)
+{
+    if (!m_model || m_endingDrag)
+        return;
+    DockModel &model = *m_model;
+    QPointer<DockModel> weak = m_model;
+
+    DockView::Inputs inputs;
+    inputs.sections = model.sections();
+    inputs.metrics = model.metrics();
+    inputs.orientation = model.orientation();
+    *m_style = model.appearance().style();
+    const bool cleanShelf = model.cleanShelf();
+    const DesktopStyle *style = m_style.get();
+    inputs.icon = [weak, style, cleanShelf](const DockTile &tile) {
+        return weak ? weak->icons().styledIcon(tile, *style, cleanShelf) : ThemedIcon{};
+    };
+    inputs.handler = &model;
+    inputs.onTileFrames = [weak](const DockTileFramesKey &frames) {
+        if (weak)
+            weak->setTileFrames(frames);
+    };
+    inputs.labelPreviewID = m_labelPreviewID;
+    inputs.shelfSize = model.bandSize();
+    inputs.magnifiedSize = magnifiedSize(model, m_reduceMotion);
+    inputs.objectBounds = [weak](const PaintedImage &image) {
+        return weak ? weak->icons().objectBounds(image) : ObjectBounds::neutral();
+    };
+
+    m_context.desktopStyle = style;
+    m_context.dockBadges = model.badges();
+    m_context.dockLights = model.lights();
+    m_context.dockScreenWidth = model.screenFrames()
+        ? model.screenFrames()->screen.width()
+        : std::numeric_limits<double>::infinity();
+    m_context.reduceMotion = m_reduceMotion;
+    m_context.displayScale = model.displayScale();
+
+    // A change of the tile size or flags is never animated; a change of the tiles moves them on
+    // the spring.
+    if (!animation) {
+        if (inputs.metrics != m_inputs.metrics || inputs.orientation != m_inputs.orientation)
+            animation = Animation::Snap;
+        else if (inputs.sections != m_inputs.sections)
+            animation = Animation::Spring;
+        else
+            animation = Animation::Follow;
+    }
+    m_inputs = std::move(inputs);
+    m_icons.clear();
+    for (const QList<DockTile> *section : {&m_inputs.sections.apps, &m_inputs.sections.others}) {
+        for (const DockTile &tile : *section)
+            m_icons.insert(tile.id, m_inputs.icon(tile));
+    }
+    relayout(*animation);
+    updateTileStates();
+    reportReservedInsets();
+    update();
+}
+
+void DockRootView::relayout(Animation animation)
+{
+    const QDateTime now = m_clock.now();
+    // Where each tile is drawn now, so a spring can carry it from there to its new place.
+    QHash<QString, QPointF> drawnAt;
+    if (animation == Animation::Spring) {
+        for (const DockView::Cell &cell : std::as_const(m_layout.cells))
+            drawnAt.insert(cell.tile.id, cell.frame().topLeft() + springOffset(cell.tile.id, now));
+    }
+    const QSizeF rowSize = DockView::size(m_inputs);
+    const double padding = edgePadding(m_inputs.metrics, m_inputs.shelfSize);
+    m_layout = DockView::layout(m_inputs, m_drag.drag(),
+                                rowOrigin(size(), rowSize, m_inputs.orientation, padding));
+
+    QHash<QString, CellMotion> motion;
+    for (const DockView::Cell &cell : std::as_const(m_layout.cells)) {
+        CellMotion cellMotion;
+        if (animation == Animation::Follow)
+            cellMotion = m_cellMotion.value(cell.tile.id);
+        if (const auto it = drawnAt.constFind(cell.tile.id); it != drawnAt.cend()) {
+            // From where it is drawn, keeping the speed of a motion still running.
+            cellMotion = m_cellMotion.value(cell.tile.id);
+            const QPointF from = *it - cell.frame().topLeft();
+            cellMotion.x.shift(from.x() - cellMotion.x.value(now), now);
+            cellMotion.y.shift(from.y() - cellMotion.y.value(now), now);
+            cellMotion.x.retarget(0, rowSpring, now);
+            cellMotion.y.retarget(0, rowSpring, now);
+        }
+        motion.insert(cell.tile.id, cellMotion);
+    }
+    m_cellMotion = std::move(motion);
+    reportFrames();
+    reportShelfFrame();
+    scheduleFrames();
+}
+
+void DockRootView::updateTileStates()
+{
+    QHash<QString, DockTileState *> kept;
+    for (const DockView::Cell &cell : std::as_const(m_layout.cells)) {
+        const QString key = stateKey(cell.section, cell.tile.id);
+        DockTileState *state = m_states.take(key);
+        if (!state) {
+            state = new DockTileState(m_clock, m_sleeper, this);
+            state->setMenuPresenter(dockTileMenuPresenter(this));
+            connect(state, &DockTileState::changed, this, [this] {
+                update();
+                scheduleFrames();
+            });
+        }
+        state->update(DockView::tileView(m_inputs, m_context, cell, m_icons.value(cell.tile.id),
+                                         magnification(cell.tile.id), m_frames));
+        kept.insert(key, state);
+    }
+    // A tile that left its section loses its state; it may be mid-signal, so later.
+    for (DockTileState *gone : std::as_const(m_states))
+        gone->deleteLater();
+    m_states = std::move(kept);
+    scheduleFrames();
+}
+
+void DockRootView::reportFrames()
+{
+    if (size().isEmpty())
+        return;
+    DockTileFramesKey frames = m_layout.tileFrames();
+    const QPointF shift = toWindow();
+    for (QRectF &frame : frames)
+        frame.translate(shift);
+    if (frames == m_frames)
+        return;
+    m_frames = frames;
+    if (m_inputs.onTileFrames)
+        m_inputs.onTileFrames(m_frames);
+}
+
+void DockRootView::reportShelfFrame()
+{
+    // Nothing is laid out before the widget has a size.
+    if (size().isEmpty())
+        return;
+    const QRectF frame = m_layout.row.translated(toWindow());
+    if (frame == m_presentation.shelfFrame)
+        return;
+    m_presentation.shelfFrame = frame;
+    if (m_presentation.onShelfFrameChange)
+        m_presentation.onShelfFrameChange(frame);
+}
+
+void DockRootView::reportReservedInsets()
+{
+    if (!m_model)
+        return;
+    const std::optional<EdgeInsets> insets = m_model->reservedInsets();
+    if (m_reservedInsets && *m_reservedInsets == insets)
+        return;
+    const bool first = !m_reservedInsets;
+    m_reservedInsets = insets;
+    if (!first && m_model->callbacks().onReservedInsets)
+        m_model->callbacks().onReservedInsets(insets);
+}
+
+void DockRootView::pointerLeft()
+{
+    setPointerInside(false);
+    const DockHover ended = dockHoverEnded(m_hover, m_clock.now());
+    const bool changed = ended != m_hover;
+    m_hover = ended;
+    for (DockTileState *state : std::as_const(m_states)) {
+        if (state->isHovering())
+            state->setHovering(false);
+    }
+    if (changed) {
+        scheduleFrames();
+        update();
+    }
+}
+
+void DockRootView::setPointerInside(bool inside)
+{
+    if (m_pointerInside == inside)
+        return;
+    m_pointerInside = inside;
+    if (m_presentation.onPointerInside)
+        m_presentation.onPointerInside(inside);
+}
+
+void DockRootView::presentationChanged()
+{
+    const QDateTime now = m_clock.now();
+    const double target = m_presentation.isShown() ? 1 : 0;
+    if (m_reduceMotion) {
+        m_fadeFrom = placement().opacity;
+        m_fadeStart = now;
+        m_shown.jump(target);
+    } else {
+        m_fadeStart.reset();
+        m_shown.retarget(target, showSpring, now);
+    }
+    scheduleFrames();
+    update();
+}
+
+void DockRootView::scheduleFrames()
+{
+    if (isAnimating() && !m_frameTimer.isActive())
+        m_frameTimer.start();
+}
+
+bool DockRootView::isAnimating() const
+{
+    const QDateTime now = m_clock.now();
+    if (!m_shown.isSettled(now) || isDockHoverEasingBack(m_hover, now))
+        return true;
+    if (m_fadeStart && m_fadeStart->msecsTo(now) < reducedFadeDuration.count())
+        return true;
+    for (const CellMotion &motion : m_cellMotion) {
+        if (!motion.x.isSettled(now) || !motion.y.isSettled(now))
+            return true;
+    }
+    for (const DockTileState *state : m_states) {
+        if (state->isAnimating())
+            return true;
+    }
+    return false;
+}
+
+QString DockRootView::stateKey(DockView::Section section, const QString &tileId) const
+{
+    return (section == DockView::Section::Apps ? QStringLiteral("apps/")
+                                               : QStringLiteral("others/"))
+        + tileId;
+}
+
+QPointF DockRootView::toWindow() const
+{
+    return mapTo(window(), QPointF());
+}
+
+} // namespace brivel

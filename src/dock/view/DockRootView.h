@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "dock/view/DockDragReorder.h"
+#include "dock/view/DockMagnification.h"
+#include "dock/view/DockView.h"
+#include "foundation/DampedSpring.h"
+#include "foundation/EdgeInsets.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace brivel {
+
+class Clock;
+struct DesktopStyle;
+class DockModel;
+class DockPresentation;
+class DockTileState;
+class Sleeper;
+
+/// The Dock's canvas: one widget that draws the whole Dock (the shelf, the separator and every
+/// tile) from a retained row layout built from the Dock model, against the Dock's screen edge of
+/// the widget. It stores the tile frames into the model, reports the row's frame and the pointer
+/// to the presentation, the reserved insets' changes to the model, magnifies under the pointer,
+/// reorders by dragging a tile, and slides or fades the Dock as the presentation shows or hides
+/// it. Each tile keeps a DockTileState while it stays in its section. Animations run on the
+/// injected clock. Main thread; `model`, `presentation`, `clock` and `sleeper` must outlive it.
+class DockRootView final : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr DampedSpring::Parameters rowSpring{0.5, 0.85};
+    static constexpr DampedSpring::Parameters showSpring{0.22, 0.85};
+    static constexpr std::chrono::milliseconds reducedFadeDuration{150};
+
+    DockRootView(DockModel &model, DockPresentation &presentation, Clock &clock, Sleeper &sleeper,
+                 QWidget *parent = nullptr);
+    ~DockRootView() override;
+
+    /// The tile whose label shows without hover (a preview's choice); none by default.
+    void setLabelPreviewID(const std::optional<QString> &id);
+    /// The system's reduce-motion setting; off by default.
+    void setReduceMotion(bool reduceMotion);
+    bool reduceMotion() const { return m_reduceMotion; }
+    /// Reads the model and lays the row out in the widget's current size now, also while hidden
+    /// (a hidden widget gets its resize event only when shown).
+    void refresh();
+
+    /// The row's inputs, environment and layout as last built (widget coordinates).
+    const DockView::Inputs &inputs() const { return m_inputs; }
+    const DockView::RenderContext &renderContext() const { return m_context; }
+    const DockView::Layout &rowLayout() const { return m_layout; }
+    /// The drag and pointer state of the row.
+    const std::optional<DockDrag> &drag() const { return m_drag.drag(); }
+    const DockHover &hover() const { return m_hover; }
+    /// Where the tile is drawn now: its frame, moved by the spring still carrying it there; the
+    /// null rectangle for a tile not shown.
+    QRectF drawnFrame(const QString &tileId) const;
+    /// The magnification factor of a tile now.
+    double magnification(const QString &tileId) const;
+    /// The tile state kept for `tileId` in `section`; null when the tile is not shown.
+    DockTileState *tileState(DockView::Section section, const QString &tileId) const;
+
+    /// How the Dock stands now: its offset toward the screen edge and its opacity.
+    struct Placement
+    {
+        QPointF offset;
+        double opacity = 1;
+        friend bool operator==(const Placement &, const Placement &) = default;
+    };
+    Placement placement() const;
+    /// Where the Dock rests when shown or hidden: shown at no offset and opaque; hidden
+    /// transparent, slid off by `bandThickness` toward the edge when it slides without reduce
+    /// motion.
+    static Placement restingPlacement(bool shown, bool reduceMotion, bool slides,
+                                      DockOrientation orientation, double bandThickness);
+    /// The magnified size the row gets: none under reduce motion, without size settings or when
+    /// the settings do not magnify.
+    static std::optional<double> magnifiedSize(const DockModel &model, bool reduceMotion);
+    /// The padding between the row and the screen edge: the showcase edge pad, else 0.04 t
+    /// without a band size and 0 with one.
+    static double edgePadding(const DockMetrics &metrics, const std::optional<QSizeF> &bandSize);
+    /// The row's top-left corner for a row of `rowSize` in `area`, against the Dock's edge
+    /// beyond `edgePadding` and centred along it.
+    static QPointF rowOrigin(const QSizeF &area, const QSizeF &rowSize,
+                             DockOrientation orientation, double edgePadding);
+
+    /// Draws the Dock as it stands now into `painter` (widget coordinates).
+    void render(QPainter &painter);
+
+    /// The pointer moved to `point` (widget coordinates) with no button down; also what a mouse
+    /// move event does. Exposed for the benchmark.
+    void pointerMoved(const QPointF &point);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    /// How tiles reach new places: at once with every running motion stopped (`Snap`), at once
+    /// while running motions go on (`Follow`), or on the row's spring from where they are drawn.
+    enum class Animation { Snap, Follow, Spring };
+
+    /// Reads the model anew; `animation` says how the tiles move to their new places, none: by
+    /// what changed (the tile size, flags or edge snap, the tiles spring, anything else follows).
+    void rebuild(std::optional<Animation> animation);
+    /// Lays the row out again from the current inputs and drag.
+    void relayout(Animation animation);
+    void updateTileStates();
+    void reportFrames();
+    void reportShelfFrame();
+    void reportReservedInsets();
+    void pointerLeft();
+    void setPointerInside(bool inside);
+    void presentationChanged();
+    void scheduleFrames();
+    bool isAnimating() const;
+    QString stateKey(DockView::Section section, const QString &tileId) const;
+    QPointF toWindow() const;
+    QPointF springOffset(const QString &tileId, const QDateTime &now) const;
+    /// Draws a tile's label tag at `rect`, snapped to whole device pixels, from a raster kept
+    /// while the text, style and display scale stay.
+    void paintLabel(QPainter &painter, const QString &text, const QRectF &rect);
+    /// Draws the shelf from a raster kept until the shelf, its place or the display scale
+    /// changes.
+    void paintShelf(QPainter &painter, const DockShelfView &shelf, const QRectF &rect);
+
+    QPointer<DockModel> m_model;
+    DockPresentation &m_presentation;
+    Clock &m_clock;
+    Sleeper &m_sleeper;
+    std::optional<QString> m_labelPreviewID;
+    bool m_reduceMotion = false;
+
+    DockView::Inputs m_inputs;
+    DockView::RenderContext m_context;
+    std::unique_ptr<DesktopStyle> m_style; // the context's style, copied at each rebuild
+    DockView::Layout m_layout;
+    QHash<QString, ThemedIcon> m_icons; // by tile id, resolved at each rebuild
+    DockTileFramesKey m_frames;         // the frames last reported
+    std::optional<std::optional<EdgeInsets>> m_reservedInsets; // none before the first read
+
+    DockHover m_hover;
+    bool m_pointerInside = false;
+    DockDragReorder m_drag;
+    bool m_endingDrag = false;
+    struct Press
+    {
+        DockView::Cell cell;
+        QPointF start;
+        bool dragging = false;
+    };
+    std::optional<Press> m_press;
+
+    struct CellMotion
+    {
+        DampedSpring x;
+        DampedSpring y;
+    };
+    QHash<QString, CellMotion> m_cellMotion; // by tile id: the drawn place's offset from the slot
+    QHash<QString, DockTileState *> m_states; // by section and tile id; owned as children
+
+    struct ShelfRaster
+    {
+        DockShelfView view;
+        QRectF rect;
+        double ratio = 0;
+        QRectF target; // where the image goes, in points, on whole device pixels
+        QImage image;
+    };
+    ShelfRaster m_shelfRaster;
+    struct LabelRaster
+    {
+        QString text;
+        DockStyle style;
+        QSizeF size;
+        double ratio = 0;
+        QImage image;
+    };
+    QList<LabelRaster> m_labelRasters; // the few labels shown lately, newest first
+
+    DampedSpring m_shown;              // 1 shown, 0 hidden
+    std::optional<QDateTime> m_fadeStart; // a reduce-motion fade toward `m_shown`'s target
+    double m_fadeFrom = 1;
+    QTimer m_frameTimer;
+};
+
+} // namespace brivel

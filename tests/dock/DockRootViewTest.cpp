@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: MIT
+#include "dock/view/DockRootView.h"
+
+#include "dock/DockModelRig.h"
+#include "dock/ViewPixels.h"
+#include "dock/model/DockPresentation.h"
+#include "dock/model/DockSizeSettings.h"
+#include "dock/view/DockTileState.h"
+#include "support/FakeClock.h"
+#include "support/FakeSleeper.h"
+#include "support/TestHome.h"
+
+#include <QAccessible>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace brivel::test {
+namespace {
+
+/// A bottom Dock of three pinned apps and the Trash on a canvas of 600 × 150 points.
+class DockRootViewTest : public TestHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        DockPinList pins;
+        for (const char *name : {"alpha", "beta", "gamma"}) {
+            const QString id = QString::fromLatin1(name);
+            pins.apps.append(dockRigAppPin(rig.writeEntry(id, id), id));
+        }
+        model = rig.makeModel(pins);
+        presentation.setShown(true);
+        makeView();
+    }
+
+    void makeView(DockOrientation orientation = DockOrientation::Bottom)
+    {
+        view.reset();
+        model->setOrientation(orientation);
+        const bool vertical = orientation != DockOrientation::Bottom;
+        view = std::make_unique<DockRootView>(*model, presentation, clock, sleeper);
+        view->resize(vertical ? QSize(150, 600) : QSize(600, 150));
+        view->refresh();
+    }
+
+    QImage grab(double ratio)
+    {
+        return paintedView(view->size(), ratio,
+                           [this](QPainter &painter) { view->render(painter); });
+    }
+
+    void mouse(QEvent::Type type, const QPointF &point, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, point, view->mapToGlobal(point), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.get(), &event);
+    }
+
+    const DockView::Cell &cell(int index) const { return view->rowLayout().cells.at(index); }
+
+    DockModelRig rig{m_home.root()};
+    FakeClock clock;
+    FakeSleeper sleeper{&clock};
+    DockPresentation presentation;
+    std::unique_ptr<DockModel> model;
+    std::unique_ptr<DockRootView> view;
+};
+
+TEST_F(DockRootViewTest, TheRowStandsOnTheEdgeAndItsFramesReachTheModel)
+{
+    const DockView::Layout &layout = view->rowLayout();
+    ASSERT_GE(layout.cells.size(), 4); // three apps, the Trash and what the model adds
+    // No band size: 0.04 t between the row and the bottom, centred along.
+    const double t = model->metrics().tileSize;
+    EXPECT_NEAR(layout.row.bottom(), 150 - 0.04 * t, 1e-9);
+    EXPECT_NEAR(layout.row.center().x(), 300, 1e-9);
+    EXPECT_EQ(model->tileFrames(), layout.tileFrames());
+    EXPECT_EQ(presentation.shelfFrame, layout.row);
+
+    // A change that leaves the frames alone stores nothing new.
+    model->setTileFrames({});
+    view->refresh();
+    EXPECT_TRUE(model->tileFrames().isEmpty());
+}
+
+TEST_F(DockRootViewTest, SeparatorAndTilesAreDrawnWhereTheFramesSay)
+{
+    for (const DockOrientation orientation : {DockOrientation::Bottom, DockOrientation::Left}) {
+        makeView(orientation);
+        for (const double ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << int(orientation) << " @" << ratio);
+            const QImage image = grab(ratio);
+            const DockView::Layout &layout = view->rowLayout();
+            // The separator's line differs from the shelf just beside it.
+            const QPointF line = layout.separatorBox.center();
+            const QPointF beside = line
+                + (orientation == DockOrientation::Bottom ? QPointF(4, 0) : QPointF(0, 4));
+            EXPECT_NE(viewPixel(image, line.x(), line.y()),
+                      viewPixel(image, beside.x(), beside.y()));
+            // Each tile's icon fills the middle of its icon square.
+            DockTileView tile;
+            tile.metrics = model->metrics();
+            tile.orientation = orientation;
+            for (const DockView::Cell &cell : layout.cells) {
+                const QPointF middle = tile.layout(cell.frame()).iconSquare.center();
+                EXPECT_EQ(viewPixel(image, middle.x(), middle.y()).alpha(), 255)
+                    << cell.tile.id.toStdString();
+            }
+            // Away from the row: nothing.
+            const QPointF away =
+                orientation == DockOrientation::Bottom ? QPointF(5, 5) : QPointF(140, 5);
+            EXPECT_EQ(viewPixel(image, away.x(), away.y()).alpha(), 0);
+        }
+    }
+}
+
+TEST_F(DockRootViewTest, ANewStyleRedrawsTheKeptShelf)
+{
+    const QRectF shelf = view->rowLayout().shelf;
+    const QPointF end(shelf.left() + 4, shelf.center().y()); // the padding before the first tile
+    const QColor glass = viewPixel(grab(2), end.x(), end.y());
+    DesktopStyle style = rig.appearance.style();
+    style.dock.shelf = DockShelf::Wood;
+    rig.appearance.setStyle(style);
+    EXPECT_NE(viewPixel(grab(2), end.x(), end.y()), glass);
+}
+
+TEST_F(DockRootViewTest, TheShelfFrameIsReportedOnlyWhenItChanges)
+{
+    QList<QRectF> reported;
+    presentation.onShelfFrameChange = [&reported](const QRectF &frame) { reported.append(frame); };
+    view->refresh();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_TRUE(reported.isEmpty()) << "first shown at the recorded frame";
+    view->resize(700, 150);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported.first(), view->rowLayout().row);
+    EXPECT_EQ(presentation.shelfFrame, view->rowLayout().row);
+}
+
+TEST_F(DockRootViewTest, EnvironmentAndMagnificationFollowTheModelAndReduceMotion)
+{
+    EXPECT_TRUE(std::isinf(view->renderContext().dockScreenWidth));
+    model->setScreenFrames(DockModel::ScreenFrames{{0, 0, 1440, 900}, {0, 0, 1440, 880}});
+    EXPECT_EQ(view->renderContext().dockScreenWidth, 1440);
+
+    rig.sizes->changeMagnifies(true);
+    ASSERT_TRUE(rig.sizes->effectiveMagnifies());
+    EXPECT_EQ(view->inputs().magnifiedSize, rig.sizes->values().magnifiedSize);
+    view->setReduceMotion(true);
+    EXPECT_FALSE(view->inputs().magnifiedSize);
+    EXPECT_TRUE(view->renderContext().reduceMotion);
+    view->setReduceMotion(false);
+    rig.sizes->changeMagnifies(false);
+    EXPECT_FALSE(view->inputs().magnifiedSize);
+}
+
+TEST_F(DockRootViewTest, ThePointerMagnifiesAndReportsItsPresence)
+{
+    rig.sizes->changeMagnifies(true);
+    QList<bool> inside;
+    presentation.onPointerInside = [&inside](bool in) { inside.append(in); };
+    const QPointF over = cell(1).frame().center();
+    view->pointerMoved(over);
+    view->pointerMoved(over + QPointF(1, 0));
+    EXPECT_NEAR(view->magnification(cell(1).tile.id),
+                rig.sizes->values().magnifiedSize / model->metrics().tileSize, 0.01);
+    EXPECT_TRUE(view->tileState(DockView::Section::Apps, cell(1).tile.id)->isHovering());
+
+    view->pointerMoved(QPointF(5, 5)); // above the row: left it
+    EXPECT_EQ(inside, (QList<bool>{true, false}));
+    EXPECT_FALSE(view->tileState(DockView::Section::Apps, cell(1).tile.id)->isHovering());
+    EXPECT_GT(view->magnification(cell(1).tile.id), 1);
+    clock.advance(180ms);
+    EXPECT_EQ(view->magnification(cell(1).tile.id), 1);
+}
+
+TEST_F(DockRootViewTest, HidingSlidesABottomDockByItsBandThicknessOrFadesUnderReduceMotion)
+{
+    const double d = model->metrics().bandThickness();
+    EXPECT_EQ(DockRootView::restingPlacement(false, false, true, DockOrientation::Bottom, d),
+              (DockRootView::Placement{QPointF(0, d), 0}));
+    EXPECT_EQ(DockRootView::restingPlacement(false, false, true, DockOrientation::Left, d),
+              (DockRootView::Placement{QPointF(-d, 0), 0}));
+    EXPECT_EQ(DockRootView::restingPlacement(false, false, false, DockOrientation::Bottom, d),
+              (DockRootView::Placement{QPointF(), 0}));
+    EXPECT_EQ(DockRootView::restingPlacement(false, true, true, DockOrientation::Bottom, d),
+              (DockRootView::Placement{QPointF(), 0}));
+
+    presentation.setShown(true);
+    clock.advance(1s);
+    EXPECT_EQ(view->placement(), (DockRootView::Placement{QPointF(), 1}));
+    presentation.setShown(false);
+    clock.advance(100ms);
+    const DockRootView::Placement midway = view->placement();
+    EXPECT_GT(midway.offset.y(), 0);
+    EXPECT_LT(midway.offset.y(), d);
+    clock.advance(1s);
+    EXPECT_NEAR(view->placement().offset.y(), d, 1e-9);
+    EXPECT_EQ(view->placement().opacity, 0);
+
+    view->setReduceMotion(true);
+    presentation.setShown(true);
+    clock.advance(75ms);
+    const DockRootView::Placement fading = view->placement();
+    EXPECT_EQ(fading.offset, QPointF());
+    EXPECT_GT(fading.opacity, 0.5); // an ease-out is past half at half time
+    EXPECT_LT(fading.opacity, 1);
+    clock.advance(75ms);
+    EXPECT_EQ(view->placement(), (DockRootView::Placement{QPointF(), 1}));
+}
+
+TEST_F(DockRootViewTest, EdgePaddingFollowsTheBandAndShowcase)
+{
+    const double t = model->metrics().tileSize;
+    EXPECT_NEAR(DockRootView::edgePadding(model->metrics(), model->bandSize()), 0.04 * t, 1e-9);
+    model->setBand(QSizeF(500, 70));
+    EXPECT_EQ(DockRootView::edgePadding(model->metrics(), model->bandSize()), 0);
+    // In showcase, a fourteenth of the core's hundredth, band or not.
+    const DockMetrics showcase{50, true, true};
+    EXPECT_NEAR(DockRootView::edgePadding(showcase, QSizeF(500, 70)), 1.2 * 50 * 0.01 / 0.14, 1e-9);
+    EXPECT_NEAR(DockRootView::edgePadding(showcase, std::nullopt), 1.2 * 50 * 0.01 / 0.14, 1e-9);
+    EXPECT_EQ(DockRootView::rowOrigin({600, 150}, {500, 70}, DockOrientation::Right, 3),
+              QPointF(600 - 3 - 500, 40));
+}
+
+TEST_F(DockRootViewTest, ReservedInsetsAreReportedOnChangeOnly)
+{
+    QList<std::optional<EdgeInsets>> reported;
+    model->callbacks().onReservedInsets = [&reported](std::optional<EdgeInsets> insets) {
+        reported.append(insets);
+    };
+    view->refresh();
+    EXPECT_TRUE(reported.isEmpty());
+    model->setOrientation(DockOrientation::Left); // the inset moves to the leading edge
+    const std::optional<EdgeInsets> now = model->reservedInsets();
+    ASSERT_TRUE(now);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported.first(), now);
+    view->refresh();
+    EXPECT_EQ(reported.size(), 1);
+}
+
+TEST_F(DockRootViewTest, DraggingTheFirstAppPastTheSecondReordersThePins)
+{
+    QList<bool> inUse;
+    model->callbacks().onInUseChange = [&inUse](bool active) { inUse.append(active); };
+    const QPointF start = cell(0).frame().center();
+    mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, start + QPointF(4, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_FALSE(view->drag()) << "under 6 points no drag starts";
+    mouse(QEvent::MouseMove, start + QPointF(50, 0), Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(view->drag());
+    EXPECT_EQ(view->rowLayout().cells[1].tile.label, QStringLiteral("alpha"));
+    mouse(QEvent::MouseButtonRelease, start + QPointF(50, 0), Qt::LeftButton, Qt::NoButton);
+
+    EXPECT_FALSE(view->drag());
+    EXPECT_EQ(inUse, (QList<bool>{true, false})); // one change of the drag, then its end
+    QStringList labels;
+    for (const DockPin &pin : model->pins().apps)
+        labels.append(pin.label);
+    EXPECT_EQ(labels, QStringList({"beta", "alpha", "gamma"}));
+    // The tiles spring from where they were drawn to their new slots.
+    EXPECT_EQ(view->rowLayout().cells[1].tile.label, QStringLiteral("alpha"));
+}
+
+TEST_F(DockRootViewTest, NewTilesMoveTheOthersOnTheSpringButANewTileSizeSnaps)
+{
+    const QString beta = cell(1).tile.id;
+    const QRectF before = cell(1).frame();
+    DockPinList pins = model->pins();
+    const QString delta = QStringLiteral("delta");
+    pins.apps.prepend(dockRigAppPin(rig.writeEntry(delta, delta), delta));
+    model->updatePins(pins);
+    const QRectF after = view->rowLayout().tileFrames().value(beta);
+    ASSERT_NE(after, before);
+    EXPECT_EQ(view->drawnFrame(beta), before) << "drawn where it was";
+    clock.advance(150ms);
+    const QRectF midway = view->drawnFrame(beta);
+    EXPECT_NE(midway, before);
+    EXPECT_NE(midway, after);
+    clock.advance(2s);
+    EXPECT_EQ(view->drawnFrame(beta), after);
+
+    rig.sizes->setIconSize(64);
+    ASSERT_NE(model->metrics().tileSize, 48);
+    EXPECT_EQ(view->drawnFrame(beta), view->rowLayout().tileFrames().value(beta));
+}
+
+TEST_F(DockRootViewTest, AClickOpensTheTileAndAStateLivesWhileTheTileStays)
+{
+    DockTileState *state = view->tileState(DockView::Section::Apps, cell(0).tile.id);
+    ASSERT_NE(state, nullptr);
+    const QPointF point = cell(0).frame().center();
+    mouse(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(rig.workspace.openedApplications.size(), 1);
+
+    view->refresh();
+    EXPECT_EQ(view->tileState(DockView::Section::Apps, cell(0).tile.id), state);
+}
+
+TEST_F(DockRootViewTest, EachTileIsAnAccessibleButtonNamedByItsLabel)
+{
+    QAccessibleInterface *dock = QAccessible::queryAccessibleInterface(view.get());
+    ASSERT_NE(dock, nullptr);
+    ASSERT_EQ(dock->childCount(), view->rowLayout().cells.size());
+    QAccessibleInterface *first = dock->child(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->role(), QAccessible::Button);
+    EXPECT_EQ(first->text(QAccessible::Name), QStringLiteral("alpha"));
+    EXPECT_EQ(dock->child(0), first);
+    EXPECT_EQ(dock->indexOfChild(dock->child(2)), 2);
+    EXPECT_EQ(first->parent(), dock);
+}
+
+} // namespace
+} // namespace brivel::test
