@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QPoint>
+#include <QTest>
 #include <QtGlobal>
 
 #include <cstdlib>
@@ -57,6 +59,23 @@ public:
         movePointer(x, y);
         XTestFakeButtonEvent(m_display, button, True, CurrentTime);
         XTestFakeButtonEvent(m_display, button, False, CurrentTime);
+        XSync(m_display, False);
+    }
+
+    /// Presses the first button at `from`, moves to `to` in `steps` even steps, a short pause
+    /// after each so the receiver sees a drag, and releases it there.
+    void drag(QPoint from, QPoint to, int steps = 12)
+    {
+        movePointer(from.x(), from.y());
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XSync(m_display, False);
+        QTest::qWait(50);
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint at = from + (to - from) * i / steps;
+            movePointer(at.x(), at.y());
+            QTest::qWait(30);
+        }
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
         XSync(m_display, False);
     }
 

@@ -88,6 +88,9 @@ public:
         xcb_flush(m_connection);
     }
 
+    /// The windows the window manager manages (`_NET_CLIENT_LIST`), oldest first.
+    std::vector<uint32_t> clientList() { return property(m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW); }
+
     bool hasState(xcb_window_t window, const char *state)
     {
         const auto states = property(window, "_NET_WM_STATE", XCB_ATOM_ATOM);
