@@ -169,11 +169,13 @@ TEST_F(DesktopSceneTest, ARevisionFadesTheOldSceneOut)
     EXPECT_EQ(root.transitionDuration(), std::chrono::milliseconds(600));
     EXPECT_EQ(root.transitionCurve(), VersionSwitchTiming::easeInOut());
     EXPECT_FALSE(root.holdsPreviousScene());
+    EXPECT_FALSE(root.bloomsIn());
 
     DesktopStyle revealed = appearance.style();
     appearance.apply(revealed, true);
     EXPECT_EQ(root.transitionDuration(), std::chrono::milliseconds(1800));
     EXPECT_TRUE(root.holdsPreviousScene());
+    EXPECT_TRUE(root.bloomsIn());
     EXPECT_NE(root.transitionCurve(), VersionSwitchTiming::easeInOut());
     EXPECT_NEAR(root.transitionCurve().valueForProgress(0.5), 0.9, 0.1); // fast, then settling
 
@@ -183,6 +185,8 @@ TEST_F(DesktopSceneTest, ARevisionFadesTheOldSceneOut)
     appearance.apply(revealed, true);
     EXPECT_EQ(calm.transitionDuration(), std::chrono::milliseconds(1800));
     EXPECT_EQ(calm.transitionCurve(), VersionSwitchTiming::easeInOut());
+    EXPECT_FALSE(calm.bloomsIn());
+    EXPECT_FALSE(calm.holdsPreviousScene());
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !root.isTransitioning(); }, 4000));
     EXPECT_FALSE(root.scene()->graphicsEffect());
@@ -238,6 +242,10 @@ TEST_F(DesktopSceneTest, DrawsAPrimaryDisplay)
         EXPECT_NE(image.pixelColor(int(room.center().x() * ratio), int(room.center().y() * ratio)),
                   image.pixelColor(int(4 * ratio), int(4 * ratio)));
     }
+    // A revealed world blooms out of the centre over the old scene, held underneath.
+    appearance.apply(style, true);
+    QTest::qWait(300);
+    test::drawnAlone(root).save(folder + QStringLiteral("/bloom.png"));
 }
 
 } // namespace

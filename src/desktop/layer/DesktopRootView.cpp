@@ -6,8 +6,9 @@
 #include "desktop/layer/DesktopWindowModel.h"
 #include "engine/versions/VersionSwitchTiming.h"
 #include "engine/wallpaper/WallpaperLayerView.h"
+#include "worlds/WorldReveal.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -27,6 +28,43 @@ QEasingCurve revealCurve()
 }
 
 } // namespace
+
+/// How the new scene comes in: faded, or (a revealed world) blooming out of the centre.
+class DesktopRootView::SceneReveal final : public QGraphicsEffect
+{
+public:
+    SceneReveal(WorldReveal::Transition transition, QObject *parent)
+        : QGraphicsEffect(parent)
+        , m_transition(transition)
+    {
+    }
+
+    void setProgress(double progress)
+    {
+        m_progress = progress;
+        update();
+    }
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        QPoint offset;
+        const QPixmap scene = sourcePixmap(Qt::LogicalCoordinates, &offset, NoPad);
+        if (m_transition == WorldReveal::Transition::Opacity) {
+            painter->save();
+            painter->setOpacity(m_progress);
+            painter->drawPixmap(offset, scene);
+            painter->restore();
+            return;
+        }
+        WorldReveal::Bloom{m_progress}.paint(*painter, QRectF(offset, scene.deviceIndependentSize()),
+                                             scene.toImage());
+    }
+
+private:
+    WorldReveal::Transition m_transition;
+    double m_progress = 0;
+};
 
 /// The picture of the scene a revision replaced, drawn at the given opacity under the new one.
 class DesktopRootView::PreviousScene final : public QWidget
@@ -141,7 +179,12 @@ void DesktopRootView::onRevision()
     m_scene->setGeometry(rect());
     m_scene->show();
 
-    m_holdsPrevious = appearance.revealsWorld();
+    const WorldReveal::Transition transition = appearance.revealsWorld()
+                                                   ? WorldReveal::transition(reducesMotion)
+                                                   : WorldReveal::Transition::Opacity;
+    m_isBloom = transition == WorldReveal::Transition::Bloom;
+    // A bloom opens over the old scene held as it was; a fade crosses the two.
+    m_holdsPrevious = m_isBloom;
     if (!appearance.revealsWorld()) {
         m_duration = std::chrono::milliseconds(qRound(style.themeTransitionDuration * 1000));
         m_curve = VersionSwitchTiming::easeInOut();
@@ -153,7 +196,7 @@ void DesktopRootView::onRevision()
         endTransition();
         return;
     }
-    m_scene->setGraphicsEffect(new QGraphicsOpacityEffect(m_scene));
+    m_scene->setGraphicsEffect(new SceneReveal(transition, m_scene));
     setProgress(0);
     m_animation->setDuration(int(m_duration.count()));
     m_animation->setEasingCurve(m_curve);
@@ -176,15 +219,17 @@ void DesktopRootView::setProgress(double progress)
     if (!m_holdsPrevious)
         m_previous->setOpacity(1 - progress);
     if (m_scene) {
-        if (auto *effect = qobject_cast<QGraphicsOpacityEffect *>(m_scene->graphicsEffect()))
-            effect->setOpacity(progress);
+        if (auto *effect = dynamic_cast<SceneReveal *>(m_scene->graphicsEffect()))
+            effect->setProgress(progress);
     }
 }
 
 void DesktopRootView::endTransition()
 {
     m_previous->setPicture({});
-    // The effect renders the scene offscreen on every frame; not needed once it is in.
+    // The effect renders the scene offscreen on every frame; not needed once it is in. A bloom's
+    // last frame would keep the display's corners half clear, fading the icons there for as long
+    // as the world is shown, so the scene is shown whole.
     if (m_scene)
         m_scene->setGraphicsEffect(nullptr);
 }

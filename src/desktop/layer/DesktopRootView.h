@@ -21,9 +21,9 @@ class WallpaperLayerView;
 /// revision (without a cache or sleeper in the context there is none). Above it the scene: each
 /// new revision of the appearance replaces it with a fresh DesktopSceneView, and the picture of
 /// the old one stays under the new one while the new one fades in over the style's
-/// `themeTransitionDuration` (ease-in-out); for a revealed world over 1.8 s on the curve
-/// (0.2, 0)–(0.1, 1), ease-in-out with Reduce Motion, the old picture held at full strength
-/// underneath. Follows the model's frame. Main thread only; the model outlives it.
+/// `themeTransitionDuration` (ease-in-out, the old one fading out); a revealed world blooms out
+/// of the centre over the old picture held as it was, for 1.8 s on the curve (0.2, 0)–(0.1, 1),
+/// or with Reduce Motion fades as above over 1.8 s. Follows the model's frame. Main thread only; the model outlives it.
 class DesktopRootView final : public QWidget
 {
     Q_OBJECT
@@ -41,6 +41,8 @@ public:
     /// Whether the running transition holds the old picture at full strength (a revealed world)
     /// rather than fading it out.
     bool holdsPreviousScene() const { return m_holdsPrevious; }
+    /// Whether the new scene blooms in (a revealed world without Reduce Motion) or fades in.
+    bool bloomsIn() const { return m_isBloom; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -49,6 +51,7 @@ protected:
 
 private:
     class PreviousScene;
+    class SceneReveal;
 
     void onRevision();
     void feedWallpaper();
@@ -63,6 +66,7 @@ private:
     std::chrono::milliseconds m_duration{0};
     QEasingCurve m_curve;
     bool m_holdsPrevious = false;
+    bool m_isBloom = false;
 };
 
 } // namespace brivel
