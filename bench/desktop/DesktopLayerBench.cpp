@@ -116,6 +116,12 @@ void BM_PaintDesktopWindow(benchmark::State &state)
     root.resize(kBenchFrame.size().toSize());
     QCoreApplication::processEvents();
     QImage target(root.size(), QImage::Format_RGBA8888_Premultiplied);
+    target.fill(Qt::transparent);
+    root.render(&target, {}, {}, QWidget::DrawChildren);
+    if (target.pixelColor(1280, 720).alpha() != 255) {
+        state.SkipWithError("the painted wallpaper is not on screen");
+        return;
+    }
     for (auto _ : state) {
         root.render(&target, {}, {}, QWidget::DrawChildren);
         benchmark::DoNotOptimize(target.constBits());

@@ -146,6 +146,11 @@ DesktopRootView::DesktopRootView(DesktopWindowModel &model, QWidget *parent)
 
 DesktopRootView::~DesktopRootView() = default;
 
+DesktopSceneView *DesktopRootView::scene() const
+{
+    return m_scene;
+}
+
 bool DesktopRootView::isTransitioning() const
 {
     return m_animation->state() == QAbstractAnimation::Running;

@@ -32,7 +32,8 @@ public:
     ~DesktopRootView() override;
 
     WallpaperLayerView *wallpaperLayer() const { return m_wallpaper; }
-    DesktopSceneView *scene() const { return m_scene; }
+    /// The current revision's scene.
+    DesktopSceneView *scene() const;
 
     bool isTransitioning() const;
     /// The running (or last) transition's length and curve.

@@ -53,8 +53,8 @@ void DisplayCoordinator::observe()
 void DisplayCoordinator::reconcile()
 {
     const QList<ScreenSourceScreen> screens = m_screens.screens();
-    const std::optional<quint32> primary
-        = screens.isEmpty() ? std::nullopt : std::optional(screens.first().geometry.displayID);
+    // The first screen is the primary one (used only while there is a screen).
+    const quint32 primary = screens.isEmpty() ? 0 : screens.first().geometry.displayID;
 
     QList<quint32> gone;
     for (const auto &[displayID, display] : m_displays) {
