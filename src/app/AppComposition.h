@@ -11,6 +11,7 @@ class QObject;
 namespace brivel {
 
 class ConfirmationPrompting;
+class DesktopLayerController;
 class LoginItemSettings;
 class MacRestorer;
 class PreferenceDomains;
@@ -47,6 +48,8 @@ struct RestorerParts
     /// FreedesktopTrash in their temporary home.
     Trashing &trash;
     std::function<void()> quit; // the app passes QCoreApplication::quit
+    /// Hidden by the restore once it has remembered why; null while the app has none.
+    DesktopLayerController *desktopLayer = nullptr;
 };
 
 /// The restorer with the concrete steps: the system Dock's and Finder's controllers give their

@@ -6,6 +6,8 @@
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
+#include "desktop/layer/DesktopLayerController.h"
+#include "desktop/layer/DesktopLayerDisplays.h"
 #include "foundation/Error.h"
 #include "foundation/UserDefaults.h"
 #include "platform/preferences/FakePreferenceDomains.h"
@@ -170,6 +172,18 @@ public:
     bool enabled = true;
 };
 
+// The layer's windows, which the restore only needs to hide.
+class NoDesktopWindows final : public DesktopLayerDisplays
+{
+public:
+    bool isObserving() const override { return false; }
+    void observe() override {}
+    void reconcile() override {}
+    void setVisible(bool) override {}
+    void teardown() override {}
+    void setFinderDrawsIcons(bool) override {}
+};
+
 class RestorerCompositionTest : public test::TestHomeTest
 {
 protected:
@@ -186,6 +200,7 @@ protected:
             .bundleIdentifier = QStringLiteral("com.quillforge.brivel"),
             .trash = m_trash,
             .quit = [this] { ++m_quits; },
+            .desktopLayer = &m_desktopLayer,
         });
     }
 
@@ -218,6 +233,8 @@ protected:
     FakePrompter m_prompter;
     FreedesktopTrash m_trash{m_home.dataHome() + QStringLiteral("/Trash")};
     int m_quits = 0;
+    NoDesktopWindows m_displays;
+    DesktopLayerController m_desktopLayer{m_displays, nullptr, nullptr, nullptr, m_defaults};
 };
 
 TEST_F(RestorerCompositionTest, UninstallGivesTheSystemBackAndRemovesWhatTheAppRegistered)
@@ -231,8 +248,11 @@ TEST_F(RestorerCompositionTest, UninstallGivesTheSystemBackAndRemovesWhatTheAppR
     m_domains.seed(kDock, QStringLiteral("persistent-apps"), QVariantList{ours});
 
     makeBundle();
+    m_desktopLayer.start(false);
+    ASSERT_TRUE(m_desktopLayer.isLayerVisible());
     auto restorer = makeRestorer();
     EXPECT_TRUE(test::await(restorer->uninstall()));
+    EXPECT_FALSE(m_desktopLayer.isLayerVisible());
     EXPECT_FALSE(m_takeover.dock().isHiddenByBrivel());
     EXPECT_FALSE(dockValue(QStringLiteral("autohide")).isValid()); // the user never had one
     EXPECT_FALSE(CrashRestoreHelper::isRestoreAgentNeeded(m_defaults));

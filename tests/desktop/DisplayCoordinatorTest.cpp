@@ -164,11 +164,9 @@ TEST_F(DisplayCoordinatorTest, OnlyThePrimaryWindowHandlesDesktopKeys)
     field->show();
     primary.show();
     field->setFocus();
-    if (primary.focusWidget() == field) {
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(&primary, &escape);
-        EXPECT_EQ(actions.performed.size(), 2);
-    }
+    ASSERT_EQ(primary.focusWidget(), field);
+    EXPECT_FALSE(press(primary, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_EQ(actions.performed.size(), 2);
 }
 
 } // namespace
