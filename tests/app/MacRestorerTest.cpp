@@ -7,12 +7,12 @@
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/layer/DesktopLayerController.h"
-#include "desktop/layer/DesktopLayerDisplays.h"
 #include "foundation/Error.h"
 #include "foundation/UserDefaults.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/trash/FreedesktopTrash.h"
 #include "support/Await.h"
+#include "support/FakeDesktopLayerDisplays.h"
 #include "support/FakePrompter.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
@@ -172,18 +172,6 @@ public:
     bool enabled = true;
 };
 
-// The layer's windows, which the restore only needs to hide.
-class NoDesktopWindows final : public DesktopLayerDisplays
-{
-public:
-    bool isObserving() const override { return false; }
-    void observe() override {}
-    void reconcile() override {}
-    void setVisible(bool) override {}
-    void teardown() override {}
-    void setFinderDrawsIcons(bool) override {}
-};
-
 class RestorerCompositionTest : public test::TestHomeTest
 {
 protected:
@@ -233,7 +221,7 @@ protected:
     FakePrompter m_prompter;
     FreedesktopTrash m_trash{m_home.dataHome() + QStringLiteral("/Trash")};
     int m_quits = 0;
-    NoDesktopWindows m_displays;
+    test::FakeDesktopLayerDisplays m_displays;
     DesktopLayerController m_desktopLayer{m_displays, nullptr, nullptr, nullptr, m_defaults};
 };
 

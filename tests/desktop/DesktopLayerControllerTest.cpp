@@ -5,10 +5,10 @@
 #include "app/takeover/FinderDesktopController.h"
 #include "app/takeover/SystemFinderPreferences.h"
 #include "app/takeover/SystemFinderRelauncher.h"
-#include "desktop/layer/DesktopLayerDisplays.h"
 #include "folders/FinderIconsPolicy.h"
 #include "foundation/UserDefaults.h"
 #include "platform/preferences/FakePreferenceDomains.h"
+#include "support/FakeDesktopLayerDisplays.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
@@ -21,32 +21,6 @@ namespace {
 
 const QString kHiddenForWorld = QStringLiteral("desktopLayer.userHiddenForWorld");
 const QString kMacRestored = QStringLiteral("desktopLayer.macRestored");
-
-class FakeLayerDisplays final : public DesktopLayerDisplays
-{
-public:
-    bool isObserving() const override { return observing; }
-    void observe() override
-    {
-        observing = true;
-        ++observes;
-    }
-    void reconcile() override { ++reconciles; }
-    void setVisible(bool value) override { visible = value; }
-    void teardown() override
-    {
-        observing = false;
-        ++teardowns;
-    }
-    void setFinderDrawsIcons(bool draws) override { finderDraws.append(draws); }
-
-    bool observing = false;
-    bool visible = false;
-    int observes = 0;
-    int reconciles = 0;
-    int teardowns = 0;
-    QList<bool> finderDraws;
-};
 
 class RecordingIconsPolicy final : public FinderIconsPolicy
 {
@@ -67,7 +41,7 @@ protected:
     DesktopLayerController &launch()
     {
         m_controller.reset();
-        m_displays = FakeLayerDisplays();
+        m_displays = test::FakeDesktopLayerDisplays();
         m_controller = std::make_unique<DesktopLayerController>(m_displays, &m_store, &m_finder,
                                                                 &m_policy, m_defaults);
         m_controller->setOnVisibilityChange([this](bool visible) { m_reported.append(visible); });
@@ -81,7 +55,7 @@ protected:
     SystemFinderRelauncher m_relauncher;
     FinderDesktopController m_finder{m_preferences, m_relauncher,
                                      FinderDesktopRecordStore(m_defaults)};
-    FakeLayerDisplays m_displays;
+    test::FakeDesktopLayerDisplays m_displays;
     test::FakeDesktopItemStore m_store;
     RecordingIconsPolicy m_policy;
     std::unique_ptr<DesktopLayerController> m_controller;
