@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -108,6 +109,24 @@ TEST_F(DesktopSceneTest, AHiddenRareZidaLeavesNoPill)
     pill.updateMode(WishPillMode::Hidden);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(root.scene()->pill());
+}
+
+TEST_F(DesktopSceneTest, PointerMovesAnywhereReachTheRareZida)
+{
+    pill.updateMode(WishPillMode::OnHover);
+    auto model = makeModel(true);
+    DesktopRootView root(*model);
+    root.resize(1440, 900);
+    WishPillView *shown = root.scene()->pill();
+    ASSERT_TRUE(shown);
+    const QPointF near = root.mapToGlobal(QRectF(shown->geometry()).center());
+    QMouseEvent move(QEvent::MouseMove, root.mapFromGlobal(near), near, Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&root, &move);
+    EXPECT_TRUE(shown->isNear());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&root, &leave);
+    EXPECT_FALSE(shown->isNear());
 }
 
 TEST_F(DesktopSceneTest, TheBackgroundGridOutlivesNoModel)
