@@ -9,12 +9,14 @@
 #include "app/takeover/SystemDockRelauncher.h"
 #include "app/takeover/SystemTakeover.h"
 #include "dock/window/BrivelDockController.h"
+#include "desktop/layer/DesktopLayerController.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
 #include "foundation/RealSystemGuard.h"
 #include "foundation/UserDefaults.h"
 
+#include <QPointer>
 #include <QUrl>
 
 namespace brivel::AppComposition {
@@ -78,10 +80,12 @@ std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *p
         takeover->dock().restore();
     };
     restore.restoreFinderIcons = [takeover] { takeover->finder().restore(); };
-    restore.hideDesktopLayer = [defaults] {
+    restore.hideDesktopLayer = [defaults, layer = QPointer(parts.desktopLayer)] {
         // Remembered so the layer does not come back by itself at the next launch.
         defaults->remove(QStringLiteral("desktopLayer.userHiddenForWorld"));
         defaults->set(QStringLiteral("desktopLayer.macRestored"), true);
+        if (layer)
+            layer->setLayerVisible(false);
     };
     // restoreFolderIcons and removeDesktopShortcut stay empty: nothing in the app paints a
     // folder's icon or places a desktop shortcut yet, so there is nothing to take back.

@@ -12,6 +12,7 @@ namespace brivel {
 
 class BrivelDockController;
 class ConfirmationPrompting;
+class DesktopLayerController;
 class LoginItemSettings;
 class MacRestorer;
 class PreferenceDomains;
@@ -50,6 +51,8 @@ struct RestorerParts
     std::function<void()> quit; // the app passes QCoreApplication::quit
     /// Taken down and stored as off before Apple's Dock comes back; null when there is none.
     BrivelDockController *dock = nullptr;
+    /// Hidden by the restore once it has remembered why; null while the app has none.
+    DesktopLayerController *desktopLayer = nullptr;
 };
 
 /// The restorer with the concrete steps: the Brivel Dock is turned off, the system Dock's and Finder's controllers give their

@@ -6,11 +6,13 @@
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
+#include "desktop/layer/DesktopLayerController.h"
 #include "foundation/Error.h"
 #include "foundation/UserDefaults.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/trash/FreedesktopTrash.h"
 #include "support/Await.h"
+#include "support/FakeDesktopLayerDisplays.h"
 #include "support/FakePrompter.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
@@ -186,6 +188,7 @@ protected:
             .bundleIdentifier = QStringLiteral("com.quillforge.brivel"),
             .trash = m_trash,
             .quit = [this] { ++m_quits; },
+            .desktopLayer = &m_desktopLayer,
         });
     }
 
@@ -218,6 +221,8 @@ protected:
     FakePrompter m_prompter;
     FreedesktopTrash m_trash{m_home.dataHome() + QStringLiteral("/Trash")};
     int m_quits = 0;
+    test::FakeDesktopLayerDisplays m_displays;
+    DesktopLayerController m_desktopLayer{m_displays, nullptr, nullptr, nullptr, m_defaults};
 };
 
 TEST_F(RestorerCompositionTest, UninstallGivesTheSystemBackAndRemovesWhatTheAppRegistered)
@@ -231,8 +236,11 @@ TEST_F(RestorerCompositionTest, UninstallGivesTheSystemBackAndRemovesWhatTheAppR
     m_domains.seed(kDock, QStringLiteral("persistent-apps"), QVariantList{ours});
 
     makeBundle();
+    m_desktopLayer.start(false);
+    ASSERT_TRUE(m_desktopLayer.isLayerVisible());
     auto restorer = makeRestorer();
     EXPECT_TRUE(test::await(restorer->uninstall()));
+    EXPECT_FALSE(m_desktopLayer.isLayerVisible());
     EXPECT_FALSE(m_takeover.dock().isHiddenByBrivel());
     EXPECT_FALSE(dockValue(QStringLiteral("autohide")).isValid()); // the user never had one
     EXPECT_FALSE(CrashRestoreHelper::isRestoreAgentNeeded(m_defaults));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/ShowcaseSettings.h"
 
+#include "desktop/layer/ShownIcons.h"
 #include "foundation/UserDefaults.h"
 #include "support/TestHome.h"
 
@@ -34,6 +35,8 @@ TEST_F(ShowcaseSettingsTest, OnlyStoredBooleansCount)
     EXPECT_EQ(ShowcaseSettings(&m_defaults).lanes(), (QMap<QString, bool>{{"a", true}, {"b", false}}));
     m_defaults.set(ShowcaseSettings::lanesKey, QVariantMap{{"a", true}, {"b", 1}});
     EXPECT_TRUE(ShowcaseSettings(&m_defaults).lanes().isEmpty());
+    m_defaults.set(ShowcaseSettings::lanesKey, QVariantMap{{"a", true}, {"b", QStringLiteral("yes")}});
+    EXPECT_TRUE(ShowcaseSettings(&m_defaults).lanes().isEmpty());
 }
 
 TEST_F(ShowcaseSettingsTest, SettersNotifyOnlyOnAChange)
@@ -51,6 +54,31 @@ TEST_F(ShowcaseSettingsTest, SettersNotifyOnlyOnAChange)
     EXPECT_EQ(applies.count(), 1);
     EXPECT_EQ(lanes.count(), 1);
     EXPECT_FALSE(settings.appliesToNewWorlds());
+}
+
+TEST(ShownIcons, KeepsOneIconPerWorldAndFileAndForgetsRemovedFiles)
+{
+    const QUrl kept = QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/kept.txt"));
+    const QUrl gone = QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/gone.txt"));
+    const ThemedIcon inA = ThemedIcon::plain(PaintedImage(QImage(4, 4, QImage::Format_ARGB32)));
+    const ThemedIcon inB = ThemedIcon::plain(PaintedImage(QImage(4, 4, QImage::Format_ARGB32)));
+    const ThemedIcon noWorld = ThemedIcon::plain(PaintedImage(QImage(2, 2, QImage::Format_ARGB32)));
+
+    ShownIcons shown;
+    shown.store(QStringLiteral("A"), gone, inA);
+    shown.store(QStringLiteral("B"), gone, inB);
+    shown.store(std::nullopt, gone, noWorld);
+    shown.store(QString(), gone, inB);
+    shown.store(QStringLiteral("A"), kept, inA);
+    EXPECT_EQ(shown.lookup(QStringLiteral("A"), gone), inA);
+    EXPECT_EQ(shown.lookup(QStringLiteral("B"), gone), inB);
+    EXPECT_EQ(shown.lookup(std::nullopt, gone), noWorld);
+    EXPECT_EQ(shown.lookup(QString(), gone), inB);
+    EXPECT_EQ(shown.lookup(QStringLiteral("B"), kept), std::nullopt);
+
+    shown.retain({kept});
+    EXPECT_EQ(shown.icons().size(), 1);
+    EXPECT_EQ(shown.lookup(QStringLiteral("A"), kept), inA);
 }
 
 } // namespace

@@ -5,11 +5,10 @@
 #include "engine/wallpaper/WallpaperRendering.h"
 #include "recipe/ThemeArtwork.h"
 #include "support/FakeSleeper.h"
+#include "support/WallpaperTestSupport.h"
 #include "symbols/BrushWipe.h"
 
 #include <QImage>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -19,58 +18,6 @@
 
 namespace brivel {
 namespace {
-
-// Draws the wallpaper's first colour flat; a wallpaper without colours draws nothing.
-class FlatLayerRenderer final : public WallpaperRendering
-{
-public:
-    std::optional<QImage> render(const ThemeWallpaper &wallpaper, int width, int height,
-                                 double) const override
-    {
-        if (wallpaper.colors.isEmpty())
-            return std::nullopt;
-        QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
-        const ThemeColor &c = wallpaper.colors.first();
-        image.fill(QColor::fromRgbF(float(c.red()), float(c.green()), float(c.blue())));
-        return image;
-    }
-};
-
-// What the widget itself draws, over nothing: a top-level grab() would fill the window
-// background, which a layer inside the desktop scene does not have.
-QImage drawnAlone(QWidget &widget)
-{
-    QImage image(widget.size(), QImage::Format_RGBA8888_Premultiplied);
-    image.fill(Qt::transparent);
-    widget.render(&image, {}, {}, QWidget::DrawChildren);
-    return image;
-}
-
-// Keeps every worker of the global pool busy until released, so the cache's jobs stay queued:
-// a small picture is otherwise ready before the layer awaits it, and the gap would never show.
-class WorkersHeld
-{
-public:
-    WorkersHeld()
-        : m_count(QThreadPool::globalInstance()->maxThreadCount())
-    {
-        // Shared with the workers: they may still be waking from the gate after this is gone.
-        auto started = std::make_shared<QSemaphore>();
-        for (int i = 0; i < m_count; ++i) {
-            QThreadPool::globalInstance()->start([started, gate = m_gate] {
-                started->release();
-                gate->acquire();
-            });
-        }
-        started->acquire(m_count);
-    }
-    ~WorkersHeld() { release(); }
-    void release() { m_gate->release(std::exchange(m_count, 0)); }
-
-private:
-    int m_count;
-    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
-};
 
 ThemeWallpaper flatWallpaper(double red, double green, double blue)
 {
@@ -105,7 +52,10 @@ protected:
         return layer;
     }
 
-    QColor centreOf(WallpaperLayerView &layer) { return drawnAlone(layer).pixelColor(24, 16); }
+    QColor centreOf(WallpaperLayerView &layer)
+    {
+        return test::drawnAlone(layer).pixelColor(24, 16);
+    }
 
     bool paintingStored(const ThemeArtwork &artwork)
     {
@@ -125,12 +75,12 @@ protected:
     const std::shared_ptr<const ThemeArtwork> paintingA = flatPainting("a", Qt::red);
     const std::shared_ptr<const ThemeArtwork> paintingB = flatPainting("b", Qt::blue);
     test::FakeSleeper sleeper;
-    WallpaperImageCache cache{std::make_shared<FlatLayerRenderer>()};
+    WallpaperImageCache cache{std::make_shared<test::FlatWallpaperRenderer>()};
 };
 
 TEST_F(WallpaperLayerViewTest, PaintingNotYetCachedIsClearThenShownWithoutTransition)
 {
-    WorkersHeld workers;
+    test::WorkersHeld workers;
     auto layer = makeLayer(paintingA, 3);
     EXPECT_EQ(centreOf(*layer).alpha(), 0);
     EXPECT_FALSE(layer->held());
@@ -146,7 +96,7 @@ TEST_F(WallpaperLayerViewTest, PaintingNotYetCachedIsClearThenShownWithoutTransi
 TEST_F(WallpaperLayerViewTest, UnannouncedPaintingReplacesTheHeldOneWhenStored)
 {
     auto layer = layerShowingA();
-    WorkersHeld workers;
+    test::WorkersHeld workers;
     layer->setInputs(drawnGrey, paintingB, kDisplay, 0);
     EXPECT_EQ(centreOf(*layer), QColor(Qt::red)); // held while B is prepared
     workers.release();
@@ -159,7 +109,7 @@ TEST_F(WallpaperLayerViewTest, UnannouncedPaintingReplacesTheHeldOneWhenStored)
 TEST_F(WallpaperLayerViewTest, AnnouncedPaintingIsWipedInOverTheHeldOne)
 {
     auto layer = layerShowingA();
-    WorkersHeld workers;
+    test::WorkersHeld workers;
     layer->setInputs(drawnGrey, paintingB, kDisplay, 1);
     EXPECT_EQ(centreOf(*layer), QColor(Qt::red));
     EXPECT_FALSE(layer->versionSwitch().isTransitioning());
@@ -170,7 +120,7 @@ TEST_F(WallpaperLayerViewTest, AnnouncedPaintingIsWipedInOverTheHeldOne)
     ASSERT_TRUE(wipe.isTransitioning());
     EXPECT_NE(dynamic_cast<BrushWipe *>(wipe.currentView()->graphicsEffect()), nullptr);
     wipe.findChild<QVariantAnimation *>()->setCurrentTime(400);
-    const QImage half = drawnAlone(*layer);
+    const QImage half = test::drawnAlone(*layer);
     EXPECT_GT(half.pixelColor(0, 31).blue(), half.pixelColor(47, 0).blue());
     EXPECT_GT(half.pixelColor(47, 0).red(), 0); // A still shows through
 
@@ -186,7 +136,7 @@ TEST_F(WallpaperLayerViewTest, DrawnWallpaperChangeLeavesAClearGap)
     EXPECT_EQ(centreOf(*layer), QColor(128, 128, 128));
 
     const ThemeWallpaper green = flatWallpaper(0, 1, 0);
-    WorkersHeld workers;
+    test::WorkersHeld workers;
     layer->setInputs(green, nullptr, kDisplay, 1);
     EXPECT_EQ(centreOf(*layer).alpha(), 0);
     workers.release();
@@ -215,10 +165,10 @@ TEST_F(WallpaperLayerViewTest, NewDisplaySizeStretchesTheHeldPictureUntilItsOwnI
 {
     auto layer = layerShowingA();
     const QSizeF wider(64, 32);
-    WorkersHeld workers;
+    test::WorkersHeld workers;
     layer->setInputs(drawnGrey, paintingA, wider, 0);
     layer->resize(wider.toSize());
-    const QImage stretched = drawnAlone(*layer);
+    const QImage stretched = test::drawnAlone(*layer);
     EXPECT_EQ(stretched.pixelColor(1, 16), QColor(Qt::red));
     EXPECT_EQ(stretched.pixelColor(62, 16), QColor(Qt::red));
     workers.release();
@@ -238,7 +188,7 @@ TEST_F(WallpaperLayerViewTest, PictureIsFramedToTheDisplayWhateverItsPixelSize)
         odd.setPixelColor(odd.width() - 1, y, Qt::blue);
     WallpaperImageView view(WallpaperImageCache::Entry{odd, 2}, kDisplay);
     view.resize(kDisplay.toSize() + QSize(10, 10));
-    const QImage shown = drawnAlone(view);
+    const QImage shown = test::drawnAlone(view);
     EXPECT_EQ(shown.pixelColor(4, 20).alpha(), 0);    // centred: 5 points clear each side
     EXPECT_EQ(shown.pixelColor(5, 20), QColor(Qt::red));
     EXPECT_GT(shown.pixelColor(52, 20).blue(), 0);    // the extra column is squeezed in, not lost

@@ -71,6 +71,14 @@ bool setDock(QWindow &window, bool above)
            && X11FloatingPanel::keepOnAllDesktopsOutOfTaskbar(window) && setAbove(window, above);
 }
 
+bool setDesktop(QWindow &window)
+{
+    if (xcb_connection_t *connection = x11props::qtConnection())
+        waitUntilWithdrawn(connection, xcb_window_t(window.winId()));
+    return setExactType(window, "_NET_WM_WINDOW_TYPE_DESKTOP")
+           && X11FloatingPanel::keepOnAllDesktopsOutOfTaskbar(window);
+}
+
 bool setAbove(QWindow &window, bool above)
 {
     xcb_connection_t *connection = x11props::qtConnection();

@@ -28,6 +28,12 @@ bool setNotification(QWindow &window);
 /// manager to finish the withdrawal, which would otherwise clear the new states.
 bool setDock(QWindow &window, bool above);
 
+/// Gives `window` the role of the desktop itself: `_NET_WM_WINDOW_TYPE` exactly
+/// `_NET_WM_WINDOW_TYPE_DESKTOP` (window managers keep it below every other window, undecorated,
+/// out of the focus cycle), on every desktop (`_NET_WM_DESKTOP` 0xFFFFFFFF, sticky), out of task
+/// bars and pagers. Like `setDock`, call before every show.
+bool setDesktop(QWindow &window);
+
 /// Adds or removes `_NET_WM_STATE_ABOVE`: asked of the window manager while `window` is
 /// mapped, written on the window otherwise.
 bool setAbove(QWindow &window, bool above);

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/items/DesktopItemStore.h"
+#include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/DesktopRootView.h"
+#include "desktop/layer/DesktopWindowModel.h"
+#include "engine/wallpaper/WallpaperImageCache.h"
+#include "engine/wallpaper/WallpaperRendering.h"
+#include "foundation/Sleeper.h"
+#include "recipe/ThemeArtwork.h"
+#include "wish/WishPillSettings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QRectF kBenchFrame(0, 0, 2560, 1440);
+
+class BenchItemStore final : public brivel::DesktopItemStore
+{
+public:
+    explicit BenchItemStore(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            brivel::DesktopItem item;
+            item.name = QStringLiteral("Document %1.txt").arg(i);
+            item.url = QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/") + item.name);
+            m_items.append(item);
+        }
+    }
+    QList<brivel::DesktopItem> items() const override { return m_items; }
+    void start() override {}
+    void stop() override {}
+
+private:
+    QList<brivel::DesktopItem> m_items;
+};
+
+/// `count` Desktop items and the Rare Zida always shown, as a context for a primary display.
+struct BenchDesktop
+{
+    explicit BenchDesktop(int count)
+        : store(count)
+    {
+        pill.updateMode(brivel::WishPillMode::Always);
+        context.store = &store;
+        context.pill = &pill;
+    }
+
+    BenchItemStore store;
+    brivel::WishPillSettings pill{nullptr};
+    brivel::DesktopLayerContext context;
+};
+
+class NoRenderer final : public brivel::WallpaperRendering
+{
+public:
+    std::optional<QImage> render(const brivel::ThemeWallpaper &, int, int, double) const override
+    {
+        return std::nullopt;
+    }
+};
+
+// 400 items on a 2560 × 1440 primary display, more than the standard grid holds: the fitting
+// walks several candidates, each a full scene layout.
+void BM_FittedStyleAndSceneLayout(benchmark::State &state)
+{
+    const BenchDesktop desktop(400);
+    const brivel::DesktopWindowModel model(brivel::ScreenGeometry{1, kBenchFrame, kBenchFrame},
+                                           true, false, 0, desktop.context);
+    const brivel::DesktopStyle &style = brivel::DesktopStyle::standard();
+    for (auto _ : state) {
+        const brivel::DesktopStyle fitted = model.fittedStyle(style);
+        benchmark::DoNotOptimize(model.sceneLayout(fitted));
+    }
+}
+BENCHMARK(BM_FittedStyleAndSceneLayout)->Unit(benchmark::kMillisecond);
+
+// One paint of a whole 2560 × 1440 desktop window over its painted wallpaper, at scale 1.
+void BM_PaintDesktopWindow(benchmark::State &state)
+{
+    QImage painting(2560, 1440, QImage::Format_RGBA8888_Premultiplied);
+    {
+        QPainter painter(&painting);
+        QLinearGradient gradient(0, 0, 2560, 1440);
+        gradient.setColorAt(0, QColor(30, 60, 110));
+        gradient.setColorAt(1, QColor(220, 140, 70));
+        painter.fillRect(painting.rect(), gradient);
+    }
+    auto artwork = std::make_shared<brivel::ThemeArtwork>(
+        QStringLiteral("bench"), painting, QMap<brivel::IconCategory, QImage>{}, brivel::ArtAnalysis{});
+    brivel::WallpaperImageCache cache(std::make_shared<NoRenderer>());
+    {
+        auto preparing = cache.prepareArt(artwork, kBenchFrame.size());
+        QElapsedTimer waited;
+        waited.start();
+        while (!cache.cachedArt(artwork->id(), kBenchFrame.size()) && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    brivel::DesktopStyle style = brivel::DesktopStyle::standard();
+    style.artwork = artwork;
+    brivel::DesktopAppearance appearance(style);
+    brivel::TimerSleeper sleeper;
+    BenchDesktop desktop(40);
+    desktop.context.appearance = &appearance;
+    desktop.context.wallpapers = &cache;
+    desktop.context.sleeper = &sleeper;
+    brivel::DesktopWindowModel model(brivel::ScreenGeometry{1, kBenchFrame, kBenchFrame}, true,
+                                     false, 0, desktop.context);
+    brivel::DesktopRootView root(model);
+    root.resize(kBenchFrame.size().toSize());
+    QCoreApplication::processEvents();
+    QImage target(root.size(), QImage::Format_RGBA8888_Premultiplied);
+    target.fill(Qt::transparent);
+    root.render(&target, {}, {}, QWidget::DrawChildren);
+    if (target.pixelColor(1280, 720).alpha() != 255) {
+        state.SkipWithError("the painted wallpaper is not on screen");
+        return;
+    }
+    for (auto _ : state) {
+        root.render(&target, {}, {}, QWidget::DrawChildren);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_PaintDesktopWindow)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

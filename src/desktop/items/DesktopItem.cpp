@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/items/DesktopItem.h"
+
+namespace brivel {
+
+size_t qHash(const DesktopItem &item, size_t seed)
+{
+    // An absent value hashes apart from a present default one (an epoch date, a null type).
+    seed = qHashMulti(seed, item.url, item.name, item.displayName, item.isDirectory,
+                      item.isPackage, item.isCloudPlaceholder);
+    seed = qHashMulti(seed, item.contentModificationDate.has_value(),
+                      item.contentModificationDate.value_or(QDateTime()));
+    seed = qHashMulti(seed, item.contentType.has_value(),
+                      item.contentType ? item.contentType->name() : QString());
+    return qHashMulti(seed, item.identity.has_value(), item.identity.value_or(FileIdentity()));
+}
+
+} // namespace brivel

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "desktop/items/FileIdentity.h"
+
+#include <QDateTime>
+#include <QMimeType>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace brivel {
+
+/// One entry of the Desktop folder as the desktop shows it. Built by the folder scan, never
+/// edited in place; equal and hashed over all nine fields, so two scans of an unchanged folder
+/// give equal lists. Its identity in lists is `url`.
+struct DesktopItem
+{
+    QUrl url;            // exactly as the listing returned it
+    QString name;        // the last path component, with its extension
+    QString displayName; // the localized name, else `name`
+    bool isDirectory = false; // a directory that is not a package
+    bool isPackage = false;
+    bool isCloudPlaceholder = false; // a cloud item whose content is not downloaded
+    std::optional<QDateTime> contentModificationDate;
+    std::optional<QMimeType> contentType;
+    std::optional<FileIdentity> identity; // none unless both volume and file id are known
+
+    friend bool operator==(const DesktopItem &, const DesktopItem &) = default;
+};
+
+size_t qHash(const DesktopItem &item, size_t seed = 0);
+
+} // namespace brivel

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QRectF>
+#include <QSet>
+#include <QUrl>
+
+#include <optional>
+
+namespace brivel {
+
+/// The desktop icons' selection, shared by every display's desktop and the desktop actions:
+/// the selected item URLs, the rubber band while a drag over the empty desktop runs, the item
+/// being renamed in place, and the anchor arrow keys move from. Starts empty, is never saved.
+/// Main thread. Each setter notifies only when the value differs; `anchor` never notifies.
+class DesktopSelection final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DesktopSelection(QObject *parent = nullptr);
+
+    const QSet<QUrl> &selectedURLs() const { return m_selectedURLs; }
+    void setSelectedURLs(const QSet<QUrl> &urls);
+    const std::optional<QRectF> &marquee() const { return m_marquee; }
+    void setMarquee(const std::optional<QRectF> &marquee);
+    const std::optional<QUrl> &renamingURL() const { return m_renamingURL; }
+    void setRenamingURL(const std::optional<QUrl> &url);
+    const std::optional<QUrl> &anchor() const { return m_anchor; }
+    void setAnchor(const std::optional<QUrl> &anchor) { m_anchor = anchor; }
+
+    /// Selects nothing and drops the anchor; the marquee and a rename in progress stay.
+    void clear();
+
+Q_SIGNALS:
+    void selectedURLsChanged(const QSet<QUrl> &urls);
+    void marqueeChanged(const std::optional<QRectF> &marquee);
+    void renamingURLChanged(const std::optional<QUrl> &url);
+
+private:
+    QSet<QUrl> m_selectedURLs;
+    std::optional<QRectF> m_marquee;
+    std::optional<QUrl> m_renamingURL;
+    std::optional<QUrl> m_anchor;
+};
+
+} // namespace brivel

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/layer/DesktopLayerChoices.h"
+
+#include "foundation/UserDefaults.h"
+
+namespace brivel {
+
+const QString DesktopLayerChoices::HiddenForWorldKey
+    = QStringLiteral("desktopLayer.userHiddenForWorld");
+const QString DesktopLayerChoices::MacRestoredKey = QStringLiteral("desktopLayer.macRestored");
+
+bool DesktopLayerChoices::showsOnLaunch() const
+{
+    if (m_defaults->string(HiddenForWorldKey))
+        return false;
+    return !isMacRestored();
+}
+
+bool DesktopLayerChoices::showsForWorld(const QString &worldID) const
+{
+    const std::optional<QString> hiddenFor = m_defaults->string(HiddenForWorldKey);
+    if (!hiddenFor)
+        return true;
+    if (*hiddenFor == worldID)
+        return false;
+    m_defaults->remove(HiddenForWorldKey);
+    return true;
+}
+
+bool DesktopLayerChoices::isMacRestored() const
+{
+    return m_defaults->boolValue(MacRestoredKey);
+}
+
+void DesktopLayerChoices::setMacRestored(bool restored)
+{
+    m_defaults->set(MacRestoredKey, restored);
+}
+
+void DesktopLayerChoices::setHiddenForWorld(const QString &worldID)
+{
+    m_defaults->set(HiddenForWorldKey, worldID);
+}
+
+void DesktopLayerChoices::removeHiddenForWorld()
+{
+    m_defaults->remove(HiddenForWorldKey);
+}
+
+} // namespace brivel

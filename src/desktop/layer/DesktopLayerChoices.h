@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+namespace brivel {
+
+class UserDefaults;
+
+/// The user's remembered choices about the desktop layer, kept in the user defaults:
+/// "desktopLayer.userHiddenForWorld" (the world the user hid the layer for; empty when no world
+/// was on screen; absent when not hidden) and "desktopLayer.macRestored" (true after the Mac
+/// restore flow hid the layer). The defaults must outlive it.
+class DesktopLayerChoices
+{
+public:
+    static const QString HiddenForWorldKey; // "desktopLayer.userHiddenForWorld"
+    static const QString MacRestoredKey;    // "desktopLayer.macRestored"
+
+    explicit DesktopLayerChoices(UserDefaults &defaults) : m_defaults(&defaults) {}
+
+    /// False while a hidden-for-world mark is stored (an empty one too); else true unless the Mac
+    /// restore flow hid the layer.
+    bool showsOnLaunch() const;
+    /// True without a mark and false for the marked world; another world removes the mark (the
+    /// user's hiding ends with the world it was for) and answers true.
+    bool showsForWorld(const QString &worldID) const;
+
+    bool isMacRestored() const;
+    void setMacRestored(bool restored);
+    void setHiddenForWorld(const QString &worldID);
+    void removeHiddenForWorld();
+
+private:
+    UserDefaults *m_defaults;
+};
+
+} // namespace brivel

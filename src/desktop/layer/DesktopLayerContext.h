@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <functional>
+
+namespace brivel {
+
+class AmbientActivityMonitor;
+class DesktopAppearance;
+class DesktopItemActions;
+class DesktopItemStore;
+class DesktopSelection;
+class DockReservation;
+class FinderDesktopController;
+class SceneFolderCoordinator;
+class Sleeper;
+class WallpaperImageCache;
+class WidgetController;
+class WishPillSettings;
+class WishSession;
+struct WishBarLauncher;
+
+/// The collaborators every desktop window shares, built once by the composition and handed to
+/// the display coordinator. Nothing is owned; each must outlive the windows. The optional ones
+/// (null) drop what needs them: `sceneFolders` the item
+/// looks, `finder` the check for Finder's own icons; a null `store`, `widgets` or `pill` reads as
+/// no items, no widgets and the Rare Zida hidden; without `selection` no marquee is drawn.
+struct DesktopLayerContext
+{
+    DesktopAppearance *appearance = nullptr;
+    WallpaperImageCache *wallpapers = nullptr;
+    AmbientActivityMonitor *ambientActivity = nullptr;
+    DesktopItemStore *store = nullptr;
+    DesktopSelection *selection = nullptr;
+    DesktopItemActions *actions = nullptr;
+    WishSession *wishSession = nullptr;
+    WishBarLauncher *wishBarLauncher = nullptr;
+    DockReservation *dockReservation = nullptr;
+    WishPillSettings *pill = nullptr;
+    WidgetController *widgets = nullptr;
+    SceneFolderCoordinator *sceneFolders = nullptr;
+    FinderDesktopController *finder = nullptr;
+    /// Runs the wallpaper switch's safety pause.
+    Sleeper *sleeper = nullptr;
+    /// Whether the user asked for less motion; read when a transition starts. Empty: no.
+    std::function<bool()> reducesMotion;
+};
+
+} // namespace brivel

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/layer/DesktopLayerController.h"
+
+#include "app/takeover/FinderDesktopController.h"
+#include "desktop/items/DesktopItemStore.h"
+#include "desktop/layer/DesktopLayerDisplays.h"
+#include "folders/FinderIconsPolicy.h"
+#include "foundation/Logging.h"
+#include "foundation/UserDefaults.h"
+
+namespace brivel {
+
+const QString DesktopLayerController::ShowsOwnIconsKey = QStringLiteral("finderDesktop.showsOwnIcons");
+
+DesktopLayerController::DesktopLayerController(DesktopLayerDisplays &coordinator,
+                                               DesktopItemStore *store,
+                                               FinderDesktopController *finder,
+                                               FinderIconsPolicy *finderIcons,
+                                               UserDefaults &defaults, QObject *parent)
+    : QObject(parent)
+    , m_coordinator(coordinator)
+    , m_store(store)
+    , m_finder(finder)
+    , m_finderIcons(finderIcons)
+    , m_defaults(defaults)
+    , m_finderSettings(defaults)
+    , m_choices(defaults)
+    , m_showsMacDesktopIcons(defaults.boolValue(ShowsOwnIconsKey))
+{
+}
+
+DesktopLayerController::~DesktopLayerController() = default;
+
+void DesktopLayerController::start(bool readDesktopNow)
+{
+    if (m_isStarted)
+        return;
+    m_isStarted = true;
+    // Before the welcome has been shown the Desktop folder is left unread; the welcome flow
+    // starts the store itself.
+    if (readDesktopNow && m_store)
+        m_store->start();
+    // A stop tore the observers down; a start after it follows the screens again.
+    if (!m_coordinator.isObserving()) {
+        m_coordinator.observe();
+        m_coordinator.reconcile();
+    }
+    const bool visible = m_choices.showsOnLaunch();
+    m_coordinator.setVisible(visible);
+    storeVisible(visible);
+    if (m_onVisibilityChange)
+        m_onVisibilityChange(visible);
+    qCInfo(lcDesktopLayer, "Desktop layer started");
+
+    if (m_finderIcons)
+        m_finderIcons->setLayerVisible(visible);
+    if (m_finder) {
+        m_finder->restore();
+        if (!m_finderSettings.load())
+            m_finder->reviveOrphaned();
+    }
+}
+
+void DesktopLayerController::stop()
+{
+    if (!m_isStarted)
+        return;
+    m_isStarted = false;
+    m_coordinator.teardown();
+    if (m_store)
+        m_store->stop();
+    storeVisible(false);
+    qCInfo(lcDesktopLayer, "Desktop layer stopped");
+}
+
+bool DesktopLayerController::applyWorldChoice(const QString &worldID, bool forced)
+{
+    if (m_choices.isMacRestored()) {
+        // After "Restore Mac" only a world the user asked for by hand brings the layer back.
+        if (!forced)
+            return false;
+        m_choices.setMacRestored(false);
+        m_shownWorldID.reset();
+    }
+    bool isNewWorld = false;
+    if (m_shownWorldID != worldID) {
+        m_shownWorldID = worldID;
+        if (!m_isLayerVisible && m_choices.showsForWorld(worldID))
+            setLayerVisible(true);
+        isNewWorld = true;
+    }
+    if (m_finderIcons) {
+        m_finderIcons->setWorldOnScreen(true);
+        m_finderIcons->update();
+    }
+    return isNewWorld;
+}
+
+void DesktopLayerController::setLayerVisible(bool visible)
+{
+    m_coordinator.setVisible(visible);
+    storeVisible(visible);
+    if (m_onVisibilityChange)
+        m_onVisibilityChange(visible);
+    if (m_finderIcons)
+        m_finderIcons->setLayerVisible(visible);
+    updateFinderIcons();
+}
+
+void DesktopLayerController::userSetLayerVisible(bool visible)
+{
+    if (visible) {
+        m_choices.removeHiddenForWorld();
+        m_choices.setMacRestored(false);
+    } else {
+        m_choices.setHiddenForWorld(m_shownWorldID.value_or(QString()));
+    }
+    setLayerVisible(visible);
+}
+
+void DesktopLayerController::setShowsMacDesktopIcons(bool shows)
+{
+    m_defaults.set(ShowsOwnIconsKey, shows);
+    if (shows != m_showsMacDesktopIcons) {
+        m_showsMacDesktopIcons = shows;
+        Q_EMIT showsMacDesktopIconsChanged(shows);
+    }
+    updateFinderIcons();
+}
+
+bool DesktopLayerController::storedShowsMacIcons() const
+{
+    return m_defaults.boolValue(ShowsOwnIconsKey);
+}
+
+void DesktopLayerController::finderIconsChanged(bool drawsIcons)
+{
+    m_coordinator.setFinderDrawsIcons(drawsIcons);
+}
+
+void DesktopLayerController::storeVisible(bool visible)
+{
+    if (visible == m_isLayerVisible)
+        return;
+    m_isLayerVisible = visible;
+    Q_EMIT isLayerVisibleChanged(visible);
+}
+
+void DesktopLayerController::updateFinderIcons()
+{
+    if (m_finderIcons)
+        m_finderIcons->update();
+}
+
+} // namespace brivel

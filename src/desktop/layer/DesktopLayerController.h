@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/takeover/FinderDesktopRecord.h"
+#include "desktop/layer/DesktopLayerChoices.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace brivel {
+
+class DesktopItemStore;
+class DesktopLayerDisplays;
+class FinderDesktopController;
+class FinderIconsPolicy;
+class UserDefaults;
+
+/// The life of the replacement desktop layer: starts and stops it, shows or hides its windows,
+/// remembers that the user hid it for the world on screen (DesktopLayerChoices) and keeps the
+/// user's choice of letting Finder's own desktop icons show ("finderDesktop.showsOwnIcons").
+/// Nothing is owned; `store`, `finder` and `finderIcons` may be null (their steps are skipped).
+/// Main thread only.
+class DesktopLayerController final : public QObject
+{
+    Q_OBJECT
+public:
+    static const QString ShowsOwnIconsKey; // "finderDesktop.showsOwnIcons"
+
+    DesktopLayerController(DesktopLayerDisplays &coordinator, DesktopItemStore *store,
+                           FinderDesktopController *finder, FinderIconsPolicy *finderIcons,
+                           UserDefaults &defaults, QObject *parent = nullptr);
+    ~DesktopLayerController() override;
+
+    bool isLayerVisible() const { return m_isLayerVisible; }
+    /// Never switched on: there is no user interface for the overlay.
+    bool isDebugOverlayEnabled() const { return false; }
+    bool showsMacDesktopIcons() const { return m_showsMacDesktopIcons; }
+    bool isStarted() const { return m_isStarted; }
+    /// The last world reported by applyWorldChoice; none before the first or after a Mac restore.
+    const std::optional<QString> &shownWorldID() const { return m_shownWorldID; }
+
+    /// Called with the new visibility each time the layer is shown or hidden (also at start).
+    void setOnVisibilityChange(std::function<void(bool)> action)
+    {
+        m_onVisibilityChange = std::move(action);
+    }
+
+    /// Starts the layer once: reads the Desktop folder when `readDesktopNow`, follows the
+    /// screens, shows or hides the windows as the stored choices say, logs "Desktop layer
+    /// started" and gives Finder its own desktop setting back as recorded. A second start does
+    /// nothing.
+    void start(bool readDesktopNow);
+    /// Stops the layer: closes the windows, stops the Desktop folder and hides. Does nothing
+    /// while stopped.
+    void stop();
+    /// A world was shown: answers whether it counts as a new one (false for the world already
+    /// shown, and for any unforced choice after the Mac restore flow, which changes nothing). A
+    /// new world shows the layer unless the user hid it for that very world; a forced choice ends
+    /// the Mac-restored state.
+    bool applyWorldChoice(const QString &worldID, bool forced);
+    /// Shows or hides the layer without touching the stored choices.
+    void setLayerVisible(bool visible);
+    /// The user's show or hide: hiding remembers the world on screen, showing forgets both marks.
+    void userSetLayerVisible(bool visible);
+    /// The user's choice of letting Finder's own desktop icons show; stored.
+    void setShowsMacDesktopIcons(bool shows);
+
+    /// The stored "finderDesktop.showsOwnIcons" (false when absent), for the Finder icons policy.
+    bool storedShowsMacIcons() const;
+    /// For FinderDesktopController's draws-icons callback: moves the windows under Finder's icons
+    /// while it draws them.
+    void finderIconsChanged(bool drawsIcons);
+
+Q_SIGNALS:
+    void isLayerVisibleChanged(bool visible);
+    void showsMacDesktopIconsChanged(bool shows);
+
+private:
+    void storeVisible(bool visible);
+    void updateFinderIcons();
+
+    DesktopLayerDisplays &m_coordinator;
+    DesktopItemStore *m_store;
+    FinderDesktopController *m_finder;
+    FinderIconsPolicy *m_finderIcons;
+    UserDefaults &m_defaults;
+    FinderDesktopRecordStore m_finderSettings;
+    DesktopLayerChoices m_choices;
+    std::function<void(bool)> m_onVisibilityChange;
+    std::optional<QString> m_shownWorldID;
+    bool m_isLayerVisible = false;
+    bool m_showsMacDesktopIcons = false;
+    bool m_isStarted = false;
+};
+
+} // namespace brivel

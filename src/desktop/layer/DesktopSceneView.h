@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "desktop/items/DesktopGridLayout.h"
+#include "desktop/layer/DesktopStyle.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace brivel {
+
+class AmbientEffectView;
+class DesktopWindowModel;
+class WishPillView;
+
+/// One revision of a display's desktop scene, everything above the wallpaper, back to front:
+/// the ambient effect, the background (on the primary display the background host, which the
+/// background view comes to fill; elsewhere a clear, inert layer) and, on the primary display
+/// only, the desktop group: the icon grid's host, the selection's marquee while one is drawn and,
+/// unless the Rare Zida is hidden, the pill centred in the room the layout keeps for it. Keeps no state of its own: `refresh` lays every
+/// layer out again from the model, the appearance and the collaborators, and follows them by
+/// itself. Built and dropped by DesktopRootView. Main thread only.
+class DesktopSceneView final : public QWidget
+{
+    Q_OBJECT
+public:
+    DesktopSceneView(DesktopWindowModel &model, QWidget *parent = nullptr);
+    ~DesktopSceneView() override;
+
+    /// The style the scene draws with: the window model's fitted style of the appearance's.
+    const DesktopStyle &style() const { return m_style; }
+    /// Takes the current values again: style, primary flag, items, Rare Zida mode.
+    void refresh();
+
+    /// The grid the background view asks for: the scene layout's grid of the fitted current
+    /// style, computed at each call while `model` lives; once it is gone the zero grid
+    /// (nothing laid out, right-aligned, filling the height).
+    static std::function<DesktopGridLayout()> backgroundGrid(DesktopWindowModel *model);
+
+    QWidget *background() const { return m_background; }
+    /// The primary display's layers; null on any other display.
+    QWidget *desktopGroup() const { return m_group; }
+    /// Null on other displays and while the Rare Zida is hidden.
+    WishPillView *pill() const { return m_pill; }
+    AmbientEffectView *ambient() const { return m_ambient; }
+    /// The marquee layer of the primary display (drawn only while the selection has a marquee).
+    QWidget *marquee() const { return m_marquee; }
+
+    /// The pointer moved over the desktop window (for the Rare Zida's hot zone).
+    void pointerMoved(const QPointF &globalPos);
+    void pointerLeft();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuildLayers();
+    void placePill();
+
+    DesktopWindowModel &m_model;
+    DesktopStyle m_style;
+    bool m_builtForPrimary = false;
+    AmbientEffectView *m_ambient = nullptr;
+    QWidget *m_background = nullptr;
+    QWidget *m_group = nullptr;
+    QWidget *m_marquee = nullptr;
+    QPointer<WishPillView> m_pill;
+};
+
+} // namespace brivel

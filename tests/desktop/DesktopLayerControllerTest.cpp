@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/layer/DesktopLayerController.h"
+
+#include "DesktopLayerFakes.h"
+#include "app/takeover/FinderDesktopController.h"
+#include "app/takeover/SystemFinderPreferences.h"
+#include "app/takeover/SystemFinderRelauncher.h"
+#include "folders/FinderIconsPolicy.h"
+#include "foundation/UserDefaults.h"
+#include "platform/preferences/FakePreferenceDomains.h"
+#include "support/FakeDesktopLayerDisplays.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brivel {
+namespace {
+
+const QString kHiddenForWorld = QStringLiteral("desktopLayer.userHiddenForWorld");
+const QString kMacRestored = QStringLiteral("desktopLayer.macRestored");
+
+class RecordingIconsPolicy final : public FinderIconsPolicy
+{
+public:
+    void setLayerVisible(bool visible) override { layerVisible = visible; }
+    void setWorldOnScreen(bool onScreen) override { worldOnScreen = onScreen; }
+    void update() override { ++updates; }
+
+    bool layerVisible = false;
+    bool worldOnScreen = false;
+    int updates = 0;
+};
+
+class DesktopLayerControllerTest : public test::TestHomeTest
+{
+protected:
+    /// A controller as a fresh launch makes it, over the same stored defaults.
+    DesktopLayerController &launch()
+    {
+        m_controller.reset();
+        m_displays = test::FakeDesktopLayerDisplays();
+        m_controller = std::make_unique<DesktopLayerController>(m_displays, &m_store, &m_finder,
+                                                                &m_policy, m_defaults);
+        m_controller->setOnVisibilityChange([this](bool visible) { m_reported.append(visible); });
+        m_controller->start(true);
+        return *m_controller;
+    }
+
+    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+    FakePreferenceDomains m_domains;
+    SystemFinderPreferences m_preferences{m_domains};
+    SystemFinderRelauncher m_relauncher;
+    FinderDesktopController m_finder{m_preferences, m_relauncher,
+                                     FinderDesktopRecordStore(m_defaults)};
+    test::FakeDesktopLayerDisplays m_displays;
+    test::FakeDesktopItemStore m_store;
+    RecordingIconsPolicy m_policy;
+    std::unique_ptr<DesktopLayerController> m_controller;
+    QList<bool> m_reported;
+};
+
+TEST_F(DesktopLayerControllerTest, AFirstStartShowsTheLayer)
+{
+    test::LogCapture log;
+    DesktopLayerController &controller = launch();
+    EXPECT_TRUE(controller.isLayerVisible());
+    EXPECT_TRUE(m_displays.visible);
+    EXPECT_EQ(m_reported, QList<bool>{true});
+    EXPECT_TRUE(m_policy.layerVisible);
+    EXPECT_EQ(m_displays.observes, 1);
+    EXPECT_EQ(m_displays.reconciles, 1);
+    EXPECT_EQ(m_store.starts, 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("Desktop layer started"), QStringLiteral("DesktopLayer")));
+
+    // A second start changes nothing; a stop and a start follow the screens again.
+    controller.start(true);
+    EXPECT_EQ(m_displays.observes, 1);
+    controller.stop();
+    EXPECT_FALSE(controller.isLayerVisible());
+    EXPECT_EQ(m_displays.teardowns, 1);
+    EXPECT_EQ(m_store.stops, 1);
+    controller.start(false);
+    EXPECT_EQ(m_displays.observes, 2);
+    EXPECT_EQ(m_displays.reconciles, 2);
+    EXPECT_EQ(m_store.starts, 1); // not asked to read the Desktop this time
+}
+
+TEST_F(DesktopLayerControllerTest, HidingForAWorldLastsUntilAnotherWorld)
+{
+    DesktopLayerController &first = launch();
+    EXPECT_TRUE(first.applyWorldChoice(QStringLiteral("A"), false));
+    first.userSetLayerVisible(false);
+    EXPECT_EQ(m_defaults.string(kHiddenForWorld), QStringLiteral("A"));
+    EXPECT_FALSE(m_displays.visible);
+
+    DesktopLayerController &second = launch();
+    EXPECT_FALSE(second.isLayerVisible());
+    EXPECT_TRUE(second.applyWorldChoice(QStringLiteral("A"), false));
+    EXPECT_FALSE(second.isLayerVisible());
+    EXPECT_FALSE(second.applyWorldChoice(QStringLiteral("A"), false)); // the same world again
+    EXPECT_TRUE(second.applyWorldChoice(QStringLiteral("B"), false));
+    EXPECT_FALSE(m_defaults.contains(kHiddenForWorld));
+    EXPECT_TRUE(second.isLayerVisible());
+    EXPECT_TRUE(m_displays.visible);
+    EXPECT_TRUE(m_policy.worldOnScreen);
+}
+
+TEST_F(DesktopLayerControllerTest, HidingWithoutAWorldStoresTheEmptyText)
+{
+    launch().userSetLayerVisible(false);
+    EXPECT_EQ(m_defaults.string(kHiddenForWorld), QString());
+    EXPECT_FALSE(launch().isLayerVisible());
+    // Showing forgets both marks.
+    m_defaults.set(kMacRestored, true);
+    m_controller->userSetLayerVisible(true);
+    EXPECT_FALSE(m_defaults.contains(kHiddenForWorld));
+    EXPECT_FALSE(m_defaults.boolValue(kMacRestored));
+}
+
+TEST_F(DesktopLayerControllerTest, AfterTheMacRestoreOnlyAForcedWorldShowsTheLayer)
+{
+    DesktopLayerController &controller = launch();
+    EXPECT_TRUE(controller.applyWorldChoice(QStringLiteral("A"), false));
+    // What the restore flow does: both keys, then hide.
+    m_defaults.remove(kHiddenForWorld);
+    m_defaults.set(kMacRestored, true);
+    controller.setLayerVisible(false);
+    EXPECT_FALSE(DesktopLayerChoices(m_defaults).showsOnLaunch());
+    const int updates = m_policy.updates;
+
+    EXPECT_FALSE(controller.applyWorldChoice(QStringLiteral("B"), false));
+    EXPECT_FALSE(controller.isLayerVisible());
+    EXPECT_EQ(controller.shownWorldID(), QStringLiteral("A"));
+    EXPECT_EQ(m_policy.updates, updates); // nothing at all happened
+
+    // Forced, even the world shown before counts as new and brings the layer back.
+    EXPECT_TRUE(controller.applyWorldChoice(QStringLiteral("A"), true));
+    EXPECT_TRUE(controller.isLayerVisible());
+    EXPECT_FALSE(m_defaults.boolValue(kMacRestored));
+    EXPECT_TRUE(launch().isLayerVisible());
+}
+
+TEST_F(DesktopLayerControllerTest, KeepsTheUsersChoiceOfFindersIcons)
+{
+    DesktopLayerController &controller = launch();
+    EXPECT_FALSE(controller.showsMacDesktopIcons());
+    const int updates = m_policy.updates;
+    controller.setShowsMacDesktopIcons(true);
+    EXPECT_TRUE(controller.showsMacDesktopIcons());
+    EXPECT_TRUE(controller.storedShowsMacIcons());
+    EXPECT_EQ(m_policy.updates, updates + 1);
+    EXPECT_TRUE(launch().showsMacDesktopIcons());
+
+    m_controller->finderIconsChanged(true);
+    EXPECT_EQ(m_displays.finderDraws, QList<bool>{true});
+}
+
+} // namespace
+} // namespace brivel

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "desktop/items/DesktopItemActions.h"
+#include "desktop/items/DesktopItemStore.h"
+#include "desktop/widgets/WidgetController.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <utility>
+
+namespace brivel::test {
+
+/// Items set by hand; counts starts and stops.
+class FakeDesktopItemStore final : public DesktopItemStore
+{
+public:
+    QList<DesktopItem> items() const override { return m_items; }
+    void start() override { ++starts; }
+    void stop() override { ++stops; }
+
+    void setItems(QList<DesktopItem> items)
+    {
+        m_items = std::move(items);
+        Q_EMIT itemsChanged();
+    }
+    /// `count` items named "item 0", "item 1", …
+    void setItemCount(int count)
+    {
+        QList<DesktopItem> items;
+        for (int i = 0; i < count; ++i) {
+            DesktopItem item;
+            item.name = QStringLiteral("item %1").arg(i);
+            item.url = QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/") + item.name);
+            item.displayName = item.name;
+            items.append(item);
+        }
+        setItems(std::move(items));
+    }
+
+    int starts = 0;
+    int stops = 0;
+
+private:
+    QList<DesktopItem> m_items;
+};
+
+class FakeWidgetController final : public WidgetController
+{
+public:
+    QList<DesktopWidget> widgets() const override { return m_widgets; }
+    void setWidgets(QList<DesktopWidget> widgets)
+    {
+        m_widgets = std::move(widgets);
+        Q_EMIT widgetsChanged();
+    }
+
+private:
+    QList<DesktopWidget> m_widgets;
+};
+
+/// Records every command with the grid it came with.
+class RecordingItemActions final : public DesktopItemActions
+{
+public:
+    void perform(const DesktopKeyCommand &command, const DesktopGridLayout &grid) override
+    {
+        performed.append({command, grid});
+    }
+
+    QList<std::pair<DesktopKeyCommand, DesktopGridLayout>> performed;
+};
+
+} // namespace brivel::test

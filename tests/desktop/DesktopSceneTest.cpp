@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/layer/DesktopRootView.h"
+
+#include "DesktopLayerFakes.h"
+#include "desktop/items/DesktopSelection.h"
+#include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/DesktopSceneView.h"
+#include "desktop/layer/DesktopWindowModel.h"
+#include "engine/versions/VersionSwitchTiming.h"
+#include "engine/wallpaper/WallpaperImageCache.h"
+#include "engine/wallpaper/WallpaperLayerView.h"
+#include "recipe/ThemeArtwork.h"
+#include "support/FakeSleeper.h"
+#include "support/WallpaperTestSupport.h"
+#include "wish/WishBarLauncher.h"
+#include "wish/WishPillSettings.h"
+#include "wish/WishPillView.h"
+
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brivel {
+namespace {
+
+std::shared_ptr<const ThemeArtwork> flatScenePainting(const QString &id, QColor colour)
+{
+    QImage painting(96, 64, QImage::Format_RGBA8888_Premultiplied);
+    painting.fill(colour);
+    return std::make_shared<ThemeArtwork>(id, painting, QMap<IconCategory, QImage>{},
+                                          ArtAnalysis{});
+}
+
+class DesktopSceneTest : public ::testing::Test
+{
+protected:
+    DesktopSceneTest()
+    {
+        DesktopStyle style = DesktopStyle::standard();
+        style.ambient = ThemeAmbient{};
+        style.wallpaper.kind = WallpaperKind::Solid;
+        style.wallpaper.colors = {ThemeColor(0.1, 0.3, 0.5)};
+        appearance.setStyle(style);
+        pill.updateMode(WishPillMode::Always);
+        sleeper.setHolding(true);
+        context.appearance = &appearance;
+        context.wallpapers = &cache;
+        context.sleeper = &sleeper;
+        context.store = &store;
+        context.pill = &pill;
+        context.wishBarLauncher = &launcher;
+        context.selection = &selection;
+    }
+
+    std::unique_ptr<DesktopWindowModel> makeModel(bool primary, QSizeF size = {1440, 900})
+    {
+        const QRectF frame(QPointF(), size);
+        return std::make_unique<DesktopWindowModel>(ScreenGeometry{1, frame, frame}, primary,
+                                                    false, 0, context);
+    }
+
+    DesktopAppearance appearance;
+    WallpaperImageCache cache{std::make_shared<test::FlatWallpaperRenderer>()};
+    test::FakeSleeper sleeper;
+    test::FakeDesktopItemStore store;
+    WishPillSettings pill{nullptr};
+    WishBarLauncher launcher;
+    DesktopSelection selection;
+    DesktopLayerContext context;
+};
+
+TEST_F(DesktopSceneTest, OnlyThePrimaryDisplayHasTheDesktopGroup)
+{
+    auto model = makeModel(false);
+    DesktopRootView root(*model);
+    DesktopSceneView *scene = root.scene();
+    EXPECT_FALSE(scene->desktopGroup());
+    EXPECT_FALSE(scene->pill());
+    EXPECT_EQ(scene->background()->objectName(), QStringLiteral("desktopClear"));
+    EXPECT_TRUE(scene->background()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(root.wallpaperLayer());
+    EXPECT_TRUE(scene->ambient());
+
+    model->setPrimary(true);
+    ASSERT_TRUE(scene->desktopGroup());
+    EXPECT_EQ(scene->background()->objectName(), QStringLiteral("desktopBackground"));
+    ASSERT_TRUE(scene->pill());
+    // The pill sits centred in the room the layout keeps for it.
+    const QRectF room = *model->sceneLayout(scene->style()).pillFrame;
+    EXPECT_EQ(QRectF(scene->pill()->geometry()).center(), room.center());
+}
+
+TEST_F(DesktopSceneTest, AHiddenRareZidaLeavesNoPill)
+{
+    pill.updateMode(WishPillMode::Hidden);
+    auto model = makeModel(true);
+    DesktopRootView root(*model);
+    EXPECT_TRUE(root.scene()->desktopGroup());
+    EXPECT_FALSE(root.scene()->pill());
+
+    pill.updateMode(WishPillMode::OnHover);
+    ASSERT_TRUE(root.scene()->pill());
+    EXPECT_EQ(root.scene()->pill()->mode(), WishPillMode::OnHover);
+    pill.updateMode(WishPillMode::Hidden);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(root.scene()->pill());
+}
+
+TEST_F(DesktopSceneTest, PointerMovesAnywhereReachTheRareZida)
+{
+    pill.updateMode(WishPillMode::OnHover);
+    auto model = makeModel(true);
+    DesktopRootView root(*model);
+    root.resize(1440, 900);
+    WishPillView *shown = root.scene()->pill();
+    ASSERT_TRUE(shown);
+    const QPointF near = root.mapToGlobal(QRectF(shown->geometry()).center());
+    QMouseEvent move(QEvent::MouseMove, root.mapFromGlobal(near), near, Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&root, &move);
+    EXPECT_TRUE(shown->isNear());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&root, &leave);
+    EXPECT_FALSE(shown->isNear());
+}
+
+TEST_F(DesktopSceneTest, TheBackgroundGridOutlivesNoModel)
+{
+    auto model = makeModel(true);
+    const auto grid = DesktopSceneView::backgroundGrid(model.get());
+    EXPECT_EQ(grid(), model->sceneLayout(model->fittedStyle(appearance.style())).grid);
+    model.reset();
+    const DesktopGridLayout zero = grid();
+    EXPECT_EQ(zero.contentRect, QRectF());
+    EXPECT_EQ(zero.cellSize, QSizeF(0, 0));
+    EXPECT_EQ(zero.spacing, QSizeF(0, 0));
+    EXPECT_TRUE(zero.reservedRects.isEmpty());
+    EXPECT_EQ(zero.alignment, GridAlignment::Right);
+    EXPECT_TRUE(zero.fillsHeight);
+}
+
+// Regression (issue 27): the scene used to be rebuilt with its wallpaper layer at every
+// revision, so a "wallpaper" bump before the next painting was cached left nothing on screen.
+TEST_F(DesktopSceneTest, AWallpaperBumpKeepsTheOldPaintingUntilTheNewOneIsReady)
+{
+    const QSizeF display(96, 64);
+    const auto paintingA = flatScenePainting(QStringLiteral("a"), QColor(200, 40, 40));
+    {
+        auto preparing = cache.prepareArt(paintingA, display);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cache.cachedArt(QStringLiteral("a"), display).has_value(); }));
+    }
+    DesktopStyle styleA = appearance.style();
+    styleA.artwork = paintingA;
+    appearance.apply(styleA, false);
+
+    auto model = makeModel(false, display);
+    DesktopRootView root(*model);
+    root.resize(display.toSize());
+    QTest::qWait(10);
+    const QColor colourA = test::drawnAlone(root).pixelColor(48, 32);
+    ASSERT_EQ(colourA, QColor(200, 40, 40));
+    WallpaperLayerView *layer = root.wallpaperLayer();
+
+    test::WorkersHeld held; // painting B cannot be prepared meanwhile
+    DesktopStyle styleB = appearance.style();
+    styleB.artwork = flatScenePainting(QStringLiteral("b"), QColor(40, 200, 40));
+    appearance.apply(styleB, false);
+    appearance.bumpVersionToken(QStringLiteral("wallpaper"));
+    QTest::qWait(10);
+    EXPECT_EQ(root.wallpaperLayer(), layer);
+    EXPECT_EQ(test::drawnAlone(root).pixelColor(48, 32), colourA);
+}
+
+TEST_F(DesktopSceneTest, ARevisionFadesTheOldSceneOut)
+{
+    auto model = makeModel(true);
+    DesktopRootView root(*model);
+    DesktopSceneView *before = root.scene();
+
+    appearance.bumpVersionToken(QStringLiteral("badge"));
+    EXPECT_NE(root.scene(), before);
+    EXPECT_TRUE(root.isTransitioning());
+    EXPECT_EQ(root.transitionDuration(), std::chrono::milliseconds(600));
+    EXPECT_EQ(root.transitionCurve(), VersionSwitchTiming::easeInOut());
+    EXPECT_FALSE(root.holdsPreviousScene());
+    EXPECT_FALSE(root.bloomsIn());
+
+    DesktopStyle revealed = appearance.style();
+    appearance.apply(revealed, true);
+    EXPECT_EQ(root.transitionDuration(), std::chrono::milliseconds(1800));
+    EXPECT_TRUE(root.holdsPreviousScene());
+    EXPECT_TRUE(root.bloomsIn());
+    EXPECT_NE(root.transitionCurve(), VersionSwitchTiming::easeInOut());
+    EXPECT_NEAR(root.transitionCurve().valueForProgress(0.5), 0.9, 0.1); // fast, then settling
+
+    context.reducesMotion = [] { return true; };
+    auto calmModel = makeModel(true);
+    DesktopRootView calm(*calmModel);
+    appearance.apply(revealed, true);
+    EXPECT_EQ(calm.transitionDuration(), std::chrono::milliseconds(1800));
+    EXPECT_EQ(calm.transitionCurve(), VersionSwitchTiming::easeInOut());
+    EXPECT_FALSE(calm.bloomsIn());
+    EXPECT_FALSE(calm.holdsPreviousScene());
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !root.isTransitioning(); }, 4000));
+    EXPECT_FALSE(root.scene()->graphicsEffect());
+}
+
+TEST_F(DesktopSceneTest, DrawsTheMarqueeOnThePrimaryDisplayOnly)
+{
+    const QSizeF display(200, 150);
+    pill.updateMode(WishPillMode::Hidden);
+    context.wallpapers = nullptr; // the scene alone
+    auto model = makeModel(true, display);
+    DesktopRootView root(*model);
+    root.resize(display.toSize());
+    ASSERT_TRUE(root.scene()->marquee());
+    EXPECT_TRUE(root.scene()->marquee()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    const QImage before = test::drawnAlone(root);
+    EXPECT_EQ(before.pixelColor(50, 50).alpha(), 0);
+
+    selection.setMarquee(QRectF(20, 20, 100, 60));
+    const QImage drawn = test::drawnAlone(root);
+    // The fill inside, the stroke on the inner edge (square corner included), nothing outside.
+    EXPECT_EQ(drawn.pixelColor(70, 50), QColor(0, 0, 0, 71));
+    EXPECT_GT(drawn.pixelColor(20, 20).alpha(), 71);
+    EXPECT_GT(drawn.pixelColor(119, 79).alpha(), 71);
+    EXPECT_EQ(drawn.pixelColor(19, 50).alpha(), 0);
+    EXPECT_EQ(drawn.pixelColor(121, 50).alpha(), 0);
+
+    model->setPrimary(false);
+    EXPECT_FALSE(root.scene()->marquee());
+}
+
+// Writes the primary display's window at 1x and 2x for a look.
+TEST_F(DesktopSceneTest, DrawsAPrimaryDisplay)
+{
+    const QSizeF display(720, 450);
+    DesktopStyle style = appearance.style();
+    style.wallpaper.kind = WallpaperKind::Solid;
+    style.wallpaper.colors = {ThemeColor(0.16, 0.32, 0.45)};
+    appearance.apply(style, false);
+    auto model = makeModel(true, display);
+    DesktopRootView root(*model);
+    root.resize(display.toSize());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.cachedImage(style.wallpaper, display).has_value(); }));
+    QTest::qWait(20);
+    const QString folder = QDir::tempPath() + QStringLiteral("/brivel-desktop-scene");
+    QDir().mkpath(folder);
+    for (double ratio : {1.0, 2.0}) {
+        const QImage image = test::drawnAlone(root, ratio);
+        image.save(folder + QStringLiteral("/primary@%1x.png").arg(ratio));
+        // Wallpaper at the corner, the pill's fill over it at the bottom centre.
+        EXPECT_EQ(image.pixelColor(int(4 * ratio), int(4 * ratio)), QColor(41, 82, 115));
+        const QRectF room = *model->sceneLayout(root.scene()->style()).pillFrame;
+        EXPECT_NE(image.pixelColor(int(room.center().x() * ratio), int(room.center().y() * ratio)),
+                  image.pixelColor(int(4 * ratio), int(4 * ratio)));
+    }
+    // A revealed world blooms out of the centre over the old scene, held underneath.
+    appearance.apply(style, true);
+    QTest::qWait(300);
+    test::drawnAlone(root).save(folder + QStringLiteral("/bloom.png"));
+}
+
+} // namespace
+} // namespace brivel
