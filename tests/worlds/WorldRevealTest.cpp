@@ -120,5 +120,29 @@ TEST(WorldReveal, HalfwayTheDiscScalesWithTheDiagonal)
     EXPECT_TRUE(half.applied(QImage()).isNull());
 }
 
+TEST(WorldReveal, PaintDrawsTheBloomedSceneIntoItsRectangle)
+{
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage scene = revealScene({200, 150}, ratio, true);
+        QImage painted(QSize(260, 200) * ratio, QImage::Format_RGBA8888_Premultiplied);
+        painted.setDevicePixelRatio(ratio);
+        painted.fill(Qt::blue);
+        QImage expected = painted;
+        const QRectF rect(30, 20, 200, 150);
+        const Bloom half{0.4};
+        {
+            QPainter painter(&painted);
+            half.paint(painter, rect, scene);
+        }
+        {
+            QPainter painter(&expected);
+            painter.drawImage(rect, half.applied(scene));
+        }
+        EXPECT_EQ(painted, expected);
+        EXPECT_EQ(painted.pixelColor(0, 0), QColor(Qt::blue)); // outside the rectangle
+    }
+}
+
 } // namespace
 } // namespace brivel
