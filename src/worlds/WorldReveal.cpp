@@ -147,6 +147,15 @@ BloomPart bloomVisiblePart(const Bloom &bloom, const QImage &scene)
 
 } // namespace
 
+QRadialGradient Bloom::maskGradient(const QRectF &rect) const
+{
+    QRadialGradient gradient(rect.center(), maskRadius(rect.size()));
+    gradient.setColorAt(0, Qt::black);
+    gradient.setColorAt(kBloomOpaqueStop, Qt::black);
+    gradient.setColorAt(1, Qt::transparent);
+    return gradient;
+}
+
 QImage Bloom::applied(const QImage &scene) const
 {
     if (scene.isNull())

@@ -144,5 +144,22 @@ TEST(WorldReveal, PaintDrawsTheBloomedSceneIntoItsRectangle)
     }
 }
 
+TEST(WorldReveal, TheMaskGradientMasksAsTheAppliedBloomDoes)
+{
+    const QImage scene = revealScene({240, 160}, 1, true);
+    const Bloom end{1};
+    QImage layered = scene.copy();
+    {
+        QPainter painter(&layered);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.fillRect(QRectF(0, 0, 240, 160), end.maskGradient(QRectF(0, 0, 240, 160)));
+    }
+    const QImage applied = end.applied(scene);
+    for (const QPoint at : {QPoint(120, 80), QPoint(0, 0), QPoint(239, 159), QPoint(10, 80)}) {
+        SCOPED_TRACE(at.x());
+        EXPECT_NEAR(qAlpha(layered.pixel(at)), qAlpha(applied.pixel(at)), 3);
+    }
+}
+
 } // namespace
 } // namespace brivel
