@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRadialGradient>
 #include <QRectF>
 #include <QSizeF>
 
@@ -35,6 +36,10 @@ struct Bloom
     double blurRadius() const { return (1 - progress) * 12; }
     /// max(1, progress × half the diagonal of `size` × 1.35), in the units of `size`.
     double maskRadius(QSizeF size) const;
+    /// The mask for a scene drawn in `rect`: opaque black up to 0.65 of `maskRadius`, clear
+    /// from it on, centred on `rect`. For callers that composite with a painter (say, over a
+    /// cached layer) instead of calling `applied`.
+    QRadialGradient maskGradient(const QRectF &rect) const;
 
     /// `scene` (its size in points is its pixel size over its device pixel ratio) with the three
     /// steps applied: same size and ratio, Format_RGBA8888_Premultiplied. Null for a null scene.

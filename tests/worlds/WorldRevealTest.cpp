@@ -120,5 +120,46 @@ TEST(WorldReveal, HalfwayTheDiscScalesWithTheDiagonal)
     EXPECT_TRUE(half.applied(QImage()).isNull());
 }
 
+TEST(WorldReveal, PaintDrawsTheBloomedSceneIntoItsRectangle)
+{
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage scene = revealScene({200, 150}, ratio, true);
+        QImage painted(QSize(260, 200) * ratio, QImage::Format_RGBA8888_Premultiplied);
+        painted.setDevicePixelRatio(ratio);
+        painted.fill(Qt::blue);
+        QImage expected = painted;
+        const QRectF rect(30, 20, 200, 150);
+        const Bloom half{0.4};
+        {
+            QPainter painter(&painted);
+            half.paint(painter, rect, scene);
+        }
+        {
+            QPainter painter(&expected);
+            painter.drawImage(rect, half.applied(scene));
+        }
+        EXPECT_EQ(painted, expected);
+        EXPECT_EQ(painted.pixelColor(0, 0), QColor(Qt::blue)); // outside the rectangle
+    }
+}
+
+TEST(WorldReveal, TheMaskGradientMasksAsTheAppliedBloomDoes)
+{
+    const QImage scene = revealScene({240, 160}, 1, true);
+    const Bloom end{1};
+    QImage layered = scene.copy();
+    {
+        QPainter painter(&layered);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.fillRect(QRectF(0, 0, 240, 160), end.maskGradient(QRectF(0, 0, 240, 160)));
+    }
+    const QImage applied = end.applied(scene);
+    for (const QPoint at : {QPoint(120, 80), QPoint(0, 0), QPoint(239, 159), QPoint(10, 80)}) {
+        SCOPED_TRACE(at.x());
+        EXPECT_NEAR(qAlpha(layered.pixel(at)), qAlpha(applied.pixel(at)), 3);
+    }
+}
+
 } // namespace
 } // namespace brivel
