@@ -200,7 +200,7 @@ DockFreestandingObject DockTileContent::freestandingObject(const PaintedImage &i
     const auto measure = [this](const PaintedImage &picture) { return boundsOf(objectBounds, picture); };
     DockFreestandingObject object = makeFreestandingObject(
         image, measure, metrics, orientation, desktop.dock,
-        DockTileBadges::badgeView(tile, badges, metrics, desktop.dock), icon.objectKey,
+        DockTileBadges::badgeView(tile, badges, metrics, desktop), icon.objectKey,
         magnification, desktop, lights, reduceMotion);
     if (objectVersionFade) {
         object.previousLook = objectVersionFade->previous;

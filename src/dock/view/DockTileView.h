@@ -112,7 +112,15 @@ struct DockTileView
     /// three hops, 0.17 s up and 0.23 s down each, smooth at every keyframe; 0 outside 0…1.2 s.
     static double bounceOffset(std::chrono::milliseconds elapsed, double height);
 
+    /// The tile's badge (DockTileBadges::badgeView with this tile's board, metrics and style).
+    std::optional<DockBadgeView> badgeView() const;
+
     void paint(QPainter &painter, const QRectF &rect) const;
+
+private:
+    /// The badge over the icon square of a tile whose content lays a badge over its icon.
+    void paintBadge(QPainter &painter, const QRectF &iconSquare,
+                    const DockTileContent::Layout &plan) const;
 };
 
 } // namespace brivel
