@@ -2,6 +2,7 @@
 #include "dock/view/DockTileState.h"
 
 #include "dock/DockModelRig.h"
+#include "dock/shelf/DockBadgeBoard.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 #include "support/TestHome.h"
@@ -58,6 +59,34 @@ TEST_F(DockTileStateTest, EachLaunchBouncesOnce)
             view.tile.isLaunching = launching;
             tile.update(view);
         }
+        EXPECT_EQ(tile.bounces(), c.want);
+    }
+}
+
+TEST_F(DockTileStateTest, AnAppAskingForAttentionHopsOncePerRise)
+{
+    const struct
+    {
+        const char *name;
+        bool handler;
+        bool reduceMotion;
+        int want;
+    } cases[] = {{"hops", true, false, 2}, {"reduce_motion", true, true, 0},
+                 {"preview", false, false, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DockBadgeBoard board;
+        DockTileState tile(clock, sleeper);
+        DockTileView view = viewOf(DockTile::App{}, c.handler);
+        view.reduceMotion = c.reduceMotion;
+        view.badges = &board;
+        tile.update(view);
+        // The board is watched: its changes reach the tile without another update.
+        board.update({{u"/apps/tile.desktop"_s, DockBadge{u"1"_s}}});
+        board.update({{u"/apps/tile.desktop"_s, DockBadge{u"2"_s}}});
+        board.update({{u"/apps/tile.desktop"_s, DockBadge{u"1"_s}}});
+        board.update({{u"/apps/tile.desktop"_s, DockBadge{u"3"_s}}});
+        EXPECT_EQ(board.attentionForPath(u"/apps/tile.desktop"_s), 2);
         EXPECT_EQ(tile.bounces(), c.want);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "dock/model/DockPin.h"
 #include "dock/shelf/DockBadgeBoard.h"
+#include "platform/badges/LauncherEntrySignals.h"
 #include "support/FakeSleeper.h"
 #include "support/LogCapture.h"
 #include "support/PrivateSessionBus.h"
@@ -106,6 +107,25 @@ TEST_F(LauncherEntryBadgesTest, MirrorsAnnouncedCountsUntilTheSenderLeaves)
     m_senderBus.reset();
     QDBusConnection::disconnectFromBus(u"badges-sender"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_board.badges().isEmpty(); }, 5000));
+}
+
+TEST_F(LauncherEntryBadgesTest, KeepsAtMost256Apps)
+{
+    LauncherEntryBadges reader(m_board, *m_readerBus, power(), m_sleeper);
+    reader.refresh();
+    const int kept = LauncherEntrySignals::maximumEntries;
+    for (int i = 0; i <= kept; ++i) {
+        const QString id = u"app%1"_s.arg(i);
+        installEntry(id);
+        announce(u"application://%1.desktop"_s.arg(id), {{u"count"_s, i}, {u"count-visible"_s, true}});
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_board.badges().size() == kept; }, 10000));
+    // An app already kept is still followed.
+    const QString first = DockPin::standardizedPath(m_home.dataHome() + u"/applications/app0.desktop"_s);
+    announce(u"application://app0.desktop"_s, {{u"count"_s, 99}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_board.badgeForPath(first) == DockBadge{u"99"_s}; }, 5000));
+    EXPECT_EQ(m_board.badges().size(), kept);
+    EXPECT_FALSE(m_board.badgeForPath(m_home.dataHome() + u"/applications/app256.desktop"_s));
 }
 
 TEST_F(LauncherEntryBadgesTest, WithoutABusTheBoardKeepsItsBadges)

@@ -86,8 +86,11 @@ void DockTileState::watchBoard(const DockBadgeBoard *board)
         // The attention count is observed: a change is taken in without waiting for the row's
         // next update.
         connect(board, &DockBadgeBoard::changed, this, [this] {
-            if (m_view)
-                update(*m_view);
+            // A copy: update() replaces m_view, which must not be what it reads from.
+            if (m_view) {
+                const DockTileView current = *m_view;
+                update(current);
+            }
         });
     }
 }
