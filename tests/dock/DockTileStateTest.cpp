@@ -237,5 +237,38 @@ TEST_F(DockTileStateTest, RepaintedObjectIsRevealedOverTheOldVersion)
     EXPECT_FALSE(state.isAnimating());
 }
 
+TEST_F(DockTileStateTest, AReplacedBadgeMedallionIsRevealedUnderANewVersion)
+{
+    DesktopStyle style = DesktopStyle::standard();
+    QImage picture(32, 32, QImage::Format_RGBA8888_Premultiplied);
+    picture.fill(QColor(240, 230, 200));
+    const PaintedImage first(picture), second(picture.copy());
+    DockBadgeBoard board;
+    board.update({{u"/apps/tile.desktop"_s, DockBadge{u"4"_s}}});
+    board.setPaintedBadge(first);
+
+    DockTileView view = viewOf(DockTile::App{});
+    view.desktopStyle = &style;
+    view.badges = &board;
+    state.update(view);
+    board.setPaintedBadge(second); // a new medallion without a new version simply shows
+    EXPECT_FALSE(state.motion().badgeFade);
+
+    style.versionTokens.insert(u"badge"_s, 1);
+    state.update(view); // the token arms the switch
+    board.setPaintedBadge(first);
+    ASSERT_TRUE(state.motion().badgeFade);
+    EXPECT_EQ(state.motion().badgeFade->previous, second);
+    view.motion = state.motion();
+    const std::optional<DockBadgeView> badge = view.badgeView();
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->previousPainted, second);
+    EXPECT_EQ(badge->painted, first);
+    EXPECT_LT(badge->crossFade, 1);
+    clock.advance(800ms);
+    EXPECT_FALSE(state.motion().badgeFade);
+    EXPECT_FALSE(state.isAnimating());
+}
+
 } // namespace
 } // namespace brivel::test

@@ -146,6 +146,14 @@ void DockTileState::update(const DockTileView &view)
         m_object.reset();
     }
 
+    // A badge medallion replaced under a new "badge" version is revealed over the old one.
+    if (const std::optional<DockBadgeView> badge = content.badgeView()) {
+        drawnChange |= foldVersion(m_badge, badge->painted.value_or(PaintedImage()),
+                                   badge->versionToken, now);
+    } else {
+        m_badge.reset();
+    }
+
     if (view.showsLabelTag()) {
         const QSizeF size = DockLabelTag{view.labelText(), view.style().dock}.size();
         if (size != m_labelSize) {
@@ -182,6 +190,7 @@ DockTileMotion DockTileState::motion() const
     }
     motion.folderFade = revealNow(m_folder);
     motion.objectVersionFade = revealNow(m_object);
+    motion.badgeFade = revealNow(m_badge);
     return motion;
 }
 
@@ -193,7 +202,8 @@ bool DockTileState::isAnimating() const
     const bool lifting = now.liftProgress != m_lift.to;
     const bool bouncing = m_bounceStart
         && m_bounceStart->msecsTo(m_clock.now()) < DockTileView::bounceDuration.count();
-    return lifting || bouncing || now.objectFade || now.folderFade || now.objectVersionFade;
+    return lifting || bouncing || now.objectFade || now.folderFade || now.objectVersionFade
+        || now.badgeFade;
 }
 
 void DockTileState::setHovering(bool hovering)

@@ -117,6 +117,7 @@ DockTileContent DockTileView::content() const
     content.objectFade = motion.objectFade;
     content.objectVersionFade = motion.objectVersionFade;
     content.folderFade = motion.folderFade;
+    content.badgeFade = motion.badgeFade;
     return content;
 }
 
@@ -199,16 +200,17 @@ double DockTileView::bounceOffset(std::chrono::milliseconds elapsed, double heig
 
 std::optional<DockBadgeView> DockTileView::badgeView() const
 {
-    return DockTileBadges::badgeView(tile, badges, metrics, style());
+    return content().badgeView();
 }
 
 void DockTileView::paintBadge(QPainter &painter, const QRectF &iconSquare,
-                              const DockTileContent::Layout &plan) const
+                              const DockTileContent &tileContent) const
 {
+    const DockTileContent::Layout plan = tileContent.layout();
     // A freestanding object carries its badge itself; a window card shows none.
     if (!plan.badgeOverlay)
         return;
-    const std::optional<DockBadgeView> badge = badgeView();
+    const std::optional<DockBadgeView> badge = tileContent.badgeView();
     const std::optional<QRectF> square = DockTileBadges::badgeOverlay(
         tile, badges, metrics, iconSquare, style(), plan.side);
     if (badge && square)
@@ -233,7 +235,7 @@ void DockTileView::paint(QPainter &painter, const QRectF &rect) const
     painter.translate(-parts.scaleOrigin);
     const DockTileContent tileContent = content();
     tileContent.paint(painter, parts.iconSquare);
-    paintBadge(painter, parts.iconSquare, tileContent.layout());
+    paintBadge(painter, parts.iconSquare, tileContent);
     painter.restore();
 
     if (!parts.label.isEmpty())
