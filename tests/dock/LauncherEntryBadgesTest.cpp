@@ -104,8 +104,9 @@ TEST_F(LauncherEntryBadgesTest, MirrorsAnnouncedCountsUntilTheSenderLeaves)
 
     announce(u"application://foo.desktop"_s, {{u"count-visible"_s, true}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_board.badgeForPath(foo).has_value(); }, 5000));
+    const QString sender = m_senderBus->name();
     m_senderBus.reset();
-    QDBusConnection::disconnectFromBus(u"badges-sender"_s);
+    QDBusConnection::disconnectFromBus(sender);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_board.badges().isEmpty(); }, 5000));
 }
 

@@ -75,8 +75,14 @@ QString PrivateSessionBus::start(const QMap<QString, QString> &services)
 
 QDBusConnection PrivateSessionBus::connect(const QString &name)
 {
-    m_connections.append(name);
-    return QDBusConnection::connectToBus(m_address, name);
+    // Qt hands out an existing connection of the same name, which may still belong to an earlier
+    // test's bus while something holds it: every bus gets names of its own.
+    static int s_buses = 0;
+    if (m_serial == 0)
+        m_serial = ++s_buses;
+    const QString unique = name + QLatin1Char('-') + QString::number(m_serial);
+    m_connections.append(unique);
+    return QDBusConnection::connectToBus(m_address, unique);
 }
 
 } // namespace brivel::test

@@ -26,7 +26,7 @@ public:
     /// Starts the daemon; empty on success, else why it could not start (a test skips or fails
     /// on it). Without dbus-daemon installed the reason starts with "dbus-daemon is not installed".
     QString start(const QMap<QString, QString> &services = {});
-    /// A new connection to the bus under the unique connection name `name`.
+    /// A new connection to the bus, named after `name` and this bus.
     QDBusConnection connect(const QString &name);
 
 private:
@@ -34,6 +34,7 @@ private:
     QProcess m_daemon;
     QString m_address;
     QStringList m_connections;
+    int m_serial = 0;
 };
 
 } // namespace brivel::test
