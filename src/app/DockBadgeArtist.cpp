@@ -33,8 +33,10 @@ void DockBadgeArtist::update()
         // An id that may not name a file has no stored medallion.
         const QString path = m_art.fileFor(world->recipeID);
         const QImage stored = path.isEmpty() ? QImage() : decodeImageFile(path);
-        m_board.setPaintedBadge(stored.isNull() ? std::nullopt
-                                                : std::optional<PaintedImage>(PaintedImage(stored)));
+        std::optional<PaintedImage> medallion;
+        if (!stored.isNull())
+            medallion = PaintedImage(stored);
+        m_board.setPaintedBadge(medallion);
     }
     // Painting costs money: only when a badge is on screen without a medallion, once per world.
     if (m_board.paintedBadge() || m_board.badges().isEmpty()

@@ -63,7 +63,7 @@ protected:
 
     FakeImageGenerator m_generator;
     AppNotifications m_notifications;
-    QString m_folder = m_home.dataHome() + u"/Brivel/badges"_s;
+    QString m_folder = DockBadgeArt::defaultFolder();
 };
 
 TEST_F(DockBadgeArtTest, AsksForOneTransparentMedallionAndStoresItCropped)
@@ -89,6 +89,7 @@ TEST_F(DockBadgeArtTest, AsksForOneTransparentMedallionAndStoresItCropped)
     EXPECT_EQ(request.touchUp, TouchUp{TouchUp::Badge{kBadgeWorldID}});
 
     EXPECT_EQ(medallion.size(), QSize(60, 40));
+    EXPECT_EQ(m_folder, m_home.dataHome() + u"/Brivel/badges"_s);
     const QImage stored(m_folder + u"/"_s + kBadgeWorldID + u".png"_s);
     EXPECT_EQ(stored.size(), QSize(60, 40));
     EXPECT_EQ(stored.pixelColor(0, 0), QColor(200, 160, 60));

@@ -5,6 +5,7 @@
 #include "art/pixels/RGBABitmap.h"
 #include "desktop/items/PngData.h"
 #include "dock/model/OpaqueBounds.h"
+#include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Logging.h"
 #include "foundation/SafePath.h"
@@ -35,6 +36,11 @@ bool writeBadgeFile(const QString &path, const QByteArray &bytes)
 }
 
 } // namespace
+
+QString DockBadgeArt::defaultFolder()
+{
+    return appSupportFolder() + u"/badges"_s;
+}
 
 QString DockBadgeArt::fileFor(const QString &recipeID) const
 {

@@ -30,6 +30,8 @@ struct DockBadgeArt
     QString folder; // the "badges" folder inside the app's support folder
     AppNotifications *notifications = nullptr;
 
+    /// The "badges" folder in the app's support folder.
+    static QString defaultFolder();
     /// The file of `recipeID`'s medallion; empty for an id that may not name a file.
     QString fileFor(const QString &recipeID) const;
 

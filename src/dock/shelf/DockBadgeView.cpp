@@ -76,7 +76,8 @@ void DockBadgeView::paint(QPainter &painter, const QRectF &rect) const
         p.setRenderHint(QPainter::TextAntialiasing);
 
         if (painted) {
-            const double progress = std::clamp(std::isfinite(crossFade) ? crossFade : 1.0, 0.0, 1.0);
+            const double progress =
+                std::clamp(std::isfinite(crossFade) ? crossFade : 1.0, 0.0, 1.0);
             if (previousPainted && progress < 1)
                 paintBadgeMedallion(p, *previousPainted, square, 1);
             paintBadgeMedallion(p, *painted, square, previousPainted ? progress : 1);
@@ -97,7 +98,8 @@ void DockBadgeView::paint(QPainter &painter, const QRectF &rect) const
             const double disc = size * 0.62;
             p.setPen(Qt::NoPen);
             p.setBrush(ink.calmCenter->toQColor());
-            p.drawEllipse(QRectF(square.center() - QPointF(disc / 2, disc / 2), QSizeF(disc, disc)));
+            p.drawEllipse(
+                QRectF(square.center() - QPointF(disc / 2, disc / 2), QSizeF(disc, disc)));
         }
 
         const QString shown = text();
