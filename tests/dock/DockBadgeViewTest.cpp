@@ -182,6 +182,15 @@ TEST(DockBadgeView, PaintsTheCircleRingDiscAndInk)
                 darkPixels += qGray(onLight.pixel(x, y)) < 60 && qAlpha(onLight.pixel(x, y)) > 200;
         EXPECT_GT(darkPixels, 20 * ratio * ratio) << "dark digits";
         EXPECT_EQ(viewPixel(onLight, 6, 24), QColor(240, 230, 200)) << "no disc";
+
+        // The smallest badges with the longest texts stay inside their circles.
+        const QStringList labels{u"7"_s, u"42"_s, u"150"_s, u"Urgent"_s, u"•"_s};
+        const QImage row = paintedView(QSizeF(22 * labels.size(), 22), ratio, [&](QPainter &p) {
+            for (qsizetype i = 0; i < labels.size(); ++i)
+                badgeViewFor(labels.at(i), 18).paint(p, QRectF(22.0 * i, 0, 22, 22));
+        });
+        keepBadgePicture(row, u"badge-labels-%1x"_s.arg(ratio));
+        EXPECT_EQ(viewPixel(row, 22 * 3 + 11, 0.5).alpha() < 200, true) << "nothing spills above";
     }
 }
 
