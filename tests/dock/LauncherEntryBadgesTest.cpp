@@ -120,8 +120,16 @@ TEST_F(LauncherEntryBadgesTest, KeepsAtMost256Apps)
         installEntry(id);
         announce(u"application://%1.desktop"_s.arg(id), {{u"count"_s, i}, {u"count-visible"_s, true}});
     }
+    const auto missing = [&] {
+        QStringList ids;
+        for (int i = 0; i < kept; ++i) {
+            if (!m_board.badgeForPath(m_home.dataHome() + u"/applications/app%1.desktop"_s.arg(i)))
+                ids.append(QString::number(i));
+        }
+        return ids.join(u' ').toStdString();
+    };
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_board.badges().size() == kept; }, 30000))
-        << m_board.badges().size();
+        << missing();
     // An app already kept is still followed.
     const QString first = DockPin::standardizedPath(m_home.dataHome() + u"/applications/app0.desktop"_s);
     announce(u"application://app0.desktop"_s, {{u"count"_s, 99}});

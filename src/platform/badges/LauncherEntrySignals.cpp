@@ -4,6 +4,7 @@
 #include "platform/files/PlainFileName.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QStandardPaths>
 
@@ -59,6 +60,10 @@ bool LauncherEntrySignals::subscribe()
         u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s,
         u"NameOwnerChanged"_s, this, SLOT(onNameOwnerChanged(QString, QString, QString)));
     m_subscribed = updates && departures;
+    // The match rules go out without waiting for the bus. One call answered after them makes sure
+    // they are in force, so that nothing announced after the subscription can be missed.
+    if (m_subscribed && m_bus.interface())
+        m_bus.interface()->isServiceRegistered(u"org.freedesktop.DBus"_s);
     return m_subscribed;
 }
 
