@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "art/pipeline/ArtPipeline.h"
 
-#include "FakeImageGenerator.h"
 #include "TestPictures.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/TaskHandle.h"
@@ -9,6 +8,7 @@
 #include "recipe/ThemeArtwork.h"
 #include "recipe/ThemeRecipe.h"
 #include "support/Await.h"
+#include "support/FakeImageGenerator.h"
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"

@@ -173,7 +173,8 @@ TEST(DockFreestandingObject, BadgeSitsOnTheObjectsShoulder)
     DockFreestandingObject object;
     object.metrics = metrics;
     EXPECT_EQ(object.badgeOverlay(bounds, 83.2), std::nullopt);
-    object.badge = DockBadgeView{20};
+    object.badge = DockBadgeView{};
+    object.badge->size = 20;
     const std::optional<QRectF> square = object.badgeOverlay(bounds, 83.2);
     ASSERT_TRUE(square);
     EXPECT_NEAR(square->center().x(), 56.4, 1e-9);

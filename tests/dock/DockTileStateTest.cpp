@@ -2,6 +2,7 @@
 #include "dock/view/DockTileState.h"
 
 #include "dock/DockModelRig.h"
+#include "dock/shelf/DockBadgeBoard.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 #include "support/TestHome.h"
@@ -58,6 +59,34 @@ TEST_F(DockTileStateTest, EachLaunchBouncesOnce)
             view.tile.isLaunching = launching;
             tile.update(view);
         }
+        EXPECT_EQ(tile.bounces(), c.want);
+    }
+}
+
+TEST_F(DockTileStateTest, AnAppAskingForAttentionHopsOncePerRise)
+{
+    const struct
+    {
+        const char *name;
+        bool handler;
+        bool reduceMotion;
+        int want;
+    } cases[] = {{"hops", true, false, 2}, {"reduce_motion", true, true, 0},
+                 {"preview", false, false, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DockBadgeBoard board;
+        DockTileState tile(clock, sleeper);
+        DockTileView view = viewOf(DockTile::App{}, c.handler);
+        view.reduceMotion = c.reduceMotion;
+        view.badges = &board;
+        tile.update(view);
+        // The board is watched: its changes reach the tile without another update.
+        board.update({{u"/apps/tile.desktop"_s, DockBadge{u"1"_s}}});
+        board.update({{u"/apps/tile.desktop"_s, DockBadge{u"2"_s}}});
+        board.update({{u"/apps/tile.desktop"_s, DockBadge{u"1"_s}}});
+        board.update({{u"/apps/tile.desktop"_s, DockBadge{u"3"_s}}});
+        EXPECT_EQ(board.attentionForPath(u"/apps/tile.desktop"_s), 2);
         EXPECT_EQ(tile.bounces(), c.want);
     }
 }
@@ -205,6 +234,39 @@ TEST_F(DockTileStateTest, RepaintedObjectIsRevealedOverTheOldVersion)
     EXPECT_EQ(state.motion().objectVersionFade->previous.image, old);
     clock.advance(800ms);
     EXPECT_FALSE(state.motion().objectVersionFade);
+    EXPECT_FALSE(state.isAnimating());
+}
+
+TEST_F(DockTileStateTest, AReplacedBadgeMedallionIsRevealedUnderANewVersion)
+{
+    DesktopStyle style = DesktopStyle::standard();
+    QImage picture(32, 32, QImage::Format_RGBA8888_Premultiplied);
+    picture.fill(QColor(240, 230, 200));
+    const PaintedImage first(picture), second(picture.copy());
+    DockBadgeBoard board;
+    board.update({{u"/apps/tile.desktop"_s, DockBadge{u"4"_s}}});
+    board.setPaintedBadge(first);
+
+    DockTileView view = viewOf(DockTile::App{});
+    view.desktopStyle = &style;
+    view.badges = &board;
+    state.update(view);
+    board.setPaintedBadge(second); // a new medallion without a new version simply shows
+    EXPECT_FALSE(state.motion().badgeFade);
+
+    style.versionTokens.insert(u"badge"_s, 1);
+    state.update(view); // the token arms the switch
+    board.setPaintedBadge(first);
+    ASSERT_TRUE(state.motion().badgeFade);
+    EXPECT_EQ(state.motion().badgeFade->previous, second);
+    view.motion = state.motion();
+    const std::optional<DockBadgeView> badge = view.badgeView();
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->previousPainted, second);
+    EXPECT_EQ(badge->painted, first);
+    EXPECT_LT(badge->crossFade, 1);
+    clock.advance(800ms);
+    EXPECT_FALSE(state.motion().badgeFade);
     EXPECT_FALSE(state.isAnimating());
 }
 

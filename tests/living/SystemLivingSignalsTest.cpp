@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/living/SystemLivingSignals.h"
 
+#include "support/PrivateSessionBus.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,36 +23,12 @@ class PrivateLivingBus : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            GTEST_SKIP() << "dbus-daemon is not installed";
-        ASSERT_TRUE(m_dir.isValid());
-        const QString services = m_dir.filePath(QStringLiteral("services"));
-        ASSERT_TRUE(QDir().mkpath(services));
-        writeFile(services + QStringLiteral("/upower.service"),
-                  "[D-BUS Service]\nName=org.freedesktop.UPower\nExec=/bin/sleep 30\n");
-        const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
-        writeFile(config, QStringLiteral(R"(<!DOCTYPE busconfig PUBLIC
- "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=%1</listen>
-  <servicedir>%2</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)").arg(m_dir.path(), services).toUtf8());
-
-        m_daemon.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                                QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(m_daemon.waitForStarted(5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_daemon.canReadLine(); }, 5000));
-        const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        m_bus = QDBusConnection::connectToBus(address, QStringLiteral("living-private-bus"));
+        const QString failure =
+            m_daemon.start({{QStringLiteral("org.freedesktop.UPower"), QStringLiteral("/bin/sleep 30")}});
+        if (failure.startsWith(QStringLiteral("dbus-daemon is not installed")))
+            GTEST_SKIP() << failure.toStdString();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        m_bus = m_daemon.connect(QStringLiteral("living-private-bus"));
         ASSERT_TRUE(m_bus->isConnected()) << m_bus->lastError().message().toStdString();
 
         // X is asked on $DISPLAY; here nothing but the bus may answer.
@@ -67,25 +40,10 @@ protected:
     {
         if (!m_display.isEmpty())
             qputenv("DISPLAY", m_display);
-        if (m_bus) {
-            m_bus.reset();
-            QDBusConnection::disconnectFromBus(QStringLiteral("living-private-bus"));
-        }
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.kill();
-            m_daemon.waitForFinished(5000);
-        }
+        m_bus.reset();
     }
 
-    static void writeFile(const QString &path, const QByteArray &content)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
+    test::PrivateSessionBus m_daemon;
     std::optional<QDBusConnection> m_bus;
     QByteArray m_display;
 };

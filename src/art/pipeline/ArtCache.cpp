@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "art/pipeline/ArtCache.h"
 
+#include "desktop/items/PngData.h"
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Error.h"
@@ -12,12 +13,10 @@
 #include "recipe/RecipeCoding.h"
 #include "recipe/ThemeArtwork.h"
 
-#include <QBuffer>
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -67,20 +66,6 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
 QString iconPath(const QString &iconsFolder, IconCategory category)
 {
     return iconsFolder + QLatin1Char('/') + rawValue(category) + QStringLiteral(".png");
-}
-
-std::optional<QByteArray> pngBytes(const QImage &image)
-{
-    if (image.isNull())
-        return std::nullopt;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly))
-        return std::nullopt;
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
-        return std::nullopt;
-    return bytes;
 }
 
 std::optional<QByteArray> fileBytes(const QString &path)
@@ -178,7 +163,7 @@ void ArtCache::save(const QString &id, const QByteArray &wallpaper,
         writeAtomically(folder.filePath(iconSheetName), *iconSheet);
     for (auto it = icons.cbegin(); it != icons.cend(); ++it) {
         // An icon the encoder cannot take is left out; the load skips missing icons anyway.
-        if (const std::optional<QByteArray> png = pngBytes(it.value()))
+        if (const std::optional<QByteArray> png = pngData(it.value()))
             writeAtomically(iconPath(iconsFolder, it.key()), *png);
     }
 

@@ -323,6 +323,16 @@ void DockFreestandingObject::paint(QPainter &painter, const QRectF &rect) const
     if (previousLook && progress < 1)
         paintGroup(*previousLook, 1, false);
     paintGroup(look(), previousLook ? progress : 1, true);
+
+    // The badge sits on the current look's shoulder, in the picture frame the object is drawn in.
+    const ObjectLook shown = look();
+    const Placement placed = placement(metrics, shown.bounds, scale);
+    if (const std::optional<QRectF> square = badgeOverlay(shown.bounds, placed.side)) {
+        const QPointF pictureTopLeft = freestandingDeviceSnapped(
+            painter, QPointF(frame.center().x() - placed.side / 2 + placed.shift,
+                             frame.bottom() - placed.side + placed.lift));
+        badge->paint(painter, square->translated(pictureTopLeft));
+    }
 }
 
 DockFreestandingObject makeFreestandingObject(

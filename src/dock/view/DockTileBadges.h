@@ -2,7 +2,6 @@
 #pragma once
 
 #include "dock/model/DockMetrics.h"
-#include "dock/model/DockStyle.h"
 #include "dock/model/DockTile.h"
 #include "dock/shelf/DockBadgeView.h"
 
@@ -13,38 +12,32 @@
 namespace brivel {
 
 class DockBadgeBoard;
+struct DesktopStyle;
 
-/// What a Dock tile shows and does for its badge. Until the Dock's badges arrive no tile has a
-/// badge and none hops for attention; these keep the shape the tile view calls. Main thread.
+/// What a Dock tile shows and does for its badge: the badge view, where it sits over the icon and
+/// whether a change of the app's attention count makes the tile hop. Main thread.
 namespace DockTileBadges {
 
-/// The badge of `tile` drawn in `style` at the tile size of `metrics`; none yet.
-inline std::optional<DockBadgeView> badgeView(const DockTile & /*tile*/,
-                                              const DockBadgeBoard * /*board*/,
-                                              const DockMetrics & /*metrics*/,
-                                              const DockStyle & /*style*/)
-{
-    return std::nullopt;
-}
+/// The badge of `tile` with the board `board` (the Dock's environment; null: none) in `style`, at
+/// the tile size of `metrics`: for an app, the board's shown badge for its path; for the
+/// Minimized Windows tile, its number of windows (on a default board's plain circle when there is
+/// no board); none for any other tile. On the board's painted medallion in its measured ink, else
+/// on the accent circle in the ink the accent asks for. Side: tile size × 0.96 (× 1.3 for a
+/// freestanding object, × 36/35 in the showcase) × 0.36, never below 18.
+std::optional<DockBadgeView> badgeView(const DockTile &tile, const DockBadgeBoard *board,
+                                       const DockMetrics &metrics, const DesktopStyle &style);
 
-/// The square of the tile's badge over an icon of side `iconSide` centred in `geometry`; none
-/// while the tile has no badge.
-inline std::optional<QRectF> badgeOverlay(const DockTile & /*tile*/,
-                                          const DockBadgeBoard * /*board*/,
-                                          const DockMetrics & /*metrics*/,
-                                          const QRectF & /*geometry*/, const DockStyle & /*style*/,
-                                          double /*iconSide*/)
-{
-    return std::nullopt;
-}
+/// The square of the tile's badge near the top-right corner of an icon of side `iconSide` centred
+/// in `geometry`, overhanging the icon's corner by 0.2 of its side each way; none while the tile
+/// has no badge.
+std::optional<QRectF> badgeOverlay(const DockTile &tile, const DockBadgeBoard *board,
+                                   const DockMetrics &metrics, const QRectF &geometry,
+                                   const DesktopStyle &style, double iconSide);
 
-/// How many attention hops to add to the tile's bounces after the app's attention count
-/// changed; 0 yet.
-inline int refreshBadge(const DockTile & /*tile*/, const DockBadgeBoard * /*board*/,
-                        bool /*hasHandler*/, bool /*reduceMotion*/)
-{
-    return 0;
-}
+/// How many hops to add to the tile's bounces after the app's attention count changed: one for
+/// an app tile with a board, a count of at least 1, a handler, and Reduce Motion off; else 0.
+int refreshBadge(const DockTile &tile, const DockBadgeBoard *board, bool hasHandler,
+                 bool reduceMotion);
 
 } // namespace DockTileBadges
 

@@ -194,13 +194,24 @@ ObjectBounds DockTileContent::boundsOf(
     return image.measuredBounds().value_or(ObjectBounds::neutral());
 }
 
+std::optional<DockBadgeView> DockTileContent::badgeView() const
+{
+    std::optional<DockBadgeView> badge = DockTileBadges::badgeView(tile, badges, metrics, style());
+    if (badge && badgeFade && badgeFade->progress < 1) {
+        if (!badgeFade->previous.isNull())
+            badge->previousPainted = badgeFade->previous;
+        badge->crossFade = badgeFade->progress;
+    }
+    return badge;
+}
+
 DockFreestandingObject DockTileContent::freestandingObject(const PaintedImage &image) const
 {
     const DesktopStyle &desktop = style();
     const auto measure = [this](const PaintedImage &picture) { return boundsOf(objectBounds, picture); };
     DockFreestandingObject object = makeFreestandingObject(
         image, measure, metrics, orientation, desktop.dock,
-        DockTileBadges::badgeView(tile, badges, metrics, desktop.dock), icon.objectKey,
+        badgeView(), icon.objectKey,
         magnification, desktop, lights, reduceMotion);
     if (objectVersionFade) {
         object.previousLook = objectVersionFade->previous;

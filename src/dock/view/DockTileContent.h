@@ -95,6 +95,8 @@ struct DockTileContent
     std::optional<Fade<DockFreestandingObject::ObjectLook>> objectVersionFade;
     /// The folder look a new "frame" version is revealed over.
     std::optional<Fade<FolderLook>> folderFade;
+    /// The badge medallion a new "badge" version is revealed over.
+    std::optional<Fade<PaintedImage>> badgeFade;
 
     const DesktopStyle &style() const;
 
@@ -112,6 +114,8 @@ struct DockTileContent
     /// attached measurement, else the full picture.
     static ObjectBounds boundsOf(const std::function<ObjectBounds(const PaintedImage &)> &measure,
                                  const PaintedImage &image);
+    /// The tile's badge (DockTileBadges::badgeView) with the running medallion reveal.
+    std::optional<DockBadgeView> badgeView() const;
     /// The object of `image` standing on the shelf, with this tile's metrics, style, badge,
     /// object key, light, magnification and the running version reveal.
     DockFreestandingObject freestandingObject(const PaintedImage &image) const;

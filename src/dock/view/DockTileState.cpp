@@ -86,8 +86,11 @@ void DockTileState::watchBoard(const DockBadgeBoard *board)
         // The attention count is observed: a change is taken in without waiting for the row's
         // next update.
         connect(board, &DockBadgeBoard::changed, this, [this] {
-            if (m_view)
-                update(*m_view);
+            // A copy: update() replaces m_view, which must not be what it reads from.
+            if (m_view) {
+                const DockTileView current = *m_view;
+                update(current);
+            }
         });
     }
 }
@@ -143,6 +146,14 @@ void DockTileState::update(const DockTileView &view)
         m_object.reset();
     }
 
+    // A badge medallion replaced under a new "badge" version is revealed over the old one.
+    if (const std::optional<DockBadgeView> badge = content.badgeView()) {
+        drawnChange |= foldVersion(m_badge, badge->painted.value_or(PaintedImage()),
+                                   badge->versionToken, now);
+    } else {
+        m_badge.reset();
+    }
+
     if (view.showsLabelTag()) {
         const QSizeF size = DockLabelTag{view.labelText(), view.style().dock}.size();
         if (size != m_labelSize) {
@@ -179,6 +190,7 @@ DockTileMotion DockTileState::motion() const
     }
     motion.folderFade = revealNow(m_folder);
     motion.objectVersionFade = revealNow(m_object);
+    motion.badgeFade = revealNow(m_badge);
     return motion;
 }
 
@@ -190,7 +202,8 @@ bool DockTileState::isAnimating() const
     const bool lifting = now.liftProgress != m_lift.to;
     const bool bouncing = m_bounceStart
         && m_bounceStart->msecsTo(m_clock.now()) < DockTileView::bounceDuration.count();
-    return lifting || bouncing || now.objectFade || now.folderFade || now.objectVersionFade;
+    return lifting || bouncing || now.objectFade || now.folderFade || now.objectVersionFade
+        || now.badgeFade;
 }
 
 void DockTileState::setHovering(bool hovering)

@@ -26,7 +26,7 @@ class Sleeper;
 /// What one tile keeps while it stays on screen (the row keys it by tile id): hover, the label's
 /// measured size, the bounces asked for, the pending rest over the Minimized Windows tile, and
 /// the running animations (bounce, drop-target lift, the painted object's kind cross-fade and the
-/// folder's version cross-fade), all timed on the injected clock. It acts on the pointer through
+/// folder's, object's and badge medallion's version cross-fades), all timed on the injected clock. It acts on the pointer through
 /// the tile's handler; without a handler it only draws. Main thread.
 ///
 /// Signals: `changed` whenever something drawn changed because of an input (hover, label size, a
@@ -118,6 +118,7 @@ private:
     QDateTime m_objectFadeStart;
     std::optional<Reveal<FolderLook>> m_folder;
     std::optional<Reveal<DockFreestandingObject::ObjectLook>> m_object;
+    std::optional<Reveal<PaintedImage>> m_badge; // the medallion (null: the plain circle)
 };
 
 } // namespace brivel

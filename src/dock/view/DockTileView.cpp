@@ -4,6 +4,7 @@
 #include "desktop/layer/DesktopStyle.h"
 #include "dock/view/DockIndicatorView.h"
 #include "dock/view/DockLabelTag.h"
+#include "dock/view/DockTileBadges.h"
 
 #include <QPainter>
 
@@ -116,6 +117,7 @@ DockTileContent DockTileView::content() const
     content.objectFade = motion.objectFade;
     content.objectVersionFade = motion.objectVersionFade;
     content.folderFade = motion.folderFade;
+    content.badgeFade = motion.badgeFade;
     return content;
 }
 
@@ -196,6 +198,25 @@ double DockTileView::bounceOffset(std::chrono::milliseconds elapsed, double heig
     return 0;
 }
 
+std::optional<DockBadgeView> DockTileView::badgeView() const
+{
+    return content().badgeView();
+}
+
+void DockTileView::paintBadge(QPainter &painter, const QRectF &iconSquare,
+                              const DockTileContent &tileContent) const
+{
+    const DockTileContent::Layout plan = tileContent.layout();
+    // A freestanding object carries its badge itself; a window card shows none.
+    if (!plan.badgeOverlay)
+        return;
+    const std::optional<DockBadgeView> badge = tileContent.badgeView();
+    const std::optional<QRectF> square = DockTileBadges::badgeOverlay(
+        tile, badges, metrics, iconSquare, style(), plan.side);
+    if (badge && square)
+        badge->paint(painter, *square);
+}
+
 void DockTileView::paint(QPainter &painter, const QRectF &rect) const
 {
     const double t = metrics.tileSize;
@@ -212,7 +233,9 @@ void DockTileView::paint(QPainter &painter, const QRectF &rect) const
     painter.translate(parts.offset + parts.scaleOrigin);
     painter.scale(parts.scale, parts.scale);
     painter.translate(-parts.scaleOrigin);
-    content().paint(painter, parts.iconSquare);
+    const DockTileContent tileContent = content();
+    tileContent.paint(painter, parts.iconSquare);
+    paintBadge(painter, parts.iconSquare, tileContent);
     painter.restore();
 
     if (!parts.label.isEmpty())

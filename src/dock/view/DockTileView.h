@@ -40,6 +40,8 @@ struct DockTileMotion
     std::optional<DockTileContent::Fade<PaintedImage>> objectFade;
     std::optional<DockTileContent::Fade<DockFreestandingObject::ObjectLook>> objectVersionFade;
     std::optional<DockTileContent::Fade<FolderLook>> folderFade;
+    /// The badge medallion a new "badge" version is revealed over.
+    std::optional<DockTileContent::Fade<PaintedImage>> badgeFade;
 };
 
 /// One tile of the Brivel Dock as a painter value: its icon content at the tile size in the
@@ -112,7 +114,16 @@ struct DockTileView
     /// three hops, 0.17 s up and 0.23 s down each, smooth at every keyframe; 0 outside 0…1.2 s.
     static double bounceOffset(std::chrono::milliseconds elapsed, double height);
 
+    /// The tile's badge (DockTileBadges::badgeView with this tile's board, metrics and style),
+    /// with the running medallion reveal.
+    std::optional<DockBadgeView> badgeView() const;
+
     void paint(QPainter &painter, const QRectF &rect) const;
+
+private:
+    /// The badge over the icon square of a tile whose content lays a badge over its icon.
+    void paintBadge(QPainter &painter, const QRectF &iconSquare,
+                    const DockTileContent &tileContent) const;
 };
 
 } // namespace brivel
