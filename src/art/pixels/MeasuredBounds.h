@@ -23,6 +23,17 @@ struct MeasuredBounds
     {
         image.attachMeasuredBounds(bounds);
     }
+
+    /// `bitmap` as a drawable image `side` device-independent pixels wide (its pixel size kept;
+    /// the ratio carries the difference, 1 for an empty bitmap) with the bounds of its object,
+    /// measured at `alphaThreshold`, attached: drawing it never has to scan its pixels again.
+    static PaintedImage measuredImage(const QImage &bitmap, int side, int alphaThreshold)
+    {
+        const qreal ratio = bitmap.width() > 0 ? qreal(bitmap.width()) / side : 1.0;
+        const PaintedImage image(bitmap, ratio);
+        attach(image, ObjectBounds::measure(bitmap, alphaThreshold));
+        return image;
+    }
 };
 
 } // namespace brivel
