@@ -430,43 +430,48 @@ bool AppSymbolStore::updatePlan(const QString &recipeID,
     return true;
 }
 
-int AppSymbolStore::forgetUnpaintable(const QString &recipeID) const
+int AppSymbolStore::runCountedPass(const QString &recipeID,
+                                   const std::function<std::optional<int>(Plan &plan)> &pass) const
 {
-    int dropped = 0;
+    int count = 0;
     try {
-        const bool written = updatePlan(recipeID, [&dropped](std::optional<Plan> &plan) {
-            if (!plan || plan->failureVersion == currentFailureVersion)
+        const bool written = updatePlan(recipeID, [&pass, &count](std::optional<Plan> &plan) {
+            if (!plan)
                 return false;
-            dropped = plan->unpaintable ? int(plan->unpaintable->size()) : 0;
-            plan->unpaintable.reset();
-            plan->failureVersion = currentFailureVersion;
-            return true;
+            const std::optional<int> done = pass(*plan);
+            count = done.value_or(0);
+            return done.has_value();
         });
-        // A count for a write that did not happen would report marks as gone that are still there.
-        return written ? dropped : 0;
+        // A count for a write that did not happen would report as gone what is still there.
+        return written ? count : 0;
     } catch (const Error &) {
         return 0;
     }
 }
 
+int AppSymbolStore::forgetUnpaintable(const QString &recipeID) const
+{
+    return runCountedPass(recipeID, [](Plan &plan) -> std::optional<int> {
+        if (plan.failureVersion == currentFailureVersion)
+            return std::nullopt;
+        const int dropped = plan.unpaintable ? int(plan.unpaintable->size()) : 0;
+        plan.unpaintable.reset();
+        plan.failureVersion = currentFailureVersion;
+        return dropped;
+    });
+}
+
 int AppSymbolStore::dropDuplicateObjects(const QString &recipeID) const
 {
-    int dropped = 0;
-    try {
-        const bool written = updatePlan(recipeID, [&dropped](std::optional<Plan> &plan) {
-            if (!plan || plan->motifVersion == currentMotifVersion)
-                return false;
-            const QStringList duplicates = plan->duplicateObjectKeys();
-            for (const QString &key : duplicates)
-                plan->apps.remove(key); // the image stays in "apps"
-            dropped = int(duplicates.size());
-            plan->motifVersion = currentMotifVersion;
-            return true;
-        });
-        return written ? dropped : 0;
-    } catch (const Error &) {
-        return 0;
-    }
+    return runCountedPass(recipeID, [](Plan &plan) -> std::optional<int> {
+        if (plan.motifVersion == currentMotifVersion)
+            return std::nullopt;
+        const QStringList duplicates = plan.duplicateObjectKeys();
+        for (const QString &key : duplicates)
+            plan.apps.remove(key); // the image stays in "apps"
+        plan.motifVersion = currentMotifVersion;
+        return int(duplicates.size());
+    });
 }
 
 QString AppSymbolStore::imageFileName(const QString &key)

@@ -165,6 +165,11 @@ public:
 
 private:
     QString worldFolderOrThrow(const QString &recipeID) const;
+    /// Runs a version pass through updatePlan: `pass` answers none when the plan is already
+    /// done (nothing is written), else the count of what it dropped. The count, or 0 when there
+    /// was no plan, nothing to do, or the write failed.
+    int runCountedPass(const QString &recipeID,
+                       const std::function<std::optional<int>(Plan &plan)> &pass) const;
 
     QString m_root;
     std::shared_ptr<SerialWrites> m_writes;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "symbols/LogoShapeWords.h"
 
-#include <QSet>
+#include "symbols/WordLists_p.h"
+
 
 #include <array>
 
@@ -9,18 +10,10 @@ namespace brivel::LogoShapeWords {
 
 namespace {
 
-QSet<QString> logoWordSet(std::initializer_list<const char *> words)
-{
-    QSet<QString> set;
-    for (const char *word : words)
-        set.insert(QString::fromLatin1(word));
-    return set;
-}
-
 // Function-local statics: built once, thread-safely, on first use; only read afterwards.
 const QSet<QString> &logoAnimals()
 {
-    static const QSet<QString> set = logoWordSet(
+    static const QSet<QString> set = symbolWordSet(
         {"whale", "dolphin", "bird", "bluebird", "songbird", "pigeon", "dove", "sparrow", "swallow",
          "parrot", "raven", "crow", "hummingbird", "robin", "finch", "fox", "elephant", "octopus",
          "octocat", "ghost", "penguin", "butterfly", "owl", "llama", "sparkle", "starburst",
@@ -30,7 +23,7 @@ const QSet<QString> &logoAnimals()
 
 const QSet<QString> &logoObjects()
 {
-    static const QSet<QString> set = logoWordSet(
+    static const QSet<QString> set = symbolWordSet(
         {"compass", "astrolabe", "sextant", "envelope", "gear", "cog", "cogwheel", "handset",
          "camera", "pinwheel", "magnifier", "notepad", "knight"});
     return set;

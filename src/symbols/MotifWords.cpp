@@ -1,29 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "symbols/MotifWords.h"
 
+#include "symbols/WordLists_p.h"
+
 namespace brivel::MotifWords {
 
 namespace {
 
-QSet<QString> motifWordSet(std::initializer_list<const char *> words)
-{
-    QSet<QString> set;
-    for (const char *word : words)
-        set.insert(QString::fromLatin1(word));
-    return set;
-}
-
 // Function-local statics: built once, thread-safely, on first use; only read afterwards.
 const QSet<QString> &motifJoiners()
 {
-    static const QSet<QString> set = motifWordSet({"with", "of", "on", "in", "for", "and", "from"});
+    static const QSet<QString> set = symbolWordSet({"with", "of", "on", "in", "for", "and", "from"});
     return set;
 }
 
 // Words that describe what an object is made of or how it looks, never what it is.
 const QSet<QString> &motifMaterials()
 {
-    static const QSet<QString> set = motifWordSet(
+    static const QSet<QString> set = symbolWordSet(
         {"brass",     "bronze",   "gilded",  "gilt",      "gold",     "golden",    "silver",
          "steel",     "iron",     "tin",     "copper",    "pewter",   "wooden",    "wood",
          "oak",       "walnut",   "juniper", "cedar",     "pine",     "bamboo",    "stone",
