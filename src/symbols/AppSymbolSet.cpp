@@ -4,32 +4,39 @@
 #include "art/pixels/MeasuredBounds.h"
 #include "recipe/ThemeArtwork.h"
 
+#include <utility>
+
 namespace brivel {
 
 namespace {
 
+// Each bitmap is handed over to its drawable image and then shares that image's pixels, so a set
+// holds one buffer per object, not two (a world of two dozen 768-pixel objects is large).
 template<typename Key>
-QMap<Key, PaintedImage> symbolImagesOf(const QMap<Key, QImage> &bitmaps)
+QMap<Key, PaintedImage> symbolImagesOf(QMap<Key, QImage> &bitmaps)
 {
     QMap<Key, PaintedImage> images;
-    for (auto it = bitmaps.cbegin(); it != bitmaps.cend(); ++it) {
+    for (auto it = bitmaps.begin(); it != bitmaps.end(); ++it) {
         // The same alpha threshold as the world's painted icons: both kinds of object sit in
         // the same frames and must be placed alike.
-        images.insert(it.key(), MeasuredBounds::measuredImage(it.value(), AppSymbolSet::imageSide,
-                                                              ThemeArtwork::iconAlphaThreshold));
+        const PaintedImage image = MeasuredBounds::measuredImage(std::exchange(it.value(), QImage()),
+                                                                 AppSymbolSet::imageSide,
+                                                                 ThemeArtwork::iconAlphaThreshold);
+        it.value() = image.image();
+        images.insert(it.key(), image);
     }
     return images;
 }
 
 } // namespace
 
-AppSymbolSet::AppSymbolSet(const QString &recipeID, const QMap<QString, QImage> &appSymbols,
-                           const QMap<AppSymbolCategory, QImage> &categorySymbols)
+AppSymbolSet::AppSymbolSet(const QString &recipeID, QMap<QString, QImage> appSymbols,
+                           QMap<AppSymbolCategory, QImage> categorySymbols)
     : recipeID(recipeID)
-    , appSymbols(appSymbols)
-    , categorySymbols(categorySymbols)
-    , appImages(symbolImagesOf(appSymbols))
-    , categoryImages(symbolImagesOf(categorySymbols))
+    , appSymbols(std::move(appSymbols))
+    , categorySymbols(std::move(categorySymbols))
+    , appImages(symbolImagesOf(this->appSymbols))
+    , categoryImages(symbolImagesOf(this->categorySymbols))
 {
 }
 

@@ -22,9 +22,11 @@ struct AppSymbolSet
     /// An empty set of no world.
     AppSymbolSet() = default;
     /// The set of `recipeID` with these bitmaps; builds `appImages` and `categoryImages` (exactly
-    /// the keys of the bitmap maps), measuring each object once so drawing never measures.
-    AppSymbolSet(const QString &recipeID, const QMap<QString, QImage> &appSymbols,
-                 const QMap<AppSymbolCategory, QImage> &categorySymbols);
+    /// the keys of the bitmap maps), measuring each object once so drawing never measures. The
+    /// bitmaps are kept with the same pixels, in Format_RGBA8888_Premultiplied and sharing the
+    /// drawable images' buffers (their device pixel ratio is the drawable one's).
+    AppSymbolSet(const QString &recipeID, QMap<QString, QImage> appSymbols,
+                 QMap<AppSymbolCategory, QImage> categorySymbols);
 
     QString recipeID; // the world the symbols were painted for
     QMap<QString, QImage> appSymbols;

@@ -313,7 +313,7 @@ std::shared_ptr<const AppSymbolSet> AppSymbolStore::loadSet(const QString &recip
     }
     if (apps.isEmpty() && categories.isEmpty())
         return nullptr;
-    return std::make_shared<const AppSymbolSet>(recipeID, apps, categories);
+    return std::make_shared<const AppSymbolSet>(recipeID, std::move(apps), std::move(categories));
 }
 
 QStringList AppSymbolStore::storedWorldIDs() const
