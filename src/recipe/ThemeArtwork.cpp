@@ -2,7 +2,6 @@
 #include "recipe/ThemeArtwork.h"
 
 #include "art/pixels/MeasuredBounds.h"
-#include "art/pixels/ObjectBounds.h"
 
 namespace brivel {
 
@@ -15,13 +14,8 @@ ThemeArtwork::ThemeArtwork(const QString &id, const QImage &wallpaper,
 {
     // Measured once here, so that drawing an icon never has to scan its pixels again.
     for (auto it = m_icons.cbegin(); it != m_icons.cend(); ++it) {
-        const QImage &bitmap = it.value();
-        // The drawing size is fixed at 128 whatever the bitmap's resolution: the ratio carries
-        // the difference. An empty bitmap keeps ratio 1.
-        const qreal ratio = bitmap.width() > 0 ? qreal(bitmap.width()) / iconSide : 1.0;
-        const PaintedImage image(bitmap, ratio);
-        MeasuredBounds::attach(image, ObjectBounds::measure(bitmap, iconAlphaThreshold));
-        m_iconImages.insert(it.key(), image);
+        m_iconImages.insert(it.key(),
+                            MeasuredBounds::measuredImage(it.value(), iconSide, iconAlphaThreshold));
     }
 }
 

@@ -3,8 +3,11 @@
 
 #include "recipe/RecipeCoding.h"
 
+#include <QString>
+
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace brivel {
@@ -68,5 +71,21 @@ allAppSymbolCategories()
         all[i] = EnumRawValues<AppSymbolCategory>::values[i].first;
     return all;
 }
+
+/// The category of an app from its bundle identifier (desktop-file id) and its category type
+/// ("public.app-category.music"), either absent. First match wins: the identifier in the table of
+/// known apps (exact, case-sensitive); generic without a category type; the lower-cased type in
+/// the category-type table; games for any "public.app-category." type containing "games";
+/// otherwise generic. Pure; any thread.
+AppSymbolCategory resolveAppSymbolCategory(const std::optional<QString> &bundleIdentifier,
+                                           const std::optional<QString> &categoryType);
+
+/// True for a lower-cased category type that starts with "public.app-category." and contains
+/// "games" anywhere ("public.app-category.puzzle-games"): a game, whatever the tables say.
+bool isGamesCategoryType(const QString &lowerCategoryType);
+
+/// The name of the drawn fallback symbol of `category` ("globe" for browser, "app" for generic):
+/// the file resources/glyphs/{name}.svg.
+QString categoryGlyphName(AppSymbolCategory category);
 
 } // namespace brivel

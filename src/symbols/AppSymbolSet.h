@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "foundation/PaintedImage.h"
 #include "symbols/AppSymbolCategory.h"
-#include "symbols/AppSymbolDesign.h"
 
 #include <QImage>
 #include <QMap>
@@ -10,16 +10,29 @@
 
 namespace brivel {
 
-/// One world's painted app symbols: the designs and the 128-point images of the Dock's apps (by
-/// app key) and of the app categories. Never changed once published; styles and views share it
-/// read-only (`std::shared_ptr<const AppSymbolSet>`).
+/// One world's painted app symbols: the decoded bitmaps of the Dock's apps (by app key) and of
+/// the app categories, and the same pictures as 128-point drawable images with their measured
+/// object bounds attached. Never changed once published; styles and views share it read-only
+/// (`std::shared_ptr<const AppSymbolSet>`). Any thread may read it.
 struct AppSymbolSet
 {
+    /// The side, in device-independent pixels, at which every symbol image is drawn.
+    static constexpr int imageSide = 128;
+
+    /// An empty set of no world.
+    AppSymbolSet() = default;
+    /// The set of `recipeID` with these bitmaps; builds `appImages` and `categoryImages` (exactly
+    /// the keys of the bitmap maps), measuring each object once so drawing never measures. The
+    /// bitmaps are kept with the same pixels, in Format_RGBA8888_Premultiplied and sharing the
+    /// drawable images' buffers (their device pixel ratio is the drawable one's).
+    AppSymbolSet(const QString &recipeID, QMap<QString, QImage> appSymbols,
+                 QMap<AppSymbolCategory, QImage> categorySymbols);
+
     QString recipeID; // the world the symbols were painted for
-    QMap<QString, AppSymbolDesign> appSymbols;
-    QMap<AppSymbolCategory, AppSymbolDesign> categorySymbols;
-    QMap<QString, QImage> appImages;
-    QMap<AppSymbolCategory, QImage> categoryImages;
+    QMap<QString, QImage> appSymbols;
+    QMap<AppSymbolCategory, QImage> categorySymbols;
+    QMap<QString, PaintedImage> appImages;
+    QMap<AppSymbolCategory, PaintedImage> categoryImages;
 };
 
 } // namespace brivel

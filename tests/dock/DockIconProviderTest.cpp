@@ -168,7 +168,7 @@ TEST_F(DockIconProviderTest, AppsGoThroughTheResolverAndFoldersNever)
         kindTile(DockTile::Window{}, QStringLiteral("/apps/org.example.Mail.desktop"));
     provider.styledIcon(window, style, true);
     EXPECT_EQ(resolver.apps().size(), 2);
-    EXPECT_EQ(resolver.apps().value(entry).key, QStringLiteral("org.example.Editor"));
+    EXPECT_EQ(resolver.apps().value(entry).key, entry); // no entry can be read there
 
     const DockTile folder = kindTile(DockTile::Folder{}, QStringLiteral("/home/u/Work"));
     EXPECT_EQ(provider.styledIcon(folder, style, true),

@@ -5,6 +5,7 @@
 #include "dock/shelf/DockLightProviding.h"
 #include "dock/shelf/DockLightSettings.h"
 #include "symbols/AppSymbolSet.h"
+#include "support/TestFiles.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -202,17 +203,26 @@ protected:
     DockModelRig rig{m_home.root()};
     FakeDockLights lights;
     FakeDockLightSettings lightSettings;
-    const QString bee = QStringLiteral("/apps/org.example.Bee.desktop");
+    // A real entry: an app is known by its desktop-file id only when its entry can be read.
+    const QString bee = beeEntry(m_home.root());
+
+    static QString beeEntry(const QString &root)
+    {
+        const QString path = root + QStringLiteral("/apps/org.example.Bee.desktop");
+        test::writeFile(path, "[Desktop Entry]\nType=Application\nName=Bee\nExec=true\n");
+        return path;
+    }
 
     /// A painted world "world-1" whose symbol set holds a painting for the Bee app.
     void paintWorld(bool withBeePainting = true)
     {
-        auto symbols = std::make_shared<AppSymbolSet>();
-        symbols->recipeID = QStringLiteral("world-1");
         QImage painting(8, 8, QImage::Format_RGBA8888_Premultiplied);
         painting.fill(Qt::red);
+        QMap<QString, QImage> paintings;
         if (withBeePainting)
-            symbols->appImages.insert(QStringLiteral("org.example.Bee"), painting);
+            paintings.insert(QStringLiteral("org.example.Bee"), painting);
+        auto symbols = std::make_shared<AppSymbolSet>(QStringLiteral("world-1"), paintings,
+                                                      QMap<AppSymbolCategory, QImage>());
         DesktopStyle style = rig.appearance.style();
         style.dock.appIcons.style = DockAppIconStyle::Painted;
         style.appSymbols = symbols;

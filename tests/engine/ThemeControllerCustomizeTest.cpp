@@ -26,7 +26,6 @@ using namespace std::chrono_literals;
 using test::await;
 using MoreOutcome = SceneFolderCoordinator::MoreScenesOutcome;
 
-const QString customizeMailPath = QStringLiteral("/usr/share/applications/org.gnome.Evolution.desktop");
 const QString customizeMailKey = QStringLiteral("org.gnome.Evolution");
 
 class CustomizeFakeNotices final : public NoticePresenting
@@ -58,10 +57,8 @@ protected:
         engine().setCustomization(&m_customization);
         engine().setCustomizePanel(&m_panel);
         engine().setFinderIcons(&m_finder);
-        engine().setDockAppPaths([]() {
-            return QStringList{QStringLiteral("/usr/share/applications/firefox.desktop"),
-                               customizeMailPath};
-        });
+        const QStringList dockApps{dockAppEntry(QStringLiteral("firefox")), dockAppEntry(customizeMailKey)};
+        engine().setDockAppPaths([dockApps]() { return dockApps; });
     }
 
     /// Makes a painted world current and gives it a stored record of `subjects` pictures.

@@ -141,6 +141,9 @@ protected:
     {
     }
 
+    /// A readable desktop entry with desktop-file id `id` in this test's applications folder.
+    QString dockAppEntry(const QString &id) const { return themeDockAppEntry(m_home, id); }
+
     ~ThemeControllerTest() override
     {
         // Let held work end so no coroutine outlives the test.

@@ -573,9 +573,8 @@ TEST_F(ThemeControllerLibraryTest, WallpaperUndoAfterALaterWishLeavesThatWish)
 TEST_F(ThemeControllerLibraryTest, OnlyPiecesOfTheWorldOnScreenCanBeRepainted)
 {
     const QString world = showWorld(QStringLiteral("Harbour"));
-    engine().setDockAppPaths([]() {
-        return QStringList{QStringLiteral("/usr/share/applications/org.gnome.Evolution.desktop")};
-    });
+    const QStringList dockApps{themeDockAppEntry(m_home, QStringLiteral("org.gnome.Evolution"))};
+    engine().setDockAppPaths([dockApps]() { return dockApps; });
     struct Case
     {
         LibraryItemKind kind;

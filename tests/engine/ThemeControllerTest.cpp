@@ -73,10 +73,9 @@ TEST_F(ThemeControllerTest, AnEndlessObjectsPartRevealsAtTheGraceLimit)
 {
     m_symbols.startEndlessWorker();
     engine().setAppSymbols(&m_symbols);
-    engine().setDockAppPaths([]() {
-        return QStringList{QStringLiteral("/usr/share/applications/org.gnome.Nautilus.desktop"),
-                           QStringLiteral("/usr/share/applications/firefox.desktop")};
-    });
+    const QStringList dockApps{dockAppEntry(QStringLiteral("org.gnome.Nautilus")),
+                               dockAppEntry(QStringLiteral("firefox"))};
+    engine().setDockAppPaths([dockApps]() { return dockApps; });
     ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
     ThemeDock dock = derivedDock(w1);
     dock.appIcons = DockAppIcons{DockAppIconStyle::Painted, DockTintEffect::Gold, 0.5};

@@ -10,6 +10,8 @@
 #include "recipe/ThemeRecipe.h"
 
 #include "support/FakeClock.h"
+#include "support/TestFiles.h"
+#include "support/TestHome.h"
 
 #include <QBuffer>
 
@@ -17,6 +19,15 @@
 
 // Fakes and worlds shared by the world engine's test files.
 namespace brivel {
+
+/// A readable desktop entry with desktop-file id `id` in the applications folder of `home`: only
+/// an entry that can be read is known to the symbol painter by its id. Returns its path.
+inline QString themeDockAppEntry(const test::TestHome &home, const QString &id)
+{
+    const QString path = home.dataHome() + QStringLiteral("/applications/") + id + QStringLiteral(".desktop");
+    test::writeFile(path, "[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true\n");
+    return path;
+}
 
 inline QCoro::Task<> themeWaitFor(OneShotEvent event)
 {

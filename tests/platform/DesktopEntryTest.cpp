@@ -46,10 +46,12 @@ TEST_F(DesktopEntryTest, ReadsAnEntryWithItsLocalizedNameIconAndTypes)
     EXPECT_EQ(DesktopEntry::read(folders.applications() + QStringLiteral("/vendor/brivel-test-nested.desktop"))->id,
               QStringLiteral("vendor-brivel-test-nested"));
     const QString outside = entryFile(QStringLiteral("Mine.desktop"),
-                                      "[Desktop Entry]\nType=Application\nName=Mine\nExec=true\n");
+                                      "[Desktop Entry]\nType=Application\nName=Mine\nExec=true\n"
+                                      "Categories=GTK;Game; ;ArcadeGame;\n");
     const std::optional<DesktopEntry> mine = DesktopEntry::read(outside);
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine->id, QStringLiteral("Mine"));
+    EXPECT_EQ(mine->categories, (QStringList{"GTK", "Game", "ArcadeGame"}));
     EXPECT_EQ(mine->path, outside);
     EXPECT_TRUE(mine->iconName.isEmpty());
 }

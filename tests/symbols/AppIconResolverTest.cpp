@@ -29,7 +29,7 @@ TEST(AppIconResolver, DescribesEachAppOnceAndAnswersThePlainPicture)
     resolver.appIcon(icon, entry, style);
     EXPECT_EQ(&resolver.paintedApp(entry), described); // not made again
     EXPECT_EQ(resolver.apps().size(), 1);
-    EXPECT_EQ(described->key, QStringLiteral("org.example.Editor"));
+    EXPECT_EQ(described->key, entry); // no entry can be read there: known by its path
 
     EXPECT_EQ(resolver.trashIcon(icon, style, true), ThemedIcon::plain(icon));
     EXPECT_EQ(resolver.desktopItemIcon(QStringLiteral("/home/u/Desktop/notes.txt"), icon, style),

@@ -5,6 +5,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Error.h"
+#include "foundation/FileWrites.h"
 #include "foundation/FiniteJson.h"
 #include "platform/files/ImageDecoding.h"
 #include "foundation/Logging.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -47,20 +47,6 @@ QString artFolderOrThrow(const QString &root, const QString &id)
     if (const std::optional<QString> folder = artFolder(root, id))
         return *folder;
     throw Error(Error::Kind::Invalid, QStringLiteral("Not an art identifier"));
-}
-
-// QSaveFile writes beside the target and renames over it on commit, so a reader sees the old
-// file or the new one, never a half-written one.
-void writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw Error(Error::Kind::FileSystem,
-                    QStringLiteral("Could not write %1: %2")
-                        .arg(QFileInfo(path).fileName(), reason));
-    }
 }
 
 QString iconPath(const QString &iconsFolder, IconCategory category)
@@ -158,13 +144,13 @@ void ArtCache::save(const QString &id, const QByteArray &wallpaper,
     if (!QDir().mkpath(iconsFolder))
         throw Error(Error::Kind::FileSystem, QStringLiteral("Could not create the art folder"));
 
-    writeAtomically(folder.filePath(wallpaperName), wallpaper);
+    writeFileAtomically(folder.filePath(wallpaperName), wallpaper);
     if (iconSheet)
-        writeAtomically(folder.filePath(iconSheetName), *iconSheet);
+        writeFileAtomically(folder.filePath(iconSheetName), *iconSheet);
     for (auto it = icons.cbegin(); it != icons.cend(); ++it) {
         // An icon the encoder cannot take is left out; the load skips missing icons anyway.
         if (const std::optional<QByteArray> png = pngData(it.value()))
-            writeAtomically(iconPath(iconsFolder, it.key()), *png);
+            writeFileAtomically(iconPath(iconsFolder, it.key()), *png);
     }
 
     const QJsonObject json = manifest.toJson();
@@ -174,7 +160,7 @@ void ArtCache::save(const QString &id, const QByteArray &wallpaper,
         throw Error(Error::Kind::Invalid,
                     QStringLiteral("The art manifest holds a number JSON cannot store"));
     }
-    writeAtomically(folder.filePath(manifestName),
+    writeFileAtomically(folder.filePath(manifestName),
                     QJsonDocument(json).toJson(QJsonDocument::Indented));
 
     qCInfo(lcArtPipeline, "Cached art %s", qUtf8Printable(id));

@@ -378,7 +378,7 @@ std::optional<QImage> ThemeController::currentSymbolImage(const QString &key) co
     const std::shared_ptr<const AppSymbolSet> set = m_appSymbols->symbols();
     if (!set || !set->appImages.contains(key))
         return std::nullopt;
-    return set->appImages.value(key);
+    return set->appImages.value(key).image();
 }
 
 } // namespace brivel

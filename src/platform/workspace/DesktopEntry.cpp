@@ -81,6 +81,12 @@ std::optional<DesktopEntry> entryFromInfo(GDesktopAppInfo *info, const QString &
         for (; *types; ++types)
             entry.mimeTypes.append(QString::fromUtf8(*types));
     }
+    if (const char *categories = g_desktop_app_info_get_categories(info)) {
+        entry.categories = QString::fromUtf8(categories).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &category : entry.categories)
+            category = category.trimmed();
+        entry.categories.removeAll(QString());
+    }
     return entry;
 }
 

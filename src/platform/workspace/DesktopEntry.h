@@ -18,6 +18,7 @@ struct DesktopEntry
     QString name;     // the localized `Name=`
     QString iconName; // `Icon=`: a theme icon name or an absolute path; empty when none
     QStringList mimeTypes;
+    QStringList categories; // `Categories=` in file order ("Game", "ArcadeGame"); empty when none
 
     friend bool operator==(const DesktopEntry &, const DesktopEntry &) = default;
 
