@@ -37,7 +37,8 @@ TEST_F(DesktopEntryTest, ReadsAnEntryWithItsLocalizedNameIconAndTypes)
     ASSERT_TRUE(entry);
     EXPECT_EQ(*entry, (DesktopEntry{path, QStringLiteral("brivel-test-viewer"), QStringLiteral("Test Viewer"),
                                     QStringLiteral("folder"),
-                                    {QStringLiteral("text/plain"), QStringLiteral("inode/directory")}}));
+                                    {QStringLiteral("text/plain"), QStringLiteral("inode/directory")},
+                                    {}}));
 
     m_home.setEnv("LANGUAGE", QByteArray("de"));
     EXPECT_EQ(DesktopEntry::read(path)->name, QStringLiteral("Testbetrachter"));
