@@ -49,7 +49,10 @@ QList<DesktopItem> itemsNamed(std::initializer_list<const char *> names)
 class DesktopArrangementTest : public test::TestHomeTest
 {
 protected:
-    QString layoutPath() const { return m_home.root() + QStringLiteral("/support/desktop-layout.json"); }
+    QString layoutPath() const
+    {
+        return m_home.root() + QStringLiteral("/support/desktop-layout.json");
+    }
     QString corruptPath() const
     {
         return m_home.root() + QStringLiteral("/support/desktop-layout.corrupt.json");
@@ -111,7 +114,8 @@ TEST_F(DesktopArrangementTest, AnUnusableFileIsKeptAsACopyBeforeTheFirstStoreRep
         {"not_json", "{\"version\":2,", "Desktop layout is corrupt: "},
         {"entries_missing", R"({"version":2})", "Desktop layout is corrupt: "},
         {"bad_identity",
-         R"({"version":2,"entries":[{"name":"a","slot":{"column":0,"row":0},"identity":{"volume":"v"}}]})",
+         R"({"version":2,"entries":[{"name":"a","slot":{"column":0,"row":0},)"
+         R"("identity":{"volume":"v"}}]})",
          "Desktop layout is corrupt: "},
     };
     for (const auto &c : cases) {
@@ -130,7 +134,8 @@ TEST_F(DesktopArrangementTest, AnUnusableFileIsKeptAsACopyBeforeTheFirstStoreRep
         EXPECT_EQ(DesktopLayoutPersistence(layoutPath()).load(), arrangement.layout());
         // Only once: the next store replaces the file it wrote itself.
         arrangement.store({}, {}, arrangementTestGrid());
-        EXPECT_FALSE(QFile::exists(m_home.root() + QStringLiteral("/support/desktop-layout.corrupt-2.json")));
+        EXPECT_FALSE(QFile::exists(m_home.root()
+                                   + QStringLiteral("/support/desktop-layout.corrupt-2.json")));
     }
 }
 

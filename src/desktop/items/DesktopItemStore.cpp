@@ -73,8 +73,8 @@ QCoro::Task<> DesktopItemStore::refresh()
     // The worker gets copies only; the store's fields stay on this thread.
     const QString path = m_directoryPath;
     const std::shared_ptr<const DesktopResourceReading> reader = m_reader;
-    // The future is a named local: a temporary inside the co_await expression is destroyed
-    // twice by this compiler.
+    // Workaround(GCC 12): a temporary inside a co_await expression can be destroyed twice, so
+    // the future is a named local.
     QFuture<DesktopScan> scanning =
         QtConcurrent::run([path, reader] { return DesktopDirectoryScanner::scan(path, *reader); });
     DesktopScan scan = co_await scanning;

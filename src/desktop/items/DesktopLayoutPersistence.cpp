@@ -60,7 +60,8 @@ DesktopLayoutSnapshot DesktopLayoutPersistence::load()
         return {};
     }
     if (!decoded->isSupported()) {
-        qCCritical(lcDesktopLayer, "Desktop layout version %lld is not supported; using default layout",
+        qCCritical(lcDesktopLayer,
+                   "Desktop layout version %lld is not supported; using default layout",
                    qlonglong(decoded->version));
         return {};
     }

@@ -17,7 +17,8 @@ QString layoutEntryKey(const char *key)
 }
 
 // The order saved layouts keep: column by column, top to bottom, equal slots by name.
-bool slotThenNameBefore(const std::pair<QString, GridSlot> &a, const std::pair<QString, GridSlot> &b)
+bool slotThenNameBefore(const std::pair<QString, GridSlot> &a,
+                        const std::pair<QString, GridSlot> &b)
 {
     if (a.second != b.second)
         return a.second < b.second;

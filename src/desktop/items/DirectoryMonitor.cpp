@@ -87,8 +87,8 @@ void DirectoryMonitor::stop()
 
 bool DirectoryMonitor::watchFolder()
 {
-    m_folderWatch =
-        ::inotify_add_watch(m_inotify, QFile::encodeName(m_directoryPath).constData(), kFolderEvents);
+    const QByteArray path = QFile::encodeName(m_directoryPath);
+    m_folderWatch = ::inotify_add_watch(m_inotify, path.constData(), kFolderEvents);
     return m_folderWatch >= 0;
 }
 

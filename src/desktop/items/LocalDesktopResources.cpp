@@ -53,7 +53,8 @@ FolderListing LocalDesktopResources::list(const QString &folderPath) const
     return listing;
 }
 
-std::optional<DesktopResourceValues> LocalDesktopResources::resourceValues(const QString &path) const
+std::optional<DesktopResourceValues>
+LocalDesktopResources::resourceValues(const QString &path) const
 {
     struct stat status;
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
