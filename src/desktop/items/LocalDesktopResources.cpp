@@ -21,6 +21,26 @@ FileReadError systemReadError(int errorNumber)
     return FileReadError{errorNumber, QString::fromLocal8Bit(std::strerror(errorNumber)), {}};
 }
 
+// What the entry is decides first: a link is an alias whatever it points to (the database
+// would type its target) and a folder needs no lookup. A name the database maps to exactly one
+// type is that type; only the rest are opened and sniffed, so a large Desktop costs one lstat
+// per file, not an open and a read as well.
+QMimeType contentTypeOf(const QString &path, mode_t mode)
+{
+    const QMimeDatabase database;
+    if (S_ISLNK(mode))
+        return database.mimeTypeForName(QStringLiteral("inode/symlink"));
+    if (S_ISDIR(mode))
+        return database.mimeTypeForName(QStringLiteral("inode/directory"));
+    if (S_ISREG(mode)) {
+        const QList<QMimeType> byName =
+            database.mimeTypesForFileName(path.mid(path.lastIndexOf(u'/') + 1));
+        if (byName.size() == 1)
+            return byName.front();
+    }
+    return database.mimeTypeForFile(QFileInfo(path), QMimeDatabase::MatchDefault);
+}
+
 } // namespace
 
 FolderListing LocalDesktopResources::list(const QString &folderPath) const
@@ -61,14 +81,10 @@ LocalDesktopResources::resourceValues(const QString &path) const
         return std::nullopt;
     DesktopResourceValues values;
     values.isDirectory = S_ISDIR(status.st_mode);
+    // UTC: a local-time date would consult the time zone once per file for the same instant.
     values.contentModificationDate = QDateTime::fromMSecsSinceEpoch(
-        qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000);
-    const QMimeDatabase database;
-    // A link is an alias whatever it points to; the database would type its target.
-    if (S_ISLNK(status.st_mode))
-        values.contentType = database.mimeTypeForName(QStringLiteral("inode/symlink"));
-    else
-        values.contentType = database.mimeTypeForFile(QFileInfo(path), QMimeDatabase::MatchDefault);
+        qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000, Qt::UTC);
+    values.contentType = contentTypeOf(path, status.st_mode);
     values.fileIdentifier = quint64(status.st_ino);
     values.volumeUuid = volumeUuid(status.st_dev);
     return values;
