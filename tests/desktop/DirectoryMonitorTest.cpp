@@ -59,6 +59,17 @@ TEST_F(DirectoryMonitorTest, ABurstOfFilesIsOneChangeAndSubfoldersDoNotCount)
     EXPECT_EQ(changes, 0);
 }
 
+TEST_F(DirectoryMonitorTest, AFolderThatCannotBeWatchedIsLoggedAndNeverCalls)
+{
+    test::LogCapture log;
+    DirectoryMonitor monitor(m_home.home() + QStringLiteral("/Absent"), [] { FAIL(); });
+    monitor.start();
+    EXPECT_FALSE(monitor.isRunning());
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Could not start the file-system event stream for Absent"),
+                     QStringLiteral("DesktopLayer")));
+}
+
 TEST_F(DirectoryMonitorTest, TheStoreFollowsTheFolderAwayAndBack)
 {
     test::writeFile(m_desktop + QStringLiteral("/a.txt"), "x");

@@ -82,13 +82,12 @@ QCoro::Task<> DesktopItemStore::refresh()
         co_return; // overtaken by a newer rescan, or the store is gone
 
     if (scan.error) {
-        const FileReadError &error = *scan.error;
+        // Held by the coroutine: the handler may delete the store.
+        const FileReadError error = *scan.error;
         setLastErrorDescription(error.description);
         if (m_onReadResult)
             m_onReadResult(isAccessDenied(error) ? DesktopReadOutcome::Denied
                                                  : DesktopReadOutcome::Failed);
-        if (!self)
-            co_return;
         qCCritical(lcDesktopLayer, "Could not read the Desktop folder: %s",
                    qUtf8Printable(error.description));
         co_return;
