@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/DesktopItemStore.h"
+#include "desktop/items/LocalDesktopResources.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopRootView.h"
 #include "desktop/layer/DesktopWindowModel.h"
@@ -21,38 +22,31 @@ namespace {
 
 const QRectF kBenchFrame(0, 0, 2560, 1440);
 
-class BenchItemStore final : public brivel::DesktopItemStore
+/// `count` Desktop items set by hand on a store that never reads a folder.
+QList<brivel::DesktopItem> benchItems(int count)
 {
-public:
-    explicit BenchItemStore(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            brivel::DesktopItem item;
-            item.name = QStringLiteral("Document %1.txt").arg(i);
-            item.url = QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/") + item.name);
-            m_items.append(item);
-        }
+    QList<brivel::DesktopItem> items;
+    for (int i = 0; i < count; ++i) {
+        brivel::DesktopItem item;
+        item.name = QStringLiteral("Document %1.txt").arg(i);
+        item.url = QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/") + item.name);
+        items.append(item);
     }
-    QList<brivel::DesktopItem> items() const override { return m_items; }
-    void start() override {}
-    void stop() override {}
-
-private:
-    QList<brivel::DesktopItem> m_items;
-};
+    return items;
+}
 
 /// `count` Desktop items and the Rare Zida always shown, as a context for a primary display.
 struct BenchDesktop
 {
     explicit BenchDesktop(int count)
-        : store(count)
     {
+        store.setItems(benchItems(count));
         pill.updateMode(brivel::WishPillMode::Always);
         context.store = &store;
         context.pill = &pill;
     }
 
-    BenchItemStore store;
+    brivel::DesktopItemStore store{QString(), std::make_shared<brivel::LocalDesktopResources>()};
     brivel::WishPillSettings pill{nullptr};
     brivel::DesktopLayerContext context;
 };

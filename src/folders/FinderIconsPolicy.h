@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "desktop/items/DesktopReadOutcome.h"
+
 namespace brivel {
 
 /// What decides whether Finder's own desktop icons are hidden, as the desktop layer controller
@@ -13,6 +15,8 @@ public:
 
     virtual void setLayerVisible(bool visible) = 0;
     virtual void setWorldOnScreen(bool onScreen) = 0;
+    /// How the last read of the Desktop folder ended.
+    virtual void setLastRead(DesktopReadOutcome outcome) = 0;
     /// Decides again from what it was told and acts on Finder.
     virtual void update() = 0;
 };

@@ -225,9 +225,15 @@ std::optional<QString> JsonFileStore::setAsideCorruptFile(
     return setAsideFile(path, QStringLiteral("corrupt"), category, error);
 }
 
+std::optional<QString> JsonFileStore::copyAsideCorruptFile(
+    const QString &path, QMessageLogger::CategoryFunction category, QString *error)
+{
+    return setAsideFile(path, QStringLiteral("corrupt"), category, error, AsideMode::Copy);
+}
+
 std::optional<QString> JsonFileStore::setAsideFile(const QString &path, const QString &label,
                                                    QMessageLogger::CategoryFunction category,
-                                                   QString *error)
+                                                   QString *error, AsideMode mode)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
@@ -238,14 +244,15 @@ std::optional<QString> JsonFileStore::setAsideFile(const QString &path, const QS
             ? QStringLiteral("%1.%2.json").arg(stem, label)
             : QStringLiteral("%1.%2-%3.json").arg(stem, label).arg(attempt);
         const QString target = folder + QLatin1Char('/') + name;
-        // QFile::rename refuses an existing target (and the rename itself does not replace on
-        // Linux), so an earlier set-aside file is never overwritten, even in a race.
+        // QFile::rename and QFile::copy refuse an existing target (and the rename itself does not
+        // replace on Linux), so an earlier set-aside file is never overwritten, even in a race.
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;
         QFile file(path);
-        if (file.rename(target)) {
-            qCInfo(category, "moved %s aside as %s", qUtf8Printable(privateValue(path)),
-                   qUtf8Printable(privateValue(name)));
+        const bool done = mode == AsideMode::Move ? file.rename(target) : file.copy(target);
+        if (done) {
+            qCInfo(category, "%s %s aside as %s", mode == AsideMode::Move ? "moved" : "copied",
+                   qUtf8Printable(privateValue(path)), qUtf8Printable(privateValue(name)));
             return target;
         }
         lastError = file.errorString();

@@ -121,11 +121,18 @@ public:
     static std::optional<QString> setAsideCorruptFile(
         const QString &path, QMessageLogger::CategoryFunction category = &lcStore,
         QString *error = nullptr);
+    /// The same naming, but the file is copied and stays where it is: for a file that only a
+    /// later write will replace, so that a failed write still leaves it in place.
+    static std::optional<QString> copyAsideCorruptFile(
+        const QString &path, QMessageLogger::CategoryFunction category = &lcStore,
+        QString *error = nullptr);
 
 private:
+    enum class AsideMode { Move, Copy };
     static std::optional<QString> setAsideFile(const QString &path, const QString &label,
                                                QMessageLogger::CategoryFunction category,
-                                               QString *error = nullptr);
+                                               QString *error = nullptr,
+                                               AsideMode mode = AsideMode::Move);
     bool saveDocument(const QJsonValue &top, QString *error);
     LoadOutcome loadWith(const std::function<bool(const QJsonValue &)> &tryDecode,
                          std::optional<QString> *setAsidePath, QString *problem) const;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace brivel {
 namespace {
@@ -27,9 +28,11 @@ class RecordingIconsPolicy final : public FinderIconsPolicy
 public:
     void setLayerVisible(bool visible) override { layerVisible = visible; }
     void setWorldOnScreen(bool onScreen) override { worldOnScreen = onScreen; }
+    void setLastRead(DesktopReadOutcome outcome) override { lastRead = outcome; }
     void update() override { ++updates; }
 
     bool layerVisible = false;
+    std::optional<DesktopReadOutcome> lastRead;
     bool worldOnScreen = false;
     int updates = 0;
 };
@@ -42,7 +45,7 @@ protected:
     {
         m_controller.reset();
         m_displays = test::FakeDesktopLayerDisplays();
-        m_controller = std::make_unique<DesktopLayerController>(m_displays, &m_store, &m_finder,
+        m_controller = std::make_unique<DesktopLayerController>(m_displays, m_store.get(), &m_finder,
                                                                 &m_policy, m_defaults);
         m_controller->setOnVisibilityChange([this](bool visible) { m_reported.append(visible); });
         m_controller->start(true);
@@ -72,7 +75,7 @@ TEST_F(DesktopLayerControllerTest, AFirstStartShowsTheLayer)
     EXPECT_TRUE(m_policy.layerVisible);
     EXPECT_EQ(m_displays.observes, 1);
     EXPECT_EQ(m_displays.reconciles, 1);
-    EXPECT_EQ(m_store.starts, 1);
+    EXPECT_TRUE(m_store.get()->isStarted());
     EXPECT_TRUE(log.contains(QStringLiteral("Desktop layer started"), QStringLiteral("DesktopLayer")));
 
     // A second start changes nothing; a stop and a start follow the screens again.
@@ -81,11 +84,11 @@ TEST_F(DesktopLayerControllerTest, AFirstStartShowsTheLayer)
     controller.stop();
     EXPECT_FALSE(controller.isLayerVisible());
     EXPECT_EQ(m_displays.teardowns, 1);
-    EXPECT_EQ(m_store.stops, 1);
+    EXPECT_FALSE(m_store.get()->isStarted());
     controller.start(false);
     EXPECT_EQ(m_displays.observes, 2);
     EXPECT_EQ(m_displays.reconciles, 2);
-    EXPECT_EQ(m_store.starts, 1); // not asked to read the Desktop this time
+    EXPECT_FALSE(m_store.get()->isStarted()); // not asked to read the Desktop this time
 }
 
 TEST_F(DesktopLayerControllerTest, HidingForAWorldLastsUntilAnotherWorld)
@@ -141,6 +144,16 @@ TEST_F(DesktopLayerControllerTest, AfterTheMacRestoreOnlyAForcedWorldShowsTheLay
     EXPECT_TRUE(controller.isLayerVisible());
     EXPECT_FALSE(m_defaults.boolValue(kMacRestored));
     EXPECT_TRUE(launch().isLayerVisible());
+}
+
+TEST_F(DesktopLayerControllerTest, EachDesktopReadReachesTheFinderIconsPolicy)
+{
+    DesktopLayerController &controller = launch();
+    EXPECT_TRUE(controller.folderReadable());
+    const int updates = m_policy.updates;
+    controller.handleReadOutcome(DesktopReadOutcome::Denied);
+    EXPECT_EQ(m_policy.lastRead, DesktopReadOutcome::Denied);
+    EXPECT_EQ(m_policy.updates, updates + 1);
 }
 
 TEST_F(DesktopLayerControllerTest, KeepsTheUsersChoiceOfFindersIcons)

@@ -3,28 +3,25 @@
 
 #include "desktop/items/DesktopItemActions.h"
 #include "desktop/items/DesktopItemStore.h"
+#include "desktop/items/LocalDesktopResources.h"
 #include "desktop/widgets/WidgetController.h"
 
 #include <QList>
+#include <QTemporaryDir>
 #include <QUrl>
 
+#include <memory>
 #include <utility>
 
 namespace brivel::test {
 
-/// Items set by hand; counts starts and stops.
-class FakeDesktopItemStore final : public DesktopItemStore
+/// A real store over an empty temporary folder, whose items tests set by hand.
+class FakeDesktopItemStore
 {
 public:
-    QList<DesktopItem> items() const override { return m_items; }
-    void start() override { ++starts; }
-    void stop() override { ++stops; }
+    DesktopItemStore *get() { return &m_store; }
 
-    void setItems(QList<DesktopItem> items)
-    {
-        m_items = std::move(items);
-        Q_EMIT itemsChanged();
-    }
+    void setItems(QList<DesktopItem> items) { m_store.setItems(std::move(items)); }
     /// `count` items named "item 0", "item 1", …
     void setItemCount(int count)
     {
@@ -39,11 +36,9 @@ public:
         setItems(std::move(items));
     }
 
-    int starts = 0;
-    int stops = 0;
-
 private:
-    QList<DesktopItem> m_items;
+    QTemporaryDir m_folder;
+    DesktopItemStore m_store{m_folder.path(), std::make_shared<LocalDesktopResources>()};
 };
 
 class FakeWidgetController final : public WidgetController

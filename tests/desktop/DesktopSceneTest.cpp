@@ -51,7 +51,7 @@ protected:
         context.appearance = &appearance;
         context.wallpapers = &cache;
         context.sleeper = &sleeper;
-        context.store = &store;
+        context.store = store.get();
         context.pill = &pill;
         context.wishBarLauncher = &launcher;
         context.selection = &selection;

@@ -24,7 +24,7 @@ protected:
     DesktopWindowModelTest()
     {
         pill.updateMode(WishPillMode::Always);
-        context.store = &store;
+        context.store = store.get();
         context.widgets = &widgets;
         context.pill = &pill;
         context.dockReservation = &dock;

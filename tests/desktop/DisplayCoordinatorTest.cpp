@@ -59,7 +59,7 @@ private:
     {
         DesktopLayerContext context;
         context.appearance = &appearance;
-        context.store = &store;
+        context.store = store.get();
         context.actions = &actions;
         return context;
     }

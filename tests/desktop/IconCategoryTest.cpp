@@ -32,7 +32,8 @@ TEST(IconCategoryClassify, PicksTheCategoryOfTheNearestListedType)
         {"application/pdf", false, "crdownload", IconCategory::Download},
         {nullptr, false, "pdf", IconCategory::Generic},
         {"application/octet-stream", false, "", IconCategory::Generic},
-        {"application/x-sharedlib", false, "so", IconCategory::Generic},
+        // position-independent programs are typed as shared libraries here
+        {"application/x-sharedlib", false, "", IconCategory::Application},
         {"application/json", false, "json", IconCategory::Code},
         {"text/csv", false, "csv", IconCategory::Spreadsheet},
         {"text/tab-separated-values", false, "tsv", IconCategory::Spreadsheet},
@@ -44,6 +45,7 @@ TEST(IconCategoryClassify, PicksTheCategoryOfTheNearestListedType)
         {"audio/mpeg", false, "mp3", IconCategory::Audio},
         {"application/zip", false, "zip", IconCategory::Archive},
         {"application/x-bzip2", false, "bz2", IconCategory::Archive},
+        {"application/x-bzip", false, "bz", IconCategory::Archive},
         {"application/epub+zip", false, "epub", IconCategory::Archive},
         // office files inherit application/zip
         {"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", false, "xlsx",
@@ -56,6 +58,7 @@ TEST(IconCategoryClassify, PicksTheCategoryOfTheNearestListedType)
         // scripts inherit application/x-executable
         {"application/x-shellscript", false, "sh", IconCategory::Code},
         {"text/x-python3", false, "py", IconCategory::Code},
+        {"text/x-python", false, "py", IconCategory::Code},
         {"application/javascript", false, "js", IconCategory::Code},
         {"text/html", false, "html", IconCategory::Code},
         {"text/xml", false, "xml", IconCategory::Code},

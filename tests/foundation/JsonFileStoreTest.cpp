@@ -152,6 +152,24 @@ TEST_F(JsonFileStoreTest, ALaterCorruptionNeverOverwritesAnEarlierSetAsideFile)
     EXPECT_EQ(readFile(dir + "/dock.corrupt-3.json"), corruptions[2]);
 }
 
+TEST_F(JsonFileStoreTest, ACopyAsideKeepsTheFileInPlaceAndTakesTheNextFreeName)
+{
+    const QString dir = folder("copied");
+    const QString path = dir + "/layout.json";
+    writeFile(dir + "/layout.corrupt.json", "earlier");
+    writeFile(path, "user's bytes");
+    const std::optional<QString> copy = JsonFileStore::copyAsideCorruptFile(path);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(*copy, dir + "/layout.corrupt-2.json");
+    EXPECT_EQ(readFile(*copy), "user's bytes");
+    EXPECT_EQ(readFile(path), "user's bytes");
+    EXPECT_EQ(readFile(dir + "/layout.corrupt.json"), "earlier");
+
+    QString error;
+    EXPECT_FALSE(JsonFileStore::copyAsideCorruptFile(dir + "/missing.json", &lcStore, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 TEST_F(JsonFileStoreTest, AnUnsupportedVersionFallsBackAndLeavesTheFileAsItIs)
 {
     const struct

@@ -3,6 +3,24 @@
 
 namespace brivel {
 
+std::optional<DesktopItem> DesktopItem::fromResourceValues(const QUrl &url,
+                                                           const DesktopResourceValues &values)
+{
+    DesktopItem item;
+    item.name = url.fileName();
+    if (values.isHidden || item.name.startsWith(u'.'))
+        return std::nullopt;
+    item.url = url;
+    item.isPackage = values.isPackage;
+    item.displayName = values.localizedName.value_or(item.name);
+    item.isDirectory = values.isDirectory && !values.isPackage;
+    item.contentModificationDate = values.contentModificationDate;
+    item.contentType = values.contentType;
+    if (values.fileIdentifier && values.volumeUuid)
+        item.identity = FileIdentity{*values.volumeUuid, *values.fileIdentifier};
+    return item;
+}
+
 size_t qHash(const DesktopItem &item, size_t seed)
 {
     // An absent value hashes apart from a present default one (an epoch date, a null type).

@@ -12,6 +12,20 @@
 
 namespace brivel {
 
+/// What the file system tells about one folder entry, as the folder scan reads it. Absent values
+/// count as false or none.
+struct DesktopResourceValues
+{
+    bool isDirectory = false; // of the entry itself: a symbolic link is never a directory
+    bool isPackage = false;
+    bool isHidden = false;
+    std::optional<QString> localizedName;
+    std::optional<QDateTime> contentModificationDate;
+    std::optional<QMimeType> contentType;
+    std::optional<quint64> fileIdentifier;
+    std::optional<QString> volumeUuid;
+};
+
 /// One entry of the Desktop folder as the desktop shows it. Built by the folder scan, never
 /// edited in place; equal and hashed over all nine fields, so two scans of an unchanged folder
 /// give equal lists. Its identity in lists is `url`.
@@ -28,6 +42,11 @@ struct DesktopItem
     std::optional<FileIdentity> identity; // none unless both volume and file id are known
 
     friend bool operator==(const DesktopItem &, const DesktopItem &) = default;
+
+    /// The item for `url` with the given values; none for a hidden entry or a name starting with
+    /// ".". `identity` needs both the file identifier and the volume UUID. Pure; any thread.
+    static std::optional<DesktopItem> fromResourceValues(const QUrl &url,
+                                                         const DesktopResourceValues &values);
 };
 
 size_t qHash(const DesktopItem &item, size_t seed = 0);

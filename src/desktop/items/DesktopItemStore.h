@@ -2,31 +2,77 @@
 #pragma once
 
 #include "desktop/items/DesktopItem.h"
+#include "desktop/items/DesktopReadOutcome.h"
+#include "desktop/items/FileReadError.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace brivel {
 
-/// The Desktop folder's items as the desktop layer sees them: the observable list, in store
-/// order, and the start and stop of watching the folder. The folder-backed store comes with the
-/// Desktop items; tests use FakeDesktopItemStore. Main thread.
-class DesktopItemStore : public QObject
+class DesktopResourceReading;
+class DirectoryMonitor;
+
+/// The items of one folder (the user's Desktop), kept current by a `DirectoryMonitor` while
+/// started. Each rescan reads the folder on a worker thread; only the rescan begun last
+/// publishes, so overlapping rescans publish once. GUI thread only.
+class DesktopItemStore final : public QObject
 {
     Q_OBJECT
 public:
-    using QObject::QObject;
-    ~DesktopItemStore() override = default;
+    using ReadResultHandler = std::function<void(DesktopReadOutcome)>;
+    using ItemsChangedHandler = std::function<void(const QList<DesktopItem> &)>;
 
-    virtual QList<DesktopItem> items() const = 0;
-    /// Starts watching the folder and its first scan; a second start changes nothing.
-    virtual void start() = 0;
-    /// Stops watching; the items stay as they were.
-    virtual void stop() = 0;
+    /// `reader` is shared with the worker threads of the rescans.
+    DesktopItemStore(QString directoryPath, std::shared_ptr<const DesktopResourceReading> reader,
+                     QObject *parent = nullptr);
+    ~DesktopItemStore() override;
+
+    const QString &directoryPath() const { return m_directoryPath; }
+
+    /// Sorted as the scan returned them. A direct write notifies only on change and calls no
+    /// handler.
+    const QList<DesktopItem> &items() const { return m_items; }
+    void setItems(QList<DesktopItem> items);
+    /// The description of the last failed read; cleared by the next good one.
+    const std::optional<QString> &lastErrorDescription() const { return m_lastErrorDescription; }
+    void setLastErrorDescription(std::optional<QString> description);
+
+    /// Called after every read that is not overtaken by a newer one.
+    void setOnReadResult(ReadResultHandler handler) { m_onReadResult = std::move(handler); }
+    /// Called, in the order added, with each newly published list.
+    void addItemsChangedHandler(ItemsChangedHandler handler);
+
+    bool isStarted() const { return m_monitor != nullptr; }
+    /// Starts watching, then reads once; does nothing when started.
+    void start();
+    /// Stops watching; items and error text stay. A rescan under way still publishes.
+    void stop();
+    /// Reads the folder once and publishes the outcome.
+    QCoro::Task<> refresh();
+
+    /// True when the error, or one it arose from, is a refusal (EACCES or EPERM).
+    static bool isAccessDenied(const FileReadError &error);
 
 Q_SIGNALS:
-    /// The list changed (coarse: read `items()`).
     void itemsChanged();
+    void lastErrorDescriptionChanged();
+
+private:
+    QString m_directoryPath;
+    std::shared_ptr<const DesktopResourceReading> m_reader;
+    QList<DesktopItem> m_items;
+    std::optional<QString> m_lastErrorDescription;
+    ReadResultHandler m_onReadResult;
+    QList<ItemsChangedHandler> m_itemsChangedHandlers;
+    DirectoryMonitor *m_monitor = nullptr;
+    qint64 m_scanGeneration = 0;
 };
 
 } // namespace brivel

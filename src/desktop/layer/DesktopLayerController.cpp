@@ -133,6 +133,14 @@ bool DesktopLayerController::storedShowsMacIcons() const
     return m_defaults.boolValue(ShowsOwnIconsKey);
 }
 
+void DesktopLayerController::handleReadOutcome(DesktopReadOutcome outcome)
+{
+    if (!m_finderIcons)
+        return;
+    m_finderIcons->setLastRead(outcome);
+    m_finderIcons->update();
+}
+
 void DesktopLayerController::finderIconsChanged(bool drawsIcons)
 {
     m_coordinator.setFinderDrawsIcons(drawsIcons);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "desktop/items/DesktopReadOutcome.h"
+
 #include "app/takeover/FinderDesktopRecord.h"
 #include "desktop/layer/DesktopLayerChoices.h"
 
@@ -70,6 +72,12 @@ public:
 
     /// The stored "finderDesktop.showsOwnIcons" (false when absent), for the Finder icons policy.
     bool storedShowsMacIcons() const;
+    /// For the Finder icons policy: whether the Desktop folder may be read. True: the Desktop
+    /// folder's consent comes with the Desktop items, and without it nothing refuses the folder.
+    bool folderReadable() const { return true; }
+    /// For the item store, after each Desktop read: the policy keeps the outcome as its last read
+    /// and decides again.
+    void handleReadOutcome(DesktopReadOutcome outcome);
     /// For FinderDesktopController's draws-icons callback: moves the windows under Finder's icons
     /// while it draws them.
     void finderIconsChanged(bool drawsIcons);

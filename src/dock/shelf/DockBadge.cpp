@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockBadge.h"
 
+#include <QList>
+
 namespace brivel {
 
 std::optional<qint64> badgeNumber(const QString &label)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockStackLister.h"
 
-#include <QCollator>
+#include "foundation/FileNameOrder.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QMimeDatabase>
 
 #include <algorithm>
@@ -54,14 +54,7 @@ DockStackListing DockStackLister::list(const QString &folderPath, bool sortsByDa
         for (qsizetype i = 0; i < dated.size(); ++i)
             entries[i] = dated[i].second;
     } else {
-        // The C locale collates by code point, without numbers or case folding; names then
-        // follow English rules, as a file manager started without a locale still sorts them.
-        QLocale locale;
-        if (locale.language() == QLocale::C)
-            locale = QLocale(QLocale::English, QLocale::UnitedStates);
-        QCollator collator{locale};
-        collator.setNumericMode(true);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const QCollator collator = fileNameCollator();
         std::stable_sort(entries.begin(), entries.end(),
                          [&collator](const QFileInfo &a, const QFileInfo &b) {
             return collator.compare(a.fileName(), b.fileName()) < 0;

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class QSocketNotifier;
+
+namespace brivel {
+
+/// Watches one folder's own entries (inotify) and calls `onChange` on the owning thread at most
+/// once per 0.3-second batch of changes: entries made, removed, moved, or written and their
+/// attributes changed; a lost event queue counts as a change. Changes inside subfolders do not
+/// count. When the folder itself is moved or deleted it calls once, then waits for a folder of
+/// the same name to come back, watches it again and calls once more. Logs "Watching <name> for
+/// changes" once running; when inotify cannot be set up it logs why and never calls. Stopped on
+/// destruction.
+class DirectoryMonitor final : public QObject
+{
+    Q_OBJECT
+public:
+    DirectoryMonitor(QString directoryPath, std::function<void()> onChange,
+                     QObject *parent = nullptr);
+    ~DirectoryMonitor() override;
+
+    const QString &directoryPath() const { return m_directoryPath; }
+    bool isRunning() const { return m_inotify >= 0; }
+
+    /// Does nothing while running.
+    void start();
+    /// Does nothing when not running; no call follows a stop.
+    void stop();
+
+private:
+    void onReadable();
+    bool watchFolder();
+    void watchParent();
+    void scheduleChange();
+
+    QString m_directoryPath;
+    QString m_folderName;
+    std::function<void()> m_onChange;
+    int m_inotify = -1;
+    int m_folderWatch = -1;
+    int m_parentWatch = -1;
+    QSocketNotifier *m_notifier = nullptr;
+    QTimer m_batch;
+};
+
+} // namespace brivel

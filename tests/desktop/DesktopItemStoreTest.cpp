@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/items/DesktopDirectoryScanner.h"
+#include "desktop/items/DesktopItemStore.h"
+#include "desktop/items/IconCategory.h"
+#include "desktop/items/LocalDesktopResources.h"
+#include "support/Await.h"
+#include "support/LogCapture.h"
+#include "support/TestFiles.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace brivel {
+namespace {
+
+// The local file system, with a listing error put in front of it: tests run as root, so a
+// refusal has to be injected.
+class RefusingDesktopResources final : public DesktopResourceReading
+{
+public:
+    FolderListing list(const QString &folderPath) const override
+    {
+        if (refusal)
+            return FolderListing{{}, *refusal};
+        return m_local.list(folderPath);
+    }
+    std::optional<DesktopResourceValues> resourceValues(const QString &path) const override
+    {
+        return m_local.resourceValues(path);
+    }
+
+    std::optional<FileReadError> refusal;
+
+private:
+    LocalDesktopResources m_local;
+};
+
+QStringList itemNames(const QList<DesktopItem> &items)
+{
+    QStringList names;
+    for (const DesktopItem &item : items)
+        names.append(item.name);
+    return names;
+}
+
+class DesktopItemStoreTest : public test::TestHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        m_desktop = m_home.home() + QStringLiteral("/Desktop");
+        ASSERT_TRUE(QDir().mkpath(m_desktop));
+    }
+
+    void makeFile(const QString &name, const QByteArray &bytes = {})
+    {
+        test::writeFile(m_desktop + u'/' + name, bytes);
+    }
+
+    QString m_desktop;
+    std::shared_ptr<RefusingDesktopResources> m_reader =
+        std::make_shared<RefusingDesktopResources>();
+};
+
+TEST_F(DesktopItemStoreTest, ScanSortsNamesAsAFileManagerAndSkipsHiddenOnes)
+{
+    for (const char *name : {"a10.txt", "b.txt", ".secret", "a2.txt", "B.txt"})
+        makeFile(QString::fromLatin1(name));
+    ASSERT_TRUE(QDir().mkpath(m_desktop + QStringLiteral("/Folder.pdf/inner")));
+    makeFile(QStringLiteral("Folder.pdf/inner/deep.txt"));
+
+    const DesktopScan scan = DesktopDirectoryScanner::scan(m_desktop, LocalDesktopResources());
+    ASSERT_FALSE(scan.error);
+    const QStringList names = itemNames(scan.items);
+    EXPECT_EQ(names.size(), 5) << names.join(u',').toStdString(); // no ".secret", no "deep.txt"
+    EXPECT_LT(names.indexOf(u"a2.txt"), names.indexOf(u"a10.txt"));
+    EXPECT_EQ(std::abs(names.indexOf(u"B.txt") - names.indexOf(u"b.txt")), 1);
+    EXPECT_FALSE(names.contains(u".secret"));
+
+    const DesktopItem &folder = scan.items[names.indexOf(u"Folder.pdf")];
+    EXPECT_TRUE(folder.isDirectory);
+    EXPECT_EQ(folder.displayName, folder.name);
+    EXPECT_EQ(folder.url, QUrl::fromLocalFile(m_desktop + QStringLiteral("/Folder.pdf")));
+    EXPECT_EQ(classify(folder.contentType, folder.isDirectory, QStringLiteral("pdf")),
+              IconCategory::Folder);
+    const DesktopItem &text = scan.items[names.indexOf(u"b.txt")];
+    // Without a UUID link for the device there is no identity rather than half of one.
+    if (!QDir(QStringLiteral("/dev/disk/by-uuid")).exists()) {
+        EXPECT_FALSE(text.identity);
+    }
+    ASSERT_TRUE(text.contentType);
+    EXPECT_EQ(text.contentType->name(), QStringLiteral("text/plain"));
+}
+
+TEST_F(DesktopItemStoreTest, ALinkToAFolderIsAnAliasNotAFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(m_home.root() + QStringLiteral("/elsewhere")));
+    ASSERT_TRUE(QFile::link(m_home.root() + QStringLiteral("/elsewhere"),
+                            m_desktop + QStringLiteral("/Shortcut")));
+
+    const DesktopScan scan = DesktopDirectoryScanner::scan(m_desktop, LocalDesktopResources());
+    ASSERT_EQ(scan.items.size(), 1);
+    const DesktopItem &link = scan.items.front();
+    EXPECT_FALSE(link.isDirectory);
+    ASSERT_TRUE(link.contentType);
+    EXPECT_EQ(link.contentType->name(), QStringLiteral("inode/symlink"));
+    EXPECT_EQ(classify(link.contentType, link.isDirectory, QString()), IconCategory::Link);
+}
+
+TEST_F(DesktopItemStoreTest, FromResourceValuesNeedsBothHalvesOfAnIdentity)
+{
+    const QUrl url = QUrl::fromLocalFile(QStringLiteral("/d/report.pdf"));
+    DesktopResourceValues values;
+    values.fileIdentifier = 42;
+    EXPECT_FALSE(DesktopItem::fromResourceValues(url, values)->identity);
+    values.volumeUuid = QStringLiteral("1234-ABCD");
+    EXPECT_EQ(DesktopItem::fromResourceValues(url, values)->identity,
+              (FileIdentity{QStringLiteral("1234-ABCD"), 42}));
+    values.isHidden = true;
+    EXPECT_FALSE(DesktopItem::fromResourceValues(url, values));
+}
+
+TEST_F(DesktopItemStoreTest, AFirstReadOfAnEmptyFolderReportsReadAndNotifiesNoOne)
+{
+    DesktopItemStore store(m_desktop, m_reader);
+    QList<DesktopReadOutcome> outcomes;
+    int handlerCalls = 0;
+    store.setOnReadResult([&](DesktopReadOutcome outcome) { outcomes.append(outcome); });
+    store.addItemsChangedHandler([&](const QList<DesktopItem> &) { ++handlerCalls; });
+    QSignalSpy itemsSpy(&store, &DesktopItemStore::itemsChanged);
+
+    test::await(store.refresh());
+    EXPECT_EQ(outcomes, QList{DesktopReadOutcome::Read});
+    EXPECT_EQ(itemsSpy.count(), 0);
+    EXPECT_EQ(handlerCalls, 0);
+
+    makeFile(QStringLiteral("note.txt"));
+    test::await(store.refresh());
+    EXPECT_EQ(itemsSpy.count(), 1);
+    EXPECT_EQ(handlerCalls, 1);
+    test::await(store.refresh()); // unchanged: read, but nothing published
+    EXPECT_EQ(outcomes.size(), 3);
+    EXPECT_EQ(itemsSpy.count(), 1);
+    EXPECT_EQ(handlerCalls, 1);
+}
+
+TEST_F(DesktopItemStoreTest, RefusalsAnywhereDownTheChainAreDeniedOtherFailuresFailed)
+{
+    const auto underlying = std::make_shared<const FileReadError>(
+        FileReadError{EPERM, QStringLiteral("Operation not permitted"), {}});
+    const struct
+    {
+        const char *name;
+        std::optional<FileReadError> refusal;
+        bool removeFolder;
+        DesktopReadOutcome want;
+    } cases[] = {
+        {"eacces", FileReadError{EACCES, QStringLiteral("Permission denied"), {}}, false,
+         DesktopReadOutcome::Denied},
+        {"eperm_underlying", FileReadError{0, QStringLiteral("Could not list"), underlying}, false,
+         DesktopReadOutcome::Denied},
+        {"eio", FileReadError{EIO, QStringLiteral("Input/output error"), {}}, false,
+         DesktopReadOutcome::Failed},
+        {"missing", std::nullopt, true, DesktopReadOutcome::Failed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(m_desktop));
+        makeFile(QStringLiteral("kept.txt"));
+        m_reader->refusal.reset();
+        DesktopItemStore store(m_desktop, m_reader);
+        std::optional<DesktopReadOutcome> outcome;
+        store.setOnReadResult([&](DesktopReadOutcome o) { outcome = o; });
+        test::await(store.refresh());
+        ASSERT_EQ(store.items().size(), 1);
+
+        m_reader->refusal = c.refusal;
+        if (c.removeFolder) {
+            ASSERT_TRUE(QDir(m_desktop).removeRecursively());
+        }
+        test::LogCapture log;
+        test::await(store.refresh());
+        EXPECT_EQ(outcome, c.want);
+        EXPECT_TRUE(log.contains(QStringLiteral("Could not read the Desktop folder: "),
+                                 QStringLiteral("DesktopLayer")));
+        EXPECT_TRUE(store.lastErrorDescription());
+        EXPECT_EQ(store.items().size(), 1); // the old items stay
+
+        m_reader->refusal.reset();
+        ASSERT_TRUE(QDir().mkpath(m_desktop));
+        test::await(store.refresh());
+        EXPECT_EQ(outcome, DesktopReadOutcome::Read);
+        EXPECT_FALSE(store.lastErrorDescription());
+    }
+}
+
+TEST_F(DesktopItemStoreTest, OverlappingRescansPublishOnceWithTheLaterItems)
+{
+    DesktopItemStore store(m_desktop, m_reader);
+    int results = 0;
+    QList<QStringList> published;
+    store.setOnReadResult([&](DesktopReadOutcome) { ++results; });
+    store.addItemsChangedHandler(
+        [&](const QList<DesktopItem> &items) { published.append(itemNames(items)); });
+
+    makeFile(QStringLiteral("first.txt"));
+    QCoro::Task<> earlier = store.refresh();
+    makeFile(QStringLiteral("second.txt"));
+    test::await(store.refresh());
+    test::await(std::move(earlier));
+
+    EXPECT_EQ(results, 1);
+    ASSERT_EQ(published.size(), 1);
+    EXPECT_EQ(published.front(), (QStringList{QStringLiteral("first.txt"),
+                                              QStringLiteral("second.txt")}));
+}
+
+} // namespace
+} // namespace brivel

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/items/DesktopItemStore.h"
+#include "desktop/items/DirectoryMonitor.h"
+#include "desktop/items/LocalDesktopResources.h"
+#include "support/LogCapture.h"
+#include "support/TestFiles.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+// Longer than one 0.3 s batch and the rescan after it.
+constexpr int kSettleMilliseconds = 900;
+
+class DirectoryMonitorTest : public test::TestHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        m_desktop = m_home.home() + QStringLiteral("/Desktop");
+        ASSERT_TRUE(QDir().mkpath(m_desktop));
+    }
+
+    QString m_desktop;
+};
+
+TEST_F(DirectoryMonitorTest, ABurstOfFilesIsOneChangeAndSubfoldersDoNotCount)
+{
+    ASSERT_TRUE(QDir().mkpath(m_desktop + QStringLiteral("/Sub")));
+    int changes = 0;
+    test::LogCapture log;
+    DirectoryMonitor monitor(m_desktop, [&] { ++changes; });
+    monitor.start();
+    ASSERT_TRUE(monitor.isRunning());
+    EXPECT_TRUE(log.contains(QStringLiteral("Watching Desktop for changes"),
+                             QStringLiteral("DesktopLayer")));
+
+    for (int i = 0; i < 50; ++i)
+        test::writeFile(m_desktop + QStringLiteral("/file%1.txt").arg(i), "x");
+    QTest::qWait(kSettleMilliseconds);
+    EXPECT_GE(changes, 1);
+    EXPECT_LE(changes, 2);
+
+    changes = 0;
+    test::writeFile(m_desktop + QStringLiteral("/Sub/inside.txt"), "x");
+    ASSERT_TRUE(QFile::rename(m_desktop + QStringLiteral("/Sub/inside.txt"),
+                              m_desktop + QStringLiteral("/Sub/renamed.txt")));
+    QTest::qWait(kSettleMilliseconds);
+    EXPECT_EQ(changes, 0);
+
+    monitor.stop();
+    test::writeFile(m_desktop + QStringLiteral("/after.txt"), "x");
+    QTest::qWait(kSettleMilliseconds);
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(DirectoryMonitorTest, AFolderThatCannotBeWatchedIsLoggedAndNeverCalls)
+{
+    test::LogCapture log;
+    DirectoryMonitor monitor(m_home.home() + QStringLiteral("/Absent"), [] { FAIL(); });
+    monitor.start();
+    EXPECT_FALSE(monitor.isRunning());
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Could not start the file-system event stream for Absent"),
+                     QStringLiteral("DesktopLayer")));
+}
+
+TEST_F(DirectoryMonitorTest, TheStoreFollowsTheFolderAwayAndBack)
+{
+    test::writeFile(m_desktop + QStringLiteral("/a.txt"), "x");
+    DesktopItemStore store(m_desktop, std::make_shared<LocalDesktopResources>());
+    QList<DesktopReadOutcome> outcomes;
+    store.setOnReadResult([&](DesktopReadOutcome outcome) { outcomes.append(outcome); });
+    store.start();
+    store.start(); // one monitor, one first read
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.isEmpty(); }));
+    QTest::qWait(kSettleMilliseconds);
+    EXPECT_EQ(outcomes, QList{DesktopReadOutcome::Read});
+
+    outcomes.clear();
+    ASSERT_TRUE(QDir().rename(m_desktop, m_home.home() + QStringLiteral("/Moved")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.isEmpty(); }));
+    EXPECT_EQ(outcomes.front(), DesktopReadOutcome::Failed);
+    EXPECT_EQ(store.items().size(), 1);
+
+    outcomes.clear();
+    ASSERT_TRUE(QDir().mkpath(m_desktop));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.isEmpty(); }));
+    EXPECT_EQ(outcomes.front(), DesktopReadOutcome::Read);
+    EXPECT_TRUE(store.items().isEmpty());
+
+    // Watched again: a file made in the new folder is seen.
+    outcomes.clear();
+    test::writeFile(m_desktop + QStringLiteral("/b.txt"), "x");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.items().size() == 1; }));
+
+    store.stop();
+    store.stop();
+}
+
+} // namespace
+} // namespace brivel
