@@ -4,6 +4,7 @@
 #include "desktop/items/DesktopItemActions.h"
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/widgets/WidgetController.h"
+#include "living/LivingWorldsController.h"
 
 #include <QList>
 #include <QUrl>
@@ -70,6 +71,19 @@ public:
     }
 
     QList<std::pair<DesktopKeyCommand, DesktopGridLayout>> performed;
+};
+
+/// Counts Bring-to-Life runs, each of which ends at once.
+class FakeLivingWorldsController final : public LivingWorldsController
+{
+public:
+    QCoro::Task<> bringToLife() override
+    {
+        ++runs;
+        co_return;
+    }
+
+    int runs = 0;
 };
 
 } // namespace brivel::test
