@@ -73,17 +73,20 @@ public:
     QList<std::pair<DesktopKeyCommand, DesktopGridLayout>> performed;
 };
 
-/// Counts Bring-to-Life runs, each of which ends at once.
+/// Counts Bring-to-Life runs, each of which ends at once, and notes whether an offer was still
+/// up when the last one started.
 class FakeLivingWorldsController final : public LivingWorldsController
 {
 public:
     QCoro::Task<> bringToLife() override
     {
         ++runs;
+        offeredAtRun = offer().has_value();
         co_return;
     }
 
     int runs = 0;
+    bool offeredAtRun = false;
 };
 
 } // namespace brivel::test

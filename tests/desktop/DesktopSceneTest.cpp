@@ -299,6 +299,7 @@ TEST_F(DesktopSceneTest, TakingTheOfferClearsItAndBringsTheWorldToLifeOnce)
     QTest::mouseClick(chip, Qt::LeftButton, Qt::NoModifier, QPoint(20, chip->height() / 2));
     EXPECT_FALSE(living.offer());
     EXPECT_EQ(living.runs, 1);
+    EXPECT_FALSE(living.offeredAtRun); // cleared before the run starts
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(root.scene()->offerChip());
     QCoreApplication::processEvents();
