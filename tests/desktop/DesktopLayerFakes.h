@@ -5,6 +5,7 @@
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/items/LocalDesktopResources.h"
 #include "desktop/widgets/WidgetController.h"
+#include "living/LivingWorldsController.h"
 
 #include <QList>
 #include <QTemporaryDir>
@@ -65,6 +66,22 @@ public:
     }
 
     QList<std::pair<DesktopKeyCommand, DesktopGridLayout>> performed;
+};
+
+/// Counts Bring-to-Life runs, each of which ends at once, and notes whether an offer was still
+/// up when the last one started.
+class FakeLivingWorldsController final : public LivingWorldsController
+{
+public:
+    QCoro::Task<> bringToLife() override
+    {
+        ++runs;
+        offeredAtRun = offer().has_value();
+        co_return;
+    }
+
+    int runs = 0;
+    bool offeredAtRun = false;
 };
 
 } // namespace brivel::test

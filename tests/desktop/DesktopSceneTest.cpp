@@ -9,6 +9,7 @@
 #include "engine/versions/VersionSwitchTiming.h"
 #include "engine/wallpaper/WallpaperImageCache.h"
 #include "engine/wallpaper/WallpaperLayerView.h"
+#include "living/LivingOfferChip.h"
 #include "recipe/ThemeArtwork.h"
 #include "support/FakeSleeper.h"
 #include "support/WallpaperTestSupport.h"
@@ -71,6 +72,7 @@ protected:
     WishPillSettings pill{nullptr};
     WishBarLauncher launcher;
     DesktopSelection selection;
+    test::FakeLivingWorldsController living;
     DesktopLayerContext context;
 };
 
@@ -237,6 +239,89 @@ TEST_F(DesktopSceneTest, DrawsTheMarqueeOnThePrimaryDisplayOnly)
     EXPECT_FALSE(root.scene()->marquee());
 }
 
+TEST_F(DesktopSceneTest, TheOfferChipNeedsThePillTheControllerAndAnOffer)
+{
+    living.setOffer(LivingOffer{QStringLiteral("w0")});
+    auto alone = makeModel(true);
+    DesktopRootView root(*alone);
+    EXPECT_FALSE(root.scene()->offerChip()); // no controller
+    living.setOffer(std::nullopt);
+
+    context.living = &living;
+    auto model = makeModel(true);
+    DesktopRootView withLiving(*model);
+    DesktopSceneView *scene = withLiving.scene();
+    EXPECT_FALSE(scene->offerChip()); // no offer
+
+    living.setOffer(LivingOffer{QStringLiteral("w1")});
+    ASSERT_TRUE(scene->offerChip());
+    EXPECT_EQ(scene->offerChip()->offer().worldID, QStringLiteral("w1"));
+    EXPECT_EQ(scene->offerChip()->height(), LivingOfferChip::chipHeight);
+    EXPECT_EQ(scene->offerChip()->dismissButton()->toolTip(), QStringLiteral("Not Now"));
+    EXPECT_EQ(scene->offerChip()->dismissButton()->accessibleName(), QStringLiteral("Not Now"));
+    // Centred one pill height above the pill's top edge, in front of the pill.
+    const QRectF room = *model->sceneLayout(scene->style()).pillFrame;
+    EXPECT_EQ(QRectF(scene->offerChip()->geometry()).center(),
+              QPointF(room.center().x(), room.top() - room.height()));
+    EXPECT_EQ(scene->offerChip()->parentWidget()->children().last(), scene->offerChip());
+
+    // With the Rare Zida hidden there is no chip, offer or not; it comes back with the pill.
+    pill.updateMode(WishPillMode::Hidden);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(scene->offerChip());
+    pill.updateMode(WishPillMode::OnHover);
+    ASSERT_TRUE(scene->offerChip());
+
+    living.setOffer(LivingOffer{QStringLiteral("w2")});
+    EXPECT_EQ(scene->offerChip()->offer().worldID, QStringLiteral("w2"));
+    living.setOffer(std::nullopt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(scene->offerChip());
+
+    // A secondary display never shows it.
+    living.setOffer(LivingOffer{QStringLiteral("w2")});
+    auto secondary = makeModel(false);
+    DesktopRootView other(*secondary);
+    EXPECT_FALSE(other.scene()->offerChip());
+    model->setPrimary(false);
+    EXPECT_FALSE(scene->offerChip());
+}
+
+TEST_F(DesktopSceneTest, TakingTheOfferClearsItAndBringsTheWorldToLifeOnce)
+{
+    context.living = &living;
+    living.setOffer(LivingOffer{QStringLiteral("w1")});
+    auto model = makeModel(true);
+    DesktopRootView root(*model);
+    root.resize(1440, 900);
+    LivingOfferChip *chip = root.scene()->offerChip();
+    ASSERT_TRUE(chip);
+    QTest::mouseClick(chip, Qt::LeftButton, Qt::NoModifier, QPoint(20, chip->height() / 2));
+    EXPECT_FALSE(living.offer());
+    EXPECT_EQ(living.runs, 1);
+    EXPECT_FALSE(living.offeredAtRun); // cleared before the run starts
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(root.scene()->offerChip());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(living.runs, 1);
+}
+
+TEST_F(DesktopSceneTest, ClosingTheOfferClearsItWithoutARun)
+{
+    context.living = &living;
+    living.setOffer(LivingOffer{QStringLiteral("w1")});
+    auto model = makeModel(true);
+    DesktopRootView root(*model);
+    root.resize(1440, 900);
+    ASSERT_TRUE(root.scene()->offerChip());
+    QAbstractButton *close = root.scene()->offerChip()->dismissButton();
+    QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
+    EXPECT_FALSE(living.offer());
+    EXPECT_EQ(living.runs, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(root.scene()->offerChip());
+}
+
 // Writes the primary display's window at 1x and 2x for a look.
 TEST_F(DesktopSceneTest, DrawsAPrimaryDisplay)
 {
@@ -245,6 +330,8 @@ TEST_F(DesktopSceneTest, DrawsAPrimaryDisplay)
     style.wallpaper.kind = WallpaperKind::Solid;
     style.wallpaper.colors = {ThemeColor(0.16, 0.32, 0.45)};
     appearance.apply(style, false);
+    context.living = &living;
+    living.setOffer(LivingOffer{QStringLiteral("w1")});
     auto model = makeModel(true, display);
     DesktopRootView root(*model);
     root.resize(display.toSize());
@@ -260,6 +347,10 @@ TEST_F(DesktopSceneTest, DrawsAPrimaryDisplay)
         const QRectF room = *model->sceneLayout(root.scene()->style()).pillFrame;
         EXPECT_NE(image.pixelColor(int(room.center().x() * ratio), int(room.center().y() * ratio)),
                   image.pixelColor(int(4 * ratio), int(4 * ratio)));
+        // The offer chip's fill one pill height above it.
+        const QPoint chip(int(root.scene()->offerChip()->geometry().left() + 4),
+                          int(room.top() - room.height()));
+        EXPECT_NE(image.pixelColor(chip * ratio), image.pixelColor(int(4 * ratio), int(4 * ratio)));
     }
     // A revealed world blooms out of the centre over the old scene, held underneath.
     appearance.apply(style, true);

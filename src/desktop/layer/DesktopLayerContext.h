@@ -12,6 +12,7 @@ class DesktopItemStore;
 class DesktopSelection;
 class DockReservation;
 class FinderDesktopController;
+class LivingWorldsController;
 class SceneFolderCoordinator;
 class Sleeper;
 class WallpaperImageCache;
@@ -23,7 +24,7 @@ struct WishBarLauncher;
 /// The collaborators every desktop window shares, built once by the composition and handed to
 /// the display coordinator. Nothing is owned; each must outlive the windows. The optional ones
 /// (null) drop what needs them: `sceneFolders` the item
-/// looks, `finder` the check for Finder's own icons; a null `store`, `widgets` or `pill` reads as
+/// looks, `finder` the check for Finder's own icons, `living` the Bring-to-Life offer chip; a null `store`, `widgets` or `pill` reads as
 /// no items, no widgets and the Rare Zida hidden; without `selection` no marquee is drawn.
 struct DesktopLayerContext
 {
@@ -40,6 +41,7 @@ struct DesktopLayerContext
     WidgetController *widgets = nullptr;
     SceneFolderCoordinator *sceneFolders = nullptr;
     FinderDesktopController *finder = nullptr;
+    LivingWorldsController *living = nullptr;
     /// Runs the wallpaper switch's safety pause.
     Sleeper *sleeper = nullptr;
     /// Whether the user asked for less motion; read when a transition starts. Empty: no.

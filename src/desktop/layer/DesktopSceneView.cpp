@@ -8,13 +8,18 @@
 #include "desktop/layer/DesktopWindowModel.h"
 #include "desktop/widgets/WidgetController.h"
 #include "dock/model/DockReservation.h"
+#include "foundation/TaskHandle.h"
 #include "living/AmbientActivityMonitor.h"
 #include "living/AmbientEffectView.h"
+#include "living/LivingOfferChip.h"
+#include "living/LivingWorldsController.h"
 #include "wish/WishBarLauncher.h"
 #include "wish/WishPillSettings.h"
 #include "wish/WishPillView.h"
 
 #include <QPainter>
+
+#include <cmath>
 
 namespace brivel {
 
@@ -72,6 +77,12 @@ const DesktopStyle &currentStyleOf(const DesktopWindowModel &model)
     return appearance ? appearance->style() : DesktopStyle::standard();
 }
 
+QCoro::Task<> bringOfferedWorldToLife(QPointer<LivingWorldsController> controller)
+{
+    if (controller)
+        co_await controller->bringToLife();
+}
+
 } // namespace
 
 DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *parent)
@@ -106,6 +117,9 @@ DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *parent)
                 &DesktopSceneView::refresh);
     if (context.appearance)
         connect(context.appearance, &DesktopAppearance::styleChanged, this,
+                &DesktopSceneView::refresh);
+    if (context.living)
+        connect(context.living, &LivingWorldsController::offerChanged, this,
                 &DesktopSceneView::refresh);
     rebuildLayers();
 }
@@ -179,6 +193,7 @@ void DesktopSceneView::placePill()
     const DesktopLayerContext &context = m_model.context();
     const std::optional<QRectF> frame
         = m_group ? m_model.sceneLayout(m_style).pillFrame : std::nullopt;
+    placeOfferChip(frame);
     if (!frame) {
         // The pill may be the one asking (its own mode menu): let it finish first.
         if (m_pill)
@@ -213,6 +228,51 @@ void DesktopSceneView::placePill()
     QRectF geometry(QPointF(), size);
     geometry.moveCenter(frame->center());
     m_pill->setGeometry(geometry.toAlignedRect());
+    if (m_offerChip)
+        m_offerChip->raise();
+}
+
+void DesktopSceneView::placeOfferChip(const std::optional<QRectF> &pillFrame)
+{
+    LivingWorldsController *living = m_model.context().living;
+    const std::optional<LivingOffer> offer
+        = pillFrame && living ? living->offer() : std::nullopt;
+    if (!offer) {
+        // The chip may be the one asking (its own accept or close): let it finish first.
+        if (m_offerChip)
+            m_offerChip->deleteLater();
+        m_offerChip = nullptr;
+        return;
+    }
+    if (!m_offerChip) {
+        QPointer<LivingWorldsController> controller(living);
+        m_offerChip = new LivingOfferChip(
+            *offer,
+            [controller] {
+                if (!controller)
+                    return;
+                controller->setOffer(std::nullopt);
+                // Still on the main thread; the run outlives the chip, which the cleared offer
+                // has just dropped.
+                TaskHandle<void>::start(
+                    [controller](CancelToken) { return bringOfferedWorldToLife(controller); });
+            },
+            [controller] {
+                if (controller)
+                    controller->setOffer(std::nullopt);
+            },
+            m_group);
+        m_offerChip->show();
+    }
+    m_offerChip->setOffer(*offer);
+    m_offerChip->setStyle(m_style);
+    // Centred one pill height above the pill's top edge.
+    const QSize size = m_offerChip->sizeHint();
+    const QPointF centre(pillFrame->center().x(), pillFrame->top() - pillFrame->height());
+    const QPoint topLeft(int(std::lround(centre.x() - size.width() / 2.0)),
+                         int(std::lround(centre.y() - size.height() / 2.0)));
+    m_offerChip->setGeometry(QRect(topLeft, size));
+    m_offerChip->raise();
 }
 
 void DesktopSceneView::pointerMoved(const QPointF &globalPos)

@@ -13,13 +13,16 @@ namespace brivel {
 
 class AmbientEffectView;
 class DesktopWindowModel;
+class LivingOfferChip;
 class WishPillView;
 
 /// One revision of a display's desktop scene, everything above the wallpaper, back to front:
 /// the ambient effect, the background (on the primary display the background host, which the
 /// background view comes to fill; elsewhere a clear, inert layer) and, on the primary display
 /// only, the desktop group: the icon grid's host, the selection's marquee while one is drawn and,
-/// unless the Rare Zida is hidden, the pill centred in the room the layout keeps for it. Keeps no state of its own: `refresh` lays every
+/// unless the Rare Zida is hidden, the pill centred in the room the layout keeps for it and,
+/// while the living-worlds controller holds an offer, the offer chip one pill height above the
+/// pill's top edge. Keeps no state of its own: `refresh` lays every
 /// layer out again from the model, the appearance and the collaborators, and follows them by
 /// itself. Built and dropped by DesktopRootView. Main thread only.
 class DesktopSceneView final : public QWidget
@@ -44,6 +47,9 @@ public:
     QWidget *desktopGroup() const { return m_group; }
     /// Null on other displays and while the Rare Zida is hidden.
     WishPillView *pill() const { return m_pill; }
+    /// Present exactly with the pill, the context's `living` and its offer. Taking the offer
+    /// clears it and starts `bringToLife`; closing the chip clears it.
+    LivingOfferChip *offerChip() const { return m_offerChip; }
     AmbientEffectView *ambient() const { return m_ambient; }
     /// The marquee layer of the primary display (drawn only while the selection has a marquee).
     QWidget *marquee() const { return m_marquee; }
@@ -58,6 +64,7 @@ protected:
 private:
     void rebuildLayers();
     void placePill();
+    void placeOfferChip(const std::optional<QRectF> &pillFrame);
 
     DesktopWindowModel &m_model;
     DesktopStyle m_style;
@@ -67,6 +74,7 @@ private:
     QWidget *m_group = nullptr;
     QWidget *m_marquee = nullptr;
     QPointer<WishPillView> m_pill;
+    QPointer<LivingOfferChip> m_offerChip;
 };
 
 } // namespace brivel
