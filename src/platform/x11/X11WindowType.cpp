@@ -87,8 +87,20 @@ bool setAbove(QWindow &window, bool above)
     const auto id = xcb_window_t(window.winId());
     const xcb_atom_t stateAtom = x11props::atom(connection, "_NET_WM_STATE");
     const xcb_atom_t aboveAtom = x11props::atom(connection, "_NET_WM_STATE_ABOVE");
-    if (isMapped(connection, id)) {
-        // A mapped window's states belong to the window manager: ask it.
+    const bool mapped = isMapped(connection, id);
+    if (!mapped) {
+        // The window manager reads the states when it takes the window on.
+        std::vector<uint32_t> states = x11props::cardinals(connection, id, stateAtom, XCB_ATOM_ATOM);
+        std::erase(states, aboveAtom);
+        if (above)
+            states.push_back(aboveAtom);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, stateAtom, XCB_ATOM_ATOM, 32,
+                            uint32_t(states.size()), states.data());
+    }
+    if (mapped || window.isVisible()) {
+        // A managed window's states belong to the window manager: ask it. A window whose map is
+        // still on its way may already have had its states read; the manager handles this
+        // message after the map request, so the state holds either way.
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
@@ -100,13 +112,6 @@ bool setAbove(QWindow &window, bool above)
         xcb_send_event(connection, 0, x11props::rootOf(connection, id),
                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char *>(&message));
-    } else {
-        std::vector<uint32_t> states = x11props::cardinals(connection, id, stateAtom, XCB_ATOM_ATOM);
-        std::erase(states, aboveAtom);
-        if (above)
-            states.push_back(aboveAtom);
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, stateAtom, XCB_ATOM_ATOM, 32,
-                            uint32_t(states.size()), states.data());
     }
     xcb_flush(connection);
     return true;
