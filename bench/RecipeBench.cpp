@@ -3,7 +3,6 @@
 #include "recipe/ThemeRecipe.h"
 #include "recipe/ThemeStyleMapper.h"
 
-#include <QGuiApplication>
 #include <QJsonDocument>
 
 #include <benchmark/benchmark.h>
@@ -24,14 +23,3 @@ static void BM_DecodeSanitiseMapDefaultRecipe(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DecodeSanitiseMapDefaultRecipe)->Unit(benchmark::kMicrosecond);
-
-// Fonts need the GUI application object, so this benchmark brings its own main.
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

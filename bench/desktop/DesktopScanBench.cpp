@@ -4,7 +4,6 @@
 #include "desktop/items/DesktopGridLayout.h"
 #include "desktop/items/LocalDesktopResources.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -45,13 +44,3 @@ void BM_DesktopScanAndPlacement(benchmark::State &state)
 BENCHMARK(BM_DesktopScanAndPlacement)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    // The MIME database and the collator need an application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

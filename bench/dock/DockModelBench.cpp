@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dock/DockModelRig.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -65,14 +64,3 @@ void BM_DockSectionsAndMetrics(benchmark::State &state)
 BENCHMARK(BM_DockSectionsAndMetrics)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    // The Dock style carries a font, which needs the GUI application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

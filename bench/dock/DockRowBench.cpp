@@ -5,7 +5,6 @@
 #include "foundation/Clock.h"
 #include "foundation/Sleeper.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -70,13 +69,3 @@ void BM_DockRowPointerMove(benchmark::State &state)
 BENCHMARK(BM_DockRowPointerMove)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

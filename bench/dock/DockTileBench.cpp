@@ -2,7 +2,6 @@
 #include "desktop/layer/DesktopStyle.h"
 #include "dock/view/DockTileView.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRadialGradient>
@@ -93,14 +92,3 @@ void BM_ThirtyTilesAtScaleTwo(benchmark::State &state)
 BENCHMARK(BM_ThirtyTilesAtScaleTwo)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    // The Dock style carries a font, which needs the GUI application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
