@@ -162,12 +162,16 @@ protected:
         m_controller.open(folder, false, m_anchor, DockOrientation::Bottom, DockMetrics{});
     }
 
-    // Lets every listing finish and its result reach the main thread.
+    // Lets every listing finish and its result reach the main thread. A continuation with a
+    // context object arrives through more than one posted event, so the queue is drained a few
+    // times over.
     static void settle()
     {
         QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        for (int round = 0; round < 4; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
     }
 
     QTemporaryDir m_dir;
