@@ -69,6 +69,9 @@ TEST_F(DockLightPainterTest, AlignmentAndLevelThresholds)
     EXPECT_FALSE(DockLightPainter::isAligned(C{0.99, 1, 0}));
     EXPECT_FALSE(DockLightPainter::isAligned(C{0.99, 0, -2}));
     EXPECT_FALSE(DockLightPainter::isAligned(std::nullopt));
+    EXPECT_TRUE(DockLightPainter::showsLightOn({0.08, 0}));
+    EXPECT_FALSE(DockLightPainter::showsLightOn({0.0799, 0.1999}));
+    EXPECT_TRUE(DockLightPainter::showsLightOn({0, 0.2}));
     using V = DockLightPainter::Verdict;
     EXPECT_EQ(DockLightPainter::judge({0.9, 0.42}), V::Accept);
     EXPECT_EQ(DockLightPainter::judge({0.62, 0.2}), V::Accept);

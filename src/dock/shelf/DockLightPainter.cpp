@@ -84,6 +84,11 @@ struct DockLightPairCheck
 
 } // namespace
 
+bool DockLightPainter::showsLightOn(const LightStrength::Share &share)
+{
+    return share.solid >= 0.08 || share.soft >= 0.2;
+}
+
 bool DockLightPainter::isAligned(const std::optional<LightStrength::Comparison> &comparison)
 {
     // Unshifted only: a shifted repaint would make the object jump when its light is switched.
@@ -223,8 +228,7 @@ QCoro::Task<DockLightPainter::Outcome> DockLightPainter::paint(QImage object, Do
             return prepared;
         prepared.png = pngData(*prepared.canvas);
         if (!objectShowsLightOff) {
-            const LightStrength::Share share = LightStrength::brightShare(*prepared.canvas);
-            prepared.isLit = share.solid >= 0.08 || share.soft >= 0.2;
+            prepared.isLit = showsLightOn(LightStrength::brightShare(*prepared.canvas));
         }
         return prepared;
     });

@@ -69,6 +69,9 @@ public:
     static QString litInstruction(DockLightKind kind, bool strong, double red, double green, double blue);
     /// The one-change sentence that switches the light off; `strong` insists.
     static QString unlitInstruction(DockLightKind kind, bool strong);
+    /// Whether an object's bright shares say it shows its light on: solid share at least 0.08 or
+    /// soft share at least 0.2.
+    static bool showsLightOn(const LightStrength::Share &share);
     /// Whether a repaint lines up with what it was made from: overlap at least 0.94, no shift.
     static bool isAligned(const std::optional<LightStrength::Comparison> &comparison);
     /// What a measured pair needs: the unlit picture above 0.42 is not dark enough; else a lit
