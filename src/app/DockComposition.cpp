@@ -7,6 +7,7 @@
 #include "dock/model/DockReservation.h"
 #include "dock/model/DockSizeSettings.h"
 #include "dock/model/FixedDockSources.h"
+#include "dock/shelf/DockLightSettings.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "dock/view/DockIconProvider.h"
 #include "dock/window/BrivelDockController.h"
@@ -44,6 +45,7 @@ struct DockComposition::Parts
         , sizes(shared.defaults, shared.takeover.dockPreferences())
         , sources({}, {}, TrashState::Empty, userTrashFilesURL())
         , guide(sources.windows(), shared.defaults)
+        , lightSettings(shared.defaults)
     {
     }
 
@@ -54,6 +56,7 @@ struct DockComposition::Parts
     DockSizeSettings sizes;
     FixedDockSources sources;
     DockAccessibilityGuide guide;
+    DockLightSettings lightSettings;
     DockReservation reservation;
     SystemScreenSource screens;
     X11WindowList windowList;
@@ -88,7 +91,9 @@ DockComposition::DockComposition(const Shared &shared)
         model.icons = std::make_unique<DockIconProvider>(parts->workspace, parts->appIcons);
         model.sizes = &parts->sizes;
         model.systemTileSize = systemTileSize;
-        return std::make_unique<DockModel>(std::move(pins), orientation, std::move(model));
+        auto made = std::make_unique<DockModel>(std::move(pins), orientation, std::move(model));
+        made->setLightSettings(&parts->lightSettings);
+        return made;
     };
     deps.makeWindows = [parts](DockModel &model) -> std::unique_ptr<DockWindowControlling> {
         DockWindowController::Dependencies windows;

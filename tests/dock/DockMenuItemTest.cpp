@@ -184,25 +184,12 @@ public:
     }
 };
 
-class FakeDockLightSettings final : public DockLightSettings
-{
-public:
-    QHash<QString, bool> stored; // by object key, in "world-1"
-
-    std::optional<bool> storedState(const QString &key, const QString &world) const override
-    {
-        if (world != QStringLiteral("world-1") || !stored.contains(key))
-            return std::nullopt;
-        return stored.value(key);
-    }
-};
-
 class DockMenuModelTest : public test::TestHomeTest
 {
 protected:
     DockModelRig rig{m_home.root()};
     FakeDockLights lights;
-    FakeDockLightSettings lightSettings;
+    DockLightSettings lightSettings{rig.defaults};
     // A real entry: an app is known by its desktop-file id only when its entry can be read.
     const QString bee = beeEntry(m_home.root());
 
@@ -256,7 +243,7 @@ TEST_F(DockMenuModelTest, MenusFollowTheWorldAndTheSizeSettings)
     EXPECT_EQ(menuTitles(model->menuItems(tile).primary).mid(5),
               (QStringList{"Turn Light On", QStringLiteral("Customize\u2026"),
                            QStringLiteral("Versions\u2026")}));
-    lightSettings.stored.insert(QStringLiteral("org.example.Bee"), true);
+    lightSettings.setStoredState(true, {QStringLiteral("org.example.Bee")}, QStringLiteral("world-1"));
     EXPECT_EQ(model->lightItems(tile).first().title, QStringLiteral("Turn Light Off"));
     EXPECT_EQ(model->lightItems(tile).first().command, DockMenuCommand::of(MenuCase::ToggleLight));
 
@@ -306,7 +293,7 @@ TEST_F(DockMenuModelTest, ObjectCommandsReachTheLightsAndTheOwners)
 
     // Nothing stored counts as off: the first toggle switches on, by hand.
     model->performMenuCommand(DockMenuCommand::of(MenuCase::ToggleLight), tile, {});
-    lightSettings.stored.insert(key, true);
+    lightSettings.setStoredState(true, {key}, QStringLiteral("world-1"));
     model->performMenuCommand(DockMenuCommand::of(MenuCase::ToggleLight), tile, {});
     EXPECT_EQ(lights.switches, (QList<FakeDockLights::Switch>{{true, {key}, "world-1", true},
                                                               {false, {key}, "world-1", true}}));

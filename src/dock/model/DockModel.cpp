@@ -384,7 +384,7 @@ QList<DockMenuItem> DockModel::lightItems(const DockTile &tile) const
     const QString &world = symbols->recipeID;
     if (!m_lights->hasPairedLight(*key, world))
         return {};
-    const bool on = m_lightSettings && m_lightSettings->storedState(*key, world).value_or(false);
+    const bool on = m_lightSettings && m_lightSettings->storedState(*key, world);
     return {DockMenuItem{on ? QStringLiteral("Turn Light Off") : QStringLiteral("Turn Light On"),
                          DockMenuCommand::of(DockMenuCommand::Case::ToggleLight)}};
 }
@@ -400,8 +400,8 @@ void DockModel::performObjectCommand(const DockMenuCommand &command, const DockT
         if (!symbols || !m_lights)
             return;
         const QString &world = symbols->recipeID;
-        // Nothing stored counts as off, so the first toggle switches the light on.
-        const bool on = m_lightSettings && m_lightSettings->storedState(*key, world).value_or(false);
+        // Nothing stored reads as off, so the first toggle switches the light on.
+        const bool on = m_lightSettings && m_lightSettings->storedState(*key, world);
         m_lights->setLightsOn(!on, {*key}, world, true);
         return;
     }
