@@ -32,7 +32,7 @@ protected:
         selection.setRenamingURL(kChosenIcon);
         view.resize(800, 600);
         view.setActions(&actions);
-        view.setLayout([this] { return grid; });
+        view.setGridSource([this] { return grid; });
     }
 
     void mouse(QEvent::Type type, QPointF pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -140,7 +140,7 @@ TEST_F(DesktopBackgroundViewTest, TheMenuComesWithTheGridAndARelativePoint)
     EXPECT_TRUE(std::isfinite(empty.x()) && std::isfinite(empty.y()));
     EXPECT_EQ(empty, QPointF(3, 4));
 
-    view.setLayout({});
+    view.setGridSource({});
     QCoreApplication::sendEvent(&view, &event);
     EXPECT_EQ(menus.size(), 1);
 }

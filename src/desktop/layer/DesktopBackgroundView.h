@@ -29,7 +29,7 @@ public:
 
     /// Both may be replaced at any time; without either the view only reports clicks.
     void setActions(DesktopItemActions *actions) { m_actions = actions; }
-    void setLayout(std::function<DesktopGridLayout()> layout) { m_layout = std::move(layout); }
+    void setGridSource(std::function<DesktopGridLayout()> layout) { m_layout = std::move(layout); }
 
     /// The relative point of `point` in a view of `size`: each coordinate divided by the
     /// extent (at least 1), so it stays finite for an empty view.

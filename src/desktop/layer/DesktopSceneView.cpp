@@ -312,7 +312,7 @@ void DesktopSceneView::rebuildLayers()
     if (m_builtForPrimary) {
         auto *background = new DesktopBackgroundView(this);
         background->setActions(m_model.context().actions);
-        background->setLayout(backgroundGrid(&m_model));
+        background->setGridSource(backgroundGrid(&m_model));
         m_background = background;
         m_group = new SceneGroup(background, this);
         m_group->setObjectName(QStringLiteral("desktopGroup"));
