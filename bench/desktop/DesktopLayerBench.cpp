@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/DesktopItemStore.h"
+#include "desktop/items/DesktopSelection.h"
 #include "desktop/items/LocalDesktopResources.h"
 #include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/DesktopIconGrid.h"
+#include "desktop/layer/DesktopIconView.h"
 #include "desktop/layer/DesktopRootView.h"
+#include "desktop/layer/DesktopSceneView.h"
+#include "living/LivingOfferChip.h"
+#include "wish/WishPillView.h"
 #include "desktop/layer/DesktopWindowModel.h"
 #include "engine/wallpaper/WallpaperImageCache.h"
 #include "engine/wallpaper/WallpaperRendering.h"
@@ -122,5 +128,42 @@ void BM_PaintDesktopWindow(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PaintDesktopWindow)->Unit(benchmark::kMillisecond);
+
+// One paint of the desktop group of a 2560 × 1440 primary display holding 200 icons (system
+// pictures, two selected, names below), at scale 1.
+void BM_PaintDesktopGroupWithIcons(benchmark::State &state)
+{
+    brivel::DesktopAppearance appearance(brivel::DesktopStyle::standard());
+    brivel::DesktopSelection selection;
+    BenchDesktop desktop(200);
+    desktop.context.appearance = &appearance;
+    desktop.context.selection = &selection;
+    const QList<brivel::DesktopItem> &items = desktop.store.items();
+    selection.setSelectedURLs({items.at(0).url, items.at(7).url});
+    brivel::DesktopWindowModel model(brivel::ScreenGeometry{1, kBenchFrame, kBenchFrame}, true,
+                                     false, 0, desktop.context);
+    brivel::DesktopSceneView scene(model);
+    scene.resize(kBenchFrame.size().toSize());
+    QCoreApplication::processEvents();
+    QWidget *group = scene.desktopGroup();
+    if (!group || !scene.iconGrid() || scene.iconGrid()->icons().size() != 200) {
+        state.SkipWithError("the 200 icons are not laid out");
+        return;
+    }
+    QImage target(group->size(), QImage::Format_RGBA8888_Premultiplied);
+    target.fill(Qt::transparent);
+    group->render(&target, {}, {}, QWidget::DrawChildren);
+    const brivel::DesktopIconView *last = scene.iconGrid()->iconFor(items.last().url);
+    if (target.pixelColor(last->mapTo(group, last->artworkRect().center().toPoint())).alpha() == 0) {
+        state.SkipWithError("the icons are not on screen");
+        return;
+    }
+    for (auto _ : state) {
+        target.fill(Qt::transparent);
+        group->render(&target, {}, {}, QWidget::DrawChildren);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_PaintDesktopGroupWithIcons)->Unit(benchmark::kMillisecond);
 
 } // namespace

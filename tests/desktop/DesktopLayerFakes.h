@@ -3,6 +3,7 @@
 
 #include "desktop/items/DesktopItemActions.h"
 #include "desktop/items/DesktopItemStore.h"
+#include "desktop/items/DesktopSelection.h"
 #include "desktop/items/LocalDesktopResources.h"
 #include "desktop/widgets/WidgetController.h"
 #include "living/LivingWorldsController.h"
@@ -56,16 +57,80 @@ private:
     QList<DesktopWidget> m_widgets;
 };
 
-/// Records every command with the grid it came with.
+/// Records every command with the grid it came with, every icon action and every marquee
+/// step; a marquee selects nothing of its own, it only becomes the selection's marquee.
 class RecordingItemActions final : public DesktopItemActions
 {
 public:
+    struct MarqueeStep
+    {
+        SelectionMode mode;
+        DesktopGridLayout grid;
+        QRectF marquee;
+    };
+    struct IconClick
+    {
+        QUrl url;
+        Qt::KeyboardModifiers modifiers;
+        int clickCount;
+    };
+
     void perform(const DesktopKeyCommand &command, const DesktopGridLayout &grid) override
     {
         performed.append({command, grid});
     }
+    DesktopSelection *selection() const override { return selectionInUse; }
+    void setMarqueeBase(const QSet<QUrl> &urls) override { marqueeBases.append(urls); }
+    void updateMarquee(SelectionMode mode, const DesktopGridLayout &grid,
+                       const QRectF &marquee) override
+    {
+        marqueeSteps.append({mode, grid, marquee});
+        if (selectionInUse)
+            selectionInUse->setMarquee(marquee);
+    }
+    bool canDropLibraryItem(LibraryDrop::Role role, const DesktopGridLayout &grid,
+                            QPointF point) const override
+    {
+        return role == LibraryDrop::Role::Desktop
+               || (role == LibraryDrop::Role::DesktopItem && itemAtPoint(grid, point));
+    }
+    /// `fileOperation` for any local file, nothing for none.
+    Qt::DropAction dropOperation(const QList<QUrl> &urls, Qt::DropActions allowed) const override
+    {
+        return urls.isEmpty() || !(allowed & fileOperation) ? Qt::IgnoreAction : fileOperation;
+    }
+    bool handleDrop(const QList<QUrl> &urls, const DesktopGridLayout &, QPointF point) override
+    {
+        fileDrops.append({urls, point});
+        return true;
+    }
+    std::optional<std::pair<DesktopItem, QRectF>> itemAtPoint(const DesktopGridLayout &,
+                                                              QPointF point) const override
+    {
+        if (!iconUnderPoint.second.contains(point))
+            return std::nullopt;
+        return iconUnderPoint;
+    }
+    void iconClicked(const QUrl &url, Qt::KeyboardModifiers modifiers, int clickCount) override
+    {
+        iconClicks.append({url, modifiers, clickCount});
+    }
+    void iconMenuRequested(const QUrl &url, const QPoint &) override { iconMenus.append(url); }
+    void renameCommitted(const QUrl &url, const QString &name) override
+    {
+        renames.append({url, name});
+    }
 
+    DesktopSelection *selectionInUse = nullptr;
+    Qt::DropAction fileOperation = Qt::MoveAction;
+    std::pair<DesktopItem, QRectF> iconUnderPoint; // the one icon drops can land on
+    QList<std::pair<QList<QUrl>, QPointF>> fileDrops;
     QList<std::pair<DesktopKeyCommand, DesktopGridLayout>> performed;
+    QList<QSet<QUrl>> marqueeBases;
+    QList<MarqueeStep> marqueeSteps;
+    QList<IconClick> iconClicks;
+    QList<QUrl> iconMenus;
+    QList<std::pair<QUrl, QString>> renames;
 };
 
 /// Counts Bring-to-Life runs, each of which ends at once, and notes whether an offer was still

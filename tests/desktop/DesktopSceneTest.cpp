@@ -4,6 +4,10 @@
 #include "DesktopLayerFakes.h"
 #include "desktop/items/DesktopSelection.h"
 #include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/DesktopBackgroundView.h"
+#include "desktop/layer/DesktopIconGrid.h"
+#include "desktop/layer/DesktopIconView.h"
+#include "desktop/layer/IconInteractionView.h"
 #include "desktop/layer/DesktopSceneView.h"
 #include "desktop/layer/DesktopWindowModel.h"
 #include "engine/versions/VersionSwitchTiming.h"
@@ -20,6 +24,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -323,6 +328,42 @@ TEST_F(DesktopSceneTest, ClosingTheOfferClearsItWithoutARun)
 }
 
 // Writes the primary display's window at 1x and 2x for a look.
+TEST_F(DesktopSceneTest, IconsTakeTheirClicksAndBareWallpaperGoesToTheBackground)
+{
+    test::RecordingItemActions actions;
+    actions.selectionInUse = &selection;
+    context.actions = &actions;
+    store.setItemCount(3);
+    auto model = makeModel(true);
+    DesktopRootView root(*model);
+    root.resize(1440, 900);
+    root.show();
+    DesktopSceneView *scene = root.scene();
+    ASSERT_TRUE(scene->iconGrid());
+    ASSERT_EQ(scene->iconGrid()->icons().size(), 3);
+    const QUrl first = store.get()->items().first().url;
+    selection.setSelectedURLs({first});
+    EXPECT_TRUE(scene->iconGrid()->iconFor(first)->isSelected());
+
+    // A click on an icon reaches the handler, not the background.
+    QSignalSpy wallpaper(scene->backgroundView(), &DesktopBackgroundView::wallpaperClicked);
+    IconInteractionView *hit = scene->iconGrid()->iconFor(first)->interaction();
+    ASSERT_NE(hit, nullptr);
+    // Through the window, so the event is routed as a real one is.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    QTest::mouseClick(root.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      hit->mapTo(&root, hit->rect().center()));
+    ASSERT_EQ(actions.iconClicks.size(), 1);
+    EXPECT_EQ(actions.iconClicks.first().url, first);
+    EXPECT_EQ(wallpaper.size(), 0);
+
+    // Bare wallpaper (left of the right-aligned icons) deselects and reports a click.
+    QTest::mouseClick(root.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 400));
+    EXPECT_EQ(wallpaper.size(), 1);
+    EXPECT_TRUE(selection.selectedURLs().isEmpty());
+    EXPECT_FALSE(scene->iconGrid()->iconFor(first)->isSelected());
+}
+
 TEST_F(DesktopSceneTest, DrawsAPrimaryDisplay)
 {
     const QSizeF display(720, 450);

@@ -7,6 +7,8 @@ namespace brivel {
 
 class AmbientActivityMonitor;
 class DesktopAppearance;
+class DesktopArrangement;
+class DesktopIconProvider;
 class DesktopItemActions;
 class DesktopItemStore;
 class DesktopSelection;
@@ -25,14 +27,18 @@ struct WishBarLauncher;
 /// the display coordinator. Nothing is owned; each must outlive the windows. The optional ones
 /// (null) drop what needs them: `sceneFolders` the item
 /// looks, `finder` the check for Finder's own icons, `living` the Bring-to-Life offer chip; a null `store`, `widgets` or `pill` reads as
-/// no items, no widgets and the Rare Zida hidden; without `selection` no marquee is drawn.
+/// no items, no widgets and the Rare Zida hidden; without `selection` no marquee is drawn and
+/// no icon is selected; without `arrangement` no icon keeps a saved slot; without `icons` every
+/// icon is the generic one.
 struct DesktopLayerContext
 {
     DesktopAppearance *appearance = nullptr;
     WallpaperImageCache *wallpapers = nullptr;
     AmbientActivityMonitor *ambientActivity = nullptr;
     DesktopItemStore *store = nullptr;
+    DesktopArrangement *arrangement = nullptr;
     DesktopSelection *selection = nullptr;
+    DesktopIconProvider *icons = nullptr;
     DesktopItemActions *actions = nullptr;
     WishSession *wishSession = nullptr;
     WishBarLauncher *wishBarLauncher = nullptr;

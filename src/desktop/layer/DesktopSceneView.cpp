@@ -2,9 +2,15 @@
 #include "desktop/layer/DesktopSceneView.h"
 
 #include "app/takeover/FinderDesktopController.h"
+#include "desktop/items/DesktopArrangement.h"
+#include "desktop/items/DesktopIconProvider.h"
+#include "desktop/items/DesktopItemActions.h"
 #include "desktop/items/DesktopItemStore.h"
+#include "desktop/items/DesktopLayoutSnapshot.h"
 #include "desktop/items/DesktopSelection.h"
 #include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/DesktopBackgroundView.h"
+#include "desktop/layer/DesktopIconGrid.h"
 #include "desktop/layer/DesktopWindowModel.h"
 #include "desktop/widgets/WidgetController.h"
 #include "dock/model/DockReservation.h"
@@ -13,11 +19,16 @@
 #include "living/AmbientEffectView.h"
 #include "living/LivingOfferChip.h"
 #include "living/LivingWorldsController.h"
+#include "symbols/AppIconResolver.h"
 #include "wish/WishBarLauncher.h"
 #include "wish/WishPillSettings.h"
 #include "wish/WishPillView.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -71,6 +82,90 @@ private:
     DesktopStyle m_style;
 };
 
+/// The desktop group: it lies over the background view, so the presses that no icon, pill or
+/// chip takes (they fall through to here) go on to the background, with the grab that follows.
+class SceneGroup final : public QWidget
+{
+public:
+    SceneGroup(DesktopBackgroundView *background, QWidget *parent)
+        : QWidget(parent)
+        , m_background(background)
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { forward(event); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { forward(event); }
+    void mouseMoveEvent(QMouseEvent *event) override { forward(event); }
+    void mouseReleaseEvent(QMouseEvent *event) override { forward(event); }
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        if (!m_background)
+            return event->ignore();
+        QContextMenuEvent copy(event->reason(), toBackground(event->pos()).toPoint(),
+                               event->globalPos(), event->modifiers());
+        QCoreApplication::sendEvent(m_background, &copy);
+        event->setAccepted(copy.isAccepted());
+    }
+
+private:
+    // The two are siblings in the scene.
+    QPointF toBackground(QPointF point) const
+    {
+        return m_background->mapFromParent(mapToParent(point));
+    }
+    void forward(QMouseEvent *event)
+    {
+        if (!m_background)
+            return event->ignore();
+        QMouseEvent copy(event->type(), toBackground(event->position()),
+                         event->scenePosition(), event->globalPosition(), event->button(),
+                         event->buttons(), event->modifiers(), event->pointingDevice());
+        QCoreApplication::sendEvent(m_background, &copy);
+        event->setAccepted(copy.isAccepted());
+    }
+
+    QPointer<DesktopBackgroundView> m_background;
+};
+
+/// The drawn stand-in for an item without a system picture: a folder or a page, 128 points at
+/// 2x, made once.
+PaintedImage genericSceneItemIcon(bool folder)
+{
+    static const PaintedImage images[2] = {[] {
+        QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0, 0, 0, 60), 3));
+        QPainterPath page;
+        page.moveTo(56, 20);
+        page.lineTo(162, 20);
+        page.lineTo(204, 62);
+        page.lineTo(204, 236);
+        page.lineTo(56, 236);
+        page.closeSubpath();
+        painter.setBrush(QColor(250, 250, 250));
+        painter.drawPath(page);
+        painter.setBrush(QColor(220, 220, 224));
+        painter.drawPolygon(QPolygonF({QPointF(162, 20), QPointF(162, 62), QPointF(204, 62)}));
+        return PaintedImage(image, 2);
+    }(), [] {
+        QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(64, 140, 210));
+        painter.drawRoundedRect(QRectF(16, 40, 104, 60), 14, 14);
+        painter.drawRoundedRect(QRectF(16, 60, 224, 160), 16, 16);
+        painter.setBrush(QColor(110, 180, 240));
+        painter.drawRoundedRect(QRectF(16, 82, 224, 138), 16, 16);
+        return PaintedImage(image, 2);
+    }()};
+    return images[folder ? 1 : 0];
+}
+
 const DesktopStyle &currentStyleOf(const DesktopWindowModel &model)
 {
     const DesktopAppearance *appearance = model.context().appearance;
@@ -104,6 +199,15 @@ DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *parent)
     connect(&model, &DesktopWindowModel::geometryChanged, this, &DesktopSceneView::refresh);
     if (context.store)
         connect(context.store, &DesktopItemStore::itemsChanged, this, &DesktopSceneView::refresh);
+    if (context.arrangement)
+        connect(context.arrangement, &DesktopArrangement::layoutChanged, this,
+                [this] { placeIcons(); });
+    if (context.selection) {
+        connect(context.selection, &DesktopSelection::selectedURLsChanged, this,
+                [this] { placeIcons(); });
+        connect(context.selection, &DesktopSelection::renamingURLChanged, this,
+                [this] { placeIcons(); });
+    }
     if (context.finder)
         connect(context.finder, &FinderDesktopController::finderDrawsIconsChanged, this,
                 &DesktopSceneView::refresh);
@@ -151,7 +255,49 @@ void DesktopSceneView::refresh()
     }
     if (m_marquee)
         static_cast<SceneMarquee *>(m_marquee)->setStyle(m_style);
+    placeIcons();
     placePill();
+}
+
+DesktopBackgroundView *DesktopSceneView::backgroundView() const
+{
+    return m_builtForPrimary ? static_cast<DesktopBackgroundView *>(m_background) : nullptr;
+}
+
+ThemedIcon DesktopSceneView::resolveIcon(const DesktopItem &item) const
+{
+    DesktopIconProvider *provider = m_model.context().icons;
+    PaintedImage image = provider ? provider->icon(item) : PaintedImage();
+    if (image.isNull())
+        image = genericSceneItemIcon(item.isDirectory);
+    AppIconResolver *resolver = provider ? provider->appIcons() : nullptr;
+    return resolver ? resolver->desktopItemIcon(item.url.toLocalFile(), image, m_style)
+                    : ThemedIcon::plain(image);
+}
+
+void DesktopSceneView::placeIcons(bool animated)
+{
+    if (!m_grid)
+        return;
+    const DesktopLayerContext &context = m_model.context();
+    DesktopIconGrid::Content content;
+    content.layout = m_model.sceneLayout(m_style).grid;
+    const bool finderDraws = context.finder && context.finder->finderDrawsIcons();
+    if (context.store && !finderDraws)
+        content.items = context.store->items();
+    if (context.arrangement) {
+        content.pinnedSlots = DesktopLayoutSnapshot::resolvedSlots(context.arrangement->layout(),
+                                                                   content.items, content.layout);
+    }
+    content.icon = [this](const DesktopItem &item) { return resolveIcon(item); };
+    const DesktopSelection *selection = context.selection;
+    content.isSelected = [selection](const QUrl &url) {
+        return selection && selection->selectedURLs().contains(url);
+    };
+    content.handler = context.actions;
+    if (selection)
+        content.renamingURL = selection->renamingURL();
+    m_grid->setContent(content, m_style, animated);
 }
 
 void DesktopSceneView::rebuildLayers()
@@ -162,16 +308,22 @@ void DesktopSceneView::rebuildLayers()
     m_marquee = nullptr;
     m_builtForPrimary = m_model.isPrimary();
 
-    m_background = new QWidget(this);
+    m_grid = nullptr;
     if (m_builtForPrimary) {
-        // The host the background view (clicks, marquee, the desktop menu) comes to fill.
-        m_background->setObjectName(QStringLiteral("desktopBackground"));
-        m_group = new QWidget(this);
+        auto *background = new DesktopBackgroundView(this);
+        background->setActions(m_model.context().actions);
+        background->setGridSource(backgroundGrid(&m_model));
+        m_background = background;
+        m_group = new SceneGroup(background, this);
         m_group->setObjectName(QStringLiteral("desktopGroup"));
         m_group->setMouseTracking(true);
+        m_grid = new DesktopIconGrid(m_group);
+        m_grid->setGeometry(rect());
+        m_grid->show();
         if (m_model.context().selection)
             m_marquee = new SceneMarquee(*m_model.context().selection, m_style, m_group);
     } else {
+        m_background = new QWidget(this);
         m_background->setObjectName(QStringLiteral("desktopClear"));
         m_background->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -185,6 +337,7 @@ void DesktopSceneView::rebuildLayers()
         m_marquee->setGeometry(rect());
         m_marquee->show();
     }
+    placeIcons(false);
     placePill();
 }
 
@@ -296,6 +449,8 @@ void DesktopSceneView::resizeEvent(QResizeEvent *event)
         m_group->setGeometry(rect());
     if (m_marquee)
         m_marquee->setGeometry(rect());
+    if (m_grid)
+        m_grid->setGeometry(rect());
 }
 
 } // namespace brivel

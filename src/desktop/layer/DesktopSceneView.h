@@ -12,6 +12,10 @@
 namespace brivel {
 
 class AmbientEffectView;
+class DesktopBackgroundView;
+class DesktopIconGrid;
+struct DesktopItem;
+struct ThemedIcon;
 class DesktopWindowModel;
 class LivingOfferChip;
 class WishPillView;
@@ -43,6 +47,13 @@ public:
     static std::function<DesktopGridLayout()> backgroundGrid(DesktopWindowModel *model);
 
     QWidget *background() const { return m_background; }
+    /// The primary display's background view (clicks, marquee, menu requests); null elsewhere.
+    DesktopBackgroundView *backgroundView() const;
+    /// The primary display's icons; null on any other display.
+    DesktopIconGrid *iconGrid() const { return m_grid; }
+    /// The picture of `item` in the scene's style: the provider's system picture resolved for
+    /// the world, or a drawn generic folder or document without a provider or picture.
+    ThemedIcon resolveIcon(const DesktopItem &item) const;
     /// The primary display's layers; null on any other display.
     QWidget *desktopGroup() const { return m_group; }
     /// Null on other displays and while the Rare Zida is hidden.
@@ -64,6 +75,7 @@ protected:
 private:
     void rebuildLayers();
     void placePill();
+    void placeIcons(bool animated = true);
     void placeOfferChip(const std::optional<QRectF> &pillFrame);
 
     DesktopWindowModel &m_model;
@@ -73,6 +85,7 @@ private:
     QWidget *m_background = nullptr;
     QWidget *m_group = nullptr;
     QWidget *m_marquee = nullptr;
+    DesktopIconGrid *m_grid = nullptr;
     QPointer<WishPillView> m_pill;
     QPointer<LivingOfferChip> m_offerChip;
 };

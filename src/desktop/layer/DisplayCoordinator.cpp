@@ -4,7 +4,7 @@
 #include "desktop/items/DesktopItemActions.h"
 #include "desktop/items/DesktopKeyCommand.h"
 #include "desktop/layer/DesktopAppearance.h"
-#include "desktop/layer/DesktopRootView.h"
+#include "desktop/layer/DesktopHostingView.h"
 #include "desktop/layer/DesktopWindow.h"
 #include "desktop/layer/DesktopWindowModel.h"
 #include "foundation/Logging.h"
@@ -165,7 +165,7 @@ void DisplayCoordinator::addWindow(const ScreenGeometry &geometry, bool primary)
     display.model = std::make_unique<DesktopWindowModel>(geometry, primary,
                                                          m_isDebugOverlayVisible, level,
                                                          m_context);
-    display.window->setContent(new DesktopRootView(*display.model));
+    display.window->setContent(new DesktopHostingView(*display.model));
     QPointer<DesktopWindowModel> model = display.model.get();
     display.window->setKeyHandler([this, model](const QKeyEvent &event) {
         return model && handleKey(*model, event);

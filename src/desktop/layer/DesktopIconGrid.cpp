@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/layer/DesktopIconGrid.h"
+
+#include "desktop/layer/DesktopIconView.h"
+
+#include <QPropertyAnimation>
+
+namespace brivel {
+
+QList<std::pair<DesktopItem, QRectF>>
+DesktopIconGrid::placedCells(const DesktopGridLayout &layout, const QList<DesktopItem> &items,
+                             const QHash<QString, GridSlot> &pinned)
+{
+    QStringList names;
+    names.reserve(items.size());
+    for (const DesktopItem &item : items)
+        names.append(item.name);
+    const GridAssignment assignment = layout.place(names, pinned);
+    const QSet<QString> overflow(assignment.overflow.cbegin(), assignment.overflow.cend());
+    QList<std::pair<DesktopItem, QRectF>> cells;
+    cells.reserve(items.size());
+    for (const DesktopItem &item : items) {
+        std::optional<GridSlot> slot;
+        if (const auto found = assignment.slots.constFind(item.name);
+            found != assignment.slots.constEnd())
+            slot = *found;
+        else if (overflow.contains(item.name))
+            slot = assignment.overflowSlot; // surplus items pile up on the last usable cell
+        if (slot)
+            cells.append({item, layout.frame(*slot)});
+    }
+    return cells;
+}
+
+DesktopIconGrid::DesktopIconGrid(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("desktopIconGrid"));
+}
+
+DesktopIconGrid::~DesktopIconGrid() = default;
+
+std::optional<QRectF> DesktopIconGrid::cellFor(const QUrl &url) const
+{
+    const auto found = m_cells.constFind(url);
+    return found == m_cells.constEnd() ? std::nullopt : std::optional(*found);
+}
+
+void DesktopIconGrid::setContent(const Content &content, const DesktopStyle &style, bool animated)
+{
+    const QList<std::pair<DesktopItem, QRectF>> cells
+        = placedCells(content.layout, content.items, content.pinnedSlots);
+    QHash<QUrl, DesktopIconView *> kept;
+    QHash<QUrl, QRectF> keptCells;
+    for (const auto &[item, cell] : cells) {
+        const ThemedIcon icon = content.icon ? content.icon(item) : ThemedIcon();
+        const bool selected = content.isSelected && content.isSelected(item.url);
+        const bool renaming = content.renamingURL && *content.renamingURL == item.url;
+        const QRect frame = DesktopIconView::frameForCell(cell, style).toAlignedRect();
+        DesktopIconView *view = m_icons.take(item.url);
+        if (!view) {
+            view = new DesktopIconView(item, icon, selected, content.handler, renaming, style, this);
+            view->setGeometry(frame);
+            view->show();
+        } else {
+            view->setItem(item);
+            view->setIcon(icon);
+            view->setSelected(selected);
+            view->setRenaming(renaming);
+            view->setStyle(style);
+            if (m_cells.value(item.url) != cell) {
+                QPropertyAnimation *glide = m_glides.value(item.url);
+                if (!glide) {
+                    glide = new QPropertyAnimation(view, "geometry", view);
+                    glide->setDuration(kGlideMs);
+                    glide->setEasingCurve(QEasingCurve::InOutCubic);
+                    m_glides.insert(item.url, glide);
+                }
+                glide->stop();
+                if (animated) {
+                    glide->setStartValue(view->geometry());
+                    glide->setEndValue(frame);
+                    glide->start();
+                } else {
+                    view->setGeometry(frame);
+                }
+            } else if (!m_glides.value(item.url)
+                       || m_glides.value(item.url)->state() != QAbstractAnimation::Running) {
+                view->setGeometry(frame); // metrics of the label may have changed
+            }
+        }
+        // Later items are drawn over earlier ones, so an overflow pile shows its last item.
+        view->raise();
+        kept.insert(item.url, view);
+        keptCells.insert(item.url, cell);
+    }
+    for (auto it = m_icons.cbegin(); it != m_icons.cend(); ++it) {
+        m_glides.remove(it.key());
+        // The icon may be the one asking (its rename or its click): let it finish first.
+        it.value()->hide();
+        it.value()->deleteLater();
+    }
+    m_icons = kept;
+    m_cells = keptCells;
+    for (auto it = m_glides.begin(); it != m_glides.end();) {
+        if (m_icons.contains(it.key()))
+            ++it;
+        else
+            it = m_glides.erase(it);
+    }
+}
+
+} // namespace brivel

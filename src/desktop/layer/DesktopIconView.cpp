@@ -1,0 +1,410 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/layer/DesktopIconView.h"
+
+#include "desktop/layer/DesktopIconArtwork.h"
+#include "desktop/layer/DesktopRenameField.h"
+#include "desktop/layer/IconInteractionView.h"
+#include "symbols/AppIconPaintingFrame.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brivel {
+
+namespace {
+
+struct IconLabelLines
+{
+    QStringList lines;
+    double width = 0; // the widest line
+    double lineHeight = 0;
+};
+
+/// `text` wrapped at `width` in at most `limit` lines; a longer text keeps its beginning and its
+/// end, the last line elided in the middle.
+IconLabelLines wrapIconLabel(const QString &text, const QFont &font, double width, int limit)
+{
+    IconLabelLines result;
+    const QFontMetricsF metrics(font);
+    result.lineHeight = metrics.lineSpacing();
+    if (text.isEmpty() || width <= 0)
+        return result;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<std::pair<int, int>> spans;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        spans.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    const int kept = std::max(1, limit);
+    for (int i = 0; i < spans.size() && i < kept; ++i) {
+        QString line = text.mid(spans[i].first, spans[i].second).trimmed();
+        if (i == kept - 1 && spans.size() > kept)
+            line = metrics.elidedText(text.mid(spans[i].first).trimmed(), Qt::ElideMiddle, width);
+        result.width = std::max(result.width, metrics.horizontalAdvance(line));
+        result.lines.append(line);
+    }
+    result.width = std::min(result.width, width);
+    return result;
+}
+
+QString casedIconLabel(const QString &text, const std::optional<TextCase> &textCase)
+{
+    if (!textCase)
+        return text;
+    return *textCase == TextCase::Uppercase ? text.toUpper() : text.toLower();
+}
+
+} // namespace
+
+DesktopIconView::DesktopIconView(const DesktopItem &item, const ThemedIcon &icon, bool isSelected,
+                                 DesktopIconInteracting *handler, bool isRenaming,
+                                 const DesktopStyle &style, QWidget *parent)
+    : QWidget(parent)
+    , m_item(item)
+    , m_icon(icon)
+    , m_selected(isSelected)
+    , m_handler(handler)
+    , m_renaming(isRenaming)
+    , m_style(style)
+{
+    setObjectName(QStringLiteral("desktopIcon"));
+    m_revealTimer.setSingleShot(true);
+    m_revealTimer.setInterval(kRevealDelayMs);
+    connect(&m_revealTimer, &QTimer::timeout, this, [this] {
+        m_revealed = true;
+        updateOpacity();
+    });
+    m_fade.setDuration(kLabelFadeMs);
+    m_fade.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_labelOpacity = value.toDouble();
+        update();
+    });
+    m_labelOpacity = labelTargetOpacity();
+    setAccessibleName(item.displayName);
+    rebuildChildren();
+}
+
+DesktopIconView::~DesktopIconView() = default;
+
+QRectF DesktopIconView::frameForCell(const QRectF &cell, const DesktopStyle &style)
+{
+    const double gap = std::max(0.0, style.gridSpacing.width());
+    QFont font = style.labelFont;
+    font.setLetterSpacing(QFont::AbsoluteSpacing, style.labelTracking);
+    const double floatingBottom = 2 * style.selectionPadding + style.iconSize + style.labelSpacing
+                                  + std::max(1, style.labelLineLimit)
+                                        * QFontMetricsF(font).lineSpacing()
+                                  + style.labelShadowOffset.height() + style.labelShadowRadius;
+    return QRectF(cell.x() - gap / 2, cell.y(), cell.width() + gap,
+                  std::max(cell.height(), std::ceil(floatingBottom)));
+}
+
+void DesktopIconView::setItem(const DesktopItem &item)
+{
+    if (item == m_item)
+        return;
+    m_item = item;
+    setAccessibleName(item.displayName);
+    rebuildChildren();
+    update();
+}
+
+void DesktopIconView::setIcon(const ThemedIcon &icon)
+{
+    if (icon == m_icon)
+        return;
+    m_icon = icon;
+    placeChildren();
+    updateOpacity();
+    update();
+}
+
+void DesktopIconView::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    updateOpacity();
+    update();
+}
+
+void DesktopIconView::setRenaming(bool renaming)
+{
+    if (renaming == m_renaming)
+        return;
+    m_renaming = renaming;
+    if (renaming)
+        setHovering(false); // the layer that reports hover goes away
+    rebuildChildren();
+    updateOpacity();
+    update();
+}
+
+void DesktopIconView::setStyle(const DesktopStyle &style)
+{
+    m_style = style;
+    placeChildren();
+    updateOpacity();
+    update();
+}
+
+LabelPlacement DesktopIconView::placement() const
+{
+    return m_icon.labelPlacement.value_or(m_style.labelPlacement);
+}
+
+QString DesktopIconView::labelText() const
+{
+    if (m_hovering && m_icon.painting)
+        return m_item.displayName + QStringLiteral(" · painting…");
+    return m_item.displayName;
+}
+
+double DesktopIconView::labelTargetOpacity() const
+{
+    const LabelPlacement where = placement();
+    if (m_renaming || where == LabelPlacement::Below)
+        return 1;
+    if (where == LabelPlacement::Hidden || !(m_revealed || m_selected))
+        return 0;
+    return 1;
+}
+
+void DesktopIconView::setHovering(bool hovering)
+{
+    if (hovering == m_hovering)
+        return;
+    m_hovering = hovering;
+    if (hovering) {
+        m_revealTimer.start();
+    } else {
+        m_revealTimer.stop();
+        m_revealed = false;
+    }
+    updateOpacity();
+    update();
+}
+
+bool DesktopIconView::labelInStack() const
+{
+    return placement() != LabelPlacement::Hidden && !m_style.labelFloats;
+}
+
+bool DesktopIconView::labelFloatsHere() const
+{
+    return m_style.labelFloats && !m_renaming && placement() != LabelPlacement::Hidden;
+}
+
+QFont DesktopIconView::labelFontForStyle() const
+{
+    QFont font = m_style.labelFont;
+    font.setLetterSpacing(QFont::AbsoluteSpacing, m_style.labelTracking);
+    return font;
+}
+
+QRectF DesktopIconView::artworkRect() const
+{
+    const double size = m_style.iconSize;
+    return QRectF(width() / 2.0 - size / 2, m_style.selectionPadding, size, size);
+}
+
+QRectF DesktopIconView::labelRect() const
+{
+    const double padding = m_style.selectionPadding;
+    const double gap = std::max(0.0, m_style.gridSpacing.width());
+    const QRectF art = artworkRect();
+    if (labelFloatsHere()) {
+        // Hangs below the highlight, one cell and one gap wide, over the row below if need be.
+        const double top = art.bottom() + padding + m_style.labelSpacing;
+        return QRectF(0, top, width(), height() - top);
+    }
+    const double cellWidth = width() - gap;
+    return QRectF(gap / 2 + padding, art.bottom() + m_style.labelSpacing,
+                  std::max(0.0, cellWidth - 2 * padding), height());
+}
+
+QRectF DesktopIconView::highlightRect() const
+{
+    const double padding = m_style.selectionPadding;
+    const QRectF art = artworkRect();
+    double stackWidth = art.width();
+    double stackBottom = art.bottom();
+    if (m_renaming && m_handler) {
+        const QRectF label = labelRect();
+        stackWidth = std::max(stackWidth, label.width());
+        stackBottom += m_style.labelSpacing + (m_renameField ? m_renameField->height() : 0);
+    } else if (labelInStack()) {
+        const QRectF label = labelRect();
+        const IconLabelLines lines
+            = wrapIconLabel(casedIconLabel(labelText(), m_style.labelCase), labelFontForStyle(),
+                            label.width(), m_style.labelLineLimit);
+        stackWidth = std::max(stackWidth, lines.width);
+        if (!lines.lines.isEmpty())
+            stackBottom += m_style.labelSpacing + lines.lines.size() * lines.lineHeight;
+    }
+    return QRectF(width() / 2.0 - stackWidth / 2 - padding, art.top() - padding,
+                  stackWidth + 2 * padding, stackBottom - art.top() + 2 * padding);
+}
+
+void DesktopIconView::rebuildChildren()
+{
+    // Either may be the one asking (a click that starts a rename, a Return that ends one): let
+    // it finish first.
+    for (QWidget *old : {static_cast<QWidget *>(m_interaction), static_cast<QWidget *>(m_renameField)}) {
+        if (old) {
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    m_interaction = nullptr;
+    m_renameField = nullptr;
+    if (m_handler && m_renaming) {
+        m_renameField = new DesktopRenameField(m_item, *m_handler, this);
+        m_renameField->show();
+    } else if (m_handler) {
+        m_interaction = new IconInteractionView(
+            m_item.url, *m_handler, [this](bool hovering) { setHovering(hovering); }, this);
+        m_interaction->setAccessibleName(m_item.displayName);
+        m_interaction->show();
+    }
+    placeChildren();
+}
+
+void DesktopIconView::placeChildren()
+{
+    if (m_renameField) {
+        const QRectF label = labelRect();
+        m_renameField->setFont(labelFontForStyle());
+        const int fieldHeight = m_renameField->sizeHint().height();
+        m_renameField->setGeometry(QRectF(label.x(), label.y(), label.width(), fieldHeight)
+                                       .toAlignedRect());
+    }
+    if (m_interaction) {
+        QRectF hit;
+        if (placement() == LabelPlacement::Below) {
+            hit = highlightRect();
+        } else {
+            // Small icons keep a finger-sized target.
+            const double side = std::max(m_style.iconSize, kMinimumHitSide);
+            hit = QRectF(0, 0, side, side);
+            hit.moveCenter(artworkRect().center());
+        }
+        m_interaction->setGeometry(hit.toAlignedRect());
+        m_interaction->raise();
+    }
+}
+
+void DesktopIconView::updateOpacity()
+{
+    const double target = labelTargetOpacity();
+    if (m_fade.state() == QAbstractAnimation::Running
+        && qFuzzyCompare(m_fade.endValue().toDouble(), target))
+        return;
+    m_fade.stop();
+    if (qFuzzyCompare(m_labelOpacity, target))
+        return;
+    m_fade.setStartValue(m_labelOpacity);
+    m_fade.setEndValue(target);
+    m_fade.start();
+}
+
+void DesktopIconView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeChildren();
+}
+
+void DesktopIconView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    if (m_selected) {
+        const QRectF highlight = highlightRect();
+        const double radius = m_style.selectionCornerRadius;
+        QPainterPath shape;
+        shape.addRoundedRect(highlight, radius, radius);
+        painter.fillPath(shape, m_style.selectionFill.toQColor());
+        const double stroke = m_style.selectionStrokeWidth;
+        if (stroke > 0) {
+            // Inside the edge: the stroke's centre line runs half a width in.
+            const QRectF inner = highlight.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+            QPainterPath edge;
+            edge.addRoundedRect(inner, std::max(0.0, radius - stroke / 2),
+                                std::max(0.0, radius - stroke / 2));
+            painter.strokePath(edge, QPen(m_style.selectionStroke.toQColor(), stroke));
+        }
+    }
+
+    const QRectF art = artworkRect();
+    const DesktopIconArtwork artwork{m_item, m_icon, &m_style};
+    const AppIconPaintingFrame frame{m_icon, m_style.dock.accentColor,
+                                     [&artwork](QPainter &p, const QRectF &r) { artwork.paint(p, r); }};
+    const QColor iconShadow = m_style.iconShadowColor.toQColor();
+    if (iconShadow.alpha() > 0 && !m_style.iconShadowOffset.isNull()) {
+        // A hard offset copy stands in for the soft shadow: cheap for two hundred icons.
+        QImage silhouette(art.size().toSize() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        silhouette.setDevicePixelRatio(devicePixelRatioF());
+        silhouette.fill(Qt::transparent);
+        {
+            QPainter inner(&silhouette);
+            frame.paint(inner, QRectF(QPointF(), art.size()));
+            inner.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            inner.fillRect(QRectF(QPointF(), art.size()), iconShadow);
+        }
+        painter.drawImage(art.topLeft() + QPointF(m_style.iconShadowOffset.width(),
+                                                  m_style.iconShadowOffset.height()),
+                          silhouette);
+    }
+    frame.paint(painter, art);
+
+    const QColor labelColor = m_style.labelColor.toQColor();
+    const QColor shadowColor = m_style.labelShadowColor.toQColor();
+    const QPointF shadowOffset(m_style.labelShadowOffset.width(), m_style.labelShadowOffset.height());
+    if (m_item.isCloudPlaceholder) {
+        QFont badgeFont = m_style.cloudBadgeFont;
+        const QString cloud = QStringLiteral("\u2601");
+        const QFontMetricsF metrics(badgeFont);
+        const QSizeF size(metrics.horizontalAdvance(cloud), metrics.height());
+        const QRectF badge(art.bottomRight() - QPointF(size.width(), size.height()), size);
+        painter.setFont(badgeFont);
+        painter.setPen(shadowColor);
+        painter.drawText(badge.translated(0, 0.5), Qt::AlignCenter, cloud);
+        painter.setPen(labelColor);
+        painter.drawText(badge, Qt::AlignCenter, cloud);
+    }
+
+    const bool drawsLabel = !m_renaming && (labelInStack() || labelFloatsHere());
+    if (!drawsLabel || m_labelOpacity <= 0)
+        return;
+    const QRectF label = labelRect();
+    const QFont font = labelFontForStyle();
+    const IconLabelLines lines = wrapIconLabel(casedIconLabel(labelText(), m_style.labelCase),
+                                               font, label.width(), m_style.labelLineLimit);
+    painter.setOpacity(m_labelOpacity);
+    painter.setFont(font);
+    for (int i = 0; i < lines.lines.size(); ++i) {
+        const QRectF line(label.x(), label.y() + i * lines.lineHeight, label.width(),
+                          lines.lineHeight);
+        if (shadowColor.alpha() > 0) {
+            painter.setPen(shadowColor);
+            painter.drawText(line.translated(shadowOffset), Qt::AlignHCenter | Qt::AlignTop,
+                             lines.lines.at(i));
+        }
+        painter.setPen(labelColor);
+        painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, lines.lines.at(i));
+    }
+}
+
+} // namespace brivel

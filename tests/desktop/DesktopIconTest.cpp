@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/layer/DesktopIconView.h"
+
+#include "DesktopLayerFakes.h"
+#include "desktop/layer/DesktopIconArtwork.h"
+#include "desktop/layer/DesktopRenameField.h"
+#include "desktop/layer/IconInteractionView.h"
+#include "recipe/ThemeArtwork.h"
+
+#include <QMimeDatabase>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brivel {
+namespace {
+
+DesktopItem iconTestItem(const QString &name, const QString &mime = QString())
+{
+    DesktopItem item;
+    item.name = name;
+    item.displayName = name;
+    item.url = QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/") + name);
+    if (!mime.isEmpty())
+        item.contentType = QMimeDatabase().mimeTypeForName(mime);
+    return item;
+}
+
+PaintedImage iconTestImage()
+{
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(200, 80, 40));
+    return PaintedImage(image, 1);
+}
+
+class DesktopIconTest : public ::testing::Test
+{
+protected:
+    DesktopIconTest() { style = DesktopStyle::standard(); }
+
+    std::unique_ptr<DesktopIconView> makeIcon(bool selected = false, bool renaming = false,
+                                              const ThemedIcon &icon = ThemedIcon())
+    {
+        auto view = std::make_unique<DesktopIconView>(iconTestItem(QStringLiteral("Notes.txt")),
+                                                      icon, selected, &handler, renaming, style);
+        view->setGeometry(DesktopIconView::frameForCell(QRectF(0, 0, 100, 104), style).toAlignedRect());
+        return view;
+    }
+
+    DesktopStyle style;
+    test::RecordingItemActions handler;
+};
+
+TEST_F(DesktopIconTest, AnOnHoverLabelShowsAfterTheRestOrAtOnceWhenSelected)
+{
+    style.labelPlacement = LabelPlacement::OnHover;
+    auto icon = makeIcon();
+    EXPECT_EQ(icon->labelTargetOpacity(), 0);
+    icon->setHovering(true);
+    QTest::qWait(DesktopIconView::kRevealDelayMs / 2);
+    EXPECT_FALSE(icon->isRevealed());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon->isRevealed(); }, 1000));
+    EXPECT_EQ(icon->labelTargetOpacity(), 1);
+    icon->setHovering(false);
+    EXPECT_FALSE(icon->isRevealed()); // at once
+    EXPECT_EQ(icon->labelTargetOpacity(), 0);
+
+    icon->setSelected(true);
+    EXPECT_EQ(icon->labelTargetOpacity(), 1);
+
+    // The icon's own placement wins over the world's.
+    ThemedIcon below;
+    below.labelPlacement = LabelPlacement::Below;
+    icon->setSelected(false);
+    icon->setIcon(below);
+    EXPECT_EQ(icon->labelTargetOpacity(), 1);
+}
+
+TEST_F(DesktopIconTest, AHiddenLabelNeverShowsYetTheRenameFieldDoes)
+{
+    style.labelPlacement = LabelPlacement::Hidden;
+    auto icon = makeIcon(true);
+    EXPECT_EQ(icon->labelTargetOpacity(), 0);
+    EXPECT_EQ(icon->renameField(), nullptr);
+    ASSERT_NE(icon->interaction(), nullptr);
+
+    icon->setRenaming(true);
+    ASSERT_NE(icon->renameField(), nullptr);
+    EXPECT_EQ(icon->interaction(), nullptr); // no hover or clicks while renaming
+    EXPECT_EQ(icon->renameField()->text(), QStringLiteral("Notes.txt"));
+    EXPECT_EQ(icon->renameField()->selectedText(), QStringLiteral("Notes"));
+    QTest::keyClicks(icon->renameField(), QStringLiteral("Plans"));
+    QTest::keyClick(icon->renameField(), Qt::Key_Return);
+    ASSERT_EQ(handler.renames.size(), 1);
+    EXPECT_EQ(handler.renames.first().second, QStringLiteral("Plans.txt"));
+
+    icon->setRenaming(false);
+    EXPECT_EQ(icon->renameField(), nullptr);
+    EXPECT_NE(icon->interaction(), nullptr);
+}
+
+TEST_F(DesktopIconTest, HoveringAnIconBeingPaintedSaysSo)
+{
+    ThemedIcon painting;
+    auto owner = std::make_shared<int>(0);
+    // Only presence matters to the label; the activity's own type comes with the symbols.
+    painting.painting = std::shared_ptr<AppSymbolActivity>(
+        owner, reinterpret_cast<AppSymbolActivity *>(owner.get()));
+    auto icon = makeIcon(false, false, painting);
+    EXPECT_EQ(icon->labelText(), QStringLiteral("Notes.txt"));
+    icon->setHovering(true);
+    EXPECT_EQ(icon->labelText(), QStringLiteral("Notes.txt · painting…"));
+    icon->setHovering(false);
+    EXPECT_EQ(icon->labelText(), QStringLiteral("Notes.txt"));
+}
+
+TEST_F(DesktopIconTest, ASmallIconWithAHiddenLabelTakesClicksWithin44Points)
+{
+    style.iconSize = 32;
+    style.labelPlacement = LabelPlacement::Hidden;
+    auto icon = makeIcon();
+    icon->show();
+    IconInteractionView *hit = icon->interaction();
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->size(), QSize(44, 44));
+    EXPECT_EQ(QRectF(hit->geometry()).center(), icon->artworkRect().center());
+
+    // A click just outside the artwork but inside the 44-point square reaches the handler.
+    const QPoint nearEdge = hit->mapFrom(icon.get(), (icon->artworkRect().topLeft() - QPointF(5, 5)).toPoint());
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::ShiftModifier, nearEdge);
+    ASSERT_EQ(handler.iconClicks.size(), 1);
+    EXPECT_EQ(handler.iconClicks.first().url, icon->item().url);
+    EXPECT_EQ(handler.iconClicks.first().modifiers, Qt::ShiftModifier);
+}
+
+TEST_F(DesktopIconTest, WithoutAHandlerTheIconIsInert)
+{
+    DesktopIconView icon(iconTestItem(QStringLiteral("a")), ThemedIcon(), false, nullptr, true,
+                         style);
+    EXPECT_EQ(icon.interaction(), nullptr);
+    EXPECT_EQ(icon.renameField(), nullptr);
+}
+
+TEST(DesktopIconArtworkTest, PlatesAndTintFollowTheWorld)
+{
+    DesktopStyle style = DesktopStyle::standard();
+    style.iconSize = 100;
+    const DesktopItem document = iconTestItem(QStringLiteral("a.txt"), QStringLiteral("text/plain"));
+    const DesktopItem app
+        = iconTestItem(QStringLiteral("editor.desktop"), QStringLiteral("application/x-desktop"));
+
+    style.iconBackplate = IconBackplate::RoundedSquare;
+    EXPECT_EQ(DesktopIconArtwork::plate(document, style), (DesktopIconPlate{false, 22, false}));
+    style.iconBackplate = IconBackplate::Squircle;
+    EXPECT_EQ(DesktopIconArtwork::plate(document, style), (DesktopIconPlate{false, 30, false}));
+    style.iconBackplate = IconBackplate::Circle;
+    EXPECT_TRUE(DesktopIconArtwork::plate(document, style)->isCircle);
+    style.iconBackplate = IconBackplate::None;
+    EXPECT_FALSE(DesktopIconArtwork::plate(app, style).has_value());
+
+    style.iconTintMode = IconTintMode::Monochrome;
+    EXPECT_TRUE(DesktopIconArtwork::isTinted(document, style));
+    EXPECT_FALSE(DesktopIconArtwork::isTinted(app, style));
+
+    QImage paper(8, 8, QImage::Format_ARGB32_Premultiplied);
+    paper.fill(Qt::white);
+    style.artwork = std::make_shared<ThemeArtwork>(
+        QStringLiteral("world"), paper, QMap<IconCategory, QImage>{{IconCategory::Folder, paper}},
+        ArtAnalysis{});
+    EXPECT_EQ(DesktopIconArtwork::plate(app, style), (DesktopIconPlate{false, 30, false}));
+    EXPECT_FALSE(DesktopIconArtwork::isTinted(app, style));
+    EXPECT_FALSE(DesktopIconArtwork::isTinted(document, style));
+    EXPECT_FALSE(DesktopIconArtwork::plate(document, style).has_value());
+
+    // A plain folder never takes the world's category art; a package is classified as one.
+    DesktopItem folder = iconTestItem(QStringLiteral("Projects"));
+    folder.isDirectory = true;
+    EXPECT_FALSE(DesktopIconArtwork::worldPicture(folder, ThemedIcon(), style).has_value());
+    DesktopItem bundle = iconTestItem(QStringLiteral("Photos.library"));
+    bundle.isPackage = true;
+    EXPECT_TRUE(DesktopIconArtwork::worldPicture(bundle, ThemedIcon(), style).has_value());
+    ThemedIcon painted = ThemedIcon::plain(iconTestImage());
+    painted.isPainted = true;
+    EXPECT_EQ(DesktopIconArtwork::worldPicture(folder, painted, style), painted.image);
+}
+
+} // namespace
+} // namespace brivel
