@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/layer/DesktopPreviewView.h"
+
+#include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/DesktopStyle.h"
+#include "desktop/widgets/DesktopWidget.h"
+#include "dock/model/DockContents.h"
+#include "dock/model/DockModel.h"
+#include "dock/model/FixedDockSources.h"
+#include "dock/model/DockPinStore.h"
+#include "dock/view/DockAccessibilityGuide.h"
+#include "dock/view/DockIconProvider.h"
+#include "foundation/UserDefaults.h"
+#include "platform/workspace/SystemWorkspace.h"
+#include "recipe/ThemeWallpaper.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brivel {
+
+namespace {
+
+void assertPreviewOnMainThread()
+{
+    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
+QString baseNameWithoutExtension(const QString &path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+} // namespace
+
+struct DesktopPreviewDock::Parts
+{
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/BrivelPreview-XXXXXX")};
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<DockPinStore> pinStore;
+    std::unique_ptr<FixedDockSources> sources;
+    std::unique_ptr<DockAccessibilityGuide> guide;
+    SystemWorkspace workspace;
+    std::unique_ptr<DockModel> model;
+};
+
+DesktopPreviewDock::DesktopPreviewDock(std::unique_ptr<Parts> parts) : d(std::move(parts)) {}
+
+DesktopPreviewDock::~DesktopPreviewDock()
+{
+    // The model reads the sources and the guide until it goes.
+    d->model.reset();
+}
+
+DockModel &DesktopPreviewDock::model() const
+{
+    return *d->model;
+}
+
+QString DesktopPreviewDock::folder() const
+{
+    return d->folder.path();
+}
+
+const QStringList &DesktopPreviewView::sampleApps()
+{
+    static const QStringList apps{QStringLiteral("/Applications/Safari.app"),
+                                  QStringLiteral("/System/Applications/Notes.app"),
+                                  QStringLiteral("/System/Applications/Music.app"),
+                                  QStringLiteral("/System/Applications/Photos.app"),
+                                  QStringLiteral("/System/Applications/Calendar.app"),
+                                  QStringLiteral("/System/Applications/Maps.app")};
+    return apps;
+}
+
+const QStringList &DesktopPreviewView::sampleFolders()
+{
+    static const QStringList folders{QStringLiteral("Projects"),      QStringLiteral("Screenshots"),
+                                     QStringLiteral("Invoices 2026"), QStringLiteral("Travel"),
+                                     QStringLiteral("Design Assets"), QStringLiteral("Archive")};
+    return folders;
+}
+
+const QStringList &DesktopPreviewView::sampleFiles()
+{
+    static const QStringList files{
+        QStringLiteral("Q3 Report.pdf"), QStringLiteral("Budget.xlsx"),  QStringLiteral("Resume.docx"),
+        QStringLiteral("Notes.txt"),     QStringLiteral("Moodboard.png"), QStringLiteral("Podcast.mp3"),
+        QStringLiteral("Screen Recording.mov"), QStringLiteral("Pitch.key"), QStringLiteral("Backup.zip"),
+        QStringLiteral("script.py"),     QStringLiteral("index.html"),    QStringLiteral("Contract.pages")};
+    return files;
+}
+
+const QStringList &DesktopPreviewView::fixedDockApps()
+{
+    static const QStringList apps{QStringLiteral("/System/Library/CoreServices/Finder.app"),
+                                  QStringLiteral("/Applications/Safari.app"),
+                                  QStringLiteral("/System/Applications/Mail.app"),
+                                  QStringLiteral("/System/Applications/Messages.app"),
+                                  QStringLiteral("/System/Applications/Notes.app"),
+                                  QStringLiteral("/System/Applications/Calendar.app"),
+                                  QStringLiteral("/System/Applications/Music.app"),
+                                  QStringLiteral("/System/Applications/Photos.app"),
+                                  QStringLiteral("/System/Applications/Maps.app"),
+                                  QStringLiteral("/System/Applications/System Settings.app")};
+    return apps;
+}
+
+const QStringList &DesktopPreviewView::fixedRunningApps()
+{
+    static const QStringList apps{QStringLiteral("/System/Library/CoreServices/Finder.app"),
+                                  QStringLiteral("/Applications/Safari.app"),
+                                  QStringLiteral("/System/Applications/Notes.app"),
+                                  QStringLiteral("/System/Applications/Music.app"),
+                                  QStringLiteral("/System/Applications/TextEdit.app")};
+    return apps;
+}
+
+DesktopPreviewView::Layout DesktopPreviewView::layout(const DesktopStyle &style, const ScreenGeometry &screen,
+                                                      double dockBand)
+{
+    const QRectF content = screen.insetBy(EdgeInsets{0, 0, dockBand, 0}).usableRect(style.gridMargins);
+    Layout result;
+    const QSizeF widget = style.widgetSize;
+    const double x = style.gridAlignment == GridAlignment::Left
+                         ? content.right() - style.widgetMargins.trailing - widget.width()
+                         : content.left() + style.widgetMargins.leading;
+    result.widgetFrame = QRectF(x, content.top() + style.widgetMargins.top, widget.width(), widget.height());
+    result.dateFrame = QRectF(QPointF(result.widgetFrame.left(), result.widgetFrame.bottom() + 16),
+                              sampleWidget().pointSize(style.widgetSize));
+    const QSizeF pill = style.pillReservedSize;
+    const QRectF pillRoom(content.center().x() - pill.width() / 2, content.bottom() - pill.height(), pill.width(),
+                          pill.height());
+    result.grid = DesktopGridLayout{content,
+                                    style.cellSize,
+                                    style.gridSpacing,
+                                    {result.widgetFrame, result.dateFrame, pillRoom},
+                                    style.gridAlignment,
+                                    style.fillsGridHeight};
+    return result;
+}
+
+QList<std::pair<DesktopItem, PaintedImage>> DesktopPreviewView::sampleItems(Workspace &workspace)
+{
+    const QMimeDatabase types;
+    QList<std::pair<DesktopItem, PaintedImage>> items;
+    for (const QString &path : sampleApps()) {
+        DesktopItem item;
+        item.url = QUrl::fromLocalFile(path);
+        item.name = QFileInfo(path).fileName();
+        item.displayName = baseNameWithoutExtension(path);
+        item.isPackage = true;
+        item.contentType = types.mimeTypeForName(QStringLiteral("application/x-desktop"));
+        const QImage picture = QFileInfo::exists(path) ? workspace.iconForFile(path)
+                                                       : workspace.iconForContentType(item.contentType->name());
+        items.append({item, PaintedImage(picture)});
+    }
+    const QImage folderPicture = workspace.iconForContentType(QStringLiteral("inode/directory"));
+    for (const QString &name : sampleFolders()) {
+        DesktopItem item;
+        item.url = QUrl::fromLocalFile(sampleFolder() + QLatin1Char('/') + name);
+        item.name = item.displayName = name;
+        item.isDirectory = true;
+        item.contentType = types.mimeTypeForName(QStringLiteral("inode/directory"));
+        items.append({item, PaintedImage(folderPicture)});
+    }
+    for (const QString &name : sampleFiles()) {
+        DesktopItem item;
+        item.url = QUrl::fromLocalFile(sampleFolder() + QLatin1Char('/') + name);
+        item.name = item.displayName = name;
+        // By name only: the made-up folder is never read.
+        item.contentType = types.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+        items.append({item, PaintedImage(workspace.iconForContentType(item.contentType->name()))});
+    }
+    return items;
+}
+
+QString DesktopPreviewView::pinPath(const QString &path)
+{
+    QString cleaned = QDir::cleanPath(path);
+    if (cleaned.size() >= 2 && cleaned.endsWith(QLatin1Char('/')))
+        cleaned.chop(1);
+    return cleaned;
+}
+
+QStringList DesktopPreviewView::appPaths(const QString &folder)
+{
+    assertPreviewOnMainThread();
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString &name) { return !name.endsWith(QStringLiteral(".app")); }),
+                names.end());
+    std::sort(names.begin(), names.end());
+    QStringList paths;
+    for (const QString &name : names)
+        paths.append(folder + QLatin1Char('/') + name);
+    return paths;
+}
+
+QStringList DesktopPreviewView::sampleAppPaths(int n)
+{
+    assertPreviewOnMainThread();
+    const QStringList available = appPaths(QStringLiteral("/System/Applications"))
+                                  + appPaths(QStringLiteral("/System/Applications/Utilities"));
+    QStringList list = fixedDockApps();
+    for (const QStringList *more : {&fixedRunningApps(), &available}) {
+        for (const QString &path : *more) {
+            if (!list.contains(path))
+                list.append(path);
+        }
+    }
+    return list.mid(0, std::max(n, 0));
+}
+
+std::unique_ptr<DesktopPreviewDock> DesktopPreviewView::makeDock(DesktopAppearance &appearance, int count,
+                                                                 bool useFixedApps,
+                                                                 const std::optional<QStringList> &appPaths,
+                                                                 const ScreenGeometry &screen,
+                                                                 AppIconResolver &appIcons, DockSizeSettings *sizes,
+                                                                 std::optional<double> systemTileSize)
+{
+    assertPreviewOnMainThread();
+    const bool fixed = useFixedApps && !appPaths;
+    const QStringList pinPaths = appPaths ? *appPaths : fixed ? fixedDockApps() : sampleAppPaths(count - 3);
+    const QStringList runningPaths = fixed ? fixedRunningApps() : pinPaths.mid(0, 5);
+
+    DockPinList pins;
+    for (const QString &path : pinPaths) {
+        DockPin pin;
+        pin.kind = DockPinKind::App;
+        pin.path = pinPath(path);
+        pin.label = baseNameWithoutExtension(pin.path);
+        pins.apps.append(pin);
+    }
+    DockPin applications;
+    applications.kind = DockPinKind::Folder;
+    applications.path = pinPath(DockContents::applicationsFolder());
+    applications.label = QStringLiteral("Applications");
+    pins.folders.append(applications);
+
+    QList<RunningApp> running;
+    for (int i = 0; i < runningPaths.size(); ++i) {
+        RunningApp app;
+        app.processIdentifier = i + 1;
+        app.bundlePath = runningPaths[i];
+        app.name = baseNameWithoutExtension(runningPaths[i]);
+        app.launchOrder = i;
+        running.append(app);
+    }
+
+    auto parts = std::make_unique<DesktopPreviewDock::Parts>();
+    // Everything the preview Dock keeps lives in its own temporary folder, never in the user's
+    // settings; the folder goes with the Dock.
+    parts->defaults = std::make_unique<UserDefaults>(parts->folder.filePath(QStringLiteral("defaults.json")));
+    parts->pinStore = std::make_unique<DockPinStore>(parts->folder.filePath(QStringLiteral("dock.json")));
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                          + QStringLiteral("/Trash/files");
+    parts->sources = std::make_unique<FixedDockSources>(running, QSet<QString>{}, TrashState::Full,
+                                                        QUrl::fromLocalFile(trash));
+    parts->guide = std::make_unique<DockAccessibilityGuide>(parts->sources->windows(), *parts->defaults,
+                                                            DockAccessibilityGuide::Kind::Preview);
+
+    DockModel::Dependencies deps;
+    deps.store = parts->pinStore.get();
+    deps.running = &parts->sources->running();
+    deps.trash = &parts->sources->trash();
+    deps.windows = &parts->sources->windows();
+    deps.appearance = &appearance;
+    deps.guide = parts->guide.get();
+    deps.workspace = &parts->workspace;
+    deps.icons = std::make_unique<DockIconProvider>(parts->workspace, appIcons);
+    deps.sizes = sizes;
+    deps.systemTileSize = systemTileSize;
+    parts->model = std::make_unique<DockModel>(std::move(pins), DockOrientation::Bottom, std::move(deps));
+    QPointer<DockModel> model = parts->model.get();
+    parts->guide->setOnChange([model] {
+        if (model)
+            model->refreshMinimizedWindows();
+    });
+    parts->model->setAvailableLength(std::max(0.0, screen.visibleFrame.width() - 16));
+    parts->model->setScreenFrames(DockModel::ScreenFrames{screen.frame, screen.visibleFrame});
+    parts->model->setDisplayScale(1);
+    return std::unique_ptr<DesktopPreviewDock>(new DesktopPreviewDock(std::move(parts)));
+}
+
+const ThemeWallpaper &DesktopPreviewView::placeholderWallpaper()
+{
+    static const ThemeWallpaper wallpaper = [] {
+        ThemeWallpaper made;
+        made.kind = WallpaperKind::MeshGradient;
+        for (const char *hex : {"#55708C", "#9AA9B5", "#C7A88A", "#3B4A5A"}) {
+            if (const std::optional<ThemeColor> color = ThemeColor::initHex(QString::fromLatin1(hex)))
+                made.colors.append(*color);
+        }
+        made.angle = 0;
+        made.pattern = WallpaperPattern::None;
+        made.patternColor = ThemeColor(1, 1, 1, 1);
+        made.patternScale = 1;
+        made.tintColor = ThemeColor(0, 0, 0, 1);
+        made.tintOpacity = 0;
+        return made;
+    }();
+    return wallpaper;
+}
+
+const DesktopWidget &DesktopPreviewView::sampleWidget()
+{
+    static const DesktopWidget widget = [] {
+        DesktopWidget made;
+        made.id = QUuid::createUuid();
+        made.kind = WidgetKind::Date;
+        made.size = WidgetSize::Small;
+        return made;
+    }();
+    return widget;
+}
+
+} // namespace brivel
