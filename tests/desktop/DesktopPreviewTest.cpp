@@ -118,3 +118,49 @@ TEST_F(DesktopPreviewDockTest, PreviewsLeaveNoTrace)
 }
 
 } // namespace
+
+#include "dock/model/DockPresentation.h"
+#include "foundation/Sleeper.h"
+#include "support/FakeClock.h"
+
+#include <QPainter>
+
+namespace {
+
+TEST_F(DesktopPreviewDockTest, ThePreviewDrawsTheWallpaperAndTheIconsOnTheGrid)
+{
+    FakeWorkspace workspace;
+    QImage wallpaper(64, 40, QImage::Format_RGBA8888_Premultiplied);
+    wallpaper.fill(QColor(0x55, 0x70, 0x8C));
+    const auto dock = DesktopPreviewView::makeDock(m_appearance, 0, true, std::nullopt, kPreviewScreen, m_appIcons,
+                                                   nullptr, std::nullopt);
+    DockPresentation presentation;
+    presentation.setShown(true);
+    test::FakeClock clock;
+    TimerSleeper sleeper;
+    DesktopPreviewView::Content content;
+    content.appearance = &m_appearance;
+    content.screen = kPreviewScreen;
+    content.wallpaper = PaintedImage(wallpaper);
+    content.items = DesktopPreviewView::sampleItems(workspace);
+    content.dock = &dock->model();
+    content.presentation = &presentation;
+    DesktopPreviewView view(content, clock, sleeper);
+    EXPECT_EQ(view.size(), QSize(1440, 900));
+
+    const QImage shot = view.grab().toImage();
+    if (const QByteArray out = qgetenv("BRIVEL_PREVIEW_PNG"); !out.isEmpty()) {
+        shot.save(QString::fromUtf8(out) + QStringLiteral("-1x.png"));
+        QImage twice(2880, 1800, QImage::Format_RGBA8888_Premultiplied);
+        twice.setDevicePixelRatio(2);
+        twice.fill(Qt::transparent);
+        QPainter painter(&twice);
+        view.render(&painter);
+        painter.end();
+        twice.copy(1400, 1100, 1480, 700).save(QString::fromUtf8(out) + QStringLiteral("-2x-corner.png"));
+    }
+    // Bare wallpaper in the middle of the screen, away from the icons, the pill and the Dock.
+    EXPECT_EQ(shot.pixelColor(720, 300).rgb(), QColor(0x55, 0x70, 0x8C).rgb());
+}
+
+} // namespace

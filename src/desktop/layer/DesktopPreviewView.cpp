@@ -12,11 +12,16 @@
 #include "dock/view/DockIconProvider.h"
 #include "foundation/UserDefaults.h"
 #include "platform/workspace/SystemWorkspace.h"
+#include "dock/model/DockMetrics.h"
+#include "dock/view/DockRootView.h"
+#include "living/AmbientStaticFrameView.h"
 #include "recipe/ThemeWallpaper.h"
+#include "wish/WishPillView.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QPainter>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -69,6 +74,97 @@ DockModel &DesktopPreviewDock::model() const
 QString DesktopPreviewDock::folder() const
 {
     return d->folder.path();
+}
+
+DesktopPreviewView::DesktopPreviewView(Content content, Clock &clock, Sleeper &sleeper, QWidget *parent)
+    : QWidget(parent)
+    , m_content(std::move(content))
+{
+    Q_ASSERT(m_content.appearance && m_content.dock && m_content.presentation);
+    const DesktopStyle &style = m_content.appearance->style();
+    const QSizeF screenSize = m_content.screen.frame.size();
+    setFixedSize(screenSize.toSize());
+    m_layout = layout(style, m_content.screen, m_content.dock->naturalMetrics().bandThickness());
+
+    auto *ambient = new AmbientStaticFrameView(style.ambient, this);
+    ambient->setGeometry(rect());
+    ambient->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    if (m_content.showsSampleChrome) {
+        auto *pill = new WishPillView(WishPillMode::Always, [] {}, [](WishPillMode) {}, this);
+        pill->setStyle(style);
+        const QRectF room = m_layout.grid.reservedRects.value(2);
+        pill->setGeometry(room.toAlignedRect());
+    }
+
+    auto *dock = new DockRootView(*m_content.dock, *m_content.presentation, clock, sleeper, this);
+    dock->setLabelPreviewID(m_content.dockLabelPreviewID);
+    dock->setGeometry(rect());
+    dock->refresh();
+}
+
+DesktopPreviewView::~DesktopPreviewView() = default;
+
+void DesktopPreviewView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const DesktopStyle &style = m_content.appearance->style();
+    painter.fillRect(rect(), Qt::black);
+    // Both pictures are stretched over the whole preview, as the real wallpaper layer fills its
+    // display; the stand-in only shows for a world that keeps the user's own wallpaper.
+    if (m_content.standIn && style.wallpaper.kind == WallpaperKind::KeepCurrent)
+        painter.drawImage(QRectF(rect()), m_content.standIn->image());
+    if (m_content.wallpaper)
+        painter.drawImage(QRectF(rect()), m_content.wallpaper->image());
+    paintIcons(painter);
+}
+
+void DesktopPreviewView::paintIcons(QPainter &painter) const
+{
+    const DesktopStyle &style = m_content.appearance->style();
+    const DesktopGridLayout &grid = m_layout.grid;
+    QList<GridSlot> free = grid.freeSlots();
+    QSet<GridSlot> taken;
+    for (const auto &[item, picture] : m_content.items) {
+        const auto pinned = m_content.pinnedSlots.constFind(item.name);
+        if (pinned != m_content.pinnedSlots.cend() && grid.isUsable(*pinned))
+            taken.insert(*pinned);
+    }
+    qsizetype next = 0;
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    painter.setFont(font);
+    for (const auto &[item, picture] : m_content.items) {
+        std::optional<GridSlot> slot;
+        const auto pinned = m_content.pinnedSlots.constFind(item.name);
+        if (pinned != m_content.pinnedSlots.cend() && grid.isUsable(*pinned)) {
+            slot = *pinned;
+        } else {
+            while (next < free.size() && taken.contains(free[next]))
+                ++next;
+            if (next < free.size())
+                slot = free[next++];
+        }
+        if (!slot)
+            break; // no room left: the rest are not drawn
+        // A plain stand-in for the desktop icon: the item's picture over its name.
+        const QRectF cell = grid.frame(*slot);
+        const double size = std::min(style.iconSize, cell.width());
+        const QRectF iconFrame(cell.center().x() - size / 2, cell.top(), size, size);
+        const QImage image = picture.image();
+        if (!image.isNull()) {
+            const QSizeF fitted = QSizeF(image.size()).scaled(iconFrame.size(), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(iconFrame.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
+                              image);
+        }
+        const QRectF label(cell.left(), iconFrame.bottom() + 2, cell.width(), cell.bottom() - iconFrame.bottom() - 2);
+        const QString text = painter.fontMetrics().elidedText(item.displayName, Qt::ElideMiddle, int(label.width()));
+        painter.setPen(QColor(0, 0, 0, 160));
+        painter.drawText(label.translated(0, 1), Qt::AlignHCenter | Qt::AlignTop, text);
+        painter.setPen(Qt::white);
+        painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop, text);
+    }
 }
 
 const QStringList &DesktopPreviewView::sampleApps()

@@ -3,23 +3,31 @@
 
 #include "desktop/items/DesktopGridLayout.h"
 #include "desktop/items/DesktopItem.h"
+#include "desktop/items/GridSlot.h"
 #include "foundation/PaintedImage.h"
 #include "foundation/ScreenGeometry.h"
 
+#include <QHash>
 #include <QList>
 #include <QRectF>
 #include <QStringList>
+#include <QUrl>
+#include <QWidget>
 
 #include <memory>
 #include <optional>
 #include <utility>
 
+class QPainter;
 class QTemporaryDir;
 
 namespace brivel {
 
 class AppIconResolver;
+class Clock;
 class DesktopAppearance;
+class DockPresentation;
+class Sleeper;
 class DockModel;
 class DockSizeSettings;
 class Workspace;
@@ -49,12 +57,36 @@ private:
     friend class DesktopPreviewView;
 };
 
-/// The static picture of a whole desktop behind world thumbnails: what it is made of. The
-/// sample items, the stand-alone Dock, the placeholder wallpaper, the sample widget and the
-/// layout of the clock, the sample widget and the icon grid. Main thread.
-class DesktopPreviewView
+/// The static picture of a whole desktop in a world, behind world thumbnails: the wallpaper (or
+/// the stand-in for a world keeping the current one), a still ambient frame, the Desktop icons on
+/// the world's grid, the Rare Zida and a Dock, in the world's style. Nothing in it reacts to the
+/// user. Also what it is made of: the sample items, the stand-alone Dock, the placeholder
+/// wallpaper, the sample widget and the layout. Main thread.
+class DesktopPreviewView final : public QWidget
 {
+    Q_OBJECT
 public:
+    struct Content
+    {
+        DesktopAppearance *appearance = nullptr; // required; its current style is the preview's
+        ScreenGeometry screen;                   // the display imitated
+        std::optional<PaintedImage> wallpaper;
+        std::optional<PaintedImage> standIn; // shown only when the world keeps the wallpaper
+        QList<std::pair<DesktopItem, PaintedImage>> items; // distinct URLs
+        DockModel *dock = nullptr;                // required
+        DockPresentation *presentation = nullptr; // required
+        std::optional<QString> dockLabelPreviewID;
+        QHash<QUrl, PaintedImage> sceneVignettes;
+        bool showsSampleChrome = true;
+        bool showsClock = true;
+        QHash<QString, GridSlot> pinnedSlots; // by item name
+    };
+
+    /// `clock` and `sleeper` drive the Dock view; all pointers must outlive the view.
+    DesktopPreviewView(Content content, Clock &clock, Sleeper &sleeper, QWidget *parent = nullptr);
+    ~DesktopPreviewView() override;
+
+
     /// Local coordinates, origin top left.
     struct Layout
     {
@@ -63,6 +95,8 @@ public:
         QRectF dateFrame;   // the sample widget, 16 points below the clock
         friend bool operator==(const Layout &, const Layout &) = default;
     };
+
+    const Layout &currentLayout() const { return m_layout; }
 
     /// The folder the sample Desktop items pretend to live in.
     static QString sampleFolder() { return QStringLiteral("/BrivelEval/Desktop"); }
@@ -103,6 +137,15 @@ public:
     static const ThemeWallpaper &placeholderWallpaper();
     /// A small date widget, made once.
     static const DesktopWidget &sampleWidget();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void paintIcons(QPainter &painter) const;
+
+    Content m_content;
+    Layout m_layout;
 };
 
 } // namespace brivel
