@@ -10,6 +10,7 @@
 #include "support/TestHome.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -107,11 +108,24 @@ TEST_F(DesktopPreviewDockTest, FixedDockPinsTenAppsAndRunsFive)
 TEST_F(DesktopPreviewDockTest, PreviewsLeaveNoTrace)
 {
     const QString userDefaults = m_home.configHome() + QStringLiteral("/Brivel/defaults.json");
+    // A temporary folder of the test's own, which no other process writes to meanwhile.
+    const QByteArray sharedTemp = qgetenv("TMPDIR");
+    const QString privateTemp = m_home.root() + QStringLiteral("/tmp");
+    ASSERT_TRUE(QDir().mkpath(privateTemp));
+    qputenv("TMPDIR", privateTemp.toUtf8());
+    const auto restoreTemp = qScopeGuard([&sharedTemp] {
+        if (sharedTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", sharedTemp);
+    });
+    ASSERT_EQ(QDir::tempPath(), privateTemp);
     const QStringList tempBefore = QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (int i = 0; i < 20; ++i) {
         const auto dock = DesktopPreviewView::makeDock(m_appearance, 12, false, std::nullopt, kPreviewScreen,
                                                        m_appIcons, nullptr, std::nullopt);
         EXPECT_TRUE(QDir(dock->folder()).exists());
+        EXPECT_TRUE(dock->folder().startsWith(privateTemp));
     }
     EXPECT_FALSE(QFileInfo::exists(userDefaults));
     EXPECT_EQ(QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), tempBefore);

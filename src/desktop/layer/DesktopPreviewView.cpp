@@ -10,6 +10,7 @@
 #include "dock/model/DockPinStore.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "dock/view/DockIconProvider.h"
+#include "symbols/AppIconResolver.h"
 #include "foundation/UserDefaults.h"
 #include "platform/workspace/SystemWorkspace.h"
 #include "dock/model/DockMetrics.h"
@@ -136,6 +137,7 @@ void DesktopPreviewView::paintIcons(QPainter &painter) const
     font.setPixelSize(12);
     painter.setFont(font);
     for (const auto &[item, picture] : m_content.items) {
+        Q_UNUSED(picture);
         std::optional<GridSlot> slot;
         const auto pinned = m_content.pinnedSlots.constFind(item.name);
         if (pinned != m_content.pinnedSlots.cend() && grid.isUsable(*pinned)) {
@@ -152,7 +154,7 @@ void DesktopPreviewView::paintIcons(QPainter &painter) const
         const QRectF cell = grid.frame(*slot);
         const double size = std::min(style.iconSize, cell.width());
         const QRectF iconFrame(cell.center().x() - size / 2, cell.top(), size, size);
-        const QImage image = picture.image();
+        const QImage image = icon(item).image.image();
         if (!image.isNull()) {
             const QSizeF fitted = QSizeF(image.size()).scaled(iconFrame.size(), Qt::KeepAspectRatio);
             painter.drawImage(QRectF(iconFrame.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
@@ -165,6 +167,28 @@ void DesktopPreviewView::paintIcons(QPainter &painter) const
         painter.setPen(Qt::white);
         painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop, text);
     }
+}
+
+ThemedIcon DesktopPreviewView::icon(const DesktopItem &item) const
+{
+    PaintedImage picture;
+    for (const auto &[candidate, image] : m_content.items) {
+        if (candidate.url == item.url) {
+            picture = image;
+            break;
+        }
+    }
+    ThemedIcon base = m_content.dock->icons().appIcons().desktopItemIcon(item.url.toLocalFile(), picture,
+                                                                         m_content.appearance->style());
+    const auto vignette = m_content.sceneVignettes.constFind(item.url);
+    if (vignette != m_content.sceneVignettes.cend()) {
+        base.sceneVignette = *vignette;
+        base.sceneFrame = true;
+    } else {
+        base.sceneVignette.reset();
+        base.sceneFrame = false;
+    }
+    return base;
 }
 
 const QStringList &DesktopPreviewView::sampleApps()

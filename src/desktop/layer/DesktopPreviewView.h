@@ -6,6 +6,7 @@
 #include "desktop/items/GridSlot.h"
 #include "foundation/PaintedImage.h"
 #include "foundation/ScreenGeometry.h"
+#include "symbols/ThemedIcon.h"
 
 #include <QHash>
 #include <QList>
@@ -137,6 +138,10 @@ public:
     static const ThemeWallpaper &placeholderWallpaper();
     /// A small date widget, made once.
     static const DesktopWidget &sampleWidget();
+
+    /// The icon an item shows: its picture (empty when it has none) the way the Dock's app icon
+    /// resolver gives desktop items, with the scene painting kept for its URL, framed, if any.
+    ThemedIcon icon(const DesktopItem &item) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
