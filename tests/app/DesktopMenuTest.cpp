@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/ClosureMenuItem.h"
 #include "app/DesktopMenu.h"
+#include "app/shell/MacRestorer.h"
 #include "desktop/items/DesktopArrangement.h"
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/items/LocalDesktopResources.h"
@@ -9,6 +10,7 @@
 #include "dock/window/BrivelDockControlling.h"
 #include "foundation/UserDefaults.h"
 #include "support/FakeDesktopLayerDisplays.h"
+#include "support/FakePrompter.h"
 #include "support/TestHome.h"
 
 #include <QMenu>
@@ -146,6 +148,31 @@ TEST_F(DesktopMenuTest, CleanUpNeedsAPrimaryDisplay)
     grid = DesktopGridLayout{QRectF(0, 0, 400, 400), QSizeF(100, 100), QSizeF(10, 10), {}, GridAlignment::Right, false};
     desktopMenuEntry(menu, QStringLiteral("Clean Up"))->trigger();
     EXPECT_EQ(m_arrangement.layout().entries.size(), 1);
+}
+
+TEST_F(DesktopMenuTest, WithARestorerTheRestoreEntriesAskAfterBringingTheAppForward)
+{
+    test::FakePrompter prompter;
+    prompter.confirms = false;
+    MacRestorer restorer(MacRestoreSteps{}, UninstallSteps{}, prompter);
+    QStringList calls;
+    DesktopMenu::Sources s = sources();
+    s.restorer = &restorer;
+    s.activateApp = [&calls] { calls.append(QStringLiteral("activate")); };
+    s.openSettings = [&calls] { calls.append(QStringLiteral("settings")); };
+    DesktopMenu model(s);
+    QMenu menu;
+    model.fill(menu);
+    const QStringList titles = desktopMenuTitles(menu);
+    ASSERT_EQ(titles.size(), 12);
+    EXPECT_EQ(titles.mid(8), QStringList({QStringLiteral("Settings\u2026"), QStringLiteral("Restore My Mac\u2026"),
+                                          QStringLiteral("Uninstall Brivel\u2026"), QStringLiteral("Quit Brivel")}));
+
+    desktopMenuEntry(menu, QStringLiteral("Settings\u2026"))->trigger();
+    EXPECT_EQ(calls, QStringList({QStringLiteral("activate"), QStringLiteral("settings")}));
+    desktopMenuEntry(menu, QStringLiteral("Restore My Mac\u2026"))->trigger();
+    EXPECT_EQ(calls.size(), 3);
+    EXPECT_EQ(prompter.requests, QList<ConfirmationRequest>{MacRestorer::restoreRequest()});
 }
 
 TEST(ClosureMenuItemTest, RunsItsHandlerAndShowsAmpersands)
