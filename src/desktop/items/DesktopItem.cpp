@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/DesktopItem.h"
 
+#include "desktop/items/IconCategory.h"
+
 namespace brivel {
 
 std::optional<DesktopItem> DesktopItem::fromResourceValues(const QUrl &url,
@@ -19,6 +21,28 @@ std::optional<DesktopItem> DesktopItem::fromResourceValues(const QUrl &url,
     if (values.fileIdentifier && values.volumeUuid)
         item.identity = FileIdentity{*values.volumeUuid, *values.fileIdentifier};
     return item;
+}
+
+std::optional<DesktopAppearanceKind> DesktopItem::appearanceKind(bool isDirectory, bool isPackage,
+                                                                const std::optional<QMimeType> &contentType)
+{
+    if (isDirectory && !isPackage)
+        return DesktopAppearanceKind::Folder;
+    if (!contentType || !contentType->isValid())
+        return DesktopAppearanceKind::Document;
+    // The icon classification already knows which type family is nearest; asking the MIME tree
+    // directly would call every script an application, as the shared tree derives them from
+    // application/x-executable.
+    switch (classify(contentType, false, QString())) {
+    case IconCategory::Application:
+    case IconCategory::Link:
+        return std::nullopt;
+    case IconCategory::Image:
+    case IconCategory::Video:
+        return DesktopAppearanceKind::Image;
+    default:
+        return DesktopAppearanceKind::Document;
+    }
 }
 
 size_t qHash(const DesktopItem &item, size_t seed)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "desktop/items/DesktopAppearanceKind.h"
 #include "desktop/items/FileIdentity.h"
 
 #include <QDateTime>
@@ -47,6 +48,17 @@ struct DesktopItem
     /// ".". `identity` needs both the file identifier and the volume UUID. Pure; any thread.
     static std::optional<DesktopItem> fromResourceValues(const QUrl &url,
                                                          const DesktopResourceValues &values);
+
+    /// Which appearance choices apply: a directory that is not a package is a folder; no type
+    /// is a document; applications (desktop entries, executables, AppImages) and aliases
+    /// (symbolic links, link entries) have none; pictures and movies are images; anything else
+    /// is a document. Pure; any thread.
+    static std::optional<DesktopAppearanceKind> appearanceKind(bool isDirectory, bool isPackage,
+                                                              const std::optional<QMimeType> &contentType);
+    std::optional<DesktopAppearanceKind> appearanceKind() const
+    {
+        return appearanceKind(isDirectory, isPackage, contentType);
+    }
 };
 
 size_t qHash(const DesktopItem &item, size_t seed = 0);

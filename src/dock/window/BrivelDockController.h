@@ -4,6 +4,7 @@
 #include "dock/model/DockOrientation.h"
 #include "dock/model/DockPin.h"
 #include "dock/model/DockVisibility.h"
+#include "dock/window/BrivelDockControlling.h"
 
 #include <QObject>
 #include <QString>
@@ -33,7 +34,7 @@ class UserDefaults;
 ///
 /// User defaults: "brivelDock.enabled", "brivelDock.consented", "brivelDock.userOffForWorld",
 /// "brivelDock.visibility". Signals fire only on a real change.
-class BrivelDockController final : public QObject
+class BrivelDockController final : public QObject, public BrivelDockControlling
 {
     Q_OBJECT
 public:
@@ -79,8 +80,9 @@ public:
     const Dependencies &dependencies() const { return m_deps; }
 
     /// The Dock is up: model and windows exist.
-    bool isEnabled() const { return m_isEnabled; }
-    DockVisibilityMode visibilityMode() const { return m_visibilityMode; }
+    bool isEnabled() const override { return m_isEnabled; }
+    DockVisibilityMode visibilityMode() const override { return m_visibilityMode; }
+    DockSizeSettings *sizeSettings() const override { return m_deps.sizes; }
     /// The model and window controller while the Dock is up; null while it is down.
     DockModel *model() const { return m_model.get(); }
     DockWindowControlling *windows() const { return m_windows.get(); }
@@ -96,9 +98,9 @@ public:
     bool worldApplied(const QString &worldID);
     /// The user's switch; turning on asks for consent once. Remembers the world on screen when
     /// turned off.
-    void setEnabledByUser(bool on);
+    void setEnabledByUser(bool on) override;
     /// Stores the mode and hands it to the windows, animated; an equal mode does nothing.
-    void setVisibilityMode(DockVisibilityMode mode);
+    void setVisibilityMode(DockVisibilityMode mode) override;
     /// Restoring the Mac: forgets the off-for-world record, and when the Dock is up takes it
     /// down, gives Apple's Dock back and stores the Dock as off.
     void turnOff();

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#include "app/ClosureMenuItem.h"
+
+namespace brivel {
+
+ClosureMenuItem::ClosureMenuItem(const QString &title, const QKeySequence &shortcut,
+                                 std::function<void()> handler, QObject *parent)
+    : QAction(escapedTitle(title), parent)
+    , m_handler(std::move(handler))
+{
+    setShortcut(shortcut);
+    connect(this, &QAction::triggered, this, &ClosureMenuItem::run);
+}
+
+void ClosureMenuItem::run()
+{
+    if (m_handler)
+        m_handler();
+}
+
+QString ClosureMenuItem::escapedTitle(const QString &text)
+{
+    QString escaped = text;
+    // File and world names reach menus too; a single "&" would vanish and underline the next letter.
+    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace brivel

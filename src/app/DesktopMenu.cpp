@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+#include "app/DesktopMenu.h"
+
+#include "app/ClosureMenuItem.h"
+#include "app/shell/MacRestorer.h"
+#include "desktop/items/DesktopArrangement.h"
+#include "desktop/items/DesktopItemStore.h"
+#include "desktop/layer/DesktopLayerController.h"
+#include "dock/model/DockSizeSettings.h"
+#include "dock/window/BrivelDockControlling.h"
+
+#include <QActionGroup>
+#include <QMenu>
+
+namespace brivel {
+
+namespace {
+
+void runIfSet(const std::function<void()> &action)
+{
+    if (action)
+        action();
+}
+
+// A picker is an exclusive group of checkable entries in a submenu, the checked one being the
+// current choice; choosing one hands its value to `choose`.
+template<typename Value>
+void addDesktopMenuPicker(QMenu &menu, const QString &title,
+                          const std::vector<std::pair<QString, Value>> &options, Value current,
+                          std::function<void(Value)> choose)
+{
+    QMenu *picker = menu.addMenu(ClosureMenuItem::escapedTitle(title));
+    auto *group = new QActionGroup(picker);
+    group->setExclusive(true);
+    for (const auto &[label, value] : options) {
+        auto *item = new ClosureMenuItem(label, {}, [choose, value] { choose(value); }, picker);
+        item->setCheckable(true);
+        item->setChecked(value == current);
+        group->addAction(item);
+        picker->addAction(item);
+    }
+}
+
+} // namespace
+
+DesktopMenu::DesktopMenu(Sources sources, QObject *parent)
+    : QObject(parent)
+    , m_sources(std::move(sources))
+{
+    Q_ASSERT(m_sources.controller && m_sources.dock);
+}
+
+DesktopMenu::~DesktopMenu() = default;
+
+QString DesktopMenu::dockToggleTitle(const HotKeyShortcut &shortcut)
+{
+    return QStringLiteral("Use Brivel Dock  ") + shortcut.displayString();
+}
+
+void DesktopMenu::attach(QMenu &menu)
+{
+    fill(menu);
+    connect(&menu, &QMenu::aboutToShow, this, [this, menu = &menu] { fill(*menu); });
+}
+
+void DesktopMenu::fill(QMenu &menu)
+{
+    // Entries of an earlier fill may still be running their handler (a fill from aboutToShow
+    // can follow a triggered entry), so they are released later rather than at once.
+    for (QAction *old : menu.actions()) {
+        menu.removeAction(old);
+        if (QMenu *submenu = old->menu<QMenu *>())
+            submenu->deleteLater();
+        else if (old->parent() == &menu)
+            old->deleteLater();
+    }
+
+    DesktopLayerController *controller = m_sources.controller;
+    BrivelDockControlling *dock = m_sources.dock;
+
+    const bool visible = controller->isLayerVisible();
+    menu.addAction(new ClosureMenuItem(visible ? QStringLiteral("Hide Brivel Desktop")
+                                               : QStringLiteral("Show Brivel Desktop"),
+                                       {}, [controller, visible] { controller->userSetLayerVisible(!visible); },
+                                       &menu));
+
+    auto *useDock = new ClosureMenuItem(
+        dockToggleTitle(m_sources.dockShortcut ? m_sources.dockShortcut() : HotKeyShortcut{}), {}, {}, &menu);
+    useDock->setCheckable(true);
+    useDock->setChecked(dock->isEnabled());
+    connect(useDock, &QAction::toggled, this, [dock](bool on) { dock->setEnabledByUser(on); });
+    menu.addAction(useDock);
+
+    addDesktopMenuPicker<DockVisibilityMode>(
+        menu, QStringLiteral("Dock Visibility"),
+        {{QStringLiteral("Always on Top"), DockVisibilityMode::AlwaysShow},
+         {QStringLiteral("Yield to Windows"), DockVisibilityMode::AutoHide}},
+        dock->visibilityMode(), [dock](DockVisibilityMode mode) { dock->setVisibilityMode(mode); });
+
+    DockSizeSettings *sizes = dock->sizeSettings();
+    addDesktopMenuPicker<DockWidth>(
+        menu, QStringLiteral("Dock Width"),
+        {{QStringLiteral("Full Width"), DockWidth::FullWidth}, {QStringLiteral("Fit to Icons"), DockWidth::FitToIcons}},
+        sizes ? sizes->width() : DockWidth::FullWidth, [sizes](DockWidth width) {
+            if (sizes)
+                sizes->setWidth(width);
+        });
+
+    menu.addAction(new ClosureMenuItem(QStringLiteral("Add Widget\u2026"), {},
+                                       [show = m_sources.showWidgetGallery] { runIfSet(show); }, &menu));
+    menu.addAction(new ClosureMenuItem(QStringLiteral("Clean Up"), {}, [this] { cleanUp(); }, &menu));
+
+    QMenu *worlds = menu.addMenu(QStringLiteral("My Worlds"));
+    if (m_sources.fillWorlds)
+        m_sources.fillWorlds(*worlds);
+
+    menu.addSeparator();
+
+    const auto activate = m_sources.activateApp;
+    menu.addAction(new ClosureMenuItem(QStringLiteral("Settings\u2026"), {},
+                                       [activate, open = m_sources.openSettings] {
+                                           runIfSet(activate);
+                                           runIfSet(open);
+                                       },
+                                       &menu));
+    if (MacRestorer *restorer = m_sources.restorer) {
+        menu.addAction(new ClosureMenuItem(QStringLiteral("Restore My Mac\u2026"), {},
+                                           [activate, restorer] {
+                                               runIfSet(activate);
+                                               restorer->confirmAndRestore();
+                                           },
+                                           &menu));
+        menu.addAction(new ClosureMenuItem(QStringLiteral("Uninstall Brivel\u2026"), {},
+                                           [activate, restorer] {
+                                               runIfSet(activate);
+                                               // Runs on by itself; the restorer reports its outcome.
+                                               restorer->uninstall();
+                                           },
+                                           &menu));
+    }
+    menu.addAction(new ClosureMenuItem(QStringLiteral("Quit Brivel"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+                                       [quit = m_sources.quit] { runIfSet(quit); }, &menu));
+}
+
+void DesktopMenu::cleanUp()
+{
+    if (!m_sources.primaryGrid || !m_sources.store || !m_sources.arrangement)
+        return;
+    const std::optional<DesktopGridLayout> grid = m_sources.primaryGrid();
+    if (!grid)
+        return;
+    m_sources.arrangement->cleanUp(m_sources.store->items(), *grid);
+}
+
+} // namespace brivel

@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: MIT
+#include "app/ClosureMenuItem.h"
+#include "app/DesktopMenu.h"
+#include "app/shell/MacRestorer.h"
+#include "desktop/items/DesktopArrangement.h"
+#include "desktop/items/DesktopItemStore.h"
+#include "desktop/items/LocalDesktopResources.h"
+#include "desktop/layer/DesktopLayerChoices.h"
+#include "desktop/layer/DesktopLayerController.h"
+#include "dock/window/BrivelDockControlling.h"
+#include "foundation/UserDefaults.h"
+#include "support/FakeDesktopLayerDisplays.h"
+#include "support/FakePrompter.h"
+#include "support/TestHome.h"
+
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace brivel;
+
+namespace {
+
+class RecordingDockControl final : public BrivelDockControlling
+{
+public:
+    bool isEnabled() const override { return enabled; }
+    DockVisibilityMode visibilityMode() const override { return mode; }
+    void setEnabledByUser(bool on) override { enabled = on; }
+    void setVisibilityMode(DockVisibilityMode newMode) override { mode = newMode; }
+    DockSizeSettings *sizeSettings() const override { return nullptr; }
+
+    bool enabled = true;
+    DockVisibilityMode mode = DockVisibilityMode::AutoHide;
+};
+
+QStringList desktopMenuTitles(const QMenu &menu)
+{
+    QStringList titles;
+    for (const QAction *action : menu.actions())
+        titles.append(action->isSeparator() ? QStringLiteral("---") : action->text());
+    return titles;
+}
+
+QAction *desktopMenuEntry(const QMenu &menu, const QString &title)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->text() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+class DesktopMenuTest : public test::TestHomeTest
+{
+protected:
+    DesktopMenu::Sources sources()
+    {
+        DesktopMenu::Sources s;
+        s.controller = &m_controller;
+        s.dock = &m_dock;
+        s.dockShortcut = [] {
+            return HotKeyShortcut{2, HotKeyShortcut::controlKey | HotKeyShortcut::optionKey, QStringLiteral("D")};
+        };
+        s.store = &m_store;
+        s.arrangement = &m_arrangement;
+        s.quit = [this] { ++m_quits; };
+        return s;
+    }
+
+    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+    test::FakeDesktopLayerDisplays m_displays;
+    DesktopLayerController m_controller{m_displays, nullptr, nullptr, nullptr, m_defaults};
+    RecordingDockControl m_dock;
+    QTemporaryDir m_desktop;
+    DesktopItemStore m_store{m_desktop.path(), std::make_shared<LocalDesktopResources>()};
+    DesktopArrangement m_arrangement{DesktopLayoutPersistence(m_home.root() + QStringLiteral("/layout.json"))};
+    int m_quits = 0;
+};
+
+TEST_F(DesktopMenuTest, EntriesComeInOrderAndReflectTheControllers)
+{
+    m_controller.setLayerVisible(true);
+    DesktopMenu model(sources());
+    QMenu menu;
+    model.fill(menu);
+    EXPECT_EQ(desktopMenuTitles(menu),
+              QStringList({QStringLiteral("Hide Brivel Desktop"), QStringLiteral("Use Brivel Dock  \u2303\u2325D"),
+                           QStringLiteral("Dock Visibility"), QStringLiteral("Dock Width"),
+                           QStringLiteral("Add Widget\u2026"), QStringLiteral("Clean Up"), QStringLiteral("My Worlds"),
+                           QStringLiteral("---"), QStringLiteral("Settings\u2026"), QStringLiteral("Quit Brivel")}));
+    EXPECT_TRUE(desktopMenuEntry(menu, QStringLiteral("Use Brivel Dock  \u2303\u2325D"))->isChecked());
+    EXPECT_EQ(desktopMenuEntry(menu, QStringLiteral("Quit Brivel"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    QMenu *visibility = desktopMenuEntry(menu, QStringLiteral("Dock Visibility"))->menu<QMenu *>();
+    ASSERT_TRUE(visibility);
+    EXPECT_EQ(desktopMenuTitles(*visibility),
+              QStringList({QStringLiteral("Always on Top"), QStringLiteral("Yield to Windows")}));
+    EXPECT_TRUE(visibility->actions()[1]->isChecked());
+    visibility->actions()[0]->trigger();
+    EXPECT_EQ(m_dock.mode, DockVisibilityMode::AlwaysShow);
+    EXPECT_FALSE(visibility->actions()[1]->isChecked()); // exclusive
+
+    desktopMenuEntry(menu, QStringLiteral("Use Brivel Dock  \u2303\u2325D"))->trigger();
+    EXPECT_FALSE(m_dock.enabled);
+    desktopMenuEntry(menu, QStringLiteral("Quit Brivel"))->trigger();
+    EXPECT_EQ(m_quits, 1);
+}
+
+TEST_F(DesktopMenuTest, ShowingTheHiddenLayerForgetsTheWorldItWasHiddenFor)
+{
+    m_controller.applyWorldChoice(QStringLiteral("w1"), true);
+    m_controller.userSetLayerVisible(false);
+    ASSERT_TRUE(m_defaults.contains(DesktopLayerChoices::HiddenForWorldKey));
+
+    DesktopMenu model(sources());
+    QMenu menu;
+    model.attach(menu);
+    QAction *show = desktopMenuEntry(menu, QStringLiteral("Show Brivel Desktop"));
+    ASSERT_TRUE(show);
+    show->trigger();
+    EXPECT_TRUE(m_controller.isLayerVisible());
+    EXPECT_FALSE(m_defaults.contains(DesktopLayerChoices::HiddenForWorldKey));
+
+    // Filled again before it shows: the entry now hides.
+    Q_EMIT menu.aboutToShow();
+    EXPECT_TRUE(desktopMenuEntry(menu, QStringLiteral("Hide Brivel Desktop")));
+}
+
+TEST_F(DesktopMenuTest, CleanUpNeedsAPrimaryDisplay)
+{
+    DesktopItem item;
+    item.name = QStringLiteral("a.txt");
+    item.displayName = item.name;
+    item.url = QUrl::fromLocalFile(m_desktop.path() + QStringLiteral("/a.txt"));
+    m_store.setItems({item});
+
+    std::optional<DesktopGridLayout> grid;
+    DesktopMenu::Sources s = sources();
+    s.primaryGrid = [&grid] { return grid; };
+    DesktopMenu model(s);
+    QMenu menu;
+    model.fill(menu);
+    desktopMenuEntry(menu, QStringLiteral("Clean Up"))->trigger();
+    EXPECT_TRUE(m_arrangement.layout().entries.isEmpty());
+
+    grid = DesktopGridLayout{QRectF(0, 0, 400, 400), QSizeF(100, 100), QSizeF(10, 10), {}, GridAlignment::Right, false};
+    desktopMenuEntry(menu, QStringLiteral("Clean Up"))->trigger();
+    EXPECT_EQ(m_arrangement.layout().entries.size(), 1);
+}
+
+TEST_F(DesktopMenuTest, WithARestorerTheRestoreEntriesAskAfterBringingTheAppForward)
+{
+    test::FakePrompter prompter;
+    prompter.confirms = false;
+    MacRestorer restorer(MacRestoreSteps{}, UninstallSteps{}, prompter);
+    QStringList calls;
+    DesktopMenu::Sources s = sources();
+    s.restorer = &restorer;
+    s.activateApp = [&calls] { calls.append(QStringLiteral("activate")); };
+    s.openSettings = [&calls] { calls.append(QStringLiteral("settings")); };
+    DesktopMenu model(s);
+    QMenu menu;
+    model.fill(menu);
+    const QStringList titles = desktopMenuTitles(menu);
+    ASSERT_EQ(titles.size(), 12);
+    EXPECT_EQ(titles.mid(8), QStringList({QStringLiteral("Settings\u2026"), QStringLiteral("Restore My Mac\u2026"),
+                                          QStringLiteral("Uninstall Brivel\u2026"), QStringLiteral("Quit Brivel")}));
+
+    desktopMenuEntry(menu, QStringLiteral("Settings\u2026"))->trigger();
+    EXPECT_EQ(calls, QStringList({QStringLiteral("activate"), QStringLiteral("settings")}));
+    desktopMenuEntry(menu, QStringLiteral("Restore My Mac\u2026"))->trigger();
+    EXPECT_EQ(calls.size(), 3);
+    EXPECT_EQ(prompter.requests, QList<ConfirmationRequest>{MacRestorer::restoreRequest()});
+}
+
+TEST(ClosureMenuItemTest, RunsItsHandlerAndShowsAmpersands)
+{
+    int runs = 0;
+    ClosureMenuItem item(QStringLiteral("Salt & Pepper"), {}, [&runs] { ++runs; });
+    item.trigger();
+    item.run();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(item.text(), QStringLiteral("Salt && Pepper"));
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/DesktopPreviewView.h"
+#include "desktop/layer/DesktopStyle.h"
+#include "dock/model/DockContents.h"
+#include "dock/model/DockModel.h"
+#include "dock/model/DockSources.h"
+#include "platform/workspace/FakeWorkspace.h"
+#include "symbols/AppIconResolver.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+
+using namespace brivel;
+
+namespace {
+
+const ScreenGeometry kPreviewScreen{1, QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875)};
+
+TEST(DesktopPreviewLayoutTest, ClockAndSampleWidgetStandOppositeTheIcons)
+{
+    DesktopStyle style = DesktopStyle::standard();
+    style.gridAlignment = GridAlignment::Left;
+    const DesktopPreviewView::Layout left = DesktopPreviewView::layout(style, kPreviewScreen, 80);
+    const QRectF content = left.grid.contentRect;
+    EXPECT_EQ(content.bottom(), kPreviewScreen.visibleFrame.bottom() - 80 - style.gridMargins.bottom);
+    EXPECT_DOUBLE_EQ(left.widgetFrame.right(), content.right() - style.widgetMargins.trailing);
+    EXPECT_DOUBLE_EQ(left.widgetFrame.top(), content.top() + style.widgetMargins.top);
+    EXPECT_EQ(left.widgetFrame.size(), style.widgetSize);
+    EXPECT_EQ(left.dateFrame, QRectF(left.widgetFrame.left(), left.widgetFrame.bottom() + 16, 160, 88));
+    ASSERT_EQ(left.grid.reservedRects.size(), 3);
+    EXPECT_EQ(left.grid.reservedRects[2].size(), style.pillReservedSize);
+    EXPECT_DOUBLE_EQ(left.grid.reservedRects[2].center().x(), content.center().x());
+    EXPECT_DOUBLE_EQ(left.grid.reservedRects[2].bottom(), content.bottom());
+
+    style.gridAlignment = GridAlignment::Right;
+    const DesktopPreviewView::Layout right = DesktopPreviewView::layout(style, kPreviewScreen, 80);
+    EXPECT_DOUBLE_EQ(right.widgetFrame.left(), content.left() + style.widgetMargins.leading);
+}
+
+TEST(DesktopPreviewSamplesTest, SampleItemsComeAsAppsFoldersThenFiles)
+{
+    FakeWorkspace workspace;
+    const auto items = DesktopPreviewView::sampleItems(workspace);
+    ASSERT_EQ(items.size(), 24);
+    EXPECT_EQ(items[0].first.displayName, QStringLiteral("Safari"));
+    EXPECT_EQ(items[0].first.name, QStringLiteral("Safari.app"));
+    EXPECT_EQ(items[0].first.url, QUrl::fromLocalFile(QStringLiteral("/Applications/Safari.app")));
+    EXPECT_TRUE(items[6].first.isDirectory);
+    EXPECT_EQ(items[6].first.url, QUrl::fromLocalFile(QStringLiteral("/BrivelEval/Desktop/Projects")));
+    EXPECT_EQ(items[12].first.displayName, QStringLiteral("Q3 Report.pdf"));
+    EXPECT_EQ(items[12].first.contentType->name(), QStringLiteral("application/pdf"));
+    EXPECT_FALSE(items[23].first.isDirectory);
+}
+
+TEST(DesktopPreviewSamplesTest, SampleAppPathsAndPinPaths)
+{
+    EXPECT_EQ(DesktopPreviewView::sampleAppPaths(2),
+              QStringList({QStringLiteral("/System/Library/CoreServices/Finder.app"),
+                           QStringLiteral("/Applications/Safari.app")}));
+    EXPECT_TRUE(DesktopPreviewView::sampleAppPaths(-1).isEmpty());
+    EXPECT_EQ(DesktopPreviewView::sampleAppPaths(11).last(), QStringLiteral("/System/Applications/TextEdit.app"));
+    EXPECT_TRUE(DesktopPreviewView::appPaths(QStringLiteral("/no/such/folder")).isEmpty());
+
+    EXPECT_EQ(DesktopPreviewView::pinPath(QStringLiteral("/x/")), QStringLiteral("/x"));
+    EXPECT_EQ(DesktopPreviewView::pinPath(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(DesktopPreviewView::pinPath(QStringLiteral("/a//b/./c.app")), QStringLiteral("/a/b/c.app"));
+
+    const ThemeWallpaper &placeholder = DesktopPreviewView::placeholderWallpaper();
+    EXPECT_EQ(placeholder.kind, WallpaperKind::MeshGradient);
+    ASSERT_EQ(placeholder.colors.size(), 4);
+    EXPECT_EQ(placeholder.colors[0].hexString(), QStringLiteral("#55708C"));
+}
+
+class DesktopPreviewDockTest : public test::TestHomeTest
+{
+protected:
+    DesktopAppearance m_appearance;
+    AppIconResolver m_appIcons;
+};
+
+TEST_F(DesktopPreviewDockTest, FixedDockPinsTenAppsAndRunsFive)
+{
+    const auto dock = DesktopPreviewView::makeDock(m_appearance, 0, true, std::nullopt, kPreviewScreen, m_appIcons,
+                                                   nullptr, std::nullopt);
+    const DockPinList &pins = dock->model().pins();
+    ASSERT_EQ(pins.apps.size(), 10);
+    EXPECT_EQ(pins.apps[0].label, QStringLiteral("Finder"));
+    ASSERT_EQ(pins.folders.size(), 1);
+    EXPECT_EQ(pins.folders[0].label, QStringLiteral("Applications"));
+    EXPECT_EQ(pins.folders[0].path, DesktopPreviewView::pinPath(DockContents::applicationsFolder()));
+    QStringList running;
+    for (const RunningApp &app : dock->model().running().apps())
+        running.append(app.name);
+    EXPECT_EQ(running, QStringList({QStringLiteral("Finder"), QStringLiteral("Safari"), QStringLiteral("Notes"),
+                                    QStringLiteral("Music"), QStringLiteral("TextEdit")}));
+
+    const auto given = DesktopPreviewView::makeDock(m_appearance, 0, true, QStringList{QStringLiteral("/x/y.app/")},
+                                                    kPreviewScreen, m_appIcons, nullptr, std::nullopt);
+    ASSERT_EQ(given->model().pins().apps.size(), 1);
+    EXPECT_EQ(given->model().pins().apps[0].path, QStringLiteral("/x/y.app"));
+    EXPECT_EQ(given->model().running().apps().size(), 1);
+}
+
+TEST_F(DesktopPreviewDockTest, PreviewsLeaveNoTrace)
+{
+    const QString userDefaults = m_home.configHome() + QStringLiteral("/Brivel/defaults.json");
+    // A temporary folder of the test's own, which no other process writes to meanwhile.
+    const QByteArray sharedTemp = qgetenv("TMPDIR");
+    const QString privateTemp = m_home.root() + QStringLiteral("/tmp");
+    ASSERT_TRUE(QDir().mkpath(privateTemp));
+    qputenv("TMPDIR", privateTemp.toUtf8());
+    const auto restoreTemp = qScopeGuard([&sharedTemp] {
+        if (sharedTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", sharedTemp);
+    });
+    ASSERT_EQ(QDir::tempPath(), privateTemp);
+    const QStringList tempBefore = QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (int i = 0; i < 20; ++i) {
+        const auto dock = DesktopPreviewView::makeDock(m_appearance, 12, false, std::nullopt, kPreviewScreen,
+                                                       m_appIcons, nullptr, std::nullopt);
+        EXPECT_TRUE(QDir(dock->folder()).exists());
+        EXPECT_TRUE(dock->folder().startsWith(privateTemp));
+    }
+    EXPECT_FALSE(QFileInfo::exists(userDefaults));
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), tempBefore);
+}
+
+} // namespace
+
+#include "dock/model/DockPresentation.h"
+#include "foundation/Sleeper.h"
+#include "support/FakeClock.h"
+
+#include <QPainter>
+
+namespace {
+
+TEST_F(DesktopPreviewDockTest, ThePreviewDrawsTheWallpaperAndTheIconsOnTheGrid)
+{
+    FakeWorkspace workspace;
+    QImage wallpaper(64, 40, QImage::Format_RGBA8888_Premultiplied);
+    wallpaper.fill(QColor(0x55, 0x70, 0x8C));
+    const auto dock = DesktopPreviewView::makeDock(m_appearance, 0, true, std::nullopt, kPreviewScreen, m_appIcons,
+                                                   nullptr, std::nullopt);
+    DockPresentation presentation;
+    presentation.setShown(true);
+    test::FakeClock clock;
+    TimerSleeper sleeper;
+    DesktopPreviewView::Content content;
+    content.appearance = &m_appearance;
+    content.screen = kPreviewScreen;
+    content.wallpaper = PaintedImage(wallpaper);
+    content.items = DesktopPreviewView::sampleItems(workspace);
+    content.dock = &dock->model();
+    content.presentation = &presentation;
+    DesktopPreviewView view(content, clock, sleeper);
+    EXPECT_EQ(view.size(), QSize(1440, 900));
+
+    const QImage shot = view.grab().toImage();
+    if (const QByteArray out = qgetenv("BRIVEL_PREVIEW_PNG"); !out.isEmpty()) {
+        shot.save(QString::fromUtf8(out) + QStringLiteral("-1x.png"));
+        QImage twice(2880, 1800, QImage::Format_RGBA8888_Premultiplied);
+        twice.setDevicePixelRatio(2);
+        twice.fill(Qt::transparent);
+        QPainter painter(&twice);
+        view.render(&painter);
+        painter.end();
+        twice.copy(1400, 1100, 1480, 700).save(QString::fromUtf8(out) + QStringLiteral("-2x-corner.png"));
+    }
+    // Bare wallpaper in the middle of the screen, away from the icons, the pill and the Dock.
+    EXPECT_EQ(shot.pixelColor(720, 300).rgb(), QColor(0x55, 0x70, 0x8C).rgb());
+}
+
+} // namespace
