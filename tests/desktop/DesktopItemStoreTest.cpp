@@ -10,11 +10,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace brivel {
@@ -40,6 +42,29 @@ public:
 
 private:
     LocalDesktopResources m_local;
+};
+
+// Holds the first listing until the test lets it go, so that a second rescan surely begins while
+// the first one is still reading.
+class GatedDesktopResources final : public DesktopResourceReading
+{
+public:
+    FolderListing list(const QString &folderPath) const override
+    {
+        if (m_listings.fetch_add(1) == 0)
+            m_gate.acquire();
+        return m_local.list(folderPath);
+    }
+    std::optional<DesktopResourceValues> resourceValues(const QString &path) const override
+    {
+        return m_local.resourceValues(path);
+    }
+    void open() { m_gate.release(); }
+
+private:
+    LocalDesktopResources m_local;
+    mutable std::atomic<int> m_listings{0};
+    mutable QSemaphore m_gate;
 };
 
 QStringList itemNames(const QList<DesktopItem> &items)
@@ -203,7 +228,8 @@ TEST_F(DesktopItemStoreTest, RefusalsAnywhereDownTheChainAreDeniedOtherFailuresF
 
 TEST_F(DesktopItemStoreTest, OverlappingRescansPublishOnceWithTheLaterItems)
 {
-    DesktopItemStore store(m_desktop, m_reader);
+    const auto gated = std::make_shared<GatedDesktopResources>();
+    DesktopItemStore store(m_desktop, gated);
     int results = 0;
     QList<QStringList> published;
     store.setOnReadResult([&](DesktopReadOutcome) { ++results; });
@@ -213,7 +239,9 @@ TEST_F(DesktopItemStoreTest, OverlappingRescansPublishOnceWithTheLaterItems)
     makeFile(QStringLiteral("first.txt"));
     QCoro::Task<> earlier = store.refresh();
     makeFile(QStringLiteral("second.txt"));
-    test::await(store.refresh());
+    QCoro::Task<> later = store.refresh();
+    gated->open();
+    test::await(std::move(later));
     test::await(std::move(earlier));
 
     EXPECT_EQ(results, 1);
