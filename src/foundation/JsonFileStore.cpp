@@ -91,7 +91,8 @@ JsonFileStore::LoadOutcome JsonFileStore::loadLocked(
 
     // A FIFO or device in the file's place must neither hang the start-up (this runs under the
     // folder's write lock) nor be read endlessly; nothing we wrote is ever one, so it goes aside.
-    const RegularFileRead file = readRegularFile(m_path, m_options.maximumBytes);
+    const RegularFileRead file = m_options.read ? m_options.read(m_path, m_options.maximumBytes)
+                                                : readRegularFile(m_path, m_options.maximumBytes);
     switch (file.status) {
     case RegularFileRead::Status::Missing:
         return LoadOutcome::Missing;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/Logging.h"
+#include "platform/files/RegularFile.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -30,6 +31,8 @@ struct JsonFileStoreOptions
     /// Shared by every writer of the store's root; not owned. Null: no serialisation.
     SerialWrites *writes = nullptr;
     QMessageLogger::CategoryFunction category = &lcStore;
+    /// How the file's bytes are read; readRegularFile when empty. Tests put a failing read here.
+    std::function<RegularFileRead(const QString &path, qint64 maximumBytes)> read;
 };
 
 /// One JSON file of one store. Loading never throws, never blocks on a FIFO or device and never

@@ -5,8 +5,18 @@
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/items/DesktopSelection.h"
 #include "desktop/items/LocalDesktopResources.h"
+#include "app/permissions/PermissionExplaining.h"
+#include "desktop/widgets/CalendarAccessing.h"
+#include "desktop/widgets/PhotoPicking.h"
 #include "desktop/widgets/WidgetController.h"
+#include "desktop/widgets/WidgetStore.h"
 #include "living/LivingWorldsController.h"
+
+#include "support/FakeClock.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <QList>
 #include <QTemporaryDir>
@@ -43,18 +53,89 @@ private:
     DesktopItemStore m_store{m_folder.path(), std::make_shared<LocalDesktopResources>()};
 };
 
-class FakeWidgetController final : public WidgetController
+/// Answers the photo picker with a scripted path (nothing: cancelled) and counts the asks.
+class ScriptedPhotoPicker final : public PhotoPicking
 {
 public:
-    QList<DesktopWidget> widgets() const override { return m_widgets; }
-    void setWidgets(QList<DesktopWidget> widgets)
+    std::optional<QString> pickPhotoPath() override
     {
-        m_widgets = std::move(widgets);
-        Q_EMIT widgetsChanged();
+        ++asks;
+        return answer;
+    }
+    std::optional<QString> answer;
+    int asks = 0;
+};
+
+class ScriptedExplainer final : public PermissionExplaining
+{
+public:
+    bool explain(PermissionKind kind) override
+    {
+        explained.append(kind);
+        return answer;
+    }
+    bool answer = true;
+    QList<PermissionKind> explained;
+};
+
+/// A calendar whose access and answer tests set, counting requests and observations.
+class FakeCalendarAccess final : public CalendarAccessing
+{
+public:
+    bool hasFullAccess() const override { return access; }
+    const QList<CalendarEventSummary> &events() const override { return listed; }
+    QCoro::Task<bool> requestAccess() override
+    {
+        ++requests;
+        access = grants;
+        co_return grants;
+    }
+    void startObserving() override { ++observations; }
+
+    bool access = false;
+    bool grants = false;
+    int requests = 0;
+    int observations = 0;
+    QList<CalendarEventSummary> listed;
+};
+
+/// A real widget controller over a real store in a temporary folder, with scripted outside
+/// parts; setWidgets replaces the store's list.
+class FakeWidgetController
+{
+public:
+    explicit FakeWidgetController(QList<DesktopWidget> initial = {})
+    {
+        if (!initial.isEmpty()) {
+            QJsonArray list;
+            for (const DesktopWidget &widget : initial)
+                list.append(widget.toJson());
+            QFile file(m_folder.filePath(QStringLiteral("widgets.json")));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(QJsonDocument(QJsonObject{{QStringLiteral("version"), 1},
+                                                     {QStringLiteral("widgets"), list}})
+                               .toJson());
+        }
+        m_store = std::make_unique<WidgetStore>(m_folder.filePath(QStringLiteral("widgets.json")),
+                                                true);
+        m_controller = std::make_unique<WidgetController>(*m_store, calendar, photoPicker,
+                                                          explainer, &clock);
     }
 
+    WidgetController *get() { return m_controller.get(); }
+    WidgetStore &store() { return *m_store; }
+    QString filePath() const { return m_store->filePath(); }
+    void setWidgets(QList<DesktopWidget> widgets) { m_store->setWidgets(std::move(widgets)); }
+
+    FakeCalendarAccess calendar;
+    ScriptedPhotoPicker photoPicker;
+    ScriptedExplainer explainer;
+    FakeClock clock;
+
 private:
-    QList<DesktopWidget> m_widgets;
+    QTemporaryDir m_folder;
+    std::unique_ptr<WidgetStore> m_store;
+    std::unique_ptr<WidgetController> m_controller;
 };
 
 /// Records every command with the grid it came with, every icon action and every marquee

@@ -25,7 +25,7 @@ protected:
     {
         pill.updateMode(WishPillMode::Always);
         context.store = store.get();
-        context.widgets = &widgets;
+        context.widgets = widgets.get();
         context.pill = &pill;
         context.dockReservation = &dock;
     }

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QMap>
 #include <QSizeF>
 #include <QString>
@@ -51,6 +53,10 @@ struct WidgetPosition
     double top = 0;
 
     friend bool operator==(const WidgetPosition &, const WidgetPosition &) = default;
+
+    /// {"left": …, "top": …}; both required when reading. fromJson throws DecodingError.
+    QJsonObject toJson() const;
+    static WidgetPosition fromJson(const QJsonValue &json, const QString &path);
 };
 
 /// The target of a countdown widget; `label` may be empty.
@@ -60,6 +66,11 @@ struct WidgetCountdown
     QString label;
 
     friend bool operator==(const WidgetCountdown &, const WidgetCountdown &) = default;
+
+    /// {"date": "2026-01-01T00:00:00Z", "label": …}: the date in UTC to the whole second, any
+    /// fraction dropped; reading accepts only that form. fromJson throws DecodingError.
+    QJsonObject toJson() const;
+    static WidgetCountdown fromJson(const QJsonValue &json, const QString &path);
 };
 
 /// One desktop widget. `countdown`, `note` and `photoBookmark` are used by the countdown, note
@@ -84,6 +95,14 @@ struct DesktopWidget
     /// `widgetSize`, `clockSize` here) times the size's factor, each side rounded to the
     /// nearest whole point, halves away from zero.
     QSizeF pointSize(QSizeF clockSize) const;
+
+    /// The widget's JSON object: "id" (upper-case 8-4-4-4-12), "kind", "size" and "positions"
+    /// always; "countdown", "note" (an empty note as "") and "photoBookmark" (standard Base64)
+    /// only when present. Reading requires the first four, reads a missing or null optional key
+    /// as absent, ignores unknown keys and throws DecodingError on anything else (a raw value is
+    /// matched exactly, so "Clock" is no kind).
+    QJsonObject toJson() const;
+    static DesktopWidget fromJson(const QJsonValue &json, const QString &path);
 };
 
 } // namespace brivel

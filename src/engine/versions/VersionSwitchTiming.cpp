@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/versions/VersionSwitchTiming.h"
 
+#include <QPointF>
+
 namespace brivel::VersionSwitchTiming {
 
 QEasingCurve easeInOut()
