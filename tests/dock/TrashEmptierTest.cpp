@@ -159,11 +159,13 @@ TEST_F(TrashEmptierTest, ASecondRequestWhileOneRunsIsRefusedWithoutEffect)
     auto first = m_emptier.emptyTrash(true);
     ASSERT_EQ(m_finder->warns, false) << "the first empty is under way with the warning off";
     m_finder->calls.clear();
-    EXPECT_FALSE(await(m_emptier.emptyTrash(true)));
-    EXPECT_EQ(await(m_emptier.moveToTrash({makeFile("b")})), TrashMoveResult::cancelled());
-    EXPECT_TRUE(m_finder->calls.isEmpty());
+    auto second = m_emptier.emptyTrash(true);
+    auto drop = m_emptier.moveToTrash({makeFile("b")});
     m_finder->holdEmpty->fire();
     EXPECT_TRUE(await(std::move(first)));
+    EXPECT_FALSE(await(std::move(second)));
+    EXPECT_EQ(await(std::move(drop)), TrashMoveResult::cancelled());
+    EXPECT_EQ(m_finder->calls, QStringList{"setWarns(true)"}) << "only the first empty's own call";
     EXPECT_EQ(m_finder->warns, true);
     EXPECT_EQ(m_emptied, 1);
 }
