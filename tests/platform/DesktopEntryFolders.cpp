@@ -46,6 +46,9 @@ DesktopEntryFolders::DesktopEntryFolders()
               "[Desktop Entry]\nType=Application\nName=Nested\nExec=true\n");
     writeFile(applications() + "/brivel-test-link.desktop",
               "[Desktop Entry]\nType=Link\nName=A Link\nURL=https://example.org/\n");
+    writeFile(applications() + "/brivel-helper.desktop",
+              "[Desktop Entry]\nType=Application\nName=Brivel Helper\nExec=true\n"
+              "StartupWMClass=BrivelHelper\n");
     writeFile(applications() + "/brivel-test-nameless.desktop",
               "[Desktop Entry]\nType=Application\nExec=true\n");
     writeFile(m_configHome + "/mimeapps.list",

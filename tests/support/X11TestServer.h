@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QRect>
 #include <QTest>
 #include <QtGlobal>
@@ -166,6 +167,23 @@ public:
         m_windows.push_back(window);
         (void)QTest::qWaitFor([&] { return isManaged(window); }, 10000); // callers check
         return window;
+    }
+
+    /// Sets `window`'s WM_CLASS to `instance` and `windowClass`.
+    void setWindowClass(xcb_window_t window, const QByteArray &instance, const QByteArray &windowClass)
+    {
+        const QByteArray value = instance + '\0' + windowClass + '\0';
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS,
+                            XCB_ATOM_STRING, 8, uint32_t(value.size()), value.constData());
+        xcb_flush(m_connection);
+    }
+
+    /// Destroys a window made by `openWindow`.
+    void destroyWindow(xcb_window_t window)
+    {
+        xcb_destroy_window(m_connection, window);
+        xcb_flush(m_connection);
+        m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
     }
 
     void activate(xcb_window_t window)

@@ -1,17 +1,69 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "dock/services/TrashMoveResult.h"
+#include "platform/trash/AutomationPermission.h"
+
 #include <QObject>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
 
 namespace brivel {
 
-/// Opens, empties and fills the Trash through the file manager. Only the seam the Dock model
-/// holds exists yet; its operations arrive with the Dock services. Main thread.
+class FinderTrashScripting;
+class TrashEmptyingPrompts;
+class UserDefaults;
+class WorkspaceTrasher;
+
+/// Opens, empties and fills the Trash through the file manager, so that its Trash window and
+/// Put Back stay intact. The first time the file manager must be asked it explains why (until
+/// "Continue", remembered under "dock.trash.automationExplained"); it confirms before emptying
+/// and switches the file manager's own warning off around the empty so the user is asked once.
+/// Dropped items the file manager cannot move go by the system's move. `onEmptied` follows every
+/// change it makes to the Trash. One empty or drop at a time: another asked meanwhile is refused
+/// without effect. Main thread.
 class TrashEmptier : public QObject
 {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    struct Dependencies
+    {
+        std::shared_ptr<FinderTrashScripting> finder;
+        std::shared_ptr<TrashEmptyingPrompts> prompts;
+        UserDefaults *defaults = nullptr;
+        std::shared_ptr<WorkspaceTrasher> mover; // the system's move
+        QString trashFolder;                     // the Trash whose folders a drop never moves
+        std::function<void()> onEmptied;
+    };
+
+    explicit TrashEmptier(Dependencies dependencies, QObject *parent = nullptr);
+    ~TrashEmptier() override;
+
+    /// Makes sure the file manager may be asked: `Allowed`, `NotYetAsked` (the explanation was
+    /// cancelled; the system was not asked) or `Denied` (with the denial note when `showsDenial`).
+    QCoro::Task<AutomationPermission> explainAutomation(bool showsDenial);
+    /// Opens the Trash window: `Allowed`, `FinderNotRunning` when the file manager did not open
+    /// it, else the refusal (the caller then opens the folder itself on `Denied`).
+    QCoro::Task<AutomationPermission> openTrash();
+    /// Empties the Trash; true when the file manager did. `skipsConfirmation` leaves out the
+    /// app's own question. False at once while another empty or drop runs.
+    QCoro::Task<bool> emptyTrash(bool skipsConfirmation);
+    /// Moves dropped items to the Trash. Only existing local items are moved; the Trash's own
+    /// folders, their ancestors, "/" and the home folder never are. `Cancelled` at once while
+    /// another empty or drop runs.
+    QCoro::Task<TrashMoveResult> moveToTrash(QList<QUrl> urls);
+
+    static constexpr const char *kAutomationExplainedKey = "dock.trash.automationExplained";
+
+private:
+    QCoro::Task<bool> emptyWithoutFinderWarning(bool finderWarns);
+    QList<QUrl> movableItems(const QList<QUrl> &urls) const;
+
+    Dependencies m_deps;
+    bool m_isBusy = false;
 };
 
 } // namespace brivel

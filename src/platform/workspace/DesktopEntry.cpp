@@ -159,6 +159,37 @@ std::optional<DesktopEntry> DesktopEntry::defaultFor(const QString &mimeType)
     return installedEntry(G_DESKTOP_APP_INFO(info.get()));
 }
 
+std::optional<DesktopEntry> DesktopEntry::forWindow(const QString &windowClass,
+                                                    const QString &executablePath)
+{
+    struct AppInfoListFree
+    {
+        void operator()(GList *list) const { g_list_free_full(list, g_object_unref); }
+    };
+    const std::unique_ptr<GList, AppInfoListFree> all(g_app_info_get_all());
+    const auto firstMatching = [&all](const auto &matches) -> std::optional<DesktopEntry> {
+        for (GList *item = all.get(); item; item = item->next) {
+            if (G_IS_DESKTOP_APP_INFO(item->data) && matches(G_DESKTOP_APP_INFO(item->data)))
+                return installedEntry(G_DESKTOP_APP_INFO(item->data));
+        }
+        return std::nullopt;
+    };
+    if (!windowClass.isEmpty()) {
+        if (auto entry = firstMatching([&windowClass](GDesktopAppInfo *info) {
+                return fromUtf8(g_desktop_app_info_get_startup_wm_class(info)) == windowClass;
+            }))
+            return entry;
+        if (auto entry = find(windowClass))
+            return entry;
+    }
+    const QString program = QFileInfo(executablePath).fileName();
+    if (program.isEmpty())
+        return std::nullopt;
+    return firstMatching([&program](GDesktopAppInfo *info) {
+        return QFileInfo(fromUtf8(g_app_info_get_executable(G_APP_INFO(info)))).fileName() == program;
+    });
+}
+
 bool DesktopEntry::isEntryPath(const QString &path)
 {
     return path.endsWith(kEntrySuffix) && path.size() > kEntrySuffix.size();

@@ -34,6 +34,11 @@ struct DesktopEntry
     /// The entry of the default application for `mimeType` (e.g. "inode/directory"); none when
     /// there is none.
     static std::optional<DesktopEntry> defaultFor(const QString &mimeType);
+    /// The installed entry of a running program with X window class `windowClass` (its WM_CLASS
+    /// class part) and executable `executablePath`: the first entry whose `StartupWMClass=` is the
+    /// window class, else the entry whose desktop-file id is the window class, else the first
+    /// whose `Exec=` program has the executable's file name; none when nothing matches.
+    static std::optional<DesktopEntry> forWindow(const QString &windowClass, const QString &executablePath);
     /// Whether `path` names a desktop entry file (ends in ".desktop").
     static bool isEntryPath(const QString &path);
     /// Whether the file at `path` lies inside one of the XDG applications folders

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+#include "dock/services/TrashEmptier.h"
+
+#include "desktop/items/FinderTrashScripting.h"
+#include "desktop/items/WorkspaceTrasher.h"
+#include "dock/services/TrashEmptyingPrompts.h"
+#include "foundation/Logging.h"
+#include "foundation/UserDefaults.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace brivel {
+
+namespace {
+
+// Clears the busy mark however the operation ends.
+struct TrashEmptierBusyScope
+{
+    explicit TrashEmptierBusyScope(bool &busy) : m_busy(busy) { m_busy = true; }
+    ~TrashEmptierBusyScope() { m_busy = false; }
+    bool &m_busy;
+};
+
+bool isSameOrAncestorPath(const QString &candidate, const QString &path)
+{
+    return path == candidate || candidate == QLatin1String("/")
+           || path.startsWith(candidate + QLatin1Char('/'));
+}
+
+} // namespace
+
+TrashEmptier::TrashEmptier(Dependencies dependencies, QObject *parent)
+    : QObject(parent), m_deps(std::move(dependencies))
+{}
+
+TrashEmptier::~TrashEmptier() = default;
+
+QCoro::Task<AutomationPermission> TrashEmptier::explainAutomation(bool showsDenial)
+{
+    // Holds what it needs across the awaits: the emptier may go while the file manager answers.
+    const std::shared_ptr<FinderTrashScripting> finder = m_deps.finder;
+    const std::shared_ptr<TrashEmptyingPrompts> prompts = m_deps.prompts;
+    const AutomationPermission permission = co_await finder->automationPermission(false);
+    switch (permission) {
+    case AutomationPermission::Allowed:
+    case AutomationPermission::FinderNotRunning:
+        // Without the file manager the call that follows fails on its own.
+        co_return AutomationPermission::Allowed;
+    case AutomationPermission::Denied:
+        if (showsDenial)
+            prompts->showAutomationDenied();
+        co_return AutomationPermission::Denied;
+    case AutomationPermission::NotYetAsked:
+        break;
+    }
+    const QString key = QString::fromLatin1(kAutomationExplainedKey);
+    if (!m_deps.defaults->boolValue(key)) {
+        if (!prompts->showAutomationExplanation())
+            co_return AutomationPermission::NotYetAsked;
+        m_deps.defaults->set(key, true);
+    }
+    if (co_await finder->automationPermission(true) != AutomationPermission::Allowed) {
+        if (showsDenial)
+            prompts->showAutomationDenied();
+        co_return AutomationPermission::Denied;
+    }
+    co_return AutomationPermission::Allowed;
+}
+
+QCoro::Task<AutomationPermission> TrashEmptier::openTrash()
+{
+    const AutomationPermission permission = co_await explainAutomation(true);
+    if (permission != AutomationPermission::Allowed)
+        co_return permission;
+    const std::shared_ptr<FinderTrashScripting> finder = m_deps.finder;
+    co_return (co_await finder->openTrash()) ? AutomationPermission::Allowed
+                                             : AutomationPermission::FinderNotRunning;
+}
+
+QCoro::Task<bool> TrashEmptier::emptyTrash(bool skipsConfirmation)
+{
+    // A second empty while the first has the file manager's warning off would erase without any
+    // question: only one runs.
+    if (m_isBusy)
+        co_return false;
+    TrashEmptierBusyScope busy(m_isBusy);
+    if (co_await explainAutomation(true) != AutomationPermission::Allowed)
+        co_return false;
+    const std::shared_ptr<FinderTrashScripting> finder = m_deps.finder;
+    // An unreadable option counts as warning: better one question too many than none.
+    const bool finderWarns = (co_await finder->warnsBeforeEmptying()).value_or(true);
+    if (finderWarns && !skipsConfirmation && !m_deps.prompts->confirmEmptyTrash())
+        co_return false;
+    const bool emptied = co_await emptyWithoutFinderWarning(finderWarns);
+    if (emptied) {
+        qCInfo(lcDock) << "Emptied the Trash through Finder";
+        if (m_deps.onEmptied)
+            m_deps.onEmptied();
+    } else {
+        qCCritical(lcDock) << "Finder didn't empty the Trash";
+    }
+    co_return emptied;
+}
+
+QCoro::Task<bool> TrashEmptier::emptyWithoutFinderWarning(bool finderWarns)
+{
+    const std::shared_ptr<FinderTrashScripting> finder = m_deps.finder;
+    if (!finderWarns)
+        co_return co_await finder->emptyTrash();
+    if (!co_await finder->setWarnsBeforeEmptying(false))
+        co_return false;
+    const bool emptied = co_await finder->emptyTrash();
+    if (!co_await finder->setWarnsBeforeEmptying(true))
+        qCCritical(lcDock) << "Couldn't put Finder's empty-Trash warning back on";
+    co_return emptied;
+}
+
+QList<QUrl> TrashEmptier::movableItems(const QList<QUrl> &urls) const
+{
+    const QString trash = QDir::cleanPath(m_deps.trashFolder);
+    QStringList protectedFolders{QDir::cleanPath(QDir::homePath())};
+    if (!trash.isEmpty())
+        protectedFolders << trash + QStringLiteral("/files") << trash + QStringLiteral("/info");
+    QList<QUrl> movable;
+    for (const QUrl &url : urls) {
+        const QFileInfo info(url.toLocalFile());
+        // Links are resolved, so a link to the home folder is refused as the home folder is.
+        const QString path = url.isLocalFile() ? info.canonicalFilePath() : QString();
+        const bool isProtected
+            = path.isEmpty() || std::any_of(protectedFolders.cbegin(), protectedFolders.cend(), [&](const QString &folder) {
+                  const QString resolved = QFileInfo(folder).canonicalFilePath();
+                  return isSameOrAncestorPath(path, resolved.isEmpty() ? folder : resolved);
+              });
+        if (isProtected) {
+            qCWarning(lcDock).noquote() << "Skipped a dropped item the Trash must not take:"
+                                        << privateValue(url.toString());
+            continue;
+        }
+        movable.append(url);
+    }
+    return movable;
+}
+
+QCoro::Task<TrashMoveResult> TrashEmptier::moveToTrash(QList<QUrl> urls)
+{
+    if (urls.isEmpty())
+        co_return TrashMoveResult::byFinder({});
+    if (m_isBusy)
+        co_return TrashMoveResult::cancelled();
+    TrashEmptierBusyScope busy(m_isBusy);
+    urls = movableItems(urls);
+    if (urls.isEmpty())
+        co_return TrashMoveResult::bySystem({});
+    const AutomationPermission permission = co_await explainAutomation(false);
+    if (permission == AutomationPermission::NotYetAsked)
+        co_return TrashMoveResult::cancelled();
+    const std::shared_ptr<FinderTrashScripting> finder = m_deps.finder;
+    if (permission == AutomationPermission::Allowed) {
+        if (co_await finder->moveToTrash(urls)) {
+            if (m_deps.onEmptied)
+                m_deps.onEmptied();
+            co_return TrashMoveResult::byFinder(std::move(urls));
+        }
+        qCCritical(lcDock) << "Finder didn't move the dropped items; using the system's move to the Trash";
+    }
+    const std::shared_ptr<WorkspaceTrasher> mover = m_deps.mover;
+    const QList<QUrl> moved = co_await mover->moveBySystem(urls);
+    if (!moved.isEmpty())
+        m_deps.prompts->noteSystemMove();
+    if (m_deps.onEmptied)
+        m_deps.onEmptied();
+    co_return TrashMoveResult::bySystem(moved);
+}
+
+} // namespace brivel

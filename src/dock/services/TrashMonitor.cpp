@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#include "dock/services/TrashMonitor.h"
+
+#include "desktop/items/DirectoryMonitor.h"
+#include "dock/services/FinderTrashCounter.h"
+#include "dock/services/TrashInspector.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+namespace brivel {
+
+TrashMonitor::TrashMonitor(Dependencies dependencies, QObject *parent)
+    : TrashStateProviding(parent), m_deps(std::move(dependencies))
+{}
+
+TrashMonitor::~TrashMonitor()
+{
+    stop();
+}
+
+QUrl TrashMonitor::trashURL() const
+{
+    return QUrl::fromLocalFile(m_deps.trashFolder);
+}
+
+void TrashMonitor::recheck()
+{
+    refresh();
+}
+
+void TrashMonitor::refreshTrigger()
+{
+    if (m_isStarted)
+        refresh();
+}
+
+void TrashMonitor::start()
+{
+    if (m_isStarted)
+        return;
+    m_isStarted = true;
+    const QStringList watched = QStringList{m_deps.trashFolder} + m_deps.otherWatchedFolders;
+    for (const QString &folder : watched) {
+        // A folder made later is picked up at the next start.
+        if (!QFileInfo(folder).isDir())
+            continue;
+        auto *monitor = new DirectoryMonitor(folder, [self = QPointer<TrashMonitor>(this)] {
+            if (self)
+                self->refresh();
+        }, this);
+        monitor->start();
+        m_monitors.append(monitor);
+    }
+    refresh();
+}
+
+void TrashMonitor::stop()
+{
+    qDeleteAll(m_monitors);
+    m_monitors.clear();
+    m_isStarted = false;
+}
+
+void TrashMonitor::setState(TrashState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged();
+}
+
+QCoro::Task<> TrashMonitor::refresh()
+{
+    const qint64 generation = ++m_generation;
+    const bool folderHasItems = m_deps.inspector->hasItems();
+    if (!m_deps.counter) {
+        setState(folderHasItems ? TrashState::Full : TrashState::Empty);
+        co_return;
+    }
+    // The counter and a weak look at the monitor are held across the await: the monitor may go
+    // while the file manager answers.
+    const std::shared_ptr<TrashCounting> counter = m_deps.counter;
+    const QPointer<TrashMonitor> self(this);
+    const FinderTrashCount answer = co_await counter->count();
+    if (!self || m_generation != generation)
+        co_return; // a later refresh decides
+    switch (answer.kind) {
+    case FinderTrashCount::Kind::Items:
+        setState(answer.count > 0 ? TrashState::Full : TrashState::Empty);
+        break;
+    case FinderTrashCount::Kind::NotPermitted:
+        setState(TrashState::Full);
+        break;
+    case FinderTrashCount::Kind::Unavailable:
+        setState(folderHasItems ? TrashState::Full : TrashState::Empty);
+        break;
+    }
+}
+
+} // namespace brivel

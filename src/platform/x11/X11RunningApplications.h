@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/workspace/RunningApplicationSource.h"
+
+#include <QHash>
+
+namespace brivel {
+
+class X11WorkspaceEvents;
+
+/// The running applications of an EWMH window manager: the processes (`_NET_WM_PID`) of the
+/// managed normal clients of `_NET_CLIENT_LIST` that are not `_NET_WM_STATE_SKIP_TASKBAR`, in
+/// the order of their first window; a client without a pid is ignored. Each one's desktop entry
+/// is found by `DesktopEntry::forWindow` from its WM_CLASS and `/proc/<pid>/exe`; its name is
+/// the entry's, else the window class. A process's first window reports one finished launch,
+/// its last window gone its termination: the desktop has no notice before a launch. Read again
+/// at every change of the window stacking. Empty off X11. Main thread.
+class X11RunningApplications final : public RunningApplicationSource
+{
+    Q_OBJECT
+public:
+    explicit X11RunningApplications(QObject *parent = nullptr);
+    ~X11RunningApplications() override;
+
+    QList<RunningApplication> runningApplications() const override { return m_running; }
+
+    /// Reads the client list now and reports what changed.
+    void refresh();
+
+private:
+    X11WorkspaceEvents *m_events;
+    QList<RunningApplication> m_running;
+};
+
+} // namespace brivel

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+#include "dock/services/TrashMonitor.h"
+
+#include "desktop/items/DirectoryMonitor.h"
+#include "dock/services/FinderTrashCounter.h"
+#include "dock/services/TrashInspector.h"
+#include "foundation/OneShotEvent.h"
+#include "support/Await.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brivel::test {
+namespace {
+
+class FakeTrashInspector final : public TrashInspecting
+{
+public:
+    bool full = false;
+    bool hasItems() const override { return full; }
+};
+
+// Answers each count with the next of `answers`; a held count waits for its own event.
+class FakeTrashCounter final : public TrashCounting
+{
+public:
+    QList<FinderTrashCount> answers;
+    bool holds = false;
+    QList<OneShotEvent> releases;
+
+    QCoro::Task<FinderTrashCount> count() override
+    {
+        const FinderTrashCount answer = answers.takeFirst();
+        if (holds) {
+            releases.append(OneShotEvent());
+            const OneShotEvent release = releases.last();
+            co_await release;
+        }
+        co_return answer;
+    }
+};
+
+FinderTrashCount trashItems(qint64 n)
+{
+    return {FinderTrashCount::Kind::Items, n};
+}
+
+TEST(TrashMonitor, TheCountDecidesElseTheFolderLook)
+{
+    const FinderTrashCount notPermitted{FinderTrashCount::Kind::NotPermitted, 0};
+    const FinderTrashCount unavailable{FinderTrashCount::Kind::Unavailable, 0};
+    struct Case
+    {
+        const char *what;
+        bool folderFull;
+        std::optional<FinderTrashCount> answer; // none: no counter
+        TrashState expected;
+    };
+    const Case cases[] = {
+        {"items(0) with a full folder", true, trashItems(0), TrashState::Empty},
+        {"items(5) with an empty folder", false, trashItems(5), TrashState::Full},
+        {"not permitted", false, notPermitted, TrashState::Full},
+        {"unavailable, full folder", true, unavailable, TrashState::Full},
+        {"unavailable, empty folder", false, unavailable, TrashState::Empty},
+        {"no counter, full folder", true, std::nullopt, TrashState::Full},
+    };
+    for (const Case &c : cases) {
+        auto inspector = std::make_shared<FakeTrashInspector>();
+        inspector->full = c.folderFull;
+        std::shared_ptr<FakeTrashCounter> counter;
+        if (c.answer) {
+            counter = std::make_shared<FakeTrashCounter>();
+            counter->answers = {*c.answer};
+        }
+        TrashMonitor monitor({QStringLiteral("/nonexistent"), {}, inspector, counter});
+        await(monitor.refresh());
+        EXPECT_EQ(monitor.state(), c.expected) << c.what;
+    }
+}
+
+TEST(TrashMonitor, OfTwoRefreshesAnsweredInReverseTheSecondWins)
+{
+    auto counter = std::make_shared<FakeTrashCounter>();
+    counter->answers = {trashItems(3), trashItems(0)};
+    counter->holds = true;
+    TrashMonitor monitor({QStringLiteral("/nonexistent"), {}, std::make_shared<FakeTrashInspector>(), counter});
+    QSignalSpy changes(&monitor, &TrashStateProviding::stateChanged);
+    auto first = monitor.refresh();
+    auto second = monitor.refresh();
+    counter->releases[1].fire();
+    await(std::move(second));
+    counter->releases[0].fire();
+    await(std::move(first));
+    EXPECT_EQ(monitor.state(), TrashState::Empty);
+    EXPECT_EQ(changes.size(), 0);
+}
+
+TEST(TrashMonitor, FollowsTheTrashFolderOnDiskWhileStarted)
+{
+    TestHome home;
+    const QString files = home.dataHome() + "/Trash/files";
+    ASSERT_TRUE(QDir().mkpath(files));
+    ASSERT_TRUE(QDir().mkpath(home.dataHome() + "/Trash/info"));
+    TrashMonitor monitor({files, {home.dataHome() + "/Trash/info"}, std::make_shared<TrashInspector>(files), nullptr});
+    monitor.start();
+    monitor.start();
+    EXPECT_EQ(monitor.findChildren<DirectoryMonitor *>().size(), 2) << "one directory monitor per folder";
+
+    QFile item(files + "/.hidden");
+    ASSERT_TRUE(item.open(QIODevice::WriteOnly));
+    item.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return monitor.state() == TrashState::Full; }, 5000));
+
+    monitor.stop();
+    ASSERT_TRUE(QFile::remove(files + "/.hidden"));
+    QTest::qWait(600);
+    EXPECT_EQ(monitor.state(), TrashState::Full) << "stopped: no refresh";
+    monitor.recheck();
+    EXPECT_EQ(monitor.state(), TrashState::Empty);
+}
+
+TEST(TrashInspector, AFolderHoldsItemsWhenItHasAnyEntry)
+{
+    TestHome home;
+    const QString folder = home.root() + "/t";
+    EXPECT_FALSE(TrashInspector(folder).hasItems()) << "a missing folder";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_FALSE(TrashInspector(folder).hasItems());
+    ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
+    EXPECT_TRUE(TrashInspector(folder).hasItems());
+}
+
+} // namespace
+} // namespace brivel::test

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#include "platform/x11/X11RunningApplications.h"
+
+#include "DesktopEntryFolders.h"
+#include "support/X11TestServer.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+class X11RunningApplicationsTest : public test::TestHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!m_server.waitForWindowManager())
+            GTEST_SKIP() << "no X display with a window manager";
+        test::DesktopEntryFolders::instance().apply(m_home);
+    }
+
+    std::optional<RunningApplication> runningWithPid(const X11RunningApplications &source, qint32 pid)
+    {
+        for (const RunningApplication &application : source.runningApplications()) {
+            if (application.processIdentifier == pid)
+                return application;
+        }
+        return std::nullopt;
+    }
+
+    test::X11TestServer m_server;
+    const qint32 m_pid = qint32(QCoreApplication::applicationPid()) + 3000;
+    const qint32 m_skippedPid = m_pid + 1;
+};
+
+TEST_F(X11RunningApplicationsTest, AnAppsWindowLaunchesItWithItsEntryAndClosingItTerminatesIt)
+{
+    X11RunningApplications source;
+    QSignalSpy launches(&source, &RunningApplicationSource::didLaunch);
+    QSignalSpy terminations(&source, &RunningApplicationSource::didTerminate);
+
+    m_server.openWindow(uint32_t(m_skippedPid), [&](xcb_window_t window) {
+        m_server.setProperty(window, "_NET_WM_STATE", XCB_ATOM_ATOM,
+                             {m_server.atom("_NET_WM_STATE_SKIP_TASKBAR")});
+    });
+    const xcb_window_t helper = m_server.openWindow(uint32_t(m_pid), [&](xcb_window_t window) {
+        m_server.setWindowClass(window, "brivel-helper", "BrivelHelper");
+    });
+    ASSERT_TRUE(m_server.isManaged(helper));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runningWithPid(source, m_pid).has_value(); }, 5000));
+
+    const RunningApplication application = *runningWithPid(source, m_pid);
+    EXPECT_EQ(application.bundlePath,
+              test::DesktopEntryFolders::instance().applications() + "/brivel-helper.desktop");
+    EXPECT_EQ(application.bundleIdentifier, "brivel-helper");
+    EXPECT_EQ(application.localizedName, "Brivel Helper");
+    EXPECT_TRUE(application.isFinishedLaunching);
+    EXPECT_FALSE(runningWithPid(source, m_skippedPid)) << "a skip-taskbar client is no app";
+    ASSERT_EQ(launches.size(), 1);
+    EXPECT_EQ(launches.first().first().value<RunningApplication>(), application);
+
+    m_server.destroyWindow(helper);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return terminations.size() == 1; }, 5000));
+    const auto terminated = terminations.first().first().value<RunningApplication>();
+    EXPECT_EQ(terminated.processIdentifier, m_pid);
+    EXPECT_TRUE(terminated.isTerminated);
+    EXPECT_FALSE(runningWithPid(source, m_pid));
+}
+
+} // namespace
+} // namespace brivel
