@@ -34,8 +34,4 @@ struct ScreenGeometry
     friend bool operator==(const ScreenGeometry &, const ScreenGeometry &) = default;
 };
 
-/// `frame` moved into `area`: its size shrinks to fit (never grows), then it moves the least
-/// distance that puts it inside, keeping its top edge where it can. Qt's global coordinates.
-QRectF clampedWindowFrame(const QRectF &frame, const QRectF &area);
-
 } // namespace brivel

@@ -3,6 +3,7 @@
 
 #include "dock/services/DockFreeRect.h"
 #include "dock/window/DockPanel.h"
+#include "foundation/ClampedWindowFrame.h"
 #include "foundation/ScreenGeometry.h"
 
 #include <QApplication>
