@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dock/services/DockFreeRect.h"
 #include "foundation/ClampedWindowFrame.h"
-#include "foundation/ScreenGeometry.h"
 
 #include <gtest/gtest.h>
 

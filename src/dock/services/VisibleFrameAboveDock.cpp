@@ -4,7 +4,6 @@
 #include "dock/services/DockFreeRect.h"
 #include "dock/window/DockPanel.h"
 #include "foundation/ClampedWindowFrame.h"
-#include "foundation/ScreenGeometry.h"
 
 #include <QApplication>
 #include <QCursor>
