@@ -34,18 +34,18 @@ void BootClockTimer::start(std::chrono::milliseconds delay)
     // A zero it_value would disarm the timer: the earliest arming is one nanosecond away.
     const auto nanos = std::max<std::int64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(delay).count(), 1);
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(nanos / 1000000000);
-    spec.it_value.tv_nsec = static_cast<long>(nanos % 1000000000);
-    m_active = ::timerfd_settime(m_fd, 0, &spec, nullptr) == 0;
+    itimerspec timer{};
+    timer.it_value.tv_sec = static_cast<time_t>(nanos / 1000000000);
+    timer.it_value.tv_nsec = static_cast<long>(nanos % 1000000000);
+    m_active = ::timerfd_settime(m_fd, 0, &timer, nullptr) == 0;
 }
 
 void BootClockTimer::stop()
 {
     if (m_fd < 0)
         return;
-    itimerspec spec{};
-    ::timerfd_settime(m_fd, 0, &spec, nullptr);
+    itimerspec timer{};
+    ::timerfd_settime(m_fd, 0, &timer, nullptr);
     m_active = false;
 }
 
