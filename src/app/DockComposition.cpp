@@ -7,6 +7,7 @@
 #include "dock/model/DockReservation.h"
 #include "dock/model/DockSizeSettings.h"
 #include "dock/model/FixedDockSources.h"
+#include "dock/services/TrashMonitor.h"
 #include "dock/shelf/DockLightSettings.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "dock/view/DockIconProvider.h"
@@ -22,20 +23,9 @@
 #include "symbols/AppIconResolver.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace brivel {
-
-namespace {
-
-QUrl userTrashFilesURL()
-{
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QUrl::fromLocalFile(data + QStringLiteral("/Trash/files"));
-}
-
-} // namespace
 
 struct DockComposition::Parts
 {
@@ -43,7 +33,7 @@ struct DockComposition::Parts
         : shared(shared)
         , pinStore(QDir(appSupportFolder()).filePath(QStringLiteral("dock.json")))
         , sizes(shared.defaults, shared.takeover.dockPreferences())
-        , sources({}, {}, TrashState::Empty, userTrashFilesURL())
+        , sources({}, {}, TrashState::Empty, QUrl::fromLocalFile(TrashInspector::userTrashFolder()))
         , guide(sources.windows(), shared.defaults)
         , lightSettings(shared.defaults)
     {

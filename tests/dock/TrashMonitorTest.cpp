@@ -3,7 +3,6 @@
 
 #include "desktop/items/DirectoryMonitor.h"
 #include "dock/services/FinderTrashCounter.h"
-#include "dock/services/TrashInspector.h"
 #include "foundation/OneShotEvent.h"
 #include "support/Await.h"
 #include "support/TestHome.h"

@@ -7,6 +7,7 @@
 #include "dock/model/DockContents.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/FixedDockSources.h"
+#include "dock/services/TrashMonitor.h"
 #include "dock/model/DockPinStore.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "dock/view/DockIconProvider.h"
@@ -24,7 +25,6 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QCoreApplication>
@@ -382,10 +382,8 @@ std::unique_ptr<DesktopPreviewDock> DesktopPreviewView::makeDock(DesktopAppearan
     // settings; the folder goes with the Dock.
     parts->defaults = std::make_unique<UserDefaults>(parts->folder.filePath(QStringLiteral("defaults.json")));
     parts->pinStore = std::make_unique<DockPinStore>(parts->folder.filePath(QStringLiteral("dock.json")));
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                          + QStringLiteral("/Trash/files");
-    parts->sources = std::make_unique<FixedDockSources>(running, QSet<QString>{}, TrashState::Full,
-                                                        QUrl::fromLocalFile(trash));
+    parts->sources = std::make_unique<FixedDockSources>(
+        running, QSet<QString>{}, TrashState::Full, QUrl::fromLocalFile(TrashInspector::userTrashFolder()));
     parts->guide = std::make_unique<DockAccessibilityGuide>(parts->sources->windows(), *parts->defaults,
                                                             DockAccessibilityGuide::Kind::Preview);
 

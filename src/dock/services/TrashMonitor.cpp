@@ -3,12 +3,41 @@
 
 #include "desktop/items/DirectoryMonitor.h"
 #include "dock/services/FinderTrashCounter.h"
-#include "dock/services/TrashInspector.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
 
 namespace brivel {
+
+namespace {
+
+QString userTrashRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+}
+
+} // namespace
+
+QString TrashInspector::userTrashFolder()
+{
+    return userTrashRoot() + QStringLiteral("/files");
+}
+
+QString TrashInspector::userTrashInfoFolder()
+{
+    return userTrashRoot() + QStringLiteral("/info");
+}
+
+bool TrashInspector::hasItems() const
+{
+    // A folder's link count says nothing about its files on these file systems; the first entry
+    // the iterator reads does, and no more are read.
+    QDirIterator entries(m_trashFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return entries.hasNext();
+}
 
 TrashMonitor::TrashMonitor(Dependencies dependencies, QObject *parent)
     : TrashStateProviding(parent), m_deps(std::move(dependencies))
