@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "foundation/PictureMemory.h"
 #include "symbols/AppSymbolStore.h"
 
 #include "TestPictures.h"
@@ -12,9 +13,11 @@ namespace {
 using namespace brivel;
 
 // A world as the painter leaves it: 24 objects of 768 × 768 pixels, each an antialiased body
-// with a soft shadow on transparency, stored with their plan.
+// with a soft shadow on transparency, stored with their plan. Loaded again and again as world
+// switches do, with the app's allocator settings.
 void BM_SymbolSetLoad24(benchmark::State &state)
 {
+    keepFreedPictureMemoryForReuse();
     QTemporaryDir root;
     const AppSymbolStore store(root.path(), std::make_shared<SerialWrites>());
     const QString world(64, QLatin1Char('a'));

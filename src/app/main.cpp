@@ -13,6 +13,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/BundleInfo.h"
 #include "foundation/Logging.h"
+#include "foundation/PictureMemory.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/UserTrash.h"
 #include "platform/instance/SingleInstanceLock.h"
@@ -54,6 +55,7 @@ int main(int argc, char **argv)
     if (CrashRestoreHelper::isRequested(arguments))
         return runRestoreOnly(argc, argv, arguments);
 
+    keepFreedPictureMemoryForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivel"));
     QApplication::setDesktopFileName(QStringLiteral("com.quillforge.brivel"));

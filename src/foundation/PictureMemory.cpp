@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#include "foundation/PictureMemory.h"
+
+#include <malloc.h>
+
+namespace brivel {
+
+// A world switch frees one world's objects (two dozen 768-pixel bitmaps, ~57 MB) and decodes
+// the next world's straight after. With the allocator's defaults each bitmap is a fresh mapping
+// whose first touch faults every page in, and that, not the PNG inflate, dominated the load.
+// Keeping the freed buffers lets the next world's decode write into memory that is already there.
+void keepFreedPictureMemoryForReuse()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
+} // namespace brivel
