@@ -43,6 +43,19 @@ std::optional<QString> optionalStringAt(const QJsonObject &object, const QString
     return std::nullopt;
 }
 
+// The light a proposal names: none unless its kind is one of ours; a colour that does not parse
+// gives the kind's own.
+std::optional<DockLight> proposedLight(const Proposed &proposal)
+{
+    const std::optional<DockLightKind> kind =
+        proposal.light ? enumFromRawValue<DockLightKind>(*proposal.light) : std::nullopt;
+    if (!kind)
+        return std::nullopt;
+    const std::optional<ThemeColor> color =
+        proposal.lightColor ? ThemeColor::initHex(*proposal.lightColor) : std::nullopt;
+    return DockLight{*kind, color ? *color : defaultColor(*kind)};
+}
+
 QString quotedText(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -97,17 +110,19 @@ Evaluation evaluate(const QList<Proposed> &proposals, const QList<int> &pending,
             claimedMotifs.insert(*motif, alreadyUsedClaim());
     }
 
+    // The first pending position of each id; ids are compared exactly, case and spaces counting.
+    QHash<QString, int> pendingById;
+    for (const int position : pending) {
+        const QString id = appId(position);
+        if (!pendingById.contains(id))
+            pendingById.insert(id, position);
+    }
+
     Evaluation result;
     QSet<int> answered;
     QHash<int, SymbolFailureReason> reasons;
     for (const Proposed &p : proposals) {
-        int position = -1;
-        for (const int candidate : pending) {
-            if (appId(candidate) == p.id) {
-                position = candidate;
-                break;
-            }
-        }
+        const int position = pendingById.value(p.id, -1);
         if (position < 0) {
             result.feedback.append(p.id + u" is not one of the apps"_s);
             continue;
@@ -121,10 +136,9 @@ Evaluation evaluate(const QList<Proposed> &proposals, const QList<int> &pending,
         }
         answered.insert(position);
 
-        const std::optional<DockLightKind> lightKind =
-            p.light ? enumFromRawValue<DockLightKind>(*p.light) : std::nullopt;
+        const std::optional<DockLight> light = proposedLight(p);
         QString object = truncatedToGraphemes(p.object.trimmed(), kObjectLength);
-        if (lightKind)
+        if (light)
             object = DockLight::strippingUnlitWords(object);
         const QString noun = mainNoun(object);
         if (noun.isEmpty()) {
@@ -159,14 +173,8 @@ Evaluation evaluate(const QList<Proposed> &proposals, const QList<int> &pending,
         claimedNouns.insert(noun, claim);
         if (const std::optional<QString> motif = MotifWords::leadingMotif(object, motifWords))
             claimedMotifs.insert(*motif, claim); // unclaimed: conflict() found no claim for it
-        AppSymbolDesign design{object,
-                               truncatedToGraphemes(p.description.trimmed(), kDescriptionLength),
-                               std::nullopt};
-        if (lightKind) {
-            const std::optional<ThemeColor> color =
-                p.lightColor ? ThemeColor::initHex(*p.lightColor) : std::nullopt;
-            design.light = DockLight{*lightKind, color.value_or(defaultColor(*lightKind))};
-        }
+        const AppSymbolDesign design{
+            object, truncatedToGraphemes(p.description.trimmed(), kDescriptionLength), light};
         result.accepted.insert(position, design);
     }
 
