@@ -16,7 +16,8 @@ void BM_JudgeFortyProposals(benchmark::State &state)
                                 QStringLiteral("glazed clay"), QStringLiteral("woven reed")};
     QStringList taken;
     for (int i = 0; i < 200; ++i)
-        taken.append(materials.at(i % materials.size()) + QStringLiteral(" keepsake%1 holder").arg(i));
+        taken.append(materials.at(i % materials.size())
+                     + QStringLiteral(" keepsake%1 holder").arg(i));
     const QStringList motifs{QStringLiteral("pomegranate"), QStringLiteral("lotus blossoms"),
                              QStringLiteral("blue and white tiles"), QStringLiteral("silk brocade"),
                              QStringLiteral("cedar lattice"), QStringLiteral("saffron"),
@@ -32,14 +33,18 @@ void BM_JudgeFortyProposals(benchmark::State &state)
         case 2: object = QStringLiteral("brass keepsake%1 set").arg(i * 5); break;
         default: object = QStringLiteral("ornate cedar trinket%1 with saffron inlay").arg(i); break;
         }
+        const bool lit = i % 5 == 0;
+        const bool coloured = i % 10 == 0;
         proposals.append(Proposed{QStringLiteral("app-%1").arg(i + 1), object,
                                   QStringLiteral("A small object of tuff stone with lotus carving, "
                                                  "glazed in blue and white, seen from the front."),
-                                  i % 5 == 0 ? std::optional(QStringLiteral("flame")) : std::nullopt,
-                                  i % 10 == 0 ? std::optional(QStringLiteral("#FFAA33")) : std::nullopt});
+                                  lit ? std::optional(QStringLiteral("flame")) : std::nullopt,
+                                  coloured ? std::optional(QStringLiteral("#FFAA33"))
+                                           : std::nullopt});
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(AppSymbolAssignmentCheck::evaluate(proposals, pending, taken, motifs));
+        benchmark::DoNotOptimize(
+            AppSymbolAssignmentCheck::evaluate(proposals, pending, taken, motifs));
 }
 BENCHMARK(BM_JudgeFortyProposals)->Unit(benchmark::kMicrosecond);
 

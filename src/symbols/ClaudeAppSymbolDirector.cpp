@@ -227,8 +227,10 @@ QCoro::Task<AppSymbolDirection> ClaudeAppSymbolDirector::direct(AppSymbolWorld w
         for (const int position : std::as_const(pending))
             pendingApps.append({position, apps.at(position)});
 
-        const AnthropicMessagesResponse response = co_await director.m_client->send(director.request(
-            userMessage(world, direction.motifs, pendingApps, requestTaken, feedback)));
+        const QString userText =
+            userMessage(world, direction.motifs, pendingApps, requestTaken, feedback);
+        const AnthropicMessagesResponse response =
+            co_await director.m_client->send(director.request(userText));
         direction.costUSD += director.m_profile.estimatedCost(response.usage);
 
         std::optional<DirectorAnswer> answer;
@@ -236,6 +238,7 @@ QCoro::Task<AppSymbolDirection> ClaudeAppSymbolDirector::direct(AppSymbolWorld w
             try {
                 answer = decodeToolInput<DirectorAnswer>(*input);
             } catch (const DecodingError &) {
+                // An input that lacks a required member counts as no tool call at all.
             }
         }
         if (!answer) {
