@@ -3,6 +3,8 @@
 
 #include "dock/shelf/DockLight.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include <optional>
@@ -18,6 +20,15 @@ struct AppSymbolDesign
     std::optional<DockLight> light;
 
     friend bool operator==(const AppSymbolDesign &, const AppSymbolDesign &) = default;
+
+    /// {"object", "description"} plus "light" (DockLight's form) only when there is one.
+    QJsonObject toJson() const;
+    /// Reads that form: "object" and "description" required, "light" missing or null for none.
+    /// Throws DecodingError naming the field under `path`.
+    static AppSymbolDesign fromJson(const QJsonValue &json, const QString &path = {});
 };
+
+/// Covers all three fields; a light by its kind's raw value and its colour.
+size_t qHash(const AppSymbolDesign &design, size_t seed = 0);
 
 } // namespace brivel

@@ -56,19 +56,32 @@ QString spacedWords(const QString &text)
 
 QStringList words(const QString &text)
 {
+    const QString lower = text.toLower();
     QStringList pieces;
-    QString current;
-    // Code points, not UTF-16 units, so letters outside the basic plane stay letters.
-    for (const char32_t codePoint : text.toLower().toUcs4()) {
-        if (QChar::isLetterOrNumber(codePoint)) {
-            current.append(QString::fromUcs4(&codePoint, 1));
-        } else if (!current.isEmpty()) {
-            pieces.append(current);
-            current.clear();
+    qsizetype start = -1; // where the current piece began; -1 between pieces
+    qsizetype i = 0;
+    while (i < lower.size()) {
+        // Code points, not UTF-16 units, so letters outside the basic plane stay letters; a lone
+        // surrogate is no letter and separates. Pieces are cut out of the text whole, which keeps
+        // judging a long answer cheap.
+        char32_t codePoint = lower.at(i).unicode();
+        qsizetype length = 1;
+        if (QChar::isHighSurrogate(codePoint) && i + 1 < lower.size()
+            && lower.at(i + 1).isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(lower.at(i), lower.at(i + 1));
+            length = 2;
         }
+        if (QChar::isLetterOrNumber(codePoint)) {
+            if (start < 0)
+                start = i;
+        } else if (start >= 0) {
+            pieces.append(lower.mid(start, i - start));
+            start = -1;
+        }
+        i += length;
     }
-    if (!current.isEmpty())
-        pieces.append(current);
+    if (start >= 0)
+        pieces.append(lower.mid(start));
     return pieces;
 }
 

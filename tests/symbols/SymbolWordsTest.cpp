@@ -49,6 +49,9 @@ TEST(LogoShapeWords, SplitsAtWhatIsNoLetterOrNumberAndFormsPlurals)
 {
     EXPECT_EQ(LogoShapeWords::words(QStringLiteral("Whale-shaped Inkwell #2")),
               (QStringList{"whale", "shaped", "inkwell", "2"}));
+    // A letter outside the basic plane stays in its word; a lone surrogate separates.
+    EXPECT_EQ(LogoShapeWords::words(QStringLiteral("Lamp\U0001D400x") + QChar(0xD800) + QStringLiteral("Urn")),
+              (QStringList{QStringLiteral("lamp\U0001D400x"), "urn"}));
     EXPECT_EQ(LogoShapeWords::forms(QStringLiteral("boxes")), (QStringList{"boxes", "box", "boxe"}));
     EXPECT_EQ(LogoShapeWords::forms(QStringLiteral("s")), QStringList{"s"});
 }
