@@ -80,11 +80,13 @@ QList<AppSymbolDesign> someDesigns(int count)
 class AppSymbolPainterTest : public ::testing::Test
 {
 protected:
-    AppSymbolPainter painterWith(DockObjectQuality quality = AppSymbolPainter::standardQuality(),
-                                 StyleReferences references = StyleReferences{QString()})
+    // Without a reference picture unless a test puts one in the folder.
+    AppSymbolPainter painterWith(DockObjectQuality quality = AppSymbolPainter::standardQuality())
     {
-        return AppSymbolPainter(generator, sleeper, references, quality);
+        return AppSymbolPainter(generator, sleeper, StyleReferences{referenceFolder.path()}, quality);
     }
+
+    QTemporaryDir referenceFolder;
 
     std::shared_ptr<FakeImageGenerator> generator = std::make_shared<FakeImageGenerator>();
     std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>();
@@ -121,8 +123,7 @@ TEST(AppSymbolPainterShowcase, JudgesObjectsTooSmallByTheirShape)
 
 TEST_F(AppSymbolPainterTest, RequestsEverySheetBeforeAwaitingAny)
 {
-    QTemporaryDir folder;
-    QFile reference(folder.filePath(QStringLiteral("dock-objects.png")));
+    QFile reference(referenceFolder.filePath(QStringLiteral("dock-objects.png")));
     ASSERT_TRUE(reference.open(QIODevice::WriteOnly));
     reference.write("reference bytes");
     reference.close();
@@ -131,8 +132,7 @@ TEST_F(AppSymbolPainterTest, RequestsEverySheetBeforeAwaitingAny)
     generator->sheetGate.emplace();
     QList<AppSymbolDesign> designs = someDesigns(5);
     designs[4].light = DockLight{DockLightKind::Neon, defaultColor(DockLightKind::Neon)};
-    AppSymbolPainter painter = painterWith(AppSymbolPainter::standardQuality(),
-                                           StyleReferences{folder.path()});
+    AppSymbolPainter painter = painterWith();
 
     const auto painting = TaskHandle<AppSymbolPaintResult>::start(
         [&painter, designs](CancelToken) { return painter.paint(designs, kPainterWorld, {}); });
@@ -170,10 +170,8 @@ TEST_F(AppSymbolPainterTest, RequestsEverySheetBeforeAwaitingAny)
 
 TEST_F(AppSymbolPainterTest, SendsNoReferenceWhenNoneCanBeRead)
 {
-    QTemporaryDir folder;
     generator->sheets = {painterSheet(1, 1, 1)};
-    AppSymbolPainter painter = painterWith(AppSymbolPainter::standardQuality(),
-                                           StyleReferences{folder.path()});
+    AppSymbolPainter painter = painterWith();
 
     await(painter.paint(someDesigns(1), kPainterWorld, {}));
 
