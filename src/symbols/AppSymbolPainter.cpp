@@ -374,7 +374,7 @@ QCoro::Task<void> AppSymbolPainter::retryQuotaRefusals(AppSymbolPaintResult &res
     for (const int index : std::as_const(result.unpainted)) {
         if (result.reasons.value(index, SymbolFailureReason::UnreadableImage)
                 == SymbolFailureReason::QuotaExhausted
-            && index >= 0 && index < designs.size() && !refused.contains(index))
+            && !refused.contains(index))
             refused.append(index);
     }
     // With nothing painted at all the account is out of quota altogether; another try would
@@ -417,11 +417,7 @@ QCoro::Task<void> AppSymbolPainter::enlargeForShowcase(AppSymbolPaintResult &res
     if (tall.m_quality == m_quality)
         co_return;
 
-    QMap<int, QImage> candidates;
-    for (auto it = result.symbols.cbegin(); it != result.symbols.cend(); ++it) {
-        if (it.key() >= 0 && it.key() < designs.size())
-            candidates.insert(it.key(), it.value());
-    }
+    const QMap<int, QImage> candidates = result.symbols;
     const QFuture<QList<int>> measuring = QtConcurrent::run([candidates] {
         QList<int> indices;
         for (auto it = candidates.cbegin(); it != candidates.cend(); ++it) {

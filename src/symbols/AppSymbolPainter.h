@@ -49,20 +49,20 @@ public:
     std::shared_ptr<AppSymbolPainting> withQuality(const DockObjectQuality &quality) const override;
     DockObjectQuality quality() const override { return m_quality; }
     std::chrono::milliseconds limitPause() const { return m_limitPause; }
-    void setLimitPause(std::chrono::milliseconds pause) { m_limitPause = pause; }
 
     /// Every sheet of the call is requested before any answer is awaited; a sheet gets a second
     /// request only after an unreadable image or a network, server, time-out or rate-limit error.
     QCoro::Task<AppSymbolPaintResult> paint(QList<AppSymbolDesign> designs, AppSymbolWorld world,
                                             QStringList motifs) override;
     /// Pauses `limitPause` on the sleeper first (a cancelled pause does not stop it); does
-    /// nothing when no object was refused for quota or when nothing at all was painted. The
-    /// caller keeps `result` alive until the task ends.
+    /// nothing when no object was refused for quota or when nothing at all was painted. `designs`
+    /// are those `result` was painted from; the caller keeps `result` alive until the task ends.
     QCoro::Task<void> retryQuotaRefusals(AppSymbolPaintResult &result, QList<AppSymbolDesign> designs,
                                          AppSymbolWorld world, QStringList motifs) override;
     /// Repaints with the tall variant of the preset (none: nothing happens) the objects whose
     /// image is too small for the Showcase size, keeping each repaint only when it is larger.
-    /// The caller keeps `result` alive until the task ends.
+    /// `designs` are those `result` was painted from; the caller keeps `result` alive until the
+    /// task ends.
     QCoro::Task<void> enlargeForShowcase(AppSymbolPaintResult &result, QList<AppSymbolDesign> designs,
                                          AppSymbolWorld world, QStringList motifs) override;
     /// Always with the "A · current" preset: the 18 categories on one 6 × 3 sheet, cell i for
