@@ -100,7 +100,7 @@ QCoro::Task<SymbolSheetAttempt> requestSymbolSheet(std::shared_ptr<ImageGenerati
     co_return attempt;
 }
 
-QString unlitWording(DockLightKind kind)
+QString unlitEntryWording(DockLightKind kind)
 {
     switch (kind) {
     case DockLightKind::Neon:
@@ -116,7 +116,7 @@ QString unlitWording(DockLightKind kind)
     return {};
 }
 
-int longerSide(const QImage &image)
+int objectLongerSide(const QImage &image)
 {
     return std::max(image.width(), image.height());
 }
@@ -167,7 +167,7 @@ QString AppSymbolPainter::entryText(const AppSymbolDesign &design)
 {
     QString text = design.object + QStringLiteral(" (") + design.description;
     if (design.light)
-        text += QStringLiteral("; ") + unlitWording(design.light->kind);
+        text += QStringLiteral("; ") + unlitEntryWording(design.light->kind);
     return text + QLatin1Char(')');
 }
 
@@ -211,7 +211,7 @@ bool AppSymbolPainter::isTooSmallForShowcase(const QImage &image)
     const double height = std::max(shares->second, 0.1);
     // The object's painted height the Showcase tile shows at 2x: tall objects stand taller.
     const double target = height > width ? 345.6 : 172.8;
-    return longerSide(image) < 2 * target / height;
+    return objectLongerSide(image) < 2 * target / height;
 }
 
 void AppSymbolPainter::mergeSheet(AppSymbolPaintResult &result, SheetRange range, const Sheet &sheet)
@@ -442,7 +442,7 @@ QCoro::Task<void> AppSymbolPainter::enlargeForShowcase(AppSymbolPaintResult &res
         const int index = tooSmall.at(k);
         const QImage larger = repainted.symbols.value(int(k));
         // A repaint that came back no larger is no gain; the object the user saw stays.
-        if (!larger.isNull() && longerSide(larger) > longerSide(result.symbols.value(index))) {
+        if (!larger.isNull() && objectLongerSide(larger) > objectLongerSide(result.symbols.value(index))) {
             result.symbols.insert(index, larger);
             ++enlarged;
         }
