@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"no_objects", 0, presetA, std::nullopt},
         GridCase{"negative_count", -3, presetA, std::nullopt},
         GridCase{"more_than_a_sheet", 25, presetA, std::nullopt},
+        GridCase{"more_than_a_b_sheet", 5, presetB, std::nullopt},
         GridCase{"too_wide", 4, DockObjectQuality{u"huge"_s, u"m"_s, Quality::High, 4, 2000},
                  std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
