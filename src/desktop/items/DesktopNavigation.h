@@ -43,8 +43,9 @@ FrameMap frames(const QList<DesktopItem> &items, const GridAssignment &assignmen
 std::optional<QUrl> nearest(const std::optional<QUrl> &current, Direction direction,
                             const FrameMap &frames, const QList<QUrl> &order);
 
-/// The URLs whose frames overlap `rect` by a positive extent along both axes (frames that only
-/// touch its edge are not hit; a zero-height rectangle crossing a frame is).
+/// The URLs whose frames overlap `rect`: along each axis each of the two starts before the other
+/// ends. A frame that only touches the rectangle's edge is not hit, a frame that a rectangle of
+/// zero height or width crosses is; negative extents count as the normalized rectangle.
 QSet<QUrl> urls(const QRectF &rect, const FrameMap &frames);
 
 } // namespace brivel::DesktopNavigation
