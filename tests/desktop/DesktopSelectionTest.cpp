@@ -47,6 +47,83 @@ TEST(DesktopSelection, NotifiesEachObservedFieldOnlyOnAChange)
     EXPECT_EQ(selected.count(), 2);
 }
 
+DesktopItem selectionTestItem(const QUrl &url)
+{
+    DesktopItem item;
+    item.url = url;
+    item.name = url.fileName();
+    item.displayName = item.name;
+    return item;
+}
+
+TEST(DesktopSelection, SelectAppliesTheModeAndAlwaysMovesTheAnchor)
+{
+    DesktopSelection selection;
+    QSignalSpy selected(&selection, &DesktopSelection::selectedURLsChanged);
+
+    selection.select(kSelectionA, SelectionMode::Replace);
+    selection.select(kSelectionA, SelectionMode::Toggle);
+    // Toggling off the only selected item empties the selection but keeps it as the anchor.
+    EXPECT_TRUE(selection.selectedURLs().isEmpty());
+    EXPECT_EQ(selection.anchor(), kSelectionA);
+    EXPECT_EQ(selected.count(), 2);
+
+    selection.select(kSelectionA, SelectionMode::Extend);
+    selection.select(kSelectionB, SelectionMode::Extend);
+    EXPECT_EQ(selection.selectedURLs(), (QSet<QUrl>{kSelectionA, kSelectionB}));
+    selected.clear();
+    // Extending by an item already selected changes nothing observable, but moves the anchor.
+    selection.select(kSelectionA, SelectionMode::Extend);
+    EXPECT_EQ(selected.count(), 0);
+    EXPECT_EQ(selection.anchor(), kSelectionA);
+
+    selection.selectOnly(kSelectionB);
+    EXPECT_EQ(selection.selectedURLs(), QSet<QUrl>{kSelectionB});
+    EXPECT_EQ(selection.anchor(), kSelectionB);
+
+    selection.selectAll({kSelectionA, kSelectionB});
+    EXPECT_EQ(selection.selectedURLs(), (QSet<QUrl>{kSelectionA, kSelectionB}));
+    EXPECT_EQ(selection.anchor(), kSelectionA);
+    selection.selectAll({});
+    EXPECT_TRUE(selection.selectedURLs().isEmpty());
+    EXPECT_EQ(selection.anchor(), std::nullopt);
+}
+
+TEST(DesktopSelection, PruneDropsGoneItemsAndClosesTheirRename)
+{
+    const QUrl renamed = QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/a2.txt"));
+    DesktopSelection selection;
+    selection.selectAll({kSelectionA, kSelectionB});
+    selection.setRenamingURL(kSelectionA);
+    selection.setMarquee(QRectF(0, 0, 5, 5));
+    QSignalSpy selected(&selection, &DesktopSelection::selectedURLsChanged);
+    QSignalSpy renaming(&selection, &DesktopSelection::renamingURLChanged);
+
+    // Still matching the items: nothing to tell.
+    selection.prune({selectionTestItem(kSelectionA), selectionTestItem(kSelectionB)});
+    EXPECT_EQ(selected.count(), 0);
+    EXPECT_EQ(renaming.count(), 0);
+
+    // a.txt was renamed to a2.txt: its old URL leaves the selection and its rename closes.
+    selection.prune({selectionTestItem(renamed), selectionTestItem(kSelectionB)});
+    EXPECT_EQ(selection.selectedURLs(), QSet<QUrl>{kSelectionB});
+    EXPECT_EQ(selection.renamingURL(), std::nullopt);
+    EXPECT_EQ(selected.count(), 1);
+    EXPECT_EQ(renaming.count(), 1);
+    EXPECT_EQ(selection.anchor(), kSelectionA); // untouched, as is the marquee
+    EXPECT_EQ(selection.marquee(), QRectF(0, 0, 5, 5));
+}
+
+TEST(DesktopSelection, AMarqueeComparesExactly)
+{
+    DesktopSelection selection;
+    QSignalSpy marquee(&selection, &DesktopSelection::marqueeChanged);
+    selection.setMarquee(QRectF(100, 100, 40, 30));
+    selection.setMarquee(QRectF(100, 100, 40, 30 + 1e-13));
+    EXPECT_EQ(marquee.count(), 2);
+    EXPECT_EQ(selection.marquee()->height(), 30 + 1e-13);
+}
+
 TEST(DesktopItem, EveryFieldTellsItemsApart)
 {
     DesktopItem base;

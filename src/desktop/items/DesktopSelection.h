@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "desktop/items/DesktopItem.h"
+#include "desktop/items/SelectionMode.h"
+
+#include <QList>
 #include <QObject>
 #include <QRectF>
 #include <QSet>
@@ -23,14 +27,25 @@ public:
     const QSet<QUrl> &selectedURLs() const { return m_selectedURLs; }
     void setSelectedURLs(const QSet<QUrl> &urls);
     const std::optional<QRectF> &marquee() const { return m_marquee; }
+    /// Rectangles compare exactly; two absent marquees are equal.
     void setMarquee(const std::optional<QRectF> &marquee);
     const std::optional<QUrl> &renamingURL() const { return m_renamingURL; }
     void setRenamingURL(const std::optional<QUrl> &url);
     const std::optional<QUrl> &anchor() const { return m_anchor; }
     void setAnchor(const std::optional<QUrl> &anchor) { m_anchor = anchor; }
 
+    /// Applies `url` to the selection by `mode`, then makes it the anchor, also when `toggle`
+    /// has just deselected it.
+    void select(const QUrl &url, SelectionMode mode);
+    /// Selects exactly `url` and makes it the anchor.
+    void selectOnly(const QUrl &url);
+    /// Selects exactly `urls`; the first becomes the anchor (none for an empty list).
+    void selectAll(const QList<QUrl> &urls);
     /// Selects nothing and drops the anchor; the marquee and a rename in progress stay.
     void clear();
+    /// Keeps only the selected URLs that are still among `items` and closes a rename whose item
+    /// is gone; the anchor and the marquee stay. Called with each new item list of the store.
+    void prune(const QList<DesktopItem> &items);
 
 Q_SIGNALS:
     void selectedURLsChanged(const QSet<QUrl> &urls);

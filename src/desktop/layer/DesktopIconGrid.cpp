@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopIconGrid.h"
 
+#include "desktop/items/DesktopNavigation.h"
 #include "desktop/layer/DesktopIconView.h"
 
 #include <QPropertyAnimation>
@@ -16,18 +17,15 @@ DesktopIconGrid::placedCells(const DesktopGridLayout &layout, const QList<Deskto
     for (const DesktopItem &item : items)
         names.append(item.name);
     const GridAssignment assignment = layout.place(names, pinned);
-    const QSet<QString> overflow(assignment.overflow.cbegin(), assignment.overflow.cend());
+    // The icons stand exactly where selection and arrow keys look for them. The frame map keeps
+    // the items' order and skips only the unplaced, so the two lists are walked together.
+    const DesktopNavigation::FrameMap frames = DesktopNavigation::frames(items, assignment, layout);
     QList<std::pair<DesktopItem, QRectF>> cells;
-    cells.reserve(items.size());
+    cells.reserve(frames.size());
+    qsizetype next = 0;
     for (const DesktopItem &item : items) {
-        std::optional<GridSlot> slot;
-        if (const auto found = assignment.slots.constFind(item.name);
-            found != assignment.slots.constEnd())
-            slot = *found;
-        else if (overflow.contains(item.name))
-            slot = assignment.overflowSlot; // surplus items pile up on the last usable cell
-        if (slot)
-            cells.append({item, layout.frame(*slot)});
+        if (next < frames.size() && frames.at(next).first == item.url)
+            cells.append({item, frames.at(next++).second});
     }
     return cells;
 }

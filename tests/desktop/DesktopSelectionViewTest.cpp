@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/items/DesktopNavigation.h"
+
+#include "DesktopLayerFakes.h"
+#include "desktop/items/DesktopSelection.h"
+#include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/DesktopIconGrid.h"
+#include "desktop/layer/DesktopIconView.h"
+#include "desktop/layer/DesktopSceneView.h"
+#include "desktop/layer/DesktopWindow.h"
+#include "desktop/layer/DisplayCoordinator.h"
+#include "platform/screens/FakeScreenSource.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+/// The item actions' marquee step and arrow-key move, made of the real selection and navigation:
+/// the frames come from the store's items on the grid the desktop hands over, as the icon grid
+/// draws them.
+class NavigatingItemActions final : public DesktopItemActions
+{
+public:
+    NavigatingItemActions(DesktopItemStore &store, DesktopSelection &selection)
+        : m_store(store)
+        , m_selection(selection)
+    {
+    }
+
+    DesktopSelection *selection() const override { return &m_selection; }
+    void setMarqueeBase(const QSet<QUrl> &urls) override { m_marqueeBase = urls; }
+    void updateMarquee(SelectionMode mode, const DesktopGridLayout &grid,
+                       const QRectF &marquee) override
+    {
+        m_selection.setMarquee(marquee);
+        const QSet<QUrl> hit = DesktopNavigation::urls(marquee, framesOn(grid));
+        m_selection.setSelectedURLs(applySelectionMode(mode, m_marqueeBase, hit));
+    }
+    void perform(const DesktopKeyCommand &command, const DesktopGridLayout &grid) override
+    {
+        if (command.kind != DesktopKeyCommand::Kind::Move)
+            return;
+        QList<QUrl> order;
+        for (const DesktopItem &item : m_store.items())
+            order.append(item.url);
+        const std::optional<QUrl> &anchor = m_selection.anchor();
+        const std::optional<QUrl> current
+            = anchor && m_selection.selectedURLs().contains(*anchor) ? anchor : std::nullopt;
+        if (const std::optional<QUrl> next
+            = DesktopNavigation::nearest(current, command.direction, framesOn(grid), order))
+            m_selection.selectOnly(*next);
+    }
+
+private:
+    DesktopNavigation::FrameMap framesOn(const DesktopGridLayout &grid) const
+    {
+        QStringList names;
+        for (const DesktopItem &item : m_store.items())
+            names.append(item.name);
+        return DesktopNavigation::frames(m_store.items(), grid.place(names, {}), grid);
+    }
+
+    DesktopItemStore &m_store;
+    DesktopSelection &m_selection;
+    QSet<QUrl> m_marqueeBase;
+};
+
+class DesktopSelectionViewTest : public ::testing::Test
+{
+protected:
+    DesktopSelectionViewTest()
+    {
+        store.setItemCount(4);
+        screens.setScreens({FakeScreenSource::screen(1, QRectF(0, 0, 1440, 900))});
+        coordinator.observe();
+        coordinator.reconcile();
+        scene = coordinator.window(1)->findChild<DesktopSceneView *>();
+    }
+
+    QUrl itemUrl(int index) { return store.get()->items().at(index).url; }
+    /// The URLs whose icons are drawn selected.
+    QSet<QUrl> drawnSelected() const
+    {
+        QSet<QUrl> urls;
+        for (const DesktopIconView *icon : scene->iconGrid()->icons()) {
+            if (icon->isSelected())
+                urls.insert(icon->item().url);
+        }
+        return urls;
+    }
+    void mouse(QEvent::Type type, QPointF pos)
+    {
+        QWidget *group = scene->desktopGroup();
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons
+            = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, pos, group->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(group, &event);
+    }
+    void press(Qt::Key key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(coordinator.window(1), &event);
+    }
+
+    DesktopAppearance appearance;
+    DesktopSelection selection;
+    test::FakeDesktopItemStore store;
+    NavigatingItemActions actions{*store.get(), selection};
+    FakeScreenSource screens;
+    DisplayCoordinator coordinator{screens, [this] {
+                                       DesktopLayerContext context;
+                                       context.appearance = &appearance;
+                                       context.store = store.get();
+                                       context.selection = &selection;
+                                       context.actions = &actions;
+                                       return context;
+                                   }()};
+    DesktopSceneView *scene = nullptr;
+};
+
+TEST_F(DesktopSelectionViewTest, AMarqueeDragAndArrowKeysSelectTheIconsDrawnThere)
+{
+    ASSERT_TRUE(scene && scene->iconGrid());
+    ASSERT_EQ(scene->iconGrid()->icons().size(), 4);
+    // The four icons stand in one column; drag from the empty desktop beside the second icon's
+    // middle to the third icon's middle.
+    const QRectF second = *scene->iconGrid()->cellFor(itemUrl(1));
+    const QRectF third = *scene->iconGrid()->cellFor(itemUrl(2));
+    ASSERT_EQ(second.left(), third.left());
+    ASSERT_LT(second.bottom(), third.top());
+    const QPointF start(second.left() - 30, second.center().y());
+    mouse(QEvent::MouseButtonPress, start);
+    mouse(QEvent::MouseMove, start + QPointF(10, 10));
+    mouse(QEvent::MouseMove, QPointF(second.center().x(), third.center().y()));
+    EXPECT_TRUE(selection.marquee().has_value());
+    EXPECT_EQ(drawnSelected(), (QSet<QUrl>{itemUrl(1), itemUrl(2)}));
+    mouse(QEvent::MouseButtonRelease, QPointF(second.center().x(), third.center().y()));
+    EXPECT_FALSE(selection.marquee().has_value());
+    EXPECT_EQ(drawnSelected(), (QSet<QUrl>{itemUrl(1), itemUrl(2)}));
+
+    // A marquee sets no anchor, so the first arrow key starts from the folder's first icon; the
+    // next goes down to the icon drawn below it; nothing lies to the right of the column.
+    press(Qt::Key_Down);
+    EXPECT_EQ(drawnSelected(), QSet<QUrl>{itemUrl(0)});
+    press(Qt::Key_Down);
+    EXPECT_EQ(drawnSelected(), QSet<QUrl>{itemUrl(1)});
+    press(Qt::Key_Right);
+    EXPECT_EQ(drawnSelected(), QSet<QUrl>{itemUrl(1)});
+    press(Qt::Key_Up);
+    EXPECT_EQ(drawnSelected(), QSet<QUrl>{itemUrl(0)});
+}
+
+} // namespace
+} // namespace brivel
