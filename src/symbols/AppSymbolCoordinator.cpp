@@ -319,8 +319,10 @@ QCoro::Task<> AppSymbolCoordinator::paintBatch(QPointer<AppSymbolCoordinator> se
     const std::shared_ptr<const AppSymbolSet> set = co_await building;
     if (!self)
         co_return;
-    QCoro::Task<> caching = self->cacheAppSymbols(plan, set, result.sheets, batchCostUSD);
-    co_await std::move(caching);
+    QCoro::Task<std::optional<Plan>> caching = self->cacheAppSymbols(plan, set, result.sheets, batchCostUSD);
+    const std::optional<Plan> written = co_await std::move(caching);
+    // The world total is what the stored plan now says, with what others added meanwhile.
+    const double worldCostUSD = written ? written->costUSD : plan.costUSD;
 
     qCInfo(lcThemeEngine,
            "App symbols for \u201C%s\u201D: %lld of %lld apps on %lld sheets (%lld cell issues), "
@@ -329,7 +331,7 @@ QCoro::Task<> AppSymbolCoordinator::paintBatch(QPointer<AppSymbolCoordinator> se
            static_cast<long long>(apps.size()), static_cast<long long>(result.sheets.size()),
            static_cast<long long>(result.cellIssues), qUtf8Printable(formatUSD(batchCostUSD)),
            qUtf8Printable(formatUSD(direction->costUSD)), qUtf8Printable(formatUSD(result.costUSD)),
-           qUtf8Printable(formatUSD(plan.costUSD)));
+           qUtf8Printable(formatUSD(worldCostUSD)));
     if (!self)
         co_return;
     self->mergeSymbols(set);
@@ -418,32 +420,42 @@ void AppSymbolCoordinator::mergeSymbols(const std::shared_ptr<const AppSymbolSet
         m_onChange(m_symbols);
 }
 
-QCoro::Task<> AppSymbolCoordinator::cacheAppSymbols(AppSymbolStore::Plan plan,
-                                                    std::shared_ptr<const AppSymbolSet> set,
-                                                    QList<QByteArray> sheets, double addedCostUSD)
+QCoro::Task<std::optional<AppSymbolStore::Plan>> AppSymbolCoordinator::cacheAppSymbols(
+    AppSymbolStore::Plan plan, std::shared_ptr<const AppSymbolSet> set, QList<QByteArray> sheets,
+    double addedCostUSD)
 {
+    struct Saved
+    {
+        std::optional<Plan> plan;
+        QString failure;
+    };
     const AppSymbolStore store = m_store;
-    QFuture<QString> saving = QtConcurrent::run([store, plan, set, sheets, addedCostUSD]() -> QString {
+    QFuture<Saved> saving = QtConcurrent::run([store, plan, set, sheets, addedCostUSD]() -> Saved {
+        Saved saved;
         try {
             store.updatePlan(set->recipeID, [&](std::optional<Plan> &stored) {
                 // A plan that is missing or unreadable is replaced by the job's whole plan.
-                Plan saved = stored ? planWithPaintedBatch(*stored, plan, set->appSymbols.keys(), addedCostUSD)
-                                    : plan;
+                Plan written = stored ? planWithPaintedBatch(*stored, plan, set->appSymbols.keys(), addedCostUSD)
+                                      : plan;
                 // The images go first, so that no written plan names an image not yet there.
-                store.saveAppImages(saved, *set, sheets);
-                stored = std::move(saved);
+                store.saveAppImages(written, *set, sheets);
+                stored = written;
+                saved.plan = std::move(written);
                 return true;
             });
         } catch (const Error &error) {
-            return error.userMessage();
+            saved.plan.reset();
+            saved.failure = error.userMessage();
         } catch (const std::exception &error) {
-            return QString::fromUtf8(error.what());
+            saved.plan.reset();
+            saved.failure = QString::fromUtf8(error.what());
         }
-        return QString();
+        return saved;
     });
-    const QString failure = co_await saving;
-    if (!failure.isEmpty())
-        qCCritical(lcThemeEngine, "Could not cache app symbols: %s", qUtf8Printable(failure));
+    Saved saved = co_await saving;
+    if (!saved.plan)
+        qCCritical(lcThemeEngine, "Could not cache app symbols: %s", qUtf8Printable(saved.failure));
+    co_return std::move(saved.plan);
 }
 
 void AppSymbolCoordinator::markFailed(const QList<PaintedApp> &apps, const QString &recipeID)

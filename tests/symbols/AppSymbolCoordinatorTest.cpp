@@ -8,6 +8,7 @@
 #include "support/Await.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
+#include "support/LocaleScope.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
@@ -257,6 +258,7 @@ TEST_F(AppSymbolCoordinatorTest, RequestsThatCannotBePaintedQueueNothing)
 TEST_F(AppSymbolCoordinatorTest, ABatchStoresWhatWasPaintedAndMarksTheRestFailed)
 {
     LogCapture log;
+    LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     show();
     // Painted at 0, 2 and 4; 1 is rejected twice, 3 never painted.
     AppSymbolPaintResult first;
@@ -304,7 +306,9 @@ TEST_F(AppSymbolCoordinatorTest, ABatchStoresWhatWasPaintedAndMarksTheRestFailed
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->appImages.size(), 3);
 
-    EXPECT_TRUE(log.contains(QStringLiteral("App symbols for \u201CW\u201D: 3 of 5 apps on 3 sheets")));
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "App symbols for \u201CW\u201D: 3 of 5 apps on 3 sheets (0 cell issues), this batch $0.080 "
+        "(art direction $0.010, painting $0.070); world total $0.080")));
     ASSERT_EQ(m_published.size(), 1);
     EXPECT_EQ(m_published.first()->appImages.keys(), plan->apps.keys());
     EXPECT_EQ(m_coordinator.symbols(), m_published.first());
@@ -430,6 +434,8 @@ TEST_F(AppSymbolCoordinatorTest, AKeyWhoseObjectArrivesWhileQueuedStopsPainting)
 
 TEST_F(AppSymbolCoordinatorTest, WhatOthersWroteDuringABatchSurvivesItsSave)
 {
+    LogCapture log;
+    LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     Plan stored;
     stored.worldName = QStringLiteral("Old name");
     stored.motifs = {QStringLiteral("reef")};
@@ -462,6 +468,7 @@ TEST_F(AppSymbolCoordinatorTest, WhatOthersWroteDuringABatchSurvivesItsSave)
     EXPECT_EQ(plan->motifs, QStringList{QStringLiteral("reef")});
     EXPECT_EQ(plan->worldName, QStringLiteral("W"));
     EXPECT_EQ(plan->failureVersion, 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("world total $1.560")));
 }
 
 TEST_F(AppSymbolCoordinatorTest, RejectedObjectsArePaintedOnceMore)
