@@ -48,12 +48,18 @@ public:
 
     /// Adds the keys; one paintingChanged when any was new, none otherwise.
     void startPainting(const QSet<QString> &keys);
-    void startPainting(const QStringList &keys) { startPainting(QSet<QString>(keys.cbegin(), keys.cend())); }
+    void startPainting(const QStringList &keys)
+    {
+        startPainting(QSet<QString>(keys.cbegin(), keys.cend()));
+    }
     template<typename T>
     void startPainting(const QMap<QString, T> &byKey) { startPainting(byKey.keys()); }
     /// Removes the keys; one paintingChanged when any was painting, none otherwise.
     void stopPainting(const QSet<QString> &keys);
-    void stopPainting(const QStringList &keys) { stopPainting(QSet<QString>(keys.cbegin(), keys.cend())); }
+    void stopPainting(const QStringList &keys)
+    {
+        stopPainting(QSet<QString>(keys.cbegin(), keys.cend()));
+    }
     template<typename T>
     void stopPainting(const QMap<QString, T> &byKey) { stopPainting(byKey.keys()); }
 

@@ -166,7 +166,8 @@ QCoro::Task<> AppSymbolCoordinator::runWorker(QPointer<AppSymbolCoordinator> sel
     // because requests, world switches and merges run during each wait.
     bool running = true;
     while (running) {
-        const qint64 wait = self && self->m_deadline ? self->m_clock->now().msecsTo(*self->m_deadline) : 0;
+        const qint64 wait =
+            self && self->m_deadline ? self->m_clock->now().msecsTo(*self->m_deadline) : 0;
         if (!self || token.isCancelled()) {
             running = false;
         } else if (wait > 0) {
@@ -186,7 +187,13 @@ QCoro::Task<> AppSymbolCoordinator::runWorker(QPointer<AppSymbolCoordinator> sel
                 self->m_deadline.reset();
                 self->m_inFlight = QSet<QString>(keys.cbegin(), keys.cend());
                 QCoro::Task<> painting = paintBatch(self, batch, *self->m_world);
-                co_await std::move(painting);
+                try {
+                    co_await std::move(painting);
+                } catch (const std::exception &error) {
+                    // The seams promise not to throw; should one, the batch still ends here, or
+                    // its apps would stay in flight and no later request would start a worker.
+                    qCWarning(lcThemeEngine, "App symbol batch failed: %s", error.what());
+                }
                 if (self) {
                     self->m_inFlight.clear();
                     self->m_activity->stopPainting(keys);
@@ -299,9 +306,11 @@ QCoro::Task<> AppSymbolCoordinator::paintBatch(QPointer<AppSymbolCoordinator> se
     plan.failureVersion = AppSymbolStore::currentFailureVersion;
     self->logUnpaintedApps(unpainted, direction->reasons, result, positions, apps);
 
-    const bool rateLimited = std::any_of(result.unpainted.cbegin(), result.unpainted.cend(), [&](int u) {
-        return result.reasons.value(u, SymbolFailureReason::Empty) == SymbolFailureReason::RateLimited;
-    });
+    const bool rateLimited =
+        std::any_of(result.unpainted.cbegin(), result.unpainted.cend(), [&result](int u) {
+            return result.reasons.value(u, SymbolFailureReason::Empty)
+                == SymbolFailureReason::RateLimited;
+        });
     if (rateLimited) {
         QList<PaintedApp> limited;
         for (const int u : result.unpainted) {
@@ -319,7 +328,8 @@ QCoro::Task<> AppSymbolCoordinator::paintBatch(QPointer<AppSymbolCoordinator> se
     const std::shared_ptr<const AppSymbolSet> set = co_await building;
     if (!self)
         co_return;
-    QCoro::Task<std::optional<Plan>> caching = self->cacheAppSymbols(plan, set, result.sheets, batchCostUSD);
+    QCoro::Task<std::optional<Plan>> caching =
+        self->cacheAppSymbols(plan, set, result.sheets, batchCostUSD);
     const std::optional<Plan> written = co_await std::move(caching);
     // The world total is what the stored plan now says, with what others added meanwhile.
     const double worldCostUSD = written ? written->costUSD : plan.costUSD;
@@ -398,7 +408,8 @@ void AppSymbolCoordinator::mergeSymbols(const std::shared_ptr<const AppSymbolSet
 
     // The shown set's measured images are copied, not measured again; a key already shown keeps
     // its object.
-    auto merged = m_symbols ? std::make_shared<AppSymbolSet>(*m_symbols) : std::make_shared<AppSymbolSet>();
+    auto merged =
+        m_symbols ? std::make_shared<AppSymbolSet>(*m_symbols) : std::make_shared<AppSymbolSet>();
     if (!m_symbols)
         merged->recipeID = set->recipeID;
     for (auto it = set->appSymbols.cbegin(); it != set->appSymbols.cend(); ++it) {
@@ -412,7 +423,8 @@ void AppSymbolCoordinator::mergeSymbols(const std::shared_ptr<const AppSymbolSet
         if (merged->categorySymbols.contains(it.key()))
             continue;
         merged->categorySymbols.insert(it.key(), it.value());
-        if (const auto image = set->categoryImages.constFind(it.key()); image != set->categoryImages.cend())
+        if (const auto image = set->categoryImages.constFind(it.key());
+            image != set->categoryImages.cend())
             merged->categoryImages.insert(it.key(), *image);
     }
     m_symbols = std::move(merged);
@@ -435,7 +447,8 @@ QCoro::Task<std::optional<AppSymbolStore::Plan>> AppSymbolCoordinator::cacheAppS
         try {
             store.updatePlan(set->recipeID, [&](std::optional<Plan> &stored) {
                 // A plan that is missing or unreadable is replaced by the job's whole plan.
-                Plan written = stored ? planWithPaintedBatch(*stored, plan, set->appSymbols.keys(), addedCostUSD)
+                Plan written = stored ? planWithPaintedBatch(*stored, plan, set->appSymbols.keys(),
+                                                             addedCostUSD)
                                       : plan;
                 // The images go first, so that no written plan names an image not yet there.
                 store.saveAppImages(written, *set, sheets);
@@ -534,7 +547,8 @@ QCoro::Task<> AppSymbolCoordinator::directionFailed(std::exception_ptr error, QL
     co_return;
 }
 
-void AppSymbolCoordinator::logUnpaintedApps(const QList<PaintedApp> &, const QMap<int, SymbolFailureReason> &,
+void AppSymbolCoordinator::logUnpaintedApps(const QList<PaintedApp> &,
+                                            const QMap<int, SymbolFailureReason> &,
                                             const AppSymbolPaintResult &, const QList<int> &,
                                             const QList<PaintedApp> &)
 {
@@ -544,7 +558,8 @@ void AppSymbolCoordinator::scheduleRateLimitRetry(const QList<PaintedApp> &, con
 {
 }
 
-QCoro::Task<> AppSymbolCoordinator::paintCategoryFallback(AppSymbolWorld, AppSymbolStore::Plan, QStringList)
+QCoro::Task<> AppSymbolCoordinator::paintCategoryFallback(AppSymbolWorld, AppSymbolStore::Plan,
+                                                          QStringList)
 {
     co_return;
 }

@@ -122,8 +122,9 @@ public:
     /// plan has none, its world name. Without a stored plan `plan` itself is written. Runs in the
     /// background under the store's write lock. Answers the plan as written; none when the write
     /// failed, which is logged, never thrown.
-    QCoro::Task<std::optional<AppSymbolStore::Plan>> cacheAppSymbols(AppSymbolStore::Plan plan, std::shared_ptr<const AppSymbolSet> set,
-                                  QList<QByteArray> sheets, double addedCostUSD);
+    QCoro::Task<std::optional<AppSymbolStore::Plan>> cacheAppSymbols(
+        AppSymbolStore::Plan plan, std::shared_ptr<const AppSymbolSet> set, QList<QByteArray> sheets,
+        double addedCostUSD);
     /// Marks the apps failed in the world `recipeID` and remembers each under its key.
     void markFailed(const QList<PaintedApp> &apps, const QString &recipeID);
     /// Sets `paintedWith` of the plan's entries under `keys` to the preset's name; keys without

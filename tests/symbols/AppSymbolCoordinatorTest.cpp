@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "symbols/AppSymbolCoordinator.h"
 
+#include "foundation/Error.h"
 #include "foundation/OneShotEvent.h"
 #include "foundation/SerialWrites.h"
 #include "symbols/AppSymbolActivity.h"
@@ -100,6 +101,7 @@ struct CoordPainterState
     QList<DockObjectQuality> qualities;
     QList<AppSymbolPaintResult> results; // scripted, in call order; then every design is painted
     std::optional<OneShotEvent> hold;    // paint waits for it
+    bool throws = false;                 // against its promise
 };
 
 class CoordFakePainter final : public AppSymbolPainting
@@ -124,6 +126,8 @@ public:
         state->qualities.append(m_quality);
         if (state->hold)
             co_await *state->hold;
+        if (state->throws)
+            throw Error(Error::Kind::Image, QStringLiteral("broken painter"));
         if (!state->results.isEmpty())
             co_return state->results.takeFirst();
         AppSymbolPaintResult result;
@@ -336,6 +340,24 @@ TEST_F(AppSymbolCoordinatorTest, AFailedDirectionMarksTheBatchAndWritesNothing)
     EXPECT_FALSE(m_store.loadPlan(kCoordWorldID));
     EXPECT_TRUE(m_painter->designCounts.isEmpty());
     EXPECT_TRUE(m_coordinator.activity()->painting().isEmpty());
+}
+
+TEST_F(AppSymbolCoordinatorTest, AThrowingPainterEndsItsBatchAndLaterRequestsStillPaint)
+{
+    show();
+    m_painter->throws = true;
+    request({QStringLiteral("app.a")});
+    m_sleeper.advance(800ms);
+    ASSERT_TRUE(waitForIdleWorker());
+    EXPECT_TRUE(m_coordinator.inFlight().isEmpty());
+    EXPECT_TRUE(m_coordinator.activity()->painting().isEmpty());
+
+    m_painter->throws = false;
+    request({QStringLiteral("app.a")});
+    m_sleeper.advance(800ms);
+    ASSERT_TRUE(waitForIdleWorker());
+    ASSERT_TRUE(m_coordinator.symbols());
+    EXPECT_TRUE(m_coordinator.symbols()->appImages.contains(QStringLiteral("app.a")));
 }
 
 TEST_F(AppSymbolCoordinatorTest, ASwitchDuringABatchStoresItForItsWorldAndPublishesNothing)
