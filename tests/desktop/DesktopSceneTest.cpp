@@ -401,8 +401,10 @@ TEST_F(DesktopSceneTest, AnIconSizeChangeRedrawsFromTheCachedSystemIcons)
     QTest::qWait(700); // past the style's cross-fade
     const QString folder = QDir::tempPath() + QStringLiteral("/brivel-desktop-scene");
     QDir().mkpath(folder);
-    for (double ratio : {1.0, 2.0})
-        test::drawnAlone(root, ratio).save(folder + QStringLiteral("/large-icons@%1x.png").arg(ratio));
+    for (double ratio : {1.0, 2.0}) {
+        test::drawnAlone(root, ratio)
+            .save(folder + QStringLiteral("/large-icons@%1x.png").arg(ratio));
+    }
 }
 
 TEST_F(DesktopSceneTest, DrawsAPrimaryDisplay)

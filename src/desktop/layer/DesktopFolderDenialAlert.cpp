@@ -23,11 +23,12 @@ std::unique_ptr<QMessageBox> DesktopFolderDenialAlert::makeBox(QPushButton **ope
     box->setText(QStringLiteral("Brivel can't see your Desktop files"));
     box->setInformativeText(QStringLiteral(
         "macOS didn't allow Brivel to read your Desktop folder, so your files aren't on the "
-        "painted desktop. To show them, allow Brivel under Privacy & Security › Files and Folders "
-        "in System Settings. Your files stay where they are either way."));
+        "painted desktop. To show them, allow Brivel under Privacy & Security › Files and "
+        "Folders in System Settings. Your files stay where they are either way."));
     if (auto *informative = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
-    QPushButton *open = box->addButton(QStringLiteral("Open System Settings"), QMessageBox::AcceptRole);
+    QPushButton *open = box->addButton(QStringLiteral("Open System Settings"),
+                                       QMessageBox::AcceptRole);
     QPushButton *later = box->addButton(QStringLiteral("Not Now"), QMessageBox::RejectRole);
     box->setDefaultButton(open);
     box->setEscapeButton(later);

@@ -861,8 +861,9 @@ DesktopStyle ThemeController::applyDesktopIcons(DesktopStyle style) const
     }
 
     const QList<QSizeF> displays = m_screenSizes ? m_screenSizes() : QList<QSizeF>();
-    style = style.withIconChoices(size, names,
-                                  displays.isEmpty() ? std::nullopt : std::optional(displays.first()));
+    const std::optional<QSizeF> firstScreen = displays.isEmpty() ? std::nullopt
+                                                                 : std::optional(displays.first());
+    style = style.withIconChoices(size, names, firstScreen);
 
     const QString sizeText = QStringLiteral("%1 → %2 pt (setting %3, world's own %4)")
                                  .arg(themeSizeName(size))
