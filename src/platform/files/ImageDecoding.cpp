@@ -7,6 +7,8 @@
 #include <QColorSpace>
 #include <QImageReader>
 
+#include <optional>
+
 namespace brivel {
 
 namespace {
@@ -20,9 +22,11 @@ bool isCompleteJpeg(const QByteArray &bytes)
     return lastScan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) >= 0;
 }
 
-} // namespace
-
-QImage decodeImage(const QByteArray &bytes)
+// The one decode of outside pictures. With `fitSide`, a picture larger than that on a side is
+// decoded already scaled to fit it (JPEG scales while decoding, so a 12-megapixel photo never
+// takes its full bitmap); the allocation check still weighs the picture's own size, because the
+// other formats decode whole before scaling.
+QImage decodeOutsideImage(const QByteArray &bytes, std::optional<int> fitSide)
 {
     if (bytes.isEmpty())
         return {};
@@ -39,6 +43,10 @@ QImage decodeImage(const QByteArray &bytes)
         return {};
     if (reader.format() == "jpeg" && !isCompleteJpeg(bytes))
         return {};
+    if (fitSide && (size.width() > *fitSide || size.height() > *fitSide)) {
+        const QSize fitted = size.scaled(*fitSide, *fitSide, Qt::KeepAspectRatio);
+        reader.setScaledSize(fitted.expandedTo(QSize(1, 1)));
+    }
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return {};
@@ -46,6 +54,20 @@ QImage decodeImage(const QByteArray &bytes)
     if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
         image.convertToColorSpace(QColorSpace::SRgb);
     return image;
+}
+
+} // namespace
+
+QImage decodeImage(const QByteArray &bytes)
+{
+    return decodeOutsideImage(bytes, std::nullopt);
+}
+
+QImage decodeImageScaledToFit(const QByteArray &bytes, int side)
+{
+    if (side < 1)
+        return {};
+    return decodeOutsideImage(bytes, side);
 }
 
 QImage decodeImageFile(const QString &path)
