@@ -226,8 +226,9 @@ TEST_F(ImageFilePreviewsTest, ThumbnailsRunOnAtMostFourThreadsOfTheirOwn)
     });
     for (int i = 0; i < 12; ++i)
         m_previews.preview(previewItem(path(QString("p%1.png").arg(i)), 1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return running == 4; }, 5000));
+    const bool started = QTest::qWaitFor([&] { return running >= 4; }, 5000);
     QTest::qWait(100);
+    EXPECT_TRUE(started);
     EXPECT_EQ(running, 4);
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
     release = true;
