@@ -62,7 +62,10 @@ protected:
             return answer(url);
         });
     }
-    bool settled() { return QTest::qWaitFor([this] { return m_previews.pending().isEmpty(); }, 5000); }
+    bool settled()
+    {
+        return QTest::qWaitFor([this] { return m_previews.pending().isEmpty(); }, 5000);
+    }
 
     ImageFilePreviews m_previews;
     std::atomic<int> m_requests = 0;
@@ -278,7 +281,8 @@ TEST(PreviewImageHelpers, PngDataRoundTripsPixelExactly)
     QImage image(7, 5, QImage::Format_RGBA8888);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
-            image.setPixelColor(x, y, QColor(x * 37 % 256, y * 51, (x * y * 13) % 256, 40 + x * 30));
+            image.setPixelColor(x, y,
+                                QColor(x * 37 % 256, y * 51, (x * y * 13) % 256, 40 + x * 30));
     }
     const std::optional<QByteArray> png = pngData(image);
     ASSERT_TRUE(png);

@@ -118,10 +118,14 @@ TEST_F(RegularFileTest, ScaledDecodingFitsTheSideAndKeepsTheRefusals)
     EXPECT_EQ(decodeImageScaledToFit(encoded({100, 80}, "png"), 384).size(), QSize(100, 80));
     EXPECT_TRUE(decodeImageScaledToFit(encoded({100, 80}, "png"), 0).isNull());
     const QByteArray jpeg = encoded({800, 600}, "jpeg");
+    EXPECT_EQ(decodeImageScaledToFit(jpeg, 384).size(), QSize(384, 288));
     EXPECT_TRUE(decodeImageScaledToFit(jpeg.left(jpeg.size() / 2), 384).isNull());
-    // A header that claims 100000 × 100000 pixels is refused even though the result would be small.
-    const QByteArray huge("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x01\x86"
-                          "\xa0\x00\x01\x86\xa0\x08\x06\x00\x00\x00\xa8\x52\x0b\xc8",
+    // A scan that starts after the last end-of-image marker was cut short.
+    EXPECT_TRUE(decodeImageScaledToFit(jpeg + QByteArray("\xFF\xDA\x00\x08", 4), 384).isNull());
+    // A header that claims 100000 × 100000 pixels is refused, though the result would be small.
+    const QByteArray huge("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44"
+                          "\x52\x00\x01\x86\xa0\x00\x01\x86\xa0\x08\x06\x00\x00\x00\xa8"
+                          "\x52\x0b\xc8",
                           33);
     EXPECT_TRUE(decodeImageScaledToFit(huge, 384).isNull());
 }

@@ -46,7 +46,8 @@ std::optional<QImage> freedesktopCachedThumbnail(const QString &path, qint64 mod
     const QString cached = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
                            + QStringLiteral("/thumbnails/large/") + name + QStringLiteral(".png");
     const QImage image = decodeImageFile(cached);
-    if (image.isNull() || image.text(QStringLiteral("Thumb::MTime")) != QString::number(modifiedSeconds))
+    if (image.isNull()
+        || image.text(QStringLiteral("Thumb::MTime")) != QString::number(modifiedSeconds))
         return std::nullopt;
     return image;
 }

@@ -15,11 +15,15 @@ namespace {
 
 // A cut-short JPEG still "decodes": the decoder fills the missing rows with grey and only
 // warns. The entropy-coded data cannot contain an end-of-image marker (0xFF is always stuffed
-// there), so a complete file has one after the start of its last scan.
+// there), so a complete file has one after the start of its last scan. Searched from the end
+// for the last end-of-image marker, then forward for a scan after it: both only touch the
+// file's tail, where a search for the last scan would cross megabytes of a photo's scan data.
 bool isCompleteJpeg(const QByteArray &bytes)
 {
-    const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
-    return lastScan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) >= 0;
+    const QByteArrayView startOfScan("\xFF\xDA", 2);
+    const qsizetype lastEnd = bytes.lastIndexOf(QByteArrayView("\xFF\xD9", 2));
+    return lastEnd >= 0 && bytes.indexOf(startOfScan) >= 0
+        && bytes.indexOf(startOfScan, lastEnd) < 0;
 }
 
 // The one decode of outside pictures. With `fitSide`, a picture larger than that on a side is
