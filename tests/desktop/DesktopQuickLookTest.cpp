@@ -107,8 +107,18 @@ TEST_F(QuickLookPanelWindowTest, ShowsPicturesWholeAndOtherFilesAsTheirIcon)
     QImage shot = window.grab().toImage();
     EXPECT_EQ(shot.pixelColor(320, 260), QColor(240, 200, 40)) << "the picture is centred whole";
     EXPECT_EQ(shot.pixelColor(200, 200), QColor(30, 120, 200));
-    if (qEnvironmentVariableIsSet("BRIVEL_SHOT_DIR"))
-        shot.save(qEnvironmentVariable("BRIVEL_SHOT_DIR") + "/quicklook-picture.png");
+    for (const qreal ratio : {1.0, 2.0}) {
+        QPixmap pixmap(window.size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        window.render(&pixmap);
+        // Centred at one point per pixel: the yellow square spans 270…370 × 210…310.
+        const QImage rendered = pixmap.toImage();
+        EXPECT_EQ(rendered.pixelColor(QPoint(275, 215) * ratio), QColor(240, 200, 40));
+        EXPECT_EQ(rendered.pixelColor(QPoint(265, 215) * ratio), QColor(30, 120, 200));
+        if (qEnvironmentVariableIsSet("BRIVEL_SHOT_DIR"))
+            pixmap.save(qEnvironmentVariable("BRIVEL_SHOT_DIR")
+                        + QString("/quicklook-picture@%1x.png").arg(int(ratio)));
+    }
 
     press(window, Qt::Key_Left);
     EXPECT_EQ(window.currentIndex(), 0);

@@ -98,9 +98,10 @@ void QuickLookPanelWindow::paintEvent(QPaintEvent *)
     const QRect content = rect().adjusted(quickLookMargin, quickLookMargin, -quickLookMargin,
                                           -quickLookMargin);
     if (!m_picture.isNull()) {
-        // Fitted into the whole window but never enlarged past the picture's own pixels.
+        // Fitted into the window but never shown larger than one point per picture pixel, the
+        // size a picture has in every other viewer.
         const qreal ratio = devicePixelRatioF();
-        QSizeF shown = QSizeF(m_picture.size()) / ratio;
+        QSizeF shown = QSizeF(m_picture.size());
         if (shown.width() > content.width() || shown.height() > content.height())
             shown.scale(content.size(), Qt::KeepAspectRatio);
         const QSize pixels = (shown * ratio).toSize().expandedTo({1, 1});

@@ -13,7 +13,7 @@ namespace brivel {
 class Workspace;
 
 /// The preview panel as a tool window of our own: a picture file is shown whole (fitted to the
-/// window, never enlarged), any other item as its icon with its name and size. Left and Right
+/// window, at most one point per pixel), any other item as its icon with its name and size. Left and Right
 /// step through the data source's items; Escape or Space closes it. Main thread.
 class QuickLookPanelWindow final : public QWidget, public QuickLookPanel
 {
