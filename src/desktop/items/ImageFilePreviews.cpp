@@ -20,7 +20,7 @@ namespace brivel {
 
 namespace {
 
-// Seconds between the Unix epoch and 2001-01-01T00:00:00Z, the keys' reference date.
+// Milliseconds between the Unix epoch and 2001-01-01T00:00:00Z, the keys' reference date.
 constexpr qint64 previewKeyReferenceMSecs = 978307200000;
 
 // Fixed notation on purpose: the shortest form alone would write 800000000 seconds as "8e+08".
@@ -35,8 +35,8 @@ QString previewKeySeconds(double seconds)
     return text;
 }
 
-// The thumbnail another program cached for the file under the freedesktop thumbnail spec; only
-// trusted while it was made from the file's current version.
+// The thumbnail another program cached for the file the freedesktop way (large, named by the
+// MD5 of its URI); only trusted while it was made from the file's current version.
 std::optional<QImage> freedesktopCachedThumbnail(const QString &path, qint64 modifiedSeconds)
 {
     const QByteArray uri = QUrl::fromLocalFile(QDir::cleanPath(QDir(path).absolutePath()))
