@@ -7,6 +7,7 @@
 #include "dock/model/DockReservation.h"
 #include "dock/model/DockSizeSettings.h"
 #include "dock/model/FixedDockSources.h"
+#include "dock/services/RunningAppsMonitor.h"
 #include "desktop/items/SystemFinderTrash.h"
 #include "desktop/items/WorkspaceTrasher.h"
 #include "dock/services/AlertTrashPrompts.h"
@@ -68,6 +69,7 @@ struct DockComposition::Parts
     TimerSleeper sleeper;
     ProcMountEvents mounts;
     X11RunningApplications applications;
+    RunningAppsMonitor running{&applications, std::make_shared<TimerSleeper>()};
     // The file manager's stand-in on the user's own Trash, its warning kept in the host domains.
     std::shared_ptr<FreedesktopTrash> finder
         = std::make_shared<FreedesktopTrash>(QString(), &shared.domains);
@@ -109,12 +111,13 @@ DockComposition::DockComposition(const Shared &shared)
     deps.defaults = &shared.defaults;
     deps.accessibility = &parts->guide;
     deps.sizes = &parts->sizes;
+    deps.running = {[parts] { parts->running.start(); }, [parts] { parts->running.stop(); }};
     deps.trash = {[parts] { parts->trashMonitor->start(); }, [parts] { parts->trashMonitor->stop(); }};
     deps.makeModel = [parts](DockPinList pins, DockOrientation orientation,
                              std::optional<double> systemTileSize) {
         DockModel::Dependencies model;
         model.store = &parts->pinStore;
-        model.running = &parts->sources.running();
+        model.running = &parts->running;
         model.trash = parts->trashMonitor.get();
         model.windows = &parts->sources.windows();
         model.appearance = &parts->shared.appearance;
@@ -152,6 +155,7 @@ DockComposition::~DockComposition()
     // The Dock's windows and model go before the sources they read.
     d->controller.reset();
     d->trashMonitor->stop();
+    d->running.stop();
 }
 
 BrivelDockController &DockComposition::controller()
