@@ -121,12 +121,16 @@ TEST_F(IconInteractionViewTest, TheTargetsAnswerReachesTheHandlerAsOperationBits
         {Qt::CopyAction, 1}, {Qt::LinkAction, 2},         {Qt::MoveAction, 16},
         {Qt::IgnoreAction, 0}, {Qt::TargetMoveAction, 16},
     };
+    test::LogCapture log;
     for (const auto &[result, bits] : cases) {
         dragResult = result;
+        log.clear();
         mouse(QEvent::MouseButtonPress, QPointF(10, 10));
         mouse(QEvent::MouseMove, QPointF(10, 20));
         ASSERT_FALSE(handler.dragEnds.isEmpty());
         EXPECT_EQ(handler.dragEnds.last().operation, bits) << int(result);
+        EXPECT_TRUE(log.contains(QStringLiteral("drag began at "), QStringLiteral("DragDiagnostics")));
+        EXPECT_TRUE(log.contains(QStringLiteral(" operation %1").arg(bits)));
         // An unselected icon is dragged alone.
         EXPECT_EQ(handler.dragEnds.last().urls, QList<QUrl>{pressed});
     }
