@@ -128,9 +128,9 @@ TEST_F(DesktopIconTest, ASmallIconWithAHiddenLabelTakesClicksWithin44Points)
     // A click just outside the artwork but inside the 44-point square reaches the handler.
     const QPoint nearEdge = hit->mapFrom(icon.get(), (icon->artworkRect().topLeft() - QPointF(5, 5)).toPoint());
     QTest::mouseClick(hit, Qt::LeftButton, Qt::ShiftModifier, nearEdge);
-    ASSERT_EQ(handler.iconClicks.size(), 1);
-    EXPECT_EQ(handler.iconClicks.first().url, icon->item().url);
-    EXPECT_EQ(handler.iconClicks.first().modifiers, Qt::ShiftModifier);
+    ASSERT_EQ(handler.selects.size(), 1);
+    EXPECT_EQ(handler.selects.first().url, icon->item().url);
+    EXPECT_EQ(handler.selects.first().mode, SelectionMode::Extend);
 }
 
 TEST_F(DesktopIconTest, WithoutAHandlerTheIconIsInert)

@@ -356,8 +356,8 @@ TEST_F(DesktopSceneTest, IconsTakeTheirClicksAndBareWallpaperGoesToTheBackground
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
     QTest::mouseClick(root.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       hit->mapTo(&root, hit->rect().center()));
-    ASSERT_EQ(actions.iconClicks.size(), 1);
-    EXPECT_EQ(actions.iconClicks.first().url, first);
+    ASSERT_EQ(actions.selects.size(), 1);
+    EXPECT_EQ(actions.selects.first().url, first);
     EXPECT_EQ(wallpaper.size(), 0);
 
     // Bare wallpaper (left of the right-aligned icons) deselects and reports a click.

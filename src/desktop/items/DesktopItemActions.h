@@ -8,11 +8,13 @@
 #include "desktop/items/SelectionMode.h"
 #include "library/LibraryDrop.h"
 
+#include <QMenu>
 #include <QRectF>
 #include <QSet>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -83,10 +85,14 @@ public:
         return std::nullopt;
     }
 
-    void iconClicked(const QUrl &, Qt::KeyboardModifiers, int) override { }
-    void iconMenuRequested(const QUrl &, const QPoint &) override { }
-    void renameCommitted(const QUrl &, const QString &) override { }
-    void renameCancelled(const QUrl &) override { }
+    void select(const QUrl &, SelectionMode) override { }
+    void open(const QUrl &) override { }
+    QList<QUrl> urlsToDrag(const QUrl &url) override { return {url}; }
+    std::optional<PaintedImage> dragImage(const QList<QUrl> &) override { return std::nullopt; }
+    void dragEnded(const QList<QUrl> &, quint32) override { }
+    std::unique_ptr<QMenu> itemMenu(const QUrl &) override { return nullptr; }
+    bool commitRename(const QUrl &, const QString &) override { return true; }
+    void endRename() override { }
 };
 
 } // namespace brivel
