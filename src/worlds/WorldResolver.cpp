@@ -40,6 +40,26 @@ int sharedWordCount(const QSet<QString> &query, const QSet<QString> &other)
 
 QString normalize(const QString &text)
 {
+    // Most names and wishes are plain ASCII: folding them is lower-casing, and they hold no
+    // marks to drop, so the Unicode passes are skipped.
+    const bool isAscii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (isAscii) {
+        QString joined;
+        joined.reserve(text.size());
+        bool inWord = false;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            const bool isWordCharacter = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+            if (isWordCharacter) {
+                if (!inWord && !joined.isEmpty())
+                    joined.append(QLatin1Char(' '));
+                joined.append(u >= u'A' && u <= u'Z' ? QChar(u + 32) : c);
+            }
+            inWord = isWordCharacter;
+        }
+        return joined;
+    }
+
     QString folded;
     folded.reserve(text.size());
     for (const char32_t c : text.normalized(QString::NormalizationForm_D).toUcs4()) {
@@ -66,8 +86,12 @@ QString normalize(const QString &text)
 
 QSet<QString> words(const QString &text)
 {
+    return wordsOfNormalized(normalize(text));
+}
+
+QSet<QString> wordsOfNormalized(const QString &normalized)
+{
     QSet<QString> result;
-    const QString normalized = normalize(text);
     for (const QStringView word : QStringView(normalized).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (resolverStopWords().contains(word.toString()))
             continue;
@@ -93,7 +117,7 @@ QList<Ranked> rank(const QString &text, const QList<World> &worlds)
             ranked.append({world, Tier::ExactName, 0});
         } else if (!queryWords.isEmpty() && name.contains(query)) {
             ranked.append({world, Tier::NameContainsQuery, 0});
-        } else if (const int shared = sharedWordCount(queryWords, words(world.name)); shared > 0) {
+        } else if (const int shared = sharedWordCount(queryWords, wordsOfNormalized(name)); shared > 0) {
             ranked.append({world, Tier::NameWords, -shared});
         } else if (const int wishShared = sharedWordCount(queryWords, words(world.wish.value_or(QString())));
                    wishShared > 0) {

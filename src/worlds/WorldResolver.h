@@ -43,6 +43,8 @@ QString normalize(const QString &text);
 /// The normalised words of `text` without stop words ("the", "my", "world", …), each of 4 or
 /// more characters ending in "s" without that "s".
 QSet<QString> words(const QString &text);
+/// words() of a text normalize() already gave.
+QSet<QString> wordsOfNormalized(const QString &normalized);
 /// The worlds that share anything with `text`, best first: by tier, then score, then most
 /// recently used; otherwise in the given order. Empty for a text without letters or digits.
 QList<Ranked> rank(const QString &text, const QList<World> &worlds);
