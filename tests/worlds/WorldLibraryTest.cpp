@@ -75,6 +75,7 @@ TEST_F(WorldLibraryTest, SavesInPlaceOrAppendsAndOrdersByUse)
     EXPECT_EQ(library().favoriteWorlds(), (QList<World>{c}));
     EXPECT_EQ(library().myWorlds(QString()), (QList<World>{c, b, a}));
     EXPECT_EQ(library().summaries().first(), (WorldSummary{QStringLiteral("B"), std::nullopt}));
+    EXPECT_EQ(library().summaries().first().toJson(), (QJsonObject{{QStringLiteral("name"), QStringLiteral("B")}}));
 
     reopen();
     EXPECT_EQ(library().worldForID(a.id), a);

@@ -110,6 +110,17 @@ TEST_F(WorldsControllerTest, AppliesSavedWorldsAndOffersARepaintWhenThePaintingI
     EXPECT_EQ(m_producer.requests.size(), paints);
 }
 
+TEST_F(WorldsControllerTest, AColoursOnlyWorldOnScreenIsShownAgain)
+{
+    const World plain = test::savedWorld(QStringLiteral("Plain"));
+    m_library.saveWorld(plain);
+    EXPECT_EQ(test::await(m_controller.applyWorld(plain.id)), WorldApplyOutcome::applied(QStringLiteral("Plain"), true));
+    const qsizetype entries = engine().history().entries.size();
+    EXPECT_FALSE(engine().appearance()->style().artwork);
+    EXPECT_EQ(test::await(m_controller.applyWorld(plain.id)), WorldApplyOutcome::applied(QStringLiteral("Plain"), true));
+    EXPECT_EQ(engine().history().entries.size(), entries);
+}
+
 TEST_F(WorldsControllerTest, RepaintsTheOfferedWorldOnScreen)
 {
     const World gone = paintedWorld(QStringLiteral("Gone"), false);
