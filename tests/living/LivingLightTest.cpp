@@ -4,6 +4,8 @@
 #include "living/LivingLightDirector.h"
 #include "living/LivingLightSettings.h"
 #include "living/LivingLightStore.h"
+#include "living/LivingPlayPolicy.h"
+#include "living/LivingWorldSettings.h"
 
 #include "support/FakeSleeper.h"
 #include "support/TestFiles.h"
@@ -248,9 +250,13 @@ TEST_F(LivingLightLoopTest, OneWorldPlaysTheSameSequenceOnTheSleeper)
 
 TEST_F(LivingLightLoopTest, StopsWheneverItMayNotRunAndRestartsWhenItMayAgain)
 {
-    bool motion = true;
+    // The composition asks the living-wallpaper rule, as the loops of living worlds do.
+    LivingSystemState system;
+    LivingWorldSettings worldSettings(m_defaults);
     std::optional<LivingLightMode> worldMode;
-    m_director.allowsMotion = [&motion] { return motion; };
+    m_director.allowsMotion = [&] {
+        return LivingPlayPolicy::decision(system, worldSettings) == LivingPlayDecision::Play;
+    };
     m_director.worldOverride = [&worldMode](const std::optional<QString> &id) {
         EXPECT_EQ(id, std::optional(kLightWorldID));
         return LivingLightOverride{worldMode, std::nullopt};
@@ -271,8 +277,11 @@ TEST_F(LivingLightLoopTest, StopsWheneverItMayNotRunAndRestartsWhenItMayAgain)
          [&] { worldMode.reset(); m_director.updateLoop(); }},
         {"world_in_worlds_off", [this] { m_settings.setWorldOff(false, kLightWorldID); },
          [this] { m_settings.setWorldOff(true, kLightWorldID); }},
-        {"no_motion", [&] { motion = false; m_director.updateLoop(); },
-         [&] { motion = true; m_director.updateLoop(); }},
+        {"reduce_motion", [&] { system.reducesMotion = true; m_director.updateLoop(); },
+         [&] { system.reducesMotion = false; m_director.updateLoop(); }},
+        {"battery_without_play_on_battery",
+         [&] { system.isOnBattery = true; m_director.updateLoop(); },
+         [&] { worldSettings.setPlaysOnBattery(true); m_director.updateLoop(); }},
     };
     for (const Stop &s : stops) {
         SCOPED_TRACE(s.name);
