@@ -1,21 +1,55 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "living/LivingLightStore.h"
+
 #include <QObject>
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace brivel {
 
-/// Living light over the desktop. This is the part the world engine calls; the effect belongs to
-/// the living presentation subsystem. Main thread only.
-class LivingLightCoordinator : public QObject
+class LivingLightDirector;
+
+/// Living light over the desktop: follows the world shown, keeps its glows in the store and
+/// hands them to the director. Points are in the primary display's background view (top-left
+/// origin); a glow is stored relative to the screen size, W × H. `director` must outlive the
+/// coordinator. Main thread.
+class LivingLightCoordinator final : public QObject
 {
     Q_OBJECT
 public:
-    explicit LivingLightCoordinator(QObject *parent = nullptr) : QObject(parent) {}
+    /// `screenSize` gives W × H; the primary screen's size when empty.
+    LivingLightCoordinator(LivingLightDirector &director, LivingLightStore store,
+                           std::function<QSizeF()> screenSize = {}, QObject *parent = nullptr);
 
-    /// World `recipeID` is now on screen; living light follows it.
-    virtual void worldShown(const QString &recipeID) = 0;
+    LivingLightDirector &director() const { return *m_director; }
+    const LivingLightStore &store() const { return m_store; }
+
+    /// World `recipeID` is now on screen: its glows are loaded and the loop follows it.
+    void worldShown(const QString &recipeID);
+    /// Adds a glow of `effect` at `point` of the shown world (radius 28 px), saves the world's
+    /// glows and plays it once at once when the loop may run. Nothing without a shown world or
+    /// a screen; false when the save was refused or failed (the glow is then not added).
+    bool addGlow(LivingLightEffect effect, const QPointF &point);
+    /// The last-added glow whose circle (its radius × W, at least 12 px) holds `point`; none
+    /// when no glow does.
+    std::optional<LivingLightGlow> glowAt(const QPointF &point) const;
+    /// Removes the glow `glowAt(point)` finds and saves; false when none was there or the save
+    /// failed (the glow is then kept).
+    bool removeGlow(const QPointF &point);
+
+private:
+    std::optional<qsizetype> indexOfGlowAt(const QPointF &point) const;
+    bool saveAndUpdate(const QList<LivingLightGlow> &glows);
+
+    LivingLightDirector *m_director;
+    LivingLightStore m_store;
+    std::function<QSizeF()> m_screenSize;
 };
 
 } // namespace brivel

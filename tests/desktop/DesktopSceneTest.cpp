@@ -14,6 +14,11 @@
 #include "engine/versions/VersionSwitchTiming.h"
 #include "engine/wallpaper/WallpaperImageCache.h"
 #include "engine/wallpaper/WallpaperLayerView.h"
+#include "foundation/UserDefaults.h"
+#include "living/AmbientEffectView.h"
+#include "living/LivingLightDirector.h"
+#include "living/LivingLightSettings.h"
+#include "living/LivingLightWallpaperLayer.h"
 #include "living/LivingOfferChip.h"
 #include "platform/workspace/FakeWorkspace.h"
 #include "recipe/ThemeArtwork.h"
@@ -28,6 +33,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -152,6 +158,36 @@ TEST_F(DesktopSceneTest, TheBackgroundGridOutlivesNoModel)
     EXPECT_TRUE(zero.reservedRects.isEmpty());
     EXPECT_EQ(zero.alignment, GridAlignment::Right);
     EXPECT_TRUE(zero.fillsHeight);
+}
+
+TEST_F(DesktopSceneTest, TheLightLayerLiesOverTheAmbientEffectOnlyOverAWorldsArtwork)
+{
+    const QTemporaryDir home;
+    UserDefaults defaults(home.filePath(QStringLiteral("defaults.json")));
+    LivingLightSettings settings(defaults);
+    LivingLightDirector director(settings, sleeper);
+    context.livingLight = &director;
+
+    auto plain = makeModel(true);
+    DesktopRootView plainRoot(*plain);
+    EXPECT_FALSE(plainRoot.scene()->findChild<LivingLightWallpaperLayer *>());
+
+    DesktopStyle style = appearance.style();
+    style.artwork = flatScenePainting(QStringLiteral("lamp"), QColor(20, 20, 20));
+    style.dock.tintColors.highlight = ThemeColor(1, 0.6, 0.2);
+    appearance.apply(style, false);
+    auto model = makeModel(false);
+    DesktopRootView root(*model);
+    root.resize(300, 200);
+    root.show();
+    DesktopSceneView *scene = root.scene();
+    auto *light = scene->findChild<LivingLightWallpaperLayer *>();
+    ASSERT_TRUE(light);
+    EXPECT_EQ(light->highlight(), ThemeColor(1, 0.6, 0.2));
+    EXPECT_EQ(light->geometry(), QRect(0, 0, 300, 200));
+    const QObjectList layers = scene->children();
+    EXPECT_LT(layers.indexOf(static_cast<QObject *>(scene->ambient())), layers.indexOf(static_cast<QObject *>(light)));
+    EXPECT_LT(layers.indexOf(static_cast<QObject *>(light)), layers.indexOf(static_cast<QObject *>(scene->background())));
 }
 
 // Regression (issue 27): the scene used to be rebuilt with its wallpaper layer at every

@@ -14,6 +14,7 @@ class DesktopItemStore;
 class DesktopSelection;
 class DockReservation;
 class FinderDesktopController;
+class LivingLightDirector;
 class LivingWorldsController;
 class SceneFolderCoordinator;
 class Sleeper;
@@ -48,6 +49,8 @@ struct DesktopLayerContext
     SceneFolderCoordinator *sceneFolders = nullptr;
     FinderDesktopController *finder = nullptr;
     LivingWorldsController *living = nullptr;
+    /// Drives the light layer over a world's artwork; null: no living light.
+    LivingLightDirector *livingLight = nullptr;
     /// Runs the wallpaper switch's safety pause.
     Sleeper *sleeper = nullptr;
     /// Whether the user asked for less motion; read when a transition starts. Empty: no.

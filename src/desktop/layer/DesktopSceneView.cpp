@@ -17,6 +17,7 @@
 #include "foundation/TaskHandle.h"
 #include "living/AmbientActivityMonitor.h"
 #include "living/AmbientEffectView.h"
+#include "living/LivingLightWallpaperLayer.h"
 #include "living/LivingOfferChip.h"
 #include "living/LivingWorldsController.h"
 #include "symbols/AppIconResolver.h"
@@ -193,6 +194,9 @@ DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *parent)
     if (context.ambientActivity)
         connect(context.ambientActivity, &AmbientActivityMonitor::activeChanged, m_ambient,
                 &AmbientEffectView::setActive);
+    if (context.livingLight && m_style.artwork)
+        m_livingLight = new LivingLightWallpaperLayer(context.livingLight, size(),
+                                                      m_style.dock.tintColors.highlight, this);
 
     // Anything the layout depends on lays the scene out again; the scene keeps nothing itself.
     connect(&model, &DesktopWindowModel::isPrimaryChanged, this, &DesktopSceneView::refresh);
@@ -444,6 +448,8 @@ void DesktopSceneView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_ambient->setGeometry(rect());
+    if (m_livingLight)
+        m_livingLight->setGeometry(rect());
     m_background->setGeometry(rect());
     if (m_group)
         m_group->setGeometry(rect());

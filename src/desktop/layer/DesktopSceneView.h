@@ -82,6 +82,7 @@ private:
     DesktopStyle m_style;
     bool m_builtForPrimary = false;
     AmbientEffectView *m_ambient = nullptr;
+    QWidget *m_livingLight = nullptr; // the light layer; only over a world's artwork
     QWidget *m_background = nullptr;
     QWidget *m_group = nullptr;
     QWidget *m_marquee = nullptr;
