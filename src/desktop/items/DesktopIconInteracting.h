@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "foundation/PaintedImage.h"
+
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QUrl>
@@ -22,6 +25,14 @@ public:
     virtual void renameCommitted(const QUrl &url, const QString &name) = 0;
     /// The rename field of `url` was left without committing.
     virtual void renameCancelled(const QUrl &url) = 0;
+    /// The URLs a drag that starts on the icon of `url` carries: the selection in folder order
+    /// when `url` is selected, else `url` alone, which becomes the selection.
+    virtual QList<QUrl> urlsToDrag(const QUrl &url) = 0;
+    /// The one picture dragged for `urls`.
+    virtual PaintedImage dragImage(const QList<QUrl> &urls) const = 0;
+    /// A drag of `urls` ended with `operation` (bits: copy 1, link 2, generic 4, move 16,
+    /// delete 32).
+    virtual void dragEnded(const QList<QUrl> &urls, int operation) = 0;
 };
 
 } // namespace brivel
