@@ -12,6 +12,7 @@
 #include "foundation/NoticePresenting.h"
 #include "platform/workspace/FakeWorkspace.h"
 #include "support/Await.h"
+#include "support/MenuEntries.h"
 #include "support/FakePrompter.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
@@ -40,24 +41,6 @@ DesktopGridLayout itemActionsTestGrid()
     grid.spacing = QSizeF(10, 10);
     grid.alignment = GridAlignment::Left;
     return grid;
-}
-
-/// The titles of a menu's entries; "-" for a separator, a submenu by its title.
-QStringList menuTitles(const QMenu &menu)
-{
-    QStringList titles;
-    for (const QAction *action : menu.actions())
-        titles.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    return titles;
-}
-
-QAction *menuEntry(const QMenu &menu, const QString &title)
-{
-    for (QAction *action : menu.actions()) {
-        if (action->text() == title)
-            return action;
-    }
-    return nullptr;
 }
 
 class DesktopItemActionsTest : public test::TestHomeTest
@@ -337,7 +320,7 @@ TEST_F(DesktopItemActionsTest, NewFolderOpensItsRenameAndFromTheMenuTakesTheClic
     selection.setRenamingURL(std::nullopt);
     const QPointF point = centreOf({2, 6});
     std::unique_ptr<QMenu> menu(actions->backgroundMenu(itemActionsTestGrid(), point, {0.5, 0.5}));
-    menuEntry(*menu, QStringLiteral("New Folder"))->trigger();
+    test::menuEntry(*menu, QStringLiteral("New Folder"))->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return selection.renamingURL().has_value(); }));
     EXPECT_EQ(savedSlot(QStringLiteral("untitled folder 2")), (GridSlot{2, 6}));
 }
@@ -368,16 +351,16 @@ TEST_F(DesktopItemActionsTest, TheIconMenuListsSingleItemEntriesOnlyForOneItem)
     selection.setSelectedURLs({urls[0], urls[1], urls[2]});
     std::unique_ptr<QMenu> single(actions->itemMenu(urls[3]));
     EXPECT_EQ(selection.selectedURLs(), QSet<QUrl>{urls[3]});
-    EXPECT_EQ(menuTitles(*single),
-              (QStringList{"Open", "Open With", "-", "Quick Look", "Rename", "Get Info", "Extra",
-                           "Copy", "-", "Move to Trash", "Show in Finder"}));
+    EXPECT_EQ(test::menuTitles(*single),
+              (QStringList{"Open", "Open With", "---", "Quick Look", "Rename", "Get Info", "Extra",
+                           "Copy", "---", "Move to Trash", "Show in Finder"}));
 
     selection.setSelectedURLs({urls[0], urls[1], urls[2]});
     std::unique_ptr<QMenu> several(actions->itemMenu(urls[1]));
     EXPECT_EQ(selection.selectedURLs().size(), 3);
-    EXPECT_EQ(menuTitles(*several), (QStringList{"Open", "-", "Quick Look", "Get Info", "Copy", "-",
+    EXPECT_EQ(test::menuTitles(*several), (QStringList{"Open", "---", "Quick Look", "Get Info", "Copy", "---",
                                                  "Move to Trash", "Show in Finder"}));
-    menuEntry(*several, QStringLiteral("Show in Finder"))->trigger();
+    test::menuEntry(*several, QStringLiteral("Show in Finder"))->trigger();
     EXPECT_EQ(workspace.revealedPaths,
               (QStringList{urls[0].toLocalFile(), urls[1].toLocalFile(), urls[2].toLocalFile()}));
 }
@@ -393,17 +376,17 @@ TEST_F(DesktopItemActionsTest, OpenWithPutsTheDefaultFirstOnce)
     };
     workspace.applications = {app("Editor"), {app("Viewer"), app("Editor"), app("Writer")}};
     std::unique_ptr<QMenu> withDefault(actions->openWithMenu(urls[0]));
-    EXPECT_EQ(menuTitles(*withDefault), (QStringList{"Editor (default)", "-", "Viewer", "Writer"}));
-    menuEntry(*withDefault, QStringLiteral("Viewer"))->trigger();
+    EXPECT_EQ(test::menuTitles(*withDefault), (QStringList{"Editor (default)", "---", "Viewer", "Writer"}));
+    test::menuEntry(*withDefault, QStringLiteral("Viewer"))->trigger();
     EXPECT_EQ(workspace.openedApplications,
               (QList<FakeWorkspace::OpenedApplication>{{app("Viewer").path, {urls[0]}}}));
 
     workspace.applications = {std::nullopt, {app("Viewer"), app("Writer")}};
     std::unique_ptr<QMenu> without(actions->openWithMenu(urls[0]));
-    EXPECT_EQ(menuTitles(*without), (QStringList{"Viewer", "-", "Writer"}));
+    EXPECT_EQ(test::menuTitles(*without), (QStringList{"Viewer", "---", "Writer"}));
     workspace.applications = {std::nullopt, {app("Viewer")}};
     std::unique_ptr<QMenu> one(actions->openWithMenu(urls[0]));
-    EXPECT_EQ(menuTitles(*one), QStringList{"Viewer"});
+    EXPECT_EQ(test::menuTitles(*one), QStringList{"Viewer"});
 }
 
 TEST_F(DesktopItemActionsTest, CopyPutsTheFilesOnTheClipboardForFileManagers)
@@ -418,17 +401,41 @@ TEST_F(DesktopItemActionsTest, CopyPutsTheFilesOnTheClipboardForFileManagers)
               "copy\n" + urls[0].toEncoded() + '\n' + urls[1].toEncoded());
 }
 
+TEST_F(DesktopItemActionsTest, ClicksSelectByModifierAndDragsCarryTheSelectionInOrder)
+{
+    const QList<QUrl> urls = onDesktop({"a.txt", "b.txt", "c.txt"});
+    actions->iconClicked(urls[2], Qt::NoModifier, 1);
+    actions->iconClicked(urls[0], Qt::ShiftModifier, 1);
+    EXPECT_EQ(selection.selectedURLs(), (QSet<QUrl>{urls[0], urls[2]}));
+    EXPECT_EQ(actions->urlsToDrag(urls[2]), (QList<QUrl>{urls[0], urls[2]}));
+
+    actions->iconClicked(urls[2], Qt::ControlModifier | Qt::ShiftModifier, 1);
+    EXPECT_EQ(selection.selectedURLs(), QSet<QUrl>{urls[0]}) << "Ctrl wins and deselects";
+    EXPECT_EQ(selection.anchor(), urls[2]);
+
+    EXPECT_EQ(actions->urlsToDrag(urls[1]), QList<QUrl>{urls[1]});
+    EXPECT_EQ(selection.selectedURLs(), QSet<QUrl>{urls[1]}) << "an unselected icon drags alone";
+}
+
+TEST_F(DesktopItemActionsTest, DragImagesFallBackToTheFirstURLsSystemIcon)
+{
+    EXPECT_TRUE(actions->dragImage({}).isNull());
+    const QString elsewhere = m_home.home() + QStringLiteral("/elsewhere.txt");
+    const PaintedImage image = actions->dragImage({QUrl::fromLocalFile(elsewhere)});
+    EXPECT_EQ(image.image().cacheKey(), workspace.iconForFile(elsewhere).cacheKey());
+}
+
 TEST_F(DesktopItemActionsTest, TheBackgroundMenuShowsExtrasOnlyWhenThereAreSome)
 {
     std::unique_ptr<QMenu> plain(actions->backgroundMenu(itemActionsTestGrid(), {}, {}));
-    EXPECT_EQ(menuTitles(*plain), (QStringList{"New Folder", "-", "Clean Up"}));
+    EXPECT_EQ(test::menuTitles(*plain), (QStringList{"New Folder", "---", "Clean Up"}));
     QPointF asked;
     actions->extraBackgroundItems = [&asked](QPointF fraction) {
         asked = fraction;
         return QList<QAction *>{new QAction(QStringLiteral("Change Wallpaper"))};
     };
     std::unique_ptr<QMenu> extended(actions->backgroundMenu(itemActionsTestGrid(), {}, {0.25, 0.5}));
-    EXPECT_EQ(menuTitles(*extended), (QStringList{"New Folder", "-", "Clean Up", "-", "Change Wallpaper"}));
+    EXPECT_EQ(test::menuTitles(*extended), (QStringList{"New Folder", "---", "Clean Up", "---", "Change Wallpaper"}));
     EXPECT_EQ(asked, QPointF(0.25, 0.5));
 }
 

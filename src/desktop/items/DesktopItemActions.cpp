@@ -273,9 +273,8 @@ void DesktopItemActions::dragEnded(const QList<QUrl> &urls, int operation)
         return;
     QStringList paths;
     for (const QUrl &url : urls) {
-        const QFileInfo info(url.toLocalFile());
-        if (url.isLocalFile() && (info.exists() || info.isSymLink()))
-            paths.append(info.filePath());
+        if (url.isLocalFile() && QFileInfo::exists(url.toLocalFile()))
+            paths.append(url.toLocalFile());
     }
     if (paths.isEmpty())
         return;
