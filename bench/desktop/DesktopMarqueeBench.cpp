@@ -5,6 +5,7 @@
 #include "desktop/items/DesktopLayoutPersistence.h"
 #include "desktop/items/DesktopSelection.h"
 #include "desktop/items/LocalDesktopResources.h"
+#include "foundation/NoticePresenting.h"
 #include "platform/workspace/FakeWorkspace.h"
 #include "support/FakePrompter.h"
 
