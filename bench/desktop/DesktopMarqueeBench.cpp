@@ -45,7 +45,7 @@ void BM_DesktopMarqueeStep(benchmark::State &state)
     SilentBenchNotices notices;
     brivel::DesktopItemActions actions({QUrl::fromLocalFile(folder.path()), &store, &arrangement,
                                         &selection, nullptr, &workspace, &prompter, &notices,
-                                        QUrl(), {}, {}});
+                                        nullptr, QUrl(), {}, {}});
     brivel::DesktopGridLayout grid;
     grid.contentRect = QRectF(0, 25, 2560, 1415);
     grid.cellSize = QSizeF(48, 48);

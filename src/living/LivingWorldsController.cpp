@@ -17,4 +17,13 @@ void LivingWorldsController::setOffer(std::optional<LivingOffer> offer)
     setIfChanged(this, m_offer, std::move(offer), &LivingWorldsController::offerChanged);
 }
 
+std::optional<LivingManifest> LivingWorldsController::manifestForWorld(const World &) const
+{
+    return std::nullopt;
+}
+
+void LivingWorldsController::reloadManifests()
+{
+}
+
 } // namespace brivel

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "living/LivingManifest.h"
 #include "living/LivingOffer.h"
 
 #include <QCoroTask>
@@ -10,8 +11,11 @@
 
 namespace brivel {
 
-/// The living-worlds controller as the desktop sees it: the Bring-to-Life offer for the shown
-/// world, and the user's request to take it. Main thread only.
+struct World;
+
+/// The living-worlds controller as the desktop and My Worlds see it: the Bring-to-Life offer for
+/// the shown world, the user's request to take it, and each saved world's living manifest. Main
+/// thread only.
 class LivingWorldsController : public QObject
 {
     Q_OBJECT
@@ -28,8 +32,16 @@ public:
     /// question is turned off, then runs. Resumes on the main thread; never throws.
     virtual QCoro::Task<> bringToLife() = 0;
 
+    /// The manifest stored for `world`, only when it was made from the world's current painting;
+    /// none otherwise (and none from a controller that keeps no manifests).
+    virtual std::optional<LivingManifest> manifestForWorld(const World &world) const;
+    /// Reads every stored manifest again (after a world was deleted or a manifest written
+    /// directly); `manifestsChanged` when they differ.
+    virtual void reloadManifests();
+
 Q_SIGNALS:
     void offerChanged();
+    void manifestsChanged();
 
 private:
     std::optional<LivingOffer> m_offer;

@@ -1,47 +1,148 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "dock/model/DockObjectQuality.h"
 #include "foundation/TaskHandle.h"
+#include "symbols/AppSymbolDesign.h"
+#include "symbols/AppSymbolPainting.h"
+#include "symbols/AppSymbolRequesting.h"
 #include "symbols/AppSymbolSet.h"
+#include "symbols/AppSymbolStore.h"
 #include "symbols/AppSymbolWorld.h"
 #include "symbols/DockObjectSnapshot.h"
 #include "symbols/PaintedApp.h"
 
+#include <QByteArray>
 #include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
 #include <QImage>
+#include <QList>
+#include <QMap>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
 
+#include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace brivel {
 
-/// Paints and publishes the painted Dock objects of the current world. This is the part the world
-/// engine drives; the painting itself belongs to the app-symbol subsystem. Main thread only.
-class AppSymbolCoordinator : public QObject
+class AppSymbolActivity;
+class AppSymbolDirecting;
+class Clock;
+class ConfirmationPrompting;
+class PaintingProgressShowing;
+class Sleeper;
+
+/// Gives every app of the Dock an object painted for the world on screen. Holds the shown world
+/// and its loaded symbols; gathers requests for apps without an object until they stop coming
+/// for `debounce`, has the director design and the painter paint them in one batch, stores them
+/// in the world's plan and publishes the merged set through onChange(). Without a director or a
+/// painter nothing is requested. Main thread only, except paintDesigns and the store work it
+/// hands to the thread pool. The world engine's tests override the virtual members with fakes.
+class AppSymbolCoordinator : public QObject, public AppSymbolRequesting
 {
     Q_OBJECT
 public:
     using ChangeHandler = std::function<void(std::shared_ptr<const AppSymbolSet>)>;
+    using LibraryKeeping = std::function<QCoro::Task<>()>;
 
     /// How a repaint of one object ended.
     enum class RepaintOutcome { Kept, Repainted, NotStarted };
 
-    explicit AppSymbolCoordinator(QObject *parent = nullptr) : QObject(parent) {}
+    /// A coordinator on `store`, measuring the debounce on `clock` and pausing on `sleeper` (both
+    /// must outlive it).
+    AppSymbolCoordinator(AppSymbolStore store, const Clock &clock, Sleeper &sleeper,
+                         QObject *parent = nullptr);
+    /// One on the store at its default root, the system clock and real pauses.
+    explicit AppSymbolCoordinator(QObject *parent = nullptr);
+    ~AppSymbolCoordinator() override;
 
-    /// Makes `world` (none: no world) the current one, loading its stored symbols when it differs
-    /// from the current one; answers the world's symbol set, or null.
+    /// The preset every batch is painted with: "B · gpt-image-2.5-sunburst medium".
+    static DockObjectQuality batchPreset();
+    static constexpr std::chrono::milliseconds debounce{800};
+
+    const AppSymbolStore &store() const { return m_store; }
+    const std::shared_ptr<AppSymbolDirecting> &director() const { return m_director; }
+    void setDirector(std::shared_ptr<AppSymbolDirecting> director) { m_director = std::move(director); }
+    const std::shared_ptr<AppSymbolPainting> &painter() const { return m_painter; }
+    void setPainter(std::shared_ptr<AppSymbolPainting> painter) { m_painter = std::move(painter); }
+    /// Whether the Dock shows this program's own app; answers false until set.
+    void setShowsOwnApp(std::function<bool()> showsOwnApp) { m_showsOwnApp = std::move(showsOwnApp); }
+    /// Asks the cost question of a repaint; may be null; must outlive the coordinator.
+    void setPrompter(ConfirmationPrompting *prompter) { m_prompter = prompter; }
+    /// The progress pill of a repaint; may be null; must outlive the coordinator.
+    void setRepaintProgress(PaintingProgressShowing *progress) { m_repaintProgress = progress; }
+    /// Imports the art pieces not yet in the library, around a repaint; may be unset.
+    void setKeepInLibrary(LibraryKeeping keep) { m_keepInLibrary = std::move(keep); }
+
+    /// The keys being painted, shown as the painting animation; never null, shared with views.
+    const std::shared_ptr<AppSymbolActivity> &activity() const { return m_activity; }
+    /// The world on screen as last handed over; none before the first.
+    const std::optional<AppSymbolWorld> &world() const { return m_world; }
+    bool isLoading() const { return m_loading; }
+    /// Apps requested and not yet taken into a batch, by key.
+    const QMap<QString, PaintedApp> &pending() const { return m_pending; }
+    /// The keys of the batch being painted.
+    const QSet<QString> &inFlight() const { return m_inFlight; }
+    /// Per recipe id, the apps that got no object and are not requested again in that world.
+    const QHash<QString, QSet<QString>> &failed() const { return m_failed; }
+    const QHash<QString, PaintedApp> &failedApps() const { return m_failedApps; }
+    /// "{recipe id}|{app key}" of every object published since launch.
+    const QSet<QString> &paintedThisSession() const { return m_paintedThisSession; }
+
+    /// Makes `world` (none: no world) the shown one and answers the set to show for it (the
+    /// caller shows it; onChange is not called). An equal world is reloaded; the same recipe id
+    /// with another name, art or palette changes nothing and answers the shown set. Adopting
+    /// drops the pending requests and the painting animation; a running batch goes on.
     virtual QCoro::Task<std::shared_ptr<const AppSymbolSet>> switchWorld(
-        std::optional<AppSymbolWorld> world) = 0;
-    /// The app's loaded object; otherwise null, after queueing the app for painting (unless it is
-    /// loading or there is no director).
-    virtual std::optional<QImage> snapshotOrRequest(const PaintedApp &app) = 0;
+        std::optional<AppSymbolWorld> world);
+    /// Queues `app` for painting when there is a world, no load runs, a director and a painter
+    /// are set, and the app's key has no object, no request, no running paint and no failure
+    /// mark in this world. Each accepted request moves the deadline to now + debounce.
+    void snapshotOrRequest(const PaintedApp &app) override;
+    bool isPainting(const QString &key) const override;
     /// The running isolation of painted objects and the painting worker; empty handles when idle.
-    virtual TaskHandle<void> isolationTask() const = 0;
-    virtual TaskHandle<void> worker() const = 0;
-    /// The current world's symbols; null when none are loaded.
-    virtual std::shared_ptr<const AppSymbolSet> symbols() const = 0;
+    virtual TaskHandle<void> isolationTask() const { return m_isolationTask; }
+    virtual TaskHandle<void> worker() const { return m_worker; }
+    /// The shown world's symbols; null when none are loaded.
+    virtual std::shared_ptr<const AppSymbolSet> symbols() const { return m_symbols; }
+
+    /// Adds the objects of `set` (of the shown world; others are ignored) that the shown set does
+    /// not have yet, keeping the shown ones, and calls onChange with the merged set.
+    void mergeSymbols(const std::shared_ptr<const AppSymbolSet> &set);
+    /// Writes the set's images and `sheets` into the set's world, then merges into the stored
+    /// plan what this job adds: `plan`'s entries for the set's keys, `addedCostUSD`, its
+    /// `unpaintable` marks (united), failure and isolation version 1, its motifs where the stored
+    /// plan has none, its world name. Without a stored plan `plan` itself is written. Runs in the
+    /// background under the store's write lock. Answers the plan as written; none when the write
+    /// failed, which is logged, never thrown.
+    QCoro::Task<std::optional<AppSymbolStore::Plan>> cacheAppSymbols(
+        AppSymbolStore::Plan plan, std::shared_ptr<const AppSymbolSet> set, QList<QByteArray> sheets,
+        double addedCostUSD);
+    /// Marks the apps failed in the world `recipeID` and remembers each under its key.
+    void markFailed(const QList<PaintedApp> &apps, const QString &recipeID);
+    /// Sets `paintedWith` of the plan's entries under `keys` to the preset's name; keys without
+    /// an entry are passed over.
+    static void stampPaintedWith(const QStringList &keys, const DockObjectQuality &quality,
+                                 AppSymbolStore::Plan &plan);
+    static void stampPaintedWith(const QMap<QString, QImage> &byKey, const DockObjectQuality &quality,
+                                 AppSymbolStore::Plan &plan)
+    {
+        stampPaintedWith(byKey.keys(), quality, plan);
+    }
+    /// Paints `designs` with a copy of `painter` set to `quality` (with its quota retry and
+    /// Showcase enlargement), then paints the rejected positions once more. Indices of the result
+    /// are positions in `designs`. Uses no coordinator state.
+    static QCoro::Task<AppSymbolPaintResult> paintDesigns(std::shared_ptr<AppSymbolPainting> painter,
+                                                          QList<AppSymbolDesign> designs,
+                                                          AppSymbolWorld world, QStringList motifs,
+                                                          DockObjectQuality quality);
 
     // Repainting one object.
     /// Paints a new object for `app` in the current world. `source` names where the user asked
@@ -80,7 +181,61 @@ public:
     void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
 
 private:
+    static QCoro::Task<std::shared_ptr<const AppSymbolSet>> switchWorldTask(
+        QPointer<AppSymbolCoordinator> self, std::optional<AppSymbolWorld> world);
+    static QCoro::Task<> runWorker(QPointer<AppSymbolCoordinator> self, CancelToken token);
+    /// Takes the pending apps without an object, by key ascending, and empties `pending`.
+    QList<PaintedApp> takeBatch();
+    static QCoro::Task<> paintBatch(QPointer<AppSymbolCoordinator> self, QList<PaintedApp> apps,
+                                   AppSymbolWorld world);
+
+    // Fallbacks, retries and later passes; for now the least each must do.
+    QCoro::Task<> directionFailed(std::exception_ptr error, QList<PaintedApp> apps,
+                                  AppSymbolWorld world, AppSymbolStore::Plan plan,
+                                  QStringList motifs);
+    void logUnpaintedApps(const QList<PaintedApp> &unpainted,
+                          const QMap<int, SymbolFailureReason> &directionReasons,
+                          const AppSymbolPaintResult &result, const QList<int> &positions,
+                          const QList<PaintedApp> &apps);
+    void scheduleRateLimitRetry(const QList<PaintedApp> &apps, const AppSymbolWorld &world);
+    QCoro::Task<> paintCategoryFallback(AppSymbolWorld world, AppSymbolStore::Plan plan,
+                                        QStringList motifs);
+    void refreshOwnAppSymbol(const AppSymbolWorld &world);
+    void requestSharperObjects(const AppSymbolWorld &world);
+    QCoro::Task<std::shared_ptr<const AppSymbolSet>> checkShownWorld(
+        std::shared_ptr<const AppSymbolSet> set, AppSymbolWorld world);
+
+    std::unique_ptr<Clock> m_ownClock;
+    std::unique_ptr<Sleeper> m_ownSleeper;
+    AppSymbolStore m_store;
+    std::shared_ptr<AppSymbolDirecting> m_director;
+    std::shared_ptr<AppSymbolPainting> m_painter;
+    const Clock *m_clock = nullptr;
+    Sleeper *m_sleeper = nullptr;
+    std::optional<AppSymbolWorld> m_world;
+    std::shared_ptr<const AppSymbolSet> m_symbols;
     ChangeHandler m_onChange;
+    std::function<bool()> m_showsOwnApp;
+    std::shared_ptr<AppSymbolActivity> m_activity;
+    ConfirmationPrompting *m_prompter = nullptr;
+    QMap<QString, PaintedApp> m_pending; // ordered by key: a batch is taken in key order
+    QSet<QString> m_inFlight;
+    QHash<QString, QSet<QString>> m_failed;
+    QHash<QString, PaintedApp> m_failedApps;
+    bool m_loading = false;
+    QSet<QString> m_paintedThisSession;
+    QSet<QString> m_repainting;
+    double m_repaintTimeoutSeconds = 180;
+    PaintingProgressShowing *m_repaintProgress = nullptr;
+    LibraryKeeping m_keepInLibrary;
+    QSet<QString> m_regenerating;
+    TaskHandle<void> m_isolationTask;
+    TaskHandle<void> m_recutTask;
+    QSet<QString> m_categoryAttempts;
+    QSet<QString> m_rateLimitRetries;
+    QSet<QString> m_resolutionRepaints;
+    std::optional<QDateTime> m_deadline;
+    TaskHandle<void> m_worker;
 };
 
 } // namespace brivel

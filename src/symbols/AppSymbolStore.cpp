@@ -348,6 +348,13 @@ void AppSymbolStore::writePlanFile(const Plan &plan, const QString &worldFolder)
 void AppSymbolStore::saveAppSymbols(const Plan &plan, const AppSymbolSet &set,
                                     const QList<QByteArray> &sheets) const
 {
+    saveAppImages(plan, set, sheets);
+    writePlanFile(plan, worldFolderOrThrow(set.recipeID));
+}
+
+void AppSymbolStore::saveAppImages(const Plan &plan, const AppSymbolSet &set,
+                                   const QList<QByteArray> &sheets) const
+{
     const QString folder = worldFolderOrThrow(set.recipeID);
     const QString appsFolder = folder + QLatin1Char('/') + kAppsFolderName;
     makeFolderOrThrow(appsFolder);
@@ -362,7 +369,6 @@ void AppSymbolStore::saveAppSymbols(const Plan &plan, const AppSymbolSet &set,
         writeFileAtomically(appsFolder + QLatin1Char('/') + entry->file, *png);
     }
     saveSheets(sheets, QStringLiteral("apps"), folder);
-    writePlanFile(plan, folder);
 }
 
 void AppSymbolStore::saveSheets(const QList<QByteArray> &sheets, const QString &prefix,

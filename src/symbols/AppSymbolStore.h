@@ -131,6 +131,8 @@ public:
     /// sheets with prefix "apps", then the plan, into the folder of the set's recipe id. A bitmap
     /// that cannot be encoded is skipped.
     void saveAppSymbols(const Plan &plan, const AppSymbolSet &set, const QList<QByteArray> &sheets) const;
+    /// The same without the plan, for a caller that writes the plan itself (inside updatePlan).
+    void saveAppImages(const Plan &plan, const AppSymbolSet &set, const QList<QByteArray> &sheets) const;
     /// Writes each sheet as sheets/{prefix}-{UUID}.png; an empty list still creates the folder.
     void saveSheets(const QList<QByteArray> &sheets, const QString &prefix, const QString &worldFolder) const;
     /// Writes the set's category images as categories/{raw}.png, the sheet (if any) with prefix

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -15,6 +16,9 @@ struct WorldSummary
     std::optional<QString> wish;
 
     friend bool operator==(const WorldSummary &, const WorldSummary &) = default;
+
+    /// {"name", "wish"}; "wish" only when present.
+    QJsonObject toJson() const;
 };
 
 } // namespace brivel

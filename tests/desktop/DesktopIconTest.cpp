@@ -6,6 +6,7 @@
 #include "desktop/layer/DesktopRenameField.h"
 #include "desktop/layer/IconInteractionView.h"
 #include "recipe/ThemeArtwork.h"
+#include "symbols/AppSymbolActivity.h"
 
 #include <QMimeDatabase>
 #include <QTest>
@@ -104,10 +105,7 @@ TEST_F(DesktopIconTest, AHiddenLabelNeverShowsYetTheRenameFieldDoes)
 TEST_F(DesktopIconTest, HoveringAnIconBeingPaintedSaysSo)
 {
     ThemedIcon painting;
-    auto owner = std::make_shared<int>(0);
-    // Only presence matters to the label; the activity's own type comes with the symbols.
-    painting.painting = std::shared_ptr<AppSymbolActivity>(
-        owner, reinterpret_cast<AppSymbolActivity *>(owner.get()));
+    painting.painting = std::make_shared<AppSymbolActivity>();
     auto icon = makeIcon(false, false, painting);
     EXPECT_EQ(icon->labelText(), QStringLiteral("Notes.txt"));
     icon->setHovering(true);
@@ -130,9 +128,9 @@ TEST_F(DesktopIconTest, ASmallIconWithAHiddenLabelTakesClicksWithin44Points)
     // A click just outside the artwork but inside the 44-point square reaches the handler.
     const QPoint nearEdge = hit->mapFrom(icon.get(), (icon->artworkRect().topLeft() - QPointF(5, 5)).toPoint());
     QTest::mouseClick(hit, Qt::LeftButton, Qt::ShiftModifier, nearEdge);
-    ASSERT_EQ(handler.iconClicks.size(), 1);
-    EXPECT_EQ(handler.iconClicks.first().url, icon->item().url);
-    EXPECT_EQ(handler.iconClicks.first().modifiers, Qt::ShiftModifier);
+    ASSERT_EQ(handler.selects.size(), 1);
+    EXPECT_EQ(handler.selects.first().url, icon->item().url);
+    EXPECT_EQ(handler.selects.first().mode, SelectionMode::Extend);
 }
 
 TEST_F(DesktopIconTest, WithoutAHandlerTheIconIsInert)

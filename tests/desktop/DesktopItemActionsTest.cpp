@@ -7,6 +7,8 @@
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/items/DesktopLayoutPersistence.h"
 #include "desktop/items/DesktopNavigation.h"
+#include "desktop/items/DesktopQuickLook.h"
+#include "desktop/items/QuickLookPanel.h"
 #include "desktop/items/DesktopSelection.h"
 #include "desktop/items/LocalDesktopResources.h"
 #include "foundation/NoticePresenting.h"
@@ -32,6 +34,18 @@
 namespace brivel {
 namespace {
 
+/// A Quick Look panel that only shows or hides.
+class ShowingQuickLookPanel final : public QuickLookPanel
+{
+public:
+    bool isVisible() const override { return visible; }
+    void orderOut() override { visible = false; }
+    void makeKeyAndOrderFront() override { visible = true; }
+    void reloadData() override { }
+    void setDataSource(const DesktopQuickLook *) override { }
+    bool visible = false;
+};
+
 /// 3 columns of 100-point cells, 10 rows, filled from the left.
 DesktopGridLayout itemActionsTestGrid()
 {
@@ -51,7 +65,7 @@ protected:
         QDir().mkpath(desktop());
         actions = std::make_unique<DesktopItemActions>(DesktopItemActions::Collaborators{
             QUrl::fromLocalFile(desktop()), &store, &arrangement, &selection, nullptr, &workspace,
-            &prompter, &notices, QUrl::fromLocalFile(bundlePath()),
+            &prompter, &notices, &quickLook, QUrl::fromLocalFile(bundlePath()),
             [this](const QUrl &url) { trashed.append(url); },
             [this](QStringList paths) -> QCoro::Task<QMap<QString, QString>> {
                 recycled.append(paths);
@@ -102,6 +116,8 @@ protected:
     FakeWorkspace workspace;
     test::FakePrompter prompter;
     test::RecordingNoticePresenter notices;
+    ShowingQuickLookPanel panel;
+    DesktopQuickLook quickLook{&panel};
     QList<QUrl> trashed;
     QList<QStringList> recycled;
     std::unique_ptr<DesktopItemActions> actions;
@@ -113,11 +129,11 @@ TEST_F(DesktopItemActionsTest, DoubleClickOpensTheItemOrTheWholeSelectionInStore
     const QUrl gone = QUrl::fromLocalFile(desktop() + QStringLiteral("/gone.txt"));
     selection.setSelectedURLs({urls[2], urls[0], gone});
 
-    actions->iconClicked(urls[1], Qt::NoModifier, 2);
+    actions->open(urls[1]);
     EXPECT_EQ(workspace.openedURLs, QList<QUrl>{urls[1]}) << "an unselected icon opens alone";
 
     workspace.openedURLs.clear();
-    actions->iconClicked(urls[2], Qt::NoModifier, 2);
+    actions->open(urls[2]);
     EXPECT_EQ(workspace.openedURLs, (QList<QUrl>{urls[0], urls[2]}));
     EXPECT_EQ(selection.selectedURLs(), (QSet<QUrl>{urls[2], urls[0], gone}))
         << "a double click leaves the selection";
@@ -248,11 +264,11 @@ TEST_F(DesktopItemActionsTest, DraggingOntoADeletingTargetTrashesWhatStillExists
     const QUrl gone = QUrl::fromLocalFile(desktop() + QStringLiteral("/gone.txt"));
     test::LogCapture log;
 
-    actions->dragEnded({urls[0], gone, urls[1]}, DesktopItemActions::DragMove);
-    actions->dragEnded(urls, DesktopItemActions::DragCopy);
+    actions->dragEnded({urls[0], gone, urls[1]}, DesktopIconInteracting::kDragMove);
+    actions->dragEnded(urls, DesktopIconInteracting::kDragCopy);
     EXPECT_TRUE(recycled.isEmpty());
 
-    actions->dragEnded({urls[0], gone, urls[1]}, DesktopItemActions::DragDelete);
+    actions->dragEnded({urls[0], gone, urls[1]}, DesktopIconInteracting::kDragDelete);
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(QStringLiteral("Moved 2 dragged items to the Trash"), QStringLiteral("DesktopLayer")); }));
     EXPECT_EQ(recycled, (QList<QStringList>{{urls[0].toLocalFile(), urls[1].toLocalFile()}}));
 }
@@ -401,28 +417,33 @@ TEST_F(DesktopItemActionsTest, CopyPutsTheFilesOnTheClipboardForFileManagers)
               "copy\n" + urls[0].toEncoded() + '\n' + urls[1].toEncoded());
 }
 
-TEST_F(DesktopItemActionsTest, ClicksSelectByModifierAndDragsCarryTheSelectionInOrder)
+TEST_F(DesktopItemActionsTest, DragsCarryTheSelectionInFolderOrderOrThePressedItemAlone)
 {
     const QList<QUrl> urls = onDesktop({"a.txt", "b.txt", "c.txt"});
-    actions->iconClicked(urls[2], Qt::NoModifier, 1);
-    actions->iconClicked(urls[0], Qt::ShiftModifier, 1);
-    EXPECT_EQ(selection.selectedURLs(), (QSet<QUrl>{urls[0], urls[2]}));
+    selection.setSelectedURLs({urls[2], urls[0]});
     EXPECT_EQ(actions->urlsToDrag(urls[2]), (QList<QUrl>{urls[0], urls[2]}));
-
-    actions->iconClicked(urls[2], Qt::ControlModifier | Qt::ShiftModifier, 1);
-    EXPECT_EQ(selection.selectedURLs(), QSet<QUrl>{urls[0]}) << "Ctrl wins and deselects";
-    EXPECT_EQ(selection.anchor(), urls[2]);
-
     EXPECT_EQ(actions->urlsToDrag(urls[1]), QList<QUrl>{urls[1]});
     EXPECT_EQ(selection.selectedURLs(), QSet<QUrl>{urls[1]}) << "an unselected icon drags alone";
 }
 
 TEST_F(DesktopItemActionsTest, DragImagesFallBackToTheFirstURLsSystemIcon)
 {
-    EXPECT_TRUE(actions->dragImage({}).isNull());
+    EXPECT_FALSE(actions->dragImage({}));
     const QString elsewhere = m_home.home() + QStringLiteral("/elsewhere.txt");
-    const PaintedImage image = actions->dragImage({QUrl::fromLocalFile(elsewhere)});
-    EXPECT_EQ(image.image().cacheKey(), workspace.iconForFile(elsewhere).cacheKey());
+    const std::optional<PaintedImage> image = actions->dragImage({QUrl::fromLocalFile(elsewhere)});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->image().cacheKey(), workspace.iconForFile(elsewhere).cacheKey());
+}
+
+TEST_F(DesktopItemActionsTest, SpaceTogglesQuickLookOverTheSelectionInFolderOrder)
+{
+    const QList<QUrl> urls = onDesktop({"a.txt", "b.txt"});
+    selection.setSelectedURLs({urls[1], urls[0]});
+    actions->perform({DesktopKeyCommand::Kind::QuickLook}, itemActionsTestGrid());
+    EXPECT_TRUE(panel.visible);
+    EXPECT_EQ(quickLook.urls(), urls);
+    actions->perform({DesktopKeyCommand::Kind::QuickLook}, itemActionsTestGrid());
+    EXPECT_FALSE(panel.visible);
 }
 
 TEST_F(DesktopItemActionsTest, TheBackgroundMenuShowsExtrasOnlyWhenThereAreSome)

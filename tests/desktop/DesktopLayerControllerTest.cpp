@@ -3,6 +3,8 @@
 
 #include "DesktopLayerFakes.h"
 #include "app/takeover/FinderDesktopController.h"
+#include "desktop/items/DesktopFolderAccess.h"
+#include "desktop/items/DesktopFolderGate.h"
 #include "app/takeover/SystemFinderPreferences.h"
 #include "app/takeover/SystemFinderRelauncher.h"
 #include "folders/FinderIconsPolicy.h"
@@ -41,13 +43,14 @@ class DesktopLayerControllerTest : public test::TestHomeTest
 {
 protected:
     /// A controller as a fresh launch makes it, over the same stored defaults.
-    DesktopLayerController &launch()
+    DesktopLayerController &launch(DesktopFolderAccess *access = nullptr)
     {
         m_controller.reset();
         m_displays = test::FakeDesktopLayerDisplays();
         m_controller = std::make_unique<DesktopLayerController>(m_displays, m_store.get(), &m_finder,
                                                                 &m_policy, m_defaults);
         m_controller->setOnVisibilityChange([this](bool visible) { m_reported.append(visible); });
+        m_controller->setFolderAccess(access);
         m_controller->start(true);
         return *m_controller;
     }
@@ -154,6 +157,58 @@ TEST_F(DesktopLayerControllerTest, EachDesktopReadReachesTheFinderIconsPolicy)
     controller.handleReadOutcome(DesktopReadOutcome::Denied);
     EXPECT_EQ(m_policy.lastRead, DesktopReadOutcome::Denied);
     EXPECT_EQ(m_policy.updates, updates + 1);
+}
+
+TEST_F(DesktopLayerControllerTest, ReadsTheDesktopOnlyWithConsentAndReportsRefusals)
+{
+    test::ScriptedExplainer explainer;
+    explainer.answer = false;
+    DesktopFolderAccess access(m_defaults, explainer, false);
+    int alerts = 0;
+    access.setOnDeniedByMacOS([&alerts] { ++alerts; });
+
+    DesktopLayerController &controller = launch(&access);
+    EXPECT_EQ(explainer.explained.size(), 1);
+    EXPECT_FALSE(m_store.get()->isStarted());
+    EXPECT_FALSE(controller.folderReadable());
+
+    access.allow(); // granted from the settings while the layer runs
+    EXPECT_TRUE(m_store.get()->isStarted());
+    EXPECT_TRUE(controller.folderGate().isReading());
+    EXPECT_TRUE(controller.folderReadable());
+
+    controller.handleReadOutcome(DesktopReadOutcome::Denied);
+    controller.handleReadOutcome(DesktopReadOutcome::Denied);
+    EXPECT_TRUE(access.isDeniedByMacOS());
+    EXPECT_EQ(alerts, 1);
+    EXPECT_FALSE(controller.folderReadable());
+    EXPECT_EQ(m_policy.lastRead, DesktopReadOutcome::Denied);
+    controller.handleReadOutcome(DesktopReadOutcome::Read);
+    EXPECT_FALSE(access.isDeniedByMacOS());
+
+    // A stop closes the gate; the next start reads again without asking.
+    controller.stop();
+    EXPECT_FALSE(m_store.get()->isStarted());
+    EXPECT_FALSE(controller.folderGate().isReading());
+    controller.start(true);
+    EXPECT_TRUE(m_store.get()->isStarted());
+    EXPECT_EQ(explainer.explained.size(), 1);
+}
+
+TEST_F(DesktopLayerControllerTest, BeforeTheWelcomeTheFolderWaitsUnasked)
+{
+    test::ScriptedExplainer explainer;
+    DesktopFolderAccess access(m_defaults, explainer, false);
+    m_controller = std::make_unique<DesktopLayerController>(m_displays, m_store.get(), &m_finder,
+                                                            &m_policy, m_defaults);
+    m_controller->setFolderAccess(&access);
+    m_controller->start(false);
+    EXPECT_TRUE(explainer.explained.isEmpty());
+    EXPECT_FALSE(m_store.get()->isStarted());
+
+    m_controller->folderGate().askAndRead(); // the welcome finished
+    EXPECT_EQ(explainer.explained.size(), 1);
+    EXPECT_TRUE(m_store.get()->isStarted());
 }
 
 TEST_F(DesktopLayerControllerTest, KeepsTheUsersChoiceOfFindersIcons)

@@ -161,11 +161,15 @@ public:
         DesktopGridLayout grid;
         QRectF marquee;
     };
-    struct IconClick
+    struct IconSelect
     {
         QUrl url;
-        Qt::KeyboardModifiers modifiers;
-        int clickCount;
+        SelectionMode mode;
+    };
+    struct DragEnd
+    {
+        QList<QUrl> urls;
+        quint32 operation;
     };
 
     void perform(const DesktopKeyCommand &command, const DesktopGridLayout &grid) override
@@ -191,7 +195,7 @@ public:
     int dropOperation(const QList<QUrl> &urls, int mask) const override
     {
         const int operation = operationMask(fileOperation, false);
-        return urls.isEmpty() || !(mask & operation) ? DragNone : operation;
+        return urls.isEmpty() || !(mask & operation) ? 0 : operation;
     }
     bool handleDrop(const QList<QUrl> &urls, const DesktopGridLayout &, QPointF point) override
     {
@@ -205,14 +209,47 @@ public:
             return std::nullopt;
         return iconUnderPoint;
     }
-    void iconClicked(const QUrl &url, Qt::KeyboardModifiers modifiers, int clickCount) override
+    void select(const QUrl &url, SelectionMode mode) override
     {
-        iconClicks.append({url, modifiers, clickCount});
+        selects.append({url, mode});
+        if (selectionInUse)
+            selectionInUse->select(url, mode);
     }
-    void iconMenuRequested(const QUrl &url, const QPoint &) override { iconMenus.append(url); }
-    void renameCommitted(const QUrl &url, const QString &name) override
+    void open(const QUrl &url) override { opened.append(url); }
+    /// `dragSelection` when it holds `url`, else `url` alone.
+    QList<QUrl> urlsToDrag(const QUrl &url) override
+    {
+        return dragSelection.contains(url) ? dragSelection : QList<QUrl>{url};
+    }
+    std::optional<PaintedImage> dragImage(const QList<QUrl> &urls) override
+    {
+        dragImageRequests.append(urls);
+        return dragPicture;
+    }
+    void dragEnded(const QList<QUrl> &urls, quint32 operation) override
+    {
+        dragEnds.append({urls, operation});
+    }
+    std::unique_ptr<QMenu> itemMenu(const QUrl &url) override
+    {
+        iconMenus.append(url);
+        return std::make_unique<QMenu>();
+    }
+    /// Refuses the names in `refusedNames`, showing `notice` first when it is set.
+    bool commitRename(const QUrl &url, const QString &name) override
     {
         renames.append({url, name});
+        if (!refusedNames.contains(name))
+            return true;
+        if (notice)
+            notice();
+        return false;
+    }
+    void endRename() override
+    {
+        ++renameEnds;
+        if (selectionInUse)
+            selectionInUse->setRenamingURL(std::nullopt);
     }
 
     DesktopSelection *selectionInUse = nullptr;
@@ -222,9 +259,17 @@ public:
     QList<std::pair<DesktopKeyCommand, DesktopGridLayout>> performed;
     QList<QSet<QUrl>> marqueeBases;
     QList<MarqueeStep> marqueeSteps;
-    QList<IconClick> iconClicks;
+    QList<IconSelect> selects;
+    QList<QUrl> opened;
+    QList<QUrl> dragSelection;
+    std::optional<PaintedImage> dragPicture;
+    QList<QList<QUrl>> dragImageRequests;
+    QList<DragEnd> dragEnds;
     QList<QUrl> iconMenus;
     QList<std::pair<QUrl, QString>> renames;
+    QStringList refusedNames;
+    std::function<void()> notice;
+    int renameEnds = 0;
 };
 
 /// Counts Bring-to-Life runs, each of which ends at once, and notes whether an offer was still

@@ -2,6 +2,7 @@
 #include "desktop/layer/DesktopRootView.h"
 
 #include "DesktopLayerFakes.h"
+#include "desktop/items/DesktopIconProvider.h"
 #include "desktop/items/DesktopSelection.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopBackgroundView.h"
@@ -14,7 +15,9 @@
 #include "engine/wallpaper/WallpaperImageCache.h"
 #include "engine/wallpaper/WallpaperLayerView.h"
 #include "living/LivingOfferChip.h"
+#include "platform/workspace/FakeWorkspace.h"
 #include "recipe/ThemeArtwork.h"
+#include "symbols/AppIconResolver.h"
 #include "support/FakeSleeper.h"
 #include "support/WallpaperTestSupport.h"
 #include "wish/WishBarLauncher.h"
@@ -353,8 +356,8 @@ TEST_F(DesktopSceneTest, IconsTakeTheirClicksAndBareWallpaperGoesToTheBackground
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
     QTest::mouseClick(root.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       hit->mapTo(&root, hit->rect().center()));
-    ASSERT_EQ(actions.iconClicks.size(), 1);
-    EXPECT_EQ(actions.iconClicks.first().url, first);
+    ASSERT_EQ(actions.selects.size(), 1);
+    EXPECT_EQ(actions.selects.first().url, first);
     EXPECT_EQ(wallpaper.size(), 0);
 
     // Bare wallpaper (left of the right-aligned icons) deselects and reports a click.
@@ -362,6 +365,46 @@ TEST_F(DesktopSceneTest, IconsTakeTheirClicksAndBareWallpaperGoesToTheBackground
     EXPECT_EQ(wallpaper.size(), 1);
     EXPECT_TRUE(selection.selectedURLs().isEmpty());
     EXPECT_FALSE(scene->iconGrid()->iconFor(first)->isSelected());
+}
+
+TEST_F(DesktopSceneTest, AnIconSizeChangeRedrawsFromTheCachedSystemIcons)
+{
+    FakeWorkspace workspace;
+    AppIconResolver resolver;
+    DesktopIconProvider provider(workspace, resolver);
+    context.icons = &provider;
+    store.setItemCount(3);
+    const QSizeF display(720, 450);
+    auto model = makeModel(true, display);
+    DesktopRootView root(*model);
+    root.resize(display.toSize());
+    DesktopSceneView *scene = root.scene();
+    ASSERT_TRUE(scene->iconGrid());
+    const QUrl first = store.get()->items().first().url;
+    const QRect standard = scene->iconGrid()->iconFor(first)->geometry();
+    const int asked = workspace.iconForFileCalls;
+    EXPECT_GE(asked, 3);
+
+    const DesktopStyle world = appearance.style();
+    appearance.apply(world.withIconChoices(DesktopIconSize::Large, DesktopNameVisibility::Always,
+                                           std::nullopt),
+                     false);
+    // The icons glide to their new cells (the scene may rebuild its grid meanwhile).
+    const auto firstIcon = [&] { return root.scene()->iconGrid()->iconFor(first); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstIcon()->width() != standard.width(); }));
+    QTest::qWait(400);
+    const QRect large = firstIcon()->geometry();
+    // Each icon spans its cell and one gap: 164 + 8 against 100 + 4.
+    EXPECT_EQ(large.width() - standard.width(), 172 - 104);
+    EXPECT_EQ(workspace.iconForFileCalls, asked); // the same files: no new lookups
+
+    QTest::qWait(700); // past the style's cross-fade
+    const QString folder = QDir::tempPath() + QStringLiteral("/brivel-desktop-scene");
+    QDir().mkpath(folder);
+    for (double ratio : {1.0, 2.0}) {
+        test::drawnAlone(root, ratio)
+            .save(folder + QStringLiteral("/large-icons@%1x.png").arg(ratio));
+    }
 }
 
 TEST_F(DesktopSceneTest, DrawsAPrimaryDisplay)

@@ -74,7 +74,7 @@ protected:
     test::RecordingNoticePresenter notices;
     DesktopItemActions actions{{QUrl::fromLocalFile(store.get()->directoryPath()), store.get(),
                                 &arrangement, &selection, nullptr, &workspace, &prompter, &notices,
-                                QUrl(), {}, {}}};
+                                nullptr, QUrl(), {}, {}}};
     FakeScreenSource screens;
     DisplayCoordinator coordinator{screens, [this] {
                                        DesktopLayerContext context;

@@ -29,6 +29,8 @@ TEST_F(IconPreferencesTest, ReadsOnlyExactRawValues)
         {{}, {}, DesktopIconSize::Standard, std::nullopt},
         {"", "", DesktopIconSize::Standard, std::nullopt},
         {"Large", "Always", DesktopIconSize::Standard, std::nullopt},
+        {"huge", "sometimes", DesktopIconSize::Standard, std::nullopt},
+        {5, true, DesktopIconSize::Standard, std::nullopt},
         {"extraLarge", "never", DesktopIconSize::ExtraLarge, DesktopNameVisibility::Never},
         {"showcase", "onHover", DesktopIconSize::Showcase, DesktopNameVisibility::OnHover},
     };
@@ -65,6 +67,92 @@ TEST_F(IconPreferencesTest, PlainSettersNotifyOnlyOnAChangeAndStoreNothing)
     EXPECT_EQ(preferences.names(), std::nullopt);
     EXPECT_EQ(writes.count(), 0);
     EXPECT_EQ(runs, 0);
+}
+
+TEST_F(IconPreferencesTest, AChoiceStoresAndReappliesOnlyWhenItChangesSomething)
+{
+    DesktopIconPreferences preferences(&m_defaults);
+    int runs = 0;
+    preferences.setOnChange([&runs] { ++runs; });
+    QSignalSpy sizes(&preferences, &DesktopIconPreferences::sizeChanged);
+    QSignalSpy names(&preferences, &DesktopIconPreferences::namesChanged);
+    QSignalSpy writes(&m_defaults, &UserDefaults::valueChanged);
+
+    preferences.chooseSize(DesktopIconSize::Standard); // the current size
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_FALSE(m_defaults.contains(DesktopIconPreferences::sizeKey));
+
+    preferences.chooseNames(DesktopNameVisibility::Always); // no choice before: a change
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(names.count(), 1);
+    EXPECT_EQ(m_defaults.string(DesktopIconPreferences::namesKey), QStringLiteral("always"));
+    preferences.chooseNames(DesktopNameVisibility::Always);
+    EXPECT_EQ(runs, 1);
+
+    preferences.chooseSize(DesktopIconSize::ExtraLarge);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(sizes.count(), 1);
+    EXPECT_EQ(m_defaults.string(DesktopIconPreferences::sizeKey), QStringLiteral("extraLarge"));
+    EXPECT_EQ(writes.count(), 2);
+
+    // What was chosen is what the next launch reads.
+    const DesktopIconPreferences relaunched(&m_defaults);
+    EXPECT_EQ(relaunched.size(), DesktopIconSize::ExtraLarge);
+    EXPECT_EQ(relaunched.names(), DesktopNameVisibility::Always);
+}
+
+TEST(DesktopStyleIconChoices, SizesScaleTheMetricsAndNamesPlaceTheLabels)
+{
+    DesktopStyle world = DesktopStyle::standard();
+    world.iconSize = 64;
+    world.cellSize = QSizeF(100, 104);
+    world.gridSpacing = QSizeF(4, 8);
+    world.labelPlacement = LabelPlacement::Hidden;
+    world.gridAlignment = GridAlignment::Left;
+
+    const struct
+    {
+        DesktopIconSize size;
+        double icon;
+        QSizeF cell, spacing;
+    } sizes[] = {
+        {DesktopIconSize::Small, 48, {84, 88}, {3, 6}},
+        {DesktopIconSize::Standard, 64, {100, 104}, {4, 8}},
+        {DesktopIconSize::Large, 128, {164, 168}, {8, 16}},
+        {DesktopIconSize::ExtraLarge, 160, {196, 200}, {10, 20}},
+        {DesktopIconSize::Showcase, 64, {100, 104}, {4, 8}}, // no screen known
+    };
+    for (const auto &c : sizes) {
+        SCOPED_TRACE(rawValue(c.size).toStdString());
+        const DesktopStyle sized = world.withIconChoices(c.size, std::nullopt, std::nullopt);
+        EXPECT_DOUBLE_EQ(sized.iconSize, c.icon);
+        EXPECT_EQ(sized.cellSize, c.cell);
+        EXPECT_EQ(sized.gridSpacing, c.spacing);
+        EXPECT_EQ(sized.labelPlacement, LabelPlacement::Hidden); // no choice: the world's
+        EXPECT_EQ(sized.gridAlignment, GridAlignment::Left);
+    }
+
+    EXPECT_EQ(world.withIconChoices(DesktopIconSize::Standard, DesktopNameVisibility::Always,
+                                    std::nullopt)
+                  .labelPlacement,
+              LabelPlacement::Below);
+
+    // With a screen, Showcase is the Showcase layout, whatever the name choice.
+    const DesktopStyle shown = world.withIconChoices(DesktopIconSize::Showcase, std::nullopt,
+                                                     QSizeF(1440, 900));
+    EXPECT_DOUBLE_EQ(shown.iconSize, 108);
+    EXPECT_EQ(shown.gridAlignment, GridAlignment::Right);
+    EXPECT_EQ(shown.labelPlacement, LabelPlacement::OnHover);
+
+    world.iconSize = 0;
+    for (const DesktopIconSize size :
+         {DesktopIconSize::Small, DesktopIconSize::Large, DesktopIconSize::ExtraLarge}) {
+        const DesktopStyle kept = world.withIconChoices(size, std::nullopt, std::nullopt);
+        EXPECT_EQ(kept.iconSize, 0);
+        EXPECT_EQ(kept.cellSize, QSizeF(100, 104));
+        EXPECT_EQ(kept.gridSpacing, QSizeF(4, 8));
+    }
 }
 
 TEST(DesktopIconSizes, PointsAndLabelPlacements)

@@ -3,11 +3,20 @@
 #include "dock/model/DockDropPlan.h"
 #include "dock/view/DockDragDestination.h"
 #include "library/LibraryDrop.h"
+#include "desktop/items/SystemFinderTrash.h"
 #include "desktop/items/WorkspaceTrasher.h"
+#include "dock/services/TrashEmptier.h"
+#include "dock/services/TrashEmptyingPrompts.h"
+#include "foundation/UserDefaults.h"
+#include "platform/preferences/FakePreferenceDomains.h"
+#include "platform/trash/FakeFinderEventSender.h"
+#include "platform/trash/FreedesktopTrash.h"
 #include "platform/trash/Trashing.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -183,6 +192,64 @@ TEST_F(DockDropTest, FilesDroppedOnTheTrashGoThroughTheSystemsMove)
     EXPECT_FALSE(model->performDrop({droppedDocument(first)}, DockDropAction::refuse()));
     EXPECT_FALSE(model->dropHighlightID());
     EXPECT_EQ(bin->moved.size(), 2);
+}
+
+/// The emptier's questions answered yes, each one recorded.
+class DropTestTrashPrompts final : public TrashEmptyingPrompts
+{
+public:
+    QStringList shown;
+    bool showAutomationExplanation() override { return shown << "explanation", true; }
+    void showAutomationDenied() override { shown << "denied"; }
+    bool confirmEmptyTrash() override { return shown << "confirm", true; }
+    void noteSystemMove() override { shown << "system move"; }
+};
+
+TEST_F(DockDropTest, WithATrashEmptierDropsOpeningAndEmptyingGoThroughTheFileManager)
+{
+    const test::LogCapture log;
+    UserDefaults defaults(m_home.configHome() + "/defaults.json");
+    defaults.set(QString::fromLatin1(TrashEmptier::kAutomationExplainedKey), true);
+    const QString trashFolder = m_home.dataHome() + "/Trash";
+    auto finder = std::make_shared<FakeFinderEventSender>();
+    FakePreferenceDomains finderPreferences;
+    auto standIn = std::make_shared<FreedesktopTrash>(trashFolder, &finderPreferences);
+    auto prompts = std::make_shared<DropTestTrashPrompts>();
+    int emptied = 0;
+    // The stand-in moves; the fake file manager answers the permission and records the rest.
+    TrashEmptier emptier({std::make_shared<SystemFinderTrash>(standIn), prompts, &defaults,
+                          std::make_shared<WorkspaceTrasher>(bin), trashFolder, [&] { ++emptied; }});
+    model->setTrashEmptier(&emptier);
+
+    const QString document = m_home.home() + QStringLiteral("/dropped.txt");
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(model->performDrop({droppedDocument(document)}, DockDropAction::trash()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.trash.rechecks == 1; }, 5000));
+    EXPECT_TRUE(QFile::exists(trashFolder + "/files/dropped.txt"));
+    EXPECT_TRUE(bin->moved.isEmpty()) << "not the system's move";
+    EXPECT_EQ(emptied, 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("Moved dropped items to the Trash from the Brivel Dock: by the file manager, 1 items")));
+
+    model->performMenuCommand(DockMenuCommand::of(DockMenuCommand::Case::EmptyTrash), DockTile{}, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return emptied == 2; }, 5000));
+    EXPECT_TRUE(QDir(trashFolder + "/files").isEmpty());
+    EXPECT_EQ(prompts->shown, QStringList{"confirm"});
+
+    // Opening: the file manager's Trash window; the folder itself only when it may not be asked.
+    TrashEmptier refused({std::make_shared<SystemFinderTrash>(finder), prompts, &defaults,
+                          std::make_shared<WorkspaceTrasher>(bin), trashFolder, [] {}});
+    model->setTrashEmptier(&refused);
+    model->openTrash();
+    ASSERT_EQ(finder->events().size(), 1);
+    EXPECT_EQ(finder->events().first().kind, FinderTrashEvent::Kind::OpenTrash);
+    EXPECT_TRUE(rig.workspace.openedURLs.isEmpty());
+    finder->setPermission(AutomationPermission::Denied);
+    model->openTrash();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.workspace.openedURLs.isEmpty(); }, 5000));
+    EXPECT_EQ(rig.workspace.openedURLs, QList<QUrl>{rig.trash.trashURL()});
+    model->setTrashEmptier(nullptr);
 }
 
 TEST_F(DockDropTest, DroppedFilesOpenWithTheAppOrTheFailureIsLogged)

@@ -3,12 +3,17 @@
 
 #include "art/palette/ArtAnalysis.h"
 #include "art/pixels/MeasuredBounds.h"
+#include "desktop/items/PngData.h"
 #include "desktop/layer/DesktopStyle.h"
+#include "dock/services/TrashObjects.h"
 #include "platform/workspace/FakeWorkspace.h"
 #include "recipe/ThemeArtwork.h"
+#include "support/FakeImageGenerator.h"
 #include "symbols/AppIconResolver.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +146,43 @@ TEST_F(DockIconProviderTest, PaintedWorldTrashNeedsACleanShelf)
     // A world that painted no Trash keeps the system picture, clean shelf or not.
     EXPECT_EQ(provider.styledIcon(trashTile(TrashState::Empty), paintedStyle(false), true).image,
               provider.icon(trashTile(TrashState::Empty)));
+}
+
+TEST_F(DockIconProviderTest, AFullPaintedTrashTakesTheWorldsFullTrashObjectPaintedOnce)
+{
+    QTemporaryDir root;
+    FakeImageGenerator generator;
+    QImage filled(200, 200, QImage::Format_RGBA8888_Premultiplied);
+    filled.fill(Qt::transparent);
+    QPainter painter(&filled);
+    painter.setBrush(Qt::darkGreen);
+    painter.drawEllipse(QRect(60, 50, 80, 100));
+    painter.end();
+    GeneratedImage answer;
+    answer.data = *pngData(filled);
+    generator.sheets.append(answer);
+    generator.sheetGate.emplace();
+    TrashObjects objects({root.path(), &generator, nullptr, nullptr});
+    provider.setTrashObjects(&objects);
+    DesktopStyle style = paintedStyle();
+    style.worldID = QString(64, u'e');
+
+    EXPECT_EQ(provider.styledIcon(trashTile(TrashState::Empty), style, true).image,
+              style.artwork->iconImages().value(IconCategory::TrashEmpty));
+    EXPECT_TRUE(generator.requests.isEmpty()) << "an empty Trash asks for nothing";
+
+    const PaintedImage artworkFull = style.artwork->iconImages().value(IconCategory::TrashFull);
+    EXPECT_EQ(provider.styledIcon(trashTile(TrashState::Full), style, true).image, artworkFull)
+        << "while painting: the world's artwork";
+    provider.styledIcon(trashTile(TrashState::Full), style, true);
+    ASSERT_EQ(generator.requests.size(), 1);
+    EXPECT_EQ(generator.requests.first().references.first().png,
+              *pngData(style.artwork->iconImages().value(IconCategory::TrashEmpty).image()));
+
+    generator.sheetGate->fire();
+    const PaintedImage full = objects.fullTrashImage(*style.worldID);
+    ASSERT_FALSE(full.isNull());
+    EXPECT_EQ(provider.styledIcon(trashTile(TrashState::Full), style, true).image, full);
 }
 
 TEST_F(DockIconProviderTest, MinimizedWindowsTileIsPaintedOnlyInAPaintedWorld)

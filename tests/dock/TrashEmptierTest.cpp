@@ -7,7 +7,9 @@
 #include "desktop/items/FinderTrashScripting.h"
 #include "desktop/items/SystemFinderTrash.h"
 #include "desktop/items/WorkspaceTrasher.h"
+#include "dock/services/FinderTrashCounter.h"
 #include "dock/services/TrashEmptyingPrompts.h"
+#include "dock/services/TrashMonitor.h"
 #include "foundation/OneShotEvent.h"
 #include "foundation/UserDefaults.h"
 #include "platform/preferences/FakePreferenceDomains.h"
@@ -212,15 +214,23 @@ TEST_F(TrashEmptierTest, WorksOnTheFileManagerStandInsTrash)
     TrashEmptier emptier({std::make_shared<SystemFinderTrash>(standIn), m_prompts, &m_defaults,
                           std::make_shared<WorkspaceTrasher>(standIn), m_trashFolder, [&] { ++emptied; }});
 
+    const QString files = m_trashFolder + "/files";
+    TrashMonitor monitor({files, {m_trashFolder + "/info"}, std::make_shared<TrashInspector>(files),
+                          std::make_shared<FinderTrashCounter>(standIn)});
+
     const QUrl dropped = makeFile("dropped");
     EXPECT_EQ(await(emptier.moveToTrash({dropped})).kind, TrashMoveResult::Kind::ByFinder);
-    EXPECT_TRUE(QFile::exists(m_trashFolder + "/files/dropped"));
+    EXPECT_TRUE(QFile::exists(files + "/dropped"));
     EXPECT_EQ(emptied, 1);
+    await(monitor.refresh());
+    EXPECT_EQ(monitor.state(), TrashState::Full);
 
     EXPECT_TRUE(await(emptier.emptyTrash(false)));
-    EXPECT_TRUE(QDir(m_trashFolder + "/files").isEmpty());
+    EXPECT_TRUE(QDir(files).isEmpty());
     EXPECT_TRUE(QDir(m_trashFolder + "/info").isEmpty());
     EXPECT_EQ(emptied, 2);
+    await(monitor.refresh());
+    EXPECT_EQ(monitor.state(), TrashState::Empty);
 }
 
 } // namespace

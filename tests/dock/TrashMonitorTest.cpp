@@ -4,6 +4,9 @@
 #include "desktop/items/DirectoryMonitor.h"
 #include "dock/services/FinderTrashCounter.h"
 #include "foundation/OneShotEvent.h"
+#include "platform/mounts/FakeMountEvents.h"
+#include "platform/screens/FakeScreenSource.h"
+#include "platform/workspace/FakeRunningApplicationSource.h"
 #include "support/Await.h"
 #include "support/TestHome.h"
 
@@ -21,7 +24,12 @@ class FakeTrashInspector final : public TrashInspecting
 {
 public:
     bool full = false;
-    bool hasItems() const override { return full; }
+    mutable int looks = 0;
+    bool hasItems() const override
+    {
+        ++looks;
+        return full;
+    }
 };
 
 // Answers each count with the next of `answers`; a held count waits for its own event.
@@ -121,6 +129,60 @@ TEST(TrashMonitor, FollowsTheTrashFolderOnDiskWhileStarted)
     EXPECT_EQ(monitor.state(), TrashState::Full) << "stopped: no refresh";
     monitor.recheck();
     EXPECT_EQ(monitor.state(), TrashState::Empty);
+}
+
+TEST(TrashMonitor, WakesMountsAndLeavingTheFileManagerRefreshWhileStarted)
+{
+    FakeScreenSource screens;
+    FakeMountEvents mounts;
+    FakeRunningApplicationSource applications;
+    auto inspector = std::make_shared<FakeTrashInspector>();
+    TrashMonitor::Dependencies deps{QStringLiteral("/nonexistent"), {}, inspector, nullptr};
+    deps.screens = &screens;
+    deps.mounts = &mounts;
+    deps.applications = &applications;
+    deps.fileManagerID = QStringLiteral("org.example.Files");
+    TrashMonitor monitor(deps);
+    RunningApplication fileManager;
+    fileManager.bundleIdentifier = QStringLiteral("org.example.Files");
+    RunningApplication editor;
+    editor.bundleIdentifier = QStringLiteral("org.example.Editor");
+
+    screens.setScreens({});
+    mounts.change();
+    applications.sendDidDeactivate(fileManager);
+    EXPECT_EQ(inspector->looks, 0) << "stopped: no trigger refreshes";
+
+    monitor.start();
+    monitor.start();
+    EXPECT_EQ(inspector->looks, 1) << "the first start refreshes once";
+    const struct
+    {
+        const char *what;
+        std::function<void()> trigger;
+        int looks; // refreshes it starts
+    } triggers[] = {
+        {"a wake", [&] { Q_EMIT screens.screensChanged(); }, 1},
+        {"a mount", [&] { mounts.change(); }, 1},
+        {"leaving the file manager", [&] { applications.sendDidDeactivate(fileManager); }, 1},
+        {"leaving another app", [&] { applications.sendDidDeactivate(editor); }, 0},
+    };
+    for (const auto &t : triggers) {
+        const TrashState before = monitor.state();
+        inspector->looks = 0;
+        inspector->full = !inspector->full;
+        t.trigger();
+        EXPECT_EQ(inspector->looks, t.looks) << t.what << ": one refresh, not one per start";
+        const TrashState looked = inspector->full ? TrashState::Full : TrashState::Empty;
+        EXPECT_EQ(monitor.state(), t.looks ? looked : before) << t.what;
+    }
+
+    monitor.stop();
+    inspector->looks = 0;
+    Q_EMIT screens.screensChanged();
+    mounts.change();
+    applications.sendDidDeactivate(fileManager);
+    EXPECT_EQ(inspector->looks, 0) << "stopped again";
 }
 
 TEST(TrashInspector, AFolderHoldsItemsWhenItHasAnyEntry)

@@ -46,11 +46,7 @@ public:
         set->recipeID = world->recipeID;
         co_return set;
     }
-    std::optional<QImage> snapshotOrRequest(const PaintedApp &app) override
-    {
-        requested.append(app.key);
-        return std::nullopt;
-    }
+    void snapshotOrRequest(const PaintedApp &app) override { requested.append(app.key); }
     TaskHandle<void> isolationTask() const override { return {}; }
     TaskHandle<void> worker() const override { return m_worker; }
     std::shared_ptr<const AppSymbolSet> symbols() const override { return {}; }

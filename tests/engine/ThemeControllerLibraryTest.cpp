@@ -42,7 +42,7 @@ public:
     {
         co_return std::shared_ptr<const AppSymbolSet>();
     }
-    std::optional<QImage> snapshotOrRequest(const PaintedApp &) override { return std::nullopt; }
+    void snapshotOrRequest(const PaintedApp &) override {}
     TaskHandle<void> isolationTask() const override { return {}; }
     TaskHandle<void> worker() const override { return {}; }
     std::shared_ptr<const AppSymbolSet> symbols() const override { return {}; }

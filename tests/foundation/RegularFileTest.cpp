@@ -90,5 +90,45 @@ TEST_F(RegularFileTest, DecodingAPictureFileNeverBlocksOnAFifo)
     EXPECT_TRUE(fromFifo->isNull());
 }
 
+TEST_F(RegularFileTest, DecodingNeverReadsAPictureFileOverTheCap)
+{
+    // A sparse file claims 65 MiB without taking the space; reading it would pull it all in.
+    const QString sparse = path("huge.png");
+    QFile file(sparse);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(maxImageFileBytes + 1024 * 1024));
+    file.close();
+    EXPECT_EQ(readRegularFile(sparse, maxImageFileBytes).status, Status::TooLarge);
+    EXPECT_TRUE(decodeImageFile(sparse).isNull());
+}
+
+TEST_F(RegularFileTest, ScaledDecodingFitsTheSideAndKeepsTheRefusals)
+{
+    const auto encoded = [](QSize size, const char *format) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    };
+    EXPECT_EQ(decodeImageScaledToFit(encoded({4000, 3000}, "jpeg"), 384).size(), QSize(384, 288));
+    EXPECT_EQ(decodeImageScaledToFit(encoded({300, 1200}, "png"), 384).size(), QSize(96, 384));
+    EXPECT_EQ(decodeImageScaledToFit(encoded({100, 80}, "png"), 384).size(), QSize(100, 80));
+    EXPECT_TRUE(decodeImageScaledToFit(encoded({100, 80}, "png"), 0).isNull());
+    const QByteArray jpeg = encoded({800, 600}, "jpeg");
+    EXPECT_EQ(decodeImageScaledToFit(jpeg, 384).size(), QSize(384, 288));
+    EXPECT_TRUE(decodeImageScaledToFit(jpeg.left(jpeg.size() / 2), 384).isNull());
+    // A scan that starts after the last end-of-image marker was cut short.
+    EXPECT_TRUE(decodeImageScaledToFit(jpeg + QByteArray("\xFF\xDA\x00\x08", 4), 384).isNull());
+    // A header that claims 100000 × 100000 pixels is refused, though the result would be small.
+    const QByteArray huge("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44"
+                          "\x52\x00\x01\x86\xa0\x00\x01\x86\xa0\x08\x06\x00\x00\x00\xa8"
+                          "\x52\x0b\xc8",
+                          33);
+    EXPECT_TRUE(decodeImageScaledToFit(huge, 384).isNull());
+}
+
 } // namespace
 } // namespace brivel

@@ -70,5 +70,28 @@ TEST_F(X11RunningApplicationsTest, AnAppsWindowLaunchesItWithItsEntryAndClosingI
     EXPECT_FALSE(runningWithPid(source, m_pid));
 }
 
+TEST_F(X11RunningApplicationsTest, AnAppIsDeactivatedWhenAnotherProcessesWindowBecomesActive)
+{
+    X11RunningApplications source;
+    QSignalSpy deactivations(&source, &RunningApplicationSource::didDeactivate);
+    const xcb_window_t helper = m_server.openWindow(uint32_t(m_pid), [&](xcb_window_t window) {
+        m_server.setWindowClass(window, "brivel-helper", "BrivelHelper");
+    });
+    const xcb_window_t other = m_server.openWindow(uint32_t(m_pid + 2));
+    ASSERT_TRUE(m_server.isManaged(helper) && m_server.isManaged(other));
+    m_server.activate(helper);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.activeWindow() == helper; }, 5000));
+    QTest::qWait(200);
+    deactivations.clear();
+
+    m_server.activate(other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deactivations.size() == 1; }, 5000));
+    const auto deactivated = deactivations.first().first().value<RunningApplication>();
+    EXPECT_EQ(deactivated.processIdentifier, m_pid);
+    EXPECT_EQ(deactivated.bundleIdentifier, "brivel-helper");
+    QTest::qWait(200);
+    EXPECT_EQ(deactivations.size(), 1) << "the newly active app is not deactivated";
+}
+
 } // namespace
 } // namespace brivel

@@ -55,12 +55,25 @@ TEST(RecipeIdentity, EveryOtherPartChangesIt)
     }
 }
 
-TEST(RecipeIdentity, ARecipeJsonCannotHoldIsNamedByItsName)
+TEST(RecipeIdentity, ANumberJsonCannotHoldCountsAsNull)
 {
     ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
     recipe.name = QStringLiteral("Storm");
     recipe.wallpaper.angle = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(World::computeRecipeID(recipe), sha256Hex(QByteArrayLiteral("Storm")));
+    const QString id = World::computeRecipeID(recipe);
+    EXPECT_EQ(id.size(), 64);
+    ThemeRecipe other = recipe;
+    other.wallpaper.angle = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(World::computeRecipeID(other), id);
+    other.mood += QLatin1Char('!');
+    EXPECT_NE(World::computeRecipeID(other), id);
+}
+
+TEST(RecipeIdentity, IsTheSameInEveryRun)
+{
+    // Stored in every world.json and used as a key by every per-world store.
+    EXPECT_EQ(World::computeRecipeID(recipeWithArt()).toStdString(),
+              "f6b397a41babe1f179002339b727652d7a571fea3138cc01d606b46756f02f49");
 }
 
 } // namespace

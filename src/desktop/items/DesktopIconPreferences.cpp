@@ -18,6 +18,26 @@ DesktopIconPreferences::DesktopIconPreferences(UserDefaults *defaults, QObject *
         m_names = enumFromRawValue<DesktopNameVisibility>(*names);
 }
 
+void DesktopIconPreferences::chooseSize(DesktopIconSize size)
+{
+    if (!setIfChanged(this, m_size, size, &DesktopIconPreferences::sizeChanged))
+        return;
+    if (m_defaults)
+        m_defaults->set(QLatin1String(sizeKey), rawValue(size));
+    if (m_onChange)
+        m_onChange();
+}
+
+void DesktopIconPreferences::chooseNames(DesktopNameVisibility names)
+{
+    if (!setIfChanged(this, m_names, std::optional(names), &DesktopIconPreferences::namesChanged))
+        return;
+    if (m_defaults)
+        m_defaults->set(QLatin1String(namesKey), rawValue(names));
+    if (m_onChange)
+        m_onChange();
+}
+
 void DesktopIconPreferences::setSize(DesktopIconSize size)
 {
     setIfChanged(this, m_size, size, &DesktopIconPreferences::sizeChanged);

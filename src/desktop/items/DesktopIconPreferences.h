@@ -30,6 +30,14 @@ public:
     /// No value: the world decides.
     std::optional<DesktopNameVisibility> names() const { return m_names; }
 
+    /// The user's choice of size: a size equal to the current one does nothing; otherwise the size
+    /// is set (observers notified), stored under "desktop.iconSize" and onChange runs.
+    void chooseSize(DesktopIconSize size);
+    /// The user's choice of when names show, always a definite value: one equal to the current
+    /// choice does nothing (no choice counts as different from every value); otherwise it is set,
+    /// stored under "desktop.showNames" and onChange runs.
+    void chooseNames(DesktopNameVisibility names);
+
     /// Plain observed setters: notify only on a change; store nothing and never run onChange.
     void setSize(DesktopIconSize size);
     void setNames(std::optional<DesktopNameVisibility> names);

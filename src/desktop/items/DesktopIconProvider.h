@@ -4,22 +4,49 @@
 #include "desktop/items/DesktopItem.h"
 #include "foundation/PaintedImage.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QUrl>
+
+#include <optional>
+
 namespace brivel {
 
 class AppIconResolver;
+class Workspace;
 
-/// The system picture of a desktop item, as the file manager would show it. The full provider
-/// (cached per URL, fetched again when the item changes) comes with the Desktop items; views
-/// only ask. Main thread.
+/// The system picture of each desktop item (the workspace's file icon), cached per URL together
+/// with the content modification date it was fetched for, and fetched again when that date
+/// changes. `prune` keeps the cache to the items on the Desktop. Also hands the icon views the
+/// program's app-icon resolver. Main thread; the workspace and the resolver must outlive it.
 class DesktopIconProvider
 {
 public:
-    virtual ~DesktopIconProvider() = default;
+    DesktopIconProvider(Workspace &workspace, AppIconResolver &appIcons);
+    ~DesktopIconProvider();
 
-    /// The item's picture; the null image when there is none.
-    virtual PaintedImage icon(const DesktopItem &item) = 0;
-    /// The resolver that gives apps their world's look; null for none.
-    virtual AppIconResolver *appIcons() const = 0;
+    /// The item's picture: the cached one while the item's content modification date equals the
+    /// one it was fetched for (both absent counts as equal), else a fresh one that replaces it.
+    PaintedImage icon(const DesktopItem &item);
+    /// The cached picture for `url`, else the workspace's icon for the file, not cached.
+    PaintedImage iconForURL(const QUrl &url);
+    /// Drops the cache entries of files that are not in `items`.
+    void prune(const QList<DesktopItem> &items);
+
+    /// The resolver that gives apps their world's look.
+    AppIconResolver *appIcons() const { return &m_appIcons; }
+
+private:
+    struct CachedIcon
+    {
+        std::optional<QDateTime> modificationDate;
+        PaintedImage image;
+    };
+
+    Workspace &m_workspace;
+    QHash<QUrl, CachedIcon> m_cache;
+    AppIconResolver &m_appIcons;
 };
 
 } // namespace brivel

@@ -5,6 +5,7 @@
 #include "desktop/items/DesktopArrangement.h"
 #include "desktop/items/DesktopIconProvider.h"
 #include "desktop/items/DesktopItemStore.h"
+#include "desktop/items/DesktopQuickLook.h"
 #include "desktop/items/DesktopSelection.h"
 #include "desktop/items/FreeFileName.h"
 #include "desktop/layer/DesktopDragPreview.h"
@@ -41,13 +42,6 @@ QUrl resolvedDesktopFolder(const QUrl &folder)
     return QUrl::fromLocalFile(resolvedItemPath(folder));
 }
 
-/// Pops `menu` up for the user and lets it go once closed.
-void showTransientMenu(QMenu *menu, const QPoint &globalPos)
-{
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(globalPos);
-}
-
 } // namespace
 
 DesktopItemActions::DesktopItemActions() = default;
@@ -60,6 +54,7 @@ DesktopItemActions::DesktopItemActions(Collaborators collaborators, QObject *par
     , m_arrangement(collaborators.arrangement)
     , m_selection(collaborators.selection)
     , m_icons(collaborators.icons)
+    , m_quickLook(collaborators.quickLook)
     , m_workspace(collaborators.workspace)
     , m_prompter(collaborators.prompter)
     , m_notices(collaborators.notices)
@@ -148,24 +143,24 @@ bool DesktopItemActions::liesOnDesktop(const QUrl &url) const
 int DesktopItemActions::dropOperation(const QList<QUrl> &urls, int mask) const
 {
     if (urls.isEmpty())
-        return DragNone;
+        return 0;
     QList<QUrl> others;
     for (const QUrl &url : urls) {
         if (!liesOnDesktop(url))
             others.append(url);
     }
     if (others.isEmpty()) {
-        if (mask & DragMove)
-            return DragMove;
-        return mask & DragGeneric ? DragGeneric : DragNone;
+        if (mask & kDragMove)
+            return kDragMove;
+        return mask & kDragGeneric ? kDragGeneric : 0;
     }
     for (const QUrl &url : std::as_const(others)) {
         if (!m_importer->sameVolume(url, m_desktopURL))
-            return mask & DragCopy ? DragCopy : DragNone;
+            return mask & kDragCopy ? kDragCopy : 0;
     }
-    if (mask & (DragMove | DragGeneric))
-        return DragMove;
-    return mask & DragCopy ? DragCopy : DragNone;
+    if (mask & (kDragMove | kDragGeneric))
+        return kDragMove;
+    return mask & kDragCopy ? kDragCopy : 0;
 }
 
 void DesktopItemActions::placeNames(const QStringList &names, const DesktopGridLayout &grid,
@@ -220,7 +215,7 @@ QCoro::Task<> DesktopItemActions::importDropped(QList<QUrl> urls, DesktopGridLay
     co_await m_store->refresh();
 }
 
-PaintedImage DesktopItemActions::dragImage(const QList<QUrl> &urls) const
+std::optional<PaintedImage> DesktopItemActions::dragImage(const QList<QUrl> &urls)
 {
     QList<DesktopItem> found;
     for (const QUrl &url : urls) {
@@ -263,13 +258,13 @@ PaintedImage DesktopItemActions::dragImage(const QList<QUrl> &urls) const
         return systemIcon(found.first().url);
     }
     if (urls.isEmpty())
-        return PaintedImage();
+        return std::nullopt;
     return systemIcon(urls.first());
 }
 
-void DesktopItemActions::dragEnded(const QList<QUrl> &urls, int operation)
+void DesktopItemActions::dragEnded(const QList<QUrl> &urls, quint32 operation)
 {
-    if (!(operation & DragDelete) || !m_recycle)
+    if (!(operation & kDragDelete) || !m_recycle)
         return;
     QStringList paths;
     for (const QUrl &url : urls) {
@@ -295,24 +290,24 @@ int DesktopItemActions::operationMask(Qt::DropActions allowed, bool fromThisApp)
 {
     // Our own targets understand the desktop's move; X11 carries no generic operation.
     if (fromThisApp)
-        return DragMove | DragGeneric;
-    int mask = DragNone;
+        return kDragMove | kDragGeneric;
+    int mask = 0;
     if (allowed & Qt::CopyAction)
-        mask |= DragCopy;
+        mask |= kDragCopy;
     if (allowed & Qt::LinkAction)
-        mask |= DragLink;
+        mask |= kDragLink;
     if (allowed & Qt::MoveAction)
-        mask |= DragMove;
+        mask |= kDragMove;
     return mask;
 }
 
 Qt::DropAction DesktopItemActions::dropAction(int operation)
 {
-    if (operation & (DragMove | DragGeneric))
+    if (operation & (kDragMove | kDragGeneric))
         return Qt::MoveAction;
-    if (operation & DragCopy)
+    if (operation & kDragCopy)
         return Qt::CopyAction;
-    if (operation & DragLink)
+    if (operation & kDragLink)
         return Qt::LinkAction;
     return Qt::IgnoreAction;
 }
@@ -321,14 +316,14 @@ int DesktopItemActions::operationOf(Qt::DropAction action)
 {
     switch (action) {
     case Qt::CopyAction:
-        return DragCopy;
+        return kDragCopy;
     case Qt::LinkAction:
-        return DragLink;
+        return kDragLink;
     case Qt::MoveAction:
     case Qt::TargetMoveAction:
-        return DragMove;
+        return kDragMove;
     default:
-        return DragNone;
+        return 0;
     }
 }
 
@@ -351,8 +346,8 @@ void DesktopItemActions::perform(const DesktopKeyCommand &command, const Desktop
         moveSelection(command.direction, grid);
         break;
     case Kind::QuickLook:
-        if (toggleQuickLook)
-            toggleQuickLook(selectedURLsInOrder());
+        if (m_quickLook)
+            m_quickLook->toggle(selectedURLsInOrder());
         break;
     case Kind::Rename:
         beginRename(std::nullopt);
@@ -394,10 +389,11 @@ void DesktopItemActions::revealAll(const QList<QUrl> &urls)
         m_workspace->reveal(url.toLocalFile());
 }
 
-QMenu *DesktopItemActions::backgroundMenu(const DesktopGridLayout &grid, QPointF point,
-                                          QPointF fraction)
+std::unique_ptr<QMenu> DesktopItemActions::backgroundMenu(const DesktopGridLayout &grid,
+                                                          QPointF point, QPointF fraction)
 {
-    auto *menu = new QMenu;
+    auto owned = std::make_unique<QMenu>();
+    QMenu *menu = owned.get();
     const QPointer<DesktopItemActions> self(this);
     menu->addAction(new ClosureMenuItem(QStringLiteral("New Folder"), {}, [self, point, grid] {
         if (self)
@@ -417,17 +413,18 @@ QMenu *DesktopItemActions::backgroundMenu(const DesktopGridLayout &grid, QPointF
             menu->addAction(extra);
         }
     }
-    return menu;
+    return owned;
 }
 
-QMenu *DesktopItemActions::itemMenu(const QUrl &url)
+std::unique_ptr<QMenu> DesktopItemActions::itemMenu(const QUrl &url)
 {
     if (!m_selection->selectedURLs().contains(url))
         m_selection->select(url, SelectionMode::Replace);
     const QList<QUrl> list = selectedURLsInOrder();
     const bool single = list.size() == 1;
     const QPointer<DesktopItemActions> self(this);
-    auto *menu = new QMenu;
+    auto owned = std::make_unique<QMenu>();
+    QMenu *menu = owned.get();
     const auto add = [menu](const QString &title, std::function<void()> handler) {
         auto *item = new ClosureMenuItem(title, {}, std::move(handler), menu);
         menu->addAction(item);
@@ -438,15 +435,15 @@ QMenu *DesktopItemActions::itemMenu(const QUrl &url)
             self->openSelection();
     });
     if (single) {
-        QMenu *openWith = openWithMenu(url);
+        QMenu *openWith = openWithMenu(url).release();
         openWith->setTitle(QStringLiteral("Open With"));
         openWith->setParent(menu, openWith->windowFlags());
         menu->addMenu(openWith);
     }
     menu->addSeparator();
     add(QStringLiteral("Quick Look"), [self, list] {
-        if (self && self->toggleQuickLook)
-            self->toggleQuickLook(list);
+        if (self && self->m_quickLook)
+            self->m_quickLook->toggle(list);
     });
     if (single) {
         add(QStringLiteral("Rename"), [self, url] {
@@ -477,12 +474,13 @@ QMenu *DesktopItemActions::itemMenu(const QUrl &url)
         if (self)
             self->revealAll(list);
     });
-    return menu;
+    return owned;
 }
 
-QMenu *DesktopItemActions::openWithMenu(const QUrl &url)
+std::unique_ptr<QMenu> DesktopItemActions::openWithMenu(const QUrl &url)
 {
-    auto *menu = new QMenu;
+    auto owned = std::make_unique<QMenu>();
+    QMenu *menu = owned.get();
     const Workspace::ApplicationsToOpen choices = m_workspace->applicationsToOpen(url);
     QList<DesktopEntry> apps;
     if (choices.preferred)
@@ -511,7 +509,7 @@ QMenu *DesktopItemActions::openWithMenu(const QUrl &url)
         if (i == 0 && apps.size() >= 2)
             menu->addSeparator();
     }
-    return menu;
+    return owned;
 }
 
 void DesktopItemActions::beginRename(const std::optional<QUrl> &url)
@@ -635,28 +633,11 @@ void DesktopItemActions::moveSelection(DesktopNavigation::Direction direction,
         m_selection->selectOnly(*next);
 }
 
-// --- DesktopIconInteracting ---
+// --- the rest of DesktopIconInteracting ---
 
-void DesktopItemActions::iconClicked(const QUrl &url, Qt::KeyboardModifiers modifiers, int clickCount)
+void DesktopItemActions::select(const QUrl &url, SelectionMode mode)
 {
-    if (clickCount >= 2) {
-        open(url);
-        return;
-    }
-    const SelectionMode mode = modifiers & Qt::ControlModifier ? SelectionMode::Toggle
-                               : modifiers & Qt::ShiftModifier ? SelectionMode::Extend
-                                                               : SelectionMode::Replace;
     m_selection->select(url, mode);
-}
-
-void DesktopItemActions::iconMenuRequested(const QUrl &url, const QPoint &globalPos)
-{
-    showTransientMenu(itemMenu(url), globalPos);
-}
-
-void DesktopItemActions::renameCommitted(const QUrl &url, const QString &name)
-{
-    commitRename(url, name);
 }
 
 QList<QUrl> DesktopItemActions::urlsToDrag(const QUrl &url)
@@ -667,9 +648,8 @@ QList<QUrl> DesktopItemActions::urlsToDrag(const QUrl &url)
     return {url};
 }
 
-void DesktopItemActions::renameCancelled(const QUrl &url)
+void DesktopItemActions::endRename()
 {
-    Q_UNUSED(url);
     m_selection->setRenamingURL(std::nullopt);
 }
 

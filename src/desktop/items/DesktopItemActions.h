@@ -15,6 +15,7 @@
 
 #include <QCoroTask>
 #include <QMap>
+#include <QMenu>
 #include <QObject>
 #include <QRectF>
 #include <QSet>
@@ -27,7 +28,6 @@
 #include <utility>
 
 class QAction;
-class QMenu;
 
 namespace brivel {
 
@@ -35,6 +35,7 @@ class ConfirmationPrompting;
 class DesktopArrangement;
 class DesktopIconProvider;
 class DesktopItemStore;
+class DesktopQuickLook;
 class DesktopSelection;
 class NoticePresenting;
 class Workspace;
@@ -51,16 +52,6 @@ struct ThemedIcon;
 class DesktopItemActions : public QObject, public DesktopIconInteracting
 {
 public:
-    /// Drag operation bits: copy 1, link 2, generic 4, move 16, delete 32; none is 0.
-    enum DragOperation : int {
-        DragNone = 0,
-        DragCopy = 1,
-        DragLink = 2,
-        DragGeneric = 4,
-        DragMove = 16,
-        DragDelete = 32,
-    };
-
     /// Moves `paths` to the Trash and answers where each went; throws `Error` on failure.
     using Recycler = std::function<QCoro::Task<QMap<QString, QString>>(QStringList paths)>;
 
@@ -75,6 +66,7 @@ public:
         Workspace *workspace = nullptr;
         ConfirmationPrompting *prompter = nullptr;
         NoticePresenting *notices = nullptr;
+        DesktopQuickLook *quickLook = nullptr;   // null: Quick Look does nothing
         QUrl mainBundle;                         // our own desktop entry
         DesktopFileOperations::Trasher trasher;  // one item to the Trash (the Trash command)
         Recycler recycle;                        // items dragged onto a deleting target
@@ -103,15 +95,13 @@ public:
     /// The icon the desktop shows right now for an item in a world.
     std::function<std::optional<ThemedIcon>(const QUrl &url, const std::optional<QString> &worldID)>
         shownIcon;
-    /// Shows or closes Quick Look for the URLs; empty: Quick Look does nothing.
-    std::function<void(const QList<QUrl> &urls)> toggleQuickLook;
 
     // --- items and opening ---
 
     /// The URLs of the store's items that are selected, in the store's order.
     QList<QUrl> selectedURLsInOrder() const;
     /// Opens `url`, or every selected item in store order when `url` is selected.
-    void open(const QUrl &url);
+    void open(const QUrl &url) override;
     /// The item whose icon in `grid` lies under `point`, with that icon's frame; the first in
     /// store order wins where frames overlap.
     virtual std::optional<std::pair<DesktopItem, QRectF>> itemAtPoint(const DesktopGridLayout &grid,
@@ -128,17 +118,17 @@ public:
     /// before an import ends.
     virtual bool handleDrop(const QList<QUrl> &urls, const DesktopGridLayout &grid, QPointF point);
     /// The picture dragged for `urls`.
-    PaintedImage dragImage(const QList<QUrl> &urls) const override;
+    std::optional<PaintedImage> dragImage(const QList<QUrl> &urls) override;
     /// A drag of `urls` ended with `operation` (bits): on delete the items still there go to
     /// the Trash.
-    void dragEnded(const QList<QUrl> &urls, int operation) override;
+    void dragEnded(const QList<QUrl> &urls, quint32 operation) override;
 
     /// The operation bits of what a Qt drag allows; a drag from this app reads as move and
     /// generic, as X11 knows neither generic nor delete.
     static int operationMask(Qt::DropActions allowed, bool fromThisApp);
     /// The Qt action for operation bits (move and generic are a move).
     static Qt::DropAction dropAction(int operation);
-    /// The operation bits of a finished Qt drag (no delete: only `dragEnded`'s callers add it).
+    /// The operation bits of a finished Qt drag (never delete: X11 has none).
     static int operationOf(Qt::DropAction action);
 
     // --- commands, menus, marquee ---
@@ -156,16 +146,17 @@ public:
                                const QRectF &marquee);
     /// The empty desktop's menu at `point` (view coordinates; `fraction` the same point as
     /// fractions of the view's size). The caller owns it.
-    QMenu *backgroundMenu(const DesktopGridLayout &grid, QPointF point, QPointF fraction);
+    std::unique_ptr<QMenu> backgroundMenu(const DesktopGridLayout &grid, QPointF point,
+                                          QPointF fraction);
     /// The menu of the icon of `url`; selects it alone first when it is not selected.
-    QMenu *itemMenu(const QUrl &url);
+    std::unique_ptr<QMenu> itemMenu(const QUrl &url) override;
     /// The applications that can open `url`, the default first.
-    QMenu *openWithMenu(const QUrl &url);
+    std::unique_ptr<QMenu> openWithMenu(const QUrl &url);
 
     /// Opens the rename of `url`, or of the only selected item (a beep otherwise).
     void beginRename(const std::optional<QUrl> &url);
     /// Renames `url` to `name`; false (with a notice, the rename still open) when refused.
-    bool commitRename(const QUrl &url, const QString &name);
+    bool commitRename(const QUrl &url, const QString &name) override;
     void moveSelectionToTrash();
     void copySelection();
     void openSelection();
@@ -175,12 +166,10 @@ public:
     /// Selects the nearest item in `direction` from the anchor.
     void moveSelection(DesktopNavigation::Direction direction, const DesktopGridLayout &grid);
 
-    // --- DesktopIconInteracting ---
-    void iconClicked(const QUrl &url, Qt::KeyboardModifiers modifiers, int clickCount) override;
-    void iconMenuRequested(const QUrl &url, const QPoint &globalPos) override;
-    void renameCommitted(const QUrl &url, const QString &name) override;
-    void renameCancelled(const QUrl &url) override;
+    // --- the rest of DesktopIconInteracting ---
+    void select(const QUrl &url, SelectionMode mode) override;
     QList<QUrl> urlsToDrag(const QUrl &url) override;
+    void endRename() override;
 
 protected:
     /// For view-test stand-ins that override every operation they use.
@@ -201,6 +190,7 @@ private:
     DesktopArrangement *m_arrangement = nullptr;
     DesktopSelection *m_selection = nullptr;
     DesktopIconProvider *m_icons = nullptr;
+    DesktopQuickLook *m_quickLook = nullptr;
     Workspace *m_workspace = nullptr;
     ConfirmationPrompting *m_prompter = nullptr;
     NoticePresenting *m_notices = nullptr;

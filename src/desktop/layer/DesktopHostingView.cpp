@@ -5,6 +5,7 @@
 #include "desktop/layer/DesktopRootView.h"
 #include "desktop/layer/DesktopSceneView.h"
 #include "desktop/layer/DesktopWindowModel.h"
+#include "desktop/layer/DragDiagnosticPoint.h"
 #include "foundation/Logging.h"
 #include "living/LivingOfferChip.h"
 #include "wish/WishPillView.h"
@@ -101,9 +102,8 @@ Qt::DropAction DesktopHostingView::update(const Drag &drag)
 
 bool DesktopHostingView::perform(const Drag &drag)
 {
-    qCInfo(lcDragDiagnostics).noquote() << QStringLiteral("desktop drop at (%1, %2)")
-                                               .arg(drag.point.x())
-                                               .arg(drag.point.y());
+    qCInfo(lcDragDiagnostics).noquote()
+        << QStringLiteral("desktop drop at ") + dragDiagnosticPoint(drag.point);
     const bool done = performDrop(drag);
     m_proposed = Qt::IgnoreAction;
     return done;

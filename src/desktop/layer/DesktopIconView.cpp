@@ -3,12 +3,12 @@
 
 #include "desktop/layer/DesktopIconArtwork.h"
 #include "desktop/layer/DesktopRenameField.h"
+#include "desktop/layer/DesktopSelectionShape.h"
 #include "desktop/layer/IconInteractionView.h"
 #include "symbols/AppIconPaintingFrame.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -261,6 +261,8 @@ void DesktopIconView::rebuildChildren()
 {
     // Either may be the one asking (a click that starts a rename, a Return that ends one): let
     // it finish first.
+    if (m_renameField)
+        m_renameField->detach();
     for (QWidget *old : {static_cast<QWidget *>(m_interaction), static_cast<QWidget *>(m_renameField)}) {
         if (old) {
             old->hide();
@@ -270,11 +272,11 @@ void DesktopIconView::rebuildChildren()
     m_interaction = nullptr;
     m_renameField = nullptr;
     if (m_handler && m_renaming) {
-        m_renameField = new DesktopRenameField(m_item, *m_handler, this);
+        m_renameField = new DesktopRenameField(m_item, m_handler, m_style, this);
         m_renameField->show();
     } else if (m_handler) {
         m_interaction = new IconInteractionView(
-            m_item.url, *m_handler, [this](bool hovering) { setHovering(hovering); }, this);
+            m_item.url, m_handler, [this](bool hovering) { setHovering(hovering); }, this);
         m_interaction->setAccessibleName(m_item.displayName);
         m_interaction->show();
     }
@@ -285,9 +287,12 @@ void DesktopIconView::placeChildren()
 {
     if (m_renameField) {
         const QRectF label = labelRect();
-        m_renameField->setFont(labelFontForStyle());
+        m_renameField->setStyle(m_style);
+        // Short names and small icons still get a field wide enough to type in.
+        const double fieldWidth = std::max<double>(label.width(), DesktopRenameField::kMinimumWidth);
         const int fieldHeight = m_renameField->sizeHint().height();
-        m_renameField->setGeometry(QRectF(label.x(), label.y(), label.width(), fieldHeight)
+        m_renameField->setGeometry(QRectF(label.center().x() - fieldWidth / 2, label.y(),
+                                          fieldWidth, fieldHeight)
                                        .toAlignedRect());
     }
     if (m_interaction) {
@@ -330,22 +335,8 @@ void DesktopIconView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    if (m_selected) {
-        const QRectF highlight = highlightRect();
-        const double radius = m_style.selectionCornerRadius;
-        QPainterPath shape;
-        shape.addRoundedRect(highlight, radius, radius);
-        painter.fillPath(shape, m_style.selectionFill.toQColor());
-        const double stroke = m_style.selectionStrokeWidth;
-        if (stroke > 0) {
-            // Inside the edge: the stroke's centre line runs half a width in.
-            const QRectF inner = highlight.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-            QPainterPath edge;
-            edge.addRoundedRect(inner, std::max(0.0, radius - stroke / 2),
-                                std::max(0.0, radius - stroke / 2));
-            painter.strokePath(edge, QPen(m_style.selectionStroke.toQColor(), stroke));
-        }
-    }
+    if (m_selected)
+        paintDesktopSelectionShape(painter, highlightRect(), m_style);
 
     const QRectF art = artworkRect();
     const DesktopIconArtwork artwork{m_item, m_icon, &m_style};

@@ -2,6 +2,8 @@
 #include "desktop/layer/DesktopLayerController.h"
 
 #include "app/takeover/FinderDesktopController.h"
+#include "desktop/items/DesktopFolderAccess.h"
+#include "desktop/items/DesktopFolderGate.h"
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/layer/DesktopLayerDisplays.h"
 #include "folders/FinderIconsPolicy.h"
@@ -31,15 +33,32 @@ DesktopLayerController::DesktopLayerController(DesktopLayerDisplays &coordinator
 
 DesktopLayerController::~DesktopLayerController() = default;
 
+void DesktopLayerController::setFolderAccess(DesktopFolderAccess *access)
+{
+    m_folderAccess = access;
+}
+
+DesktopFolderGate &DesktopLayerController::folderGate()
+{
+    if (!m_folderGate) {
+        // The store is the composition's and outlives the layer; the weak controller keeps a late
+        // grant from reaching a store whose layer is gone.
+        m_folderGate = new DesktopFolderGate(m_folderAccess, [self = QPointer(this)] {
+            if (self && self->m_store)
+                self->m_store->start();
+        }, this);
+    }
+    return *m_folderGate;
+}
+
 void DesktopLayerController::start(bool readDesktopNow)
 {
     if (m_isStarted)
         return;
     m_isStarted = true;
-    // Before the welcome has been shown the Desktop folder is left unread; the welcome flow
-    // starts the store itself.
-    if (readDesktopNow && m_store)
-        m_store->start();
+    // Before the welcome has been shown the Desktop folder is left unread (and nobody is asked);
+    // the welcome flow opens the gate itself.
+    folderGate().start(readDesktopNow);
     // A stop tore the observers down; a start after it follows the screens again.
     if (!m_coordinator.isObserving()) {
         m_coordinator.observe();
@@ -66,6 +85,7 @@ void DesktopLayerController::stop()
     if (!m_isStarted)
         return;
     m_isStarted = false;
+    folderGate().setReading(false);
     m_coordinator.teardown();
     if (m_store)
         m_store->stop();
@@ -133,8 +153,15 @@ bool DesktopLayerController::storedShowsMacIcons() const
     return m_defaults.boolValue(ShowsOwnIconsKey);
 }
 
+bool DesktopLayerController::folderReadable() const
+{
+    return !m_folderAccess || (m_folderAccess->isAllowed() && !m_folderAccess->isDeniedByMacOS());
+}
+
 void DesktopLayerController::handleReadOutcome(DesktopReadOutcome outcome)
 {
+    if (m_folderAccess)
+        m_folderAccess->noteDenial(outcome == DesktopReadOutcome::Denied);
     if (!m_finderIcons)
         return;
     m_finderIcons->setLastRead(outcome);

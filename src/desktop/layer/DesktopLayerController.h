@@ -7,6 +7,7 @@
 #include "desktop/layer/DesktopLayerChoices.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -14,6 +15,8 @@
 
 namespace brivel {
 
+class DesktopFolderAccess;
+class DesktopFolderGate;
 class DesktopItemStore;
 class DesktopLayerDisplays;
 class FinderDesktopController;
@@ -24,7 +27,8 @@ class UserDefaults;
 /// remembers that the user hid it for the world on screen (DesktopLayerChoices) and keeps the
 /// user's choice of letting Finder's own desktop icons show ("finderDesktop.showsOwnIcons").
 /// Nothing is owned; `store`, `finder` and `finderIcons` may be null (their steps are skipped).
-/// Main thread only.
+/// The Desktop folder is read through the controller's folder gate, under the user's consent
+/// when a folder access record is set. Main thread only.
 class DesktopLayerController final : public QObject
 {
     Q_OBJECT
@@ -50,13 +54,20 @@ public:
         m_onVisibilityChange = std::move(action);
     }
 
-    /// Starts the layer once: reads the Desktop folder when `readDesktopNow`, follows the
+    /// The consent record the folder gate asks and read outcomes report to; set before the first
+    /// start. Without one the folder is read whenever the layer starts with `readDesktopNow`.
+    void setFolderAccess(DesktopFolderAccess *access);
+    /// The gate that starts the item store, made on first use (with the access record set then).
+    DesktopFolderGate &folderGate();
+
+    /// Starts the layer once: opens the folder gate (asking for consent once and reading the
+    /// Desktop folder only when `readDesktopNow`, else reading waits for a grant), follows the
     /// screens, shows or hides the windows as the stored choices say, logs "Desktop layer
     /// started" and gives Finder its own desktop setting back as recorded. A second start does
     /// nothing.
     void start(bool readDesktopNow);
-    /// Stops the layer: closes the windows, stops the Desktop folder and hides. Does nothing
-    /// while stopped.
+    /// Stops the layer: lets the gate read again at the next start, closes the windows, stops the
+    /// Desktop folder and hides. Does nothing while stopped.
     void stop();
     /// A world was shown: answers whether it counts as a new one (false for the world already
     /// shown, and for any unforced choice after the Mac restore flow, which changes nothing). A
@@ -72,11 +83,11 @@ public:
 
     /// The stored "finderDesktop.showsOwnIcons" (false when absent), for the Finder icons policy.
     bool storedShowsMacIcons() const;
-    /// For the Finder icons policy: whether the Desktop folder may be read. True: the Desktop
-    /// folder's consent comes with the Desktop items, and without it nothing refuses the folder.
-    bool folderReadable() const { return true; }
-    /// For the item store, after each Desktop read: the policy keeps the outcome as its last read
-    /// and decides again.
+    /// For the Finder icons policy: whether the Desktop folder may be read: true without an access
+    /// record, else only while the user allows it and the system has not refused the last read.
+    bool folderReadable() const;
+    /// For the item store, after each Desktop read: tells the access record whether the system
+    /// refused the read; the policy keeps the outcome as its last read and decides again.
     void handleReadOutcome(DesktopReadOutcome outcome);
     /// For FinderDesktopController's draws-icons callback: moves the windows under Finder's icons
     /// while it draws them.
@@ -92,6 +103,8 @@ private:
 
     DesktopLayerDisplays &m_coordinator;
     DesktopItemStore *m_store;
+    QPointer<DesktopFolderAccess> m_folderAccess;
+    QPointer<DesktopFolderGate> m_folderGate;
     FinderDesktopController *m_finder;
     FinderIconsPolicy *m_finderIcons;
     UserDefaults &m_defaults;

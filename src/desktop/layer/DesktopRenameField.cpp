@@ -2,45 +2,127 @@
 #include "desktop/layer/DesktopRenameField.h"
 
 #include "desktop/items/DesktopIconInteracting.h"
+#include "desktop/layer/DesktopSelectionShape.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
 
 namespace brivel {
 
-DesktopRenameField::DesktopRenameField(const DesktopItem &item, DesktopIconInteracting &handler,
-                                       QWidget *parent)
+DesktopRenameField::DesktopRenameField(const DesktopItem &item, DesktopIconInteracting *handler,
+                                       const DesktopStyle &style, QWidget *parent)
     : QLineEdit(item.name, parent)
     , m_url(item.url)
     , m_handler(handler)
+    , m_handlerLifetime(handler ? handler->lifetime() : std::weak_ptr<const void>())
 {
     setObjectName(QStringLiteral("desktopRenameField"));
+    setFrame(false);
     setAlignment(Qt::AlignCenter);
+    setTextMargins(kHorizontalSpace, kVerticalSpace, kHorizontalSpace, kVerticalSpace);
+    setMinimumWidth(kMinimumWidth);
+    setStyle(style);
     // The stem is what people rename; the extension stays unless they reach for it.
     const qsizetype dot = item.isDirectory ? -1 : item.name.lastIndexOf(QLatin1Char('.'));
     setSelection(0, dot > 0 ? dot : item.name.size());
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QLineEdit::returnPressed, this, &DesktopRenameField::submit);
+}
+
+void DesktopRenameField::setStyle(const DesktopStyle &style)
+{
+    m_style = style;
+    QFont font = style.labelFont;
+    font.setLetterSpacing(QFont::AbsoluteSpacing, style.labelTracking);
+    setFont(font);
+    // The selection mark is the field's only background.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::transparent);
+    colours.setColor(QPalette::Text, style.labelColor.toQColor());
+    setPalette(colours);
+    update();
+}
+
+void DesktopRenameField::detach()
+{
+    m_ended = true;
+}
+
+DesktopIconInteracting *DesktopRenameField::liveHandler() const
+{
+    return m_ended || m_handlerLifetime.expired() ? nullptr : m_handler;
+}
+
+void DesktopRenameField::takeFocus()
+{
+    if (QWidget *top = window(); top && !top->isActiveWindow())
+        top->activateWindow();
     setFocus(Qt::OtherFocusReason);
-    connect(this, &QLineEdit::returnPressed, this, [this] { finish(true); });
+}
+
+void DesktopRenameField::showEvent(QShowEvent *event)
+{
+    QLineEdit::showEvent(event);
+    takeFocus();
+}
+
+void DesktopRenameField::submit()
+{
+    DesktopIconInteracting *handler = liveHandler();
+    if (!handler)
+        return;
+    // A refusal shows a modal notice, which takes the focus while the commit runs.
+    const QPointer<DesktopRenameField> alive(this);
+    m_committing = true;
+    const bool renamed = handler->commitRename(m_url, text());
+    if (!alive)
+        return;
+    m_committing = false;
+    if (renamed)
+        m_ended = true;
+    else
+        takeFocus(); // the text as typed, to go on editing
+}
+
+void DesktopRenameField::cancel()
+{
+    DesktopIconInteracting *handler = liveHandler();
+    if (!handler)
+        return;
+    m_ended = true;
+    handler->endRename();
 }
 
 void DesktopRenameField::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
-        finish(false);
+        cancel();
         return;
     }
     QLineEdit::keyPressEvent(event);
 }
 
-void DesktopRenameField::finish(bool commit)
+void DesktopRenameField::focusOutEvent(QFocusEvent *event)
 {
-    if (m_finished)
+    QLineEdit::focusOutEvent(event);
+    // The field's own context menu is part of editing; a refusal's notice hands the focus back;
+    // a rename field taking over belongs to the rename that replaces this one.
+    if (m_committing || event->reason() == Qt::PopupFocusReason
+        || qobject_cast<DesktopRenameField *>(QApplication::focusWidget()))
         return;
-    m_finished = true;
-    if (commit)
-        m_handler.renameCommitted(m_url, text());
-    else
-        m_handler.renameCancelled(m_url);
+    cancel();
+}
+
+void DesktopRenameField::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        paintDesktopSelectionShape(painter, QRectF(rect()), m_style);
+    }
+    QLineEdit::paintEvent(event);
 }
 
 } // namespace brivel

@@ -59,4 +59,24 @@ DesktopStyle DesktopStyle::showcased(std::optional<DesktopNameVisibility> names,
     return style;
 }
 
+DesktopStyle DesktopStyle::withIconChoices(DesktopIconSize size,
+                                           std::optional<DesktopNameVisibility> names,
+                                           std::optional<QSizeF> firstScreen) const
+{
+    if (size == DesktopIconSize::Showcase && firstScreen)
+        return showcased(names, firstScreen->width(), firstScreen->height());
+    DesktopStyle style = *this;
+    // The cell keeps the world's room around the icon; the gaps keep their proportion to it.
+    if (const std::optional<double> points = iconPoints(size); points && iconSize > 0) {
+        const double growth = *points - iconSize;
+        const double ratio = *points / iconSize;
+        style.iconSize = *points;
+        style.cellSize = QSizeF(cellSize.width() + growth, cellSize.height() + growth);
+        style.gridSpacing = gridSpacing * ratio;
+    }
+    if (names)
+        style.labelPlacement = brivel::labelPlacement(*names);
+    return style;
+}
+
 } // namespace brivel

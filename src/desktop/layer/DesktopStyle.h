@@ -143,6 +143,15 @@ struct DesktopStyle
     /// Every other field is kept.
     DesktopStyle showcased(std::optional<DesktopNameVisibility> names, double screenWidth,
                            double screenHeight) const;
+
+    /// This world's style with the icon size and name choice settled on for it. Showcase with a
+    /// known `firstScreen` (points) is `showcased`. Otherwise small, large and extraLarge set the
+    /// icon to 48, 128 or 160 points, grow the cell by as much on both axes and scale the gaps by
+    /// new / old icon size (nothing changes when the old icon size is not positive); standard, and
+    /// showcase without a screen, keep the metrics. A name choice sets the label placement; no
+    /// choice keeps it.
+    DesktopStyle withIconChoices(DesktopIconSize size, std::optional<DesktopNameVisibility> names,
+                                 std::optional<QSizeF> firstScreen) const;
 };
 
 } // namespace brivel

@@ -20,6 +20,7 @@
 #include "symbols/AppIconResolver.h"
 #include "symbols/AppSymbolSet.h"
 
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QUrl>
@@ -32,6 +33,15 @@ namespace brivel {
 namespace {
 
 constexpr double kDockCoreFactor = DockMetrics::coreFactor;
+
+// The file manager opens its Trash window; when it may not be asked, the folder opens like any
+// other. The workspace is the composition's and outlives every model.
+QCoro::Task<> openTrashThroughEmptier(QPointer<TrashEmptier> emptier, Workspace *workspace, QUrl folder)
+{
+    const AutomationPermission answer = co_await emptier->openTrash();
+    if (answer == AutomationPermission::Denied)
+        workspace->openURL(folder);
+}
 
 // The tile size reduced so that n tiles fit `length` less `margin`, snapped down to the pixel
 // grid; unchanged when there is nothing to fit or no room at all (a Dock that cannot fit keeps
@@ -266,9 +276,18 @@ void DockModel::openApp(const DockTile &tile)
 
 void DockModel::openTrash()
 {
-    // Opening through the file manager's Trash commands arrives with the Trash emptier's
-    // operations; until then the Trash folder opens like any other.
-    m_deps.workspace->openURL(m_deps.trash->trashURL());
+    const QUrl folder = m_deps.trash->trashURL();
+    if (!m_trashEmptier) {
+        m_deps.workspace->openURL(folder);
+        return;
+    }
+    openTrashThroughEmptier(m_trashEmptier, m_deps.workspace, folder);
+}
+
+void DockModel::emptyTrash(bool skipsConfirmation)
+{
+    if (m_trashEmptier)
+        m_trashEmptier->emptyTrash(skipsConfirmation);
 }
 
 void DockModel::performMenuCommand(const DockMenuCommand &command, const DockTile &tile,
@@ -323,7 +342,8 @@ void DockModel::performMenuCommand(const DockMenuCommand &command, const DockTil
         performObjectCommand(command, tile);
         break;
     case Case::EmptyTrash:
-        // The Trash emptier's operations arrive later; until then the entry does nothing.
+        // Option (Alt here) held while choosing skips the app's own question, as in Finder.
+        emptyTrash(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier));
         break;
     }
 }

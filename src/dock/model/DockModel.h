@@ -177,7 +177,12 @@ public:
     // coordinates (top-left origin).
     void openTile(const DockTile &tile, const QRectF &anchor);
     void openApp(const DockTile &tile);
+    /// Opens the Trash through the Trash emptier, and the Trash folder itself when the file
+    /// manager may not be asked; without an emptier, the folder. Returns at once.
     void openTrash();
+    /// Starts emptying the Trash through the Trash emptier (nothing without one); `skipsConfirmation`
+    /// leaves out the app's own question. Returns at once.
+    void emptyTrash(bool skipsConfirmation);
     void performMenuCommand(const DockMenuCommand &command, const DockTile &tile,
                             const QRectF &anchor);
     void moveTile(const DockTile &tile, qsizetype index);
@@ -219,8 +224,9 @@ public:
     /// items with the app, starts their move to the Trash, or pins them (an app already pinned
     /// moves). False when there was no plan.
     bool performDrop(const QList<DroppedItem> &items, const DockDropAction &action);
-    /// Starts moving `urls` to the Trash with the system's move and returns at once; when done
-    /// it logs the result and asks the Trash source to re-check, if the model still exists.
+    /// Starts moving `urls` to the Trash through the Trash emptier (without one, by the system's
+    /// move) and returns at once; when done it logs the result and asks the Trash source to
+    /// re-check, if the model still exists.
     void trashDroppedItems(const QList<QUrl> &urls);
 
     // Metrics.

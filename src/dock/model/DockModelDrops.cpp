@@ -5,6 +5,7 @@
 #include "desktop/items/WorkspaceTrasher.h"
 #include "dock/model/DockDropPlan.h"
 #include "dock/model/DockSources.h"
+#include "dock/services/TrashEmptier.h"
 #include "foundation/Logging.h"
 #include "platform/workspace/DesktopEntry.h"
 #include "platform/workspace/Workspace.h"
@@ -23,18 +24,25 @@ namespace {
 constexpr double kDropHitMargin = 0.05;
 constexpr double kDropAppsReach = 0.3;
 
-// The system's move of a drop, awaited apart from the call that started it: it holds the mover
-// and the URLs itself and the model only weakly, so a model released meanwhile is neither kept
-// alive nor its Trash source asked to re-check.
-QCoro::Task<> trashDroppedItemsTask(std::shared_ptr<WorkspaceTrasher> mover, QList<QUrl> urls,
-                                    QPointer<DockModel> model)
+// A drop's move to the Trash, awaited apart from the call that started it: it holds the mover,
+// the emptier and the URLs itself and the model only weakly, so a model released meanwhile is
+// neither kept alive nor its Trash source asked to re-check. With an emptier the file manager
+// moves the items (keeping Put Back), else the system's move does.
+QCoro::Task<> trashDroppedItemsTask(std::shared_ptr<WorkspaceTrasher> mover, QPointer<TrashEmptier> emptier,
+                                    QList<QUrl> urls, QPointer<DockModel> model)
 {
-    const QList<QUrl> moved = co_await mover->moveBySystem(std::move(urls));
+    TrashMoveResult result;
+    if (emptier)
+        result = co_await emptier->moveToTrash(std::move(urls));
+    else
+        result = TrashMoveResult::bySystem(co_await mover->moveBySystem(std::move(urls)));
     // Only the count: the paths are the user's.
-    qCInfo(lcDock).noquote() << QStringLiteral(
-                                    "Moved dropped items to the Trash from the Brivel Dock: by the "
-                                    "system's move, %1 items")
-                                    .arg(moved.size());
+    const QString how = result.kind == TrashMoveResult::Kind::ByFinder ? QStringLiteral("by the file manager")
+        : result.kind == TrashMoveResult::Kind::BySystem               ? QStringLiteral("by the system's move")
+                                                                       : QStringLiteral("cancelled");
+    qCInfo(lcDock).noquote() << QStringLiteral("Moved dropped items to the Trash from the Brivel Dock: %1, %2 items")
+                                    .arg(how)
+                                    .arg(result.urls.size());
     if (model)
         model->trash().recheck();
 }
@@ -174,9 +182,7 @@ bool DockModel::performDrop(const QList<DroppedItem> &items, const DockDropActio
 
 void DockModel::trashDroppedItems(const QList<QUrl> &urls)
 {
-    // The Put Back alert belongs to a move through the file manager, which the Trash emptier
-    // brings; the system's move keeps Put Back, so it shows nothing.
-    trashDroppedItemsTask(systemTrasher(), urls, QPointer<DockModel>(this));
+    trashDroppedItemsTask(systemTrasher(), QPointer<TrashEmptier>(m_trashEmptier), urls, QPointer<DockModel>(this));
 }
 
 } // namespace brivel

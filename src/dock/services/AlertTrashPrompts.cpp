@@ -3,81 +3,109 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
-
-#include <memory>
 
 namespace brivel {
 
 namespace {
 
 // Plain text: none of these strings is markup, and a path must never be read as one.
-QMessageBox *trashPromptBox(QMessageBox::Icon icon, const QString &message, const QString &informative)
+std::unique_ptr<QMessageBox> trashPromptBox(QMessageBox::Icon icon, const QString &message,
+                                            const QString &informative)
 {
-    auto *box = new QMessageBox(icon, QString(), message);
+    auto box = std::make_unique<QMessageBox>(icon, QString(), message);
     box->setTextFormat(Qt::PlainText);
     box->setInformativeText(informative);
+    // The box sets its informative text in whatever format it guesses; it is plain here too.
+    if (auto *details = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        details->setTextFormat(Qt::PlainText);
+    // The question stands out from its explanation, as the system's own alerts have it.
+    if (!informative.isEmpty()) {
+        if (auto *headline = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            QFont bold = headline->font();
+            bold.setBold(true);
+            headline->setFont(bold);
+        }
+    }
     return box;
 }
 
 // Brings the box forward first: the Dock never takes the focus by itself.
-bool firstButtonChosen(QMessageBox &box, QAbstractButton *first)
+bool yesChosen(const AlertTrashPrompts::Box &prompt)
 {
-    box.show();
-    box.raise();
-    box.activateWindow();
-    box.exec();
-    return box.clickedButton() == first;
+    prompt.box->show();
+    prompt.box->raise();
+    prompt.box->activateWindow();
+    prompt.box->exec();
+    return prompt.box->clickedButton() == prompt.yes;
 }
 
 } // namespace
 
+AlertTrashPrompts::Box AlertTrashPrompts::makeBox(Prompt prompt)
+{
+    Box made;
+    switch (prompt) {
+    case Prompt::AutomationExplanation:
+        made.box = trashPromptBox(
+            QMessageBox::Information, QStringLiteral("Brivel asks Finder about the Trash"),
+            QStringLiteral("Finder shows and empties the Trash, just as it does for Apple’s Dock. "
+                           "macOS will ask once whether Brivel may control Finder. Brivel only uses "
+                           "this for the Trash."));
+        made.yes = made.box->addButton(QStringLiteral("Continue"), QMessageBox::AcceptRole);
+        made.box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+        break;
+    case Prompt::AutomationDenied:
+        made.box = trashPromptBox(
+            QMessageBox::Warning, QStringLiteral("Brivel can’t ask Finder yet"),
+            QStringLiteral("macOS hasn’t allowed Brivel to ask Finder, which shows and empties the "
+                           "Trash. To allow it, open System Settings › Privacy & Security › "
+                           "Automation and turn on Finder under Brivel. You can also use the Trash "
+                           "from Finder."));
+        made.yes = made.box->addButton(QStringLiteral("Open System Settings"), QMessageBox::AcceptRole);
+        made.box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
+        break;
+    case Prompt::ConfirmEmptyTrash:
+        made.box = trashPromptBox(
+            QMessageBox::Warning,
+            QStringLiteral("Are you sure you want to permanently erase the items in the Trash?"),
+            QStringLiteral("You can’t undo this action."));
+        made.yes = made.box->addButton(QStringLiteral("Empty Trash"), QMessageBox::DestructiveRole);
+        made.box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+        break;
+    case Prompt::SystemMove:
+        made.box = trashPromptBox(
+            QMessageBox::NoIcon,
+            QStringLiteral("Moved to the Trash. Put Back isn’t available for these items."), QString());
+        made.yes = made.box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        break;
+    }
+    return made;
+}
+
 bool AlertTrashPrompts::showAutomationExplanation()
 {
-    std::unique_ptr<QMessageBox> box(trashPromptBox(
-        QMessageBox::Information, QStringLiteral("Brivel asks Finder about the Trash"),
-        QStringLiteral("Finder shows and empties the Trash, just as it does for Apple’s Dock. macOS "
-                       "will ask once whether Brivel may control Finder. Brivel only uses this for "
-                       "the Trash.")));
-    QPushButton *next = box->addButton(QStringLiteral("Continue"), QMessageBox::AcceptRole);
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    return firstButtonChosen(*box, next);
+    return yesChosen(makeBox(Prompt::AutomationExplanation));
 }
 
 void AlertTrashPrompts::showAutomationDenied()
 {
-    std::unique_ptr<QMessageBox> box(trashPromptBox(
-        QMessageBox::Warning, QStringLiteral("Brivel can’t ask Finder yet"),
-        QStringLiteral("macOS hasn’t allowed Brivel to ask Finder, which shows and empties the Trash. "
-                       "To allow it, open System Settings › Privacy & Security › Automation and "
-                       "turn on Finder under Brivel. You can also use the Trash from Finder.")));
-    QPushButton *settings = box->addButton(QStringLiteral("Open System Settings"), QMessageBox::AcceptRole);
-    box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
-    if (firstButtonChosen(*box, settings))
+    if (yesChosen(makeBox(Prompt::AutomationDenied)))
         QDesktopServices::openUrl(QUrl(QStringLiteral(
             "x-apple.systempreferences:com.apple.preference.security?Privacy_Automation")));
 }
 
 bool AlertTrashPrompts::confirmEmptyTrash()
 {
-    std::unique_ptr<QMessageBox> box(trashPromptBox(
-        QMessageBox::Warning,
-        QStringLiteral("Are you sure you want to permanently erase the items in the Trash?"),
-        QStringLiteral("You can’t undo this action.")));
-    QPushButton *empty = box->addButton(QStringLiteral("Empty Trash"), QMessageBox::DestructiveRole);
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    return firstButtonChosen(*box, empty);
+    return yesChosen(makeBox(Prompt::ConfirmEmptyTrash));
 }
 
 void AlertTrashPrompts::noteSystemMove()
 {
-    std::unique_ptr<QMessageBox> box(trashPromptBox(
-        QMessageBox::NoIcon, QStringLiteral("Moved to the Trash. Put Back isn’t available for these items."),
-        QString()));
-    QPushButton *ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    firstButtonChosen(*box, ok);
+    yesChosen(makeBox(Prompt::SystemMove));
 }
 
 } // namespace brivel

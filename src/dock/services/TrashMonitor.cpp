@@ -3,6 +3,9 @@
 
 #include "desktop/items/DirectoryMonitor.h"
 #include "dock/services/FinderTrashCounter.h"
+#include "platform/mounts/MountEvents.h"
+#include "platform/screens/ScreenSource.h"
+#include "platform/workspace/RunningApplicationSource.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -58,9 +61,11 @@ void TrashMonitor::recheck()
     refresh();
 }
 
-void TrashMonitor::refreshTrigger()
+void TrashMonitor::onDeactivated(const RunningApplication &application)
 {
-    if (m_isStarted)
+    // Leaving the file manager may follow an empty or a Put Back made there; leaving any other
+    // app says nothing about the Trash.
+    if (!m_deps.fileManagerID.isEmpty() && application.bundleIdentifier == m_deps.fileManagerID)
         refresh();
 }
 
@@ -81,6 +86,14 @@ void TrashMonitor::start()
         monitor->start();
         m_monitors.append(monitor);
     }
+    const auto refreshNow = [this] { refresh(); };
+    if (m_deps.screens)
+        m_observers << connect(m_deps.screens, &ScreenSource::screensChanged, this, refreshNow);
+    if (m_deps.mounts)
+        m_observers << connect(m_deps.mounts, &MountEvents::mountsChanged, this, refreshNow);
+    if (m_deps.applications)
+        m_observers << connect(m_deps.applications, &RunningApplicationSource::didDeactivate, this,
+                               &TrashMonitor::onDeactivated);
     refresh();
 }
 
@@ -88,6 +101,9 @@ void TrashMonitor::stop()
 {
     qDeleteAll(m_monitors);
     m_monitors.clear();
+    for (const QMetaObject::Connection &observer : std::as_const(m_observers))
+        disconnect(observer);
+    m_observers.clear();
     m_isStarted = false;
 }
 

@@ -11,7 +11,11 @@
 namespace brivel {
 
 class DirectoryMonitor;
+class MountEvents;
+class RunningApplicationSource;
+class ScreenSource;
 class TrashCounting;
+struct RunningApplication;
 
 /// Whether a Trash folder holds anything, from its first entry alone (never a listing, so it
 /// stays cheap at every change of the folder). Also the seam tests replace.
@@ -44,8 +48,9 @@ private:
 
 /// The live Trash state of the Dock. The file manager's count decides when it answers; the
 /// folder look decides when it cannot; when it may not be asked the Trash shows full. While
-/// started it re-decides when a watched folder changes and at every `refreshTrigger`; `recheck`
-/// and the emptier ask it to as well, started or not. Overlapping refreshes: the last one started
+/// started it re-decides when a watched folder changes, a volume is mounted or unmounted, the
+/// system wakes (the screens' change that follows a wake) and the user leaves the file manager;
+/// `recheck` and the emptier ask it to as well, started or not. Overlapping refreshes: the last one started
 /// sets the state. `stateChanged` only when the state differs. Main thread.
 class TrashMonitor final : public TrashStateProviding
 {
@@ -57,6 +62,11 @@ public:
         QStringList otherWatchedFolders;      // only watched (the Trash's records)
         std::shared_ptr<TrashInspecting> inspector;
         std::shared_ptr<TrashCounting> counter; // none: the folder look alone decides
+        // What else may have changed the Trash; each may be null. All must outlive the monitor.
+        ScreenSource *screens = nullptr;             // its change follows a wake
+        MountEvents *mounts = nullptr;
+        RunningApplicationSource *applications = nullptr; // its deactivations
+        QString fileManagerID = {}; // the desktop-file id of the folder handler; empty: none
     };
 
     explicit TrashMonitor(Dependencies dependencies, QObject *parent = nullptr);
@@ -76,17 +86,14 @@ public:
     /// Re-decides the state.
     QCoro::Task<> refresh();
 
-public Q_SLOTS:
-    /// Something that may have changed the Trash happened (a wake, a mount, the user left the
-    /// file manager): refreshes while started.
-    void refreshTrigger();
-
 private:
     void setState(TrashState state);
+    void onDeactivated(const RunningApplication &application);
 
     Dependencies m_deps;
     TrashState m_state = TrashState::Empty;
     QList<DirectoryMonitor *> m_monitors;
+    QList<QMetaObject::Connection> m_observers; // the triggers' connections while started
     bool m_isStarted = false;
     qint64 m_generation = 0;
 };

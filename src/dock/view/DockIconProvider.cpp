@@ -3,6 +3,7 @@
 
 #include "art/pixels/MeasuredBounds.h"
 #include "desktop/layer/DesktopStyle.h"
+#include "dock/services/TrashObjects.h"
 #include "platform/workspace/Workspace.h"
 #include "recipe/ThemeArtwork.h"
 #include "symbols/AppIconResolver.h"
@@ -99,7 +100,16 @@ ThemedIcon DockIconProvider::styledIcon(const DockTile &tile, const DesktopStyle
     if (const DockTile::Trash *trash = tile.trash(); trash && cleanShelf && painted) {
         const bool isFull = trash->state == TrashState::Full;
         const IconCategory category = isFull ? IconCategory::TrashFull : IconCategory::TrashEmpty;
-        const PaintedImage picture = style.artwork->iconImages().value(category, plainPicture);
+        PaintedImage picture = style.artwork->iconImages().value(category, plainPicture);
+        if (isFull && m_trashObjects && style.worldID) {
+            // The world's own Trash object, filled: painted once from the empty one and kept.
+            if (const PaintedImage full = m_trashObjects->fullTrashImage(*style.worldID); !full.isNull()) {
+                picture = full;
+            } else if (const PaintedImage empty = style.artwork->iconImages().value(IconCategory::TrashEmpty);
+                       !empty.isNull()) {
+                m_trashObjects->paintFullTrash(*style.worldID, empty.image());
+            }
+        }
         return m_appIcons.trashIcon(picture, style, isFull);
     }
     if (tile.minimizedCollection() && painted)

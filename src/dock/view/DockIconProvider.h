@@ -16,6 +16,7 @@
 namespace brivel {
 
 class AppIconResolver;
+class TrashObjects;
 class Workspace;
 struct DesktopStyle;
 
@@ -31,6 +32,10 @@ public:
     ~DockIconProvider();
 
     AppIconResolver &appIcons() const { return m_appIcons; }
+    /// Each painted world's full Trash object, which a full Trash tile of that world takes (and
+    /// asks to be painted while there is none); null: the world's artwork alone. Must outlive
+    /// the provider.
+    void setTrashObjects(TrashObjects *objects) { m_trashObjects = objects; }
 
     /// The tile's plain picture; never null.
     PaintedImage icon(const DockTile &tile);
@@ -48,6 +53,7 @@ public:
 private:
     Workspace &m_workspace;
     AppIconResolver &m_appIcons;
+    TrashObjects *m_trashObjects = nullptr;
     PaintedImage contentTypeIcon(const QString &mimeType);
     /// The workspace's picture under `key` ("type:…", "named:…", "pid:…"), fetched once.
     PaintedImage workspaceIcon(const QString &key,

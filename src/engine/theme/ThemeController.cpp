@@ -861,22 +861,9 @@ DesktopStyle ThemeController::applyDesktopIcons(DesktopStyle style) const
     }
 
     const QList<QSizeF> displays = m_screenSizes ? m_screenSizes() : QList<QSizeF>();
-    if (size == DesktopIconSize::Showcase && !displays.isEmpty()) {
-        style = style.showcased(names, displays.first().width(), displays.first().height());
-    } else {
-        std::optional<double> points = iconPoints(size);
-        if (points && style.iconSize > 0) {
-            const double old = style.iconSize;
-            const double ratio = *points / old;
-            style.cellSize = QSizeF(style.cellSize.width() - old + *points,
-                                    style.cellSize.height() - old + *points);
-            style.gridSpacing = QSizeF(style.gridSpacing.width() * ratio,
-                                       style.gridSpacing.height() * ratio);
-            style.iconSize = *points;
-        }
-        if (names)
-            style.labelPlacement = labelPlacement(*names);
-    }
+    const std::optional<QSizeF> firstScreen = displays.isEmpty() ? std::nullopt
+                                                                 : std::optional(displays.first());
+    style = style.withIconChoices(size, names, firstScreen);
 
     const QString sizeText = QStringLiteral("%1 → %2 pt (setting %3, world's own %4)")
                                  .arg(themeSizeName(size))

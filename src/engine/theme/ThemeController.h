@@ -135,6 +135,7 @@ public:
     void setDockAppPaths(std::function<QStringList()> paths) { m_dockAppPaths = std::move(paths); }
     /// Called after every world has been shown (the desktop layer's cue).
     void setOnPresented(std::function<void()> action) { m_onPresented = std::move(action); }
+    const std::function<void()> &onPresented() const { return m_onPresented; }
     /// Called when freshly painted art is shown.
     void setOnNewWorld(std::function<void()> action) { m_onNewWorld = std::move(action); }
     /// Called with the art identifier after art with the user's portrait was painted.

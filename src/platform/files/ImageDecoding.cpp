@@ -7,22 +7,30 @@
 #include <QColorSpace>
 #include <QImageReader>
 
+#include <optional>
+
 namespace brivel {
 
 namespace {
 
 // A cut-short JPEG still "decodes": the decoder fills the missing rows with grey and only
 // warns. The entropy-coded data cannot contain an end-of-image marker (0xFF is always stuffed
-// there), so a complete file has one after the start of its last scan.
+// there), so a complete file has one after the start of its last scan. Searched from the end
+// for the last end-of-image marker, then forward for a scan after it: both only touch the
+// file's tail, where a search for the last scan would cross megabytes of a photo's scan data.
 bool isCompleteJpeg(const QByteArray &bytes)
 {
-    const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
-    return lastScan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) >= 0;
+    const QByteArrayView startOfScan("\xFF\xDA", 2);
+    const qsizetype lastEnd = bytes.lastIndexOf(QByteArrayView("\xFF\xD9", 2));
+    return lastEnd >= 0 && bytes.indexOf(startOfScan) >= 0
+        && bytes.indexOf(startOfScan, lastEnd) < 0;
 }
 
-} // namespace
-
-QImage decodeImage(const QByteArray &bytes)
+// The one decode of outside pictures. With `fitSide`, a picture larger than that on a side is
+// decoded already scaled to fit it (JPEG scales while decoding, so a 12-megapixel photo never
+// takes its full bitmap); the allocation check still weighs the picture's own size, because the
+// other formats decode whole before scaling.
+QImage decodeOutsideImage(const QByteArray &bytes, std::optional<int> fitSide)
 {
     if (bytes.isEmpty())
         return {};
@@ -39,6 +47,10 @@ QImage decodeImage(const QByteArray &bytes)
         return {};
     if (reader.format() == "jpeg" && !isCompleteJpeg(bytes))
         return {};
+    if (fitSide && (size.width() > *fitSide || size.height() > *fitSide)) {
+        const QSize fitted = size.scaled(*fitSide, *fitSide, Qt::KeepAspectRatio);
+        reader.setScaledSize(fitted.expandedTo(QSize(1, 1)));
+    }
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return {};
@@ -46,6 +58,20 @@ QImage decodeImage(const QByteArray &bytes)
     if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
         image.convertToColorSpace(QColorSpace::SRgb);
     return image;
+}
+
+} // namespace
+
+QImage decodeImage(const QByteArray &bytes)
+{
+    return decodeOutsideImage(bytes, std::nullopt);
+}
+
+QImage decodeImageScaledToFit(const QByteArray &bytes, int side)
+{
+    if (side < 1)
+        return {};
+    return decodeOutsideImage(bytes, side);
 }
 
 QImage decodeImageFile(const QString &path)

@@ -15,6 +15,10 @@ constexpr qint64 maxDecodedImageBytes = 64LL * 1024 * 1024;
 /// image of the data, in sRGB. Null when the bytes are not a picture, would decode to an outsized
 /// bitmap (a hostile header cannot demand gigabytes), or are cut short. Any thread.
 QImage decodeImage(const QByteArray &bytes);
+/// decodeImage, with a picture larger than `side` pixels on a side decoded already scaled to fit
+/// `side` × `side` (aspect ratio kept); smaller pictures keep their size. The same refusals,
+/// weighed on the picture's own size. Null for a `side` below 1. Any thread.
+QImage decodeImageScaledToFit(const QByteArray &bytes, int side);
 /// The largest picture file decodeImageFile reads: no format we keep or accept needs a file larger
 /// than the largest bitmap it may decode to.
 constexpr qint64 maxImageFileBytes = maxDecodedImageBytes;

@@ -23,8 +23,8 @@ struct RunningApplication
     friend bool operator==(const RunningApplication &, const RunningApplication &) = default;
 };
 
-/// The desktop's running applications and their launches and terminations, in the order they
-/// happen. See `X11RunningApplications` and `FakeRunningApplicationSource`. Main thread.
+/// The desktop's running applications and their launches, terminations and deactivations, in the
+/// order they happen. See `X11RunningApplications` and `FakeRunningApplicationSource`. Main thread.
 class RunningApplicationSource : public QObject
 {
     Q_OBJECT
@@ -41,6 +41,9 @@ Q_SIGNALS:
     /// An application finished launching.
     void didLaunch(const brivel::RunningApplication &application);
     void didTerminate(const brivel::RunningApplication &application);
+    /// The application whose window was active is no longer the active one: another
+    /// application's window (or none) became active, or it terminated while active.
+    void didDeactivate(const brivel::RunningApplication &application);
 };
 
 } // namespace brivel

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 #include <algorithm>
 
 namespace brivel {
@@ -71,6 +73,19 @@ QList<RunningClient> runningClients(xcb_connection_t *connection)
     return running;
 }
 
+// The pid of the window manager's active window; 0 when there is none or it names no process.
+qint32 activeWindowProcess(xcb_connection_t *connection)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::vector<uint32_t> active = x11props::cardinals(
+        connection, root, x11props::atom(connection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    if (active.empty() || active.front() == XCB_NONE)
+        return 0;
+    const std::vector<uint32_t> pid = x11props::cardinals(
+        connection, active.front(), x11props::atom(connection, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
+    return pid.empty() ? 0 : qint32(pid.front());
+}
+
 RunningApplication describedApplication(xcb_connection_t *connection, const RunningClient &client)
 {
     RunningApplication application;
@@ -119,6 +134,18 @@ void X11RunningApplications::refresh()
             launched.append(running.last());
         }
     }
+    // The app that held the active window, looked up before the list is replaced: it may be
+    // the one that just terminated.
+    const qint32 activeProcess = activeWindowProcess(connection);
+    std::optional<RunningApplication> deactivated;
+    if (activeProcess != m_activeProcess) {
+        const auto previous = std::find_if(m_running.cbegin(), m_running.cend(), [&](const RunningApplication &app) {
+            return app.processIdentifier == m_activeProcess;
+        });
+        if (previous != m_running.cend())
+            deactivated = *previous;
+        m_activeProcess = activeProcess;
+    }
     QList<RunningApplication> terminated;
     for (const RunningApplication &app : std::as_const(m_running)) {
         if (std::none_of(running.cbegin(), running.cend(), [&](const RunningApplication &now) {
@@ -133,6 +160,8 @@ void X11RunningApplications::refresh()
         Q_EMIT didTerminate(app);
     for (const RunningApplication &app : std::as_const(launched))
         Q_EMIT didLaunch(app);
+    if (deactivated)
+        Q_EMIT didDeactivate(*deactivated);
 }
 
 } // namespace brivel

@@ -14,8 +14,10 @@ class X11WorkspaceEvents;
 /// the order of their first window; a client without a pid is ignored. Each one's desktop entry
 /// is found by `DesktopEntry::forWindow` from its WM_CLASS and `/proc/<pid>/exe`; its name is
 /// the entry's, else the window class. A process's first window reports one finished launch,
-/// its last window gone its termination: the desktop has no notice before a launch. Read again
-/// at every change of the window stacking. Empty off X11. Main thread.
+/// its last window gone its termination: the desktop has no notice before a launch. An app is
+/// deactivated when `_NET_ACTIVE_WINDOW` moves from one of its windows to another process's
+/// window or to none. Read again at every change of the window stacking or the active window.
+/// Empty off X11. Main thread.
 class X11RunningApplications final : public RunningApplicationSource
 {
     Q_OBJECT
@@ -31,6 +33,7 @@ public:
 private:
     X11WorkspaceEvents *m_events;
     QList<RunningApplication> m_running;
+    qint32 m_activeProcess = 0; // the pid of the active window; 0 for none or no pid
 };
 
 } // namespace brivel

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/items/DesktopFolderAccess.h"
+
+#include "app/permissions/PermissionExplaining.h"
+#include "foundation/SetIfChanged.h"
+#include "foundation/UserDefaults.h"
+
+namespace brivel {
+
+DesktopFolderAccess::DesktopFolderAccess(UserDefaults &defaults, PermissionExplaining &explainer,
+                                         bool allowedByDefault, QObject *parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_explainer(explainer)
+{
+    // Only a stored Boolean is an answer to take; anything else still counts as asked (askOnce).
+    const QVariant stored = defaults.object(QLatin1String(allowedKey));
+    m_isAllowed = stored.typeId() == QMetaType::Bool ? stored.toBool() : allowedByDefault;
+}
+
+bool DesktopFolderAccess::askOnce()
+{
+    if (m_isAllowed)
+        return true;
+    if (m_defaults.contains(QLatin1String(allowedKey)))
+        return false;
+    const bool answer = m_explainer.explain(PermissionKind::DesktopFolder);
+    setIfChanged(this, m_isAllowed, answer, &DesktopFolderAccess::isAllowedChanged);
+    m_defaults.set(QLatin1String(allowedKey), answer);
+    return answer;
+}
+
+void DesktopFolderAccess::allow()
+{
+    if (m_isAllowed)
+        return;
+    setIfChanged(this, m_isAllowed, true, &DesktopFolderAccess::isAllowedChanged);
+    m_defaults.set(QLatin1String(allowedKey), true);
+    if (m_onAllow)
+        m_onAllow();
+}
+
+void DesktopFolderAccess::noteDenial(bool refused)
+{
+    // A read that is not refused clears the flag, so a later refusal alerts again; repeated
+    // refusals in a row alert once.
+    const bool wasDenied = m_isDeniedByMacOS;
+    setIfChanged(this, m_isDeniedByMacOS, m_isAllowed && refused,
+                 &DesktopFolderAccess::isDeniedByMacOSChanged);
+    if (!wasDenied && m_isDeniedByMacOS && m_onDeniedByMacOS)
+        m_onDeniedByMacOS();
+}
+
+} // namespace brivel

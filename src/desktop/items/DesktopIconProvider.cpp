@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/items/DesktopIconProvider.h"
+
+#include "platform/workspace/Workspace.h"
+
+#include <QSet>
+
+namespace brivel {
+
+DesktopIconProvider::DesktopIconProvider(Workspace &workspace, AppIconResolver &appIcons)
+    : m_workspace(workspace)
+    , m_appIcons(appIcons)
+{
+}
+
+DesktopIconProvider::~DesktopIconProvider() = default;
+
+PaintedImage DesktopIconProvider::icon(const DesktopItem &item)
+{
+    // Workspace lookups touch the file system and the icon theme: once per file and content
+    // version, however often the grid redraws.
+    if (const auto it = m_cache.constFind(item.url);
+        it != m_cache.constEnd() && it->modificationDate == item.contentModificationDate)
+        return it->image;
+    const PaintedImage image(m_workspace.iconForFile(item.url.toLocalFile()));
+    m_cache.insert(item.url, CachedIcon{item.contentModificationDate, image});
+    return image;
+}
+
+PaintedImage DesktopIconProvider::iconForURL(const QUrl &url)
+{
+    // Not cached: the file may not be on the Desktop, and only the Desktop's items are pruned.
+    if (const auto it = m_cache.constFind(url); it != m_cache.constEnd())
+        return it->image;
+    return PaintedImage(m_workspace.iconForFile(url.toLocalFile()));
+}
+
+void DesktopIconProvider::prune(const QList<DesktopItem> &items)
+{
+    QSet<QUrl> present;
+    present.reserve(items.size());
+    for (const DesktopItem &item : items)
+        present.insert(item.url);
+    m_cache.removeIf([&present](const auto &entry) { return !present.contains(entry.key()); });
+}
+
+} // namespace brivel

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/items/ImageFilePreviews.h"
+
+#include "desktop/items/DesktopItem.h"
+#include "folders/SceneFolderAssignments.h"
+#include "platform/files/ImageDecoding.h"
+#include "platform/files/RegularFile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QMimeDatabase>
+#include <QStandardPaths>
+
+#include <charconv>
+
+#include <sys/stat.h>
+
+namespace brivel {
+
+namespace {
+
+// Milliseconds between the Unix epoch and 2001-01-01T00:00:00Z, the keys' reference date.
+constexpr qint64 previewKeyReferenceMSecs = 978307200000;
+
+// Fixed notation on purpose: the shortest form alone would write 800000000 seconds as "8e+08".
+QString previewKeySeconds(double seconds)
+{
+    char buffer[64];
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
+    QString text = QString::fromLatin1(buffer, int(written.ptr - buffer));
+    if (!text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+// The thumbnail another program cached for the file the freedesktop way (large, named by the
+// MD5 of its URI); only trusted while it was made from the file's current version.
+std::optional<QImage> freedesktopCachedThumbnail(const QString &path, qint64 modifiedSeconds)
+{
+    const QByteArray uri = QUrl::fromLocalFile(QDir::cleanPath(QDir(path).absolutePath()))
+                               .toEncoded();
+    const QString name = QString::fromLatin1(
+        QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex());
+    const QString cached = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                           + QStringLiteral("/thumbnails/large/") + name + QStringLiteral(".png");
+    const QImage image = decodeImageFile(cached);
+    if (image.isNull()
+        || image.text(QStringLiteral("Thumb::MTime")) != QString::number(modifiedSeconds))
+        return std::nullopt;
+    return image;
+}
+
+} // namespace
+
+ImageFilePreviews::ImageFilePreviews(QObject *parent)
+    : QObject(parent)
+    , m_thumbnailer(&ImageFilePreviews::quickLookThumbnail)
+{
+    m_pool.setMaxThreadCount(maxThumbnailThreads);
+}
+
+ImageFilePreviews::~ImageFilePreviews()
+{
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+void ImageFilePreviews::setMissing(const QSet<QString> &missing)
+{
+    if (m_missing == missing)
+        return;
+    m_missing = missing;
+    Q_EMIT missingChanged();
+}
+
+void ImageFilePreviews::setThumbnailer(Thumbnailer thumbnailer)
+{
+    m_thumbnailer = std::move(thumbnailer);
+}
+
+void ImageFilePreviews::setPaintingMarks(KeyMarking startPainting, KeyMarking stopPainting)
+{
+    m_startPainting = std::move(startPainting);
+    m_stopPainting = std::move(stopPainting);
+}
+
+QString ImageFilePreviews::keyPrefix(const DesktopItem &item)
+{
+    return SceneFolderAssignments::key(item) + u'|';
+}
+
+QString ImageFilePreviews::cacheKey(const DesktopItem &item)
+{
+    QString key = keyPrefix(item);
+    if (item.contentModificationDate && item.contentModificationDate->isValid()) {
+        const qint64 msecs =
+            item.contentModificationDate->toMSecsSinceEpoch() - previewKeyReferenceMSecs;
+        key += previewKeySeconds(double(msecs) / 1000.0);
+    }
+    return key;
+}
+
+QImage ImageFilePreviews::preview(const DesktopItem &item)
+{
+    const QString key = cacheKey(item);
+    if (const auto found = m_images.constFind(key); found != m_images.constEnd())
+        return *found;
+    if (!m_missing.contains(key))
+        makePreview(item, key);
+    return {};
+}
+
+void ImageFilePreviews::makePreview(const DesktopItem &item, const QString &key)
+{
+    if (m_pending.contains(key))
+        return;
+    m_pending.insert(key);
+    // Everything observable happens on a later turn of the event loop: this may be called while
+    // a view draws, and marking the key as painted makes views redraw.
+    QMetaObject::invokeMethod(
+        this,
+        [this, key, prefix = keyPrefix(item), url = item.url, thumbnailer = m_thumbnailer] {
+            if (m_startPainting)
+                m_startPainting({key});
+            m_pool.start([this, key, prefix, url, thumbnailer] {
+                std::optional<QImage> image = thumbnailer ? thumbnailer(url) : std::nullopt;
+                // The destructor waits for the pool, so `this` outlives the post; a post still
+                // queued when the object goes is discarded with it.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, key, prefix, image = std::move(image)] {
+                        finishPreview(key, prefix, image);
+                    },
+                    Qt::QueuedConnection);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void ImageFilePreviews::finishPreview(const QString &key, const QString &prefix,
+                                      std::optional<QImage> image)
+{
+    // Older versions of the file go, and so does any earlier entry for this very key.
+    const auto ofThisFile = [&prefix](const auto &entry) { return entry.key().startsWith(prefix); };
+    bool imagesDiffer = m_images.removeIf(ofThisFile) > 0;
+    bool fingerprintsDiffer = m_fingerprints.removeIf(ofThisFile) > 0;
+    bool missingDiffers =
+        m_missing.removeIf([&prefix](const QString &missingKey) {
+            return missingKey.startsWith(prefix);
+        }) > 0;
+    if (image && !image->isNull()) {
+        m_images.insert(key, *image);
+        m_fingerprints.insert(key, PreviewFingerprint::make(*image));
+        imagesDiffer = fingerprintsDiffer = true;
+    } else {
+        m_missing.insert(key);
+        missingDiffers = true;
+    }
+    m_pending.remove(key);
+    if (m_stopPainting)
+        m_stopPainting({key});
+    if (imagesDiffer)
+        Q_EMIT imagesChanged();
+    if (fingerprintsDiffer)
+        Q_EMIT fingerprintsChanged();
+    if (missingDiffers)
+        Q_EMIT missingChanged();
+}
+
+std::optional<QImage> ImageFilePreviews::quickLookThumbnail(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return std::nullopt;
+    const QString path = url.toLocalFile();
+    // Only regular files (links followed): a FIFO or device named like a picture would block a
+    // thread of the pool for ever.
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)
+        || status.st_size == 0)
+        return std::nullopt;
+
+    // The type by name only: sniffing the content would open the file outside the guarded read.
+    static const QMimeDatabase types;
+    if (types.mimeTypeForFile(path, QMimeDatabase::MatchExtension)
+            .name()
+            .startsWith(QStringLiteral("image/"))) {
+        const RegularFileRead file = readRegularFile(path, maxImageFileBytes);
+        if (file.isRead()) {
+            QImage image = decodeImageScaledToFit(file.bytes, thumbnailSide);
+            if (!image.isNull())
+                return image;
+        }
+    }
+    return freedesktopCachedThumbnail(path, qint64(status.st_mtime));
+}
+
+} // namespace brivel

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/layer/DesktopFolderDenialAlert.h"
+
+#include "platform/workspace/Workspace.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace brivel {
+
+DesktopFolderDenialAlert::DesktopFolderDenialAlert(Workspace &workspace, QString desktopFolder)
+    : m_workspace(workspace)
+    , m_desktopFolder(std::move(desktopFolder))
+{
+}
+
+std::unique_ptr<QMessageBox> DesktopFolderDenialAlert::makeBox(QPushButton **openSettings)
+{
+    auto box = std::make_unique<QMessageBox>();
+    box->setIcon(QMessageBox::Information);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(QStringLiteral("Brivel can't see your Desktop files"));
+    box->setInformativeText(QStringLiteral(
+        "macOS didn't allow Brivel to read your Desktop folder, so your files aren't on the "
+        "painted desktop. To show them, allow Brivel under Privacy & Security › Files and "
+        "Folders in System Settings. Your files stay where they are either way."));
+    if (auto *informative = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
+    QPushButton *open = box->addButton(QStringLiteral("Open System Settings"),
+                                       QMessageBox::AcceptRole);
+    QPushButton *later = box->addButton(QStringLiteral("Not Now"), QMessageBox::RejectRole);
+    box->setDefaultButton(open);
+    box->setEscapeButton(later);
+    if (openSettings)
+        *openSettings = open;
+    return box;
+}
+
+void DesktopFolderDenialAlert::explainMacOSDenial()
+{
+    QPushButton *openSettings = nullptr;
+    const std::unique_ptr<QMessageBox> box = makeBox(&openSettings);
+    // The refusal is noticed while the app works in the background: bring the alert forward.
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->show();
+    box->raise();
+    box->activateWindow();
+    box->exec();
+    if (box->clickedButton() != openSettings)
+        return;
+    // There is no privacy pane to open here: the folder's own permissions are changed from the
+    // file manager, so show the Desktop folder there (the folder opened when nothing reveals).
+    m_workspace.reveal(m_desktopFolder);
+}
+
+} // namespace brivel

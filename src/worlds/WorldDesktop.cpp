@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "worlds/WorldDesktop.h"
+
+#include "desktop/layer/DesktopAppearance.h"
+#include "engine/theme/ThemeController.h"
+#include "onboarding/FirstRun.h"
+
+namespace brivel {
+
+WorldDesktop::WorldDesktop(FirstRun *firstRun, Actions actions, QString dockHotKey, QObject *parent)
+    : QObject(parent)
+    , m_firstRun(firstRun)
+    , m_actions(std::move(actions))
+    , m_dockHotKey(std::move(dockHotKey))
+{
+}
+
+void WorldDesktop::install(ThemeController *engine)
+{
+    // The engine keeps one present callback: the earlier one is wrapped so both run.
+    QPointer<ThemeController> weakEngine(engine);
+    QPointer<WorldDesktop> self(this);
+    engine->setOnPresented([previous = engine->onPresented(), weakEngine, self]() {
+        if (previous)
+            previous();
+        if (weakEngine && self)
+            self->worldPresented(weakEngine);
+    });
+}
+
+void WorldDesktop::worldPresented(ThemeController *engine)
+{
+    const DesktopStyle &style = engine->appearance()->style();
+    // A world still waiting for its painting: the user's explicit apply is for the painted one.
+    if (!style.artwork)
+        return;
+    const bool isExplicit = engine->explicitApplyPending();
+    engine->setExplicitApplyPending(false);
+    if (!style.worldID)
+        return;
+    const QString worldID = *style.worldID;
+    m_firstRun->markWorldApplied();
+    if (!m_actions.showWorld || !m_actions.showWorld(worldID, isExplicit))
+        return;
+    if (!m_actions.turnOnDock || !m_actions.turnOnDock(worldID))
+        return;
+    if (m_actions.toast)
+        m_actions.toast(QStringLiteral("Your Dock is painted. Press %1 to switch back anytime.")
+                            .arg(m_dockHotKey));
+}
+
+} // namespace brivel

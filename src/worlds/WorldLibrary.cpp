@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: MIT
+#include "worlds/WorldLibrary.h"
+
+#include "engine/history/ThemeHistory.h"
+#include "foundation/Clock.h"
+#include "foundation/Error.h"
+#include "foundation/Graphemes.h"
+#include "foundation/Logging.h"
+#include "foundation/SafePath.h"
+#include "worlds/WorldResolver.h"
+
+#include <QSet>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace brivel {
+
+namespace {
+
+constexpr qsizetype maximumWorldNameGraphemes = 40;
+
+QList<World> worldsByLastUse(QList<World> worlds)
+{
+    std::stable_sort(worlds.begin(), worlds.end(),
+                     [](const World &a, const World &b) { return a.lastUsedAt > b.lastUsedAt; });
+    return worlds;
+}
+
+QList<World> worldsFavouritesFirst(QList<World> worlds)
+{
+    std::stable_sort(worlds.begin(), worlds.end(), [](const World &a, const World &b) {
+        if (a.isFavorite != b.isFavorite)
+            return a.isFavorite;
+        return a.lastUsedAt > b.lastUsedAt;
+    });
+    return worlds;
+}
+
+} // namespace
+
+WorldLibrary::WorldLibrary(WorldLibraryStore store, ArtCache artCache,
+                           std::optional<AppSymbolStore> appSymbols, const Clock *clock,
+                           QObject *parent)
+    : QObject(parent)
+    , m_worlds(store.loadWorlds())
+    , m_store(std::move(store))
+    , m_artCache(std::move(artCache))
+    , m_appSymbols(std::move(appSymbols))
+    , m_clock(clock)
+    , m_state(m_store.loadState())
+{
+}
+
+WorldLibrary::~WorldLibrary() = default;
+
+QDateTime WorldLibrary::now() const
+{
+    const QDateTime time = m_clock->now().toUTC();
+    return time.addMSecs(-time.time().msec());
+}
+
+std::optional<World> WorldLibrary::worldForID(const QString &id) const
+{
+    for (const World &world : m_worlds) {
+        if (world.id == id)
+            return world;
+    }
+    return std::nullopt;
+}
+
+std::optional<World> WorldLibrary::worldForRecipeID(const QString &recipeID) const
+{
+    for (const World &world : m_worlds) {
+        if (world.recipeID == recipeID)
+            return world;
+    }
+    return std::nullopt;
+}
+
+QList<World> WorldLibrary::recentWorlds(qsizetype count) const
+{
+    return worldsByLastUse(m_worlds).mid(0, std::max<qsizetype>(count, 0));
+}
+
+QList<World> WorldLibrary::favoriteWorlds() const
+{
+    QList<World> favourites;
+    std::copy_if(m_worlds.cbegin(), m_worlds.cend(), std::back_inserter(favourites),
+                 [](const World &world) { return world.isFavorite; });
+    return worldsByLastUse(std::move(favourites));
+}
+
+QList<World> WorldLibrary::myWorlds(const QString &search) const
+{
+    const QString query = WorldResolver::normalize(search);
+    QList<World> found;
+    for (const World &world : worldsFavouritesFirst(m_worlds)) {
+        if (world.starterSlug)
+            continue;
+        if (query.isEmpty() || WorldResolver::normalize(world.name).contains(query)
+            || WorldResolver::normalize(world.wish.value_or(QString())).contains(query))
+            found.append(world);
+    }
+    return found;
+}
+
+QList<WorldSummary> WorldLibrary::summaries() const
+{
+    QList<WorldSummary> summaries;
+    for (const World &world : recentWorlds(m_worlds.size()))
+        summaries.append({world.name, world.wish});
+    return summaries;
+}
+
+void WorldLibrary::saveWorld(const World &world)
+{
+    auto it = std::find_if(m_worlds.begin(), m_worlds.end(),
+                           [&world](const World &w) { return w.id == world.id; });
+    const bool changed = it == m_worlds.end() || *it != world;
+    if (it == m_worlds.end())
+        m_worlds.append(world);
+    else
+        *it = world;
+    if (changed)
+        Q_EMIT worldsChanged();
+    try {
+        m_store.writeWorld(world);
+    } catch (const Error &error) {
+        qCWarning(lcSnapshots, "Could not save a world: %s", error.what());
+    }
+}
+
+void WorldLibrary::renameWorld(const QString &id, const QString &name)
+{
+    const QString trimmed = truncatedToGraphemes(name.trimmed(), maximumWorldNameGraphemes);
+    if (trimmed.isEmpty())
+        return;
+    std::optional<World> world = worldForID(id);
+    if (!world)
+        return;
+    world->name = trimmed;
+    saveWorld(*world);
+}
+
+WorldRemoval WorldLibrary::removeWorld(const QString &id, const std::optional<QString> &onScreenRecipeID)
+{
+    const std::optional<World> world = worldForID(id);
+    if (!world)
+        return WorldRemoval::NotFound;
+    if (onScreenRecipeID && *onScreenRecipeID == world->recipeID)
+        return WorldRemoval::OnScreen;
+    try {
+        m_store.deleteWorld(id);
+    } catch (const Error &error) {
+        qCWarning(lcSnapshots, "Could not remove a world: %s", error.what());
+    }
+    m_worlds.removeIf([&id](const World &w) { return w.id == id; });
+    Q_EMIT worldsChanged();
+
+    // Art and symbols may be shared by several worlds: they go with the last one naming them.
+    const auto names = [this](auto field, const QString &value) {
+        return std::any_of(m_worlds.cbegin(), m_worlds.cend(),
+                           [&](const World &w) { return field(w) == value; });
+    };
+    if (world->artID && !names([](const World &w) { return w.artID.value_or(QString()); }, *world->artID)) {
+        try {
+            m_artCache.remove(*world->artID);
+        } catch (const Error &) {
+            // Art already gone or refused: nothing left to free.
+        }
+    }
+    if (m_appSymbols && !names([](const World &w) { return w.recipeID; }, world->recipeID)) {
+        try {
+            m_appSymbols->removeWorld(world->recipeID);
+        } catch (const Error &) {
+            // An unusable identifier names no symbols folder; a failed removal only keeps space.
+        }
+    }
+    return WorldRemoval::Removed;
+}
+
+void WorldLibrary::migrateHistory(const ThemeHistory &history)
+{
+    if (m_state.migratedHistory)
+        return;
+    for (const ThemeHistoryEntry &entry : history.entries) {
+        // The first entry is the starting look, never a world the user made.
+        if (entry.recipe == history.entries.first().recipe)
+            continue;
+        recordEntry(entry.recipe, entry.wish, entry.artID, entry.createdAt);
+    }
+    m_state.migratedHistory = true;
+    try {
+        m_store.writeState(m_state);
+    } catch (const Error &error) {
+        qCWarning(lcSnapshots, "Could not save My Worlds state: %s", error.what());
+    }
+    qCInfo(lcSnapshots, "My Worlds has %lld worlds after migrating theme history",
+           qint64(m_worlds.size()));
+}
+
+void WorldLibrary::record(const ThemeRecipe &recipe, const std::optional<QString> &wish,
+                          const std::optional<QString> &artID)
+{
+    recordEntry(recipe, wish, artID, now());
+}
+
+void WorldLibrary::recordEntry(const ThemeRecipe &recipe, const std::optional<QString> &wish,
+                               const std::optional<QString> &artID, const QDateTime &stamp)
+{
+    const QString recipeID = World::computeRecipeID(recipe);
+    if (std::optional<World> world = worldForRecipeID(recipeID)) {
+        world->lastUsedAt = std::max(world->lastUsedAt, stamp);
+        world->recipe = recipe;
+        if (artID)
+            world->artID = artID;
+        saveWorld(*world);
+        return;
+    }
+    World world;
+    world.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    world.recipeID = recipeID;
+    world.name = recipe.name;
+    world.wish = wish;
+    world.createdAt = stamp;
+    world.lastUsedAt = stamp;
+    world.recipe = recipe;
+    world.artID = artID;
+    saveWorld(world);
+    qCInfo(lcSnapshots, "Saved \u201C%s\u201D to My Worlds", qUtf8Printable(world.name));
+}
+
+qint64 WorldLibrary::storageBytes() const
+{
+    QStringList artIDs;
+    for (const World &world : m_worlds) {
+        if (world.artID)
+            artIDs.append(*world.artID);
+    }
+    return storageBytes(m_store.root(), m_artCache.root(), artIDs);
+}
+
+qint64 WorldLibrary::storageBytes(const QString &worldsRoot, const QString &artRoot, QStringList artIDs)
+{
+    qint64 total = WorldLibraryStore::folderSize(worldsRoot);
+    artIDs.removeDuplicates();
+    for (const QString &id : std::as_const(artIDs)) {
+        if (const std::optional<QString> folder = SafePath::childPath(artRoot, id))
+            total += WorldLibraryStore::folderSize(*folder);
+    }
+    return total;
+}
+
+} // namespace brivel

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: MIT
+#include "worlds/WorldLibraryStore.h"
+
+#include "foundation/AppFolders.h"
+#include "foundation/AppNotifications.h"
+#include "foundation/Error.h"
+#include "foundation/JsonFileStore.h"
+#include "foundation/Logging.h"
+#include "foundation/SafePath.h"
+#include "platform/files/RegularFile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <sys/stat.h>
+
+namespace brivel {
+
+namespace {
+
+const QLatin1String worldFileName("world.json");
+const QLatin1String libraryStateFileName("library.json");
+constexpr qint64 maximumWorldFileBytes = 16LL * 1024 * 1024;
+
+JsonFileStore worldJsonFile(const QString &path)
+{
+    JsonFileStore::Options options;
+    options.category = &lcSnapshots;
+    return JsonFileStore(path, options);
+}
+
+} // namespace
+
+WorldLibraryStore::WorldLibraryStore(QString root, AppNotifications *notifications)
+    : m_root(std::move(root))
+    , m_notifications(notifications)
+{
+}
+
+QString WorldLibraryStore::defaultRoot()
+{
+    return appSupportFolder() + QStringLiteral("/worlds");
+}
+
+QString WorldLibraryStore::worldFolder(const QString &id) const
+{
+    return SafePath::childPath(m_root, id).value_or(QString());
+}
+
+QList<World> WorldLibraryStore::loadWorlds() const
+{
+    QList<World> worlds;
+    const QDir root(m_root);
+    const QStringList entries =
+        root.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::NoSort);
+    for (const QString &entry : entries) {
+        const QString path = m_root + QLatin1Char('/') + entry + QLatin1Char('/') + worldFileName;
+        const RegularFileRead read = readRegularFile(path, maximumWorldFileBytes);
+        // A plain file such as library.json, or a folder whose world.json was set aside before.
+        if (!read.isRead())
+            continue;
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(read.bytes, &parseError);
+        if (parseError.error != QJsonParseError::NoError) {
+            setAside(path, parseError.errorString());
+            continue;
+        }
+        World world;
+        try {
+            world = World::fromJson(document.isObject() ? QJsonValue(document.object())
+                                                        : QJsonValue(document.array()));
+        } catch (const Error &error) {
+            setAside(path, QString::fromUtf8(error.what()));
+            continue;
+        }
+        if (world.version != World::formatVersion) {
+            setAside(path, QStringLiteral("version %1 is not supported").arg(world.version));
+            continue;
+        }
+        // The id names the world's folder for every later write and delete: "" or ".." would
+        // put them on the worlds root itself.
+        if (!SafePath::isSafeComponent(world.id)) {
+            setAside(path, QStringLiteral("its id cannot name a folder"));
+            continue;
+        }
+        worlds.append(std::move(world));
+    }
+    return worlds;
+}
+
+void WorldLibraryStore::writeWorld(const World &world) const
+{
+    const QString folder = worldFolder(world.id);
+    if (folder.isEmpty())
+        throw Error(Error::Kind::Invalid, QStringLiteral("A saved world's id cannot name a folder"));
+    if (!QDir().mkpath(folder))
+        throw Error(Error::Kind::FileSystem, QStringLiteral("Could not create the world's folder"));
+    JsonFileStore file = worldJsonFile(folder + QLatin1Char('/') + worldFileName);
+    QString problem;
+    if (!file.save(world.toJson(), &problem))
+        throw Error(Error::Kind::FileSystem, problem);
+    if (m_notifications)
+        m_notifications->postArtSaved();
+}
+
+void WorldLibraryStore::deleteWorld(const QString &id) const
+{
+    const QString folder = worldFolder(id);
+    if (folder.isEmpty())
+        throw Error(Error::Kind::Invalid, QStringLiteral("A saved world's id cannot name a folder"));
+    const QFileInfo info(folder);
+    bool removed = true;
+    if (info.isSymLink())
+        removed = QFile::remove(folder); // only the link: what it points at is not ours
+    else if (info.isDir())
+        removed = QDir(folder).removeRecursively(); // removes links inside, never follows them
+    else if (info.exists())
+        removed = QFile::remove(folder);
+    if (!removed)
+        throw Error(Error::Kind::FileSystem, QStringLiteral("Could not remove the world's folder"));
+}
+
+WorldLibraryStore::State WorldLibraryStore::loadState() const
+{
+    const RegularFileRead read =
+        readRegularFile(m_root + QLatin1Char('/') + libraryStateFileName, maximumWorldFileBytes);
+    State state;
+    if (!read.isRead())
+        return state;
+    const QJsonObject json = QJsonDocument::fromJson(read.bytes).object();
+    const QJsonValue version = json.value(QLatin1String("version"));
+    const QJsonValue migrated = json.value(QLatin1String("migratedHistory"));
+    if (!version.isDouble() || !migrated.isBool())
+        return state;
+    state.version = version.toInteger(state.version);
+    state.migratedHistory = migrated.toBool();
+    return state;
+}
+
+void WorldLibraryStore::writeState(const State &state) const
+{
+    JsonFileStore file = worldJsonFile(m_root + QLatin1Char('/') + libraryStateFileName);
+    QString problem;
+    if (!file.save(QJsonObject{{QLatin1String("version"), state.version},
+                               {QLatin1String("migratedHistory"), state.migratedHistory}},
+                   &problem))
+        throw Error(Error::Kind::FileSystem, problem);
+}
+
+void WorldLibraryStore::setAside(const QString &worldFile, const QString &reason)
+{
+    qCWarning(lcSnapshots, "A saved world is unreadable (%s); setting it aside",
+              qUtf8Printable(reason));
+    JsonFileStore::setAsideCorruptFile(worldFile, &lcSnapshots);
+}
+
+qint64 WorldLibraryStore::folderSize(const QString &folder)
+{
+    qint64 total = 0;
+    // Without FollowSymlinks the walk never enters a linked folder, and lstat never follows a
+    // link to a file: only what really lies in the folder is counted.
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QByteArray path = QFile::encodeName(it.next());
+        struct stat status {};
+        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode))
+            total += qint64(status.st_blocks) * 512;
+    }
+    return total;
+}
+
+} // namespace brivel

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+#include "worlds/WorldThumbnailRenderer.h"
+
+#include "art/pipeline/ArtImageScaler.h"
+#include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/DesktopPreviewView.h"
+#include "desktop/layer/DesktopStyle.h"
+#include "dock/model/DockModel.h"
+#include "dock/model/DockPresentation.h"
+#include "recipe/ThemeArtwork.h"
+#include "symbols/AppIconResolver.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace brivel {
+
+namespace {
+
+constexpr int thumbnailScreenWidth = 1440;
+constexpr int thumbnailScreenHeight = 900;
+constexpr double thumbnailDockTileSize = 64;
+
+} // namespace
+
+WorldThumbnailRenderer::WorldThumbnailRenderer(Workspace &workspace)
+    : m_items(DesktopPreviewView::sampleItems(workspace))
+    , m_appIcons(std::make_shared<AppIconResolver>())
+{
+}
+
+WorldThumbnailRenderer::~WorldThumbnailRenderer() = default;
+
+ScreenGeometry WorldThumbnailRenderer::previewScreen()
+{
+    return {0, QRectF(0, 0, thumbnailScreenWidth, thumbnailScreenHeight),
+            QRectF(0, 25, thumbnailScreenWidth, thumbnailScreenHeight - 25)};
+}
+
+QImage WorldThumbnailRenderer::picture(const DesktopStyle &style)
+{
+    std::optional<QImage> wallpaper;
+    if (style.artwork) {
+        const QImage scaled = ArtImageScaler::scale(style.artwork->wallpaper(), thumbnailScreenWidth,
+                                                    thumbnailScreenHeight, 0.5);
+        if (!scaled.isNull())
+            wallpaper = scaled;
+    }
+    // A missing painting is no failure: the world's own pattern stands in for it.
+    if (!wallpaper)
+        wallpaper = m_wallpaperRenderer.render(style.wallpaper, thumbnailScreenWidth, thumbnailScreenHeight, 1.0);
+    const std::optional<QImage> standIn = m_wallpaperRenderer.render(
+        DesktopPreviewView::placeholderWallpaper(), thumbnailScreenWidth, thumbnailScreenHeight, 1.0);
+
+    DesktopAppearance appearance(style);
+    const ScreenGeometry screen = previewScreen();
+    const std::unique_ptr<DesktopPreviewDock> dock = DesktopPreviewView::makeDock(
+        appearance, 0, true, std::nullopt, screen, *m_appIcons, nullptr, thumbnailDockTileSize);
+    DockPresentation presentation;
+    presentation.setShown(true);
+
+    DesktopPreviewView::Content content;
+    content.appearance = &appearance;
+    content.screen = screen;
+    if (wallpaper)
+        content.wallpaper = PaintedImage(*wallpaper);
+    if (standIn)
+        content.standIn = PaintedImage(*standIn);
+    content.items = m_items;
+    content.dock = &dock->model();
+    content.presentation = &presentation;
+    DesktopPreviewView view(content, m_clock, m_sleeper);
+
+    QImage image(pictureSize, QImage::Format_RGBA8888_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(double(pictureSize.width()) / thumbnailScreenWidth,
+                  double(pictureSize.height()) / thumbnailScreenHeight);
+    view.render(&painter);
+    painter.end();
+    return image;
+}
+
+bool WorldThumbnailRenderer::render(const DesktopStyle &style, const QString &path)
+{
+    const QImage image = picture(style);
+    if (image.isNull() || !QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG"))
+        return false;
+    return file.commit();
+}
+
+} // namespace brivel

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "desktop/items/DesktopItem.h"
+#include "engine/wallpaper/WallpaperRenderer.h"
+#include "foundation/Clock.h"
+#include "foundation/PaintedImage.h"
+#include "foundation/ScreenGeometry.h"
+#include "foundation/Sleeper.h"
+#include "worlds/WorldThumbnailRendering.h"
+
+#include <QImage>
+#include <QList>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace brivel {
+
+class AppIconResolver;
+class Workspace;
+
+/// Draws a saved world's thumbnail: the whole preview desktop (wallpaper or painting, sample
+/// icons, clock, Dock) of a 1440 × 900 point screen at half scale, a 720 × 450 PNG. Keeps only its
+/// sample icons (read once) and its own icon resolver between renders. Main thread.
+class WorldThumbnailRenderer final : public WorldThumbnailRendering
+{
+public:
+    /// The sample items are read from `workspace` here, once.
+    explicit WorldThumbnailRenderer(Workspace &workspace);
+    ~WorldThumbnailRenderer() override;
+
+    /// The screen every thumbnail imitates: 1440 × 900 points, 25 of them taken by the menu bar.
+    static ScreenGeometry previewScreen();
+    static constexpr QSize pictureSize{720, 450};
+
+    /// The picture alone; null when the view gives none.
+    QImage picture(const DesktopStyle &style);
+    /// Writes picture() as a PNG at `path`, replacing an older file and creating its folders.
+    bool render(const DesktopStyle &style, const QString &path) override;
+
+private:
+    WallpaperRenderer m_wallpaperRenderer;
+    QList<std::pair<DesktopItem, PaintedImage>> m_items;
+    std::shared_ptr<AppIconResolver> m_appIcons;
+    SystemClock m_clock;
+    TimerSleeper m_sleeper;
+};
+
+} // namespace brivel

@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: MIT
+#include "worlds/WorldsController.h"
+
+#include "desktop/layer/DesktopAppearance.h"
+#include "engine/theme/ThemeController.h"
+#include "foundation/Logging.h"
+#include "foundation/SetIfChanged.h"
+#include "living/LivingWorldsController.h"
+#include "platform/files/ImageDecoding.h"
+#include "worlds/WorldLibrary.h"
+#include "worlds/WorldResolver.h"
+#include "worlds/WorldThumbnailRendering.h"
+
+#include <QCoroTimer>
+#include <QFileInfo>
+
+namespace brivel {
+
+namespace {
+
+WorldChoice choiceOfWorld(const World &world)
+{
+    return {world.id, world.name, world.wish};
+}
+
+} // namespace
+
+WorldsController::WorldsController(WorldLibrary *library, ThemeController *themes,
+                                   WorldThumbnailRendering *thumbnails, QObject *parent)
+    : QObject(parent)
+    , m_library(library)
+    , m_themes(themes)
+    , m_thumbnails(thumbnails)
+{
+}
+
+WorldsController::~WorldsController() = default;
+
+void WorldsController::setRepaintOffer(const std::optional<World> &offer)
+{
+    setIfChanged(this, m_repaintOffer, offer, &WorldsController::repaintOfferChanged);
+}
+
+void WorldsController::setIsRepainting(bool repainting)
+{
+    setIfChanged(this, m_isRepainting, repainting, &WorldsController::isRepaintingChanged);
+}
+
+std::optional<QString> WorldsController::onScreenRecipeID() const
+{
+    const ThemeHistory &history = m_themes->history();
+    if (history.entries.isEmpty())
+        return std::nullopt;
+    return World::computeRecipeID(history.currentRecipe());
+}
+
+QString WorldsController::thumbnailPath(const QString &id) const
+{
+    const QString folder = m_library->store().worldFolder(id);
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/thumbnail.png");
+}
+
+QList<WorldSummary> WorldsController::summaries() const
+{
+    return m_library->summaries();
+}
+
+WorldSearchResult WorldsController::findWorld(const QString &query) const
+{
+    const WorldResolver::Resolution resolution = WorldResolver::resolve(query, m_library->worlds());
+    switch (resolution.kind) {
+    case WorldResolver::Resolution::Kind::Match:
+        return choiceOfWorld(resolution.worlds.first());
+    case WorldResolver::Resolution::Kind::Ambiguous: {
+        QList<WorldChoice> choices;
+        for (const World &world : resolution.worlds)
+            choices.append(choiceOfWorld(world));
+        return choices;
+    }
+    case WorldResolver::Resolution::Kind::None:
+        break;
+    }
+    return std::monostate();
+}
+
+QCoro::Task<WorldApplyOutcome> WorldsController::applyWorld(QString id)
+{
+    QPointer<WorldsController> self = this;
+    const std::optional<World> world = m_library->worldForID(id);
+    if (!world)
+        co_return WorldApplyOutcome::notFound();
+    ThemeController *themes = m_themes;
+
+    const auto stamp = [](WorldsController *controller, const QString &worldID) {
+        // The world may have been changed or removed while the engine worked.
+        if (std::optional<World> current = controller->m_library->worldForID(worldID)) {
+            current->lastUsedAt = controller->m_library->now();
+            controller->m_library->saveWorld(*current);
+        }
+    };
+
+    const bool onScreen = onScreenRecipeID() == world->recipeID;
+    if (onScreen && (world->isColorsOnly() || themes->appearance()->style().artwork)) {
+        co_await themes->reapplyCurrentWorld();
+        if (self)
+            stamp(self, id);
+        co_return WorldApplyOutcome::applied(world->name, true);
+    }
+
+    const bool cached = co_await themes->applyWorld(world->recipe, world->wish, world->artID);
+    if (!self)
+        co_return WorldApplyOutcome::applied(world->name, cached);
+    stamp(self, id);
+    setRepaintOffer(cached ? std::nullopt : world);
+    qCInfo(lcSnapshots, "Applied \u201C%s\u201D from My Worlds%s", qUtf8Printable(world->name),
+           cached ? "" : " (painting not cached)");
+    co_return WorldApplyOutcome::applied(world->name, cached);
+}
+
+void WorldsController::checkThumbnails()
+{
+    m_library->migrateHistory(m_themes->history());
+    for (const World &world : m_library->worlds()) {
+        const QString path = thumbnailPath(world.id);
+        if (!path.isEmpty() && !QFileInfo::exists(path))
+            queueThumbnail(world.id);
+    }
+}
+
+std::optional<QImage> WorldsController::thumbnail(const World &world)
+{
+    if (const auto it = m_images.constFind(world.id); it != m_images.cend())
+        return *it;
+    const QString path = thumbnailPath(world.id);
+    if (path.isEmpty())
+        return std::nullopt;
+    // Thumbnails of starter worlds are downloaded, so the file is decoded as outside data.
+    const QImage image = decodeImageFile(path);
+    if (!image.isNull()) {
+        m_images.insert(world.id, image);
+        return image;
+    }
+    queueThumbnail(world.id);
+    return std::nullopt;
+}
+
+void WorldsController::queueThumbnail(const QString &id)
+{
+    if (m_pendingThumbnails.contains(id))
+        return;
+    m_pendingThumbnails.append(id);
+    if (m_isRenderingThumbnails)
+        return;
+    m_isRenderingThumbnails = true;
+    renderThumbnails(this);
+}
+
+QCoro::Task<> WorldsController::renderThumbnails(QPointer<WorldsController> self)
+{
+    // Let the caller finish first: the loop always runs after the call that queued it.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    while (self && !self->m_pendingThumbnails.isEmpty()) {
+        const QString id = self->m_pendingThumbnails.takeFirst();
+        const std::optional<World> world = self->m_library->worldForID(id);
+        if (!world)
+            continue;
+        const DesktopStyle style = co_await self->m_themes->previewWorld(world->recipe, world->artID);
+        if (!self)
+            co_return;
+        if (self->m_thumbnails->render(style, self->thumbnailPath(id))) {
+            self->m_images.remove(id);
+            ++self->m_thumbnailRevision;
+            Q_EMIT self->thumbnailRevisionChanged(self->m_thumbnailRevision);
+        }
+        // One world at a time, giving the interface its turn between them.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
+    if (self)
+        self->m_isRenderingThumbnails = false;
+}
+
+QCoro::Task<> WorldsController::repaintOfferedWorld()
+{
+    QPointer<WorldsController> self = this;
+    const std::optional<World> offer = m_repaintOffer;
+    if (!offer || onScreenRecipeID() != offer->recipeID) {
+        // Another world was shown meanwhile: the offer lapses without painting.
+        setRepaintOffer(std::nullopt);
+        co_return;
+    }
+    setIsRepainting(true);
+    ThemeController *themes = m_themes;
+    themes->setExplicitApplyPending(true);
+    const ArtPaintResult result = co_await themes->paintCurrentWorld(true);
+    if (!self)
+        co_return;
+    if (result.kind() != ArtPaintResult::Kind::Superseded)
+        themes->saveToMyWorlds();
+    setIsRepainting(false);
+    setRepaintOffer(std::nullopt);
+    queueThumbnail(offer->id);
+}
+
+WorldRemoval WorldsController::deleteWorld(const World &world)
+{
+    const WorldRemoval removal = m_library->removeWorld(world.id, onScreenRecipeID());
+    m_images.remove(world.id);
+    if (m_living)
+        m_living->reloadManifests();
+    return removal;
+}
+
+QCoro::Task<std::optional<QString>> WorldsController::bringToLife(World world)
+{
+    QPointer<WorldsController> self = this;
+    if (!m_living)
+        co_return std::nullopt;
+    if (onScreenRecipeID() != world.recipeID) {
+        co_await applyWorld(world.id);
+        if (!self || !m_living)
+            co_return std::nullopt;
+    }
+    // The living-worlds controller works on the world on screen and shows its own replies.
+    co_await m_living->bringToLife();
+    co_return std::nullopt;
+}
+
+} // namespace brivel

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "living/LivingWorldsController.h"
+#include "worlds/World.h"
+#include "worlds/WorldDirectory.h"
+#include "worlds/WorldRemoval.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <optional>
+
+namespace brivel {
+
+class ThemeController;
+class WorldLibrary;
+class WorldThumbnailRendering;
+
+/// The one object through which the app acts on saved worlds: applies one (raising the repaint
+/// offer when its painting is gone), finds them from a wish's words, keeps their thumbnails
+/// (loaded once, missing ones rendered one at a time), repaints the offered world, deletes
+/// worlds and brings them to life. The world on screen is the theme history's current entry;
+/// an empty history means none. Main thread; asynchronous operations re-check the controller
+/// after every wait. `repaintOffer`, `isRepainting` and `thumbnailRevision` notify only on change.
+class WorldsController final : public QObject, public WorldDirectory
+{
+    Q_OBJECT
+public:
+    /// `library`, `themes` and `thumbnails` must outlive the controller.
+    WorldsController(WorldLibrary *library, ThemeController *themes,
+                     WorldThumbnailRendering *thumbnails, QObject *parent = nullptr);
+    ~WorldsController() override;
+
+    WorldLibrary *library() const { return m_library; }
+    /// Null: living worlds are unavailable.
+    LivingWorldsController *living() const { return m_living; }
+    void setLiving(LivingWorldsController *living) { m_living = living; }
+
+    const std::optional<World> &repaintOffer() const { return m_repaintOffer; }
+    void setRepaintOffer(const std::optional<World> &offer);
+    bool isRepainting() const { return m_isRepainting; }
+    qint64 thumbnailRevision() const { return m_thumbnailRevision; }
+    bool isRenderingThumbnails() const { return m_isRenderingThumbnails; }
+    const QStringList &pendingThumbnails() const { return m_pendingThumbnails; }
+
+    /// The recipe identifier of the world on screen; none for an empty history.
+    std::optional<QString> onScreenRecipeID() const;
+    /// "thumbnail.png" in the world's folder; empty for an id that cannot name a folder.
+    QString thumbnailPath(const QString &id) const;
+
+    // WorldDirectory
+    QList<WorldSummary> summaries() const override;
+    WorldSearchResult findWorld(const QString &query) const override;
+    /// NotFound for an unknown id (nothing changes). The world on screen with its painting (or
+    /// colours-only) is shown again; any other is applied through the engine, and the repaint
+    /// offer follows whether its painting was cached. The world is stamped used when it still
+    /// exists afterwards.
+    QCoro::Task<WorldApplyOutcome> applyWorld(QString id) override;
+
+    /// At launch: imports the theme history once, then queues every world without a thumbnail.
+    void checkThumbnails();
+    /// The loaded thumbnail, read from its file the first time; none (and queued) when there is
+    /// no readable file yet.
+    std::optional<QImage> thumbnail(const World &world);
+    /// Queues a render once; starts the render loop when it is idle.
+    void queueThumbnail(const QString &id);
+    /// Repaints the offered world when it is still on screen, records it again and queues its
+    /// thumbnail; an offer whose world is no longer on screen only lapses.
+    QCoro::Task<> repaintOfferedWorld();
+    /// The library's answer (OnScreen for the world on screen); its loaded thumbnail is dropped
+    /// whatever the answer, and living manifests are reloaded.
+    WorldRemoval deleteWorld(const World &world);
+    /// Without living worlds none; otherwise applies the world first unless it is on screen, then
+    /// asks the living-worlds controller to bring the world on screen to life.
+    QCoro::Task<std::optional<QString>> bringToLife(World world);
+
+Q_SIGNALS:
+    void repaintOfferChanged();
+    void isRepaintingChanged(bool isRepainting);
+    void thumbnailRevisionChanged(qint64 revision);
+
+private:
+    static QCoro::Task<> renderThumbnails(QPointer<WorldsController> self);
+    void setIsRepainting(bool repainting);
+
+    WorldLibrary *m_library = nullptr;
+    QPointer<LivingWorldsController> m_living;
+    std::optional<World> m_repaintOffer;
+    bool m_isRepainting = false;
+    qint64 m_thumbnailRevision = 0;
+    ThemeController *m_themes = nullptr;
+    WorldThumbnailRendering *m_thumbnails = nullptr;
+    QHash<QString, QImage> m_images;
+    QStringList m_pendingThumbnails;
+    bool m_isRenderingThumbnails = false;
+};
+
+} // namespace brivel

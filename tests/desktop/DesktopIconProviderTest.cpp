@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/items/DesktopIconProvider.h"
+
+#include "platform/workspace/FakeWorkspace.h"
+#include "symbols/AppIconResolver.h"
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+DesktopItem iconProviderItem(const QString &name, std::optional<QDateTime> modified)
+{
+    DesktopItem item;
+    item.name = name;
+    item.displayName = name;
+    item.url = QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/") + name);
+    item.contentModificationDate = std::move(modified);
+    return item;
+}
+
+class DesktopIconProviderTest : public ::testing::Test
+{
+protected:
+    FakeWorkspace m_workspace;
+    AppIconResolver m_resolver;
+    DesktopIconProvider m_provider{m_workspace, m_resolver};
+};
+
+TEST_F(DesktopIconProviderTest, AsksTheWorkspaceAgainOnlyForANewModificationDate)
+{
+    const QDateTime first = QDateTime::fromSecsSinceEpoch(1000, Qt::UTC);
+    DesktopItem report = iconProviderItem(QStringLiteral("report.pdf"), first);
+
+    const PaintedImage icon = m_provider.icon(report);
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_EQ(m_provider.icon(report).identity(), icon.identity());
+    EXPECT_EQ(m_workspace.iconForFileCalls, 1);
+
+    report.contentModificationDate = first.addSecs(5);
+    m_provider.icon(report);
+    m_provider.icon(report);
+    EXPECT_EQ(m_workspace.iconForFileCalls, 2);
+
+    // No date counts as equal only to no date: gaining or losing one fetches again.
+    report.contentModificationDate.reset();
+    m_provider.icon(report);
+    m_provider.icon(report);
+    EXPECT_EQ(m_workspace.iconForFileCalls, 3);
+    report.contentModificationDate = first;
+    m_provider.icon(report);
+    EXPECT_EQ(m_workspace.iconForFileCalls, 4);
+    EXPECT_EQ(m_provider.appIcons(), &m_resolver);
+}
+
+TEST_F(DesktopIconProviderTest, PruneDropsLeftFilesAndTheirIconsAreNoLongerCached)
+{
+    const DesktopItem kept = iconProviderItem(QStringLiteral("kept.txt"), std::nullopt);
+    const DesktopItem gone = iconProviderItem(QStringLiteral("gone.txt"), std::nullopt);
+    m_provider.icon(kept);
+    m_provider.icon(gone);
+    ASSERT_EQ(m_workspace.iconForFileCalls, 2);
+
+    // Cached: iconForURL answers from the cache.
+    m_provider.iconForURL(gone.url);
+    EXPECT_EQ(m_workspace.iconForFileCalls, 2);
+
+    m_provider.prune({kept});
+    m_provider.icon(kept);
+    EXPECT_EQ(m_workspace.iconForFileCalls, 2);
+
+    // Gone from the cache: a fresh workspace icon each time, never stored.
+    EXPECT_FALSE(m_provider.iconForURL(gone.url).isNull());
+    m_provider.iconForURL(gone.url);
+    EXPECT_EQ(m_workspace.iconForFileCalls, 4);
+
+    m_provider.prune({});
+    m_provider.icon(kept);
+    EXPECT_EQ(m_workspace.iconForFileCalls, 5);
+}
+
+} // namespace
+} // namespace brivel

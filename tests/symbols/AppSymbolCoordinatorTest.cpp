@@ -1,0 +1,533 @@
+// SPDX-License-Identifier: MIT
+#include "symbols/AppSymbolCoordinator.h"
+
+#include "foundation/Error.h"
+#include "foundation/OneShotEvent.h"
+#include "foundation/SerialWrites.h"
+#include "symbols/AppSymbolActivity.h"
+#include "symbols/AppSymbolDirecting.h"
+#include "support/Await.h"
+#include "support/FakeClock.h"
+#include "support/FakeSleeper.h"
+#include "support/LocaleScope.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brivel::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Plan = AppSymbolStore::Plan;
+
+const QString kCoordWorldID = QString(64, QLatin1Char('c'));
+const QString kCoordOtherWorldID = QString(64, QLatin1Char('d'));
+
+AppSymbolWorld coordWorld(const QString &id = kCoordWorldID, const QString &name = QStringLiteral("W"))
+{
+    AppSymbolWorld world;
+    world.recipeID = id;
+    world.name = name;
+    return world;
+}
+
+PaintedApp coordApp(const QString &key)
+{
+    return PaintedApp{key, QStringLiteral("for ") + key, AppSymbolCategory::Generic};
+}
+
+QImage coordPicture()
+{
+    QImage image(32, 32, QImage::Format_RGBA8888_Premultiplied);
+    image.fill(Qt::transparent);
+    for (int y = 8; y < 24; ++y) {
+        for (int x = 8; x < 24; ++x)
+            image.setPixelColor(x, y, Qt::darkCyan);
+    }
+    return image;
+}
+
+AppSymbolStore::Entry coordEntry(const QString &key)
+{
+    return AppSymbolStore::Entry{QStringLiteral("a ") + key, QStringLiteral("painted"),
+                                 QStringLiteral("for ") + key, AppSymbolStore::imageFileName(key),
+                                 std::nullopt, std::nullopt};
+}
+
+// Designs one object per app, except at `skipped` positions; throws when `fails`.
+class CoordFakeDirector final : public AppSymbolDirecting
+{
+public:
+    struct Call
+    {
+        QStringList apps;
+        QStringList motifs;
+        QStringList taken;
+        QDateTime at;
+    };
+
+    explicit CoordFakeDirector(const Clock &clock) : m_clock(clock) {}
+
+    QCoro::Task<AppSymbolDirection> direct(AppSymbolWorld, QStringList motifs, QStringList apps,
+                                           QStringList taken) override
+    {
+        calls.append(Call{apps, motifs, taken, m_clock.now()});
+        if (fails)
+            throw AppSymbolDirectionError(QList<SymbolFailureReason>(apps.size(), SymbolFailureReason::NoToolCall));
+        AppSymbolDirection direction;
+        direction.motifs = motifs.isEmpty() ? QStringList{QStringLiteral("tide")} : motifs;
+        direction.costUSD = costUSD;
+        direction.requests = 1;
+        for (qsizetype i = 0; i < apps.size(); ++i)
+            direction.designs.insert(int(i), AppSymbolDesign{QStringLiteral("object %1").arg(i), QStringLiteral("painted"), {}});
+        co_return direction;
+    }
+
+    QList<Call> calls;
+    bool fails = false;
+    double costUSD = 0.01;
+
+private:
+    const Clock &m_clock;
+};
+
+struct CoordPainterState
+{
+    QList<qsizetype> designCounts; // per paint call
+    QList<DockObjectQuality> qualities;
+    QList<AppSymbolPaintResult> results; // scripted, in call order; then every design is painted
+    std::optional<OneShotEvent> hold;    // paint waits for it
+    bool throws = false;                 // against its promise
+};
+
+class CoordFakePainter final : public AppSymbolPainting
+{
+public:
+    CoordFakePainter(std::shared_ptr<CoordPainterState> state, DockObjectQuality quality)
+        : m_state(std::move(state)), m_quality(std::move(quality))
+    {
+    }
+
+    std::shared_ptr<AppSymbolPainting> withQuality(const DockObjectQuality &quality) const override
+    {
+        return std::make_shared<CoordFakePainter>(m_state, quality);
+    }
+    DockObjectQuality quality() const override { return m_quality; }
+
+    QCoro::Task<AppSymbolPaintResult> paint(QList<AppSymbolDesign> designs, AppSymbolWorld,
+                                            QStringList) override
+    {
+        const std::shared_ptr<CoordPainterState> state = m_state;
+        state->designCounts.append(designs.size());
+        state->qualities.append(m_quality);
+        if (state->hold)
+            co_await *state->hold;
+        if (state->throws)
+            throw Error(Error::Kind::Image, QStringLiteral("broken painter"));
+        if (!state->results.isEmpty())
+            co_return state->results.takeFirst();
+        AppSymbolPaintResult result;
+        for (qsizetype i = 0; i < designs.size(); ++i)
+            result.symbols.insert(int(i), coordPicture());
+        result.sheets = {QByteArray("sheet")};
+        result.costUSD = 0.05;
+        co_return result;
+    }
+    QCoro::Task<void> retryQuotaRefusals(AppSymbolPaintResult &, QList<AppSymbolDesign>,
+                                         AppSymbolWorld, QStringList) override
+    {
+        co_return;
+    }
+    QCoro::Task<void> enlargeForShowcase(AppSymbolPaintResult &, QList<AppSymbolDesign>,
+                                         AppSymbolWorld, QStringList) override
+    {
+        co_return;
+    }
+    QCoro::Task<CategorySymbolPaintResult> paintCategories(AppSymbolWorld, QStringList, bool) override
+    {
+        co_return CategorySymbolPaintResult();
+    }
+
+private:
+    std::shared_ptr<CoordPainterState> m_state;
+    DockObjectQuality m_quality;
+};
+
+class AppSymbolCoordinatorTest : public TestHomeTest
+{
+protected:
+    AppSymbolCoordinatorTest()
+    {
+        m_sleeper.setHolding(true);
+        m_coordinator.setDirector(m_director);
+        m_coordinator.setPainter(std::make_shared<CoordFakePainter>(m_painter, DockObjectQuality()));
+        m_coordinator.setOnChange([this](std::shared_ptr<const AppSymbolSet> set) { m_published.append(set); });
+    }
+
+    void show(const AppSymbolWorld &world = coordWorld()) { await(m_coordinator.switchWorld(world)); }
+    void request(const QStringList &keys)
+    {
+        for (const QString &key : keys)
+            m_coordinator.snapshotOrRequest(coordApp(key));
+        QCoreApplication::processEvents(); // runs the painting marks
+    }
+    bool waitUntil(const std::function<bool()> &done) { return QTest::qWaitFor(done, 10000); }
+    bool waitForIdleWorker()
+    {
+        return waitUntil([this] { return !m_coordinator.worker().isValid(); });
+    }
+    void storeObjects(const QString &id, const QStringList &keys, Plan plan = {})
+    {
+        QMap<QString, QImage> images;
+        for (const QString &key : keys) {
+            plan.apps.insert(key, coordEntry(key));
+            images.insert(key, coordPicture());
+        }
+        m_store.saveAppSymbols(plan, AppSymbolSet(id, images, {}), {});
+    }
+
+    FakeClock m_clock;
+    FakeSleeper m_sleeper{&m_clock};
+    AppSymbolStore m_store{AppSymbolStore::defaultRoot(), std::make_shared<SerialWrites>()};
+    std::shared_ptr<CoordFakeDirector> m_director = std::make_shared<CoordFakeDirector>(m_clock);
+    std::shared_ptr<CoordPainterState> m_painter = std::make_shared<CoordPainterState>();
+    AppSymbolCoordinator m_coordinator{m_store, m_clock, m_sleeper};
+    QList<std::shared_ptr<const AppSymbolSet>> m_published;
+};
+
+TEST_F(AppSymbolCoordinatorTest, RequestsGatherUntilTheyStopForTheDebounce)
+{
+    show();
+    const QDateTime start = m_clock.now();
+    for (int i = 0; i < 10; ++i) {
+        request({QStringLiteral("app.%1").arg(i)});
+        if (i < 9)
+            m_sleeper.advance(300ms);
+    }
+    EXPECT_EQ(m_coordinator.activity()->painting().size(), 10);
+    m_sleeper.advance(799ms);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_director->calls.isEmpty());
+    m_sleeper.advance(1ms);
+    ASSERT_TRUE(waitUntil([this] { return !m_director->calls.isEmpty(); }));
+    EXPECT_EQ(m_director->calls.first().apps.size(), 10);
+    EXPECT_EQ(start.msecsTo(m_director->calls.first().at), 2700 + 800);
+    ASSERT_TRUE(waitForIdleWorker());
+    EXPECT_EQ(m_director->calls.size(), 1);
+    EXPECT_TRUE(m_coordinator.activity()->painting().isEmpty());
+    EXPECT_FALSE(m_coordinator.activity()->isTicking());
+}
+
+TEST_F(AppSymbolCoordinatorTest, ARepeatedRequestKeepsTheDeadline)
+{
+    show();
+    const QDateTime start = m_clock.now();
+    request({QStringLiteral("app.a")});
+    m_sleeper.advance(500ms);
+    request({QStringLiteral("app.a")});
+    m_sleeper.advance(300ms);
+    ASSERT_TRUE(waitUntil([this] { return !m_director->calls.isEmpty(); }));
+    EXPECT_EQ(start.msecsTo(m_director->calls.first().at), 800);
+    ASSERT_TRUE(waitForIdleWorker());
+}
+
+TEST_F(AppSymbolCoordinatorTest, RequestsThatCannotBePaintedQueueNothing)
+{
+    request({QStringLiteral("app.a")}); // no world
+    EXPECT_TRUE(m_coordinator.pending().isEmpty());
+    EXPECT_FALSE(m_coordinator.worker().isValid());
+
+    storeObjects(kCoordWorldID, {QStringLiteral("app.shown")});
+    QCoro::Task<std::shared_ptr<const AppSymbolSet>> switching = m_coordinator.switchWorld(coordWorld());
+    EXPECT_TRUE(m_coordinator.isLoading());
+    request({QStringLiteral("app.a")});
+    EXPECT_TRUE(m_coordinator.pending().isEmpty());
+    const std::shared_ptr<const AppSymbolSet> shown = await(std::move(switching));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->appImages.contains(QStringLiteral("app.shown")));
+    EXPECT_FALSE(m_coordinator.isLoading());
+
+    request({QStringLiteral("app.shown")});
+    m_coordinator.setPainter(nullptr);
+    request({QStringLiteral("app.a")});
+    EXPECT_TRUE(m_coordinator.pending().isEmpty());
+    EXPECT_FALSE(m_coordinator.worker().isValid());
+    EXPECT_TRUE(m_coordinator.activity()->painting().isEmpty());
+}
+
+TEST_F(AppSymbolCoordinatorTest, ABatchStoresWhatWasPaintedAndMarksTheRestFailed)
+{
+    LogCapture log;
+    LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+    show();
+    // Painted at 0, 2 and 4; 1 is rejected twice, 3 never painted.
+    AppSymbolPaintResult first;
+    for (const int i : {0, 2, 4})
+        first.symbols.insert(i, coordPicture());
+    first.sheets = {QByteArray("one"), QByteArray("two")};
+    first.costUSD = 0.05;
+    first.rejected = {1};
+    first.unpainted = {3};
+    first.reasons = {{1, SymbolFailureReason::Boxed}, {3, SymbolFailureReason::Network}};
+    AppSymbolPaintResult second;
+    second.sheets = {QByteArray("three")};
+    second.costUSD = 0.02;
+    second.rejected = {0};
+    m_painter->results = {first, second};
+
+    request({QStringLiteral("com.apple.mail"), QStringLiteral("org.b"), QStringLiteral("com.apple.Safari"),
+             QStringLiteral("org.c"), QStringLiteral("org.a")});
+    m_sleeper.advance(800ms);
+    ASSERT_TRUE(waitForIdleWorker());
+
+    ASSERT_EQ(m_director->calls.size(), 1);
+    EXPECT_EQ(m_director->calls.first().apps,
+              (QStringList{QStringLiteral("for com.apple.Safari"), QStringLiteral("for com.apple.mail"),
+                           QStringLiteral("for org.a"), QStringLiteral("for org.b"), QStringLiteral("for org.c")}));
+    EXPECT_EQ(m_painter->designCounts, (QList<qsizetype>{5, 1}));
+    EXPECT_EQ(m_painter->qualities,
+              (QList<DockObjectQuality>{AppSymbolCoordinator::batchPreset(), AppSymbolCoordinator::batchPreset()}));
+
+    const std::optional<Plan> plan = m_store.loadPlan(kCoordWorldID);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->apps.keys(),
+              (QStringList{QStringLiteral("com.apple.Safari"), QStringLiteral("org.a"), QStringLiteral("org.c")}));
+    for (const AppSymbolStore::Entry &entry : plan->apps)
+        EXPECT_EQ(entry.paintedWith, QStringLiteral("B · gpt-image-2.5-sunburst medium"));
+    EXPECT_EQ(plan->apps.value(QStringLiteral("org.a")).object, QStringLiteral("object 2"));
+    EXPECT_EQ(plan->apps.value(QStringLiteral("org.a")).function, QStringLiteral("for org.a"));
+    EXPECT_NEAR(plan->costUSD, 0.01 + 0.05 + 0.02, 1e-9); // a fresh plan holds the first batch
+    EXPECT_EQ(plan->unpaintable, QStringList{QStringLiteral("com.apple.mail")});
+    EXPECT_EQ(plan->failureVersion, 1);
+    EXPECT_EQ(plan->isolationVersion, 1);
+    EXPECT_EQ(plan->worldName, QStringLiteral("W"));
+    EXPECT_EQ(plan->motifs, QStringList{QStringLiteral("tide")});
+    const std::shared_ptr<const AppSymbolSet> stored = m_store.loadSet(kCoordWorldID);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->appImages.size(), 3);
+
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "App symbols for \u201CW\u201D: 3 of 5 apps on 3 sheets (0 cell issues), this batch $0.080 "
+        "(art direction $0.010, painting $0.070); world total $0.080")));
+    ASSERT_EQ(m_published.size(), 1);
+    EXPECT_EQ(m_published.first()->appImages.keys(), plan->apps.keys());
+    EXPECT_EQ(m_coordinator.symbols(), m_published.first());
+    EXPECT_EQ(m_coordinator.failed().value(kCoordWorldID),
+              (QSet<QString>{QStringLiteral("com.apple.mail"), QStringLiteral("org.b")}));
+    EXPECT_EQ(m_coordinator.failedApps().value(QStringLiteral("org.b")), coordApp(QStringLiteral("org.b")));
+    EXPECT_TRUE(m_coordinator.paintedThisSession().contains(kCoordWorldID + QStringLiteral("|org.a")));
+    EXPECT_TRUE(m_coordinator.inFlight().isEmpty());
+    EXPECT_TRUE(m_coordinator.activity()->painting().isEmpty());
+
+    request({QStringLiteral("org.b"), QStringLiteral("org.a")});
+    EXPECT_TRUE(m_coordinator.pending().isEmpty());
+    EXPECT_FALSE(m_coordinator.worker().isValid());
+}
+
+TEST_F(AppSymbolCoordinatorTest, AFailedDirectionMarksTheBatchAndWritesNothing)
+{
+    show();
+    m_director->fails = true;
+    request({QStringLiteral("app.a"), QStringLiteral("app.b")});
+    m_sleeper.advance(800ms);
+    ASSERT_TRUE(waitForIdleWorker());
+    EXPECT_EQ(m_coordinator.failed().value(kCoordWorldID),
+              (QSet<QString>{QStringLiteral("app.a"), QStringLiteral("app.b")}));
+    EXPECT_FALSE(m_store.loadPlan(kCoordWorldID));
+    EXPECT_TRUE(m_painter->designCounts.isEmpty());
+    EXPECT_TRUE(m_coordinator.activity()->painting().isEmpty());
+}
+
+TEST_F(AppSymbolCoordinatorTest, AThrowingPainterEndsItsBatchAndLaterRequestsStillPaint)
+{
+    show();
+    m_painter->throws = true;
+    request({QStringLiteral("app.a")});
+    m_sleeper.advance(800ms);
+    ASSERT_TRUE(waitForIdleWorker());
+    EXPECT_TRUE(m_coordinator.inFlight().isEmpty());
+    EXPECT_TRUE(m_coordinator.activity()->painting().isEmpty());
+
+    m_painter->throws = false;
+    request({QStringLiteral("app.a")});
+    m_sleeper.advance(800ms);
+    ASSERT_TRUE(waitForIdleWorker());
+    ASSERT_TRUE(m_coordinator.symbols());
+    EXPECT_TRUE(m_coordinator.symbols()->appImages.contains(QStringLiteral("app.a")));
+}
+
+TEST_F(AppSymbolCoordinatorTest, ASwitchDuringABatchStoresItForItsWorldAndPublishesNothing)
+{
+    show();
+    m_painter->hold.emplace();
+    request({QStringLiteral("app.a")});
+    m_sleeper.advance(800ms);
+    ASSERT_TRUE(waitUntil([this] { return !m_painter->designCounts.isEmpty(); }));
+
+    show(coordWorld(kCoordOtherWorldID, QStringLiteral("Other")));
+    request({QStringLiteral("app.a")}); // still in flight
+    EXPECT_TRUE(m_coordinator.pending().isEmpty());
+    m_painter->hold->fire();
+    ASSERT_TRUE(waitForIdleWorker());
+
+    const std::optional<Plan> plan = m_store.loadPlan(kCoordWorldID);
+    ASSERT_TRUE(plan);
+    EXPECT_TRUE(plan->apps.contains(QStringLiteral("app.a")));
+    EXPECT_EQ(plan->worldName, QStringLiteral("W"));
+    EXPECT_TRUE(m_published.isEmpty());
+    EXPECT_FALSE(m_coordinator.symbols());
+    request({QStringLiteral("app.a")}); // the batch has ended: the new world may ask
+    EXPECT_TRUE(m_coordinator.pending().contains(QStringLiteral("app.a")));
+}
+
+TEST_F(AppSymbolCoordinatorTest, SwitchingWorldsAdoptsOnlyAnEqualOrAnotherWorld)
+{
+    storeObjects(kCoordWorldID, {QStringLiteral("app.shown")});
+    show();
+    const std::shared_ptr<const AppSymbolSet> shown = m_coordinator.symbols();
+    ASSERT_TRUE(shown);
+
+    const auto renamed = await(m_coordinator.switchWorld(coordWorld(kCoordWorldID, QStringLiteral("Renamed"))));
+    EXPECT_EQ(renamed, shown);
+    EXPECT_EQ(m_coordinator.world()->name, QStringLiteral("W"));
+
+    const auto reloaded = await(m_coordinator.switchWorld(coordWorld()));
+    ASSERT_TRUE(reloaded);
+    EXPECT_NE(reloaded, shown);
+    EXPECT_EQ(m_coordinator.symbols(), reloaded);
+
+    request({QStringLiteral("app.a")});
+    EXPECT_TRUE(m_coordinator.activity()->isPainting(QStringLiteral("app.a")));
+    EXPECT_FALSE(await(m_coordinator.switchWorld(std::nullopt)));
+    EXPECT_FALSE(m_coordinator.world());
+    EXPECT_FALSE(m_coordinator.symbols());
+    EXPECT_TRUE(m_coordinator.pending().isEmpty());
+    EXPECT_TRUE(m_coordinator.activity()->painting().isEmpty());
+    m_sleeper.advance(800ms);
+    ASSERT_TRUE(waitForIdleWorker());
+    EXPECT_TRUE(m_director->calls.isEmpty());
+    EXPECT_TRUE(m_published.isEmpty()); // a switch hands its set back; it does not publish
+}
+
+TEST_F(AppSymbolCoordinatorTest, AMergeAddsOnlyNewObjectsOfTheShownWorld)
+{
+    storeObjects(kCoordWorldID, {QStringLiteral("app.shown")});
+    show();
+    const QImage shownImage = m_coordinator.symbols()->appSymbols.value(QStringLiteral("app.shown"));
+
+    QImage other = coordPicture();
+    other.fill(Qt::red);
+    m_coordinator.mergeSymbols(std::make_shared<const AppSymbolSet>(
+        kCoordOtherWorldID, QMap<QString, QImage>{{QStringLiteral("app.new"), other}}, QMap<AppSymbolCategory, QImage>()));
+    m_coordinator.mergeSymbols(std::make_shared<const AppSymbolSet>(kCoordWorldID, QMap<QString, QImage>(),
+                                                                    QMap<AppSymbolCategory, QImage>()));
+    EXPECT_TRUE(m_published.isEmpty());
+
+    m_coordinator.mergeSymbols(std::make_shared<const AppSymbolSet>(
+        kCoordWorldID, QMap<QString, QImage>{{QStringLiteral("app.shown"), other}, {QStringLiteral("app.new"), other}},
+        QMap<AppSymbolCategory, QImage>{{AppSymbolCategory::Music, other}}));
+    ASSERT_EQ(m_published.size(), 1);
+    const std::shared_ptr<const AppSymbolSet> merged = m_coordinator.symbols();
+    EXPECT_EQ(merged->appImages.keys(), (QStringList{QStringLiteral("app.new"), QStringLiteral("app.shown")}));
+    EXPECT_EQ(merged->appSymbols.value(QStringLiteral("app.shown")), shownImage);
+    EXPECT_TRUE(merged->categoryImages.contains(AppSymbolCategory::Music));
+    EXPECT_EQ(merged->recipeID, kCoordWorldID);
+}
+
+TEST_F(AppSymbolCoordinatorTest, AKeyWhoseObjectArrivesWhileQueuedStopsPainting)
+{
+    show();
+    request({QStringLiteral("app.a"), QStringLiteral("app.b")});
+    EXPECT_EQ(m_coordinator.activity()->painting().size(), 2);
+    m_coordinator.mergeSymbols(std::make_shared<const AppSymbolSet>(
+        kCoordWorldID, QMap<QString, QImage>{{QStringLiteral("app.a"), coordPicture()}},
+        QMap<AppSymbolCategory, QImage>()));
+    m_sleeper.advance(800ms);
+    ASSERT_TRUE(waitForIdleWorker());
+    ASSERT_EQ(m_director->calls.size(), 1);
+    EXPECT_EQ(m_director->calls.first().apps, QStringList{QStringLiteral("for app.b")});
+    EXPECT_TRUE(m_coordinator.activity()->painting().isEmpty());
+    EXPECT_FALSE(m_coordinator.activity()->isTicking());
+}
+
+TEST_F(AppSymbolCoordinatorTest, WhatOthersWroteDuringABatchSurvivesItsSave)
+{
+    LogCapture log;
+    LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+    Plan stored;
+    stored.worldName = QStringLiteral("Old name");
+    stored.motifs = {QStringLiteral("reef")};
+    stored.costUSD = 1.0;
+    stored.unpaintable = QStringList{QStringLiteral("app.bad")};
+    storeObjects(kCoordWorldID, {QStringLiteral("app.old")}, stored);
+    show();
+    m_painter->hold.emplace();
+    request({QStringLiteral("app.a")});
+    m_sleeper.advance(800ms);
+    ASSERT_TRUE(waitUntil([this] { return !m_painter->designCounts.isEmpty(); }));
+    EXPECT_EQ(m_director->calls.first().taken, QStringList{QStringLiteral("a app.old")});
+    EXPECT_EQ(m_director->calls.first().motifs, QStringList{QStringLiteral("reef")});
+
+    // A library object and its cost, written while the batch paints.
+    m_store.updatePlan(kCoordWorldID, [](std::optional<Plan> &plan) {
+        plan->apps.insert(QStringLiteral("app.library"), coordEntry(QStringLiteral("app.library")));
+        plan->costUSD += 0.5;
+        return true;
+    });
+    m_painter->hold->fire();
+    ASSERT_TRUE(waitForIdleWorker());
+
+    const std::optional<Plan> plan = m_store.loadPlan(kCoordWorldID);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->apps.keys(),
+              (QStringList{QStringLiteral("app.a"), QStringLiteral("app.library"), QStringLiteral("app.old")}));
+    EXPECT_NEAR(plan->costUSD, 1.0 + 0.5 + 0.01 + 0.05, 1e-9);
+    EXPECT_EQ(plan->unpaintable, QStringList{QStringLiteral("app.bad")});
+    EXPECT_EQ(plan->motifs, QStringList{QStringLiteral("reef")});
+    EXPECT_EQ(plan->worldName, QStringLiteral("W"));
+    EXPECT_EQ(plan->failureVersion, 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("world total $1.560")));
+}
+
+TEST_F(AppSymbolCoordinatorTest, RejectedObjectsArePaintedOnceMore)
+{
+    const QList<AppSymbolDesign> designs(5, AppSymbolDesign{QStringLiteral("shell"), QStringLiteral("painted"), {}});
+    AppSymbolPaintResult first;
+    first.symbols = {{0, coordPicture()}, {4, coordPicture()}};
+    first.sheets = {QByteArray("one")};
+    first.costUSD = 0.04;
+    first.rejected = {1, 2, 3, 7};
+    first.reasons = {{1, SymbolFailureReason::Boxed}, {2, SymbolFailureReason::Backdrop},
+                     {3, SymbolFailureReason::Empty}};
+    first.cellIssues = 3;
+    // The repeat of 1, 2 and 3: 1 painted, 2 not painted at all, 3 rejected again.
+    AppSymbolPaintResult second;
+    second.symbols = {{0, coordPicture()}};
+    second.sheets = {QByteArray("two")};
+    second.costUSD = 0.03;
+    second.unpainted = {1};
+    second.rejected = {2};
+    second.reasons = {{1, SymbolFailureReason::Network}};
+    second.cellIssues = 9;
+    m_painter->results = {first, second};
+
+    const AppSymbolPaintResult result = await(AppSymbolCoordinator::paintDesigns(
+        std::make_shared<CoordFakePainter>(m_painter, DockObjectQuality()), designs, coordWorld(), {},
+        AppSymbolCoordinator::batchPreset()));
+    EXPECT_EQ(m_painter->designCounts, (QList<qsizetype>{5, 3}));
+    EXPECT_EQ(result.symbols.keys(), (QList<int>{0, 1, 4}));
+    EXPECT_EQ(result.rejected, QList<int>{3});
+    EXPECT_EQ(result.unpainted, QList<int>{2});
+    EXPECT_EQ(result.reasons.value(2), SymbolFailureReason::Network);
+    EXPECT_EQ(result.reasons.value(3), SymbolFailureReason::Empty);
+    EXPECT_NEAR(result.costUSD, 0.07, 1e-9);
+    EXPECT_EQ(result.sheets, (QList<QByteArray>{"one", "two"}));
+    EXPECT_EQ(result.cellIssues, 3);
+}
+
+} // namespace
+} // namespace brivel::test

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Saved worlds made in tests, shared by the worlds test files.
+
+#include "worlds/World.h"
+
+#include <QUuid>
+
+#include <optional>
+
+namespace brivel::test {
+
+/// A saved world named `name` (its recipe named so too, hence its own recipe identifier), last
+/// used `minutes` after 2025-01-02T03:04:05Z.
+inline World savedWorld(const QString &name, std::optional<QString> wish = std::nullopt,
+                        int minutes = 0)
+{
+    World world;
+    world.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    world.recipe = ThemeRecipe::defaultRecipe();
+    world.recipe.name = name;
+    world.recipeID = World::computeRecipeID(world.recipe);
+    world.name = name;
+    world.wish = std::move(wish);
+    world.createdAt = QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    world.lastUsedAt = world.createdAt.addSecs(60 * minutes);
+    return world;
+}
+
+} // namespace brivel::test

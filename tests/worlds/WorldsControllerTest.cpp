@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: MIT
+#include "worlds/WorldsController.h"
+
+#include "desktop/layer/DesktopAppearance.h"
+#include "worlds/WorldLibrary.h"
+#include "worlds/WorldThumbnailRendering.h"
+
+#include "support/Await.h"
+#include "support/LogCapture.h"
+#include "support/TestFiles.h"
+#include "worlds/WorldEngineFixture.h"
+#include "worlds/WorldTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+/// Writes a plain 720 × 450 PNG for every style, or answers false when told to.
+class FakeThumbnailRenderer final : public WorldThumbnailRendering
+{
+public:
+    bool render(const DesktopStyle &style, const QString &path) override
+    {
+        rendered.append(style.worldID.value_or(QString()));
+        if (fails)
+            return false;
+        QDir().mkpath(QFileInfo(path).path());
+        QImage image(720, 450, QImage::Format_RGBA8888_Premultiplied);
+        image.fill(Qt::darkCyan);
+        return image.save(path, "PNG");
+    }
+    QStringList rendered;
+    bool fails = false;
+};
+
+class WorldsControllerTest : public test::WorldEngineTest
+{
+protected:
+    WorldsControllerTest()
+    {
+        engine().setWorldRecorder(&m_library);
+    }
+    ~WorldsControllerTest() override
+    {
+        // No render loop may outlive the test.
+        (void)QTest::qWaitFor([this] { return !m_controller.isRenderingThumbnails(); });
+    }
+
+    /// A painted world in the library; its painting is in the art cache when `cached`.
+    World paintedWorld(const QString &name, bool cached)
+    {
+        World world = test::savedWorld(name);
+        world.recipe = themeWorld(name, QStringLiteral("a lighthouse ") + name);
+        world.recipeID = World::computeRecipeID(world.recipe);
+        world.artID = sha256Hex(name.toUtf8());
+        if (cached)
+            m_producer.store(*world.artID);
+        m_library.saveWorld(world);
+        return world;
+    }
+
+    WorldLibrary m_library{WorldLibraryStore(WorldLibraryStore::defaultRoot()),
+                           ArtCache(ArtCache::defaultRoot()), std::nullopt, &m_clock};
+    FakeThumbnailRenderer m_renderer;
+    WorldsController m_controller{&m_library, &engine(), &m_renderer};
+};
+
+TEST_F(WorldsControllerTest, AppliesSavedWorldsAndOffersARepaintWhenThePaintingIsGone)
+{
+    const World gone = paintedWorld(QStringLiteral("Gone"), false);
+    const World kept = paintedWorld(QStringLiteral("Kept"), true);
+    m_clock.advance(std::chrono::hours(1));
+
+    test::LogCapture log;
+    EXPECT_EQ(test::await(m_controller.applyWorld(QStringLiteral("nope"))), WorldApplyOutcome::notFound());
+
+    EXPECT_EQ(test::await(m_controller.applyWorld(gone.id)), WorldApplyOutcome::applied(QStringLiteral("Gone"), false));
+    EXPECT_EQ(m_controller.repaintOffer(), gone);
+    EXPECT_EQ(m_controller.onScreenRecipeID(), gone.recipeID);
+    EXPECT_TRUE(log.contains(QStringLiteral("Applied \u201CGone\u201D from My Worlds (painting not cached)"), QStringLiteral("Snapshots")));
+    EXPECT_EQ(m_library.worldForID(gone.id)->lastUsedAt, m_library.now());
+    EXPECT_EQ(test::await(m_controller.applyWorld(QStringLiteral("nope"))), WorldApplyOutcome::notFound());
+    EXPECT_EQ(m_controller.repaintOffer(), gone);
+
+    EXPECT_EQ(test::await(m_controller.applyWorld(kept.id)), WorldApplyOutcome::applied(QStringLiteral("Kept"), true));
+    EXPECT_FALSE(m_controller.repaintOffer());
+    ASSERT_TRUE(engine().appearance()->style().artwork);
+
+    // The painted world on screen is only shown again: no log, the offer stays as it is.
+    m_controller.setRepaintOffer(gone);
+    log.clear();
+    const qsizetype entries = engine().history().entries.size();
+    EXPECT_EQ(test::await(m_controller.applyWorld(kept.id)), WorldApplyOutcome::applied(QStringLiteral("Kept"), true));
+    EXPECT_EQ(engine().history().entries.size(), entries);
+    EXPECT_TRUE(engine().explicitApplyPending());
+    EXPECT_FALSE(log.contains(QStringLiteral("from My Worlds")));
+    EXPECT_EQ(m_controller.repaintOffer(), gone);
+
+    // That offer's world is no longer on screen: repainting only drops it.
+    const qsizetype paints = m_producer.requests.size();
+    test::await(m_controller.repaintOfferedWorld());
+    EXPECT_FALSE(m_controller.repaintOffer());
+    EXPECT_EQ(m_producer.requests.size(), paints);
+}
+
+TEST_F(WorldsControllerTest, AColoursOnlyWorldOnScreenIsShownAgain)
+{
+    const World plain = test::savedWorld(QStringLiteral("Plain"));
+    m_library.saveWorld(plain);
+    EXPECT_EQ(test::await(m_controller.applyWorld(plain.id)), WorldApplyOutcome::applied(QStringLiteral("Plain"), true));
+    const qsizetype entries = engine().history().entries.size();
+    EXPECT_FALSE(engine().appearance()->style().artwork);
+    EXPECT_EQ(test::await(m_controller.applyWorld(plain.id)), WorldApplyOutcome::applied(QStringLiteral("Plain"), true));
+    EXPECT_EQ(engine().history().entries.size(), entries);
+}
+
+TEST_F(WorldsControllerTest, RepaintsTheOfferedWorldOnScreen)
+{
+    const World gone = paintedWorld(QStringLiteral("Gone"), false);
+    test::await(m_controller.applyWorld(gone.id));
+    ASSERT_TRUE(m_controller.repaintOffer());
+    QSignalSpy repainting(&m_controller, &WorldsController::isRepaintingChanged);
+    test::await(m_controller.repaintOfferedWorld());
+    EXPECT_EQ(m_producer.requests.size(), 1);
+    EXPECT_EQ(repainting.count(), 2);
+    EXPECT_FALSE(m_controller.isRepainting());
+    EXPECT_FALSE(m_controller.repaintOffer());
+    EXPECT_TRUE(engine().appearance()->style().artwork);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_controller.isRenderingThumbnails(); }));
+    EXPECT_EQ(m_controller.thumbnailRevision(), 1);
+}
+
+TEST_F(WorldsControllerTest, RendersEachMissingThumbnailOnceAndReadsTheNewFile)
+{
+    const World a = test::savedWorld(QStringLiteral("A"));
+    const World b = test::savedWorld(QStringLiteral("B"));
+    const World c = test::savedWorld(QStringLiteral("C"));
+    for (const World &w : {a, b, c})
+        m_library.saveWorld(w);
+    QImage old(720, 450, QImage::Format_RGB32);
+    old.fill(Qt::red);
+    for (const World &w : {a, c})
+        ASSERT_TRUE(old.save(m_controller.thumbnailPath(w.id), "PNG"));
+
+    m_controller.checkThumbnails();
+    EXPECT_TRUE(m_library.state().migratedHistory);
+    EXPECT_EQ(m_controller.pendingThumbnails(), QStringList{b.id});
+    EXPECT_FALSE(m_controller.thumbnail(b));
+    EXPECT_FALSE(m_controller.thumbnail(b));
+    EXPECT_EQ(m_controller.pendingThumbnails(), QStringList{b.id});
+    EXPECT_EQ(m_controller.thumbnail(a)->pixelColor(0, 0), QColor(Qt::red));
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_controller.isRenderingThumbnails(); }));
+    EXPECT_EQ(m_renderer.rendered.size(), 1);
+    EXPECT_EQ(m_controller.thumbnailRevision(), 1);
+    EXPECT_EQ(QImageReader(m_controller.thumbnailPath(b.id)).size(), QSize(720, 450));
+    EXPECT_EQ(m_controller.thumbnail(b)->pixelColor(0, 0), QColor(Qt::darkCyan));
+
+    // A re-render replaces the loaded picture; a failed render leaves everything as it was.
+    m_controller.queueThumbnail(a.id);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_controller.isRenderingThumbnails(); }));
+    EXPECT_EQ(m_controller.thumbnail(a)->pixelColor(0, 0), QColor(Qt::darkCyan));
+    m_renderer.fails = true;
+    m_controller.queueThumbnail(c.id);
+    m_library.removeWorld(a.id, std::nullopt);
+    m_controller.queueThumbnail(a.id); // gone by the time the loop reaches it
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_controller.isRenderingThumbnails(); }));
+    EXPECT_EQ(m_controller.thumbnailRevision(), 2);
+    EXPECT_EQ(m_renderer.rendered.size(), 3);
+}
+
+TEST_F(WorldsControllerTest, FindsDeletesAndBringsToLife)
+{
+    const World older = test::savedWorld(QStringLiteral("Harbor"), std::nullopt, 1);
+    const World newer = test::savedWorld(QStringLiteral("Harbor"), QStringLiteral("boats"), 2);
+    const World forest = test::savedWorld(QStringLiteral("Forest"));
+    for (const World &w : {older, newer, forest})
+        m_library.saveWorld(w);
+    EXPECT_EQ(m_controller.findWorld(QStringLiteral("forest")), WorldSearchResult(WorldChoice{forest.id, QStringLiteral("Forest"), std::nullopt}));
+    EXPECT_EQ(m_controller.findWorld(QStringLiteral("harbor")),
+              WorldSearchResult(QList<WorldChoice>{{newer.id, QStringLiteral("Harbor"), QStringLiteral("boats")},
+                                                   {older.id, QStringLiteral("Harbor"), std::nullopt}}));
+    EXPECT_EQ(m_controller.findWorld(QStringLiteral("volcano")), WorldSearchResult());
+
+    test::await(m_controller.applyWorld(forest.id));
+    m_controller.thumbnail(forest);
+    EXPECT_EQ(m_controller.deleteWorld(forest), WorldRemoval::OnScreen);
+    EXPECT_TRUE(m_library.worldForID(forest.id));
+    EXPECT_EQ(m_controller.deleteWorld(older), WorldRemoval::Removed);
+
+    const qsizetype entries = engine().history().entries.size();
+    EXPECT_EQ(test::await(m_controller.bringToLife(newer)), std::nullopt);
+    EXPECT_EQ(engine().history().entries.size(), entries);
+}
+
+} // namespace
+} // namespace brivel
