@@ -11,6 +11,7 @@
 #include "foundation/UserDefaults.h"
 #include "support/FakeDesktopLayerDisplays.h"
 #include "support/FakePrompter.h"
+#include "support/MenuEntries.h"
 #include "support/TestHome.h"
 
 #include <QMenu>
@@ -34,23 +35,6 @@ public:
     bool enabled = true;
     DockVisibilityMode mode = DockVisibilityMode::AutoHide;
 };
-
-QStringList desktopMenuTitles(const QMenu &menu)
-{
-    QStringList titles;
-    for (const QAction *action : menu.actions())
-        titles.append(action->isSeparator() ? QStringLiteral("---") : action->text());
-    return titles;
-}
-
-QAction *desktopMenuEntry(const QMenu &menu, const QString &title)
-{
-    for (QAction *action : menu.actions()) {
-        if (action->text() == title)
-            return action;
-    }
-    return nullptr;
-}
 
 class DesktopMenuTest : public test::TestHomeTest
 {
@@ -85,26 +69,26 @@ TEST_F(DesktopMenuTest, EntriesComeInOrderAndReflectTheControllers)
     DesktopMenu model(sources());
     QMenu menu;
     model.fill(menu);
-    EXPECT_EQ(desktopMenuTitles(menu),
+    EXPECT_EQ(test::menuTitles(menu),
               QStringList({QStringLiteral("Hide Brivel Desktop"), QStringLiteral("Use Brivel Dock  \u2303\u2325D"),
                            QStringLiteral("Dock Visibility"), QStringLiteral("Dock Width"),
                            QStringLiteral("Add Widget\u2026"), QStringLiteral("Clean Up"), QStringLiteral("My Worlds"),
                            QStringLiteral("---"), QStringLiteral("Settings\u2026"), QStringLiteral("Quit Brivel")}));
-    EXPECT_TRUE(desktopMenuEntry(menu, QStringLiteral("Use Brivel Dock  \u2303\u2325D"))->isChecked());
-    EXPECT_EQ(desktopMenuEntry(menu, QStringLiteral("Quit Brivel"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_TRUE(test::menuEntry(menu, QStringLiteral("Use Brivel Dock  \u2303\u2325D"))->isChecked());
+    EXPECT_EQ(test::menuEntry(menu, QStringLiteral("Quit Brivel"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu *visibility = desktopMenuEntry(menu, QStringLiteral("Dock Visibility"))->menu<QMenu *>();
+    QMenu *visibility = test::menuEntry(menu, QStringLiteral("Dock Visibility"))->menu<QMenu *>();
     ASSERT_TRUE(visibility);
-    EXPECT_EQ(desktopMenuTitles(*visibility),
+    EXPECT_EQ(test::menuTitles(*visibility),
               QStringList({QStringLiteral("Always on Top"), QStringLiteral("Yield to Windows")}));
     EXPECT_TRUE(visibility->actions()[1]->isChecked());
     visibility->actions()[0]->trigger();
     EXPECT_EQ(m_dock.mode, DockVisibilityMode::AlwaysShow);
     EXPECT_FALSE(visibility->actions()[1]->isChecked()); // exclusive
 
-    desktopMenuEntry(menu, QStringLiteral("Use Brivel Dock  \u2303\u2325D"))->trigger();
+    test::menuEntry(menu, QStringLiteral("Use Brivel Dock  \u2303\u2325D"))->trigger();
     EXPECT_FALSE(m_dock.enabled);
-    desktopMenuEntry(menu, QStringLiteral("Quit Brivel"))->trigger();
+    test::menuEntry(menu, QStringLiteral("Quit Brivel"))->trigger();
     EXPECT_EQ(m_quits, 1);
 }
 
@@ -117,7 +101,7 @@ TEST_F(DesktopMenuTest, ShowingTheHiddenLayerForgetsTheWorldItWasHiddenFor)
     DesktopMenu model(sources());
     QMenu menu;
     model.attach(menu);
-    QAction *show = desktopMenuEntry(menu, QStringLiteral("Show Brivel Desktop"));
+    QAction *show = test::menuEntry(menu, QStringLiteral("Show Brivel Desktop"));
     ASSERT_TRUE(show);
     show->trigger();
     EXPECT_TRUE(m_controller.isLayerVisible());
@@ -125,7 +109,7 @@ TEST_F(DesktopMenuTest, ShowingTheHiddenLayerForgetsTheWorldItWasHiddenFor)
 
     // Filled again before it shows: the entry now hides.
     Q_EMIT menu.aboutToShow();
-    EXPECT_TRUE(desktopMenuEntry(menu, QStringLiteral("Hide Brivel Desktop")));
+    EXPECT_TRUE(test::menuEntry(menu, QStringLiteral("Hide Brivel Desktop")));
 }
 
 TEST_F(DesktopMenuTest, CleanUpNeedsAPrimaryDisplay)
@@ -142,11 +126,11 @@ TEST_F(DesktopMenuTest, CleanUpNeedsAPrimaryDisplay)
     DesktopMenu model(s);
     QMenu menu;
     model.fill(menu);
-    desktopMenuEntry(menu, QStringLiteral("Clean Up"))->trigger();
+    test::menuEntry(menu, QStringLiteral("Clean Up"))->trigger();
     EXPECT_TRUE(m_arrangement.layout().entries.isEmpty());
 
     grid = DesktopGridLayout{QRectF(0, 0, 400, 400), QSizeF(100, 100), QSizeF(10, 10), {}, GridAlignment::Right, false};
-    desktopMenuEntry(menu, QStringLiteral("Clean Up"))->trigger();
+    test::menuEntry(menu, QStringLiteral("Clean Up"))->trigger();
     EXPECT_EQ(m_arrangement.layout().entries.size(), 1);
 }
 
@@ -163,14 +147,14 @@ TEST_F(DesktopMenuTest, WithARestorerTheRestoreEntriesAskAfterBringingTheAppForw
     DesktopMenu model(s);
     QMenu menu;
     model.fill(menu);
-    const QStringList titles = desktopMenuTitles(menu);
+    const QStringList titles = test::menuTitles(menu);
     ASSERT_EQ(titles.size(), 12);
     EXPECT_EQ(titles.mid(8), QStringList({QStringLiteral("Settings\u2026"), QStringLiteral("Restore My Mac\u2026"),
                                           QStringLiteral("Uninstall Brivel\u2026"), QStringLiteral("Quit Brivel")}));
 
-    desktopMenuEntry(menu, QStringLiteral("Settings\u2026"))->trigger();
+    test::menuEntry(menu, QStringLiteral("Settings\u2026"))->trigger();
     EXPECT_EQ(calls, QStringList({QStringLiteral("activate"), QStringLiteral("settings")}));
-    desktopMenuEntry(menu, QStringLiteral("Restore My Mac\u2026"))->trigger();
+    test::menuEntry(menu, QStringLiteral("Restore My Mac\u2026"))->trigger();
     EXPECT_EQ(calls.size(), 3);
     EXPECT_EQ(prompter.requests, QList<ConfirmationRequest>{MacRestorer::restoreRequest()});
 }

@@ -10,6 +10,7 @@
 #include "desktop/widgets/PhotoPicking.h"
 #include "desktop/widgets/WidgetController.h"
 #include "desktop/widgets/WidgetStore.h"
+#include "foundation/NoticePresenting.h"
 #include "living/LivingWorldsController.h"
 
 #include "support/FakeClock.h"
@@ -138,6 +139,17 @@ private:
     std::unique_ptr<WidgetController> m_controller;
 };
 
+/// Remembers every notice, message and informative text.
+class RecordingNoticePresenter final : public NoticePresenting
+{
+public:
+    void present(const QString &message, const QString &informativeText) override
+    {
+        notices.append({message, informativeText});
+    }
+    QList<std::pair<QString, QString>> notices;
+};
+
 /// Records every command with the grid it came with, every icon action and every marquee
 /// step; a marquee selects nothing of its own, it only becomes the selection's marquee.
 class RecordingItemActions final : public DesktopItemActions
@@ -180,9 +192,10 @@ public:
                || (role == LibraryDrop::Role::DesktopItem && itemAtPoint(grid, point));
     }
     /// `fileOperation` for any local file, nothing for none.
-    Qt::DropAction dropOperation(const QList<QUrl> &urls, Qt::DropActions allowed) const override
+    int dropOperation(const QList<QUrl> &urls, int mask) const override
     {
-        return urls.isEmpty() || !(allowed & fileOperation) ? Qt::IgnoreAction : fileOperation;
+        const int operation = operationMask(fileOperation, false);
+        return urls.isEmpty() || !(mask & operation) ? 0 : operation;
     }
     bool handleDrop(const QList<QUrl> &urls, const DesktopGridLayout &, QPointF point) override
     {

@@ -2,6 +2,8 @@
 #include "desktop/items/DesktopNavigation.h"
 
 #include "DesktopLayerFakes.h"
+#include "desktop/items/DesktopArrangement.h"
+#include "desktop/items/DesktopLayoutPersistence.h"
 #include "desktop/items/DesktopSelection.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopIconGrid.h"
@@ -10,65 +12,18 @@
 #include "desktop/layer/DesktopWindow.h"
 #include "desktop/layer/DisplayCoordinator.h"
 #include "platform/screens/FakeScreenSource.h"
+#include "platform/workspace/FakeWorkspace.h"
+#include "support/FakePrompter.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace brivel {
 namespace {
-
-/// The item actions' marquee step and arrow-key move, made of the real selection and navigation:
-/// the frames come from the store's items on the grid the desktop hands over, as the icon grid
-/// draws them.
-class NavigatingItemActions final : public DesktopItemActions
-{
-public:
-    NavigatingItemActions(DesktopItemStore &store, DesktopSelection &selection)
-        : m_store(store)
-        , m_selection(selection)
-    {
-    }
-
-    DesktopSelection *selection() const override { return &m_selection; }
-    void setMarqueeBase(const QSet<QUrl> &urls) override { m_marqueeBase = urls; }
-    void updateMarquee(SelectionMode mode, const DesktopGridLayout &grid,
-                       const QRectF &marquee) override
-    {
-        m_selection.setMarquee(marquee);
-        const QSet<QUrl> hit = DesktopNavigation::urls(marquee, framesOn(grid));
-        m_selection.setSelectedURLs(applySelectionMode(mode, m_marqueeBase, hit));
-    }
-    void perform(const DesktopKeyCommand &command, const DesktopGridLayout &grid) override
-    {
-        if (command.kind != DesktopKeyCommand::Kind::Move)
-            return;
-        QList<QUrl> order;
-        for (const DesktopItem &item : m_store.items())
-            order.append(item.url);
-        const std::optional<QUrl> &anchor = m_selection.anchor();
-        const std::optional<QUrl> current
-            = anchor && m_selection.selectedURLs().contains(*anchor) ? anchor : std::nullopt;
-        if (const std::optional<QUrl> next
-            = DesktopNavigation::nearest(current, command.direction, framesOn(grid), order))
-            m_selection.selectOnly(*next);
-    }
-
-private:
-    DesktopNavigation::FrameMap framesOn(const DesktopGridLayout &grid) const
-    {
-        QStringList names;
-        for (const DesktopItem &item : m_store.items())
-            names.append(item.name);
-        return DesktopNavigation::frames(m_store.items(), grid.place(names, {}), grid);
-    }
-
-    DesktopItemStore &m_store;
-    DesktopSelection &m_selection;
-    QSet<QUrl> m_marqueeBase;
-};
 
 class DesktopSelectionViewTest : public ::testing::Test
 {
@@ -111,7 +66,15 @@ protected:
     DesktopAppearance appearance;
     DesktopSelection selection;
     test::FakeDesktopItemStore store;
-    NavigatingItemActions actions{*store.get(), selection};
+    QTemporaryDir layoutFolder;
+    DesktopArrangement arrangement{
+        DesktopLayoutPersistence(layoutFolder.filePath(QStringLiteral("desktop-layout.json")))};
+    FakeWorkspace workspace;
+    test::FakePrompter prompter;
+    test::RecordingNoticePresenter notices;
+    DesktopItemActions actions{{QUrl::fromLocalFile(store.get()->directoryPath()), store.get(),
+                                &arrangement, &selection, nullptr, &workspace, &prompter, &notices,
+                                nullptr, QUrl(), {}, {}}};
     FakeScreenSource screens;
     DisplayCoordinator coordinator{screens, [this] {
                                        DesktopLayerContext context;

@@ -114,6 +114,12 @@ TEST_F(DesktopEntryTest, FindsInstalledEntriesByIdAndDefaultsByType)
     EXPECT_EQ(DesktopEntry::defaultFor(QStringLiteral("text/plain"))->id, QStringLiteral("brivel-test-viewer"));
     EXPECT_FALSE(DesktopEntry::defaultFor(QStringLiteral("application/x-brivel-test-nothing")));
     EXPECT_FALSE(DesktopEntry::defaultFor(QStringLiteral("application/x-brivel-test-link")));
+
+    QStringList forText;
+    for (const DesktopEntry &entry : DesktopEntry::allFor(QStringLiteral("text/plain")))
+        forText.append(entry.id);
+    EXPECT_TRUE(forText.contains(QStringLiteral("brivel-test-viewer"))) << forText.join(u' ').toStdString();
+    EXPECT_TRUE(DesktopEntry::allFor(QStringLiteral("application/x-brivel-test-nothing")).isEmpty());
 }
 
 TEST(DesktopEntry, IsEntryPathByName)

@@ -79,7 +79,9 @@ Qt::DropAction DesktopHostingView::operationFor(const Drag &drag) const
     if (const std::optional<LibraryDrop::Payload> piece = libraryPayload(drag))
         return actions->canDropLibraryItem(piece->role, grid(), drag.point) ? Qt::CopyAction
                                                                             : Qt::IgnoreAction;
-    const Qt::DropAction action = actions->dropOperation(droppedFileUrls(drag.data), drag.allowed);
+    const int operation = actions->dropOperation(
+        droppedFileUrls(drag.data), DesktopItemActions::operationMask(drag.allowed, drag.fromThisApp));
+    const Qt::DropAction action = DesktopItemActions::dropAction(operation);
     return action == Qt::MoveAction || action == Qt::CopyAction ? action : Qt::IgnoreAction;
 }
 

@@ -159,6 +159,22 @@ std::optional<DesktopEntry> DesktopEntry::defaultFor(const QString &mimeType)
     return installedEntry(G_DESKTOP_APP_INFO(info.get()));
 }
 
+QList<DesktopEntry> DesktopEntry::allFor(const QString &mimeType)
+{
+    QList<DesktopEntry> entries;
+    if (mimeType.isEmpty())
+        return entries;
+    GList *all = g_app_info_get_all_for_type(mimeType.toUtf8().constData());
+    for (GList *item = all; item; item = item->next) {
+        if (!G_IS_DESKTOP_APP_INFO(item->data))
+            continue;
+        if (std::optional<DesktopEntry> entry = installedEntry(G_DESKTOP_APP_INFO(item->data)))
+            entries.append(*entry);
+    }
+    g_list_free_full(all, g_object_unref);
+    return entries;
+}
+
 std::optional<DesktopEntry> DesktopEntry::forWindow(const QString &windowClass,
                                                     const QString &executablePath)
 {

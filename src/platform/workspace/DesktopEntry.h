@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,9 @@ struct DesktopEntry
     /// The entry of the default application for `mimeType` (e.g. "inode/directory"); none when
     /// there is none.
     static std::optional<DesktopEntry> defaultFor(const QString &mimeType);
+    /// The installed entries of every application for `mimeType`, in GIO's order (recommended
+    /// first); empty when there are none.
+    static QList<DesktopEntry> allFor(const QString &mimeType);
     /// The installed entry of a running program with X window class `windowClass` (its WM_CLASS
     /// class part) and executable `executablePath`: the first entry whose `StartupWMClass=` is the
     /// window class, else the entry whose desktop-file id is the window class, else the first

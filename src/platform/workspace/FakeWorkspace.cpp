@@ -20,6 +20,12 @@ std::optional<QString> FakeWorkspace::openApplication(const QString &entryPath,
     return std::nullopt;
 }
 
+Workspace::ApplicationsToOpen FakeWorkspace::applicationsToOpen(const QUrl &url)
+{
+    Q_UNUSED(url);
+    return applications;
+}
+
 bool FakeWorkspace::reveal(const QString &path)
 {
     revealedPaths.append(path);

@@ -24,6 +24,7 @@ public:
     bool openURL(const QUrl &url) override;
     std::optional<QString> openApplication(const QString &entryPath,
                                            const QList<QUrl> &urls = {}) override;
+    ApplicationsToOpen applicationsToOpen(const QUrl &url) override;
     bool reveal(const QString &path) override;
     bool activateProcess(qint32 pid) override;
     bool hideProcess(qint32 pid) override;
@@ -44,6 +45,8 @@ public:
     // Scripted answers.
     /// openApplication of one of these entry paths fails with the mapped reason.
     QHash<QString, QString> applicationErrors;
+    /// applicationsToOpen answers this for every URL.
+    ApplicationsToOpen applications;
     /// openURL fails for these.
     QSet<QUrl> failingURLs;
     /// reveal fails for these paths.

@@ -186,6 +186,12 @@ std::optional<QString> SystemWorkspace::openApplication(const QString &entryPath
     return std::nullopt;
 }
 
+Workspace::ApplicationsToOpen SystemWorkspace::applicationsToOpen(const QUrl &url)
+{
+    const QString type = QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name();
+    return {DesktopEntry::defaultFor(type), DesktopEntry::allFor(type)};
+}
+
 bool SystemWorkspace::reveal(const QString &path)
 {
     const QFileInfo info(path);

@@ -19,6 +19,7 @@ public:
     bool openURL(const QUrl &url) override;
     std::optional<QString> openApplication(const QString &entryPath,
                                            const QList<QUrl> &urls = {}) override;
+    ApplicationsToOpen applicationsToOpen(const QUrl &url) override;
     bool reveal(const QString &path) override;
     bool activateProcess(qint32 pid) override;
     bool hideProcess(qint32 pid) override;

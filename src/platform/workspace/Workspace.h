@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/workspace/DesktopEntry.h"
+
 #include <QImage>
 
 #include <QList>
@@ -27,6 +29,15 @@ public:
     /// nothing on success, else the reason, for the log.
     virtual std::optional<QString> openApplication(const QString &entryPath,
                                                    const QList<QUrl> &urls = {}) = 0;
+    /// The applications that can open a file: the default one (none when there is none) and
+    /// every one for its content type, in the desktop's order (the default may be among them).
+    struct ApplicationsToOpen
+    {
+        std::optional<DesktopEntry> preferred;
+        QList<DesktopEntry> all;
+    };
+    /// The applications for the file at `url`, by its content type.
+    virtual ApplicationsToOpen applicationsToOpen(const QUrl &url) = 0;
     /// Shows the file manager with `path` selected (or at least its folder). False on failure.
     virtual bool reveal(const QString &path) = 0;
 
