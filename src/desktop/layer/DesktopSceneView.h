@@ -4,6 +4,8 @@
 #include "desktop/items/DesktopGridLayout.h"
 #include "desktop/layer/DesktopStyle.h"
 #include "desktop/widgets/DesktopWidgetsLayer.h"
+#include "living/LivingOfferChip.h"
+#include "wish/WishPillView.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,8 +20,6 @@ class DesktopIconGrid;
 struct DesktopItem;
 struct ThemedIcon;
 class DesktopWindowModel;
-class LivingOfferChip;
-class WishPillView;
 
 /// One revision of a display's desktop scene, everything above the wallpaper, back to front:
 /// the ambient effect, the background (on the primary display the background host, which the
