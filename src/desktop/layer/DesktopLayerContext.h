@@ -19,6 +19,7 @@ class LivingWorldsController;
 class SceneFolderCoordinator;
 class Sleeper;
 class WallpaperImageCache;
+class Timeline;
 class WidgetController;
 class WishPillSettings;
 class WishSession;
@@ -46,6 +47,8 @@ struct DesktopLayerContext
     DockReservation *dockReservation = nullptr;
     WishPillSettings *pill = nullptr;
     WidgetController *widgets = nullptr;
+    /// The minute and midnight ticks the widget faces redraw on; null: they never tick.
+    Timeline *timeline = nullptr;
     SceneFolderCoordinator *sceneFolders = nullptr;
     FinderDesktopController *finder = nullptr;
     LivingWorldsController *living = nullptr;

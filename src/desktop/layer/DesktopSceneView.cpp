@@ -12,6 +12,7 @@
 #include "desktop/layer/DesktopBackgroundView.h"
 #include "desktop/layer/DesktopIconGrid.h"
 #include "desktop/layer/DesktopWindowModel.h"
+#include "desktop/widgets/DesktopWidgetsLayer.h"
 #include "desktop/widgets/WidgetController.h"
 #include "dock/model/DockReservation.h"
 #include "foundation/TaskHandle.h"
@@ -260,6 +261,7 @@ void DesktopSceneView::refresh()
     if (m_marquee)
         static_cast<SceneMarquee *>(m_marquee)->setStyle(m_style);
     placeIcons();
+    placeWidgets();
     placePill();
 }
 
@@ -342,7 +344,31 @@ void DesktopSceneView::rebuildLayers()
         m_marquee->show();
     }
     placeIcons(false);
+    placeWidgets();
     placePill();
+}
+
+void DesktopSceneView::placeWidgets()
+{
+    WidgetController *controller = m_model.context().widgets;
+    if (!m_group || !controller) {
+        delete m_widgetsLayer;
+        return;
+    }
+    const DesktopSceneLayout layout = m_model.sceneLayout(m_style);
+    if (!m_widgetsLayer) {
+        m_widgetsLayer = new DesktopWidgetsLayer(*controller, layout.placement, layout.widgetFrames,
+                                                 layout.display, m_model.context().timeline,
+                                                 m_group);
+        m_widgetsLayer->show();
+    } else {
+        m_widgetsLayer->setLayout(layout.placement, layout.widgetFrames, layout.display);
+    }
+    m_widgetsLayer->setStyle(m_style);
+    m_widgetsLayer->setGeometry(rect());
+    // Over the icons, under the marquee being drawn.
+    if (m_marquee)
+        m_widgetsLayer->stackUnder(m_marquee);
 }
 
 void DesktopSceneView::placePill()
@@ -457,6 +483,8 @@ void DesktopSceneView::resizeEvent(QResizeEvent *event)
         m_marquee->setGeometry(rect());
     if (m_grid)
         m_grid->setGeometry(rect());
+    if (m_widgetsLayer)
+        m_widgetsLayer->setGeometry(rect());
 }
 
 } // namespace brivel

@@ -3,6 +3,7 @@
 
 #include "desktop/items/DesktopGridLayout.h"
 #include "desktop/layer/DesktopStyle.h"
+#include "desktop/widgets/DesktopWidgetsLayer.h"
 #include "living/LivingOfferChip.h"
 #include "wish/WishPillView.h"
 
@@ -64,6 +65,8 @@ public:
     AmbientEffectView *ambient() const { return m_ambient; }
     /// The marquee layer of the primary display (drawn only while the selection has a marquee).
     QWidget *marquee() const { return m_marquee; }
+    /// The desktop widgets of the primary display, over the icons; null without a controller.
+    DesktopWidgetsLayer *widgetsLayer() const { return m_widgetsLayer; }
 
     /// The pointer moved over the desktop window (for the Rare Zida's hot zone).
     void pointerMoved(const QPointF &globalPos);
@@ -75,6 +78,7 @@ protected:
 private:
     void rebuildLayers();
     void placePill();
+    void placeWidgets();
     void placeIcons(bool animated = true);
     void placeOfferChip(const std::optional<QRectF> &pillFrame);
 
@@ -88,6 +92,7 @@ private:
     QWidget *m_marquee = nullptr;
     DesktopIconGrid *m_grid = nullptr;
     QPointer<WishPillView> m_pill;
+    QPointer<DesktopWidgetsLayer> m_widgetsLayer;
     QPointer<LivingOfferChip> m_offerChip;
 };
 

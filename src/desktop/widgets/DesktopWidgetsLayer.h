@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "desktop/layer/DesktopStyle.h"
+#include "desktop/widgets/WidgetPlacement.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <QUuid>
+#include <QWidget>
+
+#include <optional>
+
+class QMenu;
+
+namespace brivel {
+
+class ThemedWidgetSurface;
+class Timeline;
+class WidgetController;
+
+/// The desktop widgets of one desktop window, laid over its wallpaper: each widget of the store
+/// that has a frame in `frames` stands on its themed surface at that frame (window coordinates,
+/// points); one without a frame is not drawn. A press that moves 8 points drags the widget; the
+/// drop and the Move menu save the nearest free grid spot relative to the usable area; the menu
+/// also resizes, removes (dropping the cached photo) and opens the gallery. The layer keeps only
+/// the drag in progress: every change goes to the store, and the scene hands back new frames
+/// through `setLayout`. Clicks outside the widgets pass through to what lies below. Main thread.
+class DesktopWidgetsLayer final : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Drag
+    {
+        QUuid id;
+        QSizeF translation;
+    };
+
+    static constexpr double dragThreshold = 8.0;
+
+    /// `controller` and `timeline` are not owned; `timeline` may be null.
+    DesktopWidgetsLayer(WidgetController &controller, WidgetPlacement placement,
+                        QHash<QUuid, QRectF> frames, QString display, Timeline *timeline,
+                        QWidget *parent = nullptr);
+    ~DesktopWidgetsLayer() override;
+
+    /// A new layout of the window: the widgets are placed afresh.
+    void setLayout(WidgetPlacement placement, QHash<QUuid, QRectF> frames, QString display);
+    void setStyle(const DesktopStyle &style);
+
+    const std::optional<Drag> &drag() const { return m_drag; }
+    /// The surface of widget `id`; null when it is not drawn here.
+    ThemedWidgetSurface *surface(const QUuid &id) const;
+
+    /// The widget's context menu (Move, Resize, Remove, Add Widget…); the caller owns it. Null
+    /// when the widget is not drawn here.
+    QMenu *contextMenu(const QUuid &id);
+    /// Saves the free grid spot nearest to `proposed` for a `size` widget; nothing when none.
+    void commitMove(const QUuid &id, QSizeF size, QPointF proposed);
+    /// The origin a `size` widget takes in `corner` of `bounds`, with no margin.
+    static QPointF cornerOrigin(const QRectF &bounds, WidgetPlacement::Corner corner, QSizeF size);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuild();
+    void placeSurfaces();
+    void updateMask();
+    std::optional<QUuid> widgetOf(QObject *object) const;
+    void watchTree(QWidget *root);
+
+    WidgetController &m_controller;
+    WidgetPlacement m_placement;
+    QHash<QUuid, QRectF> m_frames;
+    QString m_display;
+    QPointer<Timeline> m_timeline;
+    DesktopStyle m_style;
+    QHash<QUuid, ThemedWidgetSurface *> m_surfaces;
+    QHash<QUuid, DesktopWidget> m_builtFrom;
+    std::optional<Drag> m_drag;
+    // The press that may become a drag: which widget, and where (global, points).
+    std::optional<std::pair<QUuid, QPointF>> m_press;
+};
+
+} // namespace brivel

@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/widgets/ThemedWidgetSurface.h"
+
+#include "art/pixels/GaussianBlur.h"
+#include "dock/shelf/DockShelfView.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brivel {
+
+namespace {
+
+// The painted frame's caps, in points of the art's point size (a fifth of its 160-point side).
+constexpr double kFrameCap = 32;
+
+QPainterPath roundedSurfaceShape(const QRectF &rect, double radius)
+{
+    QPainterPath path;
+    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+// Nine-patch: corners at their painted size, edges and middle stretched (never tiled).
+void paintNinePatch(QPainter &painter, const QImage &image, QSizeF pointSize, const QRectF &target)
+{
+    if (image.isNull() || pointSize.isEmpty())
+        return;
+    const double sx = image.width() / pointSize.width();
+    const double sy = image.height() / pointSize.height();
+    const double capX = std::min(kFrameCap, target.width() / 2);
+    const double capY = std::min(kFrameCap, target.height() / 2);
+    const double srcCapX = std::min(kFrameCap * sx, image.width() / 2.0);
+    const double srcCapY = std::min(kFrameCap * sy, image.height() / 2.0);
+    const double srcX[] = {0, srcCapX, image.width() - srcCapX, double(image.width())};
+    const double srcY[] = {0, srcCapY, image.height() - srcCapY, double(image.height())};
+    const double dstX[] = {target.left(), target.left() + capX, target.right() - capX,
+                           target.right()};
+    const double dstY[] = {target.top(), target.top() + capY, target.bottom() - capY,
+                           target.bottom()};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const QRectF source(QPointF(srcX[column], srcY[row]),
+                                QPointF(srcX[column + 1], srcY[row + 1]));
+            const QRectF destination(QPointF(dstX[column], dstY[row]),
+                                     QPointF(dstX[column + 1], dstY[row + 1]));
+            if (source.isEmpty() || destination.isEmpty())
+                continue;
+            painter.drawImage(destination, image, source);
+        }
+}
+
+void paintPlainSurface(QPainter &painter, const DesktopStyle &style, const QRectF &rect,
+                       const QImage &backdrop)
+{
+    const QPainterPath shape = roundedSurfaceShape(rect, style.widgetCornerRadius);
+    if (style.widgetMaterial == WidgetMaterial::Glass) {
+        painter.save();
+        painter.setClipPath(shape, Qt::IntersectClip);
+        if (!backdrop.isNull()) {
+            const double ratio = backdrop.width() / std::max(1.0, rect.width());
+            painter.drawImage(rect, GaussianBlur::blurred(backdrop, 10 * ratio));
+        }
+        // The frost that lifts the blurred desktop, also the whole glass without a backdrop.
+        painter.fillPath(shape, QColor::fromRgbF(1, 1, 1, 0.12f));
+        painter.restore();
+    }
+    painter.fillPath(shape, style.widgetFill.toQColor());
+    if (style.widgetBorderWidth > 0) {
+        const double w = style.widgetBorderWidth;
+        const QRectF inner = rect.adjusted(w / 2, w / 2, -w / 2, -w / 2);
+        QPen pen(style.widgetBorderColor.toQColor(), w);
+        painter.strokePath(roundedSurfaceShape(inner, style.widgetCornerRadius - w / 2), pen);
+    }
+}
+
+void paintCarpetSeam(QPainter &painter, const WidgetFrameTokens &tokens, const QRectF &rect)
+{
+    const double m = ThemedWidgetSurface::seamInset(rect.size());
+    // The seam's outer edge is the rounded rectangle inset by m; the line lies inside it.
+    const QRectF seam = rect.adjusted(m + 1, m + 1, -m - 1, -m - 1);
+    // ThemeColor keeps its components within 0…1 already.
+    QPen pen(tokens.shelfStyle.trimColor.withAlpha(0.7).toQColor(), 2, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setDashPattern({3, 2}); // 6 on, 4 off in units of the 2-point line
+    pen.setDashOffset(0);
+    pen.setMiterLimit(10);
+    painter.strokePath(roundedSurfaceShape(seam, m - 1), pen);
+}
+
+QImage shadowOf(const QImage &body, const ThemeColor &color, double sigma)
+{
+    QImage mask(body.size(), QImage::Format_RGBA8888_Premultiplied);
+    mask.setDevicePixelRatio(1);
+    mask.fill(Qt::transparent);
+    QPainter painter(&mask);
+    QImage plain = body;
+    plain.setDevicePixelRatio(1);
+    painter.drawImage(0, 0, plain);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(mask.rect(), color.toQColor());
+    painter.end();
+    return sigma > 0 ? GaussianBlur::blurred(mask, sigma) : mask;
+}
+
+} // namespace
+
+ThemedWidgetSurface::ThemedWidgetSurface(QSizeF size, QWidget *content, StyleSink handDown,
+                                         QWidget *parent)
+    : QWidget(parent)
+    , m_size(size)
+    , m_content(content)
+    , m_handDown(std::move(handDown))
+    , m_style(DesktopStyle::standard())
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (m_content)
+        m_content->setParent(this);
+    setStyle(m_style);
+}
+
+ThemedWidgetSurface::~ThemedWidgetSurface() = default;
+
+void ThemedWidgetSurface::setSurfaceSize(QSizeF size)
+{
+    if (size == m_size)
+        return;
+    m_size = size;
+    m_raster = {};
+    placeBody(QRectF(pos() + QPointF(outset().left(), outset().top()), m_size));
+}
+
+void ThemedWidgetSurface::setStyle(const DesktopStyle &style)
+{
+    m_style = style;
+    m_raster = {};
+    if (m_handDown)
+        m_handDown(handedDownStyle(m_style));
+    layoutContent();
+    update();
+}
+
+void ThemedWidgetSurface::setBackdrop(const QImage &backdrop)
+{
+    m_backdrop = backdrop;
+    m_raster = {};
+    update();
+}
+
+QMargins ThemedWidgetSurface::outset() const
+{
+    const int room = int(std::ceil(std::max(0.0, m_style.widgetShadowRadius) * 1.5));
+    return {room, room, room, room};
+}
+
+void ThemedWidgetSurface::placeBody(const QRectF &body)
+{
+    const QMargins room = outset();
+    const QPoint origin(int(std::lround(body.left())) - room.left(),
+                        int(std::lround(body.top())) - room.top());
+    setGeometry(QRect(origin, QSize(int(std::ceil(m_size.width())) + room.left() + room.right(),
+                                    int(std::ceil(m_size.height())) + room.top() + room.bottom())));
+    layoutContent();
+}
+
+double ThemedWidgetSurface::frameUnit(double height)
+{
+    return 0.16 * std::min(height, 160.0);
+}
+
+double ThemedWidgetSurface::seamInset(QSizeF size)
+{
+    return 0.09 * std::min(size.width(), size.height());
+}
+
+QRectF ThemedWidgetSurface::panelRect(QSizeF size)
+{
+    const double inset = 0.7 * frameUnit(size.height());
+    return QRectF(QPointF(), size).adjusted(inset, inset, -inset, -inset);
+}
+
+QRectF ThemedWidgetSurface::contentRect(const DesktopStyle &style, QSizeF size)
+{
+    const QRectF body(QPointF(), size);
+    if (style.widgetFrame && style.widgetFrame->art) {
+        const double k = frameUnit(size.height());
+        return body.adjusted(k, k, -k, -k);
+    }
+    const EdgeInsets &p = style.widgetPadding;
+    return body.adjusted(p.leading, p.top, -p.trailing, -p.bottom);
+}
+
+DesktopStyle ThemedWidgetSurface::handedDownStyle(const DesktopStyle &style)
+{
+    DesktopStyle inner = style;
+    if (style.widgetFrame) {
+        inner.widgetTextColor = style.widgetFrame->textColor;
+        inner.widgetSecondaryTextColor = style.widgetFrame->secondaryTextColor;
+    }
+    return inner;
+}
+
+void ThemedWidgetSurface::paintBody(QPainter &painter, const DesktopStyle &style, QSizeF size,
+                                    const QImage &backdrop)
+{
+    const QRectF rect(QPointF(), size);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!style.widgetFrame) {
+        paintPlainSurface(painter, style, rect, backdrop);
+        return;
+    }
+    const WidgetFrameTokens &tokens = *style.widgetFrame;
+    if (tokens.art) {
+        paintNinePatch(painter, tokens.art->image(), tokens.art->pointSize(), rect);
+        if (const std::optional<ThemeColor> &panel = tokens.art->calmPanel()) {
+            const QRectF panelArea = panelRect(size);
+            const double radius = 0.7 * frameUnit(size.height()) / 3;
+            painter.fillPath(roundedSurfaceShape(panelArea, radius), panel->toQColor());
+        }
+        return;
+    }
+    DockShelfView{tokens.shelfStyle, false, false, false}.paint(painter, rect);
+    if (tokens.material == WidgetFrameMaterial::Carpet)
+        paintCarpetSeam(painter, tokens, rect);
+}
+
+const QImage &ThemedWidgetSurface::raster(double ratio)
+{
+    if (!m_raster.isNull() && m_rasterRatio == ratio)
+        return m_raster;
+    const QMargins room = outset();
+    const QSize full(int(std::ceil((m_size.width() + room.left() + room.right()) * ratio)),
+                     int(std::ceil((m_size.height() + room.top() + room.bottom()) * ratio)));
+    QImage body(full, QImage::Format_RGBA8888_Premultiplied);
+    body.fill(Qt::transparent);
+    {
+        QPainter painter(&body);
+        painter.scale(ratio, ratio);
+        painter.translate(room.left(), room.top());
+        paintBody(painter, m_style, m_size, m_backdrop);
+    }
+    QImage composed(full, QImage::Format_RGBA8888_Premultiplied);
+    composed.fill(Qt::transparent);
+    {
+        QPainter painter(&composed);
+        if (m_style.widgetShadowRadius > 0 && m_style.widgetShadowColor.alpha() > 0)
+            painter.drawImage(0, 0,
+                              shadowOf(body, m_style.widgetShadowColor,
+                                       m_style.widgetShadowRadius / 2 * ratio));
+        painter.drawImage(0, 0, body);
+    }
+    composed.setDevicePixelRatio(ratio);
+    m_raster = composed;
+    m_rasterRatio = ratio;
+    return m_raster;
+}
+
+void ThemedWidgetSurface::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), raster(devicePixelRatioF()));
+}
+
+void ThemedWidgetSurface::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutContent();
+}
+
+void ThemedWidgetSurface::layoutContent()
+{
+    if (!m_content)
+        return;
+    const QMargins room = outset();
+    const QRectF inner = contentRect(m_style, m_size).translated(room.left(), room.top());
+    m_content->setGeometry(inner.toAlignedRect());
+}
+
+} // namespace brivel
