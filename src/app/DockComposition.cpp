@@ -10,6 +10,7 @@
 #include "desktop/items/SystemFinderTrash.h"
 #include "desktop/items/WorkspaceTrasher.h"
 #include "dock/services/AlertTrashPrompts.h"
+#include "dock/services/EwmhMinimizedWindows.h"
 #include "dock/services/FinderTrashCounter.h"
 #include "dock/services/TrashEmptier.h"
 #include "dock/services/TrashMonitor.h"
@@ -21,11 +22,13 @@
 #include "dock/window/DockWindowController.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Sleeper.h"
+#include "platform/appledock/AppleDockMinimizedReading.h"
 #include "platform/mounts/ProcMountEvents.h"
 #include "platform/screens/SystemScreenSource.h"
 #include "platform/trash/FreedesktopTrash.h"
 #include "platform/workspace/DesktopEntry.h"
 #include "platform/workspace/SystemWorkspace.h"
+#include "platform/x11/X11ClientWindows.h"
 #include "platform/x11/X11GlobalMouseMonitor.h"
 #include "platform/x11/X11RunningApplications.h"
 #include "platform/x11/X11WindowList.h"
@@ -47,7 +50,8 @@ struct DockComposition::Parts
         , pinStore(QDir(appSupportFolder()).filePath(QStringLiteral("dock.json")))
         , sizes(shared.defaults, shared.takeover.dockPreferences())
         , sources({}, {}, TrashState::Empty, QUrl::fromLocalFile(TrashInspector::userTrashFolder()))
-        , guide(sources.windows(), shared.defaults)
+        , minimized(clientWindows, appleDockMinimized)
+        , guide(minimized, shared.defaults)
         , lightSettings(shared.defaults)
     {
     }
@@ -58,6 +62,9 @@ struct DockComposition::Parts
     DockPinStore pinStore;
     DockSizeSettings sizes;
     FixedDockSources sources;
+    X11ClientWindows clientWindows;
+    NullAppleDockMinimized appleDockMinimized;
+    EwmhMinimizedWindows minimized;
     DockAccessibilityGuide guide;
     DockLightSettings lightSettings;
     DockReservation reservation;
@@ -116,7 +123,7 @@ DockComposition::DockComposition(const Shared &shared)
         model.store = &parts->pinStore;
         model.running = &parts->sources.running();
         model.trash = parts->trashMonitor.get();
-        model.windows = &parts->sources.windows();
+        model.windows = &parts->minimized;
         model.appearance = &parts->shared.appearance;
         model.guide = &parts->guide;
         model.workspace = &parts->workspace;
