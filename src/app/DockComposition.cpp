@@ -10,7 +10,10 @@
 #include "desktop/items/SystemFinderTrash.h"
 #include "desktop/items/WorkspaceTrasher.h"
 #include "dock/services/AlertTrashPrompts.h"
+#include "dock/services/ClientWindowThumbnails.h"
 #include "dock/services/EwmhMinimizedWindows.h"
+#include "dock/services/WindowThumbnailSettings.h"
+#include "dock/services/WindowThumbnails.h"
 #include "dock/services/FinderTrashCounter.h"
 #include "dock/services/TrashEmptier.h"
 #include "dock/services/TrashMonitor.h"
@@ -23,6 +26,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/Sleeper.h"
 #include "platform/appledock/AppleDockMinimizedReading.h"
+#include "platform/capture/ScreenCaptureAccessing.h"
 #include "platform/mounts/ProcMountEvents.h"
 #include "platform/screens/SystemScreenSource.h"
 #include "platform/trash/FreedesktopTrash.h"
@@ -53,6 +57,9 @@ struct DockComposition::Parts
         , minimized(clientWindows, appleDockMinimized)
         , guide(minimized, shared.defaults)
         , lightSettings(shared.defaults)
+        , thumbnailSettings(shared.defaults, captureAccess)
+        , thumbnailCapturer(clientWindows)
+        , thumbnails(thumbnailSettings, thumbnailCapturer)
     {
     }
 
@@ -67,6 +74,10 @@ struct DockComposition::Parts
     EwmhMinimizedWindows minimized;
     DockAccessibilityGuide guide;
     DockLightSettings lightSettings;
+    X11ScreenCaptureAccess captureAccess;
+    WindowThumbnailSettings thumbnailSettings;
+    ClientWindowThumbnails thumbnailCapturer;
+    WindowThumbnails thumbnails;
     DockReservation reservation;
     SystemScreenSource screens;
     X11WindowList windowList;
@@ -124,6 +135,7 @@ DockComposition::DockComposition(const Shared &shared)
         model.running = &parts->sources.running();
         model.trash = parts->trashMonitor.get();
         model.windows = &parts->minimized;
+        model.thumbnails = &parts->thumbnails;
         model.appearance = &parts->shared.appearance;
         model.guide = &parts->guide;
         model.workspace = &parts->workspace;

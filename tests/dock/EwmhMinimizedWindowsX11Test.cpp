@@ -61,8 +61,12 @@ TEST_F(EwmhMinimizedWindowsX11Test, ListsRestoresAndClosesAMinimizedHelperWindow
     ASSERT_TRUE(QTest::qWaitFor([&] { return changes >= 2; }, 5000));
     const QString titledID = QStringLiteral("%1-%2").arg(kHelperPid).arg(titled);
     const QString untitledID = QStringLiteral("%1-%2").arg(kHelperPid).arg(untitled);
-    ASSERT_FALSE(events.isEmpty());
-    EXPECT_EQ(std::get<DockWindowEvent::LeavingView>(events.front().event).window.id, titledID);
+    // Focus moving between the new windows may picture them too; the minimize must.
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const DockWindowEvent &event) {
+        const auto *leaving = std::get_if<DockWindowEvent::LeavingView>(&event.event);
+        return leaving && leaving->window.id == titledID
+               && leaving->window.title == QString::fromUtf8("Report \xe2\x80\x94 Draft");
+    }));
 
     const QList<MinimizedWindow> listed = m_provider.minimizedWindows(m_apps);
     const QList<MinimizedWindow> expected{
