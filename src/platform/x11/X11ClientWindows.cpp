@@ -45,16 +45,7 @@ X11ClientWindows::X11ClientWindows(QObject *parent)
     m_atoms.name = x11props::atom(connection, "_NET_WM_NAME");
     m_atoms.utf8 = x11props::atom(connection, "UTF8_STRING");
 
-    // An event mask belongs to the connection: setting it replaces whatever Qt selected on the
-    // root for itself, so the current mask is widened instead.
-    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
-        connection, xcb_get_window_attributes(connection, m_root), nullptr);
-    const uint32_t current = attributes ? attributes->your_event_mask : 0;
-    std::free(attributes);
-    if (!(current & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
-        const uint32_t mask = current | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(connection, m_root, XCB_CW_EVENT_MASK, &mask);
-    }
+    x11props::widenEventMask(connection, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
     watchClients(clientList());
     xcb_flush(connection);
     QCoreApplication::instance()->installNativeEventFilter(this);
