@@ -11,6 +11,10 @@
 #include "desktop/items/SystemFinderTrash.h"
 #include "desktop/items/WorkspaceTrasher.h"
 #include "dock/services/AlertTrashPrompts.h"
+#include "dock/services/ClientWindowThumbnails.h"
+#include "dock/services/EwmhMinimizedWindows.h"
+#include "dock/services/WindowThumbnailSettings.h"
+#include "dock/services/WindowThumbnails.h"
 #include "dock/services/FinderTrashCounter.h"
 #include "dock/services/TrashEmptier.h"
 #include "dock/services/TrashMonitor.h"
@@ -22,11 +26,14 @@
 #include "dock/window/DockWindowController.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Sleeper.h"
+#include "platform/appledock/AppleDockMinimizedReading.h"
+#include "platform/capture/ScreenCaptureAccessing.h"
 #include "platform/mounts/ProcMountEvents.h"
 #include "platform/screens/SystemScreenSource.h"
 #include "platform/trash/FreedesktopTrash.h"
 #include "platform/workspace/DesktopEntry.h"
 #include "platform/workspace/SystemWorkspace.h"
+#include "platform/x11/X11ClientWindows.h"
 #include "platform/x11/X11GlobalMouseMonitor.h"
 #include "platform/x11/X11RunningApplications.h"
 #include "platform/x11/X11WindowList.h"
@@ -48,8 +55,12 @@ struct DockComposition::Parts
         , pinStore(QDir(appSupportFolder()).filePath(QStringLiteral("dock.json")))
         , sizes(shared.defaults, shared.takeover.dockPreferences())
         , sources({}, {}, TrashState::Empty, QUrl::fromLocalFile(TrashInspector::userTrashFolder()))
-        , guide(sources.windows(), shared.defaults)
+        , minimized(clientWindows, appleDockMinimized)
+        , guide(minimized, shared.defaults)
         , lightSettings(shared.defaults)
+        , thumbnailSettings(shared.defaults, captureAccess)
+        , thumbnailCapturer(clientWindows)
+        , thumbnails(thumbnailSettings, thumbnailCapturer)
     {
     }
 
@@ -59,8 +70,15 @@ struct DockComposition::Parts
     DockPinStore pinStore;
     DockSizeSettings sizes;
     FixedDockSources sources;
+    X11ClientWindows clientWindows;
+    NullAppleDockMinimized appleDockMinimized;
+    EwmhMinimizedWindows minimized;
     DockAccessibilityGuide guide;
     DockLightSettings lightSettings;
+    X11ScreenCaptureAccess captureAccess;
+    WindowThumbnailSettings thumbnailSettings;
+    ClientWindowThumbnails thumbnailCapturer;
+    WindowThumbnails thumbnails;
     DockReservation reservation;
     SystemScreenSource screens;
     X11WindowList windowList;
@@ -119,7 +137,8 @@ DockComposition::DockComposition(const Shared &shared)
         model.store = &parts->pinStore;
         model.running = &parts->running;
         model.trash = parts->trashMonitor.get();
-        model.windows = &parts->sources.windows();
+        model.windows = &parts->minimized;
+        model.thumbnails = &parts->thumbnails;
         model.appearance = &parts->shared.appearance;
         model.guide = &parts->guide;
         model.workspace = &parts->workspace;

@@ -89,6 +89,14 @@ public:
         xcb_flush(m_connection);
     }
 
+    /// Sets an 8-bit (text) property of `window`, such as "_NET_WM_NAME" of type "UTF8_STRING".
+    void setTextProperty(xcb_window_t window, const char *name, const char *type, const QByteArray &text)
+    {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom(name), atom(type), 8,
+                            uint32_t(text.size()), text.constData());
+        xcb_flush(m_connection);
+    }
+
     /// The windows the window manager manages (`_NET_CLIENT_LIST`), oldest first.
     std::vector<uint32_t> clientList() { return property(m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW); }
 

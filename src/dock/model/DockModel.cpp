@@ -225,6 +225,18 @@ void DockModel::refreshMinimizedWindows()
         m_callbacks.onMinimizedChange(m_minimized);
 }
 
+PaintedImage DockModel::windowThumbnail(const DockTile &tile) const
+{
+    if (!m_deps.thumbnails)
+        return {};
+    if (const DockTile::Window *window = tile.minimizedWindow())
+        return m_deps.thumbnails->image(window->window.id);
+    if (const DockTile::MinimizedCollection *collection = tile.minimizedCollection();
+        collection && !collection->windows.isEmpty())
+        return m_deps.thumbnails->image(collection->windows.back().id);
+    return {};
+}
+
 void DockModel::openTile(const DockTile &tile, const QRectF &anchor)
 {
     if (const DockTile::Folder *folder = tile.folder();

@@ -10,6 +10,7 @@
 #include "dock/model/DockTile.h"
 #include "dock/model/DroppedItem.h"
 #include "dock/services/MinimizedWindowsStyle.h"
+#include "foundation/PaintedImage.h"
 #include "dock/view/DockAppIconStyle.h"
 #include "foundation/EdgeInsets.h"
 
@@ -126,6 +127,9 @@ public:
     DockIconProvider &icons() const { return *m_deps.icons; }
     DockSizeSettings *sizes() const { return m_deps.sizes; }
     WindowThumbnails *thumbnails() const { return m_deps.thumbnails; }
+    /// The thumbnail of a minimized window's tile, or of the collection's last window; the null
+    /// image for other tiles, an empty collection or without thumbnails.
+    PaintedImage windowThumbnail(const DockTile &tile) const;
     std::optional<double> systemTileSize() const { return m_deps.systemTileSize; }
 
     // Plain fields set by the composition (not owned; null when there are none).

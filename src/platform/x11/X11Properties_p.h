@@ -45,6 +45,22 @@ inline std::vector<uint32_t> cardinals(xcb_connection_t *connection, xcb_window_
     return values;
 }
 
+/// Adds `events` to what this connection selects on `window`. An event mask belongs to the
+/// connection: setting it outright would replace what Qt selected there for itself (screen and
+/// settings changes on the root), so the current mask is widened instead.
+inline void widenEventMask(xcb_connection_t *connection, xcb_window_t window, uint32_t events)
+{
+    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr);
+    const uint32_t current = attributes ? attributes->your_event_mask : 0;
+    std::free(attributes);
+    if ((current & events) != events) {
+        const uint32_t mask = current | events;
+        xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+    }
+}
+
 /// The root window of the screen that holds `window`.
 inline xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
 {

@@ -20,17 +20,7 @@ X11WorkspaceEvents::X11WorkspaceEvents(QObject *parent)
     m_currentDesktop = x11props::atom(connection, "_NET_CURRENT_DESKTOP");
     m_stacking = x11props::atom(connection, "_NET_CLIENT_LIST_STACKING");
 
-    // An event mask belongs to the connection: setting it replaces whatever Qt selected on the
-    // root for itself (screen and settings changes), so the current mask is widened instead.
-    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
-        connection, xcb_get_window_attributes(connection, m_root), nullptr);
-    const uint32_t current = attributes ? attributes->your_event_mask : 0;
-    std::free(attributes);
-    if (!(current & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
-        const uint32_t mask = current | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(connection, m_root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(connection);
-    }
+    x11props::widenEventMask(connection, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_isFiltering = true;
 }
