@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockLightBehaviorView.h"
+#include "dock/shelf/DockLightCoordinator.h"
+#include "dock/shelf/DockLightSpillView.h"
 #include "platform/living/LivingSystemState.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -124,6 +127,35 @@ TEST_F(DockLightBehaviorViewTest, AFlameSpillThatDoesNotFlickerWarmsUpLikeABulb)
     EXPECT_DOUBLE_EQ(view.animation().duration, 0.9);
     view.update(true, kind, Motion::Fades);
     EXPECT_DOUBLE_EQ(view.animation().duration, 0.25);
+}
+
+} // namespace
+} // namespace brivel
+
+namespace brivel {
+namespace {
+
+TEST(DockLightSpillViewTest, APoolOfTheLightsColourBrightensTheShelf)
+{
+    DockLightLook look;
+    look.light = DockLight{DockLightKind::Flame, defaultColor(DockLightKind::Flame)};
+    look.spill = DockLightCoordinator::spill(DockLightKind::Flame, QRectF(0, 0, 0.3, 0.3));
+    look.isOn = true;
+    for (const int scale : {1, 2}) {
+        QImage canvas(120 * scale, 60 * scale, QImage::Format_RGBA8888_Premultiplied);
+        canvas.setDevicePixelRatio(scale);
+        canvas.fill(QColor(60, 40, 30));
+        {
+            QPainter painter(&canvas);
+            DockLightSpillView{look, QRectF(40, 15, 40, 30), false, 1.0}.paint(painter, QRectF(0, 0, 120, 60));
+        }
+        canvas.save(QStringLiteral("/tmp/h41/spill-%1x.png").arg(scale));
+        const QColor centre = canvas.pixelColor(60 * scale, 30 * scale);
+        const QColor corner = canvas.pixelColor(1, 1);
+        EXPECT_GT(centre.red(), 60 + 40) << scale;
+        EXPECT_GT(centre.green(), 40 + 20) << scale;
+        EXPECT_EQ(corner, QColor(60, 40, 30)) << scale;
+    }
 }
 
 } // namespace

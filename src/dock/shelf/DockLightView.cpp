@@ -3,11 +3,14 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brivel {
 
 namespace {
+
+constexpr double kDockLightBloomOpacity = 0.35;
 
 void drawLightPicture(QPainter &painter, const QRectF &rect, const PaintedImage &picture)
 {
@@ -21,14 +24,20 @@ void drawLightPicture(QPainter &painter, const QRectF &rect, const PaintedImage 
 
 void DockLightView::paint(QPainter &painter, const QRectF &rect) const
 {
-    if (!look.isOn || !std::isfinite(rect.width()) || !std::isfinite(rect.height())
+    const double shown = std::clamp(opacity.value_or(look.isOn ? 1.0 : 0.0), 0.0, 1.0);
+    if (!(shown > 0) || !std::isfinite(rect.width()) || !std::isfinite(rect.height())
         || rect.width() <= 0 || rect.height() <= 0)
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(painter.opacity() * shown);
     drawLightPicture(painter, rect, look.lit);
-    if (look.bloom)
+    if (look.bloom) {
+        // The glow brightens what lies beneath rather than covering it.
+        painter.setOpacity(painter.opacity() * kDockLightBloomOpacity);
+        painter.setCompositionMode(QPainter::CompositionMode_Plus);
         drawLightPicture(painter, rect, *look.bloom);
+    }
     painter.restore();
 }
 
