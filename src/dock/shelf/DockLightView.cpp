@@ -16,7 +16,14 @@ void drawLightPicture(QPainter &painter, const QRectF &rect, const PaintedImage 
 {
     if (picture.isNull())
         return;
-    const QImage bitmap = picture.image();
+    // Stored pictures are far larger than a Dock object: a cached copy at the pixel size drawn
+    // spares every frame the smooth downscale.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (rect.size() * ratio * painter.transform().m11()).toSize();
+    const QImage bitmap = pixels.width() > 0 && pixels.height() > 0
+                                  && pixels.width() < picture.pixelSize().width()
+                              ? picture.scaledCopy(pixels)
+                              : picture.image();
     painter.drawImage(rect, bitmap, QRectF(QPointF(0, 0), QSizeF(bitmap.size())));
 }
 
