@@ -33,7 +33,7 @@ TEST(DockLightViewTest, DrawsTheLitPictureAndBloomOnlyWhileOn)
             canvas.fill(Qt::transparent);
             {
                 QPainter painter(&canvas);
-                DockLightView{look, false}.paint(painter, QRectF(4, 4, 32, 32));
+                DockLightView{look, false, std::nullopt}.paint(painter, QRectF(4, 4, 32, 32));
             }
             canvas.save(QStringLiteral("/tmp/tile-tilemenu-light-%1-%2x.png")
                             .arg(on ? QStringLiteral("on") : QStringLiteral("off"))
@@ -41,12 +41,28 @@ TEST(DockLightViewTest, DrawsTheLitPictureAndBloomOnlyWhileOn)
             const auto at = [&](double x, double y) {
                 return canvas.pixelColor(int(x * scale), int(y * scale));
             };
-            // The bloom covers the top-left quarter of the frame, the lit picture the rest.
-            EXPECT_EQ(at(10, 10), on ? QColor(Qt::white) : QColor(Qt::transparent));
+            // The bloom adds to the top-left quarter of the frame at 0.35, the lit picture
+            // covers the rest.
+            EXPECT_EQ(at(10, 10), on ? QColor(255, 255, 88) : QColor(Qt::transparent));
             EXPECT_EQ(at(30, 30), on ? QColor(Qt::yellow) : QColor(Qt::transparent));
             EXPECT_EQ(at(2, 2).alpha(), 0);
         }
     }
+}
+
+TEST(DockLightViewTest, TheBehavioursOpacityDimsTheLightAndALookWithoutBloomDrawsNone)
+{
+    DockLightLook look;
+    look.lit = lightViewPicture(Qt::yellow, QRect(0, 0, 16, 16));
+    look.isOn = false; // the fading opacity decides, not the state
+    QImage canvas(32, 32, QImage::Format_RGBA8888_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        DockLightView{look, false, 0.5}.paint(painter, QRectF(0, 0, 32, 32));
+    }
+    EXPECT_NEAR(canvas.pixelColor(4, 4).alphaF(), 0.5, 0.01);
+    EXPECT_NEAR(canvas.pixelColor(4, 4).redF(), 1.0, 0.01);
 }
 
 } // namespace
