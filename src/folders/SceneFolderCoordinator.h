@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "folders/SceneFolderAssignments.h"
+#include "folders/SceneFolderPlacement.h"
+#include "folders/SceneFolderSettings.h"
 #include "folders/SceneFolderWorld.h"
 #include "folders/SceneVignetteRecord.h"
 #include "folders/SceneVignetteSet.h"
+#include "settings/AppearanceOption.h"
 #include "settings/AppearanceSettings.h"
 
 #include <QCoroTask>
 #include <QImage>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -39,11 +44,40 @@ public:
         friend bool operator==(const MoreScenesOutcome &, const MoreScenesOutcome &) = default;
     };
 
-    explicit SceneFolderCoordinator(QObject *parent = nullptr) : QObject(parent) {}
+    /// One computation of which paintings go on which folders, kept until what it was computed
+    /// from changes.
+    struct Placements
+    {
+        QString recipeID;
+        QList<SceneFolderPlacement> placements;
+        QMap<QString, QImage> images; // file URL → picture placed on that item
+        QSet<int> reserved;           // slots held back from automatic assignment
+    };
 
-    /// Whether folders show scene paintings in world `recipeID` (for one item when `item` is set).
-    virtual bool showsSceneFolders(const QString &recipeID,
-                                   const std::optional<QString> &item = std::nullopt) const = 0;
+    explicit SceneFolderCoordinator(QObject *parent = nullptr) : QObject(parent) {}
+    /// `settings` supplies the desktop-wide look options; it must outlive the coordinator.
+    explicit SceneFolderCoordinator(SceneFolderSettings *settings, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_settings(settings)
+    {
+    }
+
+    /// The desktop-wide look options; null only for a coordinator made without them.
+    SceneFolderSettings *settings() const { return m_settings; }
+
+    // Look options.
+    /// The option's text for world `world` and item `itemKey`: resolved over the appearance
+    /// layers when `appearance` is set, else from `settings` (folder style, file styles, painting
+    /// on its own) or the built-in default. None when nothing gives a value.
+    std::optional<QString> optionValue(AppearanceOption option,
+                                       const std::optional<QString> &world = std::nullopt,
+                                       const std::optional<QString> &itemKey = std::nullopt) const;
+    /// Whether folders show scene paintings in world `world` (for one item when `item` is set):
+    /// the folder style must be "scene" and the item's own `classicLook` not "true".
+    virtual bool showsSceneFolders(const std::optional<QString> &world,
+                                   const std::optional<QString> &item = std::nullopt) const;
+    /// Whether scene growth may paint for the world: its world-level `paintsNewScenes` is "true".
+    bool paintsNewScenes(const QString &world) const;
     /// Plans, paints and stores the world's pictures; refusals are not reported.
     virtual QCoro::Task<> paintScenes(SceneFolderWorld world) = 0;
     /// The world's stored pictures, or null; with `mayPaint` it may start painting them.
@@ -69,12 +103,12 @@ public:
         co_return MoreScenesOutcome{};
     }
     // Library pieces in the current world. Recipe identifiers handed in are 64 lowercase hex.
-    /// Records a Library picture for one desktop item of `world` in the item's appearance
-    /// overrides: the world's own picture `pool` when given, else the file at `path`.
-    virtual void useLibraryPainting(const QString &/*path*/, std::optional<int> /*pool*/,
-                                    const QString &/*itemKey*/, const QString &/*world*/)
-    {
-    }
+    /// Pins a picture to one desktop item of `world` in the item's appearance overrides: the
+    /// world's own picture `pool` when given (as "painting"), else the file at `path` (as
+    /// "ownImage"). Any other item of the world pinned to the same picture loses its pin, and the
+    /// placements are dropped. Does nothing without `appearance`.
+    virtual void useLibraryPainting(const QString &path, std::optional<int> pool,
+                                    const QString &itemKey, const QString &world);
     /// Where the world's own folder picture `index` is stored ("vignette-<index>.png" in the
     /// world's folder of the store), whether or not it exists; none without a store.
     virtual std::optional<QString> picturePath(const QString &/*recipeID*/, int /*index*/) const
@@ -108,7 +142,15 @@ public:
         return std::nullopt;
     }
     /// Forgets the cached placements, so the pictures are placed anew.
-    virtual void dropPlacements() {}
+    virtual void dropPlacements() { m_lastPlacements.reset(); }
+    /// The last computed placement of paintings on folders; none once dropped.
+    const std::optional<Placements> &lastPlacements() const { return m_lastPlacements; }
+    void setLastPlacements(std::optional<Placements> placements)
+    {
+        m_lastPlacements = std::move(placements);
+    }
+    /// Folder-to-painting assignments per world (recipe identifier → assignments).
+    QMap<QString, SceneFolderAssignments> &assignmentCache() { return m_assignmentCache; }
     /// The appearance overrides that hold the items' picture choices; may be null.
     AppearanceSettings *appearance() const { return m_appearance; }
     void setAppearance(AppearanceSettings *appearance) { m_appearance = appearance; }
@@ -122,6 +164,9 @@ public:
     void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
 
 private:
+    QPointer<SceneFolderSettings> m_settings;
+    QMap<QString, SceneFolderAssignments> m_assignmentCache;
+    std::optional<Placements> m_lastPlacements;
     QSet<QString> m_attempted;
     ChangeHandler m_onChange;
     QPointer<AppearanceSettings> m_appearance;

@@ -30,6 +30,35 @@ void AppearanceSettings::setOverride(AppearanceOption option, const QString &val
     setOverrides(next);
 }
 
+void AppearanceSettings::removeOverride(AppearanceOption option, const QString &worldID,
+                                        const std::optional<QString> &itemKey)
+{
+    Overrides next = m_overrides;
+    // Empty tables are dropped so that a world or item with no values left reads exactly like
+    // one that never had any.
+    if (itemKey) {
+        auto world = next.items.find(worldID);
+        if (world == next.items.end())
+            return;
+        auto item = world->find(*itemKey);
+        if (item == world->end())
+            return;
+        item->remove(option);
+        if (item->isEmpty())
+            world->erase(item);
+        if (world->isEmpty())
+            next.items.erase(world);
+    } else {
+        auto world = next.worlds.find(worldID);
+        if (world == next.worlds.end())
+            return;
+        world->remove(option);
+        if (world->isEmpty())
+            next.worlds.erase(world);
+    }
+    setOverrides(next);
+}
+
 void AppearanceSettings::replaceWorldItems(
     const std::optional<QMap<QString, AppearanceOptionTable>> &items, const QString &worldID)
 {

@@ -49,6 +49,10 @@ public:
     /// the world; ignored when the option does not allow that layer. Notifies only on change.
     void setOverride(AppearanceOption option, const QString &value, const QString &worldID,
                      const std::optional<QString> &itemKey = std::nullopt);
+    /// Removes the value of `option` from world `worldID` (from item `itemKey`'s table when given);
+    /// a table left empty goes too. Notifies only when something was removed.
+    void removeOverride(AppearanceOption option, const QString &worldID,
+                        const std::optional<QString> &itemKey = std::nullopt);
     /// Replaces world `worldID`'s whole table of item overrides (item key → table), or removes it
     /// when `items` is none; notifies only when that changes anything.
     void replaceWorldItems(const std::optional<QMap<QString, AppearanceOptionTable>> &items,

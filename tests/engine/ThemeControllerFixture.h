@@ -84,7 +84,7 @@ private:
 class ThemeFakeScenes final : public SceneFolderCoordinator
 {
 public:
-    bool showsSceneFolders(const QString &, const std::optional<QString> &) const override { return shows; }
+    bool showsSceneFolders(const std::optional<QString> &, const std::optional<QString> &) const override { return shows; }
     QCoro::Task<> paintScenes(SceneFolderWorld world) override
     {
         painted.append(world.recipeID);

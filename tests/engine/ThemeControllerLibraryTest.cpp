@@ -81,7 +81,7 @@ class LibraryFakeScenes final : public SceneFolderCoordinator
 public:
     explicit LibraryFakeScenes(QString root) : m_root(std::move(root)) {}
 
-    bool showsSceneFolders(const QString &, const std::optional<QString> &) const override { return true; }
+    bool showsSceneFolders(const std::optional<QString> &, const std::optional<QString> &) const override { return true; }
     QCoro::Task<> paintScenes(SceneFolderWorld) override { co_return; }
     QCoro::Task<std::shared_ptr<const SceneVignetteSet>> scenesForWorld(SceneFolderWorld, bool) override
     {
