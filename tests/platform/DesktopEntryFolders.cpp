@@ -42,6 +42,10 @@ DesktopEntryFolders::DesktopEntryFolders()
     writeFile(applications() + "/brivel-test-viewer.desktop",
               "[Desktop Entry]\nType=Application\nName=Test Viewer\nName[de]=Testbetrachter\n"
               "Exec=true %U\nIcon=folder\nMimeType=text/plain;inode/directory;\n");
+    // The types' application lists come from the cache update-desktop-database writes beside
+    // the entries, as on an installed system.
+    writeFile(applications() + "/mimeinfo.cache",
+              "[MIME Cache]\ntext/plain=brivel-test-viewer.desktop;\ninode/directory=brivel-test-viewer.desktop;\n");
     writeFile(applications() + "/vendor/brivel-test-nested.desktop",
               "[Desktop Entry]\nType=Application\nName=Nested\nExec=true\n");
     writeFile(applications() + "/brivel-test-link.desktop",
