@@ -10,6 +10,7 @@
 #include "symbols/AppSymbolActivity.h"
 
 #include <QCoroFuture>
+#include <QCoroTimer>
 #include <QFile>
 #include <QLocale>
 #include <QtConcurrent>
@@ -272,6 +273,9 @@ QCoro::Task<> DockLightCoordinator::readTask(QPointer<DockLightCoordinator> self
     // the future is a named local.
     QFuture<WorldLights> reading =
         QtConcurrent::run([store, world] { return readWorld(store, world); });
+    // A quick read must not land inside the query that started it (a view asking while it
+    // paints): the result is taken on a later turn of the event loop, never synchronously.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     const WorldLights lights = co_await reading;
     if (!self)
         co_return;
