@@ -365,6 +365,8 @@ QCoro::Task<> DockLightCoordinator::paintTask(QPointer<DockLightCoordinator> sel
                 return std::nullopt;
             return *picture;
         });
+    // As with reading a world: the outcome is taken on a later turn, not inside the caller.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     const std::optional<QImage> object = co_await reading;
     if (!self)
         co_return;
