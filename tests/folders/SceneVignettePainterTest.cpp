@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "folders/SceneVignettePainter.h"
 
+#include "VignettePaintings.h"
 #include "support/Await.h"
 #include "support/FakeImageGenerator.h"
 
@@ -16,22 +17,6 @@ using namespace Qt::StringLiterals;
 using test::FakeImageGenerator;
 
 const QColor kPainterOffWhite(245, 242, 234);
-
-QImage painterPainting(int side, bool flip)
-{
-    QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            const int across = flip ? side - 1 - x : x;
-            image.setPixelColor(x, y, QColor(255 * across / side, 255 * y / side, 128));
-        }
-    }
-    QPainter painter(&image);
-    painter.setBrush(QColor(20, 20, 60));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRect(side / 4, side / 3, side / 3, side / 3));
-    return image;
-}
 
 // A 1024² sheet; each given painting sits inside an off-white border in its cell.
 GeneratedImage painterSheet(const QList<QImage> &cells)
@@ -113,7 +98,7 @@ TEST_F(SceneVignettePainterTest, PromptNamesTheEmptyCells)
 
 TEST_F(SceneVignettePainterTest, KeepsGoodCellsRepaintsBadOnesAndCutsTheSwatch)
 {
-    const QImage a = painterPainting(400, false), b = painterPainting(400, true);
+    const QImage a = test::vignettePainting(400, false), b = test::vignettePainting(400, true);
     // Cell 1 is left empty on the first sheet and painted on the repaint.
     m_generator->sheets = {painterSheet({a, QImage(), a}), painterSheet({b})};
     const SceneVignettePaintResult result = paint(painterRequest(2, u"walnut"_s));

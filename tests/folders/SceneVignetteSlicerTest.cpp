@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "folders/SceneVignetteSlicer.h"
 
+#include "VignettePaintings.h"
+
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -12,23 +14,6 @@ namespace Slicer = SceneVignetteSlicer;
 using Slicer::CellIssue;
 
 const QColor kOffWhite(245, 242, 234);
-
-// A colourful painting: red across, green down, with a dark disc so it has a clear subject.
-QImage slicerPainting(int side, bool flip = false)
-{
-    QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            const int across = flip ? side - 1 - x : x;
-            image.setPixelColor(x, y, QColor(255 * across / side, 255 * y / side, 128));
-        }
-    }
-    QPainter painter(&image);
-    painter.setBrush(QColor(20, 20, 60));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRect(side / 4, side / 3, side / 3, side / 3));
-    return image;
-}
 
 // A cell of `side` pixels: an off-white border of a sixth of the side around `painting`.
 QImage borderedCell(int side, const QImage &painting)
@@ -75,8 +60,8 @@ TEST(SceneVignetteSlicer, JudgesCells)
     EXPECT_EQ(issueOf(Slicer::checkCell(whole, flatImage(256, QColor(30, 25, 20)), {})),
               CellIssue::Bleeds);
     // The painting runs to the edges: no border anywhere.
-    EXPECT_EQ(issueOf(Slicer::checkCell(whole, slicerPainting(256), {})), CellIssue::Bleeds);
-    const auto accepted = Slicer::checkCell(whole, borderedCell(256, slicerPainting(200)), {});
+    EXPECT_EQ(issueOf(Slicer::checkCell(whole, test::vignettePainting(256), {})), CellIssue::Bleeds);
+    const auto accepted = Slicer::checkCell(whole, borderedCell(256, test::vignettePainting(200)), {});
     EXPECT_EQ(issueOf(accepted), std::nullopt);
 
     const auto square = Slicer::innerSquare(flatImage(256, kOffWhite));
@@ -88,8 +73,8 @@ TEST(SceneVignetteSlicer, JudgesCells)
 
 TEST(SceneVignetteSlicer, SliceAcceptsResizesAndFindsDuplicates)
 {
-    const QImage cell = borderedCell(512, slicerPainting(400));
-    const QImage sheet = slicerSheet(1024, {cell, cell, QImage(), borderedCell(512, slicerPainting(400, true))});
+    const QImage cell = borderedCell(512, test::vignettePainting(400));
+    const QImage sheet = slicerSheet(1024, {cell, cell, QImage(), borderedCell(512, test::vignettePainting(400, true))});
     const Slicer::SliceResult result = Slicer::slice(sheet, 2, 2, {});
     EXPECT_EQ(result.cells, (QList<int>{0, 3}));
     EXPECT_EQ(result.issues, (QMap<int, CellIssue>{{1, CellIssue::Duplicate}, {2, CellIssue::Blank}}));
@@ -104,7 +89,7 @@ TEST(SceneVignetteSlicer, SliceAcceptsResizesAndFindsDuplicates)
 
 TEST(SceneVignetteSlicer, DuplicateNeedsFewerThanElevenDifferingBits)
 {
-    const QImage cell = borderedCell(256, slicerPainting(200));
+    const QImage cell = borderedCell(256, test::vignettePainting(200));
     const auto accepted = Slicer::checkCell(QRect(0, 0, 256, 256), cell, {});
     ASSERT_TRUE(std::holds_alternative<Slicer::CellPicture>(accepted));
     const Slicer::Fingerprint own = std::get<Slicer::CellPicture>(accepted).print;
@@ -122,7 +107,7 @@ TEST(SceneVignetteSlicer, DuplicateNeedsFewerThanElevenDifferingBits)
 TEST(SceneVignetteSlicer, OddAndEmptySheets)
 {
     // 1001 pixels: cells of 500, the last row and column belong to no cell.
-    QImage odd = slicerSheet(1000, {borderedCell(500, slicerPainting(400))});
+    QImage odd = slicerSheet(1000, {borderedCell(500, test::vignettePainting(400))});
     odd = odd.copy(0, 0, 1001, 1001);
     const Slicer::SliceResult result = Slicer::slice(odd, 2, 2, {});
     EXPECT_EQ(result.cells, QList<int>{0});

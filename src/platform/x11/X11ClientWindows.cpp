@@ -185,16 +185,7 @@ bool X11ClientWindows::close(quint32 xid)
 void X11ClientWindows::sendToRoot(quint32 window, quint32 type, quint32 first, quint32 second) const
 {
     xcb_connection_t *connection = x11props::qtConnection();
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = type;
-    message.data.data32[0] = first;
-    message.data.data32[1] = second;
-    xcb_send_event(connection, 0, m_root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&message));
+    x11props::sendToRoot(connection, m_root, window, type, first, second);
     xcb_flush(connection);
 }
 

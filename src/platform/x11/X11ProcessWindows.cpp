@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/x11/X11ProcessWindows.h"
 
+#include "platform/x11/X11Properties_p.h"
+
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -85,16 +87,7 @@ struct ProcessWindowsConnection
 
     void sendToRoot(xcb_window_t window, xcb_atom_t type, uint32_t first, uint32_t second = 0) const
     {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = type;
-        message.data.data32[0] = first;
-        message.data.data32[1] = second;
-        xcb_send_event(connection, 0, root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&message));
+        x11props::sendToRoot(connection, root, window, type, first, second);
     }
 };
 

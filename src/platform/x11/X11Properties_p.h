@@ -71,4 +71,21 @@ inline xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
     return root;
 }
 
+/// A client message to the window manager about `window`, sent to `root` the way EWMH and ICCCM
+/// ask for: `first` and `second` are the message's first two data words. Not flushed.
+inline void sendToRoot(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window,
+                       xcb_atom_t type, uint32_t first, uint32_t second = 0)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    message.data.data32[0] = first;
+    message.data.data32[1] = second;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+}
+
 } // namespace brivel::x11props

@@ -2,6 +2,7 @@
 #include "platform/x11/X11ShowDesktop.h"
 
 #include "platform/x11/X11Keysyms.h"
+#include "platform/x11/X11Properties_p.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -117,15 +118,7 @@ struct X11ShowDesktop::Private
     // A client message to the window manager about `window`, the way EWMH and ICCCM ask for.
     void sendToRoot(xcb_window_t window, xcb_atom_t type, uint32_t value) const
     {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = type;
-        message.data.data32[0] = value;
-        xcb_send_event(connection, 0, root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&message));
+        x11props::sendToRoot(connection, root, window, type, value);
     }
 
     bool openDisplay() const
