@@ -6,7 +6,6 @@
 #include "dock/model/DockPinStore.h"
 #include "dock/model/DockReservation.h"
 #include "dock/model/DockSizeSettings.h"
-#include "dock/model/FixedDockSources.h"
 #include "dock/services/RunningAppsMonitor.h"
 #include "desktop/items/SystemFinderTrash.h"
 #include "desktop/items/WorkspaceTrasher.h"
@@ -44,7 +43,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QUrl>
 
 namespace brivel {
 
@@ -54,7 +52,6 @@ struct DockComposition::Parts
         : shared(shared)
         , pinStore(QDir(appSupportFolder()).filePath(QStringLiteral("dock.json")))
         , sizes(shared.defaults, shared.takeover.dockPreferences())
-        , sources({}, {}, TrashState::Empty, QUrl::fromLocalFile(TrashInspector::userTrashFolder()))
         , minimized(clientWindows, appleDockMinimized)
         , guide(minimized, shared.defaults)
         , lightSettings(shared.defaults)
@@ -69,7 +66,6 @@ struct DockComposition::Parts
     AppIconResolver appIcons;
     DockPinStore pinStore;
     DockSizeSettings sizes;
-    FixedDockSources sources;
     X11ClientWindows clientWindows;
     NullAppleDockMinimized appleDockMinimized;
     EwmhMinimizedWindows minimized;
