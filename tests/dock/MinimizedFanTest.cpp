@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/services/MinimizedFan.h"
+#include "dock/services/MinimizedFanModel.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,40 @@ TEST(MinimizedFan, AtMostFourCardsAndTheChip)
     EXPECT_EQ(MinimizedFan::slotCount(7), 5);
     EXPECT_EQ(MinimizedFan::slotCount(4), 4);
     EXPECT_EQ(MinimizedFan::slotCount(1), 1);
+}
+
+MinimizedWindow fanWindow(const QString &id)
+{
+    return MinimizedWindow{id, 7, std::nullopt, "Window " + id};
+}
+
+TEST(MinimizedFanModel, SignalsOnlyRealChanges)
+{
+    QImage picture(8, 8, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::red);
+    MinimizedFanModel model({fanWindow("a"), fanWindow("b"), fanWindow("c")}, {{"a", picture}});
+    QSignalSpy windows(&model, &MinimizedFanModel::windowsChanged);
+    QSignalSpy previews(&model, &MinimizedFanModel::previewsChanged);
+    QSignalSpy closing(&model, &MinimizedFanModel::closingChanged);
+
+    model.setWindows(model.windows());
+    model.setPreviews({{"a", picture}}); // the same picture
+    model.setClosing(false);
+    EXPECT_EQ(windows.size() + previews.size() + closing.size(), 0);
+
+    QImage redrawn = picture.copy(); // equal pixels, another picture
+    model.setPreviews({{"a", redrawn}});
+    EXPECT_EQ(previews.size(), 1);
+
+    model.keepOnly({fanWindow("c"), fanWindow("a"), fanWindow("z")});
+    EXPECT_EQ(model.windows(), (QList<MinimizedWindow>{fanWindow("a"), fanWindow("c")}));
+    model.removeWindow("a");
+    model.removeWindow("gone");
+    EXPECT_EQ(model.windows(), QList<MinimizedWindow>{fanWindow("c")});
+    EXPECT_EQ(windows.size(), 2);
+
+    model.setClosing(true);
+    EXPECT_EQ(closing.size(), 1);
 }
 
 } // namespace
