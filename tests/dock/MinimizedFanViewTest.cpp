@@ -5,6 +5,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 #include "support/MenuEntries.h"
+#include "ViewPixels.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -238,6 +239,66 @@ TEST_F(MinimizedFanViewTest, FadesInWhenShownAndOutWhenClosing)
     clock.advance(140ms);
     EXPECT_EQ(view->fade(), 0);
     EXPECT_EQ(view->grab().toImage().pixelColor(246, 108).alpha(), 0);
+}
+
+QImage fanSolid(const QColor &color)
+{
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(color);
+    return image;
+}
+
+// A card of side 100 centred on (60, 60): its frame from 10 to 110, the window 9 points in.
+TEST(MinimizedFanCard, PaintsThePreviewInTheFrameWithTheSealInTheCorner)
+{
+    const QColor red(220, 20, 20), blue(20, 20, 220), green(20, 200, 20);
+    struct Case
+    {
+        const char *name;
+        bool preview;
+        bool frameless;
+        bool swatch;
+        QPointF sealAt;   // a point on the seal
+        QPointF previewAt; // a point on the preview, when there is one
+        QColor edge;      // near the frame's left edge; invalid: the frame's own colours
+    };
+    const Case cases[] = {
+        {"framed", true, false, false, {100, 100}, {60, 60}, QColor()},
+        {"frameless", true, true, false, {100, 100}, {13, 60}, red},
+        {"swatch", true, false, true, {100, 100}, {60, 60}, green},
+        {"no preview", false, false, false, {60, 45}, {}, QColor()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DesktopStyle style = DesktopStyle::standard();
+        style.sceneFolderTokens.isFrameless = c.frameless;
+        if (c.swatch) {
+            auto set = std::make_shared<SceneVignetteSet>();
+            set->swatch = fanSolid(green);
+            style.sceneFolders = set;
+        }
+        MinimizedFanCard card;
+        card.window = fanViewWindow(1);
+        card.preview = c.preview ? fanSolid(red) : QImage();
+        card.seal = fanSolid(blue);
+        card.side = 100;
+        for (double ratio : {1.0, 2.0}) {
+            const QImage image = paintedView({120, 120}, ratio, [&](QPainter &painter) {
+                card.paint(painter, {60, 60}, style);
+            });
+            EXPECT_EQ(viewPixel(image, c.sealAt.x(), c.sealAt.y()), blue);
+            if (c.preview)
+                EXPECT_EQ(viewPixel(image, c.previewAt.x(), c.previewAt.y()), red);
+            else
+                EXPECT_NE(viewPixel(image, 100, 100), blue); // no seal in the corner
+            const QColor edge = viewPixel(image, 13, 60);
+            EXPECT_EQ(edge.alpha(), 255);
+            if (c.edge.isValid())
+                EXPECT_EQ(edge, c.edge);
+            else
+                EXPECT_NE(edge, red);
+        }
+    }
 }
 
 } // namespace
