@@ -59,7 +59,8 @@ void fillFanShape(QPainter &painter, const QPainterPath &shape, const QImage &im
     const QRectF target = shape.boundingRect();
     if (image.isNull() || target.isEmpty())
         return;
-    const QImage copy = fanDevicePicture(painter, image, target.size(), Qt::KeepAspectRatioByExpanding);
+    const QImage copy =
+        fanDevicePicture(painter, image, target.size(), Qt::KeepAspectRatioByExpanding);
     const double cover = std::max(target.width() / copy.width(), target.height() / copy.height());
     const QPointF origin = target.center() - QPointF(copy.width(), copy.height()) * cover / 2;
     QBrush brush(copy);
@@ -139,10 +140,11 @@ void paintMinimizedFanFrame(QPainter &painter, const QRectF &rect, const SceneFo
         }
         // A thin lit rim along the outer edge gives the flat body its thickness.
         const double rim = std::max(0.75, 0.012 * s);
+        const QColor rimColor =
+            tokens.highlight.withAlpha(tokens.highlight.alpha() * 0.45).toQColor();
         painter.strokePath(fanRoundedSquare(rect.adjusted(rim / 2, rim / 2, -rim / 2, -rim / 2),
                                             radius - rim / 2),
-                           QPen(tokens.highlight.withAlpha(tokens.highlight.alpha() * 0.45).toQColor(),
-                                rim));
+                           QPen(rimColor, rim));
         const double border = 0.09 * s;
         window = rect.adjusted(border, border, -border, -border);
         windowRadius = 0.05 * s;
@@ -199,7 +201,8 @@ void MinimizedFanCard::paint(QPainter &painter, const QPointF &center,
         const double textHeight = lines.size() * metrics.lineSpacing();
         double y = room.center().y() - (sealSide + textHeight) / 2;
         if (!seal.isNull()) {
-            drawFanFitted(painter, seal, QRectF(room.center().x() - sealSide / 2, y, sealSide, sealSide));
+            drawFanFitted(painter, seal,
+                          QRectF(room.center().x() - sealSide / 2, y, sealSide, sealSide));
             y += sealSide;
         }
         painter.save();
