@@ -239,6 +239,9 @@ TEST_F(MinimizedFanViewTest, FadesInWhenShownAndOutWhenClosing)
     clock.advance(140ms);
     EXPECT_EQ(view->fade(), 0);
     EXPECT_EQ(view->grab().toImage().pixelColor(246, 108).alpha(), 0);
+
+    model.reset(); // the fading view keeps the cards it had
+    EXPECT_EQ(view->cards().size(), 2);
 }
 
 QImage fanSolid(const QColor &color)

@@ -102,7 +102,6 @@ MinimizedFanView::MinimizedFanView(MinimizedFanModel *model, QPointF base, doubl
         connect(m_model, &MinimizedFanModel::previewsChanged, this, [this] { rebuild(false); });
         connect(m_model, &MinimizedFanModel::sealsChanged, this, [this] { rebuild(false); });
         connect(m_model, &MinimizedFanModel::closingChanged, this, [this] { setVisibleTarget(); });
-        connect(m_model, &QObject::destroyed, this, [this] { rebuild(false); });
     }
     rebuild(false);
 }

@@ -35,8 +35,8 @@ class Sleeper;
 /// on a spring when the windows change. Writes nothing back except through the actions.
 ///
 /// Animations run on `clock`, the restore's pause on `sleeper`; both must outlive the view, and
-/// a restore may be asked for up to 0.22 s after the view is gone. `model` is not owned; the
-/// view draws nothing without it. Main thread.
+/// a restore may be asked for up to 0.22 s after the view is gone. `model` is not owned; when it
+/// goes first, the view keeps drawing the cards it last read. Main thread.
 class MinimizedFanView final : public QWidget
 {
     Q_OBJECT
