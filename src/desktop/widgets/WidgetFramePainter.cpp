@@ -10,7 +10,10 @@
 
 #include <QCoroFuture>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace brivel {
 
@@ -101,19 +104,37 @@ std::optional<QImage> WidgetFramePainter::cropToFrame(const QImage &image)
         }
     }
     const ThemeColor backdrop = ThemeColor::average(cornerColors);
-    const auto isFrame = [&bitmap, &backdrop](int x, int y) {
-        return meanChannelDifference(bitmap->color(x, y), backdrop) > kFrameDifference;
+    const double backdropRed = backdrop.red(), backdropGreen = backdrop.green(),
+                 backdropBlue = backdrop.blue();
+    const std::uint8_t *pixels = bitmap->pixels.data();
+    // The colour test of RGBABitmap::color on the bytes themselves: this runs for a third of a
+    // million pixels, and a channel over its alpha is the un-premultiplied value.
+    const auto isFrame = [&](int x, int y) {
+        const std::uint8_t *p = pixels + (std::size_t(y) * w + x) * 4;
+        double red = 0, green = 0, blue = 0;
+        if (p[3] > 0) {
+            const double perAlpha = 1.0 / p[3];
+            red = std::min(1.0, p[0] * perAlpha);
+            green = std::min(1.0, p[1] * perAlpha);
+            blue = std::min(1.0, p[2] * perAlpha);
+        }
+        return (std::abs(red - backdropRed) + std::abs(green - backdropGreen)
+                + std::abs(blue - backdropBlue))
+            > 3 * kFrameDifference;
     };
 
-    // Every fourth pixel along each line, a line counting when half of those are frame.
+    // Every fourth pixel along each line, a line counting when half of those are frame. Both
+    // passes walk the rows in memory order.
+    std::vector<int> columnHits(std::size_t(w), 0);
+    for (int y = 0; y < h; y += kFrameSampleStep) {
+        for (int x = 0; x < w; ++x)
+            columnHits[std::size_t(x)] += isFrame(x, y) ? 1 : 0;
+    }
     const int samplesPerColumn = (h + kFrameSampleStep - 1) / kFrameSampleStep;
     const int samplesPerRow = (w + kFrameSampleStep - 1) / kFrameSampleStep;
     int left = -1, right = -1, top = -1, bottom = -1;
     for (int x = 0; x < w; ++x) {
-        int found = 0;
-        for (int y = 0; y < h; y += kFrameSampleStep)
-            found += isFrame(x, y) ? 1 : 0;
-        if (2 * found >= samplesPerColumn) {
+        if (2 * columnHits[std::size_t(x)] >= samplesPerColumn) {
             if (left < 0)
                 left = x;
             right = x;
