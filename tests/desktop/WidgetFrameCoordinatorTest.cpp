@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -193,8 +195,17 @@ TEST_F(WidgetFrameCoordinatorTest, AWorldReplacedDuringTheReadGetsNothing)
 {
     storeFrame(kWorldA);
     storeFrame(kWorldB);
+    // The pool's one thread is held until both worlds were asked for, so the first read is
+    // still under way when the second world comes.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore held;
+    pool->start([&held] { held.acquire(); });
     QCoro::Task<std::shared_ptr<const WidgetFrameArt>> first = m_coordinator.prepare(frameRequest(kWorldA));
     QCoro::Task<std::shared_ptr<const WidgetFrameArt>> second = m_coordinator.prepare(frameRequest(kWorldB));
+    held.release();
+    pool->setMaxThreadCount(threads);
     EXPECT_EQ(test::await(std::move(first)), nullptr);
     const auto shown = test::await(std::move(second));
     ASSERT_NE(shown, nullptr);
