@@ -2,6 +2,7 @@
 #include "DesktopLayerFakes.h"
 
 #include "desktop/widgets/ClockWidgetContent.h"
+#include "desktop/widgets/ClockWidgetView.h"
 #include "desktop/widgets/DesktopWidgetContent.h"
 #include "desktop/widgets/ThemedWidgetSurface.h"
 #include "desktop/widgets/WidgetDateText.h"
@@ -313,6 +314,29 @@ TEST_F(WidgetFacesTest, FramedFaceDrawsInTheTokensTextColour)
         }
     EXPECT_EQ(red, 0);
     EXPECT_GT(tokenColoured, 50);
+}
+
+TEST_F(WidgetFacesTest, ClockViewStandsOnItsOwnSurfaceAndFollowsTheMinutes)
+{
+    test::FakeClock clock(localMoment(2025, 3, 5, 21, 7).toUTC());
+    Timeline timeline(&clock);
+    ClockWidgetView view(&timeline);
+    DesktopStyle style = DesktopStyle::standard();
+    style.widgetSize = QSizeF(300, 140);
+    style.widgetShadowRadius = 12;
+    style.clockFormat = ClockFormat::TwelveHour;
+    view.setStyle(style);
+    EXPECT_EQ(view.size(), QSize(336, 176)); // the body and 18 points of shadow room each side
+    EXPECT_EQ(view.surface()->surfaceSize(), QSizeF(300, 140));
+    EXPECT_EQ(view.surface()->geometry(), view.rect());
+    EXPECT_TRUE(view.surface()->geometry().contains(view.content()->geometry().translated(18, 18)));
+
+    grabbedAt(view, 1);
+    EXPECT_EQ(view.content()->accessibleName(), u"9:07\u2009PM, Wednesday, March 5");
+    clock.set(localMoment(2025, 3, 5, 21, 8).toUTC());
+    timeline.tick();
+    grabbedAt(view, 1);
+    EXPECT_EQ(view.content()->accessibleName(), u"9:08\u2009PM, Wednesday, March 5");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "desktop/widgets/WidgetDateText.h"
 #include "foundation/Timeline.h"
 
+#include <QLocale>
 #include <QPainter>
 
 namespace brivel {
@@ -31,6 +32,7 @@ ClockWidgetContent::ClockWidgetContent(Timeline *timeline, QWidget *parent)
 void ClockWidgetContent::setStyle(const DesktopStyle &style)
 {
     m_style = style;
+    m_linesKey.clear();
     update();
 }
 
@@ -57,10 +59,23 @@ QList<WidgetTextLine> ClockWidgetContent::lines(const DesktopStyle &style, const
     return result;
 }
 
+const QList<WidgetTextLine> &ClockWidgetContent::linesFor(const QDateTime &moment)
+{
+    // Formatting builds ICU formatters, far dearer than the drawing; the text only changes with
+    // the minute, the zone's offset or the locale.
+    const QString key = QString::number(moment.toSecsSinceEpoch() / 60) + u' '
+        + QString::number(moment.offsetFromUtc()) + u' ' + QLocale().name();
+    if (key != m_linesKey) {
+        m_lines = lines(m_style, moment);
+        m_linesKey = key;
+    }
+    return m_lines;
+}
+
 void ClockWidgetContent::paintEvent(QPaintEvent *)
 {
     const QDateTime now = m_timeline ? m_timeline->now() : QDateTime::currentDateTime();
-    const QList<WidgetTextLine> shown = lines(m_style, now);
+    const QList<WidgetTextLine> &shown = linesFor(now);
     QStringList spoken;
     for (const WidgetTextLine &line : shown)
         spoken.append(line.text);

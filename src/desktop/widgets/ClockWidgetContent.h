@@ -36,8 +36,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    const QList<WidgetTextLine> &linesFor(const QDateTime &moment);
+
     QPointer<Timeline> m_timeline;
     DesktopStyle m_style;
+    // The lines of the minute drawn last: every repaint in that minute reuses them.
+    QList<WidgetTextLine> m_lines;
+    QString m_linesKey;
 };
 
 } // namespace brivel

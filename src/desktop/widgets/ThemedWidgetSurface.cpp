@@ -243,7 +243,9 @@ const QImage &ThemedWidgetSurface::raster(double ratio)
         painter.translate(room.left(), room.top());
         paintBody(painter, m_style, m_size, m_backdrop);
     }
-    QImage composed(full, QImage::Format_RGBA8888_Premultiplied);
+    // Kept in the format backing stores and grabs use, so each repaint is a plain blend and not
+    // a conversion of the whole picture.
+    QImage composed(full, QImage::Format_ARGB32_Premultiplied);
     composed.fill(Qt::transparent);
     {
         QPainter painter(&composed);
@@ -262,7 +264,10 @@ const QImage &ThemedWidgetSurface::raster(double ratio)
 void ThemedWidgetSurface::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), raster(devicePixelRatioF()));
+    // The scale of the device really painted on: a render into a 2x picture has it, while the
+    // widget's own ratio is its window's.
+    const double scale = painter.deviceTransform().m11();
+    painter.drawImage(QPointF(0, 0), raster(scale > 0 ? scale : devicePixelRatioF()));
 }
 
 void ThemedWidgetSurface::resizeEvent(QResizeEvent *event)

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/widgets/WidgetFrameTokens.h"
-#include "recipe/ThemeArt.h"
-#include "recipe/ThemePalette.h"
+#include "desktop/widgets/WidgetFramePainting.h"
+#include "desktop/widgets/WidgetFrameStore.h"
+#include "foundation/TaskHandle.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -15,44 +17,64 @@
 
 namespace brivel {
 
-/// What a world's widget frame is painted from. Equal when all fields are equal.
-struct WidgetFrameRequest
-{
-    QString recipeID;
-    QString description;
-    ThemeArt art;
-    ThemePalette palette;
-
-    friend bool operator==(const WidgetFrameRequest &, const WidgetFrameRequest &) = default;
-};
-
-/// Paints one decorative widget frame per world. This is the part the world engine drives; the
-/// painting belongs to the widgets subsystem. Main thread only.
-class WidgetFrameCoordinator : public QObject
+/// Decides when a world's widget frame is read from the store and when it is painted: each world
+/// is painted at most once per run (a failure too is not repeated), every frame painted is
+/// stored, and only a frame of the world still wanted is handed on. Results are matched to the
+/// current request by recipe id instead of cancelling stale work. Main thread; the store is read
+/// and written in the thread pool.
+class WidgetFrameCoordinator final : public QObject
 {
     Q_OBJECT
 public:
     using ChangeHandler = std::function<void(std::shared_ptr<const WidgetFrameArt>)>;
 
-    explicit WidgetFrameCoordinator(QObject *parent = nullptr) : QObject(parent) {}
+    /// `painter` may be null: nothing is painted, stored frames are still read.
+    WidgetFrameCoordinator(WidgetFrameStore store, std::shared_ptr<WidgetFramePainting> painter,
+                           QObject *parent = nullptr);
+    ~WidgetFrameCoordinator() override;
 
-    /// The world's frame, loaded or painted; null when there is none.
-    virtual QCoro::Task<std::shared_ptr<const WidgetFrameArt>> frameFor(WidgetFrameRequest request) = 0;
+    const WidgetFrameStore &store() const { return m_store; }
+    const std::shared_ptr<WidgetFramePainting> &painter() const { return m_painter; }
 
-    /// The request being served and its frame; the engine clears both for a world without art.
-    virtual const std::optional<WidgetFrameRequest> &request() const { return m_request; }
-    virtual void setRequest(const std::optional<WidgetFrameRequest> &request) { m_request = request; }
-    virtual std::shared_ptr<const WidgetFrameArt> art() const { return m_art; }
-    virtual void setArt(std::shared_ptr<const WidgetFrameArt> art) { m_art = std::move(art); }
+    /// Makes `request` the wanted one and answers its frame. The same recipe id as the current
+    /// request answers `art()` as it is (null while painting) and starts nothing. Otherwise the
+    /// store is read; when nothing is stored, painting starts. A request replaced while the
+    /// store is read answers null and changes nothing. A recipe id that is not 64 lowercase hex
+    /// digits is neither read nor painted.
+    QCoro::Task<std::shared_ptr<const WidgetFrameArt>> prepare(std::optional<WidgetFrameRequest> request);
+    /// Starts painting `request` unless there is no painter or its recipe id was attempted.
+    void paintIfNeeded(const WidgetFrameRequest &request);
+    /// Takes a painted frame when it belongs to the current request and tells onChange.
+    void accept(std::shared_ptr<const WidgetFrameArt> art);
 
-    /// Called with a frame when it is ready; may be empty.
+    /// The world being served and its frame; a world without a frame request clears both.
+    const std::optional<WidgetFrameRequest> &request() const { return m_request; }
+    void setRequest(const std::optional<WidgetFrameRequest> &request) { m_request = request; }
+    std::shared_ptr<const WidgetFrameArt> art() const { return m_art; }
+    void setArt(std::shared_ptr<const WidgetFrameArt> art) { m_art = std::move(art); }
+
+    /// Recipe ids whose painting was started this run; never emptied.
+    const QSet<QString> &attempted() const { return m_attempted; }
+    /// The painting started last (it stores its frame and logs even after the coordinator has
+    /// gone); empty before the first.
+    const TaskHandle<void> &painting() const { return m_painting; }
+
+    /// Called with a freshly painted frame of the current request; may be empty.
     const ChangeHandler &onChange() const { return m_onChange; }
     void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
 
 private:
+    static QCoro::Task<> paintAndStore(QPointer<WidgetFrameCoordinator> self,
+                                       std::shared_ptr<WidgetFramePainting> painter,
+                                       WidgetFrameStore store, WidgetFrameRequest request);
+
+    WidgetFrameStore m_store;
+    std::shared_ptr<WidgetFramePainting> m_painter;
     std::optional<WidgetFrameRequest> m_request;
     std::shared_ptr<const WidgetFrameArt> m_art;
     ChangeHandler m_onChange;
+    QSet<QString> m_attempted;
+    TaskHandle<void> m_painting;
 };
 
 } // namespace brivel

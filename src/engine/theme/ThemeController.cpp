@@ -782,7 +782,7 @@ QCoro::Task<std::shared_ptr<const WidgetFrameArt>> ThemeController::syncWidgetFr
         co_return std::shared_ptr<const WidgetFrameArt>();
     const std::optional<QString> description = widgetFramePhrase(sanitizedRecipe);
     if (hasArt && sanitizedRecipe.art && description) {
-        co_return co_await frames->frameFor(WidgetFrameRequest{
+        co_return co_await frames->prepare(WidgetFrameRequest{
             recipeID(recipe), *description, *sanitizedRecipe.art, sanitizedRecipe.palette});
     }
     frames->setRequest(std::nullopt);

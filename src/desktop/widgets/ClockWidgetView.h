@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "desktop/layer/DesktopStyle.h"
+
+#include <QWidget>
+
+namespace brivel {
+
+class ClockWidgetContent;
+class ThemedWidgetSurface;
+class Timeline;
+
+/// The clock face on a themed surface of its own, the body `widgetSize` of the style and the
+/// widget as large as body and shadow. Main thread.
+class ClockWidgetView final : public QWidget
+{
+    Q_OBJECT
+public:
+    /// `timeline` as for ClockWidgetContent.
+    explicit ClockWidgetView(Timeline *timeline, QWidget *parent = nullptr);
+
+    /// Hands the style to surface and face and sizes the body to its `widgetSize`.
+    void setStyle(const DesktopStyle &style);
+    const DesktopStyle &style() const;
+
+    ThemedWidgetSurface *surface() const { return m_surface; }
+    ClockWidgetContent *content() const { return m_content; }
+
+private:
+    ClockWidgetContent *m_content = nullptr;
+    ThemedWidgetSurface *m_surface = nullptr;
+};
+
+} // namespace brivel
