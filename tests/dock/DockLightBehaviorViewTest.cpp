@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockLightBehaviorView.h"
+#include "dock/shelf/DockLightBehaviors.h"
 #include "dock/shelf/DockLightCoordinator.h"
 #include "dock/shelf/DockLightSpillView.h"
 #include "platform/living/LivingSystemState.h"
@@ -127,6 +128,62 @@ TEST_F(DockLightBehaviorViewTest, AFlameSpillThatDoesNotFlickerWarmsUpLikeABulb)
     EXPECT_DOUBLE_EQ(view.animation().duration, 0.9);
     view.update(true, kind, Motion::Fades);
     EXPECT_DOUBLE_EQ(view.animation().duration, 0.25);
+}
+
+DockLightLook behaviorsLook(DockLightKind kind, bool spillFlickers, bool isOn)
+{
+    DockLightLook look;
+    look.light = DockLight{kind, defaultColor(kind)};
+    look.spill.flickers = spillFlickers;
+    look.isOn = isOn;
+    return look;
+}
+
+TEST_F(DockLightBehaviorViewTest, EachShownLightKeepsALightAndASpillBehaviourWhileItIsShown)
+{
+    DockLightBehaviors behaviors{&clock, &sleeper};
+    const QString candle = QStringLiteral("candle"), sign = QStringLiteral("sign");
+    behaviors.update({{candle, behaviorsLook(DockLightKind::Flame, false, true)},
+                      {sign, behaviorsLook(DockLightKind::Neon, true, true)}},
+                     Motion::Full);
+    // The candle flickers; its spill, which does not, warms up like a bulb.
+    ASSERT_TRUE(behaviors.light(candle) && behaviors.spill(candle));
+    EXPECT_EQ(behaviors.light(candle)->animation().type, AnimationType::Flame);
+    EXPECT_EQ(behaviors.spill(candle)->animation().type, AnimationType::Fade);
+    EXPECT_DOUBLE_EQ(behaviors.spill(candle)->animation().duration, 0.9);
+    // The sign's light flickers now and then, its spill only ignites.
+    EXPECT_TRUE(behaviors.light(sign)->isFlickering());
+    EXPECT_EQ(behaviors.spill(sign)->animation().type, AnimationType::Neon);
+    EXPECT_FALSE(behaviors.spill(sign)->isFlickering());
+    EXPECT_TRUE(behaviors.isMovingAt(clock.now()));
+
+    // The next frame with the same looks leaves every animation running; the sign is gone.
+    const DockLightBehaviorView *candleLight = behaviors.light(candle);
+    const QDateTime started = candleLight->animation().start;
+    clock.advance(1s);
+    behaviors.update({{candle, behaviorsLook(DockLightKind::Flame, false, true)}}, Motion::Full);
+    EXPECT_EQ(behaviors.light(candle), candleLight);
+    EXPECT_EQ(candleLight->animation().start, started);
+    EXPECT_EQ(behaviors.light(sign), nullptr);
+    EXPECT_EQ(behaviors.spillOpacity(sign, clock.now()), std::nullopt);
+    EXPECT_DOUBLE_EQ(*behaviors.spillOpacity(candle, clock.now()), 1);
+    EXPECT_EQ(behaviors.lightOpacities(clock.now()).keys(), QList<QString>{candle});
+
+    // Low Power Mode: everything stands still at once.
+    behaviors.update({{candle, behaviorsLook(DockLightKind::Flame, false, true)}}, Motion::None);
+    EXPECT_FALSE(behaviors.isMovingAt(clock.now()));
+    EXPECT_DOUBLE_EQ(behaviors.lightOpacities(clock.now()).value(candle), 1);
+}
+
+TEST_F(DockLightBehaviorViewTest, AFadeOrIgnitionMovesUntilItEndsAndTheLoopsForEver)
+{
+    view.update(true, DockLightKind::Bulb, Motion::Full);
+    EXPECT_TRUE(view.isMovingAt(clock.now().addMSecs(899)));
+    EXPECT_FALSE(view.isMovingAt(clock.now().addMSecs(900)));
+    view.update(true, DockLightKind::Glow, Motion::Full);
+    EXPECT_TRUE(view.isMovingAt(clock.now().addSecs(3600)));
+    view.update(false, DockLightKind::Glow, Motion::None);
+    EXPECT_FALSE(view.isMovingAt(clock.now()));
 }
 
 } // namespace

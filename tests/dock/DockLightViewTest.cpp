@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockLightView.h"
 
+#include "dock/shelf/DockLightBands.h"
+
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace brivel {
 namespace {
@@ -63,6 +68,41 @@ TEST(DockLightViewTest, TheBehavioursOpacityDimsTheLightAndALookWithoutBloomDraw
     }
     EXPECT_NEAR(canvas.pixelColor(4, 4).alphaF(), 0.5, 0.01);
     EXPECT_NEAR(canvas.pixelColor(4, 4).redF(), 1.0, 0.01);
+}
+
+TEST(DockLightViewTest, BandsDrawExactlyWhatOneDrawWouldWithoutSeams)
+{
+    // A picture taller than several bands, with a different colour on every row.
+    QImage picture(90, 3 * DockLightBands::bandRows + 13, QImage::Format_ARGB32_Premultiplied);
+    QLinearGradient ramp(0, 0, 0, picture.height());
+    ramp.setColorAt(0, QColor(250, 10, 40, 200));
+    ramp.setColorAt(1, QColor(20, 240, 90, 60));
+    QPainter(&picture).fillRect(picture.rect(), ramp);
+    for (const double ratio : {1.0, 2.0}) {
+        QImage once(300, 300, QImage::Format_RGBA8888_Premultiplied);
+        once.setDevicePixelRatio(ratio);
+        once.fill(QColor(40, 30, 25));
+        QImage banded = once.copy();
+        // A rectangle off the pixel grid is first put on it.
+        const std::optional<DockLightBands::Snapped> snapped = [&] {
+            QPainter painter(&banded);
+            return DockLightBands::snapped(painter, QRectF(10.3, 7.8, 45, picture.height() / ratio));
+        }();
+        ASSERT_TRUE(snapped);
+        EXPECT_EQ(snapped->pixels, QSize(int(std::lround(45 * ratio)), picture.height()));
+        const QImage sized = picture.scaled(snapped->pixels);
+        for (QImage *canvas : {&once, &banded}) {
+            QPainter painter(canvas);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setOpacity(0.8);
+            painter.setCompositionMode(QPainter::CompositionMode_Plus);
+            if (canvas == &once)
+                painter.drawImage(snapped->rect, sized);
+            else
+                DockLightBands::draw(painter, snapped->rect, sized);
+        }
+        EXPECT_EQ(banded, once) << ratio;
+    }
 }
 
 } // namespace

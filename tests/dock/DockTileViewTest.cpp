@@ -2,8 +2,11 @@
 #include "dock/view/DockTileView.h"
 
 #include "desktop/layer/DesktopStyle.h"
+#include "dock/shelf/DockLightProviding.h"
+#include "symbols/AppSymbolSet.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +173,86 @@ TEST(DockTileView, LabelShowsOnHoverOnlyWithAHandlerAndNeverOnMinimizedWindows)
     minimized.motion.isHovering = true;
     EXPECT_FALSE(minimized.showsLabelTag());
     EXPECT_TRUE(minimized.layout(QRectF(0, 0, 48, 54)).label.isEmpty());
+}
+
+// A lamp for every object of "world-1": an unlit blue block that lights up yellow.
+class TileViewLamp final : public DockLightProviding
+{
+public:
+    DockLightLook given;
+    std::optional<DockLightLook> look(const QString &, const QString &worldID) const override
+    {
+        return worldID == u"world-1"_s ? std::optional(given) : std::nullopt;
+    }
+};
+
+TEST(DockTileView, ALitObjectIsSpottedWhereItIsDrawnAndShinesAtItsBehavioursOpacity)
+{
+    QImage block(128, 128, QImage::Format_RGBA8888_Premultiplied);
+    block.fill(Qt::transparent);
+    QPainter(&block).fillRect(QRect(32, 16, 64, 112), Qt::blue);
+    QImage lit = block.copy();
+    QPainter(&lit).fillRect(QRect(32, 16, 64, 112), Qt::yellow);
+    TileViewLamp lamp;
+    lamp.given.unlit = PaintedImage(block);
+    lamp.given.lit = PaintedImage(lit);
+    lamp.given.isOn = true;
+    DesktopStyle style;
+    auto symbols = std::make_shared<AppSymbolSet>();
+    symbols->recipeID = u"world-1"_s;
+    style.appSymbols = symbols;
+
+    DockTileView view = tileViewOf(DockTile::App{});
+    view.icon = ThemedIcon::plain(PaintedImage(block));
+    view.icon.isPainted = true;
+    view.icon.objectKey = u"lamp"_s;
+    view.metrics = DockMetrics{48, true, false};
+    view.desktopStyle = &style;
+    view.lights = &lamp;
+    view.displayScale = 2;
+    const QRectF rect(QPointF(100, 20), view.spaceSize());
+
+    const QMap<QString, DockLightSpot> resting = view.lightSpots(rect, 2);
+    ASSERT_EQ(resting.keys(), QStringList{u"lamp"_s});
+    const DockLightSpot spot = resting.value(u"lamp"_s);
+    EXPECT_EQ(spot.look, lamp.given);
+    // Magnified about the slot's bottom middle (as far as the picture's pixels allow) and
+    // lifted: the spot goes along.
+    view.magnification = 2;
+    view.motion.liftProgress = 1;
+    const DockTileView::Layout parts = view.layout(rect);
+    const DockLightSpot grown = view.lightSpots(rect, 2).value(u"lamp"_s);
+    const QPointF origin = parts.scaleOrigin;
+    const double k = parts.scale;
+    EXPECT_GT(k, 1.2);
+    EXPECT_NEAR(grown.frame.width(), k * spot.frame.width(), 1e-9);
+    EXPECT_NEAR(grown.frame.left(), origin.x() + k * (spot.frame.left() - origin.x()), 1e-9);
+    EXPECT_NEAR(grown.frame.bottom(),
+                origin.y() + parts.offset.y() + k * (spot.frame.bottom() - origin.y()), 1e-9);
+    EXPECT_NEAR(grown.offset.width(), k * spot.offset.width(), 1e-9);
+    EXPECT_NEAR(grown.offset.height(), k * spot.offset.height(), 1e-9);
+
+    // Drawn at rest, the light shows at the opacity its behaviour gives it.
+    view.magnification = 1;
+    view.motion.liftProgress = 0;
+    const QPointF middle = spot.frame.center() + QPointF(spot.offset.width(), spot.offset.height());
+    const auto yellowAt = [&](std::optional<double> opacity) {
+        QHash<QString, double> opacities;
+        if (opacity)
+            opacities.insert(u"lamp"_s, *opacity);
+        view.lightOpacities = &opacities;
+        QImage canvas(400, 200, QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(2);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        view.paint(painter, rect);
+        painter.end();
+        return canvas.pixelColor((middle * 2).toPoint()).green();
+    };
+    EXPECT_LT(yellowAt(0.0), 40);
+    EXPECT_GT(yellowAt(1.0), 220);
+    EXPECT_NEAR(yellowAt(0.5), 128, 12);
+    EXPECT_GT(yellowAt(std::nullopt), 220); // no behaviour: on while the look is on
 }
 
 } // namespace

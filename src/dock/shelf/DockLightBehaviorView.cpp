@@ -169,6 +169,23 @@ double DockLightBehaviorView::opacityAt(const QDateTime &moment) const
     return m_opacity;
 }
 
+bool DockLightBehaviorView::isMovingAt(const QDateTime &moment) const
+{
+    const Animation &a = m_animation;
+    switch (a.type) {
+    case Animation::Type::None:
+        return false;
+    case Animation::Type::Flame:
+    case Animation::Type::Breathing:
+        return true;
+    case Animation::Type::Fade:
+    case Animation::Type::Neon:
+    case Animation::Type::Flicker:
+        return a.start.isValid() && a.start.msecsTo(moment) < qint64(std::ceil(a.duration * 1000));
+    }
+    return false;
+}
+
 void DockLightBehaviorView::setAnimation(Animation animation)
 {
     m_animation = std::move(animation);

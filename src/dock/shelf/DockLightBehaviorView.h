@@ -72,6 +72,9 @@ public:
     /// The opacity at the clock's present moment, or at `moment`.
     double opacity() const;
     double opacityAt(const QDateTime &moment) const;
+    /// Whether the opacity still changes after `moment`: a fade, ignition or flicker not yet
+    /// over, or an endless flicker or breath.
+    bool isMovingAt(const QDateTime &moment) const;
 
     const std::optional<State> &shown() const { return m_shown; }
     const Animation &animation() const { return m_animation; }

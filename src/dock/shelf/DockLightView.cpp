@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockLightView.h"
 
+#include "dock/shelf/DockLightBands.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -16,6 +18,16 @@ void drawLightPicture(QPainter &painter, const QRectF &rect, const PaintedImage 
 {
     if (picture.isNull())
         return;
+    // At rest (no magnification in the painter) the copy at the exact device size is drawn one
+    // to one; while a tile magnifies, its size changes every frame and a copy per size would
+    // only thrash the cache.
+    if (painter.transform().isIdentity() || painter.transform().type() == QTransform::TxTranslate) {
+        if (const std::optional<DockLightBands::Snapped> snapped =
+                DockLightBands::snapped(painter, rect)) {
+            DockLightBands::draw(painter, snapped->rect, picture.scaledCopy(snapped->pixels));
+            return;
+        }
+    }
     // Stored pictures are far larger than a Dock object: a cached copy at the pixel size drawn
     // spares every frame the smooth downscale.
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;

@@ -314,7 +314,7 @@ void DockFreestandingObject::paint(QPainter &painter, const QRectF &rect) const
         const double my = margin * side / std::max(1, pixels.height());
         painter.drawImage(object.adjusted(-mx, -my, mx, my), litPicture);
         if (lit && lightLook)
-            DockLightView{*lightLook, reduceMotion, std::nullopt}.paint(painter, object);
+            DockLightView{*lightLook, reduceMotion, lightOpacity}.paint(painter, object);
         painter.restore();
     };
 

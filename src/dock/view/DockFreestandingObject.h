@@ -71,6 +71,8 @@ struct DockFreestandingObject
     std::optional<QString> versionKey; // the tile picture's object key
     double magnification = 1;          // the tile's current magnification (1 at rest)
     std::optional<DockLightLook> lightLook; // see `lightLookFor`
+    /// The light's brightness from its behaviour; none: fully on while the look is on.
+    std::optional<double> lightOpacity;
     qint64 versionToken = 0;                // see `versionTokenFor`
     bool reduceMotion = false;
 

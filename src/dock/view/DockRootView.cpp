@@ -6,6 +6,10 @@
 #include "dock/model/DockModel.h"
 #include "dock/model/DockPresentation.h"
 #include "dock/model/DockSizeSettings.h"
+#include "dock/shelf/DockLightBehaviors.h"
+#include "dock/shelf/DockLightProviding.h"
+#include "dock/shelf/DockLightSpillView.h"
+#include "dock/shelf/DockLightSpotsKey.h"
 #include "dock/view/DockIconProvider.h"
 #include "dock/view/DockLabelTag.h"
 #include "dock/view/DockRootAccessible.h"
@@ -53,7 +57,13 @@ DockRootView::DockRootView(DockModel &model, DockPresentation &presentation, Clo
     , m_clock(clock)
     , m_sleeper(sleeper)
     , m_style(std::make_unique<DesktopStyle>())
+    , m_lightBehaviors(std::make_unique<DockLightBehaviors>(&clock, &sleeper))
 {
+    m_context.lightOpacities = &m_lightOpacities;
+    connect(m_lightBehaviors.get(), &DockLightBehaviors::animationChanged, this, [this] {
+        update();
+        scheduleFrames();
+    });
     DockRootAccessible::install();
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -102,6 +112,14 @@ void DockRootView::setReduceMotion(bool reduceMotion)
         return;
     m_reduceMotion = reduceMotion;
     rebuild(Animation::Follow);
+}
+
+void DockRootView::setSystemState(const LivingSystemState &state)
+{
+    if (m_system == state)
+        return;
+    m_system = state;
+    update();
 }
 
 void DockRootView::refresh()
@@ -247,9 +265,15 @@ void DockRootView::render(QPainter &painter)
             return b.cell->isDragged;
         return a.factor < b.factor;
     });
-    // Labels go over every tile, and they are drawn from rasters: the tag's shadow is a blur,
-    // too slow to redo at every pointer move.
-    QList<std::pair<QString, QRectF>> labels;
+    struct DrawnTile
+    {
+        DockTileView view;
+        QRectF rect;
+    };
+    QList<DrawnTile> tiles;
+    tiles.reserve(drawn.size());
+    DockLightSpotsKey::Value spots = DockLightSpotsKey::defaultValue();
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     for (const DrawnCell &item : drawn) {
         const DockView::Cell &cell = *item.cell;
         DockTileView view = DockView::tileView(m_inputs, m_context, cell,
@@ -257,6 +281,23 @@ void DockRootView::render(QPainter &painter)
         if (const DockTileState *state = tileState(cell.section, cell.tile.id))
             view.motion = state->motion();
         const QRectF rect = cell.frame().translated(springOffset(cell.tile.id, now));
+        DockLightSpotsKey::reduce(spots, view.lightSpots(rect, ratio));
+        tiles.append({std::move(view), rect});
+    }
+    updateLights(spots, now);
+    // The pools of light lie on the shelf, under the objects that cast them.
+    for (const DockView::LightSpill &spill : DockView::lightSpills(spots, m_inputs.orientation)) {
+        DockLightSpillView{spill.look, spill.core.translated(spill.frame.topLeft()),
+                           m_reduceMotion, m_lightBehaviors->spillOpacity(spill.key, now)}
+            .paint(painter, spill.frame);
+    }
+
+    // Labels go over every tile, and they are drawn from rasters: the tag's shadow is a blur,
+    // too slow to redo at every pointer move.
+    QList<std::pair<QString, QRectF>> labels;
+    for (DrawnTile &tile : tiles) {
+        DockTileView &view = tile.view;
+        const QRectF &rect = tile.rect;
         if (view.showsLabelTag()) {
             labels.append({view.labelText(), view.layout(rect).label});
             view.showsLabel = false;
@@ -267,6 +308,17 @@ void DockRootView::render(QPainter &painter)
     for (const auto &[text, rect] : std::as_const(labels))
         paintLabel(painter, text, rect);
     painter.restore();
+}
+
+void DockRootView::updateLights(const QMap<QString, DockLightSpot> &spots, const QDateTime &now)
+{
+    QMap<QString, DockLightLook> looks;
+    for (auto it = spots.cbegin(); it != spots.cend(); ++it)
+        looks.insert(it.key(), it.value().look);
+    m_lightBehaviors->update(looks, DockLightBehaviorView::motionFor(m_system, m_reduceMotion));
+    m_lightOpacities = m_lightBehaviors->lightOpacities(now);
+    if (m_lightBehaviors->isMovingAt(now))
+        scheduleFrames();
 }
 
 void DockRootView::paintLabel(QPainter &painter, const QString &text, const QRectF &rect)
@@ -472,6 +524,14 @@ void DockRootView::rebuild(std::optional<Animation> animation)
     m_context.desktopStyle = style;
     m_context.dockBadges = model.badges();
     m_context.dockLights = model.lights();
+    if (m_watchedLights != model.lights()) {
+        // A light switched or newly painted changes only what the tiles draw, not the row.
+        disconnect(m_lightsChanged);
+        m_watchedLights = model.lights();
+        if (m_watchedLights)
+            m_lightsChanged = connect(m_watchedLights, &DockLightProviding::changed, this,
+                                      qOverload<>(&QWidget::update));
+    }
     m_context.dockScreenWidth = model.screenFrames()
         ? model.screenFrames()->screen.width()
         : std::numeric_limits<double>::infinity();
@@ -664,7 +724,7 @@ bool DockRootView::isAnimating() const
         if (state->isAnimating())
             return true;
     }
-    return false;
+    return m_lightBehaviors->isMovingAt(now);
 }
 
 QString DockRootView::stateKey(DockView::Section section, const QString &tileId) const

@@ -6,6 +6,7 @@
 #include "dock/view/DockView.h"
 #include "foundation/DampedSpring.h"
 #include "foundation/EdgeInsets.h"
+#include "platform/living/LivingSystemState.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -21,6 +22,7 @@ namespace brivel {
 
 class Clock;
 struct DesktopStyle;
+class DockLightBehaviors;
 class DockModel;
 class DockPresentation;
 class DockTileState;
@@ -50,6 +52,10 @@ public:
     /// The system's reduce-motion setting; off by default.
     void setReduceMotion(bool reduceMotion);
     bool reduceMotion() const { return m_reduceMotion; }
+    /// What the system says about motion and power; in Low Power Mode the lights stand still.
+    void setSystemState(const LivingSystemState &state);
+    /// The behaviours of the lights drawn by the last `render`, by the light's object key.
+    const DockLightBehaviors &lightBehaviors() const { return *m_lightBehaviors; }
     /// Reads the model and lays the row out in the widget's current size now, also while hidden
     /// (a hidden widget gets its resize event only when shown).
     void refresh();
@@ -93,7 +99,8 @@ public:
     static QPointF rowOrigin(const QSizeF &area, const QSizeF &rowSize,
                              DockOrientation orientation, double edgePadding);
 
-    /// Draws the Dock as it stands now into `painter` (widget coordinates).
+    /// Draws the Dock as it stands now into `painter` (widget coordinates): the shelf, the
+    /// separator, the spills of the lit objects (below a bottom Dock's tiles) and the tiles.
     void render(QPainter &painter);
 
     /// The pointer moved to `point` (widget coordinates) with no button down; also what a mouse
@@ -137,6 +144,10 @@ private:
     /// Draws the shelf from a raster kept until the shelf, its place or the display scale
     /// changes.
     void paintShelf(QPainter &painter, const DockShelfView &shelf, const QRectF &rect);
+
+    /// Brings the lights' behaviours in line with the spots of this frame's tiles and reads
+    /// their opacities at `now`.
+    void updateLights(const QMap<QString, DockLightSpot> &spots, const QDateTime &now);
 
     QPointer<DockModel> m_model;
     DockPresentation &m_presentation;
@@ -191,6 +202,12 @@ private:
         QImage image;
     };
     QList<LabelRaster> m_labelRasters; // the few labels shown lately, newest first
+
+    LivingSystemState m_system;
+    std::unique_ptr<DockLightBehaviors> m_lightBehaviors;
+    QHash<QString, double> m_lightOpacities; // the lights' opacities of the frame being drawn
+    QMetaObject::Connection m_lightsChanged;
+    const DockLightProviding *m_watchedLights = nullptr;
 
     DampedSpring m_shown;              // 1 shown, 0 hidden
     std::optional<QDateTime> m_fadeStart; // a reduce-motion fade toward `m_shown`'s target

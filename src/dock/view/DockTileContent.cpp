@@ -213,11 +213,27 @@ DockFreestandingObject DockTileContent::freestandingObject(const PaintedImage &i
         image, measure, metrics, orientation, desktop.dock,
         badgeView(), icon.objectKey,
         magnification, desktop, lights, reduceMotion);
+    if (lightOpacities && icon.objectKey) {
+        const auto found = lightOpacities->constFind(*icon.objectKey);
+        if (found != lightOpacities->cend())
+            object.lightOpacity = *found;
+    }
     if (objectVersionFade) {
         object.previousLook = objectVersionFade->previous;
         object.crossFade = objectVersionFade->progress;
     }
     return object;
+}
+
+QMap<QString, DockLightSpot> DockTileContent::lightSpots(const QRectF &rect, double scale) const
+{
+    const double t = metrics.tileSize;
+    if (!(t > 0) || !std::isfinite(t))
+        return {};
+    const Layout plan = layout();
+    if (plan.picture != Picture::Freestanding)
+        return {};
+    return freestandingObject(plan.image).lightSpots(tileCentredSquare(rect, t), scale);
 }
 
 FolderLook DockTileContent::folderLook() const

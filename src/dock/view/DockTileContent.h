@@ -11,7 +11,9 @@
 #include "recipe/ThemeDock.h"
 #include "symbols/ThemedIcon.h"
 
+#include <QHash>
 #include <QImage>
+#include <QMap>
 #include <QRectF>
 #include <QString>
 
@@ -89,6 +91,9 @@ struct DockTileContent
     bool reduceMotion = false;
     const DockBadgeBoard *badges = nullptr;     // the environment's board; null: none
     const DockLightProviding *lights = nullptr; // the world's Dock lights; null: none
+    /// The brightness of each shown light now, by object key; null or a key missing: a light
+    /// shows fully on while its look is on.
+    const QHash<QString, double> *lightOpacities = nullptr;
     /// The painted object that changed kind (the Trash filling up) fading out.
     std::optional<Fade<PaintedImage>> objectFade;
     /// The painted object's previous version while a repainted one is revealed.
@@ -114,6 +119,9 @@ struct DockTileContent
     /// attached measurement, else the full picture.
     static ObjectBounds boundsOf(const std::function<ObjectBounds(const PaintedImage &)> &measure,
                                  const PaintedImage &image);
+    /// The light spots of a freestanding object painted into `rect` at display `scale`
+    /// (DockFreestandingObject::lightSpots); empty for every other picture.
+    QMap<QString, DockLightSpot> lightSpots(const QRectF &rect, double scale) const;
     /// The tile's badge (DockTileBadges::badgeView) with the running medallion reveal.
     std::optional<DockBadgeView> badgeView() const;
     /// The object of `image` standing on the shelf, with this tile's metrics, style, badge,

@@ -114,6 +114,7 @@ DockTileContent DockTileView::content() const
     content.reduceMotion = reduceMotion;
     content.badges = badges;
     content.lights = lights;
+    content.lightOpacities = lightOpacities;
     content.objectFade = motion.objectFade;
     content.objectVersionFade = motion.objectVersionFade;
     content.folderFade = motion.folderFade;
@@ -215,6 +216,24 @@ void DockTileView::paintBadge(QPainter &painter, const QRectF &iconSquare,
         tile, badges, metrics, iconSquare, style(), plan.side);
     if (badge && square)
         badge->paint(painter, *square);
+}
+
+QMap<QString, DockLightSpot> DockTileView::lightSpots(const QRectF &rect, double scale) const
+{
+    const double t = metrics.tileSize;
+    if (!(t > 0) || !std::isfinite(t))
+        return {};
+    const Layout parts = layout(rect);
+    QMap<QString, DockLightSpot> spots = content().lightSpots(parts.iconSquare, scale);
+    // The spot follows the object as `paint` draws it: lifted and magnified about its origin.
+    const QPointF origin = parts.offset + parts.scaleOrigin;
+    for (DockLightSpot &spot : spots) {
+        const QRectF &frame = spot.frame;
+        spot.frame = QRectF(origin + (frame.topLeft() - parts.scaleOrigin) * parts.scale,
+                            frame.size() * parts.scale);
+        spot.offset *= parts.scale;
+    }
+    return spots;
 }
 
 void DockTileView::paint(QPainter &painter, const QRectF &rect) const

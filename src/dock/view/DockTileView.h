@@ -10,6 +10,8 @@
 #include "symbols/ThemedIcon.h"
 
 #include <QEasingCurve>
+#include <QHash>
+#include <QMap>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -74,6 +76,7 @@ struct DockTileView
     bool reduceMotion = false;
     const DockBadgeBoard *badges = nullptr;     // null: no board
     const DockLightProviding *lights = nullptr; // null: no lights
+    const QHash<QString, double> *lightOpacities = nullptr; // see DockTileContent
     double screenWidth = std::numeric_limits<double>::infinity();
     double displayScale = 1;
 
@@ -117,6 +120,10 @@ struct DockTileView
     /// The tile's badge (DockTileBadges::badgeView with this tile's board, metrics and style),
     /// with the running medallion reveal.
     std::optional<DockBadgeView> badgeView() const;
+
+    /// The light spots of the tile's freestanding object when the tile fills `rect` at display
+    /// `scale`: where `paint` draws the object, lifted and magnified.
+    QMap<QString, DockLightSpot> lightSpots(const QRectF &rect, double scale) const;
 
     void paint(QPainter &painter, const QRectF &rect) const;
 

@@ -283,6 +283,7 @@ DockTileView DockView::tileView(const Inputs &inputs, const RenderContext &conte
     view.reduceMotion = context.reduceMotion;
     view.badges = context.dockBadges;
     view.lights = context.dockLights;
+    view.lightOpacities = context.lightOpacities;
     view.screenWidth = context.dockScreenWidth;
     view.displayScale = context.displayScale;
     return view;

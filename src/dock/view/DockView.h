@@ -149,6 +149,7 @@ struct DockView
         const DesktopStyle *desktopStyle = nullptr;
         const DockBadgeBoard *dockBadges = nullptr;
         const DockLightProviding *dockLights = nullptr;
+        const QHash<QString, double> *lightOpacities = nullptr; // by object key, see DockTileContent
         double dockScreenWidth = std::numeric_limits<double>::infinity();
         bool reduceMotion = false;
         double displayScale = 1;

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#include "dock/shelf/DockLightsSettingsSection.h"
+
+#include "dock/shelf/DockLightCoordinator.h"
+#include "dock/shelf/DockLightSettings.h"
+#include "foundation/SerialWrites.h"
+#include "foundation/UserDefaults.h"
+#include "support/FakeClock.h"
+#include "support/FakeSleeper.h"
+#include "support/TestHome.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTimeEdit>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+using TimeField = DockLightsSettingsSection::TimeField;
+
+class DockLightsSettingsSectionTest : public test::TestHomeTest
+{
+protected:
+    UserDefaults defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    DockLightSettings settings{defaults};
+    AppSymbolStore symbols{m_home.root() + QStringLiteral("/app-symbols"),
+                           std::make_shared<SerialWrites>()};
+    test::FakeClock clock;
+    test::FakeSleeper sleeper{&clock};
+    DockLightCoordinator lights{settings, DockLightStore(symbols), {}, &clock, &sleeper};
+    int restarts = 0;
+    int locationRequests = 0;
+
+    void SetUp() override
+    {
+        sleeper.setHolding(true);
+        const std::function<void()> restart = settings.onScheduleChange;
+        settings.onScheduleChange = [this, restart] {
+            ++restarts;
+            if (restart)
+                restart();
+        };
+        lights.requestLocation = [this] { ++locationRequests; };
+    }
+
+    // Whether the control would show when the section shows.
+    static bool shows(const QWidget *control, const QWidget *section)
+    {
+        return control->isVisibleTo(section);
+    }
+};
+
+TEST_F(DockLightsSettingsSectionTest, ControlsShowOnlyWhenTheirChoiceMatters)
+{
+    settings.setUsesLocation(true);
+    DockLightsSettingsSection section(lights);
+    EXPECT_TRUE(shows(section.sunsetToggle(), &section));
+    EXPECT_FALSE(shows(section.locationToggle(), &section));
+    EXPECT_FALSE(shows(section.lightsOnPicker(), &section));
+
+    // Switching the sunset on elsewhere is followed; the location hides the pickers.
+    settings.setFollowsSunset(true);
+    EXPECT_TRUE(section.sunsetToggle()->isChecked());
+    EXPECT_TRUE(shows(section.locationToggle(), &section));
+    EXPECT_FALSE(shows(section.lightsOffPicker(), &section));
+    section.locationToggle()->setChecked(false);
+    EXPECT_TRUE(shows(section.lightsOnPicker(), &section));
+    EXPECT_TRUE(shows(section.lightsOffPicker(), &section));
+    EXPECT_EQ(section.lightsOnPicker()->time(), QTime(19, 0));
+    EXPECT_EQ(section.lightsOffPicker()->time(), QTime(7, 0));
+
+    section.sunsetToggle()->setChecked(false);
+    EXPECT_FALSE(settings.followsSunset());
+    EXPECT_FALSE(shows(section.locationToggle(), &section));
+    EXPECT_FALSE(shows(section.lightsOnPicker(), &section));
+
+    for (const double ratio : {1.0, 2.0}) {
+        settings.setFollowsSunset(true);
+        section.resize(420, section.sizeHint().height());
+        QImage image(QSize(420, section.height()) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(section.palette().window().color());
+        section.render(&image);
+        image.save(QStringLiteral("/tmp/h41/section-%1x.png").arg(ratio));
+    }
+}
+
+TEST_F(DockLightsSettingsSectionTest, PickedTimesAreStoredAndRestartTheScheduleEveryTime)
+{
+    EXPECT_EQ(DockLightsSettingsSection::shownTime(1140), QTime(19, 0));
+    EXPECT_EQ(DockLightsSettingsSection::shownTime(0), QTime(0, 0));
+    settings.setFollowsSunset(true);
+    DockLightsSettingsSection section(lights);
+    restarts = 0;
+
+    section.lightsOffPicker()->setTime(QTime(6, 30));
+    EXPECT_EQ(settings.times().lightsOff, 390);
+    EXPECT_EQ(settings.times().lightsOn, 1140);
+    EXPECT_EQ(restarts, 1);
+    section.pickTime(TimeField::LightsOff, QTime(6, 30));
+    EXPECT_EQ(restarts, 2);
+    EXPECT_EQ(DockLightSettings(defaults).times(), (SunSchedule::Times{1140, 390}));
+    EXPECT_TRUE(lights.schedule().isValid());
+}
+
+TEST_F(DockLightsSettingsSectionTest, OnlyTurningTheLocationOnAsksForIt)
+{
+    settings.setFollowsSunset(true);
+    DockLightsSettingsSection section(lights);
+    section.locationToggle()->setChecked(true);
+    EXPECT_TRUE(settings.usesLocation());
+    EXPECT_EQ(locationRequests, 1);
+    section.locationToggle()->setChecked(false);
+    EXPECT_FALSE(settings.usesLocation());
+    EXPECT_EQ(locationRequests, 1);
+    section.locationToggle()->setChecked(true);
+    EXPECT_EQ(locationRequests, 2);
+}
+
+} // namespace
+} // namespace brivel
