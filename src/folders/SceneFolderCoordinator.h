@@ -33,10 +33,10 @@
 
 namespace brivel {
 
-/// Paints and assigns the folder pictures of a world. This is the part the world engine drives;
-/// planning and painting belong to the scene-folder subsystem. Main thread only.
 class AppSymbolActivity;
 
+/// Paints and assigns the folder pictures of a world. This is the part the world engine drives;
+/// planning and painting belong to the scene-folder subsystem. Main thread only.
 class SceneFolderCoordinator : public QObject
 {
     Q_OBJECT
