@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "desktop/items/ImageFilePreviews.h"
+#include "folders/FolderArtVerdict.h"
+#include "folders/GrowthBudget.h"
 #include "folders/SceneFolderAssignments.h"
+#include "folders/SceneFolderDirecting.h"
 #include "folders/SceneFolderPlacement.h"
 #include "folders/SceneFolderSettings.h"
 #include "folders/SceneFolderWorld.h"
+#include "folders/SceneVignettePainting.h"
 #include "folders/SceneVignetteRecord.h"
 #include "folders/SceneVignetteSet.h"
+#include "folders/SceneVignetteStore.h"
+#include "foundation/TaskHandle.h"
 #include "settings/AppearanceOption.h"
 #include "settings/AppearanceSettings.h"
 
@@ -17,12 +24,16 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace brivel {
+
+class AppSymbolActivity;
 
 /// Paints and assigns the folder pictures of a world. This is the part the world engine drives;
 /// planning and painting belong to the scene-folder subsystem. Main thread only.
@@ -31,6 +42,12 @@ class SceneFolderCoordinator : public QObject
     Q_OBJECT
 public:
     using ChangeHandler = std::function<void(std::shared_ptr<const SceneVignetteSet>)>;
+    /// The names of the folders on the Desktop.
+    using FolderNames = std::function<QStringList()>;
+    /// The painting input of a world the app knows, by recipe identifier; none for an unknown one.
+    using WorldProvider = std::function<std::optional<SceneFolderWorld>(const QString &)>;
+    /// A world's wallpaper picture by recipe identifier; none when there is none.
+    using WallpaperProvider = std::function<std::optional<QImage>(const QString &)>;
 
     /// How a request for more pictures ended. `summary` is the one-line summary of a painted
     /// run ("Painted 1 more folder picture."); `message` says why painting failed.
@@ -54,13 +71,16 @@ public:
         QSet<int> reserved;           // slots held back from automatic assignment
     };
 
-    explicit SceneFolderCoordinator(QObject *parent = nullptr) : QObject(parent) {}
+    /// A coordinator without store, director, painter or settings (the engine's stand-ins).
+    explicit SceneFolderCoordinator(QObject *parent = nullptr);
     /// `settings` supplies the desktop-wide look options; it must outlive the coordinator.
-    explicit SceneFolderCoordinator(SceneFolderSettings *settings, QObject *parent = nullptr)
-        : QObject(parent)
-        , m_settings(settings)
-    {
-    }
+    explicit SceneFolderCoordinator(SceneFolderSettings *settings, QObject *parent = nullptr);
+    /// The coordinator the composition root builds: every other field starts empty, with a new
+    /// painting activity of its own, a 2 s growth pause and a 120 s first retry pause.
+    SceneFolderCoordinator(SceneVignetteStore store, std::shared_ptr<SceneFolderDirecting> director,
+                           std::shared_ptr<SceneVignettePainting> painter, SceneFolderSettings *settings,
+                           QObject *parent = nullptr);
+    ~SceneFolderCoordinator() override;
 
     /// The desktop-wide look options; null only for a coordinator made without them.
     SceneFolderSettings *settings() const { return m_settings; }
@@ -86,7 +106,7 @@ public:
     /// True when the world's record says its pictures are complete; false without a record.
     virtual bool loadRecord(const QString &recipeID) const = 0;
     /// Worlds being painted now.
-    virtual QSet<QString> paintingRecipeIDs() const = 0;
+    virtual QSet<QString> paintingRecipeIDs() const { return m_paintingRecipeIDs; }
 
     // More pictures for a world.
     /// The world's stored record; none when it is missing or does not decode.
@@ -163,13 +183,96 @@ public:
     const ChangeHandler &onChange() const { return m_onChange; }
     void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
 
+    // The parts it works with; the composition root sets the closures.
+    /// The painting animation; its keys are recipe identifiers. Owned by this coordinator alone.
+    AppSymbolActivity &activity() const { return *m_activity; }
+    /// Each world's stored paintings and record; none for the engine's stand-ins.
+    const std::optional<SceneVignetteStore> &store() const { return m_store; }
+    const std::shared_ptr<SceneFolderDirecting> &director() const { return m_director; }
+    const std::shared_ptr<SceneVignettePainting> &painter() const { return m_painter; }
+    const FolderNames &folderNames() const { return m_folderNames; }
+    void setFolderNames(FolderNames names) { m_folderNames = std::move(names); }
+    const WorldProvider &worldProvider() const { return m_worldProvider; }
+    void setWorldProvider(WorldProvider provider) { m_worldProvider = std::move(provider); }
+    const WallpaperProvider &wallpaperProvider() const { return m_wallpaperProvider; }
+    void setWallpaperProvider(WallpaperProvider provider) { m_wallpaperProvider = std::move(provider); }
+    /// Real previews of image files; null until the composition sets them (it must outlive them).
+    ImageFilePreviews *previews() const { return m_previews; }
+    void setPreviews(ImageFilePreviews *previews) { m_previews = previews; }
+    /// Image files whose preview repeats the picture of another file (file URLs).
+    QSet<QString> &duplicatePreviews() { return m_duplicatePreviews; }
+
+    // Growth and retries.
+    std::chrono::milliseconds debounce() const { return m_debounce; }
+    void setDebounce(std::chrono::milliseconds pause) { m_debounce = pause; }
+    GrowthBudget &growthBudget() { return m_growthBudget; }
+    const GrowthBudget &growthBudget() const { return m_growthBudget; }
+    TaskHandle<void> &growthTask() { return m_growthTask; }
+    QMap<QString, TaskHandle<void>> &retryTasks() { return m_retryTasks; }
+    std::chrono::milliseconds retryPause() const { return m_retryPause; }
+    void setRetryPause(std::chrono::milliseconds pause) { m_retryPause = pause; }
+    QMap<QString, std::chrono::milliseconds> &retryPauses() { return m_retryPauses; }
+    /// Item keys already seen as painting candidates, and those new since, per world.
+    QMap<QString, QSet<QString>> &seenFolders() { return m_seenFolders; }
+    QMap<QString, QSet<QString>> &newFolderKeys() { return m_newFolderKeys; }
+
+    // Whether the paintings are the world's own.
+    /// The indexes of the world's paintings set aside as not its own. Starts a check when the
+    /// world has no verdict or its verdict was made for another number of paintings; until that
+    /// check ends, the earlier verdict's indexes (none without one) are returned. A world whose
+    /// wallpaper cannot be had is not checked.
+    QSet<int> artRejections(const SceneVignetteSet &set);
+    /// Grows by one each time a check sets paintings aside; observed through artRevisionChanged.
+    int artRevision() const { return m_artRevision; }
+    /// The verdict of every world checked since launch.
+    const QMap<QString, FolderArtVerdict> &artChecks() const { return m_artChecks; }
+    const QSet<QString> &artChecksInProgress() const { return m_artChecksInProgress; }
+    /// The body of a check, run off the main thread on copies: the paintings not the world's own
+    /// (inside its wallpaper or repeating `otherPrints`) plus the record's set-aside indexes, and
+    /// the prints of the paintings. An unreadable record sets nothing aside.
+    static ArtCheckResult runArtCheck(const std::optional<SceneVignetteStore> &store,
+                                      const QString &recipeID, const QList<QImage> &images,
+                                      const std::optional<QImage> &wallpaper,
+                                      const QList<FolderArtCheck::Thumbnail> &otherPrints, int count);
+
+Q_SIGNALS:
+    void paintingRecipeIDsChanged();
+    void artRevisionChanged(int revision);
+
 private:
+    void startArtCheck(const SceneVignetteSet &set);
+    QCoro::Task<> runArtCheckTask(QString recipeID, QList<QImage> images, QImage wallpaper,
+                                  QList<FolderArtCheck::Thumbnail> otherPrints, int count);
+    void finishArtCheck(const QString &recipeID, const ArtCheckResult &result);
+    void noteArtStrike(const QString &recipeID, const QSet<int> &found);
+
+    QSet<QString> m_paintingRecipeIDs;
+    std::shared_ptr<AppSymbolActivity> m_activity;
     QPointer<SceneFolderSettings> m_settings;
+    FolderNames m_folderNames = [] { return QStringList(); };
+    ChangeHandler m_onChange;
+    std::optional<SceneVignetteStore> m_store;
+    std::shared_ptr<SceneFolderDirecting> m_director;
+    std::shared_ptr<SceneVignettePainting> m_painter;
+    QSet<QString> m_attempted;
     QMap<QString, SceneFolderAssignments> m_assignmentCache;
     std::optional<Placements> m_lastPlacements;
-    QSet<QString> m_attempted;
-    ChangeHandler m_onChange;
     QPointer<AppearanceSettings> m_appearance;
+    WorldProvider m_worldProvider = [](const QString &) { return std::optional<SceneFolderWorld>(); };
+    WallpaperProvider m_wallpaperProvider = [](const QString &) { return std::optional<QImage>(); };
+    std::chrono::milliseconds m_debounce{2000};
+    TaskHandle<void> m_growthTask;
+    GrowthBudget m_growthBudget;
+    QMap<QString, FolderArtVerdict> m_artChecks;
+    QSet<QString> m_artChecksInProgress;
+    int m_artRevision = 0;
+    QMap<QString, TaskHandle<void>> m_retryTasks;
+    std::chrono::milliseconds m_retryPause{120000};
+    QMap<QString, std::chrono::milliseconds> m_retryPauses;
+    QMap<QString, QSet<QString>> m_seenFolders;
+    QMap<QString, QSet<QString>> m_newFolderKeys;
+    QPointer<ImageFilePreviews> m_previews;
+    QSet<QString> m_duplicatePreviews;
 };
 
 } // namespace brivel
