@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -16,6 +17,7 @@ namespace brivel {
 namespace {
 
 constexpr int featuredGap = 12;
+constexpr int featuredRowBottomGap = 4; // keeps the names off the scroll bar
 
 QFont featuredHeadlineFont(const QFont &base)
 {
@@ -53,10 +55,12 @@ FeaturedWorldsView::FeaturedWorldsView(FeaturedWorlds *featured, double tileWidt
         m_rowContent = new QWidget(m_scroll);
         m_rowContent->setAutoFillBackground(false);
         auto *row = new QHBoxLayout(m_rowContent);
-        row->setContentsMargins(0, 0, 0, 0);
+        row->setContentsMargins(0, 0, 0, featuredRowBottomGap);
         row->setSpacing(featuredGap);
         row->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_scroll->setWidget(m_rowContent);
+        // Room for a whole tile above the scroll bar, whether the bar shows or not.
+        m_scroll->setMinimumHeight(rowHeight());
         outer->addWidget(m_scroll);
     } else {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -198,16 +202,23 @@ int FeaturedWorldsView::heightForWidth(int width) const
 
 QSize FeaturedWorldsView::sizeHint() const
 {
-    const int tileHeight = FeaturedWorldTile::sizeFor(m_tileWidth, font()).height();
     if (m_isRow) {
-        const int bar = m_scroll->horizontalScrollBar()->sizeHint().height();
         const int count = int(m_tiles.size());
         const int width = count == 0 ? int(m_tileWidth)
                                      : int(count * m_tileWidth + (count - 1) * featuredGap);
-        return {width, tileHeight + bar};
+        return {width, rowHeight()};
     }
     const int width = int(2 * m_tileWidth + featuredGap);
     return {width, gridHeight(width)};
+}
+
+int FeaturedWorldsView::rowHeight() const
+{
+    const QScrollBar *bar = m_scroll->horizontalScrollBar();
+    const int barHeight = std::max(bar->sizeHint().height(),
+                                   bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar));
+    return FeaturedWorldTile::sizeFor(m_tileWidth, font()).height() + featuredRowBottomGap + barHeight
+        + 2 * m_scroll->frameWidth();
 }
 
 void FeaturedWorldsView::resizeEvent(QResizeEvent *event)

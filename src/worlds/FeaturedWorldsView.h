@@ -53,6 +53,7 @@ private:
     void placeGridTiles();
     int gridColumns(int width) const;
     int gridHeight(int width) const;
+    int rowHeight() const;
 
     QPointer<FeaturedWorlds> m_featured;
     double m_tileWidth = 0;

@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -204,6 +205,17 @@ TEST_F(FeaturedWorldsViewTest, WhileOneTileAppliesOnlyItSpinsAndNoTileTakesClick
         EXPECT_TRUE(tile->isEnabled());
         EXPECT_FALSE(tile->isShowingProgress());
     }
+    // The row scrolls sideways, its scroll bar showing (placed on a later turn).
+    QCoreApplication::processEvents();
+    QScrollBar *bar = nullptr;
+    for (QScrollBar *candidate : row.findChildren<QScrollBar *>())
+        if (candidate->orientation() == Qt::Horizontal)
+            bar = candidate;
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->maximum(), 0);
+    // Whole tiles above it.
+    EXPECT_GE(row.tiles()[0]->parentWidget()->parentWidget()->height(), row.tiles()[0]->height());
     featuredShot(grid, 1, "notice-1x");
     featuredShot(row, 1, "row-1x");
     featuredShot(row, 2, "row-2x");
