@@ -49,9 +49,10 @@ bool isRedirect(int status)
 
 QCoro::Task<AccountExchange> exchangeOnce(QPointer<QNetworkAccessManager> session,
                                           QNetworkRequest request, QByteArray method,
-                                          QByteArray body, std::optional<qint64> bodyLimit)
+                                          QByteArray body, std::optional<qint64> bodyLimit,
+                                          std::optional<CancelToken> cancel = std::nullopt)
 {
-    if (!session)
+    if (!session || (cancel && cancel->isCancelled()))
         throw AccountError::offline();
     QNetworkReply *sent = nullptr;
     if (method == "POST")
@@ -61,6 +62,15 @@ QCoro::Task<AccountExchange> exchangeOnce(QPointer<QNetworkAccessManager> sessio
     else
         sent = session->get(request);
     const ReplyPointer reply(sent);
+    // A cancelled caller no longer wants the bytes: the transfer stops instead of running on.
+    int cancelCallback = -1;
+    if (cancel) {
+        QPointer<QNetworkReply> watched = reply.get();
+        cancelCallback = cancel->onCancel([watched] {
+            if (watched)
+                watched->abort();
+        });
+    }
 
     const auto received = std::make_shared<QByteArray>();
     const auto overLimit = std::make_shared<bool>(false);
@@ -80,7 +90,15 @@ QCoro::Task<AccountExchange> exchangeOnce(QPointer<QNetworkAccessManager> sessio
                              }
                          });
     }
-    co_await replyFinished<AccountTransportErrors>(reply);
+    try {
+        co_await replyFinished<AccountTransportErrors>(reply);
+    } catch (...) {
+        if (cancel)
+            cancel->removeCallback(cancelCallback);
+        throw;
+    }
+    if (cancel)
+        cancel->removeCallback(cancelCallback);
 
     AccountExchange result;
     result.overLimit = *overLimit;
@@ -266,6 +284,12 @@ QCoro::Task<QByteArray> AccountClient::download(QUrl url) const
     co_return co_await transfer("GET", std::move(url), {}, QStringLiteral("Download failed"));
 }
 
+QCoro::Task<QByteArray> AccountClient::download(QUrl url, CancelToken cancel) const
+{
+    co_return co_await transfer("GET", std::move(url), {}, QStringLiteral("Download failed"),
+                                std::move(cancel));
+}
+
 QCoro::Task<bool> AccountClient::registerTouchUpWorld(JSONValue briefJSON, AccountSession session) const
 {
     if (!briefJSON.objectValue())
@@ -328,7 +352,8 @@ QCoro::Task<QByteArray> AccountClient::send(QString path, QByteArray method,
 }
 
 QCoro::Task<QByteArray> AccountClient::transfer(QByteArray method, QUrl url, QByteArray body,
-                                                QString failureText) const
+                                                QString failureText,
+                                                std::optional<CancelToken> cancel) const
 {
     // Copied out first: the redirects are followed after suspensions, and the client may be a
     // copy its holder drops meanwhile.
@@ -344,7 +369,8 @@ QCoro::Task<QByteArray> AccountClient::transfer(QByteArray method, QUrl url, QBy
         if (!isSendableURL(url))
             throw AccountError::server(failureText);
         const AccountExchange answer =
-            co_await exchangeOnce(session, accountRequest(url, timeout), method, body, bodyLimit);
+            co_await exchangeOnce(session, accountRequest(url, timeout), method, body, bodyLimit,
+                                  cancel);
         if (answer.overLimit)
             throw AccountError::server(failureText);
         if (!answer.status) {

@@ -9,6 +9,7 @@
 #include "account/AppWorldBrief.h"
 #include "account/LibraryAnswer.h"
 #include "ai/AccountAIServices.h"
+#include "foundation/CancelToken.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -90,6 +91,9 @@ public:
     /// GETs a signed link or a world's art link, without any token: the body bytes. Fails like
     /// upload() with "Download failed", which also ends a body beyond downloadLimit().
     QCoro::Task<QByteArray> download(QUrl url) const;
+    /// The same, stopped when `cancel` is cancelled: the transfer is aborted and the call fails
+    /// offline (also at once when it was cancelled before it started).
+    QCoro::Task<QByteArray> download(QUrl url, CancelToken cancel) const;
     /// Registers a world for touch-ups: POST {"world": json.id, "brief": json.brief} to
     /// touchUpURL("register") under the session's token. True for 2xx and 409 (already
     /// registered); false for anything else, and at once, without a request, when `briefJSON` is
@@ -110,7 +114,8 @@ private:
     QCoro::Task<QByteArray> send(QString path, QByteArray method, std::optional<QByteArray> body,
                                  std::optional<QString> accessToken) const;
     QCoro::Task<QByteArray> transfer(QByteArray method, QUrl url, QByteArray body,
-                                     QString failureText) const;
+                                     QString failureText,
+                                     std::optional<CancelToken> cancel = std::nullopt) const;
 
     AccountConfig m_config;
     QPointer<QNetworkAccessManager> m_session;

@@ -26,4 +26,8 @@ void LivingWorldsController::reloadManifests()
 {
 }
 
+void LivingWorldsController::setLiving(const World &, bool)
+{
+}
+
 } // namespace brivel

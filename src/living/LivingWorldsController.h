@@ -38,6 +38,9 @@ public:
     /// Reads every stored manifest again (after a world was deleted or a manifest written
     /// directly); `manifestsChanged` when they differ.
     virtual void reloadManifests();
+    /// Records the world's Living (true) or Still choice in its manifest; nothing from a
+    /// controller that keeps no manifests.
+    virtual void setLiving(const World &world, bool isLiving);
 
 Q_SIGNALS:
     void offerChanged();

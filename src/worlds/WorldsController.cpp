@@ -7,6 +7,7 @@
 #include "foundation/SetIfChanged.h"
 #include "living/LivingWorldsController.h"
 #include "platform/files/ImageDecoding.h"
+#include "worlds/FeaturedWorlds.h"
 #include "worlds/WorldLibrary.h"
 #include "worlds/WorldResolver.h"
 #include "worlds/WorldThumbnailRendering.h"
@@ -35,6 +36,16 @@ WorldsController::WorldsController(WorldLibrary *library, ThemeController *theme
 }
 
 WorldsController::~WorldsController() = default;
+
+FeaturedWorlds *WorldsController::featured() const
+{
+    return m_featured;
+}
+
+void WorldsController::setFeatured(FeaturedWorlds *featured)
+{
+    m_featured = featured;
+}
 
 void WorldsController::setRepaintOffer(const std::optional<World> &offer)
 {

@@ -17,6 +17,7 @@
 
 namespace brivel {
 
+class FeaturedWorlds;
 class ThemeController;
 class WorldLibrary;
 class WorldThumbnailRendering;
@@ -40,6 +41,9 @@ public:
     /// Null: living worlds are unavailable.
     LivingWorldsController *living() const { return m_living; }
     void setLiving(LivingWorldsController *living) { m_living = living; }
+    /// The featured (starter) worlds; null without an account.
+    FeaturedWorlds *featured() const;
+    void setFeatured(FeaturedWorlds *featured);
 
     const std::optional<World> &repaintOffer() const { return m_repaintOffer; }
     void setRepaintOffer(const std::optional<World> &offer);
@@ -90,6 +94,7 @@ private:
 
     WorldLibrary *m_library = nullptr;
     QPointer<LivingWorldsController> m_living;
+    QPointer<FeaturedWorlds> m_featured;
     std::optional<World> m_repaintOffer;
     bool m_isRepainting = false;
     qint64 m_thumbnailRevision = 0;

@@ -263,6 +263,21 @@ TEST_F(AccountClientTest, DownloadAndUploadCarryNoTokenAndFailWithTheirOwnTexts)
     EXPECT_EQ(accountFailure(m_client.download(m_server.url(QStringLiteral("/slow")))), AccountError::offline());
 }
 
+TEST_F(AccountClientTest, ACancelledDownloadStopsItsTransfer)
+{
+    CancelToken cancel;
+    QObject::connect(&m_server, &FakeHttpServer::requestReceived, &m_server, [&cancel] { cancel.cancel(); });
+    m_server.enqueue(ClientResponse::text(QStringLiteral("late")).withDelay(20s));
+    EXPECT_EQ(accountFailure(m_client.download(m_server.url(QStringLiteral("/slow")), cancel)),
+              AccountError::offline());
+    EXPECT_EQ(m_server.requestCount(), 1);
+
+    // Cancelled before it began: no request at all.
+    EXPECT_EQ(accountFailure(m_client.download(m_server.url(QStringLiteral("/slow")), cancel)),
+              AccountError::offline());
+    EXPECT_EQ(m_server.requestCount(), 1);
+}
+
 TEST_F(AccountClientTest, LinksThatAreNotHttpsFailBeforeAnyRequest)
 {
     // Short, so that a request that should not have been made fails fast instead of hanging.

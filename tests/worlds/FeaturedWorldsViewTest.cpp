@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: MIT
+#include "worlds/FeaturedWorldsView.h"
+
+#include "art/pipeline/ArtCache.h"
+#include "foundation/AppFolders.h"
+#include "foundation/OneShotEvent.h"
+#include "worlds/FeaturedBundle.h"
+#include "worlds/FeaturedWorldTile_p.h"
+#include "worlds/FeaturedWorlds.h"
+#include "worlds/WorldLibrary.h"
+#include "worlds/WorldThumbnailRendering.h"
+#include "worlds/WorldsController.h"
+
+#include "support/Await.h"
+#include "support/TestFiles.h"
+#include "worlds/FeaturedTestSupport.h"
+#include "worlds/WorldEngineFixture.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+class ViewNoThumbnails final : public WorldThumbnailRendering
+{
+public:
+    bool render(const DesktopStyle &, const QString &) override { return false; }
+};
+
+/// Holds every download until released, then fails it as an unreachable server would.
+QCoro::Task<QByteArray> heldFeaturedDownload(OneShotEvent release)
+{
+    co_await release;
+    throw Error(Error::Kind::Network, QStringLiteral("offline"));
+}
+
+class FeaturedWorldsViewTest : public test::WorldEngineTest
+{
+protected:
+    FeaturedWorldsViewTest()
+    {
+        engine().setWorldRecorder(&m_library);
+        const QMap<QString, QString> clip{{QStringLiteral("world.json"), QStringLiteral("https://example.org/w.json")},
+                                          {QStringLiteral("living/source.mp4"), QStringLiteral("https://example.org/c.mp4")}};
+        m_fjord = test::starterWorld(QStringLiteral("fjord"), QStringLiteral("Misty Fjord"), clip,
+                                     QStringLiteral("a misty fjord at dawn"));
+        m_dune = test::starterWorld(QStringLiteral("dune"), QStringLiteral("Desert Dunes at Golden Hour"),
+                                    {{QStringLiteral("world.json"), QStringLiteral("https://example.org/d.json")}});
+        m_moss = test::starterWorld(QStringLiteral("moss"), QStringLiteral("Moss"),
+                                    {{QStringLiteral("world.json"), QStringLiteral("https://example.org/m.json")}});
+        m_featured.setEntries(FeaturedWorlds::makeEntries({m_fjord, m_dune, m_moss}));
+    }
+    ~FeaturedWorldsViewTest() override
+    {
+        m_release.fire();
+        (void)QTest::qWaitFor([this] { return !m_featured.applying(); });
+    }
+
+    /// Gives the fjord starter a cached thumbnail and puts the dune starter's world on screen.
+    void furnish()
+    {
+        QImage picture(320, 180, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        QLinearGradient sky(0, 0, 0, 180);
+        sky.setColorAt(0, QColor(0x5A, 0x7D, 0x9A));
+        sky.setColorAt(1, QColor(0x1F, 0x3B, 0x4D));
+        painter.fillRect(picture.rect(), sky);
+        painter.setBrush(QColor(0x2E, 0x4A, 0x3A));
+        painter.setPen(Qt::NoPen);
+        painter.drawPolygon(QPolygon({{0, 180}, {90, 70}, {170, 180}}));
+        painter.drawPolygon(QPolygon({{130, 180}, {250, 50}, {320, 140}, {320, 180}}));
+        painter.end();
+        QDir().mkpath(appSupportFolder() + QStringLiteral("/featured"));
+        ASSERT_TRUE(picture.save(appSupportFolder() + QStringLiteral("/featured/fjord.png")));
+        test::await(m_featured.loadThumbnails({m_fjord, m_dune, m_moss}));
+
+        const std::optional<World> dune = FeaturedBundle::record(
+            test::compactJson(test::serverWorldJson(QStringLiteral("dune"))), m_dune,
+            QStringLiteral("featured-dune"), m_library.now());
+        ASSERT_TRUE(dune);
+        ArtCache::Manifest manifest;
+        manifest.id = *dune->artID;
+        manifest.createdAt = m_library.now();
+        test::writeFile(appSupportFolder() + QStringLiteral("/art/") + *dune->artID + QStringLiteral("/manifest.json"),
+                        test::compactJson(manifest.toJson()));
+        m_library.saveWorld(*dune);
+        test::await(m_worlds.applyWorld(dune->id));
+    }
+
+    /// The view drawn at `ratio` on a window background; kept when BRIVEL_FEATURED_PNG names a
+    /// file stem.
+    static QImage featuredShot(QWidget &view, double ratio, const char *name)
+    {
+        QImage image(view.size() * ratio, QImage::Format_RGBA8888_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(view.palette().color(QPalette::Window));
+        QPainter painter(&image);
+        view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        painter.end();
+        if (const QByteArray out = qgetenv("BRIVEL_FEATURED_PNG"); !out.isEmpty())
+            image.save(QString::fromUtf8(out) + QLatin1Char('-') + QLatin1String(name) + QStringLiteral(".png"));
+        return image;
+    }
+
+    static QLabel *labelWithText(QWidget &view, const QString &text)
+    {
+        for (QLabel *label : view.findChildren<QLabel *>())
+            if (label->text() == text)
+                return label;
+        return nullptr;
+    }
+
+    WorldLibrary m_library{WorldLibraryStore(WorldLibraryStore::defaultRoot()), ArtCache(ArtCache::defaultRoot()),
+                           std::nullopt, &m_clock};
+    ViewNoThumbnails m_renderer;
+    WorldsController m_worlds{&m_library, &engine(), &m_renderer};
+    OneShotEvent m_release;
+    FeaturedWorlds m_featured{appSupportFolder(), &m_worlds,
+                              [release = m_release](QUrl, CancelToken) { return heldFeaturedDownload(release); }};
+    StarterWorld m_fjord;
+    StarterWorld m_dune;
+    StarterWorld m_moss;
+};
+
+TEST_F(FeaturedWorldsViewTest, TheGridShowsItsTitleTilesInFittingColumnsAndTheirState)
+{
+    furnish();
+    FeaturedWorldsView grid(&m_featured, 160, false);
+    grid.resize(160 * 3 + 12 * 2 + 40, grid.heightForWidth(160 * 3 + 12 * 2 + 40));
+    grid.show();
+    ASSERT_EQ(grid.tiles().size(), 4);
+    EXPECT_EQ(grid.columnCount(), 3);
+    ASSERT_TRUE(labelWithText(grid, QStringLiteral("Featured worlds")));
+
+    const QList<FeaturedWorldTile *> tiles = grid.tiles();
+    EXPECT_EQ(tiles[0]->entry().id(), QStringLiteral("starter-fjord"));
+    EXPECT_EQ(tiles[1]->entry().id(), QStringLiteral("starter-fjord-animated"));
+    EXPECT_EQ(tiles[1]->badges(), QList<FeaturedWorldTile::Badge>{FeaturedWorldTile::Badge::Animated});
+    // Both tiles of one starter show its one thumbnail.
+    ASSERT_TRUE(tiles[0]->thumbnail());
+    EXPECT_EQ(tiles[0]->thumbnail()->cacheKey(), tiles[1]->thumbnail()->cacheKey());
+    EXPECT_FALSE(tiles[3]->thumbnail());
+    EXPECT_EQ(tiles[2]->badges(), QList<FeaturedWorldTile::Badge>{FeaturedWorldTile::Badge::OnYourDesktop});
+    EXPECT_TRUE(tiles[0]->badges().isEmpty());
+    // Spare width is shared: the three columns are wider than a tile and each tile sits centred.
+    EXPECT_EQ(tiles[0]->x(), 6);
+    EXPECT_EQ(tiles[3]->y(), tiles[0]->y() + tiles[0]->height() + 12);
+    EXPECT_EQ(tiles[3]->x(), tiles[0]->x());
+
+    // Narrower than two tiles and a gap: one column.
+    grid.resize(160 * 2 + 11, 600);
+    EXPECT_EQ(grid.columnCount(), 1);
+    grid.resize(160 * 3 + 12 * 2 + 40, grid.heightForWidth(160 * 3 + 12 * 2 + 40));
+
+    const QImage one = featuredShot(grid, 1, "grid-1x");
+    const QImage two = featuredShot(grid, 2, "grid-2x");
+    // The placeholder is a faint wash, the thumbnail its own picture.
+    const QPoint fjordMiddle = tiles[0]->geometry().topLeft() + QPoint(20, 60);
+    const QColor oneX = one.pixelColor(fjordMiddle);
+    const QColor twoX = two.pixelColor(fjordMiddle * 2);
+    EXPECT_NEAR(oneX.red(), twoX.red(), 2);
+    EXPECT_NEAR(oneX.green(), twoX.green(), 2);
+    EXPECT_NEAR(oneX.blue(), twoX.blue(), 2);
+    EXPECT_NE(one.pixelColor(tiles[3]->geometry().topLeft() + QPoint(80, 50)), one.pixelColor(fjordMiddle));
+}
+
+TEST_F(FeaturedWorldsViewTest, WhileOneTileAppliesOnlyItSpinsAndNoTileTakesClicks)
+{
+    FeaturedWorldsView grid(&m_featured, 160, false);
+    FeaturedWorldsView row(&m_featured, 120, true);
+    grid.resize(520, grid.heightForWidth(520));
+    row.resize(400, row.sizeHint().height());
+    grid.show();
+    row.show();
+
+    QTest::mouseClick(grid.tiles()[1], Qt::LeftButton);
+    ASSERT_EQ(m_featured.applying(), QStringLiteral("starter-fjord-animated"));
+    for (FeaturedWorldsView *view : {&grid, &row}) {
+        for (FeaturedWorldTile *tile : view->tiles()) {
+            EXPECT_FALSE(tile->isEnabled());
+            EXPECT_EQ(tile->isShowingProgress(), tile->entry().id() == QStringLiteral("starter-fjord-animated"));
+        }
+    }
+    featuredShot(grid, 2, "applying-2x");
+    QTest::mouseClick(grid.tiles()[2], Qt::LeftButton);
+    EXPECT_EQ(m_featured.applying(), QStringLiteral("starter-fjord-animated"));
+
+    // The install fails: the grid shows the notice above its tiles, the row never does.
+    m_release.fire();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_featured.applying(); }));
+    const QString notice = QStringLiteral("\u201CMisty Fjord \u00B7 Animated\u201D couldn't be downloaded. "
+                                          "Check your connection and try again.");
+    QLabel *shown = labelWithText(grid, notice);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->isHidden());
+    grid.resize(520, grid.heightForWidth(520));
+    EXPECT_GT(grid.tiles()[0]->y(), shown->geometry().bottom());
+    EXPECT_FALSE(labelWithText(row, notice));
+    for (FeaturedWorldTile *tile : grid.tiles()) {
+        EXPECT_TRUE(tile->isEnabled());
+        EXPECT_FALSE(tile->isShowingProgress());
+    }
+    // The row scrolls sideways, its scroll bar showing (placed on a later turn).
+    QCoreApplication::processEvents();
+    QScrollBar *bar = nullptr;
+    for (QScrollBar *candidate : row.findChildren<QScrollBar *>())
+        if (candidate->orientation() == Qt::Horizontal)
+            bar = candidate;
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->maximum(), 0);
+    // Whole tiles above it.
+    EXPECT_GE(row.tiles()[0]->parentWidget()->parentWidget()->height(), row.tiles()[0]->height());
+    featuredShot(grid, 1, "notice-1x");
+    featuredShot(row, 1, "row-1x");
+    featuredShot(row, 2, "row-2x");
+
+    // Without entries the grid is its title and notice alone, the row an empty scroller.
+    m_featured.setEntries({});
+    EXPECT_TRUE(grid.tiles().isEmpty());
+    EXPECT_TRUE(row.tiles().isEmpty());
+    EXPECT_EQ(grid.heightForWidth(520), shown->geometry().bottom() + 1);
+}
+
+} // namespace
+} // namespace brivel
