@@ -41,7 +41,7 @@ class WorkspaceEvents;
 /// the edge Apple's Dock uses, keeps the Dock's reserved space (`DockReservation` and, in
 /// `alwaysShow`, the panel's strut) up to date, and follows screens, workspace changes, menus
 /// and Apple's Dock settings, and opens and closes the folder stacks of its tiles (one at a
-/// time). When it shows or hides is `DockAutoHide`'s.
+/// time) and the fan of the Minimized Windows tile. When it shows or hides is `DockAutoHide`'s.
 ///
 /// Made per Dock model each time the Dock comes up and dropped after `off`; never reused after
 /// `off`. `layout` and every placement do nothing while off. Main thread; logs in "Dock".
