@@ -13,6 +13,11 @@
 #include "dock/window/DockWindowController.h"
 #include "dock/window/DockWindowGeometry.h"
 #include "dock/window/MinimizedFanController.h"
+#include "dock/services/ClientWindowThumbnails.h"
+#include "dock/services/WindowThumbnailSettings.h"
+#include "dock/services/WindowThumbnails.h"
+#include "platform/capture/ScreenCaptureAccessing.h"
+#include "platform/clientwindows/FakeClientWindows.h"
 #include "platform/input/FakeGlobalMouseMonitor.h"
 #include "platform/screens/FakeScreenSource.h"
 #include "platform/windowlist/FakeWindowListSource.h"
@@ -620,6 +625,37 @@ TEST_F(DockWindowControllerTest, FanCardsActThroughTheWindowProviderAndTheTrashT
     EXPECT_FALSE(actions.isOverTrash(origin + QPointF(490, 20)));
     controller->off();
     EXPECT_FALSE(actions.isOverTrash(origin + QPointF(510, 20)));
+}
+
+TEST_F(DockWindowControllerTest, FanPreviewsAreTheWindowsThumbnailsWhileThumbnailsAreOn)
+{
+    rig.defaults.set(QString::fromLatin1(WindowThumbnailSettings::enabledKey), true);
+    X11ScreenCaptureAccess access;
+    WindowThumbnailSettings settings(rig.defaults, access);
+    FakeClientWindows clients;
+    ClientWindowThumbnails capturer(clients);
+    WindowThumbnails thumbnails(settings, capturer);
+    QImage picture(32, 20, QImage::Format_RGBA8888_Premultiplied);
+    picture.fill(Qt::green);
+    thumbnails.store(picture, QStringLiteral("41-1"));
+    DockModel::Dependencies deps = rig.dependencies();
+    deps.thumbnails = &thumbnails;
+    model = std::make_unique<DockModel>(DockPinList{}, DockOrientation::Bottom, std::move(deps));
+    auto controller = makeController();
+    controller->on();
+    const DockTile tile = controllerFanTile(controllerFanWindows());
+
+    controller->openFan(tile, QRectF(300, 12, 48, 48));
+    MinimizedFanModel::Pictures previews = controller->fan()->model()->previews();
+    EXPECT_EQ(previews.keys(), QStringList{QStringLiteral("41-1")});
+    EXPECT_EQ(previews.value(QStringLiteral("41-1")).cacheKey(),
+              thumbnails.image(QStringLiteral("41-1")).image().cacheKey());
+
+    settings.setEnabled(false);
+    controller->openFan(tile, QRectF(300, 12, 48, 48));
+    EXPECT_TRUE(controller->fan()->model()->previews().isEmpty()) << "thumbnails turned off";
+    controller.reset();
+    model.reset();
 }
 
 } // namespace
