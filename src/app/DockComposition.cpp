@@ -80,6 +80,7 @@ struct DockComposition::Parts
     X11WindowList windowList;
     X11WorkspaceEvents workspaceEvents;
     X11GlobalMouseMonitor mouse;
+    X11GlobalMouseMonitor fanInput; // the fan's own: it watches moves and keys too
     TimerSleeper sleeper;
     ProcMountEvents mounts;
     X11RunningApplications applications;
@@ -160,6 +161,7 @@ DockComposition::DockComposition(const Shared &shared)
         windows.sleeper = &parts->sleeper;
         windows.workspaceEvents = &parts->workspaceEvents;
         windows.mouseMonitor = &parts->mouse;
+        windows.fanMonitor = &parts->fanInput;
         return std::make_unique<DockWindowController>(model, windows);
     };
     d->controller = std::make_unique<BrivelDockController>(std::move(deps));

@@ -12,6 +12,12 @@
 #include "dock/window/DockStrut.h"
 #include "dock/window/DockWindowController.h"
 #include "dock/window/DockWindowGeometry.h"
+#include "dock/window/MinimizedFanController.h"
+#include "dock/services/ClientWindowThumbnails.h"
+#include "dock/services/WindowThumbnailSettings.h"
+#include "dock/services/WindowThumbnails.h"
+#include "platform/capture/ScreenCaptureAccessing.h"
+#include "platform/clientwindows/FakeClientWindows.h"
 #include "platform/input/FakeGlobalMouseMonitor.h"
 #include "platform/screens/FakeScreenSource.h"
 #include "platform/windowlist/FakeWindowListSource.h"
@@ -57,6 +63,7 @@ protected:
         deps.sleeper = &sleeper;
         deps.workspaceEvents = &workspaceEvents;
         deps.mouseMonitor = &mouse;
+        deps.fanMonitor = &fanMouse;
         return std::make_unique<DockWindowController>(*model, deps);
     }
     /// A folder "<name>" under the test's folder holding empty files of `files`, made in that
@@ -115,7 +122,24 @@ protected:
     FakeSleeper sleeper;
     FakeWorkspaceEvents workspaceEvents;
     FakeGlobalMouseMonitor mouse;
+    FakeGlobalMouseMonitor fanMouse;
 };
+
+QList<MinimizedWindow> controllerFanWindows()
+{
+    return {MinimizedWindow{QStringLiteral("41-1"), 41, std::nullopt, QStringLiteral("One")},
+            MinimizedWindow{QStringLiteral("42-2"), 42, std::nullopt, QStringLiteral("Two")},
+            MinimizedWindow{QStringLiteral("43-3"), 43, std::nullopt, QStringLiteral("Three")}};
+}
+
+DockTile controllerFanTile(const QList<MinimizedWindow> &windows)
+{
+    DockTile tile;
+    tile.id = DockTile::minimizedID();
+    tile.kind = DockTile::MinimizedCollection{windows};
+    tile.label = QStringLiteral("Minimized Windows");
+    return tile;
+}
 
 TEST_F(DockWindowControllerTest, OnBuildsOnePanelAtTheBottomEdgeAndOffTakesItAllDown)
 {
@@ -511,6 +535,127 @@ TEST(DockStrut, OtherClientsReservedAreasShrinkTheFrame)
                                  QRectF(1550, 0, 50, 1000), QRectF(2000, 0, 10, 10)};
     EXPECT_EQ(frameLessReservedAreas(frame, areas), QRectF(0, 25, 1550, 935));
     EXPECT_EQ(frameLessReservedAreas(frame, {}), frame);
+}
+
+TEST_F(DockWindowControllerTest, TheMinimizedTileTogglesTheFanWhichHoldsTheDockAndFollowsTheList)
+{
+    auto controller = makeController();
+    controller->on();
+    const QList<MinimizedWindow> windows = controllerFanWindows();
+    const DockTile tile = controllerFanTile(windows);
+    const QRectF rect(300, 12, 48, 48);
+    ASSERT_TRUE(openShownStack(*controller, folderTile(makeStackFolder("Stack", {"a"}))));
+
+    model->callbacks().onOpenMinimizedFan(tile, rect);
+    MinimizedFanController *fan = controller->fan();
+    ASSERT_NE(fan, nullptr);
+    ASSERT_TRUE(fan->isOpen());
+    EXPECT_EQ(controller->stackPresenter()->panel(), nullptr) << "the fan closes the stack";
+    EXPECT_EQ(fan->anchor(), rect.translated(controller->panel()->geometry().topLeft()));
+    EXPECT_DOUBLE_EQ(fan->viewSetup().card, model->metrics().tileSize * 1.3 * 0.95);
+    EXPECT_EQ(fan->model()->windows(), windows);
+    EXPECT_EQ(controller->autoHide().inUse(), QSet<QString>{QStringLiteral("minimized-fan")});
+    EXPECT_TRUE(fanMouse.isActive()) << "the fan watches other apps through its own monitor";
+
+    const DockPanel *panel = fan->panel();
+    model->callbacks().onRestMinimizedFan(tile, rect);
+    EXPECT_EQ(fan->panel(), panel) << "resting on the tile leaves an open fan as it is";
+    model->callbacks().onMinimizedChange({windows[2], windows[0]});
+    EXPECT_EQ(fan->model()->windows(), (QList<MinimizedWindow>{windows[0], windows[2]}));
+
+    model->callbacks().onOpenMinimizedFan(tile, rect);
+    EXPECT_FALSE(fan->isOpen()) << "a second click closes it";
+    EXPECT_TRUE(controller->autoHide().inUse().isEmpty());
+    model->callbacks().onRestMinimizedFan(tile, rect);
+    EXPECT_TRUE(fan->isOpen());
+
+    controller->off();
+    EXPECT_FALSE(fan->isOpen());
+    EXPECT_FALSE(model->callbacks().onOpenMinimizedFan);
+    EXPECT_FALSE(model->callbacks().onRestMinimizedFan);
+    EXPECT_FALSE(model->callbacks().onMinimizedChange);
+}
+
+TEST_F(DockWindowControllerTest, NoFanForAnotherTileWhileOffOrForAnEmptyCollection)
+{
+    auto controller = makeController();
+    controller->openFan(controllerFanTile(controllerFanWindows()), QRectF(0, 0, 48, 48));
+    EXPECT_EQ(controller->fan(), nullptr) << "off";
+    controller->on();
+    controller->openFan(folderTile(dir.path()), QRectF(0, 0, 48, 48));
+    EXPECT_EQ(controller->fan(), nullptr);
+    controller->openFan(controllerFanTile({}), QRectF(0, 0, 48, 48));
+    ASSERT_NE(controller->fan(), nullptr);
+    EXPECT_FALSE(controller->fan()->isOpen());
+    EXPECT_TRUE(controller->autoHide().inUse().isEmpty()) << "no fan, nothing holds the Dock";
+}
+
+TEST_F(DockWindowControllerTest, FanCardsActThroughTheWindowProviderAndTheTrashTile)
+{
+    rig.windows.trusted = true;
+    rig.guide.setShowsMinimizedWindows(true);
+    rig.workspace.processIcons.insert(42, FakeWorkspace::solidIcon(qRgb(0, 0, 255)));
+    auto controller = makeController();
+    controller->on();
+    const QList<MinimizedWindow> windows = controllerFanWindows();
+    controller->openFan(controllerFanTile(windows), QRectF(300, 12, 48, 48));
+    MinimizedFanController *fan = controller->fan();
+    ASSERT_TRUE(fan && fan->isOpen());
+    EXPECT_TRUE(fan->model()->previews().isEmpty()) << "no thumbnails";
+    ASSERT_TRUE(fan->model()->seals().contains(QStringLiteral("42-2")));
+    EXPECT_EQ(fan->model()->seals().value(QStringLiteral("42-2")), rig.workspace.processIcons[42])
+        << "a window without an entry wears its process's icon";
+
+    const MinimizedFanActions actions = fan->viewSetup().actions;
+    const int reads = rig.windows.minimizedWindowsCalls;
+    actions.restore(windows[0]);
+    EXPECT_EQ(rig.windows.restored, QList<MinimizedWindow>{windows[0]});
+    EXPECT_EQ(rig.windows.minimizedWindowsCalls, reads) << "a restore that worked reads nothing";
+    rig.windows.restoreSucceeds = false;
+    actions.restore(windows[1]);
+    EXPECT_EQ(rig.windows.minimizedWindowsCalls, reads + 1) << "a failed restore reads again";
+    actions.close(windows[2]);
+    EXPECT_EQ(rig.windows.closed, QList<MinimizedWindow>{windows[2]});
+    EXPECT_EQ(rig.windows.minimizedWindowsCalls, reads + 2) << "a close reads again";
+
+    const QPoint origin = controller->panel()->geometry().topLeft();
+    EXPECT_FALSE(actions.isOverTrash(origin + QPointF(510, 20))) << "no Trash laid out";
+    model->setTileFrames({{DockTile::trashID(), QRectF(500, 10, 48, 48)}});
+    EXPECT_TRUE(actions.isOverTrash(origin + QPointF(510, 20)));
+    EXPECT_FALSE(actions.isOverTrash(origin + QPointF(490, 20)));
+    controller->off();
+    EXPECT_FALSE(actions.isOverTrash(origin + QPointF(510, 20)));
+}
+
+TEST_F(DockWindowControllerTest, FanPreviewsAreTheWindowsThumbnailsWhileThumbnailsAreOn)
+{
+    rig.defaults.set(QString::fromLatin1(WindowThumbnailSettings::enabledKey), true);
+    X11ScreenCaptureAccess access;
+    WindowThumbnailSettings settings(rig.defaults, access);
+    FakeClientWindows clients;
+    ClientWindowThumbnails capturer(clients);
+    WindowThumbnails thumbnails(settings, capturer);
+    QImage picture(32, 20, QImage::Format_RGBA8888_Premultiplied);
+    picture.fill(Qt::green);
+    thumbnails.store(picture, QStringLiteral("41-1"));
+    DockModel::Dependencies deps = rig.dependencies();
+    deps.thumbnails = &thumbnails;
+    model = std::make_unique<DockModel>(DockPinList{}, DockOrientation::Bottom, std::move(deps));
+    auto controller = makeController();
+    controller->on();
+    const DockTile tile = controllerFanTile(controllerFanWindows());
+
+    controller->openFan(tile, QRectF(300, 12, 48, 48));
+    MinimizedFanModel::Pictures previews = controller->fan()->model()->previews();
+    EXPECT_EQ(previews.keys(), QStringList{QStringLiteral("41-1")});
+    EXPECT_EQ(previews.value(QStringLiteral("41-1")).cacheKey(),
+              thumbnails.image(QStringLiteral("41-1")).image().cacheKey());
+
+    settings.setEnabled(false);
+    controller->openFan(tile, QRectF(300, 12, 48, 48));
+    EXPECT_TRUE(controller->fan()->model()->previews().isEmpty()) << "thumbnails turned off";
+    controller.reset();
+    model.reset();
 }
 
 } // namespace

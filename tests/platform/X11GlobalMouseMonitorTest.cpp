@@ -86,5 +86,50 @@ TEST(X11GlobalMouseMonitor, ReportsOuterButtonPressesThatStillReachTheirWindowUn
     EXPECT_EQ(reported.last(), again);
 }
 
+TEST(X11GlobalMouseMonitor, ReportsMovesAndKeysOnlyWhenAskedAndUntilStopped)
+{
+    test::X11TestServer server;
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !server.waitForWindowManager())
+        GTEST_SKIP() << "needs an X display with a window manager";
+    test::X11OtherClient other;
+    ASSERT_TRUE(other.isOpen());
+    const double ratio = qApp->devicePixelRatio();
+
+    X11GlobalMouseMonitor monitor;
+    monitor.setReports(GlobalMouseMonitor::Report::Presses | GlobalMouseMonitor::Report::Moves
+                       | GlobalMouseMonitor::Report::Keys);
+    X11GlobalMouseMonitor pressesOnly;
+    QList<QPoint> moves;
+    QList<quint32> keys;
+    int unaskedReports = 0;
+    QObject::connect(&monitor, &GlobalMouseMonitor::moved,
+                     [&moves](const QPoint &at) { moves.append(at); });
+    QObject::connect(&monitor, &GlobalMouseMonitor::keyPressed,
+                     [&keys](quint32 keysym) { keys.append(keysym); });
+    QObject::connect(&pressesOnly, &GlobalMouseMonitor::moved, [&] { ++unaskedReports; });
+    QObject::connect(&pressesOnly, &GlobalMouseMonitor::keyPressed, [&] { ++unaskedReports; });
+    ASSERT_TRUE(monitor.start());
+    ASSERT_TRUE(pressesOnly.start());
+
+    other.movePointer(300, 220);
+    const QPoint expected(qRound(300 / ratio), qRound(220 / ratio));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !moves.isEmpty() && moves.last() == expected; },
+                                5000));
+    // Keys reach the monitor whichever window has the keyboard, and go on to it.
+    other.chord({XK_Escape});
+    other.chord({XK_a});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keys.size() >= 2; }, 5000));
+    EXPECT_EQ(keys, (QList<quint32>{GlobalMouseMonitor::escapeKeysym, quint32(XK_a)}));
+    EXPECT_EQ(unaskedReports, 0) << "a monitor of presses tells no moves or keys";
+
+    monitor.stop();
+    const qsizetype movesBefore = moves.size();
+    other.movePointer(320, 240);
+    other.chord({XK_Escape});
+    QTest::qWait(150);
+    EXPECT_EQ(moves.size(), movesBefore) << "nothing after stop";
+    EXPECT_EQ(keys.size(), 2);
+}
+
 } // namespace
 } // namespace brivel

@@ -25,6 +25,8 @@ public:
     WindowThumbnails(WindowThumbnailSettings &settings, WindowThumbnailCapturing &capturer,
                      QObject *parent = nullptr);
 
+    /// Whether thumbnails are on and allowed.
+    const WindowThumbnailSettings &settings() const { return m_settings; }
     /// Takes a window event: a window leaving view is captured, a closed one forgotten.
     virtual void handle(const DockWindowEvent &event);
     /// Keeps `bitmap` under `windowID` at 160 points on its longer side (the pixels unchanged),

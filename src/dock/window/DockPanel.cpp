@@ -3,7 +3,10 @@
 
 #include "platform/x11/X11WindowType.h"
 
+#include <QApplication>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace brivel {
 
@@ -47,6 +50,15 @@ void DockPanel::setVisible(bool visible)
     if (visible && isWindow())
         applyRole();
     QWidget::setVisible(visible);
+}
+
+bool DockPanel::isShownAt(const QPoint &globalPosition)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget *window) {
+        return window->isVisible() && qobject_cast<const DockPanel *>(window)
+            && window->frameGeometry().contains(globalPosition);
+    });
 }
 
 void DockPanel::applyRole()

@@ -32,6 +32,9 @@ public:
 
     void setVisible(bool visible) override;
 
+    /// Whether a shown panel (the Dock, a stack, the fan) covers `globalPosition`.
+    static bool isShownAt(const QPoint &globalPosition);
+
 private:
     void applyRole();
 

@@ -153,13 +153,7 @@ void DockStackPanelPresenter::screenPressed(const QPoint &globalPosition)
 {
     // The monitor sees every press on the screen, ours too. Over the stack or the Dock's panels
     // it leaves the stack open, as the app-wide filter does; our other windows are outside.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    const bool onOurPanels = std::any_of(windows.cbegin(), windows.cend(), [&](QWidget *window) {
-        return window->isVisible()
-            && (window == m_panel || qobject_cast<const DockPanel *>(window))
-            && window->frameGeometry().contains(globalPosition);
-    });
-    if (!onOurPanels)
+    if (!DockPanel::isShownAt(globalPosition))
         reportOutside();
 }
 

@@ -9,8 +9,12 @@
 #include "dock/model/DockSizeSettings.h"
 #include "dock/model/DockSources.h"
 #include "dock/model/DockTile.h"
+#include "dock/services/MinimizedFanModel.h"
+#include "dock/services/WindowThumbnailSettings.h"
+#include "dock/services/WindowThumbnails.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "dock/view/DockHostingView.h"
+#include "dock/view/DockIconProvider.h"
 #include "dock/view/DockStackController.h"
 #include "dock/window/DockBandFrame.h"
 #include "dock/window/DockEdgeWindow.h"
@@ -18,6 +22,7 @@
 #include "dock/window/DockStackPanelPresenter.h"
 #include "dock/window/DockStrut.h"
 #include "dock/window/DockWindowGeometry.h"
+#include "dock/window/MinimizedFanController.h"
 #include "foundation/Clock.h"
 #include "foundation/Logging.h"
 #include "platform/screens/ScreenSource.h"
@@ -39,6 +44,7 @@ namespace {
 const QString kMenuInUse = QStringLiteral("menu");
 const QString kFileDragInUse = QStringLiteral("file-drag");
 const QString kStackInUse = QStringLiteral("stack");
+const QString kFanInUse = QStringLiteral("minimized-fan");
 
 } // namespace
 
@@ -132,9 +138,11 @@ void DockWindowController::on()
 
 void DockWindowController::off()
 {
-    // First, so that the hide timer its closing starts goes with the others below.
+    // First, so that the hide timers their closing starts go with the others below.
     if (m_stacks)
         m_stacks->close();
+    if (m_fan)
+        m_fan->close();
     for (const QMetaObject::Connection &connection : std::as_const(m_observers))
         disconnect(connection);
     m_observers.clear();
@@ -192,11 +200,20 @@ void DockWindowController::wireCallbacks()
         updateStrut();
     };
     callbacks.onDismissStacks = [this] { closeStack(); };
+    // A click on the tile toggles the fan; resting on it during a drag only opens it.
     callbacks.onOpenMinimizedFan = [this](const DockTile &tile, const QRectF &rect) {
-        openFan(tile, rect);
+        if (m_fan && m_fan->isOpen())
+            m_fan->close();
+        else
+            openFan(tile, rect);
     };
     callbacks.onRestMinimizedFan = [this](const DockTile &tile, const QRectF &rect) {
-        openFan(tile, rect);
+        if (!m_fan || !m_fan->isOpen())
+            openFan(tile, rect);
+    };
+    callbacks.onMinimizedChange = [this](const QList<MinimizedWindow> &windows) {
+        if (m_fan)
+            m_fan->update(windows);
     };
     if (DockSizeSettings *sizes = m_model.sizes())
         sizes->setOnChange([this] { layout(); });
@@ -397,8 +414,86 @@ void DockWindowController::closeStack()
         m_autoHide->setInUse(kStackInUse, false);
 }
 
-void DockWindowController::openFan(const DockTile &, const QRectF &)
+void DockWindowController::openFan(const DockTile &tile, const QRectF &rect)
 {
+    const DockTile::MinimizedCollection *collection = tile.minimizedCollection();
+    if (!m_panel || !collection || !m_model.screenFrames())
+        return;
+    closeStack();
+    const QRectF anchor = rect.translated(m_panel->geometry().topLeft());
+    const DockMetrics metrics = m_model.metrics();
+    const double card = metrics.tileSize * (metrics.showcase ? 36.0 / 35.0 : 1.3);
+
+    MinimizedFanModel::Pictures previews;
+    MinimizedFanModel::Pictures seals;
+    const WindowThumbnails *thumbnails = m_model.thumbnails();
+    const bool showsPreviews = thumbnails && thumbnails->settings().isEnabled()
+                               && thumbnails->settings().isAuthorized();
+    const DesktopStyle &style = m_deps.appearance->style();
+    for (const MinimizedWindow &window : collection->windows) {
+        if (showsPreviews) {
+            if (const PaintedImage preview = thumbnails->image(window.id); !preview.isNull())
+                previews.insert(window.id, preview.image());
+        }
+        // The emblem is the window's app as the Dock draws it: its entry's icon in the current
+        // world, else the running process's icon, else the generic application icon.
+        DockTile single;
+        single.kind = DockTile::Window{window};
+        single.path = window.appBundlePath;
+        single.processIdentifier = window.processIdentifier;
+        if (const PaintedImage seal = m_model.icons().styledIcon(single, style, false).image;
+            !seal.isNull())
+            seals.insert(window.id, seal.image());
+    }
+
+    MinimizedFanController &fan = fanController();
+    fan.open(collection->windows, previews, seals, anchor, m_model.screenFrames()->visible, card,
+             fanActions());
+    // Only an open fan lets go of the Dock again when it closes.
+    if (fan.isOpen())
+        m_autoHide->setInUse(kFanInUse, true);
+}
+
+MinimizedFanController &DockWindowController::fanController()
+{
+    if (!m_fan) {
+        m_fan = std::make_unique<MinimizedFanController>(*m_deps.appearance, *m_deps.sleeper,
+                                                         m_deps.fanMonitor);
+        m_fan->onClose = [this] { m_autoHide->setInUse(kFanInUse, false); };
+    }
+    return *m_fan;
+}
+
+MinimizedFanActions DockWindowController::fanActions()
+{
+    // The fan may call back after it closed (a restore waits for its card's animation), when
+    // the Dock may be off or gone.
+    const QPointer<DockWindowController> self(this);
+    MinimizedFanActions actions;
+    actions.restore = [self](const MinimizedWindow &window) {
+        if (self && !self->m_model.windows().restoreWindow(window))
+            self->m_model.refreshMinimizedWindows();
+    };
+    actions.close = [self](const MinimizedWindow &window) {
+        if (!self)
+            return;
+        self->m_model.windows().closeWindow(window);
+        self->m_model.refreshMinimizedWindows();
+    };
+    actions.isOverTrash = [self](const QPointF &point) {
+        return self && self->isOverTrash(point);
+    };
+    return actions;
+}
+
+bool DockWindowController::isOverTrash(const QPointF &globalPoint) const
+{
+    if (!m_panel)
+        return false;
+    const auto frame = m_model.tileFrames().constFind(DockTile::trashID());
+    if (frame == m_model.tileFrames().constEnd())
+        return false;
+    return frame->translated(m_panel->geometry().topLeft()).contains(globalPoint);
 }
 
 bool DockWindowController::eventFilter(QObject *watched, QEvent *event)

@@ -25,6 +25,9 @@ class DockStackController;
 class DockStackPanelPresenter;
 struct DockTile;
 class GlobalMouseMonitor;
+class MinimizedFanController;
+struct MinimizedFanActions;
+struct MinimizedWindow;
 class PreferenceDomains;
 class ScreenSource;
 class Sleeper;
@@ -38,7 +41,7 @@ class WorkspaceEvents;
 /// the edge Apple's Dock uses, keeps the Dock's reserved space (`DockReservation` and, in
 /// `alwaysShow`, the panel's strut) up to date, and follows screens, workspace changes, menus
 /// and Apple's Dock settings, and opens and closes the folder stacks of its tiles (one at a
-/// time). When it shows or hides is `DockAutoHide`'s.
+/// time) and the fan of the Minimized Windows tile. When it shows or hides is `DockAutoHide`'s.
 ///
 /// Made per Dock model each time the Dock comes up and dropped after `off`; never reused after
 /// `off`. `layout` and every placement do nothing while off. Main thread; logs in "Dock".
@@ -63,6 +66,9 @@ public:
         Sleeper *sleeper = nullptr;
         WorkspaceEvents *workspaceEvents = nullptr;
         GlobalMouseMonitor *mouseMonitor = nullptr;
+        /// The minimized-windows fan's own monitor of presses, moves and keys in other apps;
+        /// null: only this app's events close the fan.
+        GlobalMouseMonitor *fanMonitor = nullptr;
         Clock *clock = nullptr; // times the Dock's animations; null: the system clock
     };
 
@@ -97,8 +103,13 @@ public:
     /// Downloads folder lists its newest entries first. The stack holds the Dock in use while
     /// it is open. Nothing while off or for a tile without a path.
     void openStack(const DockTile &tile, const QRectF &rect);
-    /// The minimized-windows fan does not exist yet: nothing happens.
+    /// A click on the Minimized Windows tile at `rect` (the panel's content coordinates): closes
+    /// any stack and opens the fan of the tile's windows on it, with their thumbnails (when
+    /// shown and allowed) and their apps' icons; the fan holds the Dock in use while it is open.
+    /// Nothing while off, for another kind of tile or before the Dock knows its screen.
     void openFan(const DockTile &tile, const QRectF &rect);
+    /// Whether `globalPoint` lies over the Trash tile; false while off or before it was laid out.
+    bool isOverTrash(const QPointF &globalPoint) const;
 
     DockPresentation &presentation() { return m_presentation; }
     DockAutoHide &autoHide() { return *m_autoHide; }
@@ -110,6 +121,8 @@ public:
     /// The folder stacks and their panels while on; null while off.
     DockStackController *stacks() const { return m_stacks.get(); }
     DockStackPanelPresenter *stackPresenter() const { return m_stackPresenter.get(); }
+    /// The minimized-windows fan, made on first use and kept; null before.
+    MinimizedFanController *fan() const { return m_fan.get(); }
     /// The display the Dock stands on; none before the first layout.
     std::optional<quint32> displayID() const { return m_displayID; }
 
@@ -128,6 +141,10 @@ private:
     // `layout()` serves the mode switch too.
 
     void makeStacks();
+    MinimizedFanController &fanController();
+    /// What the fan's cards do: restore or close through the Dock's window provider, reading
+    /// the minimized windows again after a close or a failed restore; the Trash test.
+    MinimizedFanActions fanActions();
     /// Closes the open or requested stack and lets go of the Dock for it.
     void closeStack();
     void wireCallbacks();
@@ -153,6 +170,7 @@ private:
     std::unique_ptr<DockStackPanelPresenter> m_stackPresenter;
     std::unique_ptr<DockStackController> m_stacks; // shows through m_stackPresenter
     std::unique_ptr<SystemDockPreferenceObserver> m_preferenceObserver;
+    std::unique_ptr<MinimizedFanController> m_fan; // kept for the controller's life
     QList<QMetaObject::Connection> m_observers;
     std::optional<quint32> m_displayID;
     std::optional<quint32> m_reservedDisplay;

@@ -5,8 +5,8 @@
 
 namespace brivel {
 
-/// A global mouse monitor for tests: `press` reports a press at a position while started;
-/// `starts` counts the calls of `start`.
+/// A global mouse monitor for tests: `press`, `move` and `key` report while started (moves and
+/// keys only when asked for in `reports`); `starts` counts the calls of `start`.
 class FakeGlobalMouseMonitor final : public GlobalMouseMonitor
 {
     Q_OBJECT
@@ -25,8 +25,18 @@ public:
     /// Reports a press at `globalPosition` when started; nothing otherwise.
     void press(const QPoint &globalPosition)
     {
-        if (m_isActive)
+        if (m_isActive && reports().testFlag(Report::Presses))
             Q_EMIT pressed(globalPosition);
+    }
+    void move(const QPoint &globalPosition)
+    {
+        if (m_isActive && reports().testFlag(Report::Moves))
+            Q_EMIT moved(globalPosition);
+    }
+    void key(quint32 keysym)
+    {
+        if (m_isActive && reports().testFlag(Report::Keys))
+            Q_EMIT keyPressed(keysym);
     }
 
     int starts = 0;

@@ -4,8 +4,10 @@
 #include "platform/x11/X11Properties_p.h"
 
 #include <QCursor>
+#include <QList>
 #include <QSocketNotifier>
 
+#include <xcb/xcb_keysyms.h>
 #include <xcb/xinput.h>
 
 namespace brivel {
@@ -30,6 +32,8 @@ X11GlobalMouseMonitor::~X11GlobalMouseMonitor()
 {
     // The notifier watches the connection's socket: it goes before the socket closes.
     delete m_notifier;
+    if (m_keySymbols)
+        xcb_key_symbols_free(m_keySymbols);
     if (m_connection)
         xcb_disconnect(m_connection);
 }
@@ -40,7 +44,9 @@ bool X11GlobalMouseMonitor::start()
         return true;
     if (!openConnection())
         return false;
-    selectRawPresses(true);
+    if (reports().testFlag(Report::Keys) && !m_keySymbols)
+        m_keySymbols = xcb_key_symbols_alloc(m_connection);
+    selectRawEvents(true);
     m_isActive = true;
     return true;
 }
@@ -50,7 +56,7 @@ void X11GlobalMouseMonitor::stop()
     if (!m_isActive)
         return;
     m_isActive = false;
-    selectRawPresses(false);
+    selectRawEvents(false);
 }
 
 bool X11GlobalMouseMonitor::openConnection()
@@ -97,18 +103,25 @@ bool X11GlobalMouseMonitor::openConnection()
     return true;
 }
 
-void X11GlobalMouseMonitor::selectRawPresses(bool on)
+void X11GlobalMouseMonitor::selectRawEvents(bool on)
 {
     struct
     {
         xcb_input_event_mask_t head;
         uint32_t bits;
     } mask{};
-    // The master pointer reports each press once, whichever of its devices (a mouse, a touch
-    // pad, XTest) made it.
+    // The master devices report each event once, whichever of their devices (a mouse, a touch
+    // pad, a keyboard, XTest) made it.
     mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
     mask.head.mask_len = 1;
-    mask.bits = on ? XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS : 0;
+    if (on) {
+        if (reports().testFlag(Report::Presses))
+            mask.bits |= XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
+        if (reports().testFlag(Report::Moves))
+            mask.bits |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+        if (reports().testFlag(Report::Keys))
+            mask.bits |= XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS;
+    }
     xcb_input_xi_select_events(m_connection, m_root, 1, &mask.head);
     xcb_flush(m_connection);
     // Events already queued by xcb wake no socket notifier: read them now (or drop them).
@@ -118,20 +131,51 @@ void X11GlobalMouseMonitor::selectRawPresses(bool on)
 void X11GlobalMouseMonitor::readEvents()
 {
     int presses = 0;
+    bool hasMoved = false;
+    QList<quint32> keys;
     while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
-        if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_MAPPING_NOTIFY && m_keySymbols) {
+            // The keyboard's layout changed: later key codes name other keys.
+            xcb_refresh_keyboard_mapping(m_keySymbols,
+                                         reinterpret_cast<xcb_mapping_notify_event_t *>(event));
+        } else if (type == XCB_GE_GENERIC) {
             const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
-            if (generic->extension == m_inputOpcode
-                && generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS
-                && isOuterButton(
-                    reinterpret_cast<const xcb_input_raw_button_press_event_t *>(event)->detail))
-                ++presses;
+            if (generic->extension == m_inputOpcode) {
+                switch (generic->event_type) {
+                case XCB_INPUT_RAW_BUTTON_PRESS:
+                    if (isOuterButton(
+                            reinterpret_cast<const xcb_input_raw_button_press_event_t *>(event)
+                                ->detail))
+                        ++presses;
+                    break;
+                case XCB_INPUT_RAW_MOTION:
+                    hasMoved = true;
+                    break;
+                case XCB_INPUT_RAW_KEY_PRESS:
+                    if (m_keySymbols) {
+                        const auto code = xcb_keycode_t(
+                            reinterpret_cast<const xcb_input_raw_key_press_event_t *>(event)
+                                ->detail);
+                        keys.append(xcb_key_symbols_get_keysym(m_keySymbols, code, 0));
+                    }
+                    break;
+                default:
+                    break;
+                }
+            }
         }
         std::free(event);
     }
-    // A press read after `stop` is not reported.
+    // Events read after `stop` are not reported; a handler may stop the monitor midway.
     for (int i = 0; i < presses && m_isActive; ++i)
         Q_EMIT pressed(QCursor::pos());
+    // One position for all the moves read together: asking the server for it costs a round
+    // trip, and only where the pointer ends up matters.
+    if (hasMoved && m_isActive)
+        Q_EMIT moved(QCursor::pos());
+    for (qsizetype i = 0; i < keys.size() && m_isActive; ++i)
+        Q_EMIT keyPressed(keys.at(i));
 }
 
 } // namespace brivel

@@ -4,17 +4,19 @@
 #include "platform/input/GlobalMouseMonitor.h"
 
 struct xcb_connection_t;
+struct _XCBKeySymbols;
 
 class QSocketNotifier;
 
 namespace brivel {
 
-/// Watches mouse presses on the whole X display through XInput 2 raw button presses selected on
-/// the root window of a connection of its own: raw events reach the root whoever the press goes
-/// to, and selecting them grabs nothing, so every press still reaches its window. A raw press
-/// carries no position; the pointer's position when the press is read stands for it. Works only
-/// while the app runs on X11 with XInput 2.2 or later on $DISPLAY; `start` is false otherwise.
-/// Main thread.
+/// Watches mouse presses (and, when asked, pointer moves and key presses) on the whole X display
+/// through XInput 2 raw events selected on the root window of a connection of its own: raw
+/// events reach the root whoever the input goes to, and selecting them grabs nothing, so every
+/// press and key still reaches its window. A raw event carries no position; the pointer's
+/// position when the event is read stands for it, and the moves read together are told once.
+/// Works only while the app runs on X11 with XInput 2.2 or later on $DISPLAY; `start` is false
+/// otherwise. Main thread.
 class X11GlobalMouseMonitor final : public GlobalMouseMonitor
 {
     Q_OBJECT
@@ -28,10 +30,11 @@ public:
 
 private:
     bool openConnection();
-    void selectRawPresses(bool on);
+    void selectRawEvents(bool on);
     void readEvents();
 
     xcb_connection_t *m_connection = nullptr;
+    _XCBKeySymbols *m_keySymbols = nullptr; // made on the first start that watches keys
     quint32 m_root = 0;
     quint8 m_inputOpcode = 0; // XInput's major opcode: its events carry it as their extension
     QSocketNotifier *m_notifier = nullptr;
