@@ -7,6 +7,7 @@
 #include "platform/living/LivingSystemState.h"
 
 #include <QEasingCurve>
+#include <QPointF>
 #include <QRandomGenerator>
 
 #include <algorithm>

@@ -16,6 +16,7 @@
 #include "dock/view/DockHostingView.h"
 #include "dock/view/DockIconProvider.h"
 #include "dock/view/DockStackController.h"
+#include "dock/view/MinimizedFanView.h"
 #include "dock/window/DockBandFrame.h"
 #include "dock/window/DockEdgeWindow.h"
 #include "dock/window/DockPanel.h"
@@ -457,8 +458,15 @@ void DockWindowController::openFan(const DockTile &tile, const QRectF &rect)
 MinimizedFanController &DockWindowController::fanController()
 {
     if (!m_fan) {
+        Clock *clock = m_deps.clock;
+        Sleeper *sleeper = m_deps.sleeper;
+        auto fanView = [clock, sleeper](const MinimizedFanController::ViewSetup &setup,
+                                        QWidget *panel) -> QWidget * {
+            return new MinimizedFanView(setup.model, setup.base, setup.card, setup.actions,
+                                        setup.style, *clock, *sleeper, panel);
+        };
         m_fan = std::make_unique<MinimizedFanController>(*m_deps.appearance, *m_deps.sleeper,
-                                                         m_deps.fanMonitor);
+                                                         m_deps.fanMonitor, fanView);
         m_fan->onClose = [this] { m_autoHide->setInUse(kFanInUse, false); };
     }
     return *m_fan;
