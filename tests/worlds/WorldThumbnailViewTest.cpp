@@ -19,7 +19,6 @@ namespace {
 class ViewLivingWorlds final : public LivingWorldsController
 {
 public:
-    QCoro::Task<> bringToLife() override { co_return; }
     std::optional<LivingManifest> manifestForWorld(const World &world) const override
     {
         if (!enabled)
