@@ -10,6 +10,9 @@
 #include "living/LivingMenuItems.h"
 #include "living/LivingPlayerPool.h"
 #include "living/LivingPowerMonitor.h"
+#include "living/LivingProgressPanel.h"
+#include "living/LivingShimmer.h"
+#include "desktop/layer/DesktopStyle.h"
 #include "living/LivingWallpaperLayer.h"
 #include "platform/living/FakeLivingSignals.h"
 #include "living/LivingWorldSettings.h"
@@ -344,6 +347,52 @@ TEST_F(LivingControllerTest, TheCardToggleSwitchesAndTellsItsState)
     EXPECT_EQ(toggle.accessibleName(), QStringLiteral("Living world, showing the still. Click to animate."));
     toggle.click();
     EXPECT_TRUE(m_controller.currentManifest()->isEnabled);
+}
+
+TEST_F(LivingControllerTest, TheProgressPillFollowsTheRun)
+{
+    EXPECT_EQ(LivingProgressPanel::progressAt(0), 0);
+    EXPECT_EQ(LivingProgressPanel::progressAt(37.5), 0.5);
+    EXPECT_EQ(LivingProgressPanel::progressAt(300), 0.95);
+
+    LivingProgressPanel pill(m_controller, [] { return DesktopStyle::standard(); });
+    QStringList shown;
+    std::optional<double> barWhileWorking;
+    QObject::connect(&m_controller, &LivingWorldsController::runChanged, &pill, [&] {
+        shown.append(pill.text());
+        if (m_controller.isMaking())
+            barWhileWorking = pill.progress();
+    });
+    ASSERT_EQ(await(m_controller.startRun(std::nullopt)), QStringLiteral("\u201CMisty Fjord\u201D is alive."));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Bringing \u201CMisty Fjord\u201D to life\u2026"),
+                                  QStringLiteral("\u201CMisty Fjord\u201D is alive.")}));
+    ASSERT_TRUE(barWhileWorking);
+    EXPECT_LT(*barWhileWorking, 0.05);
+    EXPECT_TRUE(pill.isShown());
+    EXPECT_FALSE(pill.progress());
+}
+
+TEST(LivingShimmer, SweepsABandOrHoldsAStillVeil)
+{
+    const auto renderShimmer = [](LivingShimmer &shimmer) {
+        shimmer.resize(400, 300);
+        QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        shimmer.render(&image, {}, {}, QWidget::DrawChildren);
+        return image;
+    };
+    LivingShimmer veil(true);
+    const QImage still = renderShimmer(veil);
+    EXPECT_EQ(still.pixelColor(10, 10), still.pixelColor(390, 290));
+    EXPECT_NEAR(still.pixelColor(200, 150).redF(), 0.06, 0.01);
+
+    LivingShimmer band(false);
+    EXPECT_EQ(band.phase(), 0);
+    EXPECT_EQ(renderShimmer(band).pixelColor(200, 150), QColor(Qt::black));
+    band.setPhase(0.5);
+    const QImage middle = renderShimmer(band);
+    EXPECT_NEAR(middle.pixelColor(200, 150).redF(), 0.10, 0.01);
+    EXPECT_EQ(middle.pixelColor(0, 0), QColor(Qt::black));
 }
 
 } // namespace

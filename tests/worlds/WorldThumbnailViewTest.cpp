@@ -23,7 +23,11 @@ public:
     {
         if (!enabled)
             return std::nullopt;
-        return LivingManifest{world.recipeID, world.artID.value_or(QString()), *enabled};
+        LivingManifest manifest;
+        manifest.worldID = world.recipeID;
+        manifest.artID = world.artID.value_or(QString());
+        manifest.isEnabled = *enabled;
+        return manifest;
     }
     std::optional<bool> enabled;
 };
