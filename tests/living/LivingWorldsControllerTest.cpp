@@ -130,9 +130,12 @@ TEST_F(LivingControllerTest, QuotesTheShownWorldFirstMatchFirst)
     EXPECT_TRUE(m_controller.canOfferBringToLife());
 
     m_videoAvailable = false;
-    EXPECT_EQ(std::get<LivingUnavailable>(m_controller.quote()).reason,
-              LivingUnavailable::Reason::NotAvailable);
+    EXPECT_EQ(std::get<LivingUnavailable>(m_controller.quote()).message(),
+              QStringLiteral("Bring to Life isn't available just yet."));
     EXPECT_FALSE(m_controller.canOfferBringToLife());
+    QMenu menu;
+    LivingMenuItems(m_controller).addTo(menu);
+    EXPECT_FALSE(menuEntry(menu, QStringLiteral("Bring to Life\u2026")));
 
     m_source.painted = false;
     EXPECT_EQ(std::get<LivingUnavailable>(m_controller.quote()).reason,
