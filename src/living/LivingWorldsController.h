@@ -43,7 +43,7 @@ public:
         std::optional<LivingWorldStore> store;
         std::optional<LivingWorldMaker> maker;
         LivingCredits *credits = nullptr;
-        LivingWorldSettings *settings = nullptr;
+        LivingWorldSettings *settings = nullptr; // required with a maker (settings() reads it)
         LivingTimings timings;
         LivingNotifying *notifier = nullptr;
         ConfirmationPrompting *prompter = nullptr;

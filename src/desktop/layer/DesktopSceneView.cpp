@@ -268,8 +268,12 @@ void DesktopSceneView::refresh()
 {
     m_style = m_model.fittedStyle(currentStyleOf(m_model));
     m_ambient->setAmbient(m_style.ambient);
-    if (m_livingLoop)
-        static_cast<LivingWallpaperLayer *>(m_livingLoop)->setLayout(m_model.livingLayout(m_style));
+    if (m_livingLoop) {
+        // A new look may be another world, with or without a loop of its own.
+        auto *loop = static_cast<LivingWallpaperLayer *>(m_livingLoop);
+        loop->setLayout(m_model.livingLayout(m_style));
+        loop->reevaluate();
+    }
     if (m_builtForPrimary != m_model.isPrimary()) {
         rebuildLayers();
         return;
