@@ -231,9 +231,8 @@ QCoro::Task<std::optional<QString>> WorldsController::bringToLife(World world)
         if (!self || !m_living)
             co_return std::nullopt;
     }
-    // The living-worlds controller works on the world on screen and shows its own replies.
-    co_await m_living->bringToLife();
-    co_return std::nullopt;
+    // The living-worlds controller works on the world on screen.
+    co_return co_await m_living->bringToLife();
 }
 
 } // namespace brivel

@@ -80,7 +80,7 @@ public:
     /// whatever the answer, and living manifests are reloaded.
     WorldRemoval deleteWorld(const World &world);
     /// Without living worlds none; otherwise applies the world first unless it is on screen, then
-    /// asks the living-worlds controller to bring the world on screen to life.
+    /// asks the living-worlds controller to bring the world on screen to life; answers its reply.
     QCoro::Task<std::optional<QString>> bringToLife(World world);
 
 Q_SIGNALS:

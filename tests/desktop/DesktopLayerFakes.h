@@ -277,11 +277,11 @@ public:
 class FakeLivingWorldsController final : public LivingWorldsController
 {
 public:
-    QCoro::Task<> bringToLife() override
+    QCoro::Task<std::optional<QString>> bringToLife() override
     {
         ++runs;
         offeredAtRun = offer().has_value();
-        co_return;
+        co_return std::nullopt;
     }
 
     int runs = 0;

@@ -15,6 +15,9 @@
 #include "engine/wallpaper/WallpaperImageCache.h"
 #include "engine/wallpaper/WallpaperLayerView.h"
 #include "foundation/UserDefaults.h"
+#include "living/LivingPlayerPool.h"
+#include "living/LivingShimmer.h"
+#include "living/LivingWallpaperLayer.h"
 #include "living/AmbientEffectView.h"
 #include "living/LivingLightDirector.h"
 #include "living/LivingLightSettings.h"
@@ -109,6 +112,27 @@ TEST_F(DesktopSceneTest, OnlyThePrimaryDisplayHasTheDesktopGroup)
     // The pill sits centred in the room the layout keeps for it.
     const QRectF room = *model->sceneLayout(scene->style()).pillFrame;
     EXPECT_EQ(QRectF(scene->pill()->geometry()).center(), room.center());
+}
+
+TEST_F(DesktopSceneTest, LivingWorldsAddTheLoopUnderEverythingAndAHiddenShimmer)
+{
+    int players = 0;
+    LivingPlayerPool pool([&players] {
+        ++players;
+        return std::unique_ptr<LivingClipPlaying>();
+    });
+    context.living = &living;
+    context.livingPlayers = &pool;
+    auto model = makeModel(true);
+    DesktopRootView root(*model);
+    const QList<LivingWallpaperLayer *> loops = root.scene()->findChildren<LivingWallpaperLayer *>();
+    ASSERT_EQ(loops.size(), 1);
+    EXPECT_EQ(root.scene()->children().indexOf(loops.first()), 0);
+    EXPECT_FALSE(loops.first()->isPlaying());
+    EXPECT_EQ(players, 0);
+    const QList<LivingShimmer *> shimmers = root.scene()->findChildren<LivingShimmer *>();
+    ASSERT_EQ(shimmers.size(), 1);
+    EXPECT_TRUE(shimmers.first()->isHidden());
 }
 
 TEST_F(DesktopSceneTest, AHiddenRareZidaLeavesNoPill)

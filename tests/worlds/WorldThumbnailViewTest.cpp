@@ -19,12 +19,15 @@ namespace {
 class ViewLivingWorlds final : public LivingWorldsController
 {
 public:
-    QCoro::Task<> bringToLife() override { co_return; }
     std::optional<LivingManifest> manifestForWorld(const World &world) const override
     {
         if (!enabled)
             return std::nullopt;
-        return LivingManifest{world.recipeID, world.artID.value_or(QString()), *enabled};
+        LivingManifest manifest;
+        manifest.worldID = world.recipeID;
+        manifest.artID = world.artID.value_or(QString());
+        manifest.isEnabled = *enabled;
+        return manifest;
     }
     std::optional<bool> enabled;
 };

@@ -15,6 +15,7 @@ class DesktopSelection;
 class DockReservation;
 class FinderDesktopController;
 class LivingLightDirector;
+class LivingPlayerPool;
 class LivingWorldsController;
 class SceneFolderCoordinator;
 class Sleeper;
@@ -52,6 +53,9 @@ struct DesktopLayerContext
     SceneFolderCoordinator *sceneFolders = nullptr;
     FinderDesktopController *finder = nullptr;
     LivingWorldsController *living = nullptr;
+    /// The players of living loops, shared by every display; null (or no `living`): no loop
+    /// plays over the wallpaper and no shimmer shows while a world comes to life.
+    LivingPlayerPool *livingPlayers = nullptr;
     /// Drives the light layer over a world's artwork; null: no living light.
     LivingLightDirector *livingLight = nullptr;
     /// Runs the wallpaper switch's safety pause.

@@ -20,6 +20,8 @@
 #include "living/AmbientEffectView.h"
 #include "living/LivingLightWallpaperLayer.h"
 #include "living/LivingOfferChip.h"
+#include "living/LivingShimmer.h"
+#include "living/LivingWallpaperLayer.h"
 #include "living/LivingWorldsController.h"
 #include "symbols/AppIconResolver.h"
 #include "wish/WishBarLauncher.h"
@@ -190,6 +192,9 @@ DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *parent)
     setObjectName(QStringLiteral("desktopScene"));
     setMouseTracking(true);
     const DesktopLayerContext &context = model.context();
+    if (context.living && context.livingPlayers)
+        m_livingLoop = new LivingWallpaperLayer(*context.living, *context.livingPlayers,
+                                                model.livingLayout(m_style), this);
     const bool active = context.ambientActivity && context.ambientActivity->isActive();
     m_ambient = new AmbientEffectView(m_style.ambient, active, this);
     if (context.ambientActivity)
@@ -198,6 +203,15 @@ DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *parent)
     if (context.livingLight && m_style.artwork)
         m_livingLight = new LivingLightWallpaperLayer(context.livingLight, size(),
                                                       m_style.dock.tintColors.highlight, this);
+    if (context.living && context.livingPlayers) {
+        auto *shimmer = new LivingShimmer(context.reducesMotion && context.reducesMotion(), this);
+        m_shimmer = shimmer;
+        const auto showWhileMaking = [shimmer, living = QPointer<LivingWorldsController>(context.living)] {
+            shimmer->setVisible(living && living->isMakingShownWorld());
+        };
+        connect(context.living, &LivingWorldsController::runChanged, shimmer, showWhileMaking);
+        showWhileMaking();
+    }
 
     // Anything the layout depends on lays the scene out again; the scene keeps nothing itself.
     connect(&model, &DesktopWindowModel::isPrimaryChanged, this, &DesktopSceneView::refresh);
@@ -254,6 +268,12 @@ void DesktopSceneView::refresh()
 {
     m_style = m_model.fittedStyle(currentStyleOf(m_model));
     m_ambient->setAmbient(m_style.ambient);
+    if (m_livingLoop) {
+        // A new look may be another world, with or without a loop of its own.
+        auto *loop = static_cast<LivingWallpaperLayer *>(m_livingLoop);
+        loop->setLayout(m_model.livingLayout(m_style));
+        loop->reevaluate();
+    }
     if (m_builtForPrimary != m_model.isPrimary()) {
         rebuildLayers();
         return;
@@ -473,7 +493,11 @@ void DesktopSceneView::pointerLeft()
 void DesktopSceneView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (m_livingLoop)
+        m_livingLoop->setGeometry(rect());
     m_ambient->setGeometry(rect());
+    if (m_shimmer)
+        m_shimmer->setGeometry(rect());
     if (m_livingLight)
         m_livingLight->setGeometry(rect());
     m_background->setGeometry(rect());

@@ -85,8 +85,10 @@ private:
     DesktopWindowModel &m_model;
     DesktopStyle m_style;
     bool m_builtForPrimary = false;
+    QWidget *m_livingLoop = nullptr; // the shown world's living loop, under everything else
     AmbientEffectView *m_ambient = nullptr;
     QWidget *m_livingLight = nullptr; // the light layer; only over a world's artwork
+    QWidget *m_shimmer = nullptr; // while the shown world is being brought to life
     QWidget *m_background = nullptr;
     QWidget *m_group = nullptr;
     QWidget *m_marquee = nullptr;
