@@ -3,6 +3,7 @@
 
 #include "living/LivingWorldsController.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -46,10 +47,24 @@ void LivingCardToggle::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, isDown() ? 150 : 110));
     painter.drawEllipse(QRectF(rect()));
-    QSvgRenderer symbol(m_isAnimated ? QStringLiteral(":/icons/livephoto.svg")
-                                     : QStringLiteral(":/icons/livephoto.slash.svg"));
+    // The glyph is drawn black like every symbol and turned white here, on a bitmap of the
+    // device's own resolution so the symbol stays sharp at 2x.
     const double inset = side * 0.18;
-    symbol.render(&painter, QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    const QRectF symbolRect = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    const qreal ratio = devicePixelRatioF();
+    QImage symbol((symbolRect.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    symbol.fill(Qt::transparent);
+    {
+        QPainter glyph(&symbol);
+        glyph.setRenderHint(QPainter::Antialiasing);
+        QSvgRenderer(m_isAnimated ? QStringLiteral(":/glyphs/livephoto.svg")
+                                  : QStringLiteral(":/glyphs/livephoto.slash.svg"))
+            .render(&glyph, QRectF(QPointF(0, 0), QSizeF(symbol.size())));
+        glyph.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        glyph.fillRect(symbol.rect(), Qt::white);
+    }
+    symbol.setDevicePixelRatio(ratio);
+    painter.drawImage(symbolRect.topLeft(), symbol);
 }
 
 } // namespace brivel
