@@ -184,7 +184,9 @@ TEST_F(ThemeCustomizeTest, ANewFolderPictureChangesNothingUnlessAskedAndPainted)
             plain.name = QStringLiteral("Plain");
             await(engine().applyWorld(plain, std::nullopt, std::nullopt));
             world = ThemeController::recipeID(plain);
-            m_scenes.records.insert(world, SceneVignetteRecord{{QStringLiteral("a boat")}, std::nullopt});
+            SceneVignetteRecord boat;
+            boat.subjects = {QStringLiteral("a boat")};
+            m_scenes.records.insert(world, boat);
         }
 
         await(engine().paintNewFolderPicture(QStringLiteral("name:Notes")));

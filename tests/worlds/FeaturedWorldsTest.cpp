@@ -39,12 +39,17 @@ public:
 class FakeLivingWorlds final : public LivingWorldsController
 {
 public:
-    QCoro::Task<> bringToLife() override { co_return; }
+    QCoro::Task<std::optional<QString>> bringToLife() override { co_return std::nullopt; }
     std::optional<LivingManifest> manifestForWorld(const World &world) const override
     {
-        if (const auto it = living.constFind(world.id); it != living.cend())
-            return LivingManifest{world.id, world.artID.value_or(QString()), *it};
-        return std::nullopt;
+        const auto it = living.constFind(world.id);
+        if (it == living.cend())
+            return std::nullopt;
+        LivingManifest manifest;
+        manifest.worldID = world.id;
+        manifest.artID = world.artID.value_or(QString());
+        manifest.isEnabled = *it;
+        return manifest;
     }
     void reloadManifests() override { ++reloads; }
     void setLiving(const World &world, bool isLiving) override { living.insert(world.id, isLiving); }
