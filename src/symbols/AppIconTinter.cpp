@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace brivel {
 
@@ -88,7 +89,16 @@ QImage colorMonochrome(const QImage &image, const ThemeColor &color, float inten
 QImage bloomed(const QImage &image, double radius, double intensity)
 {
     const QImage base = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    const QImage halo = GaussianBlur::blurred(base, radius / 2);
+    // The halo is soft by nature: blurred at half the size and scaled back it looks the same and
+    // costs an eighth as much.
+    const bool halved = base.width() >= 64 && base.height() >= 64;
+    const QImage source = halved ? base.scaled(base.width() / 2, base.height() / 2,
+                                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 : base;
+    QImage halo = GaussianBlur::blurred(source, halved ? radius / 4 : radius / 2);
+    if (halved && !halo.isNull())
+        halo = halo.scaled(base.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     if (halo.isNull() || halo.size() != base.size())
         return base;
     QImage out = base;
@@ -165,11 +175,26 @@ AppIconTinter::~AppIconTinter() = default;
 QString AppIconTinter::cacheKey(const QString &bundlePath, DockTintEffect effect, double strength,
                                 const DockTintColors &colors)
 {
-    return QStringList{bundlePath, rawValue(effect),
-                       QString::number(strength, 'g', QLocale::FloatingPointShortest),
-                       colors.shadow.hexString(), colors.highlight.hexString(),
-                       colors.glow.hexString()}
-        .join(QLatin1Char('|'));
+    // Every tile of one Dock shares the look's part of the key: it is written once per look,
+    // not once per tile of every redraw.
+    struct LookText
+    {
+        DockTintEffect effect;
+        double strength;
+        DockTintColors colors;
+        QString text;
+    };
+    thread_local std::optional<LookText> last;
+    if (!last || last->effect != effect || !(last->strength == strength)
+        || std::signbit(last->strength) != std::signbit(strength) || !(last->colors == colors)) {
+        last = LookText{effect, strength, colors,
+                        QStringList{rawValue(effect),
+                                    QString::number(strength, 'g', QLocale::FloatingPointShortest),
+                                    colors.shadow.hexString(), colors.highlight.hexString(),
+                                    colors.glow.hexString()}
+                            .join(QLatin1Char('|'))};
+    }
+    return bundlePath + QLatin1Char('|') + last->text;
 }
 
 PaintedImage AppIconTinter::tinted(const QString &key, const PaintedImage &image,

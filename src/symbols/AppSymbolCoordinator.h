@@ -225,6 +225,9 @@ public:
     /// After the account changed: asks again for every failed app of the shown world.
     void retryAfterAccountChange();
     static constexpr std::chrono::seconds rateLimitPause{120};
+    /// An app key as log lines show it: a key that is a path (an app without a desktop-file id)
+    /// is private.
+    static QString keyForLog(const QString &key);
     const QSet<QString> &categoryAttempts() const { return m_categoryAttempts; }
     const QSet<QString> &rateLimitRetries() const { return m_rateLimitRetries; }
 

@@ -33,15 +33,24 @@ bool isIsolationFailure(SymbolFailureReason reason)
     }
 }
 
-QString joinedAppKeys(const QList<PaintedApp> &apps)
+constexpr int kCategoryCount = int(allAppSymbolCategories().size());
+
+} // namespace
+
+QString AppSymbolCoordinator::keyForLog(const QString &key)
+{
+    return key.startsWith(QLatin1Char('/')) ? privateValue(key) : key;
+}
+
+namespace {
+
+QString joinedKeysForLog(const QList<PaintedApp> &apps)
 {
     QStringList keys;
     for (const PaintedApp &app : apps)
-        keys.append(app.key);
+        keys.append(AppSymbolCoordinator::keyForLog(app.key));
     return keys.join(QStringLiteral(", "));
 }
-
-constexpr int kCategoryCount = int(allAppSymbolCategories().size());
 
 } // namespace
 
@@ -62,7 +71,7 @@ QCoro::Task<> AppSymbolCoordinator::directionFailed(std::exception_ptr error, QL
     qCWarning(lcThemeEngine,
                "App symbol direction failed for %lld apps (%s): %s; using category symbols",
                static_cast<long long>(apps.size()), qUtf8Printable(failureReasonSummary(reasons)),
-               qUtf8Printable(joinedAppKeys(apps)));
+               qUtf8Printable(joinedKeysForLog(apps)));
     markFailed(apps, world.recipeID);
     return categoryFallbackTask(QPointer(this), std::move(world), std::move(plan), std::move(motifs));
 }
@@ -237,7 +246,7 @@ void AppSymbolCoordinator::logUnpaintedApps(const QList<PaintedApp> &unpainted,
     QStringList listed;
     for (const PaintedApp &app : unpainted) {
         const auto reason = byKey.constFind(app.key);
-        listed.append(app.key + QLatin1Char('=')
+        listed.append(keyForLog(app.key) + QLatin1Char('=')
                       + (reason != byKey.cend() ? rawValue(*reason) : QStringLiteral("unknown")));
     }
     qCWarning(lcThemeEngine, "%lld of %lld apps got no symbol (%s): %s",

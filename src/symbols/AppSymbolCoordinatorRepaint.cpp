@@ -104,7 +104,7 @@ QCoro::Task<AppSymbolCoordinator::RepaintOutcome> AppSymbolCoordinator::repaintT
             || self->m_repainting.contains(app.key))
             co_return RepaintOutcome::NotStarted;
     }
-    qCInfo(lcThemeEngine, "Repaint of %s started from %s", qUtf8Printable(app.key),
+    qCInfo(lcThemeEngine, "Repaint of %s started from %s", qUtf8Printable(keyForLog(app.key)),
            qUtf8Printable(source));
     self->m_repainting.insert(app.key);
     self->m_activity->startPainting(QStringList{app.key});
@@ -181,7 +181,7 @@ QCoro::Task<AppSymbolCoordinator::RepaintOutcome> AppSymbolCoordinator::repaintT
         // And then the new painting, without waiting for it.
         TaskHandle<void>::start([keep](CancelToken) { return keep(); });
     }
-    qCInfo(lcThemeEngine, "Repainted the symbol for %s in \u201C%s\u201D", qUtf8Printable(app.key),
+    qCInfo(lcThemeEngine, "Repainted the symbol for %s in \u201C%s\u201D", qUtf8Printable(keyForLog(app.key)),
            qUtf8Printable(world.name));
     self->m_repainting.remove(app.key);
     self->m_activity->stopPainting(QStringList{app.key});
@@ -191,7 +191,7 @@ QCoro::Task<AppSymbolCoordinator::RepaintOutcome> AppSymbolCoordinator::repaintT
 AppSymbolCoordinator::RepaintOutcome AppSymbolCoordinator::keepCurrentPainting(const QString &key,
                                                                                const QString &line)
 {
-    qCWarning(lcThemeEngine, "Repaint of %s kept the current painting: %s", qUtf8Printable(key),
+    qCWarning(lcThemeEngine, "Repaint of %s kept the current painting: %s", qUtf8Printable(keyForLog(key)),
               qUtf8Printable(line));
     if (PaintingProgressShowing *pill = m_repaintProgress) {
         pill->hideTask.cancel();

@@ -685,6 +685,19 @@ TEST_F(AppSymbolCoordinatorTest, ARateLimitedBatchIsAskedForAgainOnceAfterTwoMin
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
+TEST_F(AppSymbolCoordinatorTest, TheUnpaintedLineNamesEachReasonAndKeepsPathsPrivate)
+{
+    LogCapture log;
+    const QList<PaintedApp> apps{coordApp(QStringLiteral("org.a")), coordApp(QStringLiteral("/opt/b.desktop")),
+                                 coordApp(QStringLiteral("org.c"))};
+    AppSymbolPaintResult result;
+    result.reasons = {{0, SymbolFailureReason::Boxed}};
+    // The direction gave no design for org.a's neighbour; the painter's design 0 is org.c.
+    m_coordinator.logUnpaintedApps(apps, {{1, SymbolFailureReason::LogoMotif}}, result, {2}, apps);
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "3 of 3 apps got no symbol (boxed×1, logoMotif×1): org.a=unknown, <private>=logoMotif, org.c=boxed")));
+}
+
 TEST_F(AppSymbolCoordinatorTest, ARateLimitRetryOfAWorldNoLongerShownAsksNothing)
 {
     show();
