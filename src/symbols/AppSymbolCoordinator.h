@@ -162,6 +162,11 @@ public:
                                                           DockObjectQuality quality);
 
     // Repainting one object.
+    /// Where a repaint was asked for.
+    enum class RepaintSource { DockMenu, DesktopMenu, Customize, Library };
+    /// The source as the start line names it: "the Dock's Repaint Icon", "the desktop's Repaint
+    /// Icon", "Customize › Repaint This Object", "the Library's Repaint…".
+    static QString repaintSourceText(RepaintSource source);
     /// What one repaint is expected to cost.
     static constexpr double repaintCostUSD = 0.016;
     /// The cost question: "Repaint this icon?", the cost in the locale of its first use.
@@ -174,6 +179,11 @@ public:
     /// and answers kept with one line for the user. Never throws.
     virtual QCoro::Task<RepaintOutcome> repaintSymbol(PaintedApp app, QString source,
                                                       double approvedUSD);
+    QCoro::Task<RepaintOutcome> repaintSymbol(PaintedApp app, RepaintSource source,
+                                              double approvedUSD)
+    {
+        return repaintSymbol(std::move(app), repaintSourceText(source), approvedUSD);
+    }
     void setRepaintTimeout(std::chrono::milliseconds timeout) { m_repaintTimeout = timeout; }
     /// The keys whose repaint runs.
     const QSet<QString> &repainting() const { return m_repainting; }

@@ -73,6 +73,21 @@ QString repaintLineForPainting(const AppSymbolPaintResult &result)
 
 } // namespace
 
+QString AppSymbolCoordinator::repaintSourceText(RepaintSource source)
+{
+    switch (source) {
+    case RepaintSource::DockMenu:
+        return QStringLiteral("the Dock's Repaint Icon");
+    case RepaintSource::DesktopMenu:
+        return QStringLiteral("the desktop's Repaint Icon");
+    case RepaintSource::Customize:
+        return QStringLiteral("Customize \u203A Repaint This Object");
+    case RepaintSource::Library:
+        return QStringLiteral("the Library's Repaint\u2026");
+    }
+    return {};
+}
+
 const ConfirmationRequest &AppSymbolCoordinator::repaintConfirmation()
 {
     static const ConfirmationRequest request{
@@ -308,7 +323,7 @@ void AppSymbolCoordinator::refreshOwnAppSymbol(const AppSymbolWorld &world)
         return;
     m_ownAppRefreshes.insert(world.recipeID);
     TaskHandle<RepaintOutcome>::start([self = QPointer(this), own](CancelToken) {
-        return repaintTask(self, own, QStringLiteral("the Dock's Repaint Icon"),
+        return repaintTask(self, own, repaintSourceText(RepaintSource::DockMenu),
                            std::numeric_limits<double>::infinity());
     });
 }

@@ -758,12 +758,24 @@ protected:
     AppSymbolCoordinator::RepaintOutcome repaint(double approved = 0.05)
     {
         return await(m_coordinator.repaintSymbol(coordApp(QStringLiteral("app.a")),
-                                                 QStringLiteral("the Dock's Repaint Icon"), approved));
+                                                 AppSymbolCoordinator::RepaintSource::DockMenu, approved));
     }
 
     FakePrompter m_prompter;
     CoordFakePill m_pill{m_sleeper};
 };
+
+TEST(AppSymbolRepaintSource, NamesWhereTheUserAsked)
+{
+    using Source = AppSymbolCoordinator::RepaintSource;
+    EXPECT_EQ(AppSymbolCoordinator::repaintSourceText(Source::DockMenu), QStringLiteral("the Dock's Repaint Icon"));
+    EXPECT_EQ(AppSymbolCoordinator::repaintSourceText(Source::DesktopMenu),
+              QStringLiteral("the desktop's Repaint Icon"));
+    EXPECT_EQ(AppSymbolCoordinator::repaintSourceText(Source::Customize),
+              QString::fromUtf8("Customize \xE2\x80\xBA Repaint This Object"));
+    EXPECT_EQ(AppSymbolCoordinator::repaintSourceText(Source::Library),
+              QString::fromUtf8("the Library's Repaint\xE2\x80\xA6"));
+}
 
 TEST_F(AppSymbolRepaintTest, OnlyACallerApprovingLessThanOneObjectIsAsked)
 {
