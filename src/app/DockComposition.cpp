@@ -141,6 +141,7 @@ DockComposition::DockComposition(const Shared &shared)
         model.workspace = &parts->workspace;
         model.icons = std::make_unique<DockIconProvider>(parts->workspace, parts->appIcons);
         model.icons->setTrashObjects(&parts->trashObjects);
+        parts->appIcons.setTrashObjects(&parts->trashObjects);
         model.sizes = &parts->sizes;
         model.systemTileSize = systemTileSize;
         auto made = std::make_unique<DockModel>(std::move(pins), orientation, std::move(model));

@@ -85,7 +85,7 @@ AppSymbolCoordinator::AppSymbolCoordinator(AppSymbolStore store, const Clock &cl
 AppSymbolCoordinator::AppSymbolCoordinator(QObject *parent)
     : QObject(parent),
       m_ownClock(std::make_unique<SystemClock>()),
-      m_ownSleeper(std::make_unique<TimerSleeper>()),
+      m_ownSleeper(std::make_shared<TimerSleeper>()),
       m_store(AppSymbolStore::defaultRoot(), std::make_shared<SerialWrites>()),
       m_clock(m_ownClock.get()),
       m_sleeper(m_ownSleeper.get()),
@@ -95,8 +95,10 @@ AppSymbolCoordinator::AppSymbolCoordinator(QObject *parent)
 
 AppSymbolCoordinator::~AppSymbolCoordinator()
 {
-    // Wakes the worker's pause; it finds the coordinator gone and ends.
+    // Wakes the worker's and the retries' pauses; they find the coordinator gone and end.
     m_worker.cancel();
+    for (const TaskHandle<void> &retry : std::as_const(m_retryTasks))
+        retry.cancel();
 }
 
 DockObjectQuality AppSymbolCoordinator::batchPreset()
@@ -534,38 +536,6 @@ QCoro::Task<std::shared_ptr<const AppSymbolSet>> AppSymbolCoordinator::switchWor
     self->requestSharperObjects(*world);
     self->m_loading = false;
     co_return checked;
-}
-
-QCoro::Task<> AppSymbolCoordinator::directionFailed(std::exception_ptr error, QList<PaintedApp> apps,
-                                                    AppSymbolWorld world, AppSymbolStore::Plan plan,
-                                                    QStringList motifs)
-{
-    Q_UNUSED(error);
-    Q_UNUSED(plan);
-    Q_UNUSED(motifs);
-    markFailed(apps, world.recipeID);
-    co_return;
-}
-
-void AppSymbolCoordinator::logUnpaintedApps(const QList<PaintedApp> &,
-                                            const QMap<int, SymbolFailureReason> &,
-                                            const AppSymbolPaintResult &, const QList<int> &,
-                                            const QList<PaintedApp> &)
-{
-}
-
-void AppSymbolCoordinator::scheduleRateLimitRetry(const QList<PaintedApp> &, const AppSymbolWorld &)
-{
-}
-
-QCoro::Task<> AppSymbolCoordinator::paintCategoryFallback(AppSymbolWorld, AppSymbolStore::Plan,
-                                                          QStringList)
-{
-    co_return;
-}
-
-void AppSymbolCoordinator::refreshOwnAppSymbol(const AppSymbolWorld &)
-{
 }
 
 void AppSymbolCoordinator::requestSharperObjects(const AppSymbolWorld &)

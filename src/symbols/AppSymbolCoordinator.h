@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dock/model/DockObjectQuality.h"
+#include "foundation/ConfirmationPrompting.h"
 #include "foundation/TaskHandle.h"
 #include "symbols/AppSymbolDesign.h"
 #include "symbols/AppSymbolPainting.h"
@@ -52,8 +53,24 @@ public:
     using ChangeHandler = std::function<void(std::shared_ptr<const AppSymbolSet>)>;
     using LibraryKeeping = std::function<QCoro::Task<>()>;
 
-    /// How a repaint of one object ended.
-    enum class RepaintOutcome { Kept, Repainted, NotStarted };
+    /// How a repaint of one object ended: kept (the current painting stays; `line` says why, for
+    /// the user), repainted, or not started (no world, director or painter, a repaint of the app
+    /// running, or the cost question declined). Equal when kind and line are equal.
+    struct RepaintOutcome
+    {
+        enum Kind { Kept, Repainted, NotStarted };
+
+        RepaintOutcome(Kind kind = NotStarted, QString line = {}) // NOLINT: a kind is an outcome
+            : kind(kind), line(std::move(line))
+        {
+        }
+        static RepaintOutcome kept(QString line) { return RepaintOutcome(Kept, std::move(line)); }
+
+        Kind kind;
+        QString line;
+
+        friend bool operator==(const RepaintOutcome &, const RepaintOutcome &) = default;
+    };
 
     /// A coordinator on `store`, measuring the debounce on `clock` and pausing on `sleeper` (both
     /// must outlive it).
@@ -82,7 +99,7 @@ public:
     void setKeepInLibrary(LibraryKeeping keep) { m_keepInLibrary = std::move(keep); }
 
     /// The keys being painted, shown as the painting animation; never null, shared with views.
-    const std::shared_ptr<AppSymbolActivity> &activity() const { return m_activity; }
+    const std::shared_ptr<AppSymbolActivity> &activity() const override { return m_activity; }
     /// The world on screen as last handed over; none before the first.
     const std::optional<AppSymbolWorld> &world() const { return m_world; }
     bool isLoading() const { return m_loading; }
@@ -145,17 +162,31 @@ public:
                                                           DockObjectQuality quality);
 
     // Repainting one object.
-    /// Paints a new object for `app` in the current world. `source` names where the user asked
-    /// ("the Dock's Repaint Icon", "Customize › Repaint This Object", …); the coordinator asks the
-    /// user itself only when `approvedUSD` is below the cost of one object.
+    /// Where a repaint was asked for.
+    enum class RepaintSource { DockMenu, DesktopMenu, Customize, Library };
+    /// The source as the start line names it: "the Dock's Repaint Icon", "the desktop's Repaint
+    /// Icon", "Customize › Repaint This Object", "the Library's Repaint…".
+    static QString repaintSourceText(RepaintSource source);
+    /// What one repaint is expected to cost.
+    static constexpr double repaintCostUSD = 0.016;
+    /// The cost question: "Repaint this icon?", the cost in the locale of its first use.
+    static const ConfirmationRequest &repaintConfirmation();
+    /// Paints a new object for `app` in the current world, with the batch preset, and on success
+    /// stores it, publishes it and keeps the old one in the library. `source` names where the
+    /// user asked ("the Dock's Repaint Icon", "Customize › Repaint This Object", …); the user is
+    /// asked about the cost only when `approvedUSD` is below repaintCostUSD. Waits at most the
+    /// repaint time-out; a late painting is dropped. Every failure keeps the current painting
+    /// and answers kept with one line for the user. Never throws.
     virtual QCoro::Task<RepaintOutcome> repaintSymbol(PaintedApp app, QString source,
-                                                      double approvedUSD)
+                                                      double approvedUSD);
+    QCoro::Task<RepaintOutcome> repaintSymbol(PaintedApp app, RepaintSource source,
+                                              double approvedUSD)
     {
-        Q_UNUSED(app);
-        Q_UNUSED(source);
-        Q_UNUSED(approvedUSD);
-        co_return RepaintOutcome::NotStarted;
+        return repaintSymbol(std::move(app), repaintSourceText(source), approvedUSD);
     }
+    void setRepaintTimeout(std::chrono::milliseconds timeout) { m_repaintTimeout = timeout; }
+    /// The keys whose repaint runs.
+    const QSet<QString> &repainting() const { return m_repainting; }
     // Library pieces in the current world.
     /// Writes `image` and a plan entry for `key` into the current world's stored symbols and
     /// republishes them; false when that fails.
@@ -176,6 +207,40 @@ public:
         return false;
     }
 
+    // Failures, fallbacks and retries. Automatic painting never shows a failure: each is logged
+    // in one line and falls back to category symbols, drawn glyphs or the current object.
+    /// The art director threw for `apps`: logs the reasons ("directorUnavailable" for each app
+    /// unless it said why), marks them failed in the world and runs the category fallback.
+    QCoro::Task<> directionFailed(std::exception_ptr error, QList<PaintedApp> apps,
+                                  AppSymbolWorld world, AppSymbolStore::Plan plan,
+                                  QStringList motifs);
+    /// Paints the world's category sheet once per world and run (none when `plan` has them),
+    /// draws a glyph for each category left without an object, publishes the set and, unless a
+    /// service failed, stores it with "hasCategories" (only the category fields of the stored
+    /// plan change).
+    QCoro::Task<> paintCategoryFallback(AppSymbolWorld world, AppSymbolStore::Plan plan,
+                                        QStringList motifs);
+    /// The category sheet, asked once more (told of the backgrounds) when the first came back
+    /// with isolation failures; with no painter, no object and "directorUnavailable" for all.
+    static QCoro::Task<CategorySymbolPaintResult> paintCategorySymbols(
+        std::shared_ptr<AppSymbolPainting> painter, AppSymbolWorld world, QStringList motifs);
+    /// Logs which of `apps` got no symbol and why; `positions` maps each design to its app.
+    void logUnpaintedApps(const QList<PaintedApp> &unpainted,
+                          const QMap<int, SymbolFailureReason> &directionReasons,
+                          const AppSymbolPaintResult &result, const QList<int> &positions,
+                          const QList<PaintedApp> &apps);
+    /// Once per world and run: unmarks `apps` and asks for them again `rateLimitPause` later, if
+    /// the world is still shown then.
+    void scheduleRateLimitRetry(const QList<PaintedApp> &apps, const AppSymbolWorld &world);
+    /// After the account changed: asks again for every failed app of the shown world.
+    void retryAfterAccountChange();
+    static constexpr std::chrono::seconds rateLimitPause{120};
+    /// An app key as log lines show it: a key that is a path (an app without a desktop-file id)
+    /// is private.
+    static QString keyForLog(const QString &key);
+    const QSet<QString> &categoryAttempts() const { return m_categoryAttempts; }
+    const QSet<QString> &rateLimitRetries() const { return m_rateLimitRetries; }
+
     /// Called with the new set whenever the symbols change; may be empty.
     const ChangeHandler &onChange() const { return m_onChange; }
     void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
@@ -189,24 +254,34 @@ private:
     static QCoro::Task<> paintBatch(QPointer<AppSymbolCoordinator> self, QList<PaintedApp> apps,
                                    AppSymbolWorld world);
 
-    // Fallbacks, retries and later passes; for now the least each must do.
-    QCoro::Task<> directionFailed(std::exception_ptr error, QList<PaintedApp> apps,
-                                  AppSymbolWorld world, AppSymbolStore::Plan plan,
-                                  QStringList motifs);
-    void logUnpaintedApps(const QList<PaintedApp> &unpainted,
-                          const QMap<int, SymbolFailureReason> &directionReasons,
-                          const AppSymbolPaintResult &result, const QList<int> &positions,
-                          const QList<PaintedApp> &apps);
-    void scheduleRateLimitRetry(const QList<PaintedApp> &apps, const AppSymbolWorld &world);
-    QCoro::Task<> paintCategoryFallback(AppSymbolWorld world, AppSymbolStore::Plan plan,
-                                        QStringList motifs);
+    static QCoro::Task<> categoryFallbackTask(QPointer<AppSymbolCoordinator> self,
+                                              AppSymbolWorld world, AppSymbolStore::Plan plan,
+                                              QStringList motifs);
+    static QCoro::Task<> rateLimitRetryTask(QPointer<AppSymbolCoordinator> self, QString recipeID,
+                                            QList<PaintedApp> apps, CancelToken token);
     void refreshOwnAppSymbol(const AppSymbolWorld &world);
+    struct PaintedReplacement
+    {
+        QImage image; // null: failed, with `failureLine` for the user
+        AppSymbolStore::Plan plan;
+        double costUSD = 0;
+        QString failureLine;
+    };
+    static QCoro::Task<PaintedReplacement> paintReplacement(
+        std::shared_ptr<AppSymbolDirecting> director, std::shared_ptr<AppSymbolPainting> painter,
+        AppSymbolStore store, PaintedApp app, AppSymbolWorld world);
+    static QCoro::Task<RepaintOutcome> repaintTask(QPointer<AppSymbolCoordinator> self,
+                                                   PaintedApp app, QString source,
+                                                   double approvedUSD);
+    static QCoro::Task<> applyReplacement(QPointer<AppSymbolCoordinator> self, QString key,
+                                          PaintedReplacement replacement, AppSymbolWorld world);
+    RepaintOutcome keepCurrentPainting(const QString &key, const QString &line);
     void requestSharperObjects(const AppSymbolWorld &world);
     QCoro::Task<std::shared_ptr<const AppSymbolSet>> checkShownWorld(
         std::shared_ptr<const AppSymbolSet> set, AppSymbolWorld world);
 
     std::unique_ptr<Clock> m_ownClock;
-    std::unique_ptr<Sleeper> m_ownSleeper;
+    std::shared_ptr<Sleeper> m_ownSleeper; // shared with pauses that may outlive the coordinator
     AppSymbolStore m_store;
     std::shared_ptr<AppSymbolDirecting> m_director;
     std::shared_ptr<AppSymbolPainting> m_painter;
@@ -225,7 +300,8 @@ private:
     bool m_loading = false;
     QSet<QString> m_paintedThisSession;
     QSet<QString> m_repainting;
-    double m_repaintTimeoutSeconds = 180;
+    std::chrono::milliseconds m_repaintTimeout{180'000};
+    QSet<QString> m_ownAppRefreshes; // worlds whose own-app object was repainted this run
     PaintingProgressShowing *m_repaintProgress = nullptr;
     LibraryKeeping m_keepInLibrary;
     QSet<QString> m_regenerating;
@@ -233,6 +309,7 @@ private:
     TaskHandle<void> m_recutTask;
     QSet<QString> m_categoryAttempts;
     QSet<QString> m_rateLimitRetries;
+    QList<TaskHandle<void>> m_retryTasks; // woken when the coordinator goes, to end at once
     QSet<QString> m_resolutionRepaints;
     std::optional<QDateTime> m_deadline;
     TaskHandle<void> m_worker;

@@ -5,7 +5,11 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace brivel {
+
+class AppSymbolActivity;
 
 /// How the icon resolver reaches the symbol coordinator: it asks for an app's object and whether
 /// the app is being painted. Main thread.
@@ -18,6 +22,8 @@ public:
     virtual void snapshotOrRequest(const PaintedApp &app) = 0;
     /// Whether the app's key is in the painting activity's set.
     virtual bool isPainting(const QString &key) const = 0;
+    /// The shared painting activity that answers isPainting; never null.
+    virtual const std::shared_ptr<AppSymbolActivity> &activity() const = 0;
 };
 
 } // namespace brivel

@@ -389,6 +389,13 @@ void AppSymbolStore::saveSheets(const QList<QByteArray> &sheets, const QString &
 void AppSymbolStore::saveCategorySymbols(const Plan &plan, const AppSymbolSet &set,
                                          const std::optional<QByteArray> &sheet) const
 {
+    saveCategoryImages(set, sheet);
+    writePlanFile(plan, worldFolderOrThrow(set.recipeID));
+}
+
+void AppSymbolStore::saveCategoryImages(const AppSymbolSet &set,
+                                        const std::optional<QByteArray> &sheet) const
+{
     const QString folder = worldFolderOrThrow(set.recipeID);
     const QString categoriesFolder = folder + QLatin1Char('/') + kCategoriesFolderName;
     makeFolderOrThrow(categoriesFolder);
@@ -399,7 +406,6 @@ void AppSymbolStore::saveCategorySymbols(const Plan &plan, const AppSymbolSet &s
         writeFileAtomically(categoriesFolder + QLatin1Char('/') + rawValue(it.key()) + QStringLiteral(".png"), *png);
     }
     saveSheets(sheet ? QList<QByteArray>{*sheet} : QList<QByteArray>{}, QStringLiteral("categories"), folder);
-    writePlanFile(plan, folder);
 }
 
 void AppSymbolStore::removeWorld(const QString &recipeID) const

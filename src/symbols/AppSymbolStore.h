@@ -139,6 +139,8 @@ public:
     /// "categories", then the plan. Leaves "hasCategories" to the caller's plan.
     void saveCategorySymbols(const Plan &plan, const AppSymbolSet &set,
                              const std::optional<QByteArray> &sheet) const;
+    /// The same without the plan, for a caller that writes the plan itself (inside updatePlan).
+    void saveCategoryImages(const AppSymbolSet &set, const std::optional<QByteArray> &sheet) const;
     /// Deletes the world's folder with all it holds, under the write lock so that no save can
     /// bring it back halfway; a symbolic link in its place is removed, never followed. Nothing
     /// happens when there is no folder. Throws on an unsafe id or a failed removal.

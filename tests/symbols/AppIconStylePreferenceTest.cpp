@@ -18,8 +18,10 @@ TEST(AppIconStylePreference, ReadsTheStoredStyleAndStoresOnlyChanges)
     const QString key = QStringLiteral("appIcons.defaultStyle");
 
     EXPECT_EQ(AppIconStylePreference(defaults).style(), DockAppIconStyle::Painted);
-    defaults.set(key, QStringLiteral("Framed")); // raw values are exact
-    EXPECT_EQ(AppIconStylePreference(defaults).style(), DockAppIconStyle::Painted);
+    for (const char *text : {"Framed", "Painted"}) { // raw values are exact
+        defaults.set(key, QString::fromLatin1(text));
+        EXPECT_EQ(AppIconStylePreference(defaults).style(), DockAppIconStyle::Painted) << text;
+    }
     defaults.set(key, QStringLiteral("tinted"));
 
     AppIconStylePreference preference(defaults);

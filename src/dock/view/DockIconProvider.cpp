@@ -101,7 +101,10 @@ ThemedIcon DockIconProvider::styledIcon(const DockTile &tile, const DesktopStyle
         const bool isFull = trash->state == TrashState::Full;
         const IconCategory category = isFull ? IconCategory::TrashFull : IconCategory::TrashEmpty;
         PaintedImage picture = style.artwork->iconImages().value(category, plainPicture);
-        if (isFull && m_trashObjects && style.worldID) {
+        // A world with a painted Trash symbol has the resolver paint its full variant from it.
+        const bool hasTrashSymbol =
+            style.appSymbols && style.appSymbols->appImages.contains(QStringLiteral("brivel.trash"));
+        if (isFull && m_trashObjects && style.worldID && !hasTrashSymbol) {
             // The world's own Trash object, filled: painted once from the empty one and kept.
             if (const PaintedImage full = m_trashObjects->fullTrashImage(*style.worldID); !full.isNull()) {
                 picture = full;
