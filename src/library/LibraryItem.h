@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -38,9 +39,32 @@ struct LibraryItem
 
     friend bool operator==(const LibraryItem &, const LibraryItem &) = default;
 
-    /// The subject name with a capital first letter; else the world name for a wallpaper; else
-    /// the first line of the wish or prompt; else a title by kind.
+    /// Wallpapers and living loops: pieces that fill the whole screen.
+    bool isBackground() const;
+    /// The piece's short human title, the first rule that gives one: the subject name's
+    /// `shortName` (name separators) capitalised; a wallpaper's non-empty world name as it stands;
+    /// the `promptTitle` of the prompt; the `kindTitle`.
     QString displayTitle() const;
+    /// The line under the title: for a background piece its `wishTitle`, else "Wallpaper" or
+    /// "Living loop" when the world has a name; for any other piece the world name. Without a
+    /// world name: "From an earlier world".
+    QString caption() const;
+    /// The last-resort title: the world's name (or "From an earlier world") with the kind's
+    /// words, e.g. "Object of Tide", "Full trash of Tide" for a subject ending in ".full".
+    QString kindTitle() const;
+    /// The wish trimmed and capitalised; one longer than 60 characters (grapheme clusters) keeps
+    /// the words of its first 60 but the last and ends in "…". None without a non-blank wish.
+    std::optional<QString> wishTitle() const;
+
+    /// `text` trimmed and cut before the first case-insensitive occurrence of each separator in
+    /// turn (one at the very start is not a cut), then stripped of white space and punctuation at
+    /// both ends. None when nothing is left.
+    static std::optional<QString> shortName(const QString &text, const QStringList &separators);
+    /// A title from a painting prompt: the first ". "-sentence, with a leading "Label: " dropped,
+    /// that is not empty and names no art word ("style", "watercolor", …), cut at the sentence
+    /// separators, without a leading article, at most seven words, capitalised. None when the
+    /// first such sentence leaves nothing (later ones are not tried) or none qualifies.
+    static std::optional<QString> promptTitle(const QString &prompt);
 };
 
 } // namespace brivel
