@@ -4,7 +4,6 @@
 #include "foundation/Graphemes.h"
 
 #include <QJsonValue>
-#include <QRegularExpression>
 
 #include <array>
 #include <cmath>
@@ -92,6 +91,29 @@ const QStringList &librarySentenceSeparators()
                                         QStringLiteral("; "),     QStringLiteral(" with "),
                                         QStringLiteral(" in a "), QStringLiteral(" on a ")};
     return separators;
+}
+
+// The length of a leading label such as "Subject: ": an upper-case ASCII letter, one to twenty
+// ASCII letters or spaces, a colon and the white space after it (at least one character); 0
+// when the text does not start with one.
+qsizetype libraryLabelLength(const QString &text)
+{
+    const auto isUpper = [](QChar c) { return c.unicode() >= u'A' && c.unicode() <= u'Z'; };
+    const auto isLetter = [&isUpper](QChar c) {
+        return isUpper(c) || (c.unicode() >= u'a' && c.unicode() <= u'z');
+    };
+    if (text.isEmpty() || !isUpper(text.at(0)))
+        return 0;
+    // The colon is no letter or space, so it can only follow the longest run of them.
+    qsizetype colon = 1;
+    while (colon < text.size() && colon <= 20 && (isLetter(text.at(colon)) || text.at(colon) == u' '))
+        ++colon;
+    if (colon < 2 || colon >= text.size() || text.at(colon) != u':')
+        return 0;
+    qsizetype end = colon + 1;
+    while (end < text.size() && text.at(end).isSpace())
+        ++end;
+    return end > colon + 1 ? end : 0;
 }
 
 bool libraryNamesArt(const QString &lowered)
@@ -352,11 +374,18 @@ std::optional<QString> LibraryItem::wishTitle() const
 std::optional<QString> LibraryItem::shortName(const QString &text, const QStringList &separators)
 {
     QString name = text.trimmed();
+    // Searching a lower-case copy is much faster than a case-insensitive search; it only serves
+    // while lower-casing keeps every position (some letters lower-case to two characters).
+    QString lowered = name.toLower();
+    const bool samePositions = lowered.size() == name.size();
     for (const QString &separator : separators) {
         // A separator at the very start cuts nothing: the name after it is the name.
-        const qsizetype at = name.indexOf(separator, 0, Qt::CaseInsensitive);
-        if (at > 0)
+        const qsizetype at = samePositions ? lowered.indexOf(separator)
+                                           : name.indexOf(separator, 0, Qt::CaseInsensitive);
+        if (at > 0) {
             name.truncate(at);
+            lowered.truncate(at);
+        }
     }
     name = libraryTrimmedEnds(name, libraryIsSpaceOrPunctuation);
     if (name.isEmpty())
@@ -366,13 +395,10 @@ std::optional<QString> LibraryItem::shortName(const QString &text, const QString
 
 std::optional<QString> LibraryItem::promptTitle(const QString &prompt)
 {
-    static const QRegularExpression label(QStringLiteral("^[A-Z][A-Za-z ]{1,20}:\\s+"));
     const QStringList sentences = prompt.split(QStringLiteral(". "));
     for (const QString &raw : sentences) {
         QString sentence = raw.trimmed();
-        const QRegularExpressionMatch match = label.match(sentence);
-        if (match.hasMatch())
-            sentence.remove(0, match.capturedLength());
+        sentence.remove(0, libraryLabelLength(sentence));
         if (sentence.isEmpty() || libraryNamesArt(sentence.toLower()))
             continue;
 

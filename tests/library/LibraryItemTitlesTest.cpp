@@ -60,6 +60,12 @@ TEST(LibraryItemTitles, PromptTitlesSkipArtSentencesLabelsCutsAndArticles)
         {QStringLiteral("Gouache painting. Watercolor render"), std::nullopt},
         {QString(), std::nullopt},
         {QStringLiteral("Mood: \"a kettle!\""), QStringLiteral("Kettle")},
+        // A label is a capital and one to twenty letters or spaces, a colon and white space.
+        {QStringLiteral("Abcdefghijklmnopqrstu: lamp"), QStringLiteral("Lamp")},
+        {QStringLiteral("Abcdefghijklmnopqrstuv: lamp"), QStringLiteral("Abcdefghijklmnopqrstuv: lamp")},
+        {QStringLiteral("Note:lamp"), QStringLiteral("Note:lamp")},
+        {QStringLiteral("A: lamp"), QStringLiteral("A: lamp")},
+        {QStringLiteral("Big Subject:\tlamp"), QStringLiteral("Lamp")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(LibraryItem::promptTitle(c.prompt), c.title) << c.prompt.toStdString();
