@@ -5,6 +5,7 @@
 
 #include <QJsonValue>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -202,7 +203,13 @@ double LibraryItem::referenceSeconds(const QDateTime &time)
 
 QDateTime LibraryItem::fromReferenceSeconds(double seconds)
 {
-    const auto msecs = qint64(std::llround(seconds * 1000.0)) + kLibraryReferenceUnixSeconds * 1000;
+    // An index may come from a restore: a date beyond any calendar must not overflow the
+    // conversion. ±10^11 s (over 3,000 years) holds every real date.
+    constexpr double kLibraryLatestSeconds = 1e11;
+    const double bounded = std::isfinite(seconds)
+                               ? std::clamp(seconds, -kLibraryLatestSeconds, kLibraryLatestSeconds)
+                               : 0.0;
+    const auto msecs = qint64(std::llround(bounded * 1000.0)) + kLibraryReferenceUnixSeconds * 1000;
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 

@@ -93,6 +93,17 @@ TEST_F(ArtLibraryStoreTest, OptionalKeysMayBeAbsentOrNull)
     EXPECT_TRUE(index.writable);
 }
 
+TEST_F(ArtLibraryStoreTest, ADateBeyondAnyCalendarStillLoads)
+{
+    writeFile(root() + QStringLiteral("/index.json"),
+              R"({"items":[{"createdAt":1e300,"fileName":"a.png","id":"a","isFavorite":true,"kind":"badge",)"
+              R"("prompt":"","world":"w","worldName":""}],"seen":{}})");
+    const ArtLibraryStore::Index index = store().load();
+    ASSERT_EQ(index.items.size(), 1);
+    EXPECT_TRUE(index.items[0].createdAt.isValid());
+    EXPECT_GT(index.items[0].createdAt.date().year(), 3000);
+}
+
 TEST_F(ArtLibraryStoreTest, AnUndecodableIndexIsEmptyAndKeptAside)
 {
     const QByteArray good =
