@@ -40,12 +40,12 @@ public:
     {
         QString url; // the source file
         LibraryItemKind kind = LibraryItemKind::Wallpaper;
-        QString world;
-        std::optional<QString> subject;
-        std::optional<QString> subjectName;
-        QString prompt;
-        std::optional<QString> model;
-        std::optional<double> costUSD;
+        QString world = {};
+        std::optional<QString> subject = {};
+        std::optional<QString> subjectName = {};
+        QString prompt = {};
+        std::optional<QString> model = {};
+        std::optional<double> costUSD = {};
 
         friend bool operator==(const Found &, const Found &) = default;
     };
