@@ -2,8 +2,8 @@
 #include "living/LivingProgressPanel.h"
 
 #include "desktop/layer/DesktopStyle.h"
+#include "living/FloatingNoticeWindow.h"
 #include "living/LivingWorldsController.h"
-#include "platform/x11/X11WindowType.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -27,23 +27,9 @@ constexpr double kLivingBarHeight = 4;
 } // namespace
 
 // The pill's own window, so it floats above every other window without joining the focus chain.
-class LivingProgressWindow final : public QWidget
+class LivingProgressWindow final : public FloatingNoticeWindow
 {
 public:
-    LivingProgressWindow()
-        : QWidget(nullptr,
-                  Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                      | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        // The type goes on before the first map: window managers read it only then.
-        winId();
-        if (QWindow *handle = windowHandle())
-            X11WindowType::setNotification(*handle);
-    }
-
     void present(const QString &text, std::optional<double> progress, const DesktopStyle &style)
     {
         m_text = text;

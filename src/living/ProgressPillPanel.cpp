@@ -3,7 +3,7 @@
 
 #include "foundation/Error.h"
 #include "foundation/Sleeper.h"
-#include "platform/x11/X11WindowType.h"
+#include "living/FloatingNoticeWindow.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -31,17 +31,11 @@ constexpr int kPillSpinnerSpokes = 8;
 
 // The capsule itself. A window of its own, so it floats above every other window without
 // joining the focus chain.
-class ProgressPillWindow final : public QWidget
+class ProgressPillWindow final : public FloatingNoticeWindow
 {
 public:
     ProgressPillWindow()
-        : QWidget(nullptr,
-                  Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                      | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput)
     {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
         QFont pillFont = QApplication::font();
         // 13 logical pixels, whatever the font DPI: a 13-point size on a 96-dpi desktop would be
         // 17 pixels and crowd the 30-pixel capsule.
@@ -52,10 +46,6 @@ public:
             m_spoke = (m_spoke + 1) % kPillSpinnerSpokes;
             update();
         });
-        // The type goes on before the first map: window managers read it only then.
-        winId();
-        if (QWindow *handle = windowHandle())
-            X11WindowType::setNotification(*handle);
     }
 
     void present(const QString &text, bool busy)

@@ -3,6 +3,7 @@
 
 #include "dock/shelf/DockLightCoordinator.h"
 #include "dock/shelf/DockLightSettings.h"
+#include "settings/SettingsFootnote.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -57,22 +58,12 @@ DockLightsSettingsSection::DockLightsSettingsSection(DockLightCoordinator &light
     times->addRow(QStringLiteral("Lights off at"), m_lightsOff);
     layout->addWidget(m_times);
 
-    auto *footer = new QLabel(
+    QLabel *footer = makeSettingsFootnote(
         QStringLiteral("Lamps, lanterns, neon, and candles on your Dock can light up: right-click "
                        "one \u203A Turn Light On, or choose Lights in the desktop menu for all of "
                        "them. The first time a world's lights come on, Brivel paints their light "
                        "once."),
-        this);
-    footer->setObjectName(QStringLiteral("footer"));
-    footer->setTextFormat(Qt::PlainText);
-    footer->setWordWrap(true);
-    footer->setForegroundRole(QPalette::PlaceholderText);
-    // A footer reads a step smaller than the body text of the form.
-    QFont footerFont = footer->font();
-    if (footerFont.pointSizeF() > 0) {
-        footerFont.setPointSizeF(footerFont.pointSizeF() * 12 / 13);
-        footer->setFont(footerFont);
-    }
+        QStringLiteral("footer"), this);
     layout->addWidget(footer);
     layout->addStretch();
 

@@ -2,6 +2,7 @@
 #include "engine/weather/WeatherEffectsSection.h"
 
 #include "engine/weather/WeatherEffectSettings.h"
+#include "settings/SettingsFootnote.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,19 +29,10 @@ WeatherEffectsSection::WeatherEffectsSection(WeatherEffectSettings &settings, QW
     m_toggle->setObjectName(QStringLiteral("showsSuggested"));
     layout->addWidget(m_toggle);
 
-    auto *caption = new QLabel(QStringLiteral("Off by default. A world can turn its own on or off in "
-                                              "Customize This World\u2026 or from the desktop's menu."),
-                               this);
-    caption->setObjectName(QStringLiteral("caption"));
-    caption->setTextFormat(Qt::PlainText);
-    caption->setWordWrap(true);
-    caption->setForegroundRole(QPalette::PlaceholderText);
-    // A caption reads a step smaller than the body text of the form.
-    QFont captionFont = caption->font();
-    if (captionFont.pointSizeF() > 0) {
-        captionFont.setPointSizeF(captionFont.pointSizeF() * 12 / 13);
-        caption->setFont(captionFont);
-    }
+    QLabel *caption = makeSettingsFootnote(
+        QStringLiteral("Off by default. A world can turn its own on or off in "
+                       "Customize This World\u2026 or from the desktop's menu."),
+        QStringLiteral("caption"), this);
     layout->addWidget(caption);
     layout->addStretch();
 

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#include "settings/SettingsFootnote.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
+
+namespace brivel {
+
+QLabel *makeSettingsFootnote(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *note = new QLabel(text, parent);
+    note->setObjectName(objectName);
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->setForegroundRole(QPalette::PlaceholderText);
+    // 12 against the form's 13: a footnote reads a step smaller than the body text.
+    QFont font = note->font();
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * 12 / 13);
+        note->setFont(font);
+    }
+    return note;
+}
+
+} // namespace brivel

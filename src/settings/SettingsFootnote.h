@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace brivel {
+
+/// The small grey note under a settings section's controls: plain text, wrapped, a step smaller
+/// than the form's body text.
+QLabel *makeSettingsFootnote(const QString &text, const QString &objectName, QWidget *parent);
+
+} // namespace brivel
