@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/launch/LaunchSetup.h"
 
+#include "LaunchTestFakes.h"
+
 #include "app/shell/LoginItemSettings.h"
 #include "foundation/UserDefaults.h"
-#include "platform/trash/Trashing.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
@@ -16,39 +17,10 @@
 #include <gtest/gtest.h>
 
 using namespace brivel;
+using brivel::test::LaunchFakeLoginItem;
+using brivel::test::LaunchRecordingTrash;
 
 namespace {
-
-class LaunchFakeLoginItem final : public LoginItemControlling
-{
-public:
-    explicit LaunchFakeLoginItem(QList<bool> *calls, bool enabled = false)
-        : m_calls(calls)
-        , m_enabled(enabled)
-    {}
-    Status status() const override { return m_enabled ? Status::Enabled : Status::NotRegistered; }
-    void setEnabled(bool enabled) override
-    {
-        m_calls->append(enabled);
-        m_enabled = enabled;
-    }
-
-private:
-    QList<bool> *m_calls;
-    bool m_enabled;
-};
-
-class LaunchRecordingTrash final : public Trashing
-{
-public:
-    QString moveToTrash(const QString &path) override
-    {
-        trashed.append(QFileInfo(path).fileName());
-        return QFile::rename(path, path + QStringLiteral(".trashed")) ? path + QStringLiteral(".trashed")
-                                                                       : QString();
-    }
-    QStringList trashed;
-};
 
 class LaunchSetupTest : public test::TestHomeTest
 {
