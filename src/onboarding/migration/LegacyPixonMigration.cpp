@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+#include "onboarding/migration/LegacyPixonMigration.h"
+
+#include "foundation/Error.h"
+#include "foundation/Logging.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace brivel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path migrationPath(const QString &path)
+{
+    return fs::path(path.toStdString());
+}
+
+[[noreturn]] void throwMigrationError(const std::error_code &error)
+{
+    throw Error(Error::Kind::FileSystem, QString::fromStdString(error.message()));
+}
+
+// lstat, never stat: a link is an item of its own, whatever it points at.
+fs::file_status ownStatus(const fs::path &path)
+{
+    std::error_code ignored;
+    return fs::symlink_status(path, ignored);
+}
+
+std::vector<fs::path> sortedChildren(const fs::path &folder)
+{
+    std::error_code error;
+    std::vector<fs::path> children;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        children.push_back(it->path());
+    if (error)
+        throwMigrationError(error);
+    std::sort(children.begin(), children.end());
+    return children;
+}
+
+// A listing error leaves the folder where it is, without complaint.
+void removeIfEmpty(const fs::path &folder)
+{
+    std::error_code error;
+    if (!fs::is_empty(folder, error) || error)
+        return;
+    fs::remove(folder, error);
+    if (error)
+        throwMigrationError(error);
+}
+
+QString quotedList(const QStringList &items)
+{
+    QStringList quoted;
+    for (const QString &item : items)
+        quoted.append(QLatin1Char('"') + item + QLatin1Char('"'));
+    return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+} // namespace
+
+QString LegacyPixonMigration::FolderOutcome::text() const
+{
+    switch (kind) {
+    case Kind::NothingToMove:
+        return QStringLiteral("nothingToMove");
+    case Kind::Moved:
+        return QStringLiteral("moved");
+    case Kind::Merged:
+        return QStringLiteral("merged(leftovers: %1)").arg(quotedList(leftovers));
+    case Kind::Failed:
+        return QStringLiteral("failed(\"%1\")").arg(message);
+    }
+    return {};
+}
+
+QStringList LegacyPixonMigration::mergeFolder(const QString &source, const QString &target,
+                                              const QString &prefix)
+{
+    QStringList leftovers;
+    for (const fs::path &from : sortedChildren(migrationPath(source))) {
+        const fs::path to = migrationPath(target) / from.filename();
+        const QString name = QString::fromStdString(from.filename().string());
+        const fs::file_status fromStatus = ownStatus(from);
+        const fs::file_status toStatus = ownStatus(to);
+        if (!fs::exists(toStatus)) {
+            std::error_code error;
+            fs::rename(from, to, error);
+            if (error)
+                throwMigrationError(error);
+        } else if (fs::is_directory(fromStatus) && fs::is_directory(toStatus)) {
+            leftovers += mergeFolder(QString::fromStdString(from.string()),
+                                     QString::fromStdString(to.string()),
+                                     prefix + name + QLatin1Char('/'));
+            removeIfEmpty(from);
+        } else {
+            leftovers.append(prefix + name);
+        }
+    }
+    return leftovers;
+}
+
+LegacyPixonMigration::FolderOutcome
+LegacyPixonMigration::moveSupportFolder(const QString &applicationSupport)
+{
+    const fs::path former = migrationPath(applicationSupport) / "Pixon";
+    const fs::path current = migrationPath(applicationSupport) / "Brivel";
+    const fs::file_status formerStatus = ownStatus(former);
+    FolderOutcome outcome;
+    if (!fs::exists(formerStatus))
+        return outcome;
+    try {
+        if (!fs::exists(ownStatus(current))) {
+            std::error_code error;
+            fs::rename(former, current, error);
+            if (error)
+                throwMigrationError(error);
+            outcome.kind = FolderOutcome::Kind::Moved;
+            return outcome;
+        }
+        // A linked "Pixon" is the user's own arrangement; it is never merged through.
+        if (fs::is_symlink(formerStatus))
+            return outcome;
+        outcome.leftovers = mergeFolder(QString::fromStdString(former.string()),
+                                        QString::fromStdString(current.string()), QString());
+        if (outcome.leftovers.isEmpty())
+            removeIfEmpty(former);
+        outcome.kind = FolderOutcome::Kind::Merged;
+    } catch (const std::exception &error) {
+        const QString description = QString::fromUtf8(error.what());
+        qCCritical(lcApp).noquote()
+            << QStringLiteral("Could not move Application Support/Pixon: %1").arg(description);
+        outcome = FolderOutcome{FolderOutcome::Kind::Failed, {}, description};
+    }
+    return outcome;
+}
+
+} // namespace brivel

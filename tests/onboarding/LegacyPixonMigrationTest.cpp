@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+#include "onboarding/migration/LegacyPixonMigration.h"
+
+#include "support/LogCapture.h"
+#include "support/TestFiles.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace brivel;
+
+namespace {
+
+using Outcome = LegacyPixonMigration::FolderOutcome;
+
+class LegacyPixonFolderTest : public test::TestHomeTest
+{
+protected:
+    QString support() const { return m_home.root() + QStringLiteral("/support"); }
+    QString pixon(const QString &relative = {}) const
+    {
+        return support() + QStringLiteral("/Pixon") + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative);
+    }
+    QString brivel(const QString &relative = {}) const
+    {
+        return support() + QStringLiteral("/Brivel") + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative);
+    }
+};
+
+TEST_F(LegacyPixonFolderTest, MovesAWholeFolderOrNothing)
+{
+    QDir().mkpath(support());
+    EXPECT_EQ(LegacyPixonMigration::moveSupportFolder(support()).text(), QStringLiteral("nothingToMove"));
+    test::writeFile(pixon(QStringLiteral("dock.json")), "{}");
+    EXPECT_EQ(LegacyPixonMigration::moveSupportFolder(support()).text(), QStringLiteral("moved"));
+    EXPECT_TRUE(QFileInfo::exists(brivel(QStringLiteral("dock.json"))));
+    EXPECT_FALSE(QFileInfo::exists(pixon()));
+}
+
+TEST_F(LegacyPixonFolderTest, MergesWhereNamesAreFreeAndLeavesTheRest)
+{
+    test::writeFile(pixon(QStringLiteral("dock.json")), "old");
+    test::writeFile(pixon(QStringLiteral("themes/history.json")), "[]");
+    test::writeFile(pixon(QStringLiteral("worlds/a/world.json")), "{}");
+    test::writeFile(brivel(QStringLiteral("dock.json")), "new");
+    QDir().mkpath(brivel(QStringLiteral("themes")));
+
+    const Outcome outcome = LegacyPixonMigration::moveSupportFolder(support());
+    EXPECT_EQ(outcome.text(), QStringLiteral("merged(leftovers: [\"dock.json\"])"));
+    EXPECT_TRUE(QFileInfo::exists(brivel(QStringLiteral("worlds/a/world.json"))));
+    EXPECT_TRUE(QFileInfo::exists(brivel(QStringLiteral("themes/history.json"))));
+    EXPECT_FALSE(QFileInfo::exists(pixon(QStringLiteral("themes"))));
+    EXPECT_EQ(test::readFile(pixon(QStringLiteral("dock.json"))), QByteArray("old"));
+    EXPECT_EQ(test::readFile(brivel(QStringLiteral("dock.json"))), QByteArray("new"));
+
+    QFile::remove(pixon(QStringLiteral("dock.json")));
+    test::writeFile(pixon(QStringLiteral("extra.json")), "{}");
+    EXPECT_EQ(LegacyPixonMigration::moveSupportFolder(support()).text(),
+              QStringLiteral("merged(leftovers: [])"));
+    EXPECT_FALSE(QFileInfo::exists(pixon()));
+}
+
+TEST_F(LegacyPixonFolderTest, LinksAreMovedOrLeftButNeverEnteredOrEmptied)
+{
+    const QString outside = m_home.root() + QStringLiteral("/outside");
+    test::writeFile(outside + QStringLiteral("/keep.txt"), "mine");
+    test::writeFile(pixon(QStringLiteral("seed.json")), "{}");
+    ASSERT_TRUE(QFile::link(outside, pixon(QStringLiteral("out"))));
+    ASSERT_TRUE(QFile::link(outside, pixon(QStringLiteral("themes"))));
+    QDir().mkpath(brivel(QStringLiteral("themes")));
+
+    const Outcome outcome = LegacyPixonMigration::moveSupportFolder(support());
+    EXPECT_EQ(outcome.text(), QStringLiteral("merged(leftovers: [\"themes\"])"));
+    EXPECT_EQ(test::readFile(outside + QStringLiteral("/keep.txt")), QByteArray("mine"));
+    EXPECT_TRUE(QFileInfo(brivel(QStringLiteral("out"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(pixon(QStringLiteral("themes"))).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(brivel(QStringLiteral("themes/keep.txt"))));
+}
+
+TEST_F(LegacyPixonFolderTest, ALinkedFormerFolderMovesOnlyIntoAFreeName)
+{
+    const QString outside = m_home.root() + QStringLiteral("/elsewhere");
+    test::writeFile(outside + QStringLiteral("/dock.json"), "{}");
+    QDir().mkpath(brivel());
+    ASSERT_TRUE(QFile::link(outside, pixon()));
+    EXPECT_EQ(LegacyPixonMigration::moveSupportFolder(support()).text(), QStringLiteral("nothingToMove"));
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/dock.json")));
+    EXPECT_TRUE(QFileInfo(pixon()).isSymLink());
+
+    QDir(brivel()).removeRecursively();
+    EXPECT_EQ(LegacyPixonMigration::moveSupportFolder(support()).text(), QStringLiteral("moved"));
+    EXPECT_TRUE(QFileInfo(brivel()).isSymLink());
+}
+
+TEST_F(LegacyPixonFolderTest, AFailureIsLoggedAndReported)
+{
+    // "Brivel" leads into "Pixon/sub": moving "sub" would put a folder inside itself.
+    QDir().mkpath(pixon(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(pixon(QStringLiteral("sub")), brivel()));
+    test::LogCapture capture;
+    const Outcome outcome = LegacyPixonMigration::moveSupportFolder(support());
+    EXPECT_EQ(outcome.kind, Outcome::Kind::Failed);
+    EXPECT_EQ(outcome.message, QStringLiteral("Invalid argument"));
+    EXPECT_TRUE(capture.contains(QStringLiteral("Could not move Application Support/Pixon: Invalid argument"),
+                                 QStringLiteral("App")));
+    EXPECT_TRUE(QFileInfo(pixon(QStringLiteral("sub"))).isDir());
+}
+
+TEST(LegacyPixonOutcomeText, RendersEveryCase)
+{
+    EXPECT_EQ((Outcome{Outcome::Kind::Failed, {}, QStringLiteral("Permission denied")}).text(),
+              QStringLiteral("failed(\"Permission denied\")"));
+    EXPECT_EQ((Outcome{Outcome::Kind::Merged, {QStringLiteral("a"), QStringLiteral("b")}, {}}).text(),
+              QStringLiteral("merged(leftovers: [\"a\", \"b\"])"));
+}
+
+} // namespace
