@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/migration/LegacyPixonMigration.h"
 
+#include "foundation/UserDefaults.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,52 @@ TEST_F(LegacyPixonFolderTest, AFailureIsLoggedAndReported)
     EXPECT_TRUE(capture.contains(QStringLiteral("Could not move Application Support/Pixon: Invalid argument"),
                                  QStringLiteral("App")));
     EXPECT_TRUE(QFileInfo(pixon(QStringLiteral("sub"))).isDir());
+}
+
+TEST_F(LegacyPixonFolderTest, CopiesFormerSettingsItDoesNotHaveYet)
+{
+    UserDefaults former(m_home.root() + QStringLiteral("/Pixon/defaults.json"));
+    UserDefaults current(m_home.root() + QStringLiteral("/Brivel/defaults.json"));
+    former.set(QStringLiteral("pixonDock.hotKey"), QVariantMap{{QStringLiteral("key"), 5}});
+    former.set(QStringLiteral("foo"), 1);
+    current.set(QStringLiteral("foo"), QStringLiteral("mine"));
+    EXPECT_EQ(LegacyPixonMigration::copySettings(former, current), std::make_pair(1, 1));
+    EXPECT_EQ(current.object(QStringLiteral("brivelDock.hotKey")), former.object(QStringLiteral("pixonDock.hotKey")));
+    EXPECT_EQ(current.string(QStringLiteral("foo")), QStringLiteral("mine"));
+}
+
+TEST_F(LegacyPixonFolderTest, RewritesFormerPinsAndSymbolEntries)
+{
+    const QString app = QStringLiteral("/usr/share/applications/com.quillforge.brivel.desktop");
+    test::writeFile(brivel(QStringLiteral("dock.json")),
+                    R"({"version":1,"pins":{"apps":[{"kind":"app","path":"/Applications/Pixon.app","label":"Pixon"},)"
+                    R"({"kind":"app","path":"/usr/bin/gimp","label":"GIMP"}]}})");
+    EXPECT_EQ(LegacyPixonMigration::rewriteDockPins(brivel(), app), 1);
+    const QByteArray written = test::readFile(brivel(QStringLiteral("dock.json")));
+    EXPECT_TRUE(written.startsWith("{\n    \"pins\": {")); // indented, keys sorted
+    const QJsonObject pin = QJsonDocument::fromJson(written)
+                                .object()[QStringLiteral("pins")][QStringLiteral("apps")][0]
+                                .toObject();
+    EXPECT_EQ(pin, (QJsonObject{{QStringLiteral("kind"), QStringLiteral("app")},
+                                {QStringLiteral("path"), app},
+                                {QStringLiteral("bundleIdentifier"), QStringLiteral("com.quillforge.brivel")},
+                                {QStringLiteral("label"), QStringLiteral("Brivel")}}));
+    EXPECT_EQ(LegacyPixonMigration::rewriteDockPins(brivel(), app), 0);
+    EXPECT_EQ(LegacyPixonMigration::rewriteDockPins(pixon(), app), 0);
+
+    test::writeFile(brivel(QStringLiteral("app-symbols/w1/plan.json")),
+                    R"({"apps":{"com.quillforge.pixon":{"file":"p.png"}},"name":"w1"})");
+    test::writeFile(brivel(QStringLiteral("app-symbols/w2/plan.json")),
+                    R"({"apps":{"com.quillforge.pixon":{"file":"old.png"},"com.quillforge.brivel":{"file":"new.png"}}})");
+    const QByteArray both = test::readFile(brivel(QStringLiteral("app-symbols/w2/plan.json")));
+    test::writeFile(brivel(QStringLiteral("app-symbols/w3/plan.json")), "not json");
+    EXPECT_EQ(LegacyPixonMigration::rewriteSymbolPlans(brivel()), 1);
+    const QJsonObject apps = QJsonDocument::fromJson(test::readFile(brivel(QStringLiteral("app-symbols/w1/plan.json"))))
+                                 .object()[QStringLiteral("apps")]
+                                 .toObject();
+    EXPECT_EQ(apps, (QJsonObject{{QStringLiteral("com.quillforge.brivel"),
+                                  QJsonObject{{QStringLiteral("file"), QStringLiteral("p.png")}}}}));
+    EXPECT_EQ(test::readFile(brivel(QStringLiteral("app-symbols/w2/plan.json"))), both);
 }
 
 TEST(LegacyPixonOutcomeText, RendersEveryCase)

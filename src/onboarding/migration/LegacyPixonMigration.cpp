@@ -3,8 +3,17 @@
 
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
+#include "foundation/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -63,7 +72,118 @@ QString quotedList(const QStringList &items)
     return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
+const QString kPixonIdentifier = QStringLiteral("com.quillforge.pixon");
+const QString kBrivelIdentifier = QStringLiteral("com.quillforge.brivel");
+
+std::optional<QJsonDocument> readMigrationJson(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return document;
+}
+
+// QJsonObject keeps its keys sorted, so indented output is also sorted.
+bool writeMigrationJson(const QString &path, const QJsonDocument &document)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(document.toJson(QJsonDocument::Indented));
+    return file.commit();
+}
+
+QJsonValue rewrittenPins(const QJsonValue &value, const QString &appPath, int &count)
+{
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i)
+            array[i] = rewrittenPins(array.at(i), appPath, count);
+        return array;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        it.value() = rewrittenPins(it.value(), appPath, count);
+    const bool formerPin = object.value(QStringLiteral("bundleIdentifier")) == QJsonValue(kPixonIdentifier)
+        || object.value(QStringLiteral("path")) == QJsonValue(QStringLiteral("/Applications/Pixon.app"));
+    if (!formerPin)
+        return object;
+    ++count;
+    object.insert(QStringLiteral("path"), appPath);
+    object.insert(QStringLiteral("bundleIdentifier"), kBrivelIdentifier);
+    if (object.value(QStringLiteral("label")) == QJsonValue(QStringLiteral("Pixon")))
+        object.insert(QStringLiteral("label"), QStringLiteral("Brivel"));
+    return object;
+}
+
 } // namespace
+
+std::pair<int, int> LegacyPixonMigration::copySettings(const UserDefaults &former, UserDefaults &current)
+{
+    const QString formerPrefix = QStringLiteral("pixonDock.");
+    // Read once: a former key copied earlier in this loop never counts as kept.
+    const QStringList held = current.keys();
+    int copied = 0;
+    int kept = 0;
+    for (const QString &key : former.keys()) {
+        const QString newKey = key.startsWith(formerPrefix)
+            ? QStringLiteral("brivelDock.") + key.mid(formerPrefix.size())
+            : key;
+        if (held.contains(newKey)) {
+            ++kept;
+            continue;
+        }
+        current.set(newKey, former.object(key));
+        ++copied;
+    }
+    return {copied, kept};
+}
+
+int LegacyPixonMigration::rewriteDockPins(const QString &root, const QString &appPath)
+{
+    const QString path = QDir(root).filePath(QStringLiteral("dock.json"));
+    const std::optional<QJsonDocument> document = readMigrationJson(path);
+    if (!document)
+        return 0;
+    int count = 0;
+    const QJsonValue rewritten = rewrittenPins(
+        document->isArray() ? QJsonValue(document->array()) : QJsonValue(document->object()), appPath, count);
+    if (count == 0)
+        return 0;
+    const QJsonDocument out = rewritten.isArray() ? QJsonDocument(rewritten.toArray())
+                                                  : QJsonDocument(rewritten.toObject());
+    return writeMigrationJson(path, out) ? count : 0;
+}
+
+int LegacyPixonMigration::rewriteSymbolPlans(const QString &root)
+{
+    const QDir symbols(QDir(root).filePath(QStringLiteral("app-symbols")));
+    int count = 0;
+    for (const QString &name : symbols.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString path = symbols.filePath(name + QStringLiteral("/plan.json"));
+        const std::optional<QJsonDocument> document = readMigrationJson(path);
+        if (!document || !document->isObject())
+            continue;
+        QJsonObject plan = document->object();
+        const QJsonValue appsValue = plan.value(QStringLiteral("apps"));
+        if (!appsValue.isObject())
+            continue;
+        QJsonObject apps = appsValue.toObject();
+        if (!apps.contains(kPixonIdentifier) || apps.contains(kBrivelIdentifier))
+            continue;
+        apps.insert(kBrivelIdentifier, apps.take(kPixonIdentifier));
+        plan.insert(QStringLiteral("apps"), apps);
+        if (writeMigrationJson(path, QJsonDocument(plan)))
+            ++count;
+    }
+    return count;
+}
 
 QString LegacyPixonMigration::FolderOutcome::text() const
 {

@@ -4,9 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace brivel {
 
-/// Carries a user of the former app (Pixon) over. So far: its support folder. Main thread.
+class UserDefaults;
+
+/// Carries a user of the former app (Pixon) over: its support folder, its settings and the places
+/// in our files that still name it. Main thread.
 class LegacyPixonMigration
 {
 public:
@@ -36,6 +41,21 @@ public:
     /// Error(FileSystem) when a listing, move or removal fails.
     static QStringList mergeFolder(const QString &source, const QString &target,
                                    const QString &prefix);
+
+    /// Copies every former setting (a "pixonDock." key as "brivelDock.") that `current` does not
+    /// hold yet, types kept; answers (copied, kept).
+    static std::pair<int, int> copySettings(const UserDefaults &former, UserDefaults &current);
+
+    /// Points every object in "<root>/dock.json" that names the former app (its
+    /// "bundleIdentifier" "com.quillforge.pixon" or its "path" "/Applications/Pixon.app") at this
+    /// app: `appPath`, "com.quillforge.brivel" and, for the label "Pixon", "Brivel". Rewrites the
+    /// file (indented, keys sorted) only when something changed; answers the count, 0 when the
+    /// file is missing, not JSON or cannot be written.
+    static int rewriteDockPins(const QString &root, const QString &appPath);
+
+    /// Renames the former app's entry in each "<root>/app-symbols/*/plan.json" "apps" object to
+    /// "com.quillforge.brivel", unless that entry exists already; answers the plans rewritten.
+    static int rewriteSymbolPlans(const QString &root);
 };
 
 } // namespace brivel
