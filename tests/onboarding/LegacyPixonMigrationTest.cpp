@@ -2,6 +2,7 @@
 #include "onboarding/migration/LegacyPixonMigration.h"
 
 #include "foundation/UserDefaults.h"
+#include "platform/secrets/InMemorySecretBackend.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
@@ -157,6 +158,24 @@ TEST_F(LegacyPixonFolderTest, RewritesFormerPinsAndSymbolEntries)
     EXPECT_EQ(apps, (QJsonObject{{QStringLiteral("com.quillforge.brivel"),
                                   QJsonObject{{QStringLiteral("file"), QStringLiteral("p.png")}}}}));
     EXPECT_EQ(test::readFile(brivel(QStringLiteral("app-symbols/w2/plan.json"))), both);
+}
+
+TEST(LegacyPixonKeys, MovesAFormerKeyAloneAndLeavesDifferentOnes)
+{
+    InMemorySecretBackend secrets;
+    const KeychainItem anthropic = KeychainItem::anthropicAPIKey();
+    const KeychainItem openAI = KeychainItem::openAIAPIKey();
+    anthropic.formerAppItem()->save(secrets, QStringLiteral("sk-old"));
+    openAI.formerAppItem()->save(secrets, QStringLiteral("o-old"));
+    openAI.save(secrets, QStringLiteral("o-new"));
+
+    const auto [moved, failed] = LegacyPixonMigration::moveKeys(secrets, {anthropic, openAI});
+    EXPECT_EQ(moved, QStringList{QStringLiteral("com.quillforge.brivel.anthropic")});
+    EXPECT_TRUE(failed.isEmpty());
+    EXPECT_EQ(anthropic.read(secrets), QStringLiteral("sk-old"));
+    EXPECT_FALSE(anthropic.formerAppItem()->exists(secrets));
+    EXPECT_EQ(openAI.read(secrets), QStringLiteral("o-new"));
+    EXPECT_EQ(openAI.formerAppItem()->read(secrets), QStringLiteral("o-old"));
 }
 
 TEST(LegacyPixonOutcomeText, RendersEveryCase)

@@ -145,6 +145,55 @@ std::pair<int, int> LegacyPixonMigration::copySettings(const UserDefaults &forme
     return {copied, kept};
 }
 
+std::pair<QStringList, QStringList> LegacyPixonMigration::moveKeys(SecretBackend &secrets,
+                                                                  const QList<KeychainItem> &items)
+{
+    QStringList moved;
+    QStringList failed;
+    for (const KeychainItem &item : items) {
+        const std::optional<KeychainItem> former = item.formerAppItem();
+        if (!former)
+            continue;
+        const std::optional<QString> old = former->read(secrets);
+        if (!old)
+            continue;
+        if (const std::optional<QString> current = item.read(secrets)) {
+            // Ours wins; an identical former copy is only clutter.
+            if (*current == *old) {
+                try {
+                    former->remove(secrets);
+                } catch (const std::exception &) {
+                }
+            }
+            continue;
+        }
+        try {
+            item.save(secrets, *old);
+        } catch (const std::exception &error) {
+            qCCritical(lcApp).noquote() << QStringLiteral("Could not move %1: %2")
+                                               .arg(item.service, QString::fromUtf8(error.what()));
+            failed.append(item.service);
+            continue;
+        }
+        if (item.read(secrets) != old) {
+            try {
+                item.remove(secrets);
+            } catch (const std::exception &) {
+            }
+            failed.append(item.service);
+            continue;
+        }
+        moved.append(item.service);
+        try {
+            former->remove(secrets);
+        } catch (const std::exception &error) {
+            qCInfo(lcApp).noquote() << QStringLiteral("Kept the old copy of %1: %2")
+                                           .arg(item.service, QString::fromUtf8(error.what()));
+        }
+    }
+    return {moved, failed};
+}
+
 int LegacyPixonMigration::rewriteDockPins(const QString &root, const QString &appPath)
 {
     const QString path = QDir(root).filePath(QStringLiteral("dock.json"));

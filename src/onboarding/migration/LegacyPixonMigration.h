@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ai/KeychainItem.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +11,7 @@
 
 namespace brivel {
 
+class SecretBackend;
 class UserDefaults;
 
 /// Carries a user of the former app (Pixon) over: its support folder, its settings and the places
@@ -45,6 +49,13 @@ public:
     /// Copies every former setting (a "pixonDock." key as "brivelDock.") that `current` does not
     /// hold yet, types kept; answers (copied, kept).
     static std::pair<int, int> copySettings(const UserDefaults &former, UserDefaults &current);
+
+    /// Moves each item's former-app copy (`KeychainItem::formerAppItem`) into the item when the
+    /// item is empty; a copy equal to the item is removed, a different one left alone. Answers
+    /// (services moved, services that could not be moved: saving failed or read back wrong; the
+    /// former copy then stays).
+    static std::pair<QStringList, QStringList> moveKeys(SecretBackend &secrets,
+                                                        const QList<KeychainItem> &items);
 
     /// Points every object in "<root>/dock.json" that names the former app (its
     /// "bundleIdentifier" "com.quillforge.pixon" or its "path" "/Applications/Pixon.app") at this
