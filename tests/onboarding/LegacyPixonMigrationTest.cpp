@@ -180,6 +180,21 @@ TEST(LegacyPixonKeys, MovesAFormerKeyAloneAndLeavesDifferentOnes)
 
 TEST(LegacyPixonOutcomeText, RendersEveryCase)
 {
+    LegacyPixonMigration::Summary summary;
+    summary.folder = Outcome{Outcome::Kind::Merged, {QStringLiteral("dock.json")}, {}};
+    summary.completed = true;
+    EXPECT_EQ(summary.logText(),
+              QStringLiteral("Migration from Pixon: folder merged(leftovers: [\"dock.json\"]), settings copied 0 "
+                             "(kept 0), keys moved [], keys kept in place [], pins 0, symbols 0, quit 0 "
+                             "running copies; done"));
+    summary.keysFailed = {QStringLiteral("a"), QStringLiteral("b")};
+    summary.completed = false;
+    EXPECT_TRUE(summary.logText().endsWith(
+        QStringLiteral("keys kept in place [\"a\", \"b\"], pins 0, symbols 0, quit 0 running copies; will resume next launch")));
+    summary.alreadyDone = true;
+    summary.quitRunningCopies = 2;
+    EXPECT_EQ(summary.logText(), QStringLiteral("Migration from Pixon already done; quit 2 running copies of Pixon"));
+
     EXPECT_EQ((Outcome{Outcome::Kind::Failed, {}, QStringLiteral("Permission denied")}).text(),
               QStringLiteral("failed(\"Permission denied\")"));
     EXPECT_EQ((Outcome{Outcome::Kind::Merged, {QStringLiteral("a"), QStringLiteral("b")}, {}}).text(),

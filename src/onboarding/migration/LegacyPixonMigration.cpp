@@ -249,6 +249,22 @@ QString LegacyPixonMigration::FolderOutcome::text() const
     return {};
 }
 
+QString LegacyPixonMigration::Summary::logText() const
+{
+    if (alreadyDone)
+        return QStringLiteral("Migration from Pixon already done; quit %1 running copies of Pixon")
+            .arg(quitRunningCopies);
+    // Joined, not .arg()-chained: a failure message may itself hold "%1".
+    const auto number = [](int value) { return QString::number(value); };
+    return QStringLiteral("Migration from Pixon: folder ") + folder.text()
+        + QStringLiteral(", settings copied ") + number(settingsCopied) + QStringLiteral(" (kept ")
+        + number(settingsKept) + QStringLiteral("), keys moved ") + quotedList(keysMoved)
+        + QStringLiteral(", keys kept in place ") + quotedList(keysFailed) + QStringLiteral(", pins ")
+        + number(pinsUpdated) + QStringLiteral(", symbols ") + number(symbolsUpdated)
+        + QStringLiteral(", quit ") + number(quitRunningCopies) + QStringLiteral(" running copies; ")
+        + (completed ? QStringLiteral("done") : QStringLiteral("will resume next launch"));
+}
+
 QStringList LegacyPixonMigration::mergeFolder(const QString &source, const QString &target,
                                               const QString &prefix)
 {

@@ -32,6 +32,24 @@ public:
         friend bool operator==(const FolderOutcome &, const FolderOutcome &) = default;
     };
 
+    /// What one run did; `logText()` is the line the run logs.
+    struct Summary
+    {
+        int quitRunningCopies = 0;
+        bool alreadyDone = false;
+        FolderOutcome folder;
+        int settingsCopied = 0;
+        int settingsKept = 0;
+        QStringList keysMoved;
+        QStringList keysFailed;
+        int pinsUpdated = 0;
+        int symbolsUpdated = 0;
+        bool completed = false;
+
+        QString logText() const;
+        friend bool operator==(const Summary &, const Summary &) = default;
+    };
+
     /// Moves "<applicationSupport>/Pixon" to "<applicationSupport>/Brivel", or merges it into an
     /// existing "Brivel" (the current app's items always win; the emptied former folder goes).
     /// Symbolic links are items, never folders: a link moves as a link when its name is free and
