@@ -152,7 +152,8 @@ TEST_F(MainAppLoginItemTest, IsAnAutostartEntryRunningThisExecutable)
     test::LogCapture capture;
     item.setEnabled(true);
     EXPECT_EQ(item.status(), Status::Enabled);
-    EXPECT_EQ(entry.execArguments(), QStringList{executable});
+    EXPECT_EQ(entry.execArguments(),
+              (QStringList{executable, QStringLiteral("--launched-as-login-item")}));
     EXPECT_TRUE(capture.contains(QStringLiteral("Open at Login on"), QStringLiteral("App")));
 
     item.setEnabled(false);

@@ -3,6 +3,7 @@
 
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
+#include "onboarding/launch/LaunchSetup.h"
 #include "platform/autostart/AutostartEntry.h"
 
 #include <exception>
@@ -29,6 +30,8 @@ void MainAppLoginItem::setEnabled(bool enabled)
         contents.name = QStringLiteral("Brivel");
         contents.comment = QStringLiteral("Opens Brivel when you log in");
         contents.program = m_executablePath;
+        // So the app can tell a start at login from one the user asked for.
+        contents.arguments = {QString::fromLatin1(LaunchSetup::loginItemArgument)};
         if (!entry.install(contents))
             throw Error(Error::Kind::FileSystem,
                         QStringLiteral("The autostart entry could not be written."));

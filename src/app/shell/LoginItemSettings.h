@@ -24,8 +24,8 @@ public:
 };
 
 /// The app's login item as the XDG autostart entry "com.quillforge.brivel.desktop" whose Exec runs
-/// `executablePath` without arguments. Enabled while that entry exists and is not hidden or
-/// disabled; never RequiresApproval or NotFound. Logs under "App".
+/// `executablePath` with the argument "--launched-as-login-item". Enabled while that entry exists
+/// and is not hidden or disabled; never RequiresApproval or NotFound. Logs under "App".
 class MainAppLoginItem final : public LoginItemControlling
 {
 public:

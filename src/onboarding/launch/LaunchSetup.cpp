@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: MIT
+#include "onboarding/launch/LaunchSetup.h"
+
+#include "app/MoveToApplications.h"
+#include "app/shell/LoginItemSettings.h"
+#include "foundation/Logging.h"
+#include "foundation/RealSystemGuard.h"
+#include "foundation/ResolvesToSamePath.h"
+#include "foundation/UserDefaults.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace brivel {
+
+namespace {
+
+const QString kShortcutName = QStringLiteral("Brivel");
+
+// Nobody waits for the Trash: the switch is already off, and a shortcut that could not be moved
+// is simply left where it is.
+QCoro::Task<> trashShortcutUnawaited(QString path, std::shared_ptr<Trashing> trash)
+{
+    try {
+        QStringList paths{path};
+        co_await recycleToTrash(std::move(paths), *trash);
+    } catch (...) {
+    }
+}
+
+// A fresh link next to `linkPath`, renamed over it: a reader never sees the shortcut missing,
+// and rename(2) replaces a link without following it.
+std::error_code writeShortcutLink(const QString &appPath, const QString &linkPath)
+{
+    namespace fs = std::filesystem;
+    const fs::path link(linkPath.toStdString());
+    const fs::path fresh = link.parent_path() / (".Brivel.link-" + std::to_string(::getpid()));
+    std::error_code error;
+    fs::remove(fresh, error);
+    fs::create_symlink(fs::path(appPath.toStdString()), fresh, error);
+    if (error)
+        return error;
+    fs::rename(fresh, link, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(fresh, ignored);
+    }
+    return error;
+}
+
+bool pointsAtApp(const QString &itemPath, const QString &appPath)
+{
+    return QFileInfo(itemPath).isSymLink()
+        && resolvesToSamePath(QUrl::fromLocalFile(itemPath), QUrl::fromLocalFile(appPath));
+}
+
+} // namespace
+
+LaunchSetup::LaunchSetup(LoginItemSettings *loginItem, UserDefaults *defaults, QString desktopFolder,
+                         QString appPath, std::shared_ptr<Trashing> trash,
+                         QStringList applicationsFolders, QObject *parent)
+    : QObject(parent)
+    , m_loginItem(loginItem)
+    , m_defaults(defaults)
+    , m_desktopFolder(std::move(desktopFolder))
+    , m_appPath(std::move(appPath))
+    , m_trash(std::move(trash))
+    , m_applicationsFolders(std::move(applicationsFolders))
+{
+    if (m_applicationsFolders.isEmpty())
+        m_applicationsFolders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    m_hasDesktopShortcut = findDesktopShortcut().has_value();
+}
+
+LaunchSetup::~LaunchSetup() = default;
+
+void LaunchSetup::setHasDesktopShortcut(bool has)
+{
+    if (m_hasDesktopShortcut == has)
+        return;
+    m_hasDesktopShortcut = has;
+    Q_EMIT hasDesktopShortcutChanged(has);
+}
+
+void LaunchSetup::setMessage(const std::optional<QString> &message)
+{
+    if (m_message == message)
+        return;
+    m_message = message;
+    Q_EMIT messageChanged(message);
+}
+
+bool LaunchSetup::isInApplicationsFolder() const
+{
+    // Only the installed entry lives in an applications folder; a bare executable never does.
+    for (const QString &folder : m_applicationsFolders) {
+        if (brivel::isInApplicationsFolder(m_appPath, QString(), folder))
+            return true;
+    }
+    return false;
+}
+
+bool LaunchSetup::runAtLaunch()
+{
+    if (!isInApplicationsFolder())
+        return false;
+    const QString current = QDir::cleanPath(QFileInfo(m_appPath).absoluteFilePath());
+    const std::optional<QString> stored = m_defaults->string(QString::fromLatin1(lastAppPathKey));
+    const bool moved = stored.has_value() && *stored != current;
+    m_defaults->set(QString::fromLatin1(lastAppPathKey), current);
+
+    const QString pendingLogin = QString::fromLatin1(pendingOpenAtLoginKey);
+    const QVariant pending = m_defaults->object(pendingLogin);
+    if (pending.isValid() && pending.typeId() == QMetaType::Bool) {
+        m_loginItem->setEnabled(pending.toBool());
+        m_defaults->remove(pendingLogin);
+    } else if (moved && m_loginItem->isEnabled()) {
+        // The entry names the old place; registering again points it here.
+        m_loginItem->setEnabled(true);
+    }
+
+    const QString pendingShortcut = QString::fromLatin1(pendingDesktopShortcutKey);
+    const QVariant wantsShortcut = m_defaults->object(pendingShortcut);
+    if (wantsShortcut.typeId() == QMetaType::Bool && wantsShortcut.toBool()) {
+        addDesktopShortcut(true);
+        m_defaults->remove(pendingShortcut);
+    }
+    repairDesktopShortcut();
+    return moved;
+}
+
+void LaunchSetup::applyWelcomeChoices(bool openAtLogin, bool desktopShortcut)
+{
+    m_defaults->set(QString::fromLatin1(welcomedKey), true);
+    if (isInApplicationsFolder()) {
+        m_loginItem->setEnabled(openAtLogin);
+        if (desktopShortcut)
+            addDesktopShortcut(true);
+        return;
+    }
+    m_defaults->set(QString::fromLatin1(pendingOpenAtLoginKey), openAtLogin);
+    m_defaults->set(QString::fromLatin1(pendingDesktopShortcutKey), desktopShortcut);
+}
+
+void LaunchSetup::addDesktopShortcut(bool on)
+{
+    if (!on) {
+        if (const std::optional<QString> shortcut = findDesktopShortcut()) {
+            guardRealDesktop(*shortcut);
+            trashShortcutUnawaited(*shortcut, m_trash);
+        }
+        setHasDesktopShortcut(false);
+        return;
+    }
+    if (findDesktopShortcut())
+        return;
+    guardRealDesktop(m_desktopFolder);
+    const QString target = QDir(m_desktopFolder).filePath(kShortcutName);
+    const QFileInfo existing(target);
+    std::error_code error;
+    if (existing.exists() && !existing.isSymLink())
+        // The user's own file or folder of that name is theirs to keep.
+        error = std::make_error_code(std::errc::file_exists);
+    else
+        error = writeShortcutLink(m_appPath, target);
+    if (error) {
+        setMessage(QStringLiteral("Couldn't add the shortcut to your desktop."));
+        // The error's own text only: the log keeps the user's paths out.
+        qCCritical(lcApp).noquote() << QStringLiteral("Desktop shortcut failed: %1")
+                                           .arg(QString::fromStdString(error.message()));
+    } else {
+        setMessage(std::nullopt);
+    }
+    setHasDesktopShortcut(true);
+}
+
+QStringList LaunchSetup::desktopItems() const
+{
+    // System: a link whose target is gone is still an item on the Desktop.
+    const QDir desktop(m_desktopFolder);
+    const QStringList names = desktop.entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                    | QDir::Hidden | QDir::System,
+                                                QDir::Name);
+    QStringList paths;
+    paths.reserve(names.size());
+    for (const QString &name : names)
+        paths.append(desktop.filePath(name));
+    return paths;
+}
+
+std::optional<QString> LaunchSetup::findDesktopShortcut() const
+{
+    for (const QString &item : desktopItems()) {
+        if (pointsAtApp(item, m_appPath))
+            return item;
+    }
+    return std::nullopt;
+}
+
+void LaunchSetup::repairDesktopShortcut()
+{
+    for (const QString &item : desktopItems()) {
+        if (QFileInfo(item).fileName() != kShortcutName || !QFileInfo(item).isSymLink())
+            continue;
+        if (pointsAtApp(item, m_appPath))
+            return;
+        guardRealDesktop(item);
+        writeShortcutLink(m_appPath, item); // a failed repair leaves the old link
+        setHasDesktopShortcut(true);
+        return;
+    }
+}
+
+bool LaunchSetup::launchedAsLoginItem(const QStringList &arguments)
+{
+    return arguments.contains(QString::fromLatin1(loginItemArgument));
+}
+
+std::optional<QString> LaunchSetup::launchWish(const QStringList &arguments)
+{
+    const qsizetype at = arguments.indexOf(QString::fromLatin1(launchWishArgument));
+    if (at < 0 || at + 1 >= arguments.size())
+        return std::nullopt;
+    const QString wish = arguments.at(at + 1).trimmed();
+    if (wish.isEmpty())
+        return std::nullopt;
+    return wish;
+}
+
+} // namespace brivel

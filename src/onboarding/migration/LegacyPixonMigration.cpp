@@ -1,0 +1,329 @@
+// SPDX-License-Identifier: MIT
+#include "onboarding/migration/LegacyPixonMigration.h"
+
+#include "foundation/Error.h"
+#include "foundation/Logging.h"
+#include "foundation/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <optional>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace brivel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path migrationPath(const QString &path)
+{
+    return fs::path(path.toStdString());
+}
+
+[[noreturn]] void throwMigrationError(const std::error_code &error)
+{
+    throw Error(Error::Kind::FileSystem, QString::fromStdString(error.message()));
+}
+
+// lstat, never stat: a link is an item of its own, whatever it points at.
+fs::file_status ownStatus(const fs::path &path)
+{
+    std::error_code ignored;
+    return fs::symlink_status(path, ignored);
+}
+
+std::vector<fs::path> sortedChildren(const fs::path &folder)
+{
+    std::error_code error;
+    std::vector<fs::path> children;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        children.push_back(it->path());
+    if (error)
+        throwMigrationError(error);
+    std::sort(children.begin(), children.end());
+    return children;
+}
+
+// A listing error leaves the folder where it is, without complaint.
+void removeIfEmpty(const fs::path &folder)
+{
+    std::error_code error;
+    if (!fs::is_empty(folder, error) || error)
+        return;
+    fs::remove(folder, error);
+    if (error)
+        throwMigrationError(error);
+}
+
+QString quotedList(const QStringList &items)
+{
+    QStringList quoted;
+    for (const QString &item : items)
+        quoted.append(QLatin1Char('"') + item + QLatin1Char('"'));
+    return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+const QString kPixonIdentifier = QStringLiteral("com.quillforge.pixon");
+const QString kBrivelIdentifier = QStringLiteral("com.quillforge.brivel");
+
+std::optional<QJsonDocument> readMigrationJson(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return document;
+}
+
+// QJsonObject keeps its keys sorted, so indented output is also sorted.
+bool writeMigrationJson(const QString &path, const QJsonDocument &document)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(document.toJson(QJsonDocument::Indented));
+    return file.commit();
+}
+
+QJsonValue rewrittenPins(const QJsonValue &value, const QString &appPath, int &count)
+{
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i)
+            array[i] = rewrittenPins(array.at(i), appPath, count);
+        return array;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        it.value() = rewrittenPins(it.value(), appPath, count);
+    const bool formerPin = object.value(QStringLiteral("bundleIdentifier")) == QJsonValue(kPixonIdentifier)
+        || object.value(QStringLiteral("path")) == QJsonValue(QStringLiteral("/Applications/Pixon.app"));
+    if (!formerPin)
+        return object;
+    ++count;
+    object.insert(QStringLiteral("path"), appPath);
+    object.insert(QStringLiteral("bundleIdentifier"), kBrivelIdentifier);
+    if (object.value(QStringLiteral("label")) == QJsonValue(QStringLiteral("Pixon")))
+        object.insert(QStringLiteral("label"), QStringLiteral("Brivel"));
+    return object;
+}
+
+} // namespace
+
+std::pair<int, int> LegacyPixonMigration::copySettings(const UserDefaults &former, UserDefaults &current)
+{
+    const QString formerPrefix = QStringLiteral("pixonDock.");
+    // Read once: a former key copied earlier in this loop never counts as kept.
+    const QStringList held = current.keys();
+    int copied = 0;
+    int kept = 0;
+    for (const QString &key : former.keys()) {
+        const QString newKey = key.startsWith(formerPrefix)
+            ? QStringLiteral("brivelDock.") + key.mid(formerPrefix.size())
+            : key;
+        if (held.contains(newKey)) {
+            ++kept;
+            continue;
+        }
+        current.set(newKey, former.object(key));
+        ++copied;
+    }
+    return {copied, kept};
+}
+
+std::pair<QStringList, QStringList> LegacyPixonMigration::moveKeys(SecretBackend &secrets,
+                                                                  const QList<KeychainItem> &items)
+{
+    QStringList moved;
+    QStringList failed;
+    for (const KeychainItem &item : items) {
+        const std::optional<KeychainItem> former = item.formerAppItem();
+        if (!former)
+            continue;
+        const std::optional<QString> old = former->read(secrets);
+        if (!old)
+            continue;
+        if (const std::optional<QString> current = item.read(secrets)) {
+            // Ours wins; an identical former copy is only clutter.
+            if (*current == *old) {
+                try {
+                    former->remove(secrets);
+                } catch (const std::exception &) {
+                }
+            }
+            continue;
+        }
+        try {
+            item.save(secrets, *old);
+        } catch (const std::exception &error) {
+            qCCritical(lcApp).noquote() << QStringLiteral("Could not move %1: %2")
+                                               .arg(item.service, QString::fromUtf8(error.what()));
+            failed.append(item.service);
+            continue;
+        }
+        if (item.read(secrets) != old) {
+            try {
+                item.remove(secrets);
+            } catch (const std::exception &) {
+            }
+            failed.append(item.service);
+            continue;
+        }
+        moved.append(item.service);
+        try {
+            former->remove(secrets);
+        } catch (const std::exception &error) {
+            qCInfo(lcApp).noquote() << QStringLiteral("Kept the old copy of %1: %2")
+                                           .arg(item.service, QString::fromUtf8(error.what()));
+        }
+    }
+    return {moved, failed};
+}
+
+int LegacyPixonMigration::rewriteDockPins(const QString &root, const QString &appPath)
+{
+    const QString path = QDir(root).filePath(QStringLiteral("dock.json"));
+    const std::optional<QJsonDocument> document = readMigrationJson(path);
+    if (!document)
+        return 0;
+    int count = 0;
+    const QJsonValue rewritten = rewrittenPins(
+        document->isArray() ? QJsonValue(document->array()) : QJsonValue(document->object()), appPath, count);
+    if (count == 0)
+        return 0;
+    const QJsonDocument out = rewritten.isArray() ? QJsonDocument(rewritten.toArray())
+                                                  : QJsonDocument(rewritten.toObject());
+    return writeMigrationJson(path, out) ? count : 0;
+}
+
+int LegacyPixonMigration::rewriteSymbolPlans(const QString &root)
+{
+    const QDir symbols(QDir(root).filePath(QStringLiteral("app-symbols")));
+    int count = 0;
+    for (const QString &name : symbols.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString path = symbols.filePath(name + QStringLiteral("/plan.json"));
+        const std::optional<QJsonDocument> document = readMigrationJson(path);
+        if (!document || !document->isObject())
+            continue;
+        QJsonObject plan = document->object();
+        const QJsonValue appsValue = plan.value(QStringLiteral("apps"));
+        if (!appsValue.isObject())
+            continue;
+        QJsonObject apps = appsValue.toObject();
+        if (!apps.contains(kPixonIdentifier) || apps.contains(kBrivelIdentifier))
+            continue;
+        apps.insert(kBrivelIdentifier, apps.take(kPixonIdentifier));
+        plan.insert(QStringLiteral("apps"), apps);
+        if (writeMigrationJson(path, QJsonDocument(plan)))
+            ++count;
+    }
+    return count;
+}
+
+QString LegacyPixonMigration::FolderOutcome::text() const
+{
+    switch (kind) {
+    case Kind::NothingToMove:
+        return QStringLiteral("nothingToMove");
+    case Kind::Moved:
+        return QStringLiteral("moved");
+    case Kind::Merged:
+        return QStringLiteral("merged(leftovers: %1)").arg(quotedList(leftovers));
+    case Kind::Failed:
+        return QStringLiteral("failed(\"%1\")").arg(message);
+    }
+    return {};
+}
+
+QString LegacyPixonMigration::Summary::logText() const
+{
+    if (alreadyDone)
+        return QStringLiteral("Migration from Pixon already done; quit %1 running copies of Pixon")
+            .arg(quitRunningCopies);
+    // Joined, not .arg()-chained: a failure message may itself hold "%1".
+    const auto number = [](int value) { return QString::number(value); };
+    return QStringLiteral("Migration from Pixon: folder ") + folder.text()
+        + QStringLiteral(", settings copied ") + number(settingsCopied) + QStringLiteral(" (kept ")
+        + number(settingsKept) + QStringLiteral("), keys moved ") + quotedList(keysMoved)
+        + QStringLiteral(", keys kept in place ") + quotedList(keysFailed) + QStringLiteral(", pins ")
+        + number(pinsUpdated) + QStringLiteral(", symbols ") + number(symbolsUpdated)
+        + QStringLiteral(", quit ") + number(quitRunningCopies) + QStringLiteral(" running copies; ")
+        + (completed ? QStringLiteral("done") : QStringLiteral("will resume next launch"));
+}
+
+QStringList LegacyPixonMigration::mergeFolder(const QString &source, const QString &target,
+                                              const QString &prefix)
+{
+    QStringList leftovers;
+    for (const fs::path &from : sortedChildren(migrationPath(source))) {
+        const fs::path to = migrationPath(target) / from.filename();
+        const QString name = QString::fromStdString(from.filename().string());
+        const fs::file_status fromStatus = ownStatus(from);
+        const fs::file_status toStatus = ownStatus(to);
+        if (!fs::exists(toStatus)) {
+            std::error_code error;
+            fs::rename(from, to, error);
+            if (error)
+                throwMigrationError(error);
+        } else if (fs::is_directory(fromStatus) && fs::is_directory(toStatus)) {
+            leftovers += mergeFolder(QString::fromStdString(from.string()),
+                                     QString::fromStdString(to.string()),
+                                     prefix + name + QLatin1Char('/'));
+            removeIfEmpty(from);
+        } else {
+            leftovers.append(prefix + name);
+        }
+    }
+    return leftovers;
+}
+
+LegacyPixonMigration::FolderOutcome
+LegacyPixonMigration::moveSupportFolder(const QString &applicationSupport)
+{
+    const fs::path former = migrationPath(applicationSupport) / "Pixon";
+    const fs::path current = migrationPath(applicationSupport) / "Brivel";
+    const fs::file_status formerStatus = ownStatus(former);
+    FolderOutcome outcome;
+    if (!fs::exists(formerStatus))
+        return outcome;
+    try {
+        if (!fs::exists(ownStatus(current))) {
+            std::error_code error;
+            fs::rename(former, current, error);
+            if (error)
+                throwMigrationError(error);
+            outcome.kind = FolderOutcome::Kind::Moved;
+            return outcome;
+        }
+        // A linked "Pixon" is the user's own arrangement; it is never merged through.
+        if (fs::is_symlink(formerStatus))
+            return outcome;
+        outcome.leftovers = mergeFolder(QString::fromStdString(former.string()),
+                                        QString::fromStdString(current.string()), QString());
+        if (outcome.leftovers.isEmpty())
+            removeIfEmpty(former);
+        outcome.kind = FolderOutcome::Kind::Merged;
+    } catch (const std::exception &error) {
+        const QString description = QString::fromUtf8(error.what());
+        qCCritical(lcApp).noquote()
+            << QStringLiteral("Could not move Application Support/Pixon: %1").arg(description);
+        outcome = FolderOutcome{FolderOutcome::Kind::Failed, {}, description};
+    }
+    return outcome;
+}
+
+} // namespace brivel
