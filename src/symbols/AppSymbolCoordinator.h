@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "art/pixels/SymbolIsolator.h"
 #include "dock/model/DockObjectQuality.h"
 #include "foundation/ConfirmationPrompting.h"
 #include "foundation/TaskHandle.h"
@@ -207,6 +208,34 @@ public:
         return false;
     }
 
+    // Repairs of a world's stored objects. Each pass runs once per world: it stamps its version
+    // in the plan and answers zero at once afterwards. Both read the plan and write it under the
+    // store's write lock (updatePlan); a world without a readable plan or a stored set is left
+    // unstamped for the next clean-up, and a failed save is ignored (left unstamped). Any
+    // thread; they read only the store and the isolator.
+    /// What the recovery pass did: objects cut again from the world's sheets, and objects whose
+    /// plan entry moved to "pendingRepaint" (their image files stay).
+    struct Recovery
+    {
+        int restored = 0;
+        int moved = 0;
+        friend bool operator==(const Recovery &, const Recovery &) = default;
+    };
+    /// Makes every stored object of the world solid (ObjectRaster::firmInterior), rewriting only
+    /// the objects whose pixels change, and stamps "solidityVersion"; the number rewritten.
+    int solidifyStoredObjects(const QString &recipeID) const;
+    /// Cuts every weak stored object again from the world's app sheets when its twin is found
+    /// there (ObjectRaster::bestMatch; the plan entry stays); otherwise moves its plan entry to
+    /// "pendingRepaint" (an object without an entry is left alone). Stamps "recoveryVersion".
+    Recovery recoverWeakObjects(const QString &recipeID) const;
+    /// The world's app sheets ("sheets/apps-*"), ascending by path, the unreadable ones skipped.
+    QList<QImage> sheetImages(const QString &recipeID) const;
+    /// The entries whose solid share is below ObjectRaster::solidLine.
+    static QMap<QString, QImage> weakObjects(const QMap<QString, QImage> &symbols);
+    /// Cuts the objects out of sheets for the recovery pass; the connected-components one until
+    /// set.
+    void setIsolator(SymbolIsolator isolator) { m_isolator = std::move(isolator); }
+
     // Failures, fallbacks and retries. Automatic painting never shows a failure: each is logged
     // in one line and falls back to category symbols, drawn glyphs or the current object.
     /// The art director threw for `apps`: logs the reasons ("directorUnavailable" for each app
@@ -307,6 +336,7 @@ private:
     QSet<QString> m_regenerating;
     TaskHandle<void> m_isolationTask;
     TaskHandle<void> m_recutTask;
+    SymbolIsolator m_isolator;
     QSet<QString> m_categoryAttempts;
     QSet<QString> m_rateLimitRetries;
     QList<TaskHandle<void>> m_retryTasks; // woken when the coordinator goes, to end at once
