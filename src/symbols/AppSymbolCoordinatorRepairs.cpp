@@ -193,8 +193,8 @@ int AppSymbolCoordinator::recutWorld(const AppSymbolStore &store, const QString 
             return false;
         const QMap<QString, QImage> unchanged = unchangedRecuts(replacements, *before, *after);
         stored->cutoutVersion = AppSymbolStore::currentCutoutVersion;
-        store.saveAppImages(*stored, AppSymbolSet(recipeID, unchanged, {}), {});
         kept = int(unchanged.size());
+        store.saveAppImages(*stored, AppSymbolSet(recipeID, unchanged, {}), {});
         return true;
     });
     // Nothing was re-cut when the save failed, whatever was matched: the log must not say so.
