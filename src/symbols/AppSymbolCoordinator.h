@@ -228,7 +228,7 @@ public:
     /// there (ObjectRaster::bestMatch; the plan entry stays); otherwise moves its plan entry to
     /// "pendingRepaint" (an object without an entry is left alone). Stamps "recoveryVersion".
     Recovery recoverWeakObjects(const QString &recipeID) const;
-    /// The world's app sheets ("sheets/apps-*"), ascending by path, the unreadable ones skipped.
+    /// The world's app sheets ("sheets/apps-*.png"), ascending by path, the unreadable ones skipped.
     QList<QImage> sheetImages(const QString &recipeID) const;
     /// The entries whose solid share is below ObjectRaster::solidLine.
     static QMap<QString, QImage> weakObjects(const QMap<QString, QImage> &symbols);

@@ -23,9 +23,10 @@ namespace brivel {
 
 namespace {
 
-// The folder of a world's painted sheets and the prefix of those that app objects were cut from.
+// The folder of a world's painted sheets.
 const QString kRepairSheetsFolder = QStringLiteral("sheets");
-const QString kRepairAppSheetPrefix = QStringLiteral("apps-");
+// The painted sheets that app objects were cut from.
+const QString kRepairAppSheetPattern = QStringLiteral("apps-*.png");
 
 // Runs one repair's plan change under the store's write lock. A failed write is swallowed: the
 // version then stays unstamped and the pass simply runs again at the next clean-up.
@@ -295,7 +296,7 @@ QList<QImage> AppSymbolCoordinator::sheetImages(const AppSymbolStore &store, con
     const QDir folder(store.root() + QLatin1Char('/') + recipeID + QLatin1Char('/')
                       + kRepairSheetsFolder);
     // Plain text order of the paths: "apps-10…" comes before "apps-2…".
-    const QStringList names = folder.entryList({kRepairAppSheetPrefix + QLatin1Char('*')},
+    const QStringList names = folder.entryList({kRepairAppSheetPattern},
                                                QDir::Files | QDir::CaseSensitive, QDir::Name);
     QStringList paths;
     for (const QString &name : names)
