@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "art/pixels/SymbolIsolator.h"
 #include "dock/model/DockObjectQuality.h"
 #include "foundation/ConfirmationPrompting.h"
 #include "foundation/TaskHandle.h"
@@ -207,6 +208,73 @@ public:
         return false;
     }
 
+    // Repairs of a world's stored objects. Each pass runs once per world: it stamps its version
+    // in the plan and answers zero at once afterwards. Both read the plan and write it under the
+    // store's write lock (updatePlan); a world without a readable plan or a stored set is left
+    // unstamped for the next clean-up, and a failed save is ignored (left unstamped). Any
+    // thread; they read only the store and the isolator.
+    /// What the recovery pass did: objects cut again from the world's sheets, and objects whose
+    /// plan entry moved to "pendingRepaint" (their image files stay).
+    struct Recovery
+    {
+        int restored = 0;
+        int moved = 0;
+        friend bool operator==(const Recovery &, const Recovery &) = default;
+    };
+    /// Makes every stored object of the world solid (ObjectRaster::firmInterior), rewriting only
+    /// the objects whose pixels change, and stamps "solidityVersion"; the number rewritten.
+    int solidifyStoredObjects(const QString &recipeID) const;
+    /// Cuts every weak stored object again from the world's app sheets when its twin is found
+    /// there (ObjectRaster::bestMatch; the plan entry stays); otherwise moves its plan entry to
+    /// "pendingRepaint" (an object without an entry is left alone). Stamps "recoveryVersion".
+    Recovery recoverWeakObjects(const QString &recipeID) const;
+    /// The world's app sheets ("sheets/apps-*.png"), ascending by path, the unreadable ones skipped.
+    QList<QImage> sheetImages(const QString &recipeID) const;
+    /// The entries whose solid share is below ObjectRaster::solidLine.
+    static QMap<QString, QImage> weakObjects(const QMap<QString, QImage> &symbols);
+    /// The same for any store.
+    static QList<QImage> sheetImages(const AppSymbolStore &store, const QString &recipeID);
+
+    // Re-cut from sheets: each stored object replaced by its own piece of the world's sheets,
+    // sharper and in the colours as painted, once per world ("cutoutVersion" 2).
+    /// Starts the re-cut job on the main thread (holding the coordinator weakly and a copy of the
+    /// store): the shown world first, then every stored world, one at a time in the pool; each
+    /// world that got objects back is logged and, when shown, reloaded and published. Stops
+    /// before the next world once cancelled. An earlier job's handle is let go, not cancelled.
+    void startRecut();
+    /// The re-cut job, kept when finished; empty before startRecut.
+    TaskHandle<void> recutTask() const { return m_recutTask; }
+    /// When `recipeID` is the shown world: loads its set in the pool and, if it is still shown
+    /// and a set came back, makes it `symbols()` and calls onChange with it.
+    QCoro::Task<> reloadIfShown(QString recipeID);
+    /// The re-cut difference a match may have at most.
+    static constexpr double recutMaximumDifference = 0.06;
+    /// Re-cuts one world of `store`: matches its objects to the pieces of its app sheets, then,
+    /// under the write lock from re-reading the plan to the save, writes the replacements whose
+    /// stored object did not change meanwhile and stamps "cutoutVersion" 2 (plan entries stay).
+    /// The number written; 0 when the world is already re-cut, its plan or set cannot be read
+    /// (before or under the lock), or the save failed. Any thread.
+    static int recutWorld(const AppSymbolStore &store, const QString &recipeID,
+                          const SymbolIsolator &isolator);
+    /// Replacements for `objects` among the sheets' pieces: first the separate objects of each
+    /// sheet (SheetPieces::pieces); then, for the objects left unmatched, the isolator's
+    /// instances of each sheet that are solid enough. One map per pass.
+    static std::pair<QMap<QString, QImage>, QMap<QString, QImage>> recutObjects(
+        const QMap<QString, QImage> &objects, const QList<QImage> &sheets,
+        const SymbolIsolator &isolator);
+    /// Each object's piece: pairs whose box thumbnails (alpha 200) overlap by at least 60 % of
+    /// both and differ by at most recutMaximumDifference, taken closest first (ties in the order
+    /// found: object map order, then piece order), each key and each piece used once.
+    static QMap<QString, QImage> matchObjectsToPieces(const QMap<QString, QImage> &objects,
+                                                      const QList<QImage> &pieces);
+    /// The replacements whose key has the same pixels in `before` and `after`.
+    static QMap<QString, QImage> unchangedRecuts(const QMap<QString, QImage> &replacements,
+                                                 const AppSymbolSet &before, const AppSymbolSet &after);
+
+    /// Cuts the objects out of sheets for the recovery pass; the connected-components one until
+    /// set.
+    void setIsolator(SymbolIsolator isolator) { m_isolator = std::move(isolator); }
+
     // Failures, fallbacks and retries. Automatic painting never shows a failure: each is logged
     // in one line and falls back to category symbols, drawn glyphs or the current object.
     /// The art director threw for `apps`: logs the reasons ("directorUnavailable" for each app
@@ -259,6 +327,9 @@ private:
                                               QStringList motifs);
     static QCoro::Task<> rateLimitRetryTask(QPointer<AppSymbolCoordinator> self, QString recipeID,
                                             QList<PaintedApp> apps, CancelToken token);
+    static QCoro::Task<> runRecut(QPointer<AppSymbolCoordinator> self, AppSymbolStore store,
+                                  SymbolIsolator isolator, CancelToken token);
+    static QCoro::Task<> reloadShownTask(QPointer<AppSymbolCoordinator> self, QString recipeID);
     void refreshOwnAppSymbol(const AppSymbolWorld &world);
     struct PaintedReplacement
     {
@@ -307,6 +378,7 @@ private:
     QSet<QString> m_regenerating;
     TaskHandle<void> m_isolationTask;
     TaskHandle<void> m_recutTask;
+    SymbolIsolator m_isolator;
     QSet<QString> m_categoryAttempts;
     QSet<QString> m_rateLimitRetries;
     QList<TaskHandle<void>> m_retryTasks; // woken when the coordinator goes, to end at once

@@ -207,12 +207,14 @@ TEST(ObjectRasterColorDistance, MeanChannelDifferenceOverTheSharedOpaqueArea)
     ASSERT_TRUE(apart);
     EXPECT_NEAR(*apart, 0.2 / 3, 1e-12);
 
-    // Only pixels opaque in both count; the second's extra area does not matter.
+    // Only pixels opaque in both count.
     EXPECT_EQ(ObjectRaster::colorDistance(thumbnail(QColor(200, 0, 0), 30), red), 0.0);
 
-    // Overlap is measured against the first thumbnail's opaque area: 29/48 is 60.4 %, 28/48 58.3 %.
+    // Overlap is measured against each thumbnail's own opaque area: 29/48 is 60.4 %, 28/48 58.3 %.
     EXPECT_TRUE(ObjectRaster::colorDistance(red, thumbnail(QColor(200, 0, 0), 29)));
     EXPECT_FALSE(ObjectRaster::colorDistance(red, thumbnail(QColor(200, 0, 0), 28)));
+    EXPECT_TRUE(ObjectRaster::colorDistance(thumbnail(QColor(200, 0, 0), 29), red));
+    EXPECT_FALSE(ObjectRaster::colorDistance(thumbnail(QColor(200, 0, 0), 28), red));
     EXPECT_FALSE(ObjectRaster::colorDistance(thumbnail(Qt::red, 0), thumbnail(Qt::red, 0)));
 }
 

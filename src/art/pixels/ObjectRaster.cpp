@@ -27,13 +27,15 @@ constexpr qint64 kSilhouetteKey = -1;
 
 constexpr QImage::Format kFormat = QImage::Format_RGBA8888_Premultiplied;
 
+} // namespace
+
 // The reference and the candidates are compared on their object boxes, not their whole
 // squares, so a piece re-cut with other margins still matches.
-std::optional<RGBABitmap> boxThumbnail(const QImage &picture)
+std::optional<RGBABitmap> boxThumbnail(const QImage &picture, int alphaThreshold)
 {
     if (picture.isNull())
         return std::nullopt;
-    const ObjectBounds bounds = ObjectBounds::measure(picture, 24);
+    const ObjectBounds bounds = ObjectBounds::measure(picture, alphaThreshold);
     const double width = picture.width();
     const double height = picture.height();
     const QRectF box(bounds.leadingInset * width,
@@ -44,8 +46,6 @@ std::optional<RGBABitmap> boxThumbnail(const QImage &picture)
         return std::nullopt;
     return RGBABitmap::init(picture.copy(crop), thumbnailSide, thumbnailSide);
 }
-
-} // namespace
 
 double solidShare(const QImage &picture)
 {
@@ -100,7 +100,7 @@ QImage firmInterior(const QImage &picture)
 QImage bestMatch(const QImage &reference, const QList<QImage> &sheets,
                  const SymbolIsolator &isolator)
 {
-    const std::optional<RGBABitmap> referenceThumbnail = boxThumbnail(reference);
+    const std::optional<RGBABitmap> referenceThumbnail = boxThumbnail(reference, 24);
     if (!referenceThumbnail)
         return {};
 
@@ -109,7 +109,7 @@ QImage bestMatch(const QImage &reference, const QList<QImage> &sheets,
     for (const QImage &sheet : sheets) {
         const QList<QImage> candidates = isolator.instances(sheet);
         for (const QImage &candidate : candidates) {
-            const std::optional<RGBABitmap> thumbnail = boxThumbnail(candidate);
+            const std::optional<RGBABitmap> thumbnail = boxThumbnail(candidate, 24);
             if (!thumbnail)
                 continue;
             const std::optional<double> distance = colorDistance(*referenceThumbnail, *thumbnail);
@@ -142,27 +142,29 @@ std::optional<double> colorDistance(const RGBABitmap &first, const RGBABitmap &s
     if (!fits(first) || !fits(second))
         return std::nullopt;
 
-    int opaque = 0;
+    int firstOpaque = 0;
+    int secondOpaque = 0;
     int shared = 0;
-    int channels = 0;
-    double sum = 0;
+    int differences = 0;
     for (int i = 0; i < count; ++i) {
         const std::uint8_t *a = first.pixels.data() + std::size_t(i) * 4;
-        if (a[3] < 200)
-            continue;
-        ++opaque;
         const std::uint8_t *b = second.pixels.data() + std::size_t(i) * 4;
-        if (b[3] < 200)
+        const bool aOpaque = a[3] >= 200;
+        const bool bOpaque = b[3] >= 200;
+        firstOpaque += aOpaque ? 1 : 0;
+        secondOpaque += bOpaque ? 1 : 0;
+        if (!aOpaque || !bOpaque)
             continue;
         ++shared;
         for (int c = 0; c < 3; ++c)
-            sum += std::abs(int(a[c]) - int(b[c])) / 255.0;
-        channels += 3;
+            differences += std::abs(int(a[c]) - int(b[c]));
     }
-    // Colours only compare objects of much the same shape: a small overlap says nothing.
-    if (channels == 0 || double(shared) / std::max(1, opaque) < 0.6)
+    // Colours only compare objects of much the same shape: an overlap that is small against
+    // either object's own area says nothing.
+    if (shared == 0 || double(shared) / std::max(1, firstOpaque) < 0.6
+        || double(shared) / std::max(1, secondOpaque) < 0.6)
         return std::nullopt;
-    return sum / channels;
+    return differences / 255.0 / (3.0 * shared);
 }
 
 PaintedImage scaledCopy(const PaintedImage &image, double side, double scale)

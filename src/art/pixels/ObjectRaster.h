@@ -39,9 +39,15 @@ QImage firmInterior(const QImage &picture);
 QImage bestMatch(const QImage &reference, const QList<QImage> &sheets,
                  const SymbolIsolator &isolator);
 
+/// The picture cropped to its object's box (ObjectBounds::measure at `alphaThreshold`, rounded
+/// outwards) and drawn smoothly into a 48 × 48 sRGB bitmap; none when the crop or the bitmap
+/// cannot be made. Objects cut with other margins thus compare alike.
+std::optional<RGBABitmap> boxThumbnail(const QImage &picture, int alphaThreshold);
+
 /// The mean per-channel difference (0…1) of the premultiplied colour bytes over the pixels
 /// opaque (alpha ≥ 200) in both 48 × 48 thumbnails. None when either is not 48 × 48 with
-/// 48 × 48 × 4 bytes, or when less than 60 % of `first`'s opaque pixels are opaque in `second`.
+/// 48 × 48 × 4 bytes, or when less than 60 % of either thumbnail's opaque pixels are opaque in
+/// the other.
 std::optional<double> colorDistance(const RGBABitmap &first, const RGBABitmap &second);
 
 /// A copy of `image` `side` points on its longer side at display `scale` (round(side × scale)
