@@ -245,8 +245,9 @@ TEST_F(AppSymbolPainterTest, AsksOnceMoreOnlyAfterPassingTroubles)
         EXPECT_EQ(result.failure.has_value(), !c.painted);
         EXPECT_EQ(result.sheets.size(), c.painted ? 1 : 0);
         EXPECT_EQ(result.cellIssues, c.painted ? 0 : 1);
-        if (c.reason)
+        if (c.reason) {
             EXPECT_EQ(result.reasons.value(0), *c.reason);
+        }
     }
 }
 
