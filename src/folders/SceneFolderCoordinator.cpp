@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "folders/SceneFolderCoordinator.h"
 
+#include "ai/AnthropicError.h"
+#include "ai/ImageGenerating.h"
+#include "foundation/FormatUSD.h"
 #include "foundation/Logging.h"
+#include "foundation/OneShotEvent.h"
 #include "symbols/AppSymbolActivity.h"
 
 #include <QCoroFuture>
@@ -21,6 +25,7 @@ SceneFolderCoordinator::SceneFolderCoordinator(SceneFolderSettings *settings, QO
     : QObject(parent)
     , m_activity(std::make_shared<AppSymbolActivity>())
     , m_settings(settings)
+    , m_sleeper(std::make_shared<TimerSleeper>())
 {
 }
 
@@ -35,7 +40,11 @@ SceneFolderCoordinator::SceneFolderCoordinator(SceneVignetteStore store,
     m_painter = std::move(painter);
 }
 
-SceneFolderCoordinator::~SceneFolderCoordinator() = default;
+SceneFolderCoordinator::~SceneFolderCoordinator()
+{
+    for (const TaskHandle<void> &retry : std::as_const(m_retryTasks))
+        retry.cancel();
+}
 
 std::optional<QString> SceneFolderCoordinator::optionValue(AppearanceOption option,
                                                            const std::optional<QString> &world,
@@ -102,6 +111,288 @@ void SceneFolderCoordinator::useLibraryPainting(const QString &path, std::option
     m_appearance->removeOverride(otherKind, world, itemKey);
     m_appearance->setOverride(pinKind, pin, world, itemKey);
     dropPlacements();
+}
+
+namespace {
+
+constexpr std::chrono::milliseconds kLongestRetryPause{1800000};
+constexpr int kCompleteSubjects = 8;
+
+// The error as logs print it: the case and its payload where the error type has one.
+QString paintingErrorDescription(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ImageGenerationError &e) {
+        return e.description();
+    } catch (const AnthropicError &e) {
+        return e.description();
+    } catch (const Error &e) {
+        return e.userMessage();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// Pictures are stored at their pixel size and shown at 128 points.
+QImage atFolderPoints(QImage image)
+{
+    if (!image.isNull() && image.width() > 0)
+        image.setDevicePixelRatio(image.width() / 128.0);
+    return image;
+}
+
+} // namespace
+
+bool SceneFolderCoordinator::loadRecord(const QString &recipeID) const
+{
+    if (!m_store)
+        return false;
+    const std::optional<SceneVignetteRecord> record = m_store->record(recipeID);
+    if (!record)
+        return false;
+    const qsizetype needed = record->imported.value_or(false) ? 1 : kCompleteSubjects;
+    // A record painted smaller than today's stored side is stale and is painted again.
+    return record->subjects.size() >= needed && record->pixels.value_or(0) >= SceneVignetteStore::pixels;
+}
+
+QCoro::Task<SceneFolderPaintOutcome> SceneFolderCoordinator::paintScenes(SceneFolderWorld world)
+{
+    if (loadRecord(world.recipeID))
+        co_return SceneFolderPaintOutcome::notNeeded();
+    if (!m_director || !m_painter)
+        co_return SceneFolderPaintOutcome::failed(QStringLiteral("No painter"));
+    if (m_paintingRecipeIDs.contains(world.recipeID))
+        co_return SceneFolderPaintOutcome::failed(QStringLiteral("Already painting"));
+    m_paintingRecipeIDs.insert(world.recipeID);
+    Q_EMIT paintingRecipeIDsChanged();
+    m_activity->startPainting(QSet<QString>{world.recipeID});
+
+    QPointer<SceneFolderCoordinator> self = this;
+    // Held here so that a coordinator going away mid-painting does not take them along.
+    const std::shared_ptr<SceneFolderDirecting> director = m_director;
+    const std::shared_ptr<SceneVignettePainting> painter = m_painter;
+    const QStringList names = m_settings && m_settings->matchesFolderNames() ? m_folderNames() : QStringList();
+    std::exception_ptr failure;
+    SceneFolderDirection direction;
+    SceneVignettePaintResult result;
+    try {
+        direction = co_await director->direct(world, names);
+        SceneVignetteRequest request;
+        request.recipeID = world.recipeID;
+        request.worldName = world.name;
+        request.art = world.art;
+        request.palette = world.palette;
+        request.subjects = direction.subjects;
+        if (direction.frame)
+            request.frameMaterial = direction.frame->name;
+        result = co_await painter->paint(request);
+        if (!self)
+            co_return SceneFolderPaintOutcome::failed(QStringLiteral("Cancelled"));
+        co_await self->saveResult(result, direction, !names.isEmpty(), world);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return SceneFolderPaintOutcome::failed(QStringLiteral("Cancelled"));
+    if (failure) {
+        const QString description = paintingErrorDescription(failure);
+        qCCritical(lcThemeEngine, "Scene folders failed for “%s”: %s", qUtf8Printable(world.name),
+                   qUtf8Printable(description));
+        if (m_settings)
+            m_settings->setRetry(world.recipeID, true);
+        scheduleRetry(world, std::chrono::milliseconds(0), true);
+        finishPainting(world);
+        co_return SceneFolderPaintOutcome::failed(description);
+    }
+    if (m_settings)
+        m_settings->setRetry(world.recipeID, false);
+    m_retryPauses.remove(world.recipeID);
+    finishPainting(world);
+    co_return SceneFolderPaintOutcome::painted(int(result.vignettes.size()),
+                                               result.costUSD + direction.costUSD);
+}
+
+QCoro::Task<> SceneFolderCoordinator::saveResult(SceneVignettePaintResult result,
+                                                 SceneFolderDirection direction,
+                                                 bool usedFolderNames, SceneFolderWorld world)
+{
+    SceneVignetteRecord record;
+    if (!result.cells.isEmpty()) {
+        for (int cell : std::as_const(result.cells))
+            record.subjects.append(cell >= 0 && cell < direction.subjects.size() ? direction.subjects.at(cell)
+                                                                                 : QString());
+    } else {
+        record.subjects = direction.subjects.mid(0, result.vignettes.size());
+    }
+    const double cost = direction.costUSD + result.costUSD;
+    record.costUSD = cost;
+    record.prompt = result.prompt;
+    record.usedFolderNames = usedFolderNames;
+    record.pixels = SceneVignetteStore::pixels;
+    record.rejected = result.issues;
+    record.retried = QList<qint64>(result.retried.cbegin(), result.retried.cend());
+    record.frame = direction.frame;
+
+    if (m_store) {
+        QPointer<SceneFolderCoordinator> self = this;
+        // Encoding and writing the pictures is slow; only copies leave the main thread, and a
+        // failure comes back to be thrown here.
+        // Workaround(GCC 12): the future is a named local (see runArtCheckTask).
+        QFuture<std::exception_ptr> saving = QtConcurrent::run(
+            [store = *m_store, record, vignettes = result.vignettes, sheets = result.sheets,
+             id = world.recipeID]() -> std::exception_ptr {
+                try {
+                    store.save(vignettes, record, id);
+                } catch (...) {
+                    return std::current_exception();
+                }
+                store.saveSheets(sheets, id);
+                return nullptr;
+            });
+        const std::exception_ptr saved = co_await saving;
+        if (saved)
+            std::rethrow_exception(saved);
+        if (!self)
+            co_return;
+        if (result.swatch) {
+            try {
+                m_store->saveFrameSwatch(*result.swatch, world.recipeID);
+            } catch (const Error &) {
+                // The pictures are what counts; a folder can be framed without its swatch.
+            }
+        }
+    }
+    qCInfo(lcThemeEngine, "Painted %lld scene folders for “%s”: %s", qlonglong(result.vignettes.size()),
+           qUtf8Printable(world.name), qUtf8Printable(formatUSD(cost, 3)));
+    if (m_onChange) {
+        auto set = std::make_shared<SceneVignetteSet>();
+        set->recipeID = world.recipeID;
+        for (const QImage &image : std::as_const(result.vignettes))
+            set->images.append(atFolderPoints(image));
+        if (result.swatch)
+            set->swatch = atFolderPoints(*result.swatch);
+        set->material = direction.frame;
+        m_onChange(std::move(set));
+    }
+}
+
+std::chrono::milliseconds SceneFolderCoordinator::nextRetryPause(const QString &recipeID)
+{
+    const std::chrono::milliseconds current = m_retryPauses.value(recipeID, m_retryPause);
+    m_retryPauses.insert(recipeID, std::min(current * 2, kLongestRetryPause));
+    return current;
+}
+
+void SceneFolderCoordinator::scheduleRetry(const SceneFolderWorld &world, std::chrono::milliseconds pause,
+                                           bool backoff)
+{
+    if (m_retryTasks.contains(world.recipeID))
+        return;
+    // Each retry is a paid painting: past the cap the world waits in the retry list for the
+    // next launch rather than spending on a run that keeps failing.
+    int &retries = m_retriesThisRun[world.recipeID];
+    if (retries >= kRetriesPerRun)
+        return;
+    ++retries;
+    const std::chrono::milliseconds wait = backoff ? nextRetryPause(world.recipeID) : pause;
+    QPointer<SceneFolderCoordinator> self = this;
+    // The task waits until it is listed: a pause that ends at once would otherwise remove its
+    // entry before it exists and leave a stale one that blocks every later retry.
+    OneShotEvent listed;
+    m_retryTasks.insert(world.recipeID, TaskHandle<void>::start([self, world, wait, listed](CancelToken token) {
+        return runRetry(self, world, wait, listed, token);
+    }));
+    listed.fire();
+}
+
+QCoro::Task<> SceneFolderCoordinator::runRetry(QPointer<SceneFolderCoordinator> self,
+                                               SceneFolderWorld world, std::chrono::milliseconds pause,
+                                               OneShotEvent listed, CancelToken token)
+{
+    co_await listed;
+    if (!self)
+        co_return;
+    const std::shared_ptr<Sleeper> sleeper = self->m_sleeper;
+    try {
+        co_await sleeper->sleep(pause, token);
+    } catch (const Error &) {
+        // A cut-short pause is no failure; the checks below decide.
+    }
+    if (!self || token.isCancelled())
+        co_return;
+    self->m_retryTasks.remove(world.recipeID);
+    if (!self->m_worldProvider(world.recipeID))
+        co_return;
+    if (self->loadRecord(world.recipeID))
+        co_return;
+    if (!self->showsSceneFolders(world.recipeID) || !self->paintsNewScenes(world.recipeID))
+        co_return;
+    co_await self->paintScenes(world);
+}
+
+void SceneFolderCoordinator::finishPainting(const SceneFolderWorld &world)
+{
+    if (m_paintingRecipeIDs.remove(world.recipeID))
+        Q_EMIT paintingRecipeIDsChanged();
+    m_activity->stopPainting(QSet<QString>{world.recipeID});
+}
+
+QCoro::Task<std::shared_ptr<const SceneVignetteSet>> SceneFolderCoordinator::switchWorld(
+    std::optional<SceneFolderWorld> world, bool mayPaint)
+{
+    if (!world)
+        co_return std::shared_ptr<const SceneVignetteSet>();
+    QPointer<SceneFolderCoordinator> self = this;
+    std::shared_ptr<const SceneVignetteSet> stored;
+    if (m_store) {
+        // Workaround(GCC 12): the future is a named local (see runArtCheckTask).
+        QFuture<std::shared_ptr<const SceneVignetteSet>> loading = QtConcurrent::run(
+            [store = *m_store, id = world->recipeID] { return store.load(id); });
+        stored = co_await loading;
+    }
+    if (!self)
+        co_return stored;
+    if (stored)
+        co_return stored;
+    // "Paint folders automatically" off means no paid painting starts on its own.
+    const bool may = showsSceneFolders(world->recipeID) && paintsNewScenes(world->recipeID);
+    if (mayPaint && may && !m_attempted.contains(world->recipeID)) {
+        m_attempted.insert(world->recipeID);
+        runAutomaticPainting(self, *world);
+        co_return std::shared_ptr<const SceneVignetteSet>();
+    }
+    if (may && m_settings && m_settings->worldsToRetry().contains(world->recipeID))
+        scheduleRetry(*world, std::chrono::milliseconds(0), false);
+    co_return std::shared_ptr<const SceneVignetteSet>();
+}
+
+QCoro::Task<> SceneFolderCoordinator::runAutomaticPainting(QPointer<SceneFolderCoordinator> self,
+                                                           SceneFolderWorld world)
+{
+    if (self)
+        co_await self->paintScenes(std::move(world));
+}
+
+QString SceneFolderCoordinator::failureMessage(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ImageGenerationError &e) {
+        switch (e.code()) {
+        case ImageGenerationError::Code::Rejected:
+            return QStringLiteral("The painter declined this request.");
+        case ImageGenerationError::Code::MissingAPIKey:
+        case ImageGenerationError::Code::Unauthorized:
+            return QStringLiteral("Sign in to Brivel to paint.");
+        default:
+            return QStringLiteral("Brivel is busy painting — your world is saved and will finish shortly.");
+        }
+    } catch (...) {
+        return QStringLiteral("The paintings couldn't be made. Try again.");
+    }
 }
 
 QSet<int> SceneFolderCoordinator::artRejections(const SceneVignetteSet &set)

@@ -6,6 +6,7 @@
 #include "folders/GrowthBudget.h"
 #include "folders/SceneFolderAssignments.h"
 #include "folders/SceneFolderDirecting.h"
+#include "folders/SceneFolderPaintOutcome.h"
 #include "folders/SceneFolderPlacement.h"
 #include "folders/SceneFolderSettings.h"
 #include "folders/SceneFolderWorld.h"
@@ -13,6 +14,8 @@
 #include "folders/SceneVignetteRecord.h"
 #include "folders/SceneVignetteSet.h"
 #include "folders/SceneVignetteStore.h"
+#include "foundation/OneShotEvent.h"
+#include "foundation/Sleeper.h"
 #include "foundation/TaskHandle.h"
 #include "settings/AppearanceOption.h"
 #include "settings/AppearanceSettings.h"
@@ -27,6 +30,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,13 +102,38 @@ public:
                                    const std::optional<QString> &item = std::nullopt) const;
     /// Whether scene growth may paint for the world: its world-level `paintsNewScenes` is "true".
     bool paintsNewScenes(const QString &world) const;
-    /// Plans, paints and stores the world's pictures; refusals are not reported.
-    virtual QCoro::Task<> paintScenes(SceneFolderWorld world) = 0;
-    /// The world's stored pictures, or null; with `mayPaint` it may start painting them.
-    virtual QCoro::Task<std::shared_ptr<const SceneVignetteSet>> scenesForWorld(
-        SceneFolderWorld world, bool mayPaint) = 0;
-    /// True when the world's record says its pictures are complete; false without a record.
-    virtual bool loadRecord(const QString &recipeID) const = 0;
+    /// Plans, paints and stores the world's pictures: not needed when its record is complete,
+    /// failed with "No painter" without director or painter and with "Already painting" while
+    /// the world is painted; a director, painter or store failure lists the world for a retry,
+    /// schedules a backed-off one and comes back failed with the error's plain description.
+    virtual QCoro::Task<SceneFolderPaintOutcome> paintScenes(SceneFolderWorld world);
+    /// The world's stored pictures, or null (also without a world). Without stored pictures and
+    /// with `mayPaint`, starts one automatic painting per world per run (not awaited); else a
+    /// world owing a retry gets one at once. Both only while the world shows scene folders and
+    /// may paint new ones. The only writer of `attempted`.
+    virtual QCoro::Task<std::shared_ptr<const SceneVignetteSet>> switchWorld(
+        std::optional<SceneFolderWorld> world, bool mayPaint);
+    /// True when the world's stored record is complete: at least 8 subjects (1 when imported)
+    /// stored at least 384 pixels wide; false without a readable record.
+    virtual bool loadRecord(const QString &recipeID) const;
+    /// Arranges one later painting of the world unless one is pending or the world has had its
+    /// six retries of this run; `backoff` waits the next backed-off pause instead of `pause`.
+    void scheduleRetry(const SceneFolderWorld &world, std::chrono::milliseconds pause, bool backoff);
+    /// The pause the world's next backed-off retry waits (120 s first, doubling up to 1800 s).
+    std::chrono::milliseconds nextRetryPause(const QString &recipeID);
+    /// Ends the world's painting state and its animation.
+    void finishPainting(const SceneFolderWorld &world);
+    /// Stores a successful painting off the main thread, then its swatch, logs it and hands the
+    /// pictures to `onChange`. Throws what the store throws.
+    QCoro::Task<> saveResult(SceneVignettePaintResult result, SceneFolderDirection direction,
+                             bool usedFolderNames, SceneFolderWorld world);
+    /// The sentence shown to the user for a painting failure.
+    static QString failureMessage(const std::exception_ptr &error);
+    /// The pauses of retries; a real timer unless tests inject one. Never null.
+    const std::shared_ptr<Sleeper> &sleeper() const { return m_sleeper; }
+    void setSleeper(std::shared_ptr<Sleeper> sleeper) { m_sleeper = std::move(sleeper); }
+    /// The most retries one world gets in a run; it stays listed for the next launch after.
+    static constexpr int kRetriesPerRun = 6;
     /// Worlds being painted now.
     virtual QSet<QString> paintingRecipeIDs() const { return m_paintingRecipeIDs; }
 
@@ -175,8 +204,7 @@ public:
     AppearanceSettings *appearance() const { return m_appearance; }
     void setAppearance(AppearanceSettings *appearance) { m_appearance = appearance; }
 
-    /// Worlds whose pictures were asked for once; the engine adds to it.
-    QSet<QString> &attempted() { return m_attempted; }
+    /// Worlds whose automatic painting `switchWorld` started in this run; never cleared.
     const QSet<QString> &attempted() const { return m_attempted; }
 
     /// Called with a world's new picture set; may be empty.
@@ -245,6 +273,11 @@ private:
                                   QList<FolderArtCheck::Thumbnail> otherPrints, int count);
     void finishArtCheck(const QString &recipeID, const ArtCheckResult &result);
     void noteArtStrike(const QString &recipeID, const QSet<int> &found);
+    static QCoro::Task<> runRetry(QPointer<SceneFolderCoordinator> self, SceneFolderWorld world,
+                                  std::chrono::milliseconds pause, OneShotEvent listed,
+                                  CancelToken token);
+    static QCoro::Task<> runAutomaticPainting(QPointer<SceneFolderCoordinator> self,
+                                              SceneFolderWorld world);
 
     QSet<QString> m_paintingRecipeIDs;
     std::shared_ptr<AppSymbolActivity> m_activity;
@@ -269,6 +302,8 @@ private:
     QMap<QString, TaskHandle<void>> m_retryTasks;
     std::chrono::milliseconds m_retryPause{120000};
     QMap<QString, std::chrono::milliseconds> m_retryPauses;
+    QMap<QString, int> m_retriesThisRun;
+    std::shared_ptr<Sleeper> m_sleeper;
     QMap<QString, QSet<QString>> m_seenFolders;
     QMap<QString, QSet<QString>> m_newFolderKeys;
     QPointer<ImageFilePreviews> m_previews;
