@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "folders/SceneFolderCoordinator.h"
 
+#include "folders/SceneVignettePainter.h"
+
 #include "ai/AnthropicError.h"
 #include "ai/ImageGenerating.h"
 #include "foundation/FormatUSD.h"
@@ -44,6 +46,7 @@ SceneFolderCoordinator::~SceneFolderCoordinator()
 {
     for (const TaskHandle<void> &retry : std::as_const(m_retryTasks))
         retry.cancel();
+    m_growthTask.cancel();
 }
 
 std::optional<QString> SceneFolderCoordinator::optionValue(AppearanceOption option,
@@ -374,6 +377,133 @@ QCoro::Task<> SceneFolderCoordinator::runAutomaticPainting(QPointer<SceneFolderC
 {
     if (self)
         co_await self->paintScenes(std::move(world));
+}
+
+void SceneFolderCoordinator::scheduleGrowth(const QString &recipeID, int count)
+{
+    if (!paintsNewScenes(recipeID) || m_paintingRecipeIDs.contains(recipeID) || !m_director || !m_painter)
+        return;
+    const int batch = m_growthBudget.allowance(std::min(count, kGrowthBatch), recipeID);
+    if (batch < 1)
+        return;
+    m_activity->startPainting(QSet<QString>{recipeID});
+    if (m_growthTask.isValid() && !m_growthTask.isFinished()) {
+        m_growthTask.cancel();
+        // The replaced batch will never paint: its world's folders stop waiting for it, unless
+        // a painting of that world runs anyway or the new batch is for the same world.
+        if (m_growthWorld != recipeID && !m_paintingRecipeIDs.contains(m_growthWorld))
+            m_activity->stopPainting(QSet<QString>{m_growthWorld});
+    }
+    m_growthWorld = recipeID;
+    QPointer<SceneFolderCoordinator> self = this;
+    m_growthTask = TaskHandle<void>::start([self, recipeID, batch](CancelToken token) {
+        return runGrowth(self, recipeID, batch, token);
+    });
+}
+
+QCoro::Task<> SceneFolderCoordinator::runGrowth(QPointer<SceneFolderCoordinator> self, QString recipeID,
+                                                int count, CancelToken token)
+{
+    if (!self)
+        co_return;
+    const std::shared_ptr<Sleeper> sleeper = self->m_sleeper;
+    try {
+        co_await sleeper->sleep(self->m_debounce, token);
+    } catch (const Error &) {
+        // A cut-short pause is no failure; the checks below decide.
+    }
+    if (!self || token.isCancelled())
+        co_return;
+    const std::optional<SceneFolderWorld> world = self->m_worldProvider(recipeID);
+    if (!world) {
+        self->m_activity->stopPainting(QSet<QString>{recipeID});
+        co_return;
+    }
+    // The budget counts what was asked for, whether or not the painting succeeds.
+    self->m_growthBudget.recordPainted(count, recipeID);
+    co_await self->paintMoreScenes(*world, count);
+}
+
+QCoro::Task<SceneFolderCoordinator::MoreScenesOutcome> SceneFolderCoordinator::paintMoreScenes(
+    SceneFolderWorld world, int count)
+{
+    using Outcome = MoreScenesOutcome;
+    const auto unavailable = [] {
+        return Outcome{Outcome::Kind::Failed, {}, QStringLiteral("Painting isn't available right now."), 0, 0};
+    };
+    if (!m_director || !m_painter)
+        co_return unavailable();
+    const std::optional<SceneVignetteRecord> record = m_store ? m_store->record(world.recipeID) : std::nullopt;
+    if (!record) {
+        // Never painted: the whole set is painted instead of a batch on top.
+        const SceneFolderPaintOutcome full = co_await paintScenes(world);
+        switch (full.kind) {
+        case SceneFolderPaintOutcome::Kind::Painted:
+            co_return Outcome{Outcome::Kind::Painted, SceneVignettePainter::summaryText(full.count), {},
+                              full.count, full.costUSD};
+        case SceneFolderPaintOutcome::Kind::Failed:
+            co_return Outcome{Outcome::Kind::Failed, {}, full.message, 0, 0};
+        case SceneFolderPaintOutcome::Kind::AlreadyPainting:
+            co_return Outcome{Outcome::Kind::AlreadyPainting, {}, {}, 0, 0};
+        case SceneFolderPaintOutcome::Kind::NotNeeded:
+            break;
+        }
+        co_return Outcome{};
+    }
+    if (m_paintingRecipeIDs.contains(world.recipeID))
+        co_return Outcome{Outcome::Kind::AlreadyPainting, {}, {}, 0, 0};
+    m_paintingRecipeIDs.insert(world.recipeID);
+    Q_EMIT paintingRecipeIDsChanged();
+    m_activity->startPainting(QSet<QString>{world.recipeID});
+
+    QPointer<SceneFolderCoordinator> self = this;
+    const std::shared_ptr<SceneFolderDirecting> director = m_director;
+    const std::shared_ptr<SceneVignettePainting> painter = m_painter;
+    SceneFolderWorld asked = world;
+    asked.taken = record->subjects; // the director avoids what is painted already
+    asked.subjectCount = count;
+    const QStringList names = m_settings && m_settings->matchesFolderNames() ? m_folderNames() : QStringList();
+    std::exception_ptr failure;
+    int added = 0;
+    double cost = 0;
+    try {
+        const SceneFolderDirection direction = co_await director->direct(asked, names);
+        SceneVignetteRequest request;
+        request.recipeID = world.recipeID;
+        request.worldName = world.name;
+        request.art = world.art;
+        request.palette = world.palette;
+        request.subjects = direction.subjects;
+        const SceneVignettePaintResult result = co_await painter->paint(request);
+        QStringList subjects;
+        for (int cell : result.cells)
+            subjects.append(cell >= 0 && cell < direction.subjects.size() ? direction.subjects.at(cell) : QString());
+        added = int(result.vignettes.size());
+        cost = direction.costUSD + result.costUSD;
+        qCInfo(lcThemeEngine, "Incremental add: %d paintings for “%s”, %s", added,
+               qUtf8Printable(world.name), qUtf8Printable(formatUSD(cost, 3)));
+        if (!self)
+            co_return Outcome{};
+        if (m_store)
+            m_store->appendVignettes(result.vignettes, subjects, cost, world.recipeID);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return Outcome{};
+    if (failure) {
+        qCCritical(lcThemeEngine, "Painting more scenes failed: %s",
+                   qUtf8Printable(paintingErrorDescription(failure)));
+        finishPainting(world);
+        co_return Outcome{Outcome::Kind::Failed, {}, failureMessage(failure), 0, 0};
+    }
+    if (std::shared_ptr<const SceneVignetteSet> set = m_store ? m_store->load(world.recipeID) : nullptr) {
+        dropPlacements();
+        if (m_onChange)
+            m_onChange(std::move(set));
+    }
+    finishPainting(world);
+    co_return Outcome{Outcome::Kind::Painted, SceneVignettePainter::summaryText(added), {}, added, cost};
 }
 
 QString SceneFolderCoordinator::failureMessage(const std::exception_ptr &error)

@@ -54,13 +54,17 @@ public:
     using WallpaperProvider = std::function<std::optional<QImage>(const QString &)>;
 
     /// How a request for more pictures ended. `summary` is the one-line summary of a painted
-    /// run ("Painted 1 more folder picture."); `message` says why painting failed.
+    /// run ("Painted 1 more folder picture."); `message` says why painting failed, in words for
+    /// the user; a painted run also gives how many pictures it added and what they cost.
+    /// Nothing when a full painting found the world's record complete after all.
     struct MoreScenesOutcome
     {
         enum class Kind { Painted, Failed, AlreadyPainting, Nothing };
         Kind kind = Kind::Nothing;
         QString summary;
         QString message;
+        int count = 0;
+        double costUSD = 0;
 
         friend bool operator==(const MoreScenesOutcome &, const MoreScenesOutcome &) = default;
     };
@@ -141,16 +145,18 @@ public:
     /// The world's stored record; none when it is missing or does not decode.
     virtual std::optional<SceneVignetteRecord> storedRecord(const QString &recipeID) const
     {
-        Q_UNUSED(recipeID);
-        return std::nullopt;
+        return m_store ? m_store->record(recipeID) : std::nullopt;
     }
-    /// Paints `count` more pictures for the world after those its record lists.
-    virtual QCoro::Task<MoreScenesOutcome> paintMoreScenes(SceneFolderWorld world, int count)
-    {
-        Q_UNUSED(world);
-        Q_UNUSED(count);
-        co_return MoreScenesOutcome{};
-    }
+    /// Paints `count` more pictures for the world after those its record lists, appends them to
+    /// its store and hands the whole set to `onChange`; a world never painted gets a full
+    /// painting instead. Failures are logged and never scheduled for a retry.
+    virtual QCoro::Task<MoreScenesOutcome> paintMoreScenes(SceneFolderWorld world, int count);
+    /// Asks for `count` new paintings of a world whose new folders have none: at most 12, within
+    /// the growth budget, only while the world may paint new scenes and is not being painted.
+    /// Requests within the debounce pause collapse into the last one.
+    void scheduleGrowth(const QString &recipeID, int count);
+    /// The most paintings one growth batch asks for.
+    static constexpr int kGrowthBatch = 12;
     // Library pieces in the current world. Recipe identifiers handed in are 64 lowercase hex.
     /// Pins a picture to one desktop item of `world` in the item's appearance overrides: the
     /// world's own picture `pool` when given (as "painting"), else the file at `path` (as
@@ -276,6 +282,8 @@ private:
     static QCoro::Task<> runRetry(QPointer<SceneFolderCoordinator> self, SceneFolderWorld world,
                                   std::chrono::milliseconds pause, OneShotEvent listed,
                                   CancelToken token);
+    static QCoro::Task<> runGrowth(QPointer<SceneFolderCoordinator> self, QString recipeID, int count,
+                                   CancelToken token);
     static QCoro::Task<> runAutomaticPainting(QPointer<SceneFolderCoordinator> self,
                                               SceneFolderWorld world);
 
@@ -295,6 +303,7 @@ private:
     WallpaperProvider m_wallpaperProvider = [](const QString &) { return std::optional<QImage>(); };
     std::chrono::milliseconds m_debounce{2000};
     TaskHandle<void> m_growthTask;
+    QString m_growthWorld; // whose batch m_growthTask waits to paint
     GrowthBudget m_growthBudget;
     QMap<QString, FolderArtVerdict> m_artChecks;
     QSet<QString> m_artChecksInProgress;

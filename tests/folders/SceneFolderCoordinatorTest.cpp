@@ -27,21 +27,24 @@ namespace {
 class CoordinatorFakeDirector final : public SceneFolderDirecting
 {
 public:
-    QCoro::Task<SceneFolderDirection> direct(SceneFolderWorld, QStringList names) override
+    QCoro::Task<SceneFolderDirection> direct(SceneFolderWorld world, QStringList names) override
     {
         ++calls;
+        asked.append(world);
         lastNames = names;
         if (hold)
             co_await *hold;
         if (error)
             std::rethrow_exception(error);
-        co_return direction;
+        SceneFolderDirection copy = direction; // returning the member itself would move it away
+        co_return copy;
     }
     SceneFolderDirection direction{{u"s0"_s, u"s1"_s, u"s2"_s}, 0.023, std::nullopt};
     std::exception_ptr error;
     OneShotEvent *hold = nullptr;
     int calls = 0;
     QStringList lastNames;
+    QList<SceneFolderWorld> asked;
 };
 
 class CoordinatorFakePainter final : public SceneVignettePainting
@@ -50,7 +53,8 @@ public:
     QCoro::Task<SceneVignettePaintResult> paint(SceneVignetteRequest request) override
     {
         requests.append(request);
-        co_return result;
+        SceneVignettePaintResult copy = result;
+        co_return copy;
     }
     SceneVignettePaintResult result;
     QList<SceneVignetteRequest> requests;
@@ -251,6 +255,96 @@ TEST_F(SceneFolderCoordinatorTest, SwitchWorldPaintsOncePerRunAndHonoursTheSwitc
     test::await(m_coordinator.switchWorld(m_world, true));
     EXPECT_EQ(m_sleeper->requested().last(), 0ms);
     EXPECT_EQ(m_director->calls, 1);
+}
+
+TEST_F(SceneFolderCoordinatorTest, GrowthAsksForAtMostTwelveWithinTheBudget)
+{
+    storeRecord(8, 384);
+    struct Case
+    {
+        int counted;
+        int requested;
+        int painted; // 0: refused
+    };
+    for (const Case c : {Case{0, 30, 12}, Case{40, 30, 8}, Case{48, 30, 0}}) {
+        m_director->asked.clear();
+        m_coordinator.growthBudget().painted.insert(m_world.recipeID, c.counted);
+        m_coordinator.scheduleGrowth(m_world.recipeID, c.requested);
+        m_sleeper->releaseAll();
+        QTest::qWait(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_coordinator.paintingRecipeIDs().isEmpty(); }));
+        if (c.painted == 0) {
+            EXPECT_TRUE(m_director->asked.isEmpty()) << c.counted;
+            continue;
+        }
+        ASSERT_EQ(m_director->asked.size(), 1) << c.counted;
+        EXPECT_EQ(m_director->asked[0].subjectCount, c.painted);
+        EXPECT_EQ(m_coordinator.growthBudget().painted.value(m_world.recipeID), c.counted + c.painted);
+    }
+}
+
+TEST_F(SceneFolderCoordinatorTest, GrowthCollapsesRequestsAndPublishesTheWholeSet)
+{
+    storeRecord(8, 384);
+    m_painter->result.vignettes = QList<QImage>(3, test::vignettePainting(384, true));
+    m_painter->result.cells = {0, 1, 2};
+    std::shared_ptr<const SceneVignetteSet> published;
+    m_coordinator.setOnChange([&](std::shared_ptr<const SceneVignetteSet> set) { published = set; });
+    m_coordinator.setLastPlacements(SceneFolderCoordinator::Placements{m_world.recipeID, {}, {}, {}});
+
+    m_coordinator.scheduleGrowth(m_world.recipeID, 5);
+    m_coordinator.scheduleGrowth(m_world.recipeID, 4);
+    m_coordinator.scheduleGrowth(m_world.recipeID, 3);
+    EXPECT_TRUE(m_coordinator.activity().painting().contains(m_world.recipeID));
+    m_sleeper->releaseAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return published != nullptr; }));
+    ASSERT_EQ(m_director->asked.size(), 1);
+    EXPECT_EQ(m_director->asked[0].subjectCount, 3);
+    EXPECT_EQ(m_director->asked[0].taken.size(), 8);
+    EXPECT_EQ(published->images.size(), 11);
+    EXPECT_FALSE(m_coordinator.lastPlacements());
+    EXPECT_EQ(m_store.record(m_world.recipeID)->subjects.size(), 11);
+    EXPECT_TRUE(m_coordinator.activity().painting().isEmpty());
+
+    const SceneFolderCoordinator::MoreScenesOutcome outcome = test::await(m_coordinator.paintMoreScenes(m_world, 3));
+    EXPECT_EQ(outcome.kind, SceneFolderCoordinator::MoreScenesOutcome::Kind::Painted);
+    EXPECT_EQ(outcome.count, 3);
+    EXPECT_DOUBLE_EQ(outcome.costUSD, 0.123);
+    EXPECT_EQ(outcome.summary, u"Painted 3 more folder pictures."_s);
+}
+
+TEST_F(SceneFolderCoordinatorTest, GrowthForAnotherWorldReleasesTheReplacedBatch)
+{
+    const QString other = QString(64, u'd');
+    m_coordinator.scheduleGrowth(m_world.recipeID, 2);
+    m_coordinator.scheduleGrowth(other, 2);
+    EXPECT_EQ(m_coordinator.activity().painting(), QSet<QString>{other});
+    m_coordinator.scheduleGrowth(other, 1); // the same world keeps painting
+    EXPECT_EQ(m_coordinator.activity().painting(), QSet<QString>{other});
+    m_sleeper->releaseAll(); // the other world is unknown: nothing is painted
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_coordinator.activity().painting().isEmpty(); }));
+    EXPECT_EQ(m_director->calls, 0);
+}
+
+TEST_F(SceneFolderCoordinatorTest, MoreScenesOfAnUnpaintedWorldPaintsItWhole)
+{
+    m_settings.setPaintsNewScenes(false);
+    m_coordinator.scheduleGrowth(m_world.recipeID, 3); // refused: automatic painting is off
+    EXPECT_TRUE(m_coordinator.activity().painting().isEmpty());
+
+    const SceneFolderCoordinator::MoreScenesOutcome outcome = test::await(m_coordinator.paintMoreScenes(m_world, 4));
+    EXPECT_EQ(outcome.kind, SceneFolderCoordinator::MoreScenesOutcome::Kind::Painted);
+    EXPECT_EQ(outcome.count, 11);
+    ASSERT_EQ(m_director->asked.size(), 1);
+    EXPECT_EQ(m_director->asked[0].subjectCount, 12);
+
+    storeRecord(8, 384);
+    failWith(ImageGenerationError::unauthorized());
+    test::LogCapture log;
+    const SceneFolderCoordinator::MoreScenesOutcome failed = test::await(m_coordinator.paintMoreScenes(m_world, 4));
+    EXPECT_EQ(failed.message, u"Sign in to Brivel to paint."_s);
+    EXPECT_TRUE(log.contains(u"Painting more scenes failed: unauthorized"_s));
+    EXPECT_TRUE(m_coordinator.retryTasks().isEmpty());
 }
 
 TEST(SceneFolderCoordinatorMessages, WordsEachFailureForTheUser)
