@@ -506,6 +506,98 @@ QCoro::Task<SceneFolderCoordinator::MoreScenesOutcome> SceneFolderCoordinator::p
     co_return Outcome{Outcome::Kind::Painted, SceneVignettePainter::summaryText(added), {}, added, cost};
 }
 
+QMap<QString, QImage> SceneFolderCoordinator::placePaintings(const QList<DesktopItem> &candidates,
+                                                            const SlotOf &slot,
+                                                            const SceneVignetteSet &vignettes,
+                                                            const QSet<int> &reserved)
+{
+    const QString &world = vignettes.recipeID;
+    QList<SceneFolderPlacement> placements;
+    placements.reserve(candidates.size());
+    for (const DesktopItem &item : candidates)
+        placements.append({SceneFolderAssignments::key(item), slot ? slot(item.name) : std::nullopt});
+    // Asked on every redraw: an unchanged desktop costs one comparison.
+    if (m_lastPlacements && m_lastPlacements->recipeID == world && m_lastPlacements->placements == placements
+        && m_lastPlacements->reserved == reserved)
+        return m_lastPlacements->images;
+
+    auto cached = m_assignmentCache.constFind(world);
+    const SceneFolderAssignments before = cached != m_assignmentCache.cend()
+        ? *cached
+        : (m_store ? m_store->assignments(world) : std::nullopt).value_or(SceneFolderAssignments());
+    const int count = int(vignettes.images.size());
+    const SceneFolderAssignments assigned = before.assign(placements, count, reserved);
+    m_assignmentCache.insert(world, assigned);
+    if (m_store && assigned.entries != before.entries) {
+        (void)QtConcurrent::run([store = *m_store, assigned, world] {
+            try {
+                store.saveAssignments(assigned, world);
+            } catch (const Error &) {
+                // The assignments in memory still hold; the next change writes them again.
+            }
+        });
+    }
+    QSet<QString> unassigned;
+    for (const SceneFolderPlacement &placement : assigned.unassigned(placements, assigned.clock))
+        unassigned.insert(placement.key);
+    QMap<QString, QImage> result;
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        const QString &key = placements.at(i).key;
+        if (unassigned.contains(key))
+            continue;
+        const auto entry = assigned.entries.constFind(key);
+        if (entry != assigned.entries.cend() && entry->index >= 0 && entry->index < count)
+            result.insert(candidates.at(i).url.toString(), vignettes.images.at(int(entry->index)));
+    }
+    const int pending = noteNewFolders(unassigned, placements, world);
+    if (pending > 0) {
+        QPointer<SceneFolderCoordinator> self = this;
+        // After this placement has returned: growth must not run inside a redraw.
+        QMetaObject::invokeMethod(
+            this,
+            [self, world, pending] {
+                if (self)
+                    self->scheduleGrowth(world, pending);
+            },
+            Qt::QueuedConnection);
+    }
+    m_lastPlacements = Placements{world, placements, result, reserved};
+    return result;
+}
+
+int SceneFolderCoordinator::noteNewFolders(const QSet<QString> &unassigned,
+                                           const QList<SceneFolderPlacement> &placements,
+                                           const QString &world)
+{
+    QSet<QString> keys;
+    for (const SceneFolderPlacement &placement : placements)
+        keys.insert(placement.key);
+    std::optional<QSet<QString>> seen;
+    if (const auto known = m_seenFolders.constFind(world); known != m_seenFolders.cend()) {
+        seen = *known;
+    } else if (const std::optional<SceneVignetteRecord> record = m_store ? m_store->record(world) : std::nullopt;
+               record && record->seenFolders) {
+        seen = QSet<QString>(record->seenFolders->cbegin(), record->seenFolders->cend());
+    }
+    const QSet<QString> arrivals = seen ? keys - *seen : QSet<QString>();
+    QSet<QString> &fresh = m_newFolderKeys[world];
+    fresh = (fresh | arrivals) & unassigned;
+    const QSet<QString> all = seen.value_or(QSet<QString>()) | keys;
+    if (seen && all == *seen)
+        return int(fresh.size());
+    m_seenFolders.insert(world, all);
+    if (m_store) {
+        (void)QtConcurrent::run([store = *m_store, all, world] {
+            try {
+                store.addSeenFolders(all, world);
+            } catch (const Error &) {
+                // Remembered in memory for this run; the next new folder writes them again.
+            }
+        });
+    }
+    return int(fresh.size());
+}
+
 QString SceneFolderCoordinator::failureMessage(const std::exception_ptr &error)
 {
     try {

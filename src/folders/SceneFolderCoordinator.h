@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "desktop/items/DesktopItem.h"
 #include "desktop/items/ImageFilePreviews.h"
 #include "folders/FolderArtVerdict.h"
 #include "folders/GrowthBudget.h"
@@ -196,6 +197,18 @@ public:
     {
         return std::nullopt;
     }
+    /// A desktop item's place on the grid by its name; none when it has none.
+    using SlotOf = std::function<std::optional<GridSlot>(const QString &)>;
+    /// The world's paintings on `candidates` that get one (file URL → picture), least recently
+    /// used first and `reserved` slots held back. The same world, candidates, slots and
+    /// reserved slots as last time give the cached result without any other work; otherwise
+    /// folders that arrived after the world's baseline and got nothing ask growth for more.
+    QMap<QString, QImage> placePaintings(const QList<DesktopItem> &candidates, const SlotOf &slot,
+                                         const SceneVignetteSet &vignettes, const QSet<int> &reserved);
+    /// How many folders that appeared after the world's baseline are still without a painting;
+    /// takes the baseline at the first call for a world whose record lists no seen folders.
+    int noteNewFolders(const QSet<QString> &unassigned, const QList<SceneFolderPlacement> &placements,
+                       const QString &world);
     /// Forgets the cached placements, so the pictures are placed anew.
     virtual void dropPlacements() { m_lastPlacements.reset(); }
     /// The last computed placement of paintings on folders; none once dropped.

@@ -347,6 +347,76 @@ TEST_F(SceneFolderCoordinatorTest, MoreScenesOfAnUnpaintedWorldPaintsItWhole)
     EXPECT_TRUE(m_coordinator.retryTasks().isEmpty());
 }
 
+QList<DesktopItem> placementFolders(int count)
+{
+    QList<DesktopItem> items;
+    for (int i = 0; i < count; ++i) {
+        DesktopItem item;
+        item.name = u"Folder %1"_s.arg(i);
+        item.url = QUrl::fromLocalFile(u"/home/me/Desktop/"_s + item.name);
+        items.append(item);
+    }
+    return items;
+}
+
+SceneVignetteSet placementSet(const QString &world, int count)
+{
+    SceneVignetteSet set;
+    set.recipeID = world;
+    for (int i = 0; i < count; ++i) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(QColor(i * 40, 0, 0));
+        set.images.append(image);
+    }
+    return set;
+}
+
+TEST_F(SceneFolderCoordinatorTest, PlacesPaintingsAndAsksGrowthForFoldersAfterTheBaseline)
+{
+    storeRecord(8, 384);
+    const SceneVignetteSet three = placementSet(m_world.recipeID, 3);
+    const auto noSlot = [](const QString &) { return std::optional<GridSlot>(); };
+
+    // The first placement takes the baseline: no growth although two folders get nothing.
+    EXPECT_EQ(m_coordinator.placePaintings(placementFolders(5), noSlot, three, {}).size(), 3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_sleeper->requested().isEmpty());
+
+    const QMap<QString, QImage> placed = m_coordinator.placePaintings(placementFolders(3), noSlot, three, {});
+    EXPECT_EQ(placed.size(), 3);
+    EXPECT_EQ(m_coordinator.placePaintings(placementFolders(3), noSlot, three, {}), placed); // cached
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_sleeper->requested().isEmpty());
+
+    // Two more folders after the baseline: both left without a painting ask for two.
+    QList<DesktopItem> five = placementFolders(3);
+    for (const QString &name : {u"Later 1"_s, u"Later 2"_s}) {
+        DesktopItem item;
+        item.name = name;
+        item.url = QUrl::fromLocalFile(u"/home/me/Desktop/"_s + name);
+        five.append(item);
+    }
+    EXPECT_EQ(m_coordinator.placePaintings(five, noSlot, three, {}).size(), 3);
+    EXPECT_EQ(m_coordinator.newFolderKeys().value(m_world.recipeID).size(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_sleeper->requested(), QList<std::chrono::milliseconds>{2s});
+    m_sleeper->releaseAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_director->asked.size() == 1; }));
+    EXPECT_EQ(m_director->asked[0].subjectCount, 2);
+}
+
+TEST_F(SceneFolderCoordinatorTest, ReservedPaintingsAreLeftOut)
+{
+    const SceneVignetteSet four = placementSet(m_world.recipeID, 4);
+    const QList<DesktopItem> folders = placementFolders(3);
+    const QMap<QString, QImage> placed = m_coordinator.placePaintings(
+        folders, [](const QString &) { return std::optional<GridSlot>(); }, four, {2});
+    QList<QImage> shown = placed.values();
+    EXPECT_EQ(shown.size(), 3);
+    EXPECT_FALSE(shown.contains(four.images[2]));
+    EXPECT_EQ(m_coordinator.lastPlacements()->reserved, QSet<int>{2});
+}
+
 TEST(SceneFolderCoordinatorMessages, WordsEachFailureForTheUser)
 {
     const auto message = [](auto error) { return SceneFolderCoordinator::failureMessage(std::make_exception_ptr(error)); };
