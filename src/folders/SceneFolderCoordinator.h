@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "desktop/items/DesktopItem.h"
 #include "desktop/items/ImageFilePreviews.h"
 #include "folders/FolderArtVerdict.h"
 #include "folders/GrowthBudget.h"
 #include "folders/SceneFolderAssignments.h"
 #include "folders/SceneFolderDirecting.h"
+#include "folders/SceneFolderPaintOutcome.h"
 #include "folders/SceneFolderPlacement.h"
 #include "folders/SceneFolderSettings.h"
 #include "folders/SceneFolderWorld.h"
@@ -13,6 +15,8 @@
 #include "folders/SceneVignetteRecord.h"
 #include "folders/SceneVignetteSet.h"
 #include "folders/SceneVignetteStore.h"
+#include "foundation/OneShotEvent.h"
+#include "foundation/Sleeper.h"
 #include "foundation/TaskHandle.h"
 #include "settings/AppearanceOption.h"
 #include "settings/AppearanceSettings.h"
@@ -27,6 +31,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,13 +55,17 @@ public:
     using WallpaperProvider = std::function<std::optional<QImage>(const QString &)>;
 
     /// How a request for more pictures ended. `summary` is the one-line summary of a painted
-    /// run ("Painted 1 more folder picture."); `message` says why painting failed.
+    /// run ("Painted 1 more folder picture."); `message` says why painting failed, in words for
+    /// the user; a painted run also gives how many pictures it added and what they cost.
+    /// Nothing when a full painting found the world's record complete after all.
     struct MoreScenesOutcome
     {
         enum class Kind { Painted, Failed, AlreadyPainting, Nothing };
         Kind kind = Kind::Nothing;
         QString summary;
         QString message;
+        int count = 0;
+        double costUSD = 0;
 
         friend bool operator==(const MoreScenesOutcome &, const MoreScenesOutcome &) = default;
     };
@@ -98,13 +107,38 @@ public:
                                    const std::optional<QString> &item = std::nullopt) const;
     /// Whether scene growth may paint for the world: its world-level `paintsNewScenes` is "true".
     bool paintsNewScenes(const QString &world) const;
-    /// Plans, paints and stores the world's pictures; refusals are not reported.
-    virtual QCoro::Task<> paintScenes(SceneFolderWorld world) = 0;
-    /// The world's stored pictures, or null; with `mayPaint` it may start painting them.
-    virtual QCoro::Task<std::shared_ptr<const SceneVignetteSet>> scenesForWorld(
-        SceneFolderWorld world, bool mayPaint) = 0;
-    /// True when the world's record says its pictures are complete; false without a record.
-    virtual bool loadRecord(const QString &recipeID) const = 0;
+    /// Plans, paints and stores the world's pictures: not needed when its record is complete,
+    /// failed with "No painter" without director or painter and with "Already painting" while
+    /// the world is painted; a director, painter or store failure lists the world for a retry,
+    /// schedules a backed-off one and comes back failed with the error's plain description.
+    virtual QCoro::Task<SceneFolderPaintOutcome> paintScenes(SceneFolderWorld world);
+    /// The world's stored pictures, or null (also without a world). Without stored pictures and
+    /// with `mayPaint`, starts one automatic painting per world per run (not awaited); else a
+    /// world owing a retry gets one at once. Both only while the world shows scene folders and
+    /// may paint new ones. The only writer of `attempted`.
+    virtual QCoro::Task<std::shared_ptr<const SceneVignetteSet>> switchWorld(
+        std::optional<SceneFolderWorld> world, bool mayPaint);
+    /// True when the world's stored record is complete: at least 8 subjects (1 when imported)
+    /// stored at least 384 pixels wide; false without a readable record.
+    virtual bool loadRecord(const QString &recipeID) const;
+    /// Arranges one later painting of the world unless one is pending or the world has had its
+    /// six retries of this run; `backoff` waits the next backed-off pause instead of `pause`.
+    void scheduleRetry(const SceneFolderWorld &world, std::chrono::milliseconds pause, bool backoff);
+    /// The pause the world's next backed-off retry waits (120 s first, doubling up to 1800 s).
+    std::chrono::milliseconds nextRetryPause(const QString &recipeID);
+    /// Ends the world's painting state and its animation.
+    void finishPainting(const SceneFolderWorld &world);
+    /// Stores a successful painting off the main thread, then its swatch, logs it and hands the
+    /// pictures to `onChange`. Throws what the store throws.
+    QCoro::Task<> saveResult(SceneVignettePaintResult result, SceneFolderDirection direction,
+                             bool usedFolderNames, SceneFolderWorld world);
+    /// The sentence shown to the user for a painting failure.
+    static QString failureMessage(const std::exception_ptr &error);
+    /// The pauses of retries; a real timer unless tests inject one. Never null.
+    const std::shared_ptr<Sleeper> &sleeper() const { return m_sleeper; }
+    void setSleeper(std::shared_ptr<Sleeper> sleeper) { m_sleeper = std::move(sleeper); }
+    /// The most retries one world gets in a run; it stays listed for the next launch after.
+    static constexpr int kRetriesPerRun = 6;
     /// Worlds being painted now.
     virtual QSet<QString> paintingRecipeIDs() const { return m_paintingRecipeIDs; }
 
@@ -112,16 +146,18 @@ public:
     /// The world's stored record; none when it is missing or does not decode.
     virtual std::optional<SceneVignetteRecord> storedRecord(const QString &recipeID) const
     {
-        Q_UNUSED(recipeID);
-        return std::nullopt;
+        return m_store ? m_store->record(recipeID) : std::nullopt;
     }
-    /// Paints `count` more pictures for the world after those its record lists.
-    virtual QCoro::Task<MoreScenesOutcome> paintMoreScenes(SceneFolderWorld world, int count)
-    {
-        Q_UNUSED(world);
-        Q_UNUSED(count);
-        co_return MoreScenesOutcome{};
-    }
+    /// Paints `count` more pictures for the world after those its record lists, appends them to
+    /// its store and hands the whole set to `onChange`; a world never painted gets a full
+    /// painting instead. Failures are logged and never scheduled for a retry.
+    virtual QCoro::Task<MoreScenesOutcome> paintMoreScenes(SceneFolderWorld world, int count);
+    /// Asks for `count` new paintings of a world whose new folders have none: at most 12, within
+    /// the growth budget, only while the world may paint new scenes and is not being painted.
+    /// Requests within the debounce pause collapse into the last one.
+    void scheduleGrowth(const QString &recipeID, int count);
+    /// The most paintings one growth batch asks for.
+    static constexpr int kGrowthBatch = 12;
     // Library pieces in the current world. Recipe identifiers handed in are 64 lowercase hex.
     /// Pins a picture to one desktop item of `world` in the item's appearance overrides: the
     /// world's own picture `pool` when given (as "painting"), else the file at `path` (as
@@ -161,6 +197,18 @@ public:
     {
         return std::nullopt;
     }
+    /// A desktop item's place on the grid by its name; none when it has none.
+    using SlotOf = std::function<std::optional<GridSlot>(const QString &)>;
+    /// The world's paintings on `candidates` that get one (file URL → picture), least recently
+    /// used first and `reserved` slots held back. The same world, candidates, slots and
+    /// reserved slots as last time give the cached result without any other work; otherwise
+    /// folders that arrived after the world's baseline and got nothing ask growth for more.
+    QMap<QString, QImage> placePaintings(const QList<DesktopItem> &candidates, const SlotOf &slot,
+                                         const SceneVignetteSet &vignettes, const QSet<int> &reserved);
+    /// How many folders that appeared after the world's baseline are still without a painting;
+    /// takes the baseline at the first call for a world whose record lists no seen folders.
+    int noteNewFolders(const QSet<QString> &unassigned, const QList<SceneFolderPlacement> &placements,
+                       const QString &world);
     /// Forgets the cached placements, so the pictures are placed anew.
     virtual void dropPlacements() { m_lastPlacements.reset(); }
     /// The last computed placement of paintings on folders; none once dropped.
@@ -175,8 +223,7 @@ public:
     AppearanceSettings *appearance() const { return m_appearance; }
     void setAppearance(AppearanceSettings *appearance) { m_appearance = appearance; }
 
-    /// Worlds whose pictures were asked for once; the engine adds to it.
-    QSet<QString> &attempted() { return m_attempted; }
+    /// Worlds whose automatic painting `switchWorld` started in this run; never cleared.
     const QSet<QString> &attempted() const { return m_attempted; }
 
     /// Called with a world's new picture set; may be empty.
@@ -245,6 +292,13 @@ private:
                                   QList<FolderArtCheck::Thumbnail> otherPrints, int count);
     void finishArtCheck(const QString &recipeID, const ArtCheckResult &result);
     void noteArtStrike(const QString &recipeID, const QSet<int> &found);
+    static QCoro::Task<> runRetry(QPointer<SceneFolderCoordinator> self, SceneFolderWorld world,
+                                  std::chrono::milliseconds pause, OneShotEvent listed,
+                                  CancelToken token);
+    static QCoro::Task<> runGrowth(QPointer<SceneFolderCoordinator> self, QString recipeID, int count,
+                                   CancelToken token);
+    static QCoro::Task<> runAutomaticPainting(QPointer<SceneFolderCoordinator> self,
+                                              SceneFolderWorld world);
 
     QSet<QString> m_paintingRecipeIDs;
     std::shared_ptr<AppSymbolActivity> m_activity;
@@ -262,6 +316,7 @@ private:
     WallpaperProvider m_wallpaperProvider = [](const QString &) { return std::optional<QImage>(); };
     std::chrono::milliseconds m_debounce{2000};
     TaskHandle<void> m_growthTask;
+    QString m_growthWorld; // whose batch m_growthTask waits to paint
     GrowthBudget m_growthBudget;
     QMap<QString, FolderArtVerdict> m_artChecks;
     QSet<QString> m_artChecksInProgress;
@@ -269,6 +324,8 @@ private:
     QMap<QString, TaskHandle<void>> m_retryTasks;
     std::chrono::milliseconds m_retryPause{120000};
     QMap<QString, std::chrono::milliseconds> m_retryPauses;
+    QMap<QString, int> m_retriesThisRun;
+    std::shared_ptr<Sleeper> m_sleeper;
     QMap<QString, QSet<QString>> m_seenFolders;
     QMap<QString, QSet<QString>> m_newFolderKeys;
     QPointer<ImageFilePreviews> m_previews;

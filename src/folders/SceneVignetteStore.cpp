@@ -100,6 +100,21 @@ std::optional<SceneVignetteStore::Record> SceneVignetteStore::record(const QStri
     return Record::fromJson(document.object());
 }
 
+std::optional<SceneFolderAssignments> SceneVignetteStore::assignments(const QString &recipeID) const
+{
+    const std::optional<QString> folder = worldFolder(recipeID);
+    if (!folder)
+        return std::nullopt;
+    const RegularFileRead file = readRegularFile(*folder + u'/' + kSceneAssignmentsFile, kMaximumSceneRecordBytes);
+    if (!file.isRead())
+        return std::nullopt;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return SceneFolderAssignments::fromJson(document.object());
+}
+
 std::shared_ptr<const SceneVignetteSet> SceneVignetteStore::load(const QString &recipeID) const
 {
     const std::optional<Record> stored = record(recipeID);

@@ -64,6 +64,8 @@ public:
     // Readers: never throw, never lock.
     /// The world's record; none when it is missing, unreadable or does not decode.
     std::optional<Record> record(const QString &recipeID) const;
+    /// The world's "assignments.json"; none when it is missing, unreadable or does not decode.
+    std::optional<SceneFolderAssignments> assignments(const QString &recipeID) const;
     /// The world's paintings that can be read, in index order, with its swatch and frame
     /// material; null without a record or when no painting can be read (even with a swatch).
     /// Pictures and swatch display at 128 × 128 points (their pixel ratio is side / 128).

@@ -85,12 +85,12 @@ class ThemeFakeScenes final : public SceneFolderCoordinator
 {
 public:
     bool showsSceneFolders(const std::optional<QString> &, const std::optional<QString> &) const override { return shows; }
-    QCoro::Task<> paintScenes(SceneFolderWorld world) override
+    QCoro::Task<SceneFolderPaintOutcome> paintScenes(SceneFolderWorld world) override
     {
         painted.append(world.recipeID);
-        co_return;
+        co_return SceneFolderPaintOutcome::painted(0, 0);
     }
-    QCoro::Task<std::shared_ptr<const SceneVignetteSet>> scenesForWorld(SceneFolderWorld, bool) override
+    QCoro::Task<std::shared_ptr<const SceneVignetteSet>> switchWorld(std::optional<SceneFolderWorld>, bool) override
     {
         co_return std::shared_ptr<const SceneVignetteSet>();
     }

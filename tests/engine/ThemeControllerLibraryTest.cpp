@@ -82,8 +82,11 @@ public:
     explicit LibraryFakeScenes(QString root) : m_root(std::move(root)) {}
 
     bool showsSceneFolders(const std::optional<QString> &, const std::optional<QString> &) const override { return true; }
-    QCoro::Task<> paintScenes(SceneFolderWorld) override { co_return; }
-    QCoro::Task<std::shared_ptr<const SceneVignetteSet>> scenesForWorld(SceneFolderWorld, bool) override
+    QCoro::Task<SceneFolderPaintOutcome> paintScenes(SceneFolderWorld) override
+    {
+        co_return SceneFolderPaintOutcome::notNeeded();
+    }
+    QCoro::Task<std::shared_ptr<const SceneVignetteSet>> switchWorld(std::optional<SceneFolderWorld>, bool) override
     {
         co_return std::shared_ptr<const SceneVignetteSet>();
     }

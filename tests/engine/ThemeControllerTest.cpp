@@ -118,7 +118,6 @@ TEST_F(ThemeControllerTest, QuickPartsRevealWithTheWallpaper)
         QStringLiteral("New world ready in 12.3 sec (wallpaper 12.3 sec); everything painted")));
     EXPECT_TRUE(m_symbols.requested.isEmpty());
     EXPECT_EQ(m_scenes.painted, QStringList{ThemeController::recipeID(w1)});
-    EXPECT_TRUE(m_scenes.attempted().contains(ThemeController::recipeID(w1)));
     EXPECT_EQ(engine().lastRevealParts(), (ThemeController::RevealParts{12.3, 0, 0}));
     EXPECT_TRUE(engine().appearance()->revealsWorld());
 

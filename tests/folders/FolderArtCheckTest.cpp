@@ -136,17 +136,7 @@ TEST(GrowthBudget, CountsPaintingsAndStrikes)
     EXPECT_EQ(budget.allowance(-3, u"x"_s), 0);
 }
 
-class ArtCheckCoordinator final : public SceneFolderCoordinator
-{
-public:
-    using SceneFolderCoordinator::SceneFolderCoordinator;
-    QCoro::Task<> paintScenes(SceneFolderWorld) override { co_return; }
-    QCoro::Task<std::shared_ptr<const SceneVignetteSet>> scenesForWorld(SceneFolderWorld, bool) override
-    {
-        co_return std::shared_ptr<const SceneVignetteSet>();
-    }
-    bool loadRecord(const QString &) const override { return false; }
-};
+using ArtCheckCoordinator = SceneFolderCoordinator;
 
 class FolderArtCheckCoordinatorTest : public test::TestHomeTest
 {

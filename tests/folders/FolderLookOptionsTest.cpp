@@ -9,19 +9,7 @@
 namespace brivel {
 namespace {
 
-// Only the look options are exercised; painting is not.
-class OptionsOnlyCoordinator final : public SceneFolderCoordinator
-{
-public:
-    using SceneFolderCoordinator::SceneFolderCoordinator;
-    QCoro::Task<> paintScenes(SceneFolderWorld) override { co_return; }
-    QCoro::Task<std::shared_ptr<const SceneVignetteSet>> scenesForWorld(SceneFolderWorld, bool) override
-    {
-        co_return std::shared_ptr<const SceneVignetteSet>();
-    }
-    bool loadRecord(const QString &) const override { return false; }
-    QSet<QString> paintingRecipeIDs() const override { return {}; }
-};
+using OptionsOnlyCoordinator = SceneFolderCoordinator;
 
 class FolderLookOptionsTest : public test::TestHomeTest
 {

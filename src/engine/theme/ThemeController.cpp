@@ -342,7 +342,6 @@ QCoro::Task<double> ThemeController::paintFoldersPart(QPointer<ThemeController> 
     QPointer<SceneFolderCoordinator> scenes = self->m_sceneFolders;
     const QString id = recipeID(recipe);
     if (scenes && sanitizedRecipe.art && scenes->showsSceneFolders(id)) {
-        scenes->attempted().insert(id);
         co_await scenes->paintScenes(self->sceneFolderWorldOf(recipe, sanitizedRecipe));
     }
     co_return start.msecsTo(clock->now()) / 1000.0;
@@ -391,7 +390,7 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
     std::shared_ptr<const SceneVignetteSet> scenes;
     if (QPointer<SceneFolderCoordinator> folders = m_sceneFolders;
         folders && artwork && sanitizedRecipe.art) {
-        scenes = co_await folders->scenesForWorld(sceneFolderWorldOf(recipe, sanitizedRecipe),
+        scenes = co_await folders->switchWorld(sceneFolderWorldOf(recipe, sanitizedRecipe),
                                                   mayPaintScenes);
         if (!self)
             co_return;

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "recipe/ThemeColor.h"
+#include "recipe/ThemePalette.h"
+
+#include <QList>
+#include <QPointer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+namespace brivel {
+
+/// The painting window of a folder that has no painting yet: a diagonal gradient of the world's
+/// colours whose axis slowly swings between the two diagonals and back (9 s each way), unless
+/// Reduce Motion is on. Never takes a click: the folder icon beneath gets every mouse event.
+/// Main thread only.
+class FolderWash : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FolderWash(QWidget *parent = nullptr);
+
+    /// The four wash colours of a palette: accent, surface, background, accent, each made opaque
+    /// and mixed 35 % toward the opaque background; components clamped to 0…1 first.
+    static QList<ThemeColor> colors(const ThemePalette &palette);
+
+    const QList<ThemeColor> &shownColors() const { return m_colors; }
+    /// New colours restart the drift from the first diagonal; equal ones leave it running.
+    void setColors(const QList<ThemeColor> &colors);
+    bool reduceMotion() const { return m_reduceMotion; }
+    /// On: the still gradient alone, nothing moves.
+    void setReduceMotion(bool reduceMotion);
+    /// The running drift; null with Reduce Motion or before any colours.
+    const QVariantAnimation *drift() const { return m_drift; }
+
+    /// Draws the gradient into `rect` with the axis `phase` of the way (0…1) from the first
+    /// diagonal (top left to bottom right) to the second (top right to bottom left).
+    static void paintWash(QPainter &painter, const QRectF &rect, const QList<ThemeColor> &colors, double phase);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void restartDrift();
+
+    QList<ThemeColor> m_colors;
+    bool m_reduceMotion = false;
+    QPointer<QVariantAnimation> m_drift;
+};
+
+} // namespace brivel
