@@ -19,7 +19,8 @@ namespace {
 
 constexpr int kVersionSquare = 112;
 constexpr int kVersionSpacing = 12;
-constexpr int kVersionColumns = 4;
+// 520 points less the padding and the scroll bar leave room for three cells and their spacing.
+constexpr int kVersionColumns = 3;
 
 // The square a cell shows: a faint rounded plate and, once cached, the thumbnail fitted inside.
 QPixmap versionSquare(const QImage *thumbnail, const QPalette &palette, qreal scale)
@@ -82,7 +83,10 @@ LibraryVersionsView::LibraryVersionsView(const QString &title, QList<LibraryItem
         cell->setAutoRaise(true);
         cell->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         cell->setIconSize(QSize(kVersionSquare, kVersionSquare));
-        cell->setText(locale.toString(version.createdAt.toLocalTime(), QLocale::ShortFormat));
+        // A cell is as wide as its square, a long date is elided.
+        cell->setFixedWidth(kVersionSquare + 4);
+        const QString caption = locale.toString(version.createdAt.toLocalTime(), QLocale::ShortFormat);
+        cell->setText(cell->fontMetrics().elidedText(caption, Qt::ElideRight, kVersionSquare));
         cell->setToolTip(version.subjectName.value_or(version.prompt));
         connect(cell, &QToolButton::clicked, this, [onPick, version] { onPick(version); });
         gridLayout->addWidget(cell, i / kVersionColumns, i % kVersionColumns);
