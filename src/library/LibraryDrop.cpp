@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "library/LibraryDrop.h"
 
+#include <QMimeData>
 #include <QWindow>
 
 #include <array>
@@ -33,6 +34,38 @@ QString LibraryDrop::roleName(Role role)
         break;
     }
     return QStringLiteral("none");
+}
+
+LibraryDrop::Role LibraryDrop::roleFor(LibraryItemKind kind)
+{
+    switch (kind) {
+    case LibraryItemKind::DockObject:
+    case LibraryItemKind::TrashObject:
+    case LibraryItemKind::MinimizedObject:
+        return Role::DockObject;
+    case LibraryItemKind::ScenePainting:
+        return Role::DesktopItem;
+    case LibraryItemKind::FrameSwatch:
+    case LibraryItemKind::WidgetFrame:
+    case LibraryItemKind::Badge:
+    case LibraryItemKind::LivingLoop:
+        return Role::None;
+    case LibraryItemKind::Wallpaper:
+        break;
+    }
+    return Role::Desktop;
+}
+
+QString LibraryDrop::payloadText(const LibraryItem &item)
+{
+    return roleName(roleFor(item.kind)) + QLatin1Char(':') + item.id;
+}
+
+QMimeData *LibraryDrop::mimeData(const LibraryItem &item)
+{
+    auto *data = new QMimeData;
+    data->setData(mimeType(), payloadText(item).toUtf8());
+    return data;
 }
 
 std::optional<LibraryDrop::Payload> LibraryDrop::parsePayload(const QString &text)

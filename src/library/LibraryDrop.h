@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "library/LibraryItem.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
 #include <optional>
 
+class QMimeData;
 class QWindow;
 
 namespace brivel {
@@ -39,6 +42,21 @@ struct LibraryDrop
 
     /// The raw string of `role`.
     static QString roleName(Role role);
+
+    /// The role a piece of `kind` is dragged with: "dockObject" for Dock, Trash and
+    /// minimized-windows objects, "desktopItem" for folder paintings, "none" for frame swatches,
+    /// widget frames, badges and living loops (a living loop cannot land on the desktop), and
+    /// "desktop" for wallpapers.
+    static Role roleFor(LibraryItemKind kind);
+
+    /// The payload text of `item`: its role's raw string, ":" and its id exactly as stored.
+    static QString payloadText(const LibraryItem &item);
+
+    /// A new drag's data for `item`: exactly one format, `mimeType()`, holding `payloadText` in
+    /// UTF-8, and nothing else (no text, URL or image), so other applications find nothing they
+    /// can take. X11 cannot hide a format from other clients, so receivers honour it only from a
+    /// drag of this process. The caller owns the result (a QDrag takes it over).
+    static QMimeData *mimeData(const LibraryItem &item);
 
     /// Splits `text` once at its first ":"; a known role name (exact case) before it and a
     /// non-empty rest give that role and the rest as id. Any other non-empty text is taken whole

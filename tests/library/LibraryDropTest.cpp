@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "library/LibraryDrop.h"
 
+#include <QMimeData>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace brivel {
 namespace {
@@ -33,6 +36,40 @@ TEST(LibraryDropTest, APayloadSplitsOnceAtAKnownRole)
     };
     for (const Case &c : cases)
         EXPECT_EQ(LibraryDrop::parsePayload(c.text), c.payload) << c.text.toStdString();
+}
+
+TEST(LibraryDropTest, APieceIsWrittenAsItsRoleAndIdInOneFormatOnly)
+{
+    struct Case
+    {
+        LibraryItemKind kind;
+        QString id;
+        QString text;
+    };
+    const QList<Case> cases{
+        {LibraryItemKind::Wallpaper, QStringLiteral("abc"), QStringLiteral("desktop:abc")},
+        {LibraryItemKind::MinimizedObject, QStringLiteral("m1"), QStringLiteral("dockObject:m1")},
+        {LibraryItemKind::TrashObject, QStringLiteral("t1"), QStringLiteral("dockObject:t1")},
+        {LibraryItemKind::DockObject, QStringLiteral("d1"), QStringLiteral("dockObject:d1")},
+        {LibraryItemKind::ScenePainting, QStringLiteral("p1"), QStringLiteral("desktopItem:p1")},
+        {LibraryItemKind::Badge, QStringLiteral("b1"), QStringLiteral("none:b1")},
+        {LibraryItemKind::FrameSwatch, QStringLiteral("f"), QStringLiteral("none:f")},
+        {LibraryItemKind::WidgetFrame, QStringLiteral("w"), QStringLiteral("none:w")},
+        {LibraryItemKind::LivingLoop, QStringLiteral("l"), QStringLiteral("none:l")},
+    };
+    for (const Case &c : cases) {
+        LibraryItem item;
+        item.kind = c.kind;
+        item.id = c.id;
+        EXPECT_EQ(LibraryDrop::payloadText(item), c.text);
+        std::unique_ptr<QMimeData> data(LibraryDrop::mimeData(item));
+        EXPECT_EQ(data->formats(), QStringList{LibraryDrop::mimeType()});
+        EXPECT_EQ(data->data(LibraryDrop::mimeType()), c.text.toUtf8());
+        const auto parsed = LibraryDrop::parsePayload(QString::fromUtf8(data->data(LibraryDrop::mimeType())));
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(parsed->id, c.id);
+        EXPECT_EQ(parsed->role, LibraryDrop::roleFor(c.kind));
+    }
 }
 
 TEST(LibraryDropTest, AnAnchorIsTheRectangleOnScreen)

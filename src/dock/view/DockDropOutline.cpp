@@ -3,6 +3,7 @@
 
 #include "dock/shelf/FixedRoundedRectangle.h"
 #include "dock/shelf/ShelfCanvas.h"
+#include "library/window/BrivelColors.h"
 
 #include <cmath>
 
@@ -11,6 +12,12 @@ namespace brivel {
 namespace {
 
 constexpr double kDropOutlineLineWidth = 2;
+
+// The outline wears the Library's gold, since what is dropped comes from the Library window.
+ThemeColor dropOutlineColour(const QColor &colour)
+{
+    return ThemeColor(colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF());
+}
 
 } // namespace
 
@@ -29,8 +36,8 @@ void DockDropOutline::paint(ShelfCanvas &canvas, const QRectF &rect) const
     const double half = kDropOutlineLineWidth / 2;
     const QPainterPath border = FixedRoundedRectangle{std::max(0.0, cornerRadius() - half)}.path(
         square.adjusted(half, half, -half, -half));
-    const ThemeColor gold{227 / 255.0, 189 / 255.0, 114 / 255.0, 1};
-    const ThemeColor glow{240 / 255.0, 212 / 255.0, 148 / 255.0, 0.28};
+    const ThemeColor gold = dropOutlineColour(BrivelColors::gold);
+    const ThemeColor glow = dropOutlineColour(BrivelColors::glow);
     canvas.beginLayer(ShelfLayer{1.0, {ShelfShadow{glow, 8, QPointF(0, 0)}}});
     canvas.strokePath(border, gold, kDropOutlineLineWidth);
     canvas.endLayer();

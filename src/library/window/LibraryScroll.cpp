@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#include "library/window/LibraryScroll.h"
+
+namespace brivel {
+
+LibraryScroll::LibraryScroll(QWidget *content, QWidget *parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setWidgetResizable(true);
+    // The Library's panels draw over the backdrop: the scroll view itself paints nothing.
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    if (content != nullptr) {
+        content->setAutoFillBackground(false);
+        setWidget(content);
+    }
+}
+
+} // namespace brivel

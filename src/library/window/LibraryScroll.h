@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QScrollArea>
+
+namespace brivel {
+
+/// The Library's vertical scroll container: shows its content in a vertical scroll view with the
+/// scroll indicator always shown, over a transparent ground so the backdrop shows through. The
+/// content keeps the view's width and scrolls only vertically.
+class LibraryScroll final : public QScrollArea
+{
+    Q_OBJECT
+public:
+    /// Takes ownership of `content` (may be null, then set later with `setWidget`).
+    explicit LibraryScroll(QWidget *content = nullptr, QWidget *parent = nullptr);
+};
+
+} // namespace brivel
