@@ -168,7 +168,9 @@ TEST_F(SceneFolderCoordinatorTest, RefusesWithoutPainterAndWhileAlreadyPainting)
     OneShotEvent hold;
     m_director->hold = &hold;
     std::optional<SceneFolderPaintOutcome> first;
-    auto running = [&]() -> QCoro::Task<> { first = co_await m_coordinator.paintScenes(m_world); }();
+    // The closure must outlive its coroutine, which reads the captures through it.
+    auto paintFirst = [&]() -> QCoro::Task<> { first = co_await m_coordinator.paintScenes(m_world); };
+    auto running = paintFirst();
     EXPECT_EQ(m_coordinator.paintingRecipeIDs(), QSet<QString>{m_world.recipeID});
     EXPECT_EQ(test::await(m_coordinator.paintScenes(m_world)), SceneFolderPaintOutcome::failed(u"Already painting"_s));
     hold.fire();
