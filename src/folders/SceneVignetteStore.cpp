@@ -85,34 +85,32 @@ QString SceneVignetteStore::worldFolderOrThrow(const QString &recipeID) const
     throw Error(Error::Kind::Invalid, u"Not a world identifier"_s);
 }
 
-std::optional<SceneVignetteStore::Record> SceneVignetteStore::record(const QString &recipeID) const
+std::optional<QJsonObject> SceneVignetteStore::readWorldObject(const QString &recipeID,
+                                                               const QString &fileName) const
 {
     const std::optional<QString> folder = worldFolder(recipeID);
     if (!folder)
         return std::nullopt;
-    const RegularFileRead file = readRegularFile(*folder + u'/' + kSceneRecordFile, kMaximumSceneRecordBytes);
+    const RegularFileRead file = readRegularFile(*folder + u'/' + fileName, kMaximumSceneRecordBytes);
     if (!file.isRead())
         return std::nullopt;
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
-    return Record::fromJson(document.object());
+    return document.object();
+}
+
+std::optional<SceneVignetteStore::Record> SceneVignetteStore::record(const QString &recipeID) const
+{
+    const std::optional<QJsonObject> object = readWorldObject(recipeID, kSceneRecordFile);
+    return object ? Record::fromJson(*object) : std::nullopt;
 }
 
 std::optional<SceneFolderAssignments> SceneVignetteStore::assignments(const QString &recipeID) const
 {
-    const std::optional<QString> folder = worldFolder(recipeID);
-    if (!folder)
-        return std::nullopt;
-    const RegularFileRead file = readRegularFile(*folder + u'/' + kSceneAssignmentsFile, kMaximumSceneRecordBytes);
-    if (!file.isRead())
-        return std::nullopt;
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return SceneFolderAssignments::fromJson(document.object());
+    const std::optional<QJsonObject> object = readWorldObject(recipeID, kSceneAssignmentsFile);
+    return object ? SceneFolderAssignments::fromJson(*object) : std::nullopt;
 }
 
 std::shared_ptr<const SceneVignetteSet> SceneVignetteStore::load(const QString &recipeID) const

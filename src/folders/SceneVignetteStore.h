@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QList>
 #include <QSet>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -99,6 +100,9 @@ public:
 
 private:
     QString worldFolderOrThrow(const QString &recipeID) const;
+    /// The JSON object in the world's file `fileName`; none for a bad id, a missing, oversized
+    /// or irregular file, or anything but an object.
+    std::optional<QJsonObject> readWorldObject(const QString &recipeID, const QString &fileName) const;
     void writeRecord(const Record &record, const QString &folder) const;
     void postArtSaved() const;
 

@@ -3,7 +3,7 @@
 
 #include "dock/shelf/DockLightCoordinator.h"
 #include "dock/shelf/DockLightSettings.h"
-#include "settings/SettingsFootnote.h"
+#include "settings/SettingsSectionText.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -33,13 +33,7 @@ DockLightsSettingsSection::DockLightsSettingsSection(DockLightCoordinator &light
 {
     auto *layout = new QVBoxLayout(this);
 
-    auto *header = new QLabel(QStringLiteral("Dock Lights"), this);
-    header->setObjectName(QStringLiteral("header"));
-    header->setTextFormat(Qt::PlainText);
-    QFont headerFont = header->font();
-    headerFont.setBold(true);
-    header->setFont(headerFont);
-    layout->addWidget(header);
+    layout->addWidget(makeSettingsHeader(QStringLiteral("Dock Lights"), this));
 
     m_sunset = new QCheckBox(QStringLiteral("Turn lights on at sunset"), this);
     m_sunset->setObjectName(QStringLiteral("followsSunset"));

@@ -2,7 +2,7 @@
 #include "engine/weather/WeatherEffectsSection.h"
 
 #include "engine/weather/WeatherEffectSettings.h"
-#include "settings/SettingsFootnote.h"
+#include "settings/SettingsSectionText.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -16,13 +16,7 @@ WeatherEffectsSection::WeatherEffectsSection(WeatherEffectSettings &settings, QW
 {
     auto *layout = new QVBoxLayout(this);
 
-    auto *header = new QLabel(QStringLiteral("Weather Effects"), this);
-    header->setObjectName(QStringLiteral("header"));
-    header->setTextFormat(Qt::PlainText);
-    QFont headerFont = header->font();
-    headerFont.setBold(true);
-    header->setFont(headerFont);
-    layout->addWidget(header);
+    layout->addWidget(makeSettingsHeader(QStringLiteral("Weather Effects"), this));
 
     m_toggle = new QCheckBox(
         QStringLiteral("Show each world's suggested weather (rain, snow, falling particles)"), this);

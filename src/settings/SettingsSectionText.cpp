@@ -1,11 +1,22 @@
 // SPDX-License-Identifier: MIT
-#include "settings/SettingsFootnote.h"
+#include "settings/SettingsSectionText.h"
 
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
 
 namespace brivel {
+
+QLabel *makeSettingsHeader(const QString &text, QWidget *parent)
+{
+    auto *header = new QLabel(text, parent);
+    header->setObjectName(QStringLiteral("header"));
+    header->setTextFormat(Qt::PlainText);
+    QFont font = header->font();
+    font.setBold(true);
+    header->setFont(font);
+    return header;
+}
 
 QLabel *makeSettingsFootnote(const QString &text, const QString &objectName, QWidget *parent)
 {
