@@ -206,7 +206,6 @@ TEST(DockLightSpillViewTest, APoolOfTheLightsColourBrightensTheShelf)
             QPainter painter(&canvas);
             DockLightSpillView{look, QRectF(40, 15, 40, 30), false, 1.0}.paint(painter, QRectF(0, 0, 120, 60));
         }
-        canvas.save(QStringLiteral("/tmp/h41/spill-%1x.png").arg(scale));
         const QColor centre = canvas.pixelColor(60 * scale, 30 * scale);
         const QColor corner = canvas.pixelColor(1, 1);
         EXPECT_GT(centre.red(), 60 + 40) << scale;

@@ -75,16 +75,6 @@ TEST_F(DockLightsSettingsSectionTest, ControlsShowOnlyWhenTheirChoiceMatters)
     EXPECT_FALSE(settings.followsSunset());
     EXPECT_FALSE(shows(section.locationToggle(), &section));
     EXPECT_FALSE(shows(section.lightsOnPicker(), &section));
-
-    for (const double ratio : {1.0, 2.0}) {
-        settings.setFollowsSunset(true);
-        section.resize(420, section.sizeHint().height());
-        QImage image(QSize(420, section.height()) * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(section.palette().window().color());
-        section.render(&image);
-        image.save(QStringLiteral("/tmp/h41/section-%1x.png").arg(ratio));
-    }
 }
 
 TEST_F(DockLightsSettingsSectionTest, PickedTimesAreStoredAndRestartTheScheduleEveryTime)
