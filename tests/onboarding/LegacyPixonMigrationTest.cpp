@@ -2,7 +2,10 @@
 #include "onboarding/migration/LegacyPixonMigration.h"
 
 #include "foundation/UserDefaults.h"
+#include "platform/process/FakeLegacyApps.h"
+#include "platform/process/RunningLegacyApps.h"
 #include "platform/secrets/InMemorySecretBackend.h"
+#include "support/FakeClock.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
@@ -12,6 +15,11 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -116,14 +124,20 @@ TEST_F(LegacyPixonFolderTest, AFailureIsLoggedAndReported)
 
 TEST_F(LegacyPixonFolderTest, CopiesFormerSettingsItDoesNotHaveYet)
 {
-    UserDefaults former(m_home.root() + QStringLiteral("/Pixon/defaults.json"));
+    const QString formerPath = m_home.root() + QStringLiteral("/Pixon/defaults.json");
+    test::writeFile(formerPath, R"({"pixonDock.hotKey":{"key":5,"at":{"$date":"2026-01-02T03:04:05.000Z"}},"foo":1})");
+    const std::optional<QVariantMap> former = LegacyPixonMigration::readLegacySettings(formerPath);
+    ASSERT_TRUE(former);
     UserDefaults current(m_home.root() + QStringLiteral("/Brivel/defaults.json"));
-    former.set(QStringLiteral("pixonDock.hotKey"), QVariantMap{{QStringLiteral("key"), 5}});
-    former.set(QStringLiteral("foo"), 1);
     current.set(QStringLiteral("foo"), QStringLiteral("mine"));
     EXPECT_EQ(LegacyPixonMigration::copySettings(former, current), std::make_pair(1, 1));
-    EXPECT_EQ(current.object(QStringLiteral("brivelDock.hotKey")), former.object(QStringLiteral("pixonDock.hotKey")));
+    const QVariantMap hotKey = current.object(QStringLiteral("brivelDock.hotKey")).toMap();
+    EXPECT_EQ(hotKey.value(QStringLiteral("key")).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(hotKey.value(QStringLiteral("at")).typeId(), QMetaType::QDateTime);
     EXPECT_EQ(current.string(QStringLiteral("foo")), QStringLiteral("mine"));
+
+    EXPECT_FALSE(LegacyPixonMigration::readLegacySettings(m_home.root() + QStringLiteral("/none.json")));
+    EXPECT_EQ(LegacyPixonMigration::copySettings(std::nullopt, current), std::make_pair(0, 0));
 }
 
 TEST_F(LegacyPixonFolderTest, RewritesFormerPinsAndSymbolEntries)
@@ -199,6 +213,219 @@ TEST(LegacyPixonOutcomeText, RendersEveryCase)
               QStringLiteral("failed(\"Permission denied\")"));
     EXPECT_EQ((Outcome{Outcome::Kind::Merged, {QStringLiteral("a"), QStringLiteral("b")}, {}}).text(),
               QStringLiteral("merged(leftovers: [\"a\", \"b\"])"));
+}
+
+} // namespace
+
+namespace {
+
+using Migration = LegacyPixonMigration;
+
+// The store refuses to add one service's item; everything else goes through.
+class MigrationRefusingSecrets final : public SecretBackend
+{
+public:
+    MigrationRefusingSecrets(std::shared_ptr<SecretBackend> inner, QString service)
+        : m_inner(std::move(inner)), m_service(std::move(service)) {}
+    qint32 update(const SecretKey &key, const QByteArray &value) override { return m_inner->update(key, value); }
+    qint32 add(const SecretKey &key, const QString &label, const QByteArray &value) override
+    {
+        return key.service == m_service ? interactionNotAllowed : m_inner->add(key, label, value);
+    }
+    Lookup copyData(const SecretKey &key) override { return m_inner->copyData(key); }
+    qint32 exists(const SecretKey &key) override { return m_inner->exists(key); }
+    qint32 remove(const SecretKey &key) override { return m_inner->remove(key); }
+
+private:
+    std::shared_ptr<SecretBackend> m_inner;
+    QString m_service;
+};
+
+// A migration over the test home, fake copies and a fake clock that each look moves on.
+class LegacyPixonRunTest : public LegacyPixonFolderTest
+{
+protected:
+    LegacyPixonRunTest()
+    {
+        m_environment.applicationSupport = support();
+        m_environment.defaults = &m_defaults;
+        m_environment.secrets = m_secrets;
+        m_environment.keychainItems = {KeychainItem::anthropicAPIKey(), KeychainItem::openAIAPIKey()};
+        m_environment.apps = m_apps;
+        m_environment.legacyBundleIdentifiers = {QStringLiteral("com.quillforge.pixon")};
+        m_environment.appPath = QStringLiteral("/apps/com.quillforge.brivel.desktop");
+        m_environment.clock = m_clock;
+        m_environment.runLoopFor = [this](std::chrono::milliseconds slice) {
+            ++m_loops;
+            m_clock->advance(slice);
+        };
+        QDir().mkpath(support());
+    }
+
+    Migration::Summary run() { return Migration(m_environment).runIfNeeded(); }
+
+    UserDefaults m_defaults{m_home.root() + QStringLiteral("/config/defaults.json")};
+    std::shared_ptr<InMemorySecretBackend> m_secrets = std::make_shared<InMemorySecretBackend>();
+    std::shared_ptr<FakeLegacyApps> m_apps = std::make_shared<FakeLegacyApps>();
+    std::shared_ptr<test::FakeClock> m_clock = std::make_shared<test::FakeClock>();
+    int m_loops = 0;
+    Migration::Environment m_environment;
+};
+
+TEST_F(LegacyPixonRunTest, MergesOnceLogsTheSummaryAndThenStaysQuiet)
+{
+    test::writeFile(pixon(QStringLiteral("dock.json")), "old");
+    test::writeFile(pixon(QStringLiteral("themes/history.json")), "[]");
+    test::writeFile(pixon(QStringLiteral("worlds/a/world.json")), "{}");
+    test::writeFile(brivel(QStringLiteral("dock.json")), "new");
+    QDir().mkpath(brivel(QStringLiteral("themes")));
+
+    test::LogCapture capture;
+    const Migration::Summary summary = run();
+    EXPECT_TRUE(summary.completed);
+    EXPECT_TRUE(QFileInfo::exists(brivel(QStringLiteral("worlds/a/world.json"))));
+    EXPECT_TRUE(QFileInfo::exists(brivel(QStringLiteral("themes/history.json"))));
+    EXPECT_TRUE(QFileInfo::exists(pixon(QStringLiteral("dock.json"))));
+    EXPECT_TRUE(capture.contains(
+        QStringLiteral("Migration from Pixon: folder merged(leftovers: [\"dock.json\"]), settings copied 0 (kept 0), "
+                       "keys moved [], keys kept in place [], pins 0, symbols 0, quit 0 running copies; done"),
+        QStringLiteral("App")));
+    EXPECT_EQ(m_defaults.integer(QString::fromLatin1(Migration::doneKey)), 1);
+
+    // Done: the folder is not merged again, and a launch with nothing to do says nothing.
+    capture.clear();
+    const Migration::Summary again = run();
+    EXPECT_TRUE(again.alreadyDone);
+    EXPECT_EQ(again.folder.kind, Outcome::Kind::NothingToMove);
+    EXPECT_TRUE(capture.lines().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(pixon(QStringLiteral("dock.json"))));
+
+    // Pins naming the former app are still pointed at this app at every launch.
+    test::writeFile(brivel(QStringLiteral("dock.json")),
+                    R"({"pins":{"apps":[{"kind":"app","bundleIdentifier":"com.quillforge.pixon","label":"Pixon"}]}})");
+    m_apps->running[QStringLiteral("com.quillforge.pixon")] = {41};
+    EXPECT_EQ(run().pinsUpdated, 1);
+    EXPECT_TRUE(capture.contains(QStringLiteral("Migration from Pixon already done; quit 1 running copies of Pixon")));
+}
+
+TEST_F(LegacyPixonRunTest, SettingsAndKeysMoveAndAKeyThatFailsResumesNextLaunch)
+{
+    m_environment.legacySettings = QVariantMap{{QStringLiteral("pixonDock.hotKey"), 7}};
+    KeychainItem::anthropicAPIKey().formerAppItem()->save(*m_secrets, QStringLiteral("sk-old"));
+    const KeychainItem broken = KeychainItem::openAIAPIKey();
+    broken.formerAppItem()->save(*m_secrets, QStringLiteral("b-old"));
+    auto refusing = std::make_shared<MigrationRefusingSecrets>(m_secrets, broken.service);
+    m_environment.secrets = refusing;
+
+    const Migration::Summary summary = run();
+    EXPECT_EQ(summary.settingsCopied, 1);
+    EXPECT_EQ(m_defaults.integer(QStringLiteral("brivelDock.hotKey")), 7);
+    EXPECT_EQ(summary.keysMoved, QStringList{QStringLiteral("com.quillforge.brivel.anthropic")});
+    EXPECT_EQ(summary.keysFailed, QStringList{broken.service});
+    EXPECT_FALSE(summary.completed);
+    EXPECT_TRUE(summary.logText().endsWith(QStringLiteral("will resume next launch")));
+    EXPECT_EQ(m_defaults.integer(QString::fromLatin1(Migration::doneKey)), 0);
+    EXPECT_EQ(broken.formerAppItem()->read(*m_secrets), QStringLiteral("b-old"));
+    EXPECT_FALSE(broken.exists(*m_secrets));
+}
+
+TEST_F(LegacyPixonRunTest, ACopyThatWillNotQuitIsLeftAndTheOnceOnlyStepsWait)
+{
+    test::writeFile(pixon(QStringLiteral("dock.json")), "{}");
+    m_apps->running[QStringLiteral("com.quillforge.pixon")] = {41, 42};
+    m_apps->stubborn = {42};
+
+    test::LogCapture capture;
+    const Migration::Summary summary = run();
+    EXPECT_EQ(m_apps->quitRequests, (QList<qint64>{41, 42}));
+    EXPECT_EQ(summary.quitRunningCopies, 2);
+    EXPECT_EQ(m_loops, 50); // every 0.2 s for 10 s
+    EXPECT_EQ(summary.folder.kind, Outcome::Kind::NothingToMove);
+    EXPECT_TRUE(QFileInfo::exists(pixon(QStringLiteral("dock.json"))));
+    EXPECT_FALSE(summary.completed);
+    EXPECT_TRUE(capture.contains(QStringLiteral("quit 2 running copies; will resume next launch")));
+    EXPECT_TRUE(capture.contains(QStringLiteral("Pixon (process 42) did not quit within 10 seconds")));
+    EXPECT_EQ(m_defaults.integer(QString::fromLatin1(Migration::doneKey)), 0);
+
+    // Gone by the next launch: everything is carried over then, without waiting.
+    m_apps->running.clear();
+    m_loops = 0;
+    const Migration::Summary next = run();
+    EXPECT_EQ(next.folder.kind, Outcome::Kind::Moved);
+    EXPECT_TRUE(next.completed);
+    EXPECT_EQ(m_loops, 0);
+}
+
+TEST(LegacyPixonIdentifiers, DerivesFormerIdentifiersButNeverTheAppsOwn)
+{
+    EXPECT_EQ(Migration::legacyBundleIdentifiersFor(QStringLiteral("com.quillforge.brivel")),
+              QStringList{QStringLiteral("com.quillforge.pixon")});
+    EXPECT_EQ(Migration::legacyBundleIdentifiersFor(QStringLiteral("com.quillforge.brivel.dev")),
+              (QStringList{QStringLiteral("com.quillforge.pixon.dev"), QStringLiteral("com.quillforge.pixon")}));
+    EXPECT_EQ(Migration::legacyBundleIdentifiersFor(QStringLiteral("org.example.other")),
+              QStringList{QStringLiteral("com.quillforge.pixon")});
+    EXPECT_TRUE(Migration::legacyBundleIdentifiersFor(QStringLiteral("com.quillforge.pixon")).isEmpty());
+    EXPECT_EQ(RunningLegacyApps::executableName(QStringLiteral("com.quillforge.pixon")), QStringLiteral("pixon"));
+    EXPECT_TRUE(RunningLegacyApps::executableName(QStringLiteral("org.example.pixon")).isEmpty());
+}
+
+// A real process named "pixon": a copy of `sleep`, optionally ignoring SIGTERM (an ignored
+// signal stays ignored across exec).
+class LegacyPixonProcessTest : public test::TestHomeTest
+{
+protected:
+    std::unique_ptr<QProcess> startPixon(bool ignoresTerm)
+    {
+        const QString executable = m_home.root() + QStringLiteral("/bin/pixon");
+        QDir().mkpath(m_home.root() + QStringLiteral("/bin"));
+        if (!QFileInfo::exists(executable)) {
+            const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+            EXPECT_TRUE(QFile::copy(sleep, executable));
+            QFile::setPermissions(executable, QFile::permissions(executable) | QFile::ExeOwner);
+        }
+        auto process = std::make_unique<QProcess>();
+        if (ignoresTerm)
+            process->setChildProcessModifier([] { ::signal(SIGTERM, SIG_IGN); });
+        process->start(executable, {QStringLiteral("30")});
+        EXPECT_TRUE(process->waitForStarted());
+        return process;
+    }
+    static void stop(QProcess &process)
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+};
+
+TEST_F(LegacyPixonProcessTest, FindsAndQuitsTheUsersCopiesButNeverKillsAStubbornOne)
+{
+    const std::unique_ptr<QProcess> polite = startPixon(false);
+    const std::unique_ptr<QProcess> stubborn = startPixon(true);
+    RunningLegacyApps apps;
+    const QList<qint64> found = apps.runningCopies({QStringLiteral("com.quillforge.pixon"), QStringLiteral("org.x")});
+    EXPECT_TRUE(found.contains(polite->processId()));
+    EXPECT_TRUE(found.contains(stubborn->processId()));
+    EXPECT_TRUE(apps.runningCopies({QStringLiteral("com.quillforge.sleeper")}).isEmpty());
+
+    // The whole wait on a fake clock, with the real loop turning briefly at each look.
+    auto clock = std::make_shared<test::FakeClock>();
+    LegacyPixonMigration::Environment environment;
+    environment.apps = std::make_shared<RunningLegacyApps>();
+    environment.legacyBundleIdentifiers = {QStringLiteral("com.quillforge.pixon")};
+    environment.clock = clock;
+    environment.runLoopFor = [&](std::chrono::milliseconds slice) {
+        polite->waitForFinished(20);
+        clock->advance(slice);
+    };
+    const LegacyPixonMigration::CopiesQuit quit = LegacyPixonMigration(environment).quitRunningCopies();
+    EXPECT_GE(quit.found, 2);
+    EXPECT_EQ(quit.stillRunning, 1);
+    EXPECT_EQ(polite->state(), QProcess::NotRunning);
+    EXPECT_EQ(polite->exitStatus(), QProcess::CrashExit); // ended by SIGTERM
+    EXPECT_EQ(stubborn->state(), QProcess::Running);
+    EXPECT_FALSE(apps.hasTerminated(stubborn->processId()));
+    stop(*stubborn);
+    EXPECT_TRUE(apps.hasTerminated(stubborn->processId()));
 }
 
 } // namespace

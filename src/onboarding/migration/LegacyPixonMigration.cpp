@@ -1,21 +1,32 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/migration/LegacyPixonMigration.h"
 
+#include "foundation/AppFolders.h"
+#include "foundation/Clock.h"
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
 #include "foundation/UserDefaults.h"
+#include "platform/json/TypedJson.h"
+#include "platform/process/LegacyAppQuitting.h"
+#include "platform/process/RunningLegacyApps.h"
+#include "platform/secrets/LibsecretBackend.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace brivel {
@@ -124,14 +135,144 @@ QJsonValue rewrittenPins(const QJsonValue &value, const QString &appPath, int &c
 
 } // namespace
 
-std::pair<int, int> LegacyPixonMigration::copySettings(const UserDefaults &former, UserDefaults &current)
+// The wait for former copies keeps the event loop turning, so the launch stays responsive to
+// what it has already set up (a termination request in particular).
+static void runMigrationLoopFor(std::chrono::milliseconds slice)
 {
+    if (!QCoreApplication::instance()) {
+        std::this_thread::sleep_for(slice);
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(slice, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+LegacyPixonMigration::Environment LegacyPixonMigration::productionEnvironment(UserDefaults &defaults,
+                                                                              const QString &bundleIdentifier,
+                                                                              const QString &appPath)
+{
+    Environment environment;
+    environment.applicationSupport = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    environment.legacySettings = readLegacySettings(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Pixon/defaults.json"));
+    environment.defaults = &defaults;
+    environment.secrets = std::make_shared<LibsecretBackend>();
+    environment.keychainItems = {KeychainItem::anthropicAPIKey(), KeychainItem::openAIAPIKey()};
+    environment.apps = std::make_shared<RunningLegacyApps>();
+    environment.legacyBundleIdentifiers = legacyBundleIdentifiersFor(bundleIdentifier);
+    environment.appPath = appPath;
+    environment.clock = std::make_shared<SystemClock>();
+    environment.runLoopFor = runMigrationLoopFor;
+    return environment;
+}
+
+QStringList LegacyPixonMigration::legacyBundleIdentifiersFor(const QString &bundleIdentifier)
+{
+    QStringList identifiers;
+    if (bundleIdentifier.startsWith(kBrivelIdentifier))
+        identifiers.append(kPixonIdentifier + bundleIdentifier.mid(kBrivelIdentifier.size()));
+    if (!identifiers.contains(kPixonIdentifier))
+        identifiers.append(kPixonIdentifier);
+    // The app must never ask itself to quit.
+    identifiers.removeAll(bundleIdentifier);
+    return identifiers;
+}
+
+std::optional<QVariantMap> LegacyPixonMigration::readLegacySettings(const QString &path)
+{
+    const std::optional<QJsonDocument> document = readMigrationJson(path);
+    if (!document || !document->isObject())
+        return std::nullopt;
+    return TypedJson::fromJsonObject(document->object());
+}
+
+LegacyPixonMigration::LegacyPixonMigration(Environment environment)
+    : m_environment(std::move(environment))
+{
+}
+
+LegacyPixonMigration::CopiesQuit LegacyPixonMigration::quitRunningCopies()
+{
+    CopiesQuit result;
+    LegacyAppQuitting &apps = *m_environment.apps;
+    const QList<qint64> copies = apps.runningCopies(m_environment.legacyBundleIdentifiers);
+    result.found = int(copies.size());
+    if (copies.isEmpty())
+        return result;
+    for (qint64 copy : copies)
+        apps.requestQuit(copy);
+    const Clock &clock = *m_environment.clock;
+    const QDateTime deadline = clock.now().addMSecs(quitDeadline.count());
+    const auto stillRunning = [&] {
+        QList<qint64> running;
+        for (qint64 copy : copies)
+            if (!apps.hasTerminated(copy))
+                running.append(copy);
+        return running;
+    };
+    QList<qint64> running = stillRunning();
+    while (!running.isEmpty() && clock.now() < deadline) {
+        m_environment.runLoopFor(quitPollInterval);
+        running = stillRunning();
+    }
+    // Never forced: the copy is known only by its executable's name, so it could be another
+    // program, and killing it would lose its unsaved work. The once-only steps wait instead.
+    for (qint64 copy : running)
+        qCWarning(lcApp).noquote()
+            << QStringLiteral("Pixon (process %1) did not quit within 10 seconds; it is left running").arg(copy);
+    result.stillRunning = int(running.size());
+    return result;
+}
+
+LegacyPixonMigration::Summary LegacyPixonMigration::runIfNeeded()
+{
+    Summary summary;
+    const CopiesQuit copies = quitRunningCopies();
+    summary.quitRunningCopies = copies.found;
+    UserDefaults &defaults = *m_environment.defaults;
+    if (defaults.integer(QString::fromLatin1(doneKey)) < 1) {
+        // A former copy still running may still write its folder, settings and keys: carrying
+        // them over now could leave half of them behind, so the next launch does it.
+        if (copies.stillRunning == 0) {
+            summary.folder = moveSupportFolder(m_environment.applicationSupport);
+            std::tie(summary.settingsCopied, summary.settingsKept)
+                = copySettings(m_environment.legacySettings, defaults);
+            std::tie(summary.keysMoved, summary.keysFailed)
+                = moveKeys(*m_environment.secrets, m_environment.keychainItems);
+        }
+        const QString current = appSupportFolder(m_environment.applicationSupport);
+        summary.pinsUpdated = rewriteDockPins(current, m_environment.appPath);
+        summary.symbolsUpdated = rewriteSymbolPlans(current);
+        summary.completed = copies.stillRunning == 0
+            && summary.folder.kind != FolderOutcome::Kind::Failed && summary.keysFailed.isEmpty();
+        if (summary.completed)
+            defaults.set(QString::fromLatin1(doneKey), 1);
+        qCInfo(lcApp).noquote() << summary.logText();
+        return summary;
+    }
+    summary.alreadyDone = true;
+    const QString root = appSupportFolder(m_environment.applicationSupport);
+    summary.pinsUpdated = rewriteDockPins(root, m_environment.appPath);
+    summary.symbolsUpdated = rewriteSymbolPlans(root);
+    if (summary.quitRunningCopies > 0 || summary.pinsUpdated > 0 || summary.symbolsUpdated > 0)
+        qCInfo(lcApp).noquote() << summary.logText();
+    return summary;
+}
+
+std::pair<int, int> LegacyPixonMigration::copySettings(const std::optional<QVariantMap> &former,
+                                                       UserDefaults &current)
+{
+    if (!former)
+        return {0, 0};
     const QString formerPrefix = QStringLiteral("pixonDock.");
     // Read once: a former key copied earlier in this loop never counts as kept.
     const QStringList held = current.keys();
     int copied = 0;
     int kept = 0;
-    for (const QString &key : former.keys()) {
+    for (auto it = former->begin(); it != former->end(); ++it) {
+        const QString &key = it.key();
         const QString newKey = key.startsWith(formerPrefix)
             ? QStringLiteral("brivelDock.") + key.mid(formerPrefix.size())
             : key;
@@ -139,7 +280,7 @@ std::pair<int, int> LegacyPixonMigration::copySettings(const UserDefaults &forme
             ++kept;
             continue;
         }
-        current.set(newKey, former.object(key));
+        current.set(newKey, it.value());
         ++copied;
     }
     return {copied, kept};
