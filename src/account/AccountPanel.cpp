@@ -2,7 +2,8 @@
 #include "account/AccountPanel.h"
 
 #include "account/AccountController.h"
-#include "ai/JSONValue.h"
+#include "account/LinkButton.h"
+#include "account/RoundedFillPanel.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -38,54 +39,12 @@ QLabel *accountSecondaryText(const QString &text, QWidget *parent)
     return label;
 }
 
-/// A borderless button drawn as a link, for the actions that only step back.
-QPushButton *linkButton(const QString &title, QWidget *parent)
-{
-    auto *button = new QPushButton(title, parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setForegroundRole(QPalette::Link);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, palette.color(QPalette::Link));
-    button->setPalette(palette);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 2px 4px; }"));
-    return button;
-}
-
 QHBoxLayout *row()
 {
     auto *layout = new QHBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     return layout;
 }
-
-/// The recipe's "name" when it is a string, else the wish.
-QString claimedWorldName(const ClaimedWorld &world)
-{
-    if (const JSONValue *name = world.recipe.member(QStringLiteral("name")))
-        if (const std::optional<QString> text = name->stringValue())
-            return *text;
-    return world.wish;
-}
-
-/// The waiting-world card: a rounded panel a shade off the window's background.
-class WaitingWorldCard final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = palette().color(QPalette::WindowText);
-        fill.setAlphaF(0.06);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 12, 12);
-        painter.fillPath(path, fill);
-    }
-};
 
 } // namespace
 
@@ -207,7 +166,7 @@ void AccountPanel::buildEmailSent(QWidget *page)
     m_resendButton = new QPushButton(page);
     m_resendButton->setObjectName(QStringLiteral("resendButton"));
     controls->addWidget(m_resendButton);
-    m_anotherEmailButton = linkButton(QStringLiteral("Use Another Email"), page);
+    m_anotherEmailButton = makeLinkButton(QStringLiteral("Use Another Email"), page);
     m_anotherEmailButton->setObjectName(QStringLiteral("anotherEmailButton"));
     controls->addWidget(m_anotherEmailButton);
     controls->addStretch();
@@ -229,7 +188,8 @@ void AccountPanel::buildSignedIn(QWidget *page)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
 
-    m_worldCard = new WaitingWorldCard(page);
+    // The waiting-world card: a rounded panel a shade off the window's background.
+    m_worldCard = new RoundedFillPanel(0.06, 12, page);
     m_worldCard->setObjectName(QStringLiteral("worldCard"));
     auto *card = new QVBoxLayout(m_worldCard);
     card->setContentsMargins(14, 14, 14, 14);
@@ -258,7 +218,7 @@ void AccountPanel::buildSignedIn(QWidget *page)
     m_signedInText = accountSecondaryText(QString(), page);
     m_signedInText->setObjectName(QStringLiteral("signedInText"));
     status->addWidget(m_signedInText, 1);
-    m_signOutButton = linkButton(QStringLiteral("Sign Out"), page);
+    m_signOutButton = makeLinkButton(QStringLiteral("Sign Out"), page);
     m_signOutButton->setObjectName(QStringLiteral("signOutButton"));
     status->addWidget(m_signOutButton);
     layout->addLayout(status);
@@ -302,7 +262,7 @@ void AccountPanel::sync()
         m_worldText->setText(QStringLiteral("\u201c%1\u201d from your wish \u201c%2\u201d. Its wallpaper and folder "
                                             "paintings come along, and the Dock's objects are painted for "
                                             "your own apps.")
-                                 .arg(claimedWorldName(*m_shownWorld), m_shownWorld->wish));
+                                 .arg(m_shownWorld->displayName(), m_shownWorld->wish));
     m_applyButton->setEnabled(!working);
     if (signedIn)
         m_signedInText->setText(QStringLiteral("Signed in as %1").arg(phase.email));

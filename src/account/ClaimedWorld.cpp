@@ -50,6 +50,14 @@ std::optional<ClaimedWorld::Layout> ClaimedWorld::Layout::fromJson(const QJsonVa
     return layout;
 }
 
+QString ClaimedWorld::displayName() const
+{
+    if (const JSONValue *name = recipe.member(QStringLiteral("name")))
+        if (const std::optional<QString> text = name->stringValue())
+            return *text;
+    return wish;
+}
+
 QJsonObject ClaimedWorld::toJson() const
 {
     QJsonObject json{{QStringLiteral("id"), id},

@@ -58,6 +58,10 @@ struct ClaimedWorld
 
     friend bool operator==(const ClaimedWorld &, const ClaimedWorld &) = default;
 
+    /// What the world is called for the user: the recipe's "name" when it is a string, else the
+    /// wish.
+    QString displayName() const;
+
     /// Absent optional members are left out.
     QJsonObject toJson() const;
     /// None when a required member is missing, null or mistyped (recipe may be null but not
