@@ -227,6 +227,9 @@ void FirstWishView::refreshWebsiteWorld()
     QString name = world->displayName();
     name.replace(QLatin1Char('&'), QStringLiteral("&&"));
     m_websiteWorld->setText(QStringLiteral("Use the world you painted: \u201C") + name + QStringLiteral("\u201D"));
+    // Room on both sides of the title, as a bordered button has.
+    m_websiteWorld->setMinimumWidth(0);
+    m_websiteWorld->setMinimumWidth(m_websiteWorld->sizeHint().width() + 24);
     m_websiteWorld->setEnabled(!m_account->isWorking());
 }
 

@@ -77,6 +77,8 @@ protected:
     // The view drawn at `ratio`; kept when BRIVEL_VIEW_PNG_DIR names a folder.
     static QImage firstWishShot(QWidget &view, double ratio, const QString &name)
     {
+        // The layouts settle first, as they would before the window is drawn.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         view.adjustSize();
         QImage image(view.size() * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
