@@ -369,6 +369,24 @@ TEST(LegacyPixonIdentifiers, DerivesFormerIdentifiersButNeverTheAppsOwn)
     EXPECT_TRUE(RunningLegacyApps::executableName(QStringLiteral("org.example.pixon")).isEmpty());
 }
 
+TEST_F(LegacyPixonFolderTest, TheProductionEnvironmentReadsTheUsersFolders)
+{
+    test::writeFile(m_home.configHome() + QStringLiteral("/Pixon/defaults.json"), R"({"pixonDock.size":48})");
+    UserDefaults defaults(m_home.configHome() + QStringLiteral("/Brivel/defaults.json"));
+    const Migration::Environment environment = Migration::productionEnvironment(
+        defaults, QStringLiteral("com.quillforge.brivel"), QStringLiteral("/apps/brivel.desktop"));
+    EXPECT_EQ(environment.applicationSupport, m_home.dataHome());
+    EXPECT_EQ(environment.legacySettings, (QVariantMap{{QStringLiteral("pixonDock.size"), qint64(48)}}));
+    EXPECT_EQ(environment.defaults, &defaults);
+    EXPECT_EQ(environment.keychainItems, (QList<KeychainItem>{KeychainItem::anthropicAPIKey(), KeychainItem::openAIAPIKey()}));
+    EXPECT_EQ(environment.legacyBundleIdentifiers, QStringList{QStringLiteral("com.quillforge.pixon")});
+    EXPECT_EQ(environment.appPath, QStringLiteral("/apps/brivel.desktop"));
+    EXPECT_TRUE(environment.secrets && environment.apps && environment.clock && environment.runLoopFor);
+    const QDateTime before = environment.clock->now();
+    environment.runLoopFor(std::chrono::milliseconds(30));
+    EXPECT_GE(before.msecsTo(environment.clock->now()), 25);
+}
+
 // A real process named "pixon": a copy of `sleep`, optionally ignoring SIGTERM (an ignored
 // signal stays ignored across exec).
 class LegacyPixonProcessTest : public test::TestHomeTest
