@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace brivel {
@@ -232,19 +233,21 @@ LegacyPixonMigration::Summary LegacyPixonMigration::runIfNeeded()
     const CopiesQuit copies = quitRunningCopies();
     summary.quitRunningCopies = copies.found;
     UserDefaults &defaults = *m_environment.defaults;
-    if (defaults.integer(QString::fromLatin1(doneKey)) < 1) {
-        // A former copy still running may still write its folder, settings and keys: carrying
-        // them over now could leave half of them behind, so the next launch does it.
-        if (copies.stillRunning == 0) {
-            summary.folder = moveSupportFolder(m_environment.applicationSupport);
-            std::tie(summary.settingsCopied, summary.settingsKept)
-                = copySettings(m_environment.legacySettings, defaults);
-            std::tie(summary.keysMoved, summary.keysFailed)
-                = moveKeys(*m_environment.secrets, m_environment.keychainItems);
-        }
-        const QString current = appSupportFolder(m_environment.applicationSupport);
-        summary.pinsUpdated = rewriteDockPins(current, m_environment.appPath);
-        summary.symbolsUpdated = rewriteSymbolPlans(current);
+    const bool pending = defaults.integer(QString::fromLatin1(doneKey)) < 1;
+    // A former copy still running may still write its folder, settings and keys: carrying them
+    // over now could leave half of them behind, so a later launch does it.
+    if (pending && copies.stillRunning == 0) {
+        summary.folder = moveSupportFolder(m_environment.applicationSupport);
+        std::tie(summary.settingsCopied, summary.settingsKept)
+            = copySettings(m_environment.legacySettings, defaults);
+        std::tie(summary.keysMoved, summary.keysFailed)
+            = moveKeys(*m_environment.secrets, m_environment.keychainItems);
+    }
+    // After the move, so that the rewrites find the files where the stores will.
+    const QString root = appSupportFolder(m_environment.applicationSupport);
+    summary.pinsUpdated = rewriteDockPins(root, m_environment.appPath);
+    summary.symbolsUpdated = rewriteSymbolPlans(root);
+    if (pending) {
         summary.completed = copies.stillRunning == 0
             && summary.folder.kind != FolderOutcome::Kind::Failed && summary.keysFailed.isEmpty();
         if (summary.completed)
@@ -253,9 +256,6 @@ LegacyPixonMigration::Summary LegacyPixonMigration::runIfNeeded()
         return summary;
     }
     summary.alreadyDone = true;
-    const QString root = appSupportFolder(m_environment.applicationSupport);
-    summary.pinsUpdated = rewriteDockPins(root, m_environment.appPath);
-    summary.symbolsUpdated = rewriteSymbolPlans(root);
     if (summary.quitRunningCopies > 0 || summary.pinsUpdated > 0 || summary.symbolsUpdated > 0)
         qCInfo(lcApp).noquote() << summary.logText();
     return summary;
