@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "library/window/LibraryReplacePanel.h"
 
+#include "library/window/LibraryReplaceView.h"
+
 #include <QCheckBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -72,6 +75,70 @@ TEST(LibraryReplacePanelTest, DestroyingThePanelAnswersTheWaitingCallerCancel)
     asker.reset();
     ASSERT_TRUE(answer->has_value());
     EXPECT_EQ(*answer, Decision::cancel());
+}
+
+TEST(LibraryReplacePanelTest, CardsAreWideOrSquareAndNamedNowAndFromTheLibrary)
+{
+    EXPECT_EQ(LibraryReplaceView::pictureSize(true), QSizeF(153.6, 96));
+    EXPECT_EQ(LibraryReplaceView::pictureSize(false), QSizeF(96, 96));
+    for (const bool wide : {true, false}) {
+        LibraryReplaceView view(LibraryReplaceRequest{QStringLiteral("Replace?"), {}, {}, QImage(),
+                                                      wide, {}},
+                                [](Decision) {});
+        EXPECT_EQ(view.width(), 360);
+        EXPECT_EQ(view.accessibleName(), QStringLiteral("Replace?"));
+        for (const QString &label : {QStringLiteral("Now"), QStringLiteral("From the Library")}) {
+            QWidget *card = nullptr;
+            for (QWidget *child : view.findChildren<QWidget *>())
+                if (child->accessibleName() == label)
+                    card = child;
+            ASSERT_NE(card, nullptr) << label.toStdString();
+            // The picture: whole points around the card's 153.6 or 96.
+            const QWidget *picture = card->findChildren<QWidget *>().value(0);
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->size(), wide ? QSize(154, 96) : QSize(96, 96));
+        }
+    }
+}
+
+// The card drawn at scale 2 into a transparent image of its size.
+QImage replaceCardImage(const std::optional<QImage> &picture, bool wide)
+{
+    const QSizeF size = LibraryReplaceView::pictureSize(wide);
+    QImage image((size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    LibraryReplaceView::paintPicture(painter, QRectF(QPointF(0, 0), size), picture, wide);
+    return image;
+}
+
+int brightPixels(const QImage &image)
+{
+    int bright = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            bright += qGray(image.pixel(x, y)) > 120 ? 1 : 0;
+    return bright;
+}
+
+TEST(LibraryReplacePanelTest, APictureFillsOrFitsAndNoPictureShowsAQuestionMark)
+{
+    // Without a picture only the ivory question mark is bright on the dark well.
+    EXPECT_GT(brightPixels(replaceCardImage(std::nullopt, false)), 20);
+    QImage red(40, 20, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QImage fitted = replaceCardImage(red, false);
+    EXPECT_EQ(brightPixels(fitted), 0);
+    EXPECT_EQ(fitted.pixelColor(96, 96), QColor(Qt::red));
+    // Fitted inside a 12 % inset: the wide picture's 2:1 leaves the well above and below it.
+    EXPECT_NE(fitted.pixelColor(96, 40), QColor(Qt::red));
+    EXPECT_NE(fitted.pixelColor(10, 96), QColor(Qt::red));
+    // A wide card is covered edge to edge, only the rounded corners clipped.
+    const QImage filled = replaceCardImage(red, true);
+    EXPECT_EQ(filled.pixelColor(2, 96), QColor(Qt::red));
+    EXPECT_EQ(filled.pixelColor(153, 2), QColor(Qt::red));
+    EXPECT_EQ(filled.pixelColor(0, 0).alpha(), 0);
 }
 
 } // namespace

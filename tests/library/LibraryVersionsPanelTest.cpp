@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "library/ArtLibraryKeeper.h"
+#include "library/LibraryThumbnails.h"
 #include "library/window/LibraryVersionsPanel.h"
 #include "library/window/LibraryVersionsView.h"
 #include "platform/thumbnails/FakeThumbnailer.h"
@@ -89,6 +90,30 @@ TEST_F(LibraryVersionsPanelTest, APickRunsTheActionThenClosesAndASecondShowLeave
     view->cells()[1]->click();
     EXPECT_EQ(picked, QStringList{"v2"});
     EXPECT_FALSE(versions.panel()->isVisible());
+}
+
+TEST_F(LibraryVersionsPanelTest, TheGridHasAsManyColumnsAsTheWidthHolds)
+{
+    // Cells 116 points wide with 12 between them.
+    for (const auto &[width, columns] :
+         {std::pair{0, 1}, {243, 1}, {244, 2}, {371, 2}, {372, 3}, {1000, 7}})
+        EXPECT_EQ(LibraryVersionsView::columnCount(width), columns) << width;
+
+    LibraryThumbnails thumbnails(m_thumbnailer);
+    QList<LibraryItem> items;
+    for (int i = 0; i < 7; ++i)
+        items.append(version(QStringLiteral("v%1").arg(i), std::nullopt, QStringLiteral("p")));
+    LibraryVersionsView view(QStringLiteral("Wallpaper"), items, m_keeper, thumbnails,
+                             [](const LibraryItem &) {});
+    const auto rowOf = [&](int index) { return view.cells()[index]->y(); };
+    for (const auto &[width, columns] : {std::pair{900, 6}, {320, 2}, {520, 3}}) {
+        view.resize(width, 360);
+        view.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.columns(), columns) << width;
+        EXPECT_EQ(rowOf(columns - 1), rowOf(0)) << width;
+        EXPECT_GT(rowOf(columns), rowOf(0)) << width;
+    }
 }
 
 } // namespace

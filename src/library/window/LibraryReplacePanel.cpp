@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "library/window/LibraryReplacePanel.h"
 
+#include "dock/view/DockHostingView.h"
+#include "dock/window/DockPanel.h"
 #include "foundation/OneShotEvent.h"
 #include "library/window/LibraryReplacePlacement.h"
+#include "library/window/LibraryReplaceView.h"
 #include "platform/x11/X11FloatingPanel.h"
 
-#include <QCheckBox>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
+#include <QApplication>
+#include <QPainterPath>
 #include <QScreen>
-#include <QKeyEvent>
-#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 
@@ -26,33 +24,19 @@ struct LibraryReplacePanel::Waiting
 
 namespace {
 
-// Esc and Return answer from anywhere in the panel: the keys reach it from whichever child has
-// the focus, since none of its children take them.
-class ReplaceQuestionWindow final : public QWidget
+// The Dock panel shown on `screen`: the one that hosts the Dock itself, not a stack's or the
+// minimized windows' fan.
+QWindow *replaceDockWindowOn(const QScreen *screen)
 {
-public:
-    ReplaceQuestionWindow(std::function<void()> onCancel, std::function<void()> onReplace)
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-        , m_onCancel(std::move(onCancel))
-        , m_onReplace(std::move(onReplace))
-    {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        auto *dock = qobject_cast<DockPanel *>(window);
+        if (dock != nullptr && dock->isVisible() && dock->screen() == screen
+            && dock->findChild<DockHostingView *>(QString(), Qt::FindDirectChildrenOnly) != nullptr)
+            return dock->windowHandle();
     }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Escape)
-            m_onCancel();
-        else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-            m_onReplace();
-        else
-            QWidget::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_onCancel;
-    std::function<void()> m_onReplace;
-};
+    return nullptr;
+}
 
 } // namespace
 
@@ -93,45 +77,17 @@ void LibraryReplacePanel::finish(LibraryReplaceDecision decision)
 
 void LibraryReplacePanel::showPanel(const LibraryReplaceRequest &request)
 {
-    auto *dontAsk = new QCheckBox(QStringLiteral("Don’t ask again"));
-    const QPointer<QCheckBox> box(dontAsk);
     QPointer<LibraryReplacePanel> self(this);
-    auto *panel = new ReplaceQuestionWindow(
-        [self] {
-            if (self != nullptr)
-                self->finish(LibraryReplaceDecision::cancel());
-        },
-        [self, box] {
-            if (self != nullptr)
-                self->finish(LibraryReplaceDecision::replace(box != nullptr && box->isChecked()));
-        });
-    panel->setAccessibleName(request.title);
-    auto *layout = new QVBoxLayout(panel);
-    auto *title = new QLabel(request.title);
-    title->setTextFormat(Qt::PlainText);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    title->setFont(titleFont);
-    auto *detail = new QLabel(request.detail);
-    detail->setTextFormat(Qt::PlainText);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
-    auto *replace = new QPushButton(QStringLiteral("Replace"));
-    replace->setDefault(true);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(dontAsk);
-    buttons->addStretch();
-    buttons->addWidget(cancel);
-    buttons->addWidget(replace);
-    layout->addWidget(title);
-    layout->addWidget(detail);
-    layout->addLayout(buttons);
-
-    connect(cancel, &QPushButton::clicked, this, [this] { finish(LibraryReplaceDecision::cancel()); });
-    connect(replace, &QPushButton::clicked, this,
-            [this, dontAsk] { finish(LibraryReplaceDecision::replace(dontAsk->isChecked())); });
-
+    auto *panel = new LibraryReplaceView(request, [self](LibraryReplaceDecision decision) {
+        // An answer given after the asker is gone reaches nobody.
+        if (self != nullptr)
+            self->finish(decision);
+    });
+    panel->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    panel->setAttribute(Qt::WA_TranslucentBackground);
+    panel->setAttribute(Qt::WA_QuitOnClose, false);
     panel->adjustSize();
+
     const QScreen *screen = QGuiApplication::screenAt(request.anchor.center().toPoint());
     if (screen == nullptr)
         screen = QGuiApplication::primaryScreen();
@@ -141,8 +97,19 @@ void LibraryReplacePanel::showPanel(const LibraryReplaceRequest &request)
                     .toPoint());
     m_panel = panel;
     panel->winId();
-    if (panel->windowHandle() != nullptr)
-        X11FloatingPanel::keepOnAllDesktopsOutOfTaskbar(*panel->windowHandle());
+    if (QWindow *window = panel->windowHandle()) {
+        // Kept with the Dock it stands over, so the window manager never puts the Dock on top.
+        if (QWindow *dock = replaceDockWindowOn(screen))
+            window->setTransientParent(dock);
+        X11FloatingPanel::keepOnAllDesktopsOutOfTaskbar(*window);
+    }
+    // Without a compositor the translucent corners would show black: cut them off instead.
+    if (X11FloatingPanel::lacksCompositor()) {
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(panel->rect()), LibraryReplaceView::kCornerRadius,
+                               LibraryReplaceView::kCornerRadius);
+        panel->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    }
     panel->show();
     panel->raise();
     panel->activateWindow();

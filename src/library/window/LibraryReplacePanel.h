@@ -13,9 +13,10 @@ class QWidget;
 
 namespace brivel {
 
-/// Asks the replace question in a small frameless panel above other windows, next to what would
-/// be replaced: the question, its detail line, a "Don’t ask again" box and the buttons "Cancel"
-/// (also Esc) and "Replace" (also Return). One question at a time. GUI thread.
+/// Asks the replace question (`LibraryReplaceView`) in a small frameless panel next to what would
+/// be replaced: above other windows, on every desktop, kept with the Dock panel of its screen when
+/// one is shown, and given the keyboard. One question at a time: each makes a new panel, so the
+/// "Don’t ask again" box always starts unticked. GUI thread.
 class LibraryReplacePanel final : public QObject, public LibraryReplaceConfirming
 {
     Q_OBJECT

@@ -13,14 +13,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brivel {
 
 namespace {
 
 constexpr int kVersionSquare = 112;
+// A cell is as wide as its square and the button's own frame around it.
+constexpr int kVersionCellWidth = kVersionSquare + 4;
 constexpr int kVersionSpacing = 12;
-// 520 points less the padding and the scroll bar leave room for three cells and their spacing.
-constexpr int kVersionColumns = 3;
 
 // The square a cell shows: a faint rounded plate and, once cached, the thumbnail fitted inside.
 QPixmap versionSquare(const QImage *thumbnail, const QPalette &palette, qreal scale)
@@ -84,14 +86,24 @@ LibraryVersionsView::LibraryVersionsView(const QString &title, QList<LibraryItem
         cell->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         cell->setIconSize(QSize(kVersionSquare, kVersionSquare));
         // A cell is as wide as its square, a long date is elided.
-        cell->setFixedWidth(kVersionSquare + 4);
+        cell->setFixedWidth(kVersionCellWidth);
+        // The caption is small and secondary, so that a whole date and time fits under the square.
+        QFont captionFont = cell->font();
+        captionFont.setPixelSize(11);
+        cell->setFont(captionFont);
+        QPalette captionPalette = cell->palette();
+        captionPalette.setColor(QPalette::ButtonText,
+                                captionPalette.color(QPalette::PlaceholderText));
+        cell->setPalette(captionPalette);
         const QString caption = locale.toString(version.createdAt.toLocalTime(), QLocale::ShortFormat);
         cell->setText(cell->fontMetrics().elidedText(caption, Qt::ElideRight, kVersionSquare));
         cell->setToolTip(version.subjectName.value_or(version.prompt));
         connect(cell, &QToolButton::clicked, this, [onPick, version] { onPick(version); });
-        gridLayout->addWidget(cell, i / kVersionColumns, i % kVersionColumns);
         m_cells.append(cell);
     }
+    m_grid = gridLayout;
+    // Until the scroll area has its width: the columns of the ideal 520 points.
+    placeCells(columnCount(sizeHint().width() - 2 * kVersionSpacing));
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -99,10 +111,36 @@ LibraryVersionsView::LibraryVersionsView(const QString &title, QList<LibraryItem
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(grid);
     layout->addWidget(scroll, 1);
+    m_viewport = scroll->viewport();
+    m_viewport->installEventFilter(this);
 
     connect(&m_thumbnails, &LibraryThumbnails::imagesChanged, this,
             &LibraryVersionsView::refreshThumbnails);
     refreshThumbnails();
+}
+
+int LibraryVersionsView::columnCount(int width)
+{
+    return std::max(1, (width + kVersionSpacing) / (kVersionCellWidth + kVersionSpacing));
+}
+
+bool LibraryVersionsView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The columns follow the room the scroll area gives, as many as fit side by side.
+    if (watched == m_viewport && event->type() == QEvent::Resize)
+        placeCells(columnCount(m_viewport->width()));
+    return QWidget::eventFilter(watched, event);
+}
+
+void LibraryVersionsView::placeCells(int columns)
+{
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    for (QToolButton *cell : std::as_const(m_cells))
+        m_grid->removeWidget(cell);
+    for (int i = 0; i < m_cells.size(); ++i)
+        m_grid->addWidget(m_cells[i], i / columns, i % columns);
 }
 
 QSize LibraryVersionsView::sizeHint() const

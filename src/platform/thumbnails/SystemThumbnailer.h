@@ -6,7 +6,9 @@
 namespace brivel {
 
 /// Thumbnails read with Qt's image readers on the shared thread pool, scaled while decoding so a
-/// large painting never lands whole in memory. A file no image reader understands gives nothing.
+/// large painting never lands whole in memory. A video file (a moving loop) gives its first frame,
+/// taken by a silent media player on the GUI thread; one that shows no picture within ten seconds
+/// gives nothing. A file no reader or player understands gives nothing.
 class SystemThumbnailer final : public Thumbnailing
 {
 public:
