@@ -56,6 +56,10 @@ int main(int argc, char **argv)
         return runRestoreOnly(argc, argv, arguments);
 
     keepFreedPictureMemoryForReuse();
+    // Qt picks GStreamer first, which crashes opening any clip where only its core elements are
+    // installed; the FFmpeg backend ships with Qt Multimedia itself and plays the living loops.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivel"));
     QApplication::setDesktopFileName(QStringLiteral("com.quillforge.brivel"));
