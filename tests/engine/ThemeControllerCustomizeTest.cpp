@@ -5,8 +5,10 @@
 
 #include "desktop/items/DesktopAppearanceKind.h"
 #include "desktop/layer/DesktopAppearance.h"
+#include "folders/FinderFolderIconSettings.h"
 #include "folders/FinderFolderIcons.h"
 #include "foundation/NoticePresenting.h"
+#include "foundation/UserDefaults.h"
 #include "living/ProgressPillPanel.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/CustomizePresenting.h"
@@ -85,7 +87,9 @@ protected:
     CustomizeFakeNotices m_notices;
     CustomizeFakePanel m_panel;
     AppearanceSettings m_customization;
-    FinderFolderIcons m_finder;
+    UserDefaults m_finderDefaults{m_home.configHome() + QStringLiteral("/finder-defaults.json")};
+    FinderFolderIconSettings m_finderSettings{&m_finderDefaults};
+    FinderFolderIcons m_finder{&m_finderSettings};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -331,7 +335,7 @@ TEST_F(ThemeCustomizeTest, AnItemsTargetFollowsItsKind)
         EXPECT_EQ(view.target, (CustomizeTarget{c.target, world, QStringLiteral("66306:77"),
                                                 QStringLiteral("Notes"), c.preview}));
         EXPECT_EQ(view.customization, &m_customization);
-        EXPECT_EQ(view.finder, &m_finder);
+        EXPECT_EQ(view.finder, &m_finderSettings);
         EXPECT_TRUE(view.paintNew && !view.repaintObject && !view.animated);
     }
 
