@@ -6,6 +6,7 @@
 #include "desktop/items/DesktopAppearanceKind.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "folders/FinderFolderIconSettings.h"
+#include "folders/FinderFolderIconWriter.h"
 #include "folders/FinderFolderIcons.h"
 #include "foundation/NoticePresenting.h"
 #include "foundation/UserDefaults.h"
@@ -13,8 +14,11 @@
 #include "settings/AppearanceSettings.h"
 #include "settings/CustomizePresenting.h"
 
+#include "platform/foldericons/FakeFolderIconSetter.h"
 #include "support/Await.h"
+#include "support/FakeClock.h"
 #include "support/FakePrompter.h"
+#include "support/FakeSleeper.h"
 #include "support/LocaleScope.h"
 
 #include <QTest>
@@ -89,7 +93,14 @@ protected:
     AppearanceSettings m_customization;
     UserDefaults m_finderDefaults{m_home.configHome() + QStringLiteral("/finder-defaults.json")};
     FinderFolderIconSettings m_finderSettings{&m_finderDefaults};
-    FinderFolderIcons m_finder{&m_finderSettings};
+    FinderFolderIconLedger m_finderLedger{m_home.root() + QStringLiteral("/finder-icons.json")};
+    FakeFolderIconSetter m_folderIconSetter;
+    test::FakeClock m_finderClock;
+    FinderFolderIconWriter m_finderWriter{&m_finderLedger, &m_folderIconSetter, m_home.home(),
+                                          m_home.root() + QStringLiteral("/finder-icons-backups"),
+                                          &m_finderClock};
+    test::FakeSleeper m_finderSleeper;
+    FinderFolderIcons m_finder{&m_finderSettings, &m_finderWriter, &m_finderSleeper};
 };
 
 // ---------------------------------------------------------------------------------------------
