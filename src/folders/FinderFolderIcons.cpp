@@ -4,11 +4,13 @@
 #include "folders/FinderFolderIconSettings.h"
 #include "folders/FinderFolderIconWriter.h"
 #include "folders/SceneFolderAssignments.h"
+#include "folders/SceneFolderIcon.h"
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
 #include "foundation/Sleeper.h"
 
 #include <QFileInfo>
+#include <QPainter>
 #include <QSet>
 
 namespace brivel {
@@ -27,6 +29,7 @@ FinderFolderIcons::FinderFolderIcons(FinderFolderIconSettings *settings,
     , m_writer(writer)
     , m_sleeper(sleeper)
     , m_source([] { return Source(); })
+    , m_render(&FinderFolderIcons::renderIcon)
 {
     Q_ASSERT(settings && writer && sleeper);
     settings->setOnChange([self = QPointer<FinderFolderIcons>(this)] {
@@ -38,6 +41,27 @@ FinderFolderIcons::FinderFolderIcons(FinderFolderIconSettings *settings,
 FinderFolderIcons::~FinderFolderIcons()
 {
     m_pending.cancel();
+}
+
+QImage FinderFolderIcons::renderIcon(const QImage &painting, const SceneFolderTokens &tokens,
+                                     const QImage &swatch)
+{
+    if (painting.isNull())
+        return {};
+    // File managers show these at many sizes; 256 px is what they scale down from cleanly.
+    constexpr int side = 256;
+    QImage icon(side, side, QImage::Format_RGBA8888_Premultiplied);
+    icon.fill(Qt::transparent);
+    FolderLook look;
+    look.vignette = painting;
+    look.tokens = tokens;
+    if (!swatch.isNull())
+        look.swatch = swatch;
+    QPainter painter(&icon);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    paintSceneFolderIcon(painter, QRectF(0, 0, side, side), look, true);
+    painter.end();
+    return icon;
 }
 
 void FinderFolderIcons::setActive(bool active)

@@ -53,7 +53,12 @@ public:
 
     /// Until one is set, a pass sees no items, no paintings, the standard tokens and no swatch.
     void setSource(SourceProvider source) { m_source = std::move(source); }
+    /// `renderIcon` until another is set.
     void setRender(Render render) { m_render = std::move(render); }
+
+    /// The scene folder icon with its tab, `painting` in its window, at 256 × 256 pixels.
+    static QImage renderIcon(const QImage &painting, const SceneFolderTokens &tokens,
+                             const QImage &swatch);
 
     bool isActive() const { return m_isActive; }
     /// Follows the desktop layer: cancels any pending pass, then schedules one when switched

@@ -194,5 +194,21 @@ TEST_F(FinderFolderIconsTest, OffOrInactiveRestoresEveryFolderAndSaysSo)
     EXPECT_EQ(m_ledger.paths().size(), 2);
 }
 
+TEST(FinderFolderIconRender, DrawsTheFramedFolderWithThePaintingInItsWindow)
+{
+    QImage painting(64, 48, QImage::Format_RGBA8888_Premultiplied);
+    painting.fill(QColor(20, 160, 60));
+    const QImage icon = FinderFolderIcons::renderIcon(painting, SceneFolderTokens::standard(), QImage());
+    ASSERT_EQ(icon.size(), QSize(256, 256));
+    if (const QString dir = qEnvironmentVariable("BRIVEL_RENDER_DIR"); !dir.isEmpty())
+        icon.save(dir + QStringLiteral("/finder-folder-icon.png"));
+    // The window shows the painting; the corners above the tab stay clear.
+    const QColor middle = icon.pixelColor(128, 150);
+    EXPECT_LT(std::abs(middle.green() - 160), 40);
+    EXPECT_LT(middle.red(), 80);
+    EXPECT_EQ(icon.pixelColor(250, 4).alpha(), 0);
+    EXPECT_TRUE(FinderFolderIcons::renderIcon(QImage(), SceneFolderTokens::standard(), QImage()).isNull());
+}
+
 } // namespace
 } // namespace brivel
