@@ -12,10 +12,9 @@
 namespace brivel {
 
 /// What one scene folder is drawn from: its painting, the frame colours, the frame swatch, a
-/// picture standing in for a missing painting and a colour wash. Only the data exists yet; the
-/// folder icon that draws it comes with the scene folders. Equal when the images are the same
-/// images (by cache key, not by pixels), the tokens are equal and the wash is equal colour by
-/// colour.
+/// picture standing in for a missing painting and a colour wash (`paintSceneFolderIcon` draws
+/// it). Equal when the images are the same images (by cache key, not by pixels), the tokens are
+/// equal and the wash is equal colour by colour.
 struct FolderLook
 {
     std::optional<QImage> vignette;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "folders/FolderWash.h"
 
-#include <QLinearGradient>
+#include "folders/SceneFolderIcon.h"
+
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -59,6 +61,15 @@ void FolderWash::setReduceMotion(bool reduceMotion)
     update();
 }
 
+void FolderWash::setCornerRadius(double radius)
+{
+    radius = std::isfinite(radius) ? std::max(radius, 0.0) : 0.0;
+    if (radius == m_cornerRadius)
+        return;
+    m_cornerRadius = radius;
+    update();
+}
+
 void FolderWash::restartDrift()
 {
     delete m_drift;
@@ -80,26 +91,16 @@ void FolderWash::restartDrift()
     drift->start();
 }
 
-void FolderWash::paintWash(QPainter &painter, const QRectF &rect, const QList<ThemeColor> &colors, double phase)
-{
-    if (colors.isEmpty())
-        return;
-    // The start point moves along the top edge, the end point along the bottom edge, against
-    // each other: the axis swings between the two diagonals.
-    const QPointF start(rect.left() + rect.width() * phase, rect.top());
-    const QPointF end(rect.right() - rect.width() * phase, rect.bottom());
-    QLinearGradient gradient(start, end);
-    const qsizetype count = colors.size();
-    for (qsizetype i = 0; i < count; ++i)
-        gradient.setColorAt(count == 1 ? 0.0 : double(i) / double(count - 1), colors.at(i).toQColor());
-    painter.fillRect(rect, gradient);
-}
-
 void FolderWash::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintWash(painter, rect(), m_colors, m_drift ? m_drift->currentValue().toDouble() : 0.0);
+    if (m_cornerRadius > 0) {
+        QPainterPath corners;
+        corners.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+        painter.setClipPath(corners);
+    }
+    SceneFolderIcon::paintWash(painter, rect(), m_colors, m_drift ? m_drift->currentValue().toDouble() : 0.0);
 }
 
 } // namespace brivel

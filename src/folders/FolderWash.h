@@ -31,12 +31,11 @@ public:
     bool reduceMotion() const { return m_reduceMotion; }
     /// On: the still gradient alone, nothing moves.
     void setReduceMotion(bool reduceMotion);
+    double cornerRadius() const { return m_cornerRadius; }
+    /// Rounds the wash's corners (a frameless folder's window); 0 (the default) keeps them square.
+    void setCornerRadius(double radius);
     /// The running drift; null with Reduce Motion or before any colours.
     const QVariantAnimation *drift() const { return m_drift; }
-
-    /// Draws the gradient into `rect` with the axis `phase` of the way (0…1) from the first
-    /// diagonal (top left to bottom right) to the second (top right to bottom left).
-    static void paintWash(QPainter &painter, const QRectF &rect, const QList<ThemeColor> &colors, double phase);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -46,6 +45,7 @@ private:
 
     QList<ThemeColor> m_colors;
     bool m_reduceMotion = false;
+    double m_cornerRadius = 0;
     QPointer<QVariantAnimation> m_drift;
 };
 

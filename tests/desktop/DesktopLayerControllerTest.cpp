@@ -25,17 +25,14 @@ namespace {
 const QString kHiddenForWorld = QStringLiteral("desktopLayer.userHiddenForWorld");
 const QString kMacRestored = QStringLiteral("desktopLayer.macRestored");
 
-class RecordingIconsPolicy final : public FinderIconsPolicy
+// Finder as the policy reaches it: always hidden by us, so each update either hides or restores.
+struct CountingFinderIcons
 {
-public:
-    void setLayerVisible(bool visible) override { layerVisible = visible; }
-    void setWorldOnScreen(bool onScreen) override { worldOnScreen = onScreen; }
-    void setLastRead(DesktopReadOutcome outcome) override { lastRead = outcome; }
-    void update() override { ++updates; }
-
-    bool layerVisible = false;
-    std::optional<DesktopReadOutcome> lastRead;
-    bool worldOnScreen = false;
+    FinderIconsPolicy::Finder seam()
+    {
+        return {[this] { ++updates; }, [this] { ++updates; }, [] { return true; },
+                [] { return false; }};
+    }
     int updates = 0;
 };
 
@@ -63,7 +60,8 @@ protected:
                                      FinderDesktopRecordStore(m_defaults)};
     test::FakeDesktopLayerDisplays m_displays;
     test::FakeDesktopItemStore m_store;
-    RecordingIconsPolicy m_policy;
+    CountingFinderIcons m_finderIcons;
+    FinderIconsPolicy m_policy{m_finderIcons.seam(), [] { return true; }, [] { return false; }};
     std::unique_ptr<DesktopLayerController> m_controller;
     QList<bool> m_reported;
 };
@@ -75,7 +73,7 @@ TEST_F(DesktopLayerControllerTest, AFirstStartShowsTheLayer)
     EXPECT_TRUE(controller.isLayerVisible());
     EXPECT_TRUE(m_displays.visible);
     EXPECT_EQ(m_reported, QList<bool>{true});
-    EXPECT_TRUE(m_policy.layerVisible);
+    EXPECT_TRUE(m_policy.isLayerVisible());
     EXPECT_EQ(m_displays.observes, 1);
     EXPECT_EQ(m_displays.reconciles, 1);
     EXPECT_TRUE(m_store.get()->isStarted());
@@ -111,7 +109,7 @@ TEST_F(DesktopLayerControllerTest, HidingForAWorldLastsUntilAnotherWorld)
     EXPECT_FALSE(m_defaults.contains(kHiddenForWorld));
     EXPECT_TRUE(second.isLayerVisible());
     EXPECT_TRUE(m_displays.visible);
-    EXPECT_TRUE(m_policy.worldOnScreen);
+    EXPECT_TRUE(m_policy.isWorldOnScreen());
 }
 
 TEST_F(DesktopLayerControllerTest, HidingWithoutAWorldStoresTheEmptyText)
@@ -135,12 +133,12 @@ TEST_F(DesktopLayerControllerTest, AfterTheMacRestoreOnlyAForcedWorldShowsTheLay
     m_defaults.set(kMacRestored, true);
     controller.setLayerVisible(false);
     EXPECT_FALSE(DesktopLayerChoices(m_defaults).showsOnLaunch());
-    const int updates = m_policy.updates;
+    const int updates = m_finderIcons.updates;
 
     EXPECT_FALSE(controller.applyWorldChoice(QStringLiteral("B"), false));
     EXPECT_FALSE(controller.isLayerVisible());
     EXPECT_EQ(controller.shownWorldID(), QStringLiteral("A"));
-    EXPECT_EQ(m_policy.updates, updates); // nothing at all happened
+    EXPECT_EQ(m_finderIcons.updates, updates); // nothing at all happened
 
     // Forced, even the world shown before counts as new and brings the layer back.
     EXPECT_TRUE(controller.applyWorldChoice(QStringLiteral("A"), true));
@@ -153,10 +151,10 @@ TEST_F(DesktopLayerControllerTest, EachDesktopReadReachesTheFinderIconsPolicy)
 {
     DesktopLayerController &controller = launch();
     EXPECT_TRUE(controller.folderReadable());
-    const int updates = m_policy.updates;
+    const int updates = m_finderIcons.updates;
     controller.handleReadOutcome(DesktopReadOutcome::Denied);
-    EXPECT_EQ(m_policy.lastRead, DesktopReadOutcome::Denied);
-    EXPECT_EQ(m_policy.updates, updates + 1);
+    EXPECT_EQ(m_policy.lastRead(), DesktopReadOutcome::Denied);
+    EXPECT_EQ(m_finderIcons.updates, updates + 1);
 }
 
 TEST_F(DesktopLayerControllerTest, ReadsTheDesktopOnlyWithConsentAndReportsRefusals)
@@ -182,7 +180,7 @@ TEST_F(DesktopLayerControllerTest, ReadsTheDesktopOnlyWithConsentAndReportsRefus
     EXPECT_TRUE(access.isDeniedByMacOS());
     EXPECT_EQ(alerts, 1);
     EXPECT_FALSE(controller.folderReadable());
-    EXPECT_EQ(m_policy.lastRead, DesktopReadOutcome::Denied);
+    EXPECT_EQ(m_policy.lastRead(), DesktopReadOutcome::Denied);
     controller.handleReadOutcome(DesktopReadOutcome::Read);
     EXPECT_FALSE(access.isDeniedByMacOS());
 
@@ -215,11 +213,11 @@ TEST_F(DesktopLayerControllerTest, KeepsTheUsersChoiceOfFindersIcons)
 {
     DesktopLayerController &controller = launch();
     EXPECT_FALSE(controller.showsMacDesktopIcons());
-    const int updates = m_policy.updates;
+    const int updates = m_finderIcons.updates;
     controller.setShowsMacDesktopIcons(true);
     EXPECT_TRUE(controller.showsMacDesktopIcons());
     EXPECT_TRUE(controller.storedShowsMacIcons());
-    EXPECT_EQ(m_policy.updates, updates + 1);
+    EXPECT_EQ(m_finderIcons.updates, updates + 1);
     EXPECT_TRUE(launch().showsMacDesktopIcons());
 
     m_controller->finderIconsChanged(true);

@@ -5,14 +5,20 @@
 
 #include "desktop/items/DesktopAppearanceKind.h"
 #include "desktop/layer/DesktopAppearance.h"
+#include "folders/FinderFolderIconSettings.h"
+#include "folders/FinderFolderIconWriter.h"
 #include "folders/FinderFolderIcons.h"
 #include "foundation/NoticePresenting.h"
+#include "foundation/UserDefaults.h"
 #include "living/ProgressPillPanel.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/CustomizePresenting.h"
 
+#include "platform/foldericons/FakeFolderIconSetter.h"
 #include "support/Await.h"
+#include "support/FakeClock.h"
 #include "support/FakePrompter.h"
+#include "support/FakeSleeper.h"
 #include "support/LocaleScope.h"
 
 #include <QTest>
@@ -85,7 +91,16 @@ protected:
     CustomizeFakeNotices m_notices;
     CustomizeFakePanel m_panel;
     AppearanceSettings m_customization;
-    FinderFolderIcons m_finder;
+    UserDefaults m_finderDefaults{m_home.configHome() + QStringLiteral("/finder-defaults.json")};
+    FinderFolderIconSettings m_finderSettings{&m_finderDefaults};
+    FinderFolderIconLedger m_finderLedger{m_home.root() + QStringLiteral("/finder-icons.json")};
+    FakeFolderIconSetter m_folderIconSetter;
+    test::FakeClock m_finderClock;
+    FinderFolderIconWriter m_finderWriter{&m_finderLedger, &m_folderIconSetter, m_home.home(),
+                                          m_home.root() + QStringLiteral("/finder-icons-backups"),
+                                          &m_finderClock};
+    test::FakeSleeper m_finderSleeper;
+    FinderFolderIcons m_finder{&m_finderSettings, &m_finderWriter, &m_finderSleeper};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -331,7 +346,7 @@ TEST_F(ThemeCustomizeTest, AnItemsTargetFollowsItsKind)
         EXPECT_EQ(view.target, (CustomizeTarget{c.target, world, QStringLiteral("66306:77"),
                                                 QStringLiteral("Notes"), c.preview}));
         EXPECT_EQ(view.customization, &m_customization);
-        EXPECT_EQ(view.finder, &m_finder);
+        EXPECT_EQ(view.finder, &m_finderSettings);
         EXPECT_TRUE(view.paintNew && !view.repaintObject && !view.animated);
     }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "folders/FolderWash.h"
+#include "folders/SceneFolderIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,8 @@ TEST(FolderWash, RendersForReview)
         image.setDevicePixelRatio(scale);
         image.fill(Qt::white);
         QPainter painter(&image);
-        FolderWash::paintWash(painter, QRectF(0, 0, 60, 96), FolderWash::colors(palette), 0.0);
-        FolderWash::paintWash(painter, QRectF(68, 0, 60, 96), FolderWash::colors(palette), 1.0);
+        SceneFolderIcon::paintWash(painter, QRectF(0, 0, 60, 96), FolderWash::colors(palette), 0.0);
+        SceneFolderIcon::paintWash(painter, QRectF(68, 0, 60, 96), FolderWash::colors(palette), 1.0);
         painter.end();
         const QString dir = qEnvironmentVariable("BRIVEL_RENDER_DIR");
         if (!dir.isEmpty())

@@ -74,7 +74,7 @@ void ThemeController::customizeItem(const QString &itemKey, const QString &displ
         if (self)
             self->paintNewFolderPicture(itemKey);
     };
-    view.finder = m_finderIcons;
+    view.finder = m_finderIcons ? m_finderIcons->settings() : nullptr;
     m_customizePanel->show(view);
 }
 

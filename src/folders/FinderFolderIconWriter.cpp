@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: MIT
+#include "folders/FinderFolderIconWriter.h"
+
+#include "desktop/items/DesktopItem.h"
+#include "foundation/Clock.h"
+#include "foundation/JsonFileStore.h"
+#include "foundation/AppFolders.h"
+#include "foundation/Logging.h"
+#include "platform/files/ExtendedAttributes.h"
+#include "platform/foldericons/FolderIconSetter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brivel {
+namespace {
+
+const QString kFinderInfoAttribute = QStringLiteral("user.com.apple.FinderInfo");
+const QString kResourceForkAttribute = QStringLiteral("user.com.apple.ResourceFork");
+const QString kStampAttribute = QStringLiteral("user.com.quillforge.brivel.stampedIcon");
+
+// Folders that are bundles to the user: their icon is the app's or library's own.
+const QStringList kPackageExtensions{
+    QStringLiteral("app"),    QStringLiteral("bundle"),        QStringLiteral("framework"),
+    QStringLiteral("plugin"), QStringLiteral("kext"),          QStringLiteral("photoslibrary"),
+    QStringLiteral("musiclibrary"), QStringLiteral("xcodeproj")};
+
+// The system's own folders, on the Mac and on Linux, whose icons are never ours to change.
+const QStringList kProtectedFolders{
+    QStringLiteral("/System"), QStringLiteral("/Library"), QStringLiteral("/Applications"),
+    QStringLiteral("/usr"),    QStringLiteral("/bin"),     QStringLiteral("/sbin"),
+    QStringLiteral("/private"), QStringLiteral("/opt"),    QStringLiteral("/cores"),
+    QStringLiteral("/etc"),    QStringLiteral("/boot"),    QStringLiteral("/dev"),
+    QStringLiteral("/proc"),   QStringLiteral("/sys"),     QStringLiteral("/run"),
+    QStringLiteral("/var"),    QStringLiteral("/lib"),     QStringLiteral("/lib64"),
+    QStringLiteral("/srv"),    QStringLiteral("/snap")};
+
+QString iconFileIn(const QString &folder)
+{
+    return folder + QStringLiteral("/Icon\r");
+}
+
+bool hasPackageExtension(const QString &path)
+{
+    const QString name = path.section(QLatin1Char('/'), -1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && kPackageExtensions.contains(name.mid(dot + 1).toLower());
+}
+
+bool isUnderOrAt(const QString &path, const QString &folder)
+{
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+QString standardizedFolderPath(const QString &path)
+{
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+}
+
+} // namespace
+
+FinderFolderIconWriter::FolderChecks FinderFolderIconWriter::FolderChecks::system()
+{
+    return {
+        // lstat: a symbolic link is never taken for the folder it points at.
+        [](const QString &path) {
+            struct stat info;
+            return ::lstat(QFile::encodeName(path).constData(), &info) == 0
+                   && S_ISDIR(info.st_mode);
+        },
+        [](const QString &path) {
+            return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+        }};
+}
+
+FinderFolderIconWriter::FinderFolderIconWriter(FinderFolderIconLedger *ledger,
+                                               FolderIconSetter *setter, QString home,
+                                               QString backups, const Clock *clock,
+                                               FolderChecks checks)
+    : m_ledger(ledger)
+    , m_setter(setter)
+    , m_home(QDir::cleanPath(std::move(home)))
+    , m_backups(std::move(backups))
+    , m_clock(clock)
+    , m_checks(std::move(checks))
+{
+    Q_ASSERT(ledger && setter && clock);
+}
+
+QString FinderFolderIconWriter::defaultBackupsFolder()
+{
+    return appSupportFolder() + QStringLiteral("/finder-icons-backups");
+}
+
+std::optional<FinderFolderIconWriter::Refusal>
+FinderFolderIconWriter::refusal(const QString &folder) const
+{
+    if (!m_checks.isFolder(folder))
+        return Refusal::NotAFolder;
+    if (hasPackageExtension(folder))
+        return Refusal::Package;
+    const QString path = standardizedFolderPath(folder);
+    for (const QString &root : kProtectedFolders) {
+        if (isUnderOrAt(path, root))
+            return Refusal::ProtectedLocation;
+    }
+    // A plain text prefix on purpose: "Library Notes" beside "Library" is refused as well.
+    if (path.startsWith(m_home + QStringLiteral("/Library")))
+        return Refusal::ProtectedLocation;
+    for (QString up = QFileInfo(path).path(); up != QLatin1String("/") && !up.isEmpty();
+         up = QFileInfo(up).path()) {
+        if (hasPackageExtension(up))
+            return Refusal::InsidePackage;
+        if (up == QLatin1String("."))
+            break;
+    }
+    if (!m_checks.isWritable(path))
+        return Refusal::NotWritable;
+    return std::nullopt;
+}
+
+FinderFolderIconLedger::Entry FinderFolderIconWriter::currentData(const QString &folder) const
+{
+    const QString iconFile = iconFileIn(folder);
+    FinderFolderIconLedger::Entry data;
+    data.finderInfo = readExtendedAttribute(folder, kFinderInfoAttribute);
+    data.resourceFork = readExtendedAttribute(iconFile, kResourceForkAttribute);
+    data.iconFileFinderInfo = readExtendedAttribute(iconFile, kFinderInfoAttribute);
+    data.customIcon = m_setter->read(folder);
+    return data;
+}
+
+FinderFolderIconWriter::ApplyResult FinderFolderIconWriter::apply(const QImage &image,
+                                                                  const QString &folder)
+{
+    if (const std::optional<Refusal> refused = refusal(folder))
+        return {refused, false};
+    if (!m_ledger->entry(folder)) {
+        m_ledger->record(folder, currentData(folder));
+        // Changing the icon before its original is safely on disk would lose the original for
+        // good after a crash, so an unwritable ledger leaves the folder as it is.
+        if (!m_ledger->save()) {
+            m_ledger->remove(folder);
+            qCInfo(lcDesktopLayer) << "Finder icon skipped for a folder: its earlier icon could "
+                                      "not be recorded";
+            return {};
+        }
+    }
+    m_setter->set(folder, image);
+    stamp(folder);
+    return {std::nullopt, true};
+}
+
+void FinderFolderIconWriter::stamp(const QString &folder)
+{
+    writeExtendedAttribute(folder, kStampAttribute, QByteArrayLiteral("1"));
+}
+
+bool FinderFolderIconWriter::isStamped(const QString &folder) const
+{
+    return extendedAttributeSize(folder, kStampAttribute) >= 1;
+}
+
+void FinderFolderIconWriter::restore(const QString &folder)
+{
+    const std::optional<FinderFolderIconLedger::Entry> entry = m_ledger->entry(folder);
+    if (!entry)
+        return;
+    if (entry->customIcon)
+        m_setter->restore(folder, *entry->customIcon);
+    else
+        m_setter->clear(folder);
+    removeExtendedAttribute(folder, kStampAttribute);
+    if (entry->resourceFork) {
+        // Our icons never delete "Icon\r", so it is made only when something else removed it.
+        const QString iconFile = iconFileIn(folder);
+        if (!QFileInfo::exists(iconFile)) {
+            QFile empty(iconFile);
+            if (empty.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                empty.close();
+        }
+        writeExtendedAttribute(iconFile, kResourceForkAttribute, *entry->resourceFork);
+        if (entry->iconFileFinderInfo)
+            writeExtendedAttribute(iconFile, kFinderInfoAttribute, *entry->iconFileFinderInfo);
+    }
+    if (entry->finderInfo)
+        writeExtendedAttribute(folder, kFinderInfoAttribute, *entry->finderInfo);
+    // The entry may be the only record of the folder's original icon: it goes only once the
+    // folder really reads back as recorded, so a failed restore can be tried again.
+    if (QFileInfo::exists(folder) && !readsBackAs(folder, *entry)) {
+        qCInfo(lcDesktopLayer) << "Finder icon not yet restored for a folder; its record is kept";
+        return;
+    }
+    m_ledger->remove(folder);
+    m_ledger->save();
+}
+
+bool FinderFolderIconWriter::readsBackAs(const QString &folder,
+                                         const FinderFolderIconLedger::Entry &entry) const
+{
+    if (isStamped(folder) || m_setter->read(folder) != entry.customIcon)
+        return false;
+    const FinderFolderIconLedger::Entry now = currentData(folder);
+    if (entry.finderInfo && now.finderInfo != entry.finderInfo)
+        return false;
+    if (entry.resourceFork) {
+        if (now.resourceFork != entry.resourceFork)
+            return false;
+        if (entry.iconFileFinderInfo && now.iconFileFinderInfo != entry.iconFileFinderInfo)
+            return false;
+    }
+    return true;
+}
+
+QStringList FinderFolderIconWriter::restoreAll()
+{
+    const QStringList folders = m_ledger->paths();
+    if (folders.isEmpty())
+        return {};
+    backUp(folders);
+    for (const QString &folder : folders)
+        restore(folder);
+    return folders;
+}
+
+void FinderFolderIconWriter::backUp(const QStringList &folders)
+{
+    QJsonObject shown;
+    QJsonObject originals;
+    for (const QString &folder : folders) {
+        shown.insert(folder, currentData(folder).toJson());
+        if (const std::optional<FinderFolderIconLedger::Entry> entry = m_ledger->entry(folder))
+            originals.insert(folder, entry->toJson());
+    }
+    QString error;
+    if (!QDir().mkpath(m_backups)) {
+        error = QStringLiteral("the backup folder could not be created");
+    } else {
+        // Named to the second; a second backup within the same second gets "-2", "-3", ….
+        const QString stem = m_backups + QLatin1Char('/')
+                             + m_clock->now().toUTC().toString(
+                                 QStringLiteral("yyyy-MM-dd'T'HH-mm-ss'Z'"));
+        QString path = stem + QStringLiteral(".json");
+        for (int n = 2; QFileInfo::exists(path); ++n)
+            path = stem + QStringLiteral("-%1.json").arg(n);
+        JsonFileStore(path).save(
+            QJsonObject{{QStringLiteral("shown"), shown}, {QStringLiteral("originals"), originals}},
+            &error);
+    }
+    if (!error.isEmpty())
+        qCCritical(lcDesktopLayer).noquote() << "Finder icon backup failed:" << error;
+}
+
+void FinderFolderIconWriter::clearStrayStamps(const QList<DesktopItem> &items)
+{
+    QStringList stray;
+    for (const DesktopItem &item : items) {
+        if (!item.isDirectory && !item.isPackage)
+            continue;
+        const QString folder = item.url.toLocalFile();
+        if (!m_ledger->entry(folder) && isStamped(folder))
+            stray.append(folder);
+    }
+    if (stray.isEmpty())
+        return;
+    // The ledger that knew these folders was lost or reset: their painted icons are ours, and
+    // only clearing them gives the user plain folders back.
+    backUp(stray);
+    for (const QString &folder : stray) {
+        m_setter->clear(folder);
+        removeExtendedAttribute(folder, kStampAttribute);
+    }
+}
+
+} // namespace brivel

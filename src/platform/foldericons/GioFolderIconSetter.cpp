@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+#include "platform/foldericons/GioFolderIconSetter.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <gio/gio.h>
+
+namespace brivel {
+namespace {
+
+constexpr const char *kCustomIconAttribute = "metadata::custom-icon";
+
+QString gioStandInPath(const QString &iconFolder)
+{
+    return iconFolder + QStringLiteral("/custom-icons.json");
+}
+
+// GIO keeps "metadata::" attributes only through its metadata service; without it the namespace
+// is not writable and every write fails, so the recorded stand-in takes over.
+bool gioKeepsMetadata(GFile *file)
+{
+    GFileAttributeInfoList *spaces = g_file_query_writable_namespaces(file, nullptr, nullptr);
+    if (!spaces)
+        return false;
+    const bool keeps = g_file_attribute_info_list_lookup(spaces, "metadata") != nullptr;
+    g_file_attribute_info_list_unref(spaces);
+    return keeps;
+}
+
+QJsonObject gioStandInRecords(const QString &iconFolder)
+{
+    QFile file(gioStandInPath(iconFolder));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.read(16 * 1024 * 1024)).object();
+}
+
+} // namespace
+
+GioFolderIconSetter::GioFolderIconSetter(QString iconFolder)
+    : m_iconFolder(std::move(iconFolder))
+{
+}
+
+QString GioFolderIconSetter::iconPath(const QString &folder) const
+{
+    const QByteArray digest = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256);
+    return m_iconFolder + QLatin1Char('/') + QString::fromLatin1(digest.toHex())
+           + QStringLiteral(".png");
+}
+
+std::optional<QByteArray> GioFolderIconSetter::read(const QString &folder) const
+{
+    GFile *file = g_file_new_for_path(QFile::encodeName(folder).constData());
+    std::optional<QByteArray> value;
+    if (gioKeepsMetadata(file)) {
+        GFileInfo *info = g_file_query_info(file, kCustomIconAttribute, G_FILE_QUERY_INFO_NONE,
+                                            nullptr, nullptr);
+        if (info) {
+            if (const char *text = g_file_info_get_attribute_string(info, kCustomIconAttribute))
+                value = QByteArray(text);
+            g_object_unref(info);
+        }
+    } else {
+        value = recorded(folder);
+    }
+    g_object_unref(file);
+    return value;
+}
+
+bool GioFolderIconSetter::set(const QString &folder, const QImage &image)
+{
+    if (image.isNull() || !QDir().mkpath(m_iconFolder))
+        return false;
+    const QString path = iconPath(folder);
+    QSaveFile png(path);
+    if (!png.open(QIODevice::WriteOnly) || !image.save(&png, "PNG") || !png.commit())
+        return false;
+    return write(folder, QUrl::fromLocalFile(path).toEncoded());
+}
+
+bool GioFolderIconSetter::restore(const QString &folder, const QByteArray &value)
+{
+    return write(folder, value);
+}
+
+bool GioFolderIconSetter::clear(const QString &folder)
+{
+    return write(folder, std::nullopt);
+}
+
+bool GioFolderIconSetter::write(const QString &folder, const std::optional<QByteArray> &value)
+{
+    GFile *file = g_file_new_for_path(QFile::encodeName(folder).constData());
+    bool written = false;
+    if (!gioKeepsMetadata(file)) {
+        written = record(folder, value);
+    } else if (value) {
+        written = g_file_set_attribute_string(file, kCustomIconAttribute, value->constData(),
+                                              G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+    } else {
+        // An attribute of type "invalid" is how GIO removes a metadata key.
+        written = g_file_set_attribute(file, kCustomIconAttribute, G_FILE_ATTRIBUTE_TYPE_INVALID,
+                                       nullptr, G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+    }
+    g_object_unref(file);
+    return written;
+}
+
+std::optional<QByteArray> GioFolderIconSetter::recorded(const QString &folder) const
+{
+    const QJsonValue value = gioStandInRecords(m_iconFolder).value(folder);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString().toUtf8();
+}
+
+bool GioFolderIconSetter::record(const QString &folder, const std::optional<QByteArray> &value)
+{
+    QJsonObject records = gioStandInRecords(m_iconFolder);
+    if (value)
+        records.insert(folder, QString::fromUtf8(*value));
+    else
+        records.remove(folder);
+    if (!QDir().mkpath(m_iconFolder))
+        return false;
+    QSaveFile file(gioStandInPath(m_iconFolder));
+    return file.open(QIODevice::WriteOnly)
+           && file.write(QJsonDocument(records).toJson(QJsonDocument::Compact)) >= 0
+           && file.commit();
+}
+
+} // namespace brivel

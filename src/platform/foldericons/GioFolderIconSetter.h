@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/foldericons/FolderIconSetter.h"
+
+namespace brivel {
+
+/// Folder icons through GIO's per-folder "metadata::custom-icon" attribute, which GNOME Files,
+/// Nemo and Caja honour. `set` writes the image as a PNG into `iconFolder`, named by the SHA-256
+/// of the folder's path, and points the attribute at it; the value is the attribute's text.
+///
+/// Where GIO keeps no metadata for a folder (no metadata service), the same values are recorded
+/// in "custom-icons.json" in `iconFolder` instead, so reading, restoring and clearing still
+/// behave, though no file manager shows the icon. Main thread.
+class GioFolderIconSetter final : public FolderIconSetter
+{
+public:
+    explicit GioFolderIconSetter(QString iconFolder);
+
+    std::optional<QByteArray> read(const QString &folder) const override;
+    bool set(const QString &folder, const QImage &image) override;
+    bool restore(const QString &folder, const QByteArray &value) override;
+    bool clear(const QString &folder) override;
+
+    /// Where the PNG for `folder` is written.
+    QString iconPath(const QString &folder) const;
+
+private:
+    bool write(const QString &folder, const std::optional<QByteArray> &value);
+    std::optional<QByteArray> recorded(const QString &folder) const;
+    bool record(const QString &folder, const std::optional<QByteArray> &value);
+
+    QString m_iconFolder;
+};
+
+} // namespace brivel

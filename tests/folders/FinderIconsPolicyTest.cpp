@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+#include "folders/FinderIconsPolicy.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+/// Finder as the policy sees it; hide and restore change the flags as the real controller does.
+struct PolicyFinder
+{
+    FinderIconsPolicy::Finder seam()
+    {
+        return {[this] {
+                    calls.append(QStringLiteral("hide"));
+                    hiddenByUs = true;
+                    draws = false;
+                },
+                [this] {
+                    calls.append(QStringLiteral("restore"));
+                    hiddenByUs = false;
+                    draws = true;
+                },
+                [this] { return hiddenByUs; }, [this] { return draws; }};
+    }
+    bool hiddenByUs = false;
+    bool draws = true;
+    QStringList calls;
+};
+
+class FinderIconsPolicyTest : public ::testing::Test
+{
+protected:
+    /// Every condition for hiding holds.
+    void allHold()
+    {
+        m_policy.setLayerVisible(true);
+        m_policy.setLastRead(DesktopReadOutcome::Read);
+        m_policy.setWorldOnScreen(true);
+    }
+
+    PolicyFinder m_finder;
+    bool m_canRead = true;
+    bool m_showsOwn = false;
+    int m_readAsks = 0;
+    int m_overWorld = 0;
+    FinderIconsPolicy m_policy{m_finder.seam(),
+                               [this] {
+                                   ++m_readAsks;
+                                   return m_canRead;
+                               },
+                               [this] { return m_showsOwn; }};
+};
+
+TEST_F(FinderIconsPolicyTest, HidesOnlyWhenEveryConditionHolds)
+{
+    allHold();
+    m_policy.update();
+    EXPECT_EQ(m_finder.calls, QStringList{QStringLiteral("hide")});
+    m_policy.setOnFinderIconsOverWorld([this] { ++m_overWorld; });
+    m_policy.update();
+    EXPECT_EQ(m_overWorld, 0); // hidden: Finder no longer draws
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"denied", [this] { m_policy.setLastRead(DesktopReadOutcome::Denied); }},
+        {"failed", [this] { m_policy.setLastRead(DesktopReadOutcome::Failed); }},
+        {"no world", [this] { m_policy.setWorldOnScreen(false); }},
+        {"layer hidden", [this] { m_policy.setLayerVisible(false); }},
+        {"folder unreadable", [this] { m_canRead = false; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        allHold();
+        m_canRead = true;
+        m_policy.update();
+        m_finder.calls.clear();
+        c.spoil();
+        m_policy.update();
+        EXPECT_EQ(m_finder.calls, QStringList{QStringLiteral("restore")});
+    }
+}
+
+TEST_F(FinderIconsPolicyTest, BeforeTheFirstReadFinderKeepsItsIcons)
+{
+    m_finder.hiddenByUs = true; // left hidden by an earlier run
+    m_finder.draws = false;
+    m_policy.setLayerVisible(true);
+    m_policy.setWorldOnScreen(true);
+    m_policy.update();
+    EXPECT_EQ(m_finder.calls, QStringList{QStringLiteral("restore")});
+}
+
+TEST_F(FinderIconsPolicyTest, TheUsersOwnIconsAreRestoredAndReportedOverAWorld)
+{
+    m_finder.hiddenByUs = true;
+    m_finder.draws = false;
+    m_showsOwn = true;
+    m_policy.setOnFinderIconsOverWorld([this] { ++m_overWorld; });
+    allHold();
+    m_policy.update();
+    m_policy.update();
+    EXPECT_EQ(m_finder.calls, QStringList{QStringLiteral("restore")}); // already restored once
+    EXPECT_EQ(m_overWorld, 2);
+}
+
+TEST_F(FinderIconsPolicyTest, IconsOffThoughNotByUsAreGivenBackAndALayerOffScreenIsNotAskedAbout)
+{
+    m_finder.draws = false; // off, but not hidden by us
+    m_policy.update();
+    EXPECT_EQ(m_finder.calls, QStringList{QStringLiteral("restore")});
+    EXPECT_EQ(m_readAsks, 0);
+
+    m_finder.calls.clear();
+    m_policy.update(); // Finder draws and nothing is ours: nothing to do
+    EXPECT_TRUE(m_finder.calls.isEmpty());
+    EXPECT_EQ(m_readAsks, 0);
+}
+
+} // namespace
+} // namespace brivel

@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+#include "folders/FolderSilhouette.h"
+#include "folders/SceneFolderIcon.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+SceneFolderTokens folderTestTokens(bool frameless = false)
+{
+    SceneFolderTokens tokens;
+    tokens.frameLight = ThemeColor(0.95, 0.85, 0.55);
+    tokens.frame = ThemeColor(0.75, 0.58, 0.3);
+    tokens.frameDark = ThemeColor(0.4, 0.28, 0.12);
+    tokens.highlight = ThemeColor(1, 1, 1);
+    tokens.shadow = ThemeColor(0, 0, 0, 0.55);
+    tokens.lip = tokens.frame.mixed(ThemeColor(1, 1, 1), 0.25);
+    tokens.isFrameless = frameless;
+    return tokens;
+}
+
+QImage folderTestFill(const QColor &color, QSize size = QSize(64, 48))
+{
+    QImage image(size, QImage::Format_RGBA8888_Premultiplied);
+    image.fill(color);
+    return image;
+}
+
+QImage renderFolderIcon(const FolderLook &look, QSize size = QSize(256, 256), bool showsTab = true,
+                        double ratio = 1)
+{
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintSceneFolderIcon(painter, QRectF(QPointF(), QSizeF(size)), look, showsTab);
+    painter.end();
+    return image;
+}
+
+bool isMostlyRed(const QColor &color)
+{
+    return color.red() > 200 && color.green() < 90 && color.blue() < 90;
+}
+
+TEST(FolderSilhouette, MeasuresFromTheSmallerSideAndAddsTheTabOnTheLeft)
+{
+    const FolderSilhouette withTab{true};
+    const QRectF panel = withTab.frontPanel(QRectF(0, 0, 400, 256));
+    EXPECT_DOUBLE_EQ(panel.left(), 0.015 * 256);
+    EXPECT_DOUBLE_EQ(panel.top(), 0.2 * 256);
+    EXPECT_DOUBLE_EQ(panel.width(), 0.97 * 256);
+    EXPECT_DOUBLE_EQ(panel.bottom(), 0.93 * 256);
+    EXPECT_DOUBLE_EQ(FolderSilhouette{false}.frontPanel(QRectF(0, 0, 256, 300)).top(), 0.1 * 256);
+
+    const QPainterPath tabbed = withTab.path(QRectF(0, 0, 256, 256));
+    EXPECT_TRUE(tabbed.contains(QPointF(40, 35)));   // in the tab
+    EXPECT_FALSE(tabbed.contains(QPointF(200, 35))); // right of the tab, above the panel
+    EXPECT_TRUE(tabbed.contains(QPointF(200, 60)));
+    EXPECT_NEAR(tabbed.boundingRect().top(), 0.1 * 256, 0.5);
+    EXPECT_FALSE(FolderSilhouette{false}.path(QRectF(0, 0, 256, 256)).contains(QPointF(40, 20)));
+    EXPECT_TRUE(FolderSilhouette{true}.path(QRectF(0, 0, 0, 256)).isEmpty());
+}
+
+TEST(SceneFolderIcon, TheWindowShowsThePaintingInsideTheFrameOrEdgeToEdgeWhenFrameless)
+{
+    FolderLook look;
+    look.vignette = folderTestFill(Qt::red);
+    look.tokens = folderTestTokens(false);
+    const QImage framed = renderFolderIcon(look);
+    EXPECT_TRUE(isMostlyRed(framed.pixelColor(128, 145)));
+    const QColor border = framed.pixelColor(10, 154);
+    EXPECT_FALSE(isMostlyRed(border));
+    EXPECT_GT(border.alpha(), 250);
+    EXPECT_GT(border.green(), 100) << "the frame's brass, not the painting";
+    // Outside the silhouette only the ground shadow is drawn.
+    EXPECT_EQ(framed.pixelColor(200, 20).alpha(), 0);
+    EXPECT_GT(framed.pixelColor(128, 246).alpha(), 20);
+
+    look.tokens = folderTestTokens(true);
+    const QImage frameless = renderFolderIcon(look);
+    EXPECT_TRUE(isMostlyRed(frameless.pixelColor(10, 154)));
+    EXPECT_EQ(SceneFolderIcon::of(look, true).windowRect(QRectF(0, 0, 256, 256)),
+              FolderSilhouette{true}.frontPanel(QRectF(0, 0, 256, 256)));
+}
+
+TEST(SceneFolderIcon, AWideRectangleDrawsACentredSquare)
+{
+    FolderLook look;
+    look.vignette = folderTestFill(Qt::red);
+    look.tokens = folderTestTokens();
+    const QImage image = renderFolderIcon(look, QSize(400, 256));
+    EXPECT_TRUE(isMostlyRed(image.pixelColor(72 + 128, 145)));
+    EXPECT_EQ(image.pixelColor(40, 145).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(360, 145).alpha(), 0);
+}
+
+TEST(SceneFolderIcon, WithoutPicturesTheWindowShowsTheWashOrTheFrameColoursDarkFirst)
+{
+    FolderLook look;
+    look.tokens = folderTestTokens();
+    look.tokens.frameDark = ThemeColor(0, 0, 1);
+    look.tokens.frame = ThemeColor(0, 1, 0);
+    look.tokens.frameLight = ThemeColor(1, 0, 0);
+    EXPECT_EQ(SceneFolderIcon::of(look, true).washColors(),
+              (QList<ThemeColor>{look.tokens.frameDark, look.tokens.frame, look.tokens.frameLight}));
+    const QRectF window = SceneFolderIcon::of(look, true).windowRect(QRectF(0, 0, 256, 256));
+    const QImage plain = renderFolderIcon(look);
+    const QColor first = plain.pixelColor((window.topLeft() + QPointF(8, 8)).toPoint());
+    const QColor last = plain.pixelColor((window.bottomRight() - QPointF(8, 8)).toPoint());
+    EXPECT_GT(first.blue(), std::max(first.red(), first.green()));
+    EXPECT_GT(last.red(), std::max(last.green(), last.blue()));
+
+    // A stand-in picture wins over the wash; a given wash over the frame colours.
+    look.standIn = folderTestFill(Qt::red);
+    EXPECT_TRUE(isMostlyRed(renderFolderIcon(look).pixelColor(128, 145)));
+    look.standIn.reset();
+    look.wash = {ThemeColor(1, 1, 0), ThemeColor(1, 1, 0)};
+    const QColor washed = renderFolderIcon(look).pixelColor(128, 145);
+    EXPECT_GT(washed.red(), 200);
+    EXPECT_GT(washed.green(), 200);
+    EXPECT_LT(washed.blue(), 90);
+}
+
+TEST(SceneFolderIcon, ASwatchTileSpansSixtyPercentAndASliverCountsAsOnePoint)
+{
+    // Two device pixels at ratio 4: half a point wide, tiled as one point, so each pixel column
+    // is 0.15 of the side.
+    QImage swatch(2, 2, QImage::Format_RGBA8888_Premultiplied);
+    swatch.setPixelColor(0, 0, Qt::black);
+    swatch.setPixelColor(0, 1, Qt::black);
+    swatch.setPixelColor(1, 0, Qt::white);
+    swatch.setPixelColor(1, 1, Qt::white);
+    swatch.setDevicePixelRatio(4);
+    FolderLook look;
+    look.vignette = folderTestFill(Qt::red);
+    look.tokens = folderTestTokens();
+    look.swatch = swatch;
+    const QImage image = renderFolderIcon(look);
+    // The bottom frame border, under a quarter-strength veil of the frame gradient.
+    const int y = int(0.9 * 256);
+    EXPECT_LT(image.pixelColor(int(0.1 * 256), y).lightness(), 100);
+    EXPECT_GT(image.pixelColor(int(0.22 * 256), y).lightness(), 160);
+    EXPECT_LT(image.pixelColor(int(0.37 * 256), y).lightness(), 100);
+}
+
+TEST(SceneFolderIcon, RendersForReview)
+{
+    const QString dir = qEnvironmentVariable("BRIVEL_RENDER_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set BRIVEL_RENDER_DIR to look at the icons";
+    QImage painting(160, 120, QImage::Format_RGBA8888_Premultiplied);
+    {
+        QPainter p(&painting);
+        QLinearGradient sky(0, 0, 0, 120);
+        sky.setColorAt(0, QColor(70, 120, 200));
+        sky.setColorAt(1, QColor(240, 190, 120));
+        p.fillRect(painting.rect(), sky);
+        p.setBrush(QColor(40, 80, 40));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(-20, 80, 200, 80));
+        p.setBrush(QColor(250, 230, 150));
+        p.drawEllipse(QRectF(110, 20, 24, 24));
+    }
+    QImage swatch(48, 48, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            swatch.setPixelColor(x, y, QColor::fromHsvF(0.08, 0.55, 0.45 + 0.2 * ((x / 6 + y / 12) % 2)));
+    for (int ratio : {1, 2}) {
+        QImage sheet(QSize(4 * 140, 2 * 140) * ratio, QImage::Format_ARGB32_Premultiplied);
+        sheet.setDevicePixelRatio(ratio);
+        sheet.fill(QColor(40, 60, 90));
+        QPainter painter(&sheet);
+        int cell = 0;
+        for (int side : {128, 64}) {
+            for (int variant = 0; variant < 4; ++variant) {
+                FolderLook look;
+                look.tokens = folderTestTokens(variant == 2);
+                if (variant != 3)
+                    look.vignette = painting;
+                if (variant == 1)
+                    look.swatch = swatch;
+                const QRectF rect((cell % 4) * 140 + 6, (cell / 4) * 140 + 6, side, side);
+                paintSceneFolderIcon(painter, rect, look, variant != 2);
+                ++cell;
+            }
+        }
+        painter.end();
+        sheet.save(dir + QStringLiteral("/scene-folder-icon@%1x.png").arg(ratio));
+    }
+}
+
+} // namespace
+} // namespace brivel
