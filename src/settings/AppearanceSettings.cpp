@@ -54,6 +54,21 @@ std::optional<QJsonObject> appearanceMemberObject(const QJsonObject &json, const
     return member.toObject();
 }
 
+// The options that take a global value, in declaration order. Worked out once: every reader
+// of every option gathers the layers first, so this runs thousands of times a second.
+const QList<AppearanceOption> &optionsWithGlobalValue()
+{
+    static const QList<AppearanceOption> options = [] {
+        QList<AppearanceOption> found;
+        for (const auto &[option, raw] : EnumRawValues<AppearanceOption>::values) {
+            if (allowedLayers(option).contains(AppearanceOptionLayer::Global))
+                found.append(option);
+        }
+        return found;
+    }();
+    return options;
+}
+
 } // namespace
 
 QJsonObject AppearanceSettings::Overrides::toJson() const
@@ -243,11 +258,11 @@ AppearanceSettings::Layers AppearanceSettings::layers(const std::optional<QStrin
     Layers layers;
     // Asked afresh each time: the global values live in other components' settings and are
     // not mirrored here.
-    for (const auto &[option, raw] : EnumRawValues<AppearanceOption>::values) {
-        if (!allowedLayers(option).contains(AppearanceOptionLayer::Global))
-            continue;
-        if (std::optional<QString> value = global(option))
-            layers.global.insert(option, std::move(*value));
+    if (m_global) {
+        for (const AppearanceOption option : optionsWithGlobalValue()) {
+            if (std::optional<QString> value = m_global(option))
+                layers.global.insert(option, std::move(*value));
+        }
     }
     if (!worldID)
         return layers;

@@ -26,10 +26,11 @@ using Option = AppearanceOption;
 const QString kWorld = QStringLiteral("w1");
 const QString kFolderKey = QStringLiteral("2049:17");
 
-class CustomizeNoPhotos final : public PhotoPicking
+class CustomizeScriptedPhotos final : public PhotoPicking
 {
 public:
-    std::optional<QString> pickPhotoPath() override { return std::nullopt; }
+    std::optional<QString> pickPhotoPath() override { return answer; }
+    std::optional<QString> answer; // nothing: the user cancels
 };
 
 // Content that would like more room than the screen has.
@@ -92,7 +93,7 @@ protected:
 
     AppearanceSettings m_settings{AppearanceSettings::defaultFilePath()};
     QMap<Option, QString> m_global;
-    CustomizeNoPhotos m_photos;
+    CustomizeScriptedPhotos m_photos;
     int m_changes = 0;
 };
 
@@ -125,6 +126,13 @@ TEST_F(CustomizeViewTest, PaintingTilesAndWorldsChoiceWriteTheItemLayer)
 
     child<QAbstractButton>(customize, "painting2")->click();
     EXPECT_EQ(m_settings.overrides().items[kWorld][kFolderKey].value(Option::Painting), "2");
+
+    child<QPushButton>(customize, "ownImage")->click(); // cancelled
+    EXPECT_FALSE(m_settings.overrides().items[kWorld][kFolderKey].contains(Option::OwnImage));
+    m_photos.answer = QStringLiteral("/home/me/Pictures/dune.png");
+    child<QPushButton>(customize, "ownImage")->click();
+    EXPECT_EQ(m_settings.overrides().items[kWorld][kFolderKey].value(Option::OwnImage),
+              "/home/me/Pictures/dune.png");
 
     m_settings.resetOverrides(kWorld, kFolderKey);
     m_changes = 0;
@@ -165,8 +173,10 @@ TEST_F(CustomizeViewTest, TheWorldFormListsItsRowsInOrder)
     bool animated = false;
     CustomizeViewInputs inputs = world();
     inputs.suggestedWeather = AmbientEffect::Snow;
-    inputs.animated = CustomizeViewInputs::Binding{[&] { return animated; },
-                                                   [&](bool on) { animated = on; }};
+    std::function<void()> animationChanged;
+    inputs.animated = CustomizeViewInputs::Binding{
+        [&] { return animated; }, [&](bool on) { animated = on; },
+        [&](QObject *, std::function<void()> changed) { animationChanged = std::move(changed); }};
     CustomizeView view(inputs, &m_photos);
     QList<Option> options;
     for (OptionRow *row : view.optionRows())
@@ -184,6 +194,10 @@ TEST_F(CustomizeViewTest, TheWorldFormListsItsRowsInOrder)
     child<QCheckBox>(view, "animated")->click();
     EXPECT_TRUE(animated);
     EXPECT_TRUE(child<QCheckBox>(view, "animated")->isChecked());
+    animated = false; // switched elsewhere
+    ASSERT_TRUE(animationChanged);
+    animationChanged();
+    EXPECT_FALSE(child<QCheckBox>(view, "animated")->isChecked());
 }
 
 TEST_F(CustomizeViewTest, APickedAccentColorIsStoredOpaque)
@@ -221,7 +235,7 @@ TEST_F(CustomizeViewTest, DrawsTheStoredAccentColorAndThePaintings)
     m_settings.setOverride(Option::AccentColor, QStringLiteral("#2060C0"), kWorld);
     m_settings.setOverride(Option::IconSize, QStringLiteral("large"), kWorld);
     CustomizeViewInputs worldInputs = world();
-    worldInputs.animated = CustomizeViewInputs::Binding{[] { return true; }, [](bool) {}};
+    worldInputs.animated = CustomizeViewInputs::Binding{[] { return true; }, [](bool) {}, {}};
     CustomizeView worldView(worldInputs, &m_photos);
     worldView.resize(worldView.sizeHint());
     worldView.show();

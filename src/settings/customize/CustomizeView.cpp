@@ -162,6 +162,8 @@ CustomizeView::CustomizeView(CustomizeViewInputs inputs, PhotoPicking *photos, Q
     if (m_inputs.customization)
         connect(m_inputs.customization, &AppearanceSettings::overridesChanged, this,
                 &CustomizeView::refresh);
+    if (m_inputs.animated && m_inputs.animated->observe)
+        m_inputs.animated->observe(this, [this] { refresh(); });
     if (m_inputs.finder) {
         connect(m_inputs.finder, &FinderFolderIconSettings::modeChanged, this,
                 &CustomizeView::refresh);
