@@ -181,7 +181,9 @@ bool JsonFileStore::saveDocument(const QJsonValue &top, QString *error)
     }
     const QJsonDocument document =
         top.isObject() ? QJsonDocument(top.toObject()) : QJsonDocument(top.toArray());
-    return writeBytes(document.toJson(QJsonDocument::Indented), error);
+    return writeBytes(document.toJson(m_options.compact ? QJsonDocument::Compact
+                                                           : QJsonDocument::Indented),
+                      error);
 }
 
 bool JsonFileStore::writeBytes(const QByteArray &bytes, QString *error)

@@ -28,6 +28,8 @@ struct JsonFileStoreOptions
     int minimumVersion = 1;
     /// A larger file is never read into memory: it is set aside like a corrupt one.
     qint64 maximumBytes = 64LL * 1024 * 1024;
+    /// Written on one line without indentation instead of indented.
+    bool compact = false;
     /// Shared by every writer of the store's root; not owned. Null: no serialisation.
     SerialWrites *writes = nullptr;
     QMessageLogger::CategoryFunction category = &lcStore;

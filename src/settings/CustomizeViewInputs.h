@@ -26,6 +26,9 @@ struct CustomizeViewInputs
     {
         std::function<bool()> get;
         std::function<void(bool)> set;
+        /// Runs `changed` whenever the value changes, for as long as `context` lives; may be
+        /// empty when the value changes only through `set`.
+        std::function<void(QObject *context, std::function<void()> changed)> observe;
     };
 
     CustomizeTarget target;

@@ -389,7 +389,7 @@ TEST_F(ThemeCustomizeTest, AWorldsPanelCarriesItsWeatherAndAnimationSwitch)
     engine().setWorldAnimation([&](const QString &world) -> std::optional<CustomizeViewInputs::Binding> {
         askedFor.append(world);
         return CustomizeViewInputs::Binding{[&animated]() { return animated; },
-                                            [&animated](bool on) { animated = on; }};
+                                            [&animated](bool on) { animated = on; }, {}};
     });
 
     engine().customizeWorld(recipe);

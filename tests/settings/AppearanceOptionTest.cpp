@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/AppearanceOption.h"
 #include "settings/AppearanceSettings.h"
+#include "support/TestHome.h"
 
 #include <QSignalSpy>
 
@@ -81,7 +82,12 @@ TEST(AppearanceOptionFacts, TitlesDefaultsLayersAndRawValues)
     EXPECT_EQ(enumFromRawValue<Layer>("global"), Layer::Global);
 }
 
-TEST(AppearanceSettingsLayers, GathersTheWorldItemAndFreshGlobalTables)
+// Each test gets a home of its own: the store reads and writes "appearance.json" there.
+class AppearanceSettingsLayers : public test::TestHomeTest
+{
+};
+
+TEST_F(AppearanceSettingsLayers, GathersTheWorldItemAndFreshGlobalTables)
 {
     AppearanceSettings settings;
     int asked = 0;
@@ -115,7 +121,7 @@ TEST(AppearanceSettingsLayers, GathersTheWorldItemAndFreshGlobalTables)
     EXPECT_TRUE(settings.layers(QStringLiteral("w3"), QStringLiteral("folder")).item.isEmpty());
 }
 
-TEST(AppearanceSettingsLayers, AnEqualWriteNotifiesNobodyAndNoProviderAnswersNothing)
+TEST_F(AppearanceSettingsLayers, AnEqualWriteNotifiesNobodyAndNoProviderAnswersNothing)
 {
     AppearanceSettings settings;
     QSignalSpy changes(&settings, &AppearanceSettings::overridesChanged);
@@ -129,7 +135,7 @@ TEST(AppearanceSettingsLayers, AnEqualWriteNotifiesNobodyAndNoProviderAnswersNot
     EXPECT_TRUE(settings.layers(QStringLiteral("w1")).global.isEmpty());
 }
 
-TEST(AppearanceSettingsLayers, AnOverrideGoesOnlyToALayerItsOptionAllows)
+TEST_F(AppearanceSettingsLayers, AnOverrideGoesOnlyToALayerItsOptionAllows)
 {
     AppearanceSettings settings;
     QSignalSpy changes(&settings, &AppearanceSettings::overridesChanged);

@@ -8,7 +8,7 @@ namespace brivel {
 std::optional<QString> OpenPanelPhotoPicker::pickPhotoPath()
 {
     const QString path = QFileDialog::getOpenFileName(
-        nullptr, QStringLiteral("Choose a picture for the Photo widget."), QString(),
+        nullptr, m_title, QString(),
         QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.heic)"));
     if (path.isEmpty())
         return std::nullopt;
