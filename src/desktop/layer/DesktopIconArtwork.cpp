@@ -128,7 +128,8 @@ std::optional<DesktopIconPlate> DesktopIconArtwork::plate(const DesktopItem &ite
     return std::nullopt;
 }
 
-std::optional<FolderLook> DesktopIconArtwork::folderLook(const ThemedIcon &icon, const DesktopStyle &style)
+std::optional<FolderLook> DesktopIconArtwork::folderLook(const ThemedIcon &icon,
+                                                         const DesktopStyle &style)
 {
     if (!icon.sceneFrame)
         return std::nullopt;

@@ -25,9 +25,10 @@ struct DesktopIconPlate
 };
 
 /// The picture of one desktop item, decided and drawn alone: a framed scene folder (its tab only
-/// for a directory), else the world's picture (untouched), else the icon on the style's plate, else the icon itself, tinted
-/// by the style unless the world is painted or the item is an application. A painter value, also
-/// used for drag images. Main thread (it reads fonts and images).
+/// for a directory), else the world's picture (untouched), else the icon on the style's plate,
+/// else the icon itself, tinted by the style unless the world is painted or the item is an
+/// application. A painter value, also used for drag images. Main thread (it reads fonts and
+/// images).
 struct DesktopIconArtwork
 {
     DesktopItem item;

@@ -328,9 +328,8 @@ void DockTileContent::paint(QPainter &painter, const QRectF &rect) const
             // the one it replaces at the reveal's progress as opacity.
             const QRectF folder(square.center().x() - plan.side / 2, square.bottom() - plan.side,
                                 plan.side, plan.side);
-            const double progress =
-                folderFade ? std::clamp(std::isfinite(folderFade->progress) ? folderFade->progress : 1.0, 0.0, 1.0)
-                           : 1.0;
+            const double reveal = folderFade ? folderFade->progress : 1.0;
+            const double progress = std::isfinite(reveal) ? std::clamp(reveal, 0.0, 1.0) : 1.0;
             if (folderFade && progress < 1)
                 paintSceneFolderIcon(p, folder, folderFade->previous, true);
             p.save();
