@@ -100,7 +100,8 @@ void FolderWash::paintEvent(QPaintEvent *)
         corners.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
         painter.setClipPath(corners);
     }
-    SceneFolderIcon::paintWash(painter, rect(), m_colors, m_drift ? m_drift->currentValue().toDouble() : 0.0);
+    const double phase = m_drift ? m_drift->currentValue().toDouble() : 0.0;
+    SceneFolderIcon::paintWash(painter, rect(), m_colors, phase);
 }
 
 } // namespace brivel

@@ -63,7 +63,8 @@ double folderPixelScale(const QPainter &painter)
     return std::isfinite(scale) && scale > 0 ? std::clamp(scale, 1e-3, 16.0) : 1.0;
 }
 
-QLinearGradient folderWashGradient(const QRectF &rect, const QList<ThemeColor> &colors, double phase)
+QLinearGradient folderWashGradient(const QRectF &rect, const QList<ThemeColor> &colors,
+                                   double phase)
 {
     const double t = std::isfinite(phase) ? std::clamp(phase, 0.0, 1.0) : 0.0;
     // The start point moves along the top edge, the end point along the bottom edge, against
@@ -72,7 +73,8 @@ QLinearGradient folderWashGradient(const QRectF &rect, const QList<ThemeColor> &
                              QPointF(rect.right() - rect.width() * t, rect.bottom()));
     const qsizetype count = colors.size();
     for (qsizetype i = 0; i < count; ++i)
-        gradient.setColorAt(count == 1 ? 0.0 : double(i) / double(count - 1), colors.at(i).toQColor());
+        gradient.setColorAt(count == 1 ? 0.0 : double(i) / double(count - 1),
+                            colors.at(i).toQColor());
     return gradient;
 }
 
@@ -161,7 +163,8 @@ QImage folderPictureFilling(const QImage &picture, const QSizeF &target, double 
 
 SceneFolderIcon SceneFolderIcon::of(const FolderLook &look, bool showsTab)
 {
-    return SceneFolderIcon{look.vignette, look.standIn, look.wash, look.tokens, look.swatch, showsTab};
+    return SceneFolderIcon{look.vignette, look.standIn, look.wash,
+                           look.tokens,   look.swatch,  showsTab};
 }
 
 QRectF SceneFolderIcon::square(const QRectF &rect)
@@ -185,7 +188,8 @@ QPainterPath SceneFolderIcon::windowPath(const QRectF &rect) const
 {
     const QRectF box = square(rect);
     const double f = tokens.isFrameless ? 0.0 : kFolderFrameWidth * box.width();
-    return folderRoundedPath(windowRect(rect), std::max(0.0, FolderSilhouette::cornerRadius(box) - f));
+    return folderRoundedPath(windowRect(rect),
+                             std::max(0.0, FolderSilhouette::cornerRadius(box) - f));
 }
 
 QImage SceneFolderIcon::picture() const
@@ -224,7 +228,8 @@ void SceneFolderIcon::paintBody(QPainter &painter, const QRectF &rect) const
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
     QPointF shadowOrigin;
-    const QImage shadow = folderGroundShadow(s, folderPixelScale(painter), tokens.shadow, &shadowOrigin);
+    const QImage shadow =
+        folderGroundShadow(s, folderPixelScale(painter), tokens.shadow, &shadowOrigin);
     painter.drawImage(box.topLeft() + shadowOrigin, shadow);
 
     const QPainterPath outline = FolderSilhouette{showsTab}.path(box);

@@ -5,6 +5,8 @@
 #include "desktop/layer/DesktopIconArtwork.h"
 #include "desktop/layer/DesktopRenameField.h"
 #include "desktop/layer/IconInteractionView.h"
+#include "folders/FolderWash.h"
+#include "folders/SceneFolderIconView.h"
 #include "recipe/ThemeArtwork.h"
 #include "symbols/AppSymbolActivity.h"
 
@@ -139,6 +141,50 @@ TEST_F(DesktopIconTest, WithoutAHandlerTheIconIsInert)
                          style);
     EXPECT_EQ(icon.interaction(), nullptr);
     EXPECT_EQ(icon.renameField(), nullptr);
+}
+
+TEST_F(DesktopIconTest, AFramedItemIsDrawnAsASceneFolderWithItsWorldsWash)
+{
+    style.palette.accent = ThemeColor(1, 0, 0, 0.5);
+    style.palette.background = ThemeColor(0, 0, 1);
+    style.sceneFolderTokens.isFrameless = false;
+    SceneFolderTokens own = style.sceneFolderTokens;
+    own.isFrameless = true;
+    ThemedIcon framed = ThemedIcon::plain(iconTestImage());
+    framed.sceneFrame = true;
+    framed.sceneStandIn = iconTestImage();
+    framed.frameTokens = own;
+
+    auto icon = makeIcon(false, false, framed);
+    icon->show();
+    SceneFolderIconView *folder = icon->sceneFolder();
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(QRectF(folder->geometry()), icon->artworkRect().toAlignedRect());
+    EXPECT_FALSE(folder->showsTab()); // a file wears the frame without the folder's tab
+    EXPECT_EQ(folder->look().tokens, own);
+    EXPECT_EQ(folder->look().wash, FolderWash::colors(style.palette));
+    EXPECT_EQ(folder->look().standIn->cacheKey(), framed.sceneStandIn->image().cacheKey());
+    EXPECT_EQ(folder->wash(), nullptr); // the stand-in fills the window
+
+    // Without a picture the window drifts; clicks on it still reach the icon's interaction layer.
+    framed.sceneStandIn.reset();
+    icon->setIcon(framed);
+    ASSERT_EQ(icon->sceneFolder(), folder);
+    ASSERT_TRUE(folder->wash());
+    EXPECT_TRUE(folder->wash()->drift());
+    const QPoint centre = icon->artworkRect().center().toPoint();
+    EXPECT_EQ(icon->childAt(centre), icon->interaction());
+    if (const QString dir = qEnvironmentVariable("BRIVEL_RENDER_DIR"); !dir.isEmpty()) {
+        icon->grab().save(dir + QStringLiteral("/desktop-scene-folder@1x.png"));
+        QImage twice(icon->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        twice.setDevicePixelRatio(2);
+        twice.fill(QColor(40, 60, 90));
+        icon->render(&twice, QPoint(), QRegion(), QWidget::DrawChildren);
+        twice.save(dir + QStringLiteral("/desktop-scene-folder@2x.png"));
+    }
+
+    icon->setIcon(ThemedIcon::plain(iconTestImage()));
+    EXPECT_EQ(icon->sceneFolder(), nullptr);
 }
 
 TEST(DesktopIconArtworkTest, PlatesAndTintFollowTheWorld)

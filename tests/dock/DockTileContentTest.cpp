@@ -2,6 +2,7 @@
 #include "dock/view/DockTileContent.h"
 
 #include "desktop/layer/DesktopStyle.h"
+#include "folders/SceneFolderIcon.h"
 #include "recipe/ThemeArtwork.h"
 
 #include <QImage>
@@ -170,6 +171,49 @@ TEST(DockTileContent, LayoutTakesTheFirstCaseThatApplies)
         content.desktopStyle = &style;
         EXPECT_EQ(content.layout(), c.want);
     }
+}
+
+// A folder of a painted world is the scene-folder icon (with its tab) at the bottom of the tile,
+// its window showing the folder's painting; a new frame version fades in over the previous look.
+TEST(DockTileContent, AFolderOfAPaintedWorldIsItsSceneFolderIcon)
+{
+    auto scenes = std::make_shared<SceneVignetteSet>();
+    scenes->images.append(contentPicture(Qt::red).image());
+    DesktopStyle style = DesktopStyle::standard();
+    style.artwork = contentArtwork();
+    style.sceneFolders = scenes;
+    DockTileContent content;
+    content.tile = contentTile(DockTile::Folder{});
+    content.metrics.tileSize = 100;
+    content.desktopStyle = &style;
+    EXPECT_EQ(content.folderLook().vignette->cacheKey(), scenes->images.first().cacheKey());
+
+    const auto render = [&content] {
+        QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        content.paint(painter, QRectF(0, 0, 100, 100));
+        return image;
+    };
+    // The folder's square of side 96 stands on the tile's bottom edge: top at 4.
+    const QRectF folder(2, 4, 96, 96);
+    const QPointF window = SceneFolderIcon::of(content.folderLook(), true).windowRect(folder).center();
+    QImage image = render();
+    if (const QString dir = qEnvironmentVariable("BRIVEL_RENDER_DIR"); !dir.isEmpty())
+        image.save(dir + QStringLiteral("/dock-folder-tile.png"));
+    EXPECT_GT(image.pixelColor(window.toPoint()).red(), 220) << window.x() << "," << window.y();
+    EXPECT_LT(image.pixelColor(window.toPoint()).green(), 40);
+    EXPECT_EQ(image.pixelColor(50, 8).alpha(), 0); // right of the tab, above the panel
+
+    FolderLook previous = content.folderLook();
+    previous.vignette = contentPicture(Qt::blue).image();
+    content.folderFade = DockTileContent::Fade<FolderLook>{previous, 0};
+    image = render();
+    EXPECT_GT(image.pixelColor(window.toPoint()).blue(), 220);
+    content.folderFade->progress = 0.5;
+    image = render();
+    EXPECT_GT(image.pixelColor(window.toPoint()).red(), 70);
+    EXPECT_GT(image.pixelColor(window.toPoint()).blue(), 70);
 }
 
 TEST(DockTileContent, ShowcaseFolderStandsUnderTheObjectHeight)

@@ -251,8 +251,15 @@ QImage fanSolid(const QColor &color)
     return image;
 }
 
-// A card of side 100 centred on (60, 60): its frame from 10 to 110, the window 9 points in.
-TEST(MinimizedFanCard, PaintsThePreviewInTheFrameWithTheSealInTheCorner)
+bool fanColorNear(const QColor &a, const QColor &b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+// A card of side 100 centred on (60, 60): a folder without a tab from 11.5 to 108.5 across and
+// 20 to 103 down; its window 5.5 points in when framed.
+TEST(MinimizedFanCard, PaintsThePreviewInTheFolderWithTheSealInTheCorner)
 {
     const QColor red(220, 20, 20), blue(20, 20, 220), green(20, 200, 20);
     struct Case
@@ -261,13 +268,13 @@ TEST(MinimizedFanCard, PaintsThePreviewInTheFrameWithTheSealInTheCorner)
         bool preview;
         bool frameless;
         bool swatch;
-        QPointF sealAt;   // a point on the seal
+        QPointF sealAt;    // a point on the seal
         QPointF previewAt; // a point on the preview, when there is one
-        QColor edge;      // near the frame's left edge; invalid: the frame's own colours
+        QColor edge;       // at (14, 60), by the folder's left edge; invalid: the frame's colours
     };
     const Case cases[] = {
         {"framed", true, false, false, {100, 100}, {60, 60}, QColor()},
-        {"frameless", true, true, false, {100, 100}, {13, 60}, red},
+        {"frameless", true, true, false, {100, 100}, {16, 60}, red},
         {"swatch", true, false, true, {100, 100}, {60, 60}, green},
         {"no preview", false, false, false, {60, 45}, {}, QColor()},
     };
@@ -289,17 +296,20 @@ TEST(MinimizedFanCard, PaintsThePreviewInTheFrameWithTheSealInTheCorner)
             const QImage image = paintedView({120, 120}, ratio, [&](QPainter &painter) {
                 card.paint(painter, {60, 60}, style);
             });
+            if (const QString dir = qEnvironmentVariable("BRIVEL_RENDER_DIR"); !dir.isEmpty())
+                image.save(dir + QStringLiteral("/fan-card-%1@%2x.png").arg(QLatin1String(c.name)).arg(ratio));
             EXPECT_EQ(viewPixel(image, c.sealAt.x(), c.sealAt.y()), blue);
+            // The window's sheen lightens the picture a little.
             if (c.preview)
-                EXPECT_EQ(viewPixel(image, c.previewAt.x(), c.previewAt.y()), red);
+                EXPECT_TRUE(fanColorNear(viewPixel(image, c.previewAt.x(), c.previewAt.y()), red, 40));
             else
                 EXPECT_NE(viewPixel(image, 100, 100), blue); // no seal in the corner
-            const QColor edge = viewPixel(image, 13, 60);
+            const QColor edge = viewPixel(image, 14, 60);
             EXPECT_EQ(edge.alpha(), 255);
             if (c.edge.isValid())
-                EXPECT_EQ(edge, c.edge);
+                EXPECT_TRUE(fanColorNear(edge, c.edge, 70)) << edge.name().toStdString();
             else
-                EXPECT_NE(edge, red);
+                EXPECT_FALSE(fanColorNear(edge, red, 70)) << edge.name().toStdString();
         }
     }
 }

@@ -174,6 +174,7 @@ TEST(SceneFolderIcon, RendersForReview)
         sheet.setDevicePixelRatio(ratio);
         sheet.fill(QColor(40, 60, 90));
         QPainter painter(&sheet);
+        QList<QPoint> windows;
         int cell = 0;
         for (int side : {128, 64}) {
             for (int variant = 0; variant < 4; ++variant) {
@@ -185,11 +186,15 @@ TEST(SceneFolderIcon, RendersForReview)
                     look.swatch = swatch;
                 const QRectF rect((cell % 4) * 140 + 6, (cell / 4) * 140 + 6, side, side);
                 paintSceneFolderIcon(painter, rect, look, variant != 2);
+                const QPoint window = (SceneFolderIcon::of(look, variant != 2).windowRect(rect).center() * ratio).toPoint();
+                windows.append(window);
                 ++cell;
             }
         }
         painter.end();
         sheet.save(dir + QStringLiteral("/scene-folder-icon@%1x.png").arg(ratio));
+        for (const QPoint &window : std::as_const(windows))
+            EXPECT_NE(sheet.pixelColor(window), QColor(40, 60, 90));
     }
 }
 

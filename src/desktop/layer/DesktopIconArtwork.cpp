@@ -2,6 +2,8 @@
 #include "desktop/layer/DesktopIconArtwork.h"
 
 #include "desktop/items/IconCategory.h"
+#include "folders/FolderWash.h"
+#include "folders/SceneFolderIcon.h"
 #include "recipe/ThemeArtwork.h"
 
 #include <QFileInfo>
@@ -126,6 +128,23 @@ std::optional<DesktopIconPlate> DesktopIconArtwork::plate(const DesktopItem &ite
     return std::nullopt;
 }
 
+std::optional<FolderLook> DesktopIconArtwork::folderLook(const ThemedIcon &icon,
+                                                         const DesktopStyle &style)
+{
+    if (!icon.sceneFrame)
+        return std::nullopt;
+    FolderLook look;
+    if (icon.sceneVignette && !icon.sceneVignette->isNull())
+        look.vignette = icon.sceneVignette->image();
+    if (icon.sceneStandIn && !icon.sceneStandIn->isNull())
+        look.standIn = icon.sceneStandIn->image();
+    look.tokens = icon.frameTokens.value_or(style.sceneFolderTokens);
+    if (style.sceneFolders && !style.sceneFolders->swatch.isNull())
+        look.swatch = style.sceneFolders->swatch;
+    look.wash = FolderWash::colors(style.palette);
+    return look;
+}
+
 bool DesktopIconArtwork::isTinted(const DesktopItem &item, const DesktopStyle &style)
 {
     return !style.artwork && !isApplication(item) && style.iconTintMode != IconTintMode::Original;
@@ -135,14 +154,9 @@ void DesktopIconArtwork::paint(QPainter &painter, const QRectF &rect) const
 {
     if (!style)
         return;
-    if (icon.sceneFrame) {
-        // The framed scene-folder icon comes with the scene folders; until then its painting.
-        const std::optional<PaintedImage> &scene = icon.sceneVignette ? icon.sceneVignette
-                                                                      : icon.sceneStandIn;
-        if (scene && !scene->isNull()) {
-            drawArtworkFitted(painter, *scene, rect);
-            return;
-        }
+    if (const std::optional<FolderLook> look = folderLook(icon, *style)) {
+        paintSceneFolderIcon(painter, rect, *look, item.isDirectory);
+        return;
     }
     if (const std::optional<PaintedImage> picture = worldPicture(item, icon, *style)) {
         drawArtworkFitted(painter, *picture, rect);

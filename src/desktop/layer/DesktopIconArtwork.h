@@ -3,6 +3,7 @@
 
 #include "desktop/items/DesktopItem.h"
 #include "desktop/layer/DesktopStyle.h"
+#include "folders/FolderLook.h"
 #include "symbols/ThemedIcon.h"
 
 #include <QRectF>
@@ -23,10 +24,11 @@ struct DesktopIconPlate
     friend bool operator==(const DesktopIconPlate &, const DesktopIconPlate &) = default;
 };
 
-/// The picture of one desktop item, decided and drawn alone: a scene folder's painting, else the
-/// world's picture (untouched), else the icon on the style's plate, else the icon itself, tinted
-/// by the style unless the world is painted or the item is an application. A painter value, also
-/// used for drag images. Main thread (it reads fonts and images).
+/// The picture of one desktop item, decided and drawn alone: a framed scene folder (its tab only
+/// for a directory), else the world's picture (untouched), else the icon on the style's plate,
+/// else the icon itself, tinted by the style unless the world is painted or the item is an
+/// application. A painter value, also used for drag images. Main thread (it reads fonts and
+/// images).
 struct DesktopIconArtwork
 {
     DesktopItem item;
@@ -42,6 +44,10 @@ struct DesktopIconArtwork
                                                     const DesktopStyle &style);
     /// The plate under the icon; none for no plate.
     static std::optional<DesktopIconPlate> plate(const DesktopItem &item, const DesktopStyle &style);
+    /// The scene-folder look of an icon that wears the frame: its painting and stand-in, its own
+    /// frame tokens or the style's, the world's swatch and the wash of the style's palette. None
+    /// for an icon without the frame.
+    static std::optional<FolderLook> folderLook(const ThemedIcon &icon, const DesktopStyle &style);
     /// Whether the style's tint applies to the item's icon.
     static bool isTinted(const DesktopItem &item, const DesktopStyle &style);
 

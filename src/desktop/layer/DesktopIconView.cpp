@@ -5,6 +5,7 @@
 #include "desktop/layer/DesktopRenameField.h"
 #include "desktop/layer/DesktopSelectionShape.h"
 #include "desktop/layer/IconInteractionView.h"
+#include "folders/SceneFolderIconView.h"
 #include "symbols/AppIconPaintingFrame.h"
 
 #include <QFontMetricsF>
@@ -285,6 +286,21 @@ void DesktopIconView::rebuildChildren()
 
 void DesktopIconView::placeChildren()
 {
+    if (const std::optional<FolderLook> look = DesktopIconArtwork::folderLook(m_icon, m_style)) {
+        // A widget of its own, so that the wash of a folder still waiting for its painting can
+        // drift without redrawing the icon.
+        if (!m_sceneFolder) {
+            m_sceneFolder = new SceneFolderIconView(*look, m_item.isDirectory, this);
+            m_sceneFolder->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_sceneFolder->show();
+            m_sceneFolder->lower();
+        }
+        m_sceneFolder->setLook(*look);
+        m_sceneFolder->setShowsTab(m_item.isDirectory);
+        m_sceneFolder->setGeometry(artworkRect().toAlignedRect());
+    } else {
+        delete m_sceneFolder;
+    }
     if (m_renameField) {
         const QRectF label = labelRect();
         m_renameField->setStyle(m_style);
@@ -358,7 +374,8 @@ void DesktopIconView::paintEvent(QPaintEvent *)
                                                   m_style.iconShadowOffset.height()),
                           silhouette);
     }
-    frame.paint(painter, art);
+    if (!m_sceneFolder)
+        frame.paint(painter, art);
 
     const QColor labelColor = m_style.labelColor.toQColor();
     const QColor shadowColor = m_style.labelShadowColor.toQColor();

@@ -5,6 +5,7 @@
 #include "desktop/layer/DesktopRenameField.h"
 #include "desktop/layer/IconInteractionView.h"
 #include "desktop/layer/DesktopStyle.h"
+#include "folders/SceneFolderIconView.h"
 #include "symbols/ThemedIcon.h"
 
 #include <QPointer>
@@ -61,6 +62,9 @@ public:
     /// The interaction layer; null without a handler and while renaming.
     IconInteractionView *interaction() const { return m_interaction; }
     DesktopRenameField *renameField() const { return m_renameField; }
+    /// The framed scene folder drawn as the artwork (with its drifting wash); null for an icon
+    /// without the frame.
+    SceneFolderIconView *sceneFolder() const { return m_sceneFolder; }
     /// The artwork's square in widget coordinates.
     QRectF artworkRect() const;
     /// The selection highlight's rectangle in widget coordinates (drawn only when selected).
@@ -95,6 +99,7 @@ private:
     QVariantAnimation m_fade;
     QPointer<IconInteractionView> m_interaction;
     QPointer<DesktopRenameField> m_renameField;
+    QPointer<SceneFolderIconView> m_sceneFolder;
 };
 
 } // namespace brivel

@@ -7,6 +7,7 @@
 #include "dock/view/DockFrameView.h"
 #include "dock/view/DockTileBadges.h"
 #include "dock/view/MinimizedWindowCard.h"
+#include "folders/SceneFolderIcon.h"
 #include "recipe/ThemeArtwork.h"
 #include "symbols/AppIconPaintingFrame.h"
 
@@ -323,12 +324,18 @@ void DockTileContent::paint(QPainter &painter, const QRectF &rect) const
     const auto drawPicture = [&](QPainter &p, const QRectF &) {
         switch (plan.picture) {
         case Picture::SceneFolder: {
-            // The folder stands at the bottom of the tile's square. Until the scene-folder icon
-            // exists every look shows the folder's own picture, so a new version is revealed
-            // over the same picture.
+            // The folder stands at the bottom of the tile's square. A new version is laid over
+            // the one it replaces at the reveal's progress as opacity.
             const QRectF folder(square.center().x() - plan.side / 2, square.bottom() - plan.side,
                                 plan.side, plan.side);
-            paintTilePlainImage(p, plan.image, folder, magnification);
+            const double reveal = folderFade ? folderFade->progress : 1.0;
+            const double progress = std::isfinite(reveal) ? std::clamp(reveal, 0.0, 1.0) : 1.0;
+            if (folderFade && progress < 1)
+                paintSceneFolderIcon(p, folder, folderFade->previous, true);
+            p.save();
+            p.setOpacity(p.opacity() * progress);
+            paintSceneFolderIcon(p, folder, folderLook(), true);
+            p.restore();
             break;
         }
         case Picture::Freestanding:

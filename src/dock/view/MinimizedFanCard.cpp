@@ -4,13 +4,11 @@
 #include "desktop/layer/DesktopStyle.h"
 #include "dock/view/DockLabelTag.h"
 #include "dock/view/ShadowedDrawing.h"
-#include "folders/SceneFolderTokens.h"
+#include "folders/SceneFolderIcon.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -52,34 +50,6 @@ void drawFanFitted(QPainter &painter, const QImage &image, const QRectF &square)
     painter.restore();
 }
 
-// The picture covering `shape`'s bounds (cut to the shape), laid in as a brush so the rounded
-// outline stays smooth where a clip path would leave jagged edges.
-void fillFanShape(QPainter &painter, const QPainterPath &shape, const QImage &image)
-{
-    const QRectF target = shape.boundingRect();
-    if (image.isNull() || target.isEmpty())
-        return;
-    const QImage copy =
-        fanDevicePicture(painter, image, target.size(), Qt::KeepAspectRatioByExpanding);
-    const double cover = std::max(target.width() / copy.width(), target.height() / copy.height());
-    const QPointF origin = target.center() - QPointF(copy.width(), copy.height()) * cover / 2;
-    QBrush brush(copy);
-    brush.setTransform(QTransform::fromTranslate(origin.x(), origin.y()).scale(cover, cover));
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(brush);
-    painter.drawPath(shape);
-    painter.restore();
-}
-
-QPainterPath fanRoundedSquare(const QRectF &rect, double radius)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
-
 // The title broken into at most two centred lines, the second cut with an ellipsis.
 QList<QString> fanTitleLines(const QString &text, const QFont &font, double width)
 {
@@ -114,57 +84,16 @@ QFont minimizedFanFont(double size)
     return dockLabelFont(font);
 }
 
-void paintMinimizedFanFrame(QPainter &painter, const QRectF &rect, const SceneFolderTokens &tokens,
-                            const QImage &swatch, const QImage &vignette)
+void paintMinimizedFanFolder(QPainter &painter, const QRectF &rect, const DesktopStyle &style,
+                             const QImage &vignette)
 {
-    const double s = rect.width();
-    if (!(s > 0) || !std::isfinite(s))
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-
-    QRectF window = rect;
-    double windowRadius = 0.1 * s;
-    if (!tokens.isFrameless) {
-        const double radius = 0.12 * s;
-        const QPainterPath outer = fanRoundedSquare(rect, radius);
-        if (!swatch.isNull()) {
-            fillFanShape(painter, outer, swatch);
-        } else {
-            QLinearGradient body(rect.topLeft(), rect.bottomRight());
-            body.setColorAt(0, tokens.frameLight.toQColor());
-            body.setColorAt(0.45, tokens.frame.toQColor());
-            body.setColorAt(1, tokens.frameDark.toQColor());
-            painter.fillPath(outer, body);
-        }
-        // A thin lit rim along the outer edge gives the flat body its thickness.
-        const double rim = std::max(0.75, 0.012 * s);
-        const QColor rimColor =
-            tokens.highlight.withAlpha(tokens.highlight.alpha() * 0.45).toQColor();
-        painter.strokePath(fanRoundedSquare(rect.adjusted(rim / 2, rim / 2, -rim / 2, -rim / 2),
-                                            radius - rim / 2),
-                           QPen(rimColor, rim));
-        const double border = 0.09 * s;
-        window = rect.adjusted(border, border, -border, -border);
-        windowRadius = 0.05 * s;
-    }
-    const QPainterPath inner = fanRoundedSquare(window, windowRadius);
-    if (!vignette.isNull()) {
-        fillFanShape(painter, inner, vignette);
-    } else {
-        // An empty window: the frame's shade deepened, dark enough for the light label colours.
-        painter.fillPath(inner, tokens.frameDark.mixed(ThemeColor(0, 0, 0, 1), 0.55).toQColor());
-    }
-    if (!tokens.isFrameless) {
-        // The shaded bevel around the window, then the lip just inside it.
-        painter.strokePath(inner, QPen(tokens.frameDark.withAlpha(0.8).toQColor(), 1.5));
-    }
-    const double lip = std::max(0.75, 0.01 * s);
-    painter.strokePath(fanRoundedSquare(window.adjusted(lip, lip, -lip, -lip),
-                                        std::max(0.0, windowRadius - lip)),
-                       QPen(tokens.lip.toQColor(), lip));
-    painter.restore();
+    FolderLook look;
+    if (!vignette.isNull())
+        look.vignette = vignette;
+    look.tokens = style.sceneFolderTokens;
+    if (style.sceneFolders && !style.sceneFolders->swatch.isNull())
+        look.swatch = style.sceneFolders->swatch;
+    paintSceneFolderIcon(painter, rect, look, false);
 }
 
 double MinimizedFanCard::scale() const
@@ -188,8 +117,7 @@ void MinimizedFanCard::paint(QPainter &painter, const QPointF &center,
         return;
     QRectF rect(0, 0, side, side);
     rect.moveCenter(center);
-    const QImage swatch = style.sceneFolders ? style.sceneFolders->swatch : QImage();
-    paintMinimizedFanFrame(painter, rect, style.sceneFolderTokens, swatch, preview);
+    paintMinimizedFanFolder(painter, rect, style, preview);
 
     if (preview.isNull()) {
         const double pad = 0.16 * side;

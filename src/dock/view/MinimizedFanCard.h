@@ -14,7 +14,6 @@ class QPainter;
 namespace brivel {
 
 struct DesktopStyle;
-struct SceneFolderTokens;
 
 /// One minimized window in the fan: a square picture in the world's folder frame holding the
 /// window's `preview`, its app's `seal` worn in the bottom-right corner; without a preview the
@@ -48,11 +47,10 @@ struct MinimizedFanCard
     void paint(QPainter &painter, const QPointF &center, const DesktopStyle &style) const;
 };
 
-/// The plain folder frame the fan's cards and chip stand in: a rounded square in the tokens'
-/// frame colours (or the world's frame `swatch` when there is one) around a window holding
-/// `vignette`, or an empty dark window without one; frameless tokens give the window alone.
-void paintMinimizedFanFrame(QPainter &painter, const QRectF &rect, const SceneFolderTokens &tokens,
-                            const QImage &swatch, const QImage &vignette);
+/// The empty folder (no tab) the fan's cards and chip are drawn in, in `style`'s folder tokens
+/// and swatch, its window showing `vignette` (none: the frame colours' wash).
+void paintMinimizedFanFolder(QPainter &painter, const QRectF &rect, const DesktopStyle &style,
+                             const QImage &vignette);
 
 /// The fan's text font: the system font, semibold, `size` points (one logical pixel each).
 QFont minimizedFanFont(double size);

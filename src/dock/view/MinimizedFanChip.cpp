@@ -29,8 +29,7 @@ void MinimizedFanChip::paint(QPainter &painter, const QPointF &center,
         return;
     QRectF rect(0, 0, side, side);
     rect.moveCenter(center);
-    const QImage swatch = style.sceneFolders ? style.sceneFolders->swatch : QImage();
-    paintMinimizedFanFrame(painter, rect, style.sceneFolderTokens, swatch, QImage());
+    paintMinimizedFanFolder(painter, rect, style, QImage());
     painter.save();
     painter.setFont(minimizedFanFont(std::max(0.3 * side, 11.0)));
     painter.setPen(style.labelColor.toQColor());
