@@ -28,7 +28,24 @@ SceneFolderCoordinator::SceneFolderCoordinator(SceneFolderSettings *settings, QO
     , m_activity(std::make_shared<AppSymbolActivity>())
     , m_settings(settings)
     , m_sleeper(std::make_shared<TimerSleeper>())
+    , m_previewActivity(std::make_shared<AppSymbolActivity>())
 {
+    // Everything the desktop items' looks read is passed on as one signal the views follow.
+    connect(this, &SceneFolderCoordinator::paintingRecipeIDsChanged, this,
+            &SceneFolderCoordinator::looksChanged);
+    connect(this, &SceneFolderCoordinator::artRevisionChanged, this,
+            [this] { Q_EMIT looksChanged(); });
+    for (AppSymbolActivity *activity : {m_activity.get(), m_previewActivity.get()}) {
+        connect(activity, &AppSymbolActivity::paintingChanged, this,
+                [this] { Q_EMIT looksChanged(); });
+    }
+    if (settings) {
+        for (auto changed : {&SceneFolderSettings::styleChanged, &SceneFolderSettings::imageFilesChanged,
+                             &SceneFolderSettings::documentFilesChanged,
+                             &SceneFolderSettings::hidesFilePreviewsChanged}) {
+            connect(settings, changed, this, &SceneFolderCoordinator::looksChanged);
+        }
+    }
 }
 
 SceneFolderCoordinator::SceneFolderCoordinator(SceneVignetteStore store,
@@ -49,12 +66,35 @@ SceneFolderCoordinator::~SceneFolderCoordinator()
     m_growthTask.cancel();
 }
 
+struct SceneFolderCoordinator::ItemOptions
+{
+    std::optional<QString> world;
+    std::optional<QString> key;
+    std::optional<AppearanceSettings::Layers> layers; // only with appearance overrides
+};
+
+SceneFolderCoordinator::ItemOptions SceneFolderCoordinator::optionsFor(
+    const std::optional<QString> &world, const std::optional<QString> &itemKey) const
+{
+    ItemOptions options{world, itemKey, std::nullopt};
+    // Read once per item: the global layer asks other components' settings afresh.
+    if (m_appearance)
+        options.layers = m_appearance->layers(world, itemKey);
+    return options;
+}
+
 std::optional<QString> SceneFolderCoordinator::optionValue(AppearanceOption option,
                                                            const std::optional<QString> &world,
                                                            const std::optional<QString> &itemKey) const
 {
-    if (m_appearance) {
-        const AppearanceSettings::Layers layers = m_appearance->layers(world, itemKey);
+    return valueWith(optionsFor(world, itemKey), option);
+}
+
+std::optional<QString> SceneFolderCoordinator::valueWith(const ItemOptions &options,
+                                                         AppearanceOption option) const
+{
+    if (options.layers) {
+        const AppearanceSettings::Layers &layers = *options.layers;
         AppearanceResolution resolved = resolve(option, layers.item, layers.world, layers.global);
         // An empty default means the option has no built-in value; a layer's empty text is a value.
         if (!resolved.source && resolved.value.isEmpty())
@@ -81,14 +121,31 @@ std::optional<QString> SceneFolderCoordinator::optionValue(AppearanceOption opti
     return fallback;
 }
 
+std::optional<QString> SceneFolderCoordinator::itemValueWith(const ItemOptions &options,
+                                                             AppearanceOption option) const
+{
+    if (!options.layers)
+        return std::nullopt;
+    const AppearanceSettings::Layers &layers = *options.layers;
+    AppearanceResolution resolved = resolve(option, layers.item, layers.world, layers.global);
+    if (resolved.source != AppearanceOptionLayer::Item)
+        return std::nullopt;
+    return std::move(resolved.value);
+}
+
 bool SceneFolderCoordinator::showsSceneFolders(const std::optional<QString> &world,
                                                const std::optional<QString> &item) const
 {
-    if (!m_appearance)
+    return showsSceneFoldersWith(optionsFor(world, item));
+}
+
+bool SceneFolderCoordinator::showsSceneFoldersWith(const ItemOptions &options) const
+{
+    if (!options.layers)
         return !m_settings || m_settings->style() == DesktopFolderStyle::Scene;
-    if (optionValue(AppearanceOption::FolderStyle, world, item) != QStringLiteral("scene"))
+    if (valueWith(options, AppearanceOption::FolderStyle) != QStringLiteral("scene"))
         return false;
-    return optionValue(AppearanceOption::ClassicLook, world, item) != QStringLiteral("true");
+    return valueWith(options, AppearanceOption::ClassicLook) != QStringLiteral("true");
 }
 
 bool SceneFolderCoordinator::paintsNewScenes(const QString &world) const
