@@ -68,19 +68,54 @@ SceneFolderCoordinator::~SceneFolderCoordinator()
 
 struct SceneFolderCoordinator::ItemOptions
 {
-    std::optional<QString> world;
-    std::optional<QString> key;
-    std::optional<AppearanceSettings::Layers> layers; // only with appearance overrides
+    bool hasAppearance = false;
+    // Into the appearance overrides, which stay unchanged while one item is looked at.
+    const AppearanceOptionTable *item = nullptr;
+    const AppearanceOptionTable *world = nullptr;
+    std::optional<DesktopAppearanceKind> kind; // of the item looked at, when there is one
 };
 
 SceneFolderCoordinator::ItemOptions SceneFolderCoordinator::optionsFor(
     const std::optional<QString> &world, const std::optional<QString> &itemKey) const
 {
-    ItemOptions options{world, itemKey, std::nullopt};
-    // Read once per item: the global layer asks other components' settings afresh.
-    if (m_appearance)
-        options.layers = m_appearance->layers(world, itemKey);
+    static const AppearanceOptionTable noOptions;
+    ItemOptions options{bool(m_appearance), &noOptions, &noOptions, std::nullopt};
+    if (!m_appearance || !world)
+        return options;
+    const AppearanceSettings::Overrides &overrides = m_appearance->overrides();
+    if (const auto table = overrides.worlds.constFind(*world); table != overrides.worlds.cend())
+        options.world = &*table;
+    if (!itemKey)
+        return options;
+    if (const auto items = overrides.items.constFind(*world); items != overrides.items.cend()) {
+        if (const auto table = items->constFind(*itemKey); table != items->cend())
+            options.item = &*table;
+    }
     return options;
+}
+
+SceneFolderCoordinator::ItemOptions SceneFolderCoordinator::optionsFor(
+    const DesktopItem &item, const std::optional<QString> &world) const
+{
+    ItemOptions options = optionsFor(world, SceneFolderAssignments::key(item));
+    options.kind = item.appearanceKind();
+    return options;
+}
+
+AppearanceResolution SceneFolderCoordinator::resolutionWith(const ItemOptions &options,
+                                                            AppearanceOption option) const
+{
+    static const AppearanceOptionTable noOptions;
+    AppearanceResolution resolved = resolve(option, *options.item, *options.world, noOptions);
+    if (resolved.source || !m_appearance)
+        return resolved;
+    // The global values live in other components' settings: asked afresh, and only when the
+    // item and the world have no value of their own (the looks read them on every redraw).
+    if (std::optional<QString> global = m_appearance->global(option)) {
+        const AppearanceOptionTable table{{option, std::move(*global)}};
+        return resolve(option, noOptions, noOptions, table);
+    }
+    return resolved;
 }
 
 std::optional<QString> SceneFolderCoordinator::optionValue(AppearanceOption option,
@@ -93,9 +128,8 @@ std::optional<QString> SceneFolderCoordinator::optionValue(AppearanceOption opti
 std::optional<QString> SceneFolderCoordinator::valueWith(const ItemOptions &options,
                                                          AppearanceOption option) const
 {
-    if (options.layers) {
-        const AppearanceSettings::Layers &layers = *options.layers;
-        AppearanceResolution resolved = resolve(option, layers.item, layers.world, layers.global);
+    if (options.hasAppearance) {
+        AppearanceResolution resolved = resolutionWith(options, option);
         // An empty default means the option has no built-in value; a layer's empty text is a value.
         if (!resolved.source && resolved.value.isEmpty())
             return std::nullopt;
@@ -124,10 +158,9 @@ std::optional<QString> SceneFolderCoordinator::valueWith(const ItemOptions &opti
 std::optional<QString> SceneFolderCoordinator::itemValueWith(const ItemOptions &options,
                                                              AppearanceOption option) const
 {
-    if (!options.layers)
+    if (!options.hasAppearance)
         return std::nullopt;
-    const AppearanceSettings::Layers &layers = *options.layers;
-    AppearanceResolution resolved = resolve(option, layers.item, layers.world, layers.global);
+    AppearanceResolution resolved = resolutionWith(options, option);
     if (resolved.source != AppearanceOptionLayer::Item)
         return std::nullopt;
     return std::move(resolved.value);
@@ -141,7 +174,7 @@ bool SceneFolderCoordinator::showsSceneFolders(const std::optional<QString> &wor
 
 bool SceneFolderCoordinator::showsSceneFoldersWith(const ItemOptions &options) const
 {
-    if (!options.layers)
+    if (!options.hasAppearance)
         return !m_settings || m_settings->style() == DesktopFolderStyle::Scene;
     if (valueWith(options, AppearanceOption::FolderStyle) != QStringLiteral("scene"))
         return false;

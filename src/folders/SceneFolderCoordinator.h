@@ -340,14 +340,17 @@ private:
     struct ItemOptions;
     ItemOptions optionsFor(const std::optional<QString> &world,
                            const std::optional<QString> &itemKey) const;
+    ItemOptions optionsFor(const DesktopItem &item, const std::optional<QString> &world) const;
+    AppearanceResolution resolutionWith(const ItemOptions &options, AppearanceOption option) const;
     std::optional<QString> valueWith(const ItemOptions &options, AppearanceOption option) const;
     /// The value only when the item's own layer gives it; none without appearance.
     std::optional<QString> itemValueWith(const ItemOptions &options, AppearanceOption option) const;
     bool showsSceneFoldersWith(const ItemOptions &options) const;
-    DesktopImageFileStyle fileStyleWith(const DesktopItem &item, const ItemOptions &options) const;
+    DesktopImageFileStyle fileStyleWith(const ItemOptions &options) const;
     bool showsRealPreviewWith(const DesktopItem &item, const ItemOptions &options) const;
     bool showsWorldPaintingWith(const DesktopItem &item, const ItemOptions &options) const;
     bool hidesFilePreviews() const;
+    ThemedIcon plainLookWith(const ThemedIcon &icon, const DesktopItem &item, const ItemOptions &options);
     PaintedImage painted(const QImage &image);
     void startArtCheck(const SceneVignetteSet &set);
     QCoro::Task<> runArtCheckTask(QString recipeID, QList<QImage> images, QImage wallpaper,
@@ -401,6 +404,9 @@ private:
     };
     QHash<QString, OwnImage> m_ownImages; // by path
     QHash<qint64, PaintedImage> m_painted; // by QImage::cacheKey, so a look keeps its identity
+    // The pictures of the last redraw and their list, which every stand-in choice reads.
+    QMap<QString, QImage> m_shownPictures;
+    QList<QImage> m_shownPictureList;
     QMetaObject::Connection m_appearanceChanges;
     QList<QMetaObject::Connection> m_previewChanges;
 };

@@ -103,13 +103,12 @@ bool SceneFolderCoordinator::hidesFilePreviews() const
 DesktopImageFileStyle SceneFolderCoordinator::fileStyle(const DesktopItem &item,
                                                         const std::optional<QString> &world) const
 {
-    return fileStyleWith(item, optionsFor(world, SceneFolderAssignments::key(item)));
+    return fileStyleWith(optionsFor(item, world));
 }
 
-DesktopImageFileStyle SceneFolderCoordinator::fileStyleWith(const DesktopItem &item,
-                                                            const ItemOptions &options) const
+DesktopImageFileStyle SceneFolderCoordinator::fileStyleWith(const ItemOptions &options) const
 {
-    const std::optional<DesktopAppearanceKind> kind = item.appearanceKind();
+    const std::optional<DesktopAppearanceKind> kind = options.kind;
     if (!isFileKind(kind))
         return DesktopImageFileStyle::WorldPaintings;
     const AppearanceOption option = kind == DesktopAppearanceKind::Image ? AppearanceOption::ImageFiles
@@ -122,15 +121,15 @@ DesktopImageFileStyle SceneFolderCoordinator::fileStyleWith(const DesktopItem &i
 bool SceneFolderCoordinator::showsRealPreview(const DesktopItem &item,
                                               const std::optional<QString> &world) const
 {
-    return showsRealPreviewWith(item, optionsFor(world, SceneFolderAssignments::key(item)));
+    return showsRealPreviewWith(item, optionsFor(item, world));
 }
 
 bool SceneFolderCoordinator::showsRealPreviewWith(const DesktopItem &item,
                                                   const ItemOptions &options) const
 {
-    if (!isFileKind(item.appearanceKind()) || hidesFilePreviews())
+    if (!isFileKind(options.kind) || hidesFilePreviews())
         return false;
-    if (fileStyleWith(item, options) == DesktopImageFileStyle::WorldPaintings)
+    if (fileStyleWith(options) == DesktopImageFileStyle::WorldPaintings)
         return false;
     if (m_previews && m_previews->missing().contains(ImageFilePreviews::cacheKey(item)))
         return false;
@@ -140,7 +139,7 @@ bool SceneFolderCoordinator::showsRealPreviewWith(const DesktopItem &item,
 bool SceneFolderCoordinator::showsWorldPainting(const DesktopItem &item,
                                                 const std::optional<QString> &world) const
 {
-    return showsWorldPaintingWith(item, optionsFor(world, SceneFolderAssignments::key(item)));
+    return showsWorldPaintingWith(item, optionsFor(item, world));
 }
 
 bool SceneFolderCoordinator::showsWorldPaintingWith(const DesktopItem &item,
@@ -148,12 +147,12 @@ bool SceneFolderCoordinator::showsWorldPaintingWith(const DesktopItem &item,
 {
     if (!showsSceneFoldersWith(options))
         return false;
-    const std::optional<DesktopAppearanceKind> kind = item.appearanceKind();
+    const std::optional<DesktopAppearanceKind> kind = options.kind;
     if (!kind)
         return false;
     if (kind == DesktopAppearanceKind::Folder)
         return true;
-    if (hidesFilePreviews() || fileStyleWith(item, options) != DesktopImageFileStyle::PlainPreview)
+    if (hidesFilePreviews() || fileStyleWith(options) != DesktopImageFileStyle::PlainPreview)
         return true;
     return !showsRealPreviewWith(item, options);
 }
@@ -230,9 +229,9 @@ QMap<QString, QImage> SceneFolderCoordinator::itemAppearance(const QList<Desktop
     options.reserve(items.size());
     QList<DesktopItem> fileItems;
     for (const DesktopItem &item : items) {
-        options.append(optionsFor(world, SceneFolderAssignments::key(item)));
-        if (!hidden && isFileKind(item.appearanceKind())
-            && fileStyleWith(item, options.last()) != DesktopImageFileStyle::WorldPaintings
+        options.append(optionsFor(item, world));
+        if (!hidden && isFileKind(options.last().kind)
+            && fileStyleWith(options.last()) != DesktopImageFileStyle::WorldPaintings
             && showsSceneFoldersWith(options.last()))
             fileItems.append(item);
     }
@@ -256,7 +255,7 @@ QMap<QString, QImage> SceneFolderCoordinator::itemAppearance(const QList<Desktop
     QList<bool> ownText(items.size(), false);
     for (qsizetype i : std::as_const(framed)) {
         const QString url = items.at(i).url.toString();
-        const QString own = options.at(i).layers
+        const QString own = options.at(i).hasAppearance
             ? valueWith(options.at(i), AppearanceOption::OwnImage).value_or(QString())
             : QString();
         ownText[i] = !own.isEmpty();
@@ -267,7 +266,7 @@ QMap<QString, QImage> SceneFolderCoordinator::itemAppearance(const QList<Desktop
                 continue;
             }
         }
-        if (!vignettes || !options.at(i).layers)
+        if (!vignettes || !options.at(i).hasAppearance)
             continue;
         const std::optional<int> position
             = paintingPosition(valueWith(options.at(i), AppearanceOption::Painting));
@@ -282,7 +281,7 @@ QMap<QString, QImage> SceneFolderCoordinator::itemAppearance(const QList<Desktop
     QList<DesktopItem> candidates;
     for (qsizetype i : std::as_const(framed)) {
         const DesktopItem &item = items.at(i);
-        const std::optional<DesktopAppearanceKind> kind = item.appearanceKind();
+        const std::optional<DesktopAppearanceKind> kind = options.at(i).kind;
         if (!kind || !showsSceneFoldersWith(options.at(i)) || ownText.at(i)
             || pictures.contains(item.url.toString()))
             continue;
@@ -313,7 +312,13 @@ PaintedImage SceneFolderCoordinator::painted(const QImage &image)
 
 ThemedIcon SceneFolderCoordinator::plainLook(const ThemedIcon &icon, const DesktopItem &item)
 {
-    if (!isFileKind(item.appearanceKind()) || hidesFilePreviews() || !m_previews)
+    return plainLookWith(icon, item, optionsFor(item, std::nullopt));
+}
+
+ThemedIcon SceneFolderCoordinator::plainLookWith(const ThemedIcon &icon, const DesktopItem &item,
+                                                 const ItemOptions &options)
+{
+    if (!isFileKind(options.kind) || hidesFilePreviews() || !m_previews)
         return icon;
     const QImage thumbnail = m_previews->preview(item);
     if (thumbnail.isNull())
@@ -328,7 +333,7 @@ ThemedIcon SceneFolderCoordinator::look(const ThemedIcon &icon, const DesktopIte
     const std::shared_ptr<const SceneVignetteSet> &vignettes = style.sceneFolders;
     const std::optional<QString> world = vignettes ? std::optional(vignettes->recipeID) : style.worldID;
     const QString key = SceneFolderAssignments::key(item);
-    const ItemOptions options = optionsFor(world, key);
+    const ItemOptions options = optionsFor(item, world);
     ThemedIcon result = icon;
     // Only a choice made for this very item changes its label; world and global ones are the
     // style's.
@@ -337,11 +342,11 @@ ThemedIcon SceneFolderCoordinator::look(const ThemedIcon &icon, const DesktopIte
             result.labelPlacement = placement;
     }
     if (!style.artwork || !showsSceneFoldersWith(options))
-        return plainLook(result, item);
+        return plainLookWith(result, item, options);
 
-    const std::optional<DesktopAppearanceKind> kind = item.appearanceKind();
+    const std::optional<DesktopAppearanceKind> kind = options.kind;
     if (isFileKind(kind) && !hidesFilePreviews()
-        && fileStyleWith(item, options) == DesktopImageFileStyle::PlainPreview
+        && fileStyleWith(options) == DesktopImageFileStyle::PlainPreview
         && showsRealPreviewWith(item, options)) {
         const QImage thumbnail = m_previews ? m_previews->preview(item) : QImage();
         if (!thumbnail.isNull())
@@ -350,7 +355,7 @@ ThemedIcon SceneFolderCoordinator::look(const ThemedIcon &icon, const DesktopIte
         return result;
     }
     if (!showsWorldPaintingWith(item, options))
-        return plainLook(result, item);
+        return plainLookWith(result, item, options);
 
     result.sceneFrame = true;
     if (const auto picture = pictures.constFind(item.url.toString()); picture != pictures.cend()) {
@@ -358,8 +363,13 @@ ThemedIcon SceneFolderCoordinator::look(const ThemedIcon &icon, const DesktopIte
     } else {
         result.sceneVignette.reset();
         if (vignettes && vignettes->recipeID == style.worldID.value_or(vignettes->recipeID)) {
+            // One list per redraw: every item without a picture reads it.
+            if (!pictures.isSharedWith(m_shownPictures)) {
+                m_shownPictures = pictures;
+                m_shownPictureList = pictures.values();
+            }
             const std::optional<QImage> standIn = pickScenePainting(
-                key, vignettes->images, artRejections(*vignettes), pictures.values());
+                key, vignettes->images, artRejections(*vignettes), m_shownPictureList);
             result.sceneStandIn = standIn ? std::optional(painted(*standIn)) : std::nullopt;
         }
     }

@@ -491,7 +491,7 @@ TEST_F(DesktopSceneTest, SceneFoldersGiveTheIconsTheirLooksAndRedrawThemWhenThey
     style.worldID = world;
     appearance.apply(style, false);
     QList<DesktopItem> folders;
-    for (const QString name : {QStringLiteral("A"), QStringLiteral("B")}) {
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B")}) {
         DesktopItem folder;
         folder.name = folder.displayName = name;
         folder.url = QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/") + name);
