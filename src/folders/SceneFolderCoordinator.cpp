@@ -28,7 +28,24 @@ SceneFolderCoordinator::SceneFolderCoordinator(SceneFolderSettings *settings, QO
     , m_activity(std::make_shared<AppSymbolActivity>())
     , m_settings(settings)
     , m_sleeper(std::make_shared<TimerSleeper>())
+    , m_previewActivity(std::make_shared<AppSymbolActivity>())
 {
+    // Everything the desktop items' looks read is passed on as one signal the views follow.
+    connect(this, &SceneFolderCoordinator::paintingRecipeIDsChanged, this,
+            &SceneFolderCoordinator::looksChanged);
+    connect(this, &SceneFolderCoordinator::artRevisionChanged, this,
+            [this] { Q_EMIT looksChanged(); });
+    for (AppSymbolActivity *activity : {m_activity.get(), m_previewActivity.get()}) {
+        connect(activity, &AppSymbolActivity::paintingChanged, this,
+                [this] { Q_EMIT looksChanged(); });
+    }
+    if (settings) {
+        for (auto changed : {&SceneFolderSettings::styleChanged, &SceneFolderSettings::imageFilesChanged,
+                             &SceneFolderSettings::documentFilesChanged,
+                             &SceneFolderSettings::hidesFilePreviewsChanged}) {
+            connect(settings, changed, this, &SceneFolderCoordinator::looksChanged);
+        }
+    }
 }
 
 SceneFolderCoordinator::SceneFolderCoordinator(SceneVignetteStore store,
@@ -49,13 +66,70 @@ SceneFolderCoordinator::~SceneFolderCoordinator()
     m_growthTask.cancel();
 }
 
+struct SceneFolderCoordinator::ItemOptions
+{
+    bool hasAppearance = false;
+    // Into the appearance overrides, which stay unchanged while one item is looked at.
+    const AppearanceOptionTable *item = nullptr;
+    const AppearanceOptionTable *world = nullptr;
+    std::optional<DesktopAppearanceKind> kind; // of the item looked at, when there is one
+};
+
+SceneFolderCoordinator::ItemOptions SceneFolderCoordinator::optionsFor(
+    const std::optional<QString> &world, const std::optional<QString> &itemKey) const
+{
+    static const AppearanceOptionTable noOptions;
+    ItemOptions options{bool(m_appearance), &noOptions, &noOptions, std::nullopt};
+    if (!m_appearance || !world)
+        return options;
+    const AppearanceSettings::Overrides &overrides = m_appearance->overrides();
+    if (const auto table = overrides.worlds.constFind(*world); table != overrides.worlds.cend())
+        options.world = &*table;
+    if (!itemKey)
+        return options;
+    if (const auto items = overrides.items.constFind(*world); items != overrides.items.cend()) {
+        if (const auto table = items->constFind(*itemKey); table != items->cend())
+            options.item = &*table;
+    }
+    return options;
+}
+
+SceneFolderCoordinator::ItemOptions SceneFolderCoordinator::optionsFor(
+    const DesktopItem &item, const std::optional<QString> &world) const
+{
+    ItemOptions options = optionsFor(world, SceneFolderAssignments::key(item));
+    options.kind = item.appearanceKind();
+    return options;
+}
+
+AppearanceResolution SceneFolderCoordinator::resolutionWith(const ItemOptions &options,
+                                                            AppearanceOption option) const
+{
+    static const AppearanceOptionTable noOptions;
+    AppearanceResolution resolved = resolve(option, *options.item, *options.world, noOptions);
+    if (resolved.source || !m_appearance)
+        return resolved;
+    // The global values live in other components' settings: asked afresh, and only when the
+    // item and the world have no value of their own (the looks read them on every redraw).
+    if (std::optional<QString> global = m_appearance->global(option)) {
+        const AppearanceOptionTable table{{option, std::move(*global)}};
+        return resolve(option, noOptions, noOptions, table);
+    }
+    return resolved;
+}
+
 std::optional<QString> SceneFolderCoordinator::optionValue(AppearanceOption option,
                                                            const std::optional<QString> &world,
                                                            const std::optional<QString> &itemKey) const
 {
-    if (m_appearance) {
-        const AppearanceSettings::Layers layers = m_appearance->layers(world, itemKey);
-        AppearanceResolution resolved = resolve(option, layers.item, layers.world, layers.global);
+    return valueWith(optionsFor(world, itemKey), option);
+}
+
+std::optional<QString> SceneFolderCoordinator::valueWith(const ItemOptions &options,
+                                                         AppearanceOption option) const
+{
+    if (options.hasAppearance) {
+        AppearanceResolution resolved = resolutionWith(options, option);
         // An empty default means the option has no built-in value; a layer's empty text is a value.
         if (!resolved.source && resolved.value.isEmpty())
             return std::nullopt;
@@ -81,14 +155,30 @@ std::optional<QString> SceneFolderCoordinator::optionValue(AppearanceOption opti
     return fallback;
 }
 
+std::optional<QString> SceneFolderCoordinator::itemValueWith(const ItemOptions &options,
+                                                             AppearanceOption option) const
+{
+    if (!options.hasAppearance)
+        return std::nullopt;
+    AppearanceResolution resolved = resolutionWith(options, option);
+    if (resolved.source != AppearanceOptionLayer::Item)
+        return std::nullopt;
+    return std::move(resolved.value);
+}
+
 bool SceneFolderCoordinator::showsSceneFolders(const std::optional<QString> &world,
                                                const std::optional<QString> &item) const
 {
-    if (!m_appearance)
+    return showsSceneFoldersWith(optionsFor(world, item));
+}
+
+bool SceneFolderCoordinator::showsSceneFoldersWith(const ItemOptions &options) const
+{
+    if (!options.hasAppearance)
         return !m_settings || m_settings->style() == DesktopFolderStyle::Scene;
-    if (optionValue(AppearanceOption::FolderStyle, world, item) != QStringLiteral("scene"))
+    if (valueWith(options, AppearanceOption::FolderStyle) != QStringLiteral("scene"))
         return false;
-    return optionValue(AppearanceOption::ClassicLook, world, item) != QStringLiteral("true");
+    return valueWith(options, AppearanceOption::ClassicLook) != QStringLiteral("true");
 }
 
 bool SceneFolderCoordinator::paintsNewScenes(const QString &world) const

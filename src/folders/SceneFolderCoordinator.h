@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "desktop/items/DesktopImageFileStyle.h"
 #include "desktop/items/DesktopItem.h"
 #include "desktop/items/ImageFilePreviews.h"
 #include "folders/FolderArtVerdict.h"
@@ -20,8 +21,10 @@
 #include "foundation/TaskHandle.h"
 #include "settings/AppearanceOption.h"
 #include "settings/AppearanceSettings.h"
+#include "symbols/ThemedIcon.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QImage>
 #include <QMap>
 #include <QObject>
@@ -39,6 +42,7 @@
 namespace brivel {
 
 class AppSymbolActivity;
+struct DesktopStyle;
 
 /// Paints and assigns the folder pictures of a world. This is the part the world engine drives;
 /// planning and painting belong to the scene-folder subsystem. Main thread only.
@@ -221,7 +225,8 @@ public:
     QMap<QString, SceneFolderAssignments> &assignmentCache() { return m_assignmentCache; }
     /// The appearance overrides that hold the items' picture choices; may be null.
     AppearanceSettings *appearance() const { return m_appearance; }
-    void setAppearance(AppearanceSettings *appearance) { m_appearance = appearance; }
+    /// Its changes of overrides are passed on as looksChanged.
+    void setAppearance(AppearanceSettings *appearance);
 
     /// Worlds whose automatic painting `switchWorld` started in this run; never cleared.
     const QSet<QString> &attempted() const { return m_attempted; }
@@ -244,10 +249,51 @@ public:
     const WallpaperProvider &wallpaperProvider() const { return m_wallpaperProvider; }
     void setWallpaperProvider(WallpaperProvider provider) { m_wallpaperProvider = std::move(provider); }
     /// Real previews of image files; null until the composition sets them (it must outlive them).
+    /// Setting them marks the thumbnails being made on `previewActivity`, and their changes are
+    /// passed on as looksChanged.
     ImageFilePreviews *previews() const { return m_previews; }
-    void setPreviews(ImageFilePreviews *previews) { m_previews = previews; }
-    /// Image files whose preview repeats the picture of another file (file URLs).
-    QSet<QString> &duplicatePreviews() { return m_duplicatePreviews; }
+    void setPreviews(ImageFilePreviews *previews);
+    /// The painting animation of thumbnails being made; its keys are preview cache keys.
+    const std::shared_ptr<AppSymbolActivity> &previewActivity() const { return m_previewActivity; }
+    /// Image files whose preview repeats the picture of a file earlier in key order (file URLs).
+    const QSet<QString> &duplicatePreviews() const { return m_duplicatePreviews; }
+
+    // What desktop items look like.
+    /// How a picture or document shows its file: the item's `imageFiles` or `documentFiles`
+    /// option (any unknown text: real previews); folders and other items get world paintings.
+    DesktopImageFileStyle fileStyle(const DesktopItem &item, const std::optional<QString> &world) const;
+    /// Whether the item shows its own thumbnail: a picture or document with previews not hidden,
+    /// not styled for world paintings, not known to have no thumbnail and not a duplicate.
+    bool showsRealPreview(const DesktopItem &item, const std::optional<QString> &world) const;
+    /// Whether the item wears the scene frame with a world picture: folders of a world showing
+    /// scene folders, and pictures or documents unless they show a plain preview; never an
+    /// application, alias or link.
+    bool showsWorldPainting(const DesktopItem &item, const std::optional<QString> &world) const;
+    /// The thumbnails of `items` (file URL → picture) without repeats: of files whose pictures
+    /// are alike only the first in key order keeps its own, the others are listed in
+    /// duplicatePreviews (a changed list drops the placements). Empty without previews; starts
+    /// making the thumbnails that are not there yet.
+    QMap<QString, QImage> previewImages(const QList<DesktopItem> &items);
+    /// The picture inside the frame of every framed item (file URL → picture): the item's own
+    /// image, its chosen painting, its thumbnail or a painting placed on it. `world` defaults to
+    /// the paintings' world; paintings of another world are ignored. Called once per redraw;
+    /// unchanged input costs no file read.
+    QMap<QString, QImage> itemAppearance(const QList<DesktopItem> &items,
+                                         std::shared_ptr<const SceneVignetteSet> vignettes,
+                                         std::optional<QString> world, const SlotOf &slot);
+    /// The icon the desktop draws for `item`, from the icon it would have without scene folders
+    /// and `pictures` (itemAppearance's answer) in `style`.
+    ThemedIcon look(const ThemedIcon &icon, const DesktopItem &item,
+                    const QMap<QString, QImage> &pictures, const DesktopStyle &style);
+    /// The look without scene folders: a picture or document shows its thumbnail when one is
+    /// there (keeping the label placement), anything else the given icon.
+    ThemedIcon plainLook(const ThemedIcon &icon, const DesktopItem &item);
+    /// The largest own image file read for an item; larger ones are not shown.
+    static constexpr qint64 kOwnImageFileBytes = 64LL * 1024 * 1024;
+    /// The picture at `path` pinned as an item's own image: null unless it is a regular file of
+    /// at most kOwnImageFileBytes that decodes within the allocation limit. Read once per
+    /// (path, modification time, size).
+    QImage ownImage(const QString &path);
 
     // Growth and retries.
     std::chrono::milliseconds debounce() const { return m_debounce; }
@@ -285,8 +331,27 @@ public:
 Q_SIGNALS:
     void paintingRecipeIDsChanged();
     void artRevisionChanged(int revision);
+    /// Something the desktop items' looks are made from changed: the worlds being painted, the
+    /// set-aside paintings, the painting animations' keys, the appearance overrides, the look
+    /// settings or the thumbnails. Views draw their items again.
+    void looksChanged();
 
 private:
+    struct ItemOptions;
+    ItemOptions optionsFor(const std::optional<QString> &world,
+                           const std::optional<QString> &itemKey) const;
+    ItemOptions optionsFor(const DesktopItem &item, const std::optional<QString> &world) const;
+    AppearanceResolution resolutionWith(const ItemOptions &options, AppearanceOption option) const;
+    std::optional<QString> valueWith(const ItemOptions &options, AppearanceOption option) const;
+    /// The value only when the item's own layer gives it; none without appearance.
+    std::optional<QString> itemValueWith(const ItemOptions &options, AppearanceOption option) const;
+    bool showsSceneFoldersWith(const ItemOptions &options) const;
+    DesktopImageFileStyle fileStyleWith(const ItemOptions &options) const;
+    bool showsRealPreviewWith(const DesktopItem &item, const ItemOptions &options) const;
+    bool showsWorldPaintingWith(const DesktopItem &item, const ItemOptions &options) const;
+    bool hidesFilePreviews() const;
+    ThemedIcon plainLookWith(const ThemedIcon &icon, const DesktopItem &item, const ItemOptions &options);
+    PaintedImage painted(const QImage &image);
     void startArtCheck(const SceneVignetteSet &set);
     QCoro::Task<> runArtCheckTask(QString recipeID, QList<QImage> images, QImage wallpaper,
                                   QList<FolderArtCheck::Thumbnail> otherPrints, int count);
@@ -329,7 +394,21 @@ private:
     QMap<QString, QSet<QString>> m_seenFolders;
     QMap<QString, QSet<QString>> m_newFolderKeys;
     QPointer<ImageFilePreviews> m_previews;
+    std::shared_ptr<AppSymbolActivity> m_previewActivity;
     QSet<QString> m_duplicatePreviews;
+    struct OwnImage
+    {
+        qint64 modified = 0;
+        qint64 size = 0;
+        QImage image;
+    };
+    QHash<QString, OwnImage> m_ownImages; // by path
+    QHash<qint64, PaintedImage> m_painted; // by QImage::cacheKey, so a look keeps its identity
+    // The pictures of the last redraw and their list, which every stand-in choice reads.
+    QMap<QString, QImage> m_shownPictures;
+    QList<QImage> m_shownPictureList;
+    QMetaObject::Connection m_appearanceChanges;
+    QList<QMetaObject::Connection> m_previewChanges;
 };
 
 } // namespace brivel

@@ -14,6 +14,9 @@
 #include "engine/versions/VersionSwitchTiming.h"
 #include "engine/wallpaper/WallpaperImageCache.h"
 #include "engine/wallpaper/WallpaperLayerView.h"
+#include "folders/FolderWash.h"
+#include "folders/SceneFolderIconView.h"
+#include "folders/SceneFolderCoordinator.h"
 #include "foundation/UserDefaults.h"
 #include "living/LivingPlayerPool.h"
 #include "living/LivingShimmer.h"
@@ -25,6 +28,8 @@
 #include "living/LivingOfferChip.h"
 #include "platform/workspace/FakeWorkspace.h"
 #include "recipe/ThemeArtwork.h"
+#include "settings/AppearanceSettings.h"
+#include "symbols/AppSymbolActivity.h"
 #include "symbols/AppIconResolver.h"
 #include "support/FakeSleeper.h"
 #include "support/WallpaperTestSupport.h"
@@ -32,6 +37,7 @@
 #include "wish/WishPillSettings.h"
 #include "wish/WishPillView.h"
 
+#include <QPointer>
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
@@ -465,6 +471,64 @@ TEST_F(DesktopSceneTest, AnIconSizeChangeRedrawsFromTheCachedSystemIcons)
         test::drawnAlone(root, ratio)
             .save(folder + QStringLiteral("/large-icons@%1x.png").arg(ratio));
     }
+}
+
+TEST_F(DesktopSceneTest, SceneFoldersGiveTheIconsTheirLooksAndRedrawThemWhenTheyChange)
+{
+    SceneFolderCoordinator scenes;
+    AppearanceSettings looks;
+    scenes.setAppearance(&looks);
+    context.sceneFolders = &scenes;
+    bool reducesMotion = false;
+    context.reducesMotion = [&reducesMotion] { return reducesMotion; };
+    const QString world(64, u'c');
+    auto paintings = std::make_shared<SceneVignetteSet>();
+    paintings->recipeID = world;
+    QImage red(8, 8, QImage::Format_RGBA8888_Premultiplied);
+    red.fill(Qt::red);
+    paintings->images = {red};
+    DesktopStyle style = appearance.style();
+    style.artwork = flatScenePainting(QStringLiteral("art"), Qt::darkBlue);
+    style.sceneFolders = paintings;
+    style.worldID = world;
+    appearance.apply(style, false);
+    QList<DesktopItem> folders;
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B")}) {
+        DesktopItem folder;
+        folder.name = folder.displayName = name;
+        folder.url = QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/") + name);
+        folder.isDirectory = true;
+        folders.append(folder);
+    }
+    store.setItems(folders);
+    auto model = makeModel(true);
+    DesktopRootView root(*model);
+    const auto iconOf = [&](const DesktopItem &item) {
+        return root.scene()->iconGrid()->iconFor(item.url)->icon();
+    };
+    ASSERT_TRUE(root.scene()->iconGrid());
+    // The one painting is placed on the first folder; the other shows it as a stand-in.
+    EXPECT_TRUE(iconOf(folders[0]).sceneFrame);
+    ASSERT_TRUE(iconOf(folders[0]).sceneVignette);
+    EXPECT_EQ(iconOf(folders[0]).sceneVignette->image().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_TRUE(iconOf(folders[1]).sceneFrame);
+    EXPECT_FALSE(iconOf(folders[1]).sceneVignette);
+
+    // The folder still waiting for its painting shows a drifting wash until the user asks for less
+    // motion, then it stands still.
+    const QPointer<FolderWash> wash = root.scene()->iconGrid()->iconFor(folders[1].url)->sceneFolder()->wash();
+    ASSERT_TRUE(wash);
+    ASSERT_TRUE(wash->drift());
+    reducesMotion = true;
+
+    looks.setOverride(AppearanceOption::Labels, QStringLiteral("never"), world,
+                      SceneFolderAssignments::key(folders[1]));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return iconOf(folders[1]).labelPlacement == LabelPlacement::Hidden; }));
+    EXPECT_TRUE(wash->reduceMotion());
+    EXPECT_FALSE(wash->drift());
+    scenes.activity().startPainting(QSet<QString>{world});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return iconOf(folders[1]).painting != nullptr; }));
+    EXPECT_EQ(iconOf(folders[0]).painting, nullptr); // it has its painting
 }
 
 TEST_F(DesktopSceneTest, DrawsAPrimaryDisplay)

@@ -15,6 +15,8 @@
 #include "desktop/widgets/DesktopWidgetsLayer.h"
 #include "desktop/widgets/WidgetController.h"
 #include "dock/model/DockReservation.h"
+#include "folders/SceneFolderIconView.h"
+#include "folders/SceneFolderCoordinator.h"
 #include "foundation/TaskHandle.h"
 #include "living/AmbientActivityMonitor.h"
 #include "living/AmbientEffectView.h"
@@ -244,6 +246,15 @@ DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *parent)
     if (context.living)
         connect(context.living, &LivingWorldsController::offerChanged, this,
                 &DesktopSceneView::refresh);
+    if (context.sceneFolders) {
+        // The looks' ingredients change in bursts (a thumbnail starts, arrives and stops its
+        // animation in one go): one redraw of the icons per turn of the event loop.
+        m_looksRedraw.setSingleShot(true);
+        m_looksRedraw.setInterval(0);
+        connect(&m_looksRedraw, &QTimer::timeout, this, [this] { placeIcons(); });
+        connect(context.sceneFolders, &SceneFolderCoordinator::looksChanged, &m_looksRedraw,
+                qOverload<>(&QTimer::start));
+    }
     rebuildLayers();
 }
 
@@ -315,7 +326,20 @@ void DesktopSceneView::placeIcons(bool animated)
         content.pinnedSlots = DesktopLayoutSnapshot::resolvedSlots(context.arrangement->layout(),
                                                                    content.items, content.layout);
     }
-    content.icon = [this](const DesktopItem &item) { return resolveIcon(item); };
+    if (SceneFolderCoordinator *scenes = context.sceneFolders) {
+        // The framed items' pictures are decided once for the whole desktop, then each icon.
+        const QHash<QString, GridSlot> slots = content.pinnedSlots;
+        const QMap<QString, QImage> pictures = scenes->itemAppearance(
+            content.items, m_style.sceneFolders, m_style.worldID, [&slots](const QString &name) {
+                const auto slot = slots.constFind(name);
+                return slot == slots.cend() ? std::nullopt : std::optional(*slot);
+            });
+        content.icon = [this, scenes, pictures](const DesktopItem &item) {
+            return scenes->look(resolveIcon(item), item, pictures, m_style);
+        };
+    } else {
+        content.icon = [this](const DesktopItem &item) { return resolveIcon(item); };
+    }
     const DesktopSelection *selection = context.selection;
     content.isSelected = [selection](const QUrl &url) {
         return selection && selection->selectedURLs().contains(url);
@@ -324,6 +348,11 @@ void DesktopSceneView::placeIcons(bool animated)
     if (selection)
         content.renamingURL = selection->renamingURL();
     m_grid->setContent(content, m_style, animated);
+    // The washes of folders still waiting for a painting stand still while the user asks for
+    // less motion; each folder view hands it to the wash it makes now or later.
+    const bool reducesMotion = context.reducesMotion && context.reducesMotion();
+    for (SceneFolderIconView *folder : m_grid->findChildren<SceneFolderIconView *>())
+        folder->setReduceMotion(reducesMotion);
 }
 
 void DesktopSceneView::rebuildLayers()

@@ -8,6 +8,7 @@
 #include "wish/WishPillView.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -29,7 +30,8 @@ class DesktopWindowModel;
 /// while the living-worlds controller holds an offer, the offer chip one pill height above the
 /// pill's top edge. Keeps no state of its own: `refresh` lays every
 /// layer out again from the model, the appearance and the collaborators, and follows them by
-/// itself. Built and dropped by DesktopRootView. Main thread only.
+/// itself. With the context's scene folders, the icons take their looks from them and are drawn
+/// again when those change. Built and dropped by DesktopRootView. Main thread only.
 class DesktopSceneView final : public QWidget
 {
     Q_OBJECT
@@ -96,6 +98,7 @@ private:
     QPointer<WishPillView> m_pill;
     QPointer<DesktopWidgetsLayer> m_widgetsLayer;
     QPointer<LivingOfferChip> m_offerChip;
+    QTimer m_looksRedraw;
 };
 
 } // namespace brivel
