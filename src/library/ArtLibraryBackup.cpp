@@ -59,12 +59,15 @@ QCoro::Task<> ArtLibraryBackup::upload(QList<LibraryItem> items)
     // merged, so they may lack the account's pieces.
     const bool sendsIndex = m_restoreState == RestoreState::Done;
     const std::shared_ptr<LibraryBackupService> service = m_service;
+    // Each awaited task is named first: GCC may destroy the temporaries of a full expression
+    // holding co_await twice.
     try {
         QSet<QString> known;
         if (m_uploaded) {
             known = *m_uploaded;
         } else {
-            const QStringList names = co_await service->list();
+            QCoro::Task<QStringList> listing = service->list();
+            const QStringList names = co_await std::move(listing);
             known = QSet<QString>(names.begin(), names.end());
         }
         for (const LibraryItem &item : std::as_const(items)) {
@@ -86,11 +89,14 @@ QCoro::Task<> ArtLibraryBackup::upload(QList<LibraryItem> items)
             if (file.error() != QFileDevice::NoError)
                 throw Error(Error::Kind::FileSystem,
                             QStringLiteral("Could not read %1: %2").arg(item.fileName, file.errorString()));
-            co_await service->upload(item.fileName, bytes);
+            QCoro::Task<> sending = service->upload(item.fileName, bytes);
+            co_await std::move(sending);
             known.insert(item.fileName);
         }
-        if (sendsIndex && generation == m_generation)
-            co_await service->upload(indexName, encodeIndex(items));
+        if (sendsIndex && generation == m_generation) {
+            QCoro::Task<> sending = service->upload(indexName, encodeIndex(items));
+            co_await std::move(sending);
+        }
         // What another account's run learnt says nothing about the account signed in now.
         if (generation == m_generation)
             m_uploaded = std::move(known);
@@ -105,11 +111,15 @@ QCoro::Task<> ArtLibraryBackup::upload(QList<LibraryItem> items)
 QCoro::Task<QList<LibraryItem>> ArtLibraryBackup::restore(QList<LibraryItem> existing)
 {
     const std::shared_ptr<LibraryBackupService> service = m_service;
-    const QStringList listed = co_await service->list();
+    // Each awaited task is named first: GCC may destroy the temporaries of a full expression
+    // holding co_await twice.
+    QCoro::Task<QStringList> listing = service->list();
+    const QStringList listed = co_await std::move(listing);
     const QSet<QString> names(listed.begin(), listed.end());
     if (!names.contains(indexName))
         co_return QList<LibraryItem>();
-    const QList<LibraryItem> accountItems = decodeIndex(co_await service->download(indexName));
+    QCoro::Task<QByteArray> fetching = service->download(indexName);
+    const QList<LibraryItem> accountItems = decodeIndex(co_await std::move(fetching));
     QSet<QString> known;
     for (const LibraryItem &item : std::as_const(existing))
         known.insert(item.id);
@@ -124,7 +134,8 @@ QCoro::Task<QList<LibraryItem>> ArtLibraryBackup::restore(QList<LibraryItem> exi
                       qUtf8Printable(privateValue(item.fileName)));
             continue;
         }
-        const QByteArray bytes = co_await service->download(item.fileName);
+        QCoro::Task<QByteArray> fetchingFile = service->download(item.fileName);
+        const QByteArray bytes = co_await std::move(fetchingFile);
         if (sha256Hex(bytes) != item.id) {
             qCWarning(lcSnapshots, "Library restore skipped a piece whose file does not match it: %s",
                       qUtf8Printable(item.fileName));

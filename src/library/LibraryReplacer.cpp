@@ -22,14 +22,18 @@ QCoro::Task<bool> LibraryReplacer::performTask(QPointer<LibraryReplacer> self,
 {
     if (self->m_settings->asksBeforeReplacing()) {
         LibraryReplaceConfirming *confirmer = self->m_confirmer;
-        const LibraryReplaceDecision decision = co_await confirmer->confirm(std::move(request));
+        // Each awaited task is named first: GCC may destroy the temporaries of a full expression
+        // holding co_await twice.
+        QCoro::Task<LibraryReplaceDecision> asking = confirmer->confirm(std::move(request));
+        const LibraryReplaceDecision decision = co_await std::move(asking);
         if (!self || decision.kind == LibraryReplaceDecision::Kind::Cancel)
             co_return false;
         // Stored before the change: the user's wish stands even when the maker then fails.
         if (decision.dontAskAgain)
             self->m_settings->setAsksBeforeReplacing(false);
     }
-    co_return co_await applyTask(self, std::move(maker));
+    QCoro::Task<bool> applying = applyTask(self, std::move(maker));
+    co_return co_await std::move(applying);
 }
 
 QCoro::Task<bool> LibraryReplacer::apply(Maker maker)
@@ -39,7 +43,8 @@ QCoro::Task<bool> LibraryReplacer::apply(Maker maker)
 
 QCoro::Task<bool> LibraryReplacer::applyTask(QPointer<LibraryReplacer> self, Maker maker)
 {
-    std::optional<LibraryReplacement> made = co_await maker();
+    QCoro::Task<std::optional<LibraryReplacement>> making = maker();
+    std::optional<LibraryReplacement> made = co_await std::move(making);
     if (!made)
         co_return false;
     // The change was made even when the replacer went meanwhile; only its undo is lost.
@@ -59,7 +64,8 @@ QCoro::Task<bool> LibraryReplacer::undoLast()
     // Taken off before the wait, so a second Undo meanwhile moves on to the next older entry.
     const LibraryReplacement entry = m_undoStack.takeLast();
     Q_EMIT undoStackChanged();
-    co_return co_await entry.undo();
+    QCoro::Task<bool> undoing = entry.undo();
+    co_return co_await std::move(undoing);
 }
 
 std::optional<QString> LibraryReplacer::undoTitle() const

@@ -42,7 +42,8 @@ QCoro::Task<bool> libraryUiUndoWallpaper(QPointer<ThemeController> themes)
 {
     if (!themes)
         co_return false;
-    co_return co_await themes->undoLibraryWallpaper();
+    QCoro::Task<bool> undoing = themes->undoLibraryWallpaper();
+    co_return co_await std::move(undoing);
 }
 
 // Every piece of `kind` made for `world`, newest first; equal times keep their library order.
@@ -62,8 +63,10 @@ QList<LibraryItem> libraryUiWorldPieces(const QList<LibraryItem> &items, Library
 
 QCoro::Task<> libraryUiUseItem(QPointer<ThemeController> themes, LibraryItem item)
 {
-    if (themes)
-        co_await themes->useLibraryItem(std::move(item));
+    if (!themes)
+        co_return;
+    QCoro::Task<bool> placing = themes->useLibraryItem(std::move(item));
+    co_await std::move(placing);
 }
 
 } // namespace
@@ -165,26 +168,31 @@ QCoro::Task<> LibraryUI::useInWorld(QPointer<LibraryUI> self, LibraryItem item)
 {
     QPointer<ThemeController> themes = self->m_themes;
     LibraryReplacer *replacer = self->m_replacer;
+    LibraryReplacer::Maker maker;
     switch (item.kind) {
     case LibraryItemKind::MinimizedObject:
-        co_await replacer->apply([themes, item]() {
+        maker = [themes, item]() {
             return makeTileObject(themes, item, minimizedKey, QStringLiteral("Minimized windows"));
-        });
-        co_return;
+        };
+        break;
     case LibraryItemKind::TrashObject:
-        co_await replacer->apply([themes, item]() {
-            return makeTileObject(themes, item, trashKey, QStringLiteral("the Trash"));
-        });
-        co_return;
+        maker = [themes, item]() { return makeTileObject(themes, item, trashKey, QStringLiteral("the Trash")); };
+        break;
     case LibraryItemKind::Wallpaper:
-        co_await replacer->apply([themes, item]() { return makeWallpaper(themes, item); });
-        co_return;
+        maker = [themes, item]() { return makeWallpaper(themes, item); };
+        break;
     default:
+        break;
+    }
+    if (!maker) {
         // Frame swatches and badges are applied for good; the engine leaves the other kinds,
         // which need a target the user picks, as they are.
-        co_await libraryUiUseItem(themes, std::move(item));
+        QCoro::Task<> placing = libraryUiUseItem(themes, std::move(item));
+        co_await std::move(placing);
         co_return;
     }
+    QCoro::Task<bool> applying = replacer->apply(std::move(maker));
+    co_await std::move(applying);
 }
 
 bool LibraryUI::canRepaint(const LibraryItem &item) const
@@ -313,8 +321,10 @@ bool LibraryUI::useDroppedOnDock(const LibraryDrop &drop, const QString &key, co
 QCoro::Task<> LibraryUI::performDrop(QPointer<LibraryReplacer> replacer, LibraryReplaceRequest request,
                                      LibraryReplacer::Maker maker)
 {
-    if (replacer)
-        co_await replacer->perform(std::move(request), std::move(maker));
+    if (!replacer)
+        co_return;
+    QCoro::Task<bool> performing = replacer->perform(std::move(request), std::move(maker));
+    co_await std::move(performing);
 }
 
 // ---- The makers ----
@@ -324,7 +334,8 @@ QCoro::Task<std::optional<LibraryReplacement>> LibraryUI::makeWallpaper(QPointer
 {
     if (!themes)
         co_return std::nullopt;
-    if (!co_await themes->useLibraryWallpaper(std::move(item)))
+    QCoro::Task<bool> showing = themes->useLibraryWallpaper(std::move(item));
+    if (!co_await std::move(showing))
         co_return std::nullopt;
     co_return LibraryReplacement{QStringLiteral("the wallpaper"),
                                  [themes]() { return libraryUiUndoWallpaper(themes); }};

@@ -21,7 +21,8 @@ QCoro::Task<AccountSession> libraryUiAccountSession(QPointer<AccountController> 
 {
     if (!account)
         throw AccountError::signedOut();
-    co_return co_await account->currentSession();
+    QCoro::Task<AccountSession> session = account->currentSession();
+    co_return co_await std::move(session);
 }
 
 bool libraryUiSignedIn(const AccountController *account)
@@ -79,7 +80,8 @@ QCoro::Task<> LibraryUI::restoreFromAccount(QPointer<LibraryUI> self)
 {
     if (!self || !self->m_backup)
         co_return;
-    co_await restoreAndMerge(self, self->m_backup);
+    QCoro::Task<bool> restoring = restoreAndMerge(self, self->m_backup);
+    co_await std::move(restoring);
     // Both ends import at once, which sends the index back once the restore was merged.
     if (self)
         self->m_keeper->scheduleImport(std::chrono::milliseconds(0));
@@ -91,7 +93,8 @@ QCoro::Task<bool> LibraryUI::restoreAndMerge(QPointer<LibraryUI> self,
     const quint64 generation = backup->accountGeneration();
     QList<LibraryItem> restored;
     try {
-        restored = co_await backup->restore(self->m_keeper->items());
+        QCoro::Task<QList<LibraryItem>> restoring = backup->restore(self->m_keeper->items());
+        restored = co_await std::move(restoring);
     } catch (const Error &error) {
         qCWarning(lcApp, "Library restore didn't finish: %s",
                   qUtf8Printable(libraryUiRestoreErrorText(error)));
@@ -113,11 +116,13 @@ QCoro::Task<> LibraryUI::backUp(QPointer<LibraryUI> self, std::shared_ptr<ArtLib
     // The index waits for a restore: after a failed one this run tries it first, without
     // scheduling another import (which would try again at once, and again).
     if (self && backup->restoreState() == ArtLibraryBackup::RestoreState::Failed) {
-        const bool merged = co_await restoreAndMerge(self, backup);
+        QCoro::Task<bool> restoring = restoreAndMerge(self, backup);
+        const bool merged = co_await std::move(restoring);
         if (merged && self)
             items = self->m_keeper->items();
     }
-    co_await backup->upload(std::move(items));
+    QCoro::Task<> uploading = backup->upload(std::move(items));
+    co_await std::move(uploading);
 }
 
 } // namespace brivel
