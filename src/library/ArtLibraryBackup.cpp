@@ -16,17 +16,13 @@ namespace brivel {
 
 const QString ArtLibraryBackup::indexName = QStringLiteral("index.json");
 
-namespace {
-
 // Logs carry the account's own error descriptions, which never hold a link.
-QString libraryBackupErrorText(const Error &error)
+QString ArtLibraryBackup::errorText(const Error &error)
 {
     if (const auto *account = dynamic_cast<const AccountError *>(&error))
         return account->description();
     return error.userMessage();
 }
-
-} // namespace
 
 ArtLibraryBackup::ArtLibraryBackup(std::shared_ptr<LibraryBackupService> service,
                                    ArtLibraryStore store, IsActive isActive)
@@ -104,7 +100,7 @@ QCoro::Task<> ArtLibraryBackup::upload(QList<LibraryItem> items)
         if (generation == m_generation)
             m_uploaded.reset();
         qCWarning(lcSnapshots, "Library backup didn't finish: %s",
-                  qUtf8Printable(libraryBackupErrorText(error)));
+                  qUtf8Printable(errorText(error)));
     }
 }
 

@@ -16,6 +16,7 @@
 
 namespace brivel {
 
+class Error;
 class LibraryBackupService;
 
 /// Copies the art library to the account and back: after each import pass every piece's file
@@ -69,6 +70,9 @@ public:
     static QByteArray encodeIndex(const QList<LibraryItem> &items);
     /// Throws Error(Invalid) unless `bytes` are a JSON array of library items.
     static QList<LibraryItem> decodeIndex(const QByteArray &bytes);
+    /// An error as the library's logs give it: the account's own description (never a link),
+    /// else the error's text.
+    static QString errorText(const Error &error);
     /// Whether an account-given piece names its own file safely: `id` 64 lowercase hex digits,
     /// `fileName` the id, "." and 1 to 8 of [a-z0-9].
     static bool hasOwnFileName(const LibraryItem &item);

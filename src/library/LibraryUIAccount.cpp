@@ -30,13 +30,6 @@ bool libraryUiSignedIn(const AccountController *account)
     return account && account->phase().kind == AccountController::Phase::Kind::signedIn;
 }
 
-QString libraryUiRestoreErrorText(const Error &error)
-{
-    if (const auto *account = dynamic_cast<const AccountError *>(&error))
-        return account->description();
-    return error.userMessage();
-}
-
 } // namespace
 
 void LibraryUI::attachAccount(AccountController *account)
@@ -97,7 +90,7 @@ QCoro::Task<bool> LibraryUI::restoreAndMerge(QPointer<LibraryUI> self,
         restored = co_await std::move(restoring);
     } catch (const Error &error) {
         qCWarning(lcApp, "Library restore didn't finish: %s",
-                  qUtf8Printable(libraryUiRestoreErrorText(error)));
+                  qUtf8Printable(ArtLibraryBackup::errorText(error)));
         backup->noteRestore(generation, false);
         co_return false;
     }
