@@ -83,12 +83,8 @@ LibraryUI::LibraryUI(ArtLibraryKeeper &keeper, ThemeController *themes, LibraryR
 {
 }
 
-LibraryUI::~LibraryUI()
-{
-    // The keeper may outlive the coordinator; its uploads must not reach a coordinator gone.
-    if (m_backup)
-        m_keeper->setBackup({});
-}
+// The keeper keeps the backup: its runs hold the coordinator weakly and go on without it.
+LibraryUI::~LibraryUI() = default;
 
 FeaturedWorlds *LibraryUI::featured() const
 {
