@@ -69,6 +69,8 @@ public:
                       const Clock &clock, Sleeper &sleeper, QObject *parent = nullptr);
     ~AccountController() override;
 
+    /// The client of every account call (the art library's backup uses it too).
+    const AccountClient &client() const { return m_client; }
     const Phase &phase() const { return m_phase; }
     void setPhase(const Phase &phase);
     const QList<ClaimedWorld> &worlds() const { return m_worlds; }

@@ -12,6 +12,7 @@
 #include "folders/SceneFolderWorld.h"
 #include "foundation/TaskHandle.h"
 #include "library/ArtLibraryStore.h"
+#include "library/LibraryPresenting.h"
 #include "library/LibraryItem.h"
 #include "recipe/ThemeRecipe.h"
 #include "recipe/ThemeStyleMapper.h"
@@ -267,6 +268,12 @@ public:
     // path safely is refused and nothing is touched. Failures show and log nothing.
     /// The art library; none leaves every Library operation without effect.
     void setLibrary(std::optional<ArtLibraryStore> library) { m_library = std::move(library); }
+    /// The art library's coordinator, held weakly: the desktop's and the Dock's menus and drop
+    /// handlers reach it here and do nothing while there is none.
+    void setLibraryUI(LibraryPresenting *libraryUI) { m_libraryUI = libraryUI; }
+    LibraryPresenting *libraryUI() const { return m_libraryUI; }
+    /// The painter of the Dock's objects; null until set or once gone.
+    AppSymbolCoordinator *appSymbols() const;
     /// Called when the current world's badge art changed (the Dock badges' cue).
     void setOnBadgeArtChanged(std::function<void()> action) { m_onBadgeArtChanged = std::move(action); }
     /// "Use in This World": puts a wallpaper, frame swatch, badge, Trash or minimized-windows
@@ -409,6 +416,7 @@ private:
         friend bool operator==(const LibraryWallpaperMark &, const LibraryWallpaperMark &) = default;
     };
     std::optional<ArtLibraryStore> m_library;
+    QPointer<LibraryPresenting> m_libraryUI;
     std::function<void()> m_onBadgeArtChanged;
     std::function<void()> m_paintMoreFolderPicturesAction;
     QList<LibraryWallpaperMark> m_libraryWallpaperMarks;

@@ -3,6 +3,7 @@
 
 #include "library/LibraryItem.h"
 #include "library/LibraryThumbnails.h"
+#include "library/LibraryVersionsShowing.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +20,7 @@ class Thumbnailing;
 /// The small floating window that lists the versions of a piece of the current world and hands
 /// the one picked back to its caller. One panel at a time; it keeps its own thumbnail cache for
 /// the run. GUI thread.
-class LibraryVersionsPanel final : public QObject
+class LibraryVersionsPanel final : public QObject, public LibraryVersionsShowing
 {
     Q_OBJECT
 public:
@@ -32,7 +33,14 @@ public:
     /// `frame`, when given). A pick runs `onPick` with the version, then closes the panel.
     void show(const QString &title, const QList<LibraryItem> &versions,
               const ArtLibraryKeeper &library, std::function<void(const LibraryItem &)> onPick,
-              std::optional<QRect> frame = std::nullopt);
+              std::optional<QRect> frame);
+    /// As above, above the Dock of the screen under the pointer.
+    void show(const QString &title, const QList<LibraryItem> &versions,
+              const ArtLibraryKeeper &library,
+              std::function<void(const LibraryItem &)> onPick) override
+    {
+        show(title, versions, library, std::move(onPick), std::nullopt);
+    }
 
     /// The panel now or last shown; it stays after the user closes it, until the next `show`.
     QWidget *panel() const { return m_panel; }

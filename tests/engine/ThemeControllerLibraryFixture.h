@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The world engine's Library fixture and the fakes of its painters, shared by the engine's
+// Library tests and the library coordinator's tests.
+
+#include "engine/theme/ThemeController.h"
+
+#include "desktop/layer/DesktopAppearance.h"
+#include "engine/wallpaper/WallpaperImageCache.h"
+#include "folders/SceneFolderCoordinator.h"
+#include "foundation/AppFolders.h"
+#include "foundation/CanonicalJson.h"
+#include "settings/AppearanceSettings.h"
+#include "symbols/AppSymbolCoordinator.h"
+
+#include "engine/ThemeEngineTestSupport.h"
+#include "support/Await.h"
+#include "support/FakeClock.h"
+#include "support/FakeSleeper.h"
+#include "support/TestFiles.h"
+#include "support/TestHome.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+
+struct LibraryObjectCall
+{
+    QString key;
+    QSize imageSize;
+    std::optional<QString> subjectName;
+    QString prompt;
+};
+
+class LibraryFakeSymbols final : public AppSymbolCoordinator
+{
+public:
+    QCoro::Task<std::shared_ptr<const AppSymbolSet>> switchWorld(std::optional<AppSymbolWorld>) override
+    {
+        co_return std::shared_ptr<const AppSymbolSet>();
+    }
+    void snapshotOrRequest(const PaintedApp &) override {}
+    TaskHandle<void> isolationTask() const override { return {}; }
+    TaskHandle<void> worker() const override { return {}; }
+    std::shared_ptr<const AppSymbolSet> symbols() const override { return {}; }
+
+    bool useLibraryObject(const QImage &image, const QString &key,
+                          const std::optional<QString> &subjectName, const QString &prompt) override
+    {
+        used.append(LibraryObjectCall{key, image.size(), subjectName, prompt});
+        return true;
+    }
+    DockObjectSnapshot storedSnapshot(const QString &key) const override
+    {
+        return DockObjectSnapshot{key, std::nullopt, AppSymbolDesign{QStringLiteral("a quill"), {}, {}}};
+    }
+    bool undoLibraryObject(const DockObjectSnapshot &snapshot) override
+    {
+        undone.append(snapshot.key + QLatin1Char('=') + snapshot.entry.value_or(AppSymbolDesign()).object);
+        return true;
+    }
+
+    QList<LibraryObjectCall> used;
+    QStringList undone;
+};
+
+struct LibraryPaintingCall
+{
+    QString path;
+    std::optional<int> pool;
+    QString itemKey;
+    QString world;
+};
+
+// Records the choice in the item's overrides the way the folder painter does.
+class LibraryFakeScenes final : public SceneFolderCoordinator
+{
+public:
+    explicit LibraryFakeScenes(QString root) : m_root(std::move(root)) {}
+
+    bool showsSceneFolders(const std::optional<QString> &, const std::optional<QString> &) const override { return true; }
+    QCoro::Task<SceneFolderPaintOutcome> paintScenes(SceneFolderWorld) override
+    {
+        co_return SceneFolderPaintOutcome::notNeeded();
+    }
+    QCoro::Task<std::shared_ptr<const SceneVignetteSet>> switchWorld(std::optional<SceneFolderWorld>, bool) override
+    {
+        co_return std::shared_ptr<const SceneVignetteSet>();
+    }
+    bool loadRecord(const QString &) const override { return false; }
+    QSet<QString> paintingRecipeIDs() const override { return {}; }
+
+    void useLibraryPainting(const QString &path, std::optional<int> pool, const QString &itemKey,
+                            const QString &world) override
+    {
+        paintings.append(LibraryPaintingCall{path, pool, itemKey, world});
+        if (!appearance())
+            return;
+        AppearanceSettings::Overrides overrides = appearance()->overrides();
+        AppearanceOptionTable &table = overrides.items[world][itemKey];
+        if (pool)
+            table.insert(AppearanceOption::Painting, QString::number(*pool));
+        else
+            table.insert(AppearanceOption::OwnImage, path);
+        appearance()->setOverrides(overrides);
+    }
+    std::optional<QString> picturePath(const QString &recipeID, int index) const override
+    {
+        return QStringLiteral("%1/%2/vignette-%3.png").arg(m_root, recipeID).arg(index);
+    }
+    bool saveFrameSwatch(const QImage &image, const QString &recipeID) override
+    {
+        swatches.append(recipeID + QLatin1Char(':') + QString::number(image.width()));
+        return true;
+    }
+    std::optional<FolderFrameMaterial> recordedFrame(const QString &recipeID) const override
+    {
+        return frames.contains(recipeID) ? std::optional(frames.value(recipeID)) : std::nullopt;
+    }
+    bool setFrame(const FolderFrameMaterial &frame, const QString &recipeID) override
+    {
+        framesSet.append(recipeID + QLatin1Char(':') + frame.name);
+        return true;
+    }
+    std::shared_ptr<const SceneVignetteSet> storedSet(const QString &recipeID) const override
+    {
+        auto set = std::make_shared<SceneVignetteSet>();
+        set->recipeID = recipeID;
+        return set;
+    }
+    void dropPlacements() override { ++placementsDropped; }
+
+    QList<LibraryPaintingCall> paintings;
+    QStringList swatches;
+    QMap<QString, FolderFrameMaterial> frames;
+    QStringList framesSet;
+    int placementsDropped = 0;
+
+private:
+    QString m_root;
+};
+
+inline LibraryItem libraryPiece(LibraryItemKind kind, const QString &fileName)
+{
+    LibraryItem item;
+    item.kind = kind;
+    item.fileName = fileName;
+    item.prompt = QStringLiteral("a painted piece");
+    return item;
+}
+
+inline QByteArray libraryPng(int side)
+{
+    QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+class ThemeControllerLibraryTest : public test::TestHomeTest
+{
+protected:
+    ThemeControllerLibraryTest()
+        : m_libraryRoot(m_home.root() + QStringLiteral("/library"))
+        , m_wallpapers(std::make_shared<ThemeTestRenderer>())
+        , m_producer(&m_clock)
+        , m_scenes(m_home.root() + QStringLiteral("/scene-folders"))
+    {
+        QDir().mkpath(m_libraryRoot + QStringLiteral("/assets"));
+        m_scenes.setAppearance(&m_settings);
+    }
+
+    ~ThemeControllerLibraryTest() override { m_sleeper.releaseAll(); }
+
+    ThemeController &engine()
+    {
+        if (!m_engine) {
+            m_engine = std::make_unique<ThemeController>(
+                ThemeHistoryStore(m_home.root() + QStringLiteral("/themes/history.json")),
+                FontCatalog::systemOnly(), &m_wallpapers,
+                []() { return QList<QSizeF>{QSizeF(40, 25)}; }, &m_clock, &m_sleeper);
+            m_engine->setArtProducer(&m_producer);
+            m_engine->setAppSymbols(&m_symbols);
+            m_engine->setSceneFolders(&m_scenes);
+            m_engine->setLibrary(ArtLibraryStore(m_libraryRoot));
+        }
+        return *m_engine;
+    }
+
+    QString assetPath(const QString &fileName) const
+    {
+        return m_libraryRoot + QStringLiteral("/assets/") + fileName;
+    }
+
+    /// A wallpaper piece whose file and side manifest are complete art for `id`.
+    LibraryItem wallpaperPiece(const QString &id, const QString &fileName)
+    {
+        const QString staging = m_home.root() + QStringLiteral("/staging");
+        ArtCache(staging).save(id, wallpaperJpeg(), std::nullopt, {}, manifestFor(id));
+        QFile::copy(staging + QLatin1Char('/') + id + QStringLiteral("/wallpaper.jpg"), assetPath(fileName));
+        QFile::copy(staging + QLatin1Char('/') + id + QStringLiteral("/manifest.json"),
+                    assetPath(fileName + QStringLiteral(".manifest.json")));
+        LibraryItem item = libraryPiece(LibraryItemKind::Wallpaper, fileName);
+        item.subject = id;
+        return item;
+    }
+
+    static QByteArray wallpaperJpeg()
+    {
+        QImage wallpaper(16, 10, QImage::Format_RGB32);
+        wallpaper.fill(Qt::darkYellow);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        wallpaper.save(&buffer, "JPEG");
+        return jpeg;
+    }
+
+    static ArtCache::Manifest manifestFor(const QString &id)
+    {
+        ArtCache::Manifest manifest;
+        manifest.id = id;
+        manifest.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
+        return manifest;
+    }
+
+    /// Shows a painted world with its art, so there is a world on screen to put pieces into.
+    QString showWorld(const QString &name)
+    {
+        const ThemeRecipe recipe = themeWorld(name, QStringLiteral("a lighthouse"));
+        m_producer.store(m_producer.cacheKey(*engine().artRequest(recipe, false)));
+        test::await(engine().applyWorld(recipe, QStringLiteral("a harbour"), std::nullopt));
+        return ThemeController::recipeID(recipe);
+    }
+
+    const VersionTokens &tokens() { return engine().appearance()->versionTokens(); }
+
+    QString m_libraryRoot;
+    test::FakeClock m_clock;
+    test::FakeSleeper m_sleeper{&m_clock};
+    WallpaperImageCache m_wallpapers;
+    ThemeFakeProducer m_producer;
+    LibraryFakeSymbols m_symbols;
+    AppearanceSettings m_settings;
+    LibraryFakeScenes m_scenes;
+    std::unique_ptr<ThemeController> m_engine;
+};
+
+} // namespace brivel
