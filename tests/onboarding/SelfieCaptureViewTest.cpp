@@ -46,6 +46,22 @@ protected:
         return std::make_unique<SelfieCaptureFlow>(start, m_camera.data(), std::move(callbacks));
     }
 
+    // The page drawn at 1x and 2x at the window's width; kept when BRIVEL_VIEW_PNG_DIR is set.
+    static void selfieShots(QWidget &view, const QString &name)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        view.resize(SelfieCaptureWindow::contentWidth, view.heightForWidth(SelfieCaptureWindow::contentWidth));
+        const QByteArray out = qgetenv("BRIVEL_VIEW_PNG_DIR");
+        for (const double ratio : {1.0, 2.0}) {
+            QImage image(view.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(view.palette().color(QPalette::Window));
+            view.render(&image);
+            if (!out.isEmpty())
+                image.save(QStringLiteral("%1/selfie-%2-%3x.png").arg(QString::fromLocal8Bit(out), name).arg(ratio));
+        }
+    }
+
     bool waitForStep(const SelfieCaptureFlow &flow, SelfieKind kind)
     {
         return QTest::qWaitFor([&] { return flow.step().kind == kind; }, 2000);
@@ -66,16 +82,20 @@ TEST_F(SelfieCaptureViewTest, ConsentThenLiveThenReviewThenSaveAndClose)
     SelfieCaptureView view(*flow, {});
     view.show();
     EXPECT_TRUE(view.texts().contains(QStringLiteral("Put yourself in your worlds")));
+    selfieShots(view, QStringLiteral("consent"));
     ASSERT_TRUE(view.button(QStringLiteral("This Is Me — Continue")));
     view.button(QStringLiteral("This Is Me — Continue"))->click();
     EXPECT_EQ(m_consents, 1);
     ASSERT_TRUE(waitForStep(*flow, SelfieKind::Live));
     EXPECT_EQ(m_explained, QList<bool>{true});
     EXPECT_TRUE(view.picture());
+    view.picture()->setImage(m_camera->photo);
+    selfieShots(view, QStringLiteral("live"));
 
     QTest::keyClick(&view, Qt::Key_Return); // Take Photo
     ASSERT_TRUE(waitForStep(*flow, SelfieKind::Review));
     EXPECT_FALSE(flow->photo().isNull());
+    selfieShots(view, QStringLiteral("review"));
 
     view.button(QStringLiteral("Retake"))->click();
     EXPECT_EQ(flow->step().kind, SelfieKind::Live);
