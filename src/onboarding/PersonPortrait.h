@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace brivel {
@@ -37,6 +38,11 @@ struct PersonPortrait
     QString fingerprint() const;
     /// "PersonPortrait(" + role raw value + ", photo redacted)".
     QString description() const;
+
+    /// Screens a wish that would carry the user's photo: the refusal to reply with, or none when
+    /// the wish may be painted with the user in it. Single terms match whole words only (letters
+    /// and "'"), phrases match anywhere; clothing is tested before harm, harm before identity.
+    static std::optional<QString> checkWish(const QString &wish);
 
     friend bool operator==(const PersonPortrait &, const PersonPortrait &) = default;
 };

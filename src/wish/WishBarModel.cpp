@@ -2,6 +2,7 @@
 #include "wish/WishBarModel.h"
 
 #include "foundation/SetIfChanged.h"
+#include "onboarding/putmeinit/PutMeInItController.h"
 #include "wish/ResolvedWish.h"
 #include "wish/WishSession.h"
 
@@ -27,6 +28,19 @@ void WishBarModel::setFocusRequest(int request)
     setIfChanged(this, m_focusRequest, request, &WishBarModel::focusRequestChanged);
 }
 
+PutMeInItController *WishBarModel::putMeInIt() const
+{
+    return m_putMeInIt.data();
+}
+
+void WishBarModel::setPutMeInIt(PutMeInItController *controller)
+{
+    if (m_putMeInIt == controller)
+        return;
+    m_putMeInIt = controller;
+    Q_EMIT putMeInItChanged();
+}
+
 void WishBarModel::submit()
 {
     if (m_text.trimmed().isEmpty())
@@ -35,7 +49,10 @@ void WishBarModel::submit()
     const QString wish = m_text;
     setText(QString());
     m_recallIndex.reset();
-    m_session.make(wish, std::nullopt);
+    std::optional<PersonPortrait> portrait;
+    if (m_putMeInIt)
+        portrait = m_putMeInIt->currentPortrait();
+    m_session.make(wish, std::move(portrait));
 }
 
 void WishBarModel::recall(bool up)

@@ -3,12 +3,14 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
 
 namespace brivel {
 
+class PutMeInItController;
 class WishSession;
 
 /// The state behind one Zuda Rur: the text being typed, a counter by which it asks its view to
@@ -23,6 +25,10 @@ public:
     ~WishBarModel() override;
 
     WishSession &session() const { return m_session; }
+    /// The user's photo controller a submitted wish takes its portrait from; none until the
+    /// composition sets it (held weakly).
+    PutMeInItController *putMeInIt() const;
+    void setPutMeInIt(PutMeInItController *controller);
 
     const QString &text() const { return m_text; }
     void setText(const QString &text);
@@ -34,7 +40,8 @@ public:
     void forgetRecall() { m_recallIndex.reset(); }
 
     /// A text of only white space is ignored, field and all. Otherwise empties the field, ends
-    /// recalling and starts the session's wish with the text as typed; returns without waiting.
+    /// recalling and starts the session's wish with the text as typed, with the portrait the
+    /// photo controller hands out (if any); returns without waiting.
     void submit();
     /// Steps through the recent wishes: up from the newest to the oldest (which then repeats),
     /// down back towards the newest and past it to an empty field. Nothing happens without
@@ -59,9 +66,11 @@ public:
 Q_SIGNALS:
     void textChanged(const QString &text);
     void focusRequestChanged(int request);
+    void putMeInItChanged();
 
 private:
     WishSession &m_session;
+    QPointer<PutMeInItController> m_putMeInIt;
     QString m_text;
     int m_focusRequest = 0;
     std::optional<qsizetype> m_recallIndex;

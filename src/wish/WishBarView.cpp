@@ -84,6 +84,10 @@ WishBarView::WishBarView(WishBarModel &model, GlobalHotKey *hotKey, const Clock 
     m_field->setText(m_model.text());
     m_field->installEventFilter(this);
     input->addWidget(m_field, 1);
+    if (m_options.fieldAccessory) {
+        m_options.fieldAccessory->setParent(this);
+        input->addWidget(m_options.fieldAccessory, 0, Qt::AlignVCenter);
+    }
     if (!m_options.isInline && m_hotKey) {
         m_gear = new QToolButton(this);
         m_gear->setObjectName(QStringLiteral("controls"));

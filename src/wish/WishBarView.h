@@ -35,6 +35,7 @@ public:
         bool isInline = false;
         QMenu *extraMenu = nullptr;       // items after the shortcut's; not owned
         std::function<void()> onSubmit; // Return in the field
+        QWidget *fieldAccessory = nullptr; // shown right after the field (the person button)
     };
 
     WishBarView(WishBarModel &model, GlobalHotKey *hotKey, const Clock &clock, Options options,

@@ -139,7 +139,14 @@ QCoro::Task<> WishSession::make(QString text, std::optional<PersonPortrait> port
     const QString wish = text.trimmed();
     if (wish.isEmpty() || isWorking())
         co_return;
-    // A portrait wish the portrait check turns down is refused here once that check exists.
+    // Screened before anything is remembered or planned: a refused wish with the user's photo
+    // leaves no trace but its message.
+    if (portrait) {
+        if (const std::optional<QString> refusal = PersonPortrait::checkWish(wish)) {
+            setStatus(WishStatus::failed(*refusal));
+            co_return;
+        }
+    }
     QPointer<WishSession> self = this;
     rememberWish(wish);
     ++m_wishGeneration;

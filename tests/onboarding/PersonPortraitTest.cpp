@@ -40,5 +40,45 @@ TEST(PersonPortrait, RolesReadOnlyTheirRawValues)
     EXPECT_FALSE(enumFromRawValue<PortraitRole>(QStringLiteral("Hero")));
 }
 
+struct WishCheckCase
+{
+    const char *wish;
+    const char *refusal; // null: the wish may be painted
+};
+
+TEST(PersonPortrait, CheckWishRefusesByWholeWordOrPhraseInListOrder)
+{
+    const char *clothed =
+        "Zir Oz Ar Ur only paints you fully clothed. Try another wish, or turn Zir Oz Ar Ur off.";
+    const char *hurt =
+        "Zir Oz Ar Ur won't paint you hurt. Try another moment, or turn Zir Oz Ar Ur off.";
+    const char *identity =
+        "Zir Oz Ar Ur paints you into worlds, not documents or impersonations. Try another wish.";
+    const WishCheckCase cases[] = {
+        {"A NUDE portrait", clothed},
+        {"a naked corpse", clothed},
+        {"a gory battle", nullptr},
+        {"deadline party", nullptr},
+        {"nude's", nullptr},
+        {"", nullptr},
+        {"42 -- !?", nullptr},
+        {"a trip to the Dead Sea", hurt},
+        {"a solid cardboard castle", identity},
+        {"my driver's license photo", identity},
+        {"my driver\u2019s license", nullptr},
+        {"EXECUTED at dawn", hurt},
+        {"a sexy-looking car", clothed},
+        {"mugshot2", identity},
+    };
+    for (const WishCheckCase &c : cases) {
+        SCOPED_TRACE(c.wish);
+        const std::optional<QString> refusal = PersonPortrait::checkWish(QString::fromUtf8(c.wish));
+        if (c.refusal)
+            EXPECT_EQ(refusal, QString::fromUtf8(c.refusal));
+        else
+            EXPECT_FALSE(refusal);
+    }
+}
+
 } // namespace
 } // namespace brivel

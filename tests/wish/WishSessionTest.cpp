@@ -506,6 +506,22 @@ TEST_F(WishSessionTest, APortraitUnusedByTheWishIsDroppedWithAnExplanation)
     EXPECT_EQ(session().status(), WishStatus::replied(QStringLiteral("Ember Cabin")));
 }
 
+TEST_F(WishSessionTest, APortraitWishTheCheckRefusesEndsWithItsMessageAlone)
+{
+    const PersonPortrait portrait{QByteArray("jpeg"), PortraitRole::Hero};
+    m_interpreter.script = {plannedLook(wishTestRecipe())};
+    await(session().make(QStringLiteral("me on the Dead Sea"), portrait));
+    EXPECT_EQ(session().status(),
+              WishStatus::failed(QStringLiteral(
+                  "Zir Oz Ar Ur won't paint you hurt. Try another moment, or turn Zir Oz Ar Ur off.")));
+    EXPECT_TRUE(session().recentWishes().isEmpty());
+    EXPECT_FALSE(m_themes.pendingPortrait());
+
+    // Without the photo the same words are an ordinary wish.
+    await(session().make(QStringLiteral("me on the Dead Sea"), std::nullopt));
+    EXPECT_EQ(session().status(), WishStatus::replied(QStringLiteral("Ember Cabin")));
+}
+
 TEST_F(WishSessionTest, DismissClearsOnlyFinishedStatuses)
 {
     const QList<std::pair<WishStatus, bool>> cases{

@@ -1,0 +1,394 @@
+// SPDX-License-Identifier: MIT
+#include "onboarding/home/HomeView.h"
+
+#include "account/AccountController.h"
+#include "account/AccountPanel.h"
+#include "account/LinkButton.h"
+#include "app/DesktopMenu.h"
+#include "app/hotkeys/GlobalHotKey.h"
+#include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/DesktopStyle.h"
+#include "engine/theme/ThemeController.h"
+#include "onboarding/FirstRun.h"
+#include "onboarding/FirstWishView.h"
+#include "onboarding/putmeinit/PutMeInItToggle.h"
+#include "symbols/AppIconStylePreference.h"
+#include "wish/WishBarModel.h"
+#include "wish/WishBarView.h"
+#include "worlds/WorldsController.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace brivel {
+
+namespace {
+
+QFrame *homeDivider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QLabel *homeText(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter);
+    return label;
+}
+
+void tintHomeLabel(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+QColor homeSecondaryColor(const QWidget *widget)
+{
+    return widget->palette().color(QPalette::PlaceholderText);
+}
+
+} // namespace
+
+HomeView::HomeView(Parts parts, QWidget *parent)
+    : QWidget(parent)
+    , m_parts(std::move(parts))
+    , m_account(m_parts.account)
+    , m_firstRun(m_parts.firstRun)
+{
+    Q_ASSERT(m_parts.wish && m_parts.themes && m_parts.iconStyle && m_parts.clock);
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    buildHome();
+
+    // Hidden commands that exist only for their shortcuts (Ctrl stands for Command here).
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_L)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, &HomeView::focusWish);
+    }
+
+    if (m_account)
+        connect(m_account, &AccountController::phaseChanged, this, &HomeView::refresh);
+    if (m_firstRun)
+        connect(m_firstRun, &FirstRun::hasWorldChanged, this, &HomeView::refresh);
+    refresh();
+}
+
+HomeView::~HomeView() = default;
+
+bool HomeView::showsFirstWish(const AccountController *account, const FirstRun *firstRun)
+{
+    return account && account->phase().kind == AccountController::Phase::Kind::signedIn && firstRun
+        && !firstRun->hasWorld();
+}
+
+bool HomeView::showsFirstWish() const
+{
+    return showsFirstWish(m_account, m_firstRun);
+}
+
+void HomeView::focusWish()
+{
+    m_parts.wish->setFocusRequest(m_parts.wish->focusRequest() + 1);
+}
+
+QSize HomeView::sizeHint() const
+{
+    return QSize(idealWidth, QWidget::sizeHint().height());
+}
+
+void HomeView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The menu model keeps no state: its entries are read afresh whenever the window shows.
+    refreshMenu();
+}
+
+void HomeView::refresh()
+{
+    if (showsFirstWish()) {
+        if (!m_firstWish) {
+            m_firstWish = new FirstWishView(*m_parts.wish, *m_parts.themes, m_account,
+                                            m_parts.worlds ? m_parts.worlds->featured() : nullptr,
+                                            this);
+            auto *centred = new QWidget(this);
+            auto *layout = new QHBoxLayout(centred);
+            layout->addStretch(1);
+            layout->addWidget(m_firstWish, 0, Qt::AlignTop);
+            layout->addStretch(1);
+            m_stack->addWidget(centred);
+        }
+        m_stack->setCurrentWidget(m_firstWish->parentWidget());
+    } else {
+        if (m_firstWish) {
+            // Applying the first world ends the first-wish screen for good.
+            QWidget *holder = m_firstWish->parentWidget();
+            m_stack->removeWidget(holder);
+            holder->deleteLater();
+            m_firstWish = nullptr;
+        }
+        m_stack->setCurrentIndex(0);
+    }
+}
+
+void HomeView::addPicker(QWidget *parent, const QString &title, const QString &help,
+                         QButtonGroup *&group)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addStretch(1);
+    auto *label = new QLabel(title, parent);
+    label->setToolTip(help);
+    row->addWidget(label);
+    auto *segments = new QWidget(parent);
+    segments->setToolTip(help);
+    auto *segmentsLayout = new QHBoxLayout(segments);
+    segmentsLayout->setContentsMargins(0, 0, 0, 0);
+    segmentsLayout->setSpacing(0);
+    group = new QButtonGroup(segments);
+    group->setExclusive(true);
+    const char *const names[] = {"Framed", "Tinted", "Painted"};
+    for (int i = 0; i < 3; ++i) {
+        auto *segment = new QToolButton(segments);
+        segment->setText(QString::fromLatin1(names[i]));
+        segment->setCheckable(true);
+        segment->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        segment->setMinimumWidth(72);
+        group->addButton(segment, i);
+        segmentsLayout->addWidget(segment);
+    }
+    row->addWidget(segments);
+    row->addStretch(1);
+    qobject_cast<QVBoxLayout *>(parent->layout())->addLayout(row);
+}
+
+void HomeView::buildHome()
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_home = new QWidget(scroll);
+    m_home->setMinimumWidth(minimumWidth);
+    auto *layout = new QVBoxLayout(m_home);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(spacing);
+
+    WishBarView::Options options;
+    options.isInline = true;
+    WishBarModel *wish = m_parts.wish;
+    options.onSubmit = [wish] { wish->submit(); };
+    if (m_parts.putMeInIt)
+        options.fieldAccessory = new PutMeInItToggle(*m_parts.putMeInIt);
+    m_wishBar = new WishBarView(*wish, m_parts.hotKey, *m_parts.clock, options, m_home);
+    layout->addWidget(m_wishBar);
+
+    if (m_account) {
+        layout->addWidget(homeDivider(m_home));
+        layout->addWidget(new AccountPanel(*m_account, m_parts.siteURL, m_home));
+    }
+    layout->addWidget(homeDivider(m_home));
+
+    auto *icon = new QLabel(m_home);
+    QIcon appIcon = QApplication::windowIcon();
+    if (appIcon.isNull())
+        appIcon = QIcon(QStringLiteral(":/icons/sparkles.svg"));
+    icon->setPixmap(appIcon.pixmap(QSize(96, 96), devicePixelRatioF()));
+    icon->setFixedSize(96, 96);
+    icon->setScaledContents(true);
+    icon->setAccessibleName(QString());
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+
+    auto *name = homeText(QStringLiteral("Brivel"), m_home);
+    QFont nameFont = name->font();
+    nameFont.setPixelSize(28);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    layout->addWidget(name);
+
+    m_currentLook = homeText(QString(), m_home);
+    tintHomeLabel(m_currentLook, homeSecondaryColor(this));
+    layout->addWidget(m_currentLook);
+
+    if (m_parts.showLibrary) {
+        m_library = new QPushButton(QStringLiteral("Library…"), m_home);
+        m_library->setToolTip(QStringLiteral("Every wallpaper, Dock object, painting, and frame "
+                                             "Brivel made, kept for you to reuse at no cost."));
+        connect(m_library, &QPushButton::clicked, this, [this] { m_parts.showLibrary(); });
+        layout->addWidget(m_library, 0, Qt::AlignHCenter);
+    }
+
+    addPicker(m_home, QStringLiteral("App icons on the dock"),
+              QStringLiteral("For this world. Painted symbols are made once per world, about $0.02."),
+              m_dockIcons);
+    addPicker(m_home, QStringLiteral("Default for new worlds"),
+              QStringLiteral("The app-icon style every new world starts with. A wish that asks for "
+                             "real or tinted icons wins."),
+              m_defaultIcons);
+    ThemeController *themes = m_parts.themes;
+    connect(m_dockIcons, &QButtonGroup::idClicked, this, [themes](int id) {
+        // The picker does not wait: it follows the desktop style once the engine changed it.
+        themes->setDockAppIconStyle(DockAppIconStyle(id));
+    });
+    AppIconStylePreference *iconStyle = m_parts.iconStyle;
+    connect(m_defaultIcons, &QButtonGroup::idClicked, this,
+            [iconStyle](int id) { iconStyle->setStyle(DockAppIconStyle(id)); });
+    connect(iconStyle, &AppIconStylePreference::styleChanged, this, &HomeView::refreshLook);
+    connect(themes, &ThemeController::historyChanged, this, &HomeView::refreshLook);
+    if (themes->appearance())
+        connect(themes->appearance(), &DesktopAppearance::styleChanged, this, &HomeView::refreshLook);
+
+    m_notices = new QWidget(m_home);
+    auto *noticesLayout = new QVBoxLayout(m_notices);
+    noticesLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_notices);
+    for (GlobalHotKey *hotKey : {m_parts.hotKey, m_parts.dockHotKey}) {
+        if (hotKey)
+            connect(hotKey, &GlobalHotKey::noticeChanged, this, &HomeView::refreshNotices);
+    }
+
+    layout->addWidget(homeDivider(m_home));
+    m_menuLinks = new QWidget(m_home);
+    auto *menuLayout = new QVBoxLayout(m_menuLinks);
+    menuLayout->setContentsMargins(0, 0, 0, 0);
+    menuLayout->setSpacing(8);
+    menuLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(m_menuLinks);
+
+    if (m_parts.worldsGrid) {
+        layout->addWidget(homeDivider(m_home));
+        if (QWidget *grid = m_parts.worldsGrid(m_home))
+            layout->addWidget(grid);
+    }
+
+    auto *footer = homeText(QStringLiteral("Closing this window keeps Brivel running in the menu bar."), m_home);
+    QFont footerFont = footer->font();
+    footerFont.setPointSizeF(footerFont.pointSizeF() * 0.85);
+    footer->setFont(footerFont);
+    tintHomeLabel(footer, homeSecondaryColor(this).lighter(130));
+    layout->addWidget(footer);
+    layout->addStretch(1);
+
+    scroll->setWidget(m_home);
+    m_stack->addWidget(scroll);
+    refreshLook();
+    refreshNotices();
+    refreshMenu();
+}
+
+void HomeView::refreshLook()
+{
+    const ThemeController &themes = *m_parts.themes;
+    // The history always holds an entry; an inconsistent one shows no name rather than crash.
+    const ThemeHistory &history = themes.history();
+    const QString name = history.isConsistent() ? history.currentRecipe().name : QString();
+    m_currentLook->setText(QStringLiteral("Current look: ") + name);
+    if (themes.appearance()) {
+        if (QAbstractButton *b = m_dockIcons->button(int(themes.appearance()->style().dock.appIcons.style)))
+            b->setChecked(true);
+    }
+    if (QAbstractButton *b = m_defaultIcons->button(int(m_parts.iconStyle->style())))
+        b->setChecked(true);
+}
+
+void HomeView::refreshNotices()
+{
+    QLayout *layout = m_notices->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (GlobalHotKey *hotKey : {m_parts.hotKey, m_parts.dockHotKey}) {
+        if (!hotKey || !hotKey->notice())
+            continue;
+        auto *label = homeText(*hotKey->notice(), m_notices);
+        tintHomeLabel(label, QColor(0xe0, 0x7b, 0x00));
+        layout->addWidget(label);
+    }
+    // No notice takes no room.
+    m_notices->setVisible(layout->count() > 0);
+}
+
+void HomeView::refreshMenu()
+{
+    QLayout *layout = m_menuLinks->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    qDeleteAll(m_menuLinks->findChildren<QMenu *>(Qt::FindDirectChildrenOnly));
+    m_menuLinks->setVisible(m_parts.menu != nullptr);
+    if (!m_parts.menu)
+        return;
+    // The same model fills the tray menu; here each entry becomes a link.
+    auto *menu = new QMenu(m_menuLinks);
+    m_parts.menu->fill(*menu);
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        QPushButton *link = makeLinkButton(action->text().split(u'\t').first(), m_menuLinks);
+        link->setEnabled(action->isEnabled());
+        if (QMenu *submenu = action->menu())
+            link->setMenu(submenu);
+        else
+            connect(link, &QPushButton::clicked, action, &QAction::trigger);
+        layout->addWidget(link);
+    }
+}
+
+QStringList HomeView::notices() const
+{
+    QStringList texts;
+    for (const QLabel *label : m_notices->findChildren<QLabel *>())
+        texts.append(label->text());
+    return texts;
+}
+
+QStringList HomeView::homeTexts() const
+{
+    QStringList texts;
+    const QLayout *layout = m_home->layout();
+    const std::function<void(QLayoutItem *)> collect = [&](QLayoutItem *item) {
+        if (const QWidget *widget = item->widget()) {
+            if (widget->isHidden())
+                return;
+            if (const auto *label = qobject_cast<const QLabel *>(widget); label && !label->text().isEmpty())
+                texts.append(label->text());
+            else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+                texts.append(button->text());
+            else
+                for (const QObject *child : widget->children())
+                    if (const auto *w = qobject_cast<const QWidget *>(child); w && w->layout() == nullptr) {
+                        if (const auto *l = qobject_cast<const QLabel *>(w); l && !w->isHidden())
+                            texts.append(l->text());
+                        else if (const auto *b = qobject_cast<const QAbstractButton *>(w); b && !w->isHidden())
+                            texts.append(b->text());
+                    }
+        } else if (const QLayout *inner = item->layout()) {
+            for (int i = 0; i < inner->count(); ++i)
+                collect(inner->itemAt(i));
+        }
+    };
+    for (int i = 0; i < layout->count(); ++i)
+        collect(layout->itemAt(i));
+    return texts;
+}
+
+} // namespace brivel
