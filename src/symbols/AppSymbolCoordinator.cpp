@@ -21,21 +21,6 @@ namespace {
 
 using Plan = AppSymbolStore::Plan;
 
-// One painting pass with the painter's own follow-ups: the quota refusals it repeats after a
-// pause and the objects it paints again larger for the Showcase.
-QCoro::Task<AppSymbolPaintResult> paintDesignsPass(std::shared_ptr<AppSymbolPainting> painter,
-                                                   QList<AppSymbolDesign> designs,
-                                                   AppSymbolWorld world, QStringList motifs)
-{
-    QCoro::Task<AppSymbolPaintResult> painting = painter->paint(designs, world, motifs);
-    AppSymbolPaintResult result = co_await std::move(painting);
-    QCoro::Task<> retrying = painter->retryQuotaRefusals(result, designs, world, motifs);
-    co_await std::move(retrying);
-    QCoro::Task<> enlarging = painter->enlargeForShowcase(result, designs, world, motifs);
-    co_await std::move(enlarging);
-    co_return result;
-}
-
 // The stored plan with what one painting job adds. The job read its plan when it began, and
 // other writers (a library object, a repaint, the clean-up) may have changed the stored one
 // since: only the job's own keys, cost and marks go in, so their changes survive.
@@ -354,12 +339,25 @@ QCoro::Task<> AppSymbolCoordinator::paintBatch(QPointer<AppSymbolCoordinator> se
     }
 }
 
+QCoro::Task<AppSymbolPaintResult> AppSymbolCoordinator::paintDesignsOnce(
+    std::shared_ptr<AppSymbolPainting> painter, QList<AppSymbolDesign> designs, AppSymbolWorld world,
+    QStringList motifs)
+{
+    QCoro::Task<AppSymbolPaintResult> painting = painter->paint(designs, world, motifs);
+    AppSymbolPaintResult result = co_await std::move(painting);
+    QCoro::Task<> retrying = painter->retryQuotaRefusals(result, designs, world, motifs);
+    co_await std::move(retrying);
+    QCoro::Task<> enlarging = painter->enlargeForShowcase(result, designs, world, motifs);
+    co_await std::move(enlarging);
+    co_return result;
+}
+
 QCoro::Task<AppSymbolPaintResult> AppSymbolCoordinator::paintDesigns(
     std::shared_ptr<AppSymbolPainting> painter, QList<AppSymbolDesign> designs, AppSymbolWorld world,
     QStringList motifs, DockObjectQuality quality)
 {
     const std::shared_ptr<AppSymbolPainting> preset = painter->withQuality(quality);
-    QCoro::Task<AppSymbolPaintResult> firstPass = paintDesignsPass(preset, designs, world, motifs);
+    QCoro::Task<AppSymbolPaintResult> firstPass = paintDesignsOnce(preset, designs, world, motifs);
     AppSymbolPaintResult first = co_await std::move(firstPass);
 
     // Positions outside the list are the painter's mistake; they are neither repeated nor kept.
@@ -374,7 +372,7 @@ QCoro::Task<AppSymbolPaintResult> AppSymbolCoordinator::paintDesigns(
     QList<AppSymbolDesign> again;
     for (const int q : std::as_const(retry))
         again.append(designs.at(q));
-    QCoro::Task<AppSymbolPaintResult> secondPass = paintDesignsPass(preset, again, world, motifs);
+    QCoro::Task<AppSymbolPaintResult> secondPass = paintDesignsOnce(preset, again, world, motifs);
     const AppSymbolPaintResult second = co_await std::move(secondPass);
 
     for (auto it = second.symbols.cbegin(); it != second.symbols.cend(); ++it) {
@@ -438,39 +436,51 @@ QCoro::Task<std::optional<AppSymbolStore::Plan>> AppSymbolCoordinator::cacheAppS
     AppSymbolStore::Plan plan, std::shared_ptr<const AppSymbolSet> set, QList<QByteArray> sheets,
     double addedCostUSD)
 {
-    struct Saved
-    {
-        std::optional<Plan> plan;
-        QString failure;
-    };
     const AppSymbolStore store = m_store;
-    QFuture<Saved> saving = QtConcurrent::run([store, plan, set, sheets, addedCostUSD]() -> Saved {
-        Saved saved;
-        try {
-            store.updatePlan(set->recipeID, [&](std::optional<Plan> &stored) {
-                // A plan that is missing or unreadable is replaced by the job's whole plan.
-                Plan written = stored ? planWithPaintedBatch(*stored, plan, set->appSymbols.keys(),
-                                                             addedCostUSD)
-                                      : plan;
-                // The images go first, so that no written plan names an image not yet there.
-                store.saveAppImages(written, *set, sheets);
-                stored = written;
-                saved.plan = std::move(written);
-                return true;
-            });
-        } catch (const Error &error) {
-            saved.plan.reset();
-            saved.failure = error.userMessage();
-        } catch (const std::exception &error) {
-            saved.plan.reset();
-            saved.failure = QString::fromUtf8(error.what());
-        }
-        return saved;
+    QFuture<PlanWrite> saving = QtConcurrent::run([store, plan, set, sheets, addedCostUSD] {
+        return writePlanCapturing(store, set->recipeID, [&](const std::optional<Plan> &stored) {
+            // A plan that is missing or unreadable is replaced by the job's whole plan.
+            Plan written =
+                stored ? planWithPaintedBatch(*stored, plan, set->appSymbols.keys(), addedCostUSD) : plan;
+            // The images go first, so that no written plan names an image not yet there.
+            store.saveAppImages(written, *set, sheets);
+            return std::optional<Plan>(std::move(written));
+        });
     });
-    Saved saved = co_await saving;
+    PlanWrite saved = co_await saving;
     if (!saved.plan)
         qCCritical(lcThemeEngine, "Could not cache app symbols: %s", qUtf8Printable(saved.failure));
     co_return std::move(saved.plan);
+}
+
+AppSymbolCoordinator::PlanWrite AppSymbolCoordinator::writePlanCapturing(
+    const AppSymbolStore &store, const QString &recipeID,
+    const std::function<std::optional<Plan>(const std::optional<Plan> &)> &change)
+{
+    PlanWrite result;
+    try {
+        std::optional<Plan> written;
+        store.updatePlan(recipeID, [&](std::optional<Plan> &plan) {
+            written = change(plan);
+            if (!written)
+                return false;
+            plan = written;
+            return true;
+        });
+        result.plan = std::move(written);
+    } catch (const Error &error) {
+        result.failure = error.userMessage();
+    } catch (const std::exception &error) {
+        result.failure = QString::fromUtf8(error.what());
+    }
+    return result;
+}
+
+void AppSymbolCoordinator::publish(std::shared_ptr<const AppSymbolSet> set)
+{
+    m_symbols = std::move(set);
+    if (m_onChange)
+        m_onChange(m_symbols);
 }
 
 void AppSymbolCoordinator::markFailed(const QList<PaintedApp> &apps, const QString &recipeID)
@@ -536,16 +546,6 @@ QCoro::Task<std::shared_ptr<const AppSymbolSet>> AppSymbolCoordinator::switchWor
     self->requestSharperObjects(*world);
     self->m_loading = false;
     co_return checked;
-}
-
-void AppSymbolCoordinator::requestSharperObjects(const AppSymbolWorld &)
-{
-}
-
-QCoro::Task<std::shared_ptr<const AppSymbolSet>> AppSymbolCoordinator::checkShownWorld(
-    std::shared_ptr<const AppSymbolSet> set, AppSymbolWorld)
-{
-    co_return set;
 }
 
 } // namespace brivel

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace brivel {
 
@@ -161,6 +162,11 @@ public:
                                                           QList<AppSymbolDesign> designs,
                                                           AppSymbolWorld world, QStringList motifs,
                                                           DockObjectQuality quality);
+    /// One painting pass of `painter` as it is, with its own follow-ups: the quota refusals it
+    /// repeats after a pause and the objects it paints again larger for the Showcase.
+    static QCoro::Task<AppSymbolPaintResult> paintDesignsOnce(std::shared_ptr<AppSymbolPainting> painter,
+                                                              QList<AppSymbolDesign> designs,
+                                                              AppSymbolWorld world, QStringList motifs);
 
     // Repainting one object.
     /// Where a repaint was asked for.
@@ -188,25 +194,22 @@ public:
     void setRepaintTimeout(std::chrono::milliseconds timeout) { m_repaintTimeout = timeout; }
     /// The keys whose repaint runs.
     const QSet<QString> &repainting() const { return m_repainting; }
-    // Library pieces in the current world.
-    /// Writes `image` and a plan entry for `key` into the current world's stored symbols and
-    /// republishes them; false when that fails.
-    virtual bool useLibraryObject(const QImage &/*image*/, const QString &/*key*/,
-                                  const std::optional<QString> &/*subjectName*/, const QString &/*prompt*/)
-    {
-        return false;
-    }
-    /// The app's stored object in the current world (plan entry and image, either missing).
-    virtual DockObjectSnapshot storedSnapshot(const QString &key) const
-    {
-        return DockObjectSnapshot{key, std::nullopt, std::nullopt};
-    }
-    /// Writes a snapshot's entry and image back into the current world and republishes; false
-    /// when that fails.
-    virtual bool undoLibraryObject(const DockObjectSnapshot &/*snapshot*/)
-    {
-        return false;
-    }
+    // Library pieces in the current world. Main thread; the disk work is synchronous and waits
+    // for the store's write lock.
+    /// Writes `image` as the object of `key` in the current world (its image file and a plan entry
+    /// without light, from a fresh plan when none is readable) and publishes the set with it.
+    /// `subjectName` replaces the entry's object when given; an empty `prompt` keeps the
+    /// description. False, with a log line and the published set unchanged, when there is no
+    /// world or the write fails.
+    virtual bool useLibraryObject(const QImage &image, const QString &key,
+                                  const std::optional<QString> &subjectName, const QString &prompt);
+    /// The app's stored object in the current world (plan entry and published image, either
+    /// missing). Writes nothing.
+    virtual DockObjectSnapshot storedSnapshot(const QString &key) const;
+    /// Puts a snapshot back into the current world: its image and design through
+    /// useLibraryObject, or, when it had no image, removes the key's entry and published object
+    /// (its file stays). False when there is no world, no readable plan or the write fails.
+    virtual bool undoLibraryObject(const DockObjectSnapshot &snapshot);
 
     // Repairs of a world's stored objects. Each pass runs once per world: it stamps its version
     // in the plan and answers zero at once afterwards. Both read the plan and write it under the
@@ -221,13 +224,72 @@ public:
         int moved = 0;
         friend bool operator==(const Recovery &, const Recovery &) = default;
     };
+    /// The launch clean-up: after the isolation task held now, cleans every stored world but the
+    /// one on screen in the pool (cleanStoredWorlds), logs one line per world it cleaned and then
+    /// starts the re-cut. Its task becomes isolationTask() and stays there when finished.
+    void startCacheCleanup();
+    /// The preset set-aside objects are repainted with: the batch preset.
+    static DockObjectQuality isolationRepaintQuality() { return batchPreset(); }
+    /// What the isolation pass did to one world: app objects kept and set aside for repainting,
+    /// category objects dropped.
+    struct CleanResult
+    {
+        QString worldName;
+        int kept = 0;
+        int toRepaint = 0;
+        int droppedCategories = 0;
+        friend bool operator==(const CleanResult &, const CleanResult &) = default;
+    };
+    /// The isolation pass, once per world ("isolationVersion" 1): cuts every stored object out
+    /// again; failing app objects leave "apps" for "pendingRepaint" (or leave it, without an
+    /// entry), failing category objects are set aside as "categories/{raw}.dropped.png" so they
+    /// are never loaded again, and the kept ones are written again. None when already stamped or
+    /// the plan is unreadable. A failed write is ignored (the world stays unstamped). Any thread.
+    static std::optional<CleanResult> isolateStoredObjects(const AppSymbolStore &store,
+                                                           const SymbolIsolator &isolator,
+                                                           const QString &recipeID);
+    /// The set with every object passed through the isolator's removeBackdrop (those it cannot
+    /// cut out are left out), and how many category objects were left out.
+    static std::pair<std::shared_ptr<const AppSymbolSet>, int> reisolate(const AppSymbolSet &set,
+                                                                         const SymbolIsolator &isolator);
+    /// Every stored world but `skipped` through the passes in order (forgetting old marks,
+    /// solidity, one object per motif, recovery, isolation), each pass over all worlds before the
+    /// next; the isolation results. Any thread.
+    static QList<CleanResult> cleanStoredWorlds(const AppSymbolStore &store, const SymbolIsolator &isolator,
+                                                const QString &skipped);
+    /// What cleaning the shown world did: the isolation result (an empty one when only the
+    /// solidity or recovery pass changed objects) and how many never-repaint marks were forgotten.
+    struct ShownWorldClean
+    {
+        std::optional<CleanResult> result;
+        int forgotten = 0;
+    };
+    static ShownWorldClean cleanShownWorld(const AppSymbolStore &store, const SymbolIsolator &isolator,
+                                           const QString &recipeID);
+    /// Repaints the shown world's set-aside objects (key → entry) with isolationRepaintQuality:
+    /// the painted ones go back into "apps" and are published, the others become never-repaint
+    /// marks; "pendingRepaint" is cleared either way. Ends by releasing the keys from the
+    /// painting activity and clearing isolationTask. Without a painter nothing changes.
+    QCoro::Task<> repaintPending(QMap<QString, AppSymbolStore::Entry> pending, AppSymbolWorld world);
+    /// The keys a clean-up repaint is painting.
+    const QSet<QString> &regenerating() const { return m_regenerating; }
+
     /// Makes every stored object of the world solid (ObjectRaster::firmInterior), rewriting only
     /// the objects whose pixels change, and stamps "solidityVersion"; the number rewritten.
-    int solidifyStoredObjects(const QString &recipeID) const;
+    int solidifyStoredObjects(const QString &recipeID) const
+    {
+        return solidifyStoredObjects(m_store, recipeID);
+    }
+    static int solidifyStoredObjects(const AppSymbolStore &store, const QString &recipeID);
     /// Cuts every weak stored object again from the world's app sheets when its twin is found
     /// there (ObjectRaster::bestMatch; the plan entry stays); otherwise moves its plan entry to
     /// "pendingRepaint" (an object without an entry is left alone). Stamps "recoveryVersion".
-    Recovery recoverWeakObjects(const QString &recipeID) const;
+    Recovery recoverWeakObjects(const QString &recipeID) const
+    {
+        return recoverWeakObjects(m_store, m_isolator, recipeID);
+    }
+    static Recovery recoverWeakObjects(const AppSymbolStore &store, const SymbolIsolator &isolator,
+                                       const QString &recipeID);
     /// The world's app sheets ("sheets/apps-*.png"), ascending by path, the unreadable ones skipped.
     QList<QImage> sheetImages(const QString &recipeID) const;
     /// The entries whose solid share is below ObjectRaster::solidLine.
@@ -270,6 +332,18 @@ public:
     /// The replacements whose key has the same pixels in `before` and `after`.
     static QMap<QString, QImage> unchangedRecuts(const QMap<QString, QImage> &replacements,
                                                  const AppSymbolSet &before, const AppSymbolSet &after);
+
+    // Sharper objects: once per world and run, the shown objects painted with a preset weaker
+    // than the batch preset are painted again with it, keeping their designs.
+    /// Whether `key` is chosen: it has a shown image and the entry's preset ("A · current" when
+    /// `paintedWith` names none) has a lower base index than `target`.
+    static bool needsSharperObject(const QString &key, const AppSymbolStore::Entry &entry,
+                                   const AppSymbolSet &symbols, const DockObjectQuality &target);
+    /// The chosen keys of the plan's apps, ascending.
+    static QStringList sharperCandidates(const AppSymbolSet &symbols, const AppSymbolStore::Plan &plan,
+                                         const DockObjectQuality &target);
+    /// Worlds whose sharper pass was started this run.
+    const QSet<QString> &resolutionRepaints() const { return m_resolutionRepaints; }
 
     /// Cuts the objects out of sheets for the recovery pass; the connected-components one until
     /// set.
@@ -347,9 +421,49 @@ private:
     static QCoro::Task<> applyReplacement(QPointer<AppSymbolCoordinator> self, QString key,
                                           PaintedReplacement replacement, AppSymbolWorld world);
     RepaintOutcome keepCurrentPainting(const QString &key, const QString &line);
+    /// Starts the sharper pass on the shown world when it has candidates and was not handled this
+    /// run; returns at once.
     void requestSharperObjects(const AppSymbolWorld &world);
+    struct SharperJob
+    {
+        AppSymbolWorld world;
+        QStringList keys; // in the order of `designs`
+        QList<AppSymbolStore::Entry> entries;
+        QList<AppSymbolDesign> designs;
+        QMap<QString, QImage> shown; // the pictures the pass started from
+        QStringList motifs;
+    };
+    static QCoro::Task<> sharperTask(QPointer<AppSymbolCoordinator> self,
+                                     std::shared_ptr<AppSymbolPainting> painter, SharperJob job);
+    /// Runs the passes on the world about to be shown and answers the set to show (reloaded when
+    /// a pass changed it); loads its never-repaint marks and starts the repaint of its set-aside
+    /// objects.
     QCoro::Task<std::shared_ptr<const AppSymbolSet>> checkShownWorld(
         std::shared_ptr<const AppSymbolSet> set, AppSymbolWorld world);
+    static QCoro::Task<std::shared_ptr<const AppSymbolSet>> checkShownWorldTask(
+        QPointer<AppSymbolCoordinator> self, std::shared_ptr<const AppSymbolSet> set,
+        AppSymbolWorld world);
+    static QCoro::Task<> cleanupTask(QPointer<AppSymbolCoordinator> self, AppSymbolStore store,
+                                     SymbolIsolator isolator, QString skipped, TaskHandle<void> before);
+    static QCoro::Task<> repaintPendingTask(QPointer<AppSymbolCoordinator> self,
+                                            QMap<QString, AppSymbolStore::Entry> pending,
+                                            AppSymbolWorld world);
+    void finishPendingRepaint(const QStringList &keys);
+    /// What a plan write left: the plan as written, or why nothing was.
+    struct PlanWrite
+    {
+        std::optional<AppSymbolStore::Plan> plan;
+        QString failure;
+    };
+    /// Under the write lock from read to write: hands `change` the stored plan (none when missing
+    /// or unreadable); it writes what goes with the plan and answers the plan to write, or none
+    /// to write nothing. Errors are captured as text, never thrown.
+    static PlanWrite writePlanCapturing(
+        const AppSymbolStore &store, const QString &recipeID,
+        const std::function<std::optional<AppSymbolStore::Plan>(const std::optional<AppSymbolStore::Plan> &)>
+            &change);
+    /// Publishes `set` as the shown symbols.
+    void publish(std::shared_ptr<const AppSymbolSet> set);
 
     std::unique_ptr<Clock> m_ownClock;
     std::shared_ptr<Sleeper> m_ownSleeper; // shared with pauses that may outlive the coordinator

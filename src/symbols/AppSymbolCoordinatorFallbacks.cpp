@@ -145,43 +145,26 @@ QCoro::Task<> AppSymbolCoordinator::categoryFallbackTask(QPointer<AppSymbolCoord
     if (plan.motifs.isEmpty())
         plan.motifs = motifs;
 
-    struct CategoriesSaved
-    {
-        std::optional<AppSymbolStore::Plan> plan;
-        QString failure;
-    };
     const AppSymbolStore store = self->m_store;
-    QFuture<CategoriesSaved> saving = QtConcurrent::run(
-        [store, plan, set = drawn.set, sheet = result.sheet, added = result.costUSD, motifs]() {
-            CategoriesSaved saved;
-            try {
-                store.updatePlan(set->recipeID, [&](std::optional<AppSymbolStore::Plan> &stored) {
-                    // Only the category fields change in what is stored now: entries that other
-                    // jobs wrote since this plan was read stay.
-                    AppSymbolStore::Plan written = plan;
-                    if (stored) {
-                        written = *stored;
-                        written.hasCategories = true;
-                        written.isolationVersion = AppSymbolStore::currentIsolationVersion;
-                        written.costUSD += added;
-                        if (written.motifs.isEmpty())
-                            written.motifs = motifs;
-                    }
-                    store.saveCategoryImages(*set, sheet);
-                    stored = written;
-                    saved.plan = std::move(written);
-                    return true;
-                });
-            } catch (const Error &error) {
-                saved.plan.reset();
-                saved.failure = error.userMessage();
-            } catch (const std::exception &error) {
-                saved.plan.reset();
-                saved.failure = QString::fromUtf8(error.what());
-            }
-            return saved;
+    QFuture<PlanWrite> saving = QtConcurrent::run(
+        [store, plan, set = drawn.set, sheet = result.sheet, added = result.costUSD, motifs] {
+            return writePlanCapturing(store, set->recipeID, [&](const std::optional<AppSymbolStore::Plan> &stored) {
+                // Only the category fields change in what is stored now: entries that other
+                // jobs wrote since this plan was read stay.
+                AppSymbolStore::Plan written = plan;
+                if (stored) {
+                    written = *stored;
+                    written.hasCategories = true;
+                    written.isolationVersion = AppSymbolStore::currentIsolationVersion;
+                    written.costUSD += added;
+                    if (written.motifs.isEmpty())
+                        written.motifs = motifs;
+                }
+                store.saveCategoryImages(*set, sheet);
+                return std::optional<AppSymbolStore::Plan>(std::move(written));
+            });
         });
-    const CategoriesSaved saved = co_await saving;
+    const PlanWrite saved = co_await saving;
     if (!saved.plan)
         qCWarning(lcThemeEngine, "Could not cache category symbols: %s", qUtf8Printable(saved.failure));
     qCInfo(lcThemeEngine, "Category symbols for \u201C%s\u201D: %s; world total %s",

@@ -45,10 +45,9 @@ bool updatePlanQuietly(const AppSymbolStore &store, const QString &recipeID,
 
 } // namespace
 
-int AppSymbolCoordinator::solidifyStoredObjects(const QString &recipeID) const
+int AppSymbolCoordinator::solidifyStoredObjects(const AppSymbolStore &store, const QString &recipeID)
 {
     int replaced = 0;
-    const AppSymbolStore store = m_store;
     const bool written = updatePlanQuietly(store, recipeID, [&](std::optional<AppSymbolStore::Plan> &plan) {
         replaced = 0;
         if (!plan || plan->solidityVersion == AppSymbolStore::currentSolidityVersion)
@@ -73,10 +72,11 @@ int AppSymbolCoordinator::solidifyStoredObjects(const QString &recipeID) const
     return written ? replaced : 0;
 }
 
-AppSymbolCoordinator::Recovery AppSymbolCoordinator::recoverWeakObjects(const QString &recipeID) const
+AppSymbolCoordinator::Recovery AppSymbolCoordinator::recoverWeakObjects(const AppSymbolStore &store,
+                                                                        const SymbolIsolator &isolator,
+                                                                        const QString &recipeID)
 {
     Recovery recovery;
-    const AppSymbolStore store = m_store;
     const bool written = updatePlanQuietly(store, recipeID, [&](std::optional<AppSymbolStore::Plan> &plan) {
         recovery = {};
         if (!plan || plan->recoveryVersion == AppSymbolStore::currentRecoveryVersion)
@@ -87,11 +87,11 @@ AppSymbolCoordinator::Recovery AppSymbolCoordinator::recoverWeakObjects(const QS
         QMap<QString, QImage> restored;
         const QMap<QString, QImage> weak = weakObjects(set->appSymbols);
         if (!weak.isEmpty()) {
-            const QList<QImage> sheets = sheetImages(recipeID);
+            const QList<QImage> sheets = sheetImages(store, recipeID);
             QMap<QString, AppSymbolStore::Entry> pending = plan->pendingRepaint.value_or(
                 QMap<QString, AppSymbolStore::Entry>());
             for (auto it = weak.cbegin(); it != weak.cend(); ++it) {
-                const QImage twin = ObjectRaster::bestMatch(it.value(), sheets, m_isolator);
+                const QImage twin = ObjectRaster::bestMatch(it.value(), sheets, isolator);
                 if (!twin.isNull()) {
                     restored.insert(it.key(), twin);
                     ++recovery.restored;

@@ -408,6 +408,22 @@ void AppSymbolStore::saveCategoryImages(const AppSymbolSet &set,
     saveSheets(sheet ? QList<QByteArray>{*sheet} : QList<QByteArray>{}, QStringLiteral("categories"), folder);
 }
 
+void AppSymbolStore::setAsideCategoryImages(const QString &recipeID,
+                                            const QList<AppSymbolCategory> &categories) const
+{
+    const QString folder = worldFolderOrThrow(recipeID) + QLatin1Char('/') + kCategoriesFolderName;
+    for (const AppSymbolCategory category : categories) {
+        const QString image = folder + QLatin1Char('/') + rawValue(category) + QStringLiteral(".png");
+        if (!QFileInfo::exists(image))
+            continue;
+        const QString aside = folder + QLatin1Char('/') + rawValue(category) + QStringLiteral(".dropped.png");
+        // rename() never replaces: an image set aside by an earlier pass makes room first.
+        QFile::remove(aside);
+        if (!QFile::rename(image, aside))
+            throw Error(Error::Kind::FileSystem, QStringLiteral("Couldn't set a category symbol aside"));
+    }
+}
+
 void AppSymbolStore::removeWorld(const QString &recipeID) const
 {
     const QString folder = worldFolderOrThrow(recipeID);

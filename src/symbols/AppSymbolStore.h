@@ -141,6 +141,10 @@ public:
                              const std::optional<QByteArray> &sheet) const;
     /// The same without the plan, for a caller that writes the plan itself (inside updatePlan).
     void saveCategoryImages(const AppSymbolSet &set, const std::optional<QByteArray> &sheet) const;
+    /// Renames each category's image to "categories/{raw}.dropped.png" (replacing an earlier one),
+    /// keeping its bytes where loadSet no longer reads them; a missing image is passed over.
+    /// Callers hold `writes()`. Throws on an unsafe id or a failed rename.
+    void setAsideCategoryImages(const QString &recipeID, const QList<AppSymbolCategory> &categories) const;
     /// Deletes the world's folder with all it holds, under the write lock so that no save can
     /// bring it back halfway; a symbolic link in its place is removed, never followed. Nothing
     /// happens when there is no folder. Throws on an unsafe id or a failed removal.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "symbols/AppSymbolCoordinator.h"
 
+#include "AppSymbolCoordinatorFakes.h"
+
 #include "ai/AnthropicError.h"
 #include "foundation/Error.h"
 #include "foundation/OneShotEvent.h"
@@ -27,148 +29,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Plan = AppSymbolStore::Plan;
-
-const QString kCoordWorldID = QString(64, QLatin1Char('c'));
-const QString kCoordOtherWorldID = QString(64, QLatin1Char('d'));
-
-AppSymbolWorld coordWorld(const QString &id = kCoordWorldID, const QString &name = QStringLiteral("W"))
-{
-    AppSymbolWorld world;
-    world.recipeID = id;
-    world.name = name;
-    return world;
-}
-
-PaintedApp coordApp(const QString &key)
-{
-    return PaintedApp{key, QStringLiteral("for ") + key, AppSymbolCategory::Generic};
-}
-
-QImage coordPicture()
-{
-    QImage image(32, 32, QImage::Format_RGBA8888_Premultiplied);
-    image.fill(Qt::transparent);
-    for (int y = 8; y < 24; ++y) {
-        for (int x = 8; x < 24; ++x)
-            image.setPixelColor(x, y, Qt::darkCyan);
-    }
-    return image;
-}
-
-AppSymbolStore::Entry coordEntry(const QString &key)
-{
-    return AppSymbolStore::Entry{QStringLiteral("a ") + key, QStringLiteral("painted"),
-                                 QStringLiteral("for ") + key, AppSymbolStore::imageFileName(key),
-                                 std::nullopt, std::nullopt};
-}
-
-// Designs one object per app, except at `skipped` positions; throws when `fails`.
-class CoordFakeDirector final : public AppSymbolDirecting
-{
-public:
-    struct Call
-    {
-        QStringList apps;
-        QStringList motifs;
-        QStringList taken;
-        QDateTime at;
-    };
-
-    explicit CoordFakeDirector(const Clock &clock) : m_clock(clock) {}
-
-    QCoro::Task<AppSymbolDirection> direct(AppSymbolWorld, QStringList motifs, QStringList apps,
-                                           QStringList taken) override
-    {
-        calls.append(Call{apps, motifs, taken, m_clock.now()});
-        if (networkDown)
-            throw AnthropicError::network(QStringLiteral("offline"));
-        if (fails)
-            throw AppSymbolDirectionError(QList<SymbolFailureReason>(apps.size(), SymbolFailureReason::NoToolCall));
-        AppSymbolDirection direction;
-        direction.motifs = motifs.isEmpty() ? QStringList{QStringLiteral("tide")} : motifs;
-        direction.costUSD = costUSD;
-        direction.requests = 1;
-        for (qsizetype i = 0; i < apps.size(); ++i)
-            direction.designs.insert(int(i), AppSymbolDesign{QStringLiteral("object %1").arg(i), QStringLiteral("painted"), {}});
-        co_return direction;
-    }
-
-    QList<Call> calls;
-    bool fails = false;
-    bool networkDown = false;
-    double costUSD = 0.01;
-
-private:
-    const Clock &m_clock;
-};
-
-struct CoordPainterState
-{
-    QList<qsizetype> designCounts; // per paint call
-    QList<DockObjectQuality> qualities;
-    QList<AppSymbolPaintResult> results; // scripted, in call order; then every design is painted
-    std::optional<OneShotEvent> hold;    // paint waits for it
-    bool throws = false;                 // against its promise
-    QList<CategorySymbolPaintResult> categoryResults; // scripted; then an empty result
-    QList<bool> categoryFlags;                        // previousHadBackdrops of each call
-};
-
-class CoordFakePainter final : public AppSymbolPainting
-{
-public:
-    CoordFakePainter(std::shared_ptr<CoordPainterState> state, DockObjectQuality quality)
-        : m_state(std::move(state)), m_quality(std::move(quality))
-    {
-    }
-
-    std::shared_ptr<AppSymbolPainting> withQuality(const DockObjectQuality &quality) const override
-    {
-        return std::make_shared<CoordFakePainter>(m_state, quality);
-    }
-    DockObjectQuality quality() const override { return m_quality; }
-
-    QCoro::Task<AppSymbolPaintResult> paint(QList<AppSymbolDesign> designs, AppSymbolWorld,
-                                            QStringList) override
-    {
-        const std::shared_ptr<CoordPainterState> state = m_state;
-        state->designCounts.append(designs.size());
-        state->qualities.append(m_quality);
-        if (state->hold)
-            co_await *state->hold;
-        if (state->throws)
-            throw Error(Error::Kind::Image, QStringLiteral("broken painter"));
-        if (!state->results.isEmpty())
-            co_return state->results.takeFirst();
-        AppSymbolPaintResult result;
-        for (qsizetype i = 0; i < designs.size(); ++i)
-            result.symbols.insert(int(i), coordPicture());
-        result.sheets = {QByteArray("sheet")};
-        result.costUSD = 0.05;
-        co_return result;
-    }
-    QCoro::Task<void> retryQuotaRefusals(AppSymbolPaintResult &, QList<AppSymbolDesign>,
-                                         AppSymbolWorld, QStringList) override
-    {
-        co_return;
-    }
-    QCoro::Task<void> enlargeForShowcase(AppSymbolPaintResult &, QList<AppSymbolDesign>,
-                                         AppSymbolWorld, QStringList) override
-    {
-        co_return;
-    }
-    QCoro::Task<CategorySymbolPaintResult> paintCategories(AppSymbolWorld, QStringList,
-                                                           bool previousHadBackdrops) override
-    {
-        m_state->categoryFlags.append(previousHadBackdrops);
-        if (!m_state->categoryResults.isEmpty())
-            co_return m_state->categoryResults.takeFirst();
-        co_return CategorySymbolPaintResult();
-    }
-
-private:
-    std::shared_ptr<CoordPainterState> m_state;
-    DockObjectQuality m_quality;
-};
 
 class AppSymbolCoordinatorTest : public TestHomeTest
 {
@@ -197,9 +57,19 @@ protected:
     {
         QMap<QString, QImage> images;
         for (const QString &key : keys) {
-            plan.apps.insert(key, coordEntry(key));
+            AppSymbolStore::Entry entry = coordEntry(key);
+            entry.paintedWith = AppSymbolCoordinator::batchPreset().name; // nothing to sharpen
+            plan.apps.insert(key, entry);
             images.insert(key, coordPicture());
         }
+        // Already through every repair pass: these tests show worlds as they are stored.
+        for (std::optional<int> *stamp : {&plan.isolationVersion, &plan.solidityVersion, &plan.recoveryVersion,
+                                          &plan.motifVersion, &plan.failureVersion}) {
+            if (!*stamp)
+                *stamp = 1;
+        }
+        if (!plan.cutoutVersion)
+            plan.cutoutVersion = AppSymbolStore::currentCutoutVersion;
         m_store.saveAppSymbols(plan, AppSymbolSet(id, images, {}), {});
     }
 
@@ -846,9 +716,14 @@ TEST_F(AppSymbolRepaintTest, ARepaintStoresTheObjectClearsItsMarksAndAddsItsOwnC
     Plan stored;
     stored.costUSD = 1.0;
     stored.unpaintable = QStringList{QStringLiteral("app.a"), QStringLiteral("app.z")};
-    stored.pendingRepaint = QMap<QString, AppSymbolStore::Entry>{{QStringLiteral("app.a"), coordEntry(QStringLiteral("app.a"))}};
     storeObjects(kCoordWorldID, {QStringLiteral("app.old")}, stored);
     show();
+    // Set aside after the world was shown (showing would have repainted it at once).
+    m_store.updatePlan(kCoordWorldID, [](std::optional<Plan> &plan) {
+        plan->pendingRepaint =
+            QMap<QString, AppSymbolStore::Entry>{{QStringLiteral("app.a"), coordEntry(QStringLiteral("app.a"))}};
+        return true;
+    });
     m_coordinator.markFailed({coordApp(QStringLiteral("app.a"))}, kCoordWorldID);
     AppSymbolPaintResult painted;
     painted.symbols.insert(0, coordPicture());

@@ -337,7 +337,13 @@ TEST_F(AppSymbolRepairsTest, TheRecutJobVisitsTheShownWorldFirstAndPublishesItsO
     Plan done;
     done.cutoutVersion = 2;
     storeRecutWorld(stamped, 2, done);
-    storeRecutWorld(kRepairWorldID, 3);
+    Plan repaired; // through every other pass: showing it changes nothing before the re-cut
+    repaired.isolationVersion = 1;
+    repaired.solidityVersion = 1;
+    repaired.recoveryVersion = 1;
+    repaired.motifVersion = 1;
+    repaired.failureVersion = 1;
+    storeRecutWorld(kRepairWorldID, 3, repaired);
     AppSymbolWorld world;
     world.recipeID = kRepairWorldID;
     world.name = QStringLiteral("W");
