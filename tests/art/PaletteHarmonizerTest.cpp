@@ -17,8 +17,8 @@ ThemeColor hex(const char *text)
     return color.value_or(ThemeColor{});
 }
 
-const ThemeColor kBlack(0, 0, 0);
-const ThemeColor kWhite(1, 1, 1);
+const ThemeColor kHarmonyBlack(0, 0, 0);
+const ThemeColor kHarmonyWhite(1, 1, 1);
 
 // Whether `text` reads at 4.5:1 on `surface` laid over `backdrop`.
 bool reads(const ThemeColor &text, const ThemeColor &surface, const ThemeColor &backdrop)
@@ -84,7 +84,7 @@ TEST(PaletteHarmonizer, FitsTheSixRolesToTheWallpaper)
     EXPECT_EQ(after.background, art.labelBackdrop);
     EXPECT_EQ(after.textPrimary, before.textPrimary) << "already reads on the labels' backdrop";
     EXPECT_NE(after.textSecondary, before.textSecondary);
-    EXPECT_TRUE(reads(after.textSecondary, art.labelBackdrop, kBlack));
+    EXPECT_TRUE(reads(after.textSecondary, art.labelBackdrop, kHarmonyBlack));
     // Each colour leans toward what it sits on, keeping its own alpha; here the text already
     // reads on both mixes, so they stand.
     EXPECT_EQ(after.accent,
@@ -109,7 +109,7 @@ TEST(PaletteHarmonizer, SurfacesBecomeLegibleForTheNewTextOverTheirOwnBackdrops)
     for (const bool lightClock : {true, false}) {
         SCOPED_TRACE(lightClock ? "light clock corner" : "light pill strip");
         ArtAnalysis art = analysis();
-        art.clockBackdrop = lightClock ? kWhite : hex("#181818");
+        art.clockBackdrop = lightClock ? kHarmonyWhite : hex("#181818");
         art.pillBackdrop = lightClock ? hex("#202020") : hex("#E0E0D0");
         const ThemePalette after = PaletteHarmonizer::harmonize(input, art).palette;
 
@@ -133,8 +133,8 @@ TEST(PaletteHarmonizer, AccentFollowsTheMostSaturatedSwatchOfWeight)
         return PaletteHarmonizer::harmonize(input, art).palette.accent;
     };
     // A few pure red samples are a detail, not a colour of the picture: the black wins.
-    EXPECT_EQ(accentFor({{kBlack, 0.975}, {ThemeColor(1, 0, 0), 0.025}}),
-              accent.mixed(kBlack.withAlpha(accent.alpha()), 0.5));
+    EXPECT_EQ(accentFor({{kHarmonyBlack, 0.975}, {ThemeColor(1, 0, 0), 0.025}}),
+              accent.mixed(kHarmonyBlack.withAlpha(accent.alpha()), 0.5));
     EXPECT_EQ(accentFor({{ThemeColor(1, 0, 0), 0.029}}), accent);
     EXPECT_EQ(accentFor({}), accent);
 }
@@ -154,8 +154,8 @@ TEST(PaletteHarmonizer, MostSaturatedKeepsTheHeaviestOnATie)
     } cases[] = {
         {"none", {}, std::nullopt},
         {"all too small", {{red, 0.02}, {grey, 0.0299}}, std::nullopt},
-        {"all grey: the heaviest", {{lightGrey, 0.5}, {grey, 0.4}, {kBlack, 0.1}}, lightGrey},
-        {"black counts as grey", {{kBlack, 0.7}, {grey, 0.3}}, kBlack},
+        {"all grey: the heaviest", {{lightGrey, 0.5}, {grey, 0.4}, {kHarmonyBlack, 0.1}}, lightGrey},
+        {"black counts as grey", {{kHarmonyBlack, 0.7}, {grey, 0.3}}, kHarmonyBlack},
         {"more saturated later", {{paleRed, 0.6}, {red, 0.03}}, red},
         {"equally saturated: first", {{deepRed, 0.6}, {red, 0.4}}, deepRed},
         {"small one skipped", {{grey, 0.9}, {red, 0.01}, {paleRed, 0.09}}, paleRed},
@@ -172,25 +172,25 @@ TEST(PaletteHarmonizer, LegibleSurfaceStepsTowardTheFarGreyOnlyAsFarAsNeeded)
         const char *name;
         ThemeColor surface, text, backdrop, expected;
     } cases[] = {
-        {"already legible, alpha kept below 0.7", ThemeColor(0, 0, 0, 0.5), kWhite, hex("#333333"),
+        {"already legible, alpha kept below 0.7", ThemeColor(0, 0, 0, 0.5), kHarmonyWhite, hex("#333333"),
          ThemeColor(0, 0, 0, 0.5)},
-        {"light text darkens one step", ThemeColor(0.5, 0.5, 0.5), kWhite, kBlack,
+        {"light text darkens one step", ThemeColor(0.5, 0.5, 0.5), kHarmonyWhite, kHarmonyBlack,
          ThemeColor(0.45, 0.45, 0.45)},
-        {"dark text lightens three steps", ThemeColor(0.3, 0.3, 0.3), kBlack, kWhite,
+        {"dark text lightens three steps", ThemeColor(0.3, 0.3, 0.3), kHarmonyBlack, kHarmonyWhite,
          ThemeColor(0.51, 0.51, 0.51)},
-        {"alpha rises from 0.7 with each step", ThemeColor(0.5, 0.5, 0.5, 0.2), kWhite, kWhite,
+        {"alpha rises from 0.7 with each step", ThemeColor(0.5, 0.5, 0.5, 0.2), kHarmonyWhite, kHarmonyWhite,
          ThemeColor(0.3, 0.3, 0.3, 0.82)},
-        {"mid-grey text ends on white", midGrey, midGrey, kBlack, kWhite},
+        {"mid-grey text ends on white", midGrey, midGrey, kHarmonyBlack, kHarmonyWhite},
         {"translucent mid-grey text: pure white whatever it gives", ThemeColor(0.2, 0.4, 0.6, 0.5),
-         midGrey.withAlpha(0.5), kBlack, kWhite},
+         midGrey.withAlpha(0.5), kHarmonyBlack, kHarmonyWhite},
         {"translucent mid-grey text: pure black whatever it gives", ThemeColor(0.2, 0.4, 0.6, 0.5),
-         ThemeColor(0.47, 0.47, 0.47, 0.5), kWhite, kBlack},
+         ThemeColor(0.47, 0.47, 0.47, 0.5), kHarmonyWhite, kHarmonyBlack},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         expectNear(PaletteHarmonizer::legibleSurface(c.surface, c.text, c.backdrop), c.expected);
     }
-    EXPECT_EQ(PaletteHarmonizer::legibleSurface(midGrey, midGrey, kBlack), kWhite) << "exactly";
+    EXPECT_EQ(PaletteHarmonizer::legibleSurface(midGrey, midGrey, kHarmonyBlack), kHarmonyWhite) << "exactly";
 }
 
 TEST(PaletteHarmonizer, RecipeWithoutDockGetsTheDerivedDockOfItsOwnPalette)

@@ -25,8 +25,8 @@ using test::contrast;
 using test::hex;
 using namespace Qt::StringLiterals;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kSanitizerNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kSanitizerInf = std::numeric_limits<double>::infinity();
 
 QSet<FontFamily> systemFamilies()
 {
@@ -63,24 +63,24 @@ ThemeRecipe hostileRecipe()
     ThemeTypography &fonts = recipe.typography;
     for (ThemeFont *font : {&fonts.label, &fonts.widget, &fonts.clock}) {
         font->family = FontFamily::Zapfino;
-        font->sizeScale = kNaN;
-        font->tracking = -kInf;
+        font->sizeScale = kSanitizerNaN;
+        font->tracking = -kSanitizerInf;
     }
-    recipe.icons.sizeScale = kInf;
-    recipe.icons.shadow = kNaN;
+    recipe.icons.sizeScale = kSanitizerInf;
+    recipe.icons.shadow = kSanitizerNaN;
     recipe.icons.tintMode = IconTintMode::Duotone;
     recipe.icons.tintColors = {};
-    recipe.widget.borderWidth = kNaN;
-    recipe.widget.shadow = -kInf;
-    recipe.widget.paddingScale = kInf;
+    recipe.widget.borderWidth = kSanitizerNaN;
+    recipe.widget.shadow = -kSanitizerInf;
+    recipe.widget.paddingScale = kSanitizerInf;
     recipe.wallpaper.kind = WallpaperKind::Pattern;
     recipe.wallpaper.pattern = WallpaperPattern::None;
     recipe.wallpaper.colors = {};
-    recipe.wallpaper.angle = -kInf;
-    recipe.wallpaper.patternScale = kNaN;
-    recipe.wallpaper.vignette = kInf;
-    recipe.wallpaper.grain = kNaN;
-    recipe.wallpaper.tintOpacity = -kInf;
+    recipe.wallpaper.angle = -kSanitizerInf;
+    recipe.wallpaper.patternScale = kSanitizerNaN;
+    recipe.wallpaper.vignette = kSanitizerInf;
+    recipe.wallpaper.grain = kSanitizerNaN;
+    recipe.wallpaper.tintOpacity = -kSanitizerInf;
     recipe.ambient.colors = {};
     recipe.palette.background = hex("#FFFFFF80");
     recipe.palette.textPrimary = hex("#FFFFFF");
@@ -90,9 +90,9 @@ ThemeRecipe hostileRecipe()
     art.widgetFrame = u"\n"_s;
     art.requiredText = QList<ArtText>{{QString(61, u'x'), u""_s}};
     recipe.art = art;
-    recipe.dock->labelFont.sizeScale = kInf;
-    recipe.dock->labelFont.tracking = kNaN;
-    recipe.dock->appIcons->tintStrength = kNaN;
+    recipe.dock->labelFont.sizeScale = kSanitizerInf;
+    recipe.dock->labelFont.tracking = kSanitizerNaN;
+    recipe.dock->appIcons->tintStrength = kSanitizerNaN;
     return recipe;
 }
 
@@ -106,7 +106,7 @@ TEST(RecipeSanitizerTest, NumberRuleClampsAndReplacesNonFinite)
         double expected;
     };
     // Range 0.5…3, fallback 1.
-    const Case cases[] = {{kNaN, 1},  {kInf, 1},   {-kInf, 1}, {0.5, 0.5}, {0.2, 0.5},
+    const Case cases[] = {{kSanitizerNaN, 1},  {kSanitizerInf, 1},   {-kSanitizerInf, 1}, {0.5, 0.5}, {0.2, 0.5},
                           {-7, 0.5},  {3, 3},      {3.01, 3},  {1e300, 3}, {2.25, 2.25}};
     for (const Case &c : cases)
         EXPECT_EQ(RecipeSanitizer::numberInRange(c.value, 0.5, 3, 1), c.expected) << c.value;
@@ -186,8 +186,8 @@ TEST(RecipeSanitizerTest, FontNumbersComeIntoRange)
         double tracking;
         double expectedTracking;
     };
-    const Case cases[] = {{kNaN, 1, 10, 6},   {0, 0.75, -5, -1},  {2, 1.5, kInf, 0},
-                          {1.2, 1.2, 2.5, 2.5}, {-kInf, 1, kNaN, 0}, {0.75, 0.75, 6, 6}};
+    const Case cases[] = {{kSanitizerNaN, 1, 10, 6},   {0, 0.75, -5, -1},  {2, 1.5, kSanitizerInf, 0},
+                          {1.2, 1.2, 2.5, 2.5}, {-kSanitizerInf, 1, kSanitizerNaN, 0}, {0.75, 0.75, 6, 6}};
     for (const Case &c : cases) {
         ThemeFont font = fallback;
         font.sizeScale = c.sizeScale;
@@ -300,8 +300,8 @@ TEST(RecipeSanitizerTest, PartNumbersComeIntoRange)
     };
     const IconCase iconCases[] = {
         {&ThemeIcons::sizeScale, 0.1, 0.6}, {&ThemeIcons::sizeScale, 9, 1.6},
-        {&ThemeIcons::sizeScale, kNaN, 1},  {&ThemeIcons::shadow, -1, 0},
-        {&ThemeIcons::shadow, 1.5, 1},      {&ThemeIcons::shadow, kInf, 0}};
+        {&ThemeIcons::sizeScale, kSanitizerNaN, 1},  {&ThemeIcons::shadow, -1, 0},
+        {&ThemeIcons::shadow, 1.5, 1},      {&ThemeIcons::shadow, kSanitizerInf, 0}};
     for (const IconCase &c : iconCases) {
         ThemeIcons icons = standard.icons;
         icons.*c.field = c.value;
@@ -315,10 +315,10 @@ TEST(RecipeSanitizerTest, PartNumbersComeIntoRange)
         double expected;
     };
     const WidgetCase widgetCases[] = {
-        {&ThemeWidget::borderWidth, 5, 4},      {&ThemeWidget::borderWidth, kNaN, 0},
-        {&ThemeWidget::shadow, 2, 1},           {&ThemeWidget::shadow, -kInf, 0},
+        {&ThemeWidget::borderWidth, 5, 4},      {&ThemeWidget::borderWidth, kSanitizerNaN, 0},
+        {&ThemeWidget::shadow, 2, 1},           {&ThemeWidget::shadow, -kSanitizerInf, 0},
         {&ThemeWidget::paddingScale, 0.1, 0.6}, {&ThemeWidget::paddingScale, 2, 1.8},
-        {&ThemeWidget::paddingScale, kInf, 1},  {&ThemeWidget::paddingScale, 1.25, 1.25}};
+        {&ThemeWidget::paddingScale, kSanitizerInf, 1},  {&ThemeWidget::paddingScale, 1.25, 1.25}};
     for (const WidgetCase &c : widgetCases) {
         ThemeWidget widget = standard.widget;
         widget.*c.field = c.value;
@@ -335,10 +335,10 @@ TEST(RecipeSanitizerTest, PartNumbersComeIntoRange)
         {&ThemeWallpaper::angle, -90, 270},       {&ThemeWallpaper::angle, 725, 5},
         {&ThemeWallpaper::angle, 360, 0},         {&ThemeWallpaper::angle, -720, 0},
         {&ThemeWallpaper::angle, 359.5, 359.5},   {&ThemeWallpaper::angle, -0.5, 359.5},
-        {&ThemeWallpaper::angle, kInf, 0},        {&ThemeWallpaper::angle, kNaN, 0},
+        {&ThemeWallpaper::angle, kSanitizerInf, 0},        {&ThemeWallpaper::angle, kSanitizerNaN, 0},
         {&ThemeWallpaper::patternScale, 0, 0.5},  {&ThemeWallpaper::patternScale, 4, 3},
-        {&ThemeWallpaper::patternScale, kNaN, 1}, {&ThemeWallpaper::vignette, 1.2, 1},
-        {&ThemeWallpaper::grain, 0.9, 0.6},       {&ThemeWallpaper::grain, -kInf, 0},
+        {&ThemeWallpaper::patternScale, kSanitizerNaN, 1}, {&ThemeWallpaper::vignette, 1.2, 1},
+        {&ThemeWallpaper::grain, 0.9, 0.6},       {&ThemeWallpaper::grain, -kSanitizerInf, 0},
         {&ThemeWallpaper::tintOpacity, 1, 0.8},   {&ThemeWallpaper::tintOpacity, 0.3, 0.3}};
     for (const WallpaperCase &c : wallpaperCases) {
         ThemeWallpaper wallpaper = standard.wallpaper;
@@ -448,7 +448,7 @@ TEST(RecipeSanitizerTest, DockTintStrengthAndOptionalParts)
         double value;
         double expected;
     };
-    const Case cases[] = {{1, 0.8},   {kNaN, 0.45}, {-kInf, 0.45},
+    const Case cases[] = {{1, 0.8},   {kSanitizerNaN, 0.45}, {-kSanitizerInf, 0.45},
                           {0.2, 0.2}, {0.1, 0.2},   {0.6, 0.6}};
     for (const Case &c : cases) {
         ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
