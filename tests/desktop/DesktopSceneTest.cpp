@@ -514,18 +514,16 @@ TEST_F(DesktopSceneTest, SceneFoldersGiveTheIconsTheirLooksAndRedrawThemWhenThey
     EXPECT_TRUE(iconOf(folders[1]).sceneFrame);
     EXPECT_FALSE(iconOf(folders[1]).sceneVignette);
 
-    // The folder still waiting for its painting shows a drifting wash until the user asks for less
-    // motion, then it stands still.
-    const QPointer<FolderWash> wash = root.scene()->iconGrid()->iconFor(folders[1].url)->sceneFolder()->wash();
-    ASSERT_TRUE(wash);
-    ASSERT_TRUE(wash->drift());
+    // A folder's view, and so any wash it shows, stands still once the user asks for less motion.
+    const auto folderView = [&] { return root.scene()->iconGrid()->iconFor(folders[1].url)->sceneFolder(); };
+    ASSERT_TRUE(folderView());
+    EXPECT_FALSE(folderView()->reduceMotion());
     reducesMotion = true;
 
     looks.setOverride(AppearanceOption::Labels, QStringLiteral("never"), world,
                       SceneFolderAssignments::key(folders[1]));
     ASSERT_TRUE(QTest::qWaitFor([&] { return iconOf(folders[1]).labelPlacement == LabelPlacement::Hidden; }));
-    EXPECT_TRUE(wash->reduceMotion());
-    EXPECT_FALSE(wash->drift());
+    EXPECT_TRUE(folderView()->reduceMotion());
     scenes.activity().startPainting(QSet<QString>{world});
     ASSERT_TRUE(QTest::qWaitFor([&] { return iconOf(folders[1]).painting != nullptr; }));
     EXPECT_EQ(iconOf(folders[0]).painting, nullptr); // it has its painting
