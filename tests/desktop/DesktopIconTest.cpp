@@ -8,6 +8,8 @@
 #include "folders/FolderWash.h"
 #include "folders/SceneFolderIconView.h"
 #include "recipe/ThemeArtwork.h"
+#include "support/FakeClock.h"
+#include "support/FakeSleeper.h"
 #include "symbols/AppSymbolActivity.h"
 
 #include <QMimeDatabase>
@@ -37,6 +39,21 @@ PaintedImage iconTestImage()
     image.fill(QColor(200, 80, 40));
     return PaintedImage(image, 1);
 }
+
+// Counts the paint events a widget receives.
+class IconPaintCounter final : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 class DesktopIconTest : public ::testing::Test
 {
@@ -185,6 +202,70 @@ TEST_F(DesktopIconTest, AFramedItemIsDrawnAsASceneFolderWithItsWorldsWash)
 
     icon->setIcon(ThemedIcon::plain(iconTestImage()));
     EXPECT_EQ(icon->sceneFolder(), nullptr);
+}
+
+// The icon owns its painting frame's fades: the glow fades in when the activity marks the item
+// as painting, is redrawn at every phase step, fades out when the painting ends, and stands
+// still under Reduce Motion.
+TEST_F(DesktopIconTest, APaintingGlowFadesWithTheActivityAndMovesWithItsPhase)
+{
+    using namespace std::chrono_literals;
+    test::FakeClock clock;
+    test::FakeSleeper ticks;
+    ticks.setHolding(true);
+    const auto activity = std::make_shared<AppSymbolActivity>(&ticks);
+    ThemedIcon plain = ThemedIcon::plain(iconTestImage());
+    plain.objectKey = QStringLiteral("app.key");
+    auto icon = makeIcon(false, false, plain);
+    icon->setPaintingClock(&clock);
+    const auto render = [&icon] { return icon->grab().toImage(); };
+    const QImage still = render();
+
+    ThemedIcon painting = plain;
+    painting.painting = activity;
+    activity->startPainting(QStringList{QStringLiteral("app.key")});
+    icon->setIcon(painting);
+    EXPECT_EQ(render(), still); // the glow starts from nothing
+    EXPECT_TRUE(icon->isPaintingAnimating());
+    clock.advance(700ms);
+    const QImage glowing = render();
+    EXPECT_NE(glowing, still);
+    EXPECT_FALSE(icon->isPaintingAnimating());
+
+    IconPaintCounter counter;
+    icon->installEventFilter(&counter);
+    icon->show();
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+    ticks.advance(AppSymbolActivity::tickInterval * 18); // a quarter of the cycle
+    QCoreApplication::processEvents();
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_NE(render(), glowing);
+
+    icon->setReduceMotion(true);
+    const QImage reduced = render();
+    EXPECT_NE(reduced, still);
+    ticks.advance(AppSymbolActivity::tickInterval * 18);
+    EXPECT_EQ(render(), reduced);
+    if (const QString dir = qEnvironmentVariable("BRIVEL_RENDER_DIR"); !dir.isEmpty()) {
+        icon->setReduceMotion(false);
+        for (const int scale : {1, 2}) {
+            QImage image(icon->size() * scale, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(QColor(40, 60, 90));
+            icon->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            image.save(dir + QStringLiteral("/desktop-icon-painting@%1x.png").arg(scale));
+        }
+    }
+    icon->setReduceMotion(false);
+
+    activity->stopPainting(QStringList{QStringLiteral("app.key")});
+    icon->setIcon(plain);
+    EXPECT_NE(render(), still); // fading out
+    EXPECT_TRUE(icon->isPaintingAnimating());
+    clock.advance(700ms);
+    EXPECT_EQ(render(), still);
+    EXPECT_FALSE(icon->isPaintingAnimating());
 }
 
 TEST(DesktopIconArtworkTest, PlatesAndTintFollowTheWorld)

@@ -6,8 +6,11 @@
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 #include "support/TestHome.h"
+#include "symbols/AppSymbolActivity.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +271,82 @@ TEST_F(DockTileStateTest, AReplacedBadgeMedallionIsRevealedUnderANewVersion)
     clock.advance(800ms);
     EXPECT_FALSE(state.motion().badgeFade);
     EXPECT_FALSE(state.isAnimating());
+}
+
+// The tile owns its painting frame's transitions: the glow fades in when the activity marks the
+// app as painting, moves with the activity's phase, fades out when the painting ends, and stands
+// still under Reduce Motion.
+TEST_F(DockTileStateTest, PaintingGlowFadesWithTheActivityAndMovesWithItsPhase)
+{
+    FakeSleeper tickSleeper;
+    tickSleeper.setHolding(true);
+    const auto activity = std::make_shared<AppSymbolActivity>(&tickSleeper);
+    QImage picture(32, 32, QImage::Format_RGBA8888_Premultiplied);
+    picture.fill(QColor(70, 90, 200));
+
+    DockTileView view = viewOf(DockTile::App{});
+    view.icon = ThemedIcon::plain(PaintedImage(picture));
+    view.icon.objectKey = u"app.key"_s;
+    const auto render = [&] {
+        view.motion = state.motion();
+        QImage image(96, 96, QImage::Format_RGBA8888_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        view.content().paint(painter, QRectF(0, 0, 96, 96));
+        painter.end();
+        return image;
+    };
+    state.update(view);
+    const QImage still = render();
+
+    activity->startPainting(QStringList{u"app.key"_s});
+    view.icon.painting = activity;
+    state.update(view);
+    EXPECT_EQ(render(), still); // the glow starts from nothing
+    EXPECT_TRUE(state.isAnimating());
+    clock.advance(350ms);
+    EXPECT_NEAR(state.motion().painting.glowPresence, 0.5, 1e-3);
+    clock.advance(350ms);
+    EXPECT_EQ(state.motion().painting.glowPresence, 1);
+    EXPECT_FALSE(state.isAnimating());
+    const QImage glowing = render();
+    EXPECT_NE(glowing, still);
+    if (const QString dir = qEnvironmentVariable("BRIVEL_RENDER_DIR"); !dir.isEmpty()) {
+        for (const int scale : {1, 2}) {
+            QImage image(96 * scale, 96 * scale, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(scale);
+            image.fill(QColor(40, 60, 90));
+            QPainter painter(&image);
+            view.content().paint(painter, QRectF(0, 0, 96, 96));
+            painter.end();
+            image.save(dir + u"/dock-tile-painting@%1x.png"_s.arg(scale));
+        }
+    }
+
+    QSignalSpy changes(&state, &DockTileState::changed);
+    tickSleeper.advance(AppSymbolActivity::tickInterval * 18); // a quarter of the cycle
+    EXPECT_EQ(changes.count(), 18);
+    EXPECT_NE(render(), glowing);
+
+    // Under Reduce Motion the frame is the same whatever the phase.
+    view.reduceMotion = true;
+    state.update(view);
+    const QImage reduced = render();
+    EXPECT_NE(reduced, still);
+    tickSleeper.advance(AppSymbolActivity::tickInterval * 18);
+    EXPECT_EQ(render(), reduced);
+    view.reduceMotion = false;
+
+    activity->stopPainting(QStringList{u"app.key"_s});
+    view.icon.painting.reset();
+    state.update(view);
+    EXPECT_TRUE(state.isAnimating());
+    EXPECT_EQ(state.motion().painting.fadingGlow, activity);
+    EXPECT_NE(render(), still); // fading out
+    clock.advance(700ms);
+    EXPECT_EQ(state.motion().painting.glowPresence, 0);
+    EXPECT_FALSE(state.isAnimating());
+    EXPECT_EQ(render(), still);
 }
 
 } // namespace

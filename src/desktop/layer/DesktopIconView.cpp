@@ -6,7 +6,7 @@
 #include "desktop/layer/DesktopSelectionShape.h"
 #include "desktop/layer/IconInteractionView.h"
 #include "folders/SceneFolderIconView.h"
-#include "symbols/AppIconPaintingFrame.h"
+#include "symbols/AppSymbolActivity.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -77,8 +77,18 @@ DesktopIconView::DesktopIconView(const DesktopItem &item, const ThemedIcon &icon
     , m_handler(handler)
     , m_renaming(isRenaming)
     , m_style(style)
+    , m_painting(std::make_unique<AppIconPaintingTransition>(m_systemClock))
 {
     setObjectName(QStringLiteral("desktopIcon"));
+    // A fade of the glow has no signal of its own: the icon redraws at the activity's pace while
+    // one runs.
+    m_paintingFrames.setInterval(AppSymbolActivity::tickInterval);
+    connect(&m_paintingFrames, &QTimer::timeout, this, [this] {
+        if (!m_painting->isAnimating())
+            m_paintingFrames.stop();
+        update();
+    });
+    watchActivity();
     m_revealTimer.setSingleShot(true);
     m_revealTimer.setInterval(kRevealDelayMs);
     connect(&m_revealTimer, &QTimer::timeout, this, [this] {
@@ -126,9 +136,38 @@ void DesktopIconView::setIcon(const ThemedIcon &icon)
     if (icon == m_icon)
         return;
     m_icon = icon;
+    watchActivity();
     placeChildren();
     updateOpacity();
     update();
+}
+
+void DesktopIconView::setReduceMotion(bool reduceMotion)
+{
+    if (reduceMotion == m_reduceMotion)
+        return;
+    m_reduceMotion = reduceMotion;
+    update();
+}
+
+void DesktopIconView::setPaintingClock(const Clock *clock)
+{
+    m_painting = std::make_unique<AppIconPaintingTransition>(clock ? *clock : m_systemClock);
+    update();
+}
+
+void DesktopIconView::watchActivity()
+{
+    const std::shared_ptr<AppSymbolActivity> &activity = m_icon.painting;
+    if (activity == m_activity.lock())
+        return;
+    disconnect(m_phaseWatch);
+    m_activity = activity;
+    // The glow and sparkles follow the shared phase: every step redraws the icon.
+    if (activity) {
+        m_phaseWatch = connect(activity.get(), &AppSymbolActivity::phaseChanged, this,
+                               qOverload<>(&QWidget::update));
+    }
 }
 
 void DesktopIconView::setSelected(bool selected)
@@ -356,8 +395,12 @@ void DesktopIconView::paintEvent(QPaintEvent *)
 
     const QRectF art = artworkRect();
     const DesktopIconArtwork artwork{m_item, m_icon, &m_style};
-    const AppIconPaintingFrame frame{m_icon, m_style.dock.accentColor,
-                                     [&artwork](QPainter &p, const QRectF &r) { artwork.paint(p, r); }};
+    AppIconPaintingFrame frame{m_icon, m_style.dock.accentColor,
+                               [&artwork](QPainter &p, const QRectF &r) { artwork.paint(p, r); }};
+    frame.reduceMotion = m_reduceMotion;
+    m_painting->prepare(frame);
+    if (m_painting->isAnimating() && !m_paintingFrames.isActive())
+        m_paintingFrames.start();
     const QColor iconShadow = m_style.iconShadowColor.toQColor();
     if (iconShadow.alpha() > 0 && !m_style.iconShadowOffset.isNull()) {
         // A hard offset copy stands in for the soft shadow: cheap for two hundred icons.

@@ -6,6 +6,8 @@
 #include "desktop/layer/IconInteractionView.h"
 #include "desktop/layer/DesktopStyle.h"
 #include "folders/SceneFolderIconView.h"
+#include "foundation/Clock.h"
+#include "symbols/AppIconPaintingFrame.h"
 #include "symbols/ThemedIcon.h"
 
 #include <QPointer>
@@ -13,13 +15,18 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <memory>
+
 namespace brivel {
 
 class DesktopIconInteracting;
 
 /// One desktop icon: the item's picture at the style's icon size with its shadow and cloud
 /// badge, the name label (below, hidden, on hover, or floating below the icon), the selection
-/// highlight, the rename field and the interaction layer. Without a handler the icon is inert.
+/// highlight, the rename field and the interaction layer. While the item's object is being painted
+/// the picture glows (AppIconPaintingFrame): the glow fades in and out on the painting clock,
+/// moves with the activity's phase and stands still under reduce motion. Without a handler the
+/// icon is inert.
 /// Placed by the grid at `frameForCell` of its cell; draws with its content at the cell's top.
 /// Main thread.
 class DesktopIconView final : public QWidget
@@ -50,6 +57,13 @@ public:
     bool isRenaming() const { return m_renaming; }
     void setRenaming(bool renaming);
     void setStyle(const DesktopStyle &style);
+    bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool reduceMotion);
+    /// The clock the painting frame's fades run on (must outlive the view); null: the system
+    /// clock. The fades start over from the current state.
+    void setPaintingClock(const Clock *clock);
+    /// Whether a fade of the painting frame was still under way at the last paint.
+    bool isPaintingAnimating() const { return m_painting->isAnimating(); }
 
     /// The icon's own placement when it carries one, else the style's.
     LabelPlacement placement() const;
@@ -85,6 +99,7 @@ private:
     void rebuildChildren();
     void placeChildren();
     void updateOpacity();
+    void watchActivity();
 
     DesktopItem m_item;
     ThemedIcon m_icon;
@@ -100,6 +115,12 @@ private:
     QPointer<IconInteractionView> m_interaction;
     QPointer<DesktopRenameField> m_renameField;
     QPointer<SceneFolderIconView> m_sceneFolder;
+    bool m_reduceMotion = false;
+    SystemClock m_systemClock;
+    std::unique_ptr<AppIconPaintingTransition> m_painting;
+    QTimer m_paintingFrames; // redraws while a fade runs
+    std::weak_ptr<AppSymbolActivity> m_activity; // the painting activity watched for its phase
+    QMetaObject::Connection m_phaseWatch;
 };
 
 } // namespace brivel

@@ -11,6 +11,7 @@
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopBackgroundView.h"
 #include "desktop/layer/DesktopIconGrid.h"
+#include "desktop/layer/DesktopIconView.h"
 #include "desktop/layer/DesktopWindowModel.h"
 #include "desktop/widgets/DesktopWidgetsLayer.h"
 #include "desktop/widgets/WidgetController.h"
@@ -348,11 +349,14 @@ void DesktopSceneView::placeIcons(bool animated)
     if (selection)
         content.renamingURL = selection->renamingURL();
     m_grid->setContent(content, m_style, animated);
-    // The washes of folders still waiting for a painting stand still while the user asks for
-    // less motion; each folder view hands it to the wash it makes now or later.
+    // The washes of folders still waiting for a painting and the glows of items being painted
+    // stand still while the user asks for less motion; each folder view hands it to the wash it
+    // makes now or later.
     const bool reducesMotion = context.reducesMotion && context.reducesMotion();
     for (SceneFolderIconView *folder : m_grid->findChildren<SceneFolderIconView *>())
         folder->setReduceMotion(reducesMotion);
+    for (DesktopIconView *icon : m_grid->findChildren<DesktopIconView *>())
+        icon->setReduceMotion(reducesMotion);
 }
 
 void DesktopSceneView::rebuildLayers()

@@ -368,8 +368,14 @@ void DockTileContent::paint(QPainter &painter, const QRectF &rect) const
             break;
         }
     };
-    if (plan.paintingFrame)
-        AppIconPaintingFrame{icon, desktop.dock.accentColor, drawPicture}.paint(painter, square);
+    if (plan.paintingFrame) {
+        AppIconPaintingFrame frame{icon, desktop.dock.accentColor, drawPicture};
+        frame.reduceMotion = reduceMotion;
+        frame.glowPresence = painting.glowPresence;
+        frame.fadingGlow = painting.fadingGlow;
+        frame.change = painting.change;
+        frame.paint(painter, square);
+    }
     else
         drawPicture(painter, square);
 }

@@ -9,6 +9,7 @@
 #include "folders/FolderLook.h"
 #include "foundation/PaintedImage.h"
 #include "recipe/ThemeDock.h"
+#include "symbols/AppIconPaintingFrame.h"
 #include "symbols/ThemedIcon.h"
 
 #include <QHash>
@@ -18,6 +19,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -46,6 +48,15 @@ struct DockTileContent
     {
         Value previous;
         double progress = 1;
+    };
+
+    /// Where the painting frame's transitions stand: the glow's presence (0…1), the activity of
+    /// a glow still fading out and the picture change under way.
+    struct PaintingMotion
+    {
+        double glowPresence = 1;
+        std::shared_ptr<AppSymbolActivity> fadingGlow;
+        std::optional<AppIconPaintingFrame::Change> change;
     };
 
     /// Which picture the tile shows, in the order the cases are tried.
@@ -102,6 +113,8 @@ struct DockTileContent
     std::optional<Fade<FolderLook>> folderFade;
     /// The badge medallion a new "badge" version is revealed over.
     std::optional<Fade<PaintedImage>> badgeFade;
+    /// The painting frame's running transitions.
+    PaintingMotion painting;
 
     const DesktopStyle &style() const;
 

@@ -10,6 +10,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Error.h"
 #include "foundation/Sleeper.h"
+#include "symbols/AppSymbolActivity.h"
 
 #include <QCoroTask>
 
@@ -67,6 +68,7 @@ DockTileState::DockTileState(Clock &clock, Sleeper &sleeper, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_sleeper(sleeper)
+    , m_painting(clock)
 {
 }
 
@@ -95,6 +97,19 @@ void DockTileState::watchBoard(const DockBadgeBoard *board)
     }
 }
 
+void DockTileState::watchActivity(const std::shared_ptr<AppSymbolActivity> &activity)
+{
+    if (activity == m_activity.lock())
+        return;
+    disconnect(m_phaseWatch);
+    m_activity = activity;
+    // The phase does not pass through the row's update: every step redraws the tile so its glow
+    // and sparkles move.
+    if (activity)
+        m_phaseWatch = connect(activity.get(), &AppSymbolActivity::phaseChanged, this,
+                               &DockTileState::changed);
+}
+
 void DockTileState::update(const DockTileView &view)
 {
     const QDateTime now = m_clock.now();
@@ -102,6 +117,7 @@ void DockTileState::update(const DockTileView &view)
     bool drawnChange = !previous;
     const bool boardChanged = view.badges != m_board;
     watchBoard(view.badges);
+    watchActivity(view.icon.painting);
 
     if (!previous || previous->tile.isLaunching != view.tile.isLaunching) {
         if (view.tile.isLaunching && !view.reduceMotion && view.handler)
@@ -191,6 +207,10 @@ DockTileMotion DockTileState::motion() const
     motion.folderFade = revealNow(m_folder);
     motion.objectVersionFade = revealNow(m_object);
     motion.badgeFade = revealNow(m_badge);
+
+    AppIconPaintingFrame frame{m_view->icon, {}, {}};
+    m_painting.prepare(frame);
+    motion.painting = {frame.glowPresence, frame.fadingGlow, frame.change};
     return motion;
 }
 
@@ -203,7 +223,7 @@ bool DockTileState::isAnimating() const
     const bool bouncing = m_bounceStart
         && m_bounceStart->msecsTo(m_clock.now()) < DockTileView::bounceDuration.count();
     return lifting || bouncing || now.objectFade || now.folderFade || now.objectVersionFade
-        || now.badgeFade;
+        || now.badgeFade || m_painting.isAnimating();
 }
 
 void DockTileState::setHovering(bool hovering)

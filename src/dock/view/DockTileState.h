@@ -14,10 +14,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace brivel {
 
+class AppSymbolActivity;
 class Clock;
 class DockBadgeBoard;
 class DockModel;
@@ -26,11 +28,14 @@ class Sleeper;
 /// What one tile keeps while it stays on screen (the row keys it by tile id): hover, the label's
 /// measured size, the bounces asked for, the pending rest over the Minimized Windows tile, and
 /// the running animations (bounce, drop-target lift, the painted object's kind cross-fade and the
-/// folder's, object's and badge medallion's version cross-fades), all timed on the injected clock. It acts on the pointer through
+/// folder's, object's and badge medallion's version cross-fades, the painting frame's glow fading
+/// in and out), all timed on the injected clock. It acts on the pointer through
 /// the tile's handler; without a handler it only draws. Main thread.
 ///
 /// Signals: `changed` whenever something drawn changed because of an input (hover, label size, a
-/// new animation); running animations do not signal: the row repaints while `isAnimating`.
+/// new animation) and at every phase step of the painting activity of the tile's icon, so its
+/// glow and sparkles move; running animations do not signal: the row repaints while
+/// `isAnimating`.
 class DockTileState final : public QObject
 {
     Q_OBJECT
@@ -95,6 +100,7 @@ private:
     template<typename Value>
     std::optional<DockTileContent::Fade<Value>> revealNow(const std::optional<Reveal<Value>> &reveal) const;
     void watchBoard(const DockBadgeBoard *board);
+    void watchActivity(const std::shared_ptr<AppSymbolActivity> &activity);
     int attentionCount() const;
     void addBounce();
     double elapsedSeconds(const QDateTime &since) const;
@@ -119,6 +125,10 @@ private:
     std::optional<Reveal<FolderLook>> m_folder;
     std::optional<Reveal<DockFreestandingObject::ObjectLook>> m_object;
     std::optional<Reveal<PaintedImage>> m_badge; // the medallion (null: the plain circle)
+    // Prepared from motion(), which only reads the clock; the transition notes each icon it sees.
+    mutable AppIconPaintingTransition m_painting;
+    std::weak_ptr<AppSymbolActivity> m_activity; // the painting activity watched for its phase
+    QMetaObject::Connection m_phaseWatch;
 };
 
 } // namespace brivel

@@ -119,6 +119,7 @@ DockTileContent DockTileView::content() const
     content.objectVersionFade = motion.objectVersionFade;
     content.folderFade = motion.folderFade;
     content.badgeFade = motion.badgeFade;
+    content.painting = motion.painting;
     return content;
 }
 

@@ -44,6 +44,9 @@ struct DockTileMotion
     std::optional<DockTileContent::Fade<FolderLook>> folderFade;
     /// The badge medallion a new "badge" version is revealed over.
     std::optional<DockTileContent::Fade<PaintedImage>> badgeFade;
+    /// The painting frame's glow fading in or out and its picture change (see
+    /// AppIconPaintingTransition).
+    DockTileContent::PaintingMotion painting;
 };
 
 /// One tile of the Brivel Dock as a painter value: its icon content at the tile size in the
