@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "folders/SceneFolderCoordinator.h"
+#include "folders/SceneFolderCoordinatorItemOptions_p.h"
 
 #include "folders/SceneVignettePainter.h"
 
@@ -65,15 +66,6 @@ SceneFolderCoordinator::~SceneFolderCoordinator()
         retry.cancel();
     m_growthTask.cancel();
 }
-
-struct SceneFolderCoordinator::ItemOptions
-{
-    bool hasAppearance = false;
-    // Into the appearance overrides, which stay unchanged while one item is looked at.
-    const AppearanceOptionTable *item = nullptr;
-    const AppearanceOptionTable *world = nullptr;
-    std::optional<DesktopAppearanceKind> kind; // of the item looked at, when there is one
-};
 
 SceneFolderCoordinator::ItemOptions SceneFolderCoordinator::optionsFor(
     const std::optional<QString> &world, const std::optional<QString> &itemKey) const

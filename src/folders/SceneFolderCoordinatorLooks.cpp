@@ -2,6 +2,7 @@
 // What desktop items look like once a world is painted: framed paintings, thumbnails and the
 // plain icons, decided on every redraw of the desktop.
 #include "folders/SceneFolderCoordinator.h"
+#include "folders/SceneFolderCoordinatorItemOptions_p.h"
 
 #include "desktop/layer/DesktopStyle.h"
 #include "folders/SceneVignettePainter.h"
