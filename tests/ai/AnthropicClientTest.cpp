@@ -48,7 +48,7 @@ Response errorEnvelope(int status, const QString &message)
         status);
 }
 
-AnthropicMessagesRequest sampleRequest()
+AnthropicMessagesRequest sampleClientRequest()
 {
     AnthropicMessagesRequest request;
     request.model = QStringLiteral("claude-test");
@@ -83,13 +83,13 @@ protected:
         m_account->functions = m_server.url(QStringLiteral("/fn"));
     }
 
-    AnthropicMessagesResponse send(AnthropicMessagesRequest request = sampleRequest())
+    AnthropicMessagesResponse send(AnthropicMessagesRequest request = sampleClientRequest())
     {
         return test::await(m_client.send(std::move(request)));
     }
 
     /// The error the call ends with; fails the test when it succeeds or throws anything else.
-    AnthropicError failure(AnthropicMessagesRequest request = sampleRequest())
+    AnthropicError failure(AnthropicMessagesRequest request = sampleClientRequest())
     {
         try {
             send(std::move(request));
@@ -115,7 +115,7 @@ TEST_F(AnthropicClientTest, ProxiedRequestGoesToTheAccountProxyWithTheProtocolHe
     m_key = QStringLiteral("sk-local-key"); // held, but the proxied route never sends it
     test::await(m_route->beginWorld(AppWorldBrief{QStringLiteral("world-A"), JSONValue()}));
     m_server.enqueue(successResponse());
-    AnthropicMessagesRequest request = sampleRequest();
+    AnthropicMessagesRequest request = sampleClientRequest();
     request.fallbacks = QStringLiteral("default");
     request.speed = QStringLiteral("fast");
 
@@ -157,7 +157,7 @@ TEST_F(AnthropicClientTest, BetaHeaderListsOnlyTheFeaturesInUse)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.want.toStdString());
-        AnthropicMessagesRequest request = sampleRequest();
+        AnthropicMessagesRequest request = sampleClientRequest();
         if (c.fallbacks)
             request.fallbacks = QStringLiteral("default");
         if (c.speed)
@@ -267,7 +267,7 @@ TEST_F(AnthropicClientTest, FailuresBeforeSendingSendNothing)
 
     m_client.setRoute(m_route);
     m_account->signInAs(QStringLiteral("a@example.com"), QStringLiteral("access-A"));
-    AnthropicMessagesRequest unencodable = sampleRequest();
+    AnthropicMessagesRequest unencodable = sampleClientRequest();
     unencodable.tools = {AnthropicTool{QStringLiteral("plan"), QStringLiteral("d"),
                                        JSONValue(JSONValue::Object{{QStringLiteral("n"), JSONValue(qInf())}})}};
     EXPECT_EQ(failure(unencodable), AnthropicError::invalidRequest(0, QStringLiteral("Could not encode the request")));
