@@ -174,8 +174,8 @@ TEST_F(WorldCardTest, FavoriteSetsTheOppositeOfWhatTheCardShowed)
 
     // A world removed meanwhile is left alone.
     card.fillMenu(menu);
-    m_worlds.deleteWorld(harbor);
-    test::menuEntry(menu, QStringLiteral("Favorite"))->trigger();
+    EXPECT_EQ(m_worlds.deleteWorld(harbor), WorldRemoval::Removed);
+    test::menuEntry(menu, QStringLiteral("Unfavorite"))->trigger();
     EXPECT_FALSE(m_library.worldForID(harbor.id));
 }
 
@@ -183,8 +183,7 @@ TEST_F(WorldCardTest, TheCornerControlFollowsTheLivingStateAndBringsToLifeIntoTh
 {
     const World harbor = paintedWorld(QStringLiteral("Harbor"), 0, QColor(0x3A, 0x6E, 0x9A));
     WorldsGridView grid(&m_worlds, seams());
-    grid.resize(520, 420);
-    grid.show();
+    showGrid(grid, 520, 420);
     ASSERT_EQ(grid.cards().size(), 1);
     WorldCard *card = grid.cards().first();
     EXPECT_EQ(card->livingControl(), WorldCard::LivingControl::None);
@@ -262,8 +261,7 @@ TEST_F(WorldCardTest, TheBannerOffersARepaintInDollarsThenSpinsAndNotNowHidesIt)
     test::LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     const World harbor = paintedWorld(QStringLiteral("Harbor"), 0, {}, false);
     WorldsGridView grid(&m_worlds);
-    grid.resize(640, 420);
-    grid.show();
+    showGrid(grid, 640, 420);
     EXPECT_FALSE(grid.banner());
     test::await(m_worlds.applyWorld(harbor.id));
     RepaintBanner *banner = grid.banner();

@@ -99,6 +99,21 @@ protected:
         picture.save(path, "PNG");
     }
 
+    /// Shows `grid` at that size with its layouts settled (cards are made once they are placed).
+    static void showGrid(QWidget &grid, int width, int height)
+    {
+        grid.resize(width, height);
+        grid.show();
+        settle();
+    }
+
+    /// Runs the posted layout requests.
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
     /// `view` drawn at `ratio` on the window background; kept when BRIVEL_WORLDS_PNG names a
     /// file stem.
     static QImage worldsShot(QWidget &view, double ratio, const char *name)

@@ -72,8 +72,7 @@ protected:
 TEST_F(WorldsGridViewTest, TheEmptyStateFollowsTheSearchAndTheFeaturedWorlds)
 {
     WorldsGridView grid(&m_worlds);
-    grid.resize(640, 420);
-    grid.show();
+    showGrid(grid, 640, 420);
     EXPECT_EQ(grid.emptyText(), QStringLiteral("Looks you wish for will appear here."));
     EXPECT_TRUE(grid.scrollArea()->isHidden());
     EXPECT_FALSE(grid.showsFeatured());
@@ -103,6 +102,7 @@ TEST_F(WorldsGridViewTest, TheEmptyStateFollowsTheSearchAndTheFeaturedWorlds)
     EXPECT_FALSE(grid.showsFeatured());
     EXPECT_EQ(grid.emptyText(), QStringLiteral("No worlds match \u201C  \u201D."));
     grid.setSearch(QString());
+    settle();
     EXPECT_TRUE(grid.showsFeatured());
     ASSERT_TRUE(grid.featuredView());
     EXPECT_EQ(grid.featuredView()->tiles().size(), 2);
@@ -147,8 +147,7 @@ TEST_F(WorldsGridViewTest, CardsShowOwnWorldsFavouritesFirstInColumnsAtLeast150W
     writeThumbnail(plain, QColor(0x90, 0x90, 0xA0));
 
     WorldsGridView grid(&m_worlds);
-    grid.resize(560, 420);
-    grid.show();
+    showGrid(grid, 560, 420);
     const QStringList own{dunes.id, forest.id, plain.id, harbor.id};
     EXPECT_EQ(worldIDs(grid.shownWorlds()), own);
     EXPECT_EQ(worldIDs(grid.cards()), own);
@@ -173,7 +172,9 @@ TEST_F(WorldsGridViewTest, CardsShowOwnWorldsFavouritesFirstInColumnsAtLeast150W
     grid.setSearch(QStringLiteral("starter"));
     EXPECT_EQ(grid.emptyText(), QStringLiteral("No worlds match \u201Cstarter\u201D."));
     grid.setSearch(QStringLiteral("   "));
+    settle();
     EXPECT_EQ(worldIDs(grid.shownWorlds()), own);
+    ASSERT_EQ(worldIDs(grid.cards()), own);
     // A card that stays keeps its widget and takes the new copy of its world.
     WorldCard *first = grid.cards().first();
     m_library.renameWorld(dunes.id, QStringLiteral("Dunes"));
@@ -186,17 +187,21 @@ TEST_F(WorldsGridViewTest, CardsAreMadeOnlyAsTheyScrollIntoView)
     for (int i = 0; i < 40; ++i)
         m_library.saveWorld(test::savedWorld(QStringLiteral("World %1").arg(i), std::nullopt, i));
     WorldsGridView grid(&m_worlds);
-    grid.resize(500, 420);
-    grid.show();
-    QCoreApplication::processEvents();
+    showGrid(grid, 500, 420);
     const qsizetype first = grid.cards().size();
     EXPECT_GT(first, 0);
     EXPECT_LT(first, 40);
     QScrollBar *bar = grid.scrollArea()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
+    // Scrolled to the end: the last rows are made, the ones jumped over are not.
     bar->setValue(bar->maximum());
-    EXPECT_EQ(grid.cards().size(), 40);
+    const qsizetype atEnd = grid.cards().size();
+    EXPECT_GT(atEnd, first);
+    EXPECT_LT(atEnd, 40);
     EXPECT_EQ(grid.cards().last()->world().name, QStringLiteral("World 0"));
+    for (int value = 0; value <= bar->maximum(); value += 40)
+        bar->setValue(value);
+    EXPECT_EQ(grid.cards().size(), 40);
 }
 
 TEST_F(WorldsGridViewTest, DeletingKeepsTheWorldOnScreenAndNamesItsCopy)
@@ -205,8 +210,7 @@ TEST_F(WorldsGridViewTest, DeletingKeepsTheWorldOnScreenAndNamesItsCopy)
     const World forest = paintedWorld(QStringLiteral("Forest"), 2);
     test::await(m_worlds.applyWorld(harbor.id));
     WorldsGridView grid(&m_worlds);
-    grid.resize(520, 420);
-    grid.show();
+    showGrid(grid, 520, 420);
 
     choose(grid, harbor, QStringLiteral("Delete\u2026"));
     QMessageBox *dialog = grid.deleteConfirmation();
@@ -256,8 +260,7 @@ TEST_F(WorldsGridViewTest, RenameOpensWithTheNameKeepsFortyCharactersAndIgnoresA
 {
     const World harbor = paintedWorld(QStringLiteral("Harbor"), 1);
     WorldsGridView grid(&m_worlds);
-    grid.resize(520, 420);
-    grid.show();
+    showGrid(grid, 520, 420);
 
     const auto field = [&grid] { return grid.renameAlert()->findChild<QLineEdit *>(QStringLiteral("name")); };
     const auto press = [&grid](const QString &title) {
