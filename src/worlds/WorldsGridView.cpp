@@ -101,7 +101,6 @@ WorldsGridView::WorldsGridView(WorldsController *worlds, WorldCardSeams seams, Q
     m_scrollLayout = new QVBoxLayout(content);
     m_scrollLayout->setContentsMargins(0, 0, 0, 0);
     m_scrollLayout->setSpacing(spacing);
-    m_scrollLayout->setAlignment(Qt::AlignTop);
     m_yourWorlds = gridHeadline(QStringLiteral("Your worlds"), content);
     m_scrollLayout->addWidget(m_yourWorlds);
     m_hint = gridSecondaryLabel(content);
@@ -109,8 +108,11 @@ WorldsGridView::WorldsGridView(WorldsController *worlds, WorldCardSeams seams, Q
     m_scrollLayout->addWidget(m_hint);
     m_cards = new WorldCardGrid(worlds, this, std::move(seams), content);
     m_scrollLayout->addWidget(m_cards);
+    m_scrollLayout->addStretch(1);
     m_scroll->setWidget(content);
     m_layout->addWidget(m_scroll);
+    // A host taller than the section leaves the room below it.
+    m_layout->addStretch(1);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, m_cards,
             &WorldCardGrid::realizeVisible);
 
@@ -273,6 +275,7 @@ void WorldsGridView::beginRename(const World &world)
     auto *form = new QFormLayout();
     auto *field = new QLineEdit(m_newName, alert);
     field->setObjectName(QStringLiteral("name"));
+    field->setMinimumWidth(240);
     field->selectAll();
     form->addRow(QStringLiteral("Name"), field);
     column->addLayout(form);

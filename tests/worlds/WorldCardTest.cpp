@@ -259,11 +259,13 @@ TEST_F(WorldCardTest, ClickingAppliesAndPaintFolderPicturesHandsOverTheRecipe)
 TEST_F(WorldCardTest, TheBannerOffersARepaintInDollarsThenSpinsAndNotNowHidesIt)
 {
     test::LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
-    const World harbor = paintedWorld(QStringLiteral("Harbor"), 0, {}, false);
+    const World harbor = paintedWorld(QStringLiteral("Harbor"), 0, QColor(0x3A, 0x6E, 0x9A), false);
+    paintedWorld(QStringLiteral("Forest"), 1, QColor(0x3C, 0x7A, 0x4A));
     WorldsGridView grid(&m_worlds);
     showGrid(grid, 640, 420);
     EXPECT_FALSE(grid.banner());
     test::await(m_worlds.applyWorld(harbor.id));
+    settle();
     RepaintBanner *banner = grid.banner();
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->message()->text(),
@@ -290,6 +292,7 @@ TEST_F(WorldCardTest, TheBannerOffersARepaintInDollarsThenSpinsAndNotNowHidesIt)
     m_producer.hold = true;
     banner->repaintButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_worlds.isRepainting(); }));
+    settle();
     EXPECT_TRUE(banner->repaintButton()->isHidden());
     EXPECT_TRUE(banner->notNowButton()->isHidden());
     EXPECT_FALSE(banner->progress()->isHidden());
@@ -328,6 +331,10 @@ TEST_F(WorldCardTest, TheWorldsMenuListsEightFavouritesThenEightRecentAndApplies
     const QStringList recentHead{QStringLiteral("[Recent]"), QStringLiteral("Rock && Roll")};
     EXPECT_EQ(titles, QStringList(QStringLiteral("[Favorites]")) + favourites.mid(0, 8) + recentHead
                           + favourites.mid(0, 7));
+
+    menu.resize(menu.sizeHint());
+    test::WorldsGridTest::worldsShot(menu, 1, "menu-1x");
+    test::WorldsGridTest::worldsShot(menu, 2, "menu-2x");
 
     // Choosing an entry applies its world.
     const World rock = m_library.recentWorlds(1).first();
