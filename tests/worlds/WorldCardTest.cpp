@@ -136,10 +136,10 @@ TEST_F(WorldCardTest, TheMenuOffersOnlyWhatTheWorldAllowsAndEndsWithDelete)
     setVideoAvailable(true);
     const QStringList bringToLife{QStringLiteral("---"), QStringLiteral("Bring to Life\u2026")};
     EXPECT_EQ(menuFor(bare), start + bringToLife + end);
-    m_living.enabled.insert(harbor.id, true);
+    m_living.living.insert(harbor.id, true);
     const QStringList animated{QStringLiteral("---"), QStringLiteral("Animated \u2713")};
     EXPECT_EQ(menuFor(bare), start + animated + end);
-    m_living.enabled.insert(plain.id, true);
+    m_living.living.insert(plain.id, true);
     WorldCard colours(plain, &m_worlds, &grid, seams());
     EXPECT_EQ(menuFor(colours), start + end);
     EXPECT_EQ(colours.livingControl(), WorldCard::LivingControl::None);
@@ -147,7 +147,7 @@ TEST_F(WorldCardTest, TheMenuOffersOnlyWhatTheWorldAllowsAndEndsWithDelete)
     // "Animated" switches to the opposite of the value the menu was built with.
     QMenu menu;
     bare.fillMenu(menu);
-    m_living.enabled.insert(harbor.id, false);
+    m_living.living.insert(harbor.id, false);
     test::menuEntry(menu, QStringLiteral("Animated"))->trigger();
     ASSERT_EQ(m_living.livingCalls.size(), 1);
     EXPECT_EQ(m_living.livingCalls[0], std::make_pair(harbor.id, false));
@@ -217,14 +217,14 @@ TEST_F(WorldCardTest, TheCornerControlFollowsTheLivingStateAndBringsToLifeIntoTh
     EXPECT_FALSE(grid.notice()); // no answer clears it
 
     // A manifest gives the Living/Still toggle built with its choice; a change rebuilds it.
-    m_living.enabled.insert(harbor.id, true);
+    m_living.living.insert(harbor.id, true);
     Q_EMIT m_living.manifestsChanged();
     ASSERT_EQ(card->livingControl(), WorldCard::LivingControl::Toggle);
     auto *toggle = dynamic_cast<CardTestToggle *>(card->livingControlWidget());
     ASSERT_TRUE(toggle);
     EXPECT_TRUE(toggle->isAnimated);
     EXPECT_EQ(toggle->worldID, harbor.id);
-    m_living.enabled.insert(harbor.id, false);
+    m_living.living.insert(harbor.id, false);
     Q_EMIT m_living.manifestsChanged();
     toggle = dynamic_cast<CardTestToggle *>(card->livingControlWidget());
     ASSERT_TRUE(toggle);

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// My Worlds views over a real library and controller, a world engine over fakes and a living-worlds
-// controller whose manifests and replies the test sets. Shared by the grid, card and menu tests.
+// My Worlds views over a real library and controller, a world engine over fakes and a fake
+// living-worlds controller. Shared by the grid, card and menu tests.
 
-#include "living/LivingWorldsController.h"
 #include "worlds/WorldLibrary.h"
 #include "worlds/WorldThumbnailRendering.h"
 #include "worlds/WorldsController.h"
 
+#include "worlds/FakeLivingWorlds.h"
 #include "worlds/WorldEngineFixture.h"
 #include "worlds/WorldTestSupport.h"
 
@@ -20,34 +20,6 @@
 
 namespace brivel::test {
 
-/// Manifests and bring-to-life replies as the test sets them.
-class GridLivingWorlds final : public LivingWorldsController
-{
-public:
-    std::optional<LivingManifest> manifestForWorld(const World &world) const override
-    {
-        const auto it = enabled.constFind(world.id);
-        if (it == enabled.cend())
-            return std::nullopt;
-        LivingManifest manifest;
-        manifest.worldID = world.id;
-        manifest.artID = world.artID.value_or(QString());
-        manifest.isEnabled = *it;
-        return manifest;
-    }
-    QCoro::Task<std::optional<QString>> bringToLife() override
-    {
-        ++broughtToLife;
-        co_return reply;
-    }
-    void setLiving(const World &world, bool isLiving) override { livingCalls.append({world.id, isLiving}); }
-
-    /// World id → the manifest's Living/Still choice; a world without an entry has no manifest.
-    QHash<QString, bool> enabled;
-    std::optional<QString> reply;
-    int broughtToLife = 0;
-    QList<std::pair<QString, bool>> livingCalls;
-};
 
 class GridNoThumbnails final : public WorldThumbnailRendering
 {
@@ -114,26 +86,16 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    /// `view` drawn at `ratio` on the window background; kept when BRIVEL_WORLDS_PNG names a
-    /// file stem.
     static QImage worldsShot(QWidget &view, double ratio, const char *name)
     {
-        QImage image(view.size() * ratio, QImage::Format_RGBA8888_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(view.palette().color(QPalette::Window));
-        QPainter painter(&image);
-        view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-        painter.end();
-        if (const QByteArray out = qgetenv("BRIVEL_WORLDS_PNG"); !out.isEmpty())
-            image.save(QString::fromUtf8(out) + QLatin1Char('-') + QLatin1String(name) + QStringLiteral(".png"));
-        return image;
+        return shotOnWindow(view, ratio, "BRIVEL_WORLDS_PNG", name);
     }
 
     WorldLibrary m_library{WorldLibraryStore(WorldLibraryStore::defaultRoot()),
                            ArtCache(ArtCache::defaultRoot()), std::nullopt, &m_clock};
     GridNoThumbnails m_renderer;
     WorldsController m_worlds{&m_library, &engine(), &m_renderer};
-    GridLivingWorlds m_living;
+    FakeLivingWorlds m_living;
 };
 
 } // namespace brivel::test

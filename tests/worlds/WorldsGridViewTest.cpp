@@ -141,7 +141,7 @@ TEST_F(WorldsGridViewTest, CardsShowOwnWorldsFavouritesFirstInColumnsAtLeast150W
     starter.starterSlug = QStringLiteral("harbor");
     m_library.saveWorld(starter);
     m_worlds.setLiving(&m_living);
-    m_living.enabled.insert(harbor.id, true);
+    m_living.living.insert(harbor.id, true);
     World plain = test::savedWorld(QStringLiteral("Plain Colours"), std::nullopt, 2);
     m_library.saveWorld(plain);
     writeThumbnail(plain, QColor(0x90, 0x90, 0xA0));
