@@ -308,13 +308,14 @@ TEST_F(WorldCardTest, TheWorldsMenuListsEightFavouritesThenEightRecentAndApplies
 {
     WorldsMenu menu(&m_worlds);
     EXPECT_FALSE(menu.isEnabled());
+    EXPECT_FALSE(menu.menuAction()->isEnabled());
     EXPECT_EQ(menu.title(), QStringLiteral("My Worlds"));
 
     // Only a starter world: the menu is enabled all the same.
     World starter = test::savedWorld(QStringLiteral("Starter"), std::nullopt, 0);
     starter.starterSlug = QStringLiteral("moss");
     m_library.saveWorld(starter);
-    EXPECT_TRUE(menu.isEnabled());
+    EXPECT_TRUE(menu.menuAction()->isEnabled());
     Q_EMIT menu.aboutToShow();
     EXPECT_EQ(cardMenuTitles(menu), (QStringList{QStringLiteral("[Recent]"), QStringLiteral("Starter")}));
 
