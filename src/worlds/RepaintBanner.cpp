@@ -106,7 +106,8 @@ RepaintBanner::RepaintBanner(World world, WorldsController *worlds, QWidget *par
     row->addWidget(m_progress);
 
     if (m_worlds)
-        connect(m_worlds, &WorldsController::isRepaintingChanged, this, &RepaintBanner::refreshRepainting);
+        connect(m_worlds, &WorldsController::isRepaintingChanged, this,
+                &RepaintBanner::refreshRepainting);
     refreshRepainting();
 }
 
@@ -114,7 +115,8 @@ RepaintBanner::~RepaintBanner() = default;
 
 QString RepaintBanner::repaintTitle(const QLocale &locale)
 {
-    return QStringLiteral("Repaint (about ") + formatUSD(repaintCostUSD, 2, locale) + QLatin1Char(')');
+    return QStringLiteral("Repaint (about ") + formatUSD(repaintCostUSD, 2, locale)
+        + QLatin1Char(')');
 }
 
 void RepaintBanner::refreshRepainting()

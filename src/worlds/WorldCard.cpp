@@ -75,8 +75,8 @@ ClosureMenuItem *cardMenuItem(const QString &title, QMenu &menu, std::function<v
 
 } // namespace
 
-WorldCard::WorldCard(World world, WorldsController *worlds, WorldsGridView *grid, WorldCardSeams seams,
-                     QWidget *parent)
+WorldCard::WorldCard(World world, WorldsController *worlds, WorldsGridView *grid,
+                     WorldCardSeams seams, QWidget *parent)
     : QAbstractButton(parent)
     , m_world(std::move(world))
     , m_worlds(worlds)
@@ -130,7 +130,8 @@ void WorldCard::refreshLivingControl()
         }
     }
 
-    const bool same = kind == m_livingKind && (kind != LivingControl::Toggle || animated == m_livingToggleValue);
+    const bool same = kind == m_livingKind
+        && (kind != LivingControl::Toggle || animated == m_livingToggleValue);
     if (!same) {
         if (m_livingControl) {
             // The control may be the one whose click led here.
@@ -213,10 +214,11 @@ void WorldCard::fillMenu(QMenu &menu)
 
     const QPointer<ThemeController> themes = m_worlds->themes();
     if (themes && themes->customization()) {
-        cardMenuItem(QStringLiteral("Customize This World\u2026"), menu, [themes, recipe = world.recipe] {
+        const auto customize = [themes, recipe = world.recipe] {
             if (themes)
                 themes->customizeWorld(recipe);
-        });
+        };
+        cardMenuItem(QStringLiteral("Customize This World\u2026"), menu, customize);
     }
     if (m_seams.paintFolderPicturesAction && themes && themes->canPaintFolderPictures(world.recipe)) {
         cardMenuItem(QStringLiteral("Paint Folder Pictures\u2026"), menu,
@@ -232,10 +234,11 @@ void WorldCard::fillMenu(QMenu &menu)
         if (const std::optional<LivingManifest> manifest = living->manifestForWorld(world)) {
             menu.addSeparator();
             const bool animated = manifest->isEnabled;
-            ClosureMenuItem *item = cardMenuItem(QStringLiteral("Animated"), menu, [living, world, animated] {
+            const auto toggle = [living, world, animated] {
                 if (living)
                     living->setLiving(world, !animated);
-            });
+            };
+            ClosureMenuItem *item = cardMenuItem(QStringLiteral("Animated"), menu, toggle);
             item->setCheckable(true);
             item->setChecked(animated);
         } else if (clipsCanBeMade()) {

@@ -26,11 +26,12 @@ struct WorldCardSeams
 {
     /// Asks through `prompter`, then has `themes` paint the folder pictures of `recipe`.
     using PaintFolderPictures = std::function<QCoro::Task<>(
-        ThemeRecipe recipe, std::shared_ptr<ConfirmationPrompting> prompter, ThemeController *themes)>;
+        ThemeRecipe recipe, std::shared_ptr<ConfirmationPrompting> prompter,
+        ThemeController *themes)>;
     /// The Living/Still corner control for a world with a living manifest (`isAnimated` its
     /// Living/Still choice), parented to `parent`.
-    using LivingToggleFactory = std::function<QWidget *(LivingWorldsController &living, const World &world,
-                                                        bool isAnimated, QWidget *parent)>;
+    using LivingToggleFactory = std::function<QWidget *(
+        LivingWorldsController &living, const World &world, bool isAnimated, QWidget *parent)>;
 
     PaintFolderPictures paintFolderPicturesAction; // unset: no "Paint Folder Pictures…"
     LivingToggleFactory livingCardToggle;          // unset: no Living/Still corner control

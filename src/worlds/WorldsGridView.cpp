@@ -118,7 +118,8 @@ WorldsGridView::WorldsGridView(WorldsController *worlds, WorldCardSeams seams, Q
 
     if (m_worlds) {
         connect(m_worlds->library(), &WorldLibrary::worldsChanged, this, &WorldsGridView::refresh);
-        connect(m_worlds, &WorldsController::repaintOfferChanged, this, &WorldsGridView::refreshBanner);
+        connect(m_worlds, &WorldsController::repaintOfferChanged, this,
+                &WorldsGridView::refreshBanner);
         connect(m_worlds, &WorldsController::featuredChanged, this, &WorldsGridView::refresh);
         connect(m_worlds, &WorldsController::livingChanged, this, &WorldsGridView::refresh);
     }
@@ -245,8 +246,10 @@ void WorldsGridView::watchLiving()
     if (!living || living == m_watchedLiving)
         return;
     m_watchedLiving = living;
-    connect(living, &LivingWorldsController::manifestsChanged, m_cards, &WorldCardGrid::refreshLivingControls);
-    connect(living, &LivingWorldsController::runChanged, m_cards, &WorldCardGrid::refreshLivingControls);
+    connect(living, &LivingWorldsController::manifestsChanged, m_cards,
+            &WorldCardGrid::refreshLivingControls);
+    connect(living, &LivingWorldsController::runChanged, m_cards,
+            &WorldCardGrid::refreshLivingControls);
 }
 
 void WorldsGridView::setNotice(const std::optional<QString> &notice)
@@ -280,7 +283,8 @@ void WorldsGridView::beginRename(const World &world)
     form->addRow(QStringLiteral("Name"), field);
     column->addLayout(form);
     auto *buttons = new QDialogButtonBox(alert);
-    QPushButton *renameButton = buttons->addButton(QStringLiteral("Rename"), QDialogButtonBox::AcceptRole);
+    QPushButton *renameButton =
+        buttons->addButton(QStringLiteral("Rename"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     renameButton->setDefault(true);
     column->addWidget(buttons);
@@ -315,10 +319,12 @@ void WorldsGridView::beginDelete(const World &world)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setIcon(QMessageBox::Warning);
     dialog->setTextFormat(Qt::PlainText);
-    dialog->setText(QStringLiteral("Delete \u201C") + world.name + QStringLiteral("\u201D from My Worlds?"));
+    dialog->setText(QStringLiteral("Delete \u201C") + world.name
+                    + QStringLiteral("\u201D from My Worlds?"));
     dialog->setInformativeText(QStringLiteral("Only Brivel's saved painting for this look is removed. "
                                               "Your files are never touched."));
-    QPushButton *deleteButton = dialog->addButton(QStringLiteral("Delete World"), QMessageBox::DestructiveRole);
+    QPushButton *deleteButton =
+        dialog->addButton(QStringLiteral("Delete World"), QMessageBox::DestructiveRole);
     QPushButton *cancel = dialog->addButton(QMessageBox::Cancel);
     dialog->setDefaultButton(cancel);
     dialog->setEscapeButton(cancel);
