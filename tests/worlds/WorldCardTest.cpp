@@ -14,6 +14,7 @@
 #include "support/MenuEntries.h"
 #include "worlds/WorldsGridFixture.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -276,7 +277,17 @@ TEST_F(WorldCardTest, TheBannerOffersARepaintInDollarsThenSpinsAndNotNowHidesIt)
     test::WorldsGridTest::worldsShot(grid, 1, "banner-1x");
     test::WorldsGridTest::worldsShot(grid, 2, "banner-2x");
 
-    // The amount follows the locale while the banner shows.
+    // The amount follows the user's locale while the banner shows.
+    {
+        test::LocaleScope german{QLocale(QLocale::German, QLocale::Germany)};
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(qApp, &change);
+        EXPECT_EQ(banner->repaintButton()->text(), QStringLiteral("Repaint (about 0,03\u00A0$)"));
+    }
+    QEvent back(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &back);
+    EXPECT_EQ(banner->repaintButton()->text(), QStringLiteral("Repaint (about $0.03)"));
+    // A locale of the view's own is followed as well.
     banner->setLocale(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(banner->repaintButton()->text(), QStringLiteral("Repaint (about 0,03\u00A0$)"));
 
