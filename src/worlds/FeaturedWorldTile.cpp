@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "worlds/FeaturedWorldTile_p.h"
 
+#include "foundation/PlainToolTip.h"
+
 #include <QEvent>
 #include <QHelpEvent>
 #include <QPainter>
@@ -50,13 +52,6 @@ QString featuredBadgeHelp(FeaturedWorldTile::Badge badge)
                                                        : QStringLiteral("On your desktop");
 }
 
-/// Help text shown as written: a tooltip that merely looks like markup would otherwise be
-/// rendered as rich text.
-QString featuredPlainTip(const QString &text)
-{
-    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
-}
-
 } // namespace
 
 FeaturedWorldTile::FeaturedWorldTile(FeaturedEntry entry, double tileWidth, QWidget *parent)
@@ -79,7 +74,7 @@ void FeaturedWorldTile::setEntry(const FeaturedEntry &entry)
 {
     m_entry = entry;
     setAccessibleName(m_entry.displayName());
-    setToolTip(featuredPlainTip(m_entry.starter.wish.value_or(m_entry.displayName())));
+    setToolTip(plainToolTip(m_entry.starter.wish.value_or(m_entry.displayName())));
     update();
 }
 

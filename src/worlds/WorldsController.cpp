@@ -37,6 +37,14 @@ WorldsController::WorldsController(WorldLibrary *library, ThemeController *theme
 
 WorldsController::~WorldsController() = default;
 
+void WorldsController::setLiving(LivingWorldsController *living)
+{
+    if (living == m_living)
+        return;
+    m_living = living;
+    Q_EMIT livingChanged();
+}
+
 FeaturedWorlds *WorldsController::featured() const
 {
     return m_featured;
@@ -44,7 +52,10 @@ FeaturedWorlds *WorldsController::featured() const
 
 void WorldsController::setFeatured(FeaturedWorlds *featured)
 {
+    if (featured == m_featured)
+        return;
     m_featured = featured;
+    Q_EMIT featuredChanged();
 }
 
 void WorldsController::setRepaintOffer(const std::optional<World> &offer)

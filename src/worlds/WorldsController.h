@@ -38,9 +38,11 @@ public:
     ~WorldsController() override;
 
     WorldLibrary *library() const { return m_library; }
+    /// The world engine the worlds are applied through.
+    ThemeController *themes() const { return m_themes; }
     /// Null: living worlds are unavailable.
     LivingWorldsController *living() const { return m_living; }
-    void setLiving(LivingWorldsController *living) { m_living = living; }
+    void setLiving(LivingWorldsController *living);
     /// The featured (starter) worlds; null without an account.
     FeaturedWorlds *featured() const;
     void setFeatured(FeaturedWorlds *featured);
@@ -84,6 +86,8 @@ public:
     QCoro::Task<std::optional<QString>> bringToLife(World world);
 
 Q_SIGNALS:
+    void featuredChanged();
+    void livingChanged();
     void repaintOfferChanged();
     void isRepaintingChanged(bool isRepainting);
     void thumbnailRevisionChanged(qint64 revision);

@@ -13,6 +13,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
+#include "worlds/FakeLivingWorlds.h"
 #include "worlds/FeaturedTestSupport.h"
 #include "worlds/WorldEngineFixture.h"
 
@@ -33,29 +34,6 @@ class NoThumbnailRenderer final : public WorldThumbnailRendering
 {
 public:
     bool render(const DesktopStyle &, const QString &) override { return false; }
-};
-
-/// Keeps one Living/Still flag per world id, as the living-worlds controller's manifests do.
-class FakeLivingWorlds final : public LivingWorldsController
-{
-public:
-    QCoro::Task<std::optional<QString>> bringToLife() override { co_return std::nullopt; }
-    std::optional<LivingManifest> manifestForWorld(const World &world) const override
-    {
-        const auto it = living.constFind(world.id);
-        if (it == living.cend())
-            return std::nullopt;
-        LivingManifest manifest;
-        manifest.worldID = world.id;
-        manifest.artID = world.artID.value_or(QString());
-        manifest.isEnabled = *it;
-        return manifest;
-    }
-    void reloadManifests() override { ++reloads; }
-    void setLiving(const World &world, bool isLiving) override { living.insert(world.id, isLiving); }
-
-    QHash<QString, bool> living;
-    int reloads = 0;
 };
 
 QByteArray pngOfColour(Qt::GlobalColor colour)
@@ -239,7 +217,7 @@ TEST_F(FeaturedWorldsTest, TheTileOfALivingStarterFollowsItsWorldsLivingOrStillC
     EXPECT_TRUE(m_featured.isApplied(still));
     EXPECT_FALSE(m_featured.isApplied(animated));
 
-    FakeLivingWorlds living;
+    test::FakeLivingWorlds living;
     m_worlds.setLiving(&living);
     EXPECT_TRUE(m_featured.isApplied(still));
     test::await(m_featured.apply(animated));

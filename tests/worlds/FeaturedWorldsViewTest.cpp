@@ -92,19 +92,9 @@ protected:
         test::await(m_worlds.applyWorld(dune->id));
     }
 
-    /// The view drawn at `ratio` on a window background; kept when BRIVEL_FEATURED_PNG names a
-    /// file stem.
     static QImage featuredShot(QWidget &view, double ratio, const char *name)
     {
-        QImage image(view.size() * ratio, QImage::Format_RGBA8888_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(view.palette().color(QPalette::Window));
-        QPainter painter(&image);
-        view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-        painter.end();
-        if (const QByteArray out = qgetenv("BRIVEL_FEATURED_PNG"); !out.isEmpty())
-            image.save(QString::fromUtf8(out) + QLatin1Char('-') + QLatin1String(name) + QStringLiteral(".png"));
-        return image;
+        return test::shotOnWindow(view, ratio, "BRIVEL_FEATURED_PNG", name);
     }
 
     static QLabel *labelWithText(QWidget &view, const QString &text)

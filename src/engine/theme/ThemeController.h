@@ -127,6 +127,8 @@ public:
     void setIconPreferences(DesktopIconPreferences *preferences);
     void setShowcase(ShowcaseSettings *showcase);
     void setCustomization(AppearanceSettings *customization);
+    /// The customisation settings; null until attached (nothing can be customised).
+    AppearanceSettings *customization() const;
     void setWeatherEffects(WeatherEffectSettings *settings);
     void setDockLights(DockLightCoordinator *coordinator);
     void setLivingLight(LivingLightCoordinator *coordinator);

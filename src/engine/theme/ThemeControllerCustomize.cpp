@@ -78,6 +78,11 @@ void ThemeController::customizeItem(const QString &itemKey, const QString &displ
     m_customizePanel->show(view);
 }
 
+AppearanceSettings *ThemeController::customization() const
+{
+    return m_customization;
+}
+
 void ThemeController::customizeWorld(const ThemeRecipe &recipe)
 {
     if (!m_customization || !m_customizePanel)
