@@ -2,7 +2,6 @@
 #include "worlds/WorldImporter.h"
 
 #include "account/AppWorldBrief.h"
-#include "ai/AIProxyEndpoint.h"
 #include "ai/AccountAIRoute.h"
 #include "engine/theme/ThemeController.h"
 #include "folders/SceneFolderCoordinator.h"
@@ -19,6 +18,7 @@
 #include "symbols/PaintedApp.h"
 #include "wish/WishPlan.h"
 #include "wish/WishPlanResolver.h"
+#include "worlds/FeaturedInstaller.h"
 #include "worlds/WebWorldObjects.h"
 #include "worlds/World.h"
 
@@ -124,10 +124,7 @@ std::optional<QUrl> WorldImporter::artLink(const QMap<QString, QString> &art, co
         return std::nullopt;
     // The links are outside text: only what the account would fetch counts as a link, so a
     // local file or a plain-text host is never asked for.
-    const QUrl url(*link, QUrl::StrictMode);
-    if (!url.isValid() || !isSendableURL(url))
-        return std::nullopt;
-    return url;
+    return FeaturedInstaller::linkURL(*link);
 }
 
 QCoro::Task<> WorldImporter::importWorld(ClaimedWorld world)
