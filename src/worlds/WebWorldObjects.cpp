@@ -80,7 +80,8 @@ const QMap<QString, QString> &WebWorldObjects::roleAliases()
 
 const PaintedApp &WebWorldObjects::trashTarget()
 {
-    static const PaintedApp trash{QStringLiteral("brivel.trash"), kTrashFunction, AppSymbolCategory::Files};
+    static const PaintedApp trash{QStringLiteral("brivel.trash"), kTrashFunction,
+                                  AppSymbolCategory::Files};
     return trash;
 }
 
@@ -140,12 +141,12 @@ int WebWorldObjects::write(const QList<Assignment> &assignments, const QList<Pai
     const SymbolIsolator isolator;
     QList<WebFreedObject> freed;
     for (const Assignment &assignment : assignments) {
-        if (assignment.index < 0 || assignment.index >= cells.size() || assignment.index >= objects.size()
-            || !cells.at(assignment.index))
+        const int index = assignment.index;
+        if (index < 0 || index >= cells.size() || index >= objects.size() || !cells.at(index))
             continue;
         if (glance && glance->apps.contains(assignment.key))
             continue;
-        QImage image = isolator.removeBackdrop(*cells.at(assignment.index)).image;
+        QImage image = isolator.removeBackdrop(*cells.at(index)).image;
         if (!image.isNull())
             freed.append({&assignment, std::move(image)});
     }

@@ -74,7 +74,8 @@ QString paintResultText(const ArtPaintResult &result)
     case ArtPaintResult::Kind::Painted:
         return QStringLiteral("painted");
     case ArtPaintResult::Kind::Failed:
-        return QStringLiteral("failed(%1)").arg(result.error() ? result.error()->description() : QString());
+        return QStringLiteral("failed(%1)")
+            .arg(result.error() ? result.error()->description() : QString());
     case ArtPaintResult::Kind::NotNeeded:
         return QStringLiteral("notNeeded");
     case ArtPaintResult::Kind::Cached:
@@ -231,7 +232,9 @@ QCoro::Task<WorldImporter::Files> WorldImporter::downloadPaintings(QMap<QString,
     QList<TaskHandle<QByteArray>> downloads;
     for (const QUrl &link : std::as_const(links))
         downloads.append(TaskHandle<QByteArray>::start(
-            [client, link](CancelToken cancel) { return fetchWorldFile(client, link, std::move(cancel)); }));
+            [client, link](CancelToken cancel) {
+                return fetchWorldFile(client, link, std::move(cancel));
+            }));
 
     QList<QByteArray> bodies;
     std::optional<AccountError> failure;
@@ -299,7 +302,8 @@ std::optional<WorldImporter::FolderArt> WorldImporter::readFolderArt(const QByte
     return art;
 }
 
-std::optional<FolderFrameMaterial> WorldImporter::frameMaterial(const std::optional<ClaimedWorld::Frame> &frame)
+std::optional<FolderFrameMaterial>
+WorldImporter::frameMaterial(const std::optional<ClaimedWorld::Frame> &frame)
 {
     if (!frame)
         return std::nullopt;
@@ -410,7 +414,8 @@ QCoro::Task<> WorldImporter::importDockObjects(ClaimedWorld world, ThemeRecipe r
             const QList<std::optional<QImage>> cells = WebWorldObjects::cutCells(sheets, layouts);
             DockObjectsWrite outcome;
             try {
-                outcome.written = WebWorldObjects::write(assignments, objects, cells, sheetBytes, target);
+                outcome.written =
+                    WebWorldObjects::write(assignments, objects, cells, sheetBytes, target);
             } catch (const Error &error) {
                 outcome.failure = error.userMessage();
             }
@@ -419,12 +424,14 @@ QCoro::Task<> WorldImporter::importDockObjects(ClaimedWorld world, ThemeRecipe r
     const DockObjectsWrite written = co_await writing;
     if (written.failure) {
         qCCritical(lcApp).noquote()
-            << QStringLiteral("Couldn't save the website world's Dock objects: %1").arg(*written.failure);
+            << QStringLiteral("Couldn't save the website world's Dock objects: %1")
+                   .arg(*written.failure);
         co_return;
     }
-    qCInfo(lcApp).noquote() << QStringLiteral("Imported %1 of the website world's %2 Dock objects (none repainted)")
-                                   .arg(written.written)
-                                   .arg(objects.size());
+    qCInfo(lcApp).noquote()
+        << QStringLiteral("Imported %1 of the website world's %2 Dock objects (none repainted)")
+               .arg(written.written)
+               .arg(objects.size());
 }
 
 } // namespace brivel

@@ -71,7 +71,8 @@ public:
     static std::optional<FolderArt> readFolderArt(const QByteArray &firstSheet,
                                                   const QByteArray &secondSheet);
     /// The frame material of a world's `frame`; none without one or when any colour is not hex.
-    static std::optional<FolderFrameMaterial> frameMaterial(const std::optional<ClaimedWorld::Frame> &frame);
+    static std::optional<FolderFrameMaterial>
+    frameMaterial(const std::optional<ClaimedWorld::Frame> &frame);
     /// Stores the paintings, the swatch and the record (marked imported) in the scene-folder
     /// store under the recipe's identifier. Never fails: a failed write is logged.
     QCoro::Task<> storeFolderArt(FolderArt art, std::optional<FolderFrameMaterial> frame,
