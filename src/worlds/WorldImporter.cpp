@@ -134,12 +134,12 @@ QCoro::Task<> WorldImporter::importWorld(ClaimedWorld world)
     if (!themes || !m_client)
         throw AccountError::server(kUnreadableWorld);
 
-    // 1–2: the recipe, and art to paint it with; nothing is fetched before both are known.
+    // The recipe, and art to paint it with; nothing is fetched before both are known.
     const ThemeRecipe recipe = resolveRecipe(world);
     if (!recipe.art)
         throw AccountError::server(kNoPainting);
 
-    // 3–4: the paintings, then the folder sheets read off the main thread.
+    // The paintings, then the folder sheets read off the main thread.
     QCoro::Task<Files> downloading = downloadPaintings(world.art);
     const Files files = co_await std::move(downloading);
     QFuture<std::optional<FolderArt>> reading =
@@ -150,7 +150,7 @@ QCoro::Task<> WorldImporter::importWorld(ClaimedWorld world)
     if (!folderArt)
         throw AccountError::server(kUnreadablePaintings);
 
-    // 5–7: into the stores. None of these fails the import.
+    // Into the stores. None of these fails the import.
     QCoro::Task<> storing =
         storeFolderArt(*folderArt, frameMaterial(world.frame), world.subjects.value_or(QStringList()),
                        recipe);
@@ -160,13 +160,13 @@ QCoro::Task<> WorldImporter::importWorld(ClaimedWorld world)
     QCoro::Task<> objects = importDockObjects(world, recipe);
     co_await std::move(objects);
 
-    // 8: the account's route starts the world, so its painting is billed to it.
+    // The account's route starts the world, so its painting is billed to it.
     if (m_route) {
         QCoro::Task<> beginning = beginWithRoute(world, recipe);
         co_await std::move(beginning);
     }
 
-    // 9–13: staged, painted and kept in My Worlds.
+    // Staged, painted and kept in My Worlds.
     if (!themes)
         throw AccountError::server(kUnreadableWorld);
     QCoro::Task<> staging = themes->stageWorld(recipe, world.wish);
