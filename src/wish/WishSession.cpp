@@ -8,7 +8,6 @@
 #include "foundation/Sleeper.h"
 #include "living/LivingWorldDirecting.h"
 #include "living/LivingWorldSettings.h"
-#include "recipe/DockStyleMapping.h"
 #include "symbols/AppIconStylePreference.h"
 #include "wish/LocalWishCommands.h"
 #include "wish/WishInterpreting.h"
@@ -395,12 +394,7 @@ QCoro::Task<> WishSession::stageNewLook(ThemeRecipe recipe, QString wish)
 
 ThemeRecipe WishSession::applyingIconStyle(ThemeRecipe recipe) const
 {
-    if (!m_iconStyle || !recipe.dock || recipe.dock->appIcons)
-        return recipe;
-    DockAppIcons icons = resolvedAppIcons(recipe);
-    icons.style = m_iconStyle->style();
-    recipe.dock->appIcons = icons;
-    return recipe;
+    return m_iconStyle ? m_iconStyle->applyingIconStyle(std::move(recipe)) : recipe;
 }
 
 QCoro::Task<ArtPaintResult> WishSession::paintWorld(bool newWorld, QString reply)
