@@ -104,6 +104,9 @@ public:
     const ArtActivity &artActivity() const { return m_artActivity; }
     void setArtActivity(const ArtActivity &activity);
 
+    /// The families the engine draws with and offers the directors.
+    const FontCatalog &fontCatalog() const { return m_fonts; }
+
     /// The holder of the installed style (owned by the engine).
     DesktopAppearance *appearance() const { return m_appearance; }
     /// The world staged and being painted but not yet shown, and the world whose style is
@@ -121,6 +124,7 @@ public:
 
     // Collaborators, assigned by the composition root after creation.
     void setArtProducer(ArtProducing *producer) { m_artProducer = producer; }
+    ArtProducing *artProducer() const { return m_artProducer; }
     void setAppSymbols(AppSymbolCoordinator *coordinator);
     void setWidgetFrames(WidgetFrameCoordinator *coordinator);
     void setSceneFolders(SceneFolderCoordinator *coordinator);
@@ -134,6 +138,8 @@ public:
     void setWorldRecorder(WorldRecording *recorder) { m_worldRecorder = recorder; }
     /// Desktop-entry paths of the apps shown in the Dock.
     void setDockAppPaths(std::function<QStringList()> paths) { m_dockAppPaths = std::move(paths); }
+    /// The Dock's app paths in Dock order; empty until set.
+    QStringList dockAppPaths() const { return m_dockAppPaths ? m_dockAppPaths() : QStringList(); }
     /// Called after every world has been shown (the desktop layer's cue).
     void setOnPresented(std::function<void()> action) { m_onPresented = std::move(action); }
     const std::function<void()> &onPresented() const { return m_onPresented; }
@@ -144,6 +150,7 @@ public:
     /// Awaited before a new world's art is painted; fails only with ImageGenerationError.
     using BeginNewWorld = std::function<QCoro::Task<>(ThemeRecipe)>;
     void setBeginNewWorld(BeginNewWorld hook) { m_beginNewWorld = std::move(hook); }
+    const BeginNewWorld &beginNewWorld() const { return m_beginNewWorld; }
 
     // Staging and the reveal in parts.
     QCoro::Task<> stageWorld(ThemeRecipe recipe, std::optional<QString> wish) override;
@@ -238,6 +245,7 @@ public:
     /// the engine. Without a panel nothing is customised; without an asker nothing is painted.
     void setCustomizePanel(CustomizePresenting *panel) { m_customizePanel = panel; }
     void setWorldAnimation(WorldAnimation animation) { m_worldAnimation = std::move(animation); }
+    const WorldAnimation &worldAnimation() const { return m_worldAnimation; }
     void setPrompter(ConfirmationPrompting *prompter) { m_prompter = prompter; }
     void setNotices(NoticePresenting *notices) { m_notices = notices; }
 
