@@ -14,6 +14,9 @@
 #include "ai/ServerOnlyAIRoute.h"
 #include "art/pipeline/ArtPipeline.h"
 #include "desktop/items/DesktopIconPreferences.h"
+#include "desktop/widgets/CalendarAccessing.h"
+#include "desktop/widgets/DesktopWidget.h"
+#include "desktop/widgets/IcsFolderCalendarSource.h"
 #include "desktop/widgets/WidgetController.h"
 #include "desktop/widgets/WidgetFrameCoordinator.h"
 #include "desktop/widgets/WidgetStore.h"
@@ -56,6 +59,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -327,6 +331,23 @@ TEST_F(CompositionTest, SignInRequestsRaiseTheEmailFocusCounter)
     EXPECT_EQ(core.account.controller->emailFocusRequest(), 2);
 }
 
+TEST_F(CompositionTest, SessionReadyAfterTheEngineIsGoneStillRegisters)
+{
+    storeSession();
+    m_server.setHandler([](const FakeHttpServer::Request &request) {
+        if (request.path.endsWith(QStringLiteral("/claim-worlds")))
+            return FakeHttpServer::Response::json(QJsonObject{{QStringLiteral("worlds"), QJsonArray()}});
+        return FakeHttpServer::Response::json(QJsonObject(), 404);
+    });
+    const AppComposition::Core core = AppComposition::makeCore(host(accountBundle()));
+    delete core.themes;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !requestsTo(QStringLiteral("/functions/claim-worlds")).isEmpty(); }));
+    // The registration runs over no worlds, and the symbol retry is skipped without an engine.
+    QTest::qWait(100);
+    for (const FakeHttpServer::Request &request : m_server.requests())
+        EXPECT_FALSE(request.path.contains(QStringLiteral("touch-up"))) << request.path.toStdString();
+}
+
 TEST_F(CompositionTest, WorldAnnouncementFailuresBecomeTheEnginesTexts)
 {
     struct Case
@@ -556,6 +577,35 @@ TEST_P(DesktopExtrasFresh, StartsTheWidgetsOfAFreshInstallEmpty)
     const AppComposition::DesktopExtras extras = AppComposition::makeDesktopExtras(host());
     EXPECT_EQ(extras.widgets->widgets().isEmpty(), c.fresh);
     EXPECT_TRUE(extras.pill && extras.iconStyle && extras.reservation && extras.explainer);
+}
+
+TEST_F(CompositionTest, StoredCalendarWidgetObservesTheCalendarAtOnce)
+{
+    const QString calendars = m_home.root() + QStringLiteral("/calendars");
+    QDir().mkpath(calendars);
+    QFile ics(calendars + QStringLiteral("/home.ics"));
+    ASSERT_TRUE(ics.open(QIODevice::WriteOnly));
+    ics.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:one\r\n"
+              "DTSTAMP:20260101T000000Z\r\nDTSTART:20260102T100000Z\r\nDTEND:20260102T110000Z\r\n"
+              "SUMMARY:Dentist\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    ics.close();
+    m_defaults.set(IcsFolderCalendarSource::folderKey, calendars);
+
+    DesktopWidget calendar;
+    calendar.id = QUuid::createUuid();
+    calendar.kind = WidgetKind::Calendar;
+    QDir().mkpath(QFileInfo(WidgetStore::defaultFilePath()).path());
+    QFile widgets(WidgetStore::defaultFilePath());
+    ASSERT_TRUE(widgets.open(QIODevice::WriteOnly));
+    widgets.write(QJsonDocument(QJsonObject{{QStringLiteral("version"), 1},
+                                            {QStringLiteral("widgets"), QJsonArray{calendar.toJson()}}})
+                      .toJson());
+    widgets.close();
+
+    const AppComposition::DesktopExtras extras = AppComposition::makeDesktopExtras(host());
+    ASSERT_EQ(extras.widgets->widgets().size(), 1);
+    ASSERT_EQ(extras.widgets->calendar().events().size(), 1);
+    EXPECT_EQ(extras.widgets->calendar().events().first().title, QStringLiteral("Dentist"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, DesktopExtrasFresh,
