@@ -33,17 +33,7 @@ struct ClaimedWorld
     };
 
     /// How the painted objects sit on one sheet.
-    struct Layout
-    {
-        int columns = 0;
-        int rows = 0;
-        int cellPixels = 0;
-        int count = 0; // cells that hold an object
-
-        friend bool operator==(const Layout &, const Layout &) = default;
-        QJsonObject toJson() const;
-        static std::optional<Layout> fromJson(const QJsonValue &json); // all four integers required
-    };
+    using Layout = WebWorldObjects::Layout;
 
     QString id;
     QString wish;

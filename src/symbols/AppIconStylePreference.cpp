@@ -2,6 +2,7 @@
 #include "symbols/AppIconStylePreference.h"
 
 #include "foundation/UserDefaults.h"
+#include "recipe/DockStyleMapping.h"
 
 namespace brivel {
 
@@ -27,6 +28,16 @@ void AppIconStylePreference::setStyle(DockAppIconStyle style)
     m_style = style;
     m_defaults->set(kAppIconsDefaultStyleKey, rawValue(style));
     Q_EMIT styleChanged(style);
+}
+
+ThemeRecipe AppIconStylePreference::applyingIconStyle(ThemeRecipe recipe) const
+{
+    if (!recipe.dock || recipe.dock->appIcons)
+        return recipe;
+    DockAppIcons icons = resolvedAppIcons(recipe);
+    icons.style = m_style;
+    recipe.dock->appIcons = icons;
+    return recipe;
 }
 
 } // namespace brivel

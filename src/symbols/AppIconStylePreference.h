@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dock/view/DockAppIconStyle.h"
+#include "recipe/ThemeRecipe.h"
 
 #include <QObject>
 
@@ -20,6 +21,10 @@ public:
     DockAppIconStyle style() const { return m_style; }
     /// Stores and announces `style`; does nothing when it is the current one.
     void setStyle(DockAppIconStyle style);
+    /// `recipe` with the preferred style as its Dock's app-icon look (tint and strength as
+    /// resolvedAppIcons gives them) when it has a dock part that leaves the look open; any other
+    /// recipe unchanged. What a new world gets when it is staged.
+    ThemeRecipe applyingIconStyle(ThemeRecipe recipe) const;
 
 Q_SIGNALS:
     void styleChanged(brivel::DockAppIconStyle style);

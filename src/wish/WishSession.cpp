@@ -395,12 +395,7 @@ QCoro::Task<> WishSession::stageNewLook(ThemeRecipe recipe, QString wish)
 
 ThemeRecipe WishSession::applyingIconStyle(ThemeRecipe recipe) const
 {
-    if (!m_iconStyle || !recipe.dock || recipe.dock->appIcons)
-        return recipe;
-    DockAppIcons icons = resolvedAppIcons(recipe);
-    icons.style = m_iconStyle->style();
-    recipe.dock->appIcons = icons;
-    return recipe;
+    return m_iconStyle ? m_iconStyle->applyingIconStyle(std::move(recipe)) : recipe;
 }
 
 QCoro::Task<ArtPaintResult> WishSession::paintWorld(bool newWorld, QString reply)

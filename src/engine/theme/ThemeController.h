@@ -282,6 +282,12 @@ public:
     LibraryPresenting *libraryUI() const { return m_libraryUI; }
     /// The painter of the Dock's objects; null until set or once gone.
     AppSymbolCoordinator *appSymbols() const;
+    /// The painter of the folder pictures; null until set or once gone.
+    SceneFolderCoordinator *sceneFolders() const;
+    /// The font families this machine can draw, as the engine sanitises recipes with them.
+    const FontCatalog &fonts() const { return m_fonts; }
+    /// Desktop-entry paths of the apps shown in the Dock, in Dock order; empty until set.
+    QStringList dockAppPaths() const { return m_dockAppPaths ? m_dockAppPaths() : QStringList(); }
     /// Called when the current world's badge art changed (the Dock badges' cue).
     void setOnBadgeArtChanged(std::function<void()> action) { m_onBadgeArtChanged = std::move(action); }
     /// "Use in This World": puts a wallpaper, frame swatch, badge, Trash or minimized-windows
