@@ -21,6 +21,7 @@
 #include "platform/secrets/InMemorySecretBackend.h"
 #include "platform/secrets/SecretBackend.h"
 #include "symbols/AppSymbolCoordinator.h"
+#include "worlds/WorldImporter.h"
 
 #include <QPointer>
 
@@ -126,7 +127,9 @@ void wireAccount(CompositionHost &host, const AccountParts &parts, ThemeControll
     AccountController *controller = parts.controller;
     if (!controller)
         return;
-    Q_UNUSED(iconStyle);
+
+    controller->setImporter(std::make_shared<WorldImporter>(controller->client(), themes, *parts.prepainted,
+                                                            parts.accountRoute.get(), &iconStyle));
 
     const QPointer<ThemeController> weakThemes = &themes;
     auto &registration = host.keep(std::make_shared<OwnerWorldRegistration>(

@@ -102,7 +102,7 @@ WishSessionParts makeWishSession(CompositionHost &host, const Core &core)
                               });
     parts.worlds->setLiving(parts.living);
 
-    auto &interpreter = host.keep(RoutingWishInterpreter::make(core.client, core.themes->fontCatalog(),
+    auto &interpreter = host.keep(RoutingWishInterpreter::make(core.client, core.themes->fonts(),
                                                                 AnthropicModelProfile::sonnet(),
                                                                 AnthropicModelProfile::haiku()));
     WishSession::Collaborators collaborators;

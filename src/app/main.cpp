@@ -21,6 +21,7 @@
 #include "platform/instance/SingleInstanceLock.h"
 #include "platform/preferences/FilePreferenceDomains.h"
 #include "platform/process/UnixSignalWatcher.h"
+#include "worlds/WorldsController.h"
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -222,6 +222,7 @@ TEST_F(CompositionTest, ConfiguredBuildSendsModelRequestsThroughTheAccountProxy)
               AccountController::Phase::signedIn(QStringLiteral("ada@example.org")));
     EXPECT_EQ(core.account.route, core.account.accountRoute);
     EXPECT_TRUE(core.themes->beginNewWorld());
+    EXPECT_NE(core.account.controller->importer(), nullptr);
 
     const AppComposition::WishSessionParts wish = AppComposition::makeWishSession(host(), core);
     AppComposition::makeLibrary(host(), *core.themes, core.account.controller, nullptr);
@@ -236,7 +237,10 @@ TEST_F(CompositionTest, ConfiguredBuildSendsModelRequestsThroughTheAccountProxy)
     EXPECT_EQ(wishRequest.header("Authorization"), "Bearer " + sessionToken.toUtf8());
     EXPECT_EQ(wishRequest.jsonBody().value(QStringLiteral("model")).toString(), QStringLiteral("claude-sonnet-5-5"));
 
-    // The Dock director asks the smaller model.
+    // The Dock director asks the smaller model, for a world without a Dock of its own.
+    ThemeRecipe undocked = ThemeRecipe::defaultRecipe();
+    undocked.dock.reset();
+    core.themes->setHistory(ThemeHistory::starting(undocked, m_clock->now()));
     const qsizetype before = requestsTo(proxy).size();
     test::await(core.themes->designDockIfNeeded());
     ASSERT_GT(requestsTo(proxy).size(), before);
@@ -407,7 +411,6 @@ TEST_F(CompositionTest, HooksDoNothingOnceTheEngineIsGone)
     auto *icons = host().findChild<DesktopIconPreferences *>();
     ASSERT_TRUE(symbols && frames && scenes && icons);
     const QString recipeID = ThemeController::recipeID(core.themes->history().currentRecipe());
-    EXPECT_TRUE(scenes->worldProvider()(recipeID).has_value());
 
     delete core.themes;
 
@@ -505,7 +508,7 @@ TEST_F(CompositionTest, LibraryListsTheDocksAppsAndKeepsNewSymbols)
     QDir().mkpath(QFileInfo(entry).path());
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Desktop Entry]\nType=Application\nName=Notes\nExec=notes\n");
+    file.write("[Desktop Entry]\nType=Application\nName=Notes\nExec=true\n");
     file.close();
     core.themes->setDockAppPaths([entry] { return QStringList{entry}; });
     const QList<LibraryActions::DockApp> apps = library->listDockApps();

@@ -104,9 +104,6 @@ public:
     const ArtActivity &artActivity() const { return m_artActivity; }
     void setArtActivity(const ArtActivity &activity);
 
-    /// The families the engine draws with and offers the directors.
-    const FontCatalog &fontCatalog() const { return m_fonts; }
-
     /// The holder of the installed style (owned by the engine).
     DesktopAppearance *appearance() const { return m_appearance; }
     /// The world staged and being painted but not yet shown, and the world whose style is
@@ -138,8 +135,6 @@ public:
     void setWorldRecorder(WorldRecording *recorder) { m_worldRecorder = recorder; }
     /// Desktop-entry paths of the apps shown in the Dock.
     void setDockAppPaths(std::function<QStringList()> paths) { m_dockAppPaths = std::move(paths); }
-    /// The Dock's app paths in Dock order; empty until set.
-    QStringList dockAppPaths() const { return m_dockAppPaths ? m_dockAppPaths() : QStringList(); }
     /// Called after every world has been shown (the desktop layer's cue).
     void setOnPresented(std::function<void()> action) { m_onPresented = std::move(action); }
     const std::function<void()> &onPresented() const { return m_onPresented; }
