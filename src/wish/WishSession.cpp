@@ -8,7 +8,6 @@
 #include "foundation/Sleeper.h"
 #include "living/LivingWorldDirecting.h"
 #include "living/LivingWorldSettings.h"
-#include "recipe/DockStyleMapping.h"
 #include "symbols/AppIconStylePreference.h"
 #include "wish/LocalWishCommands.h"
 #include "wish/WishInterpreting.h"

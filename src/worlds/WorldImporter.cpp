@@ -206,6 +206,10 @@ ThemeRecipe WorldImporter::resolveRecipe(const ClaimedWorld &world) const
                                       ThemeChange::allowedPaths(families));
         if (wish.kind() == ResolvedWish::Kind::Apply && wish.recipe())
             resolved = *wish.recipe();
+    } catch (const WishPlanResolver::ResolutionError &error) {
+        // A new look must have art direction; a website world without it lacks its painting.
+        if (error.reason() == WishPlanResolver::ResolutionError::Reason::MissingArt)
+            throw AccountError::server(kNoPainting);
     } catch (const Error &) {
         // The website's recipe is outside text; why it does not read is no news to the user.
     }

@@ -3,14 +3,11 @@
 
 // Pictures of website worlds made in tests: Dock-object sheets, folder sheets and their bytes.
 
-#include "folders/VignettePaintings.h"
-
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QPainter>
-#include <QTransform>
 
 namespace brivel::test {
 
@@ -49,11 +46,38 @@ inline const QColor &offWhite()
     return color;
 }
 
-/// A painting of `side` pixels, turned by `quarterTurns` × 90° (and mirrored when `flip`), so
-/// that each turn reads as a different painting.
-inline QImage turnedPainting(int side, int quarterTurns, bool flip = false)
+/// One of five paintings of `side` pixels that the folder-sheet cutter tells apart: a colour ramp
+/// rising across (0), falling across (1), rising then falling (2), falling then rising (3), or
+/// rising in the upper half and falling in the lower (4).
+inline QImage patternPainting(int side, int pattern)
 {
-    return vignettePainting(side, flip).transformed(QTransform().rotate(90 * quarterTurns));
+    QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const double across = double(x) / (side - 1);
+            const double down = double(y) / (side - 1);
+            double v = across;
+            switch (pattern) {
+            case 1:
+                v = 1 - across;
+                break;
+            case 2:
+                v = across < 0.5 ? 2 * across : 2 - 2 * across;
+                break;
+            case 3:
+                v = across < 0.5 ? 1 - 2 * across : 2 * across - 1;
+                break;
+            case 4:
+                v = down < 0.5 ? across : 1 - across;
+                break;
+            default:
+                break;
+            }
+            const int level = int(v * 255);
+            image.setPixelColor(x, y, QColor(level, level / 2 + 60, 255 - level));
+        }
+    }
+    return image;
 }
 
 /// `painting` inside an off-white border of a sixth of `side`, as the painter frames each one.
@@ -76,7 +100,7 @@ inline QImage firstFolderSheet(int side = 768)
     const int half = side / 2;
     for (int i = 0; i < 4; ++i)
         painter.drawImage(QPoint((i % 2) * half, (i / 2) * half),
-                          framedPainting(half, turnedPainting(half * 3 / 4, i)));
+                          framedPainting(half, patternPainting(half * 3 / 4, i)));
     return sheet;
 }
 
@@ -88,7 +112,7 @@ inline QImage secondFolderSheet(int side = 768)
     sheet.fill(offWhite());
     QPainter painter(&sheet);
     const int half = side / 2;
-    painter.drawImage(QPoint(0, 0), framedPainting(half, turnedPainting(half * 3 / 4, 0, true)));
+    painter.drawImage(QPoint(0, 0), framedPainting(half, patternPainting(half * 3 / 4, 4)));
     QImage swatch(half * 3 / 4, half * 3 / 4, QImage::Format_RGBA8888_Premultiplied);
     swatch.fill(QColor(120, 80, 40));
     painter.drawImage(QPoint(half, 0), framedPainting(half, swatch));
