@@ -100,6 +100,7 @@ public:
     void setOnSessionReady(std::function<void(const AccountSession &)> callback);
     /// Imports and applies a claimed world; without one `applyWorld` does nothing.
     void setImporter(std::shared_ptr<WorldImporter> importer);
+    const std::shared_ptr<WorldImporter> &importer() const { return m_importer; }
     /// Asks before a sign-in link signs the app in as an account other than the one a code was
     /// sent to or is in use. Without one such a link is refused.
     void setConfirmation(ConfirmationPrompting *prompting);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppComposition.h"
+#include "app/CompositionHost.h"
 #include "app/DockComposition.h"
 #include "app/MenuBarExtra.h"
 #include "app/shell/AlertConfirmationPrompter.h"
@@ -11,6 +12,7 @@
 #include "desktop/layer/DesktopAppearance.h"
 #include "dock/window/BrivelDockController.h"
 #include "foundation/AppFolders.h"
+#include "foundation/AppNotifications.h"
 #include "foundation/BundleInfo.h"
 #include "foundation/Logging.h"
 #include "foundation/PictureMemory.h"
@@ -19,6 +21,7 @@
 #include "platform/instance/SingleInstanceLock.h"
 #include "platform/preferences/FilePreferenceDomains.h"
 #include "platform/process/UnixSignalWatcher.h"
+#include "worlds/WorldsController.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -94,6 +97,15 @@ int main(int argc, char **argv)
     UserTrash trash;
     DesktopAppearance appearance;
     DockComposition dock({takeover, domains, defaults, prompter, appearance});
+
+    // What paints worlds and keeps them: the world engine, the account, My Worlds, living worlds
+    // and light, and the art library. Nothing here is shown yet.
+    AppNotifications notifications;
+    CompositionHost composition(CompositionHost::systemServices(defaults, notifications));
+    const AppComposition::Core core = AppComposition::makeCore(composition);
+    const AppComposition::WishSessionParts wishes = AppComposition::makeWishSession(composition, core);
+    AppComposition::makeLivingLight(composition, *core.themes, *wishes.living);
+    AppComposition::makeLibrary(composition, *core.themes, core.account.controller, wishes.worlds->featured());
 
     std::unique_ptr<MacRestorer> restorer;
     const auto theRestorer = [&]() -> MacRestorer & {

@@ -99,6 +99,7 @@ public:
     void setRepaintProgress(PaintingProgressShowing *progress) { m_repaintProgress = progress; }
     /// Imports the art pieces not yet in the library, around a repaint; may be unset.
     void setKeepInLibrary(LibraryKeeping keep) { m_keepInLibrary = std::move(keep); }
+    const LibraryKeeping &keepInLibrary() const { return m_keepInLibrary; }
 
     /// The keys being painted, shown as the painting animation; never null, shared with views.
     const std::shared_ptr<AppSymbolActivity> &activity() const override { return m_activity; }

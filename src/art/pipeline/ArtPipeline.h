@@ -43,6 +43,9 @@ public:
                 std::shared_ptr<const TextRecognizing> recognizer,
                 std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
 
+    /// What paints the pictures.
+    const std::shared_ptr<ImageGenerating> &generator() const { return m_generator; }
+
     QCoro::Task<ArtResult> paint(ArtRequest request) override;
     QString cacheKey(const ArtRequest &request) const override;
     const ArtCache &cache() const override { return m_cache; }

@@ -121,6 +121,7 @@ public:
 
     // Collaborators, assigned by the composition root after creation.
     void setArtProducer(ArtProducing *producer) { m_artProducer = producer; }
+    ArtProducing *artProducer() const { return m_artProducer; }
     void setAppSymbols(AppSymbolCoordinator *coordinator);
     void setWidgetFrames(WidgetFrameCoordinator *coordinator);
     void setSceneFolders(SceneFolderCoordinator *coordinator);
@@ -146,6 +147,7 @@ public:
     /// Awaited before a new world's art is painted; fails only with ImageGenerationError.
     using BeginNewWorld = std::function<QCoro::Task<>(ThemeRecipe)>;
     void setBeginNewWorld(BeginNewWorld hook) { m_beginNewWorld = std::move(hook); }
+    const BeginNewWorld &beginNewWorld() const { return m_beginNewWorld; }
 
     // Staging and the reveal in parts.
     QCoro::Task<> stageWorld(ThemeRecipe recipe, std::optional<QString> wish) override;
@@ -240,6 +242,7 @@ public:
     /// the engine. Without a panel nothing is customised; without an asker nothing is painted.
     void setCustomizePanel(CustomizePresenting *panel) { m_customizePanel = panel; }
     void setWorldAnimation(WorldAnimation animation) { m_worldAnimation = std::move(animation); }
+    const WorldAnimation &worldAnimation() const { return m_worldAnimation; }
     void setPrompter(ConfirmationPrompting *prompter) { m_prompter = prompter; }
     void setNotices(NoticePresenting *notices) { m_notices = notices; }
 

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppComposition.h"
+
+#include "account/AccountClient.h"
+#include "account/AccountConfig.h"
+#include "account/AccountController.h"
+#include "account/AccountError.h"
+#include "account/AccountSessionStore.h"
+#include "account/AppWorldBrief.h"
+#include "account/OwnerWorldRegistration.h"
+#include "ai/AIRouting.h"
+#include "ai/AccountAIRoute.h"
+#include "ai/ImageGenerating.h"
+#include "ai/KeychainItem.h"
+#include "ai/ServerOnlyAIRoute.h"
+#include "app/CompositionHost.h"
+#include "engine/theme/ThemeController.h"
+#include "foundation/AppNotifications.h"
+#include "foundation/TaskHandle.h"
+#include "onboarding/putmeinit/PrepaintedWallpapers.h"
+#include "platform/secrets/InMemorySecretBackend.h"
+#include "platform/secrets/SecretBackend.h"
+#include "symbols/AppSymbolCoordinator.h"
+#include "worlds/WorldImporter.h"
+
+#include <QPointer>
+
+namespace brivel::AppComposition {
+
+namespace {
+
+QCoro::Task<AccountSession> accountSessionOf(QPointer<AccountController> controller)
+{
+    if (!controller)
+        throw AccountError::signedOut();
+    co_return co_await controller->currentSession();
+}
+
+// The session is kept in the keychain; where no Secret Service answers it lives in memory for
+// the run, never in a file of ours.
+std::shared_ptr<SecretBackend> sessionBackend(const std::shared_ptr<SecretBackend> &secrets,
+                                              const KeychainItem &item)
+{
+    if (secrets->exists({item.service, item.account}) == SecretBackend::notAvailable)
+        return std::make_shared<InMemorySecretBackend>();
+    return secrets;
+}
+
+QCoro::Task<> registerWorldsThenRetry(OwnerWorldRegistration *registration,
+                                      QPointer<ThemeController> themes, AccountSession session)
+{
+    co_await registration->registerExistingWorlds(std::move(session));
+    // Apps whose objects failed for an account reason get another chance under the new session.
+    if (themes) {
+        if (AppSymbolCoordinator *symbols = themes->appSymbols())
+            symbols->retryAfterAccountChange();
+    }
+}
+
+QCoro::Task<> announceWorld(std::shared_ptr<AccountAIRoute> route,
+                            QPointer<AccountController> controller, ThemeRecipe recipe)
+{
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<> begin = route->beginWorld(AppWorldBrief::make(recipe));
+        co_await std::move(begin);
+    } catch (const AccountError &error) {
+        failure = worldAnnouncementFailureText(error);
+    } catch (const AIRouteError &) {
+        failure = worldAnnouncementFailureText(AccountError::signedOut());
+    }
+    if (failure)
+        throw ImageGenerationError::network(*failure);
+    if (controller)
+        controller->refresh();
+}
+
+} // namespace
+
+QString worldAnnouncementFailureText(const AccountError &error)
+{
+    switch (error.code()) {
+    case AccountError::Code::server:
+    case AccountError::Code::alreadyImported:
+        return error.text();
+    case AccountError::Code::notConfigured:
+        return QStringLiteral("Accounts aren't available in this build.");
+    case AccountError::Code::signedOut:
+        return QStringLiteral("Please sign in again.");
+    case AccountError::Code::offline:
+        return QStringLiteral("You're offline. Brivel will try again when you're back.");
+    }
+    return error.text();
+}
+
+AccountParts makeAccountParts(CompositionHost &host)
+{
+    AccountParts parts;
+    parts.prepainted = std::make_shared<PrepaintedWallpapers>();
+    host.keep(parts.prepainted);
+
+    const std::optional<AccountConfig> config = AccountConfig::fromBundle(host.services().bundle);
+    if (!config) {
+        parts.route = std::make_shared<ServerOnlyAIRoute>();
+        return parts;
+    }
+
+    AccountClient client(*config, host.network());
+    const KeychainItem sessionItem =
+        KeychainItem::accountSession(host.services().bundle.bundleIdentifier());
+    AccountSessionStore store{sessionItem, sessionBackend(host.services().secrets, sessionItem)};
+    parts.controller = new AccountController(client, std::move(store), host.defaults(), host.clock(),
+                                             host.sleeper(), &host);
+
+    // A configured build sends every model request through the account's proxy, own keys or not.
+    parts.accountRoute = std::make_shared<AccountAIRoute>(
+        std::make_shared<AccountClient>(client),
+        [controller = QPointer(parts.controller)] { return accountSessionOf(controller); },
+        [](AIProvider) { return false; });
+    parts.route = parts.accountRoute;
+    return parts;
+}
+
+void wireAccount(CompositionHost &host, const AccountParts &parts, ThemeController &themes,
+                 AppIconStylePreference &iconStyle)
+{
+    AccountController *controller = parts.controller;
+    if (!controller)
+        return;
+
+    controller->setImporter(std::make_shared<WorldImporter>(controller->client(), themes, *parts.prepainted,
+                                                            parts.accountRoute.get(), &iconStyle));
+
+    const QPointer<ThemeController> weakThemes = &themes;
+    auto &registration = host.keep(std::make_shared<OwnerWorldRegistration>(
+        controller->client(), host.defaults(), [weakThemes] {
+            QList<ThemeRecipe> recipes;
+            if (weakThemes) {
+                for (const ThemeHistoryEntry &entry : weakThemes->history().entries)
+                    recipes.append(entry.recipe);
+            }
+            return recipes;
+        }));
+    controller->setOnSessionReady([registration = &registration, weakThemes](const AccountSession &session) {
+        TaskHandle<void>::start([registration, weakThemes, session](CancelToken) {
+            return registerWorldsThenRetry(registration, weakThemes, session);
+        });
+    });
+
+    // The connection's context is the controller: once it is gone, requests reach nothing.
+    QObject::connect(&host.notifications(), &AppNotifications::signInRequested, controller,
+                     [controller] { controller->requestEmailFocus(); });
+
+    controller->refresh();
+
+    if (const std::shared_ptr<AccountAIRoute> route = parts.accountRoute) {
+        themes.setBeginNewWorld([route, weakController = QPointer(controller)](ThemeRecipe recipe) {
+            return announceWorld(route, weakController, std::move(recipe));
+        });
+    }
+}
+
+} // namespace brivel::AppComposition

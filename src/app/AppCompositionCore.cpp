@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppComposition.h"
+
+#include "ai/AnthropicClient.h"
+#include "ai/AnthropicModelProfile.h"
+#include "ai/KeychainItem.h"
+#include "ai/OpenAIImageClient.h"
+#include "app/CompositionHost.h"
+#include "app/shell/AlertConfirmationPrompter.h"
+#include "art/fonts/FontCatalog.h"
+#include "art/pipeline/ArtCache.h"
+#include "art/pipeline/ArtPipeline.h"
+#include "art/references/StyleReferences.h"
+#include "desktop/items/DesktopIconPreferences.h"
+#include "desktop/layer/ShowcaseSettings.h"
+#include "desktop/widgets/WidgetFrameCoordinator.h"
+#include "desktop/widgets/WidgetFramePainter.h"
+#include "desktop/widgets/WidgetFrameStore.h"
+#include "dock/model/DockObjectQuality.h"
+#include "engine/dock/ClaudeDockDirector.h"
+#include "engine/history/ThemeHistoryStore.h"
+#include "engine/theme/ThemeController.h"
+#include "engine/wallpaper/WallpaperImageCache.h"
+#include "engine/wallpaper/WallpaperRenderer.h"
+#include "folders/ClaudeSceneFolderDirector.h"
+#include "folders/SceneFolderCoordinator.h"
+#include "folders/SceneFolderSettings.h"
+#include "folders/SceneVignettePainter.h"
+#include "folders/SceneVignetteStore.h"
+#include "foundation/AppNotifications.h"
+#include "foundation/Logging.h"
+#include "foundation/SerialWrites.h"
+#include "living/LivingPowerMonitor.h"
+#include "living/ProgressPillPanel.h"
+#include "onboarding/putmeinit/PrepaintedImageGenerator.h"
+#include "onboarding/putmeinit/PrepaintedWallpapers.h"
+#include "symbols/AppIconStylePreference.h"
+#include "symbols/AppSymbolActivity.h"
+#include "symbols/AppSymbolCoordinator.h"
+#include "symbols/AppSymbolPainter.h"
+#include "symbols/AppSymbolStore.h"
+#include "symbols/ClaudeAppSymbolDirector.h"
+
+#include <QPointer>
+
+namespace brivel::AppComposition {
+
+namespace {
+
+/// The quality every app symbol is painted with.
+const QString appSymbolQualityName = QStringLiteral("B · gpt-image-2.5-sunburst medium");
+constexpr std::chrono::seconds appSymbolRepaintTimeout{180};
+constexpr double repaintResultSeconds = 4;
+
+void hookPaintersToThemes(ThemeController &themes, AppSymbolCoordinator &symbols,
+                          WidgetFrameCoordinator &frames, SceneFolderCoordinator &scenes,
+                          DesktopIconPreferences &iconPreferences)
+{
+    const QPointer<ThemeController> weak = &themes;
+    symbols.setOnChange([weak](std::shared_ptr<const AppSymbolSet> set) {
+        if (weak)
+            weak->appSymbolsChanged(std::move(set));
+    });
+    frames.setOnChange([weak](std::shared_ptr<const WidgetFrameArt> art) {
+        if (weak)
+            weak->widgetFrameChanged(std::move(art));
+    });
+    scenes.setOnChange([weak](std::shared_ptr<const SceneVignetteSet> set) {
+        if (weak)
+            weak->sceneFoldersChanged(std::move(set));
+    });
+    scenes.setWorldProvider([weak](const QString &recipeID) -> std::optional<SceneFolderWorld> {
+        if (!weak)
+            return std::nullopt;
+        return weak->sceneFolderWorld(recipeID);
+    });
+    scenes.setWallpaperProvider([weak](const QString &recipeID) -> std::optional<QImage> {
+        if (!weak)
+            return std::nullopt;
+        return weak->shownWallpaper(recipeID);
+    });
+    iconPreferences.setOnChange([weak] {
+        if (weak)
+            weak->iconPreferencesChanged();
+    });
+}
+
+} // namespace
+
+Core makeCore(CompositionHost &host)
+{
+    const CompositionHost::Services &services = host.services();
+    const FontCatalog fonts = FontCatalog::fromInstalledFamilies(services.fontFamilies());
+    auto *wallpapers = new WallpaperImageCache(std::make_shared<WallpaperRenderer>(), &host);
+    AccountParts account = makeAccountParts(host);
+
+    // Keys are read only on the direct route, when a request is made: never here.
+    auto anthropicKey = std::make_shared<KeychainAPIKeyStore>(KeychainItem::anthropicAPIKey(), services.secrets);
+    auto client = std::make_shared<AnthropicClient>(
+        host.network(), [anthropicKey] { return anthropicKey->apiKey(); }, account.route,
+        services.sleeper);
+    auto images = std::make_shared<OpenAIImageClient>(
+        host.network(), std::make_shared<KeychainAPIKeyStore>(KeychainItem::openAIAPIKey(), services.secrets),
+        account.route, services.sleeper);
+    host.keep(client);
+    host.keep(images);
+
+    Core core;
+    core.wallpapers = wallpapers;
+    core.client = client;
+    core.images = images;
+    core.themes = makeThemes(host, fonts, *wallpapers, client, images, account);
+    core.extras = makeDesktopExtras(host);
+    wireAccount(host, account, *core.themes, *core.extras.iconStyle);
+    core.account = std::move(account);
+    return core;
+}
+
+ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
+                            WallpaperImageCache &wallpapers, std::shared_ptr<AnthropicClient> client,
+                            std::shared_ptr<OpenAIImageClient> images, const AccountParts &account)
+{
+    const CompositionHost::Services &services = host.services();
+    AppNotifications *notifications = services.notifications;
+
+    auto &dockDirector = host.keep(
+        std::make_shared<ClaudeDockDirector>(client, AnthropicModelProfile::haiku(), fonts));
+
+    // Only the art pipeline hands out a wallpaper an imported world left ready; every other
+    // painter paints with the bare image client.
+    auto &artPipeline = host.keep(std::make_shared<ArtPipeline>(
+        std::make_shared<PrepaintedImageGenerator>(*images, *account.prepainted),
+        ArtCache(ArtCache::defaultRoot(), notifications), services.recognizer, services.clock));
+
+    auto *frames = new WidgetFrameCoordinator(WidgetFrameStore{WidgetFrameStore::defaultRoot(), notifications},
+                                              std::make_shared<WidgetFramePainter>(images), &host);
+
+    auto *symbols = new AppSymbolCoordinator(
+        AppSymbolStore(AppSymbolStore::defaultRoot(), host.appSymbolWrites(), notifications), host.clock(),
+        host.sleeper(), &host);
+    symbols->setDirector(std::make_shared<ClaudeAppSymbolDirector>(client, AnthropicModelProfile::haiku()));
+    symbols->setPainter(std::make_shared<AppSymbolPainter>(
+        images, services.sleeper, StyleReferences::standard(),
+        DockObjectQuality::named(appSymbolQualityName).value_or(AppSymbolPainter::standardQuality())));
+    symbols->setPrompter(&host.keep(std::make_shared<AlertConfirmationPrompter>(lcSafety())));
+    symbols->setRepaintProgress(
+        &host.keep(std::make_shared<ProgressPillPanel>(host.sleeper(), repaintResultSeconds)));
+    symbols->setShowsOwnApp([] { return false; });
+    symbols->setRepaintTimeout(appSymbolRepaintTimeout);
+    // Asked at every tick of the painting animation: the monitor's cached state, never the bus.
+    symbols->activity()->setReduceMotion([power = QPointer(&host.power())] {
+        return power && power->state().reducesMotion;
+    });
+
+    auto *sceneSettings = new SceneFolderSettings(services.defaults, &host);
+    auto *scenes = new SceneFolderCoordinator(
+        SceneVignetteStore(SceneVignetteStore::defaultRoot(), std::make_shared<SerialWrites>(), notifications),
+        std::make_shared<ClaudeSceneFolderDirector>(client, AnthropicModelProfile::sonnet()),
+        std::make_shared<SceneVignettePainter>(images, StyleReferences::standard()), sceneSettings, &host);
+    scenes->setSleeper(services.sleeper);
+
+    auto *iconPreferences = new DesktopIconPreferences(services.defaults, &host);
+    auto *showcase = new ShowcaseSettings(services.defaults, &host);
+
+    auto *themes = new ThemeController(ThemeHistoryStore(), fonts, &wallpapers, services.screenSizes,
+                                       services.clock.get(), services.sleeper.get(), &host);
+    themes->setArtProducer(&artPipeline);
+    themes->setDockDirector(&dockDirector);
+    themes->setAppSymbols(symbols);
+    themes->setWidgetFrames(frames);
+    themes->setSceneFolders(scenes);
+    themes->setIconPreferences(iconPreferences);
+    themes->setShowcase(showcase);
+
+    hookPaintersToThemes(*themes, *symbols, *frames, *scenes, *iconPreferences);
+    return themes;
+}
+
+} // namespace brivel::AppComposition

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppComposition.h"
+
+#include "app/CompositionHost.h"
+#include "engine/theme/ThemeController.h"
+#include "library/ArtLibraryImporter.h"
+#include "library/ArtLibraryKeeper.h"
+#include "library/ArtLibraryStore.h"
+#include "library/LibraryReplaceSettings.h"
+#include "library/LibraryReplacer.h"
+#include "library/LibraryUI.h"
+#include "library/window/LibraryReplacePanel.h"
+#include "platform/workspace/DesktopEntry.h"
+#include "symbols/AppSymbolCoordinator.h"
+#include "symbols/PaintedApp.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+namespace brivel::AppComposition {
+
+namespace {
+
+QCoro::Task<> keepNewPieces(QPointer<ArtLibraryKeeper> keeper)
+{
+    if (keeper)
+        co_await keeper->importNewPieces(false);
+}
+
+QList<LibraryActions::DockApp> libraryDockApps(const QStringList &paths)
+{
+    QList<LibraryActions::DockApp> apps;
+    for (const QString &path : paths) {
+        // The name the file manager shows: the entry's own, else the file's without ".desktop".
+        const std::optional<DesktopEntry> entry = DesktopEntry::read(path);
+        QString name = entry ? entry->name : QString();
+        if (name.isEmpty())
+            name = QFileInfo(path).completeBaseName();
+        apps.append({name, PaintedApp::fromBundlePath(path).key});
+    }
+    return apps;
+}
+
+} // namespace
+
+LibraryUI *makeLibrary(CompositionHost &host, ThemeController &themes, AccountController *account,
+                       FeaturedWorlds *featured, const LibraryWindows &windows)
+{
+    const ArtLibraryStore store(ArtLibraryStore::defaultRoot());
+    auto *keeper = new ArtLibraryKeeper(store, ArtLibraryImporter(store), host.sleeper(), &host);
+
+    auto *replaceSettings = new LibraryReplaceSettings(host.defaults(), &host);
+    auto *replacePanel = new LibraryReplacePanel(&host);
+    auto *replacer = new LibraryReplacer(*replaceSettings, *replacePanel, &host);
+
+    auto *library = new LibraryUI(*keeper, &themes, *replacer, windows.window ? windows.window() : nullptr,
+                                  windows.versions ? windows.versions() : nullptr, &host);
+    library->setFeatured(featured);
+
+    themes.setLibrary(keeper->store());
+    themes.setLibraryUI(library);
+
+    if (AppSymbolCoordinator *symbols = themes.appSymbols())
+        symbols->setKeepInLibrary([keeper = QPointer(keeper)] { return keepNewPieces(keeper); });
+
+    library->setDockApps([weak = QPointer(&themes)] {
+        return weak ? libraryDockApps(weak->dockAppPaths()) : QList<LibraryActions::DockApp>();
+    });
+
+    if (account)
+        library->attachAccount(account);
+
+    keeper->start(host.notifications());
+    return library;
+}
+
+} // namespace brivel::AppComposition

@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppComposition.h"
+
+#include "account/AccountClient.h"
+#include "account/AccountController.h"
+#include "ai/AnthropicClient.h"
+#include "ai/AnthropicModelProfile.h"
+#include "ai/GeminiVideoClient.h"
+#include "app/CompositionHost.h"
+#include "app/shell/AlertConfirmationPrompter.h"
+#include "art/pipeline/ArtCache.h"
+#include "engine/theme/ThemeController.h"
+#include "foundation/AppFolders.h"
+#include "foundation/Logging.h"
+#include "foundation/TaskHandle.h"
+#include "living/ClaudeMotionDirector.h"
+#include "living/LivingCredits.h"
+#include "living/LivingTimings.h"
+#include "living/LivingWorldMaker.h"
+#include "living/LivingWorldSettings.h"
+#include "living/LivingWorldStore.h"
+#include "living/LivingWorldsController.h"
+#include "living/ThemeLivingSource.h"
+#include "symbols/AppSymbolStore.h"
+#include "wish/RoutingWishInterpreter.h"
+#include "wish/WishSession.h"
+#include "worlds/FeaturedWorlds.h"
+#include "worlds/WorldLibrary.h"
+#include "worlds/WorldLibraryStore.h"
+#include "worlds/WorldThumbnailRenderer.h"
+#include "worlds/WorldsController.h"
+
+#include <QPointer>
+
+namespace brivel::AppComposition {
+
+namespace {
+
+QCoro::Task<QByteArray> downloadWith(std::shared_ptr<AccountClient> client, QUrl url, CancelToken cancel)
+{
+    co_return co_await client->download(std::move(url), std::move(cancel));
+}
+
+QCoro::Task<> loadStarterThumbnails(QPointer<FeaturedWorlds> featured, QList<StarterWorld> starters)
+{
+    if (featured)
+        co_await featured->loadThumbnails(std::move(starters));
+}
+
+void showStarters(const QPointer<FeaturedWorlds> &featured, const QList<StarterWorld> &starters)
+{
+    if (!featured)
+        return;
+    featured->setEntries(FeaturedWorlds::makeEntries(starters));
+    TaskHandle<void>::start([featured, starters](CancelToken) {
+        return loadStarterThumbnails(featured, starters);
+    });
+}
+
+// The Animated/Still switch of a saved world, given the recipe identifier the engine knows it by.
+ThemeController::WorldAnimation worldAnimation(LivingWorldsController *living, WorldLibrary *library)
+{
+    return [living = QPointer(living), library = QPointer(library)](
+               const QString &recipeID) -> std::optional<CustomizeViewInputs::Binding> {
+        if (!living || !library)
+            return std::nullopt;
+        const std::optional<World> world = library->worldForRecipeID(recipeID);
+        if (!world || !living->manifestForWorld(*world))
+            return std::nullopt;
+        CustomizeViewInputs::Binding binding;
+        binding.get = [living, world = *world] {
+            if (!living)
+                return false;
+            const std::optional<LivingManifest> manifest = living->manifestForWorld(world);
+            return manifest && manifest->isEnabled;
+        };
+        binding.set = [living, world = *world](bool isLiving) {
+            if (living)
+                living->setLiving(world, isLiving);
+        };
+        binding.observe = [living](QObject *context, std::function<void()> changed) {
+            if (living)
+                QObject::connect(living, &LivingWorldsController::manifestsChanged, context, std::move(changed));
+        };
+        return binding;
+    };
+}
+
+} // namespace
+
+WishSessionParts makeWishSession(CompositionHost &host, const Core &core)
+{
+    const CompositionHost::Services &services = host.services();
+    auto video = std::make_shared<GeminiVideoClient>(host.network(), core.client->route(), services.sleeper);
+    host.keep(video);
+
+    WishSessionParts parts;
+    parts.worlds = makeWorlds(host, *core.themes);
+    parts.living = makeLiving(host, *core.themes, *parts.worlds, *core.wallpapers, core.client, video,
+                              [account = QPointer(core.account.controller)] {
+                                  return account && account->videoAvailable();
+                              });
+    parts.worlds->setLiving(parts.living);
+
+    auto &interpreter = host.keep(RoutingWishInterpreter::make(core.client, core.themes->fonts(),
+                                                                AnthropicModelProfile::sonnet(),
+                                                                AnthropicModelProfile::haiku()));
+    WishSession::Collaborators collaborators;
+    collaborators.interpreter = &interpreter;
+    collaborators.themes = core.themes;
+    collaborators.worlds = parts.worlds;
+    collaborators.living = parts.living;
+    collaborators.iconStyle = core.extras.iconStyle;
+    collaborators.sleeper = services.sleeper.get();
+    collaborators.clock = services.clock.get();
+    parts.wishes = new WishSession(collaborators, &host);
+
+    core.themes->setWorldAnimation(worldAnimation(parts.living, parts.worlds->library()));
+    wireFeaturedWorlds(host, *parts.worlds, core.account.controller);
+    return parts;
+}
+
+WorldsController *makeWorlds(CompositionHost &host, ThemeController &themes)
+{
+    AppNotifications *notifications = host.services().notifications;
+    auto *library = new WorldLibrary(
+        WorldLibraryStore(WorldLibraryStore::defaultRoot(), notifications),
+        ArtCache(ArtCache::defaultRoot(), notifications),
+        AppSymbolStore(AppSymbolStore::defaultRoot(), host.appSymbolWrites(), notifications), &host.clock(),
+        &host);
+    themes.setWorldRecorder(library);
+    auto &thumbnails = host.keep(std::make_shared<WorldThumbnailRenderer>(*host.services().workspace));
+    return new WorldsController(library, &themes, &thumbnails, &host);
+}
+
+LivingWorldsController *makeLiving(CompositionHost &host, ThemeController &themes,
+                                   WorldsController &worlds, WallpaperImageCache &wallpapers,
+                                   std::shared_ptr<AnthropicClient> client,
+                                   std::shared_ptr<GeminiVideoClient> video,
+                                   std::function<bool()> videoAvailable)
+{
+    const CompositionHost::Services &services = host.services();
+    AppNotifications *notifications = services.notifications;
+    const QString worldsRoot = WorldLibraryStore::defaultRoot();
+
+    LivingWorldMaker maker{std::make_shared<ClaudeMotionDirector>(client, AnthropicModelProfile::haiku()),
+                           video,
+                           LivingWorldStore(worldsRoot, notifications),
+                           ArtCache(ArtCache::defaultRoot(), notifications),
+                           services.clock.get()};
+
+    LivingWorldsController::Parts parts;
+    parts.source = &host.keep(std::make_shared<ThemeLivingSource>(themes, *worlds.library()));
+    parts.store = LivingWorldStore(worldsRoot, notifications);
+    parts.maker = std::move(maker);
+    parts.credits = new LivingCredits(host.defaults(), host.clock(), &host);
+    parts.settings = new LivingWorldSettings(host.defaults(), &host);
+    parts.timings = LivingTimings::fromDefaults(host.defaults());
+    parts.prompter = &host.keep(std::make_shared<AlertConfirmationPrompter>(lcSafety()));
+    parts.sleeper = services.sleeper.get();
+    parts.wallpapers = &wallpapers;
+    parts.power = &host.power();
+    parts.videoAvailable = std::move(videoAvailable);
+    parts.featuresPerson = [](const QString &) { return false; };
+
+    auto *living = new LivingWorldsController(&host);
+    // Reads the stored manifests at once.
+    living->setParts(std::move(parts));
+    return living;
+}
+
+FeaturedWorlds *wireFeaturedWorlds(CompositionHost &host, WorldsController &worlds, AccountController *account)
+{
+    if (!account)
+        return nullptr;
+    auto client = std::make_shared<AccountClient>(account->client());
+    auto *featured = new FeaturedWorlds(
+        appSupportFolder(), &worlds,
+        [client](QUrl url, CancelToken cancel) { return downloadWith(client, std::move(url), std::move(cancel)); },
+        &host);
+    worlds.setFeatured(featured);
+
+    account->setOnStarters([weak = QPointer(featured)](const QList<StarterWorld> &starters) {
+        showStarters(weak, starters);
+    });
+    showStarters(featured, account->starters());
+    return featured;
+}
+
+} // namespace brivel::AppComposition

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppComposition.h"
+
+#include "app/takeover/CrashRestoreHelper.h"
+#include "app/takeover/RestoreHelperService.h"
+#include "foundation/Error.h"
+#include "foundation/Logging.h"
+#include "foundation/UserDefaults.h"
+
+namespace brivel::AppComposition {
+
+void updateRestoreAgent(bool needed, RestoreHelperService &service)
+{
+    // An agent that starts another program counts as not registered when one is needed, and is
+    // still taken away when none is.
+    const RestoreHelperService::Status status = service.status();
+    try {
+        if (needed && status != RestoreHelperService::Status::Enabled) {
+            service.registerService();
+            qCInfo(lcApp) << "Registered Brivel's restore helper (Apple's Dock or Finder's icons are hidden)";
+        } else if (!needed && status != RestoreHelperService::Status::NotRegistered) {
+            service.unregisterService();
+            qCInfo(lcApp) << "Unregistered Brivel's restore helper (nothing left to restore)";
+        }
+    } catch (const Error &error) {
+        qCWarning(lcApp).noquote() << QStringLiteral("Restore helper: %1").arg(error.userMessage());
+    }
+}
+
+void finderHiddenChanged(const UserDefaults &defaults, RestoreHelperService &service)
+{
+    updateRestoreAgent(CrashRestoreHelper::isRestoreAgentNeeded(defaults), service);
+}
+
+} // namespace brivel::AppComposition
