@@ -73,11 +73,20 @@ constexpr double kWellShadowDrop = 4;
 // standard deviation of 5.
 constexpr double kWellShadowRoom = 16;
 
-QPainterPath libraryWellPath(const QRectF &frame)
+QPainterPath libraryWellPath(const QRectF &frame, double corner = kWellCorner)
 {
     QPainterPath path;
-    path.addRoundedRect(frame, kWellCorner, kWellCorner);
+    path.addRoundedRect(frame, corner, corner);
     return path;
+}
+
+QRadialGradient libraryWellGradient(const QRectF &frame)
+{
+    QRadialGradient gradient(frame.center(), 173.6);
+    gradient.setColorAt(0, BrivelColors::withOpacity(BrivelColors::parchment, 0.2));
+    gradient.setColorAt(0.5, BrivelColors::well);
+    gradient.setColorAt(1, BrivelColors::ink);
+    return gradient;
 }
 
 // The shadow and the filled well of one size, `kWellShadowRoom` points wider on every side.
@@ -99,10 +108,7 @@ QImage libraryWellImage(QSizeF frame, const QColor &shadow, qreal dpr)
     well.setDevicePixelRatio(dpr);
     QPainter painter(&well);
     painter.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient gradient(wellRect.center(), 173.6);
-    gradient.setColorAt(0, BrivelColors::withOpacity(BrivelColors::parchment, 0.2));
-    gradient.setColorAt(0.5, BrivelColors::well);
-    gradient.setColorAt(1, BrivelColors::ink);
+    const QRadialGradient gradient = libraryWellGradient(wellRect);
     // The shadow must not show through the translucent middle of the gradient.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillPath(libraryWellPath(wellRect), BrivelColors::ink);
@@ -131,8 +137,16 @@ void drawLibraryWell(QPainter &painter, const QRectF &frame, const QColor &shado
     painter.drawImage(frame.topLeft() - QPointF(kWellShadowRoom, kWellShadowRoom), *well);
 }
 
+void drawLibraryPlainWell(QPainter &painter, const QRectF &frame, double corner)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(libraryWellPath(frame, corner), libraryWellGradient(frame));
+    painter.restore();
+}
+
 void drawLibraryPicture(QPainter &painter, const QRectF &frame, const QImage &image, bool fill,
-                        double padding)
+                        double padding, double corner)
 {
     if (image.isNull())
         return;
@@ -142,7 +156,7 @@ void drawLibraryPicture(QPainter &painter, const QRectF &frame, const QImage &im
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setClipPath(libraryWellPath(frame), Qt::IntersectClip);
+    painter.setClipPath(libraryWellPath(frame, corner), Qt::IntersectClip);
     const QRectF room = fill ? frame : frame.adjusted(padding, padding, -padding, -padding);
     const QSizeF shown = source.scaled(room.size(), fill ? Qt::KeepAspectRatioByExpanding
                                                          : Qt::KeepAspectRatio);
@@ -152,7 +166,7 @@ void drawLibraryPicture(QPainter &painter, const QRectF &frame, const QImage &im
 }
 
 void drawLibraryWellOutline(QPainter &painter, const QRectF &frame, double width,
-                            const QColor &colour)
+                            const QColor &colour, double corner)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -160,7 +174,7 @@ void drawLibraryWellOutline(QPainter &painter, const QRectF &frame, double width
     painter.setPen(QPen(colour, width));
     const double inset = width / 2;
     const QRectF inside = frame.adjusted(inset, inset, -inset, -inset);
-    painter.drawRoundedRect(inside, kWellCorner - inset, kWellCorner - inset);
+    painter.drawRoundedRect(inside, corner - inset, corner - inset);
     painter.restore();
 }
 

@@ -33,13 +33,18 @@ void drawLibrarySpinner(QPainter &painter, QPointF centre, int step, const QColo
 /// Made once per size, colour and the painter's device pixel ratio, then reused.
 void drawLibraryWell(QPainter &painter, const QRectF &frame, const QColor &shadow);
 
-/// `image` in the well at `frame`, clipped to its rounded rectangle: filling the frame (cropped
-/// about its centre) when `fill`, else fitted whole inside `padding` points on every side.
+/// The well's rounded rectangle (corner `corner`) with its gradient alone: no shadow, nothing
+/// cached, for wells of one-off sizes (the large preview) and small corners (version tiles).
+void drawLibraryPlainWell(QPainter &painter, const QRectF &frame, double corner = 12);
+
+/// `image` in the well at `frame`, clipped to its rounded rectangle (corner `corner`): filling
+/// the frame (cropped about its centre) when `fill`, else fitted whole inside `padding` points on
+/// every side.
 void drawLibraryPicture(QPainter &painter, const QRectF &frame, const QImage &image, bool fill,
-                        double padding);
+                        double padding, double corner = 12);
 
 /// A stroke of `width` points in `colour` laid inside the well's rounded rectangle.
 void drawLibraryWellOutline(QPainter &painter, const QRectF &frame, double width,
-                            const QColor &colour);
+                            const QColor &colour, double corner = 12);
 
 } // namespace brivel
