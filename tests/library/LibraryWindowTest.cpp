@@ -223,5 +223,74 @@ TEST_F(LibraryWindowTest, ThePanelsDeleteAsksFirstAndADeletionClearsTheSelection
     EXPECT_FALSE(window.showsDetailPanel());
 }
 
+// Answers every thumbnail request with the picture of its file, until none is left.
+void answerThumbnails(FakeThumbnailer &thumbnailer)
+{
+    for (int round = 0; round < 5; ++round) {
+        const QList<ThumbnailRequest> requests = thumbnailer.requests();
+        for (int i = 0; i < requests.size(); ++i)
+            thumbnailer.answer(i, QImage(requests[i].filePath));
+        QCoreApplication::processEvents();
+    }
+}
+
+// Saves `image` into $BRIVEL_RENDER_DIR when set, to look at the window.
+void keepRender(const QImage &image, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("BRIVEL_RENDER_DIR");
+    if (!folder.isEmpty())
+        image.save(folder + "/" + name + ".png");
+}
+
+TEST_F(LibraryWindowTest, TheWindowDrawsTheDetailPanelBesideTheGridAndThePreviewOverIt)
+{
+    const QColor sea(40, 110, 170);
+    LibraryItem wall = piece("wall", LibraryItemKind::Wallpaper, 0, "w1", "Tide", sea);
+    wall.wish = "a quiet harbour at dusk with boats asleep";
+    LibraryItem mail = piece("mail", LibraryItemKind::DockObject, 1, "w1", "Tide", QColor(220, 180, 90));
+    mail.subjectName = "Mail";
+    mail.subject = "com.example.mail";
+    mail.prompt = "A brass mailbox with a round lid, soft morning light, painted in gouache";
+    LibraryItem mail2 = mail;
+    mail2.id = "mail2";
+    mail2.fileName = piece("mail2", LibraryItemKind::DockObject, 9, "w1", "Tide", QColor(160, 60, 60)).fileName;
+    mail2.createdAt = mail.createdAt.addSecs(-3600);
+    mail2.isFavorite = true;
+    const QList<LibraryItem> items{
+        wall, mail, mail2,
+        piece("trash", LibraryItemKind::TrashObject, 2, "w1", "Tide", QColor(90, 140, 90)),
+        piece("folder", LibraryItemKind::ScenePainting, 3, "w1", "Tide", QColor(140, 90, 160)),
+        piece("forest", LibraryItemKind::Wallpaper, 30, "w2", "Fern Hollow", QColor(50, 120, 60)),
+        piece("leaf", LibraryItemKind::Badge, 31, "w2", "Fern Hollow", QColor(200, 120, 50))};
+    ArtLibraryKeeper &keeper = library(items);
+    controller();
+    LibraryView &window = show(keeper);
+    window.resize(1180, 760);
+    LibraryBrowserModel &model = *m_controller->model();
+    model.setSelection(QStringLiteral("mail"));
+    model.openDetail();
+    QTest::qWait(400); // the panel's slide
+    answerThumbnails(m_thumbnailer);
+
+    const QImage withPanel = window.grab().toImage();
+    keepRender(withPanel, QStringLiteral("library-window-dpr%1").arg(window.devicePixelRatioF()));
+    const qreal dpr = withPanel.devicePixelRatio();
+    // The panel's picture well: the thumbnail's colour in its middle.
+    const QPoint picture = window.detailPanel()->picture()->mapTo(&window, QPoint(136, 136));
+    EXPECT_EQ(withPanel.pixelColor(picture * dpr), QColor(220, 180, 90));
+    keepRender(window.detailPanel()->grab().toImage(),
+               QStringLiteral("library-detail-dpr%1").arg(window.devicePixelRatioF()));
+
+    model.setSelection(QStringLiteral("wall"));
+    model.togglePreview();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.largePreview()->picture().isNull(); }, 5000));
+    QTest::qWait(400); // the fade
+    const QImage preview = window.grab().toImage();
+    keepRender(preview, QStringLiteral("library-preview-dpr%1").arg(window.devicePixelRatioF()));
+    // The picture in the middle, the dimmed window around it.
+    EXPECT_EQ(preview.pixelColor(QPoint(590, 200) * dpr), sea);
+    EXPECT_LT(preview.pixelColor(QPoint(20, 20) * dpr).lightness(), 30);
+}
+
 } // namespace
 } // namespace brivel

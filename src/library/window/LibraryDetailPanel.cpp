@@ -244,15 +244,19 @@ qreal LibraryDetailPanel::pictureInset(const LibraryItem &item)
     return item.isBackground() ? 0 : 0.12 * kPictureWidth;
 }
 
-QString LibraryDetailPanel::dateText(const QDateTime &time, const QLocale &locale)
+QString LibraryDetailPanel::dateText(const QDateTime &moment, const QLocale &locale)
 {
     // The long date names the weekday in most locales; the panel's date leaves it out.
     static const QRegularExpression weekday(QStringLiteral("^\\s*dddd[,.]?\\s*|[,.]?\\s*dddd\\s*"));
     QString format = locale.dateFormat(QLocale::LongFormat);
     format.remove(weekday);
-    const QDateTime local = time.toLocalTime();
+    const QDateTime local = moment.toLocalTime();
+    // A short time without seconds, whatever the locale's short form holds.
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss?"));
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    time.remove(seconds);
     return locale.toString(local, format.trimmed()) + QStringLiteral(", ")
-           + locale.toString(local.time(), QLocale::ShortFormat);
+           + locale.toString(local.time(), time);
 }
 
 QString LibraryDetailPanel::assetPath(const LibraryItem &item) const
@@ -373,7 +377,7 @@ void LibraryDetailPanel::addVersions(QVBoxLayout *column)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setStyleSheet(LibraryScroll::styleSheetFor());
     strip->setAutoFillBackground(false);
     scroll->setWidget(strip);
     scroll->setFixedHeight(kDetailVersionSide + scroll->horizontalScrollBar()->sizeHint().height()

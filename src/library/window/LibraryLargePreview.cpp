@@ -28,11 +28,6 @@ LibraryLargePreview::LibraryLargePreview(std::function<void()> onClose, QWidget 
     // The window keeps the keyboard: Esc and Space reach its grid, which closes the preview.
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
-    m_opacity = new QGraphicsOpacityEffect(this);
-    m_opacity->setOpacity(1);
-    setGraphicsEffect(m_opacity);
-    m_fade = new QPropertyAnimation(m_opacity, "opacity", this);
-    m_fade->setEasingCurve(QEasingCurve::OutCubic);
 }
 
 LibraryLargePreview::~LibraryLargePreview() = default;
@@ -144,28 +139,47 @@ void LibraryLargePreview::mouseReleaseEvent(QMouseEvent *event)
 
 void LibraryLargePreview::fadeIn(int duration)
 {
-    m_fade->stop();
-    disconnect(m_fade, &QPropertyAnimation::finished, this, nullptr);
     // Coming back while fading out goes on from where the fade had got to.
-    const qreal from = isVisible() ? m_opacity->opacity() : 0.0;
+    const qreal from = isVisible() && m_opacity != nullptr ? m_opacity->opacity() : 0.0;
     show();
     raise();
-    m_fade->setDuration(duration);
-    m_fade->setStartValue(from);
-    m_fade->setEndValue(1.0);
-    m_fade->start();
+    fade(from, 1.0, duration);
 }
 
 void LibraryLargePreview::fadeOut(int duration)
 {
-    m_fade->stop();
-    disconnect(m_fade, &QPropertyAnimation::finished, this, nullptr);
     if (!isVisible())
         return;
+    fade(m_opacity != nullptr ? m_opacity->opacity() : 1.0, 0.0, duration);
+}
+
+void LibraryLargePreview::fade(qreal from, qreal to, int duration)
+{
+    if (m_fade != nullptr) {
+        m_fade->disconnect(this);
+        m_fade->stop();
+        m_fade->deleteLater();
+    }
+    // The effect lives only while fading: drawn through it the preview would be composed
+    // off-screen at every repaint.
+    if (m_opacity == nullptr) {
+        m_opacity = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(m_opacity);
+    }
+    m_opacity->setOpacity(from);
+    m_fade = new QPropertyAnimation(m_opacity, "opacity", this);
     m_fade->setDuration(duration);
-    m_fade->setStartValue(m_opacity->opacity());
-    m_fade->setEndValue(0.0);
-    connect(m_fade, &QPropertyAnimation::finished, this, [this] { hide(); });
+    m_fade->setEasingCurve(QEasingCurve::OutCubic);
+    m_fade->setStartValue(from);
+    m_fade->setEndValue(to);
+    connect(m_fade, &QPropertyAnimation::finished, this, [this, to] {
+        m_fade->deleteLater();
+        m_fade = nullptr;
+        setGraphicsEffect(nullptr); // deletes the effect
+        m_opacity = nullptr;
+        if (to <= 0)
+            hide();
+    });
     m_fade->start();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QFutureWatcher>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -58,6 +59,7 @@ protected:
 
 private:
     QFont titleFont() const;
+    void fade(qreal from, qreal to, int duration);
 
     std::function<void()> m_onClose;
     LibraryItem m_item;
@@ -65,8 +67,8 @@ private:
     QImage m_scaled; // m_picture at the size last drawn
     bool m_loading = false;
     quint64 m_generation = 0;
-    QGraphicsOpacityEffect *m_opacity = nullptr;
-    QPropertyAnimation *m_fade = nullptr;
+    QPointer<QGraphicsOpacityEffect> m_opacity; // only while fading
+    QPointer<QPropertyAnimation> m_fade;
 };
 
 } // namespace brivel

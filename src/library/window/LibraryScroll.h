@@ -14,6 +14,10 @@ class LibraryScroll final : public QScrollArea
 public:
     /// Takes ownership of `content` (may be null, then set later with `setWidget`).
     explicit LibraryScroll(QWidget *content = nullptr, QWidget *parent = nullptr);
+
+    /// The style of the Library's scroll views: a see-through content and slim bars. Also for
+    /// the Library's other scroll areas (a horizontal strip).
+    static QString styleSheetFor();
 };
 
 } // namespace brivel

@@ -55,6 +55,8 @@ class SearchCapsule final : public QWidget
 public:
     using QWidget::QWidget;
 
+    QSize sizeHint() const override { return QSize(320, 30); }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -153,7 +155,6 @@ QWidget *LibraryView::makeHeader()
     title->setPalette(titlePalette);
     title->setAccessibleName(QStringLiteral("Library"));
     row->addWidget(title);
-    row->addSpacing(12 - row->spacing());
     row->addStretch(1);
 
     m_undo = new QPushButton(header);
@@ -167,7 +168,11 @@ QWidget *LibraryView::makeHeader()
     row->addWidget(m_undo);
 
     auto *capsule = new SearchCapsule(header);
-    capsule->setFixedSize(320, 30);
+    // 320 wide where the header has room; narrower beside an open detail panel.
+    capsule->setFixedHeight(30);
+    capsule->setMinimumWidth(160);
+    capsule->setMaximumWidth(320);
+    capsule->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *search = new QHBoxLayout(capsule);
     search->setContentsMargins(12, 0, 12, 0);
     search->setSpacing(8);
@@ -202,6 +207,13 @@ QWidget *LibraryView::makeHeader()
     m_slider->setPageStep(4 * kTileSizeStep);
     m_slider->setFocusPolicy(Qt::NoFocus);
     m_slider->setAccessibleName(QStringLiteral("Tile size"));
+    m_slider->setStyleSheet(
+        QStringLiteral("QSlider::groove:horizontal { height: 4px; border-radius: 2px; background: %1; }"
+                       " QSlider::sub-page:horizontal { border-radius: 2px; background: %2; }"
+                       " QSlider::handle:horizontal { width: 14px; height: 14px; margin: -5px 0;"
+                       " border-radius: 7px; background: %3; }")
+            .arg(viewRgba(BrivelColors::fieldFill), viewRgba(BrivelColors::goldLine),
+                 viewRgba(BrivelColors::text)));
     m_slider->setValue(int(std::lround(m_model.tileSize())));
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
         const int size = tileSizeForSlider(value);
