@@ -269,7 +269,9 @@ TEST_F(LibraryWindowTest, TheWindowDrawsTheDetailPanelBesideTheGridAndThePreview
     LibraryBrowserModel &model = *m_controller->model();
     model.setSelection(QStringLiteral("mail"));
     model.openDetail();
-    QTest::qWait(400); // the panel's slide
+    // The panel's slide.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.detailPanel()->parentWidget()->width() == 320; }));
+    QTest::qWait(50);
     answerThumbnails(m_thumbnailer);
 
     const QImage withPanel = window.grab().toImage();
@@ -284,7 +286,7 @@ TEST_F(LibraryWindowTest, TheWindowDrawsTheDetailPanelBesideTheGridAndThePreview
     model.setSelection(QStringLiteral("wall"));
     model.togglePreview();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.largePreview()->picture().isNull(); }, 5000));
-    QTest::qWait(400); // the fade
+    QTest::qWait(600); // the fade
     const QImage preview = window.grab().toImage();
     keepRender(preview, QStringLiteral("library-preview-dpr%1").arg(window.devicePixelRatioF()));
     // The picture in the middle, the dimmed window around it.

@@ -15,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -118,6 +119,8 @@ LibraryView::LibraryView(LibraryBrowserModel &model, LibraryThumbnails &thumbnai
     m_detailSlide->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_detailSlide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_detailSlot->setFixedWidth(value.toInt());
+        // Laid out at once, so the grid and the panel never disagree for a frame.
+        m_row->layout()->activate();
         placeDetail();
     });
 
@@ -170,7 +173,7 @@ QWidget *LibraryView::makeHeader()
     auto *capsule = new SearchCapsule(header);
     // 320 wide where the header has room; narrower beside an open detail panel.
     capsule->setFixedHeight(30);
-    capsule->setMinimumWidth(160);
+    capsule->setMinimumWidth(120);
     capsule->setMaximumWidth(320);
     capsule->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *search = new QHBoxLayout(capsule);
