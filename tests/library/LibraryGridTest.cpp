@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -52,6 +53,21 @@ QImage gridPicture(const QColor &colour, QSize size = QSize(64, 64))
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(colour);
     return picture;
+}
+
+// `view` drawn at `ratio` over the Library's ink; kept as <stem>-<name>@<ratio>x.png when
+// BRIVEL_LIBRARY_PNG names a file stem.
+QImage libraryShot(QWidget &view, double ratio, const char *name)
+{
+    QImage image(view.size() * ratio, QImage::Format_RGBA8888_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(18, 6, 15));
+    QPainter painter(&image);
+    view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    if (const QByteArray out = qgetenv("BRIVEL_LIBRARY_PNG"); !out.isEmpty())
+        image.save(QStringLiteral("%1-%2@%3x.png").arg(QString::fromUtf8(out), QLatin1String(name)).arg(ratio));
+    return image;
 }
 
 void hover(QWidget *widget, QPointF at)
@@ -489,6 +505,52 @@ TEST_F(LibraryGridTest, TheWindowsKeysPassThroughTheGrid)
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape})
         QTest::keyClick(grid->scroll(), key);
     EXPECT_EQ(catcher.keys, (QList<int>{Qt::Key_Down, Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape}));
+}
+
+TEST_F(LibraryGridTest, TheGridDrawsSharplyAtBothScales)
+{
+    QList<LibraryItem> items{gridPiece("wa", LibraryItemKind::Wallpaper, "w1", "Tide", 1),
+                             gridPiece("wb", LibraryItemKind::LivingLoop, "w1", "Tide", 2),
+                             gridPiece("d1", LibraryItemKind::DockObject, "w1", "Tide", 3),
+                             gridPiece("d2", LibraryItemKind::TrashObject, "w1", "Tide", 4),
+                             gridPiece("d3", LibraryItemKind::Badge, "w1", "Tide", 5),
+                             gridPiece("e1", LibraryItemKind::DockObject, "w2", "", 6),
+                             gridPiece("e2", LibraryItemKind::ScenePainting, "w2", "", 7)};
+    items[0].wish = QStringLiteral("a harbour at dusk where the lanterns float over the water and "
+                                   "the gulls sleep");
+    items[3].isFavorite = true;
+    items[4].subjectName = QStringLiteral("A very long name for a small brass badge on a shelf");
+    makeLibrary(items);
+    LibraryGridView &grid = makeGrid();
+    grid.resize(1000, 760);
+    QCoreApplication::processEvents();
+    // Pictures for all but one piece, which keeps its progress indicator.
+    for (int i = 0; i < m_thumbnailer.requests().size(); ++i) {
+        if (!m_thumbnailer.requests()[i].filePath.endsWith(QStringLiteral("d3.png")))
+            m_thumbnailer.answer(i, gridPicture(QColor::fromHsv(i * 50 % 360, 140, 210),
+                                                i < 2 ? QSize(160, 100) : QSize(64, 64)));
+    }
+    m_model->setSelection(QStringLiteral("d1"));
+    hover(grid.tile("d2"), grid.tile("d2")->tileRect().center());
+    QTest::qWait(250);
+    for (double ratio : {1.0, 2.0}) {
+        const QImage shot = libraryShot(grid, ratio, "grid");
+        EXPECT_EQ(shot.size(), QSize(1000, 760) * ratio);
+        // The selected tile's outline is gold.
+        LibraryTile *selected = grid.tile("d1");
+        const QPointF edge = selected->mapTo(&grid, selected->tileRect().topLeft() + QPointF(60, 0.5));
+        const QColor outline = shot.pixelColor((edge * ratio).toPoint());
+        EXPECT_GT(outline.red(), 150) << ratio;
+        EXPECT_GT(outline.green(), 110) << ratio;
+    }
+    m_model->setSection(LibrarySection::Worlds);
+    answerThumbnails(Qt::darkCyan);
+    libraryShot(grid, 1, "worlds");
+    libraryShot(grid, 2, "worlds");
+    m_model->setSection(LibrarySection::Favorites);
+    m_model->setSearch(QStringLiteral("moon"));
+    libraryShot(grid, 1, "empty");
+    libraryShot(grid, 2, "empty");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 
 #include <memory>
 
@@ -44,6 +45,7 @@ protected:
         m_thumbnails = std::make_unique<LibraryThumbnails>(m_thumbnailer);
         m_sidebar = std::make_unique<LibrarySidebar>(*m_model, *m_thumbnails);
         m_sidebar->resize(LibrarySidebar::kWidth, 700);
+        m_sidebar->show();
         return *m_sidebar;
     }
     QStringList labels(const QList<LibrarySidebarRow *> &rows) const
@@ -115,6 +117,41 @@ TEST_F(LibrarySidebarTest, AWorldFilterNarrowsTheCountsAndChoosingItAgainClearsI
     EXPECT_EQ(m_model->section(), LibrarySection::Wallpapers);
     EXPECT_TRUE(sidebar.sectionRows()[2]->isSelected());
     EXPECT_FALSE(sidebar.sectionRows()[0]->isSelected());
+}
+
+TEST_F(LibrarySidebarTest, TheSidebarAndFooterDrawAtBothScales)
+{
+    LibrarySidebar &sidebar = makeSidebar(
+        {sidebarPiece("a", LibraryItemKind::Wallpaper, "t", "Tide"),
+         sidebarPiece("b", LibraryItemKind::DockObject, "e", "Ember", true),
+         sidebarPiece("c", LibraryItemKind::Badge, "l", "A world with a name far too long to fit")});
+    for (int i = 0; i < m_thumbnailer.requests().size(); ++i) {
+        QImage picture(16, 16, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(QColor::fromHsv(i * 90, 150, 220));
+        m_thumbnailer.answer(i, picture);
+    }
+    m_model->setWorld(QStringLiteral("e"));
+    LibraryFooter footer(*m_keeper);
+    footer.resize(760, footer.sizeHint().height());
+    for (double ratio : {1.0, 2.0}) {
+        for (QWidget *view : {static_cast<QWidget *>(&sidebar), static_cast<QWidget *>(&footer)}) {
+            QImage image(view->size() * ratio, QImage::Format_RGBA8888_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(QColor(18, 6, 15));
+            QPainter painter(&image);
+            view->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+            painter.end();
+            // The divider along the trailing edge, and the footer's rule along its top.
+            const QPoint edge = view == &sidebar ? QPoint(int(image.width() - 1), 10)
+                                                 : QPoint(10, 0);
+            EXPECT_GT(image.pixelColor(edge).red(), 40) << ratio;
+            if (const QByteArray out = qgetenv("BRIVEL_LIBRARY_PNG"); !out.isEmpty())
+                image.save(QStringLiteral("%1-%2@%3x.png")
+                               .arg(QString::fromUtf8(out),
+                                    view == &sidebar ? QStringLiteral("sidebar") : QStringLiteral("footer"))
+                               .arg(ratio));
+        }
+    }
 }
 
 TEST_F(LibrarySidebarTest, AWorldsCoverArrivesFromTheThumbnailCache)

@@ -7,6 +7,7 @@
 
 #include <QCache>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -46,6 +47,14 @@ QPixmap librarySymbol(const QString &name, const QColor &colour, double side,
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
+}
+
+qreal libraryPaintRatio(const QPainter &painter)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    if (engine != nullptr && engine->paintDevice() != nullptr)
+        return engine->paintDevice()->devicePixelRatioF();
+    return painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
 }
 
 void drawLibrarySpinner(QPainter &painter, QPointF centre, int step, const QColor &colour)
@@ -115,7 +124,7 @@ QImage libraryWellImage(QSizeF frame, const QColor &shadow, qreal dpr)
 
 void drawLibraryWell(QPainter &painter, const QRectF &frame, const QColor &shadow)
 {
-    const qreal dpr = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const qreal dpr = libraryPaintRatio(painter);
     // A grid shows few sizes at once; the wells of recent ones are kept.
     static QCache<QString, QImage> wells(48);
     const QString key = QStringLiteral("%1x%2/%3/%4")

@@ -71,7 +71,8 @@ protected:
         painter.drawPixmap(QPointF(kStarPadding, kStarPadding),
                            librarySymbol(m_favorite ? QStringLiteral("star.fill")
                                                     : QStringLiteral("star"),
-                                         BrivelColors::gold, kStarSymbol, devicePixelRatioF()));
+                                         BrivelColors::gold, kStarSymbol,
+                                         libraryPaintRatio(painter)));
     }
 
 private:
@@ -374,10 +375,10 @@ QPixmap LibraryTile::renderContent(qreal dpr) const
 
 void LibraryTile::paintEvent(QPaintEvent *)
 {
-    const qreal dpr = devicePixelRatioF();
+    QPainter painter(this);
+    const qreal dpr = libraryPaintRatio(painter);
     if (m_content.isNull() || m_content.devicePixelRatio() != dpr)
         m_content = renderContent(dpr);
-    QPainter painter(this);
     const QRectF tile = tileRect();
     if (m_scale != 1.0) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
