@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "foundation/SerialWrites.h"
 #include "library/ArtLibraryKeeper.h"
 #include "library/LibraryBrowserModel.h"
 #include "library/LibraryThumbnails.h"
@@ -81,7 +82,9 @@ class LibraryGridTest : public test::TestHomeTest
 protected:
     void makeLibrary(const QList<LibraryItem> &items)
     {
-        const ArtLibraryStore store(m_home.root() + QStringLiteral("/library"));
+        const ArtLibraryStore store(m_home.root() + QStringLiteral("/library"),
+                                    std::make_shared<SerialWrites>(),
+                                    [this](const QString &path) { m_trashed.append(path); });
         store.save(ArtLibraryStore::Index{items, {}});
         m_keeper = std::make_unique<ArtLibraryKeeper>(store, ArtLibraryImporter(store), m_sleeper);
         m_model = std::make_unique<LibraryBrowserModel>(*m_keeper);
@@ -106,6 +109,7 @@ protected:
 
     test::FakeSleeper m_sleeper;
     FakeThumbnailer m_thumbnailer;
+    QStringList m_trashed;
     std::unique_ptr<ArtLibraryKeeper> m_keeper;
     std::unique_ptr<LibraryBrowserModel> m_model;
     std::unique_ptr<LibraryThumbnails> m_thumbnails;
@@ -170,28 +174,26 @@ TEST(LibraryTileLook, TheStarShowsOnHoverOrForAFavouriteAndHoverAloneGrowsTheTil
     tile.setSelected(true);
     EXPECT_EQ(tile.targetScale(), 1.0) << "selection alone does not grow the tile";
 
-    hover(&tile, tile.tileRect().center());
-    EXPECT_TRUE(tile.isHovering());
+    // The pointer itself, so that the platform's own enter and leave agree.
+    QTest::mouseMove(&tile, tile.tileRect().center().toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tile.isHovering(); }, 1000));
     EXPECT_FALSE(tile.favoriteButton()->isHidden());
     EXPECT_EQ(tile.favoriteButton()->toolTip(), QStringLiteral("Add to Favorites"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tile.scale() == 1.02; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tile.scale() == 1.02; }, 2000)) << tile.scale();
     QSignalSpy toggled(&tile, &LibraryTile::favoriteToggled);
     tile.favoriteButton()->click();
     EXPECT_EQ(toggled.count(), 1);
 
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(&tile, &leave);
+    QTest::mouseMove(&tile, QPoint(2, 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tile.isHovering(); }, 1000));
     EXPECT_TRUE(tile.favoriteButton()->isHidden());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tile.scale() == 1.0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tile.scale() == 1.0; }, 2000)) << "the shadow's room around the tile is not the tile";
 
     plain.isFavorite = true;
     tile.setItem(plain);
     EXPECT_FALSE(tile.favoriteButton()->isHidden());
     EXPECT_EQ(tile.favoriteButton()->toolTip(), QStringLiteral("Remove from Favorites"));
 
-    // The shadow's room around the tile does not count as the tile.
-    hover(&tile, QPointF(2, 2));
-    EXPECT_FALSE(tile.isHovering());
 }
 
 TEST(LibraryTileLook, LabelsNameTheKindAndTheWorldOrAnEarlierWorld)
@@ -479,6 +481,7 @@ TEST_F(LibraryGridTest, DeleteAsksFirstCancelKeepsEverythingDeleteRemovesThePiec
     EXPECT_TRUE(finished[0][0].toBool());
     ASSERT_EQ(m_keeper->items().size(), 1);
     EXPECT_EQ(m_keeper->items()[0].id, QStringLiteral("b"));
+    EXPECT_EQ(m_trashed.size(), 1);
     EXPECT_FALSE(m_model->selection()) << "whichever piece was selected";
     EXPECT_EQ(grid.cellRect("a"), std::nullopt);
 }
