@@ -539,6 +539,8 @@ TEST_F(LibraryGridTest, TheGridDrawsSharplyAtBothScales)
     for (double ratio : {1.0, 2.0}) {
         const QImage shot = libraryShot(grid, ratio, "grid");
         EXPECT_EQ(shot.size(), QSize(1000, 760) * ratio);
+        // Nothing paints over the window's backdrop between the tiles.
+        EXPECT_EQ(shot.pixelColor(QPoint(900, 200) * ratio), QColor(18, 6, 15)) << ratio;
         // The selected tile's outline is gold.
         LibraryTile *selected = grid.tile("d1");
         const QPointF edge = selected->mapTo(&grid, selected->tileRect().topLeft() + QPointF(60, 0.5));

@@ -13,8 +13,9 @@ LibraryScroll::LibraryScroll(QWidget *content, QWidget *parent) : QScrollArea(pa
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     if (content != nullptr) {
-        content->setAutoFillBackground(false);
         setWidget(content);
+        // Taking a widget turns its background filling on; the backdrop must show through.
+        content->setAutoFillBackground(false);
     }
 }
 
