@@ -94,6 +94,7 @@ QImage libraryWellImage(QSizeF frame, const QColor &shadow, qreal dpr)
 {
     const QSizeF outer = frame + QSizeF(2 * kWellShadowRoom, 2 * kWellShadowRoom);
     QImage shade((outer * dpr).toSize(), QImage::Format_RGBA8888_Premultiplied);
+    shade.setDevicePixelRatio(1);
     shade.fill(Qt::transparent);
     const QRectF wellRect(QPointF(kWellShadowRoom, kWellShadowRoom), frame);
     {
@@ -102,9 +103,11 @@ QImage libraryWellImage(QSizeF frame, const QColor &shadow, qreal dpr)
         painter.scale(dpr, dpr);
         painter.fillPath(libraryWellPath(wellRect.translated(0, kWellShadowDrop)), shadow);
     }
-    QImage well = GaussianBlur::blurred(shade, kWellShadowRadius / 2 * dpr);
+    // The format QPainter blends fastest: every tile draws this on every paint.
+    QImage well = GaussianBlur::blurred(shade, kWellShadowRadius / 2 * dpr)
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (well.isNull())
-        well = shade;
+        well = shade.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     well.setDevicePixelRatio(dpr);
     QPainter painter(&well);
     painter.setRenderHint(QPainter::Antialiasing);
