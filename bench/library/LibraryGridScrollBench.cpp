@@ -21,17 +21,13 @@ namespace {
 // 600 pieces over 30 worlds, every kind, with titles of one and two lines.
 QList<LibraryItem> libraryGridBenchItems()
 {
-    const LibraryItemKind kinds[] = {LibraryItemKind::Wallpaper,     LibraryItemKind::DockObject,
-                                     LibraryItemKind::ScenePainting, LibraryItemKind::FrameSwatch,
-                                     LibraryItemKind::WidgetFrame,   LibraryItemKind::Badge,
-                                     LibraryItemKind::TrashObject,   LibraryItemKind::MinimizedObject,
-                                     LibraryItemKind::LivingLoop};
+    const QList<LibraryItemKind> &kinds = libraryItemKinds();
     const QDateTime start(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);
     QList<LibraryItem> items;
     for (int i = 0; i < 600; ++i) {
         LibraryItem item;
         item.id = QStringLiteral("%1").arg(i, 64, 10, QLatin1Char('0'));
-        item.kind = kinds[i % 9];
+        item.kind = kinds[i % kinds.size()];
         item.world = QStringLiteral("world%1").arg(i % 30);
         item.worldName = QStringLiteral("Quiet Harbour %1").arg(i % 30);
         item.subjectName = i % 2 == 0 ? QStringLiteral("Lantern %1").arg(i)
