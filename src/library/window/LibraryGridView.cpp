@@ -570,9 +570,8 @@ bool LibraryGridView::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_scroll && event->type() == QEvent::KeyPress &&
         isWindowKey(static_cast<QKeyEvent *>(event)->key())) {
-        // Handed to this view, from which an unanswered key travels up to the window.
+        // Unanswered here, the key travels up through this view to the window.
         event->ignore();
-        QCoreApplication::sendEvent(this, event);
         return true;
     }
     return QWidget::eventFilter(watched, event);

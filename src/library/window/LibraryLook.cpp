@@ -7,6 +7,7 @@
 
 #include <QCache>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -46,6 +47,14 @@ QPixmap librarySymbol(const QString &name, const QColor &colour, double side,
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
+}
+
+qreal libraryPaintRatio(const QPainter &painter)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    if (engine != nullptr && engine->paintDevice() != nullptr)
+        return engine->paintDevice()->devicePixelRatioF();
+    return painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
 }
 
 void drawLibrarySpinner(QPainter &painter, QPointF centre, int step, const QColor &colour)
@@ -94,6 +103,7 @@ QImage libraryWellImage(QSizeF frame, const QColor &shadow, qreal dpr)
 {
     const QSizeF outer = frame + QSizeF(2 * kWellShadowRoom, 2 * kWellShadowRoom);
     QImage shade((outer * dpr).toSize(), QImage::Format_RGBA8888_Premultiplied);
+    shade.setDevicePixelRatio(1);
     shade.fill(Qt::transparent);
     const QRectF wellRect(QPointF(kWellShadowRoom, kWellShadowRoom), frame);
     {
@@ -102,9 +112,11 @@ QImage libraryWellImage(QSizeF frame, const QColor &shadow, qreal dpr)
         painter.scale(dpr, dpr);
         painter.fillPath(libraryWellPath(wellRect.translated(0, kWellShadowDrop)), shadow);
     }
-    QImage well = GaussianBlur::blurred(shade, kWellShadowRadius / 2 * dpr);
+    // The format QPainter blends fastest: every tile draws this on every paint.
+    QImage well = GaussianBlur::blurred(shade, kWellShadowRadius / 2 * dpr)
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (well.isNull())
-        well = shade;
+        well = shade.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     well.setDevicePixelRatio(dpr);
     QPainter painter(&well);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -121,7 +133,7 @@ QImage libraryWellImage(QSizeF frame, const QColor &shadow, qreal dpr)
 
 void drawLibraryWell(QPainter &painter, const QRectF &frame, const QColor &shadow)
 {
-    const qreal dpr = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const qreal dpr = libraryPaintRatio(painter);
     // A grid shows few sizes at once; the wells of recent ones are kept.
     static QCache<QString, QImage> wells(48);
     const QString key = QStringLiteral("%1x%2/%3/%4")

@@ -23,6 +23,10 @@ QFont libraryFont(double points, QFont::Weight weight = QFont::Normal, bool seri
 QPixmap librarySymbol(const QString &name, const QColor &colour, double side,
                       double devicePixelRatio);
 
+/// The device pixels per point of what `painter` really paints on: the screen's for a widget on
+/// screen, the picture's when a widget is rendered into one.
+qreal libraryPaintRatio(const QPainter &painter);
+
 /// A small spinning progress indicator around `centre`: twelve spokes of `colour`, the one at
 /// `step` (0…11) brightest.
 void drawLibrarySpinner(QPainter &painter, QPointF centre, int step, const QColor &colour);

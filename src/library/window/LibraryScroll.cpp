@@ -33,8 +33,9 @@ LibraryScroll::LibraryScroll(QWidget *content, QWidget *parent) : QScrollArea(pa
     viewport()->setAutoFillBackground(false);
     setStyleSheet(styleSheetFor());
     if (content != nullptr) {
-        content->setAutoFillBackground(false);
         setWidget(content);
+        // Taking a widget turns its background filling on; the backdrop must show through.
+        content->setAutoFillBackground(false);
     }
 }
 

@@ -138,7 +138,7 @@ void LibrarySidebarRow::paintEvent(QPaintEvent *)
         const QColor colour = selected ? BrivelColors::gold : BrivelColors::textSecondary;
         painter.drawPixmap(QPointF(icon.center().x() - kRowSymbol / 2.0,
                                    icon.center().y() - kRowSymbol / 2.0),
-                           librarySymbol(m_symbol, colour, kRowSymbol, devicePixelRatioF()));
+                           librarySymbol(m_symbol, colour, kRowSymbol, libraryPaintRatio(painter)));
     }
 
     const QFont countFont = sidebarCountFont();

@@ -26,14 +26,29 @@ constexpr int kStarPadding = 8;
 constexpr int kStarInset = 8;
 constexpr double kHoverScale = 1.02;
 
-QFont tileTitleFont()
+// Made once: every tile asks for them on every paint and every layout.
+const QFont &tileTitleFont()
 {
-    return libraryFont(15, QFont::Medium, true);
+    static const QFont font = libraryFont(15, QFont::Medium, true);
+    return font;
 }
 
-QFont tileCaptionFont()
+const QFont &tileCaptionFont()
 {
-    return libraryFont(11);
+    static const QFont font = libraryFont(11);
+    return font;
+}
+
+const QFontMetricsF &tileTitleMetrics()
+{
+    static const QFontMetricsF metrics(tileTitleFont());
+    return metrics;
+}
+
+const QFontMetricsF &tileCaptionMetrics()
+{
+    static const QFontMetricsF metrics(tileCaptionFont());
+    return metrics;
 }
 
 QString tileStarHelp(bool favorite)
@@ -71,7 +86,8 @@ protected:
         painter.drawPixmap(QPointF(kStarPadding, kStarPadding),
                            librarySymbol(m_favorite ? QStringLiteral("star.fill")
                                                     : QStringLiteral("star"),
-                                         BrivelColors::gold, kStarSymbol, devicePixelRatioF()));
+                                         BrivelColors::gold, kStarSymbol,
+                                         libraryPaintRatio(painter)));
     }
 
 private:
@@ -137,8 +153,8 @@ double LibraryTile::picturePadding(const LibraryItem &item, double size)
 QStringList LibraryTile::titleLines(const LibraryItem &item, double size)
 {
     const QString title = item.displayTitle();
-    const QFont font = tileTitleFont();
-    const QFontMetricsF metrics(font);
+    const QFont &font = tileTitleFont();
+    const QFontMetricsF &metrics = tileTitleMetrics();
     const double width = pictureSize(item, size).width();
     // Most titles fit on one line: no layout needed.
     if (metrics.horizontalAdvance(title) <= width)
@@ -169,8 +185,8 @@ namespace {
 
 double tileHeightWith(const LibraryItem &item, double size, qsizetype titleLineCount)
 {
-    const double titleLine = QFontMetricsF(tileTitleFont()).height();
-    const double captionLine = QFontMetricsF(tileCaptionFont()).height();
+    const double titleLine = tileTitleMetrics().height();
+    const double captionLine = tileCaptionMetrics().height();
     return LibraryTile::pictureSize(item, size).height() + kTileTextGap +
            double(titleLineCount) * titleLine + kTileLineGap + captionLine;
 }
@@ -223,6 +239,7 @@ void LibraryTile::setItem(const LibraryItem &item)
     if (item.id != m_item.id) {
         // Another piece in a reused tile: it starts as a new tile would.
         m_image.reset();
+        m_shownIsStale = true;
         m_hoverMotion.stop();
         m_isHovering = false;
         m_scale = 1.0;
@@ -237,6 +254,7 @@ void LibraryTile::setImage(const std::optional<QImage> &image)
         (!image || image->cacheKey() == m_image->cacheKey()))
         return;
     m_image = image;
+    m_shownIsStale = true;
     updateSpinner();
     invalidate();
 }
@@ -288,7 +306,7 @@ void LibraryTile::refresh()
 {
     m_titleLines = titleLines(m_item, m_size);
     m_tileHeight = tileHeightWith(m_item, m_size, m_titleLines.size());
-    m_caption = m_item.caption();
+    m_caption = tileCaptionMetrics().elidedText(m_item.caption(), Qt::ElideRight, pictureSize(m_item, m_size).width());
     setAccessibleName(accessibleLabel(m_item));
     // Help text is shown as written: a prompt that merely looks like markup stays text.
     setToolTip(Qt::mightBeRichText(m_item.prompt)
@@ -306,7 +324,6 @@ void LibraryTile::refresh()
 
 void LibraryTile::invalidate()
 {
-    m_content = QPixmap();
     update();
 }
 
@@ -334,62 +351,78 @@ void LibraryTile::updateSpinner()
     }
 }
 
-QPixmap LibraryTile::renderContent(qreal dpr) const
+void LibraryTile::paintTile(QPainter &painter)
 {
-    QPixmap content(size() * dpr);
-    content.setDevicePixelRatio(dpr);
-    content.fill(Qt::transparent);
-    QPainter painter(&content);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-
     const QRectF tile = tileRect();
     const QRectF frame(tile.topLeft(), pictureSize(m_item, m_size));
     drawLibraryWell(painter, frame,
                     tileMix(BrivelColors::inkShade, BrivelColors::glow, m_selectedness));
-    if (m_image)
-        drawLibraryPicture(painter, frame, *m_image, m_item.isBackground(),
-                           picturePadding(m_item, m_size));
+    if (m_image && !m_image->isNull()) {
+        // The picture as it stands in the well, made once: scrolling and redrawing only copy it.
+        const qreal dpr = libraryPaintRatio(painter);
+        const QSize shownPixels = (frame.size() * dpr).toSize();
+        if (m_shownIsStale || m_shownImage.size() != shownPixels ||
+            m_shownImage.devicePixelRatio() != dpr) {
+            m_shownIsStale = false;
+            // A reused tile keeps its buffer when the new piece has the same size.
+            if (m_shownImage.size() != shownPixels)
+                m_shownImage = QImage(shownPixels, QImage::Format_ARGB32_Premultiplied);
+            m_shownImage.setDevicePixelRatio(dpr);
+            m_shownImage.fill(Qt::transparent);
+            const QSizeF source = QSizeF(m_image->size()) / m_image->devicePixelRatio();
+            const double padding = picturePadding(m_item, m_size);
+            const QSizeF room = m_item.isBackground()
+                                    ? frame.size()
+                                    : frame.size() - QSizeF(2 * padding, 2 * padding);
+            const QSize pixels = (source.scaled(room, m_item.isBackground()
+                                                          ? Qt::KeepAspectRatioByExpanding
+                                                          : Qt::KeepAspectRatio) *
+                                  dpr)
+                                     .toSize();
+            // A picture much larger than its place is averaged down first: drawing alone would
+            // only sample it. Others are drawn straight, filtered.
+            QImage scaled = *m_image;
+            if (m_image->width() > 1.5 * pixels.width()) {
+                scaled = m_image->scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                scaled.setDevicePixelRatio(dpr);
+            }
+            QPainter well(&m_shownImage);
+            drawLibraryPicture(well, QRectF(QPointF(0, 0), frame.size()), scaled,
+                               m_item.isBackground(), padding);
+        }
+        painter.drawImage(frame.topLeft(), m_shownImage);
+    } else {
+        drawLibrarySpinner(painter, frame.center(), m_spinnerStep, BrivelColors::gold);
+    }
     drawLibraryWellOutline(painter, frame, 1 + m_selectedness,
                            tileMix(BrivelColors::goldHairline, BrivelColors::gold, m_selectedness));
 
-    const QFont titleFont = tileTitleFont();
-    const QFontMetricsF titleMetrics(titleFont);
+    const QFontMetricsF &titleMetrics = tileTitleMetrics();
     double y = frame.bottom() + kTileTextGap;
-    painter.setFont(titleFont);
+    painter.setFont(tileTitleFont());
     painter.setPen(BrivelColors::text);
-    for (const QString &line : m_titleLines) {
+    for (const QString &line : std::as_const(m_titleLines)) {
         painter.drawText(QPointF(tile.left(), y + titleMetrics.ascent()), line);
         y += titleMetrics.height();
     }
     y += kTileLineGap;
-    const QFont captionFont = tileCaptionFont();
-    const QFontMetricsF captionMetrics(captionFont);
-    painter.setFont(captionFont);
+    painter.setFont(tileCaptionFont());
     painter.setPen(BrivelColors::textTertiary);
-    painter.drawText(QPointF(tile.left(), y + captionMetrics.ascent()),
-                     captionMetrics.elidedText(m_caption, Qt::ElideRight, frame.width()));
-    return content;
+    painter.drawText(QPointF(tile.left(), y + tileCaptionMetrics().ascent()), m_caption);
 }
 
 void LibraryTile::paintEvent(QPaintEvent *)
 {
-    const qreal dpr = devicePixelRatioF();
-    if (m_content.isNull() || m_content.devicePixelRatio() != dpr)
-        m_content = renderContent(dpr);
     QPainter painter(this);
-    const QRectF tile = tileRect();
     if (m_scale != 1.0) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.translate(tile.center());
+        const QPointF centre = tileRect().center();
+        painter.translate(centre);
         painter.scale(m_scale, m_scale);
-        painter.translate(-tile.center());
+        painter.translate(-centre);
     }
-    painter.drawPixmap(QPointF(0, 0), m_content);
-    if (!m_image) {
-        const QRectF frame(tile.topLeft(), pictureSize(m_item, m_size));
-        drawLibrarySpinner(painter, frame.center(), m_spinnerStep, BrivelColors::gold);
-    }
+    paintTile(painter);
 }
 
 void LibraryTile::enterEvent(QEnterEvent *event)

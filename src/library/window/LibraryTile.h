@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QMargins>
-#include <QPixmap>
 #include <QRectF>
 #include <QSizeF>
 #include <QStringList>
@@ -16,6 +15,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QPainter;
 
 namespace brivel {
 
@@ -104,7 +104,7 @@ private:
     void invalidate();
     void placeStar();
     void updateSpinner();
-    QPixmap renderContent(qreal dpr) const;
+    void paintTile(QPainter &painter);
 
     LibraryItem m_item;
     std::optional<QImage> m_image;
@@ -116,7 +116,8 @@ private:
     QStringList m_titleLines;
     double m_tileHeight = 0;
     QString m_caption;
-    QPixmap m_content; // everything but the spinner, unscaled; null when stale
+    QImage m_shownImage; // `m_image` as drawn in the well, at the device pixels it covers
+    bool m_shownIsStale = true;
     QAbstractButton *m_star = nullptr;
     QVariantAnimation m_hoverMotion;
     QVariantAnimation m_selectionMotion;

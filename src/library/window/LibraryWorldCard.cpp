@@ -105,7 +105,8 @@ void LibraryWorldCard::resizeEvent(QResizeEvent *event)
 
 void LibraryWorldCard::paintEvent(QPaintEvent *)
 {
-    const qreal dpr = devicePixelRatioF();
+    QPainter target(this);
+    const qreal dpr = libraryPaintRatio(target);
     if (m_content.isNull() || m_content.devicePixelRatio() != dpr) {
         m_content = QPixmap(size() * dpr);
         m_content.setDevicePixelRatio(dpr);
@@ -132,8 +133,7 @@ void LibraryWorldCard::paintEvent(QPaintEvent *)
         painter.setPen(BrivelColors::textTertiary);
         painter.drawText(QPointF(0, y + QFontMetricsF(countFont).ascent()), countText(m_world.count));
     }
-    QPainter painter(this);
-    painter.drawPixmap(QPointF(0, 0), m_content);
+    target.drawPixmap(QPointF(0, 0), m_content);
 }
 
 } // namespace brivel
