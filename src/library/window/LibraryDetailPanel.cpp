@@ -301,6 +301,7 @@ void LibraryDetailPanel::build()
     column->addStretch();
 
     m_scroll->setWidget(content); // deletes the content shown before
+    content->setAutoFillBackground(false);
     m_content = content;
     // A new version or favourite mark of the same piece keeps the reader where they were.
     if (samePiece)
@@ -378,8 +379,8 @@ void LibraryDetailPanel::addVersions(QVBoxLayout *column)
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setStyleSheet(LibraryScroll::styleSheetFor());
-    strip->setAutoFillBackground(false);
     scroll->setWidget(strip);
+    strip->setAutoFillBackground(false);
     scroll->setFixedHeight(kDetailVersionSide + scroll->horizontalScrollBar()->sizeHint().height()
                            + 4);
     section->addWidget(scroll);
