@@ -45,15 +45,6 @@ QLabel *detailLabel(const QString &text, const QFont &font, const QColor &colour
     return label;
 }
 
-QString detailRgba(const QColor &colour)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alphaF(), 0, 'f', 3);
-}
-
 // The panel's picture: the piece's thumbnail in its well, asked for whenever it is drawn, so it
 // appears as soon as the cache stores it.
 class DetailPicture final : public QWidget
@@ -209,9 +200,9 @@ LibraryDetailPanel::LibraryDetailPanel(LibraryBrowserModel &model, LibraryThumbn
     m_scroll = new LibraryScroll(nullptr, this);
     layout->addWidget(m_scroll);
 
-    const QString buttonFill = detailRgba(BrivelColors::fieldFill);
-    const QString hoverFill = detailRgba(BrivelColors::selectionFill);
-    const QString edge = detailRgba(BrivelColors::goldHairline);
+    const QString buttonFill = libraryRgba(BrivelColors::fieldFill);
+    const QString hoverFill = libraryRgba(BrivelColors::selectionFill);
+    const QString edge = libraryRgba(BrivelColors::goldHairline);
     setStyleSheet(QStringLiteral(
                       "QPushButton { color: %1; background: %2; border: 1px solid %3;"
                       " border-radius: 7px; padding: 7px 12px; text-align: left; font-size: 13px; }"
@@ -220,8 +211,8 @@ LibraryDetailPanel::LibraryDetailPanel(LibraryBrowserModel &model, LibraryThumbn
                       "QPushButton#delete { color: %6; }"
                       "QPushButton::menu-indicator { subcontrol-position: right center;"
                       " right: 10px; }")
-                      .arg(detailRgba(BrivelColors::text), buttonFill, edge, hoverFill,
-                           detailRgba(BrivelColors::withOpacity(BrivelColors::text, 0.35)),
+                      .arg(libraryRgba(BrivelColors::text), buttonFill, edge, hoverFill,
+                           libraryRgba(BrivelColors::withOpacity(BrivelColors::text, 0.35)),
                            QStringLiteral("#FF7A6B")));
 
     connect(&m_thumbnails, &LibraryThumbnails::imagesChanged, this, [this] {
@@ -394,15 +385,7 @@ void LibraryDetailPanel::addActions(QVBoxLayout *column)
     const LibraryItem item = *m_item;
     QWidget *content = column->parentWidget();
 
-    const bool usesForApp = item.kind == LibraryItemKind::DockObject
-                            || item.kind == LibraryItemKind::TrashObject
-                            || item.kind == LibraryItemKind::MinimizedObject;
-    const bool usesInWorld = item.kind == LibraryItemKind::Wallpaper
-                             || item.kind == LibraryItemKind::FrameSwatch
-                             || item.kind == LibraryItemKind::Badge
-                             || item.kind == LibraryItemKind::TrashObject
-                             || item.kind == LibraryItemKind::MinimizedObject;
-    if (usesForApp) {
+    if (LibraryActions::usableForDockApp(item.kind)) {
         m_useFor = detailButton(QStringLiteral("Use for…"), content);
         auto *menu = new QMenu(m_useFor);
         // The Dock's apps are read when the menu opens, so it lists the Dock as it is then.
@@ -422,7 +405,7 @@ void LibraryDetailPanel::addActions(QVBoxLayout *column)
         m_useFor->setMenu(menu);
         section->addWidget(m_useFor);
     }
-    if (usesInWorld) {
+    if (LibraryActions::usableInThisWorld(item.kind)) {
         m_useInWorld = detailButton(QStringLiteral("Use in This World"), content);
         connect(m_useInWorld, &QPushButton::clicked, this, [this, item] {
             if (m_actions.useInThisWorld)

@@ -58,19 +58,6 @@ bool isWindowKey(int key)
     }
 }
 
-bool usableForDockApp(LibraryItemKind kind)
-{
-    return kind == LibraryItemKind::DockObject || kind == LibraryItemKind::TrashObject ||
-           kind == LibraryItemKind::MinimizedObject;
-}
-
-bool usableInThisWorld(LibraryItemKind kind)
-{
-    return kind == LibraryItemKind::Wallpaper || kind == LibraryItemKind::FrameSwatch ||
-           kind == LibraryItemKind::Badge || kind == LibraryItemKind::TrashObject ||
-           kind == LibraryItemKind::MinimizedObject;
-}
-
 // A menu title is read for "&" mnemonics; an app's name is shown as it is.
 QString plainMenuTitle(QString title)
 {
@@ -516,7 +503,7 @@ QMenu *LibraryGridView::makeMenu(const LibraryItem &item, QWidget *parent)
                 m_model.setSelection(id);
                 m_model.openDetail();
             });
-    if (usableForDockApp(item.kind)) {
+    if (LibraryActions::usableForDockApp(item.kind)) {
         QMenu *useFor = menu->addMenu(QStringLiteral("Use for"));
         const QList<LibraryActions::DockApp> apps =
             m_actions.dockApps ? m_actions.dockApps() : QList<LibraryActions::DockApp>();
@@ -528,7 +515,7 @@ QMenu *LibraryGridView::makeMenu(const LibraryItem &item, QWidget *parent)
                     });
         }
     }
-    if (usableInThisWorld(item.kind)) {
+    if (LibraryActions::usableInThisWorld(item.kind)) {
         connect(menu->addAction(QStringLiteral("Use in This World")), &QAction::triggered, this,
                 [this, item] {
                     if (m_actions.useInThisWorld)

@@ -31,6 +31,15 @@ QFont libraryFont(double points, QFont::Weight weight, bool serif, bool italic)
     return font;
 }
 
+QString libraryRgba(const QColor &colour)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alphaF(), 0, 'f', 3);
+}
+
 QPixmap librarySymbol(const QString &name, const QColor &colour, double side,
                       double devicePixelRatio)
 {

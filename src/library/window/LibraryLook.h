@@ -18,6 +18,9 @@ namespace brivel {
 QFont libraryFont(double points, QFont::Weight weight = QFont::Normal, bool serif = false,
                   bool italic = false);
 
+/// `colour` as a style sheet writes it: "rgba(r, g, b, a)".
+QString libraryRgba(const QColor &colour);
+
 /// One of our own symbol drawings (":/glyphs/<name>.svg") in `colour`, `side` points square at
 /// `devicePixelRatio`; a name without a drawing gives a transparent square.
 QPixmap librarySymbol(const QString &name, const QColor &colour, double side,

@@ -33,15 +33,6 @@ namespace {
 constexpr int kPreviewFadeMs = 220;
 constexpr int kDetailSlideMs = 200;
 
-QString viewRgba(const QColor &colour)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alphaF(), 0, 'f', 3);
-}
-
 QLabel *viewSymbol(const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -166,7 +157,7 @@ QWidget *LibraryView::makeHeader()
     m_undo->setFocusPolicy(Qt::NoFocus);
     m_undo->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent;"
                                          " border: none; font-size: 13px; padding: 0; }")
-                              .arg(viewRgba(BrivelColors::gold)));
+                              .arg(libraryRgba(BrivelColors::gold)));
     connect(m_undo, &QPushButton::clicked, this, [this] { runUndo(&m_replacer); });
     row->addWidget(m_undo);
 
@@ -185,7 +176,7 @@ QWidget *LibraryView::makeHeader()
     m_search->setPlaceholderText(QStringLiteral("Search by name or wish"));
     m_search->setFont(libraryFont(13));
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }")
-                                .arg(viewRgba(BrivelColors::text)));
+                                .arg(libraryRgba(BrivelColors::text)));
     QPalette searchPalette = m_search->palette();
     searchPalette.setColor(QPalette::PlaceholderText, BrivelColors::textTertiary);
     m_search->setPalette(searchPalette);
@@ -215,8 +206,8 @@ QWidget *LibraryView::makeHeader()
                        " QSlider::sub-page:horizontal { border-radius: 2px; background: %2; }"
                        " QSlider::handle:horizontal { width: 14px; height: 14px; margin: -5px 0;"
                        " border-radius: 7px; background: %3; }")
-            .arg(viewRgba(BrivelColors::fieldFill), viewRgba(BrivelColors::goldLine),
-                 viewRgba(BrivelColors::text)));
+            .arg(libraryRgba(BrivelColors::fieldFill), libraryRgba(BrivelColors::goldLine),
+                 libraryRgba(BrivelColors::text)));
     m_slider->setValue(int(std::lround(m_model.tileSize())));
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
         const int size = tileSizeForSlider(value);
