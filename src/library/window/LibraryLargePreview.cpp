@@ -38,7 +38,6 @@ void LibraryLargePreview::setItem(const LibraryItem &item, const QString &path)
                              && (m_loading || !m_picture.isNull());
     m_item = item;
     setAccessibleName(item.displayTitle() + QStringLiteral(", large preview"));
-    setAccessibleDescription(QStringLiteral("Close"));
     update();
     if (samePicture)
         return;
