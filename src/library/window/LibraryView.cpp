@@ -13,6 +13,7 @@
 #include "library/window/LibraryLook.h"
 #include "library/window/LibrarySidebar.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
@@ -113,7 +114,16 @@ LibraryView::LibraryView(LibraryBrowserModel &model, LibraryThumbnails &thumbnai
         // Laid out at once, so the grid and the panel never disagree for a frame.
         m_row->layout()->activate();
         placeDetail();
+        // The panel fades as it slides; the effect lives only while it moves.
+        auto *fade = qobject_cast<QGraphicsOpacityEffect *>(m_detail->graphicsEffect());
+        if (fade == nullptr) {
+            fade = new QGraphicsOpacityEffect(m_detail);
+            m_detail->setGraphicsEffect(fade);
+        }
+        fade->setOpacity(double(value.toInt()) / LibraryDetailPanel::kWidth);
     });
+    connect(m_detailSlide, &QVariantAnimation::finished, this,
+            [this] { m_detail->setGraphicsEffect(nullptr); });
 
     m_preview = new LibraryLargePreview([this] { m_model.setPreviewing(false); }, this);
     m_preview->hide();
