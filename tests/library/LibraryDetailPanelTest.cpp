@@ -7,6 +7,7 @@
 #include "platform/files/ImageDecoding.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
@@ -303,6 +304,15 @@ TEST_F(LibraryDetailPanelTest, AClickAnywhereOnTheLargePreviewClosesIt)
     for (const QPoint at : {QPoint(2, 2), QPoint(400, 300), QPoint(797, 597)})
         QTest::mouseClick(&preview, Qt::LeftButton, {}, at);
     EXPECT_EQ(closed, 3);
+
+    // One accessible element whose one action closes it too.
+    QAccessibleInterface *element = QAccessible::queryAccessibleInterface(&preview);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(QAccessible::Name), "Tide, large preview");
+    ASSERT_NE(element->actionInterface(), nullptr);
+    EXPECT_EQ(element->actionInterface()->actionNames(), QStringList{"Close"});
+    element->actionInterface()->doAction("Close");
+    EXPECT_EQ(closed, 4);
 }
 
 TEST_F(LibraryDetailPanelTest, TheLargePictureFitsWithinMostOfTheAreaAndKeepsTheTitleInView)

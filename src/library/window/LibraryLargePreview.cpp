@@ -5,6 +5,7 @@
 #include "library/window/LibraryLook.h"
 #include "platform/files/ImageDecoding.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -20,11 +21,41 @@ constexpr qreal kPreviewShare = 0.84;
 constexpr qreal kPreviewSpacing = 12;
 constexpr qreal kPreviewRadius = 12;
 
+// The preview as one accessible element, named by `accessibleName`, whose one action closes it.
+class LargePreviewAccessible final : public QAccessibleWidget
+{
+public:
+    explicit LargePreviewAccessible(LibraryLargePreview *preview)
+        : QAccessibleWidget(preview, QAccessible::Graphic)
+    {
+    }
+
+    QStringList actionNames() const override { return {QStringLiteral("Close")}; }
+    void doAction(const QString &name) override
+    {
+        if (name == QLatin1String("Close"))
+            static_cast<LibraryLargePreview *>(widget())->requestClose();
+    }
+};
+
+QAccessibleInterface *largePreviewAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("brivel::LibraryLargePreview") && object != nullptr
+        && object->isWidgetType())
+        return new LargePreviewAccessible(static_cast<LibraryLargePreview *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 LibraryLargePreview::LibraryLargePreview(std::function<void()> onClose, QWidget *parent)
     : QWidget(parent), m_onClose(std::move(onClose))
 {
+    static const bool accessibleOnce = [] {
+        QAccessible::installFactory(largePreviewAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleOnce);
     // The window keeps the keyboard: Esc and Space reach its grid, which closes the preview.
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
@@ -131,8 +162,13 @@ void LibraryLargePreview::mousePressEvent(QMouseEvent *event)
 void LibraryLargePreview::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-        && m_onClose)
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        requestClose();
+}
+
+void LibraryLargePreview::requestClose()
+{
+    if (m_onClose)
         m_onClose();
 }
 

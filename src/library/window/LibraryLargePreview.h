@@ -19,8 +19,9 @@ namespace brivel {
 /// 82 %: the picture fitted within 84 % of the area on a picture well, its title below. The title
 /// shows at once; the picture is decoded off the GUI thread, within the allocation limit of
 /// outside pictures (library files may come back from a downloaded backup), and appears when it
-/// is ready. A file that cannot be decoded leaves the title alone. A click anywhere calls
-/// `onClose`. It fades in when shown and out when `fadeOut` is asked. GUI thread.
+/// is ready. A file that cannot be decoded leaves the title alone. A click anywhere, or the
+/// accessible element's one action "Close", calls `onClose`; the element is named by the title
+/// followed by ", large preview". It fades in when shown and out when `fadeOut` is asked. GUI thread.
 class LibraryLargePreview final : public QWidget
 {
     Q_OBJECT
@@ -42,6 +43,10 @@ public:
     /// enlarged beyond fitting) within 84 % of the width and height, the title 12 below it, the
     /// two centred together. `pictureSize` empty: only the title, centred.
     static QRectF pictureRect(QSizeF size, QSizeF pictureSize, qreal titleHeight);
+
+    /// What a click or the accessible "Close" action does: calls `onClose`; the owner decides
+    /// whether the preview goes.
+    void requestClose();
 
     /// Shows the preview at once and fades it in over `duration` milliseconds.
     void fadeIn(int duration);
