@@ -299,6 +299,31 @@ size_t qHash(const LibraryItem &item, size_t seed) noexcept
     return seed;
 }
 
+QString libraryItemKindLabel(LibraryItemKind kind)
+{
+    switch (kind) {
+    case LibraryItemKind::Wallpaper:
+        return QStringLiteral("Wallpaper");
+    case LibraryItemKind::DockObject:
+        return QStringLiteral("Dock object");
+    case LibraryItemKind::ScenePainting:
+        return QStringLiteral("Folder & file painting");
+    case LibraryItemKind::FrameSwatch:
+        return QStringLiteral("Frame");
+    case LibraryItemKind::WidgetFrame:
+        return QStringLiteral("Widget frame");
+    case LibraryItemKind::Badge:
+        return QStringLiteral("Badge");
+    case LibraryItemKind::TrashObject:
+        return QStringLiteral("Trash");
+    case LibraryItemKind::MinimizedObject:
+        return QStringLiteral("Minimized windows");
+    case LibraryItemKind::LivingLoop:
+        return QStringLiteral("Living loop");
+    }
+    return {};
+}
+
 bool LibraryItem::isBackground() const
 {
     return kind == LibraryItemKind::Wallpaper || kind == LibraryItemKind::LivingLoop;
@@ -322,11 +347,7 @@ QString LibraryItem::caption() const
     if (isBackground()) {
         if (const std::optional<QString> title = wishTitle())
             return *title;
-        if (!worldName.isEmpty()) {
-            return kind == LibraryItemKind::Wallpaper ? QStringLiteral("Wallpaper")
-                                                      : QStringLiteral("Living loop");
-        }
-        return libraryEarlierWorld();
+        return worldName.isEmpty() ? libraryEarlierWorld() : libraryItemKindLabel(kind);
     }
     return worldName.isEmpty() ? libraryEarlierWorld() : worldName;
 }

@@ -32,6 +32,9 @@ const QList<LibraryItemKind> &libraryItemKinds();
 QString libraryItemKindRawValue(LibraryItemKind kind);
 /// The kind whose stored form is exactly `raw`; none for any other text.
 std::optional<LibraryItemKind> libraryItemKindFromRawValue(const QString &raw);
+/// The kind as people read it beside a piece: "Wallpaper", "Dock object", "Folder & file
+/// painting", "Frame", "Widget frame", "Badge", "Trash", "Minimized windows", "Living loop".
+QString libraryItemKindLabel(LibraryItemKind kind);
 
 /// One piece kept in the art library: a painted file in the library's "assets" folder and what
 /// it was painted for. The fields come from the library's own records, which a user may restore

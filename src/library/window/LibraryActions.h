@@ -32,6 +32,21 @@ struct LibraryActions
     /// Whether the piece may be repainted now.
     std::function<bool(const LibraryItem &)> canRepaint;
     std::function<void(const LibraryItem &)> repaint;
+
+    /// Kinds offered "Use for" an app of the Dock: Dock, Trash and minimized-windows objects.
+    static bool usableForDockApp(LibraryItemKind kind)
+    {
+        return kind == LibraryItemKind::DockObject || kind == LibraryItemKind::TrashObject
+               || kind == LibraryItemKind::MinimizedObject;
+    }
+    /// Kinds offered "Use in This World": wallpapers, frames, badges, Trash and minimized-windows
+    /// objects.
+    static bool usableInThisWorld(LibraryItemKind kind)
+    {
+        return kind == LibraryItemKind::Wallpaper || kind == LibraryItemKind::FrameSwatch
+               || kind == LibraryItemKind::Badge || kind == LibraryItemKind::TrashObject
+               || kind == LibraryItemKind::MinimizedObject;
+    }
 };
 
 } // namespace brivel

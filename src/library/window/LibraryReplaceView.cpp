@@ -2,6 +2,7 @@
 #include "library/window/LibraryReplaceView.h"
 
 #include "library/window/BrivelColors.h"
+#include "library/window/LibraryLook.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -34,15 +35,6 @@ QFont replaceFont(int points, QFont::Weight weight = QFont::Normal)
     font.setPixelSize(points);
     font.setWeight(weight);
     return font;
-}
-
-QString replaceRgba(const QColor &colour)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alphaF(), 0, 'f', 3);
 }
 
 QLabel *replaceLabel(const QString &text, const QFont &font, const QColor &colour)
@@ -170,14 +162,14 @@ LibraryReplaceView::LibraryReplaceView(const LibraryReplaceRequest &request,
         "QPushButton { font-size: 13px; padding: 6px 18px; border-radius: 7px; color: %1;"
         " background: %2; border: 1px solid %3; }"
         " QPushButton:pressed { background: %4; }");
-    cancel->setStyleSheet(buttonLook.arg(replaceRgba(BrivelColors::text),
-                                         replaceRgba(BrivelColors::selectionFill),
-                                         replaceRgba(BrivelColors::goldHairline),
-                                         replaceRgba(BrivelColors::fieldFill)));
-    replace->setStyleSheet(buttonLook.arg(replaceRgba(BrivelColors::ink),
-                                          replaceRgba(BrivelColors::goldDeep),
-                                          replaceRgba(BrivelColors::gold),
-                                          replaceRgba(BrivelColors::gold)));
+    cancel->setStyleSheet(buttonLook.arg(libraryRgba(BrivelColors::text),
+                                         libraryRgba(BrivelColors::selectionFill),
+                                         libraryRgba(BrivelColors::goldHairline),
+                                         libraryRgba(BrivelColors::fieldFill)));
+    replace->setStyleSheet(buttonLook.arg(libraryRgba(BrivelColors::ink),
+                                          libraryRgba(BrivelColors::goldDeep),
+                                          libraryRgba(BrivelColors::gold),
+                                          libraryRgba(BrivelColors::gold)));
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch();

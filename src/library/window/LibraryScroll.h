@@ -12,8 +12,14 @@ class LibraryScroll final : public QScrollArea
 {
     Q_OBJECT
 public:
-    /// Takes ownership of `content` (may be null, then set later with `setWidget`).
+    /// Takes ownership of `content` and keeps it transparent. May be null; a widget set later
+    /// with `setWidget` has its background filling turned on by the scroll area, so the caller
+    /// turns it off again.
     explicit LibraryScroll(QWidget *content = nullptr, QWidget *parent = nullptr);
+
+    /// The style of the Library's scroll views: a see-through content and slim bars. Also for
+    /// the Library's other scroll areas (a horizontal strip).
+    static QString styleSheetFor();
 };
 
 } // namespace brivel

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#include "library/window/LibraryEmptyState.h"
+
+#include "library/window/BrivelColors.h"
+#include "library/window/LibraryLook.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace brivel {
+
+namespace {
+
+QLabel *emptyStateLabel(const QFont &font, const QColor &colour)
+{
+    auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignHCenter);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+LibraryEmptyState::LibraryEmptyState(const QString &title, const QString &hint, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(36, 36, 36, 36);
+    layout->setSpacing(12);
+    layout->addStretch();
+    auto *sparkle = new QLabel;
+    sparkle->setAlignment(Qt::AlignHCenter);
+    // Drawn at twice the size: sharp on both ordinary and doubled screens.
+    sparkle->setPixmap(librarySymbol(QStringLiteral("sparkle"), BrivelColors::gold, 22, 2));
+    layout->addWidget(sparkle);
+    m_title = emptyStateLabel(libraryFont(26, QFont::Normal, true), BrivelColors::text);
+    layout->addWidget(m_title);
+    m_hint = emptyStateLabel(libraryFont(13), BrivelColors::textSecondary);
+    layout->addWidget(m_hint);
+    layout->addStretch();
+    setTexts(title, hint);
+}
+
+LibraryEmptyState::Texts LibraryEmptyState::textsFor(LibrarySection section, const QString &search)
+{
+    if (section == LibrarySection::Favorites) {
+        return {QStringLiteral("No favorites yet"),
+                QStringLiteral("Hover over a piece and choose the star to keep it here.")};
+    }
+    const QString words = search.trimmed();
+    if (!words.isEmpty()) {
+        return {QStringLiteral("Nothing matches “") + words + QStringLiteral("”"),
+                QStringLiteral("Try a world’s name, an object, or words from a wish.")};
+    }
+    return {QStringLiteral("Nothing here yet"),
+            QStringLiteral("Every piece Brivel paints for your worlds is kept here.")};
+}
+
+QString LibraryEmptyState::title() const
+{
+    return m_title->text();
+}
+
+QString LibraryEmptyState::hint() const
+{
+    return m_hint->text();
+}
+
+void LibraryEmptyState::setTexts(const QString &title, const QString &hint)
+{
+    m_title->setText(title);
+    m_hint->setText(hint);
+    setAccessibleName(title);
+}
+
+} // namespace brivel
