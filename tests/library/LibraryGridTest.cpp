@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "foundation/SerialWrites.h"
-#include "library/ArtLibraryKeeper.h"
-#include "library/LibraryBrowserModel.h"
-#include "library/LibraryThumbnails.h"
+#include "LibraryWindowHost.h"
 #include "library/window/LibraryDeleteConfirmation.h"
 #include "library/window/LibraryEmptyState.h"
 #include "library/window/LibraryGridView.h"
@@ -10,10 +7,7 @@
 #include "library/window/LibraryScroll.h"
 #include "library/window/LibraryTile.h"
 #include "library/window/LibraryWorldCard.h"
-#include "platform/thumbnails/FakeThumbnailer.h"
-#include "support/FakeSleeper.h"
 #include "support/MenuEntries.h"
-#include "support/TestHome.h"
 #include "worlds/FeaturedWorlds.h"
 
 #include <QAbstractButton>
@@ -77,19 +71,9 @@ void hover(QWidget *widget, QPointF at)
     QCoreApplication::sendEvent(widget, &enter);
 }
 
-class LibraryGridTest : public test::TestHomeTest
+class LibraryGridTest : public test::LibraryWindowHost
 {
 protected:
-    void makeLibrary(const QList<LibraryItem> &items)
-    {
-        const ArtLibraryStore store(m_home.root() + QStringLiteral("/library"),
-                                    std::make_shared<SerialWrites>(),
-                                    [this](const QString &path) { m_trashed.append(path); });
-        store.save(ArtLibraryStore::Index{items, {}});
-        m_keeper = std::make_unique<ArtLibraryKeeper>(store, ArtLibraryImporter(store), m_sleeper);
-        m_model = std::make_unique<LibraryBrowserModel>(*m_keeper);
-        m_thumbnails = std::make_unique<LibraryThumbnails>(m_thumbnailer);
-    }
     LibraryGridView &makeGrid(LibraryActions actions = {}, FeaturedWorlds *featured = nullptr,
                               LibraryGridView::FeaturedRowFactory factory = {})
     {
@@ -107,12 +91,6 @@ protected:
             m_thumbnailer.answer(i, gridPicture(colour));
     }
 
-    test::FakeSleeper m_sleeper;
-    FakeThumbnailer m_thumbnailer;
-    QStringList m_trashed;
-    std::unique_ptr<ArtLibraryKeeper> m_keeper;
-    std::unique_ptr<LibraryBrowserModel> m_model;
-    std::unique_ptr<LibraryThumbnails> m_thumbnails;
     std::unique_ptr<LibraryGridView> m_grid;
 };
 
@@ -535,7 +513,8 @@ TEST_F(LibraryGridTest, TheGridDrawsSharplyAtBothScales)
     }
     m_model->setSelection(QStringLiteral("d1"));
     hover(grid.tile("d2"), grid.tile("d2")->tileRect().center());
-    QTest::qWait(250);
+    // The selection's and the hover's motions end well within this.
+    QTest::qWait(600);
     for (double ratio : {1.0, 2.0}) {
         const QImage shot = libraryShot(grid, ratio, "grid");
         EXPECT_EQ(shot.size(), QSize(1000, 760) * ratio);

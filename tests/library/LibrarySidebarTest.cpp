@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "library/ArtLibraryKeeper.h"
-#include "library/LibraryBrowserModel.h"
-#include "library/LibraryThumbnails.h"
+#include "LibraryWindowHost.h"
 #include "library/window/LibraryFooter.h"
 #include "library/window/LibrarySidebar.h"
-#include "platform/thumbnails/FakeThumbnailer.h"
-#include "support/FakeSleeper.h"
-#include "support/TestHome.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -33,16 +28,12 @@ LibraryItem sidebarPiece(const QString &id, LibraryItemKind kind, const QString 
     return item;
 }
 
-class LibrarySidebarTest : public test::TestHomeTest
+class LibrarySidebarTest : public test::LibraryWindowHost
 {
 protected:
     LibrarySidebar &makeSidebar(const QList<LibraryItem> &items)
     {
-        const ArtLibraryStore store(m_home.root() + QStringLiteral("/library"));
-        store.save(ArtLibraryStore::Index{items, {}});
-        m_keeper = std::make_unique<ArtLibraryKeeper>(store, ArtLibraryImporter(store), m_sleeper);
-        m_model = std::make_unique<LibraryBrowserModel>(*m_keeper);
-        m_thumbnails = std::make_unique<LibraryThumbnails>(m_thumbnailer);
+        makeLibrary(items);
         m_sidebar = std::make_unique<LibrarySidebar>(*m_model, *m_thumbnails);
         m_sidebar->resize(LibrarySidebar::kWidth, 700);
         m_sidebar->show();
@@ -56,11 +47,6 @@ protected:
         return shown;
     }
 
-    test::FakeSleeper m_sleeper;
-    FakeThumbnailer m_thumbnailer;
-    std::unique_ptr<ArtLibraryKeeper> m_keeper;
-    std::unique_ptr<LibraryBrowserModel> m_model;
-    std::unique_ptr<LibraryThumbnails> m_thumbnails;
     std::unique_ptr<LibrarySidebar> m_sidebar;
 };
 

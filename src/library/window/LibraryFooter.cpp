@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kFooterPadding = 12;
 
-QFont footerFont()
+QFont libraryFooterFont()
 {
     return libraryFont(13, QFont::Normal, true, true);
 }
@@ -41,7 +41,7 @@ QString LibraryFooter::text(qsizetype count, qint64 bytes, const QLocale &locale
 
 QSize LibraryFooter::sizeHint() const
 {
-    return QSize(400, int(std::ceil(QFontMetricsF(footerFont()).height() + 2 * kFooterPadding)));
+    return QSize(400, int(std::ceil(QFontMetricsF(libraryFooterFont()).height() + 2 * kFooterPadding)));
 }
 
 void LibraryFooter::refresh()
@@ -56,7 +56,7 @@ void LibraryFooter::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.fillRect(QRectF(0, 0, width(), 1), BrivelColors::goldHairline);
-    const QFont font = footerFont();
+    const QFont font = libraryFooterFont();
     painter.setFont(font);
     painter.setPen(BrivelColors::textTertiary);
     const QString shown = QFontMetricsF(font).elidedText(m_text, Qt::ElideRight, width());

@@ -32,7 +32,7 @@ constexpr double kGridRowSpacing = 36;
 constexpr double kGroupPartSpacing = 20;
 
 // How many columns of `columnWidth` fit in `width` with the padding and spacing: at least one.
-int gridColumns(double width, double columnWidth)
+int libraryGridColumns(double width, double columnWidth)
 {
     if (columnWidth + kGridColumnSpacing <= 0)
         return 1;
@@ -109,7 +109,7 @@ LibraryGridView::~LibraryGridView() = default;
 
 int LibraryGridView::columnCount(double width, double tileSize)
 {
-    return gridColumns(width, tileSize);
+    return libraryGridColumns(width, tileSize);
 }
 
 LibraryEmptyState *LibraryGridView::emptyState() const
@@ -214,7 +214,7 @@ void LibraryGridView::layWorlds(double width)
     m_worlds = LibraryBrowserModel::worlds(m_model.items());
     const double size = m_model.tileSize();
     const QSizeF card = LibraryWorldCard::cardSize(size);
-    const int columns = gridColumns(width, card.width());
+    const int columns = libraryGridColumns(width, card.width());
     double y = kGridPadding;
     for (int start = 0; start < m_worlds.size(); start += columns) {
         Row row{y, y + card.height(), int(m_cells.size()), 0};
@@ -292,7 +292,7 @@ void LibraryGridView::layPieces(double width)
 void LibraryGridView::layGrid(const QList<int> &pieces, double columnWidth, double width, double &y)
 {
     const double size = m_model.tileSize();
-    const int columns = gridColumns(width, columnWidth);
+    const int columns = libraryGridColumns(width, columnWidth);
     for (qsizetype start = 0; start < pieces.size(); start += columns) {
         if (start > 0)
             y += kGridRowSpacing;
