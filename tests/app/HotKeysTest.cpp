@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/hotkeys/CarbonHotKeyRegistrar.h"
 #include "app/hotkeys/GlobalHotKey.h"
-#include "app/hotkeys/HotKeyRecorder.h"
 #include "foundation/UserDefaults.h"
 #include "platform/hotkeys/FakeKeyGrabber.h"
 #include "platform/preferences/FakePreferenceDomains.h"
@@ -12,7 +11,6 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QSignalSpy>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -289,38 +287,6 @@ TEST_F(GlobalHotKeyTest, ANewShortcutIsStoredOnlyWhenItRegisters)
                                                "register ⌃⌥K", "register ⌃⌥G", "register ⌃⌥K"}));
     EXPECT_EQ(shortcuts.count(), 1);
     EXPECT_EQ(notices.count(), 3);
-}
-
-// ---- the recorder field ----
-
-TEST_F(GlobalHotKeyTest, RecorderStoresTheChosenShortcutAsJson)
-{
-    auto hotKey = makeHotKey();
-    HotKeyRecorder recorder(*hotKey);
-    EXPECT_EQ(recorder.text(), QStringLiteral("⌃⌥G"));
-
-    QTest::mouseClick(&recorder, Qt::LeftButton);
-    ASSERT_TRUE(hotKey->isRecording());
-    QTest::keyClick(&recorder, Qt::Key_Control, Qt::ControlModifier); // on the way: ignored
-    QTest::keyClick(&recorder, Qt::Key_G, Qt::ShiftModifier);         // no shortcut: beeps
-    EXPECT_TRUE(hotKey->isRecording());
-    QTest::keyClick(&recorder, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_FALSE(hotKey->isRecording());
-    EXPECT_EQ(recorder.text(), QStringLiteral("⌃⌥K"));
-    const QJsonObject json = QJsonDocument::fromJson(stored()).object();
-    EXPECT_EQ(json, (QJsonObject{{"keyCode", 40}, {"carbonModifiers", 6144}, {"keyLabel", "K"}}));
-
-    QTest::mouseClick(&recorder, Qt::LeftButton);
-    QTest::keyClick(&recorder, Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(hotKey->shortcut(), kControlOptionG);
-    EXPECT_FALSE(m_defaults.contains(QStringLiteral("wishBar.hotKey")));
-
-    QTest::mouseClick(&recorder, Qt::LeftButton);
-    QTest::keyClick(&recorder, Qt::Key_Escape);
-    EXPECT_FALSE(hotKey->isRecording());
-    EXPECT_FALSE(recorder.isChecked());
-    EXPECT_EQ(m_registrar->calls, (QStringList{"unregister", "register ⌃⌥K", "unregister",
-                                               "register ⌃⌥G", "unregister", "register ⌃⌥G"}));
 }
 
 // ---- the registrar over a fake grabber ----

@@ -149,6 +149,9 @@ void ThemeController::setWeatherEffects(WeatherEffectSettings *settings) { m_wea
 void ThemeController::setDockLights(DockLightCoordinator *coordinator) { m_dockLights = coordinator; }
 void ThemeController::setLivingLight(LivingLightCoordinator *coordinator) { m_livingLight = coordinator; }
 void ThemeController::setFinderIcons(FinderFolderIcons *icons) { m_finderIcons = icons; }
+ShowcaseSettings *ThemeController::showcase() const { return m_showcase; }
+WeatherEffectSettings *ThemeController::weatherEffects() const { return m_weatherEffects; }
+DockLightCoordinator *ThemeController::dockLights() const { return m_dockLights; }
 
 void ThemeController::setOnPortraitPainted(std::function<void(QString)> action)
 {

@@ -129,6 +129,10 @@ public:
     void setCustomization(AppearanceSettings *customization);
     void setWeatherEffects(WeatherEffectSettings *settings);
     void setDockLights(DockLightCoordinator *coordinator);
+    // The settings objects the settings window shows; each null until set or once gone.
+    ShowcaseSettings *showcase() const;
+    WeatherEffectSettings *weatherEffects() const;
+    DockLightCoordinator *dockLights() const;
     void setLivingLight(LivingLightCoordinator *coordinator);
     void setFinderIcons(FinderFolderIcons *icons);
     void setWorldRecorder(WorldRecording *recorder) { m_worldRecorder = recorder; }
