@@ -14,10 +14,12 @@
 #include "settings/SettingsWindowRig.h"
 #include "settings/window/BrivelDockSection.h"
 #include "settings/window/DockSizeControls.h"
+#include "settings/window/SettingsGroup.h"
 #include "settings/window/ShortcutRecorderRow.h"
 #include "settings/window/WorldsStorageSection.h"
 
 #include "support/FakeSleeper.h"
+#include "support/WallpaperTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,7 +60,7 @@ protected:
     }
 
     test::FakeSleeper m_sleeper{&m_clock};
-    WallpaperImageCache m_wallpapers;
+    WallpaperImageCache m_wallpapers{std::make_shared<test::FlatWallpaperRenderer>()};
     std::unique_ptr<ThemeController> m_themes;
 };
 
