@@ -18,13 +18,19 @@ QLabel *makeSettingsHeader(const QString &text, QWidget *parent)
     return header;
 }
 
+QLabel *makeSettingsSecondaryText(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
 QLabel *makeSettingsFootnote(const QString &text, const QString &objectName, QWidget *parent)
 {
-    auto *note = new QLabel(text, parent);
-    note->setObjectName(objectName);
-    note->setTextFormat(Qt::PlainText);
-    note->setWordWrap(true);
-    note->setForegroundRole(QPalette::PlaceholderText);
+    QLabel *note = makeSettingsSecondaryText(text, objectName, parent);
     // 12 against the form's 13: a footnote reads a step smaller than the body text.
     QFont font = note->font();
     if (font.pointSizeF() > 0) {
