@@ -19,14 +19,19 @@ QLabel *makeSettingsHeader(const QString &text, QWidget *parent)
     return header;
 }
 
-namespace {
-
-QLabel *makeSmallNote(const QString &text, const QString &objectName, QWidget *parent)
+QLabel *makeSettingsSecondaryText(const QString &text, const QString &objectName, QWidget *parent)
 {
-    auto *note = new QLabel(text, parent);
-    note->setObjectName(objectName);
-    note->setTextFormat(Qt::PlainText);
-    note->setWordWrap(true);
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+QLabel *makeSettingsFootnote(const QString &text, const QString &objectName, QWidget *parent)
+{
+    QLabel *note = makeSettingsSecondaryText(text, objectName, parent);
     // 12 against the form's 13: a footnote reads a step smaller than the body text.
     QFont font = note->font();
     if (font.pointSizeF() > 0) {
@@ -36,21 +41,14 @@ QLabel *makeSmallNote(const QString &text, const QString &objectName, QWidget *p
     return note;
 }
 
-} // namespace
-
-QLabel *makeSettingsFootnote(const QString &text, const QString &objectName, QWidget *parent)
-{
-    QLabel *note = makeSmallNote(text, objectName, parent);
-    note->setForegroundRole(QPalette::PlaceholderText);
-    return note;
-}
-
 QLabel *makeSettingsWarning(const QString &text, const QString &objectName, QWidget *parent)
 {
-    QLabel *note = makeSmallNote(text, objectName, parent);
+    // A footnote's size and wrapping, in the system orange.
+    QLabel *note = makeSettingsFootnote(text, objectName, parent);
     QPalette orange = note->palette();
-    orange.setColor(QPalette::WindowText, QColor(0xFF, 0x95, 0x00)); // the system orange
+    orange.setColor(QPalette::WindowText, QColor(0xFF, 0x95, 0x00));
     note->setPalette(orange);
+    note->setForegroundRole(QPalette::WindowText);
     return note;
 }
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "settings/window/SettingsView.h"
 
+#include "app/permissions/PermissionsModel.h"
 #include "art/fonts/FontCatalog.h"
 #include "desktop/layer/ShowcaseSettings.h"
+#include "dock/DockTestFakes.h"
+#include "dock/view/DockAccessibilityGuide.h"
 #include "engine/theme/ThemeController.h"
 #include "engine/wallpaper/WallpaperImageCache.h"
 #include "foundation/FormatFileBytes.h"
@@ -11,6 +14,9 @@
 #include "library/LibraryReplaceSettings.h"
 #include "library/LibraryReplacer.h"
 #include "library/LibraryUI.h"
+#include "living/LivingWorldsController.h"
+#include "onboarding/putmeinit/PutMeInItController.h"
+#include "platform/notifications/FakeNotificationCenter.h"
 #include "settings/SettingsWindowRig.h"
 #include "settings/window/BrivelDockSection.h"
 #include "settings/window/DockSizeControls.h"
@@ -19,6 +25,7 @@
 #include "settings/window/WorldsStorageSection.h"
 
 #include "support/FakeSleeper.h"
+#include "support/ScriptedExplainer.h"
 #include "support/WallpaperTestSupport.h"
 
 #include <QCheckBox>
@@ -88,6 +95,36 @@ TEST_F(SettingsViewTest, WithoutAThemeControllerOnlyTheAlwaysGroupsShow)
     EXPECT_EQ(shortcutRowTitles(all), (QStringList{"Zuda Rur", "Brivel Dock on/off",
                                                    "Animated / Still", "Hide File Previews"}));
     EXPECT_EQ(all.macIconsSwitch(), nullptr) << "no desktop layer, no switch";
+}
+
+TEST_F(SettingsViewTest, LivingWorldsZirOzArUrAndPermissionsTakeTheirPlaces)
+{
+    LivingWorldsController living;
+    m_worlds.setLiving(&living);
+    test::ScriptedExplainer explainer;
+    PutMeInItController putMeInIt(
+        SelfieStore(QDir(m_home.dataHome()).filePath(QStringLiteral("Brivel/PutMeInIt"))),
+        m_defaults, explainer);
+    test::FakeMinimizedWindows windows;
+    DockAccessibilityGuide guide(windows, m_defaults);
+    FakeNotificationCenter notifications;
+    PermissionsModel::Parts parts;
+    parts.guide = &guide;
+    parts.notifications = &notifications;
+    parts.explainer = &explainer;
+    PermissionsModel permissions(parts);
+
+    auto in = inputs();
+    in.putMeInIt = &putMeInIt;
+    in.permissions = &permissions;
+    SettingsView view(in);
+    EXPECT_EQ(view.groupTitles(),
+              (QStringList{"Version", "Keyboard Shortcuts", "Desktop", "Brivel Dock",
+                           "Living Worlds & Power", "Zir Oz Ar Ur", "My Worlds & Library", "",
+                           "Permissions"}));
+    auto *storage = view.findChild<WorldsStorageSection *>();
+    ASSERT_TRUE(storage);
+    EXPECT_EQ(storage->libraryValue(), nullptr) << "no theme controller, no Library rows";
 }
 
 TEST_F(SettingsViewTest, ThemeGroupsFollowTheControllersSettings)

@@ -6,6 +6,7 @@
 #include "dock/window/BrivelDockControlling.h"
 #include "recipe/RecipeCoding.h"
 #include "settings/window/DockSizeControls.h"
+#include "settings/window/MinimizedWindowControls.h"
 #include "settings/window/SettingsGroup.h"
 #include "symbols/AppIconStylePreference.h"
 
@@ -61,6 +62,12 @@ BrivelDockSection::BrivelDockSection(BrivelDockControlling &dock,
     m_visibility->addItem(QStringLiteral("Always on Top"), rawValue(DockVisibilityMode::AlwaysShow));
     m_visibility->addItem(QStringLiteral("Yield to Windows"), rawValue(DockVisibilityMode::AutoHide));
     m_group->addRow(QStringLiteral("Visibility"), m_visibility);
+
+    if (DockAccessibilityGuide *guide = dock.accessibility()) {
+        m_minimized = new MinimizedWindowControls(*guide, dock.thumbnailSettings(),
+                                                  dock.sizeSettings());
+        m_group->addRow(m_minimized);
+    }
 
     m_group->addFooter(footerText, QStringLiteral("footer"));
 

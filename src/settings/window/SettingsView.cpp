@@ -3,20 +3,32 @@
 
 #include "app/hotkeys/GlobalHotKey.h"
 #include "app/shell/LoginItemSettings.h"
+#include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "desktop/layer/ShowcaseSettings.h"
 #include "dock/services/VisibleFrameAboveDock.h"
 #include "dock/shelf/DockLightsSettingsSection.h"
 #include "dock/window/BrivelDockControlling.h"
+#include "engine/history/ThemeHistory.h"
 #include "engine/theme/ThemeController.h"
 #include "engine/weather/WeatherEffectsSection.h"
+#include "folders/FinderFolderIcons.h"
+#include "folders/SceneFolderCoordinator.h"
 #include "library/LibraryUI.h"
+#include "living/LivingLightCoordinator.h"
+#include "living/LivingLightDirector.h"
+#include "living/LivingWorldsController.h"
 #include "onboarding/launch/LaunchSetup.h"
 #include "onboarding/putmeinit/PutMeInItSettingsSection.h"
 #include "recipe/RecipeCoding.h"
 #include "settings/SettingsSectionText.h"
 #include "settings/window/Beeper.h"
 #include "settings/window/BrivelDockSection.h"
+#include "settings/window/DesktopIconsSection.h"
+#include "settings/window/FinderSection.h"
+#include "settings/window/LivingLightSection.h"
+#include "settings/window/LivingWorldsSection.h"
+#include "settings/window/PermissionsSection.h"
 #include "settings/window/SettingsGroup.h"
 #include "settings/window/ShortcutRecorderRow.h"
 #include "settings/window/WorldsStorageSection.h"
@@ -36,6 +48,24 @@ namespace {
 QString shortcutText(const GlobalHotKey *hotKey, const HotKeyAction &action)
 {
     return (hotKey ? hotKey->shortcut() : action.defaultShortcut).displayString();
+}
+
+// Whether the desktop now shows a world whose folders are painted scenes.
+bool showsSceneFolders(const ThemeController &themes)
+{
+    const DesktopAppearance *appearance = themes.appearance();
+    if (!appearance)
+        return false;
+    const std::shared_ptr<const SceneVignetteSet> &scenes = appearance->style().sceneFolders;
+    return scenes && !scenes->images.isEmpty();
+}
+
+// The world the light switch is about; empty (no switch) while the history has no entry.
+QString currentRecipeID(const ThemeController &themes)
+{
+    const ThemeHistory &history = themes.history();
+    return history.entries.isEmpty() ? QString()
+                                     : ThemeController::recipeID(history.currentRecipe());
 }
 
 } // namespace
@@ -89,9 +119,23 @@ SettingsView::SettingsView(Inputs inputs, QWidget *parent)
     ThemeController *themes = m_in.themes;
     buildVersion();
     buildShortcuts();
+    if (themes && themes->iconPreferences() && themes->sceneFolders()
+        && themes->sceneFolders()->settings())
+        addGroup(new DesktopIconsSection(*themes->iconPreferences(),
+                                         *themes->sceneFolders()->settings(),
+                                         showsSceneFolders(*themes)),
+                 QStringLiteral("Desktop / Folders & Files"));
     buildDesktop();
     addGroup(new BrivelDockSection(*m_in.dock, *m_in.iconStyle, m_in.wishBarHotKey),
              QStringLiteral("Brivel Dock"));
+    if (LivingWorldsController *living = m_in.worlds->living())
+        addGroup(new LivingWorldsSection(*living), QStringLiteral("Living Worlds & Power"));
+    if (themes && themes->livingLight())
+        addGroup(new LivingLightSection(themes->livingLight()->director().settings(),
+                                        currentRecipeID(*themes)),
+                 QStringLiteral("Living Light"));
+    if (themes && themes->finderIcons() && themes->finderIcons()->settings())
+        addGroup(new FinderSection(*themes->finderIcons()->settings()), QStringLiteral("Finder"));
     if (themes && themes->weatherEffects())
         addGroup(new WeatherEffectsSection(*themes->weatherEffects()),
                  QStringLiteral("Weather Effects"));
@@ -108,6 +152,8 @@ SettingsView::SettingsView(Inputs inputs, QWidget *parent)
         addGroup(new DockLightsSettingsSection(*themes->dockLights()),
                  QStringLiteral("Dock Lights"));
     buildLogin();
+    if (m_in.permissions)
+        addGroup(new PermissionsSection(*m_in.permissions), QStringLiteral("Permissions"));
     m_column->addStretch(1);
     setWidget(content);
 

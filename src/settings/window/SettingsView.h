@@ -20,6 +20,7 @@ class DesktopLayerController;
 class GlobalHotKey;
 class LaunchSetup;
 class LoginItemSettings;
+class PermissionsModel;
 class PutMeInItController;
 class SettingsGroup;
 class ShortcutRecorderRow;
@@ -29,10 +30,11 @@ class WorldsController;
 
 /// The settings window: one scrolling column of titled groups gathering the app-wide choices,
 /// each control showing its owner's value as it is now and writing through the owner. Groups,
-/// top to bottom: "Version", "Keyboard Shortcuts", "Desktop", "Brivel Dock", "Living Worlds &
-/// Power" (with living worlds), "Weather Effects" and "Showcase" (with the theme controller's
-/// settings), "Zir Oz Ar Ur", "My Worlds & Library", "Dock Lights", the login group and
-/// "Permissions"; a group whose collaborator is missing is left out. The only value written here
+/// top to bottom: "Version", "Keyboard Shortcuts", the desktop icon defaults ("Desktop" and
+/// "Folders & Files"), "Desktop", "Brivel Dock", "Living Worlds & Power", "Living Light",
+/// "Finder", "Weather Effects", "Showcase", "Zir Oz Ar Ur", "My Worlds & Library", "Dock
+/// Lights", the login group and "Permissions"; a group whose collaborator is missing (most come
+/// from the theme controller) is left out. The only value written here
 /// directly is "showcase.newWorlds". Each showing refreshes the login item's state; the window
 /// keeps itself above the Brivel Dock. The collaborators must outlive the view. Main thread.
 class SettingsView final : public QScrollArea
@@ -51,6 +53,7 @@ public:
         WishPillSettings *pill = nullptr;
         AppIconStylePreference *iconStyle = nullptr;
         ThemeController *themes = nullptr;
+        PermissionsModel *permissions = nullptr;
         PutMeInItController *putMeInIt = nullptr;
         GlobalHotKey *animationHotKey = nullptr;
         GlobalHotKey *previewsHotKey = nullptr;
