@@ -109,24 +109,22 @@ DockSizeControls::DockSizeControls(DockSizeSettings &sizes, GlobalHotKey *wishBa
     m_advanced->hide(); // collapsed when the window opens
     layout->addWidget(m_advanced);
 
-    // One row in the design; three here, pickers, switches and presets, so that the group
-    // fits the window's narrowest width.
-    auto *pickers = new QHBoxLayout;
-    pickers->addStretch(1);
-    pickers->addWidget(new QLabel(QStringLiteral("Shelf"), this));
+    // One row in the design; here the pickers are labelled rows and the switches and presets
+    // rows of their own, so that the group fits the window's narrowest width.
+    auto *pickers = new QFormLayout;
+    pickers->setContentsMargins(0, 0, 0, 0);
+    pickers->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     m_shelf = new QComboBox(this);
     m_shelf->setObjectName(QStringLiteral("shelf"));
     for (const auto &[label, name] : shelfChoices())
         m_shelf->addItem(label, name);
-    pickers->addWidget(m_shelf);
-    pickers->addSpacing(8);
-    pickers->addWidget(new QLabel(QStringLiteral("Shelf edge"), this));
+    pickers->addRow(QStringLiteral("Shelf"), m_shelf);
     m_shelfEdge = new QComboBox(this);
     m_shelfEdge->setObjectName(QStringLiteral("shelfEdge"));
     m_shelfEdge->addItem(QStringLiteral("None"), rawValue(DockShelfEdgeStyle::None));
     m_shelfEdge->addItem(QStringLiteral("Subtle"), rawValue(DockShelfEdgeStyle::Subtle));
     m_shelfEdge->addItem(QStringLiteral("Ornate"), rawValue(DockShelfEdgeStyle::Ornate));
-    pickers->addWidget(m_shelfEdge);
+    pickers->addRow(QStringLiteral("Shelf edge"), m_shelfEdge);
     layout->addLayout(pickers);
 
     auto *switches = new QHBoxLayout;

@@ -107,13 +107,14 @@ SettingsView::SettingsView(Inputs inputs, QWidget *parent)
     setWindowTitle(QStringLiteral("Brivel Settings"));
     setMinimumSize(minimumWidth, minimumHeight);
     setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only for a group wider than the window's narrowest width, so nothing is ever cut off.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFrameShape(QFrame::NoFrame);
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("form"));
     m_column = new QVBoxLayout(content);
-    m_column->setContentsMargins(20, 16, 20, 20);
+    m_column->setContentsMargins(16, 16, 16, 20);
     m_column->setSpacing(18);
 
     ThemeController *themes = m_in.themes;
