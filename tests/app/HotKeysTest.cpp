@@ -6,6 +6,7 @@
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/x11/X11Keysyms.h"
 #include "support/LogCapture.h"
+#include "support/ScriptedHotKeyRegistrar.h"
 #include "support/TestHome.h"
 
 #include <QJsonDocument>
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 
 namespace brivel {
 namespace {
@@ -174,30 +174,12 @@ TEST_F(HotKeyStoreTest, AnUnusableStoredValueLoadsTheDefaultAndStays)
 
 // ---- GlobalHotKey over a scripted registrar ----
 
-class ScriptedRegistrar final : public HotKeyRegistering
-{
-public:
-    HotKeyRegistrationResult registerShortcut(const HotKeyShortcut &shortcut) override
-    {
-        calls.append(QStringLiteral("register ") + shortcut.displayString());
-        if (results.empty())
-            return HotKeyRegistrationResult::registered();
-        const HotKeyRegistrationResult result = results.front();
-        results.pop_front();
-        return result;
-    }
-    void unregister() override { calls.append(QStringLiteral("unregister")); }
-
-    std::deque<HotKeyRegistrationResult> results; // answers in order; then registered
-    QStringList calls;
-};
-
 class GlobalHotKeyTest : public test::TestHomeTest
 {
 protected:
     std::unique_ptr<GlobalHotKey> makeHotKey()
     {
-        auto registrar = std::make_unique<ScriptedRegistrar>();
+        auto registrar = std::make_unique<test::ScriptedHotKeyRegistrar>();
         m_registrar = registrar.get();
         return std::make_unique<GlobalHotKey>(
             HotKeyAction::wishBar(), HotKeyShortcutStore(m_defaults, HotKeyAction::wishBar()),
@@ -209,7 +191,7 @@ protected:
     }
 
     UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
-    ScriptedRegistrar *m_registrar = nullptr;
+    test::ScriptedHotKeyRegistrar *m_registrar = nullptr;
 };
 
 TEST_F(GlobalHotKeyTest, StartsFromTheStoreWithoutRegistering)

@@ -20,33 +20,14 @@
 
 #include "support/FakeClock.h"
 #include "support/FakeDesktopLayerDisplays.h"
+#include "support/ScriptedHotKeyRegistrar.h"
 #include "support/TestHome.h"
 
 #include <QStringList>
 
-#include <deque>
 #include <memory>
 
 namespace brivel::test {
-
-/// Registers whatever it is asked, unless a scripted answer says otherwise; records each call.
-class RecordingHotKeyRegistrar final : public HotKeyRegistering
-{
-public:
-    HotKeyRegistrationResult registerShortcut(const HotKeyShortcut &shortcut) override
-    {
-        calls.append(QStringLiteral("register ") + shortcut.displayString());
-        if (results.empty())
-            return HotKeyRegistrationResult::registered();
-        const HotKeyRegistrationResult result = results.front();
-        results.pop_front();
-        return result;
-    }
-    void unregister() override { calls.append(QStringLiteral("unregister")); }
-
-    std::deque<HotKeyRegistrationResult> results;
-    QStringList calls;
-};
 
 class CountingBeeper final : public Beeper
 {
@@ -123,7 +104,7 @@ protected:
 
     std::unique_ptr<GlobalHotKey> makeHotKey(const HotKeyAction &action)
     {
-        auto registrar = std::make_unique<RecordingHotKeyRegistrar>();
+        auto registrar = std::make_unique<ScriptedHotKeyRegistrar>();
         m_registrars.append(registrar.get());
         return std::make_unique<GlobalHotKey>(action, HotKeyShortcutStore(m_defaults, action),
                                               std::move(registrar));
@@ -146,7 +127,7 @@ protected:
     }
 
     UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
-    QList<RecordingHotKeyRegistrar *> m_registrars;
+    QList<ScriptedHotKeyRegistrar *> m_registrars;
     std::unique_ptr<GlobalHotKey> m_wishHotKey = makeHotKey(HotKeyAction::wishBar());
     std::unique_ptr<GlobalHotKey> m_dockHotKey = makeHotKey(HotKeyAction::brivelDock());
     CountingBeeper m_beeper;

@@ -165,7 +165,8 @@ TEST_F(SettingsViewTest, PillPickerListsTheModesInOrderAndWritesThePick)
     picker->setCurrentIndex(1);
     Q_EMIT picker->activated(1);
     EXPECT_EQ(m_pill.mode(), WishPillMode::OnHover);
-    EXPECT_EQ(m_defaults.string(QLatin1String(WishPillSettings::modeKey)), QStringLiteral("onHover"));
+    EXPECT_EQ(m_defaults.string(QLatin1String(WishPillSettings::modeKey)),
+              QStringLiteral("onHover"));
     m_pill.setMode(WishPillMode::Always);
     EXPECT_EQ(picker->currentText(), QStringLiteral("Always"));
 }
@@ -326,7 +327,8 @@ TEST_F(DockSectionTest, ShelfBadgesAndMagnificationRows)
     int restyles = 0;
     m_sizes.setOnStyleChange([&] { ++restyles; });
     Q_EMIT shelf->activated(2);
-    EXPECT_EQ(m_defaults.string(QStringLiteral("brivelDock.shelfMaterial")), QStringLiteral("wood"));
+    EXPECT_EQ(m_defaults.string(QStringLiteral("brivelDock.shelfMaterial")),
+              QStringLiteral("wood"));
     Q_EMIT shelf->activated(0);
     EXPECT_EQ(m_defaults.object(QStringLiteral("brivelDock.shelfMaterial")), QVariant(QString()));
     EXPECT_EQ(m_sizes.shelfMaterial(), QString());

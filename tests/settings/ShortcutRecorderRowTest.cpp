@@ -35,7 +35,7 @@ protected:
         m_field->setFocus();
     }
 
-    test::RecordingHotKeyRegistrar &registrar() { return *m_registrars.front(); }
+    test::ScriptedHotKeyRegistrar &registrar() { return *m_registrars.front(); }
     QString storedShortcut() const
     {
         return QString::fromUtf8(m_defaults.object(QStringLiteral("wishBar.hotKey")).toByteArray());
@@ -137,7 +137,8 @@ TEST_F(ShortcutRecorderRowTest, AShortcutThatCannotBeRegisteredKeepsTheOldOneAnd
     EXPECT_EQ(m_row->noticeLabel()->text(), *m_wishHotKey->notice());
     EXPECT_TRUE(m_row->noticeLabel()->text().startsWith(QStringLiteral("⌃⌥K")));
     EXPECT_TRUE(m_row->noticeLabel()->isVisible());
-    EXPECT_EQ(m_row->noticeLabel()->palette().color(QPalette::WindowText), QColor(0xFF, 0x95, 0x00));
+    EXPECT_EQ(m_row->noticeLabel()->palette().color(QPalette::WindowText),
+              QColor(0xFF, 0x95, 0x00));
 
     record();
     QTest::keyClick(m_field, Qt::Key_J, Qt::ControlModifier | Qt::AltModifier);

@@ -59,8 +59,10 @@ BrivelDockSection::BrivelDockSection(BrivelDockControlling &dock,
 
     m_visibility = new QComboBox;
     m_visibility->setObjectName(QStringLiteral("visibility"));
-    m_visibility->addItem(QStringLiteral("Always on Top"), rawValue(DockVisibilityMode::AlwaysShow));
-    m_visibility->addItem(QStringLiteral("Yield to Windows"), rawValue(DockVisibilityMode::AutoHide));
+    m_visibility->addItem(QStringLiteral("Always on Top"),
+                          rawValue(DockVisibilityMode::AlwaysShow));
+    m_visibility->addItem(QStringLiteral("Yield to Windows"),
+                          rawValue(DockVisibilityMode::AutoHide));
     m_group->addRow(QStringLiteral("Visibility"), m_visibility);
 
     if (DockAccessibilityGuide *guide = dock.accessibility()) {
@@ -90,7 +92,8 @@ BrivelDockSection::BrivelDockSection(BrivelDockControlling &dock,
         if (mode && m_dock)
             m_dock->setVisibilityMode(*mode);
     });
-    connect(&dock, &BrivelDockControlling::isEnabledChanged, this, &BrivelDockSection::syncFromDock);
+    connect(&dock, &BrivelDockControlling::isEnabledChanged, this,
+            &BrivelDockSection::syncFromDock);
     connect(&dock, &BrivelDockControlling::visibilityModeChanged, this,
             &BrivelDockSection::syncFromDock);
     connect(&iconStyle, &AppIconStylePreference::styleChanged, this,

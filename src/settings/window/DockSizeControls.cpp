@@ -52,7 +52,8 @@ QPushButton *presetButton(const QString &text, const QString &help, QWidget *par
 
 QList<QPair<QString, QString>> DockSizeControls::shelfChoices()
 {
-    QList<QPair<QString, QString>> choices{{QStringLiteral("Frame Material (matches folders)"), {}}};
+    QList<QPair<QString, QString>> choices{
+        {QStringLiteral("Frame Material (matches folders)"), {}}};
     for (const auto &[shelf, raw] : EnumRawValues<DockShelf>::values) {
         const QString name = QString::fromLatin1(raw);
         choices.append({name.left(1).toUpper() + name.mid(1), name});
@@ -240,10 +241,12 @@ void DockSizeControls::syncFromSettings()
         return;
     const DockSizeSettings &sizes = *m_sizes;
     const QSignalBlocker blockers[] = {
-        QSignalBlocker(m_size),         QSignalBlocker(m_width),        QSignalBlocker(m_magnification),
-        QSignalBlocker(m_magnifiedSize), QSignalBlocker(m_freestanding), QSignalBlocker(m_showsBrivel),
-        QSignalBlocker(m_shelf),        QSignalBlocker(m_shelfEdge),    QSignalBlocker(m_badges),
-        QSignalBlocker(m_hop),          QSignalBlocker(m_cleanShelf),
+        QSignalBlocker(m_size),         QSignalBlocker(m_width),
+        QSignalBlocker(m_magnification), QSignalBlocker(m_magnifiedSize),
+        QSignalBlocker(m_freestanding), QSignalBlocker(m_showsBrivel),
+        QSignalBlocker(m_shelf),        QSignalBlocker(m_shelfEdge),
+        QSignalBlocker(m_badges),       QSignalBlocker(m_hop),
+        QSignalBlocker(m_cleanShelf),
     };
     m_size->setValue(int(std::lround(sizes.values().iconSize)));
     m_width->setCurrentIndex(m_width->findData(rawValue(sizes.width())));

@@ -255,7 +255,8 @@ void SettingsView::buildDesktop()
     group->addFooter(desktopFooterText, QStringLiteral("footer"));
     if (m_in.layer) {
         // Under the footer, in line with it.
-        m_macIconsWarning = makeSettingsWarning(QString(), QStringLiteral("macIconsWarning"), group);
+        m_macIconsWarning
+            = makeSettingsWarning(QString(), QStringLiteral("macIconsWarning"), group);
         m_macIconsWarning->setContentsMargins(14, 0, 14, 0);
         group->layout()->addWidget(m_macIconsWarning);
     }

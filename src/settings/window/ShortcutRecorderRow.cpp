@@ -17,28 +17,6 @@ namespace {
 
 constexpr quint32 kEscapeKeyCode = 53;
 
-// A modifier pressed on its own is a step towards a combination, not a key of its own.
-bool isBareModifierKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 ShortcutRecorderRow::ShortcutRecorderRow(const QString &title, GlobalHotKey &hotKey,
@@ -143,7 +121,7 @@ void ShortcutRecorderRow::hideEvent(QHideEvent *event)
 
 void ShortcutRecorderRow::handleKeyPress(const QKeyEvent &event)
 {
-    if (!m_hotKey || isBareModifierKey(event.key()))
+    if (!m_hotKey || HotKeyShortcut::isModifierKey(event.key()))
         return;
     if (HotKeyShortcut::eventKeyCode(event) == kEscapeKeyCode) {
         stopRecording(true);

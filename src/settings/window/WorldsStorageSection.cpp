@@ -75,8 +75,9 @@ WorldsStorageSection::WorldsStorageSection(WorldLibrary &worlds, LibraryUI *libr
                 &WorldsStorageSection::syncCounts);
         connect(&library->keeper(), &ArtLibraryKeeper::sizeChanged, this,
                 &WorldsStorageSection::syncCounts);
-        connect(&library->replacer().settings(), &LibraryReplaceSettings::asksBeforeReplacingChanged,
-                this, &WorldsStorageSection::syncCounts);
+        connect(&library->replacer().settings(),
+                &LibraryReplaceSettings::asksBeforeReplacingChanged, this,
+                &WorldsStorageSection::syncCounts);
     }
     m_group->addFooter(footerText, QStringLiteral("footer"));
     syncCounts();
