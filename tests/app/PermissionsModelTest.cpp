@@ -80,6 +80,12 @@ private:
 class PermissionsModelTest : public test::TestHomeTest
 {
 protected:
+    PermissionsModelTest()
+    {
+        guide.setExplainer(&explainer);
+        thumbnails.setExplainer(&explainer);
+    }
+
     PermissionsModel::Parts parts(bool withFeatures = true)
     {
         PermissionsModel::Parts p;

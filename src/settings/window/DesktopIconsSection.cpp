@@ -99,7 +99,6 @@ void DesktopIconsSection::buildFoldersGroup()
     m_advancedToggle = new QToolButton(group);
     m_advancedToggle->setObjectName(QStringLiteral("advanced"));
     m_advancedToggle->setText(QStringLiteral("Advanced"));
-    m_advancedToggle->setCheckable(true);
     m_advancedToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_advancedToggle->setArrowType(Qt::RightArrow);
     m_advancedToggle->setAutoRaise(true);
@@ -116,7 +115,9 @@ void DesktopIconsSection::buildFoldersGroup()
     advanced->addWidget(m_matchesNames);
     m_advanced->setVisible(false);
     group->addRow(m_advanced);
-    connect(m_advancedToggle, &QToolButton::toggled, this, [this](bool open) {
+    // Not a checkable button: a pressed-in look would read as a setting that is on.
+    connect(m_advancedToggle, &QToolButton::clicked, this, [this] {
+        const bool open = m_advanced->isHidden();
         m_advancedToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         m_advanced->setVisible(open);
     });
@@ -206,7 +207,7 @@ void DesktopIconsSection::syncFromSettings()
                              static_cast<QWidget *>(m_documentFiles),
                              static_cast<QWidget *>(m_hidesPreviews),
                              static_cast<QWidget *>(m_paintsNewScenes)})
-        control->setEnabled(scenesShown);
+        setSettingsRowEnabled(control, scenesShown);
 }
 
 } // namespace brivel

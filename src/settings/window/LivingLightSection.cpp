@@ -76,7 +76,7 @@ void LivingLightSection::syncFromSettings()
     showPickerValue(m_mode, rawValue(m_settings->mode()));
     showPickerValue(m_intensity, rawValue(m_settings->intensity()));
     const bool lightsOn = m_settings->mode() != LivingLightMode::Off;
-    m_intensity->setEnabled(lightsOn);
+    setSettingsRowEnabled(m_intensity, lightsOn);
     if (m_world) {
         const QSignalBlocker blocker(m_world);
         m_world->setChecked(!m_settings->isWorldOff(m_recipeID));

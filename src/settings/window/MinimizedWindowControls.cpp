@@ -103,7 +103,7 @@ void MinimizedWindowControls::syncFromOwners()
     m_accessibilityHint->setVisible(shows && !m_guide->isTrusted());
     if (m_style && m_sizes) {
         showPickerValue(m_style, rawValue(m_sizes->minimizedStyle()));
-        m_style->setEnabled(shows);
+        setSettingsRowEnabled(m_style, shows);
     }
     if (m_previews && m_thumbnails) {
         {

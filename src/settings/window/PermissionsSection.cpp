@@ -38,7 +38,9 @@ PermissionsSection::PermissionsSection(PermissionsModel &permissions, QWidget *p
         lines->addWidget(parts.title);
         QLabel *purpose = makeSettingsSecondaryText(purposeText(kind), QStringLiteral("purpose"), label);
         lines->addWidget(purpose);
-        row->addWidget(label, 1, Qt::AlignVCenter);
+        // No alignment for the label: an aligned item keeps its one-line height and the wrapped
+        // second line would be cut off.
+        row->addWidget(label, 1);
 
         parts.status = makeSettingsSecondaryText(QString(), QStringLiteral("status"), rowWidget);
         parts.status->setWordWrap(false);

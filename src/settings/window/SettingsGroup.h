@@ -47,5 +47,7 @@ QComboBox *makeSettingsPicker(const QList<AppearanceChoice> &choices, const QStr
 void showPickerValue(QComboBox *picker, const QString &value);
 /// The value of the picker's entry at `index`; empty for no entry.
 QString pickerValue(const QComboBox *picker, int index);
+/// Enables or disables a control together with its label in the form that holds it.
+void setSettingsRowEnabled(QWidget *field, bool enabled);
 
 } // namespace brivel
