@@ -128,34 +128,29 @@ void DesktopIconsSection::buildFoldersGroup()
 
 void DesktopIconsSection::connectControls()
 {
-    // `activated`, not a change of index: picking the entry already shown is a choice too (it
-    // makes the derived name visibility explicit; the folder setters store it again).
-    connect(m_iconSize, &QComboBox::activated, this, [this](int index) {
-        if (const auto size = enumFromRawValue<DesktopIconSize>(pickerValue(m_iconSize, index));
-            size && m_icons)
-            m_icons->chooseSize(*size);
+    // Every pick counts, the entry already shown too: it makes the derived name visibility an
+    // explicit choice, and the folder setters store it again.
+    onSettingsPick<DesktopIconSize>(m_iconSize, this, [this](DesktopIconSize size) {
+        if (m_icons)
+            m_icons->chooseSize(size);
     });
-    connect(m_names, &QComboBox::activated, this, [this](int index) {
-        if (const auto names = enumFromRawValue<DesktopNameVisibility>(pickerValue(m_names, index));
-            names && m_icons)
-            m_icons->chooseNames(*names);
+    onSettingsPick<DesktopNameVisibility>(m_names, this, [this](DesktopNameVisibility names) {
+        if (m_icons)
+            m_icons->chooseNames(names);
     });
-    connect(m_folderStyle, &QComboBox::activated, this, [this](int index) {
-        if (const auto style = enumFromRawValue<DesktopFolderStyle>(pickerValue(m_folderStyle, index));
-            style && m_scenes)
-            m_scenes->setStyle(*style);
+    onSettingsPick<DesktopFolderStyle>(m_folderStyle, this, [this](DesktopFolderStyle style) {
+        if (m_scenes)
+            m_scenes->setStyle(style);
     });
-    connect(m_imageFiles, &QComboBox::activated, this, [this](int index) {
-        if (const auto files = enumFromRawValue<DesktopImageFileStyle>(pickerValue(m_imageFiles, index));
-            files && m_scenes)
-            m_scenes->setImageFiles(*files);
+    onSettingsPick<DesktopImageFileStyle>(m_imageFiles, this, [this](DesktopImageFileStyle style) {
+        if (m_scenes)
+            m_scenes->setImageFiles(style);
     });
-    connect(m_documentFiles, &QComboBox::activated, this, [this](int index) {
-        if (const auto files =
-                enumFromRawValue<DesktopImageFileStyle>(pickerValue(m_documentFiles, index));
-            files && m_scenes)
-            m_scenes->setDocumentFiles(*files);
-    });
+    onSettingsPick<DesktopImageFileStyle>(m_documentFiles, this,
+                                          [this](DesktopImageFileStyle style) {
+                                              if (m_scenes)
+                                                  m_scenes->setDocumentFiles(style);
+                                          });
     connect(m_hidesPreviews, &QCheckBox::toggled, this, [this](bool hides) {
         if (m_scenes)
             m_scenes->setHidesFilePreviews(hides);
