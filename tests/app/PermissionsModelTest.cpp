@@ -19,18 +19,17 @@
 
 #include "support/Await.h"
 #include "support/LogCapture.h"
+#include "support/ModalBoxAnswer.h"
 #include "support/OpenedUrls.h"
 #include "support/ScriptedExplainer.h"
 #include "support/TestHome.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +79,12 @@ private:
 class PermissionsModelTest : public test::TestHomeTest
 {
 protected:
+    PermissionsModelTest()
+    {
+        guide.setExplainer(&explainer);
+        thumbnails.setExplainer(&explainer);
+    }
+
     PermissionsModel::Parts parts(bool withFeatures = true)
     {
         PermissionsModel::Parts p;
@@ -291,16 +296,7 @@ TEST_F(PermissionsModelTest, SettingsOpenAtTheKindsLinkAndTheDesktopFolderInTheF
 // Opens the explainer for `kind` and, once its box is up, lets `act` answer it.
 bool answerExplanation(PermissionKind kind, const std::function<void(QMessageBox &)> &act)
 {
-    QTimer poke;
-    poke.setInterval(10);
-    QObject::connect(&poke, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poke.stop();
-        act(*box);
-    });
-    poke.start();
+    const test::ModalBoxAnswer answering(act);
     AlertPermissionExplainer explainer(lcSafety());
     return explainer.explain(kind);
 }
@@ -350,17 +346,10 @@ TEST_F(PermissionsModelTest, NotNowOnTheAlertAsksNothing)
     notifications.status = PermissionStatus::NotAsked;
 
     test::LogCapture log;
-    QTimer poke;
-    poke.setInterval(10);
-    QObject::connect(&poke, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poke.stop();
-        EXPECT_EQ(box->text(), QStringLiteral("Notifications"));
-        explainerButton(*box, QStringLiteral("Not Now"))->click();
+    const test::ModalBoxAnswer answering([](QMessageBox &box) {
+        EXPECT_EQ(box.text(), QStringLiteral("Notifications"));
+        explainerButton(box, QStringLiteral("Not Now"))->click();
     });
-    poke.start();
     test::await(model.request(PermissionKind::Notifications));
     EXPECT_EQ(notifications.authorizationRequests, 0);
     EXPECT_TRUE(log.contains(QStringLiteral("Permission explanation for notifications: not now"),

@@ -99,7 +99,6 @@ void DesktopIconsSection::buildFoldersGroup()
     m_advancedToggle = new QToolButton(group);
     m_advancedToggle->setObjectName(QStringLiteral("advanced"));
     m_advancedToggle->setText(QStringLiteral("Advanced"));
-    m_advancedToggle->setCheckable(true);
     m_advancedToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_advancedToggle->setArrowType(Qt::RightArrow);
     m_advancedToggle->setAutoRaise(true);
@@ -116,7 +115,9 @@ void DesktopIconsSection::buildFoldersGroup()
     advanced->addWidget(m_matchesNames);
     m_advanced->setVisible(false);
     group->addRow(m_advanced);
-    connect(m_advancedToggle, &QToolButton::toggled, this, [this](bool open) {
+    // Not a checkable button: a pressed-in look would read as a setting that is on.
+    connect(m_advancedToggle, &QToolButton::clicked, this, [this] {
+        const bool open = m_advanced->isHidden();
         m_advancedToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         m_advanced->setVisible(open);
     });
@@ -127,34 +128,29 @@ void DesktopIconsSection::buildFoldersGroup()
 
 void DesktopIconsSection::connectControls()
 {
-    // `activated`, not a change of index: picking the entry already shown is a choice too (it
-    // makes the derived name visibility explicit; the folder setters store it again).
-    connect(m_iconSize, &QComboBox::activated, this, [this](int index) {
-        if (const auto size = enumFromRawValue<DesktopIconSize>(pickerValue(m_iconSize, index));
-            size && m_icons)
-            m_icons->chooseSize(*size);
+    // Every pick counts, the entry already shown too: it makes the derived name visibility an
+    // explicit choice, and the folder setters store it again.
+    onSettingsPick<DesktopIconSize>(m_iconSize, this, [this](DesktopIconSize size) {
+        if (m_icons)
+            m_icons->chooseSize(size);
     });
-    connect(m_names, &QComboBox::activated, this, [this](int index) {
-        if (const auto names = enumFromRawValue<DesktopNameVisibility>(pickerValue(m_names, index));
-            names && m_icons)
-            m_icons->chooseNames(*names);
+    onSettingsPick<DesktopNameVisibility>(m_names, this, [this](DesktopNameVisibility names) {
+        if (m_icons)
+            m_icons->chooseNames(names);
     });
-    connect(m_folderStyle, &QComboBox::activated, this, [this](int index) {
-        if (const auto style = enumFromRawValue<DesktopFolderStyle>(pickerValue(m_folderStyle, index));
-            style && m_scenes)
-            m_scenes->setStyle(*style);
+    onSettingsPick<DesktopFolderStyle>(m_folderStyle, this, [this](DesktopFolderStyle style) {
+        if (m_scenes)
+            m_scenes->setStyle(style);
     });
-    connect(m_imageFiles, &QComboBox::activated, this, [this](int index) {
-        if (const auto files = enumFromRawValue<DesktopImageFileStyle>(pickerValue(m_imageFiles, index));
-            files && m_scenes)
-            m_scenes->setImageFiles(*files);
+    onSettingsPick<DesktopImageFileStyle>(m_imageFiles, this, [this](DesktopImageFileStyle style) {
+        if (m_scenes)
+            m_scenes->setImageFiles(style);
     });
-    connect(m_documentFiles, &QComboBox::activated, this, [this](int index) {
-        if (const auto files =
-                enumFromRawValue<DesktopImageFileStyle>(pickerValue(m_documentFiles, index));
-            files && m_scenes)
-            m_scenes->setDocumentFiles(*files);
-    });
+    onSettingsPick<DesktopImageFileStyle>(m_documentFiles, this,
+                                          [this](DesktopImageFileStyle style) {
+                                              if (m_scenes)
+                                                  m_scenes->setDocumentFiles(style);
+                                          });
     connect(m_hidesPreviews, &QCheckBox::toggled, this, [this](bool hides) {
         if (m_scenes)
             m_scenes->setHidesFilePreviews(hides);
@@ -206,7 +202,7 @@ void DesktopIconsSection::syncFromSettings()
                              static_cast<QWidget *>(m_documentFiles),
                              static_cast<QWidget *>(m_hidesPreviews),
                              static_cast<QWidget *>(m_paintsNewScenes)})
-        control->setEnabled(scenesShown);
+        setSettingsRowEnabled(control, scenesShown);
 }
 
 } // namespace brivel

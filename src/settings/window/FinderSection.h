@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "settings/window/SettingsGroup.h"
 
-class QComboBox;
+#include <QPointer>
 
 namespace brivel {
 
@@ -14,7 +13,7 @@ class FinderFolderIconSettings;
 /// file manager ("Show folder pictures in Finder": off, the Desktop's folders, or the folders
 /// the user picks), set through the settings' `setMode` on every pick. Follows changes made
 /// elsewhere. The settings must outlive the section. Main thread.
-class FinderSection final : public QWidget
+class FinderSection final : public SettingsGroup
 {
     Q_OBJECT
 public:

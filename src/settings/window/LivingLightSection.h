@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "settings/window/SettingsGroup.h"
+
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 class QCheckBox;
-class QComboBox;
 
 namespace brivel {
 
@@ -17,7 +17,7 @@ class LivingLightSettings;
 /// light loop). While the mode is off the other two are disabled, their values kept. Without a
 /// world (`recipeID` empty) the world's switch is left out. Follows changes made elsewhere. The
 /// settings must outlive the section. Main thread.
-class LivingLightSection final : public QWidget
+class LivingLightSection final : public SettingsGroup
 {
     Q_OBJECT
 public:

@@ -3,37 +3,31 @@
 
 #include "living/LivingWorldSettings.h"
 #include "living/LivingWorldsController.h"
-#include "settings/window/SettingsGroup.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 namespace brivel {
 
 LivingWorldsSection::LivingWorldsSection(LivingWorldsController &living, QWidget *parent)
-    : QWidget(parent)
+    : SettingsGroup(QStringLiteral("Living Worlds & Power"), parent)
     , m_living(&living)
     , m_settings(living.parts().settings)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *group = new SettingsGroup(QStringLiteral("Living Worlds & Power"), this);
-    m_pauseAll = new QCheckBox(QStringLiteral("Pause all animation"), group);
+    m_pauseAll = new QCheckBox(QStringLiteral("Pause all animation"), this);
     m_pauseAll->setObjectName(QStringLiteral("pauseAll"));
     m_pauseAll->setToolTip(QStringLiteral("Every living world shows its still; each world keeps "
                                           "its own Animated / Still choice for when you turn "
                                           "this off."));
-    group->addRow(m_pauseAll);
-    m_playOnBattery = new QCheckBox(QStringLiteral("Play on battery"), group);
+    addRow(m_pauseAll);
+    m_playOnBattery = new QCheckBox(QStringLiteral("Play on battery"), this);
     m_playOnBattery->setObjectName(QStringLiteral("playOnBattery"));
-    group->addRow(m_playOnBattery);
-    group->addFooter(QStringLiteral(
+    addRow(m_playOnBattery);
+    addFooter(QStringLiteral(
         "A living world is a seamless, silent loop made from its painting; only scenery moves, "
         "people stay still. Loops pause and show the still when the desktop is covered, in "
         "full-screen apps, in Low Power Mode, while displays sleep, with Reduce Motion, and on "
         "battery unless Play on battery is on."));
-    layout->addWidget(group);
 
     connect(m_pauseAll, &QCheckBox::toggled, this, [this](bool pauses) {
         if (m_living)

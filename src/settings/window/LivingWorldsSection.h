@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "settings/window/SettingsGroup.h"
+
 #include <QPointer>
-#include <QWidget>
 
 class QCheckBox;
 
@@ -15,7 +16,7 @@ class LivingWorldsController;
 /// refreshes every living wallpaper) and "Play on battery" (stored in the controller's settings;
 /// the play-or-still policy follows it by itself). Both follow changes made elsewhere. The
 /// controller and its settings must outlive the section. Main thread.
-class LivingWorldsSection final : public QWidget
+class LivingWorldsSection final : public SettingsGroup
 {
     Q_OBJECT
 public:

@@ -48,11 +48,9 @@ MinimizedWindowControls::MinimizedWindowControls(DockAccessibilityGuide &guide,
         m_style = makeSettingsPicker(appearanceChoices(AppearanceOption::MinimizedWindows),
                                      QStringLiteral("minimizedWindows"), this);
         form->addRow(QStringLiteral("Minimized windows"), m_style);
-        connect(m_style, &QComboBox::activated, this, [this](int index) {
-            if (const auto style =
-                    enumFromRawValue<MinimizedWindowsStyle>(pickerValue(m_style, index));
-                style && m_sizes)
-                m_sizes->changeMinimizedStyle(*style);
+        onSettingsPick<MinimizedWindowsStyle>(m_style, this, [this](MinimizedWindowsStyle style) {
+            if (m_sizes)
+                m_sizes->changeMinimizedStyle(style);
         });
         connect(sizes, &DockSizeSettings::minimizedStyleChanged, this,
                 &MinimizedWindowControls::syncFromOwners);
@@ -103,7 +101,7 @@ void MinimizedWindowControls::syncFromOwners()
     m_accessibilityHint->setVisible(shows && !m_guide->isTrusted());
     if (m_style && m_sizes) {
         showPickerValue(m_style, rawValue(m_sizes->minimizedStyle()));
-        m_style->setEnabled(shows);
+        setSettingsRowEnabled(m_style, shows);
     }
     if (m_previews && m_thumbnails) {
         {

@@ -3,7 +3,6 @@
 
 #include "app/permissions/PermissionsModel.h"
 #include "settings/SettingsSectionText.h"
-#include "settings/window/SettingsGroup.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -15,15 +14,12 @@
 namespace brivel {
 
 PermissionsSection::PermissionsSection(PermissionsModel &permissions, QWidget *parent)
-    : QWidget(parent)
+    : SettingsGroup(QStringLiteral("Permissions"), parent)
     , m_permissions(&permissions)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *group = new SettingsGroup(QStringLiteral("Permissions"), this);
 
     for (const PermissionKind kind : allPermissionKinds) {
-        auto *rowWidget = new QWidget(group);
+        auto *rowWidget = new QWidget(this);
         rowWidget->setObjectName(rawValue(kind));
         auto *row = new QHBoxLayout(rowWidget);
         row->setContentsMargins(0, 2, 0, 2);
@@ -38,7 +34,9 @@ PermissionsSection::PermissionsSection(PermissionsModel &permissions, QWidget *p
         lines->addWidget(parts.title);
         QLabel *purpose = makeSettingsSecondaryText(purposeText(kind), QStringLiteral("purpose"), label);
         lines->addWidget(purpose);
-        row->addWidget(label, 1, Qt::AlignVCenter);
+        // No alignment for the label: an aligned item keeps its one-line height and the wrapped
+        // second line would be cut off.
+        row->addWidget(label, 1);
 
         parts.status = makeSettingsSecondaryText(QString(), QStringLiteral("status"), rowWidget);
         parts.status->setWordWrap(false);
@@ -49,7 +47,7 @@ PermissionsSection::PermissionsSection(PermissionsModel &permissions, QWidget *p
         parts.openSettings = new QPushButton(QStringLiteral("Open System Settings"), rowWidget);
         parts.openSettings->setObjectName(QStringLiteral("openSettings"));
         row->addWidget(parts.openSettings, 0, Qt::AlignVCenter);
-        group->addRow(rowWidget);
+        addRow(rowWidget);
 
         connect(parts.turnOn, &QPushButton::clicked, this, [this, kind] {
             // Runs on by itself; the rows follow the model when it is done.
@@ -62,9 +60,8 @@ PermissionsSection::PermissionsSection(PermissionsModel &permissions, QWidget *p
         });
         m_rows.insert(kind, parts);
     }
-    group->addFooter(QStringLiteral("Brivel asks for a permission only when you turn on the "
+    addFooter(QStringLiteral("Brivel asks for a permission only when you turn on the "
                                     "feature that needs it, and explains why first."));
-    layout->addWidget(group);
 
     connect(&permissions, &PermissionsModel::statusesChanged, this,
             &PermissionsSection::syncFromModel);
@@ -111,7 +108,7 @@ QString PermissionsSection::purposeText(PermissionKind kind)
 
 void PermissionsSection::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    SettingsGroup::showEvent(event);
     // Only when the group itself comes on screen, not when the window is merely restored:
     // permissions granted in the system's settings meanwhile show each time it is opened.
     if (!event->spontaneous() && m_permissions)

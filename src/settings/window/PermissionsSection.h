@@ -3,10 +3,10 @@
 
 #include "app/permissions/PermissionKind.h"
 #include "platform/notifications/UserNotificationCentering.h"
+#include "settings/window/SettingsGroup.h"
 
 #include <QHash>
 #include <QPointer>
-#include <QWidget>
 
 class QLabel;
 class QPushButton;
@@ -19,7 +19,7 @@ class PermissionsModel;
 /// feature needs it for, its state, "Turn On…" (not while granted or blocked, never for the
 /// calendar) and "Open System Settings". Each time the group comes on screen it refreshes the
 /// model once; the rows follow the model. The model must outlive the section. Main thread.
-class PermissionsSection final : public QWidget
+class PermissionsSection final : public SettingsGroup
 {
     Q_OBJECT
 public:

@@ -39,7 +39,8 @@ SettingsGroup::SettingsGroup(const QString &header, QWidget *parent)
 
 void SettingsGroup::addRow(const QString &label, QWidget *field)
 {
-    auto *title = new QLabel(label, m_panel);
+    // The buddy makes "&" a mnemonic marker: double it so it shows as itself.
+    auto *title = new QLabel(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), m_panel);
     title->setTextFormat(Qt::PlainText);
     title->setBuddy(field);
     m_form->addRow(title, field);
@@ -79,6 +80,17 @@ void showPickerValue(QComboBox *picker, const QString &value)
 QString pickerValue(const QComboBox *picker, int index)
 {
     return picker->itemData(index).toString();
+}
+
+void setSettingsRowEnabled(QWidget *field, bool enabled)
+{
+    field->setEnabled(enabled);
+    // A disabled control under a label in full colour reads as if it still worked.
+    QWidget *holder = field->parentWidget();
+    if (auto *form = holder ? qobject_cast<QFormLayout *>(holder->layout()) : nullptr) {
+        if (QWidget *label = form->labelForField(field))
+            label->setEnabled(enabled);
+    }
 }
 
 } // namespace brivel

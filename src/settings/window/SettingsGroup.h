@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "recipe/RecipeCoding.h"
+
+#include <QComboBox>
 #include <QWidget>
 
-class QComboBox;
+#include <optional>
+
 class QFormLayout;
 class QFrame;
 class QLabel;
@@ -14,8 +18,8 @@ struct AppearanceChoice;
 
 /// One group of the settings form, in the grouped style: an optional bold header, the rows on a
 /// framed panel of the base colour (a label column and a field column), then the footers in the
-/// secondary style, one under the other. Main thread.
-class SettingsGroup final : public QWidget
+/// secondary style, one under the other. A section of one group derives from it. Main thread.
+class SettingsGroup : public QWidget
 {
     Q_OBJECT
 public:
@@ -47,5 +51,17 @@ QComboBox *makeSettingsPicker(const QList<AppearanceChoice> &choices, const QStr
 void showPickerValue(QComboBox *picker, const QString &value);
 /// The value of the picker's entry at `index`; empty for no entry.
 QString pickerValue(const QComboBox *picker, int index);
+/// Runs `choose` with the case of every entry the user picks, the one already shown included (a
+/// pick is a choice even when it changes nothing), for as long as `context` lives.
+template<typename E, typename Choose>
+void onSettingsPick(QComboBox *picker, QObject *context, Choose choose)
+{
+    QObject::connect(picker, &QComboBox::activated, context, [picker, choose](int index) {
+        if (const std::optional<E> value = enumFromRawValue<E>(pickerValue(picker, index)))
+            choose(*value);
+    });
+}
+/// Enables or disables a control together with its label in the form that holds it.
+void setSettingsRowEnabled(QWidget *field, bool enabled);
 
 } // namespace brivel
