@@ -80,17 +80,13 @@ BrivelDockSection::BrivelDockSection(BrivelDockControlling &dock,
         // Turning on may be declined (the consent question): show what the Dock really is.
         syncFromDock();
     });
-    connect(m_iconStyle, &QComboBox::activated, this, [this](int index) {
-        const auto style
-            = enumFromRawValue<DockAppIconStyle>(m_iconStyle->itemData(index).toString());
-        if (style && m_iconStyleSource)
-            m_iconStyleSource->setStyle(*style);
+    onSettingsPick<DockAppIconStyle>(m_iconStyle, this, [this](DockAppIconStyle style) {
+        if (m_iconStyleSource)
+            m_iconStyleSource->setStyle(style);
     });
-    connect(m_visibility, &QComboBox::activated, this, [this](int index) {
-        const auto mode
-            = enumFromRawValue<DockVisibilityMode>(m_visibility->itemData(index).toString());
-        if (mode && m_dock)
-            m_dock->setVisibilityMode(*mode);
+    onSettingsPick<DockVisibilityMode>(m_visibility, this, [this](DockVisibilityMode mode) {
+        if (m_dock)
+            m_dock->setVisibilityMode(mode);
     });
     connect(&dock, &BrivelDockControlling::isEnabledChanged, this,
             &BrivelDockSection::syncFromDock);

@@ -5,6 +5,7 @@
 #include "dock/model/DockSizeSettings.h"
 #include "recipe/RecipeCoding.h"
 #include "recipe/ThemeDock.h"
+#include "settings/window/SettingsGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -169,10 +170,9 @@ DockSizeControls::DockSizeControls(DockSizeSettings &sizes, GlobalHotKey *wishBa
         if (m_sizes)
             m_sizes->setIconSize(size);
     });
-    connect(m_width, &QComboBox::activated, this, [this](int index) {
-        if (const auto width = enumFromRawValue<DockWidth>(m_width->itemData(index).toString());
-            width && m_sizes)
-            m_sizes->setWidth(*width);
+    onSettingsPick<DockWidth>(m_width, this, [this](DockWidth width) {
+        if (m_sizes)
+            m_sizes->setWidth(width);
     });
     connect(m_magnification, &QCheckBox::toggled, this, [this](bool on) {
         if (m_sizes)
@@ -194,11 +194,9 @@ DockSizeControls::DockSizeControls(DockSizeSettings &sizes, GlobalHotKey *wishBa
         if (m_sizes)
             m_sizes->changeShelfMaterial(m_shelf->itemData(index).toString());
     });
-    connect(m_shelfEdge, &QComboBox::activated, this, [this](int index) {
-        if (const auto edge
-            = enumFromRawValue<DockShelfEdgeStyle>(m_shelfEdge->itemData(index).toString());
-            edge && m_sizes)
-            m_sizes->changeShelfEdge(*edge);
+    onSettingsPick<DockShelfEdgeStyle>(m_shelfEdge, this, [this](DockShelfEdgeStyle edge) {
+        if (m_sizes)
+            m_sizes->changeShelfEdge(edge);
     });
     connect(m_badges, &QCheckBox::toggled, this, [this](bool on) {
         if (m_sizes)
@@ -252,7 +250,7 @@ void DockSizeControls::syncFromSettings()
     m_width->setCurrentIndex(m_width->findData(rawValue(sizes.width())));
     m_magnification->setChecked(sizes.effectiveMagnifies());
     m_magnifiedSize->setValue(int(std::lround(sizes.values().magnifiedSize)));
-    m_magnifiedSize->setEnabled(sizes.effectiveMagnifies());
+    setSettingsRowEnabled(m_magnifiedSize, sizes.effectiveMagnifies());
     m_freestanding->setChecked(sizes.freestanding());
     m_showsBrivel->setChecked(sizes.showsBrivel());
     // A stored material off the list leaves the picker without a selection.

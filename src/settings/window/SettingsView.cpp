@@ -232,11 +232,8 @@ void SettingsView::buildDesktop()
     for (const auto &[mode, raw] : EnumRawValues<WishPillMode>::values)
         m_pillPicker->addItem(wishPillModeMenuTitle(mode), QString::fromLatin1(raw));
     group->addRow(QStringLiteral("Show rare zida"), m_pillPicker);
-    connect(m_pillPicker, &QComboBox::activated, this, [this](int index) {
-        if (const auto mode
-            = enumFromRawValue<WishPillMode>(m_pillPicker->itemData(index).toString()))
-            m_in.pill->setMode(*mode);
-    });
+    onSettingsPick<WishPillMode>(m_pillPicker, this,
+                                 [this](WishPillMode mode) { m_in.pill->setMode(mode); });
     connect(m_in.pill, &WishPillSettings::modeChanged, this, &SettingsView::syncDesktop);
 
     if (m_in.layer) {
