@@ -84,12 +84,14 @@ public:
     }
     DockSizeSettings *sizeSettings() const override { return sizes; }
     GlobalHotKey *hotKey() const override { return key; }
+    DockAccessibilityGuide *accessibility() const override { return guide; }
 
     bool enabled = false;
     bool declines = false;
     DockVisibilityMode mode = DockVisibilityMode::AlwaysShow;
     DockSizeSettings *sizes = nullptr;
     GlobalHotKey *key = nullptr;
+    DockAccessibilityGuide *guide = nullptr;
     QList<bool> requests;
 };
 

@@ -282,6 +282,21 @@ TEST_F(DockSectionTest, TheSwitchAndPickersWriteThroughTheirOwners)
                     == BrivelDockSection::footerText);
 }
 
+TEST_F(DockSectionTest, ShowingTheGroupReadsAccessibilityAgainAndPlacesTheMinimizedRows)
+{
+    test::FakeMinimizedWindows windows;
+    DockAccessibilityGuide guide(windows, m_defaults);
+    m_dock.guide = &guide;
+    BrivelDockSection section(m_dock, m_iconStyle, m_wishHotKey.get());
+    ASSERT_NE(section.minimizedControls(), nullptr);
+    EXPECT_EQ(m_section.minimizedControls(), nullptr) << "no guide, no rows";
+
+    EXPECT_FALSE(guide.isTrusted());
+    windows.trusted = true; // allowed in the system's settings meanwhile
+    section.show();
+    EXPECT_TRUE(guide.isTrusted());
+}
+
 TEST_F(DockSectionTest, PresetsGreyOutWhileInForce)
 {
     EXPECT_FALSE(controls().matchButton()->isEnabled()) << "nothing stored: Apple's Dock's sizes";
