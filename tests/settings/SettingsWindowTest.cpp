@@ -37,6 +37,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -420,6 +421,13 @@ TEST_F(StorageSectionTest, WithoutTheLibraryOnlyTheWorldRowsAndASizeMeasuredOnSh
     EXPECT_EQ(section.size(), m_library.storageBytes());
     EXPECT_GE(section.size(), 2500);
     EXPECT_EQ(section.sizeValue()->text(), formatFileBytes(section.size()));
+
+    // Closed before the answer: the answer goes nowhere.
+    auto gone = std::make_unique<WorldsStorageSection>(m_library, nullptr);
+    gone->show();
+    gone.reset();
+    QThreadPool::globalInstance()->waitForDone(5000);
+    QCoreApplication::processEvents();
 }
 
 TEST_F(StorageSectionTest, TheLibraryRowsCountItemsAndTheSwitchWritesTheReplaceSetting)

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -92,14 +93,19 @@ void WorldsStorageSection::showEvent(QShowEvent *event)
         return;
     // Walking the folders can take a while; the window stays responsive and shows the answer
     // when it arrives.
+    // Workaround(Qt 6.4): a watcher rather than QFuture::then(this, …), whose continuation
+    // asserts when the section is gone before the answer arrives.
     const quint64 measurement = ++m_measurement;
-    m_worlds->measureStorageBytes().then(this, [this, measurement](qint64 bytes) {
+    auto *watcher = new QFutureWatcher<qint64>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, measurement] {
+        watcher->deleteLater();
         if (measurement != m_measurement)
             return;
-        m_size = bytes;
-        m_sizeValue->setText(formatFileBytes(bytes));
-        Q_EMIT sizeMeasured(bytes);
+        m_size = watcher->result();
+        m_sizeValue->setText(formatFileBytes(m_size));
+        Q_EMIT sizeMeasured(m_size);
     });
+    watcher->setFuture(m_worlds->measureStorageBytes());
 }
 
 void WorldsStorageSection::syncCounts()
