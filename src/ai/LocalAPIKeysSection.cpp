@@ -97,6 +97,12 @@ void APIKeySection::refresh()
     setStored(m_item.exists(*m_backend) || (former && former->exists(*m_backend)));
 }
 
+void APIKeySection::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
 void APIKeySection::onSaveClicked()
 {
     try {

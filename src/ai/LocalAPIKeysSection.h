@@ -43,8 +43,12 @@ public:
     /// The last message ("Saved.", "Couldn't save the key to the Keychain."), empty at first.
     QString message() const;
 
-    /// Reads again whether the item (or its former-app twin) exists. Done on construction.
+    /// Reads again whether the item (or its former-app twin) exists. Done on construction and
+    /// each time the section comes on screen (the key may have been saved elsewhere meanwhile).
     void refresh();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void onSaveClicked();

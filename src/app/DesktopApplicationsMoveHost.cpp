@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/DesktopApplicationsMoveHost.h"
 
+#include "app/shell/FrontMessageBox.h"
 #include "foundation/Logging.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -20,17 +20,6 @@
 namespace brivel {
 
 namespace {
-
-// QMessageBox applies setTextFormat() to the main text only; the informative label guesses, so
-// it is pinned to plain text by hand.
-void preparePlainTextBox(QMessageBox &box, const QString &message, const QString &informativeText)
-{
-    box.setTextFormat(Qt::PlainText);
-    box.setText(message);
-    box.setInformativeText(informativeText);
-    if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
-        informative->setTextFormat(Qt::PlainText);
-}
 
 bool copyEntry(const QFileInfo &from, const QString &to)
 {
@@ -81,7 +70,7 @@ bool DesktopApplicationsMoveHost::askToMove(const QString &message, const QStrin
 {
     QMessageBox box(m_dialogParent);
     box.setIcon(QMessageBox::Question);
-    preparePlainTextBox(box, message, informativeText);
+    setPlainTexts(box, message, informativeText);
     QPushButton *move = box.addButton(moveButton, QMessageBox::AcceptRole);
     QPushButton *notNow = box.addButton(notNowButton, QMessageBox::RejectRole);
     box.setDefaultButton(move);
@@ -95,7 +84,7 @@ void DesktopApplicationsMoveHost::showFailure(const QString &message,
 {
     QMessageBox box(m_dialogParent);
     box.setIcon(QMessageBox::Warning);
-    preparePlainTextBox(box, message, informativeText);
+    setPlainTexts(box, message, informativeText);
     box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     box.exec();
 }

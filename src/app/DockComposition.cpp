@@ -125,6 +125,7 @@ DockComposition::DockComposition(const Shared &shared)
     deps.prompter = &shared.prompter;
     deps.defaults = &shared.defaults;
     deps.accessibility = &parts->guide;
+    deps.thumbnailSettings = &parts->thumbnailSettings;
     deps.sizes = &parts->sizes;
     deps.running = {[parts] { parts->running.start(); }, [parts] { parts->running.stop(); }};
     deps.trash = {[parts] { parts->trashMonitor->start(); }, [parts] { parts->trashMonitor->stop(); }};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "wish/WishBarPanel.h"
 
+#include "app/hotkeys/HotKeyShortcut.h"
+
 #include "platform/x11/X11FloatingPanel.h"
 
 #include <QApplication>
@@ -17,26 +19,6 @@ namespace {
 
 // The X Lock bit: Qt reports Caps Lock only in the native modifiers.
 constexpr quint32 kCapsLockBit = 0x2;
-
-bool isModifierKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -98,7 +80,7 @@ WishBarPanel::KeyRole WishBarPanel::roleOf(const QKeyEvent &event) const
         if (key == Qt::Key_Escape)
             return KeyRole::RecordingCancel;
         // A modifier pressed on its way to a combination is not yet a shortcut.
-        return isModifierKey(key) ? KeyRole::RecordingModifier : KeyRole::Record;
+        return HotKeyShortcut::isModifierKey(key) ? KeyRole::RecordingModifier : KeyRole::Record;
     }
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     switch (key) {

@@ -10,6 +10,7 @@
 #include "worlds/WorldResolver.h"
 
 #include <QSet>
+#include <QtConcurrent>
 #include <QUuid>
 
 #include <algorithm>
@@ -231,14 +232,30 @@ void WorldLibrary::recordEntry(const ThemeRecipe &recipe, const std::optional<QS
     qCInfo(lcSnapshots, "Saved \u201C%s\u201D to My Worlds", qUtf8Printable(world.name));
 }
 
-qint64 WorldLibrary::storageBytes() const
+namespace {
+
+QStringList paintingIDsOf(const QList<World> &worlds)
 {
     QStringList artIDs;
-    for (const World &world : m_worlds) {
+    for (const World &world : worlds) {
         if (world.artID)
             artIDs.append(*world.artID);
     }
-    return storageBytes(m_store.root(), m_artCache.root(), artIDs);
+    return artIDs;
+}
+
+} // namespace
+
+qint64 WorldLibrary::storageBytes() const
+{
+    return storageBytes(m_store.root(), m_artCache.root(), paintingIDsOf(m_worlds));
+}
+
+QFuture<qint64> WorldLibrary::measureStorageBytes() const
+{
+    return QtConcurrent::run(qOverload<const QString &, const QString &, QStringList>(
+                                 &WorldLibrary::storageBytes),
+                             m_store.root(), m_artCache.root(), paintingIDsOf(m_worlds));
 }
 
 qint64 WorldLibrary::storageBytes(const QString &worldsRoot, const QString &artRoot, QStringList artIDs)

@@ -10,6 +10,7 @@
 #include "worlds/WorldSummary.h"
 
 #include <QList>
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -74,6 +75,8 @@ public:
 
     /// The worlds folder plus the art folder of every distinct artID. Walks folders here.
     qint64 storageBytes() const;
+    /// storageBytes() measured on a QtConcurrent worker from copies taken now.
+    QFuture<qint64> measureStorageBytes() const;
     /// The same from copies, for a worker thread: `artIDs` that cannot name a folder are skipped.
     static qint64 storageBytes(const QString &worldsRoot, const QString &artRoot, QStringList artIDs);
 

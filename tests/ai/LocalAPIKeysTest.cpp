@@ -102,5 +102,18 @@ TEST_F(LocalAPIKeysTest, AKeyOfTheFormerAppCountsAsSaved)
     EXPECT_EQ(status(section)->text(), QStringLiteral("Saved in your Keychain"));
 }
 
+TEST_F(LocalAPIKeysTest, ShowingTheSectionAgainReadsAKeySavedElsewhere)
+{
+    APIKeySection section(QStringLiteral("OpenAI API Key"), QStringLiteral("Used to paint."),
+                          KeychainItem::openAIAPIKey(), m_backend);
+    section.show();
+    EXPECT_EQ(status(section)->text(), QStringLiteral("Not set"));
+    section.hide();
+    KeychainItem::openAIAPIKey().save(*m_backend, QStringLiteral("sk-elsewhere"));
+    EXPECT_EQ(status(section)->text(), QStringLiteral("Not set")) << "read only on showing";
+    section.show();
+    EXPECT_EQ(status(section)->text(), QStringLiteral("Saved in your Keychain"));
+}
+
 } // namespace
 } // namespace brivel

@@ -4,6 +4,7 @@
 
 #include "foundation/Logging.h"
 #include "support/LogCapture.h"
+#include "support/ModalBoxAnswer.h"
 #include "support/TestHome.h"
 
 #include <QApplication>
@@ -30,16 +31,7 @@ const ConfirmationRequest kRequest{QStringLiteral("Hide the <b>Dock</b>?"),
 // Opens the prompter and, once its box is up, lets `act` answer it.
 ConfirmationAnswer answer(bool offerDontAskAgain, const std::function<void(QMessageBox &)> &act)
 {
-    QTimer poke;
-    poke.setInterval(10);
-    QObject::connect(&poke, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poke.stop();
-        act(*box);
-    });
-    poke.start();
+    const test::ModalBoxAnswer answering(act);
     AlertConfirmationPrompter prompter(lcSafety());
     return prompter.confirm(kRequest, offerDontAskAgain);
 }

@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "app/hotkeys/CarbonHotKeyRegistrar.h"
 #include "app/hotkeys/GlobalHotKey.h"
-#include "app/hotkeys/HotKeyRecorder.h"
 #include "foundation/UserDefaults.h"
 #include "platform/hotkeys/FakeKeyGrabber.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/x11/X11Keysyms.h"
 #include "support/LogCapture.h"
+#include "support/ScriptedHotKeyRegistrar.h"
 #include "support/TestHome.h"
 
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QSignalSpy>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <deque>
 
 namespace brivel {
 namespace {
@@ -176,30 +174,12 @@ TEST_F(HotKeyStoreTest, AnUnusableStoredValueLoadsTheDefaultAndStays)
 
 // ---- GlobalHotKey over a scripted registrar ----
 
-class ScriptedRegistrar final : public HotKeyRegistering
-{
-public:
-    HotKeyRegistrationResult registerShortcut(const HotKeyShortcut &shortcut) override
-    {
-        calls.append(QStringLiteral("register ") + shortcut.displayString());
-        if (results.empty())
-            return HotKeyRegistrationResult::registered();
-        const HotKeyRegistrationResult result = results.front();
-        results.pop_front();
-        return result;
-    }
-    void unregister() override { calls.append(QStringLiteral("unregister")); }
-
-    std::deque<HotKeyRegistrationResult> results; // answers in order; then registered
-    QStringList calls;
-};
-
 class GlobalHotKeyTest : public test::TestHomeTest
 {
 protected:
     std::unique_ptr<GlobalHotKey> makeHotKey()
     {
-        auto registrar = std::make_unique<ScriptedRegistrar>();
+        auto registrar = std::make_unique<test::ScriptedHotKeyRegistrar>();
         m_registrar = registrar.get();
         return std::make_unique<GlobalHotKey>(
             HotKeyAction::wishBar(), HotKeyShortcutStore(m_defaults, HotKeyAction::wishBar()),
@@ -211,7 +191,7 @@ protected:
     }
 
     UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
-    ScriptedRegistrar *m_registrar = nullptr;
+    test::ScriptedHotKeyRegistrar *m_registrar = nullptr;
 };
 
 TEST_F(GlobalHotKeyTest, StartsFromTheStoreWithoutRegistering)
@@ -289,38 +269,6 @@ TEST_F(GlobalHotKeyTest, ANewShortcutIsStoredOnlyWhenItRegisters)
                                                "register ⌃⌥K", "register ⌃⌥G", "register ⌃⌥K"}));
     EXPECT_EQ(shortcuts.count(), 1);
     EXPECT_EQ(notices.count(), 3);
-}
-
-// ---- the recorder field ----
-
-TEST_F(GlobalHotKeyTest, RecorderStoresTheChosenShortcutAsJson)
-{
-    auto hotKey = makeHotKey();
-    HotKeyRecorder recorder(*hotKey);
-    EXPECT_EQ(recorder.text(), QStringLiteral("⌃⌥G"));
-
-    QTest::mouseClick(&recorder, Qt::LeftButton);
-    ASSERT_TRUE(hotKey->isRecording());
-    QTest::keyClick(&recorder, Qt::Key_Control, Qt::ControlModifier); // on the way: ignored
-    QTest::keyClick(&recorder, Qt::Key_G, Qt::ShiftModifier);         // no shortcut: beeps
-    EXPECT_TRUE(hotKey->isRecording());
-    QTest::keyClick(&recorder, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_FALSE(hotKey->isRecording());
-    EXPECT_EQ(recorder.text(), QStringLiteral("⌃⌥K"));
-    const QJsonObject json = QJsonDocument::fromJson(stored()).object();
-    EXPECT_EQ(json, (QJsonObject{{"keyCode", 40}, {"carbonModifiers", 6144}, {"keyLabel", "K"}}));
-
-    QTest::mouseClick(&recorder, Qt::LeftButton);
-    QTest::keyClick(&recorder, Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(hotKey->shortcut(), kControlOptionG);
-    EXPECT_FALSE(m_defaults.contains(QStringLiteral("wishBar.hotKey")));
-
-    QTest::mouseClick(&recorder, Qt::LeftButton);
-    QTest::keyClick(&recorder, Qt::Key_Escape);
-    EXPECT_FALSE(hotKey->isRecording());
-    EXPECT_FALSE(recorder.isChecked());
-    EXPECT_EQ(m_registrar->calls, (QStringList{"unregister", "register ⌃⌥K", "unregister",
-                                               "register ⌃⌥G", "unregister", "register ⌃⌥G"}));
 }
 
 // ---- the registrar over a fake grabber ----

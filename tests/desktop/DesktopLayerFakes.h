@@ -14,6 +14,7 @@
 #include "living/LivingWorldsController.h"
 
 #include "support/FakeClock.h"
+#include "support/ScriptedExplainer.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -65,18 +66,6 @@ public:
     }
     std::optional<QString> answer;
     int asks = 0;
-};
-
-class ScriptedExplainer final : public PermissionExplaining
-{
-public:
-    bool explain(PermissionKind kind) override
-    {
-        explained.append(kind);
-        return answer;
-    }
-    bool answer = true;
-    QList<PermissionKind> explained;
 };
 
 /// A calendar whose access and answer tests set, counting requests and observations.

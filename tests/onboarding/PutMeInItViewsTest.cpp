@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/putmeinit/PutMeInItController.h"
 #include "onboarding/putmeinit/PutMeInItSettingsSection.h"
+#include "settings/window/SettingsGroup.h"
 #include "onboarding/putmeinit/PutMeInItToggle.h"
 
 #include "foundation/UserDefaults.h"
@@ -76,7 +77,7 @@ TEST_F(PutMeInItViewsTest, TheSettingsSectionFollowsThePhoto)
 {
     PutMeInItSettingsSection section(m_controller);
     section.show();
-    EXPECT_EQ(section.title(), QStringLiteral("Zir Oz Ar Ur"));
+    EXPECT_EQ(section.group()->header()->text(), QStringLiteral("Zir Oz Ar Ur"));
     EXPECT_EQ(section.photoValue()->text(), QStringLiteral("None"));
     EXPECT_EQ(section.photoButton()->text(), QStringLiteral("Take Photo…"));
     EXPECT_FALSE(section.deleteButton()->isVisible());

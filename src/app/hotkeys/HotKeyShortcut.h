@@ -40,6 +40,10 @@ struct HotKeyShortcut
     /// Page Down, the arrows and F1–F12. None for other keys and for keypad keys.
     static std::optional<quint32> eventKeyCode(const QKeyEvent &event);
 
+    /// Whether the Qt key only modifies others (Shift, Control, Alt, AltGr, Meta, Super, Hyper,
+    /// the lock keys): pressed alone it is a step towards a combination, not a key of its own.
+    static bool isModifierKey(int qtKey);
+
     /// Labels of the keys that have no printable character of their own, by key code.
     static const QHash<quint32, QString> &keyLabels();
 

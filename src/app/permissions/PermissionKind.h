@@ -3,6 +3,10 @@
 
 #include "recipe/RecipeCoding.h"
 
+#include <QString>
+
+#include <array>
+
 namespace brivel {
 
 /// The kinds of access the app asks the system for, each only when the user turns on the
@@ -29,5 +33,19 @@ struct EnumRawValues<PermissionKind>
         std::pair{PermissionKind::Camera, "camera"},
     };
 };
+
+/// Every kind, in case order.
+inline constexpr std::array allPermissionKinds{
+    PermissionKind::DesktopFolder, PermissionKind::Accessibility, PermissionKind::ScreenRecording,
+    PermissionKind::Calendar,      PermissionKind::Notifications, PermissionKind::Camera,
+};
+
+/// The kind's name as the user reads it: "Desktop folder", "Accessibility", "Screen Recording",
+/// "Calendar", "Notifications", "Camera".
+QString permissionTitle(PermissionKind kind);
+/// The "x-apple.systempreferences:" link of the system settings pane that governs the kind.
+QString permissionSettingsLink(PermissionKind kind);
+/// Why the app asks for the kind, shown word for word before the system is asked.
+QString permissionExplanation(PermissionKind kind);
 
 } // namespace brivel

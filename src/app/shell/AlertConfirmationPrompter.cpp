@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/shell/AlertConfirmationPrompter.h"
 
+#include "app/shell/FrontMessageBox.h"
+
 #include <QCheckBox>
-#include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,12 +21,7 @@ ConfirmationAnswer AlertConfirmationPrompter::confirm(const ConfirmationRequest 
     QMessageBox box;
     box.setIcon(QMessageBox::Warning);
     // Titles and messages carry world and file names: never let them be read as markup.
-    // setTextFormat covers only the main text; the informative label has to be told itself.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(request.title);
-    box.setInformativeText(request.message);
-    if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
-        informative->setTextFormat(Qt::PlainText);
+    setPlainTexts(box, request.title, request.message);
 
     QPushButton *confirmButton = box.addButton(request.confirmTitle, QMessageBox::AcceptRole);
     QPushButton *cancelButton = box.addButton(request.cancelTitle, QMessageBox::RejectRole);
@@ -41,13 +37,7 @@ ConfirmationAnswer AlertConfirmationPrompter::confirm(const ConfirmationRequest 
         box.setCheckBox(dontAskAgain); // the box takes ownership
     }
 
-    // Bring the question to the front: it is often asked while the app is in the background.
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.show();
-    box.raise();
-    box.activateWindow();
-    box.exec();
+    execInFront(box);
 
     const bool confirmed = box.clickedButton() == confirmButton;
     qCInfo(*m_category, "Confirmation “%s” answered: %s", qUtf8Printable(request.title),

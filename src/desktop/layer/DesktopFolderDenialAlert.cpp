@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopFolderDenialAlert.h"
 
+#include "app/shell/FrontMessageBox.h"
 #include "platform/workspace/Workspace.h"
 
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -19,14 +19,11 @@ std::unique_ptr<QMessageBox> DesktopFolderDenialAlert::makeBox(QPushButton **ope
 {
     auto box = std::make_unique<QMessageBox>();
     box->setIcon(QMessageBox::Information);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(QStringLiteral("Brivel can't see your Desktop files"));
-    box->setInformativeText(QStringLiteral(
-        "macOS didn't allow Brivel to read your Desktop folder, so your files aren't on the "
-        "painted desktop. To show them, allow Brivel under Privacy & Security › Files and "
-        "Folders in System Settings. Your files stay where they are either way."));
-    if (auto *informative = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
-        informative->setTextFormat(Qt::PlainText);
+    setPlainTexts(*box, QStringLiteral("Brivel can't see your Desktop files"),
+                  QStringLiteral("macOS didn't allow Brivel to read your Desktop folder, so your "
+                                 "files aren't on the painted desktop. To show them, allow Brivel "
+                                 "under Privacy & Security › Files and Folders in System "
+                                 "Settings. Your files stay where they are either way."));
     QPushButton *open = box->addButton(QStringLiteral("Open System Settings"),
                                        QMessageBox::AcceptRole);
     QPushButton *later = box->addButton(QStringLiteral("Not Now"), QMessageBox::RejectRole);
@@ -42,12 +39,7 @@ void DesktopFolderDenialAlert::explainMacOSDenial()
     QPushButton *openSettings = nullptr;
     const std::unique_ptr<QMessageBox> box = makeBox(&openSettings);
     // The refusal is noticed while the app works in the background: bring the alert forward.
-    box->setWindowModality(Qt::ApplicationModal);
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
-    box->show();
-    box->raise();
-    box->activateWindow();
-    box->exec();
+    execInFront(*box);
     if (box->clickedButton() != openSettings)
         return;
     // There is no privacy pane to open here: the folder's own permissions are changed from the

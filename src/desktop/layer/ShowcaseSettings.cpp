@@ -32,6 +32,13 @@ void ShowcaseSettings::setAppliesToNewWorlds(bool applies)
     setIfChanged(this, m_appliesToNewWorlds, applies, &ShowcaseSettings::appliesToNewWorldsChanged);
 }
 
+void ShowcaseSettings::chooseAppliesToNewWorlds(bool applies)
+{
+    setAppliesToNewWorlds(applies);
+    if (m_defaults)
+        m_defaults->set(QLatin1String(newWorldsKey), applies);
+}
+
 void ShowcaseSettings::setLanes(const QMap<QString, bool> &lanes)
 {
     setIfChanged(this, m_lanes, lanes, &ShowcaseSettings::lanesChanged);

@@ -30,6 +30,9 @@ public:
     /// Notify only on a change; neither writes the defaults.
     void setAppliesToNewWorlds(bool applies);
     void setLanes(const QMap<QString, bool> &lanes);
+    /// The settings switch: sets the flag (notifying on a change) and stores it under
+    /// `newWorldsKey` every time, so a value of another type there is replaced.
+    void chooseAppliesToNewWorlds(bool applies);
 
 Q_SIGNALS:
     void appliesToNewWorldsChanged(bool applies);

@@ -259,6 +259,26 @@ void DockSizeSettings::changeShowsBadges(bool shows)
     callOnStyleChange();
 }
 
+void DockSizeSettings::changeMagnifiedSize(double size)
+{
+    m_defaults.set(DockSizeKey::magnifiedSize, std::clamp(size, minimumSize, maximumSize));
+    reloadValues();
+}
+
+void DockSizeSettings::changeShelfMaterial(const QString &name)
+{
+    assign(m_shelfMaterial, name, &DockSizeSettings::shelfMaterialChanged);
+    m_defaults.set(DockSizeKey::shelfMaterial, name);
+    callOnStyleChange();
+}
+
+void DockSizeSettings::changeBadgesHop(bool hops)
+{
+    assign(m_badgesHop, hops, &DockSizeSettings::badgesHopChanged);
+    m_defaults.set(DockSizeKey::badgeHop, hops);
+    flushSettingsChanged();
+}
+
 void DockSizeSettings::reloadValues()
 {
     if (assign(m_values, loadValues(m_defaults, systemDockValues()),

@@ -84,6 +84,13 @@ public:
     void changeShowsBrivel(bool shows);
     void changeShelfEdge(DockShelfEdgeStyle edge);
     void changeShowsBadges(bool shows);
+    /// The settings' "Magnified size": clamps to 16…128, stores it, then reloads the values.
+    void changeMagnifiedSize(double size);
+    /// The settings' "Shelf" picker: assigns, stores the name (empty = the frame material) and
+    /// restyles the shelf, also when the name is unchanged.
+    void changeShelfMaterial(const QString &name);
+    /// The settings' "Hop for attention": assigns and always stores; no restyle.
+    void changeBadgesHop(bool hops);
     void reloadValues();
     void resetToSystemDock();
 

@@ -28,7 +28,7 @@ std::optional<DockVisibilityMode> storedDockVisibilityMode(const UserDefaults &d
 } // namespace
 
 BrivelDockController::BrivelDockController(Dependencies dependencies, QObject *parent)
-    : QObject(parent)
+    : BrivelDockControlling(parent)
     , m_deps(std::move(dependencies))
 {
     Q_ASSERT(m_deps.systemDock && m_deps.systemDockReader && m_deps.pinStore && m_deps.prompter
@@ -116,7 +116,9 @@ void BrivelDockController::setEnabledByUser(bool on)
 
 void BrivelDockController::setVisibilityMode(DockVisibilityMode mode)
 {
-    if (!setIfChanged(this, m_visibilityMode, mode, &BrivelDockController::visibilityModeChanged))
+    // The signals are the interface's, so the owner is named as the interface.
+    if (!setIfChanged<BrivelDockControlling>(this, m_visibilityMode, mode,
+                                             &BrivelDockControlling::visibilityModeChanged))
         return;
     m_deps.defaults->set(visibilityKey(), rawValue(mode));
     if (m_windows)
@@ -243,7 +245,8 @@ void BrivelDockController::adoptSystemVisibilityMode()
     if (m_deps.defaults->object(visibilityKey()).typeId() == QMetaType::QString)
         return;
     const DockVisibilityMode mode = systemVisibilityMode();
-    setIfChanged(this, m_visibilityMode, mode, &BrivelDockController::visibilityModeChanged);
+    setIfChanged<BrivelDockControlling>(this, m_visibilityMode, mode,
+                                        &BrivelDockControlling::visibilityModeChanged);
     m_deps.defaults->set(visibilityKey(), rawValue(mode));
 }
 
@@ -261,7 +264,8 @@ DockVisibilityMode BrivelDockController::systemVisibilityMode() const
 
 void BrivelDockController::setIsEnabled(bool enabled)
 {
-    setIfChanged(this, m_isEnabled, enabled, &BrivelDockController::isEnabledChanged);
+    setIfChanged<BrivelDockControlling>(this, m_isEnabled, enabled,
+                                        &BrivelDockControlling::isEnabledChanged);
 }
 
 } // namespace brivel

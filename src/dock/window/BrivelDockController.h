@@ -25,6 +25,7 @@ class GlobalHotKey;
 class SystemDockController;
 class SystemDockReading;
 class UserDefaults;
+class WindowThumbnailSettings;
 
 /// Switches the Brivel Dock on and off: asks for consent once, loads the pins (importing Apple's
 /// Dock items the first time), builds the model and the window controller, and hides Apple's Dock
@@ -34,7 +35,7 @@ class UserDefaults;
 ///
 /// User defaults: "brivelDock.enabled", "brivelDock.consented", "brivelDock.userOffForWorld",
 /// "brivelDock.visibility". Signals fire only on a real change.
-class BrivelDockController final : public QObject, public BrivelDockControlling
+class BrivelDockController final : public BrivelDockControlling
 {
     Q_OBJECT
 public:
@@ -56,6 +57,7 @@ public:
         UserDefaults *defaults = nullptr;
         GlobalHotKey *hotKey = nullptr;
         DockAccessibilityGuide *accessibility = nullptr;
+        WindowThumbnailSettings *thumbnailSettings = nullptr;
         MonitorSwitch running; // the running-apps monitor
         MonitorSwitch trash;   // the Trash monitor
         DockSizeSettings *sizes = nullptr;
@@ -83,6 +85,9 @@ public:
     bool isEnabled() const override { return m_isEnabled; }
     DockVisibilityMode visibilityMode() const override { return m_visibilityMode; }
     DockSizeSettings *sizeSettings() const override { return m_deps.sizes; }
+    GlobalHotKey *hotKey() const override { return m_deps.hotKey; }
+    DockAccessibilityGuide *accessibility() const override { return m_deps.accessibility; }
+    WindowThumbnailSettings *thumbnailSettings() const override { return m_deps.thumbnailSettings; }
     /// The model and window controller while the Dock is up; null while it is down.
     DockModel *model() const { return m_model.get(); }
     DockWindowControlling *windows() const { return m_windows.get(); }
@@ -107,10 +112,6 @@ public:
     /// Takes the Dock down without touching "brivelDock.enabled" or Apple's Dock (on quit).
     /// Safe when the Dock is down.
     void tearDownDock();
-
-Q_SIGNALS:
-    void isEnabledChanged(bool enabled);
-    void visibilityModeChanged(DockVisibilityMode mode);
 
 private:
     void setEnabled(bool on);

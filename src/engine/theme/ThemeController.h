@@ -132,6 +132,14 @@ public:
     AppearanceSettings *customization() const;
     void setWeatherEffects(WeatherEffectSettings *settings);
     void setDockLights(DockLightCoordinator *coordinator);
+    // The settings objects the settings window shows; each null until set or once gone.
+    DesktopIconPreferences *iconPreferences() const;
+    SceneFolderCoordinator *sceneFolders() const;
+    ShowcaseSettings *showcase() const;
+    WeatherEffectSettings *weatherEffects() const;
+    DockLightCoordinator *dockLights() const;
+    LivingLightCoordinator *livingLight() const;
+    FinderFolderIcons *finderIcons() const;
     void setLivingLight(LivingLightCoordinator *coordinator);
     void setFinderIcons(FinderFolderIcons *icons);
     void setWorldRecorder(WorldRecording *recorder) { m_worldRecorder = recorder; }

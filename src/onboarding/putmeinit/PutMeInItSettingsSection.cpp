@@ -2,6 +2,8 @@
 #include "onboarding/putmeinit/PutMeInItSettingsSection.h"
 
 #include "onboarding/putmeinit/PutMeInItController.h"
+#include "settings/SettingsSectionText.h"
+#include "settings/window/SettingsGroup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,43 +14,40 @@ namespace brivel {
 
 PutMeInItSettingsSection::PutMeInItSettingsSection(PutMeInItController &controller,
                                                    QWidget *parent)
-    : QGroupBox(QStringLiteral("Zir Oz Ar Ur"), parent)
+    : QWidget(parent)
     , m_controller(controller)
 {
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_group = new SettingsGroup(QStringLiteral("Zir Oz Ar Ur"), this);
+    layout->addWidget(m_group);
 
-    auto *about = new QLabel(
+    m_group->addRow(makeSettingsSecondaryText(
         QStringLiteral("Paint yourself into a world: turn on the person button in the zuda rur "
                        "before you wish. Your photo stays on this Mac and goes, only with that "
                        "wish, to paint you in."),
-        this);
-    about->setWordWrap(true);
-    QPalette secondary = about->palette();
-    secondary.setColor(QPalette::WindowText, secondary.color(QPalette::PlaceholderText));
-    about->setPalette(secondary);
-    layout->addWidget(about);
+        QStringLiteral("about"), this));
 
-    auto *photoRow = new QHBoxLayout;
-    photoRow->addWidget(new QLabel(QStringLiteral("Your photo"), this));
-    photoRow->addStretch(1);
     m_value = new QLabel(this);
-    m_value->setPalette(secondary);
-    photoRow->addWidget(m_value);
-    layout->addLayout(photoRow);
+    m_value->setForegroundRole(QPalette::PlaceholderText);
+    m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_group->addRow(QStringLiteral("Your photo"), m_value);
 
-    auto *buttons = new QHBoxLayout;
+    auto *buttonRow = new QWidget(this);
+    auto *buttons = new QHBoxLayout(buttonRow);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch(1);
-    m_take = new QPushButton(this);
+    m_take = new QPushButton(buttonRow);
     connect(m_take, &QPushButton::clicked, &m_controller, &PutMeInItController::openWindow);
     buttons->addWidget(m_take);
-    m_delete = new QPushButton(QStringLiteral("Delete My Photo"), this);
+    m_delete = new QPushButton(QStringLiteral("Delete My Photo"), buttonRow);
     // Destructive: drawn in red.
     QPalette destructive = m_delete->palette();
     destructive.setColor(QPalette::ButtonText, QColor(0xd7, 0x2c, 0x24));
     m_delete->setPalette(destructive);
     connect(m_delete, &QPushButton::clicked, &m_controller, &PutMeInItController::deletePhoto);
     buttons->addWidget(m_delete);
-    layout->addLayout(buttons);
+    m_group->addRow(buttonRow);
 
     connect(&m_controller, &PutMeInItController::hasPhotoChanged, this,
             &PutMeInItSettingsSection::refresh);

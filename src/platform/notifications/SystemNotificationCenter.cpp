@@ -38,6 +38,11 @@ QCoro::Task<PermissionStatus> SystemNotificationCenter::permissionStatus()
     co_return watcher->isError() ? PermissionStatus::Unknown : PermissionStatus::Granted;
 }
 
+QCoro::Task<> SystemNotificationCenter::requestAuthorization()
+{
+    co_return;
+}
+
 void SystemNotificationCenter::post(const QString &title, const QString &body)
 {
     if (!m_bus.isConnected())

@@ -15,6 +15,8 @@ public:
     explicit SystemNotificationCenter(QDBusConnection bus = QDBusConnection::sessionBus());
 
     QCoro::Task<PermissionStatus> permissionStatus() override;
+    /// Nothing to ask: a notification server shows every app's notifications.
+    QCoro::Task<> requestAuthorization() override;
     void post(const QString &title, const QString &body) override;
 
 private:

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+class QMessageBox;
+
+namespace brivel {
+
+/// Sets the box's message and informative text, both as plain text: they may carry names from
+/// outside and are never read as markup. Main thread.
+void setPlainTexts(QMessageBox &box, const QString &text, const QString &informative);
+/// Runs the box modally for the whole app, brought to the front and kept there: its question
+/// often comes while the app is in the background. Main thread.
+void execInFront(QMessageBox &box);
+
+} // namespace brivel

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "settings/window/SettingsGroup.h"
+
+#include <QPointer>
+
+namespace brivel {
+
+class FinderFolderIconSettings;
+
+/// The group "Finder": whether painted folder pictures also become the folders' icons in the
+/// file manager ("Show folder pictures in Finder": off, the Desktop's folders, or the folders
+/// the user picks), set through the settings' `setMode` on every pick. Follows changes made
+/// elsewhere. The settings must outlive the section. Main thread.
+class FinderSection final : public SettingsGroup
+{
+    Q_OBJECT
+public:
+    explicit FinderSection(FinderFolderIconSettings &settings, QWidget *parent = nullptr);
+    ~FinderSection() override;
+
+    QComboBox *modePicker() const { return m_mode; }
+
+private:
+    void syncFromSettings();
+
+    QPointer<FinderFolderIconSettings> m_settings;
+    QComboBox *m_mode = nullptr;
+};
+
+} // namespace brivel
