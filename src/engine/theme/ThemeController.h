@@ -287,8 +287,6 @@ public:
     LibraryPresenting *libraryUI() const { return m_libraryUI; }
     /// The painter of the Dock's objects; null until set or once gone.
     AppSymbolCoordinator *appSymbols() const;
-    /// The painter of the folder pictures; null until set or once gone.
-    SceneFolderCoordinator *sceneFolders() const;
     /// The font families this machine can draw, as the engine sanitises recipes with them.
     const FontCatalog &fonts() const { return m_fonts; }
     /// Desktop-entry paths of the apps shown in the Dock, in Dock order; empty until set.
