@@ -126,14 +126,18 @@ public:
     void setWidgetFrames(WidgetFrameCoordinator *coordinator);
     void setSceneFolders(SceneFolderCoordinator *coordinator);
     void setIconPreferences(DesktopIconPreferences *preferences);
+    DesktopIconPreferences *iconPreferences() const;
     void setShowcase(ShowcaseSettings *showcase);
+    ShowcaseSettings *showcase() const;
     void setCustomization(AppearanceSettings *customization);
     /// The customisation settings; null until attached (nothing can be customised).
     AppearanceSettings *customization() const;
     void setWeatherEffects(WeatherEffectSettings *settings);
+    WeatherEffectSettings *weatherEffects() const;
     void setDockLights(DockLightCoordinator *coordinator);
     void setLivingLight(LivingLightCoordinator *coordinator);
     void setFinderIcons(FinderFolderIcons *icons);
+    FinderFolderIcons *finderIcons() const;
     void setWorldRecorder(WorldRecording *recorder) { m_worldRecorder = recorder; }
     /// Desktop-entry paths of the apps shown in the Dock.
     void setDockAppPaths(std::function<QStringList()> paths) { m_dockAppPaths = std::move(paths); }
@@ -144,6 +148,7 @@ public:
     void setOnNewWorld(std::function<void()> action) { m_onNewWorld = std::move(action); }
     /// Called with the art identifier after art with the user's portrait was painted.
     void setOnPortraitPainted(std::function<void(QString)> action);
+    const std::function<void(QString)> &onPortraitPainted() const { return m_onPortraitPainted; }
     /// Awaited before a new world's art is painted; fails only with ImageGenerationError.
     using BeginNewWorld = std::function<QCoro::Task<>(ThemeRecipe)>;
     void setBeginNewWorld(BeginNewWorld hook) { m_beginNewWorld = std::move(hook); }
