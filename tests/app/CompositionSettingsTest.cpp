@@ -359,6 +359,15 @@ TEST_F(AppearanceTest, DockWorldQuestionsAnswerOnlyFromTheShownWorld)
     m_settings->setOverride(AppearanceOption::CleanShelf, QStringLiteral("yes"), m_world);
     EXPECT_EQ(callbacks.worldCleanShelf(), false) << "another world's value is not asked";
 
+    // An app's own style counts only from its item layer of the shown world.
+    const QString mail = QStringLiteral("/apps/Mail.desktop");
+    EXPECT_EQ(AppComposition::itemAppIconStyle(m_core.themes, mail), std::nullopt);
+    m_settings->setOverride(AppearanceOption::AppIconStyle, QStringLiteral("tinted"), shown);
+    EXPECT_EQ(AppComposition::itemAppIconStyle(m_core.themes, mail), std::nullopt) << "the world's";
+    m_settings->setOverride(AppearanceOption::AppIconStyle, QStringLiteral("painted"), shown, mail);
+    EXPECT_EQ(AppComposition::itemAppIconStyle(m_core.themes, mail), DockAppIconStyle::Painted);
+    EXPECT_EQ(AppComposition::itemAppIconStyle(nullptr, mail), std::nullopt);
+
     ASSERT_TRUE(m_core.themes->appSymbols()->showsOwnApp());
     EXPECT_FALSE(m_core.themes->appSymbols()->showsOwnApp()());
     rig.sizes->changeShowsBrivel(true);
