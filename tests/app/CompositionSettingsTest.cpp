@@ -2,7 +2,6 @@
 #include "app/AppComposition.h"
 #include "CompositionFixture.h"
 
-#include "app/permissions/PermissionExplaining.h"
 #include "desktop/items/DesktopFolderAccess.h"
 #include "desktop/items/DesktopIconPreferences.h"
 #include "desktop/layer/DesktopAppearance.h"
@@ -29,6 +28,7 @@
 
 #include "dock/DockModelRig.h"
 #include "support/Await.h"
+#include "support/ScriptedExplainer.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,18 +40,6 @@
 
 namespace brivel {
 namespace {
-
-class CountingExplainer final : public PermissionExplaining
-{
-public:
-    bool answer = false;
-    QList<PermissionKind> asked;
-    bool explain(PermissionKind kind) override
-    {
-        asked.append(kind);
-        return answer;
-    }
-};
 
 class SettableCaptureAccess final : public ScreenCaptureAccessing
 {
@@ -87,7 +75,7 @@ protected:
                                               &m_owner);
     }
 
-    CountingExplainer m_explainer;
+    test::ScriptedExplainer m_explainer;
     test::FakeMinimizedWindows m_windows;
     SettableCaptureAccess m_capture;
     NoCapture m_capturer;
@@ -140,12 +128,12 @@ TEST_F(SafetyTest, ThumbnailsStoredOnWithoutCaptureStartOnButUnauthorisedAndShar
     const AppComposition::DockGuards made = guards();
     EXPECT_TRUE(made.thumbnailSettings->isEnabled());
     EXPECT_FALSE(made.thumbnailSettings->isAuthorized());
-    EXPECT_TRUE(m_explainer.asked.isEmpty()) << "nothing is asked at start";
+    EXPECT_TRUE(m_explainer.explained.isEmpty()) << "nothing is asked at start";
 
     made.thumbnailSettings->setEnabled(false);
     made.thumbnailSettings->setEnabled(true);
     made.guide->changeShowsMinimizedWindows(true);
-    EXPECT_EQ(m_explainer.asked,
+    EXPECT_EQ(m_explainer.explained,
               (QList<PermissionKind>{PermissionKind::ScreenRecording, PermissionKind::Accessibility}));
 }
 
@@ -179,7 +167,7 @@ TEST_F(SafetyTest, DesktopFolderIsAllowedByAStoredAnswerElseByAnEarlierLayout)
         EXPECT_EQ(access->isAllowed(), c.allowed);
         EXPECT_FALSE(access->isDeniedByMacOS());
     }
-    EXPECT_TRUE(m_explainer.asked.isEmpty());
+    EXPECT_TRUE(m_explainer.explained.isEmpty());
 }
 
 TEST_F(SafetyTest, PortraitsPaintedByTheEngineFeatureThePersonInLivingWorlds)

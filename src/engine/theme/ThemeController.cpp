@@ -149,6 +149,13 @@ void ThemeController::setWeatherEffects(WeatherEffectSettings *settings) { m_wea
 void ThemeController::setDockLights(DockLightCoordinator *coordinator) { m_dockLights = coordinator; }
 void ThemeController::setLivingLight(LivingLightCoordinator *coordinator) { m_livingLight = coordinator; }
 void ThemeController::setFinderIcons(FinderFolderIcons *icons) { m_finderIcons = icons; }
+DesktopIconPreferences *ThemeController::iconPreferences() const { return m_iconPreferences; }
+SceneFolderCoordinator *ThemeController::sceneFolders() const { return m_sceneFolders; }
+ShowcaseSettings *ThemeController::showcase() const { return m_showcase; }
+WeatherEffectSettings *ThemeController::weatherEffects() const { return m_weatherEffects; }
+DockLightCoordinator *ThemeController::dockLights() const { return m_dockLights; }
+LivingLightCoordinator *ThemeController::livingLight() const { return m_livingLight; }
+FinderFolderIcons *ThemeController::finderIcons() const { return m_finderIcons; }
 
 void ThemeController::setOnPortraitPainted(std::function<void(QString)> action)
 {

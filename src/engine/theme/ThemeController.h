@@ -126,18 +126,22 @@ public:
     void setWidgetFrames(WidgetFrameCoordinator *coordinator);
     void setSceneFolders(SceneFolderCoordinator *coordinator);
     void setIconPreferences(DesktopIconPreferences *preferences);
-    DesktopIconPreferences *iconPreferences() const;
     void setShowcase(ShowcaseSettings *showcase);
-    ShowcaseSettings *showcase() const;
     void setCustomization(AppearanceSettings *customization);
     /// The customisation settings; null until attached (nothing can be customised).
     AppearanceSettings *customization() const;
     void setWeatherEffects(WeatherEffectSettings *settings);
-    WeatherEffectSettings *weatherEffects() const;
     void setDockLights(DockLightCoordinator *coordinator);
+    // The settings objects the settings window shows; each null until set or once gone.
+    DesktopIconPreferences *iconPreferences() const;
+    SceneFolderCoordinator *sceneFolders() const;
+    ShowcaseSettings *showcase() const;
+    WeatherEffectSettings *weatherEffects() const;
+    DockLightCoordinator *dockLights() const;
+    LivingLightCoordinator *livingLight() const;
+    FinderFolderIcons *finderIcons() const;
     void setLivingLight(LivingLightCoordinator *coordinator);
     void setFinderIcons(FinderFolderIcons *icons);
-    FinderFolderIcons *finderIcons() const;
     void setWorldRecorder(WorldRecording *recorder) { m_worldRecorder = recorder; }
     /// Desktop-entry paths of the apps shown in the Dock.
     void setDockAppPaths(std::function<QStringList()> paths) { m_dockAppPaths = std::move(paths); }
@@ -284,8 +288,6 @@ public:
     LibraryPresenting *libraryUI() const { return m_libraryUI; }
     /// The painter of the Dock's objects; null until set or once gone.
     AppSymbolCoordinator *appSymbols() const;
-    /// The painter of the folder pictures; null until set or once gone.
-    SceneFolderCoordinator *sceneFolders() const;
     /// The font families this machine can draw, as the engine sanitises recipes with them.
     const FontCatalog &fonts() const { return m_fonts; }
     /// Desktop-entry paths of the apps shown in the Dock, in Dock order; empty until set.

@@ -2,12 +2,9 @@
 #include "engine/theme/ThemeController.h"
 
 #include "desktop/items/DesktopAppearanceKind.h"
-#include "desktop/items/DesktopIconPreferences.h"
-#include "desktop/layer/ShowcaseSettings.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "folders/FinderFolderIcons.h"
 #include "folders/SceneFolderCoordinator.h"
-#include "engine/weather/WeatherEffectSettings.h"
 #include "foundation/ConfirmationPrompting.h"
 #include "foundation/FormatUSD.h"
 #include "foundation/NoticePresenting.h"
@@ -84,26 +81,6 @@ void ThemeController::customizeItem(const QString &itemKey, const QString &displ
 AppearanceSettings *ThemeController::customization() const
 {
     return m_customization;
-}
-
-DesktopIconPreferences *ThemeController::iconPreferences() const
-{
-    return m_iconPreferences;
-}
-
-ShowcaseSettings *ThemeController::showcase() const
-{
-    return m_showcase;
-}
-
-WeatherEffectSettings *ThemeController::weatherEffects() const
-{
-    return m_weatherEffects;
-}
-
-FinderFolderIcons *ThemeController::finderIcons() const
-{
-    return m_finderIcons;
 }
 
 void ThemeController::customizeWorld(const ThemeRecipe &recipe)

@@ -76,11 +76,6 @@ AppSymbolCoordinator *ThemeController::appSymbols() const
     return m_appSymbols;
 }
 
-SceneFolderCoordinator *ThemeController::sceneFolders() const
-{
-    return m_sceneFolders;
-}
-
 QCoro::Task<bool> ThemeController::useLibraryItem(LibraryItem item)
 {
     switch (item.kind) {
