@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "dock/view/DockAppIconStyle.h"
+#include "settings/AppearanceOption.h"
+
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QObject;
 
@@ -16,10 +22,16 @@ class AccountController;
 class AccountError;
 class AnthropicClient;
 class AppIconStylePreference;
+class AppearanceSettings;
 class BrivelDockController;
 class CompositionHost;
 class ConfirmationPrompting;
+class DesktopFolderAccess;
+class DesktopIconPreferences;
 class DesktopLayerController;
+class DockAccessibilityGuide;
+class DockModel;
+class DockSizeSettings;
 class DockReservation;
 class FeaturedWorlds;
 class GeminiVideoClient;
@@ -27,24 +39,39 @@ class LibraryUI;
 class LibraryVersionsShowing;
 class LibraryWindowShowing;
 class LivingLightCoordinator;
+class LivingLightDirector;
+class LivingLightSettings;
 class LivingWorldsController;
 class LoginItemSettings;
 class MacRestorer;
+class MinimizedWindowProviding;
 class OpenAIImageClient;
 class PermissionExplainerRelay;
+class PermissionExplaining;
 class PrepaintedWallpapers;
 class PreferenceDomains;
+class PutMeInItController;
+class SceneFolderSettings;
+class ScreenCaptureAccessing;
+class ShowcaseSettings;
+class SystemDockReading;
 class RestoreHelperService;
 class SystemTakeover;
 class ThemeController;
 class Trashing;
 class UserDefaults;
 class WallpaperImageCache;
+class WeatherEffectSettings;
 class WidgetController;
+class WindowThumbnailCapturing;
+class WindowThumbnailSettings;
+class WindowThumbnails;
+class WishBarModel;
 class WishPillSettings;
 class WishSession;
 class WorldsController;
 struct FontCatalog;
+struct LivingLightOverride;
 
 /// The composition functions that wire the app's long-lived objects together.
 namespace AppComposition {
@@ -196,6 +223,101 @@ LibraryUI *makeLibrary(CompositionHost &host, ThemeController &themes, AccountCo
 /// the living worlds' play policy lets wallpapers play. Handed to the engine.
 LivingLightCoordinator *makeLivingLight(CompositionHost &host, ThemeController &themes,
                                         LivingWorldsController &living);
+
+// Safety: the objects that guard what the app may touch, each asking through `explainer` (the
+// app's permission explainer) before the system is asked.
+
+/// The consent to reading the Desktop folder: the stored "permissions.desktopFolderAllowed"
+/// Boolean, else allowed when "desktop-layout.json" exists in the support folder (the desktop was
+/// shown before). A read the system refuses shows the denial alert for `desktopFolder`. Owned by
+/// the host.
+DesktopFolderAccess *makeDesktopFolderAccess(CompositionHost &host, PermissionExplaining &explainer,
+                                             const QString &desktopFolder);
+
+/// What the Dock's guards read.
+struct DockGuardSources
+{
+    UserDefaults &defaults;
+    MinimizedWindowProviding &minimized;
+    ScreenCaptureAccessing &captureAccess;
+    WindowThumbnailCapturing &capturer;
+    const SystemDockReading &systemDock; // Apple's Dock's sizes, for missing size keys
+    PermissionExplaining &explainer;     // shared by the guide and the thumbnail settings
+};
+/// The Dock's accessibility guide, live thumbnails and size settings, all children of `parent`.
+struct DockGuards
+{
+    DockSizeSettings *sizes = nullptr;
+    WindowThumbnailSettings *thumbnailSettings = nullptr;
+    WindowThumbnails *thumbnails = nullptr;
+    DockAccessibilityGuide *guide = nullptr;
+};
+/// Builds the guide (trust read now), the thumbnail settings ("brivelDock.windowThumbnails";
+/// authorised only when on and capturing is allowed, without prompting) with their thumbnails,
+/// and the size settings from their "brivelDock." keys; the guide and the thumbnail settings
+/// share `sources.explainer`. Every sources reference must outlive `parent`'s children.
+DockGuards makeDockGuards(const DockGuardSources &sources, QObject *parent);
+
+/// Zir Oz Ar Ur over the support folder's "PutMeInIt" folder: off, a photo when "photo.jpg" is
+/// there, the stored role. Portraits painted by the engine are recorded by it, the living worlds
+/// ask it which paintings show the user, and the Zuda Rur model (when given) carries it. The
+/// hooks hold it weakly. Owned by the host.
+PutMeInItController *makePutMeInIt(CompositionHost &host, ThemeController &themes,
+                                   LivingWorldsController &living, WishBarModel *wishBar,
+                                   PermissionExplaining &explainer);
+
+// Appearance options: the layered settings in "appearance.json", their global values read from
+// the settings objects that hold them, and what a change re-presents.
+
+/// What the global layer of the appearance options reads; a gone (or never given) object answers
+/// no value. The finder icons are read through the engine, held weakly like everything here.
+struct GlobalValueSources
+{
+    QPointer<DesktopIconPreferences> iconPreferences;
+    QPointer<SceneFolderSettings> sceneFolders;
+    QPointer<AppIconStylePreference> iconStyle;
+    QPointer<ShowcaseSettings> showcase;
+    QPointer<LivingLightSettings> livingLight;
+    QPointer<ThemeController> themes;
+    QPointer<WeatherEffectSettings> weather;
+};
+/// The global value of `option` as its raw text (iconSize … weatherEffects), or none.
+std::optional<QString> globalValue(const GlobalValueSources &sources, AppearanceOption option);
+/// The Dock's shelf and badge options from `sizes`; none for others or once the sizes are gone.
+std::optional<QString> dockGlobalValues(const QPointer<DockSizeSettings> &sizes, AppearanceOption option);
+/// `minimizedWindows` from `sizes`; none for others or once the sizes are gone.
+std::optional<QString> minimizedGlobalValue(const QPointer<DockSizeSettings> &sizes,
+                                            AppearanceOption option);
+
+/// The value of `option` stored in world `worldID`'s own layer, matched case-sensitively against
+/// `accepted` (empty: any text); none when it comes from elsewhere, names nothing accepted, or
+/// without settings or world.
+std::optional<QString> worldLayerValue(const AppearanceSettings *settings, AppearanceOption option,
+                                       const std::optional<QString> &worldID,
+                                       const QStringList &accepted);
+/// The living-light mode and intensity stored for the world itself, each independently absent.
+LivingLightOverride livingLightWorldOverride(const AppearanceSettings *settings,
+                                             const std::optional<QString> &worldID);
+/// The app-icon style stored for item `itemKey` of the engine's shown world; none otherwise.
+std::optional<DockAppIconStyle> itemAppIconStyle(const ThemeController *themes, const QString &itemKey);
+
+/// Unless a world is being staged, shows the current world again with the current settings (not
+/// awaited). Does nothing without the engine.
+void refreshOnSettingsChange(ThemeController *themes);
+/// A change of the appearance overrides: the same refresh, then the light loop is updated.
+void appearanceChanged(ThemeController *themes, LivingLightDirector *director);
+
+/// The appearance settings over "appearance.json" with their global provider, the weather
+/// choice, and the hooks: the engine (and its scene folders) read the settings, the light
+/// director asks them for the world's override, and every change re-presents the world. Owned by
+/// the host; never fails.
+AppearanceSettings *makeCustomization(CompositionHost &host, ThemeController &themes,
+                                      LivingLightDirector *director, const DesktopExtras &extras);
+/// Connects a Dock model to the appearance: its style changes re-present the world, the engine's
+/// app symbols follow "Show Brivel in Dock", the global provider answers the Dock's options (once
+/// per size settings, however many models are made), and the model's world questions read the
+/// shown world's own layer.
+void wireDockCustomization(DockModel &model, ThemeController &themes);
 
 } // namespace AppComposition
 } // namespace brivel

@@ -62,6 +62,11 @@ public:
     /// Takes the parts and reads every stored manifest.
     void setParts(Parts parts);
     const Parts &parts() const { return m_parts; }
+    /// Replaces the portrait test alone (the composition sets it once Zir Oz Ar Ur exists).
+    void setFeaturesPerson(std::function<bool(const QString &artID)> test)
+    {
+        m_parts.featuresPerson = std::move(test);
+    }
     LivingPowerMonitor *power() const { return m_parts.power; }
     const LivingTimings &timings() const { return m_parts.timings; }
 

@@ -91,6 +91,8 @@ public:
 
     /// Answers nothing until replaced. An empty function is taken as one that answers nothing.
     void setGlobal(GlobalProvider provider) { m_global = std::move(provider); }
+    /// The provider as set (empty when none), for wrapping it.
+    const GlobalProvider &globalProvider() const { return m_global; }
     /// The global provider's answer for `option` (nothing when no provider is set).
     std::optional<QString> global(AppearanceOption option) const;
     /// Called after every save attempt; may be empty.

@@ -93,6 +93,7 @@ public:
     void setPainter(std::shared_ptr<AppSymbolPainting> painter) { m_painter = std::move(painter); }
     /// Whether the Dock shows this program's own app; answers false until set.
     void setShowsOwnApp(std::function<bool()> showsOwnApp) { m_showsOwnApp = std::move(showsOwnApp); }
+    const std::function<bool()> &showsOwnApp() const { return m_showsOwnApp; }
     /// Asks the cost question of a repaint; may be null; must outlive the coordinator.
     void setPrompter(ConfirmationPrompting *prompter) { m_prompter = prompter; }
     /// The progress pill of a repaint; may be null; must outlive the coordinator.

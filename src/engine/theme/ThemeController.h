@@ -152,6 +152,7 @@ public:
     void setOnNewWorld(std::function<void()> action) { m_onNewWorld = std::move(action); }
     /// Called with the art identifier after art with the user's portrait was painted.
     void setOnPortraitPainted(std::function<void(QString)> action);
+    const std::function<void(QString)> &onPortraitPainted() const { return m_onPortraitPainted; }
     /// Awaited before a new world's art is painted; fails only with ImageGenerationError.
     using BeginNewWorld = std::function<QCoro::Task<>(ThemeRecipe)>;
     void setBeginNewWorld(BeginNewWorld hook) { m_beginNewWorld = std::move(hook); }
