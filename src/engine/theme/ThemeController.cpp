@@ -149,6 +149,7 @@ void ThemeController::setWeatherEffects(WeatherEffectSettings *settings) { m_wea
 void ThemeController::setDockLights(DockLightCoordinator *coordinator) { m_dockLights = coordinator; }
 void ThemeController::setLivingLight(LivingLightCoordinator *coordinator) { m_livingLight = coordinator; }
 void ThemeController::setFinderIcons(FinderFolderIcons *icons) { m_finderIcons = icons; }
+FinderFolderIcons *ThemeController::finderIcons() const { return m_finderIcons; }
 
 void ThemeController::setOnPortraitPainted(std::function<void(QString)> action)
 {
