@@ -68,10 +68,10 @@ public:
         ConfirmationPrompting *prompter = nullptr;
         NoticePresenting *notices = nullptr;
         DesktopQuickLook *quickLook = nullptr;   // null: Quick Look does nothing
-        DesktopRevealController *reveal = nullptr; // null: wallpaper clicks reveal nothing
         QUrl mainBundle;                         // our own desktop entry
         DesktopFileOperations::Trasher trasher;  // one item to the Trash (the Trash command)
         Recycler recycle;                        // items dragged onto a deleting target
+        DesktopRevealController *reveal = nullptr; // null: wallpaper clicks reveal nothing
     };
 
     explicit DesktopItemActions(Collaborators collaborators, QObject *parent = nullptr);
