@@ -43,6 +43,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace brivel {
 namespace {
 
@@ -343,6 +345,27 @@ TEST_F(DesktopLayerCompositionTest, AGarbageLedgerIsSetAsideAndTheIconsStillRun)
 
     EXPECT_TRUE(QFile::exists(support + QStringLiteral("/finder-icons.corrupt.json")));
     EXPECT_NE(m_core.themes->finderIcons(), nullptr);
+}
+
+TEST_F(DesktopLayerCompositionTest, ALedgerThatCannotBeReadKeepsFinderFolderIconsOffThisRun)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every file";
+    const QString support = appSupportFolder();
+    QDir().mkpath(support);
+    QFile ledger(support + QStringLiteral("/finder-icons.json"));
+    ASSERT_TRUE(ledger.open(QIODevice::WriteOnly));
+    ledger.write("{}");
+    ledger.close();
+    ASSERT_TRUE(ledger.setPermissions(QFileDevice::Permissions()));
+    test::LogCapture log;
+
+    makeLayer();
+
+    EXPECT_EQ(m_core.themes->finderIcons(), nullptr);
+    EXPECT_TRUE(log.contains(QStringLiteral("Finder folder icons stay off this run")));
+    AppComposition::setFolderIconsActive(m_core.themes, true); // nothing to switch
+    ASSERT_TRUE(ledger.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 
 } // namespace
