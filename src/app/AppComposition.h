@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dock/view/DockAppIconStyle.h"
+#include "folders/FinderFolderIcons.h"
 #include "settings/AppearanceOption.h"
 
 #include <QPointer>
@@ -21,19 +22,30 @@ class AccountAIRoute;
 class AccountController;
 class AccountError;
 class AnthropicClient;
+class AppIconResolver;
 class AppIconStylePreference;
 class AppearanceSettings;
 class BrivelDockController;
 class CompositionHost;
 class ConfirmationPrompting;
+class DesktopArrangement;
 class DesktopFolderAccess;
 class DesktopIconPreferences;
+class DesktopIconProvider;
+class DesktopItemActions;
+class DesktopItemStore;
 class DesktopLayerController;
+class DesktopRevealController;
+class DesktopSelection;
+class DisplayCoordinator;
 class DockAccessibilityGuide;
 class DockModel;
 class DockSizeSettings;
 class DockReservation;
 class FeaturedWorlds;
+class FinderDesktopController;
+class FinderIconsPolicy;
+class FolderIconSetter;
 class GeminiVideoClient;
 class LibraryUI;
 class LibraryVersionsShowing;
@@ -48,14 +60,17 @@ class MinimizedWindowProviding;
 class OpenAIImageClient;
 class PermissionExplainerRelay;
 class PermissionExplaining;
-class PrepaintedWallpapers;
 class PreferenceDomains;
+class PrepaintedWallpapers;
 class PutMeInItController;
 class SceneFolderSettings;
 class ScreenCaptureAccessing;
 class ShowcaseSettings;
 class SystemDockReading;
 class RestoreHelperService;
+class ScreenSource;
+class ShowDesktopChain;
+class ShownIcons;
 class SystemTakeover;
 class ThemeController;
 class Trashing;
@@ -72,6 +87,7 @@ class WishSession;
 class WorldsController;
 struct FontCatalog;
 struct LivingLightOverride;
+struct WishBarLauncher;
 
 /// The composition functions that wire the app's long-lived objects together.
 namespace AppComposition {
@@ -82,7 +98,8 @@ namespace AppComposition {
 void updateRestoreAgent(bool needed, RestoreHelperService &service);
 
 /// The hidden-state action of the system Dock's and Finder's controllers: recomputes whether
-/// anything is left to restore and brings the restore agent up to date.
+/// anything is left to restore and brings the restore agent up to date. Does nothing in a hosted
+/// run.
 void finderHiddenChanged(const UserDefaults &defaults, RestoreHelperService &service);
 
 /// What the steps of "Restore My Mac…" and "Uninstall Brivel…" act on. Every reference must
@@ -318,6 +335,96 @@ AppearanceSettings *makeCustomization(CompositionHost &host, ThemeController &th
 /// per size settings, however many models are made), and the model's world questions read the
 /// shown world's own layer.
 void wireDockCustomization(DockModel &model, ThemeController &themes);
+
+// The desktop layer.
+
+/// The user's Desktop folder as the user-dirs settings name it (Qt's desktop location). Hand it
+/// to everything that reads or writes the Desktop.
+QString desktopFolder();
+/// True when `folder` is the home folder or contains it: by the user-dirs rule there is then no
+/// Desktop, and nothing may be read from or placed in it.
+bool isHomeDesktop(const QString &folder);
+
+/// What the desktop layer is built over. The pointers must outlive the host's objects; the
+/// optional ones may be null.
+struct DesktopLayerParts
+{
+    ThemeController *themes = nullptr;
+    WallpaperImageCache *wallpapers = nullptr;
+    WishSession *wishSession = nullptr;
+    WishBarLauncher *launcher = nullptr; // "Open Brivel" on our own desktop entry opens it
+    DockReservation *reservation = nullptr;
+    AppIconResolver *appIcons = nullptr;
+    WishPillSettings *pill = nullptr;
+    WidgetController *widgets = nullptr;
+    LivingWorldsController *living = nullptr;   // optional
+    LivingLightDirector *livingLight = nullptr; // optional
+    /// Finder's desktop controller: the takeover's, whose hidden-state action keeps the restore
+    /// agent current.
+    FinderDesktopController *finder = nullptr;
+    /// The system preference domains: the wallpaper-click setting and the Show Desktop shortcut.
+    PreferenceDomains *domains = nullptr;
+    /// Where desktop items go on "Move to Trash".
+    Trashing *trash = nullptr;
+    /// The consent record of reading the Desktop folder; null: always readable.
+    DesktopFolderAccess *folderAccess = nullptr;
+    /// Null: the system's screens.
+    ScreenSource *screens = nullptr;
+    /// The ways of revealing the desktop; null: makeShowDesktopChain over `domains`.
+    ShowDesktopChain *showDesktop = nullptr;
+    /// Stamps Finder folder icons; null: GIO's.
+    FolderIconSetter *folderIconSetter = nullptr;
+    /// Empty: desktopFolder().
+    QString desktopFolder;
+};
+
+/// What makeDesktopLayer built; everything is the host's.
+struct DesktopLayer
+{
+    DesktopLayerController *controller = nullptr;
+    DesktopItemStore *store = nullptr;
+    DesktopArrangement *arrangement = nullptr;
+    DesktopSelection *selection = nullptr;
+    DesktopIconProvider *icons = nullptr;
+    ShownIcons *shownIcons = nullptr;
+    DesktopItemActions *actions = nullptr;
+    DisplayCoordinator *coordinator = nullptr;
+    DesktopRevealController *reveal = nullptr;
+    FinderIconsPolicy *finderIcons = nullptr;
+};
+
+/// Builds the replacement desktop, hidden and not started: the Desktop folder's store (a home
+/// Desktop is never read: every read fails, logged once), the arrangement over the support
+/// folder's "desktop-layout.json", selection, icons, the item actions (trash through the real
+/// system guard, wallpaper clicks to the reveal controller), the shown icons, the display
+/// coordinator, the scene folders and Finder folder icons, the Finder icons policy over `finder`
+/// and the layer controller ("finderDesktop.showsOwnIcons" read, false when absent). Never fails.
+DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &parts);
+
+// Scene folders and Finder folder icons.
+
+/// Connects the scene folders to the Desktop: the coordinator's folder names come from `store`,
+/// it gets image previews, and a change of its settings presents the world again; the Finder
+/// folder icons are made in any case. `setter` stamps the icons (null: GIO's, with its pictures
+/// in the support folder's "folder-icons").
+void wireSceneFolders(CompositionHost &host, DesktopItemStore &store, ThemeController &themes,
+                      FolderIconSetter *setter = nullptr);
+/// The Finder folder icons over the support folder's "finder-icons.json", attached to the engine,
+/// a pass scheduled after every presented world (after the earlier hooks) and one at once. A
+/// damaged ledger is set aside and starts empty; one that exists but cannot be read gives none:
+/// the icons stay off this run (logged) and the file stays as it is.
+FinderFolderIcons *makeFinderFolderIcons(CompositionHost &host, ThemeController &themes,
+                                         DesktopItemStore &store, FolderIconSetter *setter = nullptr);
+/// The names of the Desktop's folders (packages are files), in the store's order; none without
+/// a store.
+QStringList desktopFolderNames(const DesktopItemStore *store);
+/// What a folder-icon pass works from: the store's items, the scene folders' last placed
+/// paintings and the current style's tokens and swatch (the standard style without an engine).
+FinderFolderIcons::Source folderIconsSource(const ThemeController *themes,
+                                            const DesktopItemStore *store);
+/// The desktop layer's visibility reaching the Finder folder icons: the pending pass is
+/// cancelled, then a pass is scheduled (visible) or every earlier icon put back.
+void setFolderIconsActive(ThemeController *themes, bool visible);
 
 } // namespace AppComposition
 } // namespace brivel

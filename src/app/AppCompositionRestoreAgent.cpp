@@ -3,6 +3,7 @@
 
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
+#include "foundation/AppFolders.h"
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
 #include "foundation/UserDefaults.h"
@@ -29,6 +30,9 @@ void updateRestoreAgent(bool needed, RestoreHelperService &service)
 
 void finderHiddenChanged(const UserDefaults &defaults, RestoreHelperService &service)
 {
+    // A hosted run must leave the user's real autostart entries alone.
+    if (isHostedRun())
+        return;
     updateRestoreAgent(CrashRestoreHelper::isRestoreAgentNeeded(defaults), service);
 }
 

@@ -3,6 +3,7 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/JsonFileStore.h"
+#include "foundation/Logging.h"
 
 namespace brivel {
 namespace {
@@ -56,8 +57,17 @@ FinderFolderIconLedger::FinderFolderIconLedger(QString filePath)
 {
     // A ledger that cannot be decoded may still be the only record of folders' original icons:
     // the store moves it aside rather than letting the next save overwrite it.
-    m_entries = JsonFileStore(m_filePath).load(&FinderFolderIconLedger::decode,
-                                               QMap<QString, Entry>{}).value;
+    const JsonFileStore::Load<QMap<QString, Entry>> loaded =
+        JsonFileStore(m_filePath).load(&FinderFolderIconLedger::decode, QMap<QString, Entry>{});
+    m_entries = loaded.value;
+    // Unread and still in place (unreadable, or a damaged file that could not be moved): the
+    // next save would overwrite it.
+    const bool leftInPlace = loaded.outcome == JsonFileStore::LoadOutcome::Unreadable
+                             || loaded.outcome == JsonFileStore::LoadOutcome::UnsupportedVersion
+                             || ((loaded.outcome == JsonFileStore::LoadOutcome::SetAside
+                                  || loaded.outcome == JsonFileStore::LoadOutcome::NewerVersion)
+                                 && !loaded.setAsidePath);
+    m_isUsable = !leftInPlace;
 }
 
 QString FinderFolderIconLedger::defaultPath()
@@ -92,6 +102,11 @@ void FinderFolderIconLedger::remove(const QString &folder)
 
 bool FinderFolderIconLedger::save()
 {
+    if (!m_isUsable) {
+        qCWarning(lcStore).noquote() << QStringLiteral("Not replacing the unread Finder icon ledger %1")
+                                            .arg(privateValue(m_filePath));
+        return false;
+    }
     QMap<QString, Entry> copy;
     {
         std::lock_guard lock(m_lock);

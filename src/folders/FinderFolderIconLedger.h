@@ -16,7 +16,9 @@ namespace brivel {
 /// change, kept in "finder-icons.json" in the support folder: one JSON object, folder path →
 /// {"finderInfo", "resourceFork", "iconFileFinderInfo", "customIcon"}, each the Base64 text of
 /// the bytes, an absent one left out. A file that does not decode is moved aside as
-/// "finder-icons.corrupt.json" (bytes unchanged) and the ledger starts empty. Thread-safe: the
+/// "finder-icons.corrupt.json" (bytes unchanged) and the ledger starts empty. A file that is there
+/// but could not be read (or moved aside) stays as it is and is never replaced: the ledger is
+/// then not `isUsable` and refuses to save. Thread-safe: the
 /// entries are guarded by a lock that is never held while the file is written.
 class FinderFolderIconLedger
 {
@@ -42,6 +44,9 @@ public:
     /// "finder-icons.json" in the app's support folder.
     static QString defaultPath();
     const QString &filePath() const { return m_filePath; }
+    /// False when the file exists but could not be read nor set aside: it may be the only record
+    /// of earlier icons, so nothing may be stamped over it.
+    bool isUsable() const { return m_isUsable; }
 
     std::optional<Entry> entry(const QString &folder) const;
     /// Every recorded folder path, ascending.
@@ -50,7 +55,7 @@ public:
     void remove(const QString &folder);
 
     /// Writes a copy of the entries atomically. False (after a log line) when the file could not
-    /// be written; the entries in memory stay as they are.
+    /// be written or the ledger is not usable; the entries in memory stay as they are.
     bool save();
 
     static QJsonObject encode(const QMap<QString, Entry> &entries);
@@ -60,6 +65,7 @@ private:
     QString m_filePath;
     mutable std::mutex m_lock;
     QMap<QString, Entry> m_entries;
+    bool m_isUsable = true;
 };
 
 } // namespace brivel

@@ -52,6 +52,11 @@ TEST_F(RestoreAgentTest, TheAgentIsNeededExactlyWhileARecordExists)
     EXPECT_TRUE(CrashRestoreHelper::isRestoreAgentNeeded(defaults));
 
     FakeRestoreHelperService service;
+    // Hosted, the user's autostart entries stay untouched; the fake service stands in for them.
+    AppComposition::finderHiddenChanged(defaults, service);
+    EXPECT_EQ(service.registrations, 0);
+    qunsetenv("BRIVEL_HOSTED_RUN"); // TestHome puts it back
+
     test::LogCapture log;
     AppComposition::finderHiddenChanged(defaults, service);
     EXPECT_TRUE(service.enabled);

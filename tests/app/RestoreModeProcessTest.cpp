@@ -20,6 +20,9 @@ const QString dockDomain = QStringLiteral("com.apple.dock");
 class RestoreModeProcessTest : public test::TestHomeTest
 {
 protected:
+    // The in-process takeovers are ordinary runs too: they keep the stand-in restore agent current.
+    RestoreModeProcessTest() { m_home.setEnv("BRIVEL_HOSTED_RUN", std::nullopt); }
+
     void seedDock(const QVariant &autohide, const QVariant &delay)
     {
         FilePreferenceDomains domains;

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace brivel {
 namespace {
 
@@ -214,6 +216,27 @@ TEST_F(FinderFolderIconWriterTest, ACorruptLedgerIsMovedAsideBeforeAnythingRepla
     file.close();
     EXPECT_TRUE(ledger().paths().isEmpty());
     EXPECT_TRUE(QFile::exists(m_support + QStringLiteral("/finder-icons.corrupt-2.json")));
+}
+
+TEST_F(FinderFolderIconWriterTest, ALedgerThatCannotBeReadIsNeverReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every file";
+    QDir().mkpath(m_support);
+    QFile file(ledgerPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"/a\": {\"customIcon\": \"YQ==\"}}");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFileDevice::Permissions()));
+
+    EXPECT_FALSE(ledger().isUsable());
+    ledger().record(QStringLiteral("/b"), FinderFolderIconLedger::Entry{});
+    EXPECT_FALSE(ledger().save());
+
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    FinderFolderIconLedger again(ledgerPath());
+    EXPECT_TRUE(again.isUsable());
+    EXPECT_EQ(again.paths(), QStringList{QStringLiteral("/a")});
 }
 
 TEST_F(FinderFolderIconWriterTest, StrayStampsAreBackedUpAndClearedAndAnEmptyLedgerRestoresNothing)

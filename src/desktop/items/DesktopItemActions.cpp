@@ -55,6 +55,7 @@ DesktopItemActions::DesktopItemActions(Collaborators collaborators, QObject *par
     , m_selection(collaborators.selection)
     , m_icons(collaborators.icons)
     , m_quickLook(collaborators.quickLook)
+    , m_reveal(collaborators.reveal)
     , m_workspace(collaborators.workspace)
     , m_prompter(collaborators.prompter)
     , m_notices(collaborators.notices)

@@ -36,6 +36,7 @@ class DesktopArrangement;
 class DesktopIconProvider;
 class DesktopItemStore;
 class DesktopQuickLook;
+class DesktopRevealController;
 class DesktopSelection;
 class NoticePresenting;
 class Workspace;
@@ -70,6 +71,7 @@ public:
         QUrl mainBundle;                         // our own desktop entry
         DesktopFileOperations::Trasher trasher;  // one item to the Trash (the Trash command)
         Recycler recycle;                        // items dragged onto a deleting target
+        DesktopRevealController *reveal = nullptr; // null: wallpaper clicks reveal nothing
     };
 
     explicit DesktopItemActions(Collaborators collaborators, QObject *parent = nullptr);
@@ -77,6 +79,8 @@ public:
 
     /// The Desktop folder, standardized and with symbolic links resolved.
     const QUrl &desktopURL() const { return m_desktopURL; }
+    /// What a click on bare wallpaper goes to; null without one.
+    DesktopRevealController *reveal() const { return m_reveal; }
 
     // --- hooks the composition fills (all empty at first) ---
 
@@ -191,6 +195,7 @@ private:
     DesktopSelection *m_selection = nullptr;
     DesktopIconProvider *m_icons = nullptr;
     DesktopQuickLook *m_quickLook = nullptr;
+    DesktopRevealController *m_reveal = nullptr;
     Workspace *m_workspace = nullptr;
     ConfirmationPrompting *m_prompter = nullptr;
     NoticePresenting *m_notices = nullptr;

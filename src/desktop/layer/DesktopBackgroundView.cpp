@@ -3,6 +3,7 @@
 
 #include "desktop/items/DesktopItemActions.h"
 #include "desktop/items/DesktopSelection.h"
+#include "desktop/layer/DesktopRevealController.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -98,6 +99,11 @@ void DesktopBackgroundView::mouseReleaseEvent(QMouseEvent *event)
     m_start.reset();
     m_isDragging = false;
     Q_EMIT wallpaperClicked(m_clickCount, m_hasModifiers, isDrag);
+    // The system would reveal the desktop for this click, had our window not taken it.
+    if (m_actions) {
+        if (DesktopRevealController *reveal = m_actions->reveal())
+            reveal->click({WallpaperClick::Button::Primary, m_clickCount, m_hasModifiers, isDrag});
+    }
 }
 
 void DesktopBackgroundView::contextMenuEvent(QContextMenuEvent *event)

@@ -16,8 +16,9 @@ class DesktopItemActions;
 /// The bare wallpaper behind the icons of the primary display: a press there deselects (in
 /// replace mode), a drag of 4 points or more draws the marquee through the item actions
 /// (Shift extends the selection the drag started from, Ctrl flips it), every release is reported
-/// as a wallpaper click, and a right click asks for the empty desktop's menu. Coordinates are
-/// the view's own, top-left origin, as the grid's. Main thread.
+/// as a wallpaper click (and handed to the actions' reveal controller), and a right click asks
+/// for the empty desktop's menu. Coordinates are the view's own, top-left origin, as the grid's.
+/// Main thread.
 class DesktopBackgroundView final : public QWidget
 {
     Q_OBJECT

@@ -54,6 +54,8 @@ public:
         m_onVisibilityChange = std::move(action);
     }
 
+    /// The Finder icons policy, for a composition that builds it over this controller.
+    void setFinderIconsPolicy(FinderIconsPolicy *policy) { m_finderIcons = policy; }
     /// The consent record the folder gate asks and read outcomes report to; set before the first
     /// start. Without one the folder is read whenever the layer starts with `readDesktopNow`.
     void setFolderAccess(DesktopFolderAccess *access);

@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppComposition.h"
+
+#include "app/AlertNoticePresenter.h"
+#include "app/CompositionHost.h"
+#include "app/shell/AlertConfirmationPrompter.h"
+#include "app/shell/ShowDesktopTriggers.h"
+#include "app/takeover/FinderDesktopController.h"
+#include "desktop/items/DesktopArrangement.h"
+#include "desktop/items/DesktopFolderAccess.h"
+#include "desktop/items/DesktopIconProvider.h"
+#include "desktop/items/DesktopItemActions.h"
+#include "desktop/items/DesktopItemStore.h"
+#include "desktop/items/DesktopLayoutPersistence.h"
+#include "desktop/items/DesktopQuickLook.h"
+#include "desktop/items/DesktopSelection.h"
+#include "desktop/items/LocalDesktopResources.h"
+#include "desktop/items/QuickLookPanelWindow.h"
+#include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/DesktopLayerContext.h"
+#include "desktop/layer/DesktopLayerController.h"
+#include "desktop/layer/DesktopRevealController.h"
+#include "desktop/layer/DisplayCoordinator.h"
+#include "desktop/layer/ShowDesktopPreference.h"
+#include "desktop/layer/ShownIcons.h"
+#include "engine/theme/ThemeController.h"
+#include "folders/FinderIconsPolicy.h"
+#include "foundation/AppFolders.h"
+#include "foundation/BundleInfo.h"
+#include "foundation/Logging.h"
+#include "foundation/RealSystemGuard.h"
+#include "living/AmbientActivityMonitor.h"
+#include "platform/screens/SystemScreenSource.h"
+#include "wish/WishBarLauncher.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <cerrno>
+
+namespace brivel::AppComposition {
+
+namespace {
+
+// Listing the home folder as the Desktop would put every dotfile and document on the wallpaper;
+// the user-dirs rule reads that setting as "no Desktop".
+class HomeDesktopReading final : public DesktopResourceReading
+{
+public:
+    FolderListing list(const QString &) const override
+    {
+        FolderListing listing;
+        listing.error = FileReadError{ENOTDIR, QStringLiteral("The Desktop folder is the home folder"), {}};
+        return listing;
+    }
+    std::optional<DesktopResourceValues> resourceValues(const QString &) const override
+    {
+        return std::nullopt;
+    }
+};
+
+QString canonicalOrClean(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+}
+
+} // namespace
+
+QString desktopFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+bool isHomeDesktop(const QString &folder)
+{
+    const QString desktop = canonicalOrClean(folder);
+    const QString home = canonicalOrClean(QDir::homePath());
+    if (desktop == home)
+        return true;
+    const QString container = desktop.endsWith(u'/') ? desktop : desktop + u'/';
+    return home.startsWith(container);
+}
+
+DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &parts)
+{
+    Q_ASSERT(parts.themes && parts.finder && parts.domains && parts.appIcons && parts.trash);
+    DesktopLayer layer;
+    Workspace &workspace = *host.services().workspace;
+
+    const QString folder = parts.desktopFolder.isEmpty() ? desktopFolder() : parts.desktopFolder;
+    std::shared_ptr<const DesktopResourceReading> reader;
+    if (isHomeDesktop(folder)) {
+        qCWarning(lcDesktopLayer) << "The Desktop folder is the home folder; not reading it";
+        reader = std::make_shared<HomeDesktopReading>();
+    } else {
+        reader = std::make_shared<LocalDesktopResources>();
+    }
+    layer.store = new DesktopItemStore(folder, reader, &host);
+    layer.arrangement = new DesktopArrangement(
+        DesktopLayoutPersistence(QDir(appSupportFolder()).filePath(QStringLiteral("desktop-layout.json"))),
+        &host);
+    layer.selection = new DesktopSelection(&host);
+    layer.icons = &host.keep(std::make_shared<DesktopIconProvider>(workspace, *parts.appIcons));
+
+    auto &prompter = host.keep(std::make_shared<AlertConfirmationPrompter>(lcSafety()));
+    auto &notices = host.keep(std::make_shared<AlertNoticePresenter>());
+    ShowDesktopChain *chain = parts.showDesktop;
+    if (!chain)
+        chain = &host.keep(std::shared_ptr<ShowDesktopChain>(makeShowDesktopChain(*parts.domains)));
+    auto &preference = host.keep(std::make_shared<SystemShowDesktopPreference>(*parts.domains));
+    layer.reveal = &host.keep(std::make_shared<DesktopRevealController>(preference, *chain));
+    auto &panel = host.keep(std::make_shared<QuickLookPanelWindow>(workspace));
+    auto *quickLook = new DesktopQuickLook(&panel, &host);
+
+    DesktopItemActions::Collaborators collaborators;
+    collaborators.desktopFolder = QUrl::fromLocalFile(folder);
+    collaborators.store = layer.store;
+    collaborators.arrangement = layer.arrangement;
+    collaborators.selection = layer.selection;
+    collaborators.icons = layer.icons;
+    collaborators.workspace = &workspace;
+    collaborators.prompter = &prompter;
+    collaborators.notices = &notices;
+    collaborators.quickLook = quickLook;
+    collaborators.reveal = layer.reveal;
+    collaborators.mainBundle = QUrl::fromLocalFile(appBundlePath());
+    collaborators.trasher = [trash = parts.trash](const QUrl &item) {
+        RealSystemGuard::trashItem(item.toLocalFile(), *trash);
+    };
+    collaborators.recycle = [trash = parts.trash](QStringList paths) {
+        return recycleToTrash(std::move(paths), *trash);
+    };
+    layer.actions = new DesktopItemActions(std::move(collaborators), &host);
+
+    auto *ambient = new AmbientActivityMonitor(*host.services().livingSignals, &host);
+    layer.shownIcons = &host.keep(std::make_shared<ShownIcons>());
+    ShownIcons *shown = layer.shownIcons;
+    layer.actions->shownIcon = [shown](const QUrl &url, const std::optional<QString> &world) {
+        return shown->lookup(world, url);
+    };
+
+    // A file gone from the Desktop takes its cached icon, its selection and its shown icons along.
+    layer.store->addItemsChangedHandler(
+        [icons = layer.icons, selection = QPointer(layer.selection), shown](const QList<DesktopItem> &items) {
+            icons->prune(items);
+            QSet<QUrl> urls;
+            for (const DesktopItem &item : items)
+                urls.insert(item.url);
+            if (selection) {
+                selection->prune(items);
+                // The arrow keys must not start from a file that is gone.
+                if (selection->anchor() && !urls.contains(*selection->anchor()))
+                    selection->setAnchor(std::nullopt);
+            }
+            shown->retain(urls);
+        });
+
+    ThemeController &themes = *parts.themes;
+    DesktopLayerContext context;
+    context.appearance = themes.appearance();
+    context.wallpapers = parts.wallpapers;
+    context.ambientActivity = ambient;
+    context.store = layer.store;
+    context.arrangement = layer.arrangement;
+    context.selection = layer.selection;
+    context.icons = layer.icons;
+    context.actions = layer.actions;
+    context.wishSession = parts.wishSession;
+    context.wishBarLauncher = parts.launcher;
+    context.dockReservation = parts.reservation;
+    context.pill = parts.pill;
+    context.widgets = parts.widgets;
+    context.sceneFolders = themes.sceneFolders();
+    context.finder = parts.finder;
+    context.living = parts.living;
+    context.livingLight = parts.livingLight;
+    context.sleeper = &host.sleeper();
+
+    wireSceneFolders(host, *layer.store, themes, parts.folderIconSetter);
+
+    layer.actions->onOpenBrivel = [launcher = parts.launcher] {
+        if (launcher)
+            launcher->open();
+    };
+    layer.actions->styleProvider = [engine = QPointer(&themes)]() -> DesktopStyle {
+        if (!engine || !engine->appearance())
+            return DesktopStyle::standard();
+        return engine->appearance()->style();
+    };
+
+    ScreenSource *screens = parts.screens;
+    if (!screens)
+        screens = new SystemScreenSource(&host);
+    layer.coordinator = new DisplayCoordinator(*screens, context, &host);
+
+    FinderDesktopController *finder = parts.finder;
+    layer.controller = new DesktopLayerController(*layer.coordinator, layer.store, finder, nullptr,
+                                                  host.defaults(), &host);
+    layer.controller->setFolderAccess(parts.folderAccess);
+
+    QPointer<FinderDesktopController> weakFinder = finder;
+    FinderIconsPolicy::Finder finderSide;
+    finderSide.hide = [weakFinder] {
+        if (weakFinder)
+            weakFinder->hide();
+    };
+    finderSide.restore = [weakFinder] {
+        if (weakFinder)
+            weakFinder->restore();
+    };
+    finderSide.isHiddenByBrivel = [weakFinder] { return weakFinder && weakFinder->isHiddenByBrivel(); };
+    finderSide.finderDrawsIcons = [weakFinder] { return weakFinder && weakFinder->finderDrawsIcons(); };
+    QPointer<DesktopLayerController> controller = layer.controller;
+    layer.finderIcons = &host.keep(std::make_shared<FinderIconsPolicy>(
+        std::move(finderSide),
+        [controller] { return controller && controller->folderReadable(); },
+        [controller] { return controller && controller->storedShowsMacIcons(); }));
+    layer.controller->setFinderIconsPolicy(layer.finderIcons);
+
+    layer.store->setOnReadResult([controller](DesktopReadOutcome outcome) {
+        if (controller)
+            controller->handleReadOutcome(outcome);
+    });
+
+    // The windows start at the level that matches whether Finder draws its icons now.
+    layer.coordinator->setFinderDrawsIcons(finder->finderDrawsIcons());
+    finder->setOnDrawsIconsChange([controller](bool draws) {
+        if (controller)
+            controller->finderIconsChanged(draws);
+    });
+    return layer;
+}
+
+} // namespace brivel::AppComposition

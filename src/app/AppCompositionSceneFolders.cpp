@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppComposition.h"
+
+#include "app/CompositionHost.h"
+#include "desktop/items/DesktopItemStore.h"
+#include "desktop/items/ImageFilePreviews.h"
+#include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/DesktopStyle.h"
+#include "engine/theme/ThemeController.h"
+#include "folders/FinderFolderIconLedger.h"
+#include "folders/FinderFolderIconSettings.h"
+#include "folders/FinderFolderIconWriter.h"
+#include "folders/SceneFolderCoordinator.h"
+#include "folders/SceneFolderSettings.h"
+#include "folders/SceneVignetteSet.h"
+#include "foundation/AppFolders.h"
+#include "foundation/ChainedSlot.h"
+#include "foundation/Logging.h"
+#include "platform/foldericons/GioFolderIconSetter.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QPointer>
+
+namespace brivel::AppComposition {
+
+namespace {
+
+const DesktopStyle &engineStyle(const ThemeController *themes)
+{
+    return themes && themes->appearance() ? themes->appearance()->style() : DesktopStyle::standard();
+}
+
+} // namespace
+
+QStringList desktopFolderNames(const DesktopItemStore *store)
+{
+    QStringList names;
+    if (!store)
+        return names;
+    for (const DesktopItem &item : store->items()) {
+        // A package is a file to the user: no scene painting goes on it.
+        if (item.isDirectory && !item.isPackage)
+            names.append(item.name);
+    }
+    return names;
+}
+
+FinderFolderIcons::Source folderIconsSource(const ThemeController *themes,
+                                            const DesktopItemStore *store)
+{
+    FinderFolderIcons::Source source;
+    if (store)
+        source.items = store->items();
+    if (const SceneFolderCoordinator *folders = themes ? themes->sceneFolders() : nullptr) {
+        if (folders->lastPlacements())
+            source.paintings = folders->lastPlacements()->images;
+    }
+    const DesktopStyle &style = engineStyle(themes);
+    source.tokens = style.sceneFolderTokens;
+    if (style.sceneFolders)
+        source.swatch = style.sceneFolders->swatch;
+    return source;
+}
+
+void setFolderIconsActive(ThemeController *themes, bool visible)
+{
+    FinderFolderIcons *icons = themes ? themes->finderIcons() : nullptr;
+    if (!icons)
+        return;
+    // Cancels the pending pass first, then schedules one or puts every earlier icon back.
+    icons->setActive(visible);
+}
+
+FinderFolderIcons *makeFinderFolderIcons(CompositionHost &host, ThemeController &themes,
+                                         DesktopItemStore &store, FolderIconSetter *setter)
+{
+    const QString support = appSupportFolder();
+    // The ledger may be the only record of the folders' earlier icons: a damaged one is set
+    // aside, one that is there but cannot be read is never written over.
+    auto &ledger = host.keep(std::make_shared<FinderFolderIconLedger>(
+        QDir(support).filePath(QStringLiteral("finder-icons.json"))));
+    if (!ledger.isUsable()) {
+        qCWarning(lcDesktopLayer) << "Finder folder icons stay off this run: their ledger could not be read";
+        return nullptr;
+    }
+    if (!setter) {
+        setter = &host.keep(std::make_shared<GioFolderIconSetter>(
+            QDir(support).filePath(QStringLiteral("folder-icons"))));
+    }
+    auto &writer = host.keep(std::make_shared<FinderFolderIconWriter>(
+        &ledger, setter, QDir::homePath(),
+        QDir(support).filePath(QStringLiteral("finder-icons-backups")), &host.clock()));
+    auto *settings = new FinderFolderIconSettings(&host.defaults(), &host);
+    auto *icons = new FinderFolderIcons(settings, &writer, &host.sleeper(), &host);
+
+    QPointer<ThemeController> engine = &themes;
+    QPointer<DesktopItemStore> items = &store;
+    icons->setSource([engine, items] { return folderIconsSource(engine, items); });
+    themes.setFinderIcons(icons);
+
+    // Every presented world gets a new pass, after whatever else reacts to it.
+    std::function<void()> presented = themes.onPresented();
+    chainSlot(presented, std::function<void()>([weakIcons = QPointer(icons)] {
+                  if (weakIcons)
+                      weakIcons->scheduleSync();
+              }));
+    themes.setOnPresented(std::move(presented));
+
+    icons->scheduleSync();
+    return icons;
+}
+
+void wireSceneFolders(CompositionHost &host, DesktopItemStore &store, ThemeController &themes,
+                      FolderIconSetter *setter)
+{
+    SceneFolderCoordinator *folders = themes.sceneFolders();
+    if (folders) {
+        folders->setFolderNames([items = QPointer(&store)] { return desktopFolderNames(items); });
+    }
+    makeFinderFolderIcons(host, themes, store, setter);
+    if (!folders)
+        return;
+    folders->setPreviews(new ImageFilePreviews(&host));
+    if (SceneFolderSettings *settings = folders->settings()) {
+        settings->setOnChange([engine = QPointer(&themes)] { refreshOnSettingsChange(engine); });
+    }
+}
+
+} // namespace brivel::AppComposition

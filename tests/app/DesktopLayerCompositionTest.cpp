@@ -1,0 +1,372 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppComposition.h"
+#include "app/CompositionHost.h"
+
+#include "app/shell/ShowDesktopTriggers.h"
+#include "app/takeover/RestoreHelperService.h"
+#include "app/takeover/SystemTakeover.h"
+#include "desktop/items/DesktopIconProvider.h"
+#include "desktop/items/DesktopItemActions.h"
+#include "desktop/items/DesktopItemStore.h"
+#include "desktop/items/DesktopSelection.h"
+#include "desktop/layer/DesktopBackgroundView.h"
+#include "desktop/layer/DesktopLayerController.h"
+#include "desktop/layer/ShownIcons.h"
+#include "engine/theme/ThemeController.h"
+#include "folders/SceneFolderCoordinator.h"
+#include "folders/FinderFolderIconLedger.h"
+#include "folders/FinderIconsPolicy.h"
+#include "foundation/AppFolders.h"
+#include "foundation/AppNotifications.h"
+#include "foundation/UserDefaults.h"
+#include "platform/foldericons/FakeFolderIconSetter.h"
+#include "platform/living/FakeLivingSignals.h"
+#include "platform/preferences/FakePreferenceDomains.h"
+#include "platform/screens/FakeScreenSource.h"
+#include "platform/secrets/InMemorySecretBackend.h"
+#include "platform/textrecognition/FakeTextRecognizer.h"
+#include "platform/trash/FreedesktopTrash.h"
+#include "platform/workspace/FakeWorkspace.h"
+#include "symbols/AppIconResolver.h"
+#include "wish/WishBarLauncher.h"
+
+#include "support/Await.h"
+#include "support/FakeClock.h"
+#include "support/FakeSleeper.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace brivel {
+namespace {
+
+/// A way of revealing the desktop that only says it worked.
+class FakeShowDesktopWay final : public ShowDesktopTriggering
+{
+public:
+    QString name() const override { return QStringLiteral("the fake way"); }
+    bool trigger() override
+    {
+        ++triggered;
+        return true;
+    }
+    int triggered = 0;
+};
+
+class DesktopLayerCompositionTest : public test::TestHomeTest
+{
+protected:
+    DesktopLayerCompositionTest()
+    {
+        QDir().mkpath(desktop());
+        CompositionHost::Services services;
+        services.defaults = &m_defaults;
+        services.notifications = &m_notifications;
+        services.secrets = std::make_shared<InMemorySecretBackend>();
+        services.clock = m_clock;
+        services.sleeper = m_sleeper;
+        services.livingSignals = std::make_shared<FakeLivingSignals>();
+        services.workspace = std::make_shared<FakeWorkspace>();
+        services.recognizer = std::make_shared<FakeTextRecognizer>();
+        services.screenSizes = [] { return QList<QSizeF>{QSizeF(40, 25)}; };
+        services.fontFamilies = [] { return QStringList(); };
+        m_host = std::make_unique<CompositionHost>(std::move(services));
+        m_core = AppComposition::makeCore(*m_host);
+
+        auto way = std::make_unique<FakeShowDesktopWay>();
+        m_way = way.get();
+        std::vector<std::unique_ptr<ShowDesktopTriggering>> ways;
+        ways.push_back(std::move(way));
+        m_chain = std::make_unique<ShowDesktopChain>(std::move(ways));
+    }
+
+    ~DesktopLayerCompositionTest() override
+    {
+        m_sleeper->releaseAll();
+        m_host.reset();
+    }
+
+    QString desktop() const { return m_home.home() + QStringLiteral("/Desktop"); }
+
+    AppComposition::DesktopLayer makeLayer(const QString &folder = {})
+    {
+        AppComposition::DesktopLayerParts parts;
+        parts.themes = m_core.themes;
+        parts.wallpapers = m_core.wallpapers;
+        parts.reservation = m_core.extras.reservation;
+        parts.pill = m_core.extras.pill;
+        parts.widgets = m_core.extras.widgets;
+        parts.appIcons = &m_appIcons;
+        parts.launcher = &m_launcher;
+        parts.finder = &m_takeover.finder();
+        parts.domains = &m_domains;
+        parts.trash = &m_trash;
+        parts.screens = &m_screens;
+        parts.showDesktop = m_chain.get();
+        parts.folderIconSetter = &m_setter;
+        parts.desktopFolder = folder.isEmpty() ? desktop() : folder;
+        return AppComposition::makeDesktopLayer(*m_host, parts);
+    }
+
+    static void touch(const QString &path)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    UserDefaults m_defaults;
+    AppNotifications m_notifications;
+    std::shared_ptr<test::FakeClock> m_clock = std::make_shared<test::FakeClock>();
+    std::shared_ptr<test::FakeSleeper> m_sleeper = std::make_shared<test::FakeSleeper>(m_clock.get());
+    FakePreferenceDomains m_domains;
+    SystemTakeover m_takeover{m_domains, m_defaults};
+    FreedesktopTrash m_trash;
+    FakeScreenSource m_screens;
+    FakeFolderIconSetter m_setter;
+    AppIconResolver m_appIcons;
+    WishBarLauncher m_launcher;
+    std::unique_ptr<ShowDesktopChain> m_chain;
+    FakeShowDesktopWay *m_way = nullptr;
+    std::unique_ptr<CompositionHost> m_host;
+    AppComposition::Core m_core;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The layer
+
+TEST_F(DesktopLayerCompositionTest, StartsHiddenAndDropsWhatBelongedToAGoneFile)
+{
+    touch(desktop() + QStringLiteral("/a.txt"));
+    touch(desktop() + QStringLiteral("/b.txt"));
+    const AppComposition::DesktopLayer layer = makeLayer();
+    EXPECT_FALSE(layer.controller->showsMacDesktopIcons());
+    EXPECT_FALSE(layer.controller->isStarted());
+    EXPECT_FALSE(layer.controller->isLayerVisible());
+
+    test::await(layer.store->refresh());
+    ASSERT_EQ(layer.store->items().size(), 2);
+    const QUrl a = layer.store->items().at(0).url;
+    const QUrl b = layer.store->items().at(1).url;
+    layer.selection->setSelectedURLs({a, b});
+    layer.selection->setRenamingURL(a);
+    layer.selection->setAnchor(a);
+    layer.shownIcons->store(QStringLiteral("world"), a, ThemedIcon());
+    layer.shownIcons->store(std::nullopt, a, ThemedIcon());
+    layer.shownIcons->store(QStringLiteral("world"), b, ThemedIcon());
+    EXPECT_TRUE(layer.actions->shownIcon(a, QStringLiteral("world")).has_value());
+
+    ASSERT_TRUE(QFile::remove(desktop() + QStringLiteral("/a.txt")));
+    test::await(layer.store->refresh());
+
+    EXPECT_EQ(layer.selection->selectedURLs(), QSet<QUrl>{b});
+    EXPECT_EQ(layer.selection->renamingURL(), std::nullopt);
+    EXPECT_EQ(layer.selection->anchor(), std::nullopt);
+    EXPECT_FALSE(layer.actions->shownIcon(a, QStringLiteral("world")).has_value());
+    EXPECT_FALSE(layer.shownIcons->lookup(std::nullopt, a).has_value());
+    EXPECT_TRUE(layer.actions->shownIcon(b, QStringLiteral("world")).has_value());
+}
+
+TEST_F(DesktopLayerCompositionTest, ThePolicyHidesFinderThroughTheTakeoverThatKeepsTheAgentCurrent)
+{
+    SystemRestoreHelperService agent(QStringLiteral("/opt/brivel/brivel"));
+    m_takeover.keepRestoreAgentCurrent(agent);
+    const QString entry = QStandardPaths::writableLocation(QStandardPaths::ConfigLocation)
+                          + QStringLiteral("/autostart/")
+                          + SystemRestoreHelperService::entryFileName();
+    const AppComposition::DesktopLayer layer = makeLayer();
+    FinderIconsPolicy &policy = *layer.finderIcons;
+    policy.setLayerVisible(true);
+    policy.setWorldOnScreen(true);
+    policy.setLastRead(DesktopReadOutcome::Read);
+
+    // Hosted: Finder is hidden, the user's autostart entries stay as they are.
+    policy.update();
+    EXPECT_TRUE(m_takeover.finder().isHiddenByBrivel());
+    EXPECT_FALSE(QFile::exists(entry));
+    policy.setLayerVisible(false);
+    policy.update();
+    EXPECT_FALSE(m_takeover.finder().isHiddenByBrivel());
+
+    qunsetenv("BRIVEL_HOSTED_RUN"); // TestHome puts it back
+    policy.setLayerVisible(true);
+    policy.update();
+    EXPECT_TRUE(m_takeover.finder().isHiddenByBrivel());
+    EXPECT_TRUE(QFile::exists(entry));
+    policy.setLayerVisible(false);
+    policy.update();
+    EXPECT_FALSE(QFile::exists(entry));
+
+    // With the system Dock's record left, the agent stays.
+    m_defaults.set(QStringLiteral("systemDock.record"), QByteArray("{}"));
+    policy.setLayerVisible(true);
+    policy.update();
+    policy.setLayerVisible(false);
+    policy.update();
+    EXPECT_FALSE(m_takeover.finder().isHiddenByBrivel());
+    EXPECT_TRUE(QFile::exists(entry));
+}
+
+TEST_F(DesktopLayerCompositionTest, AHomeDesktopIsNeverRead)
+{
+    // The user-dirs setting the desktop location follows.
+    const QString home = QDir::homePath();
+    QDir().mkpath(home + QStringLiteral("/.config"));
+    QFile dirs(home + QStringLiteral("/.config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DESKTOP_DIR=\"$HOME\"\n");
+    dirs.close();
+    m_home.setEnv("XDG_DESKTOP_DIR", std::nullopt);
+    touch(home + QStringLiteral("/notes.txt"));
+    ASSERT_EQ(QDir(AppComposition::desktopFolder()).canonicalPath(), QDir(home).canonicalPath());
+    EXPECT_TRUE(AppComposition::isHomeDesktop(QDir::rootPath()));
+    EXPECT_FALSE(AppComposition::isHomeDesktop(desktop()));
+
+    test::LogCapture log;
+    const AppComposition::DesktopLayer layer = makeLayer(AppComposition::desktopFolder());
+    test::await(layer.store->refresh());
+    test::await(layer.store->refresh());
+
+    EXPECT_TRUE(layer.store->items().isEmpty());
+    EXPECT_EQ(layer.finderIcons->lastRead(), DesktopReadOutcome::Failed);
+    int homeLines = 0;
+    for (const test::LogCapture::Line &line : log.lines())
+        homeLines += line.message == QStringLiteral("The Desktop folder is the home folder; not reading it");
+    EXPECT_EQ(homeLines, 1);
+}
+
+TEST_F(DesktopLayerCompositionTest, APlainWallpaperClickRevealsTheDesktopThroughTheChain)
+{
+    const AppComposition::DesktopLayer layer = makeLayer();
+    DesktopBackgroundView view;
+    view.resize(200, 100);
+    view.setActions(layer.actions);
+    test::LogCapture log;
+
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 50));
+    EXPECT_EQ(m_way->triggered, 0);
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+
+    EXPECT_EQ(m_way->triggered, 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("Show Desktop via the fake way")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene folders and Finder folder icons
+
+TEST_F(DesktopLayerCompositionTest, OnlyRealFoldersGetScenePaintings)
+{
+    QDir(desktop()).mkdir(QStringLiteral("Projects"));
+    QDir(desktop()).mkdir(QStringLiteral("Photos"));
+    touch(desktop() + QStringLiteral("/a.txt"));
+    const AppComposition::DesktopLayer layer = makeLayer();
+    test::await(layer.store->refresh());
+    EXPECT_EQ(AppComposition::desktopFolderNames(layer.store),
+              (QStringList{QStringLiteral("Photos"), QStringLiteral("Projects")}));
+    SceneFolderCoordinator *folders = m_core.themes->sceneFolders();
+    ASSERT_NE(folders, nullptr);
+    ASSERT_TRUE(folders->folderNames());
+    EXPECT_EQ(folders->folderNames()(), AppComposition::desktopFolderNames(layer.store));
+
+    QList<DesktopItem> items = layer.store->items();
+    for (DesktopItem &item : items) {
+        if (item.name == QStringLiteral("Photos"))
+            item.isPackage = true; // a bundle shown as a file
+    }
+    layer.store->setItems(items);
+    EXPECT_EQ(AppComposition::desktopFolderNames(layer.store), QStringList{QStringLiteral("Projects")});
+    EXPECT_TRUE(AppComposition::desktopFolderNames(nullptr).isEmpty());
+}
+
+TEST_F(DesktopLayerCompositionTest, APresentedWorldRunsTheEarlierHookFirstThenSchedulesAPass)
+{
+    QList<qsizetype> pausesSeenByEarlierHook;
+    m_core.themes->setOnPresented([&pausesSeenByEarlierHook, this] {
+        pausesSeenByEarlierHook.append(m_sleeper->requested().size());
+    });
+    m_sleeper->setHolding(true);
+    makeLayer();
+    ASSERT_NE(m_core.themes->finderIcons(), nullptr);
+    const qsizetype pauses = m_sleeper->requested().size();
+
+    m_core.themes->onPresented()();
+
+    // The earlier hook ran before the new pass's pause was asked for.
+    EXPECT_EQ(pausesSeenByEarlierHook, QList<qsizetype>{pauses});
+    EXPECT_EQ(m_sleeper->requested().size(), pauses + 1);
+    EXPECT_EQ(m_sleeper->pendingCount(), 1); // the first pass's pause was cancelled
+}
+
+TEST_F(DesktopLayerCompositionTest, HidingTheLayerCancelsThePendingPassThenRestoresEveryIcon)
+{
+    const QString folder = desktop() + QStringLiteral("/Projects");
+    QDir().mkpath(folder);
+    FinderFolderIconLedger earlier(FinderFolderIconLedger::defaultPath());
+    earlier.record(folder, FinderFolderIconLedger::Entry{{}, {}, {}, QByteArray("file:///before.png")});
+    ASSERT_TRUE(earlier.save());
+    m_setter.values.insert(folder, "image:painted");
+
+    m_sleeper->setHolding(true);
+    makeLayer();
+    ASSERT_EQ(m_sleeper->pendingCount(), 1);
+
+    AppComposition::setFolderIconsActive(m_core.themes, false);
+    EXPECT_EQ(m_sleeper->pendingCount(), 0); // cancelled before the restore
+    m_sleeper->releaseAll();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(m_setter.calls.filter(QStringLiteral("set ")).isEmpty());
+    EXPECT_TRUE(m_setter.calls.contains(QStringLiteral("restore ") + folder));
+    EXPECT_EQ(m_setter.values.value(folder), QByteArray("file:///before.png"));
+
+    // Showing it again schedules a pass.
+    AppComposition::setFolderIconsActive(m_core.themes, true);
+    EXPECT_EQ(m_sleeper->pendingCount(), 1);
+    AppComposition::setFolderIconsActive(nullptr, true); // nothing to do
+}
+
+TEST_F(DesktopLayerCompositionTest, AGarbageLedgerIsSetAsideAndTheIconsStillRun)
+{
+    const QString support = appSupportFolder();
+    QDir().mkpath(support);
+    QFile ledger(support + QStringLiteral("/finder-icons.json"));
+    ASSERT_TRUE(ledger.open(QIODevice::WriteOnly));
+    ledger.write("not a ledger {");
+    ledger.close();
+
+    makeLayer();
+
+    EXPECT_TRUE(QFile::exists(support + QStringLiteral("/finder-icons.corrupt.json")));
+    EXPECT_NE(m_core.themes->finderIcons(), nullptr);
+}
+
+TEST_F(DesktopLayerCompositionTest, ALedgerThatCannotBeReadKeepsFinderFolderIconsOffThisRun)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every file";
+    const QString support = appSupportFolder();
+    QDir().mkpath(support);
+    QFile ledger(support + QStringLiteral("/finder-icons.json"));
+    ASSERT_TRUE(ledger.open(QIODevice::WriteOnly));
+    ledger.write("{}");
+    ledger.close();
+    ASSERT_TRUE(ledger.setPermissions(QFileDevice::Permissions()));
+    test::LogCapture log;
+
+    makeLayer();
+
+    EXPECT_EQ(m_core.themes->finderIcons(), nullptr);
+    EXPECT_TRUE(log.contains(QStringLiteral("Finder folder icons stay off this run")));
+    AppComposition::setFolderIconsActive(m_core.themes, true); // nothing to switch
+    ASSERT_TRUE(ledger.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
+} // namespace
+} // namespace brivel
