@@ -142,8 +142,6 @@ public:
     FinderFolderIcons *finderIcons() const;
     void setLivingLight(LivingLightCoordinator *coordinator);
     void setFinderIcons(FinderFolderIcons *icons);
-    /// The Finder folder icons kept in line with each presented world; null without them.
-    FinderFolderIcons *finderIcons() const;
     void setWorldRecorder(WorldRecording *recorder) { m_worldRecorder = recorder; }
     /// Desktop-entry paths of the apps shown in the Dock.
     void setDockAppPaths(std::function<QStringList()> paths) { m_dockAppPaths = std::move(paths); }
