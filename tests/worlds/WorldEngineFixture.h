@@ -13,6 +13,10 @@
 #include "support/FakeSleeper.h"
 #include "support/TestHome.h"
 
+#include <QCoreApplication>
+#include <QTest>
+#include <QThreadPool>
+
 #include <memory>
 
 namespace brivel::test {
@@ -29,6 +33,10 @@ protected:
     {
         m_producer.release.fire();
         m_sleeper.releaseAll();
+        // A world a test applied may still be loading its art on the thread pool, reading the
+        // fake producer's art cache: let that work and what follows it finish while both exist.
+        (void)QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
+        QCoreApplication::processEvents();
     }
 
     ThemeController &engine()
