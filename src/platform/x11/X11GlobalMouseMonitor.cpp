@@ -10,6 +10,8 @@
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xinput.h>
 
+#include <cstdlib>
+
 namespace brivel {
 
 namespace {
@@ -122,8 +124,11 @@ void X11GlobalMouseMonitor::selectRawEvents(bool on)
         if (reports().testFlag(Report::Keys))
             mask.bits |= XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS;
     }
-    xcb_input_xi_select_events(m_connection, m_root, 1, &mask.head);
-    xcb_flush(m_connection);
+    // A round trip, not a flush: the selection is in force when this returns, so a press another
+    // client makes right after start() is reported (the server orders requests of different
+    // connections only by when it reads them).
+    free(xcb_request_check(m_connection,
+                           xcb_input_xi_select_events_checked(m_connection, m_root, 1, &mask.head)));
     // Events already queued by xcb wake no socket notifier: read them now (or drop them).
     readEvents();
 }
