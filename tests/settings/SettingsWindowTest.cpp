@@ -30,6 +30,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -126,6 +127,14 @@ TEST_F(SettingsViewTest, LivingWorldsZirOzArUrAndPermissionsTakeTheirPlaces)
     auto *storage = view.findChild<WorldsStorageSection *>();
     ASSERT_TRUE(storage);
     EXPECT_EQ(storage->libraryValue(), nullptr) << "no theme controller, no Library rows";
+
+    // BRIVEL_RENDER_DIR=<folder> keeps a picture of the window as it opens, to look at.
+    if (const QString folder = qEnvironmentVariable("BRIVEL_RENDER_DIR"); !folder.isEmpty()) {
+        view.resize(view.sizeHint());
+        view.show();
+        QCoreApplication::processEvents();
+        view.grab().save(QDir(folder).filePath(QStringLiteral("settings.png")));
+    }
 }
 
 TEST_F(SettingsViewTest, ThemeGroupsFollowTheControllersSettings)
