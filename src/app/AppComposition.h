@@ -58,7 +58,6 @@ class LoginItemSettings;
 class MacRestorer;
 class MinimizedWindowProviding;
 class OpenAIImageClient;
-class PermissionExplainerRelay;
 class PermissionExplaining;
 class PreferenceDomains;
 class PrepaintedWallpapers;
@@ -155,9 +154,9 @@ struct DesktopExtras
     WidgetController *widgets = nullptr;
     AppIconStylePreference *iconStyle = nullptr;
     DockReservation *reservation = nullptr; // no insets at start
-    /// What the widget controller explains a permission through; the app's explainer is set as
-    /// its target once it exists.
-    PermissionExplainerRelay *explainer = nullptr;
+    /// The app's permission explainer (an alert before the system is asked), shared by the
+    /// widget controller and the safety builders.
+    PermissionExplaining *explainer = nullptr;
 };
 
 /// Everything that paints a world and keeps the world history.

@@ -2,7 +2,7 @@
 #include "app/AppComposition.h"
 
 #include "app/CompositionHost.h"
-#include "app/permissions/PermissionExplainerRelay.h"
+#include "app/permissions/AlertPermissionExplainer.h"
 #include "desktop/widgets/DialogCalendarFolderChooser.h"
 #include "desktop/widgets/EventKitCalendarAccess.h"
 #include "desktop/widgets/IcsFolderCalendarSource.h"
@@ -12,6 +12,7 @@
 #include "dock/model/DockReservation.h"
 #include "engine/history/ThemeHistoryStore.h"
 #include "foundation/AppFolders.h"
+#include "foundation/Logging.h"
 #include "symbols/AppIconStylePreference.h"
 #include "wish/WishPillSettings.h"
 
@@ -39,7 +40,7 @@ DesktopExtras makeDesktopExtras(CompositionHost &host)
     auto &chooser = host.keep(std::make_shared<DialogCalendarFolderChooser>());
     auto *calendarSource = new IcsFolderCalendarSource(host.defaults(), chooser, &host);
     auto *calendar = new EventKitCalendarAccess(*calendarSource, host.clock(), &host);
-    extras.explainer = &host.keep(std::make_shared<PermissionExplainerRelay>());
+    extras.explainer = &host.keep(std::make_shared<AlertPermissionExplainer>(lcSafety()));
     auto &photoPicker = host.keep(std::make_shared<OpenPanelPhotoPicker>());
     // Observes the calendar at once when a calendar widget is stored.
     extras.widgets = new WidgetController(*widgetStore, *calendar, photoPicker, *extras.explainer,
