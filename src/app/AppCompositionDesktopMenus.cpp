@@ -42,6 +42,12 @@ constexpr int kFolderPictureSubjects = 12;
 // Above what one repaint costs, so the desktop's request is not asked about again.
 constexpr double kDesktopRepaintApprovedUSD = 0.05;
 
+/// What the layers below give: a layer wraps the one before it and starts from its entries.
+QList<QAction *> previousItems(const BackgroundItems &previous, QPointF point)
+{
+    return previous ? previous(point) : QList<QAction *>();
+}
+
 QAction *menuItem(const QString &title, std::function<void()> handler)
 {
     return new ClosureMenuItem(title, {}, std::move(handler));
@@ -169,7 +175,7 @@ QList<QAction *> makeThisGlowMenu(ThemeController &themes, QPointF point)
 QList<QAction *> livingBackgroundItems(QPointF point, const BackgroundItems &previous,
                                        const QPointer<LivingWorldsController> &living)
 {
-    QList<QAction *> items = previous ? previous(point) : QList<QAction *>();
+    QList<QAction *> items = previousItems(previous, point);
     if (!living)
         return items;
     // Right after "Make a Wish…", or first when nothing came before.
@@ -197,7 +203,7 @@ QList<QAction *> livingBackgroundItems(QPointF point, const BackgroundItems &pre
 QList<QAction *> dockLightsBackgroundItems(QPointF point, const BackgroundItems &previous,
                                            const QPointer<ThemeController> &themes)
 {
-    QList<QAction *> items = previous ? previous(point) : QList<QAction *>();
+    QList<QAction *> items = previousItems(previous, point);
     if (!themes)
         return items;
     DockLightCoordinator *lights = themes->dockLights();
