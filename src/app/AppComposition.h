@@ -5,6 +5,9 @@
 #include "folders/FinderFolderIcons.h"
 #include "settings/AppearanceOption.h"
 
+#include <QCoroTask>
+#include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -13,7 +16,9 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QObject;
+class QUrl;
 
 namespace brivel {
 
@@ -86,6 +91,8 @@ class WishSession;
 class WorldsController;
 struct FontCatalog;
 struct LivingLightOverride;
+struct SceneFolderPaintOutcome;
+struct ThemeHistoryEntry;
 struct WishBarLauncher;
 
 /// The composition functions that wire the app's long-lived objects together.
@@ -399,6 +406,63 @@ struct DesktopLayer
 /// coordinator, the scene folders and Finder folder icons, the Finder icons policy over `finder`
 /// and the layer controller ("finderDesktop.showsOwnIcons" read, false when absent). Never fails.
 DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &parts);
+
+// Desktop menus: what the composition adds to the desktop's context menus. Each contribution
+// wraps the closure it finds (called first) and appends or inserts its own entries; the entries
+// are parentless (the menu that shows them takes them), take no shortcut and carry no icon. An
+// entry whose condition does not hold is left out, never disabled, and a gone target contributes
+// nothing. Main thread.
+
+/// The extra entries of the bare desktop's menu for the clicked point (fractions of the view).
+using BackgroundItems = std::function<QList<QAction *>(QPointF point)>;
+/// The extra entries of a single desktop item's menu.
+using ItemMenuItems = std::function<QList<QAction *>(const QUrl &url)>;
+
+/// What the first background layer reads; a gone (or never given) object contributes nothing.
+struct DesktopMenuSources
+{
+    WishBarLauncher *launcher = nullptr; // lives as long as the app; null: no wish is opened
+    QPointer<WidgetController> widgets;
+    QPointer<WishPillSettings> pill;
+    QPointer<ThemeController> themes;
+};
+/// "Make a Wish…", "Add Widget…", then the "Show Rare Zida" and "Icon Size" pickers, "Paint Folder
+/// Pictures for This World" (while the current world may have them painted) and the glow entries
+/// for `point`, each while its source is there.
+QList<QAction *> desktopBackgroundItems(QPointF point, const DesktopMenuSources &sources);
+/// "Show Rare Zida" with "Always", "On Hover" and "Hidden", the current mode checked.
+QAction *showWishPillMenu(WishPillSettings &pill);
+/// "Icon Size" with "Small", "Default", "Large", "Extra Large" and "Showcase", the current size
+/// checked; choosing one stores it.
+QAction *iconSizeMenu(DesktopIconPreferences &preferences);
+/// "Make This Glow" with "Flicker", "Glint", "Sparkle" and "Breathe" for `point`, then "Remove
+/// Glow" when a glow lies there; nothing without living light or while no painting is shown.
+QList<QAction *> makeThisGlowMenu(ThemeController &themes, QPointF point);
+/// `previous`'s entries with "Bring to Life…" (while the shown world may be offered) or else a
+/// checked-when-Living "Animated" (while it has a loop) second, or first when there are none.
+QList<QAction *> livingBackgroundItems(QPointF point, const BackgroundItems &previous,
+                                       const QPointer<LivingWorldsController> &living);
+/// `previous`'s entries followed by "Lights", checked while any of the current Dock world's
+/// switchable lights is on, when that world has any; choosing it switches them all the other way.
+QList<QAction *> dockLightsBackgroundItems(QPointF point, const BackgroundItems &previous,
+                                           const QPointer<ThemeController> &themes);
+/// "Repaint Icon" for an application's desktop entry (extension exactly "desktop") while the
+/// Dock's app icons are painted; it has the world's app symbols repaint it without asking.
+/// `appIcons` (which learns the app) lives as long as the app; null: nothing.
+QList<QAction *> repaintIconItems(const QUrl &url, const QPointer<ThemeController> &themes,
+                                  AppIconResolver *appIcons);
+
+/// Asks through `prompter` whether to paint twelve folder pictures of `entry`'s world (about
+/// $0.20), then has the scene folders paint them; none when declined, without scene folders or
+/// without art direction.
+QCoro::Task<std::optional<SceneFolderPaintOutcome>> paintFolderPicturesAction(
+    ThemeHistoryEntry entry, std::shared_ptr<ConfirmationPrompting> prompter,
+    QPointer<ThemeController> themes);
+/// The menu's "Paint Folder Pictures for This World": the same for the then-current world, asked
+/// through the app's alert. Returns at once; the painting runs on.
+void paintFolderPicturesMenuAction(const QPointer<ThemeController> &themes);
+/// The user's Bring-to-Life request for the world on screen; nothing once the controller is gone.
+QCoro::Task<> bringToLifeAction(QPointer<LivingWorldsController> living);
 
 // Scene folders and Finder folder icons.
 
