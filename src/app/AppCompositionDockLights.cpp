@@ -79,6 +79,10 @@ ThemeController &attachDockLights(CompositionHost &host, DockLightPainter painte
         if (place)
             place->requestLocation();
     };
+    // The first fix usually comes after the schedule has started: its pause was worked out
+    // without the sun, so a new place starts it again.
+    QObject::connect(&location, &MacLocation::currentChanged, lights,
+                     &DockLightCoordinator::restartSchedule);
 
     themes.setDockLights(lights);
     lights->restartSchedule();

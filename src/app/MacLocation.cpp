@@ -64,7 +64,11 @@ void MacLocation::onPositionArrived(double latitude, double longitude)
 {
     if (!std::isfinite(latitude) || !std::isfinite(longitude))
         return;
-    m_current = SunSchedule::Location{reduced(latitude), reduced(longitude)};
+    const SunSchedule::Location place{reduced(latitude), reduced(longitude)};
+    if (m_current == place)
+        return;
+    m_current = place;
+    Q_EMIT currentChanged();
 }
 
 } // namespace brivel

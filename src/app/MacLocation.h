@@ -44,6 +44,10 @@ public:
     /// `value` in degrees rounded to two decimals: the reduced accuracy every fix is kept at.
     static double reduced(double value);
 
+Q_SIGNALS:
+    /// `current` now holds another place.
+    void currentChanged();
+
 private:
     LocationSource *source();
     void onPositionArrived(double latitude, double longitude);

@@ -102,8 +102,10 @@ TEST_F(DockLightsCompositionTest, CoreAttachesLightsAndStartsTheirScheduleOnce)
 
 TEST_F(DockLightsCompositionTest, LightsReadTheLocationAndAskItForFixes)
 {
+    m_sleeper->setHolding(true);
     const AppComposition::Core core = AppComposition::makeCore(host());
     setUsesLocation(true); // after the core, whose location would ask the system's service
+    m_defaults.set(QStringLiteral("dockLights.followsSunset"), true);
     const std::unique_ptr<MacLocation> location = makeLocation();
     ASSERT_EQ(requests(), 1);
     // The composition's own lights are replaced by ones over the fake service.
@@ -111,9 +113,16 @@ TEST_F(DockLightsCompositionTest, LightsReadTheLocationAndAskItForFixes)
     AppComposition::attachDockLights(host(), DockLightPainter{}, *location, *core.themes);
     DockLightCoordinator *lights = core.themes->dockLights();
     ASSERT_NE(lights, nullptr);
+    const qsizetype pauses = m_sleeper->requested().size();
 
     m_source->arrive(52.52, 13.405);
     EXPECT_EQ(lights->location(), (SunSchedule::Location{52.52, 13.41}));
+    // The schedule waits again, now for the sun at the new place.
+    EXPECT_EQ(m_sleeper->requested().size(), pauses + 1);
+    EXPECT_EQ(m_sleeper->pendingCount(), 1);
+    m_source->arrive(52.521, 13.4051); // the same coarse place
+    EXPECT_EQ(m_sleeper->requested().size(), pauses + 1);
+
     lights->requestLocation();
     EXPECT_EQ(requests(), 2);
 }
