@@ -44,6 +44,7 @@ class DesktopRevealController;
 class DesktopSelection;
 class DisplayCoordinator;
 class DockAccessibilityGuide;
+class DockLightPainter;
 class DockModel;
 class DockSizeSettings;
 class DockReservation;
@@ -58,14 +59,17 @@ class LibraryWindowShowing;
 class LivingLightCoordinator;
 class LivingLightDirector;
 class LivingLightSettings;
+class LivingProgressPanel;
 class LivingWorldsController;
 class LoginItemSettings;
+class MacLocation;
 class MacRestorer;
 class MinimizedWindowProviding;
 class OpenAIImageClient;
 class PermissionExplaining;
 class PreferenceDomains;
 class PrepaintedWallpapers;
+class ProgressPillPanel;
 class PutMeInItController;
 class SceneFolderSettings;
 class ScreenCaptureAccessing;
@@ -79,6 +83,7 @@ class SystemTakeover;
 class ThemeController;
 class Trashing;
 class UserDefaults;
+class UserNotificationCentering;
 class WallpaperImageCache;
 class WeatherEffectSettings;
 class WidgetController;
@@ -246,6 +251,23 @@ LibraryUI *makeLibrary(CompositionHost &host, ThemeController &themes, AccountCo
 /// the living worlds' play policy lets wallpapers play. Handed to the engine.
 LivingLightCoordinator *makeLivingLight(CompositionHost &host, ThemeController &themes,
                                         LivingWorldsController &living);
+
+// Dock lights and the living-worlds progress.
+
+/// Gives the engine its Dock lights when it has an app-symbol coordinator (nothing otherwise):
+/// their settings, a store in the symbols' world folders under the same write lock, the
+/// coordinator over `painter` with the symbols' world and painting activity, a notice pill and
+/// `location` (held weakly), then starts their schedule. Answers `themes`.
+ThemeController &attachDockLights(CompositionHost &host, DockLightPainter painter,
+                                  MacLocation &location, ThemeController &themes);
+/// A notice hook showing each text on `pill`, replacing the one shown, and taking it down after
+/// the pill's result time.
+std::function<void(const QString &)> pillNotice(std::shared_ptr<ProgressPillPanel> pill);
+/// Tells the living worlds' results through `center` (kept as long as the host's objects), has every
+/// revealed world offered for Bring to Life (after the earlier presentation hooks) and builds the
+/// progress pill, drawn in the shown style. Owned by the host.
+LivingProgressPanel *makeLivingProgress(CompositionHost &host, LivingWorldsController &living,
+                                        ThemeController &themes, UserNotificationCentering &center);
 
 // Safety: the objects that guard what the app may touch, each asking through `explainer` (the
 // app's permission explainer) before the system is asked.

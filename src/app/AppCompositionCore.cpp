@@ -6,6 +6,7 @@
 #include "ai/KeychainItem.h"
 #include "ai/OpenAIImageClient.h"
 #include "app/CompositionHost.h"
+#include "app/MacLocation.h"
 #include "app/shell/AlertConfirmationPrompter.h"
 #include "art/fonts/FontCatalog.h"
 #include "art/pipeline/ArtCache.h"
@@ -17,6 +18,7 @@
 #include "desktop/widgets/WidgetFramePainter.h"
 #include "desktop/widgets/WidgetFrameStore.h"
 #include "dock/model/DockObjectQuality.h"
+#include "dock/shelf/DockLightPainter.h"
 #include "engine/dock/ClaudeDockDirector.h"
 #include "engine/history/ThemeHistoryStore.h"
 #include "engine/theme/ThemeController.h"
@@ -51,6 +53,7 @@ namespace {
 const QString appSymbolQualityName = QStringLiteral("B · gpt-image-2.5-sunburst medium");
 constexpr std::chrono::seconds appSymbolRepaintTimeout{180};
 constexpr double repaintResultSeconds = 4;
+const QString dockLightModel = QStringLiteral("gpt-image-2.5-sunburst");
 
 void hookPaintersToThemes(ThemeController &themes, AppSymbolCoordinator &symbols,
                           WidgetFrameCoordinator &frames, SceneFolderCoordinator &scenes,
@@ -173,7 +176,13 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
     themes->setShowcase(showcase);
 
     hookPaintersToThemes(*themes, *symbols, *frames, *scenes, *iconPreferences);
-    return themes;
+
+    // The Dock lights paint with the bare image client too.
+    DockLightPainter lightPainter;
+    lightPainter.generator = images.get();
+    lightPainter.model = dockLightModel;
+    auto *location = new MacLocation(host.defaults(), {}, &host);
+    return &attachDockLights(host, std::move(lightPainter), *location, *themes);
 }
 
 } // namespace brivel::AppComposition

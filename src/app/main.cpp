@@ -19,6 +19,7 @@
 #include "foundation/UserDefaults.h"
 #include "foundation/UserTrash.h"
 #include "platform/instance/SingleInstanceLock.h"
+#include "platform/notifications/SystemNotificationCenter.h"
 #include "platform/preferences/FilePreferenceDomains.h"
 #include "platform/process/UnixSignalWatcher.h"
 #include "worlds/WorldsController.h"
@@ -26,6 +27,8 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <memory>
 
 using namespace brivel;
 
@@ -105,6 +108,8 @@ int main(int argc, char **argv)
     const AppComposition::Core core = AppComposition::makeCore(composition);
     const AppComposition::WishSessionParts wishes = AppComposition::makeWishSession(composition, core);
     AppComposition::makeLivingLight(composition, *core.themes, *wishes.living);
+    AppComposition::makeLivingProgress(composition, *wishes.living, *core.themes,
+                                       composition.keep(std::make_shared<SystemNotificationCenter>()));
     AppComposition::makeLibrary(composition, *core.themes, core.account.controller, wishes.worlds->featured());
 
     std::unique_ptr<MacRestorer> restorer;

@@ -67,6 +67,9 @@ public:
     {
         m_parts.featuresPerson = std::move(test);
     }
+    /// Replaces who is told that a world came to life (the composition sets it once the
+    /// notification centre exists); null tells no one. Not owned.
+    void setNotifier(LivingNotifying *notifier) { m_parts.notifier = notifier; }
     LivingPowerMonitor *power() const { return m_parts.power; }
     const LivingTimings &timings() const { return m_parts.timings; }
 
@@ -120,7 +123,7 @@ public:
     /// A world was revealed on the desktop: any offer goes; the new one comes after the offer
     /// delay while that world is still shown and offerable, and goes again after the offer time
     /// or when another world is revealed.
-    void worldRevealed(const QString &worldID);
+    virtual void worldRevealed(const QString &worldID);
 
 Q_SIGNALS:
     void offerChanged();

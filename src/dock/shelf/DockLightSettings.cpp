@@ -63,6 +63,11 @@ DockLightSettings::DockLightSettings(UserDefaults &defaults, QObject *parent)
         m_times = SunSchedule::Times::fromJson(*times).value_or(SunSchedule::Times{});
 }
 
+QString DockLightSettings::usesLocationKey()
+{
+    return kDockLightUsesLocationKey;
+}
+
 bool DockLightSettings::storedState(const QString &lightKey, const QString &worldKey) const
 {
     return m_states.value(worldKey).value(lightKey, false);

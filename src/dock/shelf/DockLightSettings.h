@@ -29,6 +29,10 @@ public:
 
     explicit DockLightSettings(UserDefaults &defaults, QObject *parent = nullptr);
 
+    /// The user-defaults key of `usesLocation`, for whoever must know the choice before the
+    /// settings exist.
+    static QString usesLocationKey();
+
     /// The stored state of light `lightKey` in world `worldKey`; false when either is missing
     /// (a light stored as off and one never stored read the same).
     bool storedState(const QString &lightKey, const QString &worldKey) const;

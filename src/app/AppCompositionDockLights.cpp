@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppComposition.h"
+
+#include "app/CompositionHost.h"
+#include "app/MacLocation.h"
+#include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/DesktopStyle.h"
+#include "dock/shelf/DockLightCoordinator.h"
+#include "dock/shelf/DockLightSettings.h"
+#include "dock/shelf/DockLightStore.h"
+#include "engine/theme/ThemeController.h"
+#include "foundation/ChainedSlot.h"
+#include "foundation/TaskHandle.h"
+#include "living/LivingProgressPanel.h"
+#include "living/LivingWorldSource.h"
+#include "living/LivingWorldsController.h"
+#include "living/ProgressPillPanel.h"
+#include "living/UserNotificationLivingNotifier.h"
+#include "symbols/AppSymbolActivity.h"
+#include "symbols/AppSymbolCoordinator.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brivel::AppComposition {
+
+namespace {
+
+// How long a Dock-light notice stays up.
+constexpr double dockLightNoticeSeconds = 4;
+
+// The world the shown Dock objects were painted for: the app-symbol coordinator's.
+std::function<std::optional<QString>()> appSymbolWorld(AppSymbolCoordinator &symbols)
+{
+    return [weak = QPointer(&symbols)]() -> std::optional<QString> {
+        if (!weak || !weak->world())
+            return std::nullopt;
+        return weak->world()->recipeID;
+    };
+}
+
+} // namespace
+
+std::function<void(const QString &)> pillNotice(std::shared_ptr<ProgressPillPanel> pill)
+{
+    return [pill = std::move(pill)](const QString &text) {
+        // A newer notice replaces the older one and has its full time up.
+        pill->hideTask.cancel();
+        pill->show(text);
+        pill->hideTask = TaskHandle<void>::start(
+            [panel = pill.get()](CancelToken token) { return panel->hideLater(std::move(token)); });
+    };
+}
+
+ThemeController &attachDockLights(CompositionHost &host, DockLightPainter painter,
+                                   MacLocation &location, ThemeController &themes)
+{
+    AppSymbolCoordinator *symbols = themes.appSymbols();
+    if (!symbols)
+        return themes;
+
+    auto *settings = new DockLightSettings(host.defaults(), &host);
+    // The copy of the app-symbol store keeps its root's write lock: the lights live in the
+    // symbols' world folders.
+    auto *lights = new DockLightCoordinator(*settings, DockLightStore(symbols->store()),
+                                            DockLightCoordinator::paintingWith(std::move(painter)),
+                                            host.services().clock.get(), &host.sleeper(), &host);
+    lights->currentWorld = appSymbolWorld(*symbols);
+    lights->activity = symbols->activity().get();
+    lights->onNotice = pillNotice(std::make_shared<ProgressPillPanel>(host.sleeper(), dockLightNoticeSeconds));
+    const QPointer<MacLocation> place = &location;
+    lights->location = [place]() -> std::optional<SunSchedule::Location> {
+        return place ? place->current() : std::nullopt;
+    };
+    lights->requestLocation = [place] {
+        if (place)
+            place->requestLocation();
+    };
+    // The first fix usually comes after the schedule has started: its pause was worked out
+    // without the sun, so a new place starts it again.
+    QObject::connect(&location, &MacLocation::currentChanged, lights,
+                     &DockLightCoordinator::restartSchedule);
+
+    themes.setDockLights(lights);
+    lights->restartSchedule();
+    return themes;
+}
+
+LivingProgressPanel *makeLivingProgress(CompositionHost &host, LivingWorldsController &living,
+                                        ThemeController &themes, UserNotificationCentering &center)
+{
+    living.setNotifier(&host.keep(std::make_shared<UserNotificationLivingNotifier>(center)));
+
+    const QPointer<ThemeController> engine = &themes;
+    const QPointer<LivingWorldsController> weakLiving = &living;
+    std::function<void()> presented = themes.onPresented();
+    chainSlot(presented, std::function<void()>([engine, weakLiving] {
+                  if (!engine || !weakLiving || !engine->appearance()->revealsWorld())
+                      return;
+                  // The offer is for the saved world now on screen; without one, the call still
+                  // takes down an offer for the world before.
+                  const LivingWorldSource *source = weakLiving->parts().source;
+                  const std::optional<World> shown = source ? source->shownWorld() : std::nullopt;
+                  weakLiving->worldRevealed(shown ? shown->id : QString());
+              }));
+    themes.setOnPresented(std::move(presented));
+
+    return new LivingProgressPanel(
+        living,
+        [engine] { return engine ? engine->appearance()->style() : DesktopStyle::standard(); },
+        &host);
+}
+
+} // namespace brivel::AppComposition
