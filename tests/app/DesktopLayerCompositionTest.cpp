@@ -14,22 +14,17 @@
 #include "desktop/layer/ShownIcons.h"
 #include "engine/theme/ThemeController.h"
 #include "folders/SceneFolderCoordinator.h"
-#include "folders/FinderFolderIconLedger.h"
 #include "folders/FinderIconsPolicy.h"
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/UserDefaults.h"
 #include "platform/foldericons/FakeFolderIconSetter.h"
 #include "platform/living/FakeLivingSignals.h"
-#include "platform/preferences/FakePreferenceDomains.h"
-#include "platform/screens/FakeScreenSource.h"
 #include "platform/secrets/InMemorySecretBackend.h"
 #include "platform/textrecognition/FakeTextRecognizer.h"
-#include "platform/trash/FreedesktopTrash.h"
 #include "platform/workspace/FakeWorkspace.h"
-#include "symbols/AppIconResolver.h"
-#include "wish/WishBarLauncher.h"
 
+#include "DesktopLayerFakes.h"
 #include "support/Await.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
@@ -98,21 +93,9 @@ protected:
 
     AppComposition::DesktopLayer makeLayer(const QString &folder = {})
     {
-        AppComposition::DesktopLayerParts parts;
-        parts.themes = m_core.themes;
-        parts.wallpapers = m_core.wallpapers;
-        parts.reservation = m_core.extras.reservation;
-        parts.pill = m_core.extras.pill;
-        parts.widgets = m_core.extras.widgets;
-        parts.appIcons = &m_appIcons;
-        parts.launcher = &m_launcher;
-        parts.finder = &m_takeover.finder();
-        parts.domains = &m_domains;
-        parts.trash = &m_trash;
-        parts.screens = &m_screens;
+        AppComposition::DesktopLayerParts parts
+            = m_fakes.parts(m_core, folder.isEmpty() ? desktop() : folder);
         parts.showDesktop = m_chain.get();
-        parts.folderIconSetter = &m_setter;
-        parts.desktopFolder = folder.isEmpty() ? desktop() : folder;
         return AppComposition::makeDesktopLayer(*m_host, parts);
     }
 
@@ -126,13 +109,9 @@ protected:
     AppNotifications m_notifications;
     std::shared_ptr<test::FakeClock> m_clock = std::make_shared<test::FakeClock>();
     std::shared_ptr<test::FakeSleeper> m_sleeper = std::make_shared<test::FakeSleeper>(m_clock.get());
-    FakePreferenceDomains m_domains;
-    SystemTakeover m_takeover{m_domains, m_defaults};
-    FreedesktopTrash m_trash;
-    FakeScreenSource m_screens;
-    FakeFolderIconSetter m_setter;
-    AppIconResolver m_appIcons;
-    WishBarLauncher m_launcher;
+    test::DesktopLayerFakes m_fakes{m_defaults};
+    SystemTakeover &m_takeover = m_fakes.takeover;
+    FakeFolderIconSetter &m_setter = m_fakes.setter;
     std::unique_ptr<ShowDesktopChain> m_chain;
     FakeShowDesktopWay *m_way = nullptr;
     std::unique_ptr<CompositionHost> m_host;
@@ -306,12 +285,7 @@ TEST_F(DesktopLayerCompositionTest, APresentedWorldRunsTheEarlierHookFirstThenSc
 
 TEST_F(DesktopLayerCompositionTest, HidingTheLayerCancelsThePendingPassThenRestoresEveryIcon)
 {
-    const QString folder = desktop() + QStringLiteral("/Projects");
-    QDir().mkpath(folder);
-    FinderFolderIconLedger earlier(FinderFolderIconLedger::defaultPath());
-    earlier.record(folder, FinderFolderIconLedger::Entry{{}, {}, {}, QByteArray("file:///before.png")});
-    ASSERT_TRUE(earlier.save());
-    m_setter.values.insert(folder, "image:painted");
+    const QString folder = m_fakes.paintedFolder(desktop());
 
     m_sleeper->setHolding(true);
     makeLayer();

@@ -13,19 +13,15 @@
 #include "dock/window/BrivelDockController.h"
 #include "dock/window/DockWindowControlling.h"
 #include "engine/theme/ThemeController.h"
-#include "folders/FinderFolderIconLedger.h"
 #include "folders/FinderIconsPolicy.h"
 #include "living/ProgressPillPanel.h"
 #include "onboarding/FirstRun.h"
 #include "platform/foldericons/FakeFolderIconSetter.h"
 #include "platform/preferences/FakePreferenceDomains.h"
-#include "platform/screens/FakeScreenSource.h"
-#include "platform/trash/FreedesktopTrash.h"
 #include "recipe/ThemeArtwork.h"
-#include "symbols/AppIconResolver.h"
-#include "wish/WishBarLauncher.h"
 
 #include "CompositionFixture.h"
+#include "DesktopLayerFakes.h"
 #include "dock/DockModelRig.h"
 #include "support/FakePrompter.h"
 #include "support/LogCapture.h"
@@ -43,9 +39,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString dockPaintedToast = QStringLiteral("Your Dock is painted. Press %1 to switch back anytime.");
-const QString finderIconsNotice
-    = QStringLiteral("Finder\u2019s lowest icons can sit behind the Brivel Dock. Settings \u203A Desktop has options.");
+const QString dockPaintedToast
+    = QStringLiteral("Your Dock is painted. Press %1 to switch back anytime.");
+const QString finderIconsNotice = QStringLiteral(
+    "Finder\u2019s lowest icons can sit behind the Brivel Dock. Settings \u203A Desktop has options.");
 
 /// The Dock's windows, which only say whether they are up.
 class FirstRunDockWindows final : public DockWindowControlling
@@ -122,21 +119,8 @@ protected:
     const AppComposition::DesktopLayer &layer()
     {
         if (!m_layer.controller) {
-            AppComposition::DesktopLayerParts parts;
-            parts.themes = &themes();
-            parts.wallpapers = m_core.wallpapers;
-            parts.reservation = m_core.extras.reservation;
-            parts.pill = m_core.extras.pill;
-            parts.widgets = m_core.extras.widgets;
-            parts.appIcons = &m_appIcons;
-            parts.launcher = &m_launcher;
-            parts.finder = &m_takeover.finder();
-            parts.domains = &m_domains;
-            parts.trash = &m_trash;
-            parts.screens = &m_screens;
-            parts.folderIconSetter = &m_setter;
-            parts.desktopFolder = desktop();
-            m_layer = AppComposition::makeDesktopLayer(host(), parts);
+            themes();
+            m_layer = AppComposition::makeDesktopLayer(host(), m_fakes.parts(m_core, desktop()));
         }
         return m_layer;
     }
@@ -144,8 +128,9 @@ protected:
     GlobalHotKey &dockHotKey()
     {
         if (!m_dockHotKey) {
+            const HotKeyAction action = HotKeyAction::brivelDock();
             m_dockHotKey = std::make_unique<GlobalHotKey>(
-                HotKeyAction::brivelDock(), HotKeyShortcutStore(m_defaults, HotKeyAction::brivelDock()),
+                action, HotKeyShortcutStore(m_defaults, action),
                 std::make_unique<test::ScriptedHotKeyRegistrar>());
         }
         return *m_dockHotKey;
@@ -161,8 +146,10 @@ protected:
             deps.prompter = &m_prompter;
             deps.defaults = &m_defaults;
             deps.hotKey = &dockHotKey();
-            deps.makeModel = [this](DockPinList pins, DockOrientation orientation, std::optional<double>) {
-                return std::make_unique<DockModel>(std::move(pins), orientation, m_rig.dependencies());
+            deps.makeModel = [this](DockPinList pins, DockOrientation orientation,
+                                    std::optional<double>) {
+                return std::make_unique<DockModel>(std::move(pins), orientation,
+                                                   m_rig.dependencies());
             };
             deps.makeWindows = [](DockModel &) { return std::make_unique<FirstRunDockWindows>(); };
             m_dock = std::make_unique<BrivelDockController>(std::move(deps));
@@ -172,9 +159,18 @@ protected:
 
     FirstRun &firstRun()
     {
-        if (!m_firstRun)
-            m_firstRun = AppComposition::makeFirstRun(host(), themes(), dock(), *layer().controller, m_pill);
+        if (!m_firstRun) {
+            m_firstRun = AppComposition::makeFirstRun(host(), themes(), dock(),
+                                                      *layer().controller, m_pill);
+        }
         return *m_firstRun;
+    }
+
+    /// Whether a first run made now starts with a world.
+    bool hasWorldAtLaunch()
+    {
+        return AppComposition::makeFirstRun(host(), themes(), dock(), *layer().controller)
+            ->hasWorld();
     }
 
     /// The engine has presented world `worldID`, painted or still waiting for its painting.
@@ -201,13 +197,10 @@ protected:
         return m_domains.copyValue(QStringLiteral("com.apple.finder"), key);
     }
 
-    FakePreferenceDomains m_domains;
-    SystemTakeover m_takeover{m_domains, m_defaults};
-    FreedesktopTrash m_trash;
-    FakeScreenSource m_screens;
-    FakeFolderIconSetter m_setter;
-    AppIconResolver m_appIcons;
-    WishBarLauncher m_launcher;
+    test::DesktopLayerFakes m_fakes{m_defaults};
+    SystemTakeover &m_takeover = m_fakes.takeover;
+    FakePreferenceDomains &m_domains = m_fakes.domains;
+    FakeFolderIconSetter &m_setter = m_fakes.setter;
     test::DockModelRig m_rig{m_home.root()};
     test::FakePrompter m_prompter;
     std::shared_ptr<RecordedPill> m_pill = std::make_shared<RecordedPill>(*m_sleeper);
@@ -229,10 +222,10 @@ TEST_F(FirstRunCompositionTest, AWorldExistsOnceAnEntryHasArtOrTheFlagIsStored)
     ASSERT_FALSE(history.currentRecipe().art.has_value());
     history.push(history.currentRecipe(), QStringLiteral("no art yet"), m_clock->now());
     themes().setHistory(history);
-    EXPECT_FALSE(AppComposition::makeFirstRun(host(), themes(), dock(), *layer().controller)->hasWorld());
+    EXPECT_FALSE(hasWorldAtLaunch());
 
     m_defaults.set(key, true);
-    EXPECT_TRUE(AppComposition::makeFirstRun(host(), themes(), dock(), *layer().controller)->hasWorld());
+    EXPECT_TRUE(hasWorldAtLaunch());
 
     m_defaults.remove(key);
     ThemeRecipe withArt = history.currentRecipe();
@@ -242,7 +235,7 @@ TEST_F(FirstRunCompositionTest, AWorldExistsOnceAnEntryHasArtOrTheFlagIsStored)
     history.push(withArt, QStringLiteral("a garden"), m_clock->now());
     history.push(history.entries.first().recipe, QStringLiteral("back"), m_clock->now());
     themes().setHistory(history);
-    EXPECT_TRUE(AppComposition::makeFirstRun(host(), themes(), dock(), *layer().controller)->hasWorld());
+    EXPECT_TRUE(hasWorldAtLaunch());
     EXPECT_FALSE(m_defaults.contains(key)); // reading never stores
 }
 
@@ -271,7 +264,8 @@ TEST_F(FirstRunCompositionTest, TheFirstPaintedWorldShowsTheLayerTurnsTheDockOnA
 
     // The Dock asks the engine which world is on screen.
     dock().setEnabledByUser(false);
-    EXPECT_EQ(m_defaults.object(BrivelDockController::userOffForWorldKey()), QVariant(QStringLiteral("W")));
+    EXPECT_EQ(m_defaults.object(BrivelDockController::userOffForWorldKey()),
+              QVariant(QStringLiteral("W")));
 
     // The toast stays up four seconds.
     m_sleeper->advance(3999ms);
@@ -343,7 +337,8 @@ TEST_F(FirstRunCompositionTest, TheFinderIconsNoticeComesOncePerRunAndNeverWhile
 
     layer().controller->handleReadOutcome(DesktopReadOutcome::Read);
     policy.update();
-    EXPECT_EQ(m_pill->shown, (QStringList{dockPaintedToast.arg(QStringLiteral("⌃⌥D")), finderIconsNotice}));
+    EXPECT_EQ(m_pill->shown,
+              (QStringList{dockPaintedToast.arg(QStringLiteral("⌃⌥D")), finderIconsNotice}));
     EXPECT_EQ(m_pill->pill.text(), finderIconsNotice);
 }
 
@@ -368,12 +363,7 @@ TEST_F(FirstRunCompositionTest, WithTheTargetsGoneTheActionsAnswerNothing)
 
 TEST_F(FirstRunCompositionTest, RestoringTheMacGivesEverythingBackAndHidesTheLayer)
 {
-    const QString folder = desktop() + QStringLiteral("/Projects");
-    QDir().mkpath(folder);
-    FinderFolderIconLedger earlier(FinderFolderIconLedger::defaultPath());
-    earlier.record(folder, FinderFolderIconLedger::Entry{{}, {}, {}, QByteArray("file:///before.png")});
-    ASSERT_TRUE(earlier.save());
-    m_setter.values.insert(folder, "image:painted");
+    const QString folder = m_fakes.paintedFolder(desktop());
     m_sleeper->setHolding(true); // no folder-icon pass runs by itself
 
     firstRun();
@@ -396,7 +386,7 @@ TEST_F(FirstRunCompositionTest, RestoringTheMacGivesEverythingBackAndHidesTheLay
         .prompter = prompter,
         .bundlePath = m_home.root() + QStringLiteral("/apps/com.quillforge.brivel.desktop"),
         .bundleIdentifier = QStringLiteral("com.quillforge.brivel"),
-        .trash = m_trash,
+        .trash = m_fakes.trash,
         .quit = [] {},
         .dock = &dock(),
         .desktopLayer = layer().controller,
