@@ -8,13 +8,18 @@
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemDockRelauncher.h"
 #include "app/takeover/SystemTakeover.h"
-#include "dock/window/BrivelDockController.h"
+#include "app/takeover/SystemDockController.h"
 #include "desktop/layer/DesktopLayerController.h"
+#include "dock/window/BrivelDockController.h"
+#include "engine/theme/ThemeController.h"
+#include "folders/FinderFolderIcons.h"
+#include "folders/FinderIconsPolicy.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
 #include "foundation/RealSystemGuard.h"
 #include "foundation/UserDefaults.h"
+#include "onboarding/launch/LaunchSetup.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -51,12 +56,30 @@ std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *p
     const QUrl bundleUrl = QUrl::fromLocalFile(parts.bundlePath);
 
     MacRestoreSteps restore;
-    restore.restoreAppleDock = [takeover, dock = parts.dock] {
-        if (dock)
+    restore.restoreAppleDock = [takeover, dock = QPointer(parts.dock)] {
+        SystemDockController *appleDock = &takeover->dock();
+        if (dock) {
             dock->turnOff();
-        takeover->dock().restore();
+            // Apple's Dock can be hidden under an earlier run's record while ours is off: the
+            // teardown and the restore run whatever turnOff found.
+            dock->tearDownDock();
+            appleDock = dock->dependencies().systemDock;
+        }
+        appleDock->restore();
     };
-    restore.restoreFinderIcons = [takeover] { takeover->finder().restore(); };
+    restore.restoreFinderIcons = [takeover, layer = QPointer(parts.desktopLayer)] {
+        FinderIconsPolicy *policy = layer ? layer->finderIcons() : nullptr;
+        if (layer)
+            layer->clearShownWorldID();
+        if (!policy) {
+            takeover->finder().restore();
+            return;
+        }
+        // With no world on screen the policy gives Finder's icons back; asking it keeps the
+        // layer's view of Finder in step with what was done.
+        policy->setWorldOnScreen(false);
+        policy->update();
+    };
     restore.hideDesktopLayer = [defaults, layer = QPointer(parts.desktopLayer)] {
         // Remembered so the layer does not come back by itself at the next launch.
         defaults->remove(QStringLiteral("desktopLayer.userHiddenForWorld"));
@@ -64,8 +87,10 @@ std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *p
         if (layer)
             layer->setLayerVisible(false);
     };
-    // restoreFolderIcons and removeDesktopShortcut stay empty: nothing in the app paints a
-    // folder's icon or places a desktop shortcut yet, so there is nothing to take back.
+    restore.restoreFolderIcons = [themes = QPointer(parts.themes)] {
+        if (FinderFolderIcons *icons = themes ? themes->finderIcons() : nullptr)
+            icons->restoreAll();
+    };
 
     // A record left after the steps is a setting that could not be given back; the restore
     // agent is then all that can retry it.
@@ -78,6 +103,10 @@ std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *p
     uninstall.removeDockTile = [domains, bundleUrl, identifier = parts.bundleIdentifier] {
         SystemDockRelauncher relauncher;
         AppleDockPin::removeFromAppleDock(*domains, bundleUrl, identifier, relauncher);
+    };
+    uninstall.removeDesktopShortcut = [setup = QPointer(parts.launchSetup)] {
+        if (setup)
+            setup->addDesktopShortcut(false);
     };
     uninstall.removeRestoreAgent = [restoreAgent] {
         // A hosted run must not touch the user's real autostart entries.

@@ -51,11 +51,13 @@ class DockReservation;
 class FeaturedWorlds;
 class FinderDesktopController;
 class FinderIconsPolicy;
+class FirstRun;
 class FolderIconSetter;
 class GeminiVideoClient;
 class LibraryUI;
 class LibraryVersionsShowing;
 class LibraryWindowShowing;
+class LaunchSetup;
 class LivingLightCoordinator;
 class LivingLightDirector;
 class LivingLightSettings;
@@ -66,6 +68,7 @@ class MacLocation;
 class MacRestorer;
 class MinimizedWindowProviding;
 class OpenAIImageClient;
+class PaintingProgressShowing;
 class PermissionExplaining;
 class PreferenceDomains;
 class PrepaintedWallpapers;
@@ -131,15 +134,36 @@ struct RestorerParts
     std::function<void()> quit; // the app passes QCoreApplication::quit
     /// Taken down and stored as off before Apple's Dock comes back; null when there is none.
     BrivelDockController *dock = nullptr;
-    /// Hidden by the restore once it has remembered why; null while the app has none.
+    /// Hidden by the restore once it has remembered why; its Finder icons policy, when it has
+    /// one, gives Finder's icons back. Null while the app has none.
     DesktopLayerController *desktopLayer = nullptr;
+    /// The engine whose Finder folder icons are put back; null while the app has none.
+    ThemeController *themes = nullptr;
+    /// Takes the app's shortcut off the Desktop at uninstall; null while the app has none.
+    LaunchSetup *launchSetup = nullptr;
 };
 
-/// The restorer with the concrete steps: the Brivel Dock is turned off, the system Dock's and Finder's controllers give their
-/// settings back, the desktop layer is remembered as restored, the login item, the app's Dock
-/// tile and (outside a hosted run) the restore agent are removed, and the bundle is trashed.
-/// Built once, when the app first needs it.
+/// The restorer with the concrete steps: the Brivel Dock is turned off and taken down, the
+/// system Dock's and Finder's controllers give their settings back (Finder's through the
+/// desktop layer's icons policy, with no world on screen), the Finder folder icons are put back,
+/// the desktop layer is remembered as restored and hidden; the uninstall also removes the login
+/// item, the app's Dock tile, the Desktop shortcut and (outside a hosted run) the restore agent,
+/// and trashes the bundle. Parts that are null or gone skip their step. Built once, when the app
+/// first needs it.
 std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *parent = nullptr);
+
+// First run.
+
+/// The first-run wiring: a `FirstRun` (a world exists once any history entry's recipe has an art
+/// direction or "firstRun.worldApplied" is stored) and the `WorldDesktop` chained after the
+/// engine's earlier `onPresented` hook, showing each painted world on the layer, turning the Dock
+/// on and telling the user once with the Dock hot key's current text. Also answers the Dock's
+/// world on screen from the engine's style and tells the user, once per process and only while
+/// the Dock is on, that Finder's icons can sit behind it. `notices` shows both texts for a few
+/// seconds (null: a new progress pill). Every target is held weakly; all is owned by the host.
+FirstRun *makeFirstRun(CompositionHost &host, ThemeController &themes, BrivelDockController &dock,
+                       DesktopLayerController &layer,
+                       std::shared_ptr<PaintingProgressShowing> notices = nullptr);
 
 // Core construction. Every object below is owned by the host the functions are given
 // (CompositionHost): its QObjects are the host's children, its plain values kept by it.

@@ -7,6 +7,7 @@
 #include "folders/FinderFolderIconLedger.h"
 #include "foundation/AppFolders.h"
 
+#include "DesktopLayerFakes.h"
 #include "support/Await.h"
 #include "support/LogCapture.h"
 #include "support/MenuEntries.h"
@@ -236,12 +237,7 @@ TEST_F(DesktopLayerCompositionTest, APresentedWorldRunsTheEarlierHookFirstThenSc
 
 TEST_F(DesktopLayerCompositionTest, HidingTheLayerCancelsThePendingPassThenRestoresEveryIcon)
 {
-    const QString folder = desktop() + QStringLiteral("/Projects");
-    QDir().mkpath(folder);
-    FinderFolderIconLedger earlier(FinderFolderIconLedger::defaultPath());
-    earlier.record(folder, FinderFolderIconLedger::Entry{{}, {}, {}, QByteArray("file:///before.png")});
-    ASSERT_TRUE(earlier.save());
-    m_setter.values.insert(folder, "image:painted");
+    const QString folder = m_fakes.paintedFolder(desktop());
 
     m_sleeper->setHolding(true);
     makeLayer();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/AppComposition.h"
+#include "DesktopLayerFakes.h"
 #include "app/CompositionHost.h"
 #include "app/shell/ShowDesktopTriggers.h"
 #include "app/takeover/SystemTakeover.h"
@@ -89,23 +90,11 @@ protected:
 
     AppComposition::DesktopLayer makeLayer(const QString &folder = {})
     {
-        AppComposition::DesktopLayerParts parts;
-        parts.themes = m_core.themes;
-        parts.wallpapers = m_core.wallpapers;
-        parts.reservation = m_core.extras.reservation;
-        parts.pill = m_core.extras.pill;
-        parts.widgets = m_core.extras.widgets;
-        parts.appIcons = &m_appIcons;
-        parts.launcher = &m_launcher;
-        parts.finder = &m_takeover.finder();
-        parts.domains = &m_domains;
-        parts.trash = &m_trash;
-        parts.screens = &m_screens;
+        AppComposition::DesktopLayerParts parts
+            = m_fakes.parts(m_core, folder.isEmpty() ? desktop() : folder);
         parts.showDesktop = m_chain.get();
-        parts.folderIconSetter = &m_setter;
         parts.living = m_living;
         parts.livingLight = m_livingLight;
-        parts.desktopFolder = folder.isEmpty() ? desktop() : folder;
         return AppComposition::makeDesktopLayer(*m_host, parts);
     }
 
@@ -119,13 +108,12 @@ protected:
     AppNotifications m_notifications;
     std::shared_ptr<test::FakeClock> m_clock = std::make_shared<test::FakeClock>();
     std::shared_ptr<test::FakeSleeper> m_sleeper = std::make_shared<test::FakeSleeper>(m_clock.get());
-    FakePreferenceDomains m_domains;
-    SystemTakeover m_takeover{m_domains, m_defaults};
-    FreedesktopTrash m_trash;
-    FakeScreenSource m_screens;
-    FakeFolderIconSetter m_setter;
-    AppIconResolver m_appIcons;
-    WishBarLauncher m_launcher;
+    test::DesktopLayerFakes m_fakes{m_defaults};
+    FakePreferenceDomains &m_domains = m_fakes.domains;
+    SystemTakeover &m_takeover = m_fakes.takeover;
+    FakeFolderIconSetter &m_setter = m_fakes.setter;
+    AppIconResolver &m_appIcons = m_fakes.appIcons;
+    WishBarLauncher &m_launcher = m_fakes.launcher;
     std::unique_ptr<ShowDesktopChain> m_chain;
     FakeShowDesktopWay *m_way = nullptr;
     std::unique_ptr<CompositionHost> m_host;

@@ -9,6 +9,7 @@
 #include "desktop/layer/DesktopLayerController.h"
 #include "foundation/Error.h"
 #include "foundation/UserDefaults.h"
+#include "onboarding/launch/LaunchSetup.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/trash/FreedesktopTrash.h"
 #include "support/Await.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +191,7 @@ protected:
             .trash = m_trash,
             .quit = [this] { ++m_quits; },
             .desktopLayer = &m_desktopLayer,
+            .launchSetup = &m_launchSetup,
         });
     }
 
@@ -223,6 +226,11 @@ protected:
     int m_quits = 0;
     test::FakeDesktopLayerDisplays m_displays;
     DesktopLayerController m_desktopLayer{m_displays, nullptr, nullptr, nullptr, m_defaults};
+    // Not the user's Desktop, which a hosted run must never touch.
+    const QString m_desktop = m_home.root() + QStringLiteral("/Desk");
+    LaunchSetup m_launchSetup{&m_loginItem, &m_defaults, m_desktop, m_bundlePath,
+                              std::make_shared<FreedesktopTrash>(m_home.dataHome()
+                                                                 + QStringLiteral("/Trash"))};
 };
 
 TEST_F(RestorerCompositionTest, UninstallGivesTheSystemBackAndRemovesWhatTheAppRegistered)
@@ -236,10 +244,17 @@ TEST_F(RestorerCompositionTest, UninstallGivesTheSystemBackAndRemovesWhatTheAppR
     m_domains.seed(kDock, QStringLiteral("persistent-apps"), QVariantList{ours});
 
     makeBundle();
+    QDir().mkpath(m_desktop);
+    m_launchSetup.addDesktopShortcut(true);
+    ASSERT_TRUE(m_launchSetup.findDesktopShortcut());
     m_desktopLayer.start(false);
     ASSERT_TRUE(m_desktopLayer.isLayerVisible());
     auto restorer = makeRestorer();
     EXPECT_TRUE(test::await(restorer->uninstall()));
+    EXPECT_FALSE(m_launchSetup.hasDesktopShortcut());
+    EXPECT_TRUE(QTest::qWaitFor([this] {
+        return !QFileInfo(m_desktop + QStringLiteral("/Brivel")).isSymLink();
+    }));
     EXPECT_FALSE(m_desktopLayer.isLayerVisible());
     EXPECT_FALSE(m_takeover.dock().isHiddenByBrivel());
     EXPECT_FALSE(dockValue(QStringLiteral("autohide")).isValid()); // the user never had one

@@ -56,6 +56,8 @@ public:
 
     /// The Finder icons policy, for a composition that builds it over this controller.
     void setFinderIconsPolicy(FinderIconsPolicy *policy) { m_finderIcons = policy; }
+    /// Null while none is set.
+    FinderIconsPolicy *finderIcons() const { return m_finderIcons; }
     /// The consent record the folder gate asks and read outcomes report to; set before the first
     /// start. Without one the folder is read whenever the layer starts with `readDesktopNow`.
     void setFolderAccess(DesktopFolderAccess *access);
@@ -78,6 +80,8 @@ public:
     bool applyWorldChoice(const QString &worldID, bool forced);
     /// Shows or hides the layer without touching the stored choices.
     void setLayerVisible(bool visible);
+    /// Forgets the world on screen (restoring the Mac): the next world choice counts as new.
+    void clearShownWorldID() { m_shownWorldID.reset(); }
     /// The user's show or hide: hiding remembers the world on screen, showing forgets both marks.
     void userSetLayerVisible(bool visible);
     /// The user's choice of letting Finder's own desktop icons show; stored.
