@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/ClosureMenuItem.h"
 
+#include <QMenu>
+
 namespace brivel {
 
 ClosureMenuItem::ClosureMenuItem(const QString &title, const QKeySequence &shortcut,
@@ -23,6 +25,17 @@ QString ClosureMenuItem::escapedTitle(const QString &text)
     QString escaped = text;
     // File and world names reach menus too; a single "&" would vanish and underline the next letter.
     return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+void releaseMenuEntries(QMenu &menu)
+{
+    for (QAction *old : menu.actions()) {
+        menu.removeAction(old);
+        if (QMenu *submenu = old->menu<QMenu *>())
+            submenu->deleteLater();
+        else if (old->parent() == &menu)
+            old->deleteLater();
+    }
 }
 
 } // namespace brivel

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QMenu;
+
 namespace brivel {
 
 /// A menu action that runs a callback when chosen, for menus built in code (the tray, the
@@ -27,5 +29,10 @@ public:
 private:
     std::function<void()> m_handler;
 };
+
+/// Takes every entry out of `menu` before it is filled again. The entries and submenus it owns are
+/// released later, not at once: a refill from `aboutToShow` can follow a chosen entry whose
+/// handler is still running.
+void releaseMenuEntries(QMenu &menu);
 
 } // namespace brivel
