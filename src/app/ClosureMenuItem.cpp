@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/ClosureMenuItem.h"
 
+#include <QMenu>
+
 namespace brivel {
 
 ClosureMenuItem::ClosureMenuItem(const QString &title, const QKeySequence &shortcut,
@@ -34,6 +36,17 @@ QAction *submenuItem(const QString &title, std::unique_ptr<QMenu> submenu)
     // An entry does not own its submenu; this one takes it along when it goes.
     QObject::connect(item, &QObject::destroyed, menu, [menu] { delete menu; });
     return item;
+}
+
+void releaseMenuEntries(QMenu &menu)
+{
+    for (QAction *old : menu.actions()) {
+        menu.removeAction(old);
+        if (QMenu *submenu = old->menu<QMenu *>())
+            submenu->deleteLater();
+        else if (old->parent() == &menu)
+            old->deleteLater();
+    }
 }
 
 } // namespace brivel

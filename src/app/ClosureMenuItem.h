@@ -54,4 +54,9 @@ void fillMenuPicker(QMenu &menu, const std::vector<std::pair<QString, Value>> &o
     }
 }
 
+/// Takes every entry out of `menu` before it is filled again. The entries and submenus it owns are
+/// released later, not at once: a refill from `aboutToShow` can follow a chosen entry whose
+/// handler is still running.
+void releaseMenuEntries(QMenu &menu);
+
 } // namespace brivel

@@ -56,16 +56,12 @@ void DesktopMenu::attach(QMenu &menu)
 
 void DesktopMenu::fill(QMenu &menu)
 {
-    // Entries of an earlier fill may still be running their handler (a fill from aboutToShow
-    // can follow a triggered entry), so they are released later rather than at once.
-    for (QAction *old : menu.actions()) {
-        menu.removeAction(old);
-        if (QMenu *submenu = old->menu<QMenu *>())
-            submenu->deleteLater();
-        else if (old->parent() == &menu)
-            old->deleteLater();
-    }
+    releaseMenuEntries(menu);
+    addTo(menu);
+}
 
+void DesktopMenu::addTo(QMenu &menu)
+{
     DesktopLayerController *controller = m_sources.controller;
     BrivelDockControlling *dock = m_sources.dock;
 

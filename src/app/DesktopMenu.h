@@ -58,6 +58,8 @@ public:
 
     /// Replaces `menu`'s entries with the current ones.
     void fill(QMenu &menu);
+    /// Appends the current entries to `menu`, after whatever it already holds.
+    void addTo(QMenu &menu);
     /// Fills `menu` now and again each time just before it shows, so it always reflects the
     /// controllers.
     void attach(QMenu &menu);

@@ -18,6 +18,7 @@
 #include "foundation/PictureMemory.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/UserTrash.h"
+#include "platform/instance/InstanceChannel.h"
 #include "platform/instance/SingleInstanceLock.h"
 #include "platform/notifications/SystemNotificationCenter.h"
 #include "platform/preferences/FilePreferenceDomains.h"
@@ -78,9 +79,19 @@ int main(int argc, char **argv)
 
     SingleInstanceLock instance;
     if (!instance.tryLock()) {
+        // This start's links, or a reopen when it has none, go to the running app. They are never
+        // logged: a sign-in link carries a token.
+        if (!InstanceChannel::send(InstanceChannel::pathBeside(instance), InstanceChannel::messagesFor(arguments))) {
+            qCWarning(lcAppLifecycle) << "Brivel is already running but did not answer; this start ends here";
+            return 1;
+        }
         qCInfo(lcAppLifecycle) << "Brivel is already running; this start ends here";
         return 0;
     }
+    // Open from the start, so a later start never waits for the composition: what it passes is
+    // read from the event loop, once the receivers of `urlReceived` and `reopenRequested` exist.
+    InstanceChannel laterStarts(InstanceChannel::pathBeside(instance));
+    laterStarts.listen();
 
     const BundleInfo bundle = BundleInfo::fromResources();
     qCInfo(lcAppLifecycle).noquote() << appBundleIdentifier() << "launched, version" << appVersionText(bundle);

@@ -2,20 +2,14 @@
 #include "app/ClosureMenuItem.h"
 #include "app/DesktopMenu.h"
 #include "app/shell/MacRestorer.h"
-#include "desktop/items/DesktopArrangement.h"
-#include "desktop/items/DesktopItemStore.h"
-#include "desktop/items/LocalDesktopResources.h"
 #include "desktop/layer/DesktopLayerChoices.h"
 #include "desktop/layer/DesktopLayerController.h"
-#include "dock/window/BrivelDockControlling.h"
-#include "foundation/UserDefaults.h"
-#include "support/FakeDesktopLayerDisplays.h"
+
+#include "DesktopMenuFixture.h"
 #include "support/FakePrompter.h"
 #include "support/MenuEntries.h"
-#include "support/TestHome.h"
 
 #include <QMenu>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,44 +17,8 @@ using namespace brivel;
 
 namespace {
 
-class RecordingDockControl final : public BrivelDockControlling
+class DesktopMenuTest : public test::DesktopMenuFixture
 {
-public:
-    bool isEnabled() const override { return enabled; }
-    DockVisibilityMode visibilityMode() const override { return mode; }
-    void setEnabledByUser(bool on) override { enabled = on; }
-    void setVisibilityMode(DockVisibilityMode newMode) override { mode = newMode; }
-    DockSizeSettings *sizeSettings() const override { return nullptr; }
-
-    bool enabled = true;
-    DockVisibilityMode mode = DockVisibilityMode::AutoHide;
-};
-
-class DesktopMenuTest : public test::TestHomeTest
-{
-protected:
-    DesktopMenu::Sources sources()
-    {
-        DesktopMenu::Sources s;
-        s.controller = &m_controller;
-        s.dock = &m_dock;
-        s.dockShortcut = [] {
-            return HotKeyShortcut{2, HotKeyShortcut::controlKey | HotKeyShortcut::optionKey, QStringLiteral("D")};
-        };
-        s.store = &m_store;
-        s.arrangement = &m_arrangement;
-        s.quit = [this] { ++m_quits; };
-        return s;
-    }
-
-    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
-    test::FakeDesktopLayerDisplays m_displays;
-    DesktopLayerController m_controller{m_displays, nullptr, nullptr, nullptr, m_defaults};
-    RecordingDockControl m_dock;
-    QTemporaryDir m_desktop;
-    DesktopItemStore m_store{m_desktop.path(), std::make_shared<LocalDesktopResources>()};
-    DesktopArrangement m_arrangement{DesktopLayoutPersistence(m_home.root() + QStringLiteral("/layout.json"))};
-    int m_quits = 0;
 };
 
 TEST_F(DesktopMenuTest, EntriesComeInOrderAndReflectTheControllers)

@@ -60,6 +60,11 @@ void GlobalHotKey::setShortcut(const HotKeyShortcut &shortcut)
         setNotice(noticeText(again, m_shortcut));
 }
 
+QString GlobalHotKey::shortcutText(const GlobalHotKey *hotKey, const HotKeyAction &action)
+{
+    return (hotKey ? hotKey->shortcut() : action.defaultShortcut).displayString();
+}
+
 std::optional<QString> GlobalHotKey::noticeText(const HotKeyRegistrationResult &result,
                                                 const HotKeyShortcut &shortcut) const
 {

@@ -54,6 +54,10 @@ public:
     std::optional<QString> noticeText(const HotKeyRegistrationResult &result,
                                       const HotKeyShortcut &shortcut) const;
 
+    /// The display string of `hotKey`'s shortcut in force, or of `action`'s default when there is
+    /// no hot key (yet): "⌃⌥G".
+    static QString shortcutText(const GlobalHotKey *hotKey, const HotKeyAction &action);
+
 Q_SIGNALS:
     void shortcutChanged(const brivel::HotKeyShortcut &shortcut);
     void isRecordingChanged(bool recording);

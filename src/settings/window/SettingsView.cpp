@@ -45,11 +45,6 @@
 namespace brivel {
 namespace {
 
-QString shortcutText(const GlobalHotKey *hotKey, const HotKeyAction &action)
-{
-    return (hotKey ? hotKey->shortcut() : action.defaultShortcut).displayString();
-}
-
 // Whether the desktop now shows a world whose folders are painted scenes.
 bool showsSceneFolders(const ThemeController &themes)
 {
@@ -331,7 +326,7 @@ void SettingsView::syncDesktop()
         m_macIcons->setChecked(shows);
     }
     m_macIconsWarning->setText(
-        macIconsWarningText(shortcutText(m_in.dock->hotKey(), HotKeyAction::brivelDock())));
+        macIconsWarningText(GlobalHotKey::shortcutText(m_in.dock->hotKey(), HotKeyAction::brivelDock())));
     // Finder's lowest row can only hide behind a Dock that is up.
     m_macIconsWarning->setVisible(shows && m_in.dock->isEnabled());
 }
@@ -358,7 +353,7 @@ void SettingsView::syncLogin()
     m_loginMessage->setText(message.value_or(QString()));
     m_loginMessage->setVisible(message.has_value());
     m_loginFooter->setText(
-        loginFooterText(shortcutText(m_in.wishBarHotKey, HotKeyAction::wishBar())));
+        loginFooterText(GlobalHotKey::shortcutText(m_in.wishBarHotKey, HotKeyAction::wishBar())));
 }
 
 } // namespace brivel
