@@ -24,12 +24,12 @@ class WindowFrameAutosave;
 
 /// Keeps the main window ("Brivel"): an ordinary window whose content, the home view, scrolls
 /// when the window is shorter than it. The window stays inside its screen's usable area (the
-/// visible frame less what the Brivel Dock reserves there): it is moved back in after the user
-/// moves or resizes it, when the screens change and when the Dock's reservation changes, never
-/// while it is full screen. Its maximise fills that area. Its frame is saved under "BrivelMainWindow"
-/// (`saveGeometry`, a Data value) after it moves or resizes and when it hides, and restored, then
-/// moved inside, when the controller is made; without a saved frame the window is fitted to its
-/// content and centred. Sign-in requests bring it forward. Closing only hides it. Main thread.
+/// visible frame less what the Brivel Dock reserves there): it is moved back in once a move or
+/// resize by the user has come to rest, when it is shown, when the screens change and when the
+/// Dock's reservation changes, never while it is full screen. Its maximise fills that area. Its
+/// frame is saved under "BrivelMainWindow" (`WindowFrameAutosave`) and restored, then moved
+/// inside, when the controller is made; without a saved frame the window is fitted to its content
+/// and centred. Sign-in requests bring it forward. Closing only hides it. Main thread.
 class MainWindowController final : public QObject
 {
     Q_OBJECT

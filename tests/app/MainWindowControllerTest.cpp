@@ -275,6 +275,13 @@ TEST_F(MainWindowControllerTest, MaximiseFillsTheUsableAreaAndAgainGivesTheFrame
 
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() == QRect(100, 100, 600, 450); }));
+
+    // Without a usable area the window manager's own maximise stands.
+    m_screens.setScreens({});
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isMaximized());
 }
 
 TEST_F(MainWindowControllerTest, ScrollingContentFillsTheWindowAndScrollsWhenTaller)
