@@ -183,10 +183,13 @@ TEST_F(MainWindowControllerTest, AMovedWindowIsPutBackInsideOnceItRestsAndItsFra
     MainWindowController &main = controller();
     EXPECT_FALSE(main.window()->isVisible());
     main.show();
-    // The offscreen platform restores a window not shown yet a border's width (2) to the right.
+    // A window manager frames the window after it shows; it is moved inside again at rest.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QRect frame = main.window()->frameGeometry();
+        return frame.size() == QSize(600, 450) && frame.top() == 100;
+    })) << ::testing::PrintToString(main.window()->frameGeometry());
+    // Qt restores a window not shown yet up to a border's width (2) to the right.
     const QRect restored = main.window()->frameGeometry();
-    EXPECT_EQ(restored.size(), QSize(600, 450));
-    EXPECT_EQ(restored.top(), 100);
     EXPECT_NEAR(restored.left(), 200, 2);
     m_reservation.setInsets(EdgeInsets{0, 0, 400, 0}, kMainDisplay);
     EXPECT_EQ(main.window()->frameGeometry(), restored.translated(0, -50));
@@ -279,7 +282,7 @@ TEST_F(MainWindowControllerTest, MaximiseFillsTheUsableAreaAndAgainGivesTheFrame
     // Without a usable area the window manager's own maximise stands.
     m_screens.setScreens({});
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMaximized(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.isMaximized());
 }
