@@ -41,6 +41,15 @@ std::optional<QRectF> visibleFrameAboveDock(QScreen *screen)
     return dockFreeRect(screen->availableGeometry(), panels);
 }
 
+void setWindowFrame(QWidget &window, const QRectF &frame)
+{
+    // `move` places the frame, `resize` sizes what is inside it.
+    const QSize decoration = window.frameGeometry().size() - window.geometry().size();
+    const QRect rounded = frame.toAlignedRect();
+    window.resize(rounded.size() - decoration);
+    window.move(rounded.topLeft());
+}
+
 KeepsAboveDock::KeepsAboveDock(QWidget *window) : QObject(window)
 {
     window->installEventFilter(this);

@@ -20,6 +20,10 @@ QScreen *pointerScreen();
 /// place themselves in it so that they open clear of the Dock. Main thread.
 std::optional<QRectF> visibleFrameAboveDock(QScreen *screen = nullptr);
 
+/// Gives `window` the frame `frame` (title bar and borders included, as `frameGeometry`),
+/// rounded outwards to whole points.
+void setWindowFrame(QWidget &window, const QRectF &frame);
+
 /// Fits a window into `visibleFrameAboveDock` of its screen with `clampedWindowFrame` each time
 /// it is shown, once, after its own placement (on the next turn of the event loop); later moves
 /// of the Dock do not refit it. Made a child of the window it watches. Main thread.

@@ -2,12 +2,10 @@
 #include "library/window/LibraryWindowController.h"
 
 #include "dock/services/VisibleFrameAboveDock.h"
+#include "dock/services/WindowFrameAutosave.h"
 #include "foundation/ClampedWindowFrame.h"
-#include "foundation/UserDefaults.h"
 #include "library/LibraryBrowserModel.h"
 #include "library/window/LibraryView.h"
-
-#include <QEvent>
 
 #include <algorithm>
 
@@ -15,37 +13,15 @@ namespace brivel {
 
 const QString LibraryWindowController::frameKey = QStringLiteral("BrivelLibrary");
 
-namespace {
-
-// Moves are reported pixel by pixel while the user drags: the frame is written once they rest.
-constexpr int kFrameSaveDelayMs = 400;
-
-// The window's frame set from a frame rectangle (title bar and borders included).
-void setWindowFrame(QWidget &window, const QRectF &frame)
-{
-    const QSize decoration = window.frameGeometry().size() - window.geometry().size();
-    const QRect rounded = frame.toAlignedRect();
-    window.resize(rounded.size() - decoration);
-    window.move(rounded.topLeft());
-}
-
-} // namespace
-
 LibraryWindowController::LibraryWindowController(Thumbnailing &thumbnailer, UserDefaults &defaults,
                                                  QObject *parent)
     : QObject(parent), m_defaults(defaults), m_thumbnails(thumbnailer)
 {
-    m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(kFrameSaveDelayMs);
-    connect(&m_saveTimer, &QTimer::timeout, this, &LibraryWindowController::saveFrame);
 }
 
 LibraryWindowController::~LibraryWindowController()
 {
-    if (m_saveTimer.isActive())
-        saveFrame();
-    if (m_window)
-        m_window->removeEventFilter(this);
+    m_frameAutosave.reset();
     // The view holds the model by reference: it goes first.
     m_window.reset();
 }
@@ -70,11 +46,10 @@ void LibraryWindowController::show(ArtLibraryKeeper &keeper, LibraryActions acti
         m_window = std::make_unique<LibraryView>(*m_model, m_thumbnails, std::move(actions),
                                                  replacer, featured, m_featuredRow);
         makeWindow(*m_window, screenArea(m_window.get()));
-        if (const std::optional<QByteArray> frame = m_defaults.data(frameKey))
-            m_window->restoreGeometry(*frame);
+        m_frameAutosave = std::make_unique<WindowFrameAutosave>(*m_window, m_defaults, frameKey);
+        m_frameAutosave->restore();
         if (const std::optional<QRectF> area = screenArea(m_window.get()))
             clampWindow(*m_window, *area);
-        m_window->installEventFilter(this);
     }
     m_window->show();
     m_window->raise();
@@ -105,32 +80,6 @@ void LibraryWindowController::clampWindow(QWidget &window, const QRectF &area)
     const QRectF clamped = clampedWindowFrame(frame, area);
     if (clamped != frame)
         setWindowFrame(window, clamped);
-}
-
-bool LibraryWindowController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_window.get()) {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-            if (m_window->isVisible())
-                m_saveTimer.start();
-            break;
-        case QEvent::Hide:
-            saveFrame();
-            break;
-        default:
-            break;
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void LibraryWindowController::saveFrame()
-{
-    m_saveTimer.stop();
-    if (m_window)
-        m_defaults.set(frameKey, m_window->saveGeometry());
 }
 
 } // namespace brivel

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -20,6 +19,7 @@ class LibraryBrowserModel;
 class LibraryView;
 class Thumbnailing;
 class UserDefaults;
+class WindowFrameAutosave;
 
 /// Keeps the one Library window. The first `show` makes the browser model, the view and the
 /// window ("Library", content 1180 × 760, fitted to the area above the Dock of its screen),
@@ -66,12 +66,8 @@ public:
     /// Moves and shrinks `window`'s frame into `area` when it lies outside.
     static void clampWindow(QWidget &window, const QRectF &area);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     std::optional<QRectF> screenArea(QWidget *window) const;
-    void saveFrame();
 
     UserDefaults &m_defaults;
     LibraryThumbnails m_thumbnails;
@@ -79,7 +75,7 @@ private:
     ScreenArea m_screenArea;
     std::unique_ptr<LibraryBrowserModel> m_model;
     std::unique_ptr<LibraryView> m_window;
-    QTimer m_saveTimer;
+    std::unique_ptr<WindowFrameAutosave> m_frameAutosave;
 };
 
 } // namespace brivel

@@ -112,7 +112,13 @@ void HomeView::focusWish()
 
 QSize HomeView::sizeHint() const
 {
-    return QSize(idealWidth, QWidget::sizeHint().height());
+    // The home stack scrolls in its own area, whose hint stops at a few lines: the window that
+    // fits itself to this view should show the whole stack when the screen has room for it.
+    int height = QWidget::sizeHint().height();
+    if (const auto *scroll = qobject_cast<const QScrollArea *>(m_stack->currentWidget());
+        scroll && scroll->widget())
+        height = scroll->widget()->sizeHint().height();
+    return QSize(idealWidth, height);
 }
 
 void HomeView::showEvent(QShowEvent *event)

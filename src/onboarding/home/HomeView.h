@@ -74,6 +74,7 @@ public:
     /// Asks the Zuda Rur to take the keyboard focus (its model's focus request goes up by one).
     void focusWish();
 
+    /// The ideal width; the height of the page shown, all of the home stack though it scrolls.
     QSize sizeHint() const override;
 
     FirstWishView *firstWishView() const { return m_firstWish; }

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+#include "app/MainWindowController.h"
+
+#include "app/MainWindowZoom.h"
+#include "app/ScrollingWindowContent.h"
+#include "dock/model/DockReservation.h"
+#include "dock/services/VisibleFrameAboveDock.h"
+#include "dock/services/WindowFrameAutosave.h"
+#include "foundation/AppNotifications.h"
+#include "foundation/ClampedWindowFrame.h"
+#include "platform/screens/ScreenSource.h"
+
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace brivel {
+
+const QString MainWindowController::frameKey = QStringLiteral("BrivelMainWindow");
+
+MainWindowController::MainWindowController(Parts parts, QObject *parent)
+    : QObject(parent)
+    , m_reservation(*parts.reservation)
+    , m_screens(*parts.screens)
+    , m_isFirstWish(std::move(parts.isFirstWish))
+    , m_showsFirstWish(m_isFirstWish && m_isFirstWish())
+    , m_window(std::make_unique<QWidget>())
+{
+    Q_ASSERT(parts.content && parts.notifications);
+    m_window->setWindowTitle(QStringLiteral("Brivel"));
+    m_window->setMinimumSize(kMinimumContentWidth, kMinimumContentHeight);
+    m_window->resize(kMinimumContentWidth, kMinimumContentHeight);
+    auto *layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scrolling = new ScrollingWindowContent(parts.content, m_window.get());
+    layout->addWidget(m_scrolling);
+
+    m_zoom = new MainWindowZoom(m_window.get());
+    m_zoom->setArea([self = QPointer<MainWindowController>(this)]() -> std::optional<QRectF> {
+        return self ? self->usableArea() : std::nullopt;
+    });
+
+    m_frameAutosave = std::make_unique<WindowFrameAutosave>(*m_window, *parts.defaults, frameKey);
+    if (m_frameAutosave->restore()) {
+        clampIntoArea();
+    } else {
+        fitToContent();
+        centre();
+    }
+
+    // After the user has moved or resized the window, and before its frame is written.
+    connect(m_frameAutosave.get(), &WindowFrameAutosave::rested, this,
+            &MainWindowController::clampIntoArea);
+    connect(parts.notifications, &AppNotifications::signInRequested, this, &MainWindowController::show);
+    connect(&m_screens, &ScreenSource::screensChanged, this, &MainWindowController::clampIntoArea);
+    connect(&m_reservation, &DockReservation::insetsByDisplayChanged, this,
+            &MainWindowController::clampIntoArea);
+}
+
+MainWindowController::~MainWindowController()
+{
+    // Writes a frame still due while the window is whole.
+    m_frameAutosave.reset();
+    m_window.reset();
+}
+
+void MainWindowController::show()
+{
+    clampIntoArea();
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->show();
+    // Once more now that the window is framed: a window never shown has no decorations yet, and
+    // a frame restored before its first showing may sit a border's width off.
+    clampIntoArea();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+std::optional<ScreenGeometry> MainWindowController::windowScreen() const
+{
+    const QList<ScreenSourceScreen> screens = m_screens.screens();
+    if (screens.isEmpty())
+        return std::nullopt;
+    if (const std::optional<ScreenGeometry> own = ScreenGeometry::fromScreen(m_window->screen())) {
+        for (const ScreenSourceScreen &screen : screens) {
+            if (screen.geometry.displayID == own->displayID)
+                return screen.geometry;
+        }
+    }
+    return screens.first().geometry;
+}
+
+std::optional<QRectF> MainWindowController::usableArea() const
+{
+    const std::optional<ScreenGeometry> screen = windowScreen();
+    if (!screen)
+        return std::nullopt;
+    return screen->insetBy(m_reservation.insets(screen->displayID)).visibleFrame;
+}
+
+void MainWindowController::fitToContent()
+{
+    const std::optional<QRectF> area = usableArea();
+    if (!area)
+        return;
+    // The title bar; nothing until a window manager has framed the window.
+    const int chrome = m_window->frameGeometry().height() - m_window->geometry().height();
+    // Fonts and style margins count only once polished; a window never shown is not yet.
+    m_scrolling->content()->ensurePolished();
+    const QSize fitting = m_scrolling->content()->sizeHint();
+    const int width = std::min(int(area->width()), std::max(kMinimumContentWidth, fitting.width()));
+    const int height = std::min(int(area->height()) - chrome,
+                                std::max(kMinimumContentHeight, fitting.height()));
+    m_window->resize(width, std::max(0, height));
+    clampIntoArea();
+}
+
+void MainWindowController::clampIntoArea()
+{
+    if (m_isPlacing || m_window->isFullScreen())
+        return;
+    const std::optional<QRectF> area = usableArea();
+    if (!area)
+        return;
+    const QScopedValueRollback placing(m_isPlacing, true);
+    const QRectF frame = m_window->frameGeometry();
+    const QRectF target = clampedWindowFrame(frame, *area);
+    if (target != frame)
+        setWindowFrame(*m_window, target);
+}
+
+void MainWindowController::firstWishMayHaveChanged()
+{
+    const bool shows = m_isFirstWish && m_isFirstWish();
+    if (std::exchange(m_showsFirstWish, shows) == shows || m_window->isFullScreen())
+        return;
+    fitToContent();
+}
+
+void MainWindowController::centre()
+{
+    const std::optional<QRectF> area = usableArea();
+    if (!area)
+        return;
+    const QSizeF size = m_window->frameGeometry().size();
+    // On whole points: a frame between two would be rounded outwards, one point larger.
+    const QPointF topLeft = area->center() - QPointF(size.width() / 2, size.height() / 2);
+    const QRectF centred(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), size);
+    setWindowFrame(*m_window, clampedWindowFrame(centred, *area));
+}
+
+} // namespace brivel

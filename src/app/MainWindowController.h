@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "foundation/ScreenGeometry.h"
+
+#include <QObject>
+#include <QRectF>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace brivel {
+
+class AppNotifications;
+class DockReservation;
+class MainWindowZoom;
+class ScreenSource;
+class ScrollingWindowContent;
+class UserDefaults;
+class WindowFrameAutosave;
+
+/// Keeps the main window ("Brivel"): an ordinary window whose content, the home view, scrolls
+/// when the window is shorter than it. The window stays inside its screen's usable area (the
+/// visible frame less what the Brivel Dock reserves there): it is moved back in once a move or
+/// resize by the user has come to rest, when it is shown, when the screens change and when the
+/// Dock's reservation changes, never while it is full screen. Its maximise fills that area. Its
+/// frame is saved under "BrivelMainWindow" (`WindowFrameAutosave`) and restored, then moved
+/// inside, when the controller is made; without a saved frame the window is fitted to its content
+/// and centred. Sign-in requests bring it forward. Closing only hides it. Main thread.
+class MainWindowController final : public QObject
+{
+    Q_OBJECT
+public:
+    /// The user-defaults key of the window's frame.
+    static const QString frameKey;
+    /// The content's default and minimum size.
+    static constexpr int kMinimumContentWidth = 560;
+    static constexpr int kMinimumContentHeight = 420;
+
+    struct Parts
+    {
+        /// The window's content (the `HomeView`); owned by the window from now on.
+        QWidget *content = nullptr;
+        DockReservation *reservation = nullptr;
+        ScreenSource *screens = nullptr;
+        UserDefaults *defaults = nullptr;
+        AppNotifications *notifications = nullptr;
+        /// Whether the content shows the first-wish screen. Only its changes matter: see
+        /// `firstWishMayHaveChanged`. Unset: never.
+        std::function<bool()> isFirstWish;
+    };
+
+    /// Every part but `isFirstWish` is required; all but the content must outlive the controller.
+    explicit MainWindowController(Parts parts, QObject *parent = nullptr);
+    ~MainWindowController() override;
+
+    QWidget *window() const { return m_window.get(); }
+    ScrollingWindowContent *scrollingContent() const { return m_scrolling; }
+
+    /// Moves the window into the usable area, shows it (un-minimised) and brings it to the front
+    /// with the keyboard focus.
+    void show();
+    /// The part of the window's screen (the primary screen when the screen source does not know
+    /// it) left by the panels and by the Dock's reservation for that display, in global
+    /// coordinates; none without screens.
+    std::optional<QRectF> usableArea() const;
+    /// Sizes the window to its content's size hint: at least 560 × 420, at most the usable area
+    /// less the title bar; then keeps it inside. Nothing without a usable area.
+    void fitToContent();
+    /// Moves and shrinks the window's frame into the usable area (it never grows here). Nothing
+    /// while full screen or without a usable area.
+    void clampIntoArea();
+    /// Call when what `isFirstWish` reads may have changed (the account's phase, the first-run
+    /// record): the window is fitted to its content when the answer changed, unless full screen.
+    void firstWishMayHaveChanged();
+
+private:
+    std::optional<ScreenGeometry> windowScreen() const;
+    void centre();
+
+    DockReservation &m_reservation;
+    ScreenSource &m_screens;
+    std::function<bool()> m_isFirstWish;
+    bool m_showsFirstWish = false;
+    bool m_isPlacing = false;
+    std::unique_ptr<QWidget> m_window;
+    ScrollingWindowContent *m_scrolling = nullptr;
+    MainWindowZoom *m_zoom = nullptr;
+    std::unique_ptr<WindowFrameAutosave> m_frameAutosave;
+};
+
+} // namespace brivel
