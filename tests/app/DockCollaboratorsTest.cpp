@@ -253,5 +253,29 @@ TEST_F(DockThemesTest, TheDockModelReachesTheEngineWhileBothExist)
     EXPECT_EQ(library.versions.size(), 1);
 }
 
+TEST_F(DockThemesTest, TheRunningAppsDockFollowsTheEngine)
+{
+    FakePreferenceDomains domains;
+    SystemTakeover takeover(domains, m_defaults);
+    test::FakePrompter prompter;
+    DockBadgeBoard badges;
+    DockComposition dock({takeover, domains, m_defaults, prompter, *themes().appearance(), &themes(), &badges});
+
+    DockPinList pins;
+    pins.apps = {test::dockRigAppPin(u"/apps/mail.desktop"_s)};
+    std::unique_ptr<DockModel> model =
+        dock.controller().dependencies().makeModel(pins, DockOrientation::Bottom, std::nullopt);
+    EXPECT_EQ(model->badges(), &badges);
+    EXPECT_EQ(&model->appearance(), themes().appearance());
+    EXPECT_EQ(themes().dockAppPaths(), QStringList{u"/apps/mail.desktop"_s});
+
+    themes().showcase()->setAppliesToNewWorlds(true);
+    ASSERT_TRUE(themes().onNewWorld());
+    themes().onNewWorld()();
+    EXPECT_TRUE(dock.sizes().showcase()) << "new worlds reach the Dock's own size settings";
+    model.reset();
+    settle();
+}
+
 } // namespace
 } // namespace brivel
