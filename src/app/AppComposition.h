@@ -17,6 +17,7 @@
 #include <optional>
 
 class QAction;
+class QDBusConnection;
 class QObject;
 class QUrl;
 
@@ -534,6 +535,105 @@ FinderFolderIcons::Source folderIconsSource(const ThemeController *themes,
 /// The desktop layer's visibility reaching the Finder folder icons: the pending pass is
 /// cancelled, then a pass is scheduled (visible) or every earlier icon put back.
 void setFolderIconsActive(ThemeController *themes, bool visible);
+
+} // namespace AppComposition
+
+// Dock collaborators: the platform-facing objects the Brivel Dock is built from, and the hooks
+// between the Dock and the world engine.
+
+class ClientWindows;
+class DesktopAppearance;
+class DockBadgeBoard;
+class DockWindowController;
+class EwmhMinimizedWindows;
+class FinderEventSending;
+class FinderTrashScripting;
+class GlobalMouseMonitor;
+class ImageGenerating;
+class MountEvents;
+class RunningApplicationSource;
+class Sleeper;
+class SystemDockController;
+class TrashEmptier;
+class TrashMonitor;
+class WindowListSource;
+class WorkspaceEvents;
+
+namespace AppComposition {
+
+/// The minimized windows of the running apps, read from the window manager's clients in the
+/// window system's own order: no system Dock keeps a row of them here. `clients` must outlive it.
+std::unique_ptr<EwmhMinimizedWindows> makeMinimizedWindows(ClientWindows &clients);
+
+/// What the Trash monitor counts with and what else may have changed the Trash; each pointer
+/// may be null and must outlive the monitor.
+struct TrashMonitorSources
+{
+    /// The file manager's stand-in, asked for the Trash's count; null: the folder look decides.
+    std::shared_ptr<FinderEventSending> finder;
+    ScreenSource *screens = nullptr; // its change follows a wake
+    MountEvents *mounts = nullptr;
+    RunningApplicationSource *applications = nullptr; // the folder handler's deactivations
+};
+/// The Dock's Trash monitor, not started: the user's Trash folder of items (inspected and
+/// watched) and then its records folder (watched), counted through `sources.finder`, the
+/// default folder handler's deactivations observed.
+std::unique_ptr<TrashMonitor> makeTrashMonitor(const TrashMonitorSources &sources);
+
+/// The Trash emptier through `finder`, asking with alerts, remembering its explanation in
+/// `defaults` (which must outlive it) and moving what the file manager cannot through the
+/// system; `onEmptied` runs after every change it makes to the Trash.
+std::unique_ptr<TrashEmptier> makeTrashEmptier(std::shared_ptr<FinderTrashScripting> finder,
+                                               UserDefaults &defaults,
+                                               std::function<void()> onEmptied);
+/// The emptier's `onEmptied`: `monitor` checks the Trash again; nothing once it is gone.
+std::function<void()> recheckTrash(TrashMonitor &monitor);
+
+/// The system Dock's controller: the takeover's own, never a second one; its hidden-state
+/// action keeps the restore agent current once SystemTakeover::keepRestoreAgentCurrent ran.
+SystemDockController &makeSystemDock(SystemTakeover &takeover);
+
+/// What the Dock's windows follow and read besides the model; all must outlive the controller.
+struct DockWindowSources
+{
+    ScreenSource *screens = nullptr;
+    WindowListSource *windowList = nullptr;
+    SystemDockReading *systemDock = nullptr; // the system Dock's settings
+    PreferenceDomains *preferences = nullptr;
+    Sleeper *sleeper = nullptr;
+    WorkspaceEvents *workspaceEvents = nullptr;
+    GlobalMouseMonitor *mouseMonitor = nullptr;
+    GlobalMouseMonitor *fanMonitor = nullptr; // the minimized-windows fan's own
+};
+/// The window controller of a Dock made for `model`, drawn with `appearance` and reserving its
+/// edge in `reservation`; not shown. Each argument must outlive it.
+std::unique_ptr<DockWindowController> makeDockWindows(DockModel &model, DesktopAppearance &appearance,
+                                                      DockReservation &reservation,
+                                                      const DockWindowSources &sources);
+
+/// The engine's new-world hook (chained after an earlier one) gives a freshly painted world the
+/// showcase Dock and icon size while "applies to new worlds" is on; a change of `screens`
+/// re-presents the current world while the icon size is showcase and no world is being staged,
+/// so showcase sizes follow the displays. Both hold `themes` and `sizes` weakly.
+void wireNewWorld(ThemeController &themes, DockSizeSettings &sizes, ScreenSource &screens);
+/// Connects a Dock model (made again each time the Dock comes up) to the engine: the model gets
+/// `badges` and the engine's Dock lights, the engine's Dock app paths are the model's pinned
+/// apps' (empty once the model is gone), the Dock's appearance options are wired
+/// (wireDockCustomization), and Customize…, Versions… and library drops on tiles reach the
+/// engine and its library while they exist (a drop is refused otherwise).
+void wireDockToThemes(DockModel &model, ThemeController &themes, DockBadgeBoard *badges);
+
+/// The Dock's badge board, owned by the host: whether an item's badge shows ("dockBadges") and
+/// whether badged apps hop ("badgeHop") follow the shown world's appearance options (true
+/// without customization); the world's painted medallion is kept by a DockBadgeArtist painting
+/// with `painter` (never null; kept by the host) into the support folder's "badges"; the
+/// engine's badge-art change reloads it.
+/// The badges are read from `bus` by a started LauncherEntryBadges kept as the board's reader,
+/// polling slower while `living`'s power monitor says so (all false once it is gone). Everything
+/// holds `themes` and `living` weakly.
+DockBadgeBoard *makeDockBadges(CompositionHost &host, ThemeController &themes,
+                               std::shared_ptr<ImageGenerating> painter,
+                               LivingWorldsController *living, const QDBusConnection &bus);
 
 } // namespace AppComposition
 } // namespace brivel

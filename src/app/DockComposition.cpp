@@ -1,36 +1,32 @@
 // SPDX-License-Identifier: MIT
 #include "app/DockComposition.h"
 
+#include "app/AppComposition.h"
+#include "app/permissions/AlertPermissionExplainer.h"
 #include "app/takeover/SystemTakeover.h"
+#include "desktop/items/SystemFinderTrash.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockPinStore.h"
 #include "dock/model/DockReservation.h"
 #include "dock/model/DockSizeSettings.h"
-#include "dock/services/RunningAppsMonitor.h"
-#include "desktop/items/SystemFinderTrash.h"
-#include "desktop/items/WorkspaceTrasher.h"
-#include "dock/services/AlertTrashPrompts.h"
 #include "dock/services/ClientWindowThumbnails.h"
 #include "dock/services/EwmhMinimizedWindows.h"
-#include "dock/services/WindowThumbnailSettings.h"
-#include "dock/services/WindowThumbnails.h"
-#include "dock/services/FinderTrashCounter.h"
+#include "dock/services/RunningAppsMonitor.h"
 #include "dock/services/TrashEmptier.h"
 #include "dock/services/TrashMonitor.h"
 #include "dock/services/TrashObjects.h"
 #include "dock/shelf/DockLightSettings.h"
-#include "dock/view/DockAccessibilityGuide.h"
 #include "dock/view/DockIconProvider.h"
 #include "dock/window/BrivelDockController.h"
 #include "dock/window/DockWindowController.h"
+#include "engine/theme/ThemeController.h"
 #include "foundation/AppFolders.h"
+#include "foundation/Logging.h"
 #include "foundation/Sleeper.h"
-#include "platform/appledock/AppleDockMinimizedReading.h"
 #include "platform/capture/ScreenCaptureAccessing.h"
 #include "platform/mounts/ProcMountEvents.h"
 #include "platform/screens/SystemScreenSource.h"
 #include "platform/trash/FreedesktopTrash.h"
-#include "platform/workspace/DesktopEntry.h"
 #include "platform/workspace/SystemWorkspace.h"
 #include "platform/x11/X11ClientWindows.h"
 #include "platform/x11/X11GlobalMouseMonitor.h"
@@ -41,8 +37,7 @@
 #include "symbols/AppSymbolStore.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QPointer>
+#include <QObject>
 
 namespace brivel {
 
@@ -51,31 +46,37 @@ struct DockComposition::Parts
     explicit Parts(const Shared &shared)
         : shared(shared)
         , pinStore(QDir(appSupportFolder()).filePath(QStringLiteral("dock.json")))
-        , sizes(shared.defaults, shared.takeover.dockPreferences())
-        , minimized(clientWindows, appleDockMinimized)
-        , guide(minimized, shared.defaults)
-        , lightSettings(shared.defaults)
-        , thumbnailSettings(shared.defaults, captureAccess)
+        , minimized(AppComposition::makeMinimizedWindows(clientWindows))
         , thumbnailCapturer(clientWindows)
-        , thumbnails(thumbnailSettings, thumbnailCapturer)
+        , lightSettings(shared.defaults)
     {
+        PermissionExplaining *explainer = shared.explainer;
+        if (!explainer) {
+            ownExplainer = std::make_unique<AlertPermissionExplainer>(lcSafety());
+            explainer = ownExplainer.get();
+        }
+        guards = AppComposition::makeDockGuards({shared.defaults, *minimized, captureAccess, thumbnailCapturer,
+                                                 shared.takeover.dockPreferences(), *explainer},
+                                                &guardsOwner);
+        if (!shared.reservation)
+            ownReservation = std::make_unique<DockReservation>();
     }
+
+    DockReservation &reservation() const { return shared.reservation ? *shared.reservation : *ownReservation; }
 
     Shared shared;
     SystemWorkspace workspace;
     AppIconResolver appIcons;
     DockPinStore pinStore;
-    DockSizeSettings sizes;
     X11ClientWindows clientWindows;
-    NullAppleDockMinimized appleDockMinimized;
-    EwmhMinimizedWindows minimized;
-    DockAccessibilityGuide guide;
-    DockLightSettings lightSettings;
+    std::unique_ptr<EwmhMinimizedWindows> minimized;
     X11ScreenCaptureAccess captureAccess;
-    WindowThumbnailSettings thumbnailSettings;
     ClientWindowThumbnails thumbnailCapturer;
-    WindowThumbnails thumbnails;
-    DockReservation reservation;
+    std::unique_ptr<AlertPermissionExplainer> ownExplainer; // when none is shared
+    QObject guardsOwner; // goes before the sources the guards read
+    AppComposition::DockGuards guards;
+    DockLightSettings lightSettings;
+    std::unique_ptr<DockReservation> ownReservation; // when none is shared
     SystemScreenSource screens;
     X11WindowList windowList;
     X11WorkspaceEvents workspaceEvents;
@@ -98,35 +99,21 @@ DockComposition::DockComposition(const Shared &shared)
     : d(std::make_unique<Parts>(shared))
 {
     Parts *parts = d.get();
-    TrashMonitor::Dependencies trash;
-    trash.trashFolder = TrashInspector::userTrashFolder();
-    trash.otherWatchedFolders = {TrashInspector::userTrashInfoFolder()};
-    trash.inspector = std::make_shared<TrashInspector>(trash.trashFolder);
-    trash.counter = std::make_shared<FinderTrashCounter>(parts->finder);
-    trash.screens = &parts->screens;
-    trash.mounts = &parts->mounts;
-    trash.applications = &parts->applications;
-    if (const std::optional<DesktopEntry> folders = DesktopEntry::defaultFor(QStringLiteral("inode/directory")))
-        trash.fileManagerID = folders->id;
-    parts->trashMonitor = std::make_unique<TrashMonitor>(std::move(trash));
-    parts->trashEmptier = std::make_unique<TrashEmptier>(TrashEmptier::Dependencies{
-        std::make_shared<SystemFinderTrash>(parts->finder), std::make_shared<AlertTrashPrompts>(),
-        &shared.defaults, std::make_shared<WorkspaceTrasher>(),
-        QFileInfo(TrashInspector::userTrashFolder()).path(),
-        [monitor = QPointer<TrashMonitor>(parts->trashMonitor.get())] {
-            if (monitor)
-                monitor->recheck();
-        }});
+    parts->trashMonitor = AppComposition::makeTrashMonitor(
+        {parts->finder, &parts->screens, &parts->mounts, &parts->applications});
+    parts->trashEmptier = AppComposition::makeTrashEmptier(std::make_shared<SystemFinderTrash>(parts->finder),
+                                                           shared.defaults,
+                                                           AppComposition::recheckTrash(*parts->trashMonitor));
 
     BrivelDockController::Dependencies deps;
-    deps.systemDock = &shared.takeover.dock();
+    deps.systemDock = &AppComposition::makeSystemDock(shared.takeover);
     deps.systemDockReader = &shared.takeover.dockPreferences();
     deps.pinStore = &parts->pinStore;
     deps.prompter = &shared.prompter;
     deps.defaults = &shared.defaults;
-    deps.accessibility = &parts->guide;
-    deps.thumbnailSettings = &parts->thumbnailSettings;
-    deps.sizes = &parts->sizes;
+    deps.accessibility = parts->guards.guide;
+    deps.thumbnailSettings = parts->guards.thumbnailSettings;
+    deps.sizes = parts->guards.sizes;
     deps.running = {[parts] { parts->running.start(); }, [parts] { parts->running.stop(); }};
     deps.trash = {[parts] { parts->trashMonitor->start(); }, [parts] { parts->trashMonitor->stop(); }};
     deps.makeModel = [parts](DockPinList pins, DockOrientation orientation,
@@ -135,38 +122,38 @@ DockComposition::DockComposition(const Shared &shared)
         model.store = &parts->pinStore;
         model.running = &parts->running;
         model.trash = parts->trashMonitor.get();
-        model.windows = &parts->minimized;
-        model.thumbnails = &parts->thumbnails;
+        model.windows = parts->minimized.get();
+        model.thumbnails = parts->guards.thumbnails;
         model.appearance = &parts->shared.appearance;
-        model.guide = &parts->guide;
+        model.guide = parts->guards.guide;
         model.workspace = &parts->workspace;
         model.icons = std::make_unique<DockIconProvider>(parts->workspace, parts->appIcons);
         model.icons->setTrashObjects(&parts->trashObjects);
         parts->appIcons.setTrashObjects(&parts->trashObjects);
-        model.sizes = &parts->sizes;
+        model.sizes = parts->guards.sizes;
         model.systemTileSize = systemTileSize;
         auto made = std::make_unique<DockModel>(std::move(pins), orientation, std::move(model));
         made->setLightSettings(&parts->lightSettings);
         made->setTrashEmptier(parts->trashEmptier.get());
         // A full Trash painted meanwhile re-renders the tile.
         QObject::connect(&parts->trashObjects, &TrashObjects::fullChanged, made.get(), &DockModel::changed);
+        if (parts->shared.themes)
+            AppComposition::wireDockToThemes(*made, *parts->shared.themes, parts->shared.badges);
+        else
+            made->setBadges(parts->shared.badges);
         return made;
     };
     deps.makeWindows = [parts](DockModel &model) -> std::unique_ptr<DockWindowControlling> {
-        DockWindowController::Dependencies windows;
-        windows.appearance = &parts->shared.appearance;
-        windows.reservation = &parts->reservation;
-        windows.screens = &parts->screens;
-        windows.windowList = &parts->windowList;
-        windows.systemDock = &parts->shared.takeover.dockPreferences();
-        windows.preferences = &parts->shared.domains;
-        windows.sleeper = &parts->sleeper;
-        windows.workspaceEvents = &parts->workspaceEvents;
-        windows.mouseMonitor = &parts->mouse;
-        windows.fanMonitor = &parts->fanInput;
-        return std::make_unique<DockWindowController>(model, windows);
+        return AppComposition::makeDockWindows(
+            model, parts->shared.appearance, parts->reservation(),
+            {&parts->screens, &parts->windowList, &parts->shared.takeover.dockPreferences(),
+             &parts->shared.domains, &parts->sleeper, &parts->workspaceEvents, &parts->mouse,
+             &parts->fanInput});
     };
     d->controller = std::make_unique<BrivelDockController>(std::move(deps));
+
+    if (shared.themes)
+        AppComposition::wireNewWorld(*shared.themes, *parts->guards.sizes, parts->screens);
 }
 
 DockComposition::~DockComposition()
@@ -180,6 +167,11 @@ DockComposition::~DockComposition()
 BrivelDockController &DockComposition::controller()
 {
     return *d->controller;
+}
+
+DockSizeSettings &DockComposition::sizes()
+{
+    return *d->guards.sizes;
 }
 
 } // namespace brivel

@@ -8,17 +8,24 @@ namespace brivel {
 class BrivelDockController;
 class ConfirmationPrompting;
 class DesktopAppearance;
+class DockBadgeBoard;
+class DockReservation;
+class DockSizeSettings;
+class PermissionExplaining;
 class PreferenceDomains;
 class SystemTakeover;
+class ThemeController;
 class UserDefaults;
 
 /// The Brivel Dock as the running app has it: the system's workspace, screens, window list and
-/// workspace events, the pins in "dock.json", the size settings and the controller that brings
-/// the Dock up and down, with `makeModel` and `makeWindows` building a live model and its
-/// window controller each time the Dock comes up. The Trash tile follows the user's Trash
-/// (watched while the Dock is up) and empties and fills it through the file manager's stand-in;
-/// running apps and minimized windows have no live sources yet.
-/// Every reference must outlive this. Main thread.
+/// workspace events, the pins in "dock.json", the Dock's guards and size settings, and the
+/// controller that brings the Dock up and down, with `makeModel` and `makeWindows` building a
+/// live model and its window controller each time the Dock comes up. The Trash tile follows the
+/// user's Trash (watched while the Dock is up) and empties and fills it through the file
+/// manager's stand-in; minimized windows come from the window manager. With a world engine the
+/// Dock follows it: every model made is wired to it (lights, badges, app paths, customization,
+/// library) and new worlds and display changes reach the size settings.
+/// Every reference and pointer must outlive this. Main thread.
 class DockComposition final
 {
 public:
@@ -29,12 +36,22 @@ public:
         UserDefaults &defaults;
         ConfirmationPrompting &prompter;
         DesktopAppearance &appearance;
+        /// The world engine the Dock follows; null: the Dock draws `appearance` and nothing more.
+        ThemeController *themes = nullptr;
+        /// The badge board every model shows; null: no badges.
+        DockBadgeBoard *badges = nullptr;
+        /// Asked before the system is (minimized windows, thumbnails); null: the Dock's own alert.
+        PermissionExplaining *explainer = nullptr;
+        /// The screen-edge space the Dock reserves, shared with the desktop; null: the Dock's own.
+        DockReservation *reservation = nullptr;
     };
 
     explicit DockComposition(const Shared &shared);
     ~DockComposition();
 
     BrivelDockController &controller();
+    /// The Dock's size and style settings, from the Dock's guards.
+    DockSizeSettings &sizes();
 
 private:
     struct Parts;

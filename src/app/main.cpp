@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "ai/OpenAIImageClient.h"
 #include "app/AppComposition.h"
 #include "app/CompositionHost.h"
 #include "app/DockComposition.h"
@@ -10,7 +11,9 @@
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/layer/DesktopAppearance.h"
+#include "dock/shelf/DockBadgeBoard.h"
 #include "dock/window/BrivelDockController.h"
+#include "engine/theme/ThemeController.h"
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/BundleInfo.h"
@@ -26,6 +29,7 @@
 #include "worlds/WorldsController.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -109,8 +113,6 @@ int main(int argc, char **argv)
     LoginItemSettings loginItem(std::make_unique<MainAppLoginItem>(QApplication::applicationFilePath()));
     AlertConfirmationPrompter prompter(lcSafety());
     UserTrash trash;
-    DesktopAppearance appearance;
-    DockComposition dock({takeover, domains, defaults, prompter, appearance});
 
     // What paints worlds and keeps them: the world engine, the account, My Worlds, living worlds
     // and light, and the art library. Nothing here is shown yet.
@@ -122,6 +124,13 @@ int main(int argc, char **argv)
     AppComposition::makeLivingProgress(composition, *wishes.living, *core.themes,
                                        composition.keep(std::make_shared<SystemNotificationCenter>()));
     AppComposition::makeLibrary(composition, *core.themes, core.account.controller, wishes.worlds->featured());
+
+    // The Brivel Dock follows the world engine: its style, lights, badges and library. It goes
+    // before the composition it reads.
+    DockBadgeBoard *badges = AppComposition::makeDockBadges(composition, *core.themes, core.images, wishes.living,
+                                                            QDBusConnection::sessionBus());
+    DockComposition dock({takeover, domains, defaults, prompter, *core.themes->appearance(), core.themes, badges,
+                          core.extras.explainer, core.extras.reservation});
 
     std::unique_ptr<MacRestorer> restorer;
     const auto theRestorer = [&]() -> MacRestorer & {

@@ -74,7 +74,7 @@ void TrashMonitor::start()
     if (m_isStarted)
         return;
     m_isStarted = true;
-    const QStringList watched = QStringList{m_deps.trashFolder} + m_deps.otherWatchedFolders;
+    const QStringList watched = watchedFolders();
     for (const QString &folder : watched) {
         // A folder made later is picked up at the next start.
         if (!QFileInfo(folder).isDir())

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -82,6 +83,8 @@ public:
     /// Ends the watching; the state stays.
     void stop();
     bool isStarted() const { return m_isStarted; }
+    /// The folders a start watches: the folder of items, then the others in their order.
+    QStringList watchedFolders() const { return QStringList{m_deps.trashFolder} + m_deps.otherWatchedFolders; }
 
     /// Re-decides the state.
     QCoro::Task<> refresh();

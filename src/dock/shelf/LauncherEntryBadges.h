@@ -52,6 +52,8 @@ public:
     void start();
     /// One full read.
     void refresh();
+    /// What the poll asks before every round.
+    const Power &power() const { return m_power; }
 
 private:
     DockBadgeBoard &m_board;

@@ -150,6 +150,7 @@ public:
     const std::function<void()> &onPresented() const { return m_onPresented; }
     /// Called when freshly painted art is shown.
     void setOnNewWorld(std::function<void()> action) { m_onNewWorld = std::move(action); }
+    const std::function<void()> &onNewWorld() const { return m_onNewWorld; }
     /// Called with the art identifier after art with the user's portrait was painted.
     void setOnPortraitPainted(std::function<void(QString)> action);
     const std::function<void(QString)> &onPortraitPainted() const { return m_onPortraitPainted; }
@@ -294,6 +295,7 @@ public:
     QStringList dockAppPaths() const { return m_dockAppPaths ? m_dockAppPaths() : QStringList(); }
     /// Called when the current world's badge art changed (the Dock badges' cue).
     void setOnBadgeArtChanged(std::function<void()> action) { m_onBadgeArtChanged = std::move(action); }
+    const std::function<void()> &onBadgeArtChanged() const { return m_onBadgeArtChanged; }
     /// "Use in This World": puts a wallpaper, frame swatch, badge, Trash or minimized-windows
     /// object into the world on screen; true when used. Other kinds are not used this way.
     QCoro::Task<bool> useLibraryItem(LibraryItem item);

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppComposition.h"
+
+#include "app/CompositionHost.h"
+#include "app/DockBadgeArtist.h"
+#include "app/takeover/SystemTakeover.h"
+#include "desktop/items/DesktopIconPreferences.h"
+#include "desktop/items/WorkspaceTrasher.h"
+#include "desktop/layer/ShowcaseSettings.h"
+#include "dock/model/DockModel.h"
+#include "dock/model/DockSizeSettings.h"
+#include "dock/services/AlertTrashPrompts.h"
+#include "dock/services/EwmhMinimizedWindows.h"
+#include "dock/services/FinderTrashCounter.h"
+#include "dock/services/TrashEmptier.h"
+#include "dock/services/TrashMonitor.h"
+#include "dock/shelf/DockBadgeArt.h"
+#include "dock/shelf/DockBadgeBoard.h"
+#include "dock/shelf/DockLightCoordinator.h"
+#include "dock/shelf/LauncherEntryBadges.h"
+#include "dock/window/DockWindowController.h"
+#include "engine/theme/ThemeController.h"
+#include "foundation/ChainedSlot.h"
+#include "living/LivingPowerMonitor.h"
+#include "living/LivingWorldsController.h"
+#include "platform/appledock/AppleDockMinimizedReading.h"
+#include "platform/screens/ScreenSource.h"
+#include "platform/workspace/DesktopEntry.h"
+#include "settings/AppearanceSettings.h"
+#include "symbols/AppSymbolCoordinator.h"
+
+#include <QDBusConnection>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace brivel::AppComposition {
+
+namespace {
+
+// Whether the appearance option `option` resolves to "true" in the engine's shown world (for
+// `itemKey` when given); true without an engine or its customization.
+bool dockBadgeOptionIsTrue(const QPointer<ThemeController> &themes, AppearanceOption option,
+                           const std::optional<QString> &itemKey)
+{
+    const AppearanceSettings *settings = themes ? themes->customization() : nullptr;
+    if (!settings)
+        return true;
+    const AppearanceSettings::Layers layers = settings->layers(themes->shownRecipeID(), itemKey);
+    return resolve(option, layers.item, layers.world, layers.global).value == QLatin1String("true");
+}
+
+} // namespace
+
+std::unique_ptr<EwmhMinimizedWindows> makeMinimizedWindows(ClientWindows &clients)
+{
+    // Stateless: one serves every provider for the life of the process.
+    static NullAppleDockMinimized noSystemDockRow;
+    return std::make_unique<EwmhMinimizedWindows>(clients, noSystemDockRow);
+}
+
+std::unique_ptr<TrashMonitor> makeTrashMonitor(const TrashMonitorSources &sources)
+{
+    TrashMonitor::Dependencies trash;
+    trash.trashFolder = TrashInspector::userTrashFolder();
+    trash.otherWatchedFolders = {TrashInspector::userTrashInfoFolder()};
+    trash.inspector = std::make_shared<TrashInspector>(trash.trashFolder);
+    if (sources.finder)
+        trash.counter = std::make_shared<FinderTrashCounter>(sources.finder);
+    trash.screens = sources.screens;
+    trash.mounts = sources.mounts;
+    trash.applications = sources.applications;
+    if (const std::optional<DesktopEntry> folders = DesktopEntry::defaultFor(QStringLiteral("inode/directory")))
+        trash.fileManagerID = folders->id;
+    return std::make_unique<TrashMonitor>(std::move(trash));
+}
+
+std::unique_ptr<TrashEmptier> makeTrashEmptier(std::shared_ptr<FinderTrashScripting> finder,
+                                               UserDefaults &defaults, std::function<void()> onEmptied)
+{
+    return std::make_unique<TrashEmptier>(TrashEmptier::Dependencies{
+        std::move(finder), std::make_shared<AlertTrashPrompts>(), &defaults,
+        std::make_shared<WorkspaceTrasher>(), QFileInfo(TrashInspector::userTrashFolder()).path(),
+        std::move(onEmptied)});
+}
+
+std::function<void()> recheckTrash(TrashMonitor &monitor)
+{
+    return [weak = QPointer<TrashMonitor>(&monitor)] {
+        if (weak)
+            weak->recheck();
+    };
+}
+
+SystemDockController &makeSystemDock(SystemTakeover &takeover)
+{
+    return takeover.dock();
+}
+
+std::unique_ptr<DockWindowController> makeDockWindows(DockModel &model, DesktopAppearance &appearance,
+                                                      DockReservation &reservation,
+                                                      const DockWindowSources &sources)
+{
+    DockWindowController::Dependencies windows;
+    windows.appearance = &appearance;
+    windows.reservation = &reservation;
+    windows.screens = sources.screens;
+    windows.windowList = sources.windowList;
+    windows.systemDock = sources.systemDock;
+    windows.preferences = sources.preferences;
+    windows.sleeper = sources.sleeper;
+    windows.workspaceEvents = sources.workspaceEvents;
+    windows.mouseMonitor = sources.mouseMonitor;
+    windows.fanMonitor = sources.fanMonitor;
+    return std::make_unique<DockWindowController>(model, windows);
+}
+
+void wireNewWorld(ThemeController &themes, DockSizeSettings &sizes, ScreenSource &screens)
+{
+    const QPointer<ThemeController> weakThemes = &themes;
+    std::function<void()> onNewWorld = themes.onNewWorld();
+    chainSlot(onNewWorld, std::function<void()>([weakThemes, weakSizes = QPointer(&sizes)] {
+                  const ShowcaseSettings *showcase = weakThemes ? weakThemes->showcase() : nullptr;
+                  if (!showcase || !showcase->appliesToNewWorlds())
+                      return;
+                  if (weakSizes)
+                      weakSizes->turnOnShowcase();
+                  if (DesktopIconPreferences *icons = weakThemes->iconPreferences())
+                      icons->chooseSize(DesktopIconSize::Showcase);
+              }));
+    themes.setOnNewWorld(std::move(onNewWorld));
+
+    // Showcase sizes are a share of the display: new displays need the world drawn again.
+    // Connected for the life of the engine.
+    QObject::connect(&screens, &ScreenSource::screensChanged, &themes, [weakThemes] {
+        const DesktopIconPreferences *icons = weakThemes ? weakThemes->iconPreferences() : nullptr;
+        if (icons && icons->size() == DesktopIconSize::Showcase)
+            refreshOnSettingsChange(weakThemes);
+    });
+}
+
+void wireDockToThemes(DockModel &model, ThemeController &themes, DockBadgeBoard *badges)
+{
+    model.setBadges(badges);
+    if (DockLightCoordinator *lights = themes.dockLights())
+        model.setLights(lights);
+
+    themes.setDockAppPaths([weakModel = QPointer(&model)] {
+        QStringList paths;
+        if (!weakModel)
+            return paths;
+        for (const DockPin &pin : weakModel->pins().apps) {
+            if (!pin.path.isEmpty())
+                paths.append(pin.path);
+        }
+        return paths;
+    });
+
+    wireDockCustomization(model, themes);
+
+    const QPointer<ThemeController> weakThemes = &themes;
+    DockModel::Callbacks &callbacks = model.callbacks();
+    callbacks.onCustomize = [weakThemes](const QString &key, const QString &title) {
+        if (weakThemes)
+            weakThemes->customizeDockObject(key, title);
+    };
+    callbacks.onVersions = [weakThemes](const QString &key, const QString &title) {
+        if (LibraryPresenting *library = weakThemes ? weakThemes->libraryUI() : nullptr)
+            library->showItemVersions(key, title);
+    };
+    callbacks.onLibraryDrop = [weakThemes](const LibraryDrop &drop, const QString &key, const QString &title) {
+        LibraryPresenting *library = weakThemes ? weakThemes->libraryUI() : nullptr;
+        return library && library->useDroppedOnDock(drop, key, title);
+    };
+}
+
+DockBadgeBoard *makeDockBadges(CompositionHost &host, ThemeController &themes,
+                               std::shared_ptr<ImageGenerating> painter,
+                               LivingWorldsController *living, const QDBusConnection &bus)
+{
+    auto *board = new DockBadgeBoard(&host);
+    const QPointer<ThemeController> weakThemes = &themes;
+    board->setShowsBadge([weakThemes](const QString &appKey) {
+        return dockBadgeOptionIsTrue(weakThemes, AppearanceOption::DockBadges, appKey);
+    });
+    board->setHopsForAttention([weakThemes] {
+        return dockBadgeOptionIsTrue(weakThemes, AppearanceOption::BadgeHop, std::nullopt);
+    });
+
+    Q_ASSERT(painter);
+    const DockBadgeArt art{&host.keep(std::move(painter)), DockBadgeArt::defaultFolder(),
+                           &host.notifications()};
+    // The board owns the artist: it lives exactly as long as the board that runs its update.
+    auto *artist = new DockBadgeArtist(art, *board, [weakThemes]() -> std::optional<AppSymbolWorld> {
+        const AppSymbolCoordinator *symbols = weakThemes ? weakThemes->appSymbols() : nullptr;
+        return symbols ? symbols->world() : std::nullopt;
+    }, board);
+    board->setAfterUpdate([artist] { artist->update(); });
+    themes.setOnBadgeArtChanged([weakArtist = QPointer(artist)] {
+        if (weakArtist)
+            weakArtist->reload();
+    });
+
+    auto *reader = new LauncherEntryBadges(*board, bus, [weakLiving = QPointer(living)] {
+        const LivingPowerMonitor *power = weakLiving ? weakLiving->power() : nullptr;
+        if (!power)
+            return LauncherEntryBadges::PowerState{};
+        const LivingSystemState &state = power->state();
+        return LauncherEntryBadges::PowerState{state.isOnBattery, state.isLowPowerMode,
+                                               state.areDisplaysAsleep};
+    }, host.sleeper());
+    board->setReader(reader);
+    reader->start();
+    return board;
+}
+
+} // namespace brivel::AppComposition

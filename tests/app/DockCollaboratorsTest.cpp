@@ -1,0 +1,281 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppComposition.h"
+#include "CompositionFixture.h"
+
+#include "app/DockComposition.h"
+#include "app/takeover/SystemTakeover.h"
+#include "desktop/items/DesktopIconPreferences.h"
+#include "desktop/items/SystemFinderTrash.h"
+#include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/ShowcaseSettings.h"
+#include "dock/model/DockModel.h"
+#include "dock/model/DockSizeSettings.h"
+#include "dock/services/TrashEmptier.h"
+#include "dock/services/TrashMonitor.h"
+#include "dock/shelf/DockBadgeBoard.h"
+#include "dock/window/BrivelDockController.h"
+#include "engine/theme/ThemeController.h"
+#include "library/LibraryPresenting.h"
+#include "platform/preferences/FakePreferenceDomains.h"
+#include "platform/screens/FakeScreenSource.h"
+#include "platform/trash/FreedesktopTrash.h"
+#include "recipe/ThemeRecipe.h"
+
+#include "dock/DockModelRig.h"
+#include "support/Await.h"
+#include "support/FakePrompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace brivel {
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The Trash
+
+class DockTrashTest : public test::TestHomeTest
+{
+protected:
+    QString trashRoot() const { return m_home.dataHome() + u"/Trash"_s; }
+
+    UserDefaults m_defaults;
+    FakePreferenceDomains m_domains;
+};
+
+TEST_F(DockTrashTest, TheMonitorWatchesTheTrashsItemsThenItsRecords)
+{
+    const std::unique_ptr<TrashMonitor> monitor = AppComposition::makeTrashMonitor({});
+    EXPECT_EQ(monitor->watchedFolders(), (QStringList{trashRoot() + u"/files"_s, trashRoot() + u"/info"_s}));
+    EXPECT_EQ(monitor->trashURL(), QUrl::fromLocalFile(trashRoot() + u"/files"_s));
+    EXPECT_FALSE(monitor->isStarted());
+}
+
+TEST_F(DockTrashTest, AnEmptyingChecksTheTrashAgainOnce)
+{
+    auto finder = std::make_shared<FreedesktopTrash>(trashRoot(), &m_domains);
+    const QString item = m_home.home() + u"/old.txt"_s;
+    QFile file(item);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_FALSE(finder->moveToTrash(item).isEmpty());
+
+    std::unique_ptr<TrashMonitor> monitor = AppComposition::makeTrashMonitor({finder});
+    test::await(monitor->refresh());
+    ASSERT_EQ(monitor->state(), TrashState::Full);
+
+    int emptied = 0;
+    std::function<void()> recheck = AppComposition::recheckTrash(*monitor);
+    const std::unique_ptr<TrashEmptier> emptier = AppComposition::makeTrashEmptier(
+        std::make_shared<SystemFinderTrash>(finder), m_defaults, [&emptied, recheck] {
+            ++emptied;
+            recheck();
+        });
+    QSignalSpy changed(monitor.get(), &TrashMonitor::stateChanged);
+    EXPECT_TRUE(test::await(emptier->emptyTrash(true)));
+    EXPECT_EQ(emptied, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return monitor->state() == TrashState::Empty; }, 5000));
+    QTest::qWait(20);
+    EXPECT_EQ(changed.count(), 1);
+
+    monitor.reset();
+    recheck(); // the monitor is gone: nothing happens
+}
+
+// ---------------------------------------------------------------------------------------------
+// The system Dock's controller
+
+TEST_F(DockTrashTest, TheDocksSystemControllerIsTheTakeovers)
+{
+    SystemTakeover takeover(m_domains, m_defaults);
+    EXPECT_EQ(&AppComposition::makeSystemDock(takeover), &takeover.dock());
+
+    test::FakePrompter prompter;
+    DesktopAppearance appearance;
+    DockComposition dock({takeover, m_domains, m_defaults, prompter, appearance});
+    EXPECT_EQ(dock.controller().dependencies().systemDock, &takeover.dock());
+    EXPECT_EQ(dock.controller().dependencies().sizes, &dock.sizes());
+}
+
+// ---------------------------------------------------------------------------------------------
+// New worlds, screens and the Dock model's hooks
+
+class RecordingLibrary final : public LibraryPresenting
+{
+public:
+    void show() override {}
+    void showItemVersions(const QString &key, const QString &name) override { versions.append(key + u"|"_s + name); }
+    void showPaintingVersions(const DesktopItem &) override {}
+    void showVersions(LibraryItemKind, const QString &) override {}
+    bool useDroppedOnDesktop(const LibraryDrop &, const std::optional<DesktopItem> &) override { return false; }
+    bool useDroppedOnDock(const LibraryDrop &drop, const QString &key, const QString &) override
+    {
+        drops.append(drop.id + u"|"_s + key);
+        return true;
+    }
+
+    QStringList versions;
+    QStringList drops;
+};
+
+class DockThemesTest : public CompositionTest
+{
+protected:
+    void SetUp() override
+    {
+        CompositionTest::SetUp();
+        m_core = AppComposition::makeCore(host());
+        m_sizes = new DockSizeSettings(m_defaults, m_system, &m_owner);
+    }
+
+    ThemeController &themes() const { return *m_core.themes; }
+    DesktopIconPreferences &icons() const { return *m_core.themes->iconPreferences(); }
+
+    // Lets the presentations a step started run out.
+    static void settle() { QTest::qWait(100); }
+
+    AppComposition::Core m_core;
+    test::UnsetSystemDock m_system;
+    QObject m_owner;
+    DockSizeSettings *m_sizes = nullptr;
+    FakeScreenSource m_screens;
+};
+
+TEST_F(DockThemesTest, ANewWorldGetsTheShowcaseWhileItAppliesToNewWorlds)
+{
+    int earlier = 0;
+    themes().setOnNewWorld([&earlier] { ++earlier; });
+    AppComposition::wireNewWorld(themes(), *m_sizes, m_screens);
+    ASSERT_TRUE(themes().onNewWorld());
+    icons().chooseSize(DesktopIconSize::Standard);
+
+    themes().showcase()->setAppliesToNewWorlds(false);
+    themes().onNewWorld()();
+    EXPECT_EQ(earlier, 1) << "the earlier hook still runs";
+    EXPECT_FALSE(m_sizes->showcase());
+    EXPECT_NE(icons().size(), DesktopIconSize::Showcase);
+
+    themes().showcase()->setAppliesToNewWorlds(true);
+    themes().onNewWorld()();
+    EXPECT_EQ(earlier, 2);
+    EXPECT_TRUE(m_sizes->showcase());
+    EXPECT_EQ(icons().size(), DesktopIconSize::Showcase);
+
+    // Without the Dock's settings the icons still follow.
+    icons().chooseSize(DesktopIconSize::Standard);
+    delete m_sizes;
+    themes().onNewWorld()();
+    EXPECT_EQ(icons().size(), DesktopIconSize::Showcase);
+    settle();
+}
+
+TEST_F(DockThemesTest, AScreenChangePresentsTheWorldAgainOnlyForShowcaseWhenNothingIsStaged)
+{
+    AppComposition::wireNewWorld(themes(), *m_sizes, m_screens);
+    struct Case
+    {
+        const char *name;
+        DesktopIconSize size;
+        bool staged;
+        int presentations;
+    };
+    const Case cases[] = {
+        {"standard", DesktopIconSize::Standard, false, 0},
+        {"showcase", DesktopIconSize::Showcase, false, 1},
+        {"showcase_while_staging", DesktopIconSize::Showcase, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        icons().chooseSize(c.size);
+        if (c.staged) {
+            ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
+            ThemeArt art;
+            art.subject = u"an apple tree"_s;
+            art.setting = u"a quiet valley"_s;
+            recipe.art = art; // a world to paint, not in the art cache
+            test::await(themes().stageWorld(recipe, std::nullopt));
+            ASSERT_TRUE(themes().stagedRecipeID());
+        }
+        settle();
+        QSignalSpy presented(themes().appearance(), &DesktopAppearance::styleChanged);
+        m_screens.setScreens({FakeScreenSource::screen(1, QRectF(0, 0, 1440, 900))});
+        if (c.presentations > 0) {
+            EXPECT_TRUE(QTest::qWaitFor([&presented] { return presented.count() > 0; }, 5000));
+        }
+        settle();
+        EXPECT_EQ(presented.count(), c.presentations);
+    }
+}
+
+TEST_F(DockThemesTest, TheDockModelReachesTheEngineWhileBothExist)
+{
+    test::DockModelRig rig(QDir::homePath() + u"/rig"_s);
+    DockPinList pins;
+    pins.apps = {test::dockRigAppPin(u"/apps/mail.desktop"_s), test::dockRigAppPin(u"/apps/notes.desktop"_s)};
+    pins.folders = {test::dockRigFolderPin(u"/home/ada/Downloads"_s)};
+    std::unique_ptr<DockModel> model = rig.makeModel(pins);
+    DockBadgeBoard badges;
+    AppComposition::wireDockToThemes(*model, themes(), &badges);
+
+    EXPECT_EQ(model->badges(), &badges);
+    EXPECT_FALSE(model->lights()) << "the engine has no Dock lights";
+    EXPECT_EQ(themes().dockAppPaths(), (QStringList{u"/apps/mail.desktop"_s, u"/apps/notes.desktop"_s}));
+    ASSERT_TRUE(model->sizes());
+    EXPECT_TRUE(model->callbacks().worldDockSize) << "the Dock's appearance options are wired";
+
+    const DockModel::Callbacks callbacks = model->callbacks(); // a copy: the model goes below
+    const LibraryDrop drop{u"piece"_s, QRectF(0, 0, 10, 10)};
+    ASSERT_TRUE(callbacks.onLibraryDrop && callbacks.onVersions && callbacks.onCustomize);
+    EXPECT_FALSE(callbacks.onLibraryDrop(drop, u"mail"_s, u"Mail"_s)) << "no library window";
+    callbacks.onVersions(u"mail"_s, u"Mail"_s); // nothing to show it in
+    callbacks.onCustomize(u"mail"_s, u"Mail"_s); // no customization: nothing opens
+
+    RecordingLibrary library;
+    themes().setLibraryUI(&library);
+    EXPECT_TRUE(callbacks.onLibraryDrop(drop, u"mail"_s, u"Mail"_s));
+    callbacks.onVersions(u"notes"_s, u"Notes"_s);
+    EXPECT_EQ(library.drops, QStringList{u"piece|mail"_s});
+    EXPECT_EQ(library.versions, QStringList{u"notes|Notes"_s});
+
+    model.reset();
+    EXPECT_EQ(themes().dockAppPaths(), QStringList());
+
+    delete m_core.themes;
+    m_core.themes = nullptr;
+    EXPECT_FALSE(callbacks.onLibraryDrop(drop, u"mail"_s, u"Mail"_s)) << "the engine is gone";
+    callbacks.onVersions(u"notes"_s, u"Notes"_s);
+    EXPECT_EQ(library.versions.size(), 1);
+}
+
+TEST_F(DockThemesTest, TheRunningAppsDockFollowsTheEngine)
+{
+    FakePreferenceDomains domains;
+    SystemTakeover takeover(domains, m_defaults);
+    test::FakePrompter prompter;
+    DockBadgeBoard badges;
+    DockComposition dock({takeover, domains, m_defaults, prompter, *themes().appearance(), &themes(), &badges});
+
+    DockPinList pins;
+    pins.apps = {test::dockRigAppPin(u"/apps/mail.desktop"_s)};
+    std::unique_ptr<DockModel> model =
+        dock.controller().dependencies().makeModel(pins, DockOrientation::Bottom, std::nullopt);
+    EXPECT_EQ(model->badges(), &badges);
+    EXPECT_EQ(&model->appearance(), themes().appearance());
+    EXPECT_EQ(themes().dockAppPaths(), QStringList{u"/apps/mail.desktop"_s});
+
+    themes().showcase()->setAppliesToNewWorlds(true);
+    ASSERT_TRUE(themes().onNewWorld());
+    themes().onNewWorld()();
+    EXPECT_TRUE(dock.sizes().showcase()) << "new worlds reach the Dock's own size settings";
+    model.reset();
+    settle();
+}
+
+} // namespace
+} // namespace brivel
