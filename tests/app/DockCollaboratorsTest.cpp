@@ -224,7 +224,8 @@ TEST_F(DockThemesTest, TheDockModelReachesTheEngineWhileBothExist)
     AppComposition::wireDockToThemes(*model, themes(), &badges);
 
     EXPECT_EQ(model->badges(), &badges);
-    EXPECT_FALSE(model->lights()) << "the engine has no Dock lights";
+    ASSERT_NE(themes().dockLights(), nullptr);
+    EXPECT_EQ(model->lights(), themes().dockLights()) << "the model shows the engine's Dock lights";
     EXPECT_EQ(themes().dockAppPaths(), (QStringList{u"/apps/mail.desktop"_s, u"/apps/notes.desktop"_s}));
     ASSERT_TRUE(model->sizes());
     EXPECT_TRUE(model->callbacks().worldDockSize) << "the Dock's appearance options are wired";
