@@ -186,6 +186,7 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
         if (launcher)
             launcher->open();
     };
+    installCustomization(host, *layer.actions, *layer.store, themes, *parts.appIcons);
     layer.actions->styleProvider = [engine = QPointer(&themes)]() -> DesktopStyle {
         if (!engine || !engine->appearance())
             return DesktopStyle::standard();
