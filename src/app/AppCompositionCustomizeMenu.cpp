@@ -51,21 +51,6 @@ ClosureMenuItem *customizeMenuItem(const QString &title, std::function<void()> a
     return item;
 }
 
-// A submenu's parent entry: it has no action of its own, and the submenu goes with it.
-QAction *customizeSubmenuItem(const QString &title, const QList<QAction *> &entries)
-{
-    auto *parent = new QAction(ClosureMenuItem::escapedTitle(title));
-    auto *submenu = new QMenu();
-    for (QAction *entry : entries) {
-        entry->setParent(submenu);
-        submenu->addAction(entry);
-    }
-    parent->setMenu(submenu);
-    QObject::connect(parent, &QObject::destroyed,
-                     [submenu = QPointer<QMenu>(submenu)] { delete submenu; });
-    return parent;
-}
-
 void openCustomizeFolder(Workspace &workspace, const QString &folder)
 {
     if (!workspace.openURL(QUrl::fromLocalFile(folder)))
@@ -225,17 +210,16 @@ QAction *weatherEffectsMenu(ThemeController &themes)
     const AmbientEffect suggested =
         themes.appearance() ? themes.appearance()->style().suggestedAmbient.effect : AmbientEffect::None;
 
-    const QPointer<ThemeController> weakThemes = &themes;
-    QList<QAction *> choices;
-    for (const WeatherEffectSettings::Option &option : WeatherEffectSettings::options(suggested)) {
-        choices.append(customizeMenuItem(option.label,
-                                     [weakThemes, value = option.value, world] {
-                                         setWorldWeather(weakThemes, value, world);
-                                     },
-                                     option.value == current));
-    }
+    std::vector<std::pair<QString, QString>> choices;
+    for (const WeatherEffectSettings::Option &option : WeatherEffectSettings::options(suggested))
+        choices.emplace_back(option.label, option.value);
+    auto submenu = std::make_unique<QMenu>();
+    fillMenuPicker<QString>(*submenu, choices, current,
+                            [weakThemes = QPointer(&themes), world](const QString &value) {
+                                setWorldWeather(weakThemes, value, world);
+                            });
     const QString state = current == QStringLiteral("off") ? QStringLiteral("Off") : QStringLiteral("On");
-    return customizeSubmenuItem(QStringLiteral("Weather Effects: ") + state, choices);
+    return submenuItem(QStringLiteral("Weather Effects: ") + state, std::move(submenu));
 }
 
 void setWorldWeather(ThemeController *themes, const QString &value, const QString &worldID)

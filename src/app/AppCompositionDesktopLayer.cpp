@@ -23,6 +23,7 @@
 #include "desktop/layer/DisplayCoordinator.h"
 #include "desktop/layer/ShowDesktopPreference.h"
 #include "desktop/layer/ShownIcons.h"
+#include "desktop/widgets/WidgetController.h"
 #include "engine/theme/ThemeController.h"
 #include "folders/FinderIconsPolicy.h"
 #include "foundation/AppFolders.h"
@@ -30,8 +31,10 @@
 #include "foundation/Logging.h"
 #include "foundation/RealSystemGuard.h"
 #include "living/AmbientActivityMonitor.h"
+#include "living/LivingWorldsController.h"
 #include "platform/screens/SystemScreenSource.h"
 #include "wish/WishBarLauncher.h"
+#include "wish/WishPillSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,13 +96,16 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
 
     const QString folder = parts.desktopFolder.isEmpty() ? desktopFolder() : parts.desktopFolder;
     std::shared_ptr<const DesktopResourceReading> reader;
-    if (isHomeDesktop(folder)) {
+    const bool homeDesktop = isHomeDesktop(folder);
+    if (homeDesktop) {
         qCWarning(lcDesktopLayer) << "The Desktop folder is the home folder; not reading it";
         reader = std::make_shared<HomeDesktopReading>();
     } else {
         reader = std::make_shared<LocalDesktopResources>();
     }
     layer.store = new DesktopItemStore(folder, reader, &host);
+    // Watching the home folder would only repeat the failed read at every change there.
+    layer.store->setWatchesFolder(!homeDesktop);
     layer.arrangement = new DesktopArrangement(
         DesktopLayoutPersistence(QDir(appSupportFolder()).filePath(QStringLiteral("desktop-layout.json"))),
         &host);
@@ -127,6 +133,7 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     collaborators.notices = &notices;
     collaborators.quickLook = quickLook;
     collaborators.reveal = layer.reveal;
+    collaborators.placesItems = !homeDesktop;
     collaborators.mainBundle = QUrl::fromLocalFile(appBundlePath());
     collaborators.trasher = [trash = parts.trash](const QUrl &item) {
         RealSystemGuard::trashItem(item.toLocalFile(), *trash);
@@ -185,6 +192,19 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     layer.actions->onOpenBrivel = [launcher = parts.launcher] {
         if (launcher)
             launcher->open();
+    };
+
+    // The menus' own entries; the customization wraps both closures once more.
+    DesktopMenuSources menuSources{parts.launcher, parts.widgets, parts.pill, &themes};
+    BackgroundItems background = [menuSources](QPointF point) {
+        return desktopBackgroundItems(point, menuSources);
+    };
+    layer.actions->extraBackgroundItems = [background, living = QPointer(parts.living)](QPointF point) {
+        return livingBackgroundItems(point, background, living);
+    };
+    layer.actions->extraItemMenuItems = [engine = QPointer(&themes),
+                                         appIcons = parts.appIcons](const QUrl &url) {
+        return repaintIconItems(url, engine, appIcons);
     };
     installCustomization(host, *layer.actions, *layer.store, themes, *parts.appIcons);
     layer.actions->styleProvider = [engine = QPointer(&themes)]() -> DesktopStyle {

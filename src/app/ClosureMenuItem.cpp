@@ -25,4 +25,15 @@ QString ClosureMenuItem::escapedTitle(const QString &text)
     return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+QAction *submenuItem(const QString &title, std::unique_ptr<QMenu> submenu)
+{
+    QMenu *menu = submenu.release();
+    menu->setTitle(ClosureMenuItem::escapedTitle(title));
+    auto *item = new QAction(menu->title());
+    item->setMenu(menu);
+    // An entry does not own its submenu; this one takes it along when it goes.
+    QObject::connect(item, &QObject::destroyed, menu, [menu] { delete menu; });
+    return item;
+}
+
 } // namespace brivel

@@ -2,9 +2,14 @@
 #pragma once
 
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
+#include <QMenu>
 
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace brivel {
 
@@ -27,5 +32,26 @@ public:
 private:
     std::function<void()> m_handler;
 };
+
+/// A parentless entry titled `title` (shown as given) that opens `submenu` and owns it: the
+/// submenu goes with the entry, so the menu that takes the entry takes both.
+QAction *submenuItem(const QString &title, std::unique_ptr<QMenu> submenu);
+
+/// Fills `menu` with a picker: one checkable entry per option in an exclusive group, the entry of
+/// `current` checked; choosing one hands its value to `choose`.
+template<typename Value>
+void fillMenuPicker(QMenu &menu, const std::vector<std::pair<QString, Value>> &options,
+                    Value current, std::function<void(Value)> choose)
+{
+    auto *group = new QActionGroup(&menu);
+    group->setExclusive(true);
+    for (const auto &[label, value] : options) {
+        auto *item = new ClosureMenuItem(label, {}, [choose, value] { choose(value); }, &menu);
+        item->setCheckable(true);
+        item->setChecked(value == current);
+        group->addAction(item);
+        menu.addAction(item);
+    }
+}
 
 } // namespace brivel

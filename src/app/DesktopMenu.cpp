@@ -22,23 +22,14 @@ void runIfSet(const std::function<void()> &action)
         action();
 }
 
-// A picker is an exclusive group of checkable entries in a submenu, the checked one being the
-// current choice; choosing one hands its value to `choose`.
+// A picker in a submenu of its own, the checked entry being the current choice.
 template<typename Value>
 void addDesktopMenuPicker(QMenu &menu, const QString &title,
                           const std::vector<std::pair<QString, Value>> &options, Value current,
                           std::function<void(Value)> choose)
 {
-    QMenu *picker = menu.addMenu(ClosureMenuItem::escapedTitle(title));
-    auto *group = new QActionGroup(picker);
-    group->setExclusive(true);
-    for (const auto &[label, value] : options) {
-        auto *item = new ClosureMenuItem(label, {}, [choose, value] { choose(value); }, picker);
-        item->setCheckable(true);
-        item->setChecked(value == current);
-        group->addAction(item);
-        picker->addAction(item);
-    }
+    fillMenuPicker(*menu.addMenu(ClosureMenuItem::escapedTitle(title)), options, current,
+                   std::move(choose));
 }
 
 } // namespace

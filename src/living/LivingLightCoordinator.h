@@ -29,6 +29,8 @@ public:
 
     LivingLightDirector &director() const { return *m_director; }
     const LivingLightStore &store() const { return m_store; }
+    /// W × H, the size of the display whose points the glows are given in; empty without one.
+    QSizeF screenSize() const { return m_screenSize(); }
 
     /// World `recipeID` is now on screen: its glows are loaded and the loop follows it.
     void worldShown(const QString &recipeID);

@@ -1,29 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "app/AppComposition.h"
-#include "app/CompositionHost.h"
+#include "DesktopLayerFixture.h"
+
 #include "app/hotkeys/GlobalHotKey.h"
 #include "app/hotkeys/HotKeyShortcutStore.h"
-#include "app/takeover/SystemTakeover.h"
-#include "desktop/items/DesktopItemActions.h"
-#include "desktop/items/DesktopItemStore.h"
 #include "desktop/layer/DesktopAppearance.h"
-#include "engine/theme/ThemeController.h"
 #include "folders/SceneFolderAssignments.h"
-#include "folders/SceneFolderCoordinator.h"
 #include "folders/SceneFolderSettings.h"
 #include "folders/SceneVignetteSet.h"
 #include "library/LibraryPresenting.h"
-#include "platform/foldericons/FakeFolderIconSetter.h"
 #include "platform/hotkeys/FakeKeyGrabber.h"
-#include "platform/preferences/FakePreferenceDomains.h"
-#include "platform/screens/FakeScreenSource.h"
-#include "platform/trash/FreedesktopTrash.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/CustomizePresenting.h"
-#include "symbols/AppIconResolver.h"
-#include "wish/WishBarLauncher.h"
 
-#include "CompositionFixture.h"
 #include "support/Await.h"
 #include "support/MenuEntries.h"
 
@@ -87,47 +75,17 @@ QStringList checkedRows(const QMenu &menu)
     return checked;
 }
 
-class CustomizeMenuTest : public CompositionTest
+class CustomizeMenuTest : public DesktopLayerCompositionTest
 {
 protected:
-    void SetUp() override
+    CustomizeMenuTest()
     {
-        CompositionTest::SetUp();
-        QDir().mkpath(desktop());
-        m_core = AppComposition::makeCore(host());
-        m_settings = AppComposition::makeCustomization(host(), *m_core.themes, nullptr, m_core.extras);
+        m_settings = AppComposition::makeCustomization(*m_host, *m_core.themes, nullptr, m_core.extras);
         themes().setLibraryUI(&m_library);
     }
 
-    ~CustomizeMenuTest() override
-    {
-        // The host's closures reach the fixture's objects: it goes first.
-        m_sleeper->releaseAll();
-        m_host.reset();
-    }
-
     ThemeController &themes() const { return *m_core.themes; }
-    QString desktop() const { return m_home.home() + QStringLiteral("/Desktop"); }
-    FakeWorkspace &workspace() { return static_cast<FakeWorkspace &>(*host().services().workspace); }
-
-    AppComposition::DesktopLayer makeLayer()
-    {
-        AppComposition::DesktopLayerParts parts;
-        parts.themes = m_core.themes;
-        parts.wallpapers = m_core.wallpapers;
-        parts.reservation = m_core.extras.reservation;
-        parts.pill = m_core.extras.pill;
-        parts.widgets = m_core.extras.widgets;
-        parts.appIcons = &m_appIcons;
-        parts.launcher = &m_launcher;
-        parts.finder = &m_takeover.finder();
-        parts.domains = &m_domains;
-        parts.trash = &m_trash;
-        parts.screens = &m_screens;
-        parts.folderIconSetter = &m_setter;
-        parts.desktopFolder = desktop();
-        return AppComposition::makeDesktopLayer(host(), parts);
-    }
+    FakeWorkspace &workspace() { return static_cast<FakeWorkspace &>(*m_host->services().workspace); }
 
     /// Shows the current world, with scene paintings in its style.
     QString showWorldWithScenes()
@@ -146,7 +104,7 @@ protected:
     std::unique_ptr<QMenu> customizeRowsOf(ThemeController *engine)
     {
         auto menu = std::make_unique<QMenu>();
-        for (QAction *row : AppComposition::customizeBackgroundItems(host(), engine)) {
+        for (QAction *row : AppComposition::customizeBackgroundItems(*m_host, engine)) {
             row->setParent(menu.get());
             menu->addAction(row);
         }
@@ -161,22 +119,8 @@ protected:
         return layer.actions->backgroundMenu(grid, {10, 10}, {0.5, 0.5});
     }
 
-    void touch(const QString &name)
-    {
-        QFile file(desktop() + u'/' + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-
     AppearanceSettings *m_settings = nullptr;
-    AppComposition::Core m_core;
     RecordingLibrary m_library;
-    FakePreferenceDomains m_domains;
-    SystemTakeover m_takeover{m_domains, m_defaults};
-    FreedesktopTrash m_trash;
-    FakeScreenSource m_screens;
-    FakeFolderIconSetter m_setter;
-    AppIconResolver m_appIcons;
-    WishBarLauncher m_launcher;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -281,7 +225,7 @@ TEST_F(CustomizeMenuTest, TheShortcutAndTheMenuItemFlipOneFlag)
     auto grabber = std::make_unique<FakeKeyGrabber>();
     FakeKeyGrabber *keys = grabber.get();
     GlobalHotKey *hotKey =
-        AppComposition::makeHideFilePreviewsHotKey(host(), themes(), m_domains, std::move(grabber));
+        AppComposition::makeHideFilePreviewsHotKey(*m_host, themes(), m_domains, std::move(grabber));
     const HotKeyAction &action = hotKey->action();
     EXPECT_EQ(action.purpose, QStringLiteral("Hide File Previews"));
     EXPECT_EQ(action.defaultShortcut, (HotKeyShortcut{35, 0x1800, QStringLiteral("P")}));
@@ -321,7 +265,7 @@ TEST_F(CustomizeMenuTest, TheShortcutStartsFromTheStoredChoice)
 {
     const HotKeyShortcut chosen{35, 0x1100, QStringLiteral("P")};
     HotKeyShortcutStore(m_defaults, HotKeyAction::hideFilePreviews()).save(chosen);
-    GlobalHotKey *hotKey = AppComposition::makeHideFilePreviewsHotKey(host(), themes(), m_domains,
+    GlobalHotKey *hotKey = AppComposition::makeHideFilePreviewsHotKey(*m_host, themes(), m_domains,
                                                                       std::make_unique<FakeKeyGrabber>());
     EXPECT_EQ(hotKey->shortcut(), chosen);
 }
@@ -332,7 +276,7 @@ TEST_F(CustomizeMenuTest, TheShortcutStartsFromTheStoredChoice)
 TEST_F(CustomizeMenuTest, ItemRowsCustomizeAndOfferVersionsOnlyWhereAScenePaintingSits)
 {
     QDir().mkpath(desktop() + QStringLiteral("/Projects"));
-    touch(QStringLiteral("Mail.desktop"));
+    touch(desktop() + QStringLiteral("/Mail.desktop"));
     const AppComposition::DesktopLayer layer = makeLayer();
     test::await(layer.store->refresh());
     ASSERT_EQ(layer.store->items().size(), 2);

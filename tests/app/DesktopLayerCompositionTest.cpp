@@ -1,43 +1,20 @@
 // SPDX-License-Identifier: MIT
-#include "app/AppComposition.h"
-#include "app/CompositionHost.h"
+#include "DesktopLayerFixture.h"
 
-#include "app/shell/ShowDesktopTriggers.h"
 #include "app/takeover/RestoreHelperService.h"
-#include "app/takeover/SystemTakeover.h"
-#include "desktop/items/DesktopIconProvider.h"
-#include "desktop/items/DesktopItemActions.h"
-#include "desktop/items/DesktopItemStore.h"
-#include "desktop/items/DesktopSelection.h"
+#include "desktop/items/DesktopGridLayout.h"
 #include "desktop/layer/DesktopBackgroundView.h"
-#include "desktop/layer/DesktopLayerController.h"
-#include "desktop/layer/ShownIcons.h"
-#include "engine/theme/ThemeController.h"
-#include "folders/SceneFolderCoordinator.h"
 #include "folders/FinderFolderIconLedger.h"
-#include "folders/FinderIconsPolicy.h"
 #include "foundation/AppFolders.h"
-#include "foundation/AppNotifications.h"
-#include "foundation/UserDefaults.h"
-#include "platform/foldericons/FakeFolderIconSetter.h"
-#include "platform/living/FakeLivingSignals.h"
-#include "platform/preferences/FakePreferenceDomains.h"
-#include "platform/screens/FakeScreenSource.h"
-#include "platform/secrets/InMemorySecretBackend.h"
-#include "platform/textrecognition/FakeTextRecognizer.h"
-#include "platform/trash/FreedesktopTrash.h"
-#include "platform/workspace/FakeWorkspace.h"
-#include "symbols/AppIconResolver.h"
-#include "wish/WishBarLauncher.h"
 
 #include "support/Await.h"
-#include "support/FakeClock.h"
-#include "support/FakeSleeper.h"
 #include "support/LogCapture.h"
-#include "support/TestHome.h"
+#include "support/MenuEntries.h"
+#include "support/ModalBoxAnswer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -47,97 +24,6 @@
 
 namespace brivel {
 namespace {
-
-/// A way of revealing the desktop that only says it worked.
-class FakeShowDesktopWay final : public ShowDesktopTriggering
-{
-public:
-    QString name() const override { return QStringLiteral("the fake way"); }
-    bool trigger() override
-    {
-        ++triggered;
-        return true;
-    }
-    int triggered = 0;
-};
-
-class DesktopLayerCompositionTest : public test::TestHomeTest
-{
-protected:
-    DesktopLayerCompositionTest()
-    {
-        QDir().mkpath(desktop());
-        CompositionHost::Services services;
-        services.defaults = &m_defaults;
-        services.notifications = &m_notifications;
-        services.secrets = std::make_shared<InMemorySecretBackend>();
-        services.clock = m_clock;
-        services.sleeper = m_sleeper;
-        services.livingSignals = std::make_shared<FakeLivingSignals>();
-        services.workspace = std::make_shared<FakeWorkspace>();
-        services.recognizer = std::make_shared<FakeTextRecognizer>();
-        services.screenSizes = [] { return QList<QSizeF>{QSizeF(40, 25)}; };
-        services.fontFamilies = [] { return QStringList(); };
-        m_host = std::make_unique<CompositionHost>(std::move(services));
-        m_core = AppComposition::makeCore(*m_host);
-
-        auto way = std::make_unique<FakeShowDesktopWay>();
-        m_way = way.get();
-        std::vector<std::unique_ptr<ShowDesktopTriggering>> ways;
-        ways.push_back(std::move(way));
-        m_chain = std::make_unique<ShowDesktopChain>(std::move(ways));
-    }
-
-    ~DesktopLayerCompositionTest() override
-    {
-        m_sleeper->releaseAll();
-        m_host.reset();
-    }
-
-    QString desktop() const { return m_home.home() + QStringLiteral("/Desktop"); }
-
-    AppComposition::DesktopLayer makeLayer(const QString &folder = {})
-    {
-        AppComposition::DesktopLayerParts parts;
-        parts.themes = m_core.themes;
-        parts.wallpapers = m_core.wallpapers;
-        parts.reservation = m_core.extras.reservation;
-        parts.pill = m_core.extras.pill;
-        parts.widgets = m_core.extras.widgets;
-        parts.appIcons = &m_appIcons;
-        parts.launcher = &m_launcher;
-        parts.finder = &m_takeover.finder();
-        parts.domains = &m_domains;
-        parts.trash = &m_trash;
-        parts.screens = &m_screens;
-        parts.showDesktop = m_chain.get();
-        parts.folderIconSetter = &m_setter;
-        parts.desktopFolder = folder.isEmpty() ? desktop() : folder;
-        return AppComposition::makeDesktopLayer(*m_host, parts);
-    }
-
-    static void touch(const QString &path)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-
-    UserDefaults m_defaults;
-    AppNotifications m_notifications;
-    std::shared_ptr<test::FakeClock> m_clock = std::make_shared<test::FakeClock>();
-    std::shared_ptr<test::FakeSleeper> m_sleeper = std::make_shared<test::FakeSleeper>(m_clock.get());
-    FakePreferenceDomains m_domains;
-    SystemTakeover m_takeover{m_domains, m_defaults};
-    FreedesktopTrash m_trash;
-    FakeScreenSource m_screens;
-    FakeFolderIconSetter m_setter;
-    AppIconResolver m_appIcons;
-    WishBarLauncher m_launcher;
-    std::unique_ptr<ShowDesktopChain> m_chain;
-    FakeShowDesktopWay *m_way = nullptr;
-    std::unique_ptr<CompositionHost> m_host;
-    AppComposition::Core m_core;
-};
 
 // ---------------------------------------------------------------------------------------------
 // The layer
@@ -240,6 +126,50 @@ TEST_F(DesktopLayerCompositionTest, AHomeDesktopIsNeverRead)
     for (const test::LogCapture::Line &line : log.lines())
         homeLines += line.message == QStringLiteral("The Desktop folder is the home folder; not reading it");
     EXPECT_EQ(homeLines, 1);
+}
+
+TEST_F(DesktopLayerCompositionTest, AHomeDesktopIsNeitherWatchedNorWrittenTo)
+{
+    const QString home = QDir::homePath();
+    const QStringList before = QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QString outside = m_home.root() + QStringLiteral("/elsewhere/photo.jpg");
+    QDir().mkpath(m_home.root() + QStringLiteral("/elsewhere"));
+    touch(outside);
+    test::LogCapture log;
+    const AppComposition::DesktopLayer layer = makeLayer(home);
+    const auto failedReads = [&log] {
+        int count = 0;
+        for (const test::LogCapture::Line &line : log.lines())
+            count += line.message.startsWith(QStringLiteral("Could not read the Desktop folder"));
+        return count;
+    };
+
+    layer.store->start();
+    EXPECT_TRUE(layer.store->isStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failedReads() == 1; }, 5000));
+    touch(home + QStringLiteral("/notes.txt")); // the home folder changes all the time
+    QTest::qWait(700);
+    EXPECT_EQ(failedReads(), 1) << "nothing watches the home folder";
+    ASSERT_TRUE(QFile::remove(home + QStringLiteral("/notes.txt")));
+
+    // Nothing is placed there: no new folder (the user is told why), no dropped file.
+    QString told;
+    {
+        const test::ModalBoxAnswer answer([&told](QMessageBox &box) {
+            told = box.text() + u'|' + box.informativeText();
+            box.accept();
+        });
+        const std::unique_ptr<QMenu> menu = layer.actions->backgroundMenu(DesktopGridLayout(), {}, {});
+        test::menuEntry(*menu, QStringLiteral("New Folder"))->trigger();
+    }
+    EXPECT_EQ(told, QStringLiteral("Can’t create a folder|The Desktop folder is the home folder."));
+    const QList<QUrl> dropped{QUrl::fromLocalFile(outside)};
+    EXPECT_EQ(layer.actions->dropOperation(dropped, 0xff), 0);
+    EXPECT_FALSE(layer.actions->handleDrop(dropped, DesktopGridLayout(), QPointF(10, 10)));
+    QTest::qWait(50);
+    EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    layer.store->stop();
+    EXPECT_FALSE(layer.store->isStarted());
 }
 
 TEST_F(DesktopLayerCompositionTest, APlainWallpaperClickRevealsTheDesktopThroughTheChain)

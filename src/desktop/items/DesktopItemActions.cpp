@@ -56,6 +56,7 @@ DesktopItemActions::DesktopItemActions(Collaborators collaborators, QObject *par
     , m_icons(collaborators.icons)
     , m_quickLook(collaborators.quickLook)
     , m_reveal(collaborators.reveal)
+    , m_placesItems(collaborators.placesItems)
     , m_workspace(collaborators.workspace)
     , m_prompter(collaborators.prompter)
     , m_notices(collaborators.notices)
@@ -155,6 +156,8 @@ int DesktopItemActions::dropOperation(const QList<QUrl> &urls, int mask) const
             return kDragMove;
         return mask & kDragGeneric ? kDragGeneric : 0;
     }
+    if (!m_placesItems)
+        return 0;
     for (const QUrl &url : std::as_const(others)) {
         if (!m_importer->sameVolume(url, m_desktopURL))
             return mask & kDragCopy ? kDragCopy : 0;
@@ -186,7 +189,7 @@ bool DesktopItemActions::handleDrop(const QList<QUrl> &urls, const DesktopGridLa
     }
     if (!onDesktop.isEmpty())
         placeNames(onDesktop, grid, point);
-    if (!others.isEmpty()) {
+    if (!others.isEmpty() && m_placesItems) {
         // The drop answers now; the icons appear once the files are in and placed.
         importDropped(others, grid, point);
         return true;
@@ -591,6 +594,11 @@ void DesktopItemActions::openSelection()
 
 void DesktopItemActions::newFolder(const std::optional<QPointF> &point, const DesktopGridLayout &grid)
 {
+    if (!m_placesItems) {
+        m_notices->present(QStringLiteral("Can’t create a folder"),
+                           QStringLiteral("The Desktop folder is the home folder."));
+        return;
+    }
     const DesktopFileOperations::NewFolder made = m_operations->makeNewFolder();
     if (made.error != 0) {
         m_notices->present(QStringLiteral("Can’t create a folder"),

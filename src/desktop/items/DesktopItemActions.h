@@ -72,6 +72,9 @@ public:
         DesktopFileOperations::Trasher trasher;  // one item to the Trash (the Trash command)
         Recycler recycle;                        // items dragged onto a deleting target
         DesktopRevealController *reveal = nullptr; // null: wallpaper clicks reveal nothing
+        /// False when nothing may be placed in the Desktop folder (it is the home folder): no
+        /// new folder is made and nothing from elsewhere is dropped in.
+        bool placesItems = true;
     };
 
     explicit DesktopItemActions(Collaborators collaborators, QObject *parent = nullptr);
@@ -196,6 +199,7 @@ private:
     DesktopIconProvider *m_icons = nullptr;
     DesktopQuickLook *m_quickLook = nullptr;
     DesktopRevealController *m_reveal = nullptr;
+    bool m_placesItems = true;
     Workspace *m_workspace = nullptr;
     ConfirmationPrompting *m_prompter = nullptr;
     NoticePresenting *m_notices = nullptr;

@@ -44,8 +44,13 @@ void DesktopItemStore::addItemsChangedHandler(ItemsChangedHandler handler)
 
 void DesktopItemStore::start()
 {
-    if (m_monitor)
+    if (m_isStarted)
         return;
+    m_isStarted = true;
+    if (!m_watchesFolder) {
+        refresh();
+        return;
+    }
     QPointer<DesktopItemStore> self = this;
     m_monitor = new DirectoryMonitor(m_directoryPath, [self] {
         if (self)
@@ -58,6 +63,7 @@ void DesktopItemStore::start()
 
 void DesktopItemStore::stop()
 {
+    m_isStarted = false;
     if (!m_monitor)
         return;
     m_monitor->stop();

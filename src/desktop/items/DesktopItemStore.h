@@ -49,7 +49,10 @@ public:
     /// Called, in the order added, with each newly published list.
     void addItemsChangedHandler(ItemsChangedHandler handler);
 
-    bool isStarted() const { return m_monitor != nullptr; }
+    bool isStarted() const { return m_isStarted; }
+    /// False for a folder that must not be read (a Desktop that is the home folder): start()
+    /// then reads once, so the failure is reported, and watches nothing. Set before start().
+    void setWatchesFolder(bool watches) { m_watchesFolder = watches; }
     /// Starts watching, then reads once; does nothing when started.
     void start();
     /// Stops watching; items and error text stay. A rescan under way still publishes.
@@ -72,6 +75,8 @@ private:
     ReadResultHandler m_onReadResult;
     QList<ItemsChangedHandler> m_itemsChangedHandlers;
     DirectoryMonitor *m_monitor = nullptr;
+    bool m_isStarted = false;
+    bool m_watchesFolder = true;
     qint64 m_scanGeneration = 0;
 };
 
