@@ -72,7 +72,7 @@ std::function<void()> showVersionsAction(const QPointer<ThemeController> &themes
                                          const QString &titleStart)
 {
     return [themes, kind, titleStart] {
-        if (!themes || !themes->libraryUI())
+        if (!themes || !themes->libraryUI() || !themes->history().isConsistent())
             return;
         const QString name = themes->history().currentRecipe().name;
         themes->libraryUI()->showVersions(kind, titleStart + name + QStringLiteral("”"));
@@ -135,7 +135,8 @@ QList<QAction *> customizeBackgroundItems(CompositionHost &host, ThemeController
     const QPointer<ThemeController> weakThemes = themes;
     if (themes->customization()) {
         items.append(customizeMenuItem(QStringLiteral("Customize This World…"), [weakThemes] {
-            if (weakThemes)
+            // Without a current world there is nothing to customize.
+            if (weakThemes && weakThemes->history().isConsistent())
                 weakThemes->customizeWorld(weakThemes->history().currentRecipe());
         }));
         items.append(weatherEffectsMenu(*themes));
@@ -205,7 +206,9 @@ QList<QAction *> customizeItemItems(ThemeController *themes, const DesktopItemSt
 
 QAction *weatherEffectsMenu(ThemeController &themes)
 {
-    const QString world = themes.currentWorldID();
+    const QString world = themes.shownRecipeID() || themes.history().isConsistent()
+                              ? themes.currentWorldID()
+                              : QString();
     const QString current = worldWeatherChoice(themes, world);
     const AmbientEffect suggested =
         themes.appearance() ? themes.appearance()->style().suggestedAmbient.effect : AmbientEffect::None;
@@ -224,7 +227,7 @@ QAction *weatherEffectsMenu(ThemeController &themes)
 
 void setWorldWeather(ThemeController *themes, const QString &value, const QString &worldID)
 {
-    if (!themes || !themes->customization())
+    if (!themes || !themes->customization() || worldID.isEmpty())
         return;
     themes->customization()->setOverride(AppearanceOption::WeatherEffects, value, worldID);
 }
