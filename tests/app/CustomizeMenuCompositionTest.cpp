@@ -12,15 +12,21 @@
 #include "settings/AppearanceSettings.h"
 #include "settings/CustomizePresenting.h"
 
+#include "engine/history/ThemeHistory.h"
+
 #include "support/Await.h"
+#include "support/ModalBoxAnswer.h"
 #include "support/MenuEntries.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +221,39 @@ TEST_F(CustomizeMenuTest, WeatherRowsShowAndStoreTheWorldsChoice)
     EXPECT_EQ(stored.overrides().worlds.value(world).value(AppearanceOption::WeatherEffects),
               QStringLiteral("snow"));
     EXPECT_EQ(checkedRows(*weather()->menu()), QStringList{"Snow"});
+}
+
+TEST_F(CustomizeMenuTest, PaintingMoreFolderPicturesAsksFirstAndPaintsNothingWhenDeclined)
+{
+    ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
+    recipe.name = QStringLiteral("Orchard");
+    ThemeArt art;
+    art.subject = QStringLiteral("an apple tree");
+    art.setting = QStringLiteral("a quiet valley");
+    recipe.art = art;
+    themes().setHistory(ThemeHistory::starting(recipe, m_clock->now()));
+    DesktopStyle style = themes().appearance()->style();
+    style.sceneFolders = std::make_shared<SceneVignetteSet>(
+        SceneVignetteSet{ThemeController::recipeID(recipe), {QImage(8, 8, QImage::Format_RGB32)}, {}, {}});
+    themes().appearance()->setStyle(style);
+
+    std::unique_ptr<QMenu> menu = customizeRowsOf(&themes());
+    QAction *paintMore = test::menuEntry(*menu, QStringLiteral("Paint More Folder Pictures for This World…"));
+    ASSERT_TRUE(paintMore);
+    QString asked;
+    {
+        const test::ModalBoxAnswer answering([&asked](QMessageBox &box) {
+            asked = box.text();
+            for (QAbstractButton *button : box.buttons()) {
+                if (button->text() == QStringLiteral("Not Now"))
+                    button->click();
+            }
+        });
+        paintMore->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&asked] { return !asked.isEmpty(); }, 5000));
+    }
+    EXPECT_EQ(asked, QStringLiteral("Paint more folder pictures for “Orchard”?"));
+    EXPECT_TRUE(themes().sceneFolders()->paintingRecipeIDs().isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
