@@ -299,8 +299,7 @@ TEST_F(DesktopMenusCompositionTest, EveryLayerAddsItsEntriesInOrder)
     if (const QString folder = qEnvironmentVariable("BRIVEL_RENDER_DIR"); !folder.isEmpty()) {
         QMenu *sizes = test::menuEntry(*menu, "Icon Size")->menu();
         for (QMenu *shown : {menu.get(), sizes}) {
-            shown->popup(QPoint(0, 0));
-            QTest::qWait(50);
+            shown->adjustSize();
             for (const int ratio : {1, 2}) {
                 QPixmap picture(shown->size() * ratio);
                 picture.setDevicePixelRatio(ratio);
@@ -310,7 +309,6 @@ TEST_F(DesktopMenusCompositionTest, EveryLayerAddsItsEntriesInOrder)
                                                        .arg(shown == sizes ? "icon-size" : "background")
                                                        .arg(ratio)));
             }
-            shown->hide();
         }
     }
 }
