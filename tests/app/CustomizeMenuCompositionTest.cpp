@@ -225,12 +225,7 @@ TEST_F(CustomizeMenuTest, WeatherRowsShowAndStoreTheWorldsChoice)
 
 TEST_F(CustomizeMenuTest, PaintingMoreFolderPicturesAsksFirstAndPaintsNothingWhenDeclined)
 {
-    ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
-    recipe.name = QStringLiteral("Orchard");
-    ThemeArt art;
-    art.subject = QStringLiteral("an apple tree");
-    art.setting = QStringLiteral("a quiet valley");
-    recipe.art = art;
+    const ThemeRecipe recipe = paintableWorld();
     themes().setHistory(ThemeHistory::starting(recipe, m_clock->now()));
     DesktopStyle style = themes().appearance()->style();
     style.sceneFolders = std::make_shared<SceneVignetteSet>(

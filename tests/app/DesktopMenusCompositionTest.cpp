@@ -144,17 +144,6 @@ public:
     int shown = 0;
 };
 
-ThemeRecipe paintableWorld()
-{
-    ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
-    recipe.name = QStringLiteral("Orchard");
-    ThemeArt art;
-    art.subject = QStringLiteral("an apple tree");
-    art.setting = QStringLiteral("a quiet valley");
-    recipe.art = art;
-    return recipe;
-}
-
 DesktopGridLayout menuTestGrid()
 {
     DesktopGridLayout grid;
