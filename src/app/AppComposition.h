@@ -55,6 +55,8 @@ class FinderIconsPolicy;
 class FirstRun;
 class FolderIconSetter;
 class GeminiVideoClient;
+class GlobalHotKey;
+class KeyGrabbing;
 class LibraryUI;
 class LibraryVersionsShowing;
 class LibraryWindowShowing;
@@ -83,6 +85,7 @@ class RestoreHelperService;
 class ScreenSource;
 class ShowDesktopChain;
 class ShownIcons;
+class Sleeper;
 class SystemTakeover;
 class ThemeController;
 class Trashing;
@@ -450,8 +453,9 @@ struct DesktopLayer
 /// Desktop is never read: every read fails, logged once), the arrangement over the support
 /// folder's "desktop-layout.json", selection, icons, the item actions (trash through the real
 /// system guard, wallpaper clicks to the reveal controller), the shown icons, the display
-/// coordinator, the scene folders and Finder folder icons, the Finder icons policy over `finder`
-/// and the layer controller ("finderDesktop.showsOwnIcons" read, false when absent). Never fails.
+/// coordinator, the scene folders and Finder folder icons, the Customize entries and commands,
+/// the Finder icons policy over `finder` and the layer controller ("finderDesktop.showsOwnIcons"
+/// read, false when absent). Never fails.
 DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &parts);
 
 // Desktop menus: what the composition adds to the desktop's context menus. Each contribution
@@ -535,6 +539,48 @@ FinderFolderIcons::Source folderIconsSource(const ThemeController *themes,
 /// The desktop layer's visibility reaching the Finder folder icons: the pending pass is
 /// cancelled, then a pass is scheduled (visible) or every earlier icon put back.
 void setFolderIconsActive(ThemeController *themes, bool visible);
+
+// The Customize menu and commands.
+
+/// Puts the world-editing commands on the desktop: the engine gets a Customize panel, library
+/// pieces dropped on the desktop go to the engine's Library UI (refused without one), the app
+/// icons read an item's own style from the appearance overrides, the background menu gets the
+/// Dock lights' switch, and both menus the Customize entries, after their earlier contributors.
+/// Everything is held weakly.
+void installCustomization(CompositionHost &host, DesktopItemActions &actions, DesktopItemStore &store,
+                          ThemeController &themes, AppIconResolver &appIcons);
+/// The user's applications folder ($XDG_DATA_HOME/applications), where their desktop entries live.
+QString applicationsFolder();
+/// The background menu's Customize entries: "Open Applications", "Open Downloads", then with the
+/// appearance settings "Customize This World…" and the weather item, with scene folders "Hide
+/// File Previews", with the Library UI "Library…", "Wallpaper Versions…" and "Frame Versions…",
+/// and while folders show the world's paintings "Paint More Folder Pictures for This World…".
+/// The items are unparented (the menu takes them); their actions hold the engine weakly and
+/// open folders through the host's workspace.
+QList<QAction *> customizeBackgroundItems(CompositionHost &host, ThemeController *themes);
+/// An item menu's Customize entries for the Desktop item at `url`: "Customize…", and "Versions…"
+/// while the desktop shows one of the shown world's scene paintings on it. None without the
+/// engine, the store, the appearance settings or an item at exactly `url`.
+QList<QAction *> customizeItemItems(ThemeController *themes, const DesktopItemStore *store,
+                                    const QUrl &url);
+/// "Weather Effects: Off" or "…: On", its submenu holding one entry per weather choice for the
+/// current style's suggestion, the world's current choice marked; each stores its value for the
+/// world on screen (the shown world, else the current entry's).
+QAction *weatherEffectsMenu(ThemeController &themes);
+/// Stores `value` as world `worldID`'s own weather; nothing without the engine or its settings.
+void setWorldWeather(ThemeController *themes, const QString &value, const QString &worldID);
+/// Flips "desktop.hidesFilePreviews" through the scene-folder settings; nothing without them.
+void toggleFilePreviews(ThemeController *themes);
+/// The Hide File Previews shortcut (⌃⌥P unless the user chose another), toggling the previews
+/// when pressed; registered by the app's launch, not here. `symbolicHotKeys` (the system's
+/// shortcut domain) must outlive the hot key; `grabber` null: the X11 one. Owned by the host.
+GlobalHotKey *makeHideFilePreviewsHotKey(CompositionHost &host, ThemeController &themes,
+                                         PreferenceDomains &symbolicHotKeys,
+                                         std::unique_ptr<KeyGrabbing> grabber = nullptr);
+/// Asks, then paints more folder pictures of the current world with a progress pill; nothing
+/// once the engine is gone.
+QCoro::Task<> paintMoreFolderPicturesAction(QPointer<ThemeController> themes,
+                                            std::shared_ptr<Sleeper> sleeper);
 
 } // namespace AppComposition
 

@@ -206,6 +206,7 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
                                          appIcons = parts.appIcons](const QUrl &url) {
         return repaintIconItems(url, engine, appIcons);
     };
+    installCustomization(host, *layer.actions, *layer.store, themes, *parts.appIcons);
     layer.actions->styleProvider = [engine = QPointer(&themes)]() -> DesktopStyle {
         if (!engine || !engine->appearance())
             return DesktopStyle::standard();

@@ -201,6 +201,10 @@ public:
     {
         return std::nullopt;
     }
+    /// The world's scene painting the desktop last drew on `item` in world `world` (the one the
+    /// item's own choice names, or one placed on it); none for its own image, a thumbnail, an
+    /// item without a painting, or another world. Reads what itemAppearance last decided.
+    std::optional<QImage> sceneFor(const DesktopItem &item, const QString &world) const;
     /// A desktop item's place on the grid by its name; none when it has none.
     using SlotOf = std::function<std::optional<GridSlot>(const QString &)>;
     /// The world's paintings on `candidates` that get one (file URL → picture), least recently
@@ -407,6 +411,9 @@ private:
     // The pictures of the last redraw and their list, which every stand-in choice reads.
     QMap<QString, QImage> m_shownPictures;
     QList<QImage> m_shownPictureList;
+    // The world's own paintings among them (file URL → painting) and their world.
+    QString m_shownScenesWorld;
+    QMap<QString, QImage> m_shownScenes;
     QMetaObject::Connection m_appearanceChanges;
     QList<QMetaObject::Connection> m_previewChanges;
 };

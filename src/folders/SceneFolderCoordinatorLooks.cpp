@@ -250,6 +250,8 @@ QMap<QString, QImage> SceneFolderCoordinator::itemAppearance(const QList<Desktop
             pictures.insert(url, *preview);
     }
 
+    m_shownScenesWorld = world.value_or(QString());
+    m_shownScenes.clear();
     const QSet<int> setAside = vignettes ? artRejections(*vignettes) : QSet<int>();
     QSet<int> chosen;
     const int count = vignettes ? int(vignettes->images.size()) : 0;
@@ -273,6 +275,7 @@ QMap<QString, QImage> SceneFolderCoordinator::itemAppearance(const QList<Desktop
             = paintingPosition(valueWith(options.at(i), AppearanceOption::Painting));
         if (position && *position >= 0 && *position < count && !setAside.contains(*position)) {
             pictures.insert(url, vignettes->images.at(*position));
+            m_shownScenes.insert(url, vignettes->images.at(*position));
             chosen.insert(*position);
         }
     }
@@ -292,9 +295,21 @@ QMap<QString, QImage> SceneFolderCoordinator::itemAppearance(const QList<Desktop
         candidates.append(item);
     }
     const QMap<QString, QImage> placed = placePaintings(candidates, slot, *vignettes, chosen | setAside);
-    for (auto it = placed.cbegin(); it != placed.cend(); ++it)
+    for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
         pictures.insert(it.key(), it.value());
+        m_shownScenes.insert(it.key(), it.value());
+    }
     return pictures;
+}
+
+std::optional<QImage> SceneFolderCoordinator::sceneFor(const DesktopItem &item, const QString &world) const
+{
+    if (world.isEmpty() || world != m_shownScenesWorld)
+        return std::nullopt;
+    const auto scene = m_shownScenes.constFind(item.url.toString());
+    if (scene == m_shownScenes.cend())
+        return std::nullopt;
+    return *scene;
 }
 
 PaintedImage SceneFolderCoordinator::painted(const QImage &image)

@@ -25,6 +25,7 @@
 #include "platform/textrecognition/FakeTextRecognizer.h"
 #include "platform/trash/FreedesktopTrash.h"
 #include "platform/workspace/FakeWorkspace.h"
+#include "recipe/ThemeRecipe.h"
 #include "symbols/AppIconResolver.h"
 #include "wish/WishBarLauncher.h"
 
@@ -37,6 +38,18 @@
 #include <gtest/gtest.h>
 
 namespace brivel {
+
+/// "Orchard": the default world with art direction, so its pictures can be painted.
+inline ThemeRecipe paintableWorld()
+{
+    ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
+    recipe.name = QStringLiteral("Orchard");
+    ThemeArt art;
+    art.subject = QStringLiteral("an apple tree");
+    art.setting = QStringLiteral("a quiet valley");
+    recipe.art = art;
+    return recipe;
+}
 
 /// A way of revealing the desktop that only says it worked.
 class FakeShowDesktopWay final : public ShowDesktopTriggering

@@ -11,6 +11,8 @@
 #include "dock/shelf/DockLightSettings.h"
 #include "engine/history/ThemeHistory.h"
 #include "folders/SceneFolderPaintOutcome.h"
+#include "folders/SceneVignetteSet.h"
+#include "library/LibraryPresenting.h"
 #include "living/LivingLightCoordinator.h"
 #include "living/LivingLightDirector.h"
 #include "living/LivingManifest.h"
@@ -123,23 +125,24 @@ public:
     QList<SceneFolderWorld> painted;
 };
 
+/// A Library that shows nothing and takes no piece.
+class IdleLibrary final : public LibraryPresenting
+{
+public:
+    void show() override {}
+    void showItemVersions(const QString &, const QString &) override {}
+    void showPaintingVersions(const DesktopItem &) override {}
+    void showVersions(LibraryItemKind, const QString &) override {}
+    bool useDroppedOnDesktop(const LibraryDrop &, const std::optional<DesktopItem> &) override { return false; }
+    bool useDroppedOnDock(const LibraryDrop &, const QString &, const QString &) override { return false; }
+};
+
 class CountingGallery final : public WidgetGalleryShowing
 {
 public:
     void showGallery() override { ++shown; }
     int shown = 0;
 };
-
-ThemeRecipe paintableWorld()
-{
-    ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
-    recipe.name = QStringLiteral("Orchard");
-    ThemeArt art;
-    art.subject = QStringLiteral("an apple tree");
-    art.setting = QStringLiteral("a quiet valley");
-    recipe.art = art;
-    return recipe;
-}
 
 DesktopGridLayout menuTestGrid()
 {
@@ -226,7 +229,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_dockLights->worlds().contains(world); }, 5000));
     }
 
-    /// The background menu with the customization's layers left out.
+    /// The bare desktop's menu, clicked at the middle of the view.
     std::unique_ptr<QMenu> backgroundMenu(const AppComposition::DesktopLayer &layer)
     {
         return layer.actions->backgroundMenu(menuTestGrid(), QPointF(160, 320), kMenuPoint);
@@ -250,12 +253,14 @@ TEST_F(DesktopMenusCompositionTest, EveryLayerAddsItsEntriesInOrder)
     lightPair(true);
     m_core.extras.pill->setMode(WishPillMode::OnHover);
     m_core.themes->iconPreferences()->chooseSize(DesktopIconSize::Large);
+    // The customization's rows: appearance settings, the Library and the world's folder paintings.
+    AppComposition::makeCustomization(*m_host, *m_core.themes, nullptr, m_core.extras);
+    IdleLibrary library;
+    m_core.themes->setLibraryUI(&library);
+    DesktopStyle style = m_core.themes->appearance()->style();
+    style.sceneFolders = std::make_shared<SceneVignetteSet>(SceneVignetteSet{worldID(), {QImage(8, 8, QImage::Format_RGB32)}, {}, {}});
+    m_core.themes->appearance()->setStyle(style);
     AppComposition::DesktopLayer layer = makeLayer();
-    // The Dock lights' layer, as the customization adds it.
-    layer.actions->extraBackgroundItems = [previous = layer.actions->extraBackgroundItems,
-                                           engine = QPointer(m_core.themes)](QPointF point) {
-        return AppComposition::dockLightsBackgroundItems(point, previous, engine);
-    };
 
     const std::unique_ptr<QMenu> menu = backgroundMenu(layer);
 
@@ -263,7 +268,9 @@ TEST_F(DesktopMenusCompositionTest, EveryLayerAddsItsEntriesInOrder)
               (QStringList{"New Folder", "---", "Clean Up", "---", "Make a Wish…", "Bring to Life…",
                            "Add Widget…", "Show Rare Zida", "Icon Size",
                            "Paint Folder Pictures for This World", "Make This Glow", "Remove Glow",
-                           "Lights"}));
+                           "Lights", "Open Applications", "Open Downloads", "Customize This World…",
+                           "Weather Effects: Off", "Hide File Previews", "Library…", "Wallpaper Versions…",
+                           "Frame Versions…", "Paint More Folder Pictures for This World…"}));
     EXPECT_EQ(submenuTitles(*menu, "Show Rare Zida"), (QStringList{"Always", "✓On Hover", "Hidden"}));
     EXPECT_EQ(submenuTitles(*menu, "Icon Size"),
               (QStringList{"Small", "Default", "✓Large", "Extra Large", "Showcase"}));
@@ -293,6 +300,25 @@ TEST_F(DesktopMenusCompositionTest, EveryLayerAddsItsEntriesInOrder)
             }
         }
     }
+}
+
+TEST_F(DesktopMenusCompositionTest, WithTheEngineAndLivingGoneTheMenuKeepsWhatNeedsNeither)
+{
+    auto living = std::make_unique<ScriptedLiving>();
+    living->offers = true;
+    m_living = living.get();
+    showPaintableWorld();
+    lightPair(true);
+    AppComposition::makeCustomization(*m_host, *m_core.themes, nullptr, m_core.extras);
+    AppComposition::DesktopLayer layer = makeLayer();
+    ASSERT_TRUE(test::menuEntry(*backgroundMenu(layer), "Lights"));
+
+    living.reset();
+    delete m_core.themes;
+    m_core.themes = nullptr;
+    EXPECT_EQ(test::menuTitles(*backgroundMenu(layer)),
+              (QStringList{"New Folder", "---", "Clean Up", "---", "Make a Wish…", "Add Widget…",
+                           "Show Rare Zida", "Open Applications", "Open Downloads"}));
 }
 
 TEST_F(DesktopMenusCompositionTest, GoneTargetsLeaveOnlyWhatNeedsNone)

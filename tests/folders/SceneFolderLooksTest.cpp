@@ -211,6 +211,30 @@ TEST_F(SceneFolderLooksTest, AChosenPaintingIsShownAndNotPlacedElsewhere)
     EXPECT_EQ(m_coordinator.lastPlacements()->images, placed);
 }
 
+TEST_F(SceneFolderLooksTest, AnItemsSceneIsTheWorldsPaintingChosenForItOrPlacedOnIt)
+{
+    const QString own = m_home.root() + u"/own.bmp"_s;
+    ASSERT_TRUE(looksSolid(Qt::magenta).save(own));
+    const QList<DesktopItem> folders{item(u"A"_s), item(u"B"_s), item(u"C"_s), item(u"D"_s)};
+    m_appearance.setOverride(AppearanceOption::Painting, u"1"_s, m_world, keyOf(folders[1]));
+    m_appearance.setOverride(AppearanceOption::OwnImage, own, m_world, keyOf(folders[2]));
+    m_appearance.setOverride(AppearanceOption::ClassicLook, u"true"_s, m_world, keyOf(folders[3]));
+    EXPECT_FALSE(m_coordinator.sceneFor(folders[1], m_world)) << "nothing drawn yet";
+
+    const QMap<QString, QImage> pictures = appearance(folders);
+    EXPECT_EQ(m_coordinator.sceneFor(folders[1], m_world), m_paintings->images[1]);
+    EXPECT_EQ(m_coordinator.sceneFor(folders[0], m_world), pictures.value(folders[0].url.toString()));
+    EXPECT_TRUE(m_coordinator.sceneFor(folders[0], m_world));
+    EXPECT_FALSE(m_coordinator.sceneFor(folders[2], m_world)) << "the user's own image";
+    EXPECT_FALSE(m_coordinator.sceneFor(folders[3], m_world)) << "classic";
+    EXPECT_FALSE(m_coordinator.sceneFor(folders[0], QString(64, u'd'))) << "another world";
+
+    // Drawn for another world without paintings: none is left.
+    m_coordinator.itemAppearance(folders, nullptr, QString(64, u'd'), {});
+    EXPECT_FALSE(m_coordinator.sceneFor(folders[0], m_world));
+    EXPECT_FALSE(m_coordinator.sceneFor(folders[0], QString(64, u'd')));
+}
+
 TEST_F(SceneFolderLooksTest, OtherItemsKeepTheirIconAndItemLabelsOnlyComeFromTheItem)
 {
     const DesktopItem app = item(u"editor.desktop"_s, u"application/x-desktop"_s);
