@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "DesktopLayerFixture.h"
+#include "RecordingLibrary.h"
 
 #include "app/hotkeys/GlobalHotKey.h"
 #include "app/hotkeys/HotKeyShortcutStore.h"
@@ -32,28 +33,6 @@
 
 namespace brivel {
 namespace {
-
-/// The Library as the menus reach it: records what it is asked to show and take.
-class RecordingLibrary final : public LibraryPresenting
-{
-public:
-    void show() override { ++shown; }
-    void showItemVersions(const QString &, const QString &) override {}
-    void showPaintingVersions(const DesktopItem &item) override { paintingVersions.append(item); }
-    void showVersions(LibraryItemKind kind, const QString &title) override { versions.append({kind, title}); }
-    bool useDroppedOnDesktop(const LibraryDrop &drop, const std::optional<DesktopItem> &item) override
-    {
-        drops.append({drop, item});
-        return takesDrops;
-    }
-    bool useDroppedOnDock(const LibraryDrop &, const QString &, const QString &) override { return false; }
-
-    int shown = 0;
-    QList<DesktopItem> paintingVersions;
-    QList<std::pair<LibraryItemKind, QString>> versions;
-    QList<std::pair<LibraryDrop, std::optional<DesktopItem>>> drops;
-    bool takesDrops = true;
-};
 
 class RecordingCustomizePanel final : public CustomizePresenting
 {
@@ -126,7 +105,7 @@ protected:
     }
 
     AppearanceSettings *m_settings = nullptr;
-    RecordingLibrary m_library;
+    test::RecordingLibrary m_library;
 };
 
 // ---------------------------------------------------------------------------------------------

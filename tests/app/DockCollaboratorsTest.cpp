@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppComposition.h"
 #include "CompositionFixture.h"
+#include "RecordingLibrary.h"
 
 #include "app/DockComposition.h"
 #include "app/takeover/SystemTakeover.h"
@@ -105,24 +106,6 @@ TEST_F(DockTrashTest, TheDocksSystemControllerIsTheTakeovers)
 
 // ---------------------------------------------------------------------------------------------
 // New worlds, screens and the Dock model's hooks
-
-class RecordingLibrary final : public LibraryPresenting
-{
-public:
-    void show() override {}
-    void showItemVersions(const QString &key, const QString &name) override { versions.append(key + u"|"_s + name); }
-    void showPaintingVersions(const DesktopItem &) override {}
-    void showVersions(LibraryItemKind, const QString &) override {}
-    bool useDroppedOnDesktop(const LibraryDrop &, const std::optional<DesktopItem> &) override { return false; }
-    bool useDroppedOnDock(const LibraryDrop &drop, const QString &key, const QString &) override
-    {
-        drops.append(drop.id + u"|"_s + key);
-        return true;
-    }
-
-    QStringList versions;
-    QStringList drops;
-};
 
 class DockThemesTest : public CompositionTest
 {
@@ -237,12 +220,12 @@ TEST_F(DockThemesTest, TheDockModelReachesTheEngineWhileBothExist)
     callbacks.onVersions(u"mail"_s, u"Mail"_s); // nothing to show it in
     callbacks.onCustomize(u"mail"_s, u"Mail"_s); // no customization: nothing opens
 
-    RecordingLibrary library;
+    test::RecordingLibrary library;
     themes().setLibraryUI(&library);
     EXPECT_TRUE(callbacks.onLibraryDrop(drop, u"mail"_s, u"Mail"_s));
     callbacks.onVersions(u"notes"_s, u"Notes"_s);
-    EXPECT_EQ(library.drops, QStringList{u"piece|mail"_s});
-    EXPECT_EQ(library.versions, QStringList{u"notes|Notes"_s});
+    EXPECT_EQ(library.dockDrops, QStringList{u"piece|mail"_s});
+    EXPECT_EQ(library.itemVersions, QStringList{u"notes|Notes"_s});
 
     model.reset();
     EXPECT_EQ(themes().dockAppPaths(), QStringList());
@@ -251,7 +234,7 @@ TEST_F(DockThemesTest, TheDockModelReachesTheEngineWhileBothExist)
     m_core.themes = nullptr;
     EXPECT_FALSE(callbacks.onLibraryDrop(drop, u"mail"_s, u"Mail"_s)) << "the engine is gone";
     callbacks.onVersions(u"notes"_s, u"Notes"_s);
-    EXPECT_EQ(library.versions.size(), 1);
+    EXPECT_EQ(library.itemVersions.size(), 1);
 }
 
 TEST_F(DockThemesTest, TheRunningAppsDockFollowsTheEngine)
