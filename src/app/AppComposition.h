@@ -4,6 +4,8 @@
 #include "dock/view/DockAppIconStyle.h"
 #include "folders/FinderFolderIcons.h"
 #include "settings/AppearanceOption.h"
+#include "symbols/AppSymbolCoordinator.h"
+#include "symbols/PaintedApp.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -55,6 +57,7 @@ class FinderIconsPolicy;
 class FirstRun;
 class FolderIconSetter;
 class GeminiVideoClient;
+class IcsFolderCalendarSource;
 class GlobalHotKey;
 class KeyGrabbing;
 class LibraryUI;
@@ -197,6 +200,8 @@ struct DesktopExtras
     /// The app's permission explainer (an alert before the system is asked), shared by the
     /// widget controller and the safety builders.
     PermissionExplaining *explainer = nullptr;
+    /// Where the Calendar widget reads its events; its access shows in the settings.
+    IcsFolderCalendarSource *calendar = nullptr;
 };
 
 /// Everything that paints a world and keeps the world history.
@@ -497,6 +502,11 @@ QList<QAction *> livingBackgroundItems(QPointF point, const BackgroundItems &pre
 /// switchable lights is on, when that world has any; choosing it switches them all the other way.
 QList<QAction *> dockLightsBackgroundItems(QPointF point, const BackgroundItems &previous,
                                            const QPointer<ThemeController> &themes);
+/// Has the engine's app symbols repaint `app` for `source` (a Repaint Icon of the Dock or the
+/// desktop), approved beforehand for up to $0.05 so nobody is asked; nothing without an engine or
+/// app symbols.
+QCoro::Task<> repaintAppSymbol(QPointer<ThemeController> themes, PaintedApp app,
+                               AppSymbolCoordinator::RepaintSource source);
 /// "Repaint Icon" for an application's desktop entry (extension exactly "desktop") while the
 /// Dock's app icons are painted; it has the world's app symbols repaint it without asking.
 /// `appIcons` (which learns the app) lives as long as the app; null: nothing.

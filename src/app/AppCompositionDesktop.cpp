@@ -39,6 +39,7 @@ DesktopExtras makeDesktopExtras(CompositionHost &host)
         new WidgetStore(WidgetStore::defaultFilePath(), fresh, &host);
     auto &chooser = host.keep(std::make_shared<DialogCalendarFolderChooser>());
     auto *calendarSource = new IcsFolderCalendarSource(host.defaults(), chooser, &host);
+    extras.calendar = calendarSource;
     auto *calendar = new EventKitCalendarAccess(*calendarSource, host.clock(), &host);
     extras.explainer = &host.keep(std::make_shared<AlertPermissionExplainer>(lcSafety()));
     auto &photoPicker = host.keep(std::make_shared<OpenPanelPhotoPicker>());

@@ -40,7 +40,7 @@ namespace {
 constexpr double kFolderPicturesEstimateUSD = 0.2;
 constexpr int kFolderPictureSubjects = 12;
 // Above what one repaint costs, so the desktop's request is not asked about again.
-constexpr double kDesktopRepaintApprovedUSD = 0.05;
+constexpr double kRepaintApprovedUSD = 0.05;
 
 /// What the layers below give: a layer wraps the one before it and starts from its entries.
 QList<QAction *> previousItems(const BackgroundItems &previous, QPointF point)
@@ -61,18 +61,6 @@ QPointF glowPoint(const LivingLightCoordinator &lights, QPointF fraction)
     return QPointF(fraction.x() * screen.width(), fraction.y() * screen.height());
 }
 
-QCoro::Task<> repaintDesktopApp(QPointer<ThemeController> themes, PaintedApp app)
-{
-    if (!themes)
-        co_return;
-    QPointer<AppSymbolCoordinator> symbols = themes->appSymbols();
-    if (!symbols)
-        co_return;
-    QCoro::Task<AppSymbolCoordinator::RepaintOutcome> repaint = symbols->repaintSymbol(
-        std::move(app), AppSymbolCoordinator::RepaintSource::DesktopMenu, kDesktopRepaintApprovedUSD);
-    co_await std::move(repaint);
-}
-
 QCoro::Task<> paintCurrentFolderPictures(QPointer<ThemeController> themes)
 {
     if (!themes || !themes->history().isConsistent())
@@ -84,6 +72,19 @@ QCoro::Task<> paintCurrentFolderPictures(QPointer<ThemeController> themes)
 }
 
 } // namespace
+
+QCoro::Task<> repaintAppSymbol(QPointer<ThemeController> themes, PaintedApp app,
+                               AppSymbolCoordinator::RepaintSource source)
+{
+    if (!themes)
+        co_return;
+    QPointer<AppSymbolCoordinator> symbols = themes->appSymbols();
+    if (!symbols)
+        co_return;
+    QCoro::Task<AppSymbolCoordinator::RepaintOutcome> repaint
+        = symbols->repaintSymbol(std::move(app), source, kRepaintApprovedUSD);
+    co_await std::move(repaint);
+}
 
 QList<QAction *> desktopBackgroundItems(QPointF point, const DesktopMenuSources &sources)
 {
@@ -239,7 +240,9 @@ QList<QAction *> repaintIconItems(const QUrl &url, const QPointer<ThemeControlle
         return {};
     const PaintedApp app = appIcons->paintedApp(path);
     return {menuItem(QStringLiteral("Repaint Icon"), [themes, app] {
-        TaskHandle<void>::start([themes, app](CancelToken) { return repaintDesktopApp(themes, app); });
+        TaskHandle<void>::start([themes, app](CancelToken) {
+            return repaintAppSymbol(themes, app, AppSymbolCoordinator::RepaintSource::DesktopMenu);
+        });
     })};
 }
 

@@ -16,6 +16,7 @@
 #include "dock/services/TrashMonitor.h"
 #include "dock/services/TrashObjects.h"
 #include "dock/shelf/DockLightSettings.h"
+#include "dock/view/DockAccessibilityGuide.h"
 #include "dock/view/DockIconProvider.h"
 #include "dock/window/BrivelDockController.h"
 #include "dock/window/DockWindowController.h"
@@ -66,7 +67,8 @@ struct DockComposition::Parts
 
     Shared shared;
     SystemWorkspace workspace;
-    AppIconResolver appIcons;
+    AppIconResolver ownAppIcons;
+    AppIconResolver &appIcons = shared.appIcons ? *shared.appIcons : ownAppIcons;
     DockPinStore pinStore;
     X11ClientWindows clientWindows;
     std::unique_ptr<EwmhMinimizedWindows> minimized;
@@ -112,6 +114,7 @@ DockComposition::DockComposition(const Shared &shared)
     deps.prompter = &shared.prompter;
     deps.defaults = &shared.defaults;
     deps.accessibility = parts->guards.guide;
+    deps.hotKey = shared.hotKey;
     deps.thumbnailSettings = parts->guards.thumbnailSettings;
     deps.sizes = parts->guards.sizes;
     deps.running = {[parts] { parts->running.start(); }, [parts] { parts->running.stop(); }};
@@ -137,10 +140,26 @@ DockComposition::DockComposition(const Shared &shared)
         made->setTrashEmptier(parts->trashEmptier.get());
         // A full Trash painted meanwhile re-renders the tile.
         QObject::connect(&parts->trashObjects, &TrashObjects::fullChanged, made.get(), &DockModel::changed);
-        if (parts->shared.themes)
-            AppComposition::wireDockToThemes(*made, *parts->shared.themes, parts->shared.badges);
-        else
+        // The guide's answer may show or hide the minimized windows.
+        parts->guards.guide->setOnChange([weakModel = QPointer(made.get())] {
+            if (weakModel)
+                weakModel->refreshMinimizedWindows();
+        });
+        if (ThemeController *themes = parts->shared.themes) {
+            const QPointer<ThemeController> weakThemes = themes;
+            DockModel::Callbacks &callbacks = made->callbacks();
+            callbacks.onSetAppIconStyle = [weakThemes](DockAppIconStyle style) {
+                if (weakThemes)
+                    weakThemes->setDockAppIconStyle(style);
+            };
+            callbacks.onRepaintIcon = [weakThemes, parts](const QString &bundlePath) {
+                AppComposition::repaintAppSymbol(weakThemes, parts->appIcons.paintedApp(bundlePath),
+                                                 AppSymbolCoordinator::RepaintSource::DockMenu);
+            };
+            AppComposition::wireDockToThemes(*made, *themes, parts->shared.badges);
+        } else {
             made->setBadges(parts->shared.badges);
+        }
         return made;
     };
     deps.makeWindows = [parts](DockModel &model) -> std::unique_ptr<DockWindowControlling> {

@@ -5,9 +5,11 @@
 
 namespace brivel {
 
+class AppIconResolver;
 class BrivelDockController;
 class ConfirmationPrompting;
 class DesktopAppearance;
+class GlobalHotKey;
 class DockBadgeBoard;
 class DockReservation;
 class DockSizeSettings;
@@ -44,6 +46,10 @@ public:
         PermissionExplaining *explainer = nullptr;
         /// The screen-edge space the Dock reserves, shared with the desktop; null: the Dock's own.
         DockReservation *reservation = nullptr;
+        /// The shortcut that turns the Dock on and off; null: none.
+        GlobalHotKey *hotKey = nullptr;
+        /// The app icons the desktop shares; null: the Dock's own.
+        AppIconResolver *appIcons = nullptr;
     };
 
     explicit DockComposition(const Shared &shared);

@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "ai/OpenAIImageClient.h"
-#include "app/AppComposition.h"
+#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
 #include "app/CompositionHost.h"
-#include "app/DockComposition.h"
+#include "app/DesktopMenu.h"
 #include "app/MenuBarExtra.h"
+#include "app/hotkeys/GlobalHotKey.h"
 #include "app/shell/AlertConfirmationPrompter.h"
-#include "app/shell/LoginItemSettings.h"
-#include "app/shell/MacRestorer.h"
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
-#include "desktop/layer/DesktopAppearance.h"
-#include "dock/shelf/DockBadgeBoard.h"
-#include "dock/window/BrivelDockController.h"
 #include "engine/theme/ThemeController.h"
+#include "folders/SceneFolderCoordinator.h"
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/BundleInfo.h"
@@ -21,16 +18,16 @@
 #include "foundation/PictureMemory.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/UserTrash.h"
+#include "library/LibraryUI.h"
+#include "onboarding/migration/LegacyPixonMigration.h"
 #include "platform/instance/InstanceChannel.h"
 #include "platform/instance/SingleInstanceLock.h"
-#include "platform/notifications/SystemNotificationCenter.h"
 #include "platform/preferences/FilePreferenceDomains.h"
 #include "platform/process/UnixSignalWatcher.h"
+#include "wish/WishBarController.h"
 #include "worlds/WorldsController.h"
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <memory>
@@ -97,72 +94,74 @@ int main(int argc, char **argv)
     InstanceChannel laterStarts(InstanceChannel::pathBeside(instance));
     laterStarts.listen();
 
-    const BundleInfo bundle = BundleInfo::fromResources();
-    qCInfo(lcAppLifecycle).noquote() << appBundleIdentifier() << "launched, version" << appVersionText(bundle);
+    qCInfo(lcAppLifecycle).noquote() << "Starting" << appBundleIdentifier();
+
+    UserDefaults defaults;
+    // Before any store is built, so that every store finds the former app's files moved.
+    if (!isHostedRun()) {
+        LegacyPixonMigration migration(LegacyPixonMigration::productionEnvironment(
+            defaults, appBundleIdentifier(), appBundlePath()));
+        migration.runIfNeeded();
+    }
 
     FilePreferenceDomains domains;
-    UserDefaults defaults;
     SystemTakeover takeover(domains, defaults);
     SystemRestoreHelperService restoreAgent(QApplication::applicationFilePath());
-    if (!isHostedRun()) {
-        CrashRestoreHelper::removeLegacyAgentFile();
-        AppComposition::updateRestoreAgent(CrashRestoreHelper::isRestoreAgentNeeded(defaults), restoreAgent);
-    }
     takeover.keepRestoreAgentCurrent(restoreAgent);
-
-    LoginItemSettings loginItem(std::make_unique<MainAppLoginItem>(QApplication::applicationFilePath()));
     AlertConfirmationPrompter prompter(lcSafety());
     UserTrash trash;
-
-    // What paints worlds and keeps them: the world engine, the account, My Worlds, living worlds
-    // and light, and the art library. Nothing here is shown yet.
     AppNotifications notifications;
+    const EnvironmentSystem system{takeover, domains, restoreAgent, trash, prompter, appBundlePath()};
+
     CompositionHost composition(CompositionHost::systemServices(defaults, notifications));
-    const AppComposition::Core core = AppComposition::makeCore(composition);
-    const AppComposition::WishSessionParts wishes = AppComposition::makeWishSession(composition, core);
-    AppComposition::makeLivingLight(composition, *core.themes, *wishes.living);
-    AppComposition::makeLivingProgress(composition, *wishes.living, *core.themes,
-                                       composition.keep(std::make_shared<SystemNotificationCenter>()));
-    AppComposition::makeLibrary(composition, *core.themes, core.account.controller, wishes.worlds->featured());
+    AppDelegate delegate({makeEnvironment(composition, system), &system, &defaults, &notifications,
+                          arguments, appBundleIdentifier(), composition.services().bundle, {},
+                          [] { QApplication::quit(); }});
 
-    // The Brivel Dock follows the world engine: its style, lights, badges and library. It goes
-    // before the composition it reads.
-    DockBadgeBoard *badges = AppComposition::makeDockBadges(composition, *core.themes, core.images, wishes.living,
-                                                            QDBusConnection::sessionBus());
-    DockComposition dock({takeover, domains, defaults, prompter, *core.themes->appearance(), core.themes, badges,
-                          core.extras.explainer, core.extras.reservation});
-
-    std::unique_ptr<MacRestorer> restorer;
-    const auto theRestorer = [&]() -> MacRestorer & {
-        if (!restorer) {
-            restorer = AppComposition::makeRestorer({takeover, defaults, loginItem, domains, restoreAgent, prompter,
-                                                     appBundlePath(), appBundleIdentifier(),
-                                                     trash, [] { QApplication::quit(); },
-                                                     &dock.controller()});
-        }
-        return *restorer;
+    // The tray: the app's own rows, then the desktop menu with "Restore My Mac…" and "Uninstall
+    // Brivel…", "Quit Brivel" last.
+    const AppEnvironment &env = delegate.environment();
+    DesktopMenu::Sources trayDesktop = env.desktopMenuSources;
+    trayDesktop.restorer = &delegate.restorer();
+    trayDesktop.quit = [] { QApplication::quit(); };
+    DesktopMenu trayDesktopMenu(std::move(trayDesktop));
+    MenuBarExtra::Sources tray;
+    tray.wishBarHotKey = env.wishBarHotKey;
+    tray.showWishBar = [wishBar = QPointer(env.wishBar)] {
+        if (wishBar)
+            wishBar->show();
     };
-
-    MenuBarExtra menuBar;
-    QObject::connect(&menuBar, &MenuBarExtra::quitRequested, &app, &QApplication::quit);
-    QObject::connect(&menuBar, &MenuBarExtra::restoreRequested, &app, [&] { theRestorer().confirmAndRestore(); });
-    // The uninstall runs on as a task; the menu closes at once.
-    QObject::connect(&menuBar, &MenuBarExtra::uninstallRequested, &app, [&] { theRestorer().uninstall(); });
+    tray.showMainWindow = [&delegate] { delegate.reopen(); };
+    tray.showLibrary = [library = QPointer(env.library)] {
+        if (library)
+            library->show();
+    };
+    tray.living = [worlds = QPointer(env.worlds)] { return worlds ? worlds->living() : nullptr; };
+    tray.animationHotKey = env.animationHotKey;
+    tray.sceneFolderSettings = [themes = QPointer(env.themeController)]() -> SceneFolderSettings * {
+        SceneFolderCoordinator *scenes = themes ? themes->sceneFolders() : nullptr;
+        return scenes ? scenes->settings() : nullptr;
+    };
+    tray.previewsHotKey = env.previewsHotKey;
+    tray.updater = env.updater;
+    tray.desktopMenu = &trayDesktopMenu;
+    MenuBarExtra menuBar(std::move(tray));
     menuBar.show();
-    // From inside the event loop: a question the start asks is then a nested loop that a
+    // From inside the event loop: a question the launch asks is then a nested loop that a
     // termination request ends along with the main one.
-    QTimer::singleShot(0, &app, [&dock] { dock.controller().start(); });
+    QObject::connect(&laterStarts, &InstanceChannel::urlReceived, &delegate, &AppDelegate::handleOpenedURL);
+    QObject::connect(&laterStarts, &InstanceChannel::reopenRequested, &delegate, &AppDelegate::reopen);
+    QTimer::singleShot(0, &app, [&delegate, &arguments] {
+        delegate.launch();
+        // The links this start was given, after the launch, as a later start's would be.
+        for (const QString &message : InstanceChannel::messagesFor(arguments)) {
+            if (!message.isEmpty())
+                delegate.handleOpenedURL(QUrl(message));
+        }
+    });
 
     const int result = QApplication::exec();
-
-    // The Dock's windows go first; "brivelDock.enabled" stays, so the next launch brings it back.
-    dock.controller().tearDownDock();
-    // Whatever was hidden goes back before the process ends; a failed restore keeps its record,
-    // and the restore agent stays registered to try again at the next login.
-    takeover.dock().restore();
-    takeover.finder().restore();
-    if (!isHostedRun())
-        AppComposition::updateRestoreAgent(CrashRestoreHelper::isRestoreAgentNeeded(defaults), restoreAgent);
+    delegate.tearDown();
     qCInfo(lcAppLifecycle) << "Brivel quit";
     return result;
 }

@@ -62,10 +62,8 @@ void LivingMenuItems::addTo(QMenu &menu)
 
 void LivingMenuItems::toggleAnimation()
 {
-    if (!m_controller)
-        return;
-    if (const std::optional<LivingManifest> manifest = m_controller->currentManifest())
-        m_controller->setCurrentWorldLiving(!manifest->isEnabled);
+    if (m_controller)
+        m_controller->toggleCurrentWorldLiving();
 }
 
 } // namespace brivel

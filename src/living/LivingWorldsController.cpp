@@ -222,6 +222,12 @@ void LivingWorldsController::setLiving(const World &world, bool isLiving)
     refreshLiving();
 }
 
+void LivingWorldsController::toggleCurrentWorldLiving()
+{
+    if (const std::optional<LivingManifest> manifest = currentManifest())
+        setCurrentWorldLiving(!manifest->isEnabled);
+}
+
 void LivingWorldsController::setCurrentWorldLiving(bool isLiving)
 {
     const std::optional<World> shown = m_parts.source ? m_parts.source->shownWorld() : std::nullopt;

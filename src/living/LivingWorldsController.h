@@ -115,6 +115,9 @@ public:
     virtual void setLiving(const World &world, bool isLiving);
     /// setLiving() for the world on screen, only when it has a manifest of its current painting.
     void setCurrentWorldLiving(bool isLiving);
+    /// Turns the world on screen from Living to Still or back; nothing without a manifest of its
+    /// current painting.
+    void toggleCurrentWorldLiving();
     /// Stores "Pause All Animation", then refreshLiving().
     void setPausesAll(bool pauses);
     /// Bumps `revision` and brings the wallpaper cache's focus record in step.

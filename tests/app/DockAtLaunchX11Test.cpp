@@ -40,6 +40,8 @@ protected:
         UserDefaults defaults;
         defaults.set(QStringLiteral("brivelDock.enabled"), true);
         defaults.set(QStringLiteral("brivelDock.consented"), true);
+        defaults.set(QStringLiteral("launch.welcomed"), true);
+        defaults.set(QStringLiteral("permissions.desktopFolderAllowed"), true);
     }
 
     QString addApp(const QString &name, QColor color)
@@ -170,8 +172,11 @@ protected:
 
 TEST_F(DockAtLaunchX11Test, ShowsThePinsAtTheBottomEdgeAndADragRewritesTheirOrder)
 {
-    test::AppProcess app("xcb");
-    app.start();
+    // A hosted run stops after its launch line; the Dock comes up in an ordinary one (still in the
+    // test's home). Started at login by a welcomed user, Brivel opens no window of its own, so
+    // the Dock shows no tile for it.
+    test::AppProcess app("xcb", test::AppProcess::Run::Ordinary);
+    app.start({QStringLiteral("--launched-as-login-item")});
     ASSERT_TRUE(app.waitForOutput(QStringLiteral("Brivel Dock is on"))) << qPrintable(app.output());
 
     std::optional<QRect> dock;
@@ -182,11 +187,19 @@ TEST_F(DockAtLaunchX11Test, ShowsThePinsAtTheBottomEdgeAndADragRewritesTheirOrde
     EXPECT_GT(dock->width(), dock->height());
 
     // Both app tiles are drawn, red before blue, then the separator and the folder.
-    QTest::qWait(500);
-    const QImage shot = screenshot();
-    const std::optional<QPoint> red = centreOf(shot, *dock, Qt::red);
-    const std::optional<QPoint> blue = centreOf(shot, *dock, Qt::blue);
-    ASSERT_TRUE(red && blue) << "the two app tiles are on screen";
+    QImage shot;
+    std::optional<QPoint> red, blue;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = screenshot();
+            red = centreOf(shot, *dock, Qt::red);
+            blue = centreOf(shot, *dock, Qt::blue);
+            return red && blue;
+        },
+        10000))
+        << "the two app tiles are on screen";
+    QTest::qWait(500); // the rest of the shelf is drawn with them
+    shot = screenshot();
     EXPECT_LT(red->x(), blue->x());
     EXPECT_TRUE(hasThinLineRightOf(shot, blue->y(), Qt::blue, blue->x() - red->x()))
         << "the separator stands between the apps and the folder";

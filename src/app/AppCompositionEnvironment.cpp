@@ -1,0 +1,338 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppEnvironment.h"
+
+#include "app/ActionRelay.h"
+#include "app/AppComposition.h"
+#include "app/CompositionHost.h"
+#include "app/DesktopMenu.h"
+#include "app/DockComposition.h"
+#include "app/MainWindowController.h"
+#include "app/hotkeys/CarbonHotKeyRegistrar.h"
+#include "app/hotkeys/GlobalHotKey.h"
+#include "app/hotkeys/HotKeyAction.h"
+#include "app/hotkeys/HotKeyShortcutStore.h"
+#include "app/permissions/PermissionsModel.h"
+#include "app/shell/AppUpdater.h"
+#include "app/shell/LoginItemSettings.h"
+#include "app/takeover/SystemTakeover.h"
+#include "desktop/items/DesktopFolderAccess.h"
+#include "desktop/layer/DesktopLayerController.h"
+#include "desktop/layer/DisplayCoordinator.h"
+#include "desktop/widgets/WidgetController.h"
+#include "desktop/widgets/WidgetGallery.h"
+#include "dock/model/DockReservation.h"
+#include "dock/services/VisibleFrameAboveDock.h"
+#include "dock/window/BrivelDockController.h"
+#include "engine/theme/ThemeController.h"
+#include "foundation/BundleInfo.h"
+#include "foundation/AppNotifications.h"
+#include "platform/trash/Trashing.h"
+#include "foundation/UserDefaults.h"
+#include "ai/OpenAIImageClient.h"
+#include "account/AccountConfig.h"
+#include "account/AccountController.h"
+#include "engine/history/ThemeHistoryEntry.h"
+#include "folders/SceneFolderCoordinator.h"
+#include "library/LibraryUI.h"
+#include "living/LivingCardToggle.h"
+#include "living/LivingLightCoordinator.h"
+#include "onboarding/FirstRun.h"
+#include "onboarding/home/HomeView.h"
+#include "platform/screens/SystemScreenSource.h"
+#include "worlds/WorldCard.h"
+#include "worlds/WorldsGridView.h"
+#include "living/LivingWorldsController.h"
+#include "onboarding/launch/LaunchSetup.h"
+#include "platform/camera/CameraCapture.h"
+#include "platform/notifications/SystemNotificationCenter.h"
+#include "platform/x11/X11KeyGrabber.h"
+#include "settings/window/SettingsView.h"
+#include "symbols/AppIconResolver.h"
+#include "wish/WishBarController.h"
+#include "wish/WishBarLauncher.h"
+#include "onboarding/putmeinit/PutMeInItController.h"
+#include "wish/WishBarModel.h"
+#include "worlds/WorldsController.h"
+#include "worlds/WorldsMenu.h"
+
+#include <QDBusConnection>
+#include <QMenu>
+#include <QPointer>
+
+namespace brivel {
+
+namespace {
+
+// A desktop-wide shortcut over the system's symbolic hot keys, starting with the stored
+// combination (or the default); registered by the launch, not here.
+GlobalHotKey *makeEnvironmentHotKey(CompositionHost &host, PreferenceDomains &domains,
+                                    const HotKeyAction &action, std::function<void()> onPress)
+{
+    auto registrar = std::make_unique<CarbonHotKeyRegistrar>(action, std::move(onPress), domains,
+                                                             std::make_unique<X11KeyGrabber>());
+    return new GlobalHotKey(action, HotKeyShortcutStore(host.defaults(), action), std::move(registrar),
+                            &host);
+}
+
+// The saved worlds' cards: their folder pictures painted through the composition's action, their
+// Living/Still corner control the living worlds' own.
+WorldCardSeams worldCardSeams()
+{
+    WorldCardSeams seams;
+    seams.paintFolderPicturesAction = [](ThemeRecipe recipe, std::shared_ptr<ConfirmationPrompting> prompter,
+                                         ThemeController *themes) -> QCoro::Task<> {
+        ThemeHistoryEntry entry;
+        entry.recipe = std::move(recipe);
+        entry.createdAt = QDateTime::currentDateTimeUtc();
+        QCoro::Task<std::optional<SceneFolderPaintOutcome>> painting
+            = AppComposition::paintFolderPicturesAction(std::move(entry), std::move(prompter), themes);
+        co_await std::move(painting);
+    };
+    seams.livingCardToggle = [](LivingWorldsController &living, const World &world, bool isAnimated,
+                                QWidget *parent) -> QWidget * {
+        return new LivingCardToggle(living, world, isAnimated, parent);
+    };
+    return seams;
+}
+
+} // namespace
+
+AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &system)
+{
+    AppEnvironment env;
+    UserDefaults &defaults = host.defaults();
+
+    // 1–4: the world engine and what paints and animates worlds.
+    const AppComposition::Core core = AppComposition::makeCore(host);
+    ThemeController &themes = *core.themes;
+    const AppComposition::WishSessionParts wishes = AppComposition::makeWishSession(host, core);
+    LivingLightCoordinator *livingLight = AppComposition::makeLivingLight(host, themes, *wishes.living);
+    LivingLightDirector *director = livingLight ? &livingLight->director() : nullptr;
+    AppComposition::makeCustomization(host, themes, director, core.extras);
+    env.themeController = &themes;
+    env.worlds = wishes.worlds;
+    env.account = core.account.controller;
+    env.pill = core.extras.pill;
+    env.widgets = core.extras.widgets;
+    env.iconStyle = core.extras.iconStyle;
+    // "Add Widget…" opens the gallery window, clear of the Dock.
+    auto &gallery = host.keep(std::make_shared<WidgetGallery>(
+        *core.extras.widgets,
+        [] {
+            const std::optional<QRectF> frame = visibleFrameAboveDock();
+            return frame ? std::optional<QRect>(frame->toAlignedRect()) : std::nullopt;
+        },
+        host.clock()));
+    core.extras.widgets->setGallery(&gallery);
+
+    // 5: the desktop's way to the Zuda Rur, pointed at it once it exists.
+    auto &desktopLauncher = host.keep(std::make_shared<WishBarLauncher>());
+
+    // 6: the login item.
+    env.loginItem = new LoginItemSettings(std::make_unique<MainAppLoginItem>(system.appPath), &host);
+
+    // 7: app icons, asking the engine's app symbols for what is missing.
+    env.appIcons = &host.keep(std::make_shared<AppIconResolver>(themes.appSymbols()));
+
+    // 8: the desktop layer; its visibility reaches the Finder folder icons.
+    const QString desktop = AppComposition::desktopFolder();
+    DesktopFolderAccess *folderAccess
+        = AppComposition::makeDesktopFolderAccess(host, *core.extras.explainer, desktop);
+    AppComposition::DesktopLayerParts layerParts;
+    layerParts.themes = &themes;
+    layerParts.wallpapers = core.wallpapers;
+    layerParts.wishSession = wishes.wishes;
+    layerParts.launcher = &desktopLauncher;
+    layerParts.reservation = core.extras.reservation;
+    layerParts.appIcons = env.appIcons;
+    layerParts.pill = core.extras.pill;
+    layerParts.widgets = core.extras.widgets;
+    layerParts.living = wishes.living;
+    layerParts.livingLight = director;
+    layerParts.finder = &system.takeover.finder();
+    layerParts.domains = &system.domains;
+    layerParts.trash = &system.trash;
+    layerParts.folderAccess = folderAccess;
+    layerParts.desktopFolder = desktop;
+    const AppComposition::DesktopLayer layer = AppComposition::makeDesktopLayer(host, layerParts);
+    env.layerController = layer.controller;
+    env.finderIcons = layer.finderIcons;
+    layer.controller->setOnVisibilityChange([weakThemes = QPointer(&themes)](bool visible) {
+        AppComposition::setFolderIconsActive(weakThemes, visible);
+    });
+
+    // 9: the Brivel Dock.
+    DockBadgeBoard *badges = AppComposition::makeDockBadges(host, themes, core.images, wishes.living,
+                                                            QDBusConnection::sessionBus());
+    // Its shortcut reaches the controller made after it through a relay.
+    auto &dockRelay = host.keep(std::make_shared<ActionRelay>());
+    GlobalHotKey *dockHotKey = makeEnvironmentHotKey(host, system.domains, HotKeyAction::brivelDock(),
+                                                     [&dockRelay] { dockRelay(); });
+    auto &dock = host.keep(std::make_shared<DockComposition>(DockComposition::Shared{
+        system.takeover, system.domains, defaults, system.prompter, *themes.appearance(), &themes, badges,
+        core.extras.explainer, core.extras.reservation, dockHotKey, env.appIcons}));
+    env.brivelDock = &dock.controller();
+    dockRelay.handler = [controller = QPointer(env.brivelDock)] {
+        if (controller)
+            controller->setEnabledByUser(!controller->isEnabled());
+    };
+
+    // 10: the first run, reacting to the first painted world.
+    env.firstRun = AppComposition::makeFirstRun(host, themes, *env.brivelDock, *layer.controller);
+
+    // 11: the Zuda Rur's menu: the desktop menu without the restorer.
+    auto &wishMenu = host.keep(std::make_shared<QMenu>());
+    DesktopMenu::Sources menuSources;
+    menuSources.controller = layer.controller;
+    menuSources.dock = env.brivelDock;
+    menuSources.dockShortcut = [dockKey = QPointer(env.brivelDock->hotKey())] {
+        return dockKey ? dockKey->shortcut() : HotKeyAction::brivelDock().defaultShortcut;
+    };
+    menuSources.showWidgetGallery = [widgets = QPointer(core.extras.widgets)] {
+        if (widgets)
+            widgets->showGallery();
+    };
+    menuSources.primaryGrid = [coordinator = QPointer(layer.coordinator)] {
+        return coordinator ? coordinator->primaryGridLayout() : std::nullopt;
+    };
+    menuSources.store = layer.store;
+    menuSources.arrangement = layer.arrangement;
+    menuSources.fillWorlds = [worlds = QPointer(wishes.worlds)](QMenu &menu) {
+        WorldsMenu::fill(menu, worlds);
+    };
+    // The settings window is made last; the menus reach it through the relay.
+    auto &openSettings = host.keep(std::make_shared<ActionRelay>());
+    menuSources.openSettings = [&openSettings] { openSettings(); };
+    env.desktopMenuSources = menuSources;
+    env.desktopMenu = new DesktopMenu(std::move(menuSources), &host);
+    env.desktopMenu->attach(wishMenu);
+
+    // 12–14: the Zuda Rur, its shortcut and both launchers.
+    auto &hotKeyLauncher = host.keep(std::make_shared<WishBarLauncher>());
+    env.wishBarHotKey = makeEnvironmentHotKey(host, system.domains, HotKeyAction::wishBar(),
+                                              [&hotKeyLauncher] { hotKeyLauncher.open(); });
+    env.wishBar = new WishBarController(*wishes.wishes, env.wishBarHotKey, *core.extras.reservation,
+                                        host.clock(), &wishMenu, &host);
+    const auto toggleWishBar = [wishBar = QPointer(env.wishBar)] {
+        if (wishBar)
+            wishBar->toggle();
+    };
+    desktopLauncher.handler = toggleWishBar;
+    hotKeyLauncher.handler = toggleWishBar;
+
+    // 15–18.
+    env.notificationCenter = &host.keep(std::make_shared<SystemNotificationCenter>());
+    env.putMeInIt = AppComposition::makePutMeInIt(host, themes, *wishes.living, &env.wishBar->model(),
+                                                  *core.extras.explainer);
+    env.animationHotKey = makeEnvironmentHotKey(
+        host, system.domains, HotKeyAction::animation(), [living = QPointer(wishes.living)] {
+            if (living)
+                living->toggleCurrentWorldLiving();
+        });
+
+    env.previewsHotKey = AppComposition::makeHideFilePreviewsHotKey(host, themes, system.domains);
+    // Zir Oz Ar Ur's photo comes from the system camera, made when a capture begins.
+    env.putMeInIt->setCameraFactory([] { return new CameraCapture; });
+
+    // 19: the launch setup, knowing whether the Desktop holds the app's shortcut.
+    env.launch = new LaunchSetup(env.loginItem, &defaults, desktop, system.appPath,
+                                 std::shared_ptr<Trashing>(std::shared_ptr<void>(), &system.trash), {},
+                                 &host);
+    env.launch->setHasDesktopShortcut(env.launch->findDesktopShortcut().has_value());
+
+    // 20: the art library.
+    env.library = AppComposition::makeLibrary(host, themes, env.account,
+                                              wishes.worlds ? wishes.worlds->featured() : nullptr);
+
+    // 21–22: the main window around the home view, with its own wish model.
+    auto *homeWish = new WishBarModel(*wishes.wishes, &host);
+    homeWish->setPutMeInIt(env.putMeInIt);
+    HomeView::Parts home;
+    home.wish = homeWish;
+    home.themes = &themes;
+    home.iconStyle = env.iconStyle;
+    home.clock = &host.clock();
+    home.hotKey = env.wishBarHotKey;
+    home.dockHotKey = env.brivelDock->hotKey();
+    home.worlds = env.worlds;
+    home.account = env.account;
+    home.firstRun = env.firstRun;
+    home.menu = env.desktopMenu;
+    home.putMeInIt = env.putMeInIt;
+    if (const std::optional<AccountConfig> config = AccountConfig::fromBundle(host.services().bundle))
+        home.siteURL = config->siteURL;
+    home.showLibrary = [library = QPointer(env.library)] {
+        if (library)
+            library->show();
+    };
+    home.worldsGrid = [worlds = QPointer(env.worlds)](QWidget *parent) -> QWidget * {
+        return new WorldsGridView(worlds, worldCardSeams(), parent);
+    };
+    MainWindowController::Parts window;
+    window.content = new HomeView(std::move(home));
+    window.reservation = core.extras.reservation;
+    window.screens = &host.keep(std::make_shared<SystemScreenSource>());
+    window.defaults = &defaults;
+    window.notifications = &host.notifications();
+    window.isFirstWish = [account = QPointer(env.account), firstRun = QPointer(env.firstRun)] {
+        return HomeView::showsFirstWish(account, firstRun);
+    };
+    env.mainWindow = new MainWindowController(std::move(window), &host);
+    if (env.account) {
+        QObject::connect(env.account, &AccountController::phaseChanged, env.mainWindow,
+                         &MainWindowController::firstWishMayHaveChanged);
+    }
+    QObject::connect(env.firstRun, &FirstRun::hasWorldChanged, env.mainWindow,
+                     [mainWindow = env.mainWindow] { mainWindow->firstWishMayHaveChanged(); });
+
+    // 23: the living worlds' progress and notifications.
+    env.livingProgress
+        = AppComposition::makeLivingProgress(host, *wishes.living, themes, *env.notificationCenter);
+
+    // 24: what the app may reach, as the settings show it.
+    PermissionsModel::Parts permissions;
+    permissions.guide = env.brivelDock->dependencies().accessibility;
+    permissions.notifications = env.notificationCenter;
+    permissions.explainer = core.extras.explainer;
+    permissions.thumbnails = env.brivelDock->dependencies().thumbnailSettings;
+    permissions.folderAccess = folderAccess;
+    permissions.putMeInIt = env.putMeInIt;
+    permissions.calendar = core.extras.calendar;
+    // Reads whether the camera may be used; it never switches the camera on.
+    permissions.camera = new CameraCapture(&host);
+    permissions.workspace = host.services().workspace.get();
+    permissions.desktopFolder = desktop;
+    env.permissions = new PermissionsModel(std::move(permissions), &host);
+
+    // 25.
+    env.updater = &host.keep(std::make_shared<AppUpdater>(host.services().bundle));
+
+    // The settings window, made when first opened and kept (closing only hides it).
+    SettingsView::Inputs settingsInputs;
+    settingsInputs.loginItem = env.loginItem;
+    settingsInputs.wishBarHotKey = env.wishBarHotKey;
+    settingsInputs.dock = env.brivelDock;
+    settingsInputs.worlds = env.worlds;
+    settingsInputs.pill = env.pill;
+    settingsInputs.iconStyle = env.iconStyle;
+    settingsInputs.themes = &themes;
+    settingsInputs.permissions = env.permissions;
+    settingsInputs.putMeInIt = env.putMeInIt;
+    settingsInputs.animationHotKey = env.animationHotKey;
+    settingsInputs.previewsHotKey = env.previewsHotKey;
+    settingsInputs.launch = env.launch;
+    settingsInputs.layer = env.layerController;
+    settingsInputs.versionText = appVersionText(host.services().bundle);
+    auto &settingsWindow = host.keep(std::make_shared<std::unique_ptr<SettingsView>>());
+    openSettings.handler = [&settingsWindow, settingsInputs] {
+        if (!settingsWindow)
+            settingsWindow = std::make_unique<SettingsView>(settingsInputs);
+        settingsWindow->show();
+        settingsWindow->raise();
+        settingsWindow->activateWindow();
+    };
+    env.openSettings = [&openSettings] { openSettings(); };
+    return env;
+}
+
+} // namespace brivel

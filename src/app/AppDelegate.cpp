@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppDelegate.h"
+
+#include "account/AccountConfig.h"
+#include "account/AccountController.h"
+#include "app/AppComposition.h"
+#include "app/MainWindowController.h"
+#include "app/hotkeys/GlobalHotKey.h"
+#include "app/shell/MacRestorer.h"
+#include "app/takeover/CrashRestoreHelper.h"
+#include "app/takeover/FinderDesktopController.h"
+#include "app/takeover/SystemDockController.h"
+#include "app/takeover/SystemTakeover.h"
+#include "desktop/items/DesktopFolderGate.h"
+#include "desktop/layer/DesktopLayerController.h"
+#include "dock/window/BrivelDockController.h"
+#include "engine/theme/ThemeController.h"
+#include "folders/FinderFolderIcons.h"
+#include "foundation/AppFolders.h"
+#include "foundation/BundleInfo.h"
+#include "foundation/Logging.h"
+#include "foundation/UserDefaults.h"
+#include "onboarding/launch/LaunchSetup.h"
+#include "onboarding/launch/WelcomeWindow.h"
+#include "symbols/AppSymbolCoordinator.h"
+#include "wish/WishBarController.h"
+#include "wish/WishBarModel.h"
+#include "worlds/WorldsController.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+namespace brivel {
+
+AppDelegate::AppDelegate(Parts parts, QObject *parent)
+    : QObject(parent)
+    , m_parts(std::move(parts))
+    , m_welcome(new WelcomeWindow(m_parts.notifications, this))
+{
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::launch()
+{
+    qCInfo(lcAppLifecycle).noquote() << "Brivel launched, version" << appVersionText(m_parts.bundle);
+    if (isHostedRun())
+        return;
+    // Nothing moves on Linux: the app runs where its package put it.
+    finishLaunch();
+}
+
+void AppDelegate::finishLaunch()
+{
+    const AppEnvironment &env = m_parts.environment;
+    CrashRestoreHelper::removeLegacyAgentFile();
+    updateRestoreAgent();
+
+    if (env.launch)
+        env.launch->runAtLaunch();
+    const bool welcomed = m_parts.defaults->boolValue(QString::fromLatin1(LaunchSetup::welcomedKey));
+    if (env.layerController)
+        env.layerController->start(welcomed);
+
+    for (GlobalHotKey *hotKey : hotKeys())
+        hotKey->registerShortcut();
+
+    if (env.brivelDock)
+        env.brivelDock->start();
+    if (env.worlds)
+        env.worlds->checkThumbnails();
+    showFirstWindow();
+
+    if (m_parts.defaults->boolValue(QString::fromLatin1(LaunchSetup::welcomedKey)) && env.wishBar) {
+        if (const std::optional<QString> wish = LaunchSetup::launchWish(m_parts.arguments)) {
+            qCInfo(lcAppLifecycle) << "Making the wish passed at launch";
+            env.wishBar->show();
+            env.wishBar->model().setText(*wish);
+            env.wishBar->model().submit();
+        }
+    }
+
+    // Runs on by itself; the launch does not wait for it.
+    settleCurrentWorld(env.themeController);
+}
+
+void AppDelegate::showFirstWindow()
+{
+    if (!m_parts.defaults->boolValue(QString::fromLatin1(LaunchSetup::welcomedKey))) {
+        m_welcome->show(m_parts.environment.launch, [self = QPointer(this)] {
+            if (self)
+                self->welcomeFinished();
+        });
+        return;
+    }
+    if (LaunchSetup::launchedAsLoginItem(m_parts.arguments))
+        return;
+    reopen();
+}
+
+void AppDelegate::welcomeFinished()
+{
+    DesktopLayerController *layer = m_parts.environment.layerController;
+    if (layer && layer->isStarted())
+        layer->folderGate().askAndRead();
+    // Nothing is pinned on Linux: the desktop's own launcher lists the app once it is installed.
+    reopen();
+}
+
+void AppDelegate::reopen()
+{
+    if (m_parts.presentMainWindow)
+        m_parts.presentMainWindow();
+    else if (MainWindowController *window = m_parts.environment.mainWindow)
+        window->show();
+}
+
+void AppDelegate::handleOpenedURL(const QUrl &url)
+{
+    AccountController *account = m_parts.environment.account;
+    if (!account)
+        return;
+    const std::optional<AccountConfig> config = AccountConfig::fromBundle(m_parts.bundle);
+    if (!config || !config->isAuthCallback(url.toString()))
+        return;
+    qCInfo(lcAppLifecycle) << "Opening a sign-in link";
+    reopen();
+    account->handleSignInLink(url);
+}
+
+QCoro::Task<> AppDelegate::settleCurrentWorld(QPointer<ThemeController> themes)
+{
+    if (!themes)
+        co_return;
+    try {
+        QCoro::Task<ArtPaintResult> painting = themes->paintCurrentWorld(false);
+        const ArtPaintResult result = co_await std::move(painting);
+        if (!themes)
+            co_return;
+        if (result.kind() != ArtPaintResult::Kind::Superseded)
+            themes->saveToMyWorlds();
+        if (AppSymbolCoordinator *symbols = themes->appSymbols())
+            symbols->startCacheCleanup();
+        QCoro::Task<> design = themes->designDockIfNeeded();
+        co_await std::move(design);
+    } catch (const std::exception &error) {
+        qCWarning(lcAppLifecycle) << "Settling the current world failed:" << error.what();
+    }
+}
+
+void AppDelegate::tearDown()
+{
+    if (isHostedRun())
+        return;
+    const AppEnvironment &env = m_parts.environment;
+    for (GlobalHotKey *hotKey : hotKeys())
+        hotKey->unregister();
+    if (env.brivelDock)
+        env.brivelDock->tearDownDock();
+    // Whatever was hidden goes back before the process ends; a failed restore keeps its record,
+    // and the restore agent stays registered to try again at the next login.
+    m_parts.system->takeover.dock().restore();
+    m_parts.system->takeover.finder().restore();
+    if (env.layerController)
+        env.layerController->stop();
+    if (env.themeController) {
+        if (FinderFolderIcons *icons = env.themeController->finderIcons())
+            icons->restoreAll();
+    }
+    updateRestoreAgent();
+}
+
+void AppDelegate::updateRestoreAgent()
+{
+    if (isHostedRun())
+        return;
+    AppComposition::updateRestoreAgent(CrashRestoreHelper::isRestoreAgentNeeded(*m_parts.defaults),
+                                       m_parts.system->restoreAgent);
+}
+
+QList<GlobalHotKey *> AppDelegate::hotKeys() const
+{
+    const AppEnvironment &env = m_parts.environment;
+    QList<GlobalHotKey *> keys;
+    for (GlobalHotKey *key : {env.wishBarHotKey, env.brivelDock ? env.brivelDock->hotKey() : nullptr,
+                              env.animationHotKey, env.previewsHotKey}) {
+        if (key)
+            keys.append(key);
+    }
+    return keys;
+}
+
+MacRestorer &AppDelegate::restorer()
+{
+    if (!m_restorer) {
+        const AppEnvironment &env = m_parts.environment;
+        const EnvironmentSystem &system = *m_parts.system;
+        m_restorer = AppComposition::makeRestorer(
+            {system.takeover, *m_parts.defaults, *env.loginItem, system.domains, system.restoreAgent,
+             system.prompter, system.appPath, m_parts.bundleIdentifier, system.trash, m_parts.quit,
+             env.brivelDock, env.layerController, env.themeController, env.launch},
+            this);
+    }
+    return *m_restorer;
+}
+
+} // namespace brivel

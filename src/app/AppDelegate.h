@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/AppEnvironment.h"
+#include "foundation/BundleInfo.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+class QUrl;
+
+namespace brivel {
+
+class AppNotifications;
+class MacRestorer;
+class UserDefaults;
+class WelcomeWindow;
+
+/// The app's life from launch to quit over the environment: the launch sequence (restore agent,
+/// launch setup, desktop layer, hot keys, Dock, the first window, a wish passed at launch, the
+/// current world settled), sign-in links and reopen requests, and the tear-down that gives the
+/// system's settings back. Logs under "AppLifecycle". Main thread.
+class AppDelegate final : public QObject
+{
+    Q_OBJECT
+public:
+    struct Parts
+    {
+        AppEnvironment environment;
+        const EnvironmentSystem *system = nullptr; // must outlive the delegate
+        UserDefaults *defaults = nullptr;          // the standard user defaults
+        AppNotifications *notifications = nullptr; // the welcome window's sign-in requests
+        QStringList arguments;                     // the process's, for the launch wish and login
+        QString bundleIdentifier;
+        /// The app's bundle: its version for the launch line, its account configuration for links.
+        BundleInfo bundle;
+        /// Presents the main window; unset: the environment's main window is shown (into the
+        /// usable area, raised and active).
+        std::function<void()> presentMainWindow;
+        /// Ends the process's event loop ("Uninstall Brivel…" quits through it).
+        std::function<void()> quit;
+    };
+
+    explicit AppDelegate(Parts parts, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    const AppEnvironment &environment() const { return m_parts.environment; }
+
+    /// Logs the launch line, then (unless hosted) finishes the launch: nothing moves on Linux.
+    void launch();
+    /// A URL the system opened with the app: a sign-in link of the account's scheme presents the
+    /// main window and goes to the account; anything else is ignored without a word.
+    void handleOpenedURL(const QUrl &url);
+    /// The app was started again: the main window comes forward.
+    void reopen();
+    /// Unregisters the hot keys, takes the Dock down, gives the system's Dock and Finder settings
+    /// back, stops the desktop layer, restores the Finder folder icons and brings the restore
+    /// agent up to date. Nothing in a hosted run.
+    void tearDown();
+
+    /// "Restore My Mac…" and "Uninstall Brivel…", built the first time they are needed.
+    MacRestorer &restorer();
+
+    /// The welcome window's holder (its window exists only while it is shown).
+    WelcomeWindow &welcome() const { return *m_welcome; }
+
+private:
+    void finishLaunch();
+    void showFirstWindow();
+    void welcomeFinished();
+    void updateRestoreAgent();
+    QList<GlobalHotKey *> hotKeys() const;
+    static QCoro::Task<> settleCurrentWorld(QPointer<ThemeController> themes);
+
+    Parts m_parts;
+    WelcomeWindow *m_welcome = nullptr;
+    std::unique_ptr<MacRestorer> m_restorer;
+};
+
+} // namespace brivel

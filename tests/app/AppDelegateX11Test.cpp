@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
+#include "app/CompositionFixture.h"
+
+#include "app/hotkeys/GlobalHotKey.h"
+#include "app/hotkeys/CarbonHotKeyRegistrar.h"
+#include "app/takeover/RestoreHelperService.h"
+#include "app/takeover/SystemTakeover.h"
+#include "desktop/items/DesktopFolderGate.h"
+#include "desktop/layer/DesktopLayerController.h"
+#include "dock/window/BrivelDockController.h"
+#include "onboarding/launch/WelcomeView.h"
+#include "onboarding/launch/WelcomeWindow.h"
+#include "platform/preferences/FilePreferenceDomains.h"
+#include "platform/trash/FreedesktopTrash.h"
+#include "wish/WishBarController.h"
+
+#include "support/FakePrompter.h"
+#include "support/LogCapture.h"
+#include "support/X11TestServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+class RecordingRestoreAgent final : public RestoreHelperService
+{
+public:
+    Status status() const override { return m_status; }
+    void registerService() override { m_status = Status::Enabled; }
+    void unregisterService() override { m_status = Status::NotRegistered; }
+
+private:
+    Status m_status = Status::NotRegistered;
+};
+
+// The delegate over the whole environment in a temporary home, as an ordinary (not hosted) run
+// unless a test says otherwise: its hot keys reach the test's X server.
+class AppDelegateX11Test : public CompositionTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!m_x11.waitForWindowManager() || QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server with a window manager";
+        m_home.setEnv("BRIVEL_HOSTED_RUN", std::nullopt);
+        // The environment's polls pause as in the app, not at once over and over.
+        m_sleeper->setHolding(true);
+        QDir().mkpath(QDir(m_home.home()).filePath(QStringLiteral("Desktop")));
+        // The Desktop may be read: no alert asks first.
+        m_defaults.set(QStringLiteral("permissions.desktopFolderAllowed"), true);
+    }
+
+    ~AppDelegateX11Test() override { m_delegate.reset(); }
+
+    AppDelegate &delegate(QStringList arguments = {})
+    {
+        EnvironmentSystem system{m_takeover, m_domains, m_agent, m_trash, m_prompter,
+                                 QDir(m_home.dataHome()).filePath(QStringLiteral("applications/brivel.desktop"))};
+        m_system = std::make_unique<EnvironmentSystem>(system);
+        AppDelegate::Parts parts{makeEnvironment(host(), *m_system), m_system.get(), &m_defaults,
+                                 &m_notifications, std::move(arguments), QStringLiteral("com.quillforge.brivel"),
+                                 host().services().bundle, [this] { ++m_presented; }, [] {}};
+        m_delegate = std::make_unique<AppDelegate>(std::move(parts));
+        return *m_delegate;
+    }
+
+    QStringList hotKeyStates() const
+    {
+        const AppEnvironment &env = m_delegate->environment();
+        QStringList states;
+        for (GlobalHotKey *key : {env.wishBarHotKey, env.brivelDock->hotKey(), env.animationHotKey,
+                                  env.previewsHotKey}) {
+            states.append(key ? (key->notice() ? *key->notice() : key->shortcut().displayString())
+                              : QStringLiteral("none"));
+        }
+        return states;
+    }
+
+    test::X11TestServer m_x11;
+    FilePreferenceDomains m_domains;
+    SystemTakeover m_takeover{m_domains, m_defaults};
+    RecordingRestoreAgent m_agent;
+    FreedesktopTrash m_trash;
+    test::FakePrompter m_prompter;
+    std::unique_ptr<EnvironmentSystem> m_system;
+    std::unique_ptr<AppDelegate> m_delegate;
+    int m_presented = 0;
+};
+
+TEST_F(AppDelegateX11Test, FirstLaunchShowsOnlyTheWelcomeAndItsEndShowsTheMainWindow)
+{
+    AppDelegate &app = delegate({QStringLiteral("brivel"), QStringLiteral("-BrivelLaunchWish"),
+                                 QStringLiteral("a misty garden")});
+    app.launch();
+
+    ASSERT_NE(app.welcome().window(), nullptr);
+    EXPECT_EQ(m_presented, 0);
+    DesktopLayerController *layer = app.environment().layerController;
+    EXPECT_TRUE(layer->isStarted());
+    EXPECT_FALSE(layer->folderGate().isReading()) << "the Desktop is read only after the welcome";
+    EXPECT_FALSE(app.environment().wishBar->isVisible()) << "no wish before the welcome";
+
+    auto *view = app.welcome().window()->findChild<WelcomeView *>();
+    ASSERT_NE(view, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    EXPECT_EQ(app.welcome().window(), nullptr);
+    EXPECT_EQ(m_presented, 1);
+    EXPECT_TRUE(layer->folderGate().isReading());
+    app.tearDown();
+}
+
+TEST_F(AppDelegateX11Test, AWelcomedLoginLaunchShowsNoWindowAndAnOrdinaryOneTheMainWindow)
+{
+    m_defaults.set(QStringLiteral("launch.welcomed"), true);
+    AppDelegate &app = delegate({QStringLiteral("brivel"), QStringLiteral("--launched-as-login-item")});
+    app.launch();
+    EXPECT_EQ(app.welcome().window(), nullptr);
+    EXPECT_EQ(m_presented, 0);
+    app.reopen();
+    EXPECT_EQ(m_presented, 1);
+    app.tearDown();
+}
+
+TEST_F(AppDelegateX11Test, TheFourHotKeysRegisterAtLaunchAndLetGoAtQuit)
+{
+    m_defaults.set(QStringLiteral("launch.welcomed"), true);
+    AppDelegate &app = delegate();
+    app.launch();
+    EXPECT_EQ(hotKeyStates(), (QStringList{QStringLiteral("⌃⌥G"), QStringLiteral("⌃⌥D"),
+                                           QStringLiteral("⌃⌥A"), QStringLiteral("⌃⌥P")}));
+    app.tearDown();
+    // Let go: another client may now take the same combinations.
+    const AppEnvironment &env = app.environment();
+    for (GlobalHotKey *key : {env.wishBarHotKey, env.brivelDock->hotKey(), env.animationHotKey,
+                              env.previewsHotKey})
+        EXPECT_FALSE(static_cast<CarbonHotKeyRegistrar &>(key->registrar()).isRegistered()) << qPrintable(key->action().purpose);
+}
+
+TEST_F(AppDelegateX11Test, AHostedRunStopsAfterTheLaunchLineAndTearsNothingDown)
+{
+    m_home.setEnv("BRIVEL_HOSTED_RUN", QByteArray("1"));
+    m_defaults.set(QStringLiteral("launch.welcomed"), true);
+    test::LogCapture log;
+    AppDelegate &app = delegate();
+    app.launch();
+    EXPECT_TRUE(log.contains(QStringLiteral("Brivel launched, version")));
+    EXPECT_FALSE(app.environment().layerController->isStarted());
+    EXPECT_EQ(m_presented, 0);
+    app.tearDown();
+    EXPECT_EQ(m_agent.status(), RestoreHelperService::Status::NotRegistered);
+}
+
+TEST_F(AppDelegateX11Test, OnlyASignInLinkReachesTheAccountAndNothingLogsIt)
+{
+    host(accountBundle());
+    m_defaults.set(QStringLiteral("launch.welcomed"), true);
+    test::LogCapture log;
+    AppDelegate &app = delegate();
+    for (const char *other : {"brivel://other", "file:///x"})
+        app.handleOpenedURL(QUrl(QString::fromLatin1(other)));
+    EXPECT_EQ(m_presented, 0);
+    EXPECT_TRUE(m_server.requests().isEmpty());
+
+    app.handleOpenedURL(QUrl(QStringLiteral("brivel://auth-callback?token_hash=abc")));
+    EXPECT_EQ(m_presented, 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("Opening a sign-in link")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(QStringLiteral("/functions/verify-sign-in")).isEmpty(); }, 5000));
+    for (const test::LogCapture::Line &line : log.lines()) {
+        EXPECT_FALSE(line.message.contains(QStringLiteral("token_hash")) || line.message.contains(QStringLiteral("abc")))
+            << qPrintable(line.message);
+    }
+}
+
+} // namespace
+} // namespace brivel
