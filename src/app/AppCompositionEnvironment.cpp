@@ -34,11 +34,15 @@
 #include "engine/history/ThemeHistoryEntry.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "library/LibraryUI.h"
+#include "library/window/LibraryVersionsPanel.h"
+#include "library/window/LibraryWindowController.h"
 #include "living/LivingCardToggle.h"
 #include "living/LivingLightCoordinator.h"
 #include "onboarding/FirstRun.h"
 #include "onboarding/home/HomeView.h"
 #include "platform/screens/SystemScreenSource.h"
+#include "platform/thumbnails/SystemThumbnailer.h"
+#include "worlds/FeaturedWorldsView.h"
 #include "worlds/WorldCard.h"
 #include "worlds/WorldsGridView.h"
 #include "living/LivingWorldsController.h"
@@ -241,8 +245,22 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     env.launch->setHasDesktopShortcut(env.launch->findDesktopShortcut().has_value());
 
     // 20: the art library.
+    // Its window shows the featured worlds as a row above the grid.
+    auto &thumbnailer = host.keep(std::make_shared<SystemThumbnailer>());
+    AppComposition::LibraryWindows libraryWindows;
+    libraryWindows.window = [&thumbnailer, &defaults]() -> std::unique_ptr<LibraryWindowShowing> {
+        auto window = std::make_unique<LibraryWindowController>(thumbnailer, defaults);
+        window->setFeaturedRowFactory([](FeaturedWorlds &featured, double tileWidth) -> QWidget * {
+            return new FeaturedWorldsView(&featured, tileWidth, true);
+        });
+        return window;
+    };
+    libraryWindows.versions = [&thumbnailer]() -> std::unique_ptr<LibraryVersionsShowing> {
+        return std::make_unique<LibraryVersionsPanel>(thumbnailer);
+    };
     env.library = AppComposition::makeLibrary(host, themes, env.account,
-                                              wishes.worlds ? wishes.worlds->featured() : nullptr);
+                                              wishes.worlds ? wishes.worlds->featured() : nullptr,
+                                              libraryWindows);
 
     // 21–22: the main window around the home view, with its own wish model.
     auto *homeWish = new WishBarModel(*wishes.wishes, &host);

@@ -9,6 +9,7 @@
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/items/DesktopFolderGate.h"
 #include "desktop/layer/DesktopLayerController.h"
+#include "library/LibraryUI.h"
 #include "dock/window/BrivelDockController.h"
 #include "onboarding/launch/WelcomeView.h"
 #include "onboarding/launch/WelcomeWindow.h"
@@ -179,6 +180,18 @@ TEST_F(AppDelegateX11Test, OnlyASignInLinkReachesTheAccountAndNothingLogsIt)
         EXPECT_FALSE(line.message.contains(QStringLiteral("token_hash")) || line.message.contains(QStringLiteral("abc")))
             << qPrintable(line.message);
     }
+}
+
+TEST_F(AppDelegateX11Test, LibraryOpensItsWindow)
+{
+    AppDelegate &app = delegate();
+    app.environment().library->show();
+    QStringList shown;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            shown.append(window->windowTitle());
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("Library"))) << qPrintable(shown.join(u", "));
 }
 
 } // namespace
