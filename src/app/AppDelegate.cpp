@@ -7,9 +7,11 @@
 #include "app/MainWindowController.h"
 #include "app/hotkeys/GlobalHotKey.h"
 #include "app/shell/MacRestorer.h"
+#include "app/takeover/AppleDockPin.h"
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/FinderDesktopController.h"
 #include "app/takeover/SystemDockController.h"
+#include "app/takeover/SystemDockRelauncher.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/items/DesktopFolderGate.h"
 #include "desktop/layer/DesktopLayerController.h"
@@ -57,8 +59,12 @@ void AppDelegate::finishLaunch()
     CrashRestoreHelper::removeLegacyAgentFile();
     updateRestoreAgent();
 
-    if (env.launch)
-        env.launch->runAtLaunch();
+    // Run from another place than last time: the app's tile in the system Dock follows it.
+    if (env.launch && env.launch->runAtLaunch()) {
+        SystemDockRelauncher relauncher;
+        AppleDockPin::repointAppleDockTile(m_parts.system->domains, QUrl::fromLocalFile(m_parts.system->appPath),
+                                           m_parts.bundleIdentifier, relauncher);
+    }
     const bool welcomed = m_parts.defaults->boolValue(QString::fromLatin1(LaunchSetup::welcomedKey));
     if (env.layerController)
         env.layerController->start(welcomed);
@@ -104,7 +110,12 @@ void AppDelegate::welcomeFinished()
     DesktopLayerController *layer = m_parts.environment.layerController;
     if (layer && layer->isStarted())
         layer->folderGate().askAndRead();
-    // Nothing is pinned on Linux: the desktop's own launcher lists the app once it is installed.
+    LaunchSetup *launch = m_parts.environment.launch;
+    if (launch && launch->isInApplicationsFolder()) {
+        SystemDockRelauncher relauncher;
+        AppleDockPin::pinInAppleDock(m_parts.system->domains, QUrl::fromLocalFile(m_parts.system->appPath),
+                                     m_parts.bundleIdentifier, relauncher);
+    }
     reopen();
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/hotkeys/GlobalHotKey.h"
 #include "app/hotkeys/CarbonHotKeyRegistrar.h"
+#include "app/takeover/AppleDockPin.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/items/DesktopFolderGate.h"
@@ -22,12 +23,15 @@
 #include "support/X11TestServer.h"
 
 #include <QApplication>
+#include <QVariantList>
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace brivel {
 namespace {
@@ -117,6 +121,12 @@ TEST_F(AppDelegateX11Test, FirstLaunchShowsOnlyTheWelcomeAndItsEndShowsTheMainWi
     EXPECT_EQ(app.welcome().window(), nullptr);
     EXPECT_EQ(m_presented, 1);
     EXPECT_TRUE(layer->folderGate().isReading());
+    // Installed among the applications, the app is pinned in the system Dock at the welcome's end.
+    const QVariantList tiles = m_domains.copyValue(QStringLiteral("com.apple.dock"),
+                                                   QStringLiteral("persistent-apps")).toList();
+    EXPECT_TRUE(std::any_of(tiles.begin(), tiles.end(), [](const QVariant &tile) {
+        return AppleDockPin::tileHasBundleIdentifier(tile, QStringLiteral("com.quillforge.brivel"));
+    }));
     app.tearDown();
 }
 
