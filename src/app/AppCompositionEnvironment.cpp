@@ -42,6 +42,7 @@
 #include "onboarding/home/HomeView.h"
 #include "platform/screens/SystemScreenSource.h"
 #include "platform/thumbnails/SystemThumbnailer.h"
+#include "worlds/FeaturedWorlds.h"
 #include "worlds/FeaturedWorldsView.h"
 #include "worlds/WorldCard.h"
 #include "worlds/WorldsGridView.h"
@@ -302,6 +303,12 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     }
     QObject::connect(env.firstRun, &FirstRun::hasWorldChanged, env.mainWindow,
                      [mainWindow = env.mainWindow] { mainWindow->firstWishMayHaveChanged(); });
+    // The featured worlds' state is read beside the first-wish question too: a change there asks
+    // it again.
+    if (FeaturedWorlds *featured = env.worlds ? env.worlds->featured() : nullptr) {
+        QObject::connect(featured, &FeaturedWorlds::entriesChanged, env.mainWindow,
+                         &MainWindowController::firstWishMayHaveChanged);
+    }
 
     // 23: the living worlds' progress and notifications.
     env.livingProgress
