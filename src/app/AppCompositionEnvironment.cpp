@@ -262,6 +262,10 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     env.library = AppComposition::makeLibrary(host, themes, env.account,
                                               wishes.worlds ? wishes.worlds->featured() : nullptr,
                                               libraryWindows);
+    // The Library's repaint of a folder picture paints more of them, asking first.
+    themes.setPaintMoreFolderPicturesAction([weakThemes = QPointer(&themes), sleeper = host.services().sleeper] {
+        AppComposition::paintMoreFolderPicturesAction(weakThemes, sleeper);
+    });
 
     // 21–22: the main window around the home view, with its own wish model.
     auto *homeWish = new WishBarModel(*wishes.wishes, &host);
