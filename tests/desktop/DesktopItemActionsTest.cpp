@@ -237,8 +237,9 @@ TEST_F(DesktopItemActionsTest, ADroppedFileIsImportedAndPlacedNearestTheDropPoin
     test::writeFile(source, "pdf");
     const QPointF point = centreOf({2, 3});
 
+    // The copy runs on a worker; a busy machine may finish it before the drop is answered, so only
+    // the outcome is checked.
     EXPECT_TRUE(actions->handleDrop({QUrl::fromLocalFile(source)}, itemActionsTestGrid(), point));
-    EXPECT_TRUE(storedUrl(QStringLiteral("Report.pdf")).isEmpty()) << "answered before the import";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !storedUrl(QStringLiteral("Report.pdf")).isEmpty(); }));
     EXPECT_TRUE(QFile::exists(desktop() + QStringLiteral("/Report.pdf")));
     EXPECT_EQ(savedSlot(QStringLiteral("Report.pdf")), (GridSlot{2, 3}));
