@@ -59,6 +59,7 @@ class FolderIconSetter;
 class GeminiVideoClient;
 class IcsFolderCalendarSource;
 class GlobalHotKey;
+struct HotKeyAction;
 class KeyGrabbing;
 class LibraryUI;
 class LibraryVersionsShowing;
@@ -552,6 +553,12 @@ void setFolderIconsActive(ThemeController *themes, bool visible);
 
 // The Customize menu and commands.
 
+/// A desktop-wide shortcut for `action` over the symbolic hot keys, starting with the stored
+/// combination (or the default) and running `onPress`; registered by the launch, not here.
+/// `grabber` null: X11's.
+GlobalHotKey *makeGlobalHotKey(CompositionHost &host, PreferenceDomains &symbolicHotKeys,
+                               const HotKeyAction &action, std::function<void()> onPress,
+                               std::unique_ptr<KeyGrabbing> grabber = nullptr);
 /// Puts the world-editing commands on the desktop: the engine gets a Customize panel, library
 /// pieces dropped on the desktop go to the engine's Library UI (refused without one), the app
 /// icons read an item's own style from the appearance overrides, the background menu gets the

@@ -240,18 +240,25 @@ void toggleFilePreviews(ThemeController *themes)
         settings->setHidesFilePreviews(!settings->hidesFilePreviews());
 }
 
+GlobalHotKey *makeGlobalHotKey(CompositionHost &host, PreferenceDomains &symbolicHotKeys,
+                               const HotKeyAction &action, std::function<void()> onPress,
+                               std::unique_ptr<KeyGrabbing> grabber)
+{
+    if (!grabber)
+        grabber = std::make_unique<X11KeyGrabber>();
+    auto registrar = std::make_unique<CarbonHotKeyRegistrar>(action, std::move(onPress), symbolicHotKeys,
+                                                             std::move(grabber));
+    return new GlobalHotKey(action, HotKeyShortcutStore(host.defaults(), action), std::move(registrar),
+                            &host);
+}
+
 GlobalHotKey *makeHideFilePreviewsHotKey(CompositionHost &host, ThemeController &themes,
                                          PreferenceDomains &symbolicHotKeys,
                                          std::unique_ptr<KeyGrabbing> grabber)
 {
-    const HotKeyAction action = HotKeyAction::hideFilePreviews();
-    if (!grabber)
-        grabber = std::make_unique<X11KeyGrabber>();
-    auto registrar = std::make_unique<CarbonHotKeyRegistrar>(
-        action, [weakThemes = QPointer(&themes)] { toggleFilePreviews(weakThemes); }, symbolicHotKeys,
-        std::move(grabber));
-    return new GlobalHotKey(action, HotKeyShortcutStore(host.defaults(), action), std::move(registrar),
-                            &host);
+    return makeGlobalHotKey(host, symbolicHotKeys, HotKeyAction::hideFilePreviews(),
+                            [weakThemes = QPointer(&themes)] { toggleFilePreviews(weakThemes); },
+                            std::move(grabber));
 }
 
 QCoro::Task<> paintMoreFolderPicturesAction(QPointer<ThemeController> themes, std::shared_ptr<Sleeper> sleeper)

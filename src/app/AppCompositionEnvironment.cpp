@@ -68,17 +68,6 @@ namespace brivel {
 
 namespace {
 
-// A desktop-wide shortcut over the system's symbolic hot keys, starting with the stored
-// combination (or the default); registered by the launch, not here.
-GlobalHotKey *makeEnvironmentHotKey(CompositionHost &host, PreferenceDomains &domains,
-                                    const HotKeyAction &action, std::function<void()> onPress)
-{
-    auto registrar = std::make_unique<CarbonHotKeyRegistrar>(action, std::move(onPress), domains,
-                                                             std::make_unique<X11KeyGrabber>());
-    return new GlobalHotKey(action, HotKeyShortcutStore(host.defaults(), action), std::move(registrar),
-                            &host);
-}
-
 // The saved worlds' cards: their folder pictures painted through the composition's action, their
 // Living/Still corner control the living worlds' own.
 WorldCardSeams worldCardSeams()
@@ -171,7 +160,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
                                                             QDBusConnection::sessionBus());
     // Its shortcut reaches the controller made after it through a relay.
     auto &dockRelay = host.keep(std::make_shared<ActionRelay>());
-    GlobalHotKey *dockHotKey = makeEnvironmentHotKey(host, system.domains, HotKeyAction::brivelDock(),
+    GlobalHotKey *dockHotKey = AppComposition::makeGlobalHotKey(host, system.domains, HotKeyAction::brivelDock(),
                                                      [&dockRelay] { dockRelay(); });
     auto &dock = host.keep(std::make_shared<DockComposition>(DockComposition::Shared{
         system.takeover, system.domains, defaults, system.prompter, *themes.appearance(), &themes, badges,
@@ -214,7 +203,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
 
     // 12–14: the Zuda Rur, its shortcut and both launchers.
     auto &hotKeyLauncher = host.keep(std::make_shared<WishBarLauncher>());
-    env.wishBarHotKey = makeEnvironmentHotKey(host, system.domains, HotKeyAction::wishBar(),
+    env.wishBarHotKey = AppComposition::makeGlobalHotKey(host, system.domains, HotKeyAction::wishBar(),
                                               [&hotKeyLauncher] { hotKeyLauncher.open(); });
     env.wishBar = new WishBarController(*wishes.wishes, env.wishBarHotKey, *core.extras.reservation,
                                         host.clock(), &wishMenu, &host);
@@ -229,7 +218,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     env.notificationCenter = &host.keep(std::make_shared<SystemNotificationCenter>());
     env.putMeInIt = AppComposition::makePutMeInIt(host, themes, *wishes.living, &env.wishBar->model(),
                                                   *core.extras.explainer);
-    env.animationHotKey = makeEnvironmentHotKey(
+    env.animationHotKey = AppComposition::makeGlobalHotKey(
         host, system.domains, HotKeyAction::animation(), [living = QPointer(wishes.living)] {
             if (living)
                 living->toggleCurrentWorldLiving();
