@@ -7,6 +7,8 @@
 #include "art/pipeline/ArtProducing.h"
 #include "desktop/items/DesktopIconPreferences.h"
 #include "desktop/layer/DesktopAppearance.h"
+#include "desktop/widgets/WidgetFrameCoordinator.h"
+#include "desktop/widgets/WidgetFrameStore.h"
 #include "living/LivingLightCoordinator.h"
 #include "recipe/DockStyleMapping.h"
 #include "settings/AppearanceSettings.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -64,6 +67,23 @@ TEST_F(ThemeControllerTest, StagingCachedOrArtlessWorldsShowsThemAtOnce)
         EXPECT_FALSE(log.contains(QStringLiteral("Staged a new world")));
     }
     EXPECT_EQ(engine().history().entries.size(), 3);
+}
+
+TEST_F(ThemeControllerTest, ShowingAPaintedWorldAsksForItsWidgetFrame)
+{
+    // Nothing stored and no painter: the coordinator reads the disk and answers none. The request
+    // crossing into the coroutine was once freed twice (only a sanitizer or a crash showed it).
+    QTemporaryDir frames;
+    WidgetFrameCoordinator coordinator(WidgetFrameStore{frames.path()}, nullptr);
+    engine().setWidgetFrames(&coordinator);
+    const ThemeRecipe world = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    m_producer.store(m_producer.cacheKey(*engine().artRequest(world, false)));
+
+    await(engine().stageWorld(world, std::nullopt));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.request().has_value(); }, 5000));
+    EXPECT_EQ(coordinator.request()->recipeID, ThemeController::recipeID(world));
+    QTest::qWait(50); // the disk read comes back
+    EXPECT_EQ(coordinator.art(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -788,8 +788,12 @@ QCoro::Task<std::shared_ptr<const WidgetFrameArt>> ThemeController::syncWidgetFr
         co_return std::shared_ptr<const WidgetFrameArt>();
     const std::optional<QString> description = widgetFramePhrase(sanitizedRecipe);
     if (hasArt && sanitizedRecipe.art && description) {
-        co_return co_await frames->prepare(WidgetFrameRequest{
-            recipeID(recipe), *description, *sanitizedRecipe.art, sanitizedRecipe.palette});
+        // Named, not a temporary inside the co_await: GCC 12 destroys such a temporary argument
+        // a second time after the coroutine that took it has already freed it.
+        std::optional<WidgetFrameRequest> request = WidgetFrameRequest{
+            recipeID(recipe), *description, *sanitizedRecipe.art, sanitizedRecipe.palette};
+        QCoro::Task<std::shared_ptr<const WidgetFrameArt>> preparing = frames->prepare(std::move(request));
+        co_return co_await std::move(preparing);
     }
     frames->setRequest(std::nullopt);
     frames->setArt(nullptr);
