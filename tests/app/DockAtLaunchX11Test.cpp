@@ -93,22 +93,6 @@ protected:
         return paths;
     }
 
-    /// The app's viewable Dock-type window with the largest area, in root coordinates.
-    std::optional<QRect> dockWindowFrame()
-    {
-        std::optional<QRect> best;
-        const xcb_atom_t dock = m_server.atom("_NET_WM_WINDOW_TYPE_DOCK");
-        for (xcb_window_t window : m_server.clientList()) {
-            const auto types = m_server.property(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM);
-            if (std::find(types.begin(), types.end(), dock) == types.end() || !m_server.isViewable(window))
-                continue;
-            const QRect frame = m_server.rootGeometry(window);
-            if (!best || frame.width() * frame.height() > best->width() * best->height())
-                best = frame;
-        }
-        return best;
-    }
-
     QImage screenshot() const
     {
         QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
@@ -180,7 +164,9 @@ TEST_F(DockAtLaunchX11Test, ShowsThePinsAtTheBottomEdgeAndADragRewritesTheirOrde
     ASSERT_TRUE(app.waitForOutput(QStringLiteral("Brivel Dock is on"))) << qPrintable(app.output());
 
     std::optional<QRect> dock;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (dock = dockWindowFrame()).has_value(); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (dock = m_server.largestViewableWindowOfType("_NET_WM_WINDOW_TYPE_DOCK")).has_value(); },
+        10000))
         << qPrintable(app.output());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(dock->bottom(), screen.bottom()) << "the Dock stands on the bottom edge";

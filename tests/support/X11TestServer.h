@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -136,6 +137,23 @@ public:
         std::free(geometry);
         std::free(origin);
         return rect;
+    }
+
+    /// The largest viewable managed window whose _NET_WM_WINDOW_TYPE includes `type`
+    /// ("_NET_WM_WINDOW_TYPE_DOCK"), in root coordinates; none when there is none.
+    std::optional<QRect> largestViewableWindowOfType(const char *type)
+    {
+        std::optional<QRect> best;
+        const xcb_atom_t wanted = atom(type);
+        for (xcb_window_t window : clientList()) {
+            const auto types = property(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM);
+            if (std::find(types.begin(), types.end(), wanted) == types.end() || !isViewable(window))
+                continue;
+            const QRect frame = rootGeometry(window);
+            if (!best || frame.width() * frame.height() > best->width() * best->height())
+                best = frame;
+        }
+        return best;
     }
 
     bool isManaged(xcb_window_t window)
