@@ -183,6 +183,55 @@ TEST_F(DockRootViewTest, ThePointerMagnifiesAndReportsItsPresence)
     EXPECT_EQ(view->magnification(cell(1).tile.id), 1);
 }
 
+TEST_F(DockRootViewTest, TheDrawnRegionKeepsToTheShelfTilesAndLabelsAndFollowsTheMagnification)
+{
+    QList<QRegion> reported;
+    QObject::connect(view.get(), &DockRootView::drawnRegionChanged,
+                     [&reported](const QRegion &region) { reported.append(region); });
+    const auto paint = [this] {
+        view->repaint();
+        QCoreApplication::processEvents();
+    };
+    view->show();
+    paint();
+    ASSERT_FALSE(reported.isEmpty());
+    const QRect shelf = view->rowLayout().shelf.toAlignedRect();
+    const QRegion atRest = view->drawnRegion();
+    EXPECT_EQ(reported.last(), atRest);
+    EXPECT_TRUE(atRest.contains(shelf));
+    for (const DockView::Cell &tile : view->rowLayout().cells)
+        EXPECT_TRUE(atRest.contains(tile.frame().center().toPoint())) << tile.tile.id.toStdString();
+    EXPECT_FALSE(atRest.contains(QPoint(5, 5))) << "the room above the shelf is left out";
+    const qsizetype reports = reported.size();
+    paint();
+    EXPECT_EQ(reported.size(), reports) << "an unchanged region is not reported again";
+
+    // A magnified tile and its label reach into the room above.
+    rig.sizes->changeMagnifies(true);
+    const QPointF over = cell(1).frame().center();
+    view->pointerMoved(over);
+    view->pointerMoved(over + QPointF(1, 0));
+    clock.advance(1s);
+    paint();
+    const QRegion magnified = view->drawnRegion();
+    EXPECT_GT(magnified.boundingRect().height(), atRest.boundingRect().height());
+    EXPECT_EQ(reported.last(), magnified);
+
+    // Without shadows the region holds the shelf itself and the icons, nothing around them.
+    view->setRegionIncludesShadows(false);
+    view->pointerMoved(QPointF(5, 5));
+    clock.advance(1s);
+    paint();
+    EXPECT_TRUE(view->drawnRegion().contains(shelf));
+    EXPECT_FALSE(view->drawnRegion().contains(QPoint(shelf.center().x(), shelf.top() - 2)));
+
+    // A hidden Dock draws nowhere.
+    presentation.setShown(false);
+    clock.advance(1s);
+    paint();
+    EXPECT_TRUE(view->drawnRegion().isEmpty());
+}
+
 TEST_F(DockRootViewTest, HidingSlidesABottomDockByItsBandThicknessOrFadesUnderReduceMotion)
 {
     const double d = model->metrics().bandThickness();

@@ -233,6 +233,7 @@ void DockRootView::render(QPainter &painter)
 {
     const QDateTime now = m_clock.now();
     const Placement place = placement();
+    m_drawnRegion = QRegion();
     if (place.opacity <= 0)
         return;
     painter.save();
@@ -242,6 +243,10 @@ void DockRootView::render(QPainter &painter)
     painter.translate(place.offset);
 
     paintShelf(painter, DockView::shelfBackground(m_style->dock, m_inputs).view, m_layout.shelf);
+    // The shelf's shadow blurs 10 points around it, 3 lower.
+    const QRectF shelfBounds =
+        m_regionIncludesShadows ? m_layout.shelf.adjusted(-10, -10, 10, 13) : m_layout.shelf;
+    QRegion region;
     DockView::separator(m_style->dock, m_inputs.metrics.tileSize, m_inputs.isVertical())
         .paint(painter, m_layout.separatorBox);
 
@@ -282,6 +287,7 @@ void DockRootView::render(QPainter &painter)
             view.motion = state->motion();
         const QRectF rect = cell.frame().translated(springOffset(cell.tile.id, now));
         DockLightSpotsKey::reduce(spots, view.lightSpots(rect, ratio));
+        region += (m_regionIncludesShadows ? view.paintedBounds(rect) : view.iconBounds(rect)).toAlignedRect();
         tiles.append({std::move(view), rect});
     }
     updateLights(spots, now);
@@ -308,6 +314,12 @@ void DockRootView::render(QPainter &painter)
     for (const auto &[text, rect] : std::as_const(labels))
         paintLabel(painter, text, rect);
     painter.restore();
+    // Label tags carry a shadow (see paintLabel's margin).
+    const double labelMargin = m_regionIncludesShadows ? 8 : 0;
+    for (const auto &label : std::as_const(labels))
+        region += label.second.adjusted(-labelMargin, -labelMargin, labelMargin, labelMargin).toAlignedRect();
+    region += shelfBounds.toAlignedRect();
+    m_drawnRegion = region.translated(place.offset.toPoint());
 }
 
 void DockRootView::updateLights(const QMap<QString, DockLightSpot> &spots, const QDateTime &now)
@@ -393,6 +405,10 @@ void DockRootView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     render(painter);
+    if (m_drawnRegion != m_reportedRegion) {
+        m_reportedRegion = m_drawnRegion;
+        Q_EMIT drawnRegionChanged(m_reportedRegion);
+    }
 }
 
 void DockRootView::resizeEvent(QResizeEvent *event)

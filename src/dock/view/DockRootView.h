@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -102,10 +103,24 @@ public:
     /// Draws the Dock as it stands now into `painter` (widget coordinates): the shelf, the
     /// separator, the spills of the lit objects (below a bottom Dock's tiles) and the tiles.
     void render(QPainter &painter);
+    /// Where the last `render` drew (widget coordinates): the shelf, the tiles with their badges
+    /// and labels, and the shadows around the shelf and labels; empty while the Dock is hidden.
+    /// Without shadows it keeps to the mostly opaque parts: the shelf, the icon squares and the
+    /// labels.
+    const QRegion &drawnRegion() const { return m_drawnRegion; }
+    /// Whether the drawn region takes in the soft and translucent parts; on by default. Without
+    /// a compositor they cannot blend with what lies below and would show as dark seams.
+    void setRegionIncludesShadows(bool includes) { m_regionIncludesShadows = includes; }
 
     /// The pointer moved to `point` (widget coordinates) with no button down; also what a mouse
     /// move event does. Exposed for the benchmark.
     void pointerMoved(const QPointF &point);
+
+Q_SIGNALS:
+    /// The drawn region differs from the one last reported; told after the paint. The room kept
+    /// above the shelf for magnified tiles and labels is mostly empty: the Dock's window shapes
+    /// itself to this, so that room neither takes clicks nor shows black without a compositor.
+    void drawnRegionChanged(const QRegion &region);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -202,6 +217,9 @@ private:
         QImage image;
     };
     QList<LabelRaster> m_labelRasters; // the few labels shown lately, newest first
+    QRegion m_drawnRegion;
+    bool m_regionIncludesShadows = true;
+    QRegion m_reportedRegion;
 
     LivingSystemState m_system;
     std::unique_ptr<DockLightBehaviors> m_lightBehaviors;

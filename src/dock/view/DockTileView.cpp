@@ -237,6 +237,36 @@ QMap<QString, DockLightSpot> DockTileView::lightSpots(const QRectF &rect, double
     return spots;
 }
 
+namespace {
+
+/// `frame` (tile coordinates) as `paint` draws it: magnified about the scale origin, then lifted.
+QRectF drawnAs(const DockTileView::Layout &parts, const QRectF &frame)
+{
+    const QPointF origin = parts.offset + parts.scaleOrigin;
+    return QRectF(origin + (frame.topLeft() - parts.scaleOrigin) * parts.scale, frame.size() * parts.scale);
+}
+
+} // namespace
+
+QRectF DockTileView::paintedBounds(const QRectF &rect) const
+{
+    const double t = metrics.tileSize;
+    if (!(t > 0) || !std::isfinite(t))
+        return {};
+    const Layout parts = layout(rect);
+    const double margin = 0.12 * t * std::max(parts.scale, 1.0);
+    return drawnAs(parts, parts.slot).adjusted(-margin, -margin, margin, margin) | parts.strip;
+}
+
+QRectF DockTileView::iconBounds(const QRectF &rect) const
+{
+    const double t = metrics.tileSize;
+    if (!(t > 0) || !std::isfinite(t))
+        return {};
+    const Layout parts = layout(rect);
+    return drawnAs(parts, parts.iconSquare);
+}
+
 void DockTileView::paint(QPainter &painter, const QRectF &rect) const
 {
     const double t = metrics.tileSize;

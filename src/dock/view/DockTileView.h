@@ -128,6 +128,14 @@ struct DockTileView
     /// `scale`: where `paint` draws the object, lifted and magnified.
     QMap<QString, DockLightSpot> lightSpots(const QRectF &rect, double scale) const;
 
+    /// Where `paint` may draw when the tile fills `rect`, its label tag (`layout().label`) aside:
+    /// the magnified, lifted slot and the indicator strip, with an eighth of a tile around them
+    /// for badges and objects that stand out of their square; empty for a tile of no size.
+    QRectF paintedBounds(const QRectF &rect) const;
+    /// Where the icon square is drawn when the tile fills `rect`, magnified and lifted: the
+    /// tile's mostly opaque part; empty for a tile of no size.
+    QRectF iconBounds(const QRectF &rect) const;
+
     void paint(QPainter &painter, const QRectF &rect) const;
 
 private:

@@ -15,6 +15,7 @@
 #include "dock/view/DockAccessibilityGuide.h"
 #include "dock/view/DockHostingView.h"
 #include "dock/view/DockIconProvider.h"
+#include "dock/view/DockRootView.h"
 #include "dock/view/DockStackController.h"
 #include "dock/view/MinimizedFanView.h"
 #include "dock/window/DockBandFrame.h"
@@ -29,6 +30,7 @@
 #include "platform/screens/ScreenSource.h"
 #include "platform/windowlist/WindowListSource.h"
 #include "platform/workspace/WorkspaceEvents.h"
+#include "platform/x11/X11FloatingPanel.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -91,6 +93,17 @@ void DockWindowController::on()
     }
     m_hosting = new DockHostingView(m_model, m_presentation, *m_deps.clock, *m_deps.sleeper,
                                     m_panel.get());
+    // The panel is as large as the Dock can grow; it shows and takes the pointer only where the
+    // Dock draws now. A Dock drawn nowhere (faded out) keeps its last shape: a window shaped to
+    // nothing would no longer be exposed, and so never painted back.
+    m_hosting->rootView()->setRegionIncludesShadows(!X11FloatingPanel::lacksCompositor());
+    connect(
+        m_hosting->rootView(), &DockRootView::drawnRegionChanged, m_panel.get(),
+        [panel = m_panel.get()](const QRegion &region) {
+            if (!region.isEmpty())
+                panel->setMask(region);
+        },
+        Qt::QueuedConnection);
     // A drag over the Dock keeps it up until the drag leaves or drops.
     m_hosting->setOnDragActive(
         [this](bool active) { m_autoHide->setInUse(kFileDragInUse, active); });
