@@ -11,6 +11,7 @@
 #include "engine/theme/ThemeController.h"
 #include "onboarding/FirstRun.h"
 #include "onboarding/FirstWishView.h"
+#include "onboarding/home/HomeMenuEntries.h"
 #include "onboarding/putmeinit/PutMeInItToggle.h"
 #include "symbols/AppIconStylePreference.h"
 #include "wish/WishBarModel.h"
@@ -124,8 +125,16 @@ QSize HomeView::sizeHint() const
 void HomeView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The menu model keeps no state: its entries are read afresh whenever the window shows.
+    // The menu model keeps no state: its entries are read afresh whenever the window shows or
+    // comes to the front (the Dock may have been turned off by its shortcut meanwhile).
     refreshMenu();
+}
+
+void HomeView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshMenu();
 }
 
 void HomeView::refresh()
@@ -271,12 +280,16 @@ void HomeView::buildHome()
     }
 
     layout->addWidget(homeDivider(m_home));
-    m_menuLinks = new QWidget(m_home);
-    auto *menuLayout = new QVBoxLayout(m_menuLinks);
-    menuLayout->setContentsMargins(0, 0, 0, 0);
-    menuLayout->setSpacing(8);
-    menuLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(m_menuLinks);
+    // The same model fills the tray menu; here its entries become the window's controls.
+    HomeMenuEntries::Fill fill;
+    if (DesktopMenu *menu = m_parts.menu)
+        fill = [menu = QPointer(menu)](QMenu &entries) {
+            if (menu)
+                menu->fill(entries);
+        };
+    m_menuEntries = new HomeMenuEntries(std::move(fill), m_home);
+    m_menuEntries->setVisible(m_parts.menu != nullptr);
+    layout->addWidget(m_menuEntries);
 
     if (m_parts.worldsGrid) {
         layout->addWidget(homeDivider(m_home));
@@ -334,29 +347,7 @@ void HomeView::refreshNotices()
 
 void HomeView::refreshMenu()
 {
-    QLayout *layout = m_menuLinks->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    qDeleteAll(m_menuLinks->findChildren<QMenu *>(Qt::FindDirectChildrenOnly));
-    m_menuLinks->setVisible(m_parts.menu != nullptr);
-    if (!m_parts.menu)
-        return;
-    // The same model fills the tray menu; here each entry becomes a link.
-    auto *menu = new QMenu(m_menuLinks);
-    m_parts.menu->fill(*menu);
-    for (QAction *action : menu->actions()) {
-        if (action->isSeparator() || !action->isVisible())
-            continue;
-        QPushButton *link = makeLinkButton(action->text().split(u'\t').first(), m_menuLinks);
-        link->setEnabled(action->isEnabled());
-        if (QMenu *submenu = action->menu())
-            link->setMenu(submenu);
-        else
-            connect(link, &QPushButton::clicked, action, &QAction::trigger);
-        layout->addWidget(link);
-    }
+    m_menuEntries->refresh();
 }
 
 QStringList HomeView::notices() const

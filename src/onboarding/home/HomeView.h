@@ -22,6 +22,7 @@ class DesktopMenu;
 class FirstRun;
 class FirstWishView;
 class GlobalHotKey;
+class HomeMenuEntries;
 class PutMeInItController;
 class ThemeController;
 class WishBarModel;
@@ -31,8 +32,8 @@ class WorldsController;
 /// The main window's content. A signed-in user who has applied no world yet sees the first-wish
 /// screen; everyone else the home stack: the inline Zuda Rur, the account panel, the app's icon
 /// and name, the current look, "Library…", the two app-icon style pickers, the global shortcuts'
-/// notices, the desktop menu's entries as links, the saved worlds and a closing reminder. It keeps
-/// no state: it follows its collaborators' change signals and forwards every action to them.
+/// notices, the desktop menu's entries as controls, the saved worlds and a closing reminder. It
+/// keeps no state: it follows its collaborators' change signals and forwards every action to them.
 /// Ctrl+N and Ctrl+L focus the Zuda Rur. Main thread.
 class HomeView final : public QWidget
 {
@@ -91,6 +92,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void refresh();
@@ -112,7 +114,7 @@ private:
     QButtonGroup *m_dockIcons = nullptr;
     QButtonGroup *m_defaultIcons = nullptr;
     QWidget *m_notices = nullptr;
-    QWidget *m_menuLinks = nullptr;
+    HomeMenuEntries *m_menuEntries = nullptr;
 };
 
 } // namespace brivel
