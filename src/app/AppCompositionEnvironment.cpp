@@ -343,8 +343,14 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     settingsInputs.versionText = appVersionText(host.services().bundle);
     auto &settingsWindow = host.keep(std::make_shared<std::unique_ptr<SettingsView>>());
     openSettings.handler = [&settingsWindow, settingsInputs] {
-        if (!settingsWindow)
+        if (!settingsWindow) {
             settingsWindow = std::make_unique<SettingsView>(settingsInputs);
+            // Opens in the middle of the room the Dock leaves, at its own size.
+            QRect frame(QPoint(), settingsWindow->sizeHint());
+            if (const std::optional<QRectF> area = visibleFrameAboveDock())
+                frame.moveCenter(area->center().toPoint());
+            settingsWindow->setGeometry(frame);
+        }
         settingsWindow->show();
         settingsWindow->raise();
         settingsWindow->activateWindow();

@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QSignalBlocker>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace brivel {
@@ -160,7 +161,11 @@ SettingsView::~SettingsView() = default;
 
 QSize SettingsView::sizeHint() const
 {
-    return {qMax(minimumWidth, widget() ? widget()->sizeHint().width() : 0), idealHeight};
+    // The form scrolls up and down at the ideal height: room for the scroll bar beside it, so
+    // that no horizontal one shows at the width the window opens with.
+    const int content = widget() ? widget()->sizeHint().width() : 0;
+    const int chrome = verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    return {qMax(minimumWidth, content + chrome), idealHeight};
 }
 
 QList<QWidget *> SettingsView::groups() const
