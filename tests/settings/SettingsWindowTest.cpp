@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -86,6 +87,15 @@ TEST_F(SettingsViewTest, WithoutAThemeControllerOnlyTheAlwaysGroupsShow)
     EXPECT_EQ(view.showcaseSwitch(), nullptr);
     EXPECT_EQ(view.minimumSize(), QSize(460, 320));
     EXPECT_EQ(view.sizeHint().height(), 640);
+    // Opened at its own size, the taller-than-the-window form scrolls only up and down: the
+    // width leaves room for the form beside the scroll bar.
+    EXPECT_GE(view.sizeHint().width(),
+              view.widget()->sizeHint().width() + view.verticalScrollBar()->sizeHint().width());
+    view.resize(view.sizeHint());
+    view.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_TRUE(view.verticalScrollBar()->isVisible());
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
 
     auto withAll = inputs();
     auto animation = makeHotKey(HotKeyAction::animation());
