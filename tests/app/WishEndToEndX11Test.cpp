@@ -147,8 +147,10 @@ protected:
             return Response::json(QJsonObject());
         if (path.endsWith(QLatin1String("/v1/messages")))
             return messagesAnswer(request);
-        if (path.contains(QLatin1String("/v1/images/")))
-            return Response::json(QJsonObject{{"data", QJsonArray{QJsonObject{{"b64_json", QString::fromLatin1(picture)}}}}});
+        if (path.contains(QLatin1String("/v1/images/"))) {
+            const QJsonObject image{{"b64_json", QString::fromLatin1(picture)}};
+            return Response::json(QJsonObject{{"data", QJsonArray{image}}});
+        }
         return Response::json(QJsonObject{{"error", "not part of this test"}}, 404);
     }
 

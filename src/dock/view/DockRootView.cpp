@@ -287,7 +287,8 @@ void DockRootView::render(QPainter &painter)
             view.motion = state->motion();
         const QRectF rect = cell.frame().translated(springOffset(cell.tile.id, now));
         DockLightSpotsKey::reduce(spots, view.lightSpots(rect, ratio));
-        region += (m_regionIncludesShadows ? view.paintedBounds(rect) : view.iconBounds(rect)).toAlignedRect();
+        const QRectF bounds = m_regionIncludesShadows ? view.paintedBounds(rect) : view.iconBounds(rect);
+        region += bounds.toAlignedRect();
         tiles.append({std::move(view), rect});
     }
     updateLights(spots, now);
@@ -317,7 +318,8 @@ void DockRootView::render(QPainter &painter)
     // Label tags carry a shadow (see paintLabel's margin).
     const double labelMargin = m_regionIncludesShadows ? 8 : 0;
     for (const auto &label : std::as_const(labels))
-        region += label.second.adjusted(-labelMargin, -labelMargin, labelMargin, labelMargin).toAlignedRect();
+        region += label.second.adjusted(-labelMargin, -labelMargin, labelMargin, labelMargin)
+                      .toAlignedRect();
     region += shelfBounds.toAlignedRect();
     m_drawnRegion = region.translated(place.offset.toPoint());
 }
