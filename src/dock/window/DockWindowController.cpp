@@ -99,9 +99,9 @@ void DockWindowController::on()
     m_hosting->rootView()->setRegionIncludesShadows(!X11FloatingPanel::lacksCompositor());
     connect(
         m_hosting->rootView(), &DockRootView::drawnRegionChanged, m_panel.get(),
-        [panel = m_panel.get()](const QRegion &region) {
-            if (!region.isEmpty())
-                panel->setMask(region);
+        [panel = m_panel.get(), root = QPointer(m_hosting->rootView())](const QRegion &region) {
+            if (root && !region.isEmpty())
+                panel->setMask(region.translated(root->mapTo(panel, QPoint())));
         },
         Qt::QueuedConnection);
     // A drag over the Dock keeps it up until the drag leaves or drops.
