@@ -243,7 +243,7 @@ void AccountPanel::sync()
     const bool sent = phase.kind == AccountController::Phase::Kind::emailSent;
     m_emailSentPage->setVisible(sent);
     if (sent)
-        m_sentText->setText(QStringLiteral("We emailed %1. Click the link on this Mac, or enter the code below. "
+        m_sentText->setText(QStringLiteral("We emailed %1. Click the link on this computer, or enter the code below. "
                                            "If you asked more than once, use the newest code.")
                                 .arg(phase.email));
     m_signInButton->setEnabled(looksLikeCode(m_codeField->text()) && !working);

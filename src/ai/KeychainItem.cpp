@@ -21,7 +21,7 @@ QString writeErrorMessage(KeychainItem::WriteError::Code code, qint32 status)
 {
     if (code == KeychainItem::WriteError::Code::emptyValue)
         return QStringLiteral("There is nothing to save.");
-    return QStringLiteral("The Keychain refused the change (status %1).").arg(status);
+    return QStringLiteral("The keyring refused the change (status %1).").arg(status);
 }
 
 } // namespace

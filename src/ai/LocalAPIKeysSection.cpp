@@ -76,7 +76,7 @@ APIKeySection::APIKeySection(const QString &title, const QString &purpose, Keych
     layout->addWidget(m_message);
 
     layout->addWidget(secondaryLabel(
-        purpose + QStringLiteral(" Stored only in your Keychain and sent only to its provider."), this));
+        purpose + QStringLiteral(" Stored only in your keyring and sent only to its provider."), this));
 
     connect(m_keyField, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_saveButton->setEnabled(!text.trimmed().isEmpty()); });
@@ -112,7 +112,7 @@ void APIKeySection::onSaveClicked()
         m_message->setText(QStringLiteral("Saved."));
     } catch (const KeychainItem::WriteError &) {
         // The store's status is already in the log; the user gets the plain sentence.
-        m_message->setText(QStringLiteral("Couldn't save the key to the Keychain."));
+        m_message->setText(QStringLiteral("Couldn't save the key to the keyring."));
     }
     m_message->show();
 }
@@ -120,7 +120,7 @@ void APIKeySection::onSaveClicked()
 void APIKeySection::setStored(bool stored)
 {
     m_isStored = stored;
-    m_status->setText(stored ? QStringLiteral("Saved in your Keychain") : QStringLiteral("Not set"));
+    m_status->setText(stored ? QStringLiteral("Saved in your keyring") : QStringLiteral("Not set"));
 }
 
 LocalAPIKeysSection::LocalAPIKeysSection(UserDefaults &defaults, std::shared_ptr<SecretBackend> backend,
@@ -132,7 +132,7 @@ LocalAPIKeysSection::LocalAPIKeysSection(UserDefaults &defaults, std::shared_ptr
     Q_ASSERT(m_backend);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(headerLabel(QStringLiteral("Developer"), this));
-    m_switch = new QCheckBox(QStringLiteral("Use This Mac's API Keys"), this);
+    m_switch = new QCheckBox(QStringLiteral("Use This Computer's API Keys"), this);
     m_switch->setObjectName(QStringLiteral("usesLocalKeys"));
     layout->addWidget(m_switch);
     layout->addWidget(secondaryLabel(

@@ -124,7 +124,7 @@ void updateRestoreAgent(bool needed, RestoreHelperService &service);
 /// run.
 void finderHiddenChanged(const UserDefaults &defaults, RestoreHelperService &service);
 
-/// What the steps of "Restore My Mac…" and "Uninstall Brivel…" act on. Every reference must
+/// What the steps of "Restore This Computer…" and "Uninstall Brivel…" act on. Every reference must
 /// outlive the restorer built from it.
 struct RestorerParts
 {

@@ -108,8 +108,9 @@ FirstRun *makeFirstRun(CompositionHost &host, ThemeController &themes, BrivelDoc
             if (*told || !weakDock || !weakDock->isEnabled())
                 return;
             *told = true;
-            showFirstRunNotice(notices, QStringLiteral("Finder’s lowest icons can sit behind the "
-                                                       "Brivel Dock. Settings › Desktop has options."));
+            showFirstRunNotice(notices, QStringLiteral("The file manager’s lowest desktop icons "
+                                                       "can sit behind the Brivel Dock. "
+                                                       "Settings › Desktop has options."));
         });
     }
     return firstRun;

@@ -63,7 +63,7 @@ public:
     /// agent up to date. Nothing in a hosted run.
     void tearDown();
 
-    /// "Restore My Mac…" and "Uninstall Brivel…", built the first time they are needed.
+    /// "Restore This Computer…" and "Uninstall Brivel…", built the first time they are needed.
     MacRestorer &restorer();
 
     /// The welcome window's holder (its window exists only while it is shown).

@@ -111,7 +111,7 @@ void DesktopMenu::addTo(QMenu &menu)
                                        },
                                        &menu));
     if (MacRestorer *restorer = m_sources.restorer) {
-        menu.addAction(new ClosureMenuItem(QStringLiteral("Restore My Mac\u2026"), {},
+        menu.addAction(new ClosureMenuItem(QStringLiteral("Restore This Computer\u2026"), {},
                                            [activate, restorer] {
                                                runIfSet(activate);
                                                restorer->confirmAndRestore();

@@ -21,7 +21,7 @@ class MacRestorer;
 
 /// The entries through which the user drives the replacement desktop and the Brivel Dock, in
 /// this order: show or hide the desktop, "Use Brivel Dock", "Dock Visibility", "Dock Width",
-/// "Add Widget…", "Clean Up", "My Worlds", a divider, "Settings…", "Restore My Mac…" and
+/// "Add Widget…", "Clean Up", "My Worlds", a divider, "Settings…", "Restore This Computer…" and
 /// "Uninstall Brivel…" (only with a restorer), "Quit Brivel" (Ctrl+Q). One model fills every
 /// menu that shows them (the tray, the home view, the Zuda Rur's menu). It keeps no state: each
 /// fill reads the controllers afresh. Main thread.
@@ -48,7 +48,7 @@ public:
         /// Brings the app to the front before a window of its own opens.
         std::function<void()> activateApp;
         std::function<void()> openSettings;
-        /// Optional: without it there is no "Restore My Mac…" nor "Uninstall Brivel…".
+        /// Optional: without it there is no "Restore This Computer…" nor "Uninstall Brivel…".
         MacRestorer *restorer = nullptr;
         std::function<void()> quit;
     };

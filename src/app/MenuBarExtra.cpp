@@ -133,7 +133,7 @@ void MenuBarExtra::addHidePreviewsToggle()
 void MenuBarExtra::addOwnEndEntries()
 {
     QMenu &menu = *m_menu;
-    addTrayEntry(menu, QStringLiteral("Restore My Mac\u2026"), [this] { Q_EMIT restoreRequested(); });
+    addTrayEntry(menu, QStringLiteral("Restore This Computer\u2026"), [this] { Q_EMIT restoreRequested(); });
     addTrayEntry(menu, QStringLiteral("Uninstall Brivel\u2026"), [this] { Q_EMIT uninstallRequested(); });
     addTrayEntry(menu, QStringLiteral("Quit Brivel"), [this] { Q_EMIT quitRequested(); });
 }

@@ -48,7 +48,7 @@ public:
         /// Not owned; must outlive the menu.
         AppUpdater *updater = nullptr;
         /// The desktop menu shown after the divider. Without it the menu ends with its own
-        /// "Restore My Mac…", "Uninstall Brivel…" and "Quit Brivel", which emit the signals below.
+        /// "Restore This Computer…", "Uninstall Brivel…" and "Quit Brivel", which emit the signals below.
         QPointer<DesktopMenu> desktopMenu;
     };
 
@@ -69,7 +69,7 @@ public:
     static QString hidePreviewsTitle(const QString &shortcut);
 
 Q_SIGNALS:
-    /// "Restore My Mac…" was chosen (only without a desktop menu); the receiver asks first.
+    /// "Restore This Computer…" was chosen (only without a desktop menu); the receiver asks first.
     void restoreRequested();
     /// "Uninstall Brivel…" was chosen (only without a desktop menu); the receiver asks first.
     void uninstallRequested();

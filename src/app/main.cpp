@@ -118,7 +118,7 @@ int main(int argc, char **argv)
                           arguments, appBundleIdentifier(), composition.services().bundle, {},
                           [] { QApplication::quit(); }});
 
-    // The tray: the app's own rows, then the desktop menu with "Restore My Mac…" and "Uninstall
+    // The tray: the app's own rows, then the desktop menu with "Restore This Computer…" and "Uninstall
     // Brivel…", "Quit Brivel" last.
     const AppEnvironment &env = delegate.environment();
     DesktopMenu::Sources trayDesktop = env.desktopMenuSources;

@@ -19,7 +19,7 @@ class LivingMenuItems final : public QObject
 {
     Q_OBJECT
 public:
-    LivingMenuItems(LivingWorldsController &controller, QString hotKeyText = QStringLiteral("\u2303\u2325A"),
+    LivingMenuItems(LivingWorldsController &controller, QString hotKeyText = QStringLiteral("Ctrl+Alt+A"),
                     QObject *parent = nullptr);
 
     static QString bringToLifeTitle() { return QStringLiteral("Bring to Life\u2026"); }

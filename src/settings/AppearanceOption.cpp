@@ -41,7 +41,7 @@ constexpr std::array<AppearanceOptionFacts, 24> appearanceOptionFacts{{
     {"Badges", "true", true, true, true},
     {"Hop for attention", "true", false, true, true},
     {"Weather effects", "off", false, true, true},
-    {"Show folder pictures in Finder", "off", false, false, true},
+    {"Show folder pictures in the file manager", "off", false, false, true},
 }};
 
 static_assert(appearanceOptionFacts.size() == EnumRawValues<AppearanceOption>::values.size());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "wish/WishBarModel.h"
 
+#include "app/hotkeys/HotKeyAction.h"
 #include "foundation/SetIfChanged.h"
 #include "onboarding/putmeinit/PutMeInItController.h"
 #include "wish/ResolvedWish.h"
@@ -109,14 +110,14 @@ double WishBarModel::animatingProgress(double seconds)
 QString WishBarModel::idleHint(bool isInline)
 {
     return isInline
-        ? QStringLiteral(
-            "Return to wish · ↑ for recent wishes · ⌃⌥G opens the floating Zuda Rur")
-        : QStringLiteral("Return to wish · ↑ for recent · ⌘Z to undo · Esc to close");
+        ? QStringLiteral("Return to wish · ↑ for recent wishes · %1 opens the floating Zuda Rur")
+              .arg(HotKeyAction::wishBar().defaultShortcut.displayString())
+        : QStringLiteral("Return to wish · ↑ for recent · Ctrl+Z to undo · Esc to close");
 }
 
 QString WishBarModel::recordingHint()
 {
-    return QStringLiteral("Press the new shortcut (with ⌘, ⌥, or ⌃) · Esc to cancel");
+    return QStringLiteral("Press the new shortcut (with Ctrl, Alt, or Super) · Esc to cancel");
 }
 
 } // namespace brivel

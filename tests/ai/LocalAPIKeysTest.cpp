@@ -74,7 +74,7 @@ TEST_F(LocalAPIKeysTest, SavingATypedKeyClearsTheFieldAndShowsItSaved)
 
     EXPECT_EQ(KeychainItem::openAIAPIKey().read(*m_backend), QStringLiteral("sk-typed"));
     EXPECT_TRUE(keyField(section)->text().isEmpty());
-    EXPECT_EQ(status(section)->text(), QStringLiteral("Saved in your Keychain"));
+    EXPECT_EQ(status(section)->text(), QStringLiteral("Saved in your keyring"));
     EXPECT_EQ(section.message(), QStringLiteral("Saved."));
     EXPECT_FALSE(capture.contains(QStringLiteral("sk-typed")));
 }
@@ -87,7 +87,7 @@ TEST_F(LocalAPIKeysTest, AFailedSaveKeepsTheTypedKeyAndSaysSo)
     keyField(section)->setText(QStringLiteral("sk-typed"));
     saveButton(section)->click();
 
-    EXPECT_EQ(section.message(), QStringLiteral("Couldn't save the key to the Keychain."));
+    EXPECT_EQ(section.message(), QStringLiteral("Couldn't save the key to the keyring."));
     EXPECT_EQ(keyField(section)->text(), QStringLiteral("sk-typed"));
     EXPECT_FALSE(section.isStored());
     EXPECT_EQ(status(section)->text(), QStringLiteral("Not set"));
@@ -99,7 +99,7 @@ TEST_F(LocalAPIKeysTest, AKeyOfTheFormerAppCountsAsSaved)
     APIKeySection section(QStringLiteral("Anthropic API Key"), QStringLiteral("Used to understand wishes."),
                           KeychainItem::anthropicAPIKey(), m_backend);
     EXPECT_TRUE(section.isStored());
-    EXPECT_EQ(status(section)->text(), QStringLiteral("Saved in your Keychain"));
+    EXPECT_EQ(status(section)->text(), QStringLiteral("Saved in your keyring"));
 }
 
 TEST_F(LocalAPIKeysTest, ShowingTheSectionAgainReadsAKeySavedElsewhere)
@@ -112,7 +112,7 @@ TEST_F(LocalAPIKeysTest, ShowingTheSectionAgainReadsAKeySavedElsewhere)
     KeychainItem::openAIAPIKey().save(*m_backend, QStringLiteral("sk-elsewhere"));
     EXPECT_EQ(status(section)->text(), QStringLiteral("Not set")) << "read only on showing";
     section.show();
-    EXPECT_EQ(status(section)->text(), QStringLiteral("Saved in your Keychain"));
+    EXPECT_EQ(status(section)->text(), QStringLiteral("Saved in your keyring"));
 }
 
 } // namespace

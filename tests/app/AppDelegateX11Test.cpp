@@ -147,8 +147,8 @@ TEST_F(AppDelegateX11Test, TheFourHotKeysRegisterAtLaunchAndLetGoAtQuit)
     m_defaults.set(QStringLiteral("launch.welcomed"), true);
     AppDelegate &app = delegate();
     app.launch();
-    EXPECT_EQ(hotKeyStates(), (QStringList{QStringLiteral("⌃⌥G"), QStringLiteral("⌃⌥D"),
-                                           QStringLiteral("⌃⌥A"), QStringLiteral("⌃⌥P")}));
+    EXPECT_EQ(hotKeyStates(), (QStringList{QStringLiteral("Ctrl+Alt+G"), QStringLiteral("Ctrl+Alt+D"),
+                                           QStringLiteral("Ctrl+Alt+A"), QStringLiteral("Ctrl+Alt+P")}));
     app.tearDown();
     // Let go: another client may now take the same combinations.
     const AppEnvironment &env = app.environment();

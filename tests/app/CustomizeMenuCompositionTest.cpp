@@ -245,7 +245,7 @@ TEST_F(CustomizeMenuTest, TheShortcutAndTheMenuItemFlipOneFlag)
     EXPECT_EQ(action.defaultsKey, QStringLiteral("desktop.hideFilePreviewsHotKey"));
     EXPECT_EQ(action.carbonID, 4u);
     EXPECT_EQ(action.fallbackHint,
-              QStringLiteral("Use the menu bar or the desktop's menu, or pick a new shortcut in Settings."));
+              QStringLiteral("Use the tray icon or the desktop's menu, or pick a new shortcut in Settings."));
     EXPECT_EQ(hotKey->shortcut(), action.defaultShortcut);
     EXPECT_FALSE(hotKey->isRecording());
     EXPECT_EQ(hotKey->notice(), std::nullopt);

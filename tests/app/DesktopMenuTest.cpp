@@ -28,11 +28,11 @@ TEST_F(DesktopMenuTest, EntriesComeInOrderAndReflectTheControllers)
     QMenu menu;
     model.fill(menu);
     EXPECT_EQ(test::menuTitles(menu),
-              QStringList({QStringLiteral("Hide Brivel Desktop"), QStringLiteral("Use Brivel Dock  \u2303\u2325D"),
+              QStringList({QStringLiteral("Hide Brivel Desktop"), QStringLiteral("Use Brivel Dock  Ctrl+Alt+D"),
                            QStringLiteral("Dock Visibility"), QStringLiteral("Dock Width"),
                            QStringLiteral("Add Widget\u2026"), QStringLiteral("Clean Up"), QStringLiteral("My Worlds"),
                            QStringLiteral("---"), QStringLiteral("Settings\u2026"), QStringLiteral("Quit Brivel")}));
-    EXPECT_TRUE(test::menuEntry(menu, QStringLiteral("Use Brivel Dock  \u2303\u2325D"))->isChecked());
+    EXPECT_TRUE(test::menuEntry(menu, QStringLiteral("Use Brivel Dock  Ctrl+Alt+D"))->isChecked());
     EXPECT_EQ(test::menuEntry(menu, QStringLiteral("Quit Brivel"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu *visibility = test::menuEntry(menu, QStringLiteral("Dock Visibility"))->menu<QMenu *>();
@@ -44,7 +44,7 @@ TEST_F(DesktopMenuTest, EntriesComeInOrderAndReflectTheControllers)
     EXPECT_EQ(m_dock.mode, DockVisibilityMode::AlwaysShow);
     EXPECT_FALSE(visibility->actions()[1]->isChecked()); // exclusive
 
-    test::menuEntry(menu, QStringLiteral("Use Brivel Dock  \u2303\u2325D"))->trigger();
+    test::menuEntry(menu, QStringLiteral("Use Brivel Dock  Ctrl+Alt+D"))->trigger();
     EXPECT_FALSE(m_dock.enabled);
     test::menuEntry(menu, QStringLiteral("Quit Brivel"))->trigger();
     EXPECT_EQ(m_quits, 1);
@@ -107,12 +107,12 @@ TEST_F(DesktopMenuTest, WithARestorerTheRestoreEntriesAskAfterBringingTheAppForw
     model.fill(menu);
     const QStringList titles = test::menuTitles(menu);
     ASSERT_EQ(titles.size(), 12);
-    EXPECT_EQ(titles.mid(8), QStringList({QStringLiteral("Settings\u2026"), QStringLiteral("Restore My Mac\u2026"),
+    EXPECT_EQ(titles.mid(8), QStringList({QStringLiteral("Settings\u2026"), QStringLiteral("Restore This Computer\u2026"),
                                           QStringLiteral("Uninstall Brivel\u2026"), QStringLiteral("Quit Brivel")}));
 
     test::menuEntry(menu, QStringLiteral("Settings\u2026"))->trigger();
     EXPECT_EQ(calls, QStringList({QStringLiteral("activate"), QStringLiteral("settings")}));
-    test::menuEntry(menu, QStringLiteral("Restore My Mac\u2026"))->trigger();
+    test::menuEntry(menu, QStringLiteral("Restore This Computer\u2026"))->trigger();
     EXPECT_EQ(calls.size(), 3);
     EXPECT_EQ(prompter.requests, QList<ConfirmationRequest>{MacRestorer::restoreRequest()});
 }

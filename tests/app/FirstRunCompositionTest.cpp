@@ -42,7 +42,7 @@ using namespace std::chrono_literals;
 const QString dockPaintedToast
     = QStringLiteral("Your Dock is painted. Press %1 to switch back anytime.");
 const QString finderIconsNotice = QStringLiteral(
-    "Finder\u2019s lowest icons can sit behind the Brivel Dock. Settings \u203A Desktop has options.");
+    "The file manager\u2019s lowest desktop icons can sit behind the Brivel Dock. Settings \u203A Desktop has options.");
 
 /// The Dock's windows, which only say whether they are up.
 class FirstRunDockWindows final : public DockWindowControlling
@@ -259,7 +259,7 @@ TEST_F(FirstRunCompositionTest, TheFirstPaintedWorldShowsTheLayerTurnsTheDockOnA
     EXPECT_TRUE(dock().isEnabled());
     EXPECT_TRUE(m_takeover.dock().isHiddenByBrivel());
     EXPECT_TRUE(m_prompter.requests.isEmpty()); // a painted world is the consent
-    EXPECT_EQ(m_pill->shown, QStringList{dockPaintedToast.arg(QStringLiteral("⌃⌥D"))});
+    EXPECT_EQ(m_pill->shown, QStringList{dockPaintedToast.arg(QStringLiteral("Ctrl+Alt+D"))});
     EXPECT_TRUE(m_pill->pill.isShown());
 
     // The Dock asks the engine which world is on screen.
@@ -290,7 +290,7 @@ class FirstRunDockKeyTest : public FirstRunCompositionTest,
 {
 };
 
-// Regression: the toast named ⌃⌥D whatever Dock shortcut the user had chosen.
+// Regression: the toast named Ctrl+Alt+D whatever Dock shortcut the user had chosen.
 TEST_P(FirstRunDockKeyTest, TheToastNamesTheDockShortcutInForce)
 {
     const DockKeyCase &c = GetParam();
@@ -309,13 +309,13 @@ constexpr quint32 controlOption = HotKeyShortcut::controlKey | HotKeyShortcut::o
 
 INSTANTIATE_TEST_SUITE_P(
     Shortcuts, FirstRunDockKeyTest,
-    ::testing::Values(DockKeyCase{"default", std::nullopt, std::nullopt, QStringLiteral("⌃⌥D")},
+    ::testing::Values(DockKeyCase{"default", std::nullopt, std::nullopt, QStringLiteral("Ctrl+Alt+D")},
                       DockKeyCase{"stored", HotKeyShortcut{40, controlOption, QStringLiteral("K")},
-                                  std::nullopt, QStringLiteral("⌃⌥K")},
+                                  std::nullopt, QStringLiteral("Ctrl+Alt+K")},
                       DockKeyCase{"recorded", std::nullopt,
                                   HotKeyShortcut{37, controlOption | HotKeyShortcut::shiftKey,
                                                  QStringLiteral("L")},
-                                  QStringLiteral("⌃⌥⇧L")}),
+                                  QStringLiteral("Ctrl+Alt+Shift+L")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FirstRunCompositionTest, TheFinderIconsNoticeComesOncePerRunAndNeverWhileTheDockIsOff)
@@ -333,12 +333,12 @@ TEST_F(FirstRunCompositionTest, TheFinderIconsNoticeComesOncePerRunAndNeverWhile
 
     present(QStringLiteral("W")); // the layer reports Finder's icons before the Dock comes on
     ASSERT_TRUE(dock().isEnabled());
-    EXPECT_EQ(m_pill->shown, QStringList{dockPaintedToast.arg(QStringLiteral("⌃⌥D"))});
+    EXPECT_EQ(m_pill->shown, QStringList{dockPaintedToast.arg(QStringLiteral("Ctrl+Alt+D"))});
 
     layer().controller->handleReadOutcome(DesktopReadOutcome::Read);
     policy.update();
     EXPECT_EQ(m_pill->shown,
-              (QStringList{dockPaintedToast.arg(QStringLiteral("⌃⌥D")), finderIconsNotice}));
+              (QStringList{dockPaintedToast.arg(QStringLiteral("Ctrl+Alt+D")), finderIconsNotice}));
     EXPECT_EQ(m_pill->pill.text(), finderIconsNotice);
 }
 

@@ -78,15 +78,49 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"key_off_the_table", Qt::Key_Adiaeresis, Qt::ControlModifier, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(HotKeyShortcut, DisplaysModifiersInAFixedOrder)
+struct ShortcutTextCase
 {
-    EXPECT_EQ((HotKeyShortcut{5, kCommand | kShift | kOption | kControl, QStringLiteral("G")}
-                   .displayString()),
-              QStringLiteral("⌃⌥⇧⌘G"));
-    EXPECT_EQ(kControlOptionG.displayString(), QStringLiteral("⌃⌥G"));
-    EXPECT_EQ((HotKeyShortcut{49, kCommand, QStringLiteral("Space")}.displayString()),
-              QStringLiteral("⌘Space"));
+    const char *name;
+    const char *storedJson; // as the defaults file keeps it
+    QString shown;
+};
+
+class ShortcutText : public ::testing::TestWithParam<ShortcutTextCase>
+{};
+
+// Stored shortcuts keep their macOS bits and symbols; what a person reads is the desktop's form.
+TEST_P(ShortcutText, ShowsTheStoredShortcutInTheDesktopsOwnForm)
+{
+    const std::optional<HotKeyShortcut> stored = HotKeyShortcut::fromJson(
+        QJsonDocument::fromJson(GetParam().storedJson).object());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->displayString(), GetParam().shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    HotKeyShortcut, ShortcutText,
+    ::testing::Values(
+        ShortcutTextCase{"control_option", R"({"keyCode":2,"carbonModifiers":6144,"keyLabel":"D"})",
+                         QStringLiteral("Ctrl+Alt+D")},
+        ShortcutTextCase{"command_shift_space",
+                         R"({"keyCode":49,"carbonModifiers":768,"keyLabel":"Space"})",
+                         QStringLiteral("Super+Shift+Space")},
+        ShortcutTextCase{"all_four_in_a_fixed_order",
+                         R"({"keyCode":5,"carbonModifiers":6912,"keyLabel":"G"})",
+                         QStringLiteral("Super+Ctrl+Alt+Shift+G")},
+        ShortcutTextCase{"return_symbol", R"({"keyCode":36,"carbonModifiers":4096,"keyLabel":"↩"})",
+                         QStringLiteral("Ctrl+Return")},
+        ShortcutTextCase{"page_up_symbol",
+                         R"({"keyCode":116,"carbonModifiers":2048,"keyLabel":"⇞"})",
+                         QStringLiteral("Alt+Page Up")},
+        ShortcutTextCase{"function_key", R"({"keyCode":96,"carbonModifiers":256,"keyLabel":"F5"})",
+                         QStringLiteral("Super+F5")},
+        ShortcutTextCase{"punctuation", R"({"keyCode":18,"carbonModifiers":4608,"keyLabel":"!"})",
+                         QStringLiteral("Ctrl+Shift+!")},
+        // A label that is not the key's symbol is shown as stored.
+        ShortcutTextCase{"own_label", R"({"keyCode":123,"carbonModifiers":4096,"keyLabel":"X"})",
+                         QStringLiteral("Ctrl+X")}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(HotKeyShortcut, DecodesOnlyCompleteWellTypedJson)
 {
@@ -211,9 +245,9 @@ TEST_F(GlobalHotKeyTest, RegisteringSetsTheNoticeOfTheResult)
         HotKeyRegistrationResult result;
         std::optional<QString> notice;
     } cases[] = {
-        {HotKeyRegistrationResult::inUseByAnotherApp(), "⌃⌥G is used by another app. " + kPillHint},
-        {HotKeyRegistrationResult::macOSShortcut(), "⌃⌥G is a macOS shortcut. " + kPillHint},
-        {HotKeyRegistrationResult::failed(-50), "⌃⌥G couldn't be set. " + kPillHint},
+        {HotKeyRegistrationResult::inUseByAnotherApp(), "Ctrl+Alt+G is used by another app. " + kPillHint},
+        {HotKeyRegistrationResult::macOSShortcut(), "Ctrl+Alt+G is a system shortcut. " + kPillHint},
+        {HotKeyRegistrationResult::failed(-50), "Ctrl+Alt+G couldn't be set. " + kPillHint},
         {HotKeyRegistrationResult::registered(), std::nullopt},
     };
     auto hotKey = makeHotKey();
@@ -234,9 +268,9 @@ TEST_F(GlobalHotKeyTest, RecordingUnregistersAndCancellingRegistersAgainOnce)
     m_registrar->results = {HotKeyRegistrationResult::inUseByAnotherApp()};
     hotKey->cancelRecording();
     EXPECT_FALSE(hotKey->isRecording());
-    EXPECT_EQ(hotKey->notice(), "⌃⌥G is used by another app. " + kPillHint);
+    EXPECT_EQ(hotKey->notice(), "Ctrl+Alt+G is used by another app. " + kPillHint);
     hotKey->cancelRecording(); // not recording: nothing happens
-    EXPECT_EQ(m_registrar->calls, (QStringList{"unregister", "register ⌃⌥G"}));
+    EXPECT_EQ(m_registrar->calls, (QStringList{"unregister", "register Ctrl+Alt+G"}));
     EXPECT_EQ(recording.count(), 2);
 }
 
@@ -250,14 +284,14 @@ TEST_F(GlobalHotKeyTest, ANewShortcutIsStoredOnlyWhenItRegisters)
     hotKey->setShortcut(kControlOptionK);
     EXPECT_FALSE(hotKey->isRecording());
     EXPECT_EQ(hotKey->shortcut(), kControlOptionG);
-    EXPECT_EQ(hotKey->notice(), "⌃⌥K is a macOS shortcut. " + kPillHint + " Kept ⌃⌥G.");
+    EXPECT_EQ(hotKey->notice(), "Ctrl+Alt+K is a system shortcut. " + kPillHint + " Kept Ctrl+Alt+G.");
     EXPECT_TRUE(stored().isEmpty());
 
     // Both fail: the notice is about the shortcut still in force.
     m_registrar->results
         = {HotKeyRegistrationResult::macOSShortcut(), HotKeyRegistrationResult::failed(2)};
     hotKey->setShortcut(kControlOptionK);
-    EXPECT_EQ(hotKey->notice(), "⌃⌥G couldn't be set. " + kPillHint);
+    EXPECT_EQ(hotKey->notice(), "Ctrl+Alt+G couldn't be set. " + kPillHint);
 
     hotKey->setShortcut(kControlOptionK);
     EXPECT_EQ(hotKey->shortcut(), kControlOptionK);
@@ -265,8 +299,8 @@ TEST_F(GlobalHotKeyTest, ANewShortcutIsStoredOnlyWhenItRegisters)
     EXPECT_EQ(HotKeyShortcut::fromJson(QJsonDocument::fromJson(stored()).object()),
               kControlOptionK);
     hotKey->cancelRecording(); // recording already ended
-    EXPECT_EQ(m_registrar->calls, (QStringList{"unregister", "register ⌃⌥K", "register ⌃⌥G",
-                                               "register ⌃⌥K", "register ⌃⌥G", "register ⌃⌥K"}));
+    EXPECT_EQ(m_registrar->calls, (QStringList{"unregister", "register Ctrl+Alt+K", "register Ctrl+Alt+G",
+                                               "register Ctrl+Alt+K", "register Ctrl+Alt+G", "register Ctrl+Alt+K"}));
     EXPECT_EQ(shortcuts.count(), 1);
     EXPECT_EQ(notices.count(), 3);
 }
@@ -313,13 +347,13 @@ TEST_F(RegistrarTest, MapsEachGrabOutcomeToAResultAndALogLine)
     } cases[] = {
         {{Outcome::Grabbed, 0},
          HotKeyRegistrationResult::registered(),
-         "Registered ⌃⌥G for the zuda rur"},
+         "Registered Ctrl+Alt+G for the zuda rur"},
         {{Outcome::HeldElsewhere, 0},
          HotKeyRegistrationResult::inUseByAnotherApp(),
-         "⌃⌥G is already registered by another app"},
+         "Ctrl+Alt+G is already registered by another app"},
         {{Outcome::Failed, 2},
          HotKeyRegistrationResult::failed(2),
-         "Could not register ⌃⌥G (status 2)"},
+         "Could not register Ctrl+Alt+G (status 2)"},
     };
     auto registrar = makeRegistrar();
     for (const auto &c : cases) {
@@ -348,8 +382,8 @@ TEST_F(RegistrarTest, WithoutADisplayNothingIsTriedAgainUntilListeningWorks)
 
 TEST_F(RegistrarTest, RefusesOnlyAnEnabledSystemShortcutWithTheSameModifiers)
 {
-    seedSymbolicHotKey("60", true, 49, 0x40000);            // ⌃Space
-    seedSymbolicHotKey("61", false, 49, 0x40000 | 0x80000); // ⌃⌥Space, disabled
+    seedSymbolicHotKey("60", true, 49, 0x40000);            // Ctrl+Space
+    seedSymbolicHotKey("61", false, 49, 0x40000 | 0x80000); // Ctrl+Alt+Space, disabled
     seedSymbolicHotKey("36", true, 103, 0x800000);          // F11 with fn
     auto registrar = makeRegistrar();
     const HotKeyShortcut controlSpace{49, kControl, QStringLiteral("Space")};
@@ -358,7 +392,7 @@ TEST_F(RegistrarTest, RefusesOnlyAnEnabledSystemShortcutWithTheSameModifiers)
         EXPECT_EQ(registrar->registerShortcut(controlSpace),
                   HotKeyRegistrationResult::macOSShortcut());
         EXPECT_TRUE(
-            capture.contains("⌃Space is an enabled macOS shortcut; not registering", "App"));
+            capture.contains("Ctrl+Space is an enabled macOS shortcut; not registering", "App"));
         EXPECT_TRUE(m_grabber->attempts().isEmpty());
     }
     for (const quint32 modifiers : {kControl | kOption, kControl | kShift, kOption}) {
@@ -399,7 +433,7 @@ TEST_F(RegistrarTest, RunsTheActionOnlyWhileRegistered)
     ASSERT_TRUE(registrar->registerShortcut(kControlOptionG).isRegistered());
     m_grabber->press();
     EXPECT_EQ(m_presses, 1);
-    ASSERT_TRUE(registrar->registerShortcut(kControlOptionK).isRegistered()); // replaces ⌃⌥G
+    ASSERT_TRUE(registrar->registerShortcut(kControlOptionK).isRegistered()); // replaces Ctrl+Alt+G
     EXPECT_EQ(m_grabber->held(), (FakeKeyGrabber::Combination{40, kControl | kOption}));
     registrar->unregister();
     m_grabber->press();

@@ -20,7 +20,7 @@ namespace {
 using Status = LoginItemControlling::Status;
 
 const QString kApproval
-    = QStringLiteral("Allow Brivel in System Settings › General › Login Items.");
+    = QStringLiteral("Allow Brivel among your desktop’s startup applications.");
 const QString kAddFailed = QStringLiteral("Couldn't add Brivel to your login items.");
 const QString kRemoveFailed = QStringLiteral("Couldn't remove Brivel from your login items.");
 

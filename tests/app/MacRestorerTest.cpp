@@ -87,12 +87,12 @@ TEST_F(MacRestorerTest, DecliningEitherConfirmationChangesNothing)
     EXPECT_TRUE(m_calls.isEmpty());
     EXPECT_TRUE(log.lines().isEmpty());
     ASSERT_EQ(m_prompter.requests.size(), 2);
-    EXPECT_EQ(m_prompter.requests[0].title, QStringLiteral("Restore your Mac?"));
+    EXPECT_EQ(m_prompter.requests[0].title, QStringLiteral("Restore this computer?"));
     EXPECT_EQ(m_prompter.requests[0].confirmTitle, QStringLiteral("Restore"));
     EXPECT_EQ(m_prompter.requests[1].title, QStringLiteral("Uninstall Brivel?"));
     EXPECT_EQ(m_prompter.requests[1].confirmTitle, QStringLiteral("Uninstall"));
     EXPECT_TRUE(
-        m_prompter.requests[1].message.contains(QStringLiteral("Finder\u2019s desktop icons")));
+        m_prompter.requests[1].message.contains(QStringLiteral("the file manager\u2019s desktop icons")));
     EXPECT_FALSE(m_prompter.offeredDontAskAgain);
 }
 

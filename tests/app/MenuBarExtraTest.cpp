@@ -49,11 +49,11 @@ BundleInfo updatableBundle()
 /// What the desktop menu shows after the divider, with a restorer and the layer hidden.
 QStringList desktopMenuTitles()
 {
-    return {QStringLiteral("Show Brivel Desktop"), QStringLiteral("Use Brivel Dock  \u2303\u2325D"),
+    return {QStringLiteral("Show Brivel Desktop"), QStringLiteral("Use Brivel Dock  Ctrl+Alt+D"),
             QStringLiteral("Dock Visibility"),     QStringLiteral("Dock Width"),
             QStringLiteral("Add Widget\u2026"),    QStringLiteral("Clean Up"),
             QStringLiteral("My Worlds"),           QStringLiteral("---"),
-            QStringLiteral("Settings\u2026"),      QStringLiteral("Restore My Mac\u2026"),
+            QStringLiteral("Settings\u2026"),      QStringLiteral("Restore This Computer\u2026"),
             QStringLiteral("Uninstall Brivel\u2026"), QStringLiteral("Quit Brivel")};
 }
 
@@ -117,27 +117,29 @@ TEST_F(MenuBarExtraTest, ShowsEveryRowInOrderAndEachDoesItsJob)
     Q_EMIT extra.menu()->aboutToShow();
     const QStringList titles = test::menuTitles(*extra.menu());
     EXPECT_EQ(titles.mid(0, 7),
-              QStringList({QStringLiteral("Make a Wish\u2026  \u2303\u2325G"), QStringLiteral("Open Brivel"),
+              QStringList({QStringLiteral("Make a Wish\u2026  Ctrl+Alt+G"), QStringLiteral("Open Brivel"),
                            QStringLiteral("Library\u2026"), QStringLiteral("Pause All Animation"),
-                           QStringLiteral("Hide File Previews  \u2303\u2325P"),
+                           QStringLiteral("Hide File Previews  Ctrl+Alt+P"),
                            QStringLiteral("Check for Updates\u2026"), QStringLiteral("---")}));
     EXPECT_EQ(titles.mid(7), desktopMenuTitles());
+    // Nothing in the tray or the desktop menu, submenus included, speaks of the Mac's things.
+    EXPECT_EQ(test::macWordsIn(test::allMenuTitles(*extra.menu())), QStringList());
 
-    for (const char *title : {"Make a Wish\u2026  \u2303\u2325G", "Open Brivel", "Library\u2026"})
+    for (const char *title : {"Make a Wish\u2026  Ctrl+Alt+G", "Open Brivel", "Library\u2026"})
         test::menuEntry(*extra.menu(), QString::fromUtf8(title))->trigger();
     EXPECT_EQ(m_calls, QStringList({QStringLiteral("wish bar"), QStringLiteral("main window"),
                                     QStringLiteral("library")}));
     test::menuEntry(*extra.menu(), QStringLiteral("Check for Updates\u2026"))->trigger();
     EXPECT_EQ(m_updateChecks, 1);
 
-    QAction *previews = test::menuEntry(*extra.menu(), QStringLiteral("Hide File Previews  \u2303\u2325P"));
+    QAction *previews = test::menuEntry(*extra.menu(), QStringLiteral("Hide File Previews  Ctrl+Alt+P"));
     ASSERT_TRUE(previews->isCheckable());
     EXPECT_FALSE(previews->isChecked());
     previews->trigger();
     EXPECT_TRUE(m_sceneFolders.hidesFilePreviews());
     EXPECT_TRUE(m_defaults.boolValue(QStringLiteral("desktop.hidesFilePreviews")));
     Q_EMIT extra.menu()->aboutToShow();
-    EXPECT_TRUE(test::menuEntry(*extra.menu(), QStringLiteral("Hide File Previews  \u2303\u2325P"))->isChecked());
+    EXPECT_TRUE(test::menuEntry(*extra.menu(), QStringLiteral("Hide File Previews  Ctrl+Alt+P"))->isChecked());
 
     test::menuEntry(*extra.menu(), QStringLiteral("Pause All Animation"))->trigger();
     EXPECT_TRUE(m_livingSettings.pausesAll());
@@ -165,11 +167,11 @@ TEST_F(MenuBarExtraTest, MissingSourcesTakeOnlyTheirOwnRows)
         bool updater;
         QStringList rows; // above the divider
     };
-    const QString wish = QStringLiteral("Make a Wish\u2026  \u2303\u2325G");
+    const QString wish = QStringLiteral("Make a Wish\u2026  Ctrl+Alt+G");
     const QString open = QStringLiteral("Open Brivel");
     const QString library = QStringLiteral("Library\u2026");
     const QString living = QStringLiteral("Pause All Animation");
-    const QString previews = QStringLiteral("Hide File Previews  \u2303\u2325P");
+    const QString previews = QStringLiteral("Hide File Previews  Ctrl+Alt+P");
     const QString updates = QStringLiteral("Check for Updates\u2026");
     const QList<Case> cases{
         {"no living controller", false, true, true, {wish, open, library, previews, updates}},
@@ -209,10 +211,10 @@ TEST_F(MenuBarExtraTest, TheNextOpeningShowsShortcutsAndControllersChangedSince)
     Q_EMIT extra.menu()->aboutToShow();
 
     const QStringList titles = test::menuTitles(*extra.menu());
-    EXPECT_EQ(titles.first(), QStringLiteral("Make a Wish\u2026  \u2303\u2325K"));
-    EXPECT_TRUE(titles.contains(QStringLiteral("Hide File Previews  \u2303\u2325M")));
+    EXPECT_EQ(titles.first(), QStringLiteral("Make a Wish\u2026  Ctrl+Alt+K"));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Hide File Previews  Ctrl+Alt+M")));
     EXPECT_TRUE(titles.contains(QStringLiteral("Pause All Animation")));
-    EXPECT_FALSE(titles.contains(QStringLiteral("Make a Wish\u2026  \u2303\u2325G")));
+    EXPECT_FALSE(titles.contains(QStringLiteral("Make a Wish\u2026  Ctrl+Alt+G")));
 }
 
 TEST(MenuBarExtra, WithoutADesktopMenuOffersRestoreUninstallAndQuitAndNoTray)
@@ -224,15 +226,15 @@ TEST(MenuBarExtra, WithoutADesktopMenuOffersRestoreUninstallAndQuitAndNoTray)
     EXPECT_FALSE(extra.show()); // offscreen: no status area
     QMenu &menu = *extra.menu();
     EXPECT_EQ(test::menuTitles(menu),
-              QStringList({QStringLiteral("Make a Wish\u2026  \u2303\u2325G"), QStringLiteral("Open Brivel"),
+              QStringList({QStringLiteral("Make a Wish\u2026  Ctrl+Alt+G"), QStringLiteral("Open Brivel"),
                            QStringLiteral("Library\u2026"), QStringLiteral("---"),
-                           QStringLiteral("Restore My Mac\u2026"), QStringLiteral("Uninstall Brivel\u2026"),
+                           QStringLiteral("Restore This Computer\u2026"), QStringLiteral("Uninstall Brivel\u2026"),
                            QStringLiteral("Quit Brivel")}));
     // Nothing to open yet: those rows are there but cannot be chosen.
     EXPECT_FALSE(test::menuEntry(menu, QStringLiteral("Open Brivel"))->isEnabled());
 
     // Each item emits only its own signal.
-    test::menuEntry(menu, QStringLiteral("Restore My Mac\u2026"))->trigger();
+    test::menuEntry(menu, QStringLiteral("Restore This Computer\u2026"))->trigger();
     EXPECT_EQ(restore.count(), 1);
     EXPECT_EQ(uninstall.count(), 0);
     test::menuEntry(menu, QStringLiteral("Uninstall Brivel\u2026"))->trigger();

@@ -366,7 +366,13 @@ TEST(PermissionKindText, EveryKindHasItsTitleLinkAndExplanation)
     for (const PermissionKind kind : allPermissionKinds) {
         got.append(permissionTitle(kind));
         EXPECT_TRUE(QUrl(permissionSettingsLink(kind)).isValid()) << qPrintable(rawValue(kind));
-        EXPECT_TRUE(permissionExplanation(kind).contains(QChar(0x203A))) << qPrintable(rawValue(kind));
+        // Explained in this desktop's words: no path through the Mac's System Settings.
+        const QString explanation = permissionExplanation(kind);
+        EXPECT_FALSE(explanation.isEmpty()) << qPrintable(rawValue(kind));
+        EXPECT_FALSE(explanation.contains(QStringLiteral("macOS"))
+                     || explanation.contains(QStringLiteral("System Settings"))
+                     || explanation.contains(QChar(0x203A)))
+            << qPrintable(explanation);
     }
     EXPECT_EQ(got, titles);
     EXPECT_EQ(enumFromRawValue<PermissionKind>(QStringLiteral("microphone")), std::nullopt);

@@ -122,7 +122,7 @@ TEST_F(X11HotKeysTest, ACombinationAnotherClientHoldsIsRefusedWithANotice)
     EXPECT_EQ(
         hotKey->notice(),
         QStringLiteral(
-            "⌃⌥L is used by another app. Use the pill, or pick a new shortcut in ⚙︎."));
+            "Ctrl+Alt+L is used by another app. Use the pill, or pick a new shortcut in ⚙︎."));
 
     m_other.ungrab(XK_l, kControlAlt);
     hotKey->registerShortcut();
@@ -150,8 +150,8 @@ TEST_F(X11HotKeysTest, EachRegistrarRunsOnlyItsOwnCombination)
         = makeHotKey(onKey(HotKeyAction::animation(), 32, QStringLiteral("U")), &otherPresses);
     other->setShortcut(wish->shortcut());
     EXPECT_EQ(other->notice(),
-              QStringLiteral("⌃⌥M is used by another app. Use the menu bar or the desktop's "
-                             "menu, or pick a new shortcut in Settings. Kept ⌃⌥U."));
+              QStringLiteral("Ctrl+Alt+M is used by another app. Use the tray icon or the desktop's "
+                             "menu, or pick a new shortcut in Settings. Kept Ctrl+Alt+U."));
     pressControlAlt(XK_m);
     settle(wishPresses, 1);
     EXPECT_EQ(wishPresses, 1);

@@ -36,12 +36,12 @@ TEST(DesktopFolderDenialAlert, KeepsItsTextsAndRenders)
     const std::unique_ptr<QMessageBox> box = DesktopFolderDenialAlert::makeBox(&openSettings);
     EXPECT_EQ(box->text(), QStringLiteral("Brivel can't see your Desktop files"));
     EXPECT_EQ(box->informativeText(),
-              QStringLiteral("macOS didn't allow Brivel to read your Desktop folder, so your "
-                             "files aren't on the painted desktop. To show them, allow Brivel "
-                             "under Privacy & Security › Files and Folders in System Settings. "
-                             "Your files stay where they are either way."));
+              QStringLiteral("This computer didn't let Brivel read your Desktop folder, so your "
+                             "files aren't on the painted desktop. To show them, give your account "
+                             "read access to the folder in the file manager. Your files stay "
+                             "where they are either way."));
     ASSERT_NE(openSettings, nullptr);
-    EXPECT_EQ(openSettings->text(), QStringLiteral("Open System Settings"));
+    EXPECT_EQ(openSettings->text(), QStringLiteral("Show in Files"));
     EXPECT_EQ(box->escapeButton()->text(), QStringLiteral("Not Now"));
 
     if (const QByteArray out = qgetenv("BRIVEL_VIEW_PNG_DIR"); !out.isEmpty()) {
@@ -70,7 +70,7 @@ TEST(DesktopFolderDenialAlert, OpenSystemSettingsShowsTheDesktopFolder)
     EXPECT_TRUE(workspace.revealedPaths.isEmpty());
     EXPECT_TRUE(workspace.openedURLs.isEmpty());
 
-    clickDenialAlertButton(QStringLiteral("Open System Settings"));
+    clickDenialAlertButton(QStringLiteral("Show in Files"));
     alert.explainMacOSDenial();
     EXPECT_EQ(workspace.revealedPaths, QStringList{QStringLiteral("/home/u/Desktop")});
 }

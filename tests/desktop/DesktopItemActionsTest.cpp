@@ -288,7 +288,7 @@ TEST_F(DesktopItemActionsTest, MoreThanTenItemsAskBeforeTheTrash)
     ASSERT_EQ(prompter.requests.size(), 1);
     EXPECT_EQ(prompter.requests[0],
               (ConfirmationRequest{QStringLiteral("Move 11 items to the Trash?"),
-                                   QStringLiteral("You can put them back from the Trash in Finder."),
+                                   QStringLiteral("You can put them back from the Trash in the file manager."),
                                    QStringLiteral("Move to Trash"), QStringLiteral("Cancel")}));
     EXPECT_FALSE(prompter.offeredDontAskAgain);
     EXPECT_TRUE(trashed.isEmpty());
@@ -369,15 +369,17 @@ TEST_F(DesktopItemActionsTest, TheIconMenuListsSingleItemEntriesOnlyForOneItem)
     std::unique_ptr<QMenu> single(actions->itemMenu(urls[3]));
     EXPECT_EQ(selection.selectedURLs(), QSet<QUrl>{urls[3]});
     EXPECT_EQ(test::menuTitles(*single),
-              (QStringList{"Open", "Open With", "---", "Quick Look", "Rename", "Get Info", "Extra",
-                           "Copy", "---", "Move to Trash", "Show in Finder"}));
+              (QStringList{"Open", "Open With", "---", "Preview", "Rename", "Get Info", "Extra",
+                           "Copy", "---", "Move to Trash", "Show in Files"}));
 
     selection.setSelectedURLs({urls[0], urls[1], urls[2]});
     std::unique_ptr<QMenu> several(actions->itemMenu(urls[1]));
     EXPECT_EQ(selection.selectedURLs().size(), 3);
-    EXPECT_EQ(test::menuTitles(*several), (QStringList{"Open", "---", "Quick Look", "Get Info", "Copy", "---",
-                                                 "Move to Trash", "Show in Finder"}));
-    test::menuEntry(*several, QStringLiteral("Show in Finder"))->trigger();
+    EXPECT_EQ(test::menuTitles(*several), (QStringList{"Open", "---", "Preview", "Get Info", "Copy", "---",
+                                                 "Move to Trash", "Show in Files"}));
+    for (QMenu *menu : {single.get(), several.get()})
+        EXPECT_EQ(test::macWordsIn(test::allMenuTitles(*menu)), QStringList());
+    test::menuEntry(*several, QStringLiteral("Show in Files"))->trigger();
     EXPECT_EQ(workspace.revealedPaths,
               (QStringList{urls[0].toLocalFile(), urls[1].toLocalFile(), urls[2].toLocalFile()}));
 }

@@ -67,8 +67,8 @@ TEST_F(WidgetControllerTest, CalendarExplainsAsksAndShowsTheNoticeWhenRefused)
     EXPECT_FALSE(test::await(m_controller.add(WidgetKind::Calendar)).has_value());
     EXPECT_EQ(m_widgets.calendar.requests, 1);
     EXPECT_EQ(m_controller.notice(),
-              "Brivel needs Calendar access to show your events. You can allow it in System "
-              "Settings \u203A Privacy & Security.");
+              "Brivel needs a folder of calendar files it can read to show your events. Choose one "
+              "when you add the Calendar widget.");
     EXPECT_TRUE(m_widgets.store().widgets().isEmpty());
 
     ASSERT_TRUE(test::await(m_controller.add(WidgetKind::Clock)).has_value());

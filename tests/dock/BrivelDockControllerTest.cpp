@@ -221,13 +221,13 @@ TEST_F(BrivelDockControllerTest, ALeftoverRecordAsksWhetherToRestoreApplesDock)
             ASSERT_EQ(m_prompter.requests.size(), 1);
             EXPECT_EQ(m_prompter.requests.first(),
                       (ConfirmationRequest{
-                          QStringLiteral("Restore Apple’s Dock?"),
+                          QStringLiteral("Restore the system dock?"),
                           QStringLiteral(
-                              "Brivel didn’t quit normally last time, so Apple’s Dock is still "
-                              "hidden. Restoring restarts the Dock briefly and turns the Brivel "
-                              "Dock off. If you keep the Brivel Dock, Apple’s Dock comes back "
-                              "when Brivel quits."),
-                          QStringLiteral("Restore Apple’s Dock"),
+                              "Brivel didn’t quit normally last time, so your desktop’s own dock "
+                              "or panel is still hidden. Restoring brings it back and turns the "
+                              "Brivel Dock off. If you keep the Brivel Dock, your own dock comes "
+                              "back when Brivel quits."),
+                          QStringLiteral("Restore System Dock"),
                           QStringLiteral("Keep Brivel Dock")}));
             EXPECT_FALSE(m_prompter.offeredDontAskAgain);
             EXPECT_TRUE(log.contains(
@@ -284,11 +284,11 @@ TEST_F(BrivelDockControllerTest, TurningOnAsksForConsentOnce)
     EXPECT_EQ(m_prompter.requests.first(),
               (ConfirmationRequest{
                   QStringLiteral("Use the Brivel Dock?"),
-                  QStringLiteral("Brivel will show its own themed Dock and hide Apple’s Dock while "
-                                 "it’s on, by turning on “Automatically hide and show the Dock” "
-                                 "with a long delay. The Dock restarts briefly. No other Dock "
-                                 "setting changes.\n\nTurning the Brivel Dock off, or quitting "
-                                 "Brivel, puts Apple’s Dock back exactly as it was."),
+                  QStringLiteral("Brivel will show its own themed Dock and hide your desktop’s own "
+                                 "dock or panel while it’s on, by turning on its automatic hiding "
+                                 "with a long delay. No other setting of that dock changes.\n\n"
+                                 "Turning the Brivel Dock off, or quitting Brivel, puts your own "
+                                 "dock back exactly as it was."),
                   QStringLiteral("Use Brivel Dock"), QStringLiteral("Cancel")}));
     EXPECT_FALSE(m_controller.isEnabled());
     EXPECT_TRUE(m_events.isEmpty());

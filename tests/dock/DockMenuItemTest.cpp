@@ -74,7 +74,7 @@ TEST(DockMenuItemTest, EntriesByKindOfTile)
          menuAppTile(app, true, true),
          DockAppIconStyle::Painted,
          DockWidth::FitToIcons,
-         {"Show", "Show in Finder", "Remove from Dock", "Repaint Icon", "Quit"},
+         {"Show", "Show in Files", "Remove from Dock", "Repaint Icon", "Quit"},
          QStringList{"Keep in Dock [x]", "Hide"} + looks
              + QStringList{"Dock Width: Full Width", "Dock Width: Fit to Icons [x]"}},
         {"unpinned running app without a path",
@@ -87,13 +87,13 @@ TEST(DockMenuItemTest, EntriesByKindOfTile)
          menuAppTile(app, true, false),
          DockAppIconStyle::Framed,
          std::nullopt,
-         {"Open", "Show in Finder", "Remove from Dock"},
+         {"Open", "Show in Files", "Remove from Dock"},
          {"Keep in Dock [x]", "App Icons: Framed [x]", "App Icons: Tinted", "App Icons: Painted"}},
         {"running app not pinned",
          menuAppTile(app, false, true),
          DockAppIconStyle::Tinted,
          DockWidth::FullWidth,
-         {"Show", "Show in Finder", "Keep in Dock", "Quit"},
+         {"Show", "Show in Files", "Keep in Dock", "Quit"},
          {"Keep in Dock", "Hide", "App Icons: Framed", "App Icons: Tinted [x]", "App Icons: Painted",
           "Dock Width: Full Width [x]", "Dock Width: Fit to Icons"}},
         {"the Downloads stack",
@@ -101,15 +101,15 @@ TEST(DockMenuItemTest, EntriesByKindOfTile)
                          DockTile::Folder{DockFolderRole::Downloads, DockFolderDisplay::Stack}),
          DockAppIconStyle::Painted,
          std::nullopt,
-         {"Open", "Show in Finder"},
-         {"Open as Stack [x]", "Open in Finder"}},
+         {"Open", "Show in Files"},
+         {"Open as Stack [x]", "Open in Files"}},
         {"a pinned folder shown in the file manager",
          menuSpecialTile(QStringLiteral("/home/u/Work"),
                          DockTile::Folder{DockFolderRole::Plain, DockFolderDisplay::Finder}, true),
          DockAppIconStyle::Painted,
          DockWidth::FullWidth,
-         {"Open", "Show in Finder", "Remove from Dock"},
-         {"Open as Stack", "Open in Finder [x]", "Dock Width: Full Width [x]",
+         {"Open", "Show in Files", "Remove from Dock"},
+         {"Open as Stack", "Open in Files [x]", "Dock Width: Full Width [x]",
           "Dock Width: Fit to Icons"}},
         {"the empty Trash",
          menuSpecialTile(DockTile::trashID(), DockTile::Trash{TrashState::Empty}),
@@ -233,7 +233,7 @@ TEST_F(DockMenuModelTest, MenusFollowTheWorldAndTheSizeSettings)
     rig.sizes->setWidth(DockWidth::FullWidth);
     DockMenuItem::Lists lists = model->menuItems(tile);
     EXPECT_EQ(menuTitles(lists.primary),
-              (QStringList{"Show", "Show in Finder", "Remove from Dock", "Repaint Icon", "Quit",
+              (QStringList{"Show", "Show in Files", "Remove from Dock", "Repaint Icon", "Quit",
                            QStringLiteral("Customize\u2026"), QStringLiteral("Versions\u2026")}));
     EXPECT_EQ(menuTitles(lists.options).mid(5),
               (QStringList{"Dock Width: Full Width [x]", "Dock Width: Fit to Icons"}));
@@ -268,7 +268,7 @@ TEST_F(DockMenuModelTest, OnlyTheWorldsOwnPaintingOfAnAppIsAnObject)
     rig.setAppIconStyle(DockAppIconStyle::Tinted);
     EXPECT_EQ(model->objectKey(tile), std::nullopt);
     EXPECT_EQ(menuTitles(model->menuItems(tile).primary),
-              (QStringList{"Open", "Show in Finder", "Remove from Dock"}));
+              (QStringList{"Open", "Show in Files", "Remove from Dock"}));
 
     // Without lights there is no light entry.
     paintWorld();

@@ -79,7 +79,7 @@ TEST(DockStackView, AnEmptyFolderShowsTheTextAndTheButton)
     EXPECT_EQ(empty.urlAt(l.button.center()), empty.folder);
     EXPECT_EQ(empty.urlAt(l.emptyText.center()), std::nullopt);
     EXPECT_EQ(DockStackView::emptyText(), QStringLiteral("This folder is empty."));
-    EXPECT_EQ(DockStackView::buttonTitle(), QStringLiteral("Open in Finder"));
+    EXPECT_EQ(DockStackView::buttonTitle(), QStringLiteral("Open in Files"));
 }
 
 TEST(DockStackView, ClicksOpenTheCellUnderThem)

@@ -60,7 +60,7 @@ TEST_F(DockTileMenuTest, PrimaryEntriesThenAnOptionsSubmenuOfSwitches)
     QStringList texts;
     for (const QAction *action : menu.actions())
         texts.append(action->isSeparator() ? QStringLiteral("--") : action->text());
-    EXPECT_EQ(texts, (QStringList{"Show", "Show in Finder", "Remove from Dock", "Repaint Icon",
+    EXPECT_EQ(texts, (QStringList{"Show", "Show in Files", "Remove from Dock", "Repaint Icon",
                                   "Quit", "--", "Options"}));
     for (const QAction *action : menu.actions())
         EXPECT_FALSE(action->isCheckable());

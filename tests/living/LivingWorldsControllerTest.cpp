@@ -325,9 +325,9 @@ TEST_F(LivingControllerTest, MenuOffersTheRunThenTheLivingChoices)
     ASSERT_EQ(await(m_controller.startRun(std::nullopt)), QStringLiteral("\u201CMisty Fjord\u201D is alive."));
     QMenu menu;
     items.addTo(menu);
-    EXPECT_EQ(menuTitles(menu), (QStringList{QStringLiteral("Animated  \u2303\u2325A"),
+    EXPECT_EQ(menuTitles(menu), (QStringList{QStringLiteral("Animated  Ctrl+Alt+A"),
                                              QStringLiteral("Pause All Animation")}));
-    QAction *animated = menuEntry(menu, QStringLiteral("Animated  \u2303\u2325A"));
+    QAction *animated = menuEntry(menu, QStringLiteral("Animated  Ctrl+Alt+A"));
     EXPECT_TRUE(animated->isChecked());
     animated->trigger();
     EXPECT_FALSE(m_controller.currentManifest()->isEnabled);

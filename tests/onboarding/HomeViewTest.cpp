@@ -128,7 +128,7 @@ TEST_F(HomeViewTest, TheHomeStackInOrderWithNoticesAndNoLibraryWithoutACoordinat
     EXPECT_EQ(view.notices(), (QStringList{*wishHotKey->notice(), *dockHotKey->notice()}));
     const QStringList texts = view.homeTexts();
     ASSERT_FALSE(texts.isEmpty());
-    EXPECT_EQ(texts.last(), QStringLiteral("Closing this window keeps Brivel running in the menu bar."));
+    EXPECT_EQ(texts.last(), QStringLiteral("Closing this window keeps Brivel running in the tray."));
     EXPECT_TRUE(texts.contains(QStringLiteral("Brivel")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Current look: ") + engine().history().currentRecipe().name));
     homeShot(view, 1, QStringLiteral("stack"));

@@ -83,7 +83,7 @@ TEST_F(PutMeInItViewsTest, TheSettingsSectionFollowsThePhoto)
     EXPECT_FALSE(section.deleteButton()->isVisible());
 
     ASSERT_TRUE(m_controller.savePhoto(photo()));
-    EXPECT_EQ(section.photoValue()->text(), QStringLiteral("Saved on this Mac"));
+    EXPECT_EQ(section.photoValue()->text(), QStringLiteral("Saved on this computer"));
     EXPECT_EQ(section.photoButton()->text(), QStringLiteral("Retake Photo…"));
     ASSERT_TRUE(section.deleteButton()->isVisible());
     section.deleteButton()->click();

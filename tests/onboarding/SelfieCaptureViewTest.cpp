@@ -121,7 +121,7 @@ TEST_F(SelfieCaptureViewTest, FailuresShowTheirMessagesAndTryAgainReachesLiveAga
         const char *message;
     };
     const FailureCase cases[] = {
-        {CameraError::Code::NoCamera, {}, true, "Brivel couldn't find a camera on this Mac."},
+        {CameraError::Code::NoCamera, {}, true, "Brivel couldn't find a camera on this computer."},
         {CameraError::Code::CaptureFailed, {}, true, "The photo didn't come through. Try again."},
         {{}, CameraError::Code::CaptureFailed, true, "The photo didn't come through. Try again."},
         {{}, {}, false, "The photo couldn't be saved. Try again."},

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AppearanceOptionFacts, TitlesDefaultsLayersAndRawValues)
 {
     EXPECT_EQ(title(Option::ImageFiles), "Photos & videos show");
-    EXPECT_EQ(title(Option::FinderIcons), "Show folder pictures in Finder");
+    EXPECT_EQ(title(Option::FinderIcons), "Show folder pictures in the file manager");
     EXPECT_EQ(defaultValue(Option::MinimizedWindows), "collected");
     EXPECT_EQ(defaultValue(Option::ClassicLook), "false");
     EXPECT_EQ(allowedLayers(Option::OwnImage), QSet<Layer>({Layer::Item}));

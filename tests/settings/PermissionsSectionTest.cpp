@@ -69,8 +69,8 @@ TEST(PermissionsSectionText, EveryStatusReadsAsTheRowsShowIt)
         {PermissionStatus::Granted, "Allowed"},
         {PermissionStatus::Denied, "Off"},
         {PermissionStatus::NotAsked, "Not asked yet"},
-        {PermissionStatus::Unknown, "Managed by macOS"},
-        {PermissionStatus::BlockedInSystemSettings, "Not allowed in System Settings"},
+        {PermissionStatus::Unknown, "Managed by the system"},
+        {PermissionStatus::BlockedInSystemSettings, "Not allowed by the system"},
     };
     for (const auto &[status, text] : cases)
         EXPECT_EQ(PermissionsSection::statusText(status), QString::fromUtf8(text));
@@ -94,15 +94,19 @@ TEST_F(PermissionsSectionTest, SixRowsInOrderWithTheirStatesAndButtons)
         const int y = title->mapTo(&section, QPoint()).y();
         EXPECT_GT(y, lastY) << qPrintable(titles.at(i));
         lastY = y;
-        EXPECT_TRUE(offers(section.openSettingsButton(kind), &section));
+        // Only the Desktop folder has somewhere to open: the folder, in the file manager.
+        EXPECT_EQ(offers(section.openSettingsButton(kind), &section),
+                  kind == PermissionKind::DesktopFolder);
     }
+    EXPECT_EQ(section.openSettingsButton(PermissionKind::DesktopFolder)->text(),
+              QStringLiteral("Show in Files"));
 
     const auto status = [&](PermissionKind kind) { return section.statusLabel(kind)->text(); };
     EXPECT_EQ(status(PermissionKind::DesktopFolder), QStringLiteral("Off"));
     EXPECT_EQ(status(PermissionKind::Accessibility), QStringLiteral("Not asked yet"));
     EXPECT_EQ(status(PermissionKind::ScreenRecording), QStringLiteral("Off"));
-    EXPECT_EQ(status(PermissionKind::Calendar), QStringLiteral("Managed by macOS"));
-    EXPECT_EQ(status(PermissionKind::Camera), QStringLiteral("Managed by macOS"));
+    EXPECT_EQ(status(PermissionKind::Calendar), QStringLiteral("Managed by the system"));
+    EXPECT_EQ(status(PermissionKind::Camera), QStringLiteral("Managed by the system"));
     // Shown once: the refresh asked the centre.
     EXPECT_EQ(status(PermissionKind::Notifications), QStringLiteral("Allowed"));
     EXPECT_TRUE(offers(section.turnOnButton(PermissionKind::Accessibility), &section));
@@ -114,7 +118,7 @@ TEST_F(PermissionsSectionTest, SixRowsInOrderWithTheirStatesAndButtons)
     folderAccess.allow();
     EXPECT_EQ(status(PermissionKind::DesktopFolder), QStringLiteral("Allowed"));
     folderAccess.noteDenial(true);
-    EXPECT_EQ(status(PermissionKind::DesktopFolder), QStringLiteral("Not allowed in System Settings"));
+    EXPECT_EQ(status(PermissionKind::DesktopFolder), QStringLiteral("Not allowed by the system"));
     EXPECT_FALSE(offers(section.turnOnButton(PermissionKind::DesktopFolder), &section));
     EXPECT_TRUE(offers(section.openSettingsButton(PermissionKind::DesktopFolder), &section));
     section.openSettingsButton(PermissionKind::DesktopFolder)->click();

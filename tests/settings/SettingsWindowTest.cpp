@@ -203,8 +203,8 @@ TEST_F(SettingsViewTest, TheFinderWarningShowsWhileTheMacsIconsAndTheDockAreBoth
     view.macIconsSwitch()->click();
     EXPECT_TRUE(m_layer.showsMacDesktopIcons());
     EXPECT_TRUE(warning->isVisible()) << "at once";
-    EXPECT_EQ(warning->text(), SettingsView::macIconsWarningText(QStringLiteral("⌃⌥D")));
-    EXPECT_TRUE(warning->text().contains(QStringLiteral("turn off the Brivel Dock (⌃⌥D)")));
+    EXPECT_EQ(warning->text(), SettingsView::macIconsWarningText(QStringLiteral("Ctrl+Alt+D")));
+    EXPECT_TRUE(warning->text().contains(QStringLiteral("turn off the Brivel Dock (Ctrl+Alt+D)")));
 
     m_dock.setEnabledByUser(false);
     EXPECT_FALSE(warning->isVisible());
@@ -220,24 +220,24 @@ TEST_F(SettingsViewTest, TextsNameTheShortcutsInForce)
 {
     SettingsView view(inputs());
     EXPECT_EQ(view.loginFooter()->text(),
-              QStringLiteral("Starts Brivel quietly when you log in, with your world and ⌃⌥G "
+              QStringLiteral("Starts Brivel quietly when you log in, with your world and Ctrl+Alt+G "
                              "ready. When you quit, it stays in your Dock."));
     auto *dockSection = view.findChild<BrivelDockSection *>();
     ASSERT_TRUE(dockSection && dockSection->sizeControls());
     QCheckBox *showsBrivel = dockSection->sizeControls()->showsBrivelSwitch();
     EXPECT_EQ(showsBrivel->toolTip(),
-              QStringLiteral("Off: make a wish with ⌃⌥G, the menu bar icon, the desktop menu, or "
+              QStringLiteral("Off: make a wish with Ctrl+Alt+G, the tray icon, the desktop menu, or "
                              "the main window."));
 
     const quint32 commandShift = HotKeyShortcut::commandKey | HotKeyShortcut::shiftKey;
     m_wishHotKey->setShortcut({40, commandShift, QStringLiteral("K")});
     m_dockHotKey->setShortcut({2, commandShift, QStringLiteral("D")});
-    EXPECT_TRUE(view.loginFooter()->text().contains(QStringLiteral("your world and ⇧⌘K ready")));
-    EXPECT_TRUE(showsBrivel->toolTip().contains(QStringLiteral("make a wish with ⇧⌘K,")));
+    EXPECT_TRUE(view.loginFooter()->text().contains(QStringLiteral("your world and Super+Shift+K ready")));
+    EXPECT_TRUE(showsBrivel->toolTip().contains(QStringLiteral("make a wish with Super+Shift+K,")));
     m_dock.setEnabledByUser(true);
     m_layer.setShowsMacDesktopIcons(true);
     EXPECT_TRUE(
-        view.macIconsWarning()->text().contains(QStringLiteral("turn off the Brivel Dock (⇧⌘D)")));
+        view.macIconsWarning()->text().contains(QStringLiteral("turn off the Brivel Dock (Super+Shift+D)")));
 }
 
 TEST_F(SettingsViewTest, LoginGroupShowsTheItemAndItsMessageOnlyWhileSet)

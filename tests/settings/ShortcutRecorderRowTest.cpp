@@ -54,7 +54,7 @@ protected:
 
 TEST_F(ShortcutRecorderRowTest, RecordingPromptsAndEscapeWithAnyModifiersCancels)
 {
-    EXPECT_EQ(m_row->shortcutLabel()->text(), QStringLiteral("⌃⌥G"));
+    EXPECT_EQ(m_row->shortcutLabel()->text(), QStringLiteral("Ctrl+Alt+G"));
     const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ControlModifier,
                                                Qt::ShiftModifier | Qt::AltModifier};
     for (const Qt::KeyboardModifiers held : modifiers) {
@@ -69,8 +69,8 @@ TEST_F(ShortcutRecorderRowTest, RecordingPromptsAndEscapeWithAnyModifiersCancels
         EXPECT_FALSE(m_wishHotKey->isRecording());
         EXPECT_FALSE(m_row->isCapturingKeys());
         EXPECT_EQ(m_wishHotKey->shortcut(), kRecorderDefault);
-        EXPECT_EQ(registrar().calls, QStringList{QStringLiteral("register ⌃⌥G")});
-        EXPECT_EQ(m_row->shortcutLabel()->text(), QStringLiteral("⌃⌥G"));
+        EXPECT_EQ(registrar().calls, QStringList{QStringLiteral("register Ctrl+Alt+G")});
+        EXPECT_EQ(m_row->shortcutLabel()->text(), QStringLiteral("Ctrl+Alt+G"));
         EXPECT_TRUE(m_row->recordButton()->isEnabled());
     }
     EXPECT_EQ(m_beeper.beeps, 0);
@@ -99,10 +99,10 @@ TEST_F(ShortcutRecorderRowTest, AnAcceptedCombinationIsStoredAndGivesTheKeysBack
     EXPECT_FALSE(m_row->isCapturingKeys());
     const HotKeyShortcut space{49, kRecorderDefault.carbonModifiers, QStringLiteral("Space")};
     EXPECT_EQ(m_wishHotKey->shortcut(), space);
-    EXPECT_EQ(m_row->shortcutLabel()->text(), QStringLiteral("⌃⌥Space"));
+    EXPECT_EQ(m_row->shortcutLabel()->text(), QStringLiteral("Ctrl+Alt+Space"));
     EXPECT_EQ(QJsonDocument::fromJson(storedShortcut().toUtf8()).object(),
               (QJsonObject{{"keyCode", 49}, {"carbonModifiers", 6144}, {"keyLabel", "Space"}}));
-    EXPECT_EQ(registrar().calls, QStringList{QStringLiteral("register ⌃⌥Space")});
+    EXPECT_EQ(registrar().calls, QStringList{QStringLiteral("register Ctrl+Alt+Space")});
 
     QTest::keyClicks(m_field, QStringLiteral("ab"));
     EXPECT_EQ(m_field->text(), QStringLiteral("ab"));
@@ -135,7 +135,7 @@ TEST_F(ShortcutRecorderRowTest, AShortcutThatCannotBeRegisteredKeepsTheOldOneAnd
     EXPECT_EQ(m_wishHotKey->shortcut(), kRecorderDefault);
     ASSERT_TRUE(m_wishHotKey->notice());
     EXPECT_EQ(m_row->noticeLabel()->text(), *m_wishHotKey->notice());
-    EXPECT_TRUE(m_row->noticeLabel()->text().startsWith(QStringLiteral("⌃⌥K")));
+    EXPECT_TRUE(m_row->noticeLabel()->text().startsWith(QStringLiteral("Ctrl+Alt+K")));
     EXPECT_TRUE(m_row->noticeLabel()->isVisible());
     EXPECT_EQ(m_row->noticeLabel()->palette().color(QPalette::WindowText),
               QColor(0xFF, 0x95, 0x00));
@@ -151,7 +151,7 @@ TEST_F(ShortcutRecorderRowTest, ClosingTheWindowWhileRecordingCancelsAndLeavesNo
     m_window.close();
     EXPECT_FALSE(m_wishHotKey->isRecording());
     EXPECT_FALSE(m_row->isCapturingKeys());
-    EXPECT_EQ(registrar().calls, QStringList{QStringLiteral("register ⌃⌥G")});
+    EXPECT_EQ(registrar().calls, QStringList{QStringLiteral("register Ctrl+Alt+G")});
 
     QLineEdit other;
     other.show();

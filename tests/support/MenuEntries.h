@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace brivel::test {
@@ -14,6 +15,31 @@ inline QStringList menuTitles(const QMenu &menu)
     for (const QAction *action : menu.actions())
         titles.append(action->isSeparator() ? QStringLiteral("---") : action->text());
     return titles;
+}
+
+/// Every title of a menu and of its submenus, depth first, separators left out. Each submenu is
+/// told it is about to show first, so menus filled at that moment are read filled.
+inline QStringList allMenuTitles(QMenu &menu)
+{
+    Q_EMIT menu.aboutToShow();
+    QStringList titles;
+    for (QAction *action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        titles.append(action->text());
+        if (QMenu *sub = action->menu())
+            titles.append(allMenuTitles(*sub));
+    }
+    return titles;
+}
+
+/// The texts among `texts` that name the Mac's things (Finder, Mac, macOS, Apple, System
+/// Settings) or show its key symbols, which a user of this desktop should never read.
+inline QStringList macWordsIn(const QStringList &texts)
+{
+    static const QRegularExpression mac(QStringLiteral(
+        "\\b(Finder|Mac|macOS|Apple|System Settings|System Preferences)\\b|[\u2318\u2325\u2303\u21E7]"));
+    return texts.filter(mac);
 }
 
 /// The first entry titled `title`; null when there is none.

@@ -74,7 +74,7 @@ TEST_F(WishBarControllerTest, RecordingTakesTheNextCombinationAndHidingEndsIt)
     EXPECT_TRUE(m_hotKey.isRecording());
     QTest::keyClick(field(), Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_FALSE(m_hotKey.isRecording());
-    EXPECT_EQ(m_hotKey.shortcut().displayString(), "⌃⌥K");
+    EXPECT_EQ(m_hotKey.shortcut().displayString(), "Ctrl+Alt+K");
 
     m_hotKey.beginRecording();
     m_controller.hide();

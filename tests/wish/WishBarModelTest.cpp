@@ -96,7 +96,7 @@ TEST_F(WishBarModelTest, TextAndFocusNotifyOnlyOnChange)
     EXPECT_EQ(focus.count(), 1);
 }
 
-// ⌘Z while the model still thinks: the plan that arrives afterwards is not staged and the
+// Super+Z while the model still thinks: the plan that arrives afterwards is not staged and the
 // undo's reply stays.
 TEST_F(WishBarModelTest, UndoWhileThinkingDropsTheLaterPlan)
 {
@@ -143,14 +143,14 @@ TEST(WishBarModelProgress, BarsFillTowardsNinetyFivePercent)
     EXPECT_DOUBLE_EQ(WishBarModel::paintingProgress(-3), 0);
 }
 
-TEST(WishBarModelTexts, HintsKeepTheirSymbols)
+TEST(WishBarModelTexts, HintsNameTheKeysAsThisDesktopDoes)
 {
     EXPECT_EQ(WishBarModel::idleHint(false),
-              "Return to wish · ↑ for recent · ⌘Z to undo · Esc to close");
+              "Return to wish · ↑ for recent · Ctrl+Z to undo · Esc to close");
     EXPECT_EQ(WishBarModel::idleHint(true),
-              "Return to wish · ↑ for recent wishes · ⌃⌥G opens the floating Zuda Rur");
+              "Return to wish · ↑ for recent wishes · Ctrl+Alt+G opens the floating Zuda Rur");
     EXPECT_EQ(WishBarModel::recordingHint(),
-              "Press the new shortcut (with ⌘, ⌥, or ⌃) · Esc to cancel");
+              "Press the new shortcut (with Ctrl, Alt, or Super) · Esc to cancel");
 }
 
 } // namespace

@@ -150,7 +150,7 @@ TEST_F(WishBarViewTest, ResetItemIsDisabledAtTheDefaultShortcut)
     ASSERT_NE(menu, nullptr);
     auto resetItem = [&] { return menu->findChild<QAction *>("resetShortcut"); };
     ASSERT_NE(resetItem(), nullptr);
-    EXPECT_EQ(resetItem()->text(), "Reset to ⌃⌥G");
+    EXPECT_EQ(resetItem()->text(), "Reset to Ctrl+Alt+G");
     EXPECT_FALSE(resetItem()->isEnabled());
 
     m_hotKey.setShortcut({40, HotKeyShortcut::controlKey | HotKeyShortcut::optionKey, "K"});

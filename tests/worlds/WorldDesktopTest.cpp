@@ -67,7 +67,7 @@ TEST_F(WorldDesktopTest, TheFirstPaintedWorldTurnsTheDockOnWithOneNotice)
     EXPECT_FALSE(engine().explicitApplyPending());
     EXPECT_EQ(m_shown, (QList<std::pair<QString, bool>>{{QStringLiteral("W"), true}}));
     EXPECT_EQ(m_docks, QStringList{QStringLiteral("W")});
-    EXPECT_EQ(m_toasts, QStringList{QStringLiteral("Your Dock is painted. Press ⌃⌥D to switch back anytime.")});
+    EXPECT_EQ(m_toasts, QStringList{QStringLiteral("Your Dock is painted. Press Ctrl+Alt+D to switch back anytime.")});
     EXPECT_TRUE(m_defaults.boolValue(QStringLiteral("firstRun.worldApplied")));
 
     present(QStringLiteral("W"), true);

@@ -76,7 +76,7 @@ std::optional<QString> GlobalHotKey::noticeText(const HotKeyRegistrationResult &
         reason = QStringLiteral(" is used by another app. ");
         break;
     case HotKeyRegistrationResult::Kind::MacOSShortcut:
-        reason = QStringLiteral(" is a macOS shortcut. ");
+        reason = QStringLiteral(" is a system shortcut. ");
         break;
     case HotKeyRegistrationResult::Kind::Failed:
         reason = QStringLiteral(" couldn't be set. ");

@@ -7,7 +7,7 @@ namespace {
 constexpr quint32 kControlOption = HotKeyShortcut::controlKey | HotKeyShortcut::optionKey;
 
 const QString kSettingsHint
-    = QStringLiteral("Use the menu bar or the desktop's menu, or pick a new shortcut in Settings.");
+    = QStringLiteral("Use the tray icon or the desktop's menu, or pick a new shortcut in Settings.");
 
 } // namespace
 
@@ -26,7 +26,7 @@ HotKeyAction HotKeyAction::brivelDock()
             {2, kControlOption, QStringLiteral("D")},
             QStringLiteral("brivelDock.hotKey"),
             2,
-            QStringLiteral("Use the menu bar, or pick a new shortcut in Settings.")};
+            QStringLiteral("Use the tray icon, or pick a new shortcut in Settings.")};
 }
 
 HotKeyAction HotKeyAction::animation()

@@ -2,6 +2,7 @@
 #include "app/hotkeys/HotKeyShortcut.h"
 
 #include <QKeyEvent>
+#include <QStringList>
 
 #include <cmath>
 #include <limits>
@@ -71,16 +72,30 @@ std::optional<quint32> wholeUInt32(const QJsonValue &value)
 
 QString HotKeyShortcut::displayString() const
 {
-    QString text;
-    if (carbonModifiers & controlKey)
-        text += QChar(0x2303);
-    if (carbonModifiers & optionKey)
-        text += QChar(0x2325);
-    if (carbonModifiers & shiftKey)
-        text += QChar(0x21E7);
+    // Named as this desktop names them: the stored ⌘ is grabbed as Super, ⌥ as Alt.
+    QStringList parts;
     if (carbonModifiers & commandKey)
-        text += QChar(0x2318);
-    return text + keyLabel;
+        parts.append(QStringLiteral("Super"));
+    if (carbonModifiers & controlKey)
+        parts.append(QStringLiteral("Ctrl"));
+    if (carbonModifiers & optionKey)
+        parts.append(QStringLiteral("Alt"));
+    if (carbonModifiers & shiftKey)
+        parts.append(QStringLiteral("Shift"));
+    // Keys without a character of their own are stored with their macOS symbols ("↩", "⇞");
+    // shown, they take the names printed on a PC keyboard.
+    static const QHash<quint32, QString> keyNames = {
+        {36, QStringLiteral("Return")},  {48, QStringLiteral("Tab")},
+        {51, QStringLiteral("Backspace")}, {117, QStringLiteral("Delete")},
+        {123, QStringLiteral("Left")},   {124, QStringLiteral("Right")},
+        {126, QStringLiteral("Up")},     {125, QStringLiteral("Down")},
+        {115, QStringLiteral("Home")},   {119, QStringLiteral("End")},
+        {116, QStringLiteral("Page Up")}, {121, QStringLiteral("Page Down")},
+    };
+    const auto named = keyNames.constFind(keyCode);
+    const bool labelIsSymbol = keyLabels().value(keyCode) == keyLabel;
+    parts.append(named != keyNames.constEnd() && labelIsSymbol ? *named : keyLabel);
+    return parts.join(QLatin1Char('+'));
 }
 
 std::optional<quint32> HotKeyShortcut::eventKeyCode(const QKeyEvent &event)

@@ -28,7 +28,9 @@ struct HotKeyShortcut
 
     friend bool operator==(const HotKeyShortcut &, const HotKeyShortcut &) = default;
 
-    /// The modifier symbols present, always in the order ⌃ ⌥ ⇧ ⌘, then keyLabel: "⌃⌥G".
+    /// The text every place that shows a shortcut uses, in the desktop's own form: the modifiers
+    /// present in the order Super Ctrl Alt Shift, then the key, joined by "+": "Ctrl+Alt+G",
+    /// "Super+Shift+Space". Keys stored with a symbol show its name ("↩" as "Return").
     QString displayString() const;
 
     /// Builds a shortcut from a key press. None unless Control, Alt or Super (⌃, ⌥, ⌘) is held,

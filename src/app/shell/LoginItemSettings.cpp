@@ -64,7 +64,7 @@ void LoginItemSettings::setEnabled(bool enabled)
     try {
         m_item->setEnabled(enabled);
         if (m_item->status() == LoginItemControlling::Status::RequiresApproval)
-            message = QStringLiteral("Allow Brivel in System Settings › General › Login Items.");
+            message = QStringLiteral("Allow Brivel among your desktop’s startup applications.");
     } catch (const std::exception &error) {
         // The service's own description goes to the log; the user gets a plain sentence.
         qCWarning(lcApp).noquote() << QStringLiteral("Open at Login could not be turned %1: %2")

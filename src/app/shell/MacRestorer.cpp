@@ -30,39 +30,40 @@ MacRestorer::~MacRestorer() = default;
 
 ConfirmationRequest MacRestorer::restoreRequest()
 {
-    return {QStringLiteral("Restore your Mac?"),
-            QStringLiteral("Brivel puts back Apple\u2019s Dock (with your auto-hide setting), "
-                           "Finder\u2019s desktop icons, your own wallpaper, and your "
-                           "folders\u2019 original icons. The Dock and Finder restart briefly. "
-                           "Your files and worlds are not changed; turn Brivel\u2019s desktop "
-                           "and Dock back on from the Brivel menu any time."),
+    return {QStringLiteral("Restore this computer?"),
+            QStringLiteral("Brivel puts back your desktop\u2019s own dock or panel (with your "
+                           "auto-hide setting), the file manager\u2019s desktop icons, your own "
+                           "wallpaper, and your folders\u2019 original icons. Your files and "
+                           "worlds are not changed; turn Brivel\u2019s desktop and Dock back on "
+                           "from the Brivel menu any time."),
             QStringLiteral("Restore"), QStringLiteral("Cancel")};
 }
 
 ConfirmationRequest MacRestorer::uninstallRequest()
 {
     return {QStringLiteral("Uninstall Brivel?"),
-            QStringLiteral("Brivel restores your Mac (Apple\u2019s Dock, Finder\u2019s desktop "
-                           "icons, your wallpaper and folder icons), stops opening at login, "
-                           "removes its Dock tile and desktop shortcut, and moves itself to the "
-                           "Trash. Your files are not changed."),
+            QStringLiteral("Brivel restores this computer (your own dock or panel, the file "
+                           "manager\u2019s desktop icons, your wallpaper and folder icons), "
+                           "stops opening at login, removes its tile from your dock and its "
+                           "desktop shortcut, and moves itself to the Trash. Your files are not "
+                           "changed."),
             QStringLiteral("Uninstall"), QStringLiteral("Cancel")};
 }
 
 ConfirmationRequest MacRestorer::trashFailedRequest()
 {
     return {QStringLiteral("Brivel couldn\u2019t move itself to the Trash"),
-            QStringLiteral("Your Mac is restored. Drag Brivel from the Applications folder to the "
-                           "Trash to finish."),
+            QStringLiteral("This computer is restored. Remove Brivel with the tool you installed "
+                           "it with to finish."),
             QStringLiteral("OK"), QStringLiteral("Cancel")};
 }
 
 ConfirmationRequest MacRestorer::restoreIncompleteRequest()
 {
     return {QStringLiteral("Brivel couldn\u2019t restore everything"),
-            QStringLiteral("Apple\u2019s Dock or Finder\u2019s desktop icons could not be put "
-                           "back, so Brivel stays installed. It will try again the next time you "
-                           "log in; then choose Uninstall Brivel\u2026 again to finish."),
+            QStringLiteral("Your own dock or the file manager\u2019s desktop icons could not be "
+                           "put back, so Brivel stays installed. It will try again the next time "
+                           "you log in; then choose Uninstall Brivel\u2026 again to finish."),
             QStringLiteral("OK"), QStringLiteral("Cancel")};
 }
 

@@ -37,7 +37,7 @@ struct UninstallSteps
     std::function<void()> quit;
 };
 
-/// Carries out "Restore My Mac…" and "Uninstall Brivel…": asks first, then runs the steps it was
+/// Carries out "Restore This Computer…" and "Uninstall Brivel…": asks first, then runs the steps it was
 /// built with, without knowing how each is done. Main thread; the prompter must outlive it.
 class MacRestorer final : public QObject
 {

@@ -44,7 +44,7 @@ void SystemRestoreHelperService::registerService()
 {
     AutostartEntry::Contents contents;
     contents.name = QStringLiteral("Brivel Restore Helper");
-    contents.comment = QStringLiteral("Gives the Dock and desktop settings back after Brivel stopped unexpectedly");
+    contents.comment = QStringLiteral("Gives the dock and desktop settings back after Brivel stopped unexpectedly");
     contents.program = m_executablePath;
     contents.arguments = {kRestoreArgument};
     if (!AutostartEntry(entryFileName()).install(contents))

@@ -186,7 +186,7 @@ bool SystemDockController::hide()
         return false;
     }
     // The Dock may now hold our values rather than the user's. Deleting the record would lose the
-    // user's settings for good, so it stays: quitting, "Restore My Mac…" and the restore agent
+    // user's settings for good, so it stays: quitting, "Restore This Computer…" and the restore agent
     // retry from it. The flag follows the record, which registers the restore agent.
     qCWarning(lcDock).noquote() << QStringLiteral(
         "Could not restore the Dock's settings; will retry next time");

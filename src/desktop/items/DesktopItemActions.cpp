@@ -445,7 +445,7 @@ std::unique_ptr<QMenu> DesktopItemActions::itemMenu(const QUrl &url)
         menu->addMenu(openWith);
     }
     menu->addSeparator();
-    add(QStringLiteral("Quick Look"), [self, list] {
+    add(QStringLiteral("Preview"), [self, list] {
         if (self && self->m_quickLook)
             self->m_quickLook->toggle(list);
     });
@@ -474,7 +474,7 @@ std::unique_ptr<QMenu> DesktopItemActions::itemMenu(const QUrl &url)
         if (self)
             self->moveSelectionToTrash();
     });
-    add(QStringLiteral("Show in Finder"), [self, list] {
+    add(QStringLiteral("Show in Files"), [self, list] {
         if (self)
             self->revealAll(list);
     });
@@ -561,7 +561,7 @@ void DesktopItemActions::moveSelectionToTrash()
     if (items.asksFirst) {
         const ConfirmationRequest request{
             QStringLiteral("Move %1 items to the Trash?").arg(items.urls.size()),
-            QStringLiteral("You can put them back from the Trash in Finder."),
+            QStringLiteral("You can put them back from the Trash in the file manager."),
             QStringLiteral("Move to Trash"), QStringLiteral("Cancel")};
         if (!m_prompter->confirm(request, false).confirmed)
             return;

@@ -30,8 +30,8 @@ class WidgetController : public QObject
     Q_OBJECT
 public:
     static inline const QString calendarNotice = QStringLiteral(
-        "Brivel needs Calendar access to show your events. You can allow it in System Settings "
-        "\u203A Privacy & Security.");
+        "Brivel needs a folder of calendar files it can read to show your events. Choose one "
+        "when you add the Calendar widget.");
 
     /// `clock` dates a countdown added without one; the system clock when null.
     WidgetController(WidgetStore &store, CalendarAccessing &calendar, PhotoPicking &photoPicker,

@@ -26,14 +26,14 @@ DockMenuItem::Lists DockMenuItem::items(const DockTile &tile, DockAppIconStyle s
     Lists lists;
     if (const DockTile::Folder *folder = tile.folder()) {
         lists.primary.append(dockMenuEntry(QStringLiteral("Open"), MenuCase::Open));
-        lists.primary.append(dockMenuEntry(QStringLiteral("Show in Finder"), MenuCase::ShowInFinder));
+        lists.primary.append(dockMenuEntry(QStringLiteral("Show in Files"), MenuCase::ShowInFinder));
         // The Downloads stack is not a pin, so there is nothing to remove.
         if (tile.isPinned)
             lists.primary.append(
                 dockMenuEntry(QStringLiteral("Remove from Dock"), MenuCase::RemoveFromDock));
         lists.options.append(dockMenuEntry(QStringLiteral("Open as Stack"), MenuCase::OpenAsStack,
                                            folder->display == DockFolderDisplay::Stack));
-        lists.options.append(dockMenuEntry(QStringLiteral("Open in Finder"), MenuCase::OpenInFinder,
+        lists.options.append(dockMenuEntry(QStringLiteral("Open in Files"), MenuCase::OpenInFinder,
                                            folder->display == DockFolderDisplay::Finder));
         return lists;
     }
@@ -57,7 +57,7 @@ DockMenuItem::Lists DockMenuItem::appItems(const DockTile &tile, DockAppIconStyl
     lists.primary.append(
         dockMenuEntry(tile.isRunning ? QStringLiteral("Show") : QStringLiteral("Open"), MenuCase::Open));
     if (hasPath) {
-        lists.primary.append(dockMenuEntry(QStringLiteral("Show in Finder"), MenuCase::ShowInFinder));
+        lists.primary.append(dockMenuEntry(QStringLiteral("Show in Files"), MenuCase::ShowInFinder));
         lists.primary.append(tile.isPinned
                                  ? dockMenuEntry(QStringLiteral("Remove from Dock"),
                                                  MenuCase::RemoveFromDock)

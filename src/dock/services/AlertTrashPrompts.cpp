@@ -51,20 +51,18 @@ AlertTrashPrompts::Box AlertTrashPrompts::makeBox(Prompt prompt)
     switch (prompt) {
     case Prompt::AutomationExplanation:
         made.box = trashPromptBox(
-            QMessageBox::Information, QStringLiteral("Brivel asks Finder about the Trash"),
-            QStringLiteral("Finder shows and empties the Trash, just as it does for Apple’s Dock. "
-                           "macOS will ask once whether Brivel may control Finder. Brivel only uses "
-                           "this for the Trash."));
+            QMessageBox::Information, QStringLiteral("Brivel asks the file manager about the Trash"),
+            QStringLiteral("The file manager shows and empties the Trash, just as it does for the "
+                           "desktop’s own dock or panel. Brivel asks once whether it may use it, "
+                           "and only for the Trash."));
         made.yes = made.box->addButton(QStringLiteral("Continue"), QMessageBox::AcceptRole);
         made.box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
         break;
     case Prompt::AutomationDenied:
         made.box = trashPromptBox(
-            QMessageBox::Warning, QStringLiteral("Brivel can’t ask Finder yet"),
-            QStringLiteral("macOS hasn’t allowed Brivel to ask Finder, which shows and empties the "
-                           "Trash. To allow it, open System Settings › Privacy & Security › "
-                           "Automation and turn on Finder under Brivel. You can also use the Trash "
-                           "from Finder."));
+            QMessageBox::Warning, QStringLiteral("Brivel can’t ask the file manager yet"),
+            QStringLiteral("This computer hasn’t let Brivel ask the file manager, which shows and "
+                           "empties the Trash. You can also use the Trash from the file manager."));
         made.yes = made.box->addButton(QStringLiteral("Open System Settings"), QMessageBox::AcceptRole);
         made.box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
         break;

@@ -39,7 +39,7 @@ DockLightsSettingsSection::DockLightsSettingsSection(DockLightCoordinator &light
     m_sunset->setObjectName(QStringLiteral("followsSunset"));
     layout->addWidget(m_sunset);
 
-    m_location = new QCheckBox(QStringLiteral("Use this Mac's location"), this);
+    m_location = new QCheckBox(QStringLiteral("Use this computer's location"), this);
     m_location->setObjectName(QStringLiteral("usesLocation"));
     layout->addWidget(m_location);
 

@@ -23,7 +23,7 @@ struct DockStackListing;
 /// Opens and closes the folder stacks of one Dock window. A stack is asked for with
 /// `setOpenFolder` and then `open`; the folder is listed on a worker thread and its panel shown
 /// by the presenter only when the same folder is still asked for. A folder that cannot be listed
-/// is opened through the workspace instead. Items and "Open in Finder" open through the
+/// is opened through the workspace instead. Items and "Open in Files" open through the
 /// workspace's default handlers (never an app launch of ours). The workspace and presenter must
 /// outlive the controller. Main thread.
 class DockStackController : public QObject

@@ -63,7 +63,7 @@ QString DockStackView::emptyText()
 
 QString DockStackView::buttonTitle()
 {
-    return QStringLiteral("Open in Finder");
+    return QStringLiteral("Open in Files");
 }
 
 const DesktopStyle &DockStackView::style() const

@@ -24,7 +24,7 @@ struct DesktopStyle;
 
 /// The content of a folder stack panel as a painter value: the items as a grid of icons with
 /// their names (at most four columns of 1.6 × t, 12 points apart), or "This folder is empty.",
-/// above an "Open in Finder" button, on the world's Dock shelf under a rounded veil of the label
+/// above an "Open in Files" button, on the world's Dock shelf under a rounded veil of the label
 /// fill at half its alpha, inside a transparent 16-point margin. Names are plain text. Keeps
 /// nothing; the panel draws it at its fitting size and sends clicks through `urlAt`.
 struct DockStackView

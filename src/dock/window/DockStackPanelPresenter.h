@@ -32,7 +32,7 @@ public:
                             GlobalMouseMonitor *mouse = nullptr, QObject *parent = nullptr);
     ~DockStackPanelPresenter() override;
 
-    /// Told with an item's URL, or the folder's for "Open in Finder", when one is clicked.
+    /// Told with an item's URL, or the folder's for "Open in Files", when one is clicked.
     std::function<void(const QUrl &)> onOpen;
     /// Told when a mouse button goes down outside the stack and the Dock's panels.
     std::function<void()> onClickOutside;

@@ -297,7 +297,7 @@ void HomeView::buildHome()
             layout->addWidget(grid);
     }
 
-    auto *footer = homeText(QStringLiteral("Closing this window keeps Brivel running in the menu bar."), m_home);
+    auto *footer = homeText(QStringLiteral("Closing this window keeps Brivel running in the tray."), m_home);
     QFont footerFont = footer->font();
     footerFont.setPointSizeF(footerFont.pointSizeF() * 0.85);
     footer->setFont(footerFont);

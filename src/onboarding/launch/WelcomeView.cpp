@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/launch/WelcomeView.h"
 
+#include "app/hotkeys/HotKeyAction.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -62,8 +64,9 @@ WelcomeView::WelcomeView(ContinueHandler onContinue, QWidget *parent)
     column->addWidget(title);
 
     column->addWidget(welcomeSecondaryLabel(
-        QStringLiteral("Next: sign in with your email, then make your first wish with \u2303\u2325G or "
-                       "the \u2726 in the menu bar."),
+        QStringLiteral("Next: sign in with your email, then make your first wish with %1 or "
+                       "the \u2726 in the tray.")
+            .arg(HotKeyAction::wishBar().defaultShortcut.displayString()),
         1.0, this));
 
     m_openAtLogin = new QCheckBox(QStringLiteral("Open Brivel when you log in"), this);

@@ -24,7 +24,7 @@ PutMeInItSettingsSection::PutMeInItSettingsSection(PutMeInItController &controll
 
     m_group->addRow(makeSettingsSecondaryText(
         QStringLiteral("Paint yourself into a world: turn on the person button in the zuda rur "
-                       "before you wish. Your photo stays on this Mac and goes, only with that "
+                       "before you wish. Your photo stays on this computer and goes, only with that "
                        "wish, to paint you in."),
         QStringLiteral("about"), this));
 
@@ -57,7 +57,7 @@ PutMeInItSettingsSection::PutMeInItSettingsSection(PutMeInItController &controll
 void PutMeInItSettingsSection::refresh()
 {
     const bool hasPhoto = m_controller.hasPhoto();
-    m_value->setText(hasPhoto ? QStringLiteral("Saved on this Mac") : QStringLiteral("None"));
+    m_value->setText(hasPhoto ? QStringLiteral("Saved on this computer") : QStringLiteral("None"));
     m_take->setText(hasPhoto ? QStringLiteral("Retake Photo…") : QStringLiteral("Take Photo…"));
     m_delete->setVisible(hasPhoto);
 }

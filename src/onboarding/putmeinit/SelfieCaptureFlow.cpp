@@ -17,7 +17,7 @@ QString selfieCameraFailureText(const CameraError &error)
 
 QString SelfieCaptureFlow::noCameraMessage()
 {
-    return QStringLiteral("Brivel couldn't find a camera on this Mac.");
+    return QStringLiteral("Brivel couldn't find a camera on this computer.");
 }
 
 QString SelfieCaptureFlow::captureFailedMessage()

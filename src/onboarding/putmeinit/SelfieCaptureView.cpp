@@ -20,15 +20,15 @@ namespace brivel {
 namespace {
 
 const char *const kSelfieConsentPoints[] = {
-    "Brivel takes one photo of you with your Mac's camera. It's kept only on this Mac, and you can "
-    "delete it any time in Settings.",
+    "Brivel takes one photo of you with this computer's camera. It's kept only on this computer, "
+    "and you can delete it any time in Settings.",
     "When you wish with Zir Oz Ar Ur on, that photo is sent once, with your wish, through Brivel's "
     "server to OpenAI to paint you into that world. Neither Brivel's server nor Brivel keeps it "
     "there.",
     "Requests with your photo are checked first: Brivel paints you only in scenes you'd want on "
     "your own desktop.",
-    "The painting with you in it stays on this Mac. If you bring it to life, the painting (never "
-    "your photo) goes to Google to animate it, and your face is kept exactly as painted.",
+    "The painting with you in it stays on this computer. If you bring it to life, the painting "
+    "(never your photo) goes to Google to animate it, and your face is kept exactly as painted.",
     "Only use a photo of yourself.",
 };
 
@@ -234,8 +234,9 @@ void SelfieCaptureView::rebuild()
     }
     case Kind::CameraOff:
         addText(QStringLiteral("The camera is off for Brivel"), TextStyle::Headline);
-        addText(QStringLiteral("Zir Oz Ar Ur needs one photo from your camera. You can allow it in "
-                               "System Settings › Privacy & Security › Camera."),
+        addText(QStringLiteral("Zir Oz Ar Ur needs one photo from your camera. Your account needs "
+                               "access to the camera's device, on most systems by being in "
+                               "the “video” group."),
                 TextStyle::Secondary);
         addButtons(QStringLiteral("Close"), close, QStringLiteral("Open Camera Settings"),
                    [this] { m_openSettings(cameraSettingsUrl()); }, false);
@@ -259,8 +260,8 @@ void SelfieCaptureView::rebuild()
             m_picture->setImage(m_flow.photo());
             m_pageLayout->addWidget(m_picture);
         }
-        addText(QStringLiteral("It stays on this Mac. Delete it any time in Settings › Zir Oz Ar "
-                               "Ur."),
+        addText(QStringLiteral("It stays on this computer. Delete it any time in Settings › Zir "
+                               "Oz Ar Ur."),
                 TextStyle::Callout);
         addButtons(QStringLiteral("Retake"), [flow] { flow->retake(); }, QStringLiteral("Use Photo"),
                    [flow] { flow->usePhoto(); }, true);

@@ -355,7 +355,7 @@ void CustomizeView::addFinderSwitch()
     if (!m_inputs.finder || m_inputs.target.kind != CustomizeTarget::Kind::Folder
         || !m_inputs.target.item)
         return;
-    auto *finder = new QCheckBox(QStringLiteral("Show in Finder too"), m_form->parentWidget());
+    auto *finder = new QCheckBox(QStringLiteral("Show in the file manager too"), m_form->parentWidget());
     finder->setObjectName(QStringLiteral("showInFinder"));
     m_form->addRow(finder);
     const QString key = *m_inputs.target.item;

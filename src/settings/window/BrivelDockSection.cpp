@@ -24,10 +24,10 @@ const QString BrivelDockSection::footerText = QStringLiteral(
     "New worlds start with the default app icon style. A wish that asks for real or tinted "
     "icons, or a world's own choice (right-click a dock icon › Options), wins; existing worlds "
     "keep theirs.\n\n"
-    "In both, Apple's Dock is hidden while the Brivel Dock is on: if it stayed underneath, macOS "
-    "would show Apple's Dock labels on top of the Brivel Dock. Because of that, macOS no longer "
-    "keeps the bottom strip free, so windows you stretch to fill the screen can reach under the "
-    "Brivel Dock. Turning it off or quitting Brivel puts Apple's Dock back exactly as it was.");
+    "In both, your desktop's own dock or panel is hidden while the Brivel Dock is on: if it stayed "
+    "underneath, its labels would show on top of the Brivel Dock. Because of that, the bottom "
+    "strip is no longer kept free, so windows you stretch to fill the screen can reach under the "
+    "Brivel Dock. Turning it off or quitting Brivel puts your own dock back exactly as it was.");
 
 BrivelDockSection::BrivelDockSection(BrivelDockControlling &dock,
                                      AppIconStylePreference &iconStyle,

@@ -51,16 +51,16 @@ QString DesktopIconsSection::foldersFooter(const QLocale &locale)
     return QStringLiteral(
                "Scene folders show a small painting from your world inside each folder; each "
                "folder keeps its painting. Pictures on the desktop get their own paintings too, "
-               "or, with Real Previews, a thumbnail of the picture made on your Mac (never sent "
+               "or, with Real Previews, a thumbnail of the picture made on this computer (never sent "
                "anywhere). No two items ever share a painting: new ones get new paintings in the "
                "background (about ")
         + formatUSD(0.075, 3, locale)
         + QStringLiteral(
                " per four), or, with automatic painting off, details of the wallpaper. Folder "
-               "names stay on your Mac unless you turn on Match folder art to folder names: then "
+               "names stay on this computer unless you turn on Match folder art to folder names: then "
                "only the names (never paths or contents) go to Brivel's art director when a "
                "world's folder paintings are made. With names on hover, names still show while "
-               "selected or renaming, and VoiceOver always reads them.");
+               "selected or renaming, and screen readers always read them.");
 }
 
 void DesktopIconsSection::buildDesktopGroup()

@@ -132,8 +132,8 @@ DockSizeControls::DockSizeControls(DockSizeSettings &sizes, GlobalHotKey *wishBa
     auto *switches = new QHBoxLayout;
     switches->addStretch(1);
     m_badges = dockSwitch(QStringLiteral("Badges"),
-                          QStringLiteral("Counts from your apps on their objects, read from the "
-                                         "Apple Dock (needs Accessibility)."),
+                          QStringLiteral("Counts your apps announce (unread mail, downloads) "
+                                         "shown on their objects."),
                           this);
     switches->addWidget(m_badges);
     m_hop = dockSwitch(QStringLiteral("Hop for attention"), {}, this);
@@ -157,7 +157,7 @@ DockSizeControls::DockSizeControls(DockSizeSettings &sizes, GlobalHotKey *wishBa
         QStringLiteral("Large Objects"),
         QStringLiteral("Painted objects stand on the shelf at a large size, without tiles."), this);
     presets->addWidget(m_largeObjects);
-    m_match = presetButton(QStringLiteral("Match Apple's Dock"), {}, this);
+    m_match = presetButton(QStringLiteral("Match System Dock"), {}, this);
     presets->addWidget(m_match);
     layout->addLayout(presets);
 
@@ -270,7 +270,7 @@ void DockSizeControls::syncShowsBrivelHelp()
 {
     const HotKeyShortcut shortcut = m_wishBarHotKey ? m_wishBarHotKey->shortcut()
                                                     : HotKeyAction::wishBar().defaultShortcut;
-    m_showsBrivel->setToolTip(QStringLiteral("Off: make a wish with %1, the menu bar icon, the "
+    m_showsBrivel->setToolTip(QStringLiteral("Off: make a wish with %1, the tray icon, the "
                                              "desktop menu, or the main window.")
                                   .arg(shortcut.displayString()));
 }

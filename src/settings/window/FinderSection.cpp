@@ -9,7 +9,7 @@
 namespace brivel {
 
 FinderSection::FinderSection(FinderFolderIconSettings &settings, QWidget *parent)
-    : SettingsGroup(QStringLiteral("Finder"), parent)
+    : SettingsGroup(QStringLiteral("File Manager"), parent)
     , m_settings(&settings)
 {
     m_mode = makeSettingsPicker(
@@ -17,11 +17,11 @@ FinderSection::FinderSection(FinderFolderIconSettings &settings, QWidget *parent
          {QStringLiteral("desktopFolders"), QStringLiteral("Desktop Folders Only")},
          {QStringLiteral("chosenFolders"), QStringLiteral("Folders I Choose")}},
         QStringLiteral("finderMode"), this);
-    addRow(QStringLiteral("Show folder pictures in Finder"), m_mode);
+    addRow(QStringLiteral("Show folder pictures in the file manager"), m_mode);
     addFooter(QStringLiteral(
-        "Gives folders their scene as a custom Finder icon, on folders only (never files, apps, "
-        "or system folders). With Folders I Choose, right-click a folder \u203A Customize\u2026 "
-        "\u203A Show in Finder too. Brivel remembers every folder's original icon, including one "
+        "Gives folders their scene as a custom icon in the file manager, on folders only (never "
+        "files, apps, or system folders). With Folders I Choose, right-click a folder \u203A "
+        "Customize\u2026 \u203A Show in the file manager too. Brivel remembers every folder's original icon, including one "
         "you set yourself, and puts it back when you turn this off or quit."));
 
     // Every pick is stored, the one already shown too.

@@ -10,7 +10,7 @@ namespace brivel {
 class FinderFolderIconSettings;
 
 /// The group "Finder": whether painted folder pictures also become the folders' icons in the
-/// file manager ("Show folder pictures in Finder": off, the Desktop's folders, or the folders
+/// file manager ("Show folder pictures in the file manager": off, the Desktop's folders, or the folders
 /// the user picks), set through the settings' `setMode` on every pick. Follows changes made
 /// elsewhere. The settings must outlive the section. Main thread.
 class FinderSection final : public SettingsGroup

@@ -57,8 +57,8 @@ MinimizedWindowControls::MinimizedWindowControls(DockAccessibilityGuide &guide,
     }
 
     m_accessibilityHint = makeSettingsSecondaryText(
-        QStringLiteral("Allow Brivel in System Settings \u203A Privacy & Security \u203A "
-                       "Accessibility; minimized windows appear after that."),
+        QStringLiteral("The window manager doesn't list its windows for Brivel; minimized "
+                       "windows appear once it does."),
         QStringLiteral("accessibilityHint"), this);
     form->addRow(m_accessibilityHint);
 
@@ -69,8 +69,8 @@ MinimizedWindowControls::MinimizedWindowControls(DockAccessibilityGuide &guide,
             QStringLiteral("Off: minimized windows show as painted cards with the window's title."));
         form->addRow(m_previews);
         m_screenRecordingHint = makeSettingsSecondaryText(
-            QStringLiteral("Allow Brivel in System Settings \u203A Privacy & Security \u203A Screen "
-                           "Recording; previews start after that."),
+            QStringLiteral("This computer doesn't let Brivel capture windows yet; previews start "
+                           "once it does."),
             QStringLiteral("screenRecordingHint"), this);
         form->addRow(m_screenRecordingHint);
         connect(m_previews, &QCheckBox::toggled, this, [this](bool enabled) {

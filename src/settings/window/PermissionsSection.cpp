@@ -44,8 +44,11 @@ PermissionsSection::PermissionsSection(PermissionsModel &permissions, QWidget *p
         parts.turnOn = new QPushButton(QStringLiteral("Turn On\u2026"), rowWidget);
         parts.turnOn->setObjectName(QStringLiteral("turnOn"));
         row->addWidget(parts.turnOn, 0, Qt::AlignVCenter);
-        parts.openSettings = new QPushButton(QStringLiteral("Open System Settings"), rowWidget);
+        // Only the Desktop folder has somewhere to go here: its own permissions, shown in the
+        // file manager. The other accesses have no settings page to open on this system.
+        parts.openSettings = new QPushButton(QStringLiteral("Show in Files"), rowWidget);
         parts.openSettings->setObjectName(QStringLiteral("openSettings"));
+        parts.openSettings->setVisible(kind == PermissionKind::DesktopFolder);
         row->addWidget(parts.openSettings, 0, Qt::AlignVCenter);
         addRow(rowWidget);
 
@@ -80,9 +83,9 @@ QString PermissionsSection::statusText(PermissionStatus status)
     case PermissionStatus::NotAsked:
         return QStringLiteral("Not asked yet");
     case PermissionStatus::Unknown:
-        return QStringLiteral("Managed by macOS");
+        return QStringLiteral("Managed by the system");
     case PermissionStatus::BlockedInSystemSettings:
-        return QStringLiteral("Not allowed in System Settings");
+        return QStringLiteral("Not allowed by the system");
     }
     return {};
 }
@@ -101,7 +104,7 @@ QString PermissionsSection::purposeText(PermissionKind kind)
     case PermissionKind::Notifications:
         return QStringLiteral("\u201CYour world is alive\u201D when Brivel is in the background");
     case PermissionKind::Camera:
-        return QStringLiteral("Zir Oz Ar Ur: one photo of you, kept on this Mac");
+        return QStringLiteral("Zir Oz Ar Ur: one photo of you, kept on this computer");
     }
     return {};
 }

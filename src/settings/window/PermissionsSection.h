@@ -17,7 +17,7 @@ class PermissionsModel;
 
 /// The group "Permissions": one row for every kind of access, in case order, with what the
 /// feature needs it for, its state, "Turn On…" (not while granted or blocked, never for the
-/// calendar) and "Open System Settings". Each time the group comes on screen it refreshes the
+/// calendar) and, for the Desktop folder only, "Show in Files". Each time the group comes on screen it refreshes the
 /// model once; the rows follow the model. The model must outlive the section. Main thread.
 class PermissionsSection final : public SettingsGroup
 {

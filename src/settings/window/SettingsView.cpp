@@ -68,17 +68,18 @@ QString currentRecipeID(const ThemeController &themes)
 
 const QString SettingsView::desktopFooterText = QStringLiteral(
     "On Hover shows a small sparkle that opens into the pill when you point near it. Hidden "
-    "removes it; the Zuda Rur shortcut, the menu bar, the main window, and the desktop's "
-    "right-click menu still open it. With your Mac’s own desktop icons on, Finder’s icons stay "
+    "removes it; the Zuda Rur shortcut, the tray icon, the main window, and the desktop's "
+    "right-click menu still open it. With the file manager’s desktop icons on, its icons stay "
     "over every world instead of Brivel’s painted ones.");
 
 QString SettingsView::macIconsWarningText(const QString &dockShortcut)
 {
-    return QStringLiteral("Finder places its icons down to Apple’s Dock, so its lowest row can sit "
-                          "behind the Brivel Dock (Brivel can’t move Finder’s icons). Options: "
-                          "turn off “Show my Mac’s own desktop icons” (Brivel’s icons always stay "
-                          "clear of the Dock), turn off the Brivel Dock (%1), or move those items "
-                          "up in Finder.")
+    return QStringLiteral("The file manager places its desktop icons down to the bottom of the "
+                          "screen, so its lowest row can sit behind the Brivel Dock (Brivel can’t "
+                          "move the file manager’s icons). Options: turn off “Show the file "
+                          "manager’s desktop icons” (Brivel’s icons always stay clear of the "
+                          "Dock), turn off the Brivel Dock (%1), or move those items up in the "
+                          "file manager.")
         .arg(dockShortcut);
 }
 
@@ -132,7 +133,7 @@ SettingsView::SettingsView(Inputs inputs, QWidget *parent)
                                         currentRecipeID(*themes)),
                  QStringLiteral("Living Light"));
     if (themes && themes->finderIcons() && themes->finderIcons()->settings())
-        addGroup(new FinderSection(*themes->finderIcons()->settings()), QStringLiteral("Finder"));
+        addGroup(new FinderSection(*themes->finderIcons()->settings()), QStringLiteral("File Manager"));
     if (themes && themes->weatherEffects())
         addGroup(new WeatherEffectsSection(*themes->weatherEffects()),
                  QStringLiteral("Weather Effects"));
@@ -237,7 +238,7 @@ void SettingsView::buildDesktop()
     connect(m_in.pill, &WishPillSettings::modeChanged, this, &SettingsView::syncDesktop);
 
     if (m_in.layer) {
-        m_macIcons = new QCheckBox(QStringLiteral("Show my Mac’s own desktop icons"));
+        m_macIcons = new QCheckBox(QStringLiteral("Show the file manager’s desktop icons"));
         m_macIcons->setObjectName(QStringLiteral("showsMacDesktopIcons"));
         group->addRow(m_macIcons);
         connect(m_macIcons, &QCheckBox::toggled, this,
