@@ -2,6 +2,7 @@
 #include "wish/WishPillView.h"
 
 #include "desktop/layer/DesktopStyle.h"
+#include "foundation/ReadableText.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -185,6 +186,11 @@ void WishPillView::paintEvent(QPaintEvent *)
     QPainterPath capsule;
     capsule.addRoundedRect(face, radius, radius);
     painter.fillPath(capsule, kWishPillMaterial);
+    // A world's fill may be too faint for its text over a busy wallpaper: a scrim under the fill
+    // makes up the difference, and stays clear when the fill reads on its own.
+    painter.fillPath(capsule, ReadableText::scrimFor(m_textColor.toQColor(),
+                                                     ReadableText::minimumContrast,
+                                                     m_fill.toQColor()));
     painter.fillPath(capsule, m_fill.toQColor());
     // The border lies inside the capsule's edge, as the hit area does.
     painter.setPen(QPen(m_borderColor.toQColor(), 1));

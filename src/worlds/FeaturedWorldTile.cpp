@@ -2,6 +2,7 @@
 #include "worlds/FeaturedWorldTile_p.h"
 
 #include "foundation/PlainToolTip.h"
+#include "foundation/ReadableText.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -19,6 +20,9 @@ namespace {
 constexpr double featuredPictureAspect = 1.6;
 constexpr double featuredCornerRadius = 8;
 constexpr double featuredNameGap = 6;
+// Room for the name's scrim at the tile's edges.
+constexpr double featuredNameInset = 4;
+constexpr double featuredNameScrimOverhang = 1;
 constexpr double featuredStripInset = 4;
 constexpr double featuredStripSpacing = 4;
 constexpr double featuredStripPadX = 8;
@@ -149,7 +153,8 @@ QSize FeaturedWorldTile::sizeFor(double tileWidth, const QFont &font)
 {
     const double nameHeight = QFontMetricsF(featuredCalloutFont(font)).height();
     return QSize(int(std::lround(tileWidth)),
-                 int(std::ceil(tileWidth / featuredPictureAspect + featuredNameGap + nameHeight)));
+                 int(std::ceil(tileWidth / featuredPictureAspect + featuredNameGap + nameHeight
+                               + featuredNameScrimOverhang)));
 }
 
 void FeaturedWorldTile::paintEvent(QPaintEvent *)
@@ -162,11 +167,16 @@ void FeaturedWorldTile::paintEvent(QPaintEvent *)
     const QFont callout = featuredCalloutFont(font());
     const QFontMetricsF metrics(callout);
     painter.setFont(callout);
-    painter.setPen(palette().color(QPalette::WindowText));
-    const QRectF nameRect(0, picture.bottom() + featuredNameGap, width(), metrics.height());
-    // One line, cut with an ellipsis; drawn as plain text.
-    painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(m_entry.displayName(), Qt::ElideRight, nameRect.width()));
+    // One line, cut with an ellipsis; drawn as plain text. The row sits on whatever its window
+    // paints (the Library's dark backdrop, the first-wish sheet), which the palette may not
+    // describe: the name keeps a scrim of its own so it reads on any ground.
+    const QRectF nameRect(featuredNameInset, picture.bottom() + featuredNameGap,
+                          width() - 2 * featuredNameInset, metrics.height());
+    const QColor ink = ReadableText::textColourOn(palette().color(QPalette::Window),
+                                                  palette().color(QPalette::WindowText));
+    ReadableText::drawOverAnything(
+        painter, nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        metrics.elidedText(m_entry.displayName(), Qt::ElideRight, nameRect.width()), ink);
 
     if (hasFocus()) {
         QColor ring = palette().color(QPalette::Highlight);

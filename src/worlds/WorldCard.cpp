@@ -6,6 +6,7 @@
 #include "engine/theme/ThemeController.h"
 #include "foundation/Logging.h"
 #include "foundation/PlainToolTip.h"
+#include "foundation/ReadableText.h"
 #include "foundation/TaskHandle.h"
 #include "living/LivingWorldsController.h"
 #include "worlds/WorldLibrary.h"
@@ -27,6 +28,9 @@ namespace {
 
 constexpr double cardPictureAspect = 1.6;
 constexpr int cardNameGap = 6;
+// Room for the name's scrim: beside the text at the card's edges, a pixel below it.
+constexpr int cardNameInset = 4;
+constexpr int cardNameScrimOverhang = 1;
 constexpr int cardCornerInset = 6;
 
 QFont cardCalloutFont(const QFont &base)
@@ -261,7 +265,8 @@ void WorldCard::fillMenu(QMenu &menu)
 int WorldCard::heightFor(int width, const QFont &font)
 {
     const double nameHeight = QFontMetricsF(cardCalloutFont(font)).height();
-    return int(std::ceil(std::lround(width / cardPictureAspect) + cardNameGap + nameHeight));
+    return int(std::ceil(std::lround(width / cardPictureAspect) + cardNameGap + nameHeight
+                         + cardNameScrimOverhang));
 }
 
 QSize WorldCard::sizeHint() const
@@ -294,11 +299,16 @@ void WorldCard::paintEvent(QPaintEvent *)
     const QFont callout = cardCalloutFont(font());
     const QFontMetricsF metrics(callout);
     painter.setFont(callout);
-    // The focus shows in the name: the picture covers the rest of the card.
-    painter.setPen(palette().color(hasFocus() ? QPalette::Highlight : QPalette::WindowText));
-    const QRectF nameRect(0, m_thumbnail->height() + cardNameGap, width(), metrics.height());
-    painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(m_world.name, Qt::ElideRight, nameRect.width()));
+    // The focus shows in the name: the picture covers the rest of the card. The name keeps a
+    // scrim of its own, so it reads on whatever the window paints behind the grid.
+    const QColor ink = ReadableText::textColourOn(
+        palette().color(QPalette::Window),
+        palette().color(hasFocus() ? QPalette::Highlight : QPalette::WindowText));
+    const QRectF nameRect(cardNameInset, m_thumbnail->height() + cardNameGap,
+                          width() - 2 * cardNameInset, metrics.height());
+    ReadableText::drawOverAnything(
+        painter, nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        metrics.elidedText(m_world.name, Qt::ElideRight, nameRect.width()), ink);
 }
 
 void WorldCard::contextMenuEvent(QContextMenuEvent *event)

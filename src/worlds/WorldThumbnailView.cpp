@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "worlds/WorldThumbnailView.h"
 
+#include "foundation/ReadableText.h"
 #include "living/LivingWorldsController.h"
 #include "worlds/WorldsController.h"
 
@@ -257,9 +258,10 @@ void WorldThumbnailView::paintEvent(QPaintEvent *)
             painter.restore();
         };
         if (shown[i] == Badge::Living) {
-            // The ultra-thin material: a faint frosted capsule under the label.
+            // The label's light capsule, opaque enough for the dark label to read on any
+            // picture, a black one included.
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(255, 255, 255, 70));
+            painter.setBrush(ReadableText::scrimFor(badgeColour(Badge::Living)));
             painter.drawRoundedRect(r, r.height() / 2, r.height() / 2);
         }
         draw(QColor(0, 0, 0, 84), QPointF(0, 0.8));

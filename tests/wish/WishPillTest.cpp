@@ -266,15 +266,18 @@ TEST_F(WishPillViewTest, SymbolTakesTheTextColour)
     m_pill->setStyle(style);
 
     const QImage face = pillPixels(m_pill->faceRect().toAlignedRect());
+    // Without a fill of its own the capsule is the dark scrim that lets red read on any
+    // wallpaper; the symbol on it is red, and nothing there is of another hue.
     int symbolPixels = 0;
     for (int y = 0; y < face.height(); ++y) {
         for (int x = 0; x < face.width(); ++x) {
             const QColor pixel = face.pixelColor(x, y);
             if (pixel.alphaF() < 0.8)
                 continue; // the veil behind, or the symbol's soft edge
-            ++symbolPixels;
-            ASSERT_GT(pixel.red(), 150) << x << "," << y;
             ASSERT_LT(pixel.green(), 100) << x << "," << y;
+            ASSERT_LT(pixel.blue(), 100) << x << "," << y;
+            if (pixel.red() > 150)
+                ++symbolPixels;
         }
     }
     EXPECT_GT(symbolPixels, 20);

@@ -4,6 +4,7 @@
 #include "art/pipeline/ArtCache.h"
 #include "foundation/AppFolders.h"
 #include "foundation/OneShotEvent.h"
+#include "foundation/ReadableText.h"
 #include "worlds/FeaturedBundle.h"
 #include "worlds/FeaturedWorldTile_p.h"
 #include "worlds/FeaturedWorlds.h"
@@ -215,6 +216,78 @@ TEST_F(FeaturedWorldsViewTest, WhileOneTileAppliesOnlyItSpinsAndNoTileTakesClick
     EXPECT_TRUE(grid.tiles().isEmpty());
     EXPECT_TRUE(row.tiles().isEmpty());
     EXPECT_EQ(grid.heightForWidth(520), shown->geometry().bottom() + 1);
+}
+
+/// A window ground painted in one colour whatever its palette says, as the Library paints its
+/// own backdrop.
+class PaintedGround final : public QWidget
+{
+public:
+    explicit PaintedGround(QColor colour) : m_colour(colour) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_colour); }
+
+private:
+    QColor m_colour;
+};
+
+/// The contrast of the name as drawn: its strongest pixel against the colour most of the pixels
+/// behind its letters show.
+double renderedNameContrast(const QImage &shot, const QRect &nameRow)
+{
+    QHash<QRgb, int> counts;
+    for (int y = nameRow.top(); y <= nameRow.bottom(); ++y)
+        for (int x = nameRow.left(); x <= nameRow.right(); ++x)
+            ++counts[shot.pixel(x, y)];
+    QRgb ground = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, ReadableText::contrast(QColor(it.key()), QColor(ground)));
+    return best;
+}
+
+// Regression (issue 75): the Library's featured names were the palette's dark text on the
+// Library's dark painted backdrop, about 1.4:1.
+TEST_F(FeaturedWorldsViewTest, TheNameReadsOnAnyGroundWhateverThePaletteSays)
+{
+    const struct
+    {
+        const char *name;
+        QColor paletteGround;
+        QColor painted;
+    } cases[] = {
+        {"white picture, dark palette", QColor(18, 6, 15), Qt::white},
+        {"black picture, light palette", QColor(0xEC, 0xEC, 0xEC), Qt::black},
+        {"white picture, light palette", QColor(0xEC, 0xEC, 0xEC), Qt::white},
+        {"black picture, dark palette", QColor(18, 6, 15), Qt::black},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintedGround ground(c.painted);
+        QPalette palette = ground.palette();
+        palette.setColor(QPalette::Window, c.paletteGround);
+        ground.setPalette(palette);
+        auto *tile = new FeaturedWorldTile(m_featured.entries().first(), 160, &ground);
+        tile->move(10, 10);
+        ground.resize(180, tile->height() + 20);
+        QFont callout = tile->font();
+        callout.setPixelSize(12);
+        const double advance = QFontMetricsF(callout).horizontalAdvance(tile->entry().displayName());
+        ASSERT_LT(advance, 150);
+        for (const double ratio : {1.0, 2.0}) {
+            const QImage shot = featuredShot(ground, ratio, "name-ground");
+            // Where the letters are: the name's line, from its leading inset to its end.
+            const QRectF name(tile->x() + 4, tile->y() + tile->pictureRect().bottom() + 6, advance,
+                              tile->height() - tile->pictureRect().height() - 6);
+            const QRect pixels(QPointF(name.topLeft() * ratio).toPoint(),
+                               QPointF(name.bottomRight() * ratio).toPoint() - QPoint(1, 1));
+            EXPECT_GE(renderedNameContrast(shot, pixels), ReadableText::minimumContrast) << ratio;
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "dock/shelf/FixedRoundedRectangle.h"
 #include "dock/shelf/ShelfCanvas.h"
 #include "dock/view/ShadowedDrawing.h"
+#include "foundation/ReadableText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -51,6 +52,12 @@ void DockLabelTag::paint(QPainter &painter, const QRectF &rect) const
             PainterShelfCanvas canvas(offscreen);
             // A capsule: an empty text leaves a tag narrower than it is high.
             const double radius = std::min(tag.width(), tag.height()) / 2;
+            // A world's fill may be too faint for its text over what lies behind the Dock: a
+            // scrim under it makes up the difference and stays clear when the fill reads alone.
+            offscreen.fillPath(FixedRoundedRectangle{radius}.path(tag),
+                               ReadableText::scrimFor(style.labelTextColor.toQColor(),
+                                                      ReadableText::minimumContrast,
+                                                      style.labelFillColor.toQColor()));
             canvas.fillPath(FixedRoundedRectangle{radius}.path(tag), style.labelFillColor);
             canvas.strokePath(FixedRoundedRectangle{radius - 0.5}.path(tag.adjusted(0.5, 0.5, -0.5, -0.5)),
                               style.trimColor, 1);
