@@ -221,7 +221,7 @@ TEST_F(SettingsViewTest, TextsNameTheShortcutsInForce)
     SettingsView view(inputs());
     EXPECT_EQ(view.loginFooter()->text(),
               QStringLiteral("Starts Brivel quietly when you log in, with your world and Ctrl+Alt+G "
-                             "ready. When you quit, it stays in your Dock."));
+                             "ready. When you quit, it stays in your applications menu."));
     auto *dockSection = view.findChild<BrivelDockSection *>();
     ASSERT_TRUE(dockSection && dockSection->sizeControls());
     QCheckBox *showsBrivel = dockSection->sizeControls()->showsBrivelSwitch();

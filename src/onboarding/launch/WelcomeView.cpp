@@ -76,7 +76,7 @@ WelcomeView::WelcomeView(ContinueHandler onContinue, QWidget *parent)
     column->addWidget(m_desktopShortcut);
 
     column->addWidget(welcomeSecondaryLabel(
-        QStringLiteral("When you quit Brivel, it stays in your Dock, one click to reopen."), 0.9, this));
+        QStringLiteral("When you quit Brivel, it stays in your applications menu, one click to reopen."), 0.9, this));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -86,7 +86,7 @@ QString SettingsView::macIconsWarningText(const QString &dockShortcut)
 QString SettingsView::loginFooterText(const QString &wishShortcut)
 {
     return QStringLiteral("Starts Brivel quietly when you log in, with your world and %1 ready. "
-                          "When you quit, it stays in your Dock.")
+                          "When you quit, it stays in your applications menu.")
         .arg(wishShortcut);
 }
 
