@@ -5,6 +5,7 @@
 #include "art/pixels/MeasuredBounds.h"
 #include "desktop/items/PngData.h"
 #include "desktop/layer/DesktopStyle.h"
+#include "dock/model/DockContents.h"
 #include "dock/services/TrashObjects.h"
 #include "platform/workspace/FakeWorkspace.h"
 #include "recipe/ThemeArtwork.h"
@@ -117,6 +118,27 @@ TEST_F(DockIconProviderTest, PlainPictureByKind)
     const PaintedImage symbol = provider.icon(kindTile(DockTile::MinimizedCollection{}));
     EXPECT_EQ(symbol, AppIconResolver::minimizedWindowsSymbol());
     EXPECT_EQ(symbol.pixelSize(), QSize(256, 256));
+}
+
+TEST_F(DockIconProviderTest, BrivelsOwnTileShowsBrivelsIconInstalledOrNot)
+{
+    const DockContents::HiddenApp &own = DockContents::application();
+    const DockTile brivel = appTile(own.bundlePath, 4242);
+
+    // Not installed: no theme icon of that name and no desktop entry at the path; the copy that
+    // comes with the app, not the workspace's picture of the executable.
+    const QImage bundled = provider.icon(brivel).image();
+    ASSERT_FALSE(bundled.isNull());
+    EXPECT_NE(bundled, workspace.iconForFile(own.bundlePath));
+    EXPECT_GT(qAlpha(bundled.pixel(bundled.width() * 26 / 64, bundled.height() * 26 / 64)), 200)
+        << "the sparkle's middle is drawn";
+    EXPECT_EQ(qAlpha(bundled.pixel(2, bundled.height() - 3)), 0) << "a corner stays clear";
+
+    // Installed: the icon theme's icon of the app's name, as for any other app.
+    DockIconProvider installed{workspace, resolver};
+    const QImage themed = FakeWorkspace::solidIcon(qRgb(90, 40, 200));
+    workspace.namedIcons.insert(own.bundleIdentifier, themed);
+    EXPECT_EQ(installed.icon(brivel).image(), themed);
 }
 
 TEST_F(DockIconProviderTest, TrashTakesTheThemesTrashElseTheFolderIcon)

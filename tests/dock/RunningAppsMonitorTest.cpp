@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "dock/services/RunningAppsMonitor.h"
 
+#include "dock/model/DockContents.h"
+
 #include "support/FakeSleeper.h"
 #include "platform/workspace/FakeRunningApplicationSource.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -78,6 +81,34 @@ TEST(RunningAppsMonitor, StartsOnceListsRegularAppsAndFollowsLaunchesAndTerminat
     rig.workspace.sendDidLaunch(runningApplication(21, "/a/two.desktop"));
     EXPECT_EQ(pidsOf(rig.monitor.apps()), (QList<qint32>{10, 20, 21}));
     EXPECT_GT(rig.monitor.apps()[2].launchOrder, order);
+}
+
+TEST(RunningAppsMonitor, BrivelsOwnWindowsWithoutADesktopEntryAreBrivelAndHiddenByDefault)
+{
+    // Run from the build folder, the window list finds no desktop entry for Brivel's windows:
+    // only the window class names them.
+    RunningApplication own;
+    own.processIdentifier = qint32(QCoreApplication::applicationPid());
+    own.localizedName = QStringLiteral("brivel");
+    RunningAppsRig rig;
+    rig.workspace.running.append(own);
+    rig.monitor.start();
+    ASSERT_EQ(rig.monitor.apps().size(), 3);
+    const RunningApp listed = rig.monitor.apps().last();
+    const DockContents::HiddenApp &brivel = DockContents::application();
+    EXPECT_EQ(listed.bundleIdentifier, brivel.bundleIdentifier);
+    EXPECT_EQ(listed.bundlePath, brivel.bundlePath);
+    EXPECT_EQ(listed.name, QCoreApplication::applicationName());
+
+    DockContents::Input input;
+    input.running = rig.monitor.apps();
+    input.hiddenApp = brivel;
+    EXPECT_EQ(DockContents::build(input).size(), 2) << "the Dock leaves Brivel out by default";
+    input.hiddenApp.reset();
+    const QList<DockTile> shown = DockContents::build(input);
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.last().path, DockPin::standardizedPath(brivel.bundlePath))
+        << "shown, its tile is Brivel's, whose icon the provider resolves";
 }
 
 TEST(RunningAppsMonitor, StopEmptiesBothNotifyingOnlyWhenNonEmptyAndOrdersContinueAfterRestart)

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "dock/services/RunningAppsMonitor.h"
 
+#include "dock/model/DockContents.h"
 #include "dock/model/DockPin.h"
 #include "foundation/Error.h"
 #include "foundation/Sleeper.h"
 #include "platform/workspace/RunningApplicationSource.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -49,8 +51,17 @@ std::optional<RunningApp> RunningAppsMonitor::makeApp(const RunningApplication &
     app.bundleIdentifier = application.bundleIdentifier;
     app.bundlePath = application.bundlePath;
     app.name = application.localizedName;
-    if (app.name.isEmpty() && application.bundlePath)
-        app.name = QFileInfo(*application.bundlePath).completeBaseName();
+    if (app.processIdentifier == QCoreApplication::applicationPid() && !app.bundlePath) {
+        // Brivel run from its build folder has no desktop entry for the window list to find:
+        // its own windows are still Brivel's, so the Dock hides them by default and shows
+        // Brivel's own icon and name when asked to show them.
+        const DockContents::HiddenApp &own = DockContents::application();
+        app.bundleIdentifier = own.bundleIdentifier;
+        app.bundlePath = own.bundlePath;
+        app.name = QCoreApplication::applicationName();
+    }
+    if (app.name.isEmpty() && app.bundlePath)
+        app.name = QFileInfo(*app.bundlePath).completeBaseName();
     app.launchOrder = m_nextLaunchOrder;
     app.isFinishedLaunching = application.isFinishedLaunching;
     return app;

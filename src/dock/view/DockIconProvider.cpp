@@ -3,10 +3,13 @@
 
 #include "art/pixels/MeasuredBounds.h"
 #include "desktop/layer/DesktopStyle.h"
+#include "dock/model/DockContents.h"
 #include "dock/services/TrashObjects.h"
 #include "platform/workspace/Workspace.h"
 #include "recipe/ThemeArtwork.h"
 #include "symbols/AppIconResolver.h"
+
+#include <QImageReader>
 
 namespace brivel {
 
@@ -18,6 +21,17 @@ const QString kFolderContentType = QStringLiteral("inode/directory");
 bool isPaintedDockWorld(const DesktopStyle &style)
 {
     return style.dock.appIcons.style == DockAppIconStyle::Painted && style.artwork;
+}
+
+// The icon installed with Brivel's desktop entry, drawn from the copy compiled into the app.
+std::optional<QImage> bundledAppIcon()
+{
+    QImageReader reader(QStringLiteral(":/icons/sparkles.svg"));
+    reader.setScaledSize(QSize(256, 256));
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
 }
 
 } // namespace
@@ -42,6 +56,18 @@ PaintedImage DockIconProvider::icon(const DockTile &tile)
             return m_workspace.namedIcon(name);
         });
         return named.isNull() ? contentTypeIcon(kFolderContentType) : named;
+    }
+    // Brivel's own tile: its icon comes with the app, whether or not its desktop entry (which
+    // names it) is installed where the icon theme looks.
+    if (tile.isApp() && tile.path && *tile.path == DockContents::application().bundlePath) {
+        const QString name = DockContents::application().bundleIdentifier;
+        const PaintedImage own = workspaceIcon(QStringLiteral("own:") + name, [&] {
+            if (std::optional<QImage> named = m_workspace.namedIcon(name))
+                return named;
+            return bundledAppIcon();
+        });
+        if (!own.isNull())
+            return own;
     }
     // Folders, single minimized windows and apps.
     if (tile.path)
