@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
@@ -125,6 +126,26 @@ TEST_F(DockStackListerTest, DescribesEachEntry)
     EXPECT_EQ(listing.items[4].contentType, std::nullopt);
 }
 
+TEST_F(DockStackListerTest, PicturesComeWithTheirThumbnails)
+{
+    QImage photo(120, 60, QImage::Format_RGB32);
+    photo.fill(QColor(10, 160, 40));
+    ASSERT_TRUE(photo.save(m_dir.filePath(QStringLiteral("beach.png"))));
+    make(QStringLiteral("notes.txt"), "words");
+    make(QStringLiteral("broken.jpg"), "not a picture");
+    QDir(m_dir.path()).mkdir(QStringLiteral("Album.png"));
+
+    const DockStackListing listing = DockStackLister::list(m_dir.path(), false);
+    ASSERT_EQ(listing.items.size(), 4);
+    ASSERT_EQ(listing.thumbnails.size(), 1) << "only the readable picture file: "
+        << qPrintable(QUrl::toStringList(listing.thumbnails.keys()).join(u' '));
+    const QImage thumbnail =
+        listing.thumbnails.value(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("beach.png"))));
+    EXPECT_EQ(thumbnail.width(), 2 * thumbnail.height());
+    EXPECT_EQ(thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2),
+              QColor(10, 160, 40));
+}
+
 TEST_F(DockStackListerTest, FailsForAFolderThatCannotBeListed)
 {
     EXPECT_TRUE(DockStackLister::list(m_dir.filePath(QStringLiteral("gone")), false).error);
@@ -201,6 +222,19 @@ TEST_F(DockStackControllerTest, ShowsTheListedStackAndClosesIt)
     EXPECT_FALSE(m_controller.openFolder());
     m_controller.close();
     EXPECT_EQ(m_closes, 1) << "no stack, no second onClose";
+}
+
+TEST_F(DockStackControllerTest, HandsThePicturesThumbnailsToThePanel)
+{
+    QImage photo(40, 40, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    const QString path = m_dir.filePath(QStringLiteral("Stack/photo.png"));
+    ASSERT_TRUE(photo.save(path));
+    openStack(m_folder);
+    settle();
+    ASSERT_EQ(m_presenter.shown.size(), 1);
+    EXPECT_EQ(m_presenter.shown.first().thumbnails.keys(),
+              QList<QUrl>{QUrl::fromLocalFile(path)});
 }
 
 TEST_F(DockStackControllerTest, DropsAListingNoLongerAskedFor)

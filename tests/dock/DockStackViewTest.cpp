@@ -164,5 +164,46 @@ TEST_F(DockStackIcons, PaintsTheItemsOnTheBackdropInsideAClearMargin)
               QColor(255, 0, 0));
 }
 
+TEST_F(DockStackIcons, APictureShowsItsThumbnailWithItsShapeKeptEvenInAPaintedWorld)
+{
+    m_view = stackOf(0);
+    m_view.desktopStyle = &m_style;
+    m_view.icon = [](const DockStackItem &) { return solidIcon(QColor(255, 0, 0)); };
+    m_view.items = {stackFile(QStringLiteral("beach.png"), QStringLiteral("image/png")),
+                    stackFile(QStringLiteral("paper.pdf"), QStringLiteral("application/pdf"))};
+    // A wide picture: twice as wide as high.
+    QImage wide(80, 40, QImage::Format_ARGB32_Premultiplied);
+    wide.fill(QColor(0, 0, 255));
+    m_view.thumbnails.insert(m_view.items[0].url, PaintedImage(wide));
+    paintWorld({{IconCategory::Image, solidIcon(Qt::green).image()},
+                {IconCategory::Pdf, solidIcon(Qt::yellow).image()}});
+
+    EXPECT_EQ(m_view.itemIcon(m_view.items[0]), m_view.thumbnails.value(m_view.items[0].url))
+        << "not the world's painted easel";
+    EXPECT_EQ(m_view.itemIcon(m_view.items[1]),
+              m_style.artwork->iconImages().value(IconCategory::Pdf));
+
+    const DockStackView::Layout l = m_view.layout();
+    const QImage picture = paintedView(l.size, 2, [this](QPainter &p) { m_view.paint(p); });
+    const QRectF square = l.cells[0].icon;
+    EXPECT_EQ(viewPixel(picture, square.center().x(), square.bottom() - square.height() / 4),
+              QColor(0, 0, 255))
+        << "the picture stands on the square's bottom edge";
+    EXPECT_NE(viewPixel(picture, square.center().x(), square.top() + 3), QColor(0, 0, 255))
+        << "and is not stretched to the square's height";
+}
+
+TEST(DockStackView, WithoutACompositorThePanelKeepsToTheRoundedBackdrop)
+{
+    const DockStackView view = stackOf(3);
+    const DockStackView::Layout l = view.layout();
+    const QRegion shape = view.backdropRegion();
+    EXPECT_TRUE(shape.contains(l.backdrop.center().toPoint()));
+    EXPECT_TRUE(shape.contains(QPoint(int(l.backdrop.center().x()), int(l.backdrop.top()) + 1)));
+    EXPECT_FALSE(shape.contains(QPoint(2, 2))) << "the clear margin";
+    EXPECT_FALSE(shape.contains(l.backdrop.topLeft().toPoint() + QPoint(1, 1))) << "a round corner";
+    EXPECT_TRUE(l.backdrop.toAlignedRect().contains(shape.boundingRect()));
+}
+
 } // namespace
 } // namespace brivel::test

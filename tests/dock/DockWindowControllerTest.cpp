@@ -385,6 +385,39 @@ TEST_F(DockWindowControllerTest, AFolderTileOpensItsStackBesideItAndASecondClick
         << "a third click opens it again";
 }
 
+TEST(DockWindowControllerStackAnchor, AStackStandsAtTheFoldersIconNotAboveTheRoomForObjects)
+{
+    // A showcase slot of tile size 70 is 144 tall: 74 of room above the 70-point icon.
+    const DockMetrics showcase{70, true, true};
+    const DockMetrics large{100, true, false}; // 30 of room
+    const DockMetrics plain{48, false, false};
+    const struct
+    {
+        const char *name;
+        QRectF frame;
+        DockOrientation orientation;
+        DockMetrics metrics;
+        QRectF anchor;
+    } cases[] = {
+        {"plain tiles keep their frame", {100, 900, 48, 54}, DockOrientation::Bottom, plain,
+         {100, 900, 48, 54}},
+        {"bottom, showcase", {100, 800, 70, 152.4}, DockOrientation::Bottom, showcase,
+         {100, 874, 70, 78.4}},
+        {"bottom, large objects", {100, 800, 100, 142}, DockOrientation::Bottom, large,
+         {100, 830, 100, 112}},
+        {"left", {0, 300, 142, 100}, DockOrientation::Left, large, {0, 300, 112, 100}},
+        {"right", {1000, 300, 142, 100}, DockOrientation::Right, large, {1030, 300, 112, 100}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRectF anchor = DockWindowController::stackAnchor(c.frame, c.orientation, c.metrics);
+        EXPECT_NEAR(anchor.left(), c.anchor.left(), 1e-9);
+        EXPECT_NEAR(anchor.top(), c.anchor.top(), 1e-9);
+        EXPECT_NEAR(anchor.width(), c.anchor.width(), 1e-9);
+        EXPECT_NEAR(anchor.height(), c.anchor.height(), 1e-9);
+    }
+}
+
 TEST_F(DockWindowControllerTest, DownloadsListsNewestFirstAndAnotherFolderReplacesTheOpenStack)
 {
     auto controller = makeController();

@@ -53,7 +53,7 @@ void DockStackController::finishListing(const QUrl &folder, const DockStackListi
     }
     if (m_openFolder != folder)
         return; // closed, or another folder asked for, while the listing ran
-    m_presenter.show({folder, listing.items, anchor, orientation, metrics});
+    m_presenter.show({folder, listing.items, anchor, orientation, metrics, listing.thumbnails});
     m_isShown = true;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockStackLister.h"
 
+#include "desktop/items/ImageFilePreviews.h"
 #include "foundation/FileNameOrder.h"
 
 #include <QDir>
@@ -69,6 +70,15 @@ DockStackListing DockStackLister::list(const QString &folderPath, bool sortsByDa
             break;
         if (std::optional<DockStackItem> item = entry(info))
             listing.items.append(*item);
+    }
+    // A picture shows as itself, as on the desktop, from the same thumbnails; other files keep
+    // the icon of their kind.
+    for (const DockStackItem &item : std::as_const(listing.items)) {
+        if (item.isFolder || item.isApplication || !item.contentType
+            || !item.contentType->startsWith(QLatin1String("image/")))
+            continue;
+        if (std::optional<QImage> thumbnail = ImageFilePreviews::quickLookThumbnail(item.url))
+            listing.thumbnails.insert(item.url, *thumbnail);
     }
     return listing;
 }

@@ -4,8 +4,11 @@
 #include "dock/view/DockStackItem.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -18,6 +21,8 @@ struct DockStackListing
 {
     QList<DockStackItem> items;
     std::optional<QString> error; // a short English description; set means the listing failed
+    /// The thumbnails of the pictures among the items that could be read, by item URL.
+    QHash<QUrl, QImage> thumbnails;
 
     friend bool operator==(const DockStackListing &, const DockStackListing &) = default;
 };
@@ -30,7 +35,8 @@ struct DockStackLister
     /// The folder's direct entries without those whose names start with "." or that vanish
     /// while being read, sorted stably: by date added, newest first, with `sortsByDateAdded`,
     /// else by name as the file manager orders names (case ignored, digit runs by value, the
-    /// user's locale); the first `maxItems`. A missing, unreadable or non-folder path fails.
+    /// user's locale); the first `maxItems`, with the thumbnails of its pictures. A
+    /// missing, unreadable or non-folder path fails.
     static DockStackListing list(const QString &folderPath, bool sortsByDateAdded);
 
     /// The item for one entry; none when the entry no longer exists.

@@ -5,6 +5,8 @@
 #include "dock/model/DockOrientation.h"
 #include "dock/view/DockStackItem.h"
 
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QUrl>
@@ -19,6 +21,7 @@ struct DockStackRequest
     QRectF anchor; // the tile's frame in global screen coordinates (top-left origin)
     DockOrientation orientation = DockOrientation::Bottom;
     DockMetrics metrics;
+    QHash<QUrl, QImage> thumbnails; // by item URL, for the items that have one
 
     friend bool operator==(const DockStackRequest &, const DockStackRequest &) = default;
 };

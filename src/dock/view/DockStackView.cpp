@@ -54,6 +54,32 @@ QSizeF stackButtonSize()
     return {std::ceil(title) + 2 * DockStackView::buttonPadding, DockStackView::buttonHeight};
 }
 
+// A thumbnail fitted into the icon's square with its shape kept, standing on the square's
+// bottom edge like a photo print: a thin light border and a soft shadow set it off the shelf.
+void drawStackThumbnail(QPainter &painter, const QRectF &square, const QImage &image)
+{
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return;
+    const double border = std::max(1.0, square.width() / 32);
+    const QSizeF room = square.size() - QSizeF(2 * border, 2 * border);
+    const QSizeF fitted = QSizeF(image.size()).scaled(room, Qt::KeepAspectRatio);
+    const QRectF picture(square.center().x() - fitted.width() / 2,
+                         square.bottom() - border - fitted.height(), fitted.width(),
+                         fitted.height());
+    const QRectF print = picture.adjusted(-border, -border, border, border);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (int step = 3; step >= 1; --step) {
+        painter.setBrush(QColor(0, 0, 0, 28));
+        painter.drawRoundedRect(print.translated(0, step * 0.5).adjusted(-step * 0.5, 0, step * 0.5, step * 0.5),
+                                step, step);
+    }
+    painter.setBrush(QColor(250, 250, 250));
+    painter.drawRect(print);
+    painter.drawImage(picture, image);
+    painter.restore();
+}
+
 } // namespace
 
 QString DockStackView::emptyText()
@@ -180,6 +206,12 @@ DockStackView::Layout DockStackView::layout() const
     return out;
 }
 
+QRegion DockStackView::backdropRegion() const
+{
+    const QPainterPath shape = FixedRoundedRectangle{veilRadius}.path(layout().backdrop);
+    return QRegion(shape.toFillPolygon().toPolygon());
+}
+
 std::optional<QUrl> DockStackView::urlAt(const QPointF &point) const
 {
     const Layout l = layout();
@@ -194,6 +226,10 @@ std::optional<QUrl> DockStackView::urlAt(const QPointF &point) const
 
 PaintedImage DockStackView::itemIcon(const DockStackItem &item) const
 {
+    // A picture is shown as itself even in a painted world: the world's painted icon of its
+    // kind would hide which picture it is.
+    if (const PaintedImage thumbnail = thumbnails.value(item.url); !thumbnail.isNull())
+        return thumbnail;
     const DesktopStyle &s = style();
     if (!item.isApplication && s.artwork) {
         std::optional<QMimeType> type;
@@ -235,7 +271,9 @@ void DockStackView::paint(QPainter &painter) const
     for (qsizetype i = 0; i < l.cells.size(); ++i) {
         const Cell &c = l.cells[i];
         const PaintedImage image = itemIcon(items[i]);
-        if (!image.isNull())
+        if (thumbnails.contains(items[i].url))
+            drawStackThumbnail(painter, c.icon, image.image());
+        else if (!image.isNull())
             painter.drawImage(c.icon, image.image()); // stretched to fill the square
         for (qsizetype line = 0; line < c.nameLines.size(); ++line) {
             const QRectF lineRect(c.name.left(), c.name.top() + line * lineHeight, c.name.width(),

@@ -5,9 +5,11 @@
 #include "dock/view/DockStackItem.h"
 #include "foundation/PaintedImage.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -49,6 +51,8 @@ struct DockStackView
     DockMetrics metrics; // only the tile size is read
     /// The plain picture of an item (the workspace icon of its path); unset: none.
     std::function<PaintedImage(const DockStackItem &)> icon;
+    /// Thumbnails by item URL (pictures, mostly); an item with one shows it, its shape kept.
+    QHash<QUrl, PaintedImage> thumbnails;
     const DesktopStyle *desktopStyle = nullptr; // null: the standard style; must outlive use
 
     const DesktopStyle &style() const;
@@ -76,12 +80,17 @@ struct DockStackView
     };
     Layout layout() const;
 
+    /// The backdrop's rounded shape in whole pixels of the panel (logical coordinates): all the
+    /// panel shows when nothing can blend its transparent margin with what lies below.
+    QRegion backdropRegion() const;
+
     /// What a click at `point` (panel coordinates) opens: an item's URL, the folder for the
     /// button, none elsewhere.
     std::optional<QUrl> urlAt(const QPointF &point) const;
 
-    /// The picture of one item: for anything but an app, in a world with painted art, the
-    /// world's painted icon of the item's kind when it has one; otherwise `icon(item)`.
+    /// The picture of one item: its thumbnail when it has one; else, for anything but an app,
+    /// in a world with painted art, the world's painted icon of the item's kind when it has
+    /// one; otherwise `icon(item)`.
     PaintedImage itemIcon(const DockStackItem &item) const;
 
     /// `name` wrapped to the cell's width in the label font: whole when it fits in two lines,

@@ -6,6 +6,7 @@
 #include "dock/view/DockStackController.h"
 #include "dock/window/DockPanel.h"
 #include "platform/input/GlobalMouseMonitor.h"
+#include "platform/x11/X11FloatingPanel.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -93,7 +94,12 @@ void DockStackPanelPresenter::show(const DockStackRequest &request)
     view.icon = [icons = &m_icons](const DockStackItem &item) {
         return icons->iconForPath(item.url.toLocalFile());
     };
+    for (auto it = request.thumbnails.cbegin(); it != request.thumbnails.cend(); ++it)
+        view.thumbnails.insert(it.key(), PaintedImage(it.value()));
     const QSizeF size = view.layout().size;
+    // Without a compositor the clear margin and corners would show black: the panel then
+    // keeps to the backdrop's shape.
+    const QRegion shape = X11FloatingPanel::lacksCompositor() ? view.backdropRegion() : QRegion();
 
     m_panel = new DockPanel;
     m_panel->setLevel(DockWindowLevel::Dock);
@@ -107,6 +113,8 @@ void DockStackPanelPresenter::show(const DockStackRequest &request)
     }, m_panel);
     const QSize pixels(int(std::ceil(size.width())), int(std::ceil(size.height())));
     canvas->resize(pixels);
+    if (!shape.isEmpty())
+        m_panel->setMask(shape);
     const QRectF frame = DockStackController::panelFrame(
         size, request.anchor, request.orientation, 0.1 * request.metrics.tileSize,
         stackScreenFrames());

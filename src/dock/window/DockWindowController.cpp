@@ -100,8 +100,15 @@ void DockWindowController::on()
     connect(
         m_hosting->rootView(), &DockRootView::drawnRegionChanged, m_panel.get(),
         [panel = m_panel.get(), root = QPointer(m_hosting->rootView())](const QRegion &region) {
-            if (root && !region.isEmpty())
-                panel->setMask(region.translated(root->mapTo(panel, QPoint())));
+            if (!root || region.isEmpty())
+                return;
+            const QRegion shape = region.translated(root->mapTo(panel, QPoint()));
+            // Painting is clipped to the old shape: what the new one adds (a magnified icon
+            // rising above the shelf) was never painted, and would show the bare window.
+            const QRegion added = shape - panel->mask();
+            panel->setMask(shape);
+            if (!added.isEmpty())
+                panel->update(added);
         },
         Qt::QueuedConnection);
     // A drag over the Dock keeps it up until the drag leaves or drops.
@@ -404,7 +411,8 @@ void DockWindowController::openStack(const DockTile &tile, const QRectF &rect)
         directory += QLatin1Char('/');
     const QUrl folder = QUrl::fromLocalFile(directory);
     // Tile frames and the panel's frame share the top-left origin: no flip, just an offset.
-    const QRectF anchor = rect.translated(m_panel->geometry().topLeft());
+    const QRectF anchor = stackAnchor(rect.translated(m_panel->geometry().topLeft()),
+                                      m_model.orientation(), m_model.metrics());
 
     if (m_stacks->openFolder() == folder) {
         closeStack();
@@ -417,6 +425,20 @@ void DockWindowController::openStack(const DockTile &tile, const QRectF &rect)
     m_autoHide->setInUse(kStackInUse, true);
     const bool isDownloads = tile.folder() && tile.folder()->role == DockFolderRole::Downloads;
     m_stacks->open(folder, isDownloads, anchor, m_model.orientation(), m_model.unfittedMetrics());
+}
+
+QRectF DockWindowController::stackAnchor(const QRectF &frame, DockOrientation orientation,
+                                        const DockMetrics &metrics)
+{
+    const double room = std::min(metrics.freestandingRoom(), orientation == DockOrientation::Bottom
+                                                                 ? frame.height()
+                                                                 : frame.width());
+    switch (orientation) {
+    case DockOrientation::Bottom: return frame.adjusted(0, room, 0, 0);
+    case DockOrientation::Left: return frame.adjusted(0, 0, -room, 0);
+    case DockOrientation::Right: return frame.adjusted(room, 0, 0, 0);
+    }
+    return frame;
 }
 
 void DockWindowController::closeStack()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "dock/model/DockMetrics.h"
+#include "dock/model/DockOrientation.h"
 #include "dock/model/DockPresentation.h"
 #include "dock/model/DockVisibility.h"
 #include "dock/window/DockAutoHide.h"
@@ -103,6 +105,11 @@ public:
     /// Downloads folder lists its newest entries first. The stack holds the Dock in use while
     /// it is open. Nothing while off or for a tile without a path.
     void openStack(const DockTile &tile, const QRectF &rect);
+    /// Where a folder tile at `frame` (global coordinates) stands for its stack: the folder's
+    /// icon, without the room that the tile's slot keeps for freestanding objects on the side
+    /// away from the screen edge, so that the stack opens right at the icon.
+    static QRectF stackAnchor(const QRectF &frame, DockOrientation orientation,
+                              const DockMetrics &metrics);
     /// A click on the Minimized Windows tile at `rect` (the panel's content coordinates): closes
     /// any stack and opens the fan of the tile's windows on it, with their thumbnails (when
     /// shown and allowed) and their apps' icons; the fan holds the Dock in use while it is open.
