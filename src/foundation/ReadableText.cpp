@@ -21,7 +21,9 @@ double luminanceOf(const QColor &colour)
 // in sRGB, as the raster engine does.
 QColor blended(const QColor &scrim, double alpha, const QColor &under)
 {
-    const auto mix = [alpha](double top, double bottom) { return alpha * top + (1 - alpha) * bottom; };
+    const auto mix = [alpha](double top, double bottom) {
+        return alpha * top + (1 - alpha) * bottom;
+    };
     return QColor::fromRgbF(float(mix(scrim.redF(), under.redF())),
                             float(mix(scrim.greenF(), under.greenF())),
                             float(mix(scrim.blueF(), under.blueF())));
