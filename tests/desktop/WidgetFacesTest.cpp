@@ -339,5 +339,75 @@ TEST_F(WidgetFacesTest, ClockViewStandsOnItsOwnSurfaceAndFollowsTheMinutes)
     EXPECT_EQ(view.content()->accessibleName(), u"9:08\u2009PM, Wednesday, March 5");
 }
 
+/// The rows of `image` (in points) that hold ink.
+std::pair<double, double> clockInkRows(const QImage &image)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 24) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    const double ratio = image.devicePixelRatio();
+    return {first / ratio, (last + 1) / ratio};
+}
+
+TEST_F(WidgetFacesTest, ClockDateStaysInsideTheWidgetInEveryFaceAndScale)
+{
+    // Tall faces the recipes can choose (a script and an old-style serif) and the default, in
+    // the standard widget and in the shortest one a recipe makes (padding and clock at 0.8).
+    const QStringList families{QStringLiteral("Dancing Script"), QStringLiteral("EB Garamond"),
+                               QStringLiteral("DejaVu Sans")};
+    const QList<QSizeF> sizes{QSizeF(220, 96), QSizeF(220, 76.8)};
+    for (const QString &family : families) {
+        for (const QSizeF &size : sizes) {
+            for (const double ratio : {1.0, 2.0}) {
+                SCOPED_TRACE(qPrintable(QStringLiteral("%1 %2x%3 at %4x")
+                                            .arg(family)
+                                            .arg(size.width())
+                                            .arg(size.height())
+                                            .arg(ratio)));
+                DesktopStyle style = DesktopStyle::standard();
+                style.widgetSize = size;
+                QFont time(family);
+                time.setPointSizeF(34 * size.height() / 96);
+                QFont date(family);
+                date.setPointSizeF(13);
+                style.widgetTimeFont = time;
+                style.widgetDateFont = date;
+                style.clockShowsDate = true;
+                const QRectF content = ThemedWidgetSurface::contentRect(style, size);
+                const QList<WidgetTextLine> lines
+                    = ClockWidgetContent::lines(style, localMoment(2025, 3, 5, 21, 7));
+                ASSERT_EQ(lines.size(), 2);
+
+                // Drawn without the widget's own clip: whatever leaves the area is seen.
+                const double margin = 40;
+                QImage canvas((content.size() + QSizeF(2 * margin, 2 * margin)).toSize() * ratio,
+                              QImage::Format_ARGB32_Premultiplied);
+                canvas.setDevicePixelRatio(ratio);
+                canvas.fill(Qt::transparent);
+                {
+                    QPainter painter(&canvas);
+                    WidgetTextLine::paintStack(
+                        painter, QRectF(QPointF(margin, margin), content.size()), lines,
+                        style.widgetLineSpacing);
+                }
+                const auto [top, bottom] = clockInkRows(canvas);
+                EXPECT_GE(top, margin - 1);
+                EXPECT_LE(bottom, margin + content.height() + 1);
+                // The date is drawn, not dropped: ink reaches the lower third.
+                EXPECT_GT(bottom, margin + content.height() * 2 / 3);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace brivel

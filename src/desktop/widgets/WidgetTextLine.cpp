@@ -91,7 +91,10 @@ void WidgetTextLine::paint(QPainter &painter, const QRectF &rect) const
     painter.save();
     painter.setFont(drawn);
     painter.setPen(color);
-    painter.setClipRect(rect, Qt::IntersectClip);
+    // Sideways only: the strokes of script faces reach past their line's ascent and descent.
+    painter.setClipRect(QRectF(rect.left(), rect.top() - rect.height(), rect.width(),
+                               3 * rect.height()),
+                        Qt::IntersectClip);
     if (!tabularDigits) {
         painter.drawText(QPointF(rect.left(), baseline), shown);
     } else {
@@ -116,11 +119,24 @@ void WidgetTextLine::paintStack(QPainter &painter, const QRectF &area,
 {
     if (lines.isEmpty())
         return;
-    double total = spacing * double(lines.size() - 1);
-    for (const WidgetTextLine &line : lines)
-        total += line.height();
+    const auto stackHeight = [spacing](const QList<WidgetTextLine> &stack) {
+        double total = spacing * double(stack.size() - 1);
+        for (const WidgetTextLine &line : stack)
+            total += line.height();
+        return total;
+    };
+    // A tall face (a script or a large clock) in a short widget would lose its last line below
+    // the edge: the whole block shrinks until it fits the height, every line alike.
+    QList<WidgetTextLine> stack = lines;
+    double total = stackHeight(stack);
+    for (double scale = 1; total > area.height() && scale > 0.05;) {
+        scale *= std::max(0.5, std::min(0.98, area.height() / total));
+        for (qsizetype i = 0; i < stack.size(); ++i)
+            stack[i].font = scaledLineFont(lines.at(i).font, scale);
+        total = stackHeight(stack);
+    }
     double y = area.top() + std::max(0.0, (area.height() - total) / 2);
-    for (const WidgetTextLine &line : lines) {
+    for (const WidgetTextLine &line : stack) {
         const double h = line.height();
         line.paint(painter, QRectF(area.left(), y, area.width(), h));
         y += h + spacing;

@@ -36,7 +36,7 @@ struct WidgetTextLine
     void paint(QPainter &painter, const QRectF &rect) const;
 
     /// Draws `lines` one under another, `spacing` apart, leading-aligned and as a block centred
-    /// vertically in `area` (a block taller than the area starts at its top).
+    /// vertically in `area`; a block taller than the area is shrunk, all lines alike, to fit.
     static void paintStack(QPainter &painter, const QRectF &area, const QList<WidgetTextLine> &lines,
                            double spacing);
 };
