@@ -6,6 +6,7 @@
 #include "foundation/Logging.h"
 #include "wish/WishPlan.h"
 #include "wish/WishPlanResolver.h"
+#include "wish/WishReplyWording.h"
 #include "wish/WishSystemPrompt.h"
 
 #include <QElapsedTimer>
@@ -190,9 +191,11 @@ ClaudeWishInterpreter::interpret(QString wish, ThemeRecipe current, QList<WorldS
         if (resolution) {
             const WishStats stats = meter.stats(attempt, plan->action);
             qCInfo(lcWishInterpreter).noquote() << u"Wish interpreted: %1"_s.arg(stats.summary());
-            co_return WishInterpretation{
-                *resolution, truncatedToGraphemes(plan->reply.trimmed(), WishPlan::replyLength),
-                stats};
+            QString reply = truncatedToGraphemes(plan->reply.trimmed(), WishPlan::replyLength);
+            // A refinement's reply that lists recipe fields is said in a person's words.
+            if (plan->patch)
+                reply = WishReplyWording::plainReply(reply, *plan->patch, paths);
+            co_return WishInterpretation{*resolution, reply, stats};
         }
 
         // A plan cut off by the token limit usually fails to decode for that reason alone, and

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "wish/ClaudeWishInterpreter.h"
+#include "wish/WishReplyWording.h"
 
 #include "support/Await.h"
 #include "support/FakeMessagesSending.h"
@@ -168,6 +169,51 @@ TEST_F(ClaudeWishInterpreterTest, PatchPlanResolvesAgainstTheCurrentRecipe)
     EXPECT_EQ(result.stats.action, WishAction::PatchTheme);
     EXPECT_EQ(result.stats.attempts, 1);
     EXPECT_EQ(result.stats.model, u"Claude Haiku 5.5"_s);
+}
+
+TEST_F(ClaudeWishInterpreterTest, RefinementReplyNamingRecipeFieldsIsSaidInPlainWords)
+{
+    const auto patchPlan = [](const QString &reply) {
+        return JSONValue::Object{
+            {u"action"_s, u"patchTheme"_s},
+            {u"patch"_s,
+             JSONValue::Array{
+                 JSONValue::Object{{u"path"_s, u"palette.background"_s}, {u"value"_s, u"\"#1E3A34\""_s}},
+                 JSONValue::Object{{u"path"_s, u"wallpaper.vignette"_s}, {u"value"_s, u"0.4"_s}},
+                 JSONValue::Object{{u"path"_s, u"wallpaper.tintOpacity"_s}, {u"value"_s, u"0.2"_s}}}},
+            {u"reply"_s, reply}};
+    };
+    const QString plain = u"I adjusted the colors and the wallpaper."_s;
+    const struct
+    {
+        QString reply;
+        QString shown;
+    } cases[] = {
+        {u"I adjusted background, vignette, tintOpacity"_s, plain},
+        {u"Set wallpaper.vignette to 0.4."_s, plain},
+        {u"Darker now, with deeper edges."_s, u"Darker now, with deeper edges."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
+        m_client->script({wishAnswer(patchPlan(c.reply))});
+        EXPECT_EQ(interpret(u"darker"_s).reply, c.shown);
+    }
+}
+
+TEST(WishReplyWordingTest, ChangedPartsOfAWorldAreNamedAsAPersonReadsThem)
+{
+    const QList<ThemeChange> darker{{u"palette.background"_s, u"\"#1E3A34\""_s},
+                                    {u"wallpaper.vignette"_s, u"0.4"_s},
+                                    {u"art.timeOfDay"_s, u"\"night\""_s},
+                                    {u"palette.textPrimary"_s, u"\"#FFFFFF\""_s}};
+    const QSet<QString> paths = ThemeChange::allowedPaths(FontCatalog::systemOnly().available);
+    EXPECT_EQ(WishReplyWording::plainReply(u"I adjusted background, vignette, timeOfDay"_s, darker, paths),
+              u"I adjusted the colors, the wallpaper and the painting."_s);
+    EXPECT_EQ(WishReplyWording::summary({{u"typography.clock.family"_s, u"\"New York\""_s}}),
+              u"I adjusted the clock."_s);
+    // Ordinary words that happen to be field names stay: they read as English.
+    EXPECT_EQ(WishReplyWording::plainReply(u"A darker background and softer edges."_s, darker, paths),
+              u"A darker background and softer edges."_s);
 }
 
 TEST_F(ClaudeWishInterpreterTest, RetryAfterNoToolCallCountsBothResponses)
