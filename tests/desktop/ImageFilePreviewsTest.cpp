@@ -256,7 +256,7 @@ TEST_F(ImageFilePreviewsTest, TheThumbnailerDecodesPicturesScaledElseUsesAMatchi
     ASSERT_TRUE(QDir().mkpath(path("folder.png")));
     EXPECT_FALSE(thumbnail("folder.png"));
 
-    // A document: only the freedesktop cache can have a thumbnail, and only for this version.
+    // A document: the freedesktop cache's thumbnail when it is of this version, else a page.
     const QString document = path("report 1.pdf");
     test::writeFile(document, "%PDF-1.4");
     struct utimbuf times = {1000000, 1000000};
@@ -265,7 +265,9 @@ TEST_F(ImageFilePreviewsTest, TheThumbnailerDecodesPicturesScaledElseUsesAMatchi
     const QString cached = m_home.cacheHome() + "/thumbnails/large/"
                            + QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()
                            + ".png";
-    EXPECT_FALSE(thumbnail("report 1.pdf"));
+    const QSize page(295, 384);
+    ASSERT_TRUE(thumbnail("report 1.pdf"));
+    EXPECT_EQ(thumbnail("report 1.pdf")->size(), page);
     QImage stored = solidPicture({256, 200}, Qt::yellow);
     stored.setText("Thumb::MTime", "1000000");
     test::writeFile(cached, *pngData(stored));
@@ -273,7 +275,54 @@ TEST_F(ImageFilePreviewsTest, TheThumbnailerDecodesPicturesScaledElseUsesAMatchi
     EXPECT_EQ(thumbnail("report 1.pdf")->size(), QSize(256, 200));
     stored.setText("Thumb::MTime", "999999");
     test::writeFile(cached, *pngData(stored));
-    EXPECT_FALSE(thumbnail("report 1.pdf")) << "a thumbnail of an older version is stale";
+    EXPECT_EQ(thumbnail("report 1.pdf")->size(), page) << "a thumbnail of an older version is stale";
+}
+
+/// The share of a picture's pixels that are dark ink on a light page.
+double inkShare(const QImage &image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128 && qAlpha(image.pixel(x, y)) > 128;
+    }
+    return double(ink) / (image.width() * image.height());
+}
+
+TEST_F(ImageFilePreviewsTest, DocumentsGetAPageThatTellsThemFromPicturesAndFolders)
+{
+    const auto thumbnail = [this](const QString &name) {
+        return ImageFilePreviews::quickLookThumbnail(QUrl::fromLocalFile(path(name)));
+    };
+    const QByteArray text = "name,amount\nrent,900\nfood,300\nbooks,45\n";
+    test::writeFile(path("Budget.csv"), text);
+    test::writeFile(path("Notes for the meeting.txt"), "Remember the milk.\tCall the plumber.\n");
+    test::writeFile(path("README"), text); // no extension: known as text by its content
+    test::writeFile(path("Manual.pdf"), "%PDF-1.4 not really");
+    test::writeFile(path("archive.bin"), QByteArray("\x00\x01\x02\xff", 4));
+    test::writeFile(path("empty.txt"), "");
+    const QStringList names{QStringLiteral("Budget.csv"), QStringLiteral("Notes for the meeting.txt"),
+                            QStringLiteral("README"), QStringLiteral("Manual.pdf"),
+                            QStringLiteral("archive.bin")};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const std::optional<QImage> page = thumbnail(name);
+        ASSERT_TRUE(page);
+        // A portrait sheet, light paper with some ink: never a picture's or a folder's look.
+        EXPECT_EQ(page->size(), QSize(295, 384));
+        EXPECT_GT(qGray(page->pixel(page->width() / 2, 4)), 230);
+        EXPECT_GT(inkShare(*page), 0.0);
+    }
+    // The text files show their lines; the others a band with their type, which text lacks.
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage page = *thumbnail(name);
+        const bool isText = !name.endsWith(QStringLiteral(".pdf")) && !name.endsWith(QStringLiteral(".bin"));
+        const int band = qGray(page.pixel(page.width() / 10, int(page.height() * 0.68)));
+        EXPECT_EQ(band > 230, isText) << band;
+    }
+    // An empty file has nothing to show, as before.
+    EXPECT_FALSE(thumbnail(QStringLiteral("empty.txt")));
 }
 
 TEST(PreviewImageHelpers, PngDataRoundTripsPixelExactly)

@@ -2,6 +2,7 @@
 #include "desktop/items/ImageFilePreviews.h"
 
 #include "desktop/items/DesktopItem.h"
+#include "desktop/items/DocumentPageThumbnail.h"
 #include "folders/SceneFolderAssignments.h"
 #include "platform/files/ImageDecoding.h"
 #include "platform/files/RegularFile.h"
@@ -9,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStandardPaths>
 
@@ -183,9 +185,9 @@ std::optional<QImage> ImageFilePreviews::quickLookThumbnail(const QUrl &url)
 
     // The type by name only: sniffing the content would open the file outside the guarded read.
     static const QMimeDatabase types;
-    if (types.mimeTypeForFile(path, QMimeDatabase::MatchExtension)
-            .name()
-            .startsWith(QStringLiteral("image/"))) {
+    const QMimeType type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    const bool isPicture = type.name().startsWith(QStringLiteral("image/"));
+    if (isPicture) {
         const RegularFileRead file = readRegularFile(path, maxImageFileBytes);
         if (file.isRead()) {
             QImage image = decodeImageScaledToFit(file.bytes, thumbnailSide);
@@ -193,7 +195,24 @@ std::optional<QImage> ImageFilePreviews::quickLookThumbnail(const QUrl &url)
                 return image;
         }
     }
-    return freedesktopCachedThumbnail(path, qint64(status.st_mtime));
+    if (std::optional<QImage> cached = freedesktopCachedThumbnail(path, qint64(status.st_mtime)))
+        return cached;
+    // A picture that does not decode stays without one; any other document gets a page, as a
+    // file manager's thumbnail shows it: its first lines when it is text, else a sheet marked
+    // with its type.
+    if (isPicture || type.name().startsWith(QStringLiteral("video/")))
+        return std::nullopt;
+    const bool namedAsText = type.inherits(QStringLiteral("text/plain"));
+    if (namedAsText || type.isDefault()) {
+        const RegularFileRead file = readRegularFile(path, DocumentPageThumbnail::maxTextBytes);
+        if (file.isRead()
+            && (namedAsText
+                || types.mimeTypeForData(file.bytes).inherits(QStringLiteral("text/plain")))) {
+            return DocumentPageThumbnail::textPage(
+                QString::fromUtf8(file.bytes.left(16 * 1024)), thumbnailSide);
+        }
+    }
+    return DocumentPageThumbnail::typePage(QFileInfo(path).suffix().toUpper(), thumbnailSide);
 }
 
 } // namespace brivel

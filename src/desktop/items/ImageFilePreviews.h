@@ -72,7 +72,9 @@ public:
 
     /// The default thumbnailer, for regular files only: none for an empty file; a picture type
     /// decoded scaled to fit thumbnailSide; otherwise the freedesktop "large" thumbnail cached for
-    /// the file when its "Thumb::MTime" is the file's modification time; otherwise none. Never
+    /// the file when its "Thumb::MTime" is the file's modification time; otherwise, for a file
+    /// that is neither a picture nor a movie, a page (DocumentPageThumbnail): its first lines
+    /// when it is text, else a sheet marked with its type. Never
     /// opens a FIFO or device, never reads a file over the decode limits. Any thread.
     static std::optional<QImage> quickLookThumbnail(const QUrl &url);
 

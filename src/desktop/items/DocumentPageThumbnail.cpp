@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/items/DocumentPageThumbnail.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace brivel {
+
+namespace {
+
+// A page in portrait, as paper is.
+constexpr double pageAspect = 0.77;
+
+QImage blankPage(int height, double fold)
+{
+    const int h = std::max(16, height);
+    const int w = std::max(12, int(h * pageAspect));
+    QImage page(w, h, QImage::Format_RGBA8888_Premultiplied);
+    page.fill(Qt::transparent);
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF sheet = QRectF(page.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath outline;
+    outline.moveTo(sheet.topLeft());
+    outline.lineTo(sheet.right() - fold, sheet.top());
+    outline.lineTo(sheet.right(), sheet.top() + fold);
+    outline.lineTo(sheet.bottomRight());
+    outline.lineTo(sheet.bottomLeft());
+    outline.closeSubpath();
+    painter.fillPath(outline, QColor(0xFB, 0xFB, 0xF8));
+    painter.setPen(QPen(QColor(0, 0, 0, 60), std::max(1.0, h / 192.0)));
+    painter.drawPath(outline);
+    if (fold > 0) {
+        QPainterPath corner;
+        corner.moveTo(sheet.right() - fold, sheet.top());
+        corner.lineTo(sheet.right() - fold, sheet.top() + fold);
+        corner.lineTo(sheet.right(), sheet.top() + fold);
+        corner.closeSubpath();
+        painter.fillPath(corner, QColor(0xE2, 0xE2, 0xDC));
+        painter.drawPath(corner);
+    }
+    return page;
+}
+
+} // namespace
+
+QImage DocumentPageThumbnail::textPage(const QString &text, int height)
+{
+    QImage page = blankPage(height, 0);
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(4, page.height() / 22));
+    painter.setFont(font);
+    painter.setPen(QColor(0x30, 0x30, 0x30));
+    const QFontMetricsF metrics(font);
+    const double margin = page.height() / 14.0;
+    const double width = page.width() - 2 * margin;
+    double y = margin + metrics.ascent();
+    // Tabs and stray control characters would draw as boxes.
+    QString cleaned = text;
+    cleaned.replace(QLatin1Char('\t'), QStringLiteral("    "));
+    cleaned.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QStringList lines = cleaned.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (y > page.height() - margin)
+            break;
+        line.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+        painter.drawText(QPointF(margin, y), metrics.elidedText(line, Qt::ElideRight, width));
+        y += metrics.lineSpacing();
+    }
+    return page;
+}
+
+QImage DocumentPageThumbnail::typePage(const QString &typeLabel, int height)
+{
+    QImage page = blankPage(height, height * 0.16);
+    if (typeLabel.isEmpty())
+        return page;
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    // Each type keeps its own colour, so files of one kind look alike at a glance.
+    const int hue = int(qHash(typeLabel) % 360);
+    const QRectF band(0, page.height() * 0.58, page.width(), page.height() * 0.2);
+    painter.fillRect(band, QColor::fromHsv(hue, 150, 170));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(std::max(4, int(band.height() * 0.6)));
+    const QString label = QFontMetricsF(font).elidedText(typeLabel, Qt::ElideRight,
+                                                         band.width() * 0.9);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(band, Qt::AlignCenter, label);
+    return page;
+}
+
+} // namespace brivel
