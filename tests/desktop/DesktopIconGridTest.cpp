@@ -3,6 +3,9 @@
 
 #include "desktop/layer/DesktopIconView.h"
 
+#include "DesktopLayerFakes.h"
+#include "desktop/layer/DesktopRenameField.h"
+
 #include <QDir>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -106,6 +109,107 @@ TEST(DesktopIconGridTest, ACellChangeGlidesAndIconsKeepTheirIdentity)
     grid.setContent(content, style);
     EXPECT_EQ(grid.icons().size(), 1);
     EXPECT_EQ(grid.iconFor(QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/file 0"))), nullptr);
+}
+
+/// Pixels of `shot` within `area` (points) that are close to `colour`.
+int pixelsNear(const QImage &shot, const QRectF &area, const QColor &colour)
+{
+    const double ratio = shot.devicePixelRatio();
+    const QRect pixels = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() & shot.rect();
+    int found = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            found += qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green())
+                         + qAbs(c.blue() - colour.blue())
+                     < 60;
+        }
+    }
+    return found;
+}
+
+TEST(DesktopIconGridTest, AFloatingLabelIsReadOverTheIconInTheRowBelow)
+{
+    // Rows as tight as a showcase grid: a shown label hangs over the next icon's picture.
+    DesktopStyle style = DesktopStyle::standard();
+    style.labelPlacement = LabelPlacement::OnHover;
+    style.labelFloats = true;
+    style.labelColor = ThemeColor(0, 0, 1);
+    style.labelShadowColor = ThemeColor(0, 0, 0, 0);
+    style.cellSize = QSizeF(100, 72);
+    DesktopIconGrid grid;
+    grid.resize(200, 240);
+    DesktopIconGrid::Content content;
+    content.layout = smallGridLayout(GridAlignment::Left);
+    content.layout.cellSize = style.cellSize;
+    content.layout.spacing = QSizeF(10, 0);
+    content.layout.contentRect = QRectF(20, 10, 100, 220);
+    content.items = gridTestItems(2);
+    content.items[0].displayName = QStringLiteral("Notes for the quarterly planning meeting.txt");
+    QImage solid(64, 64, QImage::Format_ARGB32_Premultiplied);
+    solid.fill(QColor(240, 170, 60));
+    content.icon = [image = PaintedImage(solid, 1)](const DesktopItem &) { return ThemedIcon::plain(image); };
+    content.isSelected = [&content](const QUrl &url) { return url == content.items.at(0).url; };
+    grid.setContent(content, style, false);
+    const DesktopIconView *below = grid.iconFor(content.items.at(1).url);
+    ASSERT_NE(below, nullptr);
+    const QRectF belowArt = below->artworkRect().translated(below->pos());
+
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        QImage shot(grid.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        shot.setDevicePixelRatio(ratio);
+        shot.fill(QColor(38, 70, 110));
+        grid.render(&shot, {}, {}, QWidget::DrawChildren);
+        // Both lines of the selected icon's name are drawn over the picture below it.
+        EXPECT_GT(pixelsNear(shot, belowArt, QColor(0, 0, 255)), 40 * ratio * ratio);
+    }
+    // The labels take no clicks: the icon below still gets them.
+    QWidget *hit = grid.childAt(belowArt.center().toPoint());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(below->isAncestorOf(hit));
+}
+
+TEST(DesktopIconGridTest, TheRenameFieldShowsALongNameWholeAndStaysOnTheGrid)
+{
+    const DesktopStyle style = DesktopStyle::standard();
+    test::RecordingItemActions handler;
+    DesktopIconGrid grid;
+    grid.resize(600, 300);
+    DesktopIconGrid::Content content;
+    content.layout = smallGridLayout(GridAlignment::Right);
+    content.layout.cellSize = style.cellSize;
+    content.layout.contentRect = QRectF(8, 8, 584, 284);
+    content.items = gridTestItems(2);
+    content.items[0].name = QStringLiteral("Notes for the quarterly planning meeting.txt");
+    content.items[0].displayName = content.items[0].name;
+    content.handler = &handler;
+    content.renamingURL = content.items[0].url;
+    grid.setContent(content, style, false);
+    const DesktopIconView *icon = grid.iconFor(content.items[0].url);
+    ASSERT_NE(icon, nullptr);
+    DesktopRenameField *field = icon->renameField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), content.items[0].name);
+    // Wider than the icon's cell, wide enough for the whole name, and kept on the grid although
+    // the icon stands by its right edge.
+    EXPECT_GT(field->width(), icon->width());
+    EXPECT_GE(field->width(), field->preferredWidth());
+    EXPECT_TRUE(grid.rect().contains(field->geometry())) << field->geometry().x() << " " << field->width();
+    // Typing more widens it again; a short name keeps the minimum.
+    const int before = field->width();
+    field->setText(field->text() + QStringLiteral(" (final draft)"));
+    EXPECT_GT(field->width(), before);
+    field->setText(QStringLiteral("a"));
+    EXPECT_GE(field->width(), DesktopRenameField::kMinimumWidth);
+    EXPECT_LE(field->width(), icon->width());
+    // The field goes with its icon.
+    content.items.removeFirst();
+    content.renamingURL.reset();
+    grid.setContent(content, style, false);
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(grid.findChildren<DesktopRenameField *>().isEmpty());
 }
 
 TEST(DesktopIconGridTest, DrawsIconsWithNamesInBothModes)

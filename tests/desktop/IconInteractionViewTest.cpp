@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace brivel {
@@ -245,7 +247,11 @@ TEST_F(DesktopRenameFieldTest, ShowsTheFileNameFocusedAndAtLeastSixtyWide)
     EXPECT_EQ(field()->text(), QStringLiteral("Report.pdf"));
     EXPECT_TRUE(field()->hasFocus());
     EXPECT_GE(field()->width(), DesktopRenameField::kMinimumWidth);
-    EXPECT_NEAR(field()->geometry().center().x(), icon->artworkRect().center().x(), 1);
+    // The field stands on the icon's parent, centred under the artwork unless that would put it
+    // past the parent's left edge.
+    EXPECT_EQ(field()->parentWidget(), &window);
+    const double centre = std::max(icon->x() + icon->artworkRect().center().x(), field()->width() / 2.0);
+    EXPECT_NEAR(field()->geometry().center().x(), centre, 1);
     EXPECT_FALSE(field()->hasFrame());
     EXPECT_EQ(field()->palette().color(QPalette::Text), style.labelColor.toQColor());
 }

@@ -4,6 +4,7 @@
 #include "desktop/items/DesktopNavigation.h"
 #include "desktop/layer/DesktopIconView.h"
 
+#include <QPainter>
 #include <QPropertyAnimation>
 
 namespace brivel {
@@ -30,10 +31,55 @@ DesktopIconGrid::placedCells(const DesktopGridLayout &layout, const QList<Deskto
     return cells;
 }
 
+/// The icons' floating labels, over all the icons and taking no clicks: a label that hangs
+/// into the row below would otherwise be hidden under the icon there.
+class DesktopIconGrid::FloatingLabels final : public QWidget
+{
+public:
+    explicit FloatingLabels(DesktopIconGrid *grid)
+        : QWidget(grid)
+        , m_grid(grid)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("desktopFloatingLabels"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const DesktopIconView *view : std::as_const(m_grid->m_order)) {
+            if (view->isHidden()) // one on its way out
+                continue;
+            painter.save();
+            painter.translate(view->pos());
+            view->paintLabel(painter);
+            painter.restore();
+        }
+    }
+
+private:
+    DesktopIconGrid *m_grid;
+};
+
 DesktopIconGrid::DesktopIconGrid(QWidget *parent)
     : QWidget(parent)
+    , m_floatingLabels(new FloatingLabels(this))
 {
     setObjectName(QStringLiteral("desktopIconGrid"));
+    m_floatingLabels->show();
+}
+
+void DesktopIconGrid::floatingLabelsChanged()
+{
+    m_floatingLabels->update();
+}
+
+void DesktopIconGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_floatingLabels->setGeometry(rect());
 }
 
 DesktopIconGrid::~DesktopIconGrid() = default;
@@ -50,6 +96,7 @@ void DesktopIconGrid::setContent(const Content &content, const DesktopStyle &sty
         = placedCells(content.layout, content.items, content.pinnedSlots);
     QHash<QUrl, DesktopIconView *> kept;
     QHash<QUrl, QRectF> keptCells;
+    QList<DesktopIconView *> order;
     for (const auto &[item, cell] : cells) {
         const ThemedIcon icon = content.icon ? content.icon(item) : ThemedIcon();
         const bool selected = content.isSelected && content.isSelected(item.url);
@@ -91,6 +138,16 @@ void DesktopIconGrid::setContent(const Content &content, const DesktopStyle &sty
         view->raise();
         kept.insert(item.url, view);
         keptCells.insert(item.url, cell);
+        order.append(view);
+    }
+    m_order = order;
+    // The floating labels go over the icons, and a name being edited over everything.
+    m_floatingLabels->setGeometry(rect()); // a grid not shown yet has had no resize event
+    m_floatingLabels->raise();
+    m_floatingLabels->update();
+    for (DesktopIconView *view : std::as_const(order)) {
+        if (DesktopRenameField *field = view->renameField(); field && field->parentWidget() == this)
+            field->raise();
     }
     for (auto it = m_icons.cbegin(); it != m_icons.cend(); ++it) {
         m_glides.remove(it.key());

@@ -60,7 +60,18 @@ public:
     /// The cell each icon is in (or gliding to).
     std::optional<QRectF> cellFor(const QUrl &url) const;
 
+    /// An icon's floating label changed (its text, its fade, its place): the labels, drawn
+    /// above every icon so that one hanging into the next row stays readable, are drawn again.
+    void floatingLabelsChanged();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    class FloatingLabels;
+
+    QList<DesktopIconView *> m_order; // the icons in the items' order
+    FloatingLabels *m_floatingLabels = nullptr;
     QHash<QUrl, DesktopIconView *> m_icons;
     QHash<QUrl, QRectF> m_cells;
     QHash<QUrl, QPropertyAnimation *> m_glides;

@@ -2,6 +2,7 @@
 #include "desktop/layer/DesktopIconView.h"
 
 #include "desktop/layer/DesktopIconArtwork.h"
+#include "desktop/layer/DesktopIconGrid.h"
 #include "desktop/layer/DesktopRenameField.h"
 #include "desktop/layer/DesktopSelectionShape.h"
 #include "desktop/layer/IconInteractionView.h"
@@ -100,13 +101,19 @@ DesktopIconView::DesktopIconView(const DesktopItem &item, const ThemedIcon &icon
     connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_labelOpacity = value.toDouble();
         update();
+        labelMayHaveChanged();
     });
     m_labelOpacity = labelTargetOpacity();
     setAccessibleName(item.displayName);
     rebuildChildren();
 }
 
-DesktopIconView::~DesktopIconView() = default;
+DesktopIconView::~DesktopIconView()
+{
+    // The field stands on the grid, beside the icon: it goes with the icon.
+    if (m_renameField && m_renameField->parentWidget() != this)
+        delete m_renameField.data();
+}
 
 QRectF DesktopIconView::frameForCell(const QRectF &cell, const DesktopStyle &style)
 {
@@ -129,6 +136,7 @@ void DesktopIconView::setItem(const DesktopItem &item)
     setAccessibleName(item.displayName);
     rebuildChildren();
     update();
+    labelMayHaveChanged();
 }
 
 void DesktopIconView::setIcon(const ThemedIcon &icon)
@@ -140,6 +148,7 @@ void DesktopIconView::setIcon(const ThemedIcon &icon)
     placeChildren();
     updateOpacity();
     update();
+    labelMayHaveChanged();
 }
 
 void DesktopIconView::setReduceMotion(bool reduceMotion)
@@ -177,6 +186,7 @@ void DesktopIconView::setSelected(bool selected)
     m_selected = selected;
     updateOpacity();
     update();
+    labelMayHaveChanged();
 }
 
 void DesktopIconView::setRenaming(bool renaming)
@@ -189,6 +199,7 @@ void DesktopIconView::setRenaming(bool renaming)
     rebuildChildren();
     updateOpacity();
     update();
+    labelMayHaveChanged();
 }
 
 void DesktopIconView::setStyle(const DesktopStyle &style)
@@ -197,6 +208,7 @@ void DesktopIconView::setStyle(const DesktopStyle &style)
     placeChildren();
     updateOpacity();
     update();
+    labelMayHaveChanged();
 }
 
 LabelPlacement DesktopIconView::placement() const
@@ -234,6 +246,7 @@ void DesktopIconView::setHovering(bool hovering)
     }
     updateOpacity();
     update();
+    labelMayHaveChanged();
 }
 
 bool DesktopIconView::labelInStack() const
@@ -312,7 +325,11 @@ void DesktopIconView::rebuildChildren()
     m_interaction = nullptr;
     m_renameField = nullptr;
     if (m_handler && m_renaming) {
-        m_renameField = new DesktopRenameField(m_item, m_handler, m_style, this);
+        // On the grid rather than on the icon, so that a long name may widen the field past the
+        // icon's cell instead of being cut off.
+        QWidget *host = parentWidget() ? parentWidget() : this;
+        m_renameField = new DesktopRenameField(m_item, m_handler, m_style, host);
+        connect(m_renameField, &QLineEdit::textChanged, this, &DesktopIconView::placeChildren);
         m_renameField->show();
     } else if (m_handler) {
         m_interaction = new IconInteractionView(
@@ -343,12 +360,23 @@ void DesktopIconView::placeChildren()
     if (m_renameField) {
         const QRectF label = labelRect();
         m_renameField->setStyle(m_style);
-        // Short names and small icons still get a field wide enough to type in.
-        const double fieldWidth = std::max<double>(label.width(), DesktopRenameField::kMinimumWidth);
+        // Short names and small icons still get a field wide enough to type in; a long name
+        // widens it, up to the grid's width, so the whole name can be read while it is edited.
+        QWidget *host = m_renameField->parentWidget();
+        const bool onGrid = host != this;
+        const double widest = onGrid ? host->width() : width();
+        const double fieldWidth = std::min(
+            widest, std::max({label.width(), double(DesktopRenameField::kMinimumWidth),
+                              double(m_renameField->preferredWidth())}));
         const int fieldHeight = m_renameField->sizeHint().height();
-        m_renameField->setGeometry(QRectF(label.center().x() - fieldWidth / 2, label.y(),
-                                          fieldWidth, fieldHeight)
-                                       .toAlignedRect());
+        QRectF field(label.center().x() - fieldWidth / 2, label.y(), fieldWidth, fieldHeight);
+        if (onGrid) {
+            // Kept on the grid: an icon by the screen's edge opens its field inwards.
+            field.translate(pos());
+            field.moveLeft(std::clamp(field.left(), 0.0, std::max(0.0, widest - fieldWidth)));
+        }
+        m_renameField->setGeometry(field.toAlignedRect());
+        m_renameField->raise();
     }
     if (m_interaction) {
         QRectF hit;
@@ -383,6 +411,30 @@ void DesktopIconView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeChildren();
+}
+
+void DesktopIconView::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (m_renameField && m_renameField->parentWidget() != this)
+        placeChildren();
+    labelMayHaveChanged();
+}
+
+DesktopIconGrid *DesktopIconView::grid() const
+{
+    return qobject_cast<DesktopIconGrid *>(parentWidget());
+}
+
+bool DesktopIconView::gridDrawsLabel() const
+{
+    return labelFloatsHere() && grid();
+}
+
+void DesktopIconView::labelMayHaveChanged()
+{
+    if (DesktopIconGrid *owner = gridDrawsLabel() ? grid() : nullptr)
+        owner->floatingLabelsChanged();
 }
 
 void DesktopIconView::paintEvent(QPaintEvent *)
@@ -436,13 +488,23 @@ void DesktopIconView::paintEvent(QPaintEvent *)
         painter.drawText(badge, Qt::AlignCenter, cloud);
     }
 
+    if (!gridDrawsLabel())
+        paintLabel(painter);
+}
+
+void DesktopIconView::paintLabel(QPainter &painter) const
+{
     const bool drawsLabel = !m_renaming && (labelInStack() || labelFloatsHere());
     if (!drawsLabel || m_labelOpacity <= 0)
         return;
+    const QColor labelColor = m_style.labelColor.toQColor();
+    const QColor shadowColor = m_style.labelShadowColor.toQColor();
+    const QPointF shadowOffset(m_style.labelShadowOffset.width(), m_style.labelShadowOffset.height());
     const QRectF label = labelRect();
     const QFont font = labelFontForStyle();
     const IconLabelLines lines = wrapIconLabel(casedIconLabel(labelText(), m_style.labelCase),
                                                font, label.width(), m_style.labelLineLimit);
+    painter.save();
     painter.setOpacity(m_labelOpacity);
     painter.setFont(font);
     for (int i = 0; i < lines.lines.size(); ++i) {
@@ -456,6 +518,7 @@ void DesktopIconView::paintEvent(QPaintEvent *)
         painter.setPen(labelColor);
         painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, lines.lines.at(i));
     }
+    painter.restore();
 }
 
 } // namespace brivel

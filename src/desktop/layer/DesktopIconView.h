@@ -20,6 +20,7 @@
 namespace brivel {
 
 class DesktopIconInteracting;
+class DesktopIconGrid;
 
 /// One desktop icon: the item's picture at the style's icon size with its shadow and cloud
 /// badge, the name label (below, hidden, on hover, or floating below the icon), the selection
@@ -86,12 +87,19 @@ public:
 
     /// Hover in or out, as the interaction layer reports it.
     void setHovering(bool hovering);
+    /// Draws the label (not the rename field) in the view's coordinates. A floating label hangs
+    /// into the row below, so the grid draws it, above every icon, rather than the view itself.
+    void paintLabel(QPainter &painter) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
+    DesktopIconGrid *grid() const;
+    bool gridDrawsLabel() const;
+    void labelMayHaveChanged();
     bool labelInStack() const;
     bool labelFloatsHere() const;
     QRectF labelRect() const;

@@ -5,9 +5,12 @@
 #include "desktop/layer/DesktopSelectionShape.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+
+#include <cmath>
 
 namespace brivel {
 
@@ -43,6 +46,14 @@ void DesktopRenameField::setStyle(const DesktopStyle &style)
     colours.setColor(QPalette::Text, style.labelColor.toQColor());
     setPalette(colours);
     update();
+}
+
+int DesktopRenameField::preferredWidth() const
+{
+    // The line edit keeps a few pixels of its own beside the margins, and the cursor needs one.
+    constexpr int editorRoom = 8;
+    return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 2 * kHorizontalSpace
+           + editorRoom;
 }
 
 void DesktopRenameField::detach()

@@ -13,7 +13,8 @@ namespace brivel {
 class DesktopIconInteracting;
 
 /// The in-place name editor of one desktop icon: frameless, in the style's label font and colour
-/// on the selection mark, at least `kMinimumWidth` wide, and starting with the item's file name
+/// on the selection mark, at least `kMinimumWidth` wide (the icon view widens it to show a long
+/// name whole), and starting with the item's file name
 /// (extension included, the part before it selected). When shown it takes the keyboard focus and
 /// brings its window forward. Return asks the handler to commit the text; a refused name keeps
 /// the text and the focus. Escape, or the focus going anywhere but to the notice of a refusal or
@@ -31,6 +32,8 @@ public:
                        const DesktopStyle &style, QWidget *parent = nullptr);
 
     void setStyle(const DesktopStyle &style);
+    /// The width that shows the whole text with its room around it.
+    int preferredWidth() const;
     /// Stops talking to the handler: the icon view calls it before taking the field away, so
     /// the focus leaving with it ends no rename (possibly another item's, just begun).
     void detach();
