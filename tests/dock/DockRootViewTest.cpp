@@ -232,6 +232,44 @@ TEST_F(DockRootViewTest, TheDrawnRegionKeepsToTheShelfTilesAndLabelsAndFollowsTh
     EXPECT_TRUE(view->drawnRegion().isEmpty());
 }
 
+TEST_F(DockRootViewTest, WithoutACompositorAMagnifiedIconAndItsLabelAreShapedByTheirPixels)
+{
+    // A Trash icon that is mostly clear: a dot in the middle of its square.
+    QImage dot(128, 128, QImage::Format_ARGB32_Premultiplied);
+    dot.fill(Qt::transparent);
+    {
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(200, 30, 30));
+        painter.drawEllipse(QPointF(64, 64), 20, 20);
+    }
+    rig.workspace.namedIcons.insert(QStringLiteral("user-trash"), dot);
+    rig.sizes->changeMagnifies(true);
+    makeView();
+    view->setRegionIncludesShadows(false);
+    view->show();
+    const DockView::Cell &trash = view->rowLayout().cells.last();
+    ASSERT_TRUE(trash.tile.trash());
+    view->pointerMoved(trash.frame().center());
+    view->pointerMoved(trash.frame().center() + QPointF(0, 1));
+    clock.advance(1s);
+    view->repaint();
+    QCoreApplication::processEvents();
+
+    const QRegion region = view->drawnRegion();
+    const QRect shelf = view->rowLayout().shelf.toAlignedRect();
+    const int x = int(trash.frame().center().x());
+    EXPECT_TRUE(region.contains(shelf));
+    EXPECT_TRUE(region.contains(QPoint(x, shelf.top() - 15))) << "the dot rises above the shelf";
+    EXPECT_FALSE(region.contains(QPoint(x + 45, shelf.top() - 5)))
+        << "the clear part of the magnified square would show black";
+    bool labelShown = false;
+    for (int y = shelf.top() - 40; y >= 0 && !labelShown; --y)
+        labelShown = region.contains(QPoint(x, y));
+    EXPECT_TRUE(labelShown) << "the label above the magnified icon is part of the shape";
+}
+
 TEST_F(DockRootViewTest, HidingSlidesABottomDockByItsBandThicknessOrFadesUnderReduceMotion)
 {
     const double d = model->metrics().bandThickness();

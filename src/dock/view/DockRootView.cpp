@@ -18,8 +18,10 @@
 #include "engine/versions/VersionSwitchTiming.h"
 #include "foundation/Clock.h"
 
+#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +47,35 @@ QPointF rootTowardEdge(DockOrientation orientation)
 QList<DockTile> rootSectionTiles(const DockView::Inputs &inputs, DockView::Section section)
 {
     return section == DockView::Section::Apps ? inputs.sections.apps : inputs.sections.others;
+}
+
+// The pixels of `image` that are at least half opaque, in points, with the image's top-left
+// corner at `at`. A window shaped to it shows no clear pixel as black where nothing composites.
+QRegion rootOpaqueShape(const QImage &image, const QPoint &at)
+{
+    if (image.isNull())
+        return {};
+    QRegion shape(QBitmap::fromImage(image.createAlphaMask(Qt::ThresholdAlphaDither)));
+    const double ratio = image.devicePixelRatio();
+    if (ratio != 1)
+        shape = QTransform::fromScale(1 / ratio, 1 / ratio).map(shape);
+    return shape.translated(at);
+}
+
+// What `paint` draws inside `area` (points), as its opaque shape there.
+QRegion rootPaintedShape(const QRect &area, const std::function<void(QPainter &)> &paint)
+{
+    if (area.isEmpty())
+        return {};
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(-area.topLeft());
+    paint(painter);
+    painter.end();
+    return rootOpaqueShape(image, area.topLeft());
 }
 
 } // namespace
@@ -274,6 +305,7 @@ void DockRootView::render(QPainter &painter)
     {
         DockTileView view;
         QRectF rect;
+        QRectF shapedBounds; // where the tile's pixels shape the region; empty: its bounds do
     };
     QList<DrawnTile> tiles;
     tiles.reserve(drawn.size());
@@ -288,8 +320,12 @@ void DockRootView::render(QPainter &painter)
         const QRectF rect = cell.frame().translated(springOffset(cell.tile.id, now));
         DockLightSpotsKey::reduce(spots, view.lightSpots(rect, ratio));
         const QRectF bounds = m_regionIncludesShadows ? view.paintedBounds(rect) : view.iconBounds(rect);
-        region += bounds.toAlignedRect();
-        tiles.append({std::move(view), rect});
+        // Without a compositor a tile rising above the shelf (magnified, lifted, bouncing) is
+        // shaped to its own pixels below; its square's clear corners would show black.
+        const bool shapedByPixels = !m_regionIncludesShadows && !m_layout.shelf.contains(bounds);
+        if (!shapedByPixels)
+            region += bounds.toAlignedRect();
+        tiles.append({std::move(view), rect, shapedByPixels ? bounds : QRectF()});
     }
     updateLights(spots, now);
     // The pools of light lie on the shelf, under the objects that cast them.
@@ -311,16 +347,31 @@ void DockRootView::render(QPainter &painter)
             view.motion.isHovering = false;
         }
         view.paint(painter, rect);
+        if (!tile.shapedBounds.isEmpty()) {
+            const QRect area = tile.shapedBounds.toAlignedRect();
+            region += area & m_layout.shelf.toAlignedRect();
+            region += rootPaintedShape(area, [&](QPainter &p) { view.paint(p, rect); });
+        }
     }
     for (const auto &[text, rect] : std::as_const(labels))
         paintLabel(painter, text, rect);
     painter.restore();
-    // Label tags carry a shadow (see paintLabel's margin).
+    // Label tags carry a shadow (see paintLabel's margin); without one, the tag's round ends.
     const double labelMargin = m_regionIncludesShadows ? 8 : 0;
-    for (const auto &label : std::as_const(labels))
-        region += label.second.adjusted(-labelMargin, -labelMargin, labelMargin, labelMargin)
-                      .toAlignedRect();
-    region += shelfBounds.toAlignedRect();
+    for (const auto &[text, rect] : std::as_const(labels)) {
+        const QRect area =
+            rect.adjusted(-labelMargin, -labelMargin, labelMargin, labelMargin).toAlignedRect();
+        if (m_regionIncludesShadows) {
+            region += area;
+        } else {
+            region += rootPaintedShape(area, [&](QPainter &p) {
+                DockLabelTag{text, m_style->dock}.paint(p, rect);
+            });
+        }
+    }
+    region += m_regionIncludesShadows || m_shelfRaster.shape.isEmpty()
+        ? QRegion(shelfBounds.toAlignedRect())
+        : m_shelfRaster.shape & shelfBounds.toAlignedRect(); // round ends, not the shadow
     m_drawnRegion = region.translated(place.offset.toPoint());
 }
 
@@ -399,6 +450,9 @@ void DockRootView::paintShelf(QPainter &painter, const DockShelfView &shelf, con
         shelfPainter.setRenderHint(QPainter::Antialiasing);
         shelfPainter.translate(-raster.target.topLeft());
         shelf.paint(shelfPainter, rect);
+        shelfPainter.end();
+        raster.shape = rootOpaqueShape(raster.image, QPoint()).translated(
+            raster.target.topLeft().toPoint());
     }
     painter.drawImage(raster.target.topLeft(), raster.image);
 }

@@ -206,6 +206,7 @@ private:
         double ratio = 0;
         QRectF target; // where the image goes, in points, on whole device pixels
         QImage image;
+        QRegion shape; // its pixels at least half opaque, in points
     };
     ShelfRaster m_shelfRaster;
     struct LabelRaster
