@@ -12,6 +12,7 @@
 #include "platform/screens/SystemScreenSource.h"
 #include "platform/windowlist/FakeWindowListSource.h"
 #include "platform/x11/X11GlobalMouseMonitor.h"
+#include "platform/x11/X11FloatingPanel.h"
 #include "platform/x11/X11WindowList.h"
 #include "support/FakeSleeper.h"
 #include "support/X11TestServer.h"
@@ -265,6 +266,12 @@ TEST_F(DockWindowControllerX11Test, AClickInAnotherClientClosesTheStackOneOnTheD
     ASSERT_TRUE(waitStack());
     DockPanel &stack = *presenter.panel();
     EXPECT_TRUE(m_mouse.isActive());
+    if (X11FloatingPanel::lacksCompositor()) {
+        // Nothing blends its clear margin: the window keeps to the rounded backdrop.
+        EXPECT_FALSE(stack.mask().isEmpty());
+        EXPECT_FALSE(stack.mask().contains(QPoint(2, 2)));
+        EXPECT_TRUE(stack.mask().contains(stack.rect().center()));
+    }
     // On the Dock (beside the tile) and in the stack's margin: the stack stays.
     const QPoint onDock = rootCenter(panel) + QPoint(200, 0);
     pointer.click(onDock.x(), onDock.y());
