@@ -2,7 +2,10 @@
 #include "dock/window/MinimizedFanController.h"
 
 #include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/DesktopStyle.h"
 #include "dock/services/MinimizedFan.h"
+#include "dock/view/DockLabelTag.h"
+#include "dock/view/MinimizedFanView.h"
 #include "dock/window/DockPanel.h"
 #include "platform/input/FakeGlobalMouseMonitor.h"
 #include "support/FakeSleeper.h"
@@ -154,6 +157,24 @@ TEST_F(MinimizedFanControllerTest, StandsOnTheTileWithinTheScreenAndTheRoomAbove
     }
     // Each open closed the fan before it.
     EXPECT_EQ(m_closes, int(std::size(cases)) - 1);
+}
+
+TEST_F(MinimizedFanControllerTest, OneCardsPanelIsWideEnoughForItsTitleTag)
+{
+    QList<MinimizedWindow> windows = fanWindows(1);
+    windows.first().title = QStringLiteral("Quarterly report draft");
+    m_fan.open(windows, {}, {}, kTile, kScreen, 60, m_actions);
+    ASSERT_TRUE(m_fan.isOpen());
+    const QRect panel = m_fan.panel()->geometry();
+    const DockStyle &dock = m_appearance.style().dock;
+    for (const QString &title : {MinimizedFanView::collectionTitle(), windows.first().title}) {
+        SCOPED_TRACE(title.toStdString());
+        const double tag = DockLabelTag{title, dock}.size().width();
+        EXPECT_GE(panel.width(), tag + 16)
+            << "the tag and its shadow fit";
+    }
+    EXPECT_NEAR(panel.center().x(), kTile.center().x(), 1) << "still centred on the tile";
+    EXPECT_NEAR(m_setups.last().base.x(), panel.width() / 2.0, 1);
 }
 
 TEST_F(MinimizedFanControllerTest, ClosingTellsAtOnceAndKeepsThePanelForTheFadeOut)

@@ -15,13 +15,12 @@
 #include "dock/view/DockRootAccessible.h"
 #include "dock/view/DockTileMenuPresenter.h"
 #include "dock/view/DockTileState.h"
+#include "dock/view/DrawnShape.h"
 #include "engine/versions/VersionSwitchTiming.h"
 #include "foundation/Clock.h"
 
-#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -47,35 +46,6 @@ QPointF rootTowardEdge(DockOrientation orientation)
 QList<DockTile> rootSectionTiles(const DockView::Inputs &inputs, DockView::Section section)
 {
     return section == DockView::Section::Apps ? inputs.sections.apps : inputs.sections.others;
-}
-
-// The pixels of `image` that are at least half opaque, in points, with the image's top-left
-// corner at `at`. A window shaped to it shows no clear pixel as black where nothing composites.
-QRegion rootOpaqueShape(const QImage &image, const QPoint &at)
-{
-    if (image.isNull())
-        return {};
-    QRegion shape(QBitmap::fromImage(image.createAlphaMask(Qt::ThresholdAlphaDither)));
-    const double ratio = image.devicePixelRatio();
-    if (ratio != 1)
-        shape = QTransform::fromScale(1 / ratio, 1 / ratio).map(shape);
-    return shape.translated(at);
-}
-
-// What `paint` draws inside `area` (points), as its opaque shape there.
-QRegion rootPaintedShape(const QRect &area, const std::function<void(QPainter &)> &paint)
-{
-    if (area.isEmpty())
-        return {};
-    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(-area.topLeft());
-    paint(painter);
-    painter.end();
-    return rootOpaqueShape(image, area.topLeft());
 }
 
 } // namespace
@@ -350,7 +320,7 @@ void DockRootView::render(QPainter &painter)
         if (!tile.shapedBounds.isEmpty()) {
             const QRect area = tile.shapedBounds.toAlignedRect();
             region += area & m_layout.shelf.toAlignedRect();
-            region += rootPaintedShape(area, [&](QPainter &p) { view.paint(p, rect); });
+            region += DrawnShape::ofPainting(area, [&](QPainter &p) { view.paint(p, rect); });
         }
     }
     for (const auto &[text, rect] : std::as_const(labels))
@@ -364,7 +334,7 @@ void DockRootView::render(QPainter &painter)
         if (m_regionIncludesShadows) {
             region += area;
         } else {
-            region += rootPaintedShape(area, [&](QPainter &p) {
+            region += DrawnShape::ofPainting(area, [&](QPainter &p) {
                 DockLabelTag{text, m_style->dock}.paint(p, rect);
             });
         }
@@ -451,7 +421,7 @@ void DockRootView::paintShelf(QPainter &painter, const DockShelfView &shelf, con
         shelfPainter.translate(-raster.target.topLeft());
         shelf.paint(shelfPainter, rect);
         shelfPainter.end();
-        raster.shape = rootOpaqueShape(raster.image, QPoint()).translated(
+        raster.shape = DrawnShape::ofImage(raster.image, QPoint()).translated(
             raster.target.topLeft().toPoint());
     }
     painter.drawImage(raster.target.topLeft(), raster.image);

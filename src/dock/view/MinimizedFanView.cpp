@@ -3,6 +3,7 @@
 
 #include "dock/services/MinimizedFan.h"
 #include "dock/view/DockLabelTag.h"
+#include "dock/view/DrawnShape.h"
 #include "dock/view/RowShadow.h"
 #include "engine/versions/VersionSwitchTiming.h"
 #include "foundation/Clock.h"
@@ -116,6 +117,11 @@ QString MinimizedFanView::title() const
                 return window.title;
         }
     }
+    return collectionTitle();
+}
+
+QString MinimizedFanView::collectionTitle()
+{
     return tr("Minimized Windows");
 }
 
@@ -199,7 +205,17 @@ QMenu *MinimizedFanView::contextMenu(const QString &id)
 
 void MinimizedFanView::render(QPainter &painter)
 {
-    const double opacity = fade();
+    paintFan(painter, fade());
+}
+
+QRegion MinimizedFanView::drawnShape()
+{
+    // Fully faded in: while it fades, the fan's pixels are faint, not gone.
+    return DrawnShape::ofPainting(rect(), [this](QPainter &p) { paintFan(p, 1); });
+}
+
+void MinimizedFanView::paintFan(QPainter &painter, double opacity)
+{
     if (opacity <= 0)
         return;
     const QDateTime now = m_clock.now();
@@ -258,6 +274,12 @@ void MinimizedFanView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     render(painter);
+    if (!m_tracksShape)
+        return;
+    if (QRegion shape = drawnShape(); shape != m_shape) {
+        m_shape = std::move(shape);
+        Q_EMIT drawnShapeChanged(m_shape);
+    }
 }
 
 void MinimizedFanView::showEvent(QShowEvent *event)

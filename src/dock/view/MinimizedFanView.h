@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -60,6 +61,8 @@ public:
     std::optional<QString> hovered() const { return m_hovered; }
     /// The title tag's text now.
     QString title() const;
+    /// The title tag's text while no card is hovered.
+    static QString collectionTitle();
 
     /// The cards shown, in model order, with their state.
     QList<MinimizedFanCard> cards() const;
@@ -94,6 +97,16 @@ public:
     /// Draws the fan as it stands now.
     void render(QPainter &painter);
 
+    /// Where the fan draws as it stands now, fully faded in: its cards, chip and title tag as
+    /// a region of widget coordinates (the pixels at least half opaque).
+    QRegion drawnShape();
+    /// While on, each paint that changes `drawnShape` reports it (`drawnShapeChanged`), for a
+    /// panel that keeps to it where nothing composites. Off at first.
+    void setTracksShape(bool tracks) { m_tracksShape = tracks; }
+
+Q_SIGNALS:
+    void drawnShapeChanged(const QRegion &shape);
+
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -105,6 +118,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void paintFan(QPainter &painter, double opacity);
+
     struct CardState
     {
         MinimizedFanCard card;
@@ -143,6 +158,8 @@ private:
     Sleeper &m_sleeper;
 
     bool m_isOpen = false;
+    bool m_tracksShape = false;
+    QRegion m_shape; // the last shape reported
     std::optional<QString> m_hovered;
     QList<CardState> m_cards; // the cards shown, in model order
     std::optional<MinimizedFanChip> m_chip;

@@ -52,6 +52,16 @@ void DockPanel::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
+void DockPanel::setShape(const QRegion &shape)
+{
+    if (shape.isEmpty() || shape == mask())
+        return;
+    const QRegion added = shape - mask();
+    setMask(shape);
+    if (!added.isEmpty())
+        update(added);
+}
+
 bool DockPanel::isShownAt(const QPoint &globalPosition)
 {
     const QWidgetList windows = QApplication::topLevelWidgets();

@@ -32,6 +32,12 @@ public:
 
     void setVisible(bool visible) override;
 
+    /// Keeps the panel to `shape` (its own coordinates): it shows and takes the pointer only
+    /// there, for a window whose clear pixels nothing composites. What the new shape adds is
+    /// painted anew, as painting was clipped to the old one. An empty shape is ignored: a
+    /// window shaped to nothing would never be exposed, and so never painted back.
+    void setShape(const QRegion &shape);
+
     /// Whether a shown panel (the Dock, a stack, the fan) covers `globalPosition`.
     static bool isShownAt(const QPoint &globalPosition);
 

@@ -113,8 +113,7 @@ void DockStackPanelPresenter::show(const DockStackRequest &request)
     }, m_panel);
     const QSize pixels(int(std::ceil(size.width())), int(std::ceil(size.height())));
     canvas->resize(pixels);
-    if (!shape.isEmpty())
-        m_panel->setMask(shape);
+    m_panel->setShape(shape);
     const QRectF frame = DockStackController::panelFrame(
         size, request.anchor, request.orientation, 0.1 * request.metrics.tileSize,
         stackScreenFrames());

@@ -100,15 +100,8 @@ void DockWindowController::on()
     connect(
         m_hosting->rootView(), &DockRootView::drawnRegionChanged, m_panel.get(),
         [panel = m_panel.get(), root = QPointer(m_hosting->rootView())](const QRegion &region) {
-            if (!root || region.isEmpty())
-                return;
-            const QRegion shape = region.translated(root->mapTo(panel, QPoint()));
-            // Painting is clipped to the old shape: what the new one adds (a magnified icon
-            // rising above the shelf) was never painted, and would show the bare window.
-            const QRegion added = shape - panel->mask();
-            panel->setMask(shape);
-            if (!added.isEmpty())
-                panel->update(added);
+            if (root)
+                panel->setShape(region.translated(root->mapTo(panel, QPoint())));
         },
         Qt::QueuedConnection);
     // A drag over the Dock keeps it up until the drag leaves or drops.
@@ -497,8 +490,18 @@ MinimizedFanController &DockWindowController::fanController()
         Sleeper *sleeper = m_deps.sleeper;
         auto fanView = [clock, sleeper](const MinimizedFanController::ViewSetup &setup,
                                         QWidget *panel) -> QWidget * {
-            return new MinimizedFanView(setup.model, setup.base, setup.card, setup.actions,
-                                        setup.style, *clock, *sleeper, panel);
+            auto *view = new MinimizedFanView(setup.model, setup.base, setup.card, setup.actions,
+                                              setup.style, *clock, *sleeper, panel);
+            auto *dockPanel = qobject_cast<DockPanel *>(panel);
+            if (dockPanel && X11FloatingPanel::lacksCompositor()) {
+                // Shaped before it first shows, so its clear room never flashes black.
+                view->setGeometry(QRect(QPoint(), panel->size()));
+                dockPanel->setShape(view->drawnShape());
+                view->setTracksShape(true);
+                QObject::connect(view, &MinimizedFanView::drawnShapeChanged, dockPanel,
+                                 &DockPanel::setShape, Qt::QueuedConnection);
+            }
+            return view;
         };
         m_fan = std::make_unique<MinimizedFanController>(*m_deps.appearance, *m_deps.sleeper,
                                                          m_deps.fanMonitor, fanView);

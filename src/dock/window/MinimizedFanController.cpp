@@ -3,6 +3,8 @@
 
 #include "desktop/layer/DesktopAppearance.h"
 #include "dock/services/MinimizedFan.h"
+#include "dock/view/DockLabelTag.h"
+#include "dock/view/MinimizedFanView.h"
 #include "dock/window/DockPanel.h"
 #include "foundation/Error.h"
 #include "foundation/Sleeper.h"
@@ -30,6 +32,17 @@ constexpr std::chrono::milliseconds kFanClosingDelay = 220ms;
 constexpr double kFanPointerSlack = 4;
 // The fan's cards are a little smaller than the Dock's.
 constexpr double kFanCardScale = 0.95;
+// Room on each side of the title tag for its shadow.
+constexpr double kFanTagMargin = 8;
+
+// Every text the title tag may show: the collection's name and each window's title.
+QStringList fanTitles(const QList<MinimizedWindow> &windows)
+{
+    QStringList titles{MinimizedFanView::collectionTitle()};
+    for (const MinimizedWindow &window : windows)
+        titles.append(window.title);
+    return titles;
+}
 
 QCoro::Task<> orderFanPanelOutLater(Sleeper &sleeper, std::unique_ptr<DockPanel> panel,
                                     CancelToken token)
@@ -90,9 +103,17 @@ void MinimizedFanController::open(const QList<MinimizedWindow> &windows,
     const MinimizedFan::Extent extent =
         MinimizedFan::extent(MinimizedFan::placements(slots, side), side);
 
+    // The title tag under the row names the collection or the hovered card's window; a panel
+    // only as wide as one card would cut it off.
+    double tagWidth = 0;
+    const DockStyle &dock = m_appearance.style().dock;
+    for (const QString &title : fanTitles(windows))
+        tagWidth = std::max(tagWidth, DockLabelTag{title, dock}.size().width() + 2 * kFanTagMargin);
+
     // The panel stands on the tile: its bottom edge is the tile's top, and it is never taller
     // than the room above the tile nor wider than the screen, whose edges it keeps within.
-    const double width = std::min(2 * extent.halfWidth, screen.width());
+    const double width =
+        std::min(std::max(2 * extent.halfWidth, std::ceil(tagWidth)), screen.width());
     const double height = std::min(extent.height, std::max(0.0, anchor.top() - screen.top()));
     const double tileCenter = anchor.center().x();
     double x = std::max(tileCenter - width / 2, screen.left());
