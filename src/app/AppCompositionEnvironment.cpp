@@ -286,6 +286,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     window.screens = &host.keep(std::make_shared<SystemScreenSource>());
     window.defaults = &defaults;
     window.notifications = &host.notifications();
+    window.reveal = layer.reveal;
     window.isFirstWish = [account = QPointer(env.account), firstRun = QPointer(env.firstRun)] {
         return HomeView::showsFirstWish(account, firstRun);
     };

@@ -3,6 +3,7 @@
 
 #include "app/MainWindowZoom.h"
 #include "app/ScrollingWindowContent.h"
+#include "desktop/layer/DesktopRevealController.h"
 #include "dock/model/DockReservation.h"
 #include "dock/services/VisibleFrameAboveDock.h"
 #include "dock/services/WindowFrameAutosave.h"
@@ -10,8 +11,10 @@
 #include "foundation/ClampedWindowFrame.h"
 #include "platform/screens/ScreenSource.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -28,6 +31,7 @@ MainWindowController::MainWindowController(Parts parts, QObject *parent)
     , m_reservation(*parts.reservation)
     , m_screens(*parts.screens)
     , m_isFirstWish(std::move(parts.isFirstWish))
+    , m_reveal(parts.reveal)
     , m_showsFirstWish(m_isFirstWish && m_isFirstWish())
     , m_window(std::make_unique<QWidget>())
 {
@@ -45,12 +49,20 @@ MainWindowController::MainWindowController(Parts parts, QObject *parent)
         return self ? self->usableArea() : std::nullopt;
     });
 
+    m_settleTimer = new QTimer(this);
+    m_settleTimer->setInterval(kSettlingStep);
+    connect(m_settleTimer, &QTimer::timeout, this, &MainWindowController::followSettlingContent);
+
     m_frameAutosave = std::make_unique<WindowFrameAutosave>(*m_window, *parts.defaults, frameKey);
     if (m_frameAutosave->restore()) {
         clampIntoArea();
     } else {
         fitToContent();
         centre();
+        // The content reads its entries afresh when it is first shown and grows with them: the
+        // first showing fits the window to what it shows.
+        m_fitsWhenFirstShown = true;
+        m_window->installEventFilter(this);
     }
 
     // After the user has moved or resized the window, and before its frame is written.
@@ -71,14 +83,60 @@ MainWindowController::~MainWindowController()
 
 void MainWindowController::show()
 {
+    // While the desktop is revealed the window manager keeps the window unmapped, and an
+    // unmapped window is neither raised nor activated: the request would wait for a map that
+    // never comes.
+    if (m_reveal)
+        m_reveal->leaveReveal();
     clampIntoArea();
     m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    const bool firstShowing = m_fitsWhenFirstShown && !m_window->isVisible();
     m_window->show();
+    if (firstShowing) {
+        // The entries the content reads at its showing come in over the next few turns of the
+        // event loop (a control added to a shown layout shows itself later): the window follows
+        // them for a moment.
+        fitWhenFirstShown();
+        m_settling.start();
+        m_settleTimer->start();
+    }
     // Once more now that the window is framed: a window never shown has no decorations yet, and
     // a frame restored before its first showing may sit a border's width off.
     clampIntoArea();
     m_window->raise();
     m_window->activateWindow();
+}
+
+void MainWindowController::fitWhenFirstShown()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_settledHint = m_scrolling->content()->sizeHint();
+    fitToContent();
+    centre();
+    m_settledSize = m_window->size();
+}
+
+void MainWindowController::followSettlingContent()
+{
+    // Until the user resizes the window, or the content has had its moment to settle.
+    if (m_window->size() != m_settledSize || !m_window->isVisible()
+        || m_settling.elapsed() > kSettlingTime.count()) {
+        m_settleTimer->stop();
+        return;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (m_scrolling->content()->sizeHint() != m_settledHint)
+        fitWhenFirstShown();
+}
+
+bool MainWindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only the very first showing fits, whoever shows the window.
+    if (watched == m_window.get() && event->type() == QEvent::Show) {
+        m_fitsWhenFirstShown = false;
+        m_window->removeEventFilter(this);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 std::optional<ScreenGeometry> MainWindowController::windowScreen() const

@@ -3,18 +3,23 @@
 
 #include "foundation/ScreenGeometry.h"
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QSize>
 #include <QRectF>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QTimer;
 class QWidget;
 
 namespace brivel {
 
 class AppNotifications;
+class DesktopRevealController;
 class DockReservation;
 class MainWindowZoom;
 class ScreenSource;
@@ -51,6 +56,9 @@ public:
         /// Whether the content shows the first-wish screen. Only its changes matter: see
         /// `firstWishMayHaveChanged`. Unset: never.
         std::function<bool()> isFirstWish;
+        /// The desktop's reveal (Show Desktop), under which the window manager keeps the window
+        /// hidden however often it is asked forward; left before the window shows. May be null.
+        DesktopRevealController *reveal = nullptr;
     };
 
     /// Every part but `isFirstWish` is required; all but the content must outlive the controller.
@@ -60,8 +68,8 @@ public:
     QWidget *window() const { return m_window.get(); }
     ScrollingWindowContent *scrollingContent() const { return m_scrolling; }
 
-    /// Moves the window into the usable area, shows it (un-minimised) and brings it to the front
-    /// with the keyboard focus.
+    /// Leaves a revealed desktop, moves the window into the usable area, shows it (un-minimised)
+    /// and brings it to the front with the keyboard focus.
     void show();
     /// The part of the window's screen (the primary screen when the screen source does not know
     /// it) left by the panels and by the Dock's reservation for that display, in global
@@ -77,15 +85,28 @@ public:
     /// record): the window is fitted to its content when the answer changed, unless full screen.
     void firstWishMayHaveChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     std::optional<ScreenGeometry> windowScreen() const;
     void centre();
+    void fitWhenFirstShown();
+    void followSettlingContent();
 
     DockReservation &m_reservation;
     ScreenSource &m_screens;
     std::function<bool()> m_isFirstWish;
+    DesktopRevealController *m_reveal = nullptr;
     bool m_showsFirstWish = false;
     bool m_isPlacing = false;
+    bool m_fitsWhenFirstShown = false;
+    static constexpr std::chrono::milliseconds kSettlingStep{40};
+    static constexpr std::chrono::milliseconds kSettlingTime{1500};
+    QTimer *m_settleTimer = nullptr;
+    QElapsedTimer m_settling;
+    QSize m_settledHint;
+    QSize m_settledSize;
     std::unique_ptr<QWidget> m_window;
     ScrollingWindowContent *m_scrolling = nullptr;
     MainWindowZoom *m_zoom = nullptr;

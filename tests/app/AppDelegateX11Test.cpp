@@ -2,6 +2,8 @@
 #include "app/AppDelegate.h"
 #include "app/AppEnvironment.h"
 #include "app/CompositionFixture.h"
+#include "app/MainWindowController.h"
+#include "app/ScrollingWindowContent.h"
 
 #include "app/hotkeys/GlobalHotKey.h"
 #include "app/hotkeys/CarbonHotKeyRegistrar.h"
@@ -16,6 +18,7 @@
 #include "onboarding/launch/WelcomeWindow.h"
 #include "platform/preferences/FilePreferenceDomains.h"
 #include "platform/trash/FreedesktopTrash.h"
+#include "platform/x11/X11ShowDesktop.h"
 #include "wish/WishBarController.h"
 
 #include "support/FakePrompter.h"
@@ -27,6 +30,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -66,7 +70,8 @@ protected:
 
     ~AppDelegateX11Test() override { m_delegate.reset(); }
 
-    AppDelegate &delegate(QStringList arguments = {})
+    // Unless `realMainWindow`, presenting the main window is only counted.
+    AppDelegate &delegate(QStringList arguments = {}, bool realMainWindow = false)
     {
         EnvironmentSystem system{m_takeover, m_domains, m_agent, m_trash, m_prompter,
                                  QDir(m_home.dataHome()).filePath(QStringLiteral("applications/brivel.desktop"))};
@@ -74,6 +79,8 @@ protected:
         AppDelegate::Parts parts{makeEnvironment(host(), *m_system), m_system.get(), &m_defaults,
                                  &m_notifications, std::move(arguments), QStringLiteral("com.quillforge.brivel"),
                                  host().services().bundle, [this] { ++m_presented; }, [] {}};
+        if (realMainWindow)
+            parts.presentMainWindow = nullptr;
         m_delegate = std::make_unique<AppDelegate>(std::move(parts));
         return *m_delegate;
     }
@@ -190,6 +197,74 @@ TEST_F(AppDelegateX11Test, OnlyASignInLinkReachesTheAccountAndNothingLogsIt)
         EXPECT_FALSE(line.message.contains(QStringLiteral("token_hash")) || line.message.contains(QStringLiteral("abc")))
             << qPrintable(line.message);
     }
+}
+
+// A wallpaper click reveals the desktop through the window manager, which then keeps ordinary
+// windows unmapped: reopening (the tray's "Open Brivel", a second start) must end that, or the
+// main window never comes back. Regression test for issue 75.
+TEST_F(AppDelegateX11Test, ReopeningAfterTheDesktopWasRevealedBringsTheMainWindowBackOnTop)
+{
+    m_defaults.set(QStringLiteral("launch.welcomed"), true);
+    AppDelegate &app = delegate({}, true);
+    app.launch();
+    QWidget *window = app.environment().mainWindow->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const auto client = xcb_window_t(window->winId());
+    const auto showingDesktop = [&] {
+        const auto value = m_x11.property(m_x11.root(), "_NET_SHOWING_DESKTOP", XCB_ATOM_CARDINAL);
+        return !value.empty() && value.front() != 0;
+    };
+    const auto onTopAndActive = [&] {
+        const auto stack = m_x11.property(m_x11.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+        return m_x11.isViewable(client) && !stack.empty() && stack.back() == client
+            && m_x11.activeWindow() == client;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(onTopAndActive, 5000));
+
+    for (const char *way : {"reopen", "reopen again"}) {
+        SCOPED_TRACE(way);
+        // What a wallpaper click asks of the window manager; asked again should a busy window
+        // manager have let the request pass.
+        X11ShowDesktop windowManager;
+        const auto revealed = [&] { return showingDesktop() && !m_x11.isViewable(client); };
+        for (int attempt = 0; attempt < 5 && !revealed(); ++attempt) {
+            if (!showingDesktop())
+                ASSERT_TRUE(windowManager.toggleShowingDesktop());
+            QTest::qWaitFor(revealed, 2000);
+        }
+        ASSERT_TRUE(revealed()) << "showing the desktop: " << showingDesktop()
+                                << ", window viewable: " << m_x11.isViewable(client);
+
+        app.reopen();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !showingDesktop() && onTopAndActive(); }, 5000));
+    }
+    app.tearDown();
+}
+
+// On a 1920 × 1080 display the first main window shows the whole home view, the wish field at
+// the top and My Worlds below, without scrolling. Regression test for issue 75.
+TEST_F(AppDelegateX11Test, TheFirstMainWindowShowsTheWishFieldAndMyWorldsWithoutScrolling)
+{
+    m_defaults.set(QStringLiteral("launch.welcomed"), true);
+    AppDelegate &app = delegate({}, true);
+    app.launch();
+    MainWindowController &main = *app.environment().mainWindow;
+    QWidget *window = main.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const auto shownWhole = [&](const char *part) {
+        const auto widgets = window->findChildren<QWidget *>();
+        const auto found = std::find_if(widgets.begin(), widgets.end(), [&](QWidget *widget) {
+            return widget->isVisible() && QByteArray(widget->metaObject()->className()) == part;
+        });
+        return found != widgets.end()
+            && window->rect().contains(QRect((*found)->mapTo(window, QPoint(0, 0)), (*found)->size()));
+    };
+    // The home view's entries come in over a few turns of the event loop; the window follows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownWhole("brivel::WishBarView") && shownWhole("brivel::WorldsGridView"); },
+                                3000))
+        << "window " << window->height() << ", content " << main.scrollingContent()->content()->sizeHint().height();
+    EXPECT_FALSE(main.scrollingContent()->verticalScrollBar()->isVisible());
+    app.tearDown();
 }
 
 TEST_F(AppDelegateX11Test, LibraryOpensItsWindow)

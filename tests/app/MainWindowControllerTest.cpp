@@ -55,6 +55,28 @@ private:
     QSize m_hint;
 };
 
+// Content that grows once it has been shown, as the home view does when the menu entries it
+// asks for at its showing come in.
+class MainWindowGrowingContent final : public QWidget
+{
+public:
+    MainWindowGrowingContent(QSize hint, QSize shownHint) : m_hint(hint), m_shownHint(shownHint) {}
+    QSize sizeHint() const override { return m_hint; }
+
+protected:
+    void showEvent(QShowEvent *) override
+    {
+        QMetaObject::invokeMethod(this, [this] {
+            m_hint = m_shownHint;
+            updateGeometry();
+        }, Qt::QueuedConnection);
+    }
+
+private:
+    QSize m_hint;
+    QSize m_shownHint;
+};
+
 class MainWindowControllerTest : public test::TestHomeTest
 {
 protected:
@@ -69,10 +91,10 @@ protected:
         m_screens.setScreens({FakeScreenSource::screen(kMainDisplay, frame, visibleFrame)});
     }
 
-    MainWindowController &controller(QSize contentHint = QSize(680, 500))
+    MainWindowController &controller(QSize contentHint = QSize(680, 500), QWidget *content = nullptr)
     {
         MainWindowController::Parts parts;
-        parts.content = new MainWindowTestContent(contentHint);
+        parts.content = content ? content : new MainWindowTestContent(contentHint);
         parts.reservation = &m_reservation;
         parts.screens = &m_screens;
         parts.defaults = &m_defaults;
@@ -222,6 +244,27 @@ TEST_F(MainWindowControllerTest, WithoutASavedFrameTheWindowFitsItsContentCentre
     }
 }
 
+// Regression test for issue 75: the window was fitted to the home view as built, 734 points
+// tall, and the home view grew to 970 once shown, leaving My Worlds below the fold of a 1080p
+// screen with room to spare.
+TEST_F(MainWindowControllerTest, TheFirstWindowFitsTheContentItShowsNotTheContentAsBuilt)
+{
+    setScreen(QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080));
+    MainWindowController &main = controller({}, new MainWindowGrowingContent(QSize(680, 734), QSize(680, 970)));
+    QWidget &window = *main.window();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); })) << window.height();
+    EXPECT_NEAR(window.frameGeometry().center().y(), 540, 1);
+    EXPECT_FALSE(main.scrollingContent()->verticalScrollBar()->isVisible());
+
+    // Later showings keep the size the window has (the user's, or the one it was given).
+    window.hide();
+    window.resize(700, 800);
+    main.show();
+    EXPECT_EQ(window.size(), QSize(700, 800));
+}
+
 TEST_F(MainWindowControllerTest, FullScreenNeitherClampsNorFits)
 {
     MainWindowController &main = controller(QSize(900, 700));
@@ -341,7 +384,10 @@ TEST_F(MainWindowHomeTest, HostsTheHomeViewAtItsIdealWidth)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
     // The whole home stack shows: the window fits it, and nothing scrolls.
-    EXPECT_EQ(window.size(), QSize(HomeView::idealWidth, homeView->sizeHint().height()));
+    // Its wrapped texts laid out at the window's width may need less than the view's hint, which
+    // guesses their width.
+    EXPECT_EQ(window.width(), HomeView::idealWidth);
+    EXPECT_LE(window.height(), homeView->sizeHint().height());
     EXPECT_LE(window.height(), 795);
     EXPECT_FALSE(main.scrollingContent()->verticalScrollBar()->isVisible());
     for (const double ratio : {1.0, 2.0}) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace brivel {
 namespace {
 
@@ -18,7 +20,10 @@ struct FakeMode final : ShowingDesktopMode
 {
     bool answer = false;
     int calls = 0;
+    bool showing = false; // the window manager's mode, for leaving it
+    int leaves = 0;
     bool toggleShowingDesktop() override { return ++calls, answer; }
+    bool leaveShowingDesktop() override { return ++leaves, std::exchange(showing, false); }
 };
 
 struct FakePoster final : KeyPressPosting
@@ -134,6 +139,26 @@ TEST_F(ShowDesktopChainTest, ASwitchedOffShortcutFallsToHidingOtherApps)
     ASSERT_NE(used, nullptr);
     EXPECT_EQ(used->name(), QStringLiteral("hiding other apps"));
     EXPECT_TRUE(m_poster->posts.isEmpty());
+}
+
+TEST_F(ShowDesktopChainTest, LeavingEndsEveryRevealInForceAndLogsOnlyThen)
+{
+    ShowDesktopChain chain = makeChain(showDesktopEntry(false, integers({65535, 103, 0x800000})));
+    EXPECT_FALSE(chain.leaveReveal()) << "nothing revealed";
+    EXPECT_EQ(m_hiding->unhides, 0);
+    EXPECT_FALSE(m_log.contains(QStringLiteral("Left the revealed desktop")));
+
+    // The window manager's mode, entered by the user's own key, and the app's hiding at once.
+    m_mode->showing = true;
+    chain.showDesktop();
+    ASSERT_TRUE(m_hide->isRevealed());
+    EXPECT_TRUE(chain.leaveReveal());
+    EXPECT_FALSE(m_mode->showing);
+    EXPECT_FALSE(m_hide->isRevealed());
+    EXPECT_EQ(m_hiding->unhides, 1);
+    EXPECT_TRUE(m_log.contains(QStringLiteral("Left the revealed desktop"), QStringLiteral("DesktopLayer")));
+    // The next reveal starts afresh from the first way.
+    EXPECT_EQ(chain.showDesktop()->name(), QStringLiteral("hiding other apps"));
 }
 
 TEST_F(ShowDesktopChainTest, MissingHotKeysPressTheDefaultShortcut)

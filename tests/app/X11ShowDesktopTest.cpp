@@ -86,6 +86,14 @@ TEST_F(X11ShowDesktopTest, TogglesTheWindowManagersShowingDesktop)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_server.isShowingDesktop(); }, 5000));
 }
 
+TEST_F(X11ShowDesktopTest, LeavesTheWindowManagersShowingDesktopOnlyWhenItIsOn)
+{
+    EXPECT_FALSE(m_x11->leaveShowingDesktop()) << "not showing the desktop: nothing to leave";
+    ASSERT_TRUE(askUntilShowingDesktop([&] { return m_x11->toggleShowingDesktop(); }));
+    EXPECT_TRUE(m_x11->leaveShowingDesktop());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_server.isShowingDesktop(); }, 5000));
+}
+
 // Relies on openbox's stock key binding: Super+D toggles showing the desktop.
 TEST_F(X11ShowDesktopTest, PostsAShortcutTheWindowManagerActsOn)
 {

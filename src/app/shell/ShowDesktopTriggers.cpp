@@ -38,6 +38,16 @@ ShowDesktopTriggering *ShowDesktopChain::showDesktop()
     return nullptr;
 }
 
+bool ShowDesktopChain::leaveReveal()
+{
+    bool left = false;
+    for (const auto &trigger : m_triggers)
+        left = trigger->leaveReveal() || left;
+    if (left)
+        qCInfo(lcDesktopLayer, "Left the revealed desktop");
+    return left;
+}
+
 WindowManagerShowDesktop::WindowManagerShowDesktop(std::shared_ptr<ShowingDesktopMode> mode)
     : m_mode(std::move(mode))
 {
@@ -46,6 +56,11 @@ WindowManagerShowDesktop::WindowManagerShowDesktop(std::shared_ptr<ShowingDeskto
 bool WindowManagerShowDesktop::trigger()
 {
     return m_mode->toggleShowingDesktop();
+}
+
+bool WindowManagerShowDesktop::leaveReveal()
+{
+    return m_mode->leaveShowingDesktop();
 }
 
 ShortcutShowDesktop::ShortcutShowDesktop(std::shared_ptr<KeyPressPosting> poster,
@@ -130,6 +145,14 @@ bool HideOthersShowDesktop::trigger()
             return;
         endReveal();
     });
+    return true;
+}
+
+bool HideOthersShowDesktop::leaveReveal()
+{
+    if (!m_isRevealed)
+        return false;
+    endReveal();
     return true;
 }
 

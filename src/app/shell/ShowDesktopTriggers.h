@@ -28,6 +28,9 @@ public:
     virtual QString name() const = 0;
     /// True when this way revealed the desktop, or toggled a reveal it had made back.
     virtual bool trigger() = 0;
+    /// Ends a reveal of this way that is in force, so that hidden windows can come forward; true
+    /// when one was ended. A way that leaves nothing behind answers false.
+    virtual bool leaveReveal() { return false; }
 };
 
 /// Reveals the desktop by the first way that works, in order. Main thread.
@@ -39,6 +42,9 @@ public:
     /// The way that worked, or nullptr when none did. Logs once per call either way (category
     /// DesktopLayer).
     ShowDesktopTriggering *showDesktop();
+    /// Ends every reveal in force, whichever way made it (a window manager's mode is left even
+    /// when the user entered it another way). True when one was ended; logs only then.
+    bool leaveReveal();
 
     const std::vector<std::unique_ptr<ShowDesktopTriggering>> &triggers() const { return m_triggers; }
 
@@ -54,6 +60,7 @@ public:
 
     QString name() const override { return QStringLiteral("the window manager"); }
     bool trigger() override;
+    bool leaveReveal() override;
 
 private:
     std::shared_ptr<ShowingDesktopMode> m_mode;
@@ -110,6 +117,8 @@ public:
     /// Hides (false only when the other apps' windows cannot be reached) or, when revealed,
     /// ends the reveal (always true).
     bool trigger() override;
+    /// Ends the reveal when one is in force.
+    bool leaveReveal() override;
     /// Stops watching activations and brings the hidden windows back.
     void endReveal();
 

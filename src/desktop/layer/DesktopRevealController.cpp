@@ -48,4 +48,9 @@ void DesktopRevealController::click(const WallpaperClick &click)
     m_chain.showDesktop();
 }
 
+void DesktopRevealController::leaveReveal()
+{
+    m_chain.leaveReveal();
+}
+
 } // namespace brivel

@@ -31,6 +31,9 @@ public:
     /// last toggle was less than a double-click interval ago, Stage Manager is on (only logged)
     /// or the user turned click reveal off.
     void click(const WallpaperClick &click);
+    /// Ends a reveal in force (the window manager hides ordinary windows until it ends), so that
+    /// a window the user asks for can come forward. The next wallpaper click reveals again.
+    void leaveReveal();
 
     const std::optional<Instant> &lastToggle() const { return m_lastToggle; }
 

@@ -15,6 +15,10 @@ public:
     /// Asks the window manager to switch its showing-desktop mode to the other state. False when
     /// there is no window manager that offers the mode; true once the request was sent.
     virtual bool toggleShowingDesktop() = 0;
+    /// Asks the window manager to leave its showing-desktop mode, which hides the ordinary
+    /// windows until it ends. False when it is not in that mode or offers none; true once the
+    /// request was sent.
+    virtual bool leaveShowingDesktop() = 0;
 };
 
 /// Sends synthetic key presses into the window system, as if typed. Main thread.

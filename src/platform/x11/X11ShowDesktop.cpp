@@ -110,6 +110,12 @@ struct X11ShowDesktop::Private
         return contains(property32(root, ewmh._NET_SUPPORTED, XCB_ATOM_ATOM), atom);
     }
 
+    bool isShowingDesktop() const
+    {
+        const auto showing = property32(root, ewmh._NET_SHOWING_DESKTOP, XCB_ATOM_CARDINAL);
+        return showing && !showing->empty() && showing->front() != 0;
+    }
+
     bool isHidden(const std::optional<std::vector<uint32_t>> &state) const
     {
         return contains(state, ewmh._NET_WM_STATE_HIDDEN);
@@ -173,15 +179,26 @@ bool X11ShowDesktop::toggleShowingDesktop()
 {
     if (!d->isUp() || !d->supports(d->ewmh._NET_SHOWING_DESKTOP))
         return false;
-    const auto showing = d->property32(d->root, d->ewmh._NET_SHOWING_DESKTOP, XCB_ATOM_CARDINAL);
-    const bool isShowing = showing && !showing->empty() && showing->front() != 0;
+    requestShowingDesktop(!d->isShowingDesktop());
+    return true;
+}
+
+bool X11ShowDesktop::leaveShowingDesktop()
+{
+    if (!d->isUp() || !d->supports(d->ewmh._NET_SHOWING_DESKTOP) || !d->isShowingDesktop())
+        return false;
+    requestShowingDesktop(false);
+    return true;
+}
+
+void X11ShowDesktop::requestShowingDesktop(bool showing)
+{
     // Sent by hand: xcb-ewmh's request helper names no window in the message, and window
     // managers (openbox among them) only take root messages that name the root.
-    d->sendToRoot(d->root, d->ewmh._NET_SHOWING_DESKTOP, isShowing ? 0 : 1);
+    d->sendToRoot(d->root, d->ewmh._NET_SHOWING_DESKTOP, showing ? 1 : 0);
     xcb_flush(d->connection);
     // Replies read above may have pulled events into xcb's queue without waking the notifier.
     QMetaObject::invokeMethod(this, [this] { drainEvents(); }, Qt::QueuedConnection);
-    return true;
 }
 
 bool X11ShowDesktop::canPost() const

@@ -23,6 +23,7 @@ public:
 
     /// False unless the window manager lists `_NET_SHOWING_DESKTOP` in `_NET_SUPPORTED`.
     bool toggleShowingDesktop() override;
+    bool leaveShowingDesktop() override;
 
     bool canPost() const override;
     /// ⌘ is sent as Super, ⌥ as Alt; the function-key flag has no X11 counterpart and is ignored.
@@ -34,6 +35,7 @@ public:
     void unhideApplications() override;
 
 private:
+    void requestShowingDesktop(bool showing);
     void drainEvents();
 
     struct Private;
