@@ -6,6 +6,7 @@
 #include "app/MenuBarExtra.h"
 #include "app/hotkeys/GlobalHotKey.h"
 #include "app/shell/AlertConfirmationPrompter.h"
+#include "app/shell/MacRestorer.h"
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
@@ -146,6 +147,13 @@ int main(int argc, char **argv)
     tray.updater = env.updater;
     tray.desktopMenu = &trayDesktopMenu;
     MenuBarExtra menuBar(std::move(tray));
+    // The menu's own end rows, shown should it ever lose the desktop menu, do what the desktop
+    // menu's rows do.
+    QObject::connect(&menuBar, &MenuBarExtra::restoreRequested, &delegate,
+                     [&delegate] { delegate.restorer().confirmAndRestore(); });
+    QObject::connect(&menuBar, &MenuBarExtra::uninstallRequested, &delegate,
+                     [&delegate] { delegate.restorer().uninstall(); });
+    QObject::connect(&menuBar, &MenuBarExtra::quitRequested, &app, &QApplication::quit);
     menuBar.show();
     // From inside the event loop: a question the launch asks is then a nested loop that a
     // termination request ends along with the main one.
