@@ -265,7 +265,7 @@ TEST_F(ImageFilePreviewsTest, TheThumbnailerDecodesPicturesScaledElseUsesAMatchi
     const QString cached = m_home.cacheHome() + "/thumbnails/large/"
                            + QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()
                            + ".png";
-    const QSize page(295, 384);
+    const QSize page(384, 320);
     ASSERT_TRUE(thumbnail("report 1.pdf"));
     EXPECT_EQ(thumbnail("report 1.pdf")->size(), page);
     QImage stored = solidPicture({256, 200}, Qt::yellow);
@@ -308,8 +308,8 @@ TEST_F(ImageFilePreviewsTest, DocumentsGetAPageThatTellsThemFromPicturesAndFolde
         SCOPED_TRACE(name.toStdString());
         const std::optional<QImage> page = thumbnail(name);
         ASSERT_TRUE(page);
-        // A portrait sheet, light paper with some ink: never a picture's or a folder's look.
-        EXPECT_EQ(page->size(), QSize(295, 384));
+        // A sheet of light paper with some ink: never a picture's or a folder's look.
+        EXPECT_EQ(page->size(), QSize(384, 320));
         EXPECT_GT(qGray(page->pixel(page->width() / 2, 4)), 230);
         EXPECT_GT(inkShare(*page), 0.0);
     }
@@ -323,6 +323,15 @@ TEST_F(ImageFilePreviewsTest, DocumentsGetAPageThatTellsThemFromPicturesAndFolde
     }
     // An empty file has nothing to show, as before.
     EXPECT_FALSE(thumbnail(QStringLiteral("empty.txt")));
+
+    // Two PDFs get the same sheet by design: it carries no fingerprint, so neither is set aside
+    // as a repeat of the other (and drawn with a world painting instead).
+    test::writeFile(path("Other manual.pdf"), "%PDF-1.4 another");
+    m_previews.preview(previewItem(path("Manual.pdf"), 1));
+    m_previews.preview(previewItem(path("Other manual.pdf"), 1));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(m_previews.images().size(), 2);
+    EXPECT_TRUE(m_previews.fingerprints().isEmpty());
 }
 
 TEST(PreviewImageHelpers, PngDataRoundTripsPixelExactly)

@@ -11,15 +11,19 @@ namespace brivel {
 
 namespace {
 
-// A page in portrait, as paper is.
-constexpr double pageAspect = 0.77;
+const QString drawnSheetKey = QStringLiteral("Brivel::DrawnSheet");
 
-QImage blankPage(int height, double fold)
+// Wider than tall, as the window of the painted frame that shows it: a centred crop there keeps
+// the sheet's first lines.
+constexpr double sheetAspect = 1.2;
+
+QImage blankPage(int side, double fold)
 {
-    const int h = std::max(16, height);
-    const int w = std::max(12, int(h * pageAspect));
+    const int w = std::max(16, side);
+    const int h = std::max(12, int(w / sheetAspect));
     QImage page(w, h, QImage::Format_RGBA8888_Premultiplied);
     page.fill(Qt::transparent);
+    page.setText(drawnSheetKey, QStringLiteral("1"));
     QPainter painter(&page);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF sheet = QRectF(page.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -31,7 +35,7 @@ QImage blankPage(int height, double fold)
     outline.lineTo(sheet.bottomLeft());
     outline.closeSubpath();
     painter.fillPath(outline, QColor(0xFB, 0xFB, 0xF8));
-    painter.setPen(QPen(QColor(0, 0, 0, 60), std::max(1.0, h / 192.0)));
+    painter.setPen(QPen(QColor(0, 0, 0, 60), std::max(1.0, w / 192.0)));
     painter.drawPath(outline);
     if (fold > 0) {
         QPainterPath corner;
@@ -47,18 +51,23 @@ QImage blankPage(int height, double fold)
 
 } // namespace
 
-QImage DocumentPageThumbnail::textPage(const QString &text, int height)
+bool DocumentPageThumbnail::isDrawnSheet(const QImage &image)
 {
-    QImage page = blankPage(height, 0);
+    return !image.text(drawnSheetKey).isEmpty();
+}
+
+QImage DocumentPageThumbnail::textPage(const QString &text, int side)
+{
+    QImage page = blankPage(side, 0);
     QPainter painter(&page);
     painter.setRenderHint(QPainter::TextAntialiasing);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(4, page.height() / 22));
+    font.setPixelSize(std::max(4, page.height() / 11));
     painter.setFont(font);
     painter.setPen(QColor(0x30, 0x30, 0x30));
     const QFontMetricsF metrics(font);
-    const double margin = page.height() / 14.0;
+    const double margin = page.height() / 12.0;
     const double width = page.width() - 2 * margin;
     double y = margin + metrics.ascent();
     // Tabs and stray control characters would draw as boxes.
@@ -76,9 +85,9 @@ QImage DocumentPageThumbnail::textPage(const QString &text, int height)
     return page;
 }
 
-QImage DocumentPageThumbnail::typePage(const QString &typeLabel, int height)
+QImage DocumentPageThumbnail::typePage(const QString &typeLabel, int side)
 {
-    QImage page = blankPage(height, height * 0.16);
+    QImage page = blankPage(side, side * 0.12);
     if (typeLabel.isEmpty())
         return page;
     QPainter painter(&page);
@@ -86,7 +95,7 @@ QImage DocumentPageThumbnail::typePage(const QString &typeLabel, int height)
     painter.setRenderHint(QPainter::TextAntialiasing);
     // Each type keeps its own colour, so files of one kind look alike at a glance.
     const int hue = int(qHash(typeLabel) % 360);
-    const QRectF band(0, page.height() * 0.58, page.width(), page.height() * 0.2);
+    const QRectF band(0, page.height() * 0.55, page.width(), page.height() * 0.24);
     painter.fillRect(band, QColor::fromHsv(hue, 150, 170));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setBold(true);

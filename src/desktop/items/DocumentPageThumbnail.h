@@ -16,11 +16,15 @@ public:
     /// a large file for.
     static constexpr qint64 maxTextBytes = 1024 * 1024;
 
-    /// A sheet `height` pixels tall (a portrait page) holding the first lines of `text`.
-    static QImage textPage(const QString &text, int height);
-    /// A sheet `height` pixels tall with a folded corner and `typeLabel` (e.g. "PDF") on a band;
-    /// no band when the label is empty.
-    static QImage typePage(const QString &typeLabel, int height);
+    /// Whether `image` is a sheet drawn here. Sheets of one type look alike by design, so they
+    /// are not compared with other thumbnails for repeats.
+    static bool isDrawnSheet(const QImage &image);
+
+    /// A sheet `side` pixels wide (and 1.2 times less tall) holding the first lines of `text`.
+    static QImage textPage(const QString &text, int side);
+    /// The same sheet with a folded corner and `typeLabel` (e.g. "PDF") on a band across it; no
+    /// band when the label is empty.
+    static QImage typePage(const QString &typeLabel, int side);
 };
 
 } // namespace brivel

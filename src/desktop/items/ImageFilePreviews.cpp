@@ -154,8 +154,12 @@ void ImageFilePreviews::finishPreview(const QString &key, const QString &prefix,
         }) > 0;
     if (image && !image->isNull()) {
         m_images.insert(key, *image);
-        m_fingerprints.insert(key, PreviewFingerprint::make(*image));
-        imagesDiffer = fingerprintsDiffer = true;
+        // Two PDFs get the same drawn sheet: that is no repeated picture to set aside.
+        if (!DocumentPageThumbnail::isDrawnSheet(*image)) {
+            m_fingerprints.insert(key, PreviewFingerprint::make(*image));
+            fingerprintsDiffer = true;
+        }
+        imagesDiffer = true;
     } else {
         m_missing.insert(key);
         missingDiffers = true;
