@@ -5,6 +5,7 @@
 #include "ai/AnthropicModelProfile.h"
 #include "ai/KeychainItem.h"
 #include "ai/OpenAIImageClient.h"
+#include "app/AlertNoticePresenter.h"
 #include "app/CompositionHost.h"
 #include "app/MacLocation.h"
 #include "app/shell/AlertConfirmationPrompter.h"
@@ -145,7 +146,9 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
     symbols->setPainter(std::make_shared<AppSymbolPainter>(
         images, services.sleeper, StyleReferences::standard(),
         DockObjectQuality::named(appSymbolQualityName).value_or(AppSymbolPainter::standardQuality())));
-    symbols->setPrompter(&host.keep(std::make_shared<AlertConfirmationPrompter>(lcSafety())));
+    // The engine's and the Dock objects' paid questions are asked by the same alert.
+    auto &prompter = host.keep(std::make_shared<AlertConfirmationPrompter>(lcSafety()));
+    symbols->setPrompter(&prompter);
     symbols->setRepaintProgress(
         &host.keep(std::make_shared<ProgressPillPanel>(host.sleeper(), repaintResultSeconds)));
     symbols->setShowsOwnApp([] { return false; });
@@ -174,6 +177,10 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
     themes->setSceneFolders(scenes);
     themes->setIconPreferences(iconPreferences);
     themes->setShowcase(showcase);
+    // Without an asker the engine paints nothing it would have to ask about (a new folder
+    // picture, a repainted Dock object), and without a presenter its notices go unseen.
+    themes->setPrompter(&prompter);
+    themes->setNotices(&host.keep(std::make_shared<AlertNoticePresenter>()));
 
     hookPaintersToThemes(*themes, *symbols, *frames, *scenes, *iconPreferences);
 

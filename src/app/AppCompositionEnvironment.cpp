@@ -106,6 +106,9 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     env.themeController = &themes;
     env.worlds = wishes.worlds;
     env.account = core.account.controller;
+    // A sign-in link for an account the user did not ask a code for is used only once they agree.
+    if (env.account)
+        env.account->setConfirmation(&system.prompter);
     env.pill = core.extras.pill;
     env.widgets = core.extras.widgets;
     env.iconStyle = core.extras.iconStyle;
@@ -292,6 +295,11 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     };
     env.mainWindow = new MainWindowController(std::move(window), &host);
     if (env.account) {
+        // A sign-in link brings the app forward: its main window, where the account shows.
+        env.account->setBringToFront([mainWindow = QPointer(env.mainWindow)] {
+            if (mainWindow)
+                mainWindow->show();
+        });
         QObject::connect(env.account, &AccountController::phaseChanged, env.mainWindow,
                          &MainWindowController::firstWishMayHaveChanged);
     }

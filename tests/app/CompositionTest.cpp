@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppComposition.h"
+#include "app/AppEnvironment.h"
 #include "app/CompositionHost.h"
+#include "app/MainWindowController.h"
+#include "app/takeover/RestoreHelperService.h"
+#include "app/takeover/SystemTakeover.h"
 #include "CompositionFixture.h"
 
 #include "account/AccountController.h"
@@ -39,8 +43,10 @@
 #include "onboarding/putmeinit/PrepaintedImageGenerator.h"
 #include "onboarding/putmeinit/PrepaintedWallpapers.h"
 #include "platform/living/FakeLivingSignals.h"
+#include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/secrets/InMemorySecretBackend.h"
 #include "platform/textrecognition/FakeTextRecognizer.h"
+#include "platform/trash/FreedesktopTrash.h"
 #include "platform/workspace/FakeWorkspace.h"
 #include "recipe/ThemeRecipe.h"
 #include "symbols/AppSymbolCoordinator.h"
@@ -53,8 +59,10 @@
 #include "support/Await.h"
 #include "support/FakeClock.h"
 #include "support/FakeHttpServer.h"
+#include "support/FakePrompter.h"
 #include "support/FakeSleeper.h"
 #include "support/LogCapture.h"
+#include "support/ModalBoxAnswer.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -63,6 +71,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
@@ -329,6 +338,76 @@ TEST_F(CompositionTest, OfflineWorldAnnouncementSaysSo)
     }
 }
 
+/// The whole environment over the fakes, as the app's start builds it, with the system around
+/// it faked; the questions go to `m_prompter`.
+class EnvironmentCompositionTest : public CompositionTest
+{
+protected:
+    class EnvironmentRestoreAgent final : public RestoreHelperService
+    {
+    public:
+        Status status() const override { return Status::NotRegistered; }
+        void registerService() override {}
+        void unregisterService() override {}
+    };
+
+    ~EnvironmentCompositionTest() override
+    {
+        // The environment's objects refer to the system fakes below: they go first.
+        m_sleeper->releaseAll();
+        m_host.reset();
+    }
+
+    AppEnvironment environment(QJsonObject bundle)
+    {
+        // The environment's polls pause as in the app, not at once over and over.
+        m_sleeper->setHolding(true);
+        const EnvironmentSystem system{m_takeover, m_domains, m_agent, m_trash, m_prompter,
+                                       QDir(m_home.dataHome()).filePath(QStringLiteral("applications/brivel.desktop"))};
+        return makeEnvironment(host(std::move(bundle)), system);
+    }
+
+    FakePreferenceDomains m_domains;
+    SystemTakeover m_takeover{m_domains, m_defaults};
+    EnvironmentRestoreAgent m_agent;
+    FreedesktopTrash m_trash;
+    test::FakePrompter m_prompter;
+};
+
+// A sign-in link for an account the user did not ask a code for used to be declined without a
+// word: the account had no one to ask. Regression test for issue 75.
+TEST_F(EnvironmentCompositionTest, AnUnaskedSignInLinkIsAskedAboutAndUsedOnlyWhenTheUserAgrees)
+{
+    const AccountSession linked{QStringLiteral("linked-token"), QStringLiteral("linked-refresh"),
+                                double(m_clock->now().toSecsSinceEpoch() + 86400),
+                                QStringLiteral("grace@example.org")};
+    m_server.setHandler([linked](const FakeHttpServer::Request &request) {
+        if (request.path == QStringLiteral("/functions/verify-sign-in"))
+            return FakeHttpServer::Response::json(linked.toJson());
+        if (request.path == QStringLiteral("/functions/claim-worlds"))
+            return FakeHttpServer::Response::json(QJsonObject{{QStringLiteral("worlds"), QJsonArray()}});
+        if (request.path == QStringLiteral("/functions/ai-proxy/capabilities"))
+            return FakeHttpServer::Response::json(QJsonObject{{QStringLiteral("video"), false}});
+        return FakeHttpServer::Response::json(QJsonObject{}, 404);
+    });
+    const AppEnvironment env = environment(accountBundle());
+    ASSERT_NE(env.account, nullptr);
+    const QUrl link(QStringLiteral("brivel://auth-callback?token_hash=abc"));
+
+    m_prompter.confirms = false;
+    test::await(env.account->handleSignInLink(link));
+    ASSERT_EQ(m_prompter.requests.size(), 1);
+    EXPECT_EQ(m_prompter.requests.first().title, QStringLiteral("Use this sign-in link?"));
+    EXPECT_EQ(env.account->phase(), AccountController::Phase::signedOut());
+
+    m_prompter.confirms = true;
+    test::await(env.account->handleSignInLink(link));
+    EXPECT_EQ(m_prompter.requests.size(), 2);
+    EXPECT_EQ(env.account->phase(), AccountController::Phase::signedIn(QStringLiteral("grace@example.org")));
+    // The link brought the main window forward, where the account shows.
+    EXPECT_TRUE(env.mainWindow->window()->isVisible());
+}
+
 // ---------------------------------------------------------------------------------------------
 // The engine's hooks
 
@@ -350,6 +429,29 @@ TEST_F(CompositionTest, HooksDoNothingOnceTheEngineIsGone)
     icons->onChange()();
     EXPECT_FALSE(scenes->worldProvider()(recipeID).has_value());
     EXPECT_FALSE(scenes->wallpaperProvider()(recipeID).has_value());
+}
+
+// The engine's own paid questions and notices reach the user as alerts; without them a repaint
+// was declined and a notice dropped without a word. Regression test for issue 75.
+TEST_F(CompositionTest, TheEngineAsksAndTellsThroughAlerts)
+{
+    const AppComposition::Core core = AppComposition::makeCore(host());
+    QStringList shown;
+    const auto answerNo = [&shown](QMessageBox &box) {
+        shown.append(box.text());
+        box.reject();
+    };
+    {
+        const test::ModalBoxAnswer answering(answerNo);
+        core.themes->repaintObject(QStringLiteral("mail"), QStringLiteral("Mail"), QStringLiteral("test"));
+    }
+    {
+        // The default world has no painting to paint folder pictures from.
+        const test::ModalBoxAnswer answering(answerNo);
+        test::await(core.themes->paintMoreFolderPictures(nullptr, nullptr));
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Repaint \u201cMail\u201d?"),
+                                  QStringLiteral("Can't paint folder pictures here")}));
 }
 
 // ---------------------------------------------------------------------------------------------
