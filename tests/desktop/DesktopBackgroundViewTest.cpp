@@ -4,8 +4,10 @@
 #include "DesktopLayerFakes.h"
 #include "desktop/items/DesktopSelection.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QSignalSpy>
@@ -127,22 +129,32 @@ TEST_F(DesktopBackgroundViewTest, WithoutActionsADragDrawsNothingButStillClicks)
     EXPECT_FALSE(clicks.at(0).at(2).toBool());
 }
 
-TEST_F(DesktopBackgroundViewTest, TheMenuComesWithTheGridAndARelativePoint)
+TEST_F(DesktopBackgroundViewTest, ARightClickOpensTheActionsMenuForARelativePoint)
 {
-    QSignalSpy menus(&view, &DesktopBackgroundView::menuRequested);
+    QList<QPointF> asked;
+    actions.extraBackgroundItems = [&asked](QPointF fraction) {
+        asked.append(fraction);
+        return QList<QAction *>{new QAction(QStringLiteral("Make a Wish\u2026"))};
+    };
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(200, 150), QPoint(200, 150));
     QCoreApplication::sendEvent(&view, &event);
-    ASSERT_EQ(menus.size(), 1);
-    EXPECT_EQ(menus.at(0).at(0).value<DesktopGridLayout>(), grid);
-    EXPECT_EQ(menus.at(0).at(2).toPointF(), QPointF(0.25, 0.25));
+    auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(shown, nullptr) << "the right click shows a menu";
+    QStringList titles;
+    for (const QAction *action : shown->actions())
+        titles.append(action->text());
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("New Folder"), QString(), QStringLiteral("Clean Up"),
+                                   QString(), QStringLiteral("Make a Wish\u2026")}));
+    EXPECT_EQ(asked, QList<QPointF>{QPointF(0.25, 0.25)});
+    shown->close();
 
     const QPointF empty = DesktopBackgroundView::relativePoint(QPointF(3, 4), QSizeF(0, 0));
     EXPECT_TRUE(std::isfinite(empty.x()) && std::isfinite(empty.y()));
     EXPECT_EQ(empty, QPointF(3, 4));
 
+    // Without a grid there is no menu.
     view.setGridSource({});
-    QCoreApplication::sendEvent(&view, &event);
-    EXPECT_EQ(menus.size(), 1);
+    EXPECT_EQ(view.contextMenu(QPointF(200, 150)), nullptr);
 }
 
 TEST(SelectionModeTest, AppliesItemsToABase)

@@ -6,6 +6,7 @@
 #include "desktop/layer/DesktopRevealController.h"
 
 #include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -106,15 +107,25 @@ void DesktopBackgroundView::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
+std::unique_ptr<QMenu> DesktopBackgroundView::contextMenu(QPointF point) const
+{
+    if (!m_actions || !m_layout)
+        return nullptr;
+    return m_actions->backgroundMenu(m_layout(), point, relativePoint(point, size()));
+}
+
 void DesktopBackgroundView::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (!m_actions || !m_layout) {
+    std::unique_ptr<QMenu> menu = contextMenu(event->pos());
+    if (!menu) {
         event->ignore();
         return;
     }
     event->accept();
-    const QPointF point = event->pos();
-    Q_EMIT menuRequested(m_layout(), point, relativePoint(point, size()), event->globalPos());
+    // Not exec(): the scene may be rebuilt while the menu is up, taking this view along.
+    QMenu *shown = menu.release();
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->popup(event->globalPos());
 }
 
 } // namespace brivel

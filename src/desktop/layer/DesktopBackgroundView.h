@@ -7,7 +7,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QMenu;
 
 namespace brivel {
 
@@ -16,8 +19,8 @@ class DesktopItemActions;
 /// The bare wallpaper behind the icons of the primary display: a press there deselects (in
 /// replace mode), a drag of 4 points or more draws the marquee through the item actions
 /// (Shift extends the selection the drag started from, Ctrl flips it), every release is reported
-/// as a wallpaper click (and handed to the actions' reveal controller), and a right click asks
-/// for the empty desktop's menu. Coordinates are the view's own, top-left origin, as the grid's.
+/// as a wallpaper click (and handed to the actions' reveal controller), and a right click opens
+/// the empty desktop's menu. Coordinates are the view's own, top-left origin, as the grid's.
 /// Main thread.
 class DesktopBackgroundView final : public QWidget
 {
@@ -35,15 +38,14 @@ public:
     /// The relative point of `point` in a view of `size`: each coordinate divided by the
     /// extent (at least 1), so it stays finite for an empty view.
     static QPointF relativePoint(QPointF point, QSizeF size);
+    /// The empty desktop's menu for a right click at `point`: the actions' background menu for
+    /// the current grid; null without actions or a grid. The caller owns it.
+    std::unique_ptr<QMenu> contextMenu(QPointF point) const;
 
 Q_SIGNALS:
     /// A press on bare wallpaper was released: its click count, whether Shift, Ctrl, Alt or
     /// Meta was held, and whether it became a marquee drag.
     void wallpaperClicked(int clickCount, bool hasModifiers, bool isDrag);
-    /// The empty desktop's menu is asked for at `point` (`relative` in 0…1 of the view), for
-    /// `grid`; `globalPos` is where to open it.
-    void menuRequested(const DesktopGridLayout &grid, QPointF point, QPointF relative,
-                       QPoint globalPos);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
