@@ -2,6 +2,7 @@
 #include "app/DesktopMenu.h"
 
 #include "app/ClosureMenuItem.h"
+#include "app/hotkeys/GlobalHotKey.h"
 #include "app/shell/MacRestorer.h"
 #include "desktop/items/DesktopArrangement.h"
 #include "desktop/items/DesktopItemStore.h"
@@ -39,6 +40,17 @@ DesktopMenu::DesktopMenu(Sources sources, QObject *parent)
     , m_sources(std::move(sources))
 {
     Q_ASSERT(m_sources.controller && m_sources.dock);
+    // Menus that stay on screen (the main window's controls) follow changes made elsewhere:
+    // the tray, the settings, the Dock's shortcut.
+    connect(m_sources.controller, &DesktopLayerController::isLayerVisibleChanged, this,
+            &DesktopMenu::entriesChanged);
+    BrivelDockControlling *dock = m_sources.dock;
+    connect(dock, &BrivelDockControlling::isEnabledChanged, this, &DesktopMenu::entriesChanged);
+    connect(dock, &BrivelDockControlling::visibilityModeChanged, this, &DesktopMenu::entriesChanged);
+    if (DockSizeSettings *sizes = dock->sizeSettings())
+        connect(sizes, &DockSizeSettings::widthChanged, this, &DesktopMenu::entriesChanged);
+    if (GlobalHotKey *hotKey = dock->hotKey())
+        connect(hotKey, &GlobalHotKey::shortcutChanged, this, &DesktopMenu::entriesChanged);
 }
 
 DesktopMenu::~DesktopMenu() = default;
@@ -98,8 +110,11 @@ void DesktopMenu::addTo(QMenu &menu)
     menu.addAction(new ClosureMenuItem(QStringLiteral("Clean Up"), {}, [this] { cleanUp(); }, &menu));
 
     QMenu *worlds = menu.addMenu(QStringLiteral("My Worlds"));
-    if (m_sources.fillWorlds)
-        m_sources.fillWorlds(*worlds);
+    if (const auto fillWorlds = m_sources.fillWorlds) {
+        fillWorlds(*worlds);
+        // A menu filled a while ago (the main window's link) still opens on today's worlds.
+        connect(worlds, &QMenu::aboutToShow, worlds, [fillWorlds, worlds] { fillWorlds(*worlds); });
+    }
 
     menu.addSeparator();
 

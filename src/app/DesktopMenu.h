@@ -24,7 +24,8 @@ class MacRestorer;
 /// "Add Widget…", "Clean Up", "My Worlds", a divider, "Settings…", "Restore This Computer…" and
 /// "Uninstall Brivel…" (only with a restorer), "Quit Brivel" (Ctrl+Q). One model fills every
 /// menu that shows them (the tray, the home view, the Zuda Rur's menu). It keeps no state: each
-/// fill reads the controllers afresh. Main thread.
+/// fill reads the controllers afresh, and `entriesChanged` tells when a fill would differ.
+/// Main thread.
 class DesktopMenu final : public QObject
 {
     Q_OBJECT
@@ -69,6 +70,11 @@ public:
     /// Re-packs every Desktop icon into the first free slots of the primary display's grid and
     /// saves the layout; nothing without a primary display.
     void cleanUp();
+
+Q_SIGNALS:
+    /// What an entry shows changed: the desktop's visibility, the Dock's on/off, visibility
+    /// mode, width or shortcut. "My Worlds" is filled again each time it opens instead.
+    void entriesChanged();
 
 private:
     Sources m_sources;

@@ -13,6 +13,8 @@
 
 #include <QTemporaryDir>
 
+#include <utility>
+
 namespace brivel::test {
 
 /// The Brivel Dock as the desktop menu drives it, recording what it is told.
@@ -21,8 +23,16 @@ class RecordingDockControl final : public BrivelDockControlling
 public:
     bool isEnabled() const override { return enabled; }
     DockVisibilityMode visibilityMode() const override { return mode; }
-    void setEnabledByUser(bool on) override { enabled = on; }
-    void setVisibilityMode(DockVisibilityMode newMode) override { mode = newMode; }
+    void setEnabledByUser(bool on) override
+    {
+        if (std::exchange(enabled, on) != on)
+            Q_EMIT isEnabledChanged(on);
+    }
+    void setVisibilityMode(DockVisibilityMode newMode) override
+    {
+        if (std::exchange(mode, newMode) != newMode)
+            Q_EMIT visibilityModeChanged(newMode);
+    }
     DockSizeSettings *sizeSettings() const override { return nullptr; }
 
     bool enabled = true;

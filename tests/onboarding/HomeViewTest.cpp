@@ -2,6 +2,8 @@
 #include "onboarding/home/HomeView.h"
 
 #include "account/AccountController.h"
+#include "app/DesktopMenu.h"
+#include "desktop/layer/DesktopLayerController.h"
 #include "app/hotkeys/GlobalHotKey.h"
 #include "app/hotkeys/HotKeyRegistering.h"
 #include "art/pipeline/ArtCache.h"
@@ -12,11 +14,14 @@
 #include "wish/WishBarModel.h"
 #include "wish/WishBarView.h"
 
+#include "app/DesktopMenuFixture.h"
+#include "support/FakeDesktopLayerDisplays.h"
 #include "wish/WishBarTestSession.h"
 #include "worlds/WorldEngineFixture.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPushButton>
@@ -156,6 +161,51 @@ TEST_F(HomeViewTest, LibraryPickersAndShortcutsForwardToTheirOwners)
     QTest::keyClick(&view, Qt::Key_N, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(m_model.focusRequest(), before + 2);
+}
+
+TEST_F(HomeViewTest, TheDesktopMenusControlsFollowChangesMadeElsewhere)
+{
+    test::FakeDesktopLayerDisplays displays;
+    DesktopLayerController layer(displays, nullptr, nullptr, nullptr, m_parts.defaults);
+    layer.setLayerVisible(true);
+    test::RecordingDockControl dock;
+    dock.enabled = false;
+    DesktopMenu::Sources sources;
+    sources.controller = &layer;
+    sources.dock = &dock;
+    DesktopMenu menu(sources);
+    HomeView::Parts parts = homeParts(false, false);
+    parts.menu = &menu;
+    HomeView view(parts);
+    view.show();
+    // The box shown for the Dock's entry; controls made in a shown window show a moment later.
+    const auto dockBox = [&view]() -> QCheckBox * {
+        for (QCheckBox *box : view.findChildren<QCheckBox *>()) {
+            if (box->isVisibleTo(&view) && box->text().startsWith(QStringLiteral("Use Brivel Dock")))
+                return box;
+        }
+        return nullptr;
+    };
+    const auto dockShows = [&dockBox](bool on) {
+        return QTest::qWaitFor([&] { return dockBox() && dockBox()->isChecked() == on; }, 2000);
+    };
+    const auto showsText = [&view](const QString &text) {
+        return QTest::qWaitFor([&] { return view.homeTexts().contains(text); }, 2000);
+    };
+    ASSERT_TRUE(dockShows(false));
+    ASSERT_TRUE(showsText(QStringLiteral("Hide Brivel Desktop")));
+
+    // The tray or the shortcut turns the Dock on and hides the desktop while the window is open.
+    dock.setEnabledByUser(true);
+    layer.userSetLayerVisible(false);
+    EXPECT_TRUE(dockShows(true));
+    EXPECT_TRUE(showsText(QStringLiteral("Show Brivel Desktop"))) << view.homeTexts().join(u'|').toStdString();
+
+    // Used here, the box acts and stays in step with the Dock.
+    ASSERT_TRUE(dockBox());
+    dockBox()->click();
+    EXPECT_FALSE(dock.enabled);
+    EXPECT_TRUE(dockShows(false));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace brivel {
 
@@ -53,6 +54,7 @@ bool HomeMenuEntries::isPicker(const QMenu &menu)
 
 void HomeMenuEntries::refresh()
 {
+    m_refreshPending = false;
     clear();
     if (!m_fill)
         return;
@@ -116,6 +118,8 @@ void HomeMenuEntries::clear()
 
 void HomeMenuEntries::refreshLater()
 {
+    if (std::exchange(m_refreshPending, true))
+        return;
     QMetaObject::invokeMethod(this, &HomeMenuEntries::refresh, Qt::QueuedConnection);
 }
 

@@ -26,6 +26,9 @@ public:
 
     /// Replaces the controls by those of the entries `fill` puts in a new menu, in order.
     void refresh();
+    /// The entries again, once the signal being handled has returned (a control may be the one
+    /// asking); several requests before then refresh once.
+    void refreshLater();
 
     /// Whether `menu` offers one choice among several: checkable entries of one exclusive group.
     static bool isPicker(const QMenu &menu);
@@ -34,11 +37,10 @@ private:
     void clear();
     QWidget *control(QAction &action);
     QWidget *pickerRow(const QString &title, QMenu &choices);
-    /// After a control acted: the entries again, once the control's signal has returned.
-    void refreshLater();
 
     Fill m_fill;
     QMenu *m_menu = nullptr; // the entries the controls act on
+    bool m_refreshPending = false;
 };
 
 } // namespace brivel

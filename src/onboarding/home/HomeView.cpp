@@ -289,6 +289,9 @@ void HomeView::buildHome()
         };
     m_menuEntries = new HomeMenuEntries(std::move(fill), m_home);
     m_menuEntries->setVisible(m_parts.menu != nullptr);
+    // The Dock turned on from the tray or its shortcut shows checked here at once.
+    if (DesktopMenu *menu = m_parts.menu)
+        connect(menu, &DesktopMenu::entriesChanged, m_menuEntries, &HomeMenuEntries::refreshLater);
     layout->addWidget(m_menuEntries);
 
     if (m_parts.worldsGrid) {
