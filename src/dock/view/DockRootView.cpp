@@ -10,6 +10,7 @@
 #include "dock/shelf/DockLightProviding.h"
 #include "dock/shelf/DockLightSpillView.h"
 #include "dock/shelf/DockLightSpotsKey.h"
+#include "dock/shelf/FixedRoundedRectangle.h"
 #include "dock/view/DockIconProvider.h"
 #include "dock/view/DockLabelTag.h"
 #include "dock/view/DockRootAccessible.h"
@@ -334,8 +335,12 @@ void DockRootView::render(QPainter &painter)
         if (m_regionIncludesShadows) {
             region += area;
         } else {
+            // The capsule alone: its shadow over a bare window would only show as a fringe.
+            QRectF capsule(QPointF(), DockLabelTag{text, m_style->dock}.size());
+            capsule.moveCenter(rect.center());
             region += DrawnShape::ofPainting(area, [&](QPainter &p) {
-                DockLabelTag{text, m_style->dock}.paint(p, rect);
+                const double radius = std::min(capsule.width(), capsule.height()) / 2;
+                p.fillPath(FixedRoundedRectangle{radius}.path(capsule), Qt::black);
             });
         }
     }
