@@ -4,6 +4,7 @@
 #include "desktop/items/DesktopNavigation.h"
 #include "desktop/layer/DesktopIconView.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 
@@ -45,12 +46,13 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         for (const DesktopIconView *view : std::as_const(m_grid->m_order)) {
-            if (view->isHidden()) // one on its way out
+            // A label lies within its icon's frame; hidden icons are on their way out.
+            if (view->isHidden() || !event->rect().intersects(view->geometry()))
                 continue;
             painter.save();
             painter.translate(view->pos());
@@ -71,9 +73,12 @@ DesktopIconGrid::DesktopIconGrid(QWidget *parent)
     m_floatingLabels->show();
 }
 
-void DesktopIconGrid::floatingLabelsChanged()
+void DesktopIconGrid::floatingLabelsChanged(const QRect &area)
 {
-    m_floatingLabels->update();
+    if (area.isEmpty())
+        m_floatingLabels->update();
+    else
+        m_floatingLabels->update(area);
 }
 
 void DesktopIconGrid::resizeEvent(QResizeEvent *event)

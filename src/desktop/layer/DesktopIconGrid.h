@@ -60,9 +60,10 @@ public:
     /// The cell each icon is in (or gliding to).
     std::optional<QRectF> cellFor(const QUrl &url) const;
 
-    /// An icon's floating label changed (its text, its fade, its place): the labels, drawn
-    /// above every icon so that one hanging into the next row stays readable, are drawn again.
-    void floatingLabelsChanged();
+    /// An icon's floating label changed (its text, its fade, its place) within `area` (grid
+    /// coordinates; empty: anywhere): the labels there, drawn above every icon so that one
+    /// hanging into the next row stays readable, are drawn again.
+    void floatingLabelsChanged(const QRect &area = QRect());
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

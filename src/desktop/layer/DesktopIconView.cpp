@@ -10,6 +10,7 @@
 #include "symbols/AppSymbolActivity.h"
 
 #include <QFontMetricsF>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -411,6 +412,9 @@ void DesktopIconView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeChildren();
+    if (DesktopIconGrid *owner = gridDrawsLabel() ? grid() : nullptr)
+        owner->floatingLabelsChanged(QRect(pos(), event->oldSize()));
+    labelMayHaveChanged();
 }
 
 void DesktopIconView::moveEvent(QMoveEvent *event)
@@ -418,6 +422,9 @@ void DesktopIconView::moveEvent(QMoveEvent *event)
     QWidget::moveEvent(event);
     if (m_renameField && m_renameField->parentWidget() != this)
         placeChildren();
+    // The label leaves its old place as well as reaching the new one.
+    if (DesktopIconGrid *owner = gridDrawsLabel() ? grid() : nullptr)
+        owner->floatingLabelsChanged(QRect(event->oldPos(), size()));
     labelMayHaveChanged();
 }
 
@@ -434,7 +441,7 @@ bool DesktopIconView::gridDrawsLabel() const
 void DesktopIconView::labelMayHaveChanged()
 {
     if (DesktopIconGrid *owner = gridDrawsLabel() ? grid() : nullptr)
-        owner->floatingLabelsChanged();
+        owner->floatingLabelsChanged(geometry());
 }
 
 void DesktopIconView::paintEvent(QPaintEvent *)
