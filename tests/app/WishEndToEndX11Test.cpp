@@ -1,28 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppProcess.h"
-#include "account/AccountSession.h"
 #include "account/AccountSessionStore.h"
 #include "foundation/UserDefaults.h"
-#include "platform/preferences/FilePreferenceDomains.h"
 #include "platform/secrets/LibsecretBackend.h"
-#include "recipe/ThemeRecipe.h"
-#include "wish/WishPlan.h"
+#include "support/BrivelRunState.h"
+#include "support/FakeBrivelServices.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestHome.h"
 #include "support/ThrowawayKeyring.h"
 #include "support/X11TestServer.h"
 
-#include <QBuffer>
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -33,64 +25,18 @@
 namespace brivel {
 namespace {
 
+using test::FakeBrivelServices;
 using test::FakeHttpServer;
 
 const QString launchWish = QStringLiteral("a misty Japanese garden at dusk");
-const QString worldName = QStringLiteral("Misty Garden");
-const QString accessToken = QStringLiteral("tok-e2e");
-const QColor paintedCorner(0x2E, 0x6B, 0x5A);
-const QColor shelfColor(0xC0, 0x39, 0x2B);
-
-/// The world the fake model plans: painted art, icons on the right, nothing laid over the
-/// painting, and a bevelled red Dock.
-ThemeRecipe mistyGarden()
-{
-    ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
-    recipe.name = worldName;
-    recipe.mood = QStringLiteral("Quiet moss and lanterns as the light goes.");
-    recipe.grid.alignment = GridAlignment::Right;
-    recipe.wallpaper.tintOpacity = 0;
-    recipe.wallpaper.vignette = 0;
-    recipe.wallpaper.grain = 0;
-    recipe.wallpaper.pattern = WallpaperPattern::None;
-    recipe.ambient.effect = AmbientEffect::None;
-    ThemeArt art;
-    art.subject = QStringLiteral("a stone lantern by a pond");
-    art.setting = QStringLiteral("a moss garden with maples");
-    art.timeOfDay = QStringLiteral("dusk");
-    art.weather = QStringLiteral("light mist");
-    art.medium = QStringLiteral("gouache illustration");
-    art.style = QStringLiteral("soft greens, low light");
-    art.iconStyle = QStringLiteral("small painted stones");
-    recipe.art = art;
-    ThemeDock dock = recipe.dock.value_or(ThemeDock());
-    dock.shelf = DockShelf::Bevel;
-    dock.shelfColor = *ThemeColor::initHex(shelfColor.name());
-    recipe.dock = dock;
-    return recipe;
-}
-
-/// A picture of the wallpaper's proportions whose top-left quadrant is the painted corner colour.
-/// The Dock's shelf colour leans toward the painting behind the wish pill, at the bottom centre:
-/// a bottom half in the shelf's own red keeps it the recipe's colour.
-QByteArray paintedPicture()
-{
-    QImage image(2304, 1440, QImage::Format_RGB32);
-    image.fill(QColor(0xD9, 0xC7, 0xA0));
-    QPainter painter(&image);
-    painter.fillRect(QRect(0, 0, 1152, 720), paintedCorner);
-    painter.fillRect(QRect(0, 720, 2304, 720), shelfColor);
-    painter.end();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
+const QString worldName = FakeBrivelServices::worldName;
+const QString accessToken = FakeBrivelServices::accessToken;
+const QColor paintedCorner = FakeBrivelServices::paintedCorner;
+const QColor shelfColor = FakeBrivelServices::shelfColor;
 
 bool closeTo(QColor actual, QColor expected, int tolerance)
 {
-    return qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance
-        && qAbs(actual.blue() - expected.blue()) <= tolerance;
+    return FakeBrivelServices::closeTo(actual, expected, tolerance);
 }
 
 // One wish from the command line to the screen and back: the real app, its account session in
@@ -109,16 +55,10 @@ protected:
         ASSERT_TRUE(m_http.isListening());
         ASSERT_TRUE(QDir(m_home.home()).mkpath(QStringLiteral("Desktop")));
 
-        m_home.setEnv("BrivelFunctionsURL", m_http.url(QStringLiteral("/functions/v1")).toString().toUtf8());
-        m_home.setEnv("BrivelURLScheme", QByteArray("brivel"));
-        m_home.setEnv("BrivelSiteURL", m_http.url(QStringLiteral("")).toString().toUtf8());
-
-        const AccountSession session{accessToken, QStringLiteral("refresh-e2e"),
-                                     double(QDateTime::currentSecsSinceEpoch() + 3600),
-                                     QStringLiteral("ada@example.org")};
+        m_services.pointAppAt(m_home);
         AccountSessionStore{KeychainItem::accountSession(QStringLiteral("com.quillforge.brivel")),
                             std::make_shared<LibsecretBackend>()}
-            .save(session);
+            .save(FakeBrivelServices::session());
 
         UserDefaults defaults;
         defaults.set(QStringLiteral("launch.welcomed"), true);
@@ -127,101 +67,16 @@ protected:
         // A world with painted art shelves its Dock in the painted frame material unless the
         // user chose a shelf material; the bevel shows the recipe's own shelf colour.
         defaults.set(QStringLiteral("brivelDock.shelfMaterial"), QStringLiteral("bevel"));
-
-        m_http.setHandler([picture = paintedPicture().toBase64()](const FakeHttpServer::Request &request) {
-            return answer(request, picture);
-        });
     }
 
-    static FakeHttpServer::Response answer(const FakeHttpServer::Request &request, const QByteArray &picture)
-    {
-        using Response = FakeHttpServer::Response;
-        const QString path = request.path;
-        if (path.endsWith(QLatin1String("/begin-world")))
-            return Response::json(QJsonObject{{"worldToken", "world-token-e2e"}});
-        if (path.endsWith(QLatin1String("/claim-worlds")))
-            return Response::json(QJsonObject{{"worlds", QJsonArray()}});
-        if (path.endsWith(QLatin1String("/ai-proxy/capabilities")))
-            return Response::json(QJsonObject{{"video", false}});
-        if (path.endsWith(QLatin1String("/ai-proxy/touch-up/register")))
-            return Response::json(QJsonObject());
-        if (path.endsWith(QLatin1String("/v1/messages")))
-            return messagesAnswer(request);
-        if (path.contains(QLatin1String("/v1/images/"))) {
-            const QJsonObject image{{"b64_json", QString::fromLatin1(picture)}};
-            return Response::json(QJsonObject{{"data", QJsonArray{image}}});
-        }
-        return Response::json(QJsonObject{{"error", "not part of this test"}}, 404);
-    }
-
-    /// The wish's plan for a request offering "plan_wish"; every other tool is refused.
-    static FakeHttpServer::Response messagesAnswer(const FakeHttpServer::Request &request)
-    {
-        const QJsonObject body = request.jsonBody();
-        bool plansWish = false;
-        for (const QJsonValue &tool : body.value(QLatin1String("tools")).toArray())
-            plansWish = plansWish || tool.toObject().value(QLatin1String("name")).toString() == WishPlan::toolName();
-        if (!plansWish) {
-            return FakeHttpServer::Response::json(
-                QJsonObject{{"type", "error"},
-                            {"error", QJsonObject{{"type", "invalid_request_error"}, {"message", "not in this test"}}}},
-                400);
-        }
-        WishPlan plan;
-        plan.action = WishAction::ApplyTheme;
-        plan.recipe = mistyGarden();
-        plan.reply = QStringLiteral("A misty garden, lanterns lit.");
-        const QJsonObject toolUse{{"type", "tool_use"}, {"id", "toolu_e2e"}, {"name", WishPlan::toolName()},
-                                  {"input", plan.toJson()}};
-        return FakeHttpServer::Response::json(
-            QJsonObject{{"id", "msg_e2e"},
-                        {"type", "message"},
-                        {"role", "assistant"},
-                        {"model", body.value(QLatin1String("model"))},
-                        {"content", QJsonArray{toolUse}},
-                        {"stop_reason", "tool_use"},
-                        {"usage", QJsonObject{{"input_tokens", 100}, {"output_tokens", 100}}}});
-    }
-
-    QString supportFolder() const { return m_home.dataHome() + QStringLiteral("/Brivel"); }
-
-    /// The current entry of the stored history; empty when there is none yet.
-    QJsonObject currentHistoryEntry() const
-    {
-        QFile file(supportFolder() + QStringLiteral("/themes/history.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QJsonObject history = QJsonDocument::fromJson(file.readAll()).object();
-        return history.value(QLatin1String("entries"))
-            .toArray()
-            .at(history.value(QLatin1String("currentIndex")).toInt())
-            .toObject();
-    }
-
-    bool savedWorldHoldsTheWish() const
-    {
-        const QDir worlds(supportFolder() + QStringLiteral("/worlds"));
-        for (const QString &world : worlds.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile file(worlds.filePath(world + QStringLiteral("/world.json")));
-            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(worldName.toUtf8()))
-                return true;
-        }
-        return false;
-    }
-
-    QList<FakeHttpServer::Request> messages() const
-    {
-        QList<FakeHttpServer::Request> found;
-        for (const FakeHttpServer::Request &request : m_http.requests()) {
-            if (request.path.endsWith(QLatin1String("/v1/messages")))
-                found.append(request);
-        }
-        return found;
-    }
+    QString supportFolder() const { return m_state.supportFolder(); }
+    QJsonObject currentHistoryEntry() const { return m_state.currentHistoryEntry(); }
+    bool savedWorldHoldsTheWish() const { return m_state.savedWorldHolds(worldName); }
+    QList<FakeHttpServer::Request> messages() const { return m_services.messages(); }
 
     static QVariant hostPreference(const QString &domain, const QString &key)
     {
-        return FilePreferenceDomains().copyValue(domain, key); // a fresh read of the file
+        return test::BrivelRunState::hostPreference(domain, key);
     }
 
     static QImage screenshot()
@@ -232,14 +87,13 @@ protected:
         return image;
     }
 
-    QString restoreEntry() const
-    {
-        return m_home.configHome() + QStringLiteral("/autostart/com.quillforge.brivel.restore.desktop");
-    }
+    QString restoreEntry() const { return m_state.restoreEntry(); }
 
     test::X11TestServer m_x11;
     test::ThrowawayKeyring m_keyring;
     FakeHttpServer m_http;
+    FakeBrivelServices m_services{m_http};
+    test::BrivelRunState m_state{m_home.dataHome(), m_home.configHome()};
 };
 
 TEST_F(WishEndToEndX11Test, AWishPassedAtLaunchPaintsTheDesktopAndDockAndQuittingGivesTheSystemBack)

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <libsecret/secret.h>
+
 namespace brivel::test {
 
 namespace {
@@ -18,6 +20,8 @@ const QString secretsName = QStringLiteral("org.freedesktop.secrets");
 
 ThrowawayKeyring::~ThrowawayKeyring()
 {
+    // libsecret keeps the service it first reached; the next test's keyring is another daemon.
+    secret_service_disconnect();
     if (m_daemon.state() == QProcess::NotRunning)
         return;
     m_daemon.terminate();

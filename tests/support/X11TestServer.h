@@ -98,6 +98,89 @@ public:
         xcb_flush(m_connection);
     }
 
+    /// An 8-bit (text) property of any type, such as "_NET_WM_NAME" or "WM_CLASS"; empty when
+    /// it is missing.
+    QByteArray textProperty(xcb_window_t window, const char *name)
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
+            nullptr);
+        QByteArray text;
+        if (reply && reply->format == 8)
+            text = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
+                              xcb_get_property_value_length(reply));
+        std::free(reply);
+        return text;
+    }
+
+    /// The children of `parent`, bottom of the stack first.
+    std::vector<xcb_window_t> children(xcb_window_t parent)
+    {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, parent), nullptr);
+        std::vector<xcb_window_t> found;
+        if (tree) {
+            const xcb_window_t *windows = xcb_query_tree_children(tree);
+            found.assign(windows, windows + xcb_query_tree_children_length(tree));
+        }
+        std::free(tree);
+        return found;
+    }
+
+    /// The first viewable window under `parent` (depth first, itself included) whose WM_CLASS
+    /// instance is `instance`; XCB_NONE when there is none.
+    xcb_window_t viewableDescendantOfClass(xcb_window_t parent, const QByteArray &instance)
+    {
+        if (isViewable(parent) && textProperty(parent, "WM_CLASS").split('\0').value(0) == instance)
+            return parent;
+        for (xcb_window_t child : children(parent)) {
+            if (const xcb_window_t found = viewableDescendantOfClass(child, instance); found != XCB_NONE)
+                return found;
+        }
+        return XCB_NONE;
+    }
+
+    /// The managed windows whose _NET_WM_NAME is `name`, oldest first.
+    std::vector<xcb_window_t> clientsNamed(const QByteArray &name)
+    {
+        std::vector<xcb_window_t> found;
+        for (xcb_window_t window : clientList()) {
+            if (textProperty(window, "_NET_WM_NAME") == name)
+                found.push_back(window);
+        }
+        return found;
+    }
+
+    /// The topmost viewable override-redirect window at the root whose WM_CLASS instance is
+    /// `instance`, tooltips aside: the pop-up menu a program has open. XCB_NONE when none shows.
+    xcb_window_t topmostViewablePopup(const QByteArray &instance)
+    {
+        const xcb_atom_t tooltip = atom("_NET_WM_WINDOW_TYPE_TOOLTIP");
+        const std::vector<xcb_window_t> stack = children(m_root);
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+            xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+                m_connection, xcb_get_window_attributes(m_connection, *it), nullptr);
+            const bool shownAbove = attributes && attributes->override_redirect
+                                    && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(attributes);
+            if (!shownAbove || textProperty(*it, "WM_CLASS").split('\0').value(0) != instance)
+                continue;
+            const auto types = property(*it, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM);
+            if (std::find(types.begin(), types.end(), tooltip) == types.end())
+                return *it;
+        }
+        return XCB_NONE;
+    }
+
+    /// The owner of the selection `name` ("_NET_SYSTEM_TRAY_S0"); XCB_NONE when none.
+    xcb_window_t selectionOwner(const char *name)
+    {
+        xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, atom(name)), nullptr);
+        const xcb_window_t owner = reply ? reply->owner : xcb_window_t(XCB_NONE);
+        std::free(reply);
+        return owner;
+    }
+
     /// The windows the window manager manages (`_NET_CLIENT_LIST`), oldest first.
     std::vector<uint32_t> clientList() { return property(m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW); }
 

@@ -1,0 +1,794 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppProcess.h"
+#include "account/AccountSessionStore.h"
+#include "foundation/UserDefaults.h"
+#include "platform/secrets/LibsecretBackend.h"
+#include "support/BrivelRunState.h"
+#include "support/FakeBrivelServices.h"
+#include "support/FakeHttpServer.h"
+#include "support/ScreenText.h"
+#include "support/TestHome.h"
+#include "support/ThrowawayKeyring.h"
+#include "support/X11Input.h"
+#include "support/X11TestServer.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <optional>
+
+namespace brivel {
+namespace {
+
+using test::FakeBrivelServices;
+using test::X11Input;
+
+constexpr int stepTimeoutMs = 20000;
+constexpr int paintingTimeoutMs = 60000;
+const QString wishText = QStringLiteral("a misty Japanese garden at dusk");
+const QString renamedFolder = QStringLiteral("Journey Notes");
+// The Desktop's folder sorts first, so it stands in the first cell: the top of the right column.
+const QString desktopFolder = QStringLiteral("Archive");
+// The picture in the Desktop's folder: its thumbnail shows in the folder's stack.
+const QColor leafColour(0x27, 0xAE, 0x60);
+const QByteArray signInLink = QByteArrayLiteral("brivel://auth-callback?token_hash=journey-link");
+
+bool isDarker(QColor colour, QColor than)
+{
+    return colour.red() + colour.green() + colour.blue() + 60 < than.red() + than.green() + than.blue();
+}
+
+// A person's journeys through the running app: the real `brivel` against fake account, model and
+// image services in a throwaway home with a few Desktop files, driven through the X server's own
+// input (pointer, keys) and watched through its windows and pixels, as someone at the screen
+// would. Each case starts one app and follows one stretch of use to its end. With
+// BRIVEL_TEST_APP_SCALE the app draws at that scale (QT_SCALE_FACTOR); with
+// BRIVEL_TEST_SCREENSHOTS every step's screen is kept there as a PNG.
+class JourneysX11Test : public test::TestHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        test::TestHomeTest::SetUp();
+        if (!m_x11.waitForWindowManager())
+            GTEST_SKIP() << "needs an X server with a window manager";
+        if (!m_input.isOpen())
+            GTEST_SKIP() << "needs the XTest extension";
+        if (const QString reason = m_keyring.start(); !reason.isEmpty())
+            GTEST_SKIP() << qPrintable(reason);
+        ASSERT_TRUE(m_http.isListening());
+        ASSERT_NO_FATAL_FAILURE(makeDesktopFiles());
+        ASSERT_TRUE(startSystemTray()) << "no system tray: install trayer (scripts/setup)";
+
+        m_services.pointAppAt(m_home);
+        if (const QByteArray scale = qgetenv("BRIVEL_TEST_APP_SCALE"); !scale.isEmpty())
+            m_home.setEnv("QT_SCALE_FACTOR", scale);
+        UserDefaults defaults;
+        defaults.set(QStringLiteral("permissions.desktopFolderAllowed"), true);
+        defaults.set(QStringLiteral("brivelDock.enabled"), true);
+        // The bevel shelf shows the recipe's own colour, which tells the Dock's pixels apart.
+        defaults.set(QStringLiteral("brivelDock.shelfMaterial"), QStringLiteral("bevel"));
+    }
+
+    void TearDown() override
+    {
+        if (m_app && HasFailure())
+            std::cerr << "The app's log:\n" << qPrintable(m_app->output()) << std::endl;
+        if (m_app && m_app->isRunning()) {
+            m_app->terminate();
+            m_app->waitForExit(10000);
+        }
+        if (m_tray.state() != QProcess::NotRunning) {
+            m_tray.terminate();
+            m_tray.waitForFinished(3000);
+        }
+    }
+
+    /// A folder with a picture in it, a CSV, a TXT, a PDF and a picture on the Desktop.
+    void makeDesktopFiles()
+    {
+        const QDir home(m_home.home());
+        ASSERT_TRUE(home.mkpath(QStringLiteral("Desktop/") + desktopFolder));
+        const auto write = [&](const QString &path, const QByteArray &content) {
+            QFile file(home.filePath(path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+            file.write(content);
+        };
+        write(QStringLiteral("Desktop/budget.csv"), "month,spent\nJanuary,120\nFebruary,95\n");
+        write(QStringLiteral("Desktop/notes.txt"), "Buy lantern oil.\n");
+        write(QStringLiteral("Desktop/report.pdf"),
+              "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\n"
+              "trailer<</Root 1 0 R>>\n%%EOF\n");
+        ASSERT_TRUE(picture(QColor(0x8E, 0x44, 0xAD)).save(home.filePath(QStringLiteral("Desktop/sunset.png"))));
+        ASSERT_TRUE(picture(leafColour)
+                        .save(home.filePath(QStringLiteral("Desktop/") + desktopFolder + QStringLiteral("/leaf.png"))));
+    }
+
+    static QImage picture(QColor colour)
+    {
+        QImage image(256, 256, QImage::Format_RGB32);
+        image.fill(colour);
+        QPainter painter(&image);
+        painter.fillRect(QRect(64, 64, 128, 128), Qt::white);
+        return image;
+    }
+
+    /// Xvfb has no system tray of its own: a trayer of this test's own unless one already runs.
+    bool startSystemTray()
+    {
+        const auto hasTray = [&] { return m_x11.selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE; };
+        if (hasTray())
+            return true;
+        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+        if (trayer.isEmpty())
+            return false;
+        m_tray.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                              QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                              QStringLiteral("--height"), QStringLiteral("28"), QStringLiteral("--SetDockType"),
+                              QStringLiteral("true")});
+        return QTest::qWaitFor(hasTray, 5000);
+    }
+
+    void signIn()
+    {
+        AccountSessionStore{KeychainItem::accountSession(QStringLiteral("com.quillforge.brivel")),
+                            std::make_shared<LibsecretBackend>()}
+            .save(FakeBrivelServices::session());
+    }
+
+    static std::optional<AccountSession> storedSession()
+    {
+        return AccountSessionStore{KeychainItem::accountSession(QStringLiteral("com.quillforge.brivel")),
+                                   std::make_shared<LibsecretBackend>()}
+            .load();
+    }
+
+    static void setWelcomed() { UserDefaults().set(QStringLiteral("launch.welcomed"), true); }
+
+    void startApp(const QStringList &arguments = {})
+    {
+        m_app.emplace("xcb", test::AppProcess::Run::Ordinary);
+        m_app->start(arguments);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->isRunning(); }, 10000)) << qPrintable(m_app->output());
+    }
+
+    /// A second `brivel` with `arguments`, as a person or the browser starts it: it hands them to
+    /// the running app and ends at once.
+    void startAgain(const QStringList &arguments = {})
+    {
+        test::AppProcess second("xcb", test::AppProcess::Run::Ordinary);
+        second.start(arguments);
+        ASSERT_TRUE(second.waitForExit(stepTimeoutMs)) << qPrintable(second.output());
+        EXPECT_EQ(second.exitCode(), 0) << qPrintable(second.output());
+    }
+
+    /// Waits for `done`; false at once when the app has ended.
+    bool within(int timeoutMs, const std::function<bool()> &done)
+    {
+        return QTest::qWaitFor([&] { return done() || !m_app->isRunning(); }, timeoutMs) && done();
+    }
+
+    static QImage grab() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+    /// The screen as it is now, kept as the next step's PNG when screenshots are asked for.
+    QImage shot(const QString &step)
+    {
+        QImage image = grab();
+        if (const QByteArray folder = qgetenv("BRIVEL_TEST_SCREENSHOTS"); !folder.isEmpty()) {
+            const QString scale = qEnvironmentVariableIsEmpty("BRIVEL_TEST_APP_SCALE")
+                                      ? QString()
+                                      : QStringLiteral("-%1x").arg(qEnvironmentVariable("BRIVEL_TEST_APP_SCALE"));
+            const QString name = QStringLiteral("/journeys%1-%2-%3-%4.png")
+                                     .arg(scale, QString::fromLatin1(::testing::UnitTest::GetInstance()
+                                                                         ->current_test_info()
+                                                                         ->name()))
+                                     .arg(++m_step, 2, 10, QLatin1Char('0'))
+                                     .arg(step);
+            image.save(QString::fromLocal8Bit(folder) + name);
+        }
+        return image;
+    }
+
+    // --- windows -------------------------------------------------------------------------------
+
+    bool hasType(xcb_window_t window, const char *type)
+    {
+        const auto types = m_x11.property(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM);
+        return std::find(types.begin(), types.end(), m_x11.atom(type)) != types.end();
+    }
+
+    bool isOurs(xcb_window_t window) { return m_x11.textProperty(window, "WM_CLASS").startsWith("brivel"); }
+
+    /// The newest viewable ordinary window of the app named `name` (its dialogs and panels,
+    /// which carry the app's name too, aside); XCB_NONE when none shows.
+    xcb_window_t viewableWindowNamed(const QByteArray &name)
+    {
+        const std::vector<xcb_window_t> named = m_x11.clientsNamed(name);
+        for (auto it = named.rbegin(); it != named.rend(); ++it) {
+            if (isOurs(*it) && m_x11.isViewable(*it) && hasType(*it, "_NET_WM_WINDOW_TYPE_NORMAL"))
+                return *it;
+        }
+        return XCB_NONE;
+    }
+
+    xcb_window_t waitForWindowNamed(const QByteArray &name, int timeoutMs = stepTimeoutMs)
+    {
+        xcb_window_t window = XCB_NONE;
+        within(timeoutMs, [&] { return (window = viewableWindowNamed(name)) != XCB_NONE; });
+        return window;
+    }
+
+    /// A point of the wallpaper beside the main window, where a click or right-click reaches the
+    /// desktop itself (the icons stand at the right).
+    QPoint bareWallpaper(const QImage &screen)
+    {
+        const QPoint preferred(screen.width() / 3, screen.height() / 4);
+        const xcb_window_t main = viewableWindowNamed("Brivel");
+        if (main == XCB_NONE)
+            return preferred;
+        const QRect frame = m_x11.rootGeometry(main).adjusted(-10, -30, 10, 10);
+        return frame.contains(preferred) ? QPoint(std::max(frame.left() / 2, 5), preferred.y()) : preferred;
+    }
+
+    /// The newest viewable window of the app of window type `type`.
+    xcb_window_t viewableWindowOfType(const char *type)
+    {
+        const std::vector<uint32_t> clients = m_x11.clientList();
+        for (auto it = clients.rbegin(); it != clients.rend(); ++it) {
+            if (isOurs(*it) && m_x11.isViewable(*it) && hasType(*it, type))
+                return *it;
+        }
+        return XCB_NONE;
+    }
+
+    /// The window the window manager stacks above every other ordinary one (the Dock, the
+    /// desktop, trays and panels aside).
+    xcb_window_t frontWindow()
+    {
+        const std::vector<uint32_t> stack = m_x11.property(m_x11.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+            if (m_x11.isViewable(*it) && !hasType(*it, "_NET_WM_WINDOW_TYPE_DOCK")
+                && !hasType(*it, "_NET_WM_WINDOW_TYPE_DESKTOP"))
+                return *it;
+        }
+        return XCB_NONE;
+    }
+
+    /// Empty when `area` of `screen` is painted: not mostly black and not one flat colour. Else
+    /// what is wrong with it.
+    static QString paintingProblem(const QImage &screen, QRect area)
+    {
+        area &= screen.rect();
+        if (area.isEmpty())
+            return QStringLiteral("the window is off the screen");
+        qint64 black = 0;
+        qint64 total = 0;
+        QSet<QRgb> colours;
+        for (int y = area.top(); y <= area.bottom(); y += 2) {
+            for (int x = area.left(); x <= area.right(); x += 2) {
+                const QColor colour = screen.pixelColor(x, y);
+                black += colour.red() < 16 && colour.green() < 16 && colour.blue() < 16;
+                ++total;
+                if (colours.size() < 64)
+                    colours.insert(colour.rgb() & 0xF0F0F0);
+            }
+        }
+        if (black * 2 > total)
+            return QStringLiteral("%1% of it is black").arg(black * 100 / total);
+        if (colours.size() < 3)
+            return QStringLiteral("it is blank (%1 colours)").arg(colours.size());
+        return {};
+    }
+
+    /// Checks that `window` shows, painted, in front of every other ordinary window.
+    void expectShownInFront(xcb_window_t window, const QImage &screen, const char *what)
+    {
+        ASSERT_NE(window, xcb_window_t(XCB_NONE)) << what << " does not show";
+        EXPECT_TRUE(m_x11.isViewable(window)) << what << " is not viewable";
+        const QString problem = paintingProblem(screen, m_x11.rootGeometry(window));
+        EXPECT_TRUE(problem.isEmpty()) << what << " is not painted: " << qPrintable(problem);
+        const xcb_window_t front = frontWindow();
+        EXPECT_EQ(front, window) << what << " is not in front: \"" << m_x11.textProperty(front, "_NET_WM_NAME").constData()
+                                 << "\" (" << m_x11.textProperty(front, "WM_CLASS").replace('\0', ' ').constData()
+                                 << ") is";
+    }
+
+    // --- menus and reading the screen --------------------------------------------------------
+
+    /// Clicks the item of the open pop-up menu whose words are `words`, found by reading the
+    /// menu; closes the menu and fails when no item says them.
+    bool chooseFromMenu(const QString &words)
+    {
+        xcb_window_t menu = XCB_NONE;
+        if (!QTest::qWaitFor(
+                [&] { return (menu = m_x11.topmostViewablePopup("brivel")) != XCB_NONE; },
+                5000)) {
+            ADD_FAILURE() << "no menu opened to choose \"" << qPrintable(words) << "\"";
+            return false;
+        }
+        QTest::qWait(300); // drawn
+        const QRect frame = m_x11.rootGeometry(menu);
+        const QImage menuPicture = shot(QStringLiteral("menu")).copy(frame);
+        const std::optional<QRect> item = test::ScreenText::find(menuPicture, words);
+        if (!item) {
+            m_input.press(QStringLiteral("Escape"));
+            ADD_FAILURE() << "the menu has no item \"" << qPrintable(words) << "\"; it reads: "
+                          << qPrintable(test::ScreenText::texts(menuPicture).join(QStringLiteral(" | ")));
+            return false;
+        }
+        m_input.click(frame.topLeft() + item->center());
+        QTest::qWait(300);
+        return true;
+    }
+
+    /// Opens the app's menu in the system tray (its icon there, right-clicked).
+    void openTrayMenu()
+    {
+        xcb_window_t icon = XCB_NONE;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (xcb_window_t client : m_x11.clientList()) {
+                    if (m_x11.textProperty(client, "WM_CLASS").contains("trayer")
+                        && (icon = m_x11.viewableDescendantOfClass(client, "brivel")) != XCB_NONE)
+                        return true;
+                }
+                return false;
+            },
+            stepTimeoutMs))
+            << "Brivel's icon is not in the system tray";
+        m_input.rightClick(m_x11.rootGeometry(icon).center());
+    }
+
+    void chooseFromTray(const QString &words)
+    {
+        ASSERT_NO_FATAL_FAILURE(openTrayMenu());
+        ASSERT_TRUE(chooseFromMenu(words));
+    }
+
+    // --- the wish bar ------------------------------------------------------------------------
+
+    xcb_window_t wishBar()
+    {
+        const xcb_window_t bar = viewableWindowOfType("_NET_WM_WINDOW_TYPE_UTILITY");
+        return bar != XCB_NONE && m_x11.rootGeometry(bar).width() > 200 ? bar : xcb_window_t(XCB_NONE);
+    }
+
+    /// Opens the wish bar with its hot key, or clicks into its field when it is open already (it
+    /// stays open with the reply to a wish), and waits for it.
+    void openWishBar()
+    {
+        if (const xcb_window_t open = wishBar(); open != XCB_NONE) {
+            const QRect frame = m_x11.rootGeometry(open);
+            m_input.click(QPoint(frame.center().x(), frame.top() + frame.height() / 5));
+        } else {
+            m_input.press(QStringLiteral("ctrl+alt+g"));
+        }
+        const bool shows = within(5000, [&] { return wishBar() != XCB_NONE; });
+        ASSERT_TRUE(shows) << "Ctrl+Alt+G did not open the wish bar";
+        QTest::qWait(300); // the field takes the keys once the bar has the focus
+    }
+
+    void makeWish(const QString &words)
+    {
+        ASSERT_NO_FATAL_FAILURE(openWishBar());
+        m_input.type(words);
+        shot(QStringLiteral("wish-typed"));
+        m_input.press(QStringLiteral("Return"));
+    }
+
+    QString currentTimeOfDay() const
+    {
+        return m_state.currentHistoryEntry()
+            .value(QLatin1String("recipe"))
+            .toObject()
+            .value(QLatin1String("art"))
+            .toObject()
+            .value(QLatin1String("timeOfDay"))
+            .toString();
+    }
+
+    bool currentWorldIsTheWish() const
+    {
+        const QJsonObject entry = m_state.currentHistoryEntry();
+        const QString artID = entry.value(QLatin1String("artID")).toString();
+        return entry.value(QLatin1String("recipe")).toObject().value(QLatin1String("name")).toString()
+                   == FakeBrivelServices::worldName
+            && !artID.isEmpty() && QDir(m_state.supportFolder() + QStringLiteral("/art/") + artID).exists();
+    }
+
+    // --- the desktop and the Dock ------------------------------------------------------------
+
+    /// Where the desktop's first icon stands: the top of the column at the right, the first
+    /// thing drawn over the painting there.
+    static std::optional<QPoint> firstDesktopIcon(const QImage &screen)
+    {
+        const int left = screen.width() * 3 / 4;
+        const int bottom = screen.height() / 2;
+        const auto differs = [&](int x, int y) {
+            return !FakeBrivelServices::closeTo(screen.pixelColor(x, y), FakeBrivelServices::paintedField, 40);
+        };
+        int top = -1;
+        for (int y = 40; y < bottom && top < 0; ++y) {
+            for (int x = left; x < screen.width() - 4; ++x) {
+                if (differs(x, y)) {
+                    top = y;
+                    break;
+                }
+            }
+        }
+        if (top < 0)
+            return std::nullopt;
+        qint64 sumX = 0, sumY = 0, count = 0;
+        for (int y = top; y < std::min(bottom, top + 40); ++y) {
+            for (int x = left; x < screen.width() - 4; ++x) {
+                if (differs(x, y)) {
+                    sumX += x;
+                    sumY += y;
+                    ++count;
+                }
+            }
+        }
+        return QPoint(int(sumX / count), int(sumY / count));
+    }
+
+    /// How much of the desktop's icon column differs from the bare painting.
+    static int iconPixels(const QImage &screen)
+    {
+        int count = 0;
+        for (int y = 40; y < screen.height() / 2; y += 2) {
+            for (int x = screen.width() * 3 / 4; x < screen.width() - 4; x += 2)
+                count += !FakeBrivelServices::closeTo(screen.pixelColor(x, y), FakeBrivelServices::paintedField, 60);
+        }
+        return count;
+    }
+
+    std::optional<QRect> dockFrame() { return m_x11.largestViewableWindowOfType("_NET_WM_WINDOW_TYPE_DOCK"); }
+
+    /// The centres of the Dock's tiles, left to right: the runs across the shelf's middle row
+    /// that are not the shelf's own colour.
+    static QList<QPoint> dockTiles(const QImage &screen, const QRect &dock)
+    {
+        // The shelf: the lowest rows of the Dock's window that hold the shelf colour.
+        int shelfTop = -1, shelfBottom = -1;
+        for (int y = dock.bottom(); y >= dock.top(); --y) {
+            int shelf = 0;
+            for (int x = dock.left(); x < dock.right(); x += 4)
+                shelf += FakeBrivelServices::closeTo(screen.pixelColor(x, y), FakeBrivelServices::shelfColor, 24);
+            if (shelf * 4 > dock.width() / 3) {
+                if (shelfBottom < 0)
+                    shelfBottom = y;
+                shelfTop = y;
+            } else if (shelfBottom >= 0) {
+                break;
+            }
+        }
+        QList<QPoint> tiles;
+        if (shelfTop < 0)
+            return tiles;
+        const int row = (shelfTop + shelfBottom) / 2;
+        int runStart = -1;
+        for (int x = dock.left(); x <= dock.right() + 1; ++x) {
+            const bool tile = x <= dock.right()
+                              && !FakeBrivelServices::closeTo(screen.pixelColor(x, row), FakeBrivelServices::shelfColor, 40);
+            if (tile && runStart < 0)
+                runStart = x;
+            if (!tile && runStart >= 0) {
+                if (x - runStart >= 16)
+                    tiles.append(QPoint((runStart + x) / 2, row));
+                runStart = -1;
+            }
+        }
+        return tiles;
+    }
+
+    /// The Dock tile whose name shows above it while the pointer rests on it, read off the
+    /// screen.
+    std::optional<QPoint> dockTileNamed(const QString &name)
+    {
+        const std::optional<QRect> dock = dockFrame();
+        if (!dock)
+            return std::nullopt;
+        for (const QPoint &tile : dockTiles(grab(), *dock)) {
+            m_input.moveTo(tile);
+            QTest::qWait(900);
+            const QRect above(tile.x() - 200, dock->top(), 400, tile.y() - dock->top());
+            const QImage label = grab().copy(above);
+            if (test::ScreenText::find(label, name)) {
+                shot(QStringLiteral("tile-") + name);
+                return tile;
+            }
+        }
+        return std::nullopt;
+    }
+
+    bool dockPinsMention(const QString &words) const
+    {
+        return QJsonDocument(m_state.supportFile(QStringLiteral("dock.json"))).toJson().contains(words.toUtf8());
+    }
+
+    test::X11TestServer m_x11;
+    X11Input m_input;
+    test::ThrowawayKeyring m_keyring;
+    test::FakeHttpServer m_http;
+    FakeBrivelServices m_services{m_http};
+    test::BrivelRunState m_state{m_home.dataHome(), m_home.configHome()};
+    QProcess m_tray;
+    std::optional<test::AppProcess> m_app;
+    int m_step = 0;
+};
+
+TEST_F(JourneysX11Test, ANewUserIsWelcomedAndSignsInByALinkTheAppDidNotAskFor)
+{
+    ASSERT_NO_FATAL_FAILURE(startApp());
+
+    // First run: the welcome window shows, painted and in front.
+    const xcb_window_t welcome = waitForWindowNamed("Welcome");
+    QTest::qWait(500);
+    ASSERT_NO_FATAL_FAILURE(expectShownInFront(welcome, shot(QStringLiteral("welcome")), "the welcome window"))
+        << qPrintable(m_app->output());
+
+    // Return takes its prominent button: sign in with email.
+    m_input.press(QStringLiteral("Return"));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(welcome); })) << "the welcome stays";
+    EXPECT_TRUE(UserDefaults().boolValue(QStringLiteral("launch.welcomed")));
+    const xcb_window_t main = waitForWindowNamed("Brivel");
+    QTest::qWait(500);
+    EXPECT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("after-welcome")), "the main window"));
+
+    // A sign-in link arrives that the app did not ask for (no code was requested): the app asks
+    // before it signs in as someone else.
+    ASSERT_NO_FATAL_FAILURE(startAgain({QString::fromLatin1(signInLink)}));
+    xcb_window_t question = XCB_NONE;
+    ASSERT_TRUE(within(stepTimeoutMs, [&] {
+        return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
+    })) << "no question about the sign-in link; the app says:\n"
+        << qPrintable(m_app->output());
+    QTest::qWait(500);
+    const QImage asked = shot(QStringLiteral("sign-in-question"));
+    EXPECT_NO_FATAL_FAILURE(expectShownInFront(question, asked, "the sign-in question"));
+    const QImage questionPicture = asked.copy(m_x11.rootGeometry(question));
+    EXPECT_TRUE(test::ScreenText::find(questionPicture, QStringLiteral("Use this sign-in link")))
+        << qPrintable(test::ScreenText::texts(questionPicture).join(QStringLiteral(" | ")));
+
+    // Answered with the keyboard: Return would decline; Tab reaches "Sign In", Space presses it.
+    m_input.press(QStringLiteral("Tab"));
+    m_input.press(QStringLiteral("space"));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(question); }));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        const std::optional<AccountSession> stored = storedSession();
+        return stored && stored->email == FakeBrivelServices::email;
+    })) << "the session was not stored";
+    EXPECT_EQ(m_services.requestsEndingWith(QStringLiteral("/verify-sign-in")).size(), 1);
+    QTest::qWait(500);
+    shot(QStringLiteral("signed-in"));
+
+    EXPECT_TRUE(m_app->output().contains(QStringLiteral("Opening a sign-in link"))) << qPrintable(m_app->output());
+    EXPECT_FALSE(m_app->output().contains(QStringLiteral("journey-link"))) << "the sign-in link reached the log";
+}
+
+TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
+{
+    setWelcomed();
+    signIn();
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); })) << qPrintable(m_app->output());
+    QTest::qWait(1000);
+    shot(QStringLiteral("started"));
+
+    // A wish through the wish bar paints the world on the desktop.
+    ASSERT_NO_FATAL_FAILURE(makeWish(wishText));
+    ASSERT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); })) << qPrintable(m_app->output());
+    QImage screen;
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        screen = grab();
+        return FakeBrivelServices::closeTo(screen.pixelColor(40, 60), FakeBrivelServices::paintedCorner, 12)
+            && firstDesktopIcon(screen).has_value();
+    })) << "the painting or the desktop's icons do not show: " << qPrintable(screen.pixelColor(40, 60).name());
+    QTest::qWait(1500); // the icons fade in
+    screen = shot(QStringLiteral("wish"));
+    const int iconsBefore = iconPixels(screen);
+
+    // Refined: darker. The icons stay while the look comes in.
+    ASSERT_NO_FATAL_FAILURE(makeWish(QStringLiteral("darker")));
+    int fewestIcons = iconsBefore;
+    EXPECT_TRUE(within(paintingTimeoutMs, [&] {
+        fewestIcons = std::min(fewestIcons, iconPixels(grab()));
+        return currentTimeOfDay() == FakeBrivelServices::darkerTime;
+    })) << "the refinement did not become the current look";
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        screen = grab();
+        fewestIcons = std::min(fewestIcons, iconPixels(screen));
+        return isDarker(screen.pixelColor(40, 60), FakeBrivelServices::paintedCorner);
+    })) << "the desktop is not darker: " << qPrintable(screen.pixelColor(40, 60).name());
+    shot(QStringLiteral("darker"));
+    EXPECT_GT(fewestIcons, iconsBefore / 2) << "the desktop's icons went away during the refinement";
+
+    // Undone from the wish bar: the look before the refinement comes back.
+    ASSERT_NO_FATAL_FAILURE(openWishBar());
+    m_input.press(QStringLiteral("ctrl+z"));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return currentTimeOfDay() == QLatin1String("dusk"); }))
+        << "the undo did not go back";
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        screen = grab();
+        return FakeBrivelServices::closeTo(screen.pixelColor(40, 60), FakeBrivelServices::paintedCorner, 12);
+    })) << qPrintable(screen.pixelColor(40, 60).name());
+    shot(QStringLiteral("undone"));
+    m_input.press(QStringLiteral("Escape"));
+
+    // The desktop's background menu makes a new folder, and its name is typed in place.
+    const QDir desktop(m_home.home() + QStringLiteral("/Desktop"));
+    m_input.rightClick(bareWallpaper(screen));
+    if (chooseFromMenu(QStringLiteral("New Folder"))) {
+        EXPECT_TRUE(within(stepTimeoutMs, [&] { return desktop.exists(QStringLiteral("untitled folder")); }));
+        QTest::qWait(800);
+        shot(QStringLiteral("new-folder"));
+        m_input.type(renamedFolder);
+        shot(QStringLiteral("renaming"));
+        m_input.press(QStringLiteral("Return"));
+        EXPECT_TRUE(within(stepTimeoutMs, [&] {
+            return desktop.exists(renamedFolder) && !desktop.exists(QStringLiteral("untitled folder"));
+        })) << "the new folder was not renamed: " << qPrintable(desktop.entryList().join(QStringLiteral(", ")));
+        QTest::qWait(500);
+        shot(QStringLiteral("renamed"));
+    }
+
+    // The Desktop's folder dragged onto the Dock, past its tiles, is pinned there as a tile of its
+    // own.
+    screen = shot(QStringLiteral("before-drag"));
+    const std::optional<QPoint> folderIcon = firstDesktopIcon(screen);
+    const std::optional<QRect> dock = dockFrame();
+    ASSERT_TRUE(folderIcon && dock);
+    const QList<QPoint> tilesBefore = dockTiles(screen, *dock);
+    ASSERT_FALSE(tilesBefore.isEmpty()) << "the Dock shows no tiles";
+    const QPoint pastTheTiles((tilesBefore.last().x() + dock->right()) / 2, tilesBefore.last().y());
+    m_input.pressAt(*folderIcon);
+    m_input.glideTo(pastTheTiles);
+    shot(QStringLiteral("dragging"));
+    m_input.release();
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return dockPinsMention(desktop.filePath(desktopFolder)); }))
+        << "the folder is not pinned: "
+        << qPrintable(QJsonDocument(m_state.supportFile(QStringLiteral("dock.json"))).toJson());
+    EXPECT_TRUE(desktop.exists(desktopFolder)) << "the folder left the Desktop";
+    QList<QPoint> tilesAfter;
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        screen = grab();
+        return (tilesAfter = dockTiles(screen, *dockFrame())).size() == tilesBefore.size() + 1;
+    })) << tilesBefore.size() << " tiles before, " << tilesAfter.size() << " after";
+    shot(QStringLiteral("pinned"));
+
+    // The pinned folder's stack, its tile found by the name it shows under the pointer, opens at
+    // its tile, painted, and closes with Escape.
+    const std::optional<QPoint> stackTile = dockTileNamed(desktopFolder);
+    ASSERT_TRUE(stackTile) << "no Dock tile says " << qPrintable(desktopFolder);
+    m_input.click(*stackTile);
+    xcb_window_t stack = XCB_NONE;
+    const auto openStack = [&] {
+        for (xcb_window_t window : m_x11.children(m_x11.root())) {
+            const QRect frame = m_x11.rootGeometry(window);
+            if (window != XCB_NONE && isOurs(window) && m_x11.isViewable(window) && frame.bottom() < dock->bottom()
+                && frame.height() > 60 && !hasType(window, "_NET_WM_WINDOW_TYPE_DOCK")
+                && !hasType(window, "_NET_WM_WINDOW_TYPE_DESKTOP") && frame != QRect(QPoint(), screen.size()))
+                stack = window;
+        }
+        return stack != XCB_NONE;
+    };
+    ASSERT_TRUE(within(stepTimeoutMs, openStack)) << "clicking the stack's tile opened nothing";
+    QTest::qWait(800);
+    screen = shot(QStringLiteral("stack-open"));
+    const QRect stackFrame = m_x11.rootGeometry(stack);
+    EXPECT_TRUE(paintingProblem(screen, stackFrame).isEmpty()) << qPrintable(paintingProblem(screen, stackFrame));
+    int leafPixels = 0;
+    for (int y = stackFrame.top(); y <= stackFrame.bottom(); y += 2) {
+        for (int x = stackFrame.left(); x <= stackFrame.right(); x += 2)
+            leafPixels += FakeBrivelServices::closeTo(screen.pixelColor(x, y), leafColour, 20);
+    }
+    EXPECT_GT(leafPixels, 50) << "the stack does not show the folder's picture as its thumbnail";
+    EXPECT_LT(qAbs(stackFrame.center().x() - stackTile->x()), stackFrame.width() / 2) << "the stack is not at its tile";
+    EXPECT_LT(stackFrame.bottom(), stackTile->y()) << "the stack covers its tile";
+    EXPECT_LT(stackTile->y() - stackFrame.bottom(), dock->height()) << "the stack floats away from its tile";
+    m_input.press(QStringLiteral("Escape"));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(stack); })) << "Escape left the stack open";
+    shot(QStringLiteral("stack-closed"));
+}
+
+TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQuit)
+{
+    setWelcomed();
+    signIn();
+    ASSERT_NO_FATAL_FAILURE(startApp({QStringLiteral("-BrivelLaunchWish"), wishText}));
+    ASSERT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); })) << qPrintable(m_app->output());
+    QImage screen;
+    ASSERT_TRUE(within(stepTimeoutMs, [&] {
+        screen = grab();
+        return FakeBrivelServices::closeTo(screen.pixelColor(40, 60), FakeBrivelServices::paintedCorner, 12);
+    })) << qPrintable(screen.pixelColor(40, 60).name());
+    shot(QStringLiteral("world"));
+
+    // A second start brings the main window forward.
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    xcb_window_t main = waitForWindowNamed("Brivel");
+    QTest::qWait(800);
+    ASSERT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("main-window")), "the main window"));
+
+    // A click on the wallpaper reveals the desktop; the tray's "Open Brivel" brings the window
+    // back, in front.
+    const auto revealByClick = [&] {
+        m_input.click(bareWallpaper(screen));
+        return within(stepTimeoutMs, [&] { return !m_x11.isViewable(main); });
+    };
+    EXPECT_TRUE(revealByClick()) << "a click on the wallpaper did not reveal the desktop";
+    shot(QStringLiteral("revealed"));
+    ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Open Brivel")));
+    main = waitForWindowNamed("Brivel");
+    QTest::qWait(800);
+    EXPECT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("back-from-tray")), "the main window"));
+
+    // Revealed again, and back by a second `brivel`.
+    EXPECT_TRUE(revealByClick()) << "a click on the wallpaper did not reveal the desktop";
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    main = waitForWindowNamed("Brivel");
+    QTest::qWait(800);
+    EXPECT_NO_FATAL_FAILURE(
+        expectShownInFront(main, shot(QStringLiteral("back-from-second-start")), "the main window"));
+
+    // Settings and the Library open from the tray, painted and in front.
+    ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Settings")));
+    const xcb_window_t settings = waitForWindowNamed("Brivel Settings");
+    QTest::qWait(800);
+    EXPECT_NO_FATAL_FAILURE(expectShownInFront(settings, shot(QStringLiteral("settings")), "Settings"));
+    ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Library")));
+    const xcb_window_t library = waitForWindowNamed("Library");
+    QTest::qWait(800);
+    EXPECT_NO_FATAL_FAILURE(expectShownInFront(library, shot(QStringLiteral("library")), "the Library"));
+
+    // Restore, confirmed with the keyboard: the system's own Dock and desktop icons come back.
+    EXPECT_EQ(test::BrivelRunState::hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide")),
+              QVariant(true));
+    ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Restore")));
+    xcb_window_t question = XCB_NONE;
+    ASSERT_TRUE(within(stepTimeoutMs, [&] {
+        return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
+    })) << "Restore asked nothing";
+    QTest::qWait(500);
+    EXPECT_NO_FATAL_FAILURE(expectShownInFront(question, shot(QStringLiteral("restore-question")), "the question"));
+    m_input.press(QStringLiteral("Tab"));
+    m_input.press(QStringLiteral("space"));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        return !test::BrivelRunState::hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide"))
+                    .isValid()
+            && !test::BrivelRunState::hostPreference(QStringLiteral("com.apple.finder"), QStringLiteral("CreateDesktop"))
+                    .isValid();
+    })) << "Restore did not give the system its settings back";
+    QTest::qWait(800);
+    shot(QStringLiteral("restored"));
+
+    // Quit from the tray: the app ends cleanly and leaves nothing to restore.
+    ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Quit Brivel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->isRunning(); }, stepTimeoutMs)) << "Quit left the app running";
+    EXPECT_EQ(m_app->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_app->exitCode(), 0) << qPrintable(m_app->output());
+    const UserDefaults after;
+    EXPECT_FALSE(after.contains(QStringLiteral("systemDock.record")));
+    EXPECT_FALSE(after.contains(QStringLiteral("finderDesktop.record")));
+    EXPECT_FALSE(QFile::exists(m_state.restoreEntry()));
+    shot(QStringLiteral("quit"));
+    EXPECT_FALSE(m_app->output().contains(FakeBrivelServices::accessToken)) << "the session token reached the log";
+}
+
+} // namespace
+} // namespace brivel

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "account/AccountSession.h"
+#include "recipe/ThemeRecipe.h"
+#include "support/FakeHttpServer.h"
+#include "support/TestHome.h"
+#include "wish/WishPlan.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+
+#include <optional>
+
+namespace brivel::test {
+
+/// Brivel's account, model and image services for a run of the real app, answered on loopback
+/// by a FakeHttpServer: the world "Misty Garden" for any new wish, the garden at night for a wish
+/// that asks for darker, a painted picture for every image, and a session for a sign-in link.
+class FakeBrivelServices
+{
+public:
+    static inline const QString worldName = QStringLiteral("Misty Garden");
+    static inline const QString accessToken = QStringLiteral("tok-e2e");
+    static inline const QString email = QStringLiteral("ada@example.org");
+    /// The top-left quarter of the painted picture, and its bottom half (the Dock's shelf).
+    static inline const QColor paintedCorner = QColor(0x2E, 0x6B, 0x5A);
+    static inline const QColor shelfColor = QColor(0xC0, 0x39, 0x2B);
+    /// The rest of the picture: where the desktop's icons stand.
+    static inline const QColor paintedField = QColor(0xD9, 0xC7, 0xA0);
+    /// The time of day the "darker" refinement asks the painter for; a picture asked for at
+    /// that time comes back at half the brightness.
+    static inline const QString darkerTime = QStringLiteral("night");
+
+    /// Answers every request of `server` from now on.
+    explicit FakeBrivelServices(FakeHttpServer &server)
+        : m_server(server)
+    {
+        server.setHandler([picture = paintedPicture().toBase64(), darker = paintedPicture(0.5).toBase64(),
+                           icons = iconSheetPicture().toBase64()](const FakeHttpServer::Request &request) {
+            if (request.body.contains(iconSheetSize))
+                return answer(request, icons);
+            return answer(request, request.body.contains(darkerTime.toUtf8()) ? darker : picture);
+        });
+    }
+
+    /// Points the app started from `home` at the fake services.
+    void pointAppAt(TestHome &home) const
+    {
+        home.setEnv("BrivelFunctionsURL", m_server.url(QStringLiteral("/functions/v1")).toString().toUtf8());
+        home.setEnv("BrivelURLScheme", QByteArray("brivel"));
+        home.setEnv("BrivelSiteURL", m_server.url(QStringLiteral("")).toString().toUtf8());
+    }
+
+    /// A signed-in session that is valid for an hour.
+    static AccountSession session()
+    {
+        return {accessToken, QStringLiteral("refresh-e2e"), double(QDateTime::currentSecsSinceEpoch() + 3600), email};
+    }
+
+    /// The requests to the model ("/v1/messages"), oldest first.
+    QList<FakeHttpServer::Request> messages() const { return requestsEndingWith(QStringLiteral("/v1/messages")); }
+    QList<FakeHttpServer::Request> requestsEndingWith(const QString &path) const
+    {
+        QList<FakeHttpServer::Request> found;
+        for (const FakeHttpServer::Request &request : m_server.requests()) {
+            if (request.path.endsWith(path))
+                found.append(request);
+        }
+        return found;
+    }
+
+    /// The world the fake model plans: painted art, icons on the right, nothing laid over the
+    /// painting, and a bevelled red Dock.
+    static ThemeRecipe mistyGarden()
+    {
+        ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
+        recipe.name = worldName;
+        recipe.mood = QStringLiteral("Quiet moss and lanterns as the light goes.");
+        recipe.grid.alignment = GridAlignment::Right;
+        recipe.wallpaper.tintOpacity = 0;
+        recipe.wallpaper.vignette = 0;
+        recipe.wallpaper.grain = 0;
+        recipe.wallpaper.pattern = WallpaperPattern::None;
+        recipe.ambient.effect = AmbientEffect::None;
+        ThemeArt art;
+        art.subject = QStringLiteral("a stone lantern by a pond");
+        art.setting = QStringLiteral("a moss garden with maples");
+        art.timeOfDay = QStringLiteral("dusk");
+        art.weather = QStringLiteral("light mist");
+        art.medium = QStringLiteral("gouache illustration");
+        art.style = QStringLiteral("soft greens, low light");
+        art.iconStyle = QStringLiteral("small painted stones");
+        recipe.art = art;
+        ThemeDock dock = recipe.dock.value_or(ThemeDock());
+        dock.shelf = DockShelf::Bevel;
+        dock.shelfColor = *ThemeColor::initHex(shelfColor.name());
+        recipe.dock = dock;
+        return recipe;
+    }
+
+    /// A picture of the wallpaper's proportions whose top-left quadrant is the painted corner
+    /// colour. The Dock's shelf colour leans toward the painting behind the wish pill, at the
+    /// bottom centre: a bottom half in the shelf's own red keeps it the recipe's colour.
+    /// At `brightness` below 1 every colour is that much darker.
+    static QByteArray paintedPicture(double brightness = 1)
+    {
+        const auto dimmed = [brightness](QColor colour) {
+            return QColor(int(colour.red() * brightness), int(colour.green() * brightness),
+                          int(colour.blue() * brightness));
+        };
+        QImage image(2304, 1440, QImage::Format_RGB32);
+        image.fill(dimmed(paintedField));
+        QPainter painter(&image);
+        painter.fillRect(QRect(0, 0, 1152, 720), dimmed(paintedCorner));
+        painter.fillRect(QRect(0, 720, 2304, 720), dimmed(shelfColor));
+        painter.end();
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return buffer.data();
+    }
+
+    /// The icon sheet's size as the image requests name it, and its picture: blue cells that
+    /// stand out on the red shelf, so the Dock's painted tiles can be seen.
+    static constexpr QByteArrayView iconSheetSize = "1024x1280";
+    static QByteArray iconSheetPicture()
+    {
+        QImage image(1024, 1280, QImage::Format_RGB32);
+        image.fill(QColor(0x34, 0x98, 0xDB));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return buffer.data();
+    }
+
+    static FakeHttpServer::Response answer(const FakeHttpServer::Request &request, const QByteArray &picture)
+    {
+        using Response = FakeHttpServer::Response;
+        const QString path = request.path;
+        if (path.endsWith(QLatin1String("/verify-sign-in")))
+            return Response::json(session().toJson());
+        if (path.endsWith(QLatin1String("/begin-world")))
+            return Response::json(QJsonObject{{"worldToken", "world-token-e2e"}});
+        if (path.endsWith(QLatin1String("/claim-worlds")))
+            return Response::json(QJsonObject{{"worlds", QJsonArray()}});
+        if (path.endsWith(QLatin1String("/ai-proxy/capabilities")))
+            return Response::json(QJsonObject{{"video", false}});
+        if (path.endsWith(QLatin1String("/ai-proxy/touch-up/register")))
+            return Response::json(QJsonObject());
+        if (path.endsWith(QLatin1String("/v1/messages")))
+            return messagesAnswer(request);
+        if (path.contains(QLatin1String("/v1/images/"))) {
+            const QJsonObject image{{"b64_json", QString::fromLatin1(picture)}};
+            return Response::json(QJsonObject{{"data", QJsonArray{image}}});
+        }
+        return Response::json(QJsonObject{{"error", "not part of this test"}}, 404);
+    }
+
+    /// The wish's plan for a request offering "plan_wish": the garden at night when the user's
+    /// last words ask for darker, else the misty garden. Every other tool is refused.
+    static FakeHttpServer::Response messagesAnswer(const FakeHttpServer::Request &request)
+    {
+        const QJsonObject body = request.jsonBody();
+        bool plansWish = false;
+        for (const QJsonValue &tool : body.value(QLatin1String("tools")).toArray())
+            plansWish = plansWish || tool.toObject().value(QLatin1String("name")).toString() == WishPlan::toolName();
+        if (!plansWish) {
+            return FakeHttpServer::Response::json(
+                QJsonObject{{"type", "error"},
+                            {"error", QJsonObject{{"type", "invalid_request_error"}, {"message", "not in this test"}}}},
+                400);
+        }
+        const QJsonArray said = body.value(QLatin1String("messages")).toArray();
+        const QByteArray lastWords = said.isEmpty() ? QByteArray() : QJsonDocument(said.last().toObject()).toJson();
+        WishPlan plan;
+        if (lastWords.contains("darker")) {
+            plan.action = WishAction::PatchTheme;
+            plan.patch = QList<ThemeChange>{{QStringLiteral("art.timeOfDay"), QLatin1Char('"') + darkerTime + QLatin1Char('"')}};
+            plan.reply = QStringLiteral("Darker, as the lanterns come on.");
+        } else {
+            plan.action = WishAction::ApplyTheme;
+            plan.recipe = mistyGarden();
+            plan.reply = QStringLiteral("A misty garden, lanterns lit.");
+        }
+        const QJsonObject toolUse{{"type", "tool_use"}, {"id", "toolu_e2e"}, {"name", WishPlan::toolName()},
+                                  {"input", plan.toJson()}};
+        return FakeHttpServer::Response::json(
+            QJsonObject{{"id", "msg_e2e"},
+                        {"type", "message"},
+                        {"role", "assistant"},
+                        {"model", body.value(QLatin1String("model"))},
+                        {"content", QJsonArray{toolUse}},
+                        {"stop_reason", "tool_use"},
+                        {"usage", QJsonObject{{"input_tokens", 100}, {"output_tokens", 100}}}});
+    }
+
+    static bool closeTo(QColor actual, QColor expected, int tolerance)
+    {
+        return qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance
+            && qAbs(actual.blue() - expected.blue()) <= tolerance;
+    }
+
+private:
+    FakeHttpServer &m_server;
+};
+
+} // namespace brivel::test
