@@ -271,7 +271,7 @@ void DockStackView::paint(QPainter &painter) const
     for (qsizetype i = 0; i < l.cells.size(); ++i) {
         const Cell &c = l.cells[i];
         const PaintedImage image = itemIcon(items[i]);
-        if (thumbnails.contains(items[i].url))
+        if (!thumbnails.value(items[i].url).isNull())
             drawStackThumbnail(painter, c.icon, image.image());
         else if (!image.isNull())
             painter.drawImage(c.icon, image.image()); // stretched to fill the square
