@@ -30,8 +30,12 @@
 #include "foundation/BundleInfo.h"
 #include "foundation/Logging.h"
 #include "foundation/RealSystemGuard.h"
+#include "foundation/Timeline.h"
 #include "living/AmbientActivityMonitor.h"
+#include "living/LivingPlayerPool.h"
+#include "living/LivingPowerMonitor.h"
 #include "living/LivingWorldsController.h"
+#include "living/MediaClipPlayer.h"
 #include "platform/screens/SystemScreenSource.h"
 #include "wish/WishBarLauncher.h"
 #include "wish/WishPillSettings.h"
@@ -181,11 +185,19 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     context.dockReservation = parts.reservation;
     context.pill = parts.pill;
     context.widgets = parts.widgets;
+    // The widget faces (the clock, the calendar's day) redraw on its minute and midnight ticks.
+    context.timeline = new Timeline(&host.clock(), &host);
     context.sceneFolders = themes.sceneFolders();
     context.finder = parts.finder;
     context.living = parts.living;
+    // A living world's loop plays over the wallpaper, one player per clip for every display.
+    context.livingPlayers
+        = new LivingPlayerPool([] { return std::make_unique<MediaClipPlayer>(); }, &host);
     context.livingLight = parts.livingLight;
     context.sleeper = &host.sleeper();
+    context.reducesMotion = [power = QPointer(&host.power())] {
+        return power && power->state().reducesMotion;
+    };
 
     wireSceneFolders(host, *layer.store, themes, parts.folderIconSetter);
 

@@ -4,8 +4,12 @@
 #include "app/takeover/RestoreHelperService.h"
 #include "desktop/items/DesktopGridLayout.h"
 #include "desktop/layer/DesktopBackgroundView.h"
+#include "desktop/layer/DesktopLayerContext.h"
+#include "desktop/layer/DisplayCoordinator.h"
 #include "folders/FinderFolderIconLedger.h"
 #include "foundation/AppFolders.h"
+#include "foundation/Timeline.h"
+#include "living/LivingPowerMonitor.h"
 
 #include "DesktopLayerFakes.h"
 #include "support/Await.h"
@@ -13,9 +17,12 @@
 #include "support/MenuEntries.h"
 #include "support/ModalBoxAnswer.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -187,6 +194,53 @@ TEST_F(DesktopLayerCompositionTest, APlainWallpaperClickRevealsTheDesktopThrough
 
     EXPECT_EQ(m_way->triggered, 1);
     EXPECT_TRUE(log.contains(QStringLiteral("Show Desktop via the fake way")));
+}
+
+// A right click on the bare desktop used to open nothing. Regression test for issue 75.
+TEST_F(DesktopLayerCompositionTest, ARightClickOnTheWallpaperOpensTheComposedBackgroundMenu)
+{
+    const AppComposition::DesktopLayer layer = makeLayer();
+    DesktopBackgroundView view;
+    view.resize(400, 300);
+    view.setActions(layer.actions);
+    view.setGridSource([] { return DesktopGridLayout(); });
+
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(100, 100), QPoint(100, 100));
+    QCoreApplication::sendEvent(&view, &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QStringList titles = test::menuTitles(*menu);
+    for (const char *title : {"New Folder", "Clean Up", "Make a Wish\u2026", "Add Widget\u2026", "Icon Size"})
+        EXPECT_TRUE(titles.contains(QString::fromUtf8(title))) << title << " in " << titles.join(u'|').toStdString();
+    EXPECT_EQ(titles.first(), QStringLiteral("New Folder"));
+
+    // Its entries act: New Folder makes a folder on the Desktop.
+    test::menuEntry(*menu, QStringLiteral("New Folder"))->trigger();
+    menu->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(desktop()).exists(QStringLiteral("untitled folder")); }, 2000));
+}
+
+// Without them the clock widget stood still, no living loop played over the wallpaper and the
+// desktop moved while the user asked for less motion. Regression test for issue 75.
+TEST_F(DesktopLayerCompositionTest, TheWindowsGetTheMinuteTicksTheLoopPlayersAndTheMotionSetting)
+{
+    const AppComposition::DesktopLayer layer = makeLayer();
+    const DesktopLayerContext &context = layer.coordinator->context();
+    ASSERT_NE(context.timeline, nullptr);
+    QSignalSpy minutes(context.timeline, &Timeline::minuteTicked);
+    m_clock->advance(std::chrono::minutes(1));
+    context.timeline->tick();
+    EXPECT_EQ(minutes.size(), 1);
+    EXPECT_NE(context.livingPlayers, nullptr);
+
+    ASSERT_TRUE(context.reducesMotion);
+    EXPECT_FALSE(context.reducesMotion());
+    LivingSignalsReading reading;
+    reading.reducesMotion = true;
+    auto &livingSignals = static_cast<FakeLivingSignals &>(*m_host->services().livingSignals);
+    livingSignals.setReading(reading);
+    m_host->power().refresh();
+    EXPECT_TRUE(context.reducesMotion());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -46,6 +46,8 @@ public:
 
     bool isVisible() const { return m_isVisible; }
     bool finderDrawsIcons() const { return m_finderDrawsIcons; }
+    /// What every window of the coordinator is made with.
+    const DesktopLayerContext &context() const { return m_context; }
     /// The window and model of `displayID`; null when it has none.
     DesktopWindow *window(quint32 displayID) const;
     DesktopWindowModel *model(quint32 displayID) const;
