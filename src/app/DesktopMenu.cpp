@@ -118,23 +118,14 @@ void DesktopMenu::addTo(QMenu &menu)
 
     menu.addSeparator();
 
-    const auto activate = m_sources.activateApp;
+    // The settings window and the restorer's questions come to the front by themselves.
     menu.addAction(new ClosureMenuItem(QStringLiteral("Settings\u2026"), {},
-                                       [activate, open = m_sources.openSettings] {
-                                           runIfSet(activate);
-                                           runIfSet(open);
-                                       },
-                                       &menu));
+                                       [open = m_sources.openSettings] { runIfSet(open); }, &menu));
     if (MacRestorer *restorer = m_sources.restorer) {
         menu.addAction(new ClosureMenuItem(QStringLiteral("Restore This Computer\u2026"), {},
-                                           [activate, restorer] {
-                                               runIfSet(activate);
-                                               restorer->confirmAndRestore();
-                                           },
-                                           &menu));
+                                           [restorer] { restorer->confirmAndRestore(); }, &menu));
         menu.addAction(new ClosureMenuItem(QStringLiteral("Uninstall Brivel\u2026"), {},
-                                           [activate, restorer] {
-                                               runIfSet(activate);
+                                           [restorer] {
                                                // Runs on by itself; the restorer reports its outcome.
                                                restorer->uninstall();
                                            },

@@ -46,8 +46,6 @@ public:
         DesktopArrangement *arrangement = nullptr;
         /// Fills the "My Worlds" submenu with the saved worlds.
         std::function<void(QMenu &)> fillWorlds;
-        /// Brings the app to the front before a window of its own opens.
-        std::function<void()> activateApp;
         std::function<void()> openSettings;
         /// Optional: without it there is no "Restore This Computer…" nor "Uninstall Brivel…".
         MacRestorer *restorer = nullptr;

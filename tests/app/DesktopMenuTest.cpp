@@ -92,7 +92,7 @@ TEST_F(DesktopMenuTest, CleanUpNeedsAPrimaryDisplay)
     EXPECT_EQ(m_arrangement.layout().entries.size(), 1);
 }
 
-TEST_F(DesktopMenuTest, WithARestorerTheRestoreEntriesAskAfterBringingTheAppForward)
+TEST_F(DesktopMenuTest, WithARestorerTheRestoreEntriesAsk)
 {
     test::FakePrompter prompter;
     prompter.confirms = false;
@@ -100,7 +100,6 @@ TEST_F(DesktopMenuTest, WithARestorerTheRestoreEntriesAskAfterBringingTheAppForw
     QStringList calls;
     DesktopMenu::Sources s = sources();
     s.restorer = &restorer;
-    s.activateApp = [&calls] { calls.append(QStringLiteral("activate")); };
     s.openSettings = [&calls] { calls.append(QStringLiteral("settings")); };
     DesktopMenu model(s);
     QMenu menu;
@@ -111,9 +110,8 @@ TEST_F(DesktopMenuTest, WithARestorerTheRestoreEntriesAskAfterBringingTheAppForw
                                           QStringLiteral("Uninstall Brivel\u2026"), QStringLiteral("Quit Brivel")}));
 
     test::menuEntry(menu, QStringLiteral("Settings\u2026"))->trigger();
-    EXPECT_EQ(calls, QStringList({QStringLiteral("activate"), QStringLiteral("settings")}));
+    EXPECT_EQ(calls, QStringList({QStringLiteral("settings")}));
     test::menuEntry(menu, QStringLiteral("Restore This Computer\u2026"))->trigger();
-    EXPECT_EQ(calls.size(), 3);
     EXPECT_EQ(prompter.requests, QList<ConfirmationRequest>{MacRestorer::restoreRequest()});
 }
 
