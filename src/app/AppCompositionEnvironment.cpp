@@ -56,6 +56,7 @@
 #include "wish/WishBarController.h"
 #include "wish/WishBarLauncher.h"
 #include "onboarding/putmeinit/PutMeInItController.h"
+#include "onboarding/putmeinit/SelfieCaptureWindow.h"
 #include "wish/WishBarModel.h"
 #include "worlds/WorldsController.h"
 #include "worlds/WorldsMenu.h"
@@ -230,6 +231,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     env.previewsHotKey = AppComposition::makeHideFilePreviewsHotKey(host, themes, system.domains);
     // Zir Oz Ar Ur's photo comes from the system camera, made when a capture begins.
     env.putMeInIt->setCameraFactory([] { return new CameraCapture; });
+    env.putMeInIt->setWindowFactory(SelfieCaptureWindow::factory());
 
     // 19: the launch setup, knowing whether the Desktop holds the app's shortcut.
     env.launch = new LaunchSetup(env.loginItem, &defaults, desktop, system.appPath,

@@ -41,6 +41,7 @@
 #include "living/LivingWorldStore.h"
 #include "living/LivingWorldsController.h"
 #include "onboarding/putmeinit/PrepaintedImageGenerator.h"
+#include "onboarding/putmeinit/PutMeInItController.h"
 #include "onboarding/putmeinit/PrepaintedWallpapers.h"
 #include "platform/living/FakeLivingSignals.h"
 #include "platform/preferences/FakePreferenceDomains.h"
@@ -406,6 +407,16 @@ TEST_F(EnvironmentCompositionTest, AnUnaskedSignInLinkIsAskedAboutAndUsedOnlyWhe
     EXPECT_EQ(env.account->phase(), AccountController::Phase::signedIn(QStringLiteral("grace@example.org")));
     // The link brought the main window forward, where the account shows.
     EXPECT_TRUE(env.mainWindow->window()->isVisible());
+}
+
+// The photo window of Zir Oz Ar Ur had no maker, so asking for it opened nothing. Regression
+// test for issue 75.
+TEST_F(EnvironmentCompositionTest, ThePhotoWindowOpensWhenAsked)
+{
+    const AppEnvironment env = environment({});
+    ASSERT_NE(env.putMeInIt, nullptr);
+    env.putMeInIt->openWindow();
+    EXPECT_TRUE(env.putMeInIt->hasWindow());
 }
 
 // ---------------------------------------------------------------------------------------------
