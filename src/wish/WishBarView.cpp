@@ -3,6 +3,7 @@
 
 #include "app/hotkeys/GlobalHotKey.h"
 #include "foundation/Clock.h"
+#include "onboarding/putmeinit/PutMeInItToggle.h"
 #include "wish/WishBarModel.h"
 #include "wish/WishSession.h"
 
@@ -84,9 +85,14 @@ WishBarView::WishBarView(WishBarModel &model, GlobalHotKey *hotKey, const Clock 
     m_field->setText(m_model.text());
     m_field->installEventFilter(this);
     input->addWidget(m_field, 1);
+    m_input = input;
     if (m_options.fieldAccessory) {
         m_options.fieldAccessory->setParent(this);
         input->addWidget(m_options.fieldAccessory, 0, Qt::AlignVCenter);
+    } else {
+        // The floating Bar gets its controller after it is made.
+        connect(&m_model, &WishBarModel::putMeInItChanged, this, &WishBarView::refreshPersonButton);
+        refreshPersonButton();
     }
     if (!m_options.isInline && m_hotKey) {
         m_gear = new QToolButton(this);
@@ -148,6 +154,17 @@ WishBarView::WishBarView(WishBarModel &model, GlobalHotKey *hotKey, const Clock 
 }
 
 WishBarView::~WishBarView() = default;
+
+void WishBarView::refreshPersonButton()
+{
+    delete m_personButton;
+    PutMeInItController *controller = m_model.putMeInIt();
+    if (!controller)
+        return;
+    m_personButton = new PutMeInItToggle(*controller, this);
+    // Right after the field, before the controls.
+    m_input->insertWidget(m_input->indexOf(m_field) + 1, m_personButton, 0, Qt::AlignVCenter);
+}
 
 void WishBarView::refreshControls()
 {

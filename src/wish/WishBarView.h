@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -35,7 +36,9 @@ public:
         bool isInline = false;
         QMenu *extraMenu = nullptr;       // items after the shortcut's; not owned
         std::function<void()> onSubmit; // Return in the field
-        QWidget *fieldAccessory = nullptr; // shown right after the field (the person button)
+        /// Shown right after the field. Without one, the person button of the model's Zir Oz Ar
+        /// Ur controller shows there while the model has one.
+        QWidget *fieldAccessory = nullptr;
     };
 
     WishBarView(WishBarModel &model, GlobalHotKey *hotKey, const Clock &clock, Options options,
@@ -60,6 +63,7 @@ private:
     void rebuildStatus();
     void refreshProgress();
     void refreshControls();
+    void refreshPersonButton();
     void clearStatusRow();
     QLabel *statusLabel(const QString &text, const QColor &color);
 
@@ -68,6 +72,8 @@ private:
     const Clock &m_clock;
     Options m_options;
     QLineEdit *m_field = nullptr;
+    QHBoxLayout *m_input = nullptr;
+    QPointer<QWidget> m_personButton;
     QWidget *m_statusRow = nullptr;
     QHBoxLayout *m_statusLayout = nullptr;
     QLabel *m_statusText = nullptr;

@@ -5,8 +5,11 @@
 #include "onboarding/putmeinit/PutMeInItToggle.h"
 
 #include "foundation/UserDefaults.h"
+#include "wish/WishBarModel.h"
+#include "wish/WishBarView.h"
 
 #include "support/TestHome.h"
+#include "wish/WishBarTestSession.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -89,6 +92,23 @@ TEST_F(PutMeInItViewsTest, TheSettingsSectionFollowsThePhoto)
     section.deleteButton()->click();
     EXPECT_FALSE(m_controller.hasPhoto());
     EXPECT_EQ(section.photoValue()->text(), QStringLiteral("None"));
+}
+
+// The floating Zuda Rur gets its controller after it is made; it used to show no person button
+// at all. Regression test for issue 75.
+TEST_F(PutMeInItViewsTest, TheFloatingZudaRurShowsThePersonButtonOnceItsModelHasAController)
+{
+    test::WishBarTestSession wish;
+    WishBarModel model(*wish.session);
+    WishBarView view(model, nullptr, wish.clock, {});
+    EXPECT_EQ(view.findChild<PutMeInItToggle *>(), nullptr);
+
+    model.setPutMeInIt(&m_controller);
+    EXPECT_NE(view.findChild<PutMeInItToggle *>(), nullptr);
+
+    model.setPutMeInIt(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view.findChild<PutMeInItToggle *>(), nullptr);
 }
 
 } // namespace
