@@ -222,6 +222,37 @@ TEST_F(DockWindowControllerX11Test, APointerRestingAtTheEdgeRevealsTheAutoHidden
     controller->off();
 }
 
+TEST_F(DockWindowControllerX11Test, AMagnifiedIconIsPaintedWhereItRisesAboveTheShelf)
+{
+    m_rig.sizes->changeMagnifies(true);
+    auto controller = makeController();
+    controller->on();
+    DockPanel &panel = *controller->panel();
+    ASSERT_TRUE(waitViewable(panel));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_model->tileFrames().contains(DockTile::trashID()); }, 5000));
+    const QPoint origin = panel.geometry().topLeft();
+    const QRectF trash = m_model->tileFrames().value(DockTile::trashID()).translated(origin);
+    const QRectF shelf = controller->presentation().shelfFrame.translated(origin);
+    const auto pixel = [](const QPointF &at) {
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(at.toPoint());
+    };
+    // The Trash's plain picture is a square of one colour: at rest it shows on the shelf.
+    QColor icon;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (icon = pixel(trash.center())) != QColor(Qt::black); },
+                                5000));
+
+    // Under the pointer it grows above the shelf, where the panel took no part of the screen
+    // before: that part is shown and painted, not left bare.
+    X11OtherClient pointer;
+    ASSERT_TRUE(pointer.isOpen());
+    pointer.movePointer(int(trash.center().x()), int(trash.center().y()));
+    const QPointF above(trash.center().x(), shelf.top() - 10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pixel(above) == icon; }, 5000))
+        << qPrintable(pixel(above).name()) << " instead of " << qPrintable(icon.name());
+    controller->off();
+}
+
 TEST_F(DockWindowControllerX11Test, AClickInAnotherClientClosesTheStackOneOnTheDockOrInItDoesNot)
 {
     auto controller = makeController();
