@@ -17,6 +17,9 @@ DockPanel::DockPanel(QWidget *parent)
     // Bypassing the window manager would keep it from reserving the panel's strut and from
     // stacking it among the docks; the dock type gets the placement as asked instead.
     setAttribute(Qt::WA_X11NetWmWindowTypeDock);
+    // Untitled, it would carry the app's name, "Brivel", and pass for the main window in window
+    // lists and to tools that find windows by name.
+    setWindowTitle(QStringLiteral("Brivel Dock"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_QuitOnClose, false);
