@@ -7,6 +7,7 @@
 #include "desktop/layer/DesktopSelectionShape.h"
 #include "desktop/layer/IconInteractionView.h"
 #include "folders/SceneFolderIconView.h"
+#include "foundation/ReadableText.h"
 #include "symbols/AppSymbolActivity.h"
 
 #include <QFontMetricsF>
@@ -514,6 +515,24 @@ void DesktopIconView::paintLabel(QPainter &painter) const
     painter.save();
     painter.setOpacity(m_labelOpacity);
     painter.setFont(font);
+    // The wallpaper behind a name may be any colour, painted areas included, and a thin shadow
+    // alone does not keep a name readable on a ground of its own tone: the name lies on a plate
+    // just dark (or light) enough for the world's label colour to read over any picture.
+    QRectF textBounds;
+    for (int i = 0; i < lines.lines.size(); ++i) {
+        const QRectF line(label.x(), label.y() + i * lines.lineHeight, label.width(),
+                          lines.lineHeight);
+        textBounds |= painter.boundingRect(line, Qt::AlignHCenter | Qt::AlignTop, lines.lines.at(i));
+    }
+    if (!textBounds.isEmpty()) {
+        const QRectF plate = ReadableText::scrimRect(textBounds);
+        const double radius = std::min(lines.lineHeight / 2, 6.0);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ReadableText::scrimFor(labelColor));
+        painter.drawRoundedRect(plate, radius, radius);
+        painter.setBrush(Qt::NoBrush);
+    }
     for (int i = 0; i < lines.lines.size(); ++i) {
         const QRectF line(label.x(), label.y() + i * lines.lineHeight, label.width(),
                           lines.lineHeight);

@@ -12,6 +12,7 @@
 #include "dock/view/DockAccessibilityGuide.h"
 #include "dock/view/DockIconProvider.h"
 #include "symbols/AppIconResolver.h"
+#include "foundation/ReadableText.h"
 #include "foundation/UserDefaults.h"
 #include "platform/workspace/SystemWorkspace.h"
 #include "dock/model/DockMetrics.h"
@@ -162,10 +163,9 @@ void DesktopPreviewView::paintIcons(QPainter &painter) const
         }
         const QRectF label(cell.left(), iconFrame.bottom() + 2, cell.width(), cell.bottom() - iconFrame.bottom() - 2);
         const QString text = painter.fontMetrics().elidedText(item.displayName, Qt::ElideMiddle, int(label.width()));
-        painter.setPen(QColor(0, 0, 0, 160));
-        painter.drawText(label.translated(0, 1), Qt::AlignHCenter | Qt::AlignTop, text);
-        painter.setPen(Qt::white);
-        painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop, text);
+        // Over a wallpaper of any colour: the name lies on a plate that keeps it readable.
+        ReadableText::drawOverAnything(painter, label, Qt::AlignHCenter | Qt::AlignTop, text,
+                                       Qt::white);
     }
 }
 

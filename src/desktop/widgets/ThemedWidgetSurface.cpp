@@ -3,6 +3,8 @@
 
 #include "art/pixels/GaussianBlur.h"
 #include "dock/shelf/DockShelfView.h"
+#include "dock/shelf/Luminance.h"
+#include "foundation/ReadableText.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -106,7 +108,136 @@ QImage shadowOf(const QImage &body, const ThemeColor &color, double sigma)
     return sigma > 0 ? GaussianBlur::blurred(mask, sigma) : mask;
 }
 
+// Rendered pixels are rounded and glyph edges smoothed: aim a little above the ratio itself.
+constexpr double kAimedContrast = ReadableText::minimumContrast + 0.25;
+
+double surfaceLuminance(const QColor &colour)
+{
+    const QColor rgb = colour.toRgb();
+    return relativeLuminance(rgb.redF(), rgb.greenF(), rgb.blueF());
+}
+
+// The darkest and lightest ground a face's text may lie on.
+struct GroundRange
+{
+    double darkest = 1;
+    double lightest = 0;
+
+    void take(double luminance)
+    {
+        darkest = std::min(darkest, luminance);
+        lightest = std::max(lightest, luminance);
+    }
+    // The least contrast `text` has with any ground in the range: 1 when the text's own
+    // luminance lies within it. A translucent text is taken as mixed with the ground under it.
+    double worstContrast(const QColor &text) const
+    {
+        const double l = surfaceLuminance(text);
+        if (l >= darkest && l <= lightest)
+            return 1;
+        const double a = text.alphaF();
+        const auto over = [&](double ground) {
+            return contrastRatio(a * l + (1 - a) * ground, ground);
+        };
+        return std::min(over(darkest), over(lightest));
+    }
+};
+
+ThemeColor themeColorOf(const QColor &colour)
+{
+    const QColor rgb = colour.toRgb();
+    return ThemeColor(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF());
+}
+
+// `preferred` when it reads over the whole range, else white or near-black, whichever reads
+// better there.
+ThemeColor readableOver(const GroundRange &ground, const ThemeColor &preferred)
+{
+    if (ground.worstContrast(preferred.toQColor()) >= kAimedContrast)
+        return preferred;
+    const QColor white(Qt::white);
+    const QColor nearBlack = ReadableText::textColourOn(white, white);
+    return themeColorOf(ground.worstContrast(white) >= ground.worstContrast(nearBlack) ? white
+                                                                                        : nearBlack);
+}
+
+// What a plain surface shows over an opaque `under`: the glass's frost, then the fill.
+QColor plainGroundOver(const DesktopStyle &style, const QColor &under)
+{
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(under);
+    QPainter painter(&pixel);
+    if (style.widgetMaterial == WidgetMaterial::Glass)
+        painter.fillRect(QRect(0, 0, 1, 1), QColor::fromRgbF(1, 1, 1, 0.12f));
+    painter.fillRect(QRect(0, 0, 1, 1), style.widgetFill.toQColor());
+    painter.end();
+    return pixel.pixelColor(0, 0);
+}
+
+// A plain surface's ground over any wallpaper lies between its look over black and over white.
+GroundRange plainGround(const DesktopStyle &style)
+{
+    GroundRange range;
+    range.take(surfaceLuminance(plainGroundOver(style, Qt::black)));
+    range.take(surfaceLuminance(plainGroundOver(style, Qt::white)));
+    return range;
+}
+
 } // namespace
+
+DesktopStyle ThemedWidgetSurface::readableStyle(const DesktopStyle &style, QSizeF size)
+{
+    DesktopStyle readable = style;
+    if (readable.widgetFrame) {
+        // The frame's painting or shelf lies under the face: its own pixels decide, sampled
+        // over a black and a white wallpaper for any part of it that lets the wallpaper through.
+        const QSize side(std::max(1, int(std::ceil(size.width()))),
+                         std::max(1, int(std::ceil(size.height()))));
+        const QRect face = contentRect(style, size).toAlignedRect().intersected(QRect(QPoint(), side));
+        GroundRange ground;
+        for (const QColor under : {QColor(Qt::black), QColor(Qt::white)}) {
+            QImage body(side, QImage::Format_ARGB32_Premultiplied);
+            body.fill(under);
+            QPainter painter(&body);
+            paintBody(painter, style, size, {});
+            painter.end();
+            for (int y = face.top(); y <= face.bottom(); ++y)
+                for (int x = face.left(); x <= face.right(); ++x)
+                    ground.take(surfaceLuminance(body.pixelColor(x, y)));
+        }
+        WidgetFrameTokens &tokens = *readable.widgetFrame;
+        tokens.textColor = readableOver(ground, tokens.textColor);
+        tokens.secondaryTextColor = readableOver(ground, tokens.secondaryTextColor);
+        return readable;
+    }
+    // A translucent surface lets the wallpaper through, and that may be any colour: where the
+    // face's colours would not read, the fill is made just opaque enough that they do.
+    const QColor opaqueFill = readable.widgetFill.withAlpha(1).toQColor();
+    const auto readsOnFill = [&](ThemeColor &text) {
+        if (ReadableText::contrast(text.toQColor(), opaqueFill) < kAimedContrast)
+            text = themeColorOf(ReadableText::textColourOn(opaqueFill, text.toQColor()));
+    };
+    const auto reads = [&](const DesktopStyle &candidate) {
+        const GroundRange ground = plainGround(candidate);
+        return ground.worstContrast(candidate.widgetTextColor.toQColor()) >= kAimedContrast
+               && ground.worstContrast(candidate.widgetSecondaryTextColor.toQColor())
+                      >= kAimedContrast;
+    };
+    if (reads(readable))
+        return readable;
+    readsOnFill(readable.widgetTextColor);
+    readsOnFill(readable.widgetSecondaryTextColor);
+    double low = readable.widgetFill.alpha();
+    double high = 1;
+    DesktopStyle candidate = readable;
+    for (int step = 0; step < 16; ++step) {
+        const double middle = (low + high) / 2;
+        candidate.widgetFill = readable.widgetFill.withAlpha(middle);
+        (reads(candidate) ? high : low) = middle;
+    }
+    readable.widgetFill = readable.widgetFill.withAlpha(high);
+    return readable;
+}
 
 ThemedWidgetSurface::ThemedWidgetSurface(QSizeF size, QWidget *content, StyleSink handDown,
                                          QWidget *parent)
@@ -130,6 +261,8 @@ void ThemedWidgetSurface::setSurfaceSize(QSizeF size)
         return;
     m_size = size;
     m_raster = {};
+    if (m_style.widgetFrame)
+        handDownReadable(); // the frame's ground under the face changes with its size
     placeBody(QRectF(pos() + QPointF(outset().left(), outset().top()), m_size));
 }
 
@@ -137,10 +270,16 @@ void ThemedWidgetSurface::setStyle(const DesktopStyle &style)
 {
     m_style = style;
     m_raster = {};
-    if (m_handDown)
-        m_handDown(handedDownStyle(m_style));
+    handDownReadable();
     layoutContent();
     update();
+}
+
+void ThemedWidgetSurface::handDownReadable()
+{
+    m_drawn = readableStyle(m_style, m_size);
+    if (m_handDown)
+        m_handDown(handedDownStyle(m_drawn));
 }
 
 void ThemedWidgetSurface::setBackdrop(const QImage &backdrop)
@@ -241,7 +380,7 @@ const QImage &ThemedWidgetSurface::raster(double ratio)
         QPainter painter(&body);
         painter.scale(ratio, ratio);
         painter.translate(room.left(), room.top());
-        paintBody(painter, m_style, m_size, m_backdrop);
+        paintBody(painter, m_drawn, m_size, m_backdrop);
     }
     // Kept in the format backing stores and grabs use, so each repaint is a plain blend and not
     // a conversion of the whole picture.

@@ -62,6 +62,10 @@ public:
     static QRectF contentRect(const DesktopStyle &style, QSizeF size);
     /// The style the face is drawn with: the frame's text colours inside a frame.
     static DesktopStyle handedDownStyle(const DesktopStyle &style);
+    /// The style a `size` surface and its face are drawn with: `style`, except where the face's
+    /// text would not reach 4.5:1 over every wallpaper: inside a frame the text colours turn
+    /// white or near-black, on a plain surface the fill grows just opaque enough.
+    static DesktopStyle readableStyle(const DesktopStyle &style, QSizeF size);
 
     /// Draws the background (no shadow, no face) of a `size` body at the painter's origin.
     static void paintBody(QPainter &painter, const DesktopStyle &style, QSizeF size,
@@ -73,12 +77,14 @@ protected:
 
 private:
     void layoutContent();
+    void handDownReadable();
     const QImage &raster(double ratio);
 
     QSizeF m_size;
     QWidget *m_content = nullptr;
     StyleSink m_handDown;
     DesktopStyle m_style;
+    DesktopStyle m_drawn; // m_style made readable over any wallpaper
     QImage m_backdrop;
     // Body and shadow drawn once per style, size and scale: the shadow is a blur.
     QImage m_raster;
