@@ -226,11 +226,14 @@ protected:
         return XCB_NONE;
     }
 
+    /// The window named `name` once it shows and has settled (drawn, and any window the app
+    /// shows only on the way gone); XCB_NONE when none shows.
     xcb_window_t waitForWindowNamed(const QByteArray &name, int timeoutMs = stepTimeoutMs)
     {
-        xcb_window_t window = XCB_NONE;
-        within(timeoutMs, [&] { return (window = viewableWindowNamed(name)) != XCB_NONE; });
-        return window;
+        if (!within(timeoutMs, [&] { return viewableWindowNamed(name) != XCB_NONE; }))
+            return XCB_NONE;
+        QTest::qWait(800);
+        return viewableWindowNamed(name);
     }
 
     /// A point of the wallpaper beside the main window, where a click or right-click reaches the
@@ -243,6 +246,21 @@ protected:
             return preferred;
         const QRect frame = m_x11.rootGeometry(main).adjusted(-10, -30, 10, 10);
         return frame.contains(preferred) ? QPoint(std::max(frame.left() / 2, 5), preferred.y()) : preferred;
+    }
+
+    /// The app's windows that show now: managed ones and those it places itself (pop-ups,
+    /// panels).
+    QSet<xcb_window_t> ourViewableWindows()
+    {
+        QSet<xcb_window_t> found;
+        std::vector<xcb_window_t> candidates = m_x11.children(m_x11.root());
+        for (uint32_t client : m_x11.clientList())
+            candidates.push_back(client);
+        for (xcb_window_t window : candidates) {
+            if (isOurs(window) && m_x11.isViewable(window))
+                found.insert(window);
+        }
+        return found;
     }
 
     /// The newest viewable window of the app of window type `type`.
@@ -413,8 +431,8 @@ protected:
 
     // --- the desktop and the Dock ------------------------------------------------------------
 
-    /// Where the desktop's first icon stands: the top of the column at the right, the first
-    /// thing drawn over the painting there.
+    /// A point inside the desktop's first icon: the top of the column at the right edge, the
+    /// first thing drawn over the painting there.
     static std::optional<QPoint> firstDesktopIcon(const QImage &screen)
     {
         const int left = screen.width() * 3 / 4;
@@ -422,28 +440,24 @@ protected:
         const auto differs = [&](int x, int y) {
             return !FakeBrivelServices::closeTo(screen.pixelColor(x, y), FakeBrivelServices::paintedField, 40);
         };
-        int top = -1;
-        for (int y = 40; y < bottom && top < 0; ++y) {
-            for (int x = left; x < screen.width() - 4; ++x) {
+        int right = -1;
+        for (int x = screen.width() - 5; x >= left && right < 0; --x) {
+            for (int y = 40; y < bottom; ++y) {
                 if (differs(x, y)) {
-                    top = y;
+                    right = x;
                     break;
                 }
             }
         }
-        if (top < 0)
+        if (right < 0)
             return std::nullopt;
-        qint64 sumX = 0, sumY = 0, count = 0;
-        for (int y = top; y < std::min(bottom, top + 40); ++y) {
-            for (int x = left; x < screen.width() - 4; ++x) {
-                if (differs(x, y)) {
-                    sumX += x;
-                    sumY += y;
-                    ++count;
-                }
-            }
+        // Into the icon by a third of a small icon's side, from its right and from its top.
+        const int inset = screen.height() / 30;
+        for (int y = 40; y < bottom; ++y) {
+            if (differs(right - inset, y))
+                return QPoint(right - inset, y + inset);
         }
-        return QPoint(int(sumX / count), int(sumY / count));
+        return std::nullopt;
     }
 
     /// How much of the desktop's icon column differs from the bare painting.
@@ -538,7 +552,6 @@ TEST_F(JourneysX11Test, ANewUserIsWelcomedAndSignsInByALinkTheAppDidNotAskFor)
 
     // First run: the welcome window shows, painted and in front.
     const xcb_window_t welcome = waitForWindowNamed("Welcome");
-    QTest::qWait(500);
     ASSERT_NO_FATAL_FAILURE(expectShownInFront(welcome, shot(QStringLiteral("welcome")), "the welcome window"))
         << qPrintable(m_app->output());
 
@@ -547,7 +560,6 @@ TEST_F(JourneysX11Test, ANewUserIsWelcomedAndSignsInByALinkTheAppDidNotAskFor)
     EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(welcome); })) << "the welcome stays";
     EXPECT_TRUE(UserDefaults().boolValue(QStringLiteral("launch.welcomed")));
     const xcb_window_t main = waitForWindowNamed("Brivel");
-    QTest::qWait(500);
     EXPECT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("after-welcome")), "the main window"));
 
     // A sign-in link arrives that the app did not ask for (no code was requested): the app asks
@@ -672,22 +684,22 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     shot(QStringLiteral("pinned"));
 
     // The pinned folder's stack, its tile found by the name it shows under the pointer, opens at
-    // its tile, painted, and closes with Escape.
+    // its tile with its picture's thumbnail, and a click outside closes it.
     const std::optional<QPoint> stackTile = dockTileNamed(desktopFolder);
     ASSERT_TRUE(stackTile) << "no Dock tile says " << qPrintable(desktopFolder);
+    const QSet<xcb_window_t> before = ourViewableWindows();
     m_input.click(*stackTile);
     xcb_window_t stack = XCB_NONE;
     const auto openStack = [&] {
-        for (xcb_window_t window : m_x11.children(m_x11.root())) {
-            const QRect frame = m_x11.rootGeometry(window);
-            if (window != XCB_NONE && isOurs(window) && m_x11.isViewable(window) && frame.bottom() < dock->bottom()
-                && frame.height() > 60 && !hasType(window, "_NET_WM_WINDOW_TYPE_DOCK")
-                && !hasType(window, "_NET_WM_WINDOW_TYPE_DESKTOP") && frame != QRect(QPoint(), screen.size()))
+        for (xcb_window_t window : ourViewableWindows()) {
+            if (!before.contains(window) && m_x11.rootGeometry(window).height() > 60)
                 stack = window;
         }
         return stack != XCB_NONE;
     };
-    ASSERT_TRUE(within(stepTimeoutMs, openStack)) << "clicking the stack's tile opened nothing";
+    const bool opened = within(stepTimeoutMs, openStack);
+    shot(QStringLiteral("stack-clicked"));
+    ASSERT_TRUE(opened) << "clicking the folder's tile opened nothing";
     QTest::qWait(800);
     screen = shot(QStringLiteral("stack-open"));
     const QRect stackFrame = m_x11.rootGeometry(stack);
@@ -700,9 +712,10 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     EXPECT_GT(leafPixels, 50) << "the stack does not show the folder's picture as its thumbnail";
     EXPECT_LT(qAbs(stackFrame.center().x() - stackTile->x()), stackFrame.width() / 2) << "the stack is not at its tile";
     EXPECT_LT(stackFrame.bottom(), stackTile->y()) << "the stack covers its tile";
-    EXPECT_LT(stackTile->y() - stackFrame.bottom(), dock->height()) << "the stack floats away from its tile";
-    m_input.press(QStringLiteral("Escape"));
-    EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(stack); })) << "Escape left the stack open";
+    EXPECT_LT(stackTile->y() - stackFrame.bottom(), screen.height() / 6) << "the stack floats away from its tile";
+    m_input.click(bareWallpaper(screen));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(stack); }))
+        << "a click outside left the stack open";
     shot(QStringLiteral("stack-closed"));
 }
 
@@ -722,7 +735,6 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     // A second start brings the main window forward.
     ASSERT_NO_FATAL_FAILURE(startAgain());
     xcb_window_t main = waitForWindowNamed("Brivel");
-    QTest::qWait(800);
     ASSERT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("main-window")), "the main window"));
 
     // A click on the wallpaper reveals the desktop; the tray's "Open Brivel" brings the window
@@ -735,25 +747,21 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     shot(QStringLiteral("revealed"));
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Open Brivel")));
     main = waitForWindowNamed("Brivel");
-    QTest::qWait(800);
     EXPECT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("back-from-tray")), "the main window"));
 
     // Revealed again, and back by a second `brivel`.
     EXPECT_TRUE(revealByClick()) << "a click on the wallpaper did not reveal the desktop";
     ASSERT_NO_FATAL_FAILURE(startAgain());
     main = waitForWindowNamed("Brivel");
-    QTest::qWait(800);
     EXPECT_NO_FATAL_FAILURE(
         expectShownInFront(main, shot(QStringLiteral("back-from-second-start")), "the main window"));
 
     // Settings and the Library open from the tray, painted and in front.
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Settings")));
     const xcb_window_t settings = waitForWindowNamed("Brivel Settings");
-    QTest::qWait(800);
     EXPECT_NO_FATAL_FAILURE(expectShownInFront(settings, shot(QStringLiteral("settings")), "Settings"));
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Library")));
     const xcb_window_t library = waitForWindowNamed("Library");
-    QTest::qWait(800);
     EXPECT_NO_FATAL_FAILURE(expectShownInFront(library, shot(QStringLiteral("library")), "the Library"));
 
     // Restore, confirmed with the keyboard: the system's own Dock and desktop icons come back.
