@@ -168,7 +168,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
                                                      [&dockRelay] { dockRelay(); });
     auto &dock = host.keep(std::make_shared<DockComposition>(DockComposition::Shared{
         system.takeover, system.domains, defaults, system.prompter, *themes.appearance(), &themes, badges,
-        core.extras.explainer, core.extras.reservation, dockHotKey, env.appIcons}));
+        core.extras.explainer, core.extras.reservation, dockHotKey, env.appIcons, &host.power()}));
     env.brivelDock = &dock.controller();
     dockRelay.handler = [controller = QPointer(env.brivelDock)] {
         if (controller)

@@ -17,13 +17,16 @@
 #include "dock/services/TrashObjects.h"
 #include "dock/shelf/DockLightSettings.h"
 #include "dock/view/DockAccessibilityGuide.h"
+#include "dock/view/DockHostingView.h"
 #include "dock/view/DockIconProvider.h"
+#include "dock/view/DockRootView.h"
 #include "dock/window/BrivelDockController.h"
 #include "dock/window/DockWindowController.h"
 #include "engine/theme/ThemeController.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Logging.h"
 #include "foundation/Sleeper.h"
+#include "living/LivingPowerMonitor.h"
 #include "platform/capture/ScreenCaptureAccessing.h"
 #include "platform/mounts/ProcMountEvents.h"
 #include "platform/screens/SystemScreenSource.h"
@@ -39,8 +42,51 @@
 
 #include <QDir>
 #include <QObject>
+#include <QPointer>
 
 namespace brivel {
+
+namespace {
+
+// The Dock's windows, whose view (made anew each time they come up) gets the system's power and
+// motion state when it appears and whenever the state changes.
+class PowerFollowingDockWindows final : public DockWindowControlling
+{
+public:
+    PowerFollowingDockWindows(std::unique_ptr<DockWindowController> windows, LivingPowerMonitor &power)
+        : m_windows(std::move(windows))
+        , m_power(&power)
+    {
+        QObject::connect(&power, &LivingPowerMonitor::stateChanged, m_windows.get(),
+                         [this](const LivingSystemState &) { applyState(); });
+    }
+
+    DockVisibilityMode mode() const override { return m_windows->mode(); }
+    void setMode(DockVisibilityMode mode) override { m_windows->setMode(mode); }
+    void setMode(DockVisibilityMode mode, bool animated) override { m_windows->setMode(mode, animated); }
+    void on() override
+    {
+        m_windows->on();
+        applyState();
+    }
+    void off() override { m_windows->off(); }
+
+private:
+    void applyState()
+    {
+        const DockHostingView *hosting = m_windows->hostingView();
+        DockRootView *root = hosting ? hosting->rootView() : nullptr;
+        if (!root || !m_power)
+            return;
+        root->setSystemState(m_power->state());
+        root->setReduceMotion(m_power->state().reducesMotion);
+    }
+
+    std::unique_ptr<DockWindowController> m_windows; // its connection to the monitor dies with it
+    QPointer<LivingPowerMonitor> m_power;
+};
+
+} // namespace
 
 struct DockComposition::Parts
 {
@@ -163,11 +209,14 @@ DockComposition::DockComposition(const Shared &shared)
         return made;
     };
     deps.makeWindows = [parts](DockModel &model) -> std::unique_ptr<DockWindowControlling> {
-        return AppComposition::makeDockWindows(
+        std::unique_ptr<DockWindowController> windows = AppComposition::makeDockWindows(
             model, parts->shared.appearance, parts->reservation(),
             {&parts->screens, &parts->windowList, &parts->shared.takeover.dockPreferences(),
              &parts->shared.domains, &parts->sleeper, &parts->workspaceEvents, &parts->mouse,
              &parts->fanInput});
+        if (!parts->shared.power)
+            return windows;
+        return std::make_unique<PowerFollowingDockWindows>(std::move(windows), *parts->shared.power);
     };
     d->controller = std::make_unique<BrivelDockController>(std::move(deps));
 

@@ -10,6 +10,7 @@ class BrivelDockController;
 class ConfirmationPrompting;
 class DesktopAppearance;
 class GlobalHotKey;
+class LivingPowerMonitor;
 class DockBadgeBoard;
 class DockReservation;
 class DockSizeSettings;
@@ -26,7 +27,8 @@ class UserDefaults;
 /// user's Trash (watched while the Dock is up) and empties and fills it through the file
 /// manager's stand-in; minimized windows come from the window manager. With a world engine the
 /// Dock follows it: every model made is wired to it (lights, badges, app paths, customization,
-/// library) and new worlds and display changes reach the size settings.
+/// library) and new worlds and display changes reach the size settings. The Dock's view follows
+/// the system's power and motion state while it is up.
 /// Every reference and pointer must outlive this. Main thread.
 class DockComposition final
 {
@@ -50,6 +52,9 @@ public:
         GlobalHotKey *hotKey = nullptr;
         /// The app icons the desktop shares; null: the Dock's own.
         AppIconResolver *appIcons = nullptr;
+        /// The system's power and motion state: in Low Power Mode the Dock's lights stand still,
+        /// with reduced motion they only fade and the Dock does not magnify; null: all motion.
+        LivingPowerMonitor *power = nullptr;
     };
 
     explicit DockComposition(const Shared &shared);

@@ -14,9 +14,12 @@
 #include "dock/services/TrashEmptier.h"
 #include "dock/services/TrashMonitor.h"
 #include "dock/shelf/DockBadgeBoard.h"
+#include "dock/view/DockRootView.h"
 #include "dock/window/BrivelDockController.h"
+#include "dock/window/DockWindowControlling.h"
 #include "engine/theme/ThemeController.h"
 #include "library/LibraryPresenting.h"
+#include "living/LivingPowerMonitor.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/screens/FakeScreenSource.h"
 #include "platform/trash/FreedesktopTrash.h"
@@ -26,6 +29,7 @@
 #include "support/Await.h"
 #include "support/FakePrompter.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -257,6 +261,46 @@ TEST_F(DockThemesTest, TheRunningAppsDockFollowsTheEngine)
     ASSERT_TRUE(themes().onNewWorld());
     themes().onNewWorld()();
     EXPECT_TRUE(dock.sizes().showcase()) << "new worlds reach the Dock's own size settings";
+    model.reset();
+    settle();
+}
+
+TEST_F(DockThemesTest, TheDocksViewFollowsTheSystemsPowerAndMotion)
+{
+    LivingSignalsReading reading;
+    reading.isLowPowerMode = true;
+    m_signals->setReading(reading);
+    host().power().refresh();
+
+    FakePreferenceDomains domains;
+    SystemTakeover takeover(domains, m_defaults);
+    test::FakePrompter prompter;
+    DockComposition dock({takeover, domains, m_defaults, prompter, *themes().appearance(), &themes(),
+                          nullptr, nullptr, nullptr, nullptr, nullptr, &host().power()});
+    const BrivelDockController::Dependencies &deps = dock.controller().dependencies();
+    std::unique_ptr<DockModel> model = deps.makeModel({}, DockOrientation::Bottom, std::nullopt);
+    std::unique_ptr<DockWindowControlling> windows = deps.makeWindows(*model);
+    windows->on();
+
+    DockRootView *root = nullptr;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *found = qobject_cast<DockRootView *>(widget))
+            root = found;
+    }
+    ASSERT_TRUE(root) << "the Dock came up";
+    EXPECT_TRUE(root->systemState().isLowPowerMode) << "the lights stand still from the start";
+    EXPECT_FALSE(root->reduceMotion());
+
+    reading.isLowPowerMode = false;
+    reading.reducesMotion = true;
+    m_signals->setReading(reading);
+    m_signals->fireChange();
+    EXPECT_FALSE(root->systemState().isLowPowerMode);
+    EXPECT_TRUE(root->systemState().reducesMotion);
+    EXPECT_TRUE(root->reduceMotion()) << "reduced motion reaches the row too";
+
+    windows->off();
+    windows.reset();
     model.reset();
     settle();
 }

@@ -55,6 +55,7 @@ public:
     bool reduceMotion() const { return m_reduceMotion; }
     /// What the system says about motion and power; in Low Power Mode the lights stand still.
     void setSystemState(const LivingSystemState &state);
+    const LivingSystemState &systemState() const { return m_system; }
     /// The behaviours of the lights drawn by the last `render`, by the light's object key.
     const DockLightBehaviors &lightBehaviors() const { return *m_lightBehaviors; }
     /// Reads the model and lays the row out in the widget's current size now, also while hidden
