@@ -77,6 +77,13 @@ protected:
     {
         return QTest::qWaitFor([&] { return m_server.isViewable(idOf(widget)); }, 5000);
     }
+    /// The Dock's panel is on screen with its tiles laid out (the Trash's frame is known).
+    bool waitTilesShown(DockPanel &panel)
+    {
+        return waitViewable(panel)
+            && QTest::qWaitFor([&] { return m_model->tileFrames().contains(DockTile::trashID()); },
+                               5000);
+    }
     std::vector<uint32_t> strutOf(QWidget &widget)
     {
         return m_server.property(idOf(widget), "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL);
@@ -228,9 +235,7 @@ TEST_F(DockWindowControllerX11Test, AMagnifiedIconIsPaintedWhereItRisesAboveTheS
     auto controller = makeController();
     controller->on();
     DockPanel &panel = *controller->panel();
-    ASSERT_TRUE(waitViewable(panel));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return m_model->tileFrames().contains(DockTile::trashID()); }, 5000));
+    ASSERT_TRUE(waitTilesShown(panel));
     const QPoint origin = panel.geometry().topLeft();
     const QRectF trash = m_model->tileFrames().value(DockTile::trashID()).translated(origin);
     const QRectF shelf = controller->presentation().shelfFrame.translated(origin);
@@ -321,6 +326,40 @@ TEST_F(DockWindowControllerX11Test, AClickInAnotherClientClosesTheStackOneOnTheD
     EXPECT_TRUE(QTest::qWaitFor([&] { return presenter.panel() == nullptr; }, 5000));
     EXPECT_FALSE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
     EXPECT_FALSE(m_mouse.isActive());
+    controller->off();
+}
+
+TEST_F(DockWindowControllerX11Test, ATilesLabelShowsOnHoverWhileAnotherClientsWindowIsActive)
+{
+    auto controller = makeController();
+    controller->on();
+    DockPanel &panel = *controller->panel();
+    ASSERT_TRUE(waitTilesShown(panel));
+    // Another app's window, active: the Dock is not the window with focus.
+    const xcb_window_t other = m_server.openWindow(m_otherPid);
+    ASSERT_TRUE(m_server.isManaged(other));
+    m_server.activate(other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.activeWindow() == other; }, 5000));
+
+    const double ratio = panel.devicePixelRatioF();
+    const QPoint origin = m_server.rootGeometry(idOf(panel)).topLeft();
+    const QRectF trash = m_model->tileFrames().value(DockTile::trashID());
+    const QPoint onTrash = origin + QPointF(trash.center() * ratio).toPoint();
+    // The label stands above the tile, where the Dock's window shows nothing at rest.
+    const QRect aboveTrash(origin + QPointF(trash.topLeft() * ratio).toPoint() - QPoint(0, 40),
+                           QSize(int(trash.width() * ratio), int(30 * ratio)));
+    const auto strip = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(aboveTrash);
+    };
+    const QImage atRest = strip();
+    X11OtherClient pointer;
+    ASSERT_TRUE(pointer.isOpen());
+    pointer.movePointer(onTrash.x() - 6, onTrash.y());
+    QTest::qWait(50);
+    pointer.movePointer(onTrash.x(), onTrash.y());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return strip() != atRest; }, 5000))
+        << "no label above the hovered tile";
+    EXPECT_EQ(m_server.activeWindow(), other) << "hovering the Dock takes no focus";
     controller->off();
 }
 

@@ -167,5 +167,34 @@ TEST_F(SystemWorkspaceTest, EveryFileGetsAnIconFromItsEntryTypeOrTheTheme)
     EXPECT_EQ(workspace.iconForFile(Workspace::finderBundlePath()), *folderIcon);
 }
 
+TEST_F(SystemWorkspaceTest, TheFileManagersPlaceShowsAFileManagerOrFolderIconWithoutAHandlersIcon)
+{
+    if (!hasAdwaita())
+        GTEST_SKIP() << "the Adwaita icon theme is not installed";
+    SystemWorkspace workspace;
+    const std::optional<QImage> fileManager = workspace.namedIcon(QStringLiteral("system-file-manager"));
+    const std::optional<QImage> folder = workspace.namedIcon(QStringLiteral("folder"));
+    const std::optional<QImage> blankSheet = workspace.namedIcon(QStringLiteral("text-x-generic"));
+    ASSERT_TRUE(fileManager && folder && blankSheet);
+    DesktopEntry themed;
+    themed.iconName = QStringLiteral("folder");
+    DesktopEntry unresolved;
+    unresolved.iconName = QStringLiteral("brivel-no-such-icon");
+    const struct {
+        const char *handler;
+        std::optional<DesktopEntry> entry;
+        QImage expected;
+    } cases[] = {
+        {"none installed", std::nullopt, *fileManager},
+        {"an icon the theme lacks", unresolved, *fileManager},
+        {"a themed icon", themed, *folder},
+    };
+    for (const auto &c : cases) {
+        const QImage icon = SystemWorkspace::fileManagerIcon(c.entry);
+        EXPECT_EQ(icon, c.expected) << c.handler;
+        EXPECT_NE(icon, *blankSheet) << c.handler;
+    }
+}
+
 } // namespace
 } // namespace brivel

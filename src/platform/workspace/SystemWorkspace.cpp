@@ -163,6 +163,16 @@ std::optional<QString> SystemWorkspace::openApplication(const QString &entryPath
     // An entry carries a command line: one from anywhere else (an old pin, an imported Dock, a
     // file in Downloads) would run whatever it names, so only installed entries are launched.
     const QString path = entryPathFor(entryPath);
+    if (path == Workspace::finderBundlePath()) {
+        // No app is the folders' default: the file manager's place still opens its folders (the
+        // home folder when given none) with whatever opens a folder URL.
+        const QList<QUrl> folders = urls.isEmpty() ? QList<QUrl>{QUrl::fromLocalFile(QDir::homePath())} : urls;
+        for (const QUrl &folder : folders) {
+            if (!launchDefaultFor(folder))
+                return QStringLiteral("no app to open folders is installed");
+        }
+        return std::nullopt;
+    }
     if (!DesktopEntry::isInApplicationsFolder(path))
         return QStringLiteral("the app is not installed in an applications folder");
     QString error;
@@ -242,6 +252,8 @@ bool SystemWorkspace::quitProcess(qint32 pid)
 
 QImage SystemWorkspace::iconForFile(const QString &givenPath)
 {
+    if (givenPath == Workspace::finderBundlePath())
+        return fileManagerIcon(DesktopEntry::defaultFor(kDirectoryType));
     const QString path = entryPathFor(givenPath);
     const QFileInfo info(path);
     if (info.isDir())
@@ -281,6 +293,18 @@ std::optional<QImage> SystemWorkspace::iconForProcess(qint32 pid)
 std::optional<QImage> SystemWorkspace::namedIcon(const QString &name)
 {
     return firstThemedIcon({name});
+}
+
+QImage SystemWorkspace::fileManagerIcon(const std::optional<DesktopEntry> &folderHandler)
+{
+    if (folderHandler) {
+        if (const QImage image = entryIconImage(folderHandler->iconName); !image.isNull())
+            return workspaceIcon(image);
+    }
+    if (auto icon = firstThemedIcon({QStringLiteral("system-file-manager"), kFolderIconName,
+                                     QStringLiteral("inode-directory")}))
+        return *icon;
+    return drawnGenericIcon();
 }
 
 } // namespace brivel

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/workspace/DesktopEntry.h"
 #include "platform/workspace/Workspace.h"
+
+#include <optional>
 
 namespace brivel {
 
@@ -28,6 +31,11 @@ public:
     QImage iconForContentType(const QString &mimeType) override;
     std::optional<QImage> iconForProcess(qint32 pid) override;
     std::optional<QImage> namedIcon(const QString &name) override;
+
+    /// The icon of the file manager's place (`finderBundlePath()`) when `folderHandler` is the
+    /// default application for folders: the handler's own icon where it resolves, else the
+    /// theme's file-manager or folder icon, so the place never shows as a blank sheet.
+    static QImage fileManagerIcon(const std::optional<DesktopEntry> &folderHandler);
 };
 
 } // namespace brivel
