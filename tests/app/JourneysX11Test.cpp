@@ -473,11 +473,10 @@ protected:
 
     std::optional<QRect> dockFrame() { return m_x11.largestViewableWindowOfType("_NET_WM_WINDOW_TYPE_DOCK"); }
 
-    /// The centres of the Dock's tiles, left to right: the runs across the shelf's middle row
-    /// that are not the shelf's own colour.
-    static QList<QPoint> dockTiles(const QImage &screen, const QRect &dock)
+    /// The rows of the Dock's shelf: the lowest rows of the Dock's window that mostly hold the
+    /// shelf colour; none when the shelf does not show.
+    static std::optional<std::pair<int, int>> shelfRows(const QImage &screen, const QRect &dock)
     {
-        // The shelf: the lowest rows of the Dock's window that hold the shelf colour.
         int shelfTop = -1, shelfBottom = -1;
         for (int y = dock.bottom(); y >= dock.top(); --y) {
             int shelf = 0;
@@ -491,10 +490,20 @@ protected:
                 break;
             }
         }
-        QList<QPoint> tiles;
         if (shelfTop < 0)
+            return std::nullopt;
+        return std::pair(shelfTop, shelfBottom);
+    }
+
+    /// The centres of the Dock's tiles, left to right: the runs across the shelf's middle row
+    /// that are not the shelf's own colour.
+    static QList<QPoint> dockTiles(const QImage &screen, const QRect &dock)
+    {
+        QList<QPoint> tiles;
+        const std::optional<std::pair<int, int>> shelf = shelfRows(screen, dock);
+        if (!shelf)
             return tiles;
-        const int row = (shelfTop + shelfBottom) / 2;
+        const int row = (shelf->first + shelf->second) / 2;
         int runStart = -1;
         for (int x = dock.left(); x <= dock.right() + 1; ++x) {
             const bool tile = x <= dock.right()
@@ -508,6 +517,22 @@ protected:
             }
         }
         return tiles;
+    }
+
+    /// Black pixels in the band of the screen above the Dock's shelf, where the wallpaper (or a
+    /// window) shows: the part of the Dock's window it does not draw must never show black.
+    static int blackAboveTheShelf(const QImage &screen, const QRect &dock)
+    {
+        const std::optional<std::pair<int, int>> shelf = shelfRows(screen, dock);
+        const int bottom = shelf ? shelf->first - 4 : dock.bottom();
+        int black = 0;
+        for (int y = std::max(dock.top(), bottom - screen.height() / 4); y < bottom; y += 2) {
+            for (int x = 0; x < screen.width(); x += 2) {
+                const QColor colour = screen.pixelColor(x, y);
+                black += colour.red() < 12 && colour.green() < 12 && colour.blue() < 12;
+            }
+        }
+        return black;
     }
 
     /// The Dock tile whose name shows above it while the pointer rests on it, read off the
@@ -614,6 +639,8 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     QTest::qWait(1500); // the icons fade in
     screen = shot(QStringLiteral("wish"));
     const int iconsBefore = iconPixels(screen);
+    ASSERT_TRUE(dockFrame());
+    EXPECT_EQ(blackAboveTheShelf(screen, *dockFrame()), 0) << "black shows above the Dock's shelf";
 
     // Refined: darker. The icons stay while the look comes in.
     ASSERT_NO_FATAL_FAILURE(makeWish(QStringLiteral("darker")));
