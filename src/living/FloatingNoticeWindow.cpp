@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "living/FloatingNoticeWindow.h"
 
+#include "foundation/DrawnShape.h"
+#include "platform/x11/X11FloatingPanel.h"
 #include "platform/x11/X11WindowType.h"
 
 #include <QWindow>
 
 namespace brivel {
 
-FloatingNoticeWindow::FloatingNoticeWindow()
+FloatingNoticeWindow::FloatingNoticeWindow(const QString &title, double cornerRadius)
     : QWidget(nullptr,
               Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                   | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput)
+    , m_cornerRadius(cornerRadius)
 {
+    // Untitled, it would carry the app's name and pass for the main window in window lists.
+    setWindowTitle(title);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -19,6 +24,15 @@ FloatingNoticeWindow::FloatingNoticeWindow()
     winId();
     if (QWindow *handle = windowHandle())
         X11WindowType::setNotification(*handle);
+}
+
+void FloatingNoticeWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (X11FloatingPanel::lacksCompositor())
+        setMask(DrawnShape::ofRoundedRect(rect(), m_cornerRadius));
+    else
+        clearMask();
 }
 
 } // namespace brivel

@@ -7,11 +7,18 @@ namespace brivel {
 
 /// A borderless, translucent window for a passing notice (a progress pill): it floats above
 /// every other window, never takes focus or the pointer, and is typed as a notification for the
-/// window manager before it is first shown.
+/// window manager before it is first shown. Its window is named `title`. Drawn as a rounded
+/// rectangle of `cornerRadius` over its whole area: without a compositor the window is cut to
+/// that outline at every resize, so its clear corners never show black.
 class FloatingNoticeWindow : public QWidget
 {
 protected:
-    FloatingNoticeWindow();
+    FloatingNoticeWindow(const QString &title, double cornerRadius);
+
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    double m_cornerRadius;
 };
 
 } // namespace brivel

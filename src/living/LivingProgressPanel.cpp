@@ -23,6 +23,7 @@ constexpr int kLivingPillPadding = 18;
 constexpr int kLivingPillMinimumWidth = 260;
 constexpr int kLivingPillTopOffset = 12;
 constexpr double kLivingBarHeight = 4;
+constexpr double kLivingPillRadius = 14;
 
 } // namespace
 
@@ -30,6 +31,10 @@ constexpr double kLivingBarHeight = 4;
 class LivingProgressWindow final : public FloatingNoticeWindow
 {
 public:
+    LivingProgressWindow()
+        : FloatingNoticeWindow(QStringLiteral("Bringing to Life"), kLivingPillRadius)
+    {}
+
     void present(const QString &text, std::optional<double> progress, const DesktopStyle &style)
     {
         m_text = text;
@@ -56,7 +61,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const double radius = 14;
+        const double radius = kLivingPillRadius;
         // The style's fill is often translucent over the wallpaper; over other windows it needs
         // a dark ground to stay readable.
         painter.setPen(Qt::NoPen);

@@ -34,7 +34,7 @@ constexpr int kPillSpinnerSpokes = 8;
 class ProgressPillWindow final : public FloatingNoticeWindow
 {
 public:
-    ProgressPillWindow()
+    ProgressPillWindow() : FloatingNoticeWindow(QStringLiteral("Progress"), kPillHeight / 2.0)
     {
         QFont pillFont = QApplication::font();
         // 13 logical pixels, whatever the font DPI: a 13-point size on a 96-dpi desktop would be

@@ -3,12 +3,12 @@
 
 #include "app/hotkeys/HotKeyShortcut.h"
 
+#include "foundation/DrawnShape.h"
 #include "platform/x11/X11FloatingPanel.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWindow>
 
 #include <cmath>
@@ -26,6 +26,8 @@ WishBarPanel::WishBarPanel(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    // Untitled, it would carry the app's name and pass for the main window in window lists.
+    setWindowTitle(QStringLiteral("Make a Wish"));
     resize(width, height);
     // The focused field would otherwise see Escape, ⌘Z and the arrows first (a line edit undoes
     // its own text on Ctrl+Z); the panel's keys must win wherever the focus sits inside it.
@@ -59,18 +61,21 @@ void WishBarPanel::present(quint32 xTimestamp)
     if (QWindow *handle = windowHandle())
         X11FloatingPanel::keepOnAllDesktopsOutOfTaskbar(*handle);
     // Without a compositor the translucent corners would show black: cut them off instead.
-    if (X11FloatingPanel::lacksCompositor()) {
-        QPainterPath outline;
-        outline.addRoundedRect(QRectF(0, 0, width, height), cornerRadius, cornerRadius);
-        setMask(QRegion(outline.toFillPolygon().toPolygon()));
-    } else {
+    // Asked at every show, as a compositor may have started or ended meanwhile.
+    if (X11FloatingPanel::lacksCompositor())
+        setMask(drawnShape());
+    else
         clearMask();
-    }
     show();
     raise();
     QWindow *handle = windowHandle();
     if (!(xTimestamp && handle && X11FloatingPanel::activate(*handle, xTimestamp)))
         activateWindow();
+}
+
+QRegion WishBarPanel::drawnShape()
+{
+    return DrawnShape::ofPainting(QRect(0, 0, width, height), paintPanel);
 }
 
 WishBarPanel::KeyRole WishBarPanel::roleOf(const QKeyEvent &event) const
@@ -183,9 +188,14 @@ void WishBarPanel::paintEvent(QPaintEvent *)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    paintPanel(painter);
+}
+
+void WishBarPanel::paintPanel(QPainter &painter)
+{
     // A dark, nearly opaque fill stands in for the blurred backdrop (no blur behind windows on
     // X11); the faint rim keeps the edge visible over a dark wallpaper.
-    const QRectF panelRect = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF panelRect = QRectF(0, 0, width, height).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(QColor(255, 255, 255, 38), 1));
     painter.setBrush(QColor(30, 30, 32, 238));
     painter.drawRoundedRect(panelRect, cornerRadius, cornerRadius);

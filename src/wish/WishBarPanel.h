@@ -9,6 +9,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QPainter;
 
 namespace brivel {
 
@@ -45,6 +46,10 @@ public:
     /// `reserved`, its lower edge 110 above the bottom of that area.
     static QRect placement(const ScreenGeometry &screen, const EdgeInsets &reserved);
 
+    /// What the panel draws, in its own coordinates: its rounded outline. Without a compositor
+    /// the window is cut to it, so its clear corners never show black.
+    static QRegion drawnShape();
+
     /// Shows the panel above other windows and makes it the active window; `xTimestamp` is the
     /// X server time of the input that asked for it (0: none known, Qt's own time is used).
     void present(quint32 xTimestamp);
@@ -72,6 +77,8 @@ private:
         RecallDown,
     };
     KeyRole roleOf(const QKeyEvent &event) const;
+    /// The dark rounded panel, over the whole of its 660 × 200.
+    static void paintPanel(QPainter &painter);
     bool takeKeyEvent(QEvent *event);
 
     QWidget *m_content = nullptr;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "wish/WishBarPanel.h"
 
+#include "foundation/DrawnShape.h"
+
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -175,6 +178,25 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"screen_right_of_another", {1920, 0, 1280, 800}, {1920, 0, 1280, 760}, {},
                       {2230, 450, 660, 200}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+
+// Without a compositor the window is cut to its shape: any pixel the panel draws outside it is
+// lost, any clear pixel inside it shows black.
+TEST(WishBarPanel, ItsShapeIsWhatItDraws)
+{
+    WishBarPanel panel;
+    panel.setAttribute(Qt::WA_DontShowOnScreen);
+    panel.show();
+    QImage drawn = panel.grab().toImage();
+    drawn.setDevicePixelRatio(1);
+    const QRegion shape = WishBarPanel::drawnShape();
+    EXPECT_EQ(shape, DrawnShape::ofImage(drawn, QPoint()));
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+    EXPECT_FALSE(shape.contains(QPoint(WishBarPanel::width - 1, WishBarPanel::height - 1)));
+    EXPECT_TRUE(shape.contains(QPoint(WishBarPanel::width / 2, 0)));
+    EXPECT_TRUE(shape.contains(QPoint(0, WishBarPanel::height / 2)));
+    EXPECT_EQ(panel.windowTitle(), "Make a Wish");
+}
 
 } // namespace
 } // namespace brivel

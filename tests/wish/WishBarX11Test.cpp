@@ -6,6 +6,7 @@
 #include "app/hotkeys/GlobalHotKey.h"
 #include "dock/model/DockReservation.h"
 #include "platform/preferences/FakePreferenceDomains.h"
+#include "platform/x11/X11FloatingPanel.h"
 #include "platform/x11/X11KeyGrabber.h"
 #include "support/TestHome.h"
 #include "wish/WishBarController.h"
@@ -121,6 +122,20 @@ TEST_F(WishBarX11Test, PanelTakesUndoEscapeAndPlainArrowsFromTheKeyboard)
     recording = false;
     press({XK_Escape});
     EXPECT_EQ(calls, QStringList({"undo", "up", "down", "cancel recording", "cancel"}));
+}
+
+// Under a window manager alone the translucent corners would show black, so the window is cut to
+// the rounded outline it draws; with a compositor it stays whole and blends.
+TEST_F(WishBarX11Test, PanelIsCutToItsOutlineOnlyWithoutACompositor)
+{
+    WishBarPanel panel;
+    panel.setGeometry(100, 100, WishBarPanel::width, WishBarPanel::height);
+    panel.present(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    if (X11FloatingPanel::lacksCompositor())
+        EXPECT_EQ(panel.mask(), WishBarPanel::drawnShape());
+    else
+        EXPECT_TRUE(panel.mask().isEmpty());
 }
 
 // Space between the panel's lower edge and the bottom of the primary screen's available area.

@@ -16,7 +16,7 @@
 #include "dock/view/DockRootAccessible.h"
 #include "dock/view/DockTileMenuPresenter.h"
 #include "dock/view/DockTileState.h"
-#include "dock/view/DrawnShape.h"
+#include "foundation/DrawnShape.h"
 #include "engine/versions/VersionSwitchTiming.h"
 #include "foundation/Clock.h"
 

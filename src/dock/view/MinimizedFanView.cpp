@@ -3,7 +3,7 @@
 
 #include "dock/services/MinimizedFan.h"
 #include "dock/view/DockLabelTag.h"
-#include "dock/view/DrawnShape.h"
+#include "foundation/DrawnShape.h"
 #include "dock/view/RowShadow.h"
 #include "engine/versions/VersionSwitchTiming.h"
 #include "foundation/Clock.h"

@@ -3,13 +3,13 @@
 
 #include "dock/view/DockHostingView.h"
 #include "dock/window/DockPanel.h"
+#include "foundation/DrawnShape.h"
 #include "foundation/OneShotEvent.h"
 #include "library/window/LibraryReplacePlacement.h"
 #include "library/window/LibraryReplaceView.h"
 #include "platform/x11/X11FloatingPanel.h"
 
 #include <QApplication>
-#include <QPainterPath>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -86,6 +86,8 @@ void LibraryReplacePanel::showPanel(const LibraryReplaceRequest &request)
     panel->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     panel->setAttribute(Qt::WA_TranslucentBackground);
     panel->setAttribute(Qt::WA_QuitOnClose, false);
+    // Named by its question, not by the app, so window lists tell it from the main window.
+    panel->setWindowTitle(request.title.isEmpty() ? QStringLiteral("Replace") : request.title);
     panel->adjustSize();
 
     const QScreen *screen = QGuiApplication::screenAt(request.anchor.center().toPoint());
@@ -105,10 +107,7 @@ void LibraryReplacePanel::showPanel(const LibraryReplaceRequest &request)
     }
     // Without a compositor the translucent corners would show black: cut them off instead.
     if (X11FloatingPanel::lacksCompositor()) {
-        QPainterPath outline;
-        outline.addRoundedRect(QRectF(panel->rect()), LibraryReplaceView::kCornerRadius,
-                               LibraryReplaceView::kCornerRadius);
-        panel->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+        panel->setMask(DrawnShape::ofRoundedRect(panel->rect(), LibraryReplaceView::kCornerRadius));
     }
     panel->show();
     panel->raise();

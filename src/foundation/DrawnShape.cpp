@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dock/view/DrawnShape.h"
+#include "foundation/DrawnShape.h"
 
 #include <QBitmap>
 #include <QImage>
@@ -32,6 +32,15 @@ QRegion DrawnShape::ofPainting(const QRect &area, const std::function<void(QPain
     paint(painter);
     painter.end();
     return ofImage(image, area.topLeft());
+}
+
+QRegion DrawnShape::ofRoundedRect(const QRect &area, double radius)
+{
+    return ofPainting(area, [&](QPainter &painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRoundedRect(QRectF(area), radius, radius);
+    });
 }
 
 } // namespace brivel
