@@ -28,6 +28,7 @@
 #include "support/ScriptedExplainer.h"
 #include "support/WallpaperTestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -39,9 +40,13 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace brivel {
 namespace {
@@ -264,6 +269,58 @@ TEST_F(SettingsViewTest, LoginGroupShowsTheItemAndItsMessageOnlyWhileSet)
     m_loginItem->current = LoginItemControlling::Status::NotRegistered;
     view.show();
     EXPECT_FALSE(view.loginSwitch()->isChecked());
+}
+
+// The wheel over a pop-up or a slider the user has not clicked scrolls the form and leaves the
+// value; once the control has the focus the wheel is its own again.
+TEST_F(SettingsViewTest, TheWheelScrollsPastUnfocusedControlsAndTurnsFocusedOnes)
+{
+    SettingsView view(inputs());
+    view.resize(SettingsView::minimumWidth, SettingsView::minimumHeight);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QScrollBar *page = view.verticalScrollBar();
+    ASSERT_GT(page->maximum(), 0) << "the form must be long enough to scroll";
+
+    struct Control
+    {
+        QWidget *widget;
+        std::function<int()> value;
+    };
+    QComboBox *picker = view.pillPicker();
+    const QList<QSlider *> sliders = view.widget()->findChildren<QSlider *>();
+    const auto shown = std::find_if(sliders.cbegin(), sliders.cend(),
+                                    [](const QSlider *slider) { return slider->isVisible(); });
+    ASSERT_NE(shown, sliders.cend());
+    QSlider *slider = *shown;
+    for (const Control &control : {Control{picker, [picker] { return picker->currentIndex(); }},
+                                   Control{slider, [slider] { return slider->value(); }}}) {
+        SCOPED_TRACE(control.widget->metaObject()->className());
+        EXPECT_EQ(control.widget->focusPolicy(), Qt::StrongFocus);
+        const auto wheelUp = [&] {
+            const QPointF at = QRectF(control.widget->rect()).center();
+            QWheelEvent wheel(at, control.widget->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(control.widget, &wheel);
+        };
+        // Up: the pill picker starts on its last choice, the slider below its top.
+        if (control.widget == slider)
+            slider->setValue(slider->minimum());
+        page->setValue(page->maximum());
+        const int before = control.value();
+        wheelUp();
+        EXPECT_EQ(control.value(), before);
+        EXPECT_LT(page->value(), page->maximum());
+        EXPECT_FALSE(control.widget->hasFocus());
+
+        control.widget->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control.widget->hasFocus(); }));
+        const int scrolled = page->value();
+        wheelUp();
+        EXPECT_NE(control.value(), before);
+        EXPECT_EQ(page->value(), scrolled);
+        view.setFocus();
+    }
 }
 
 // ---- the Brivel Dock group ----

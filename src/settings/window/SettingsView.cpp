@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "settings/window/SettingsView.h"
 
+#include "settings/window/FormWheelGuard.h"
+
 #include "app/hotkeys/GlobalHotKey.h"
 #include "app/shell/LoginItemSettings.h"
 #include "desktop/layer/DesktopAppearance.h"
@@ -154,6 +156,8 @@ SettingsView::SettingsView(Inputs inputs, QWidget *parent)
         addGroup(new PermissionsSection(*m_in.permissions), QStringLiteral("Permissions"));
     m_column->addStretch(1);
     setWidget(content);
+    // Scrolling the long form must never change a value the pointer happens to pass over.
+    m_wheelGuard = new FormWheelGuard(*content);
 
     new KeepsAboveDock(this);
 }
@@ -182,6 +186,7 @@ QStringList SettingsView::groupTitles() const
 void SettingsView::showEvent(QShowEvent *event)
 {
     QScrollArea::showEvent(event);
+    m_wheelGuard->guard();
     // The user may have changed the login items elsewhere since the last showing.
     m_in.loginItem->refresh();
 }

@@ -17,6 +17,7 @@ class AppIconStylePreference;
 class Beeper;
 class BrivelDockControlling;
 class DesktopLayerController;
+class FormWheelGuard;
 class GlobalHotKey;
 class LaunchSetup;
 class LoginItemSettings;
@@ -128,6 +129,7 @@ private:
     QCheckBox *m_desktopShortcut = nullptr;
     QLabel *m_loginMessage = nullptr;
     QLabel *m_loginFooter = nullptr;
+    FormWheelGuard *m_wheelGuard = nullptr;
 };
 
 } // namespace brivel
