@@ -29,6 +29,7 @@
 #include "worlds/WorldsController.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 
 #include <memory>
@@ -72,6 +73,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivel"));
     QApplication::setDesktopFileName(QStringLiteral("com.quillforge.brivel"));
+    // Brivel's own icon on every window, in other docks, task bars and window switchers: the
+    // installed theme icon where the desktop entry put it, else the copy compiled into the app.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.quillforge.brivel"),
+                                                 QIcon(QStringLiteral(":/icons/sparkles.svg"))));
     // The app lives in its menu, Dock and desktop: closing its last window does not quit it.
     QApplication::setQuitOnLastWindowClosed(false);
     // Installed first, so a termination at any moment of the start still ends in the orderly

@@ -10,6 +10,9 @@ void setPlainTexts(QMessageBox &box, const QString &text, const QString &informa
 {
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
+    // Untitled, the box would carry the app's name and pass for the main window in window lists.
+    if (box.windowTitle().isEmpty())
+        box.setWindowTitle(text);
     box.setInformativeText(informative);
     // setTextFormat covers only the main text; the informative label has to be told itself.
     if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))

@@ -8,7 +8,7 @@ class QMessageBox;
 namespace brivel {
 
 /// Sets the box's message and informative text, both as plain text: they may carry names from
-/// outside and are never read as markup. Main thread.
+/// outside and are never read as markup. An untitled box is named by its message. Main thread.
 void setPlainTexts(QMessageBox &box, const QString &text, const QString &informative);
 /// Runs the box modally for the whole app, brought to the front and kept there: its question
 /// often comes while the app is in the background. Main thread.

@@ -16,7 +16,8 @@ namespace {
 std::unique_ptr<QMessageBox> trashPromptBox(QMessageBox::Icon icon, const QString &message,
                                             const QString &informative)
 {
-    auto box = std::make_unique<QMessageBox>(icon, QString(), message);
+    // Named by its question, not by the app, so window lists tell it from the main window.
+    auto box = std::make_unique<QMessageBox>(icon, message, message);
     box->setTextFormat(Qt::PlainText);
     box->setInformativeText(informative);
     // The box sets its informative text in whatever format it guesses; it is plain here too.

@@ -34,8 +34,9 @@ void LibraryDeleteConfirmation::ask(const LibraryItem &item)
         m_box->deleteLater();
     }
     m_deleting = item;
-    auto *box = new QMessageBox(QMessageBox::Warning, QString(),
-                                QStringLiteral("Delete this from the Library?"),
+    const QString question = QStringLiteral("Delete this from the Library?");
+    // Named by its question, not by the app, so window lists tell it from the main window.
+    auto *box = new QMessageBox(QMessageBox::Warning, question, question,
                                 QMessageBox::NoButton, m_window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
