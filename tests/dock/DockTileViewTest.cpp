@@ -3,6 +3,7 @@
 
 #include "desktop/layer/DesktopStyle.h"
 #include "dock/shelf/DockLightProviding.h"
+#include "platform/workspace/Workspace.h"
 #include "symbols/AppSymbolSet.h"
 
 #include <QImage>
@@ -253,6 +254,16 @@ TEST(DockTileView, ALitObjectIsSpottedWhereItIsDrawnAndShinesAtItsBehavioursOpac
     EXPECT_GT(yellowAt(1.0), 220);
     EXPECT_NEAR(yellowAt(0.5), 128, 12);
     EXPECT_GT(yellowAt(std::nullopt), 220); // no behaviour: on while the look is on
+}
+
+TEST(DockTileView, TheFileManagersPlaceIsLabelledFilesWhateverNameItWasImportedWith)
+{
+    DockTileView view = tileViewOf(DockTile::App{});
+    view.tile.label = u"Finder"_s;
+    view.tile.path = Workspace::finderBundlePath();
+    EXPECT_EQ(view.labelText(), u"Files"_s);
+    view.tile.path = u"/usr/share/applications/org.gnome.Nautilus.desktop"_s;
+    EXPECT_EQ(view.labelText(), u"Finder"_s) << "another app keeps its own name";
 }
 
 } // namespace
