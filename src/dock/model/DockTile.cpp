@@ -1,7 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "dock/model/DockTile.h"
 
+#include "platform/workspace/Workspace.h"
+
 namespace brivel {
+
+QString DockTile::shownName() const
+{
+    // A Dock imported from the system's keeps the name it stored for the file manager's place;
+    // here people know that place as Files.
+    if (path && *path == Workspace::finderBundlePath())
+        return QStringLiteral("Files");
+    return label;
+}
 
 size_t qHash(const RunningApp &app, size_t seed) noexcept
 {

@@ -91,6 +91,9 @@ struct DockTile
     friend bool operator==(const DockTile &, const DockTile &) = default;
 
     bool isApp() const { return std::holds_alternative<App>(kind); }
+    /// The name people read on the tile (its label tag, its accessible name): `label`, except
+    /// for the file manager's place, named as this desktop names it.
+    QString shownName() const;
     const Folder *folder() const { return std::get_if<Folder>(&kind); }
     const Trash *trash() const { return std::get_if<Trash>(&kind); }
     const Window *minimizedWindow() const { return std::get_if<Window>(&kind); }

@@ -37,7 +37,7 @@ public:
         const DockView::Cell *tile = cell();
         if (!tile || kind != QAccessible::Name)
             return {};
-        return tile->tile.label;
+        return tile->tile.shownName();
     }
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override

@@ -5,7 +5,6 @@
 #include "dock/view/DockIndicatorView.h"
 #include "dock/view/DockLabelTag.h"
 #include "dock/view/DockTileBadges.h"
-#include "platform/workspace/Workspace.h"
 
 #include <QPainter>
 
@@ -95,14 +94,9 @@ bool DockTileView::showsLabelTag() const
 
 QString DockTileView::labelText() const
 {
-    // The file manager's place keeps the name a Dock imported from the system's stored for it;
-    // here people know that place as Files.
-    const QString name = tile.path && *tile.path == Workspace::finderBundlePath()
-        ? QStringLiteral("Files")
-        : tile.label;
     if (icon.painting)
-        return name + QStringLiteral(" · painting…");
-    return name;
+        return tile.shownName() + QStringLiteral(" · painting…");
+    return tile.shownName();
 }
 
 DockTileContent DockTileView::content() const
