@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "living/ProgressPillPanel.h"
 
+#include "foundation/DrawnShape.h"
+#include "platform/x11/X11FloatingPanel.h"
 #include "support/FakeSleeper.h"
 #include "support/X11TestServer.h"
 
@@ -39,6 +41,29 @@ TEST(X11ProgressPill, ShowsAsANotificationWithoutTakingTheFocus)
     pill.show(QStringLiteral("Done"));
     QTest::qWait(300);
     EXPECT_EQ(server.activeWindow(), other);
+    pill.hide();
+}
+
+// Without a compositor the capsule's clear corners would show black: the window is cut to the
+// capsule, and is whole again where a compositor blends it. Its name tells it from the main window.
+TEST(X11ProgressPill, IsCutToItsCapsuleOnlyWithoutACompositor)
+{
+    test::X11TestServer server;
+    if (!server.waitForWindowManager())
+        GTEST_SKIP() << "no X display with a window manager";
+    test::FakeSleeper sleeper;
+    ProgressPillPanel pill(sleeper);
+    pill.show(QStringLiteral("Painting the Dock…"), true);
+    QWidget *window = pill.panel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.isViewable(xcb_window_t(window->winId())); }, 10000));
+    if (X11FloatingPanel::lacksCompositor()) {
+        const QRect area = window->rect();
+        EXPECT_EQ(window->mask(), DrawnShape::ofRoundedRect(area, area.height() / 2.0));
+        EXPECT_FALSE(window->mask().contains(QPoint(0, 0)));
+    } else {
+        EXPECT_TRUE(window->mask().isEmpty());
+    }
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Progress"));
     pill.hide();
 }
 
