@@ -11,6 +11,8 @@
 #include "desktop/layer/IconInteractionView.h"
 #include "desktop/layer/DesktopSceneView.h"
 #include "desktop/layer/DesktopWindowModel.h"
+#include "desktop/widgets/DesktopWidgetsLayer.h"
+#include "desktop/widgets/ThemedWidgetSurface.h"
 #include "engine/versions/VersionSwitchTiming.h"
 #include "engine/wallpaper/WallpaperImageCache.h"
 #include "engine/wallpaper/WallpaperLayerView.h"
@@ -562,6 +564,76 @@ TEST_F(DesktopSceneTest, DrawsAPrimaryDisplay)
     appearance.apply(style, true);
     QTest::qWait(300);
     test::drawnAlone(root).save(folder + QStringLiteral("/bloom.png"));
+}
+
+// Glass widgets drew a frosted tint over nothing: no one gave them the wallpaper under them.
+// Regression test for issue 75.
+TEST_F(DesktopSceneTest, AGlassWidgetBlursThePaintedWallpaperUnderItsBody)
+{
+    const QSizeF display(720, 450);
+    // Red on the left half, blue on the right: a backdrop from the wrong place shows it.
+    QImage painting(96, 64, QImage::Format_RGBA8888_Premultiplied);
+    painting.fill(QColor(40, 60, 220));
+    for (int y = 0; y < painting.height(); ++y)
+        for (int x = 0; x < painting.width() / 2; ++x)
+            painting.setPixelColor(x, y, QColor(220, 40, 40));
+    const auto artwork = std::make_shared<ThemeArtwork>(QStringLiteral("halves"), painting,
+                                                        QMap<IconCategory, QImage>{}, ArtAnalysis{});
+    {
+        auto preparing = cache.prepareArt(artwork, display);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cache.cachedArt(QStringLiteral("halves"), display).has_value(); }));
+    }
+    DesktopStyle style = appearance.style();
+    style.artwork = artwork;
+    style.widgetMaterial = WidgetMaterial::Glass;
+    appearance.apply(style, false);
+    test::FakeWidgetController widgets;
+    DesktopWidget clock = DesktopWidget::defaultWidget();
+    clock.kind = WidgetKind::Clock;
+    widgets.setWidgets({clock});
+    context.widgets = widgets.get();
+
+    auto model = makeModel(true, display);
+    DesktopRootView root(*model);
+    root.resize(display.toSize());
+    test::drawnAlone(root); // lays the window out as showing it would
+    DesktopWidgetsLayer *layer = root.scene()->widgetsLayer();
+    ASSERT_NE(layer, nullptr);
+    ThemedWidgetSurface *surface = layer->surface(clock.id);
+    ASSERT_NE(surface, nullptr);
+    // The wallpaper's wipe settles before the backdrop is taken again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !surface->backdrop().isNull(); }, 3000));
+    QTest::qWait(DesktopWidgetsLayer::wallpaperSettleMs + 100);
+
+    const QImage wallpaper = root.wallpaperLayer()->grab().toImage();
+    const auto sameColour = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+    };
+    const auto expectMatches = [&](const char *when) {
+        const QImage backdrop = surface->backdrop();
+        const QRectF body = surface->geometry().marginsRemoved(surface->outset());
+        ASSERT_FALSE(backdrop.isNull()) << when;
+        EXPECT_LE(backdrop.width(), body.width()) << "a scaled-down copy, " << when;
+        for (const QPointF share : {QPointF(0.1, 0.5), QPointF(0.5, 0.5), QPointF(0.9, 0.5)}) {
+            const QPoint at(int(body.left() + share.x() * body.width()), int(body.top() + share.y() * body.height()));
+            const QColor expected = wallpaper.pixelColor(root.wallpaperLayer()->mapFrom(&root, at));
+            const QColor got = backdrop.pixelColor(int(share.x() * (backdrop.width() - 1)),
+                                                   int(share.y() * (backdrop.height() - 1)));
+            EXPECT_TRUE(sameColour(got, expected))
+                << when << ": " << got.name().toStdString() << " where the wallpaper is " << expected.name().toStdString();
+        }
+    };
+    expectMatches("where it was placed");
+
+    // Moved to the other half, it takes the wallpaper there.
+    const QRectF before = surface->geometry();
+    widgets.store().setPosition(clock.id, model->sceneLayout(root.scene()->style()).display,
+                                before.left() < display.width() / 2 ? 480 : 20, 200);
+    QTest::qWait(20);
+    surface = layer->surface(clock.id);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_NE(surface->geometry(), before);
+    expectMatches("after a move");
 }
 
 } // namespace

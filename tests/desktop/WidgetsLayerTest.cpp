@@ -6,6 +6,7 @@
 #include "desktop/widgets/WidgetGalleryShowing.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -189,6 +190,75 @@ TEST_F(WidgetsLayerTest, RemoveAndAddItems)
     EXPECT_FALSE(m_widgets.store().widget(photo.id).has_value());
     // The cached picture went with it: the file is gone, so nothing is found any more.
     EXPECT_TRUE(m_widgets.get()->photoImage(photo).isNull());
+}
+
+TEST_F(WidgetsLayerTest, OnlyGlassTakesTheWallpaperUnderItsBodyAgainWhenMovedOrTheWallpaperChanged)
+{
+    DesktopStyle solid = DesktopStyle::standard();
+    solid.widgetMaterial = WidgetMaterial::Solid;
+    m_layer->setStyle(solid);
+    QList<QRectF> asked;
+    m_layer->setBackdropSource([&](const QRectF &area) {
+        asked.append(area);
+        QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::green);
+        return image;
+    });
+    EXPECT_TRUE(asked.isEmpty()) << "a solid surface blurs nothing";
+    EXPECT_TRUE(m_layer->surface(m_clock.id)->backdrop().isNull());
+
+    DesktopStyle glass = DesktopStyle::standard();
+    glass.widgetMaterial = WidgetMaterial::Glass;
+    m_layer->setStyle(glass);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked.contains(QRectF(16, 16, 200, 100)));
+    EXPECT_EQ(m_layer->surface(m_clock.id)->backdrop().pixelColor(4, 4), QColor(Qt::green));
+
+    // Placing the same frames again takes nothing; a moved widget takes its new place alone.
+    asked.clear();
+    m_layer->setLayout(m_placement, m_frames, kLayerDisplay);
+    EXPECT_TRUE(asked.isEmpty());
+    m_frames[m_clock.id] = QRectF(16, 300, 200, 100);
+    m_layer->setLayout(m_placement, m_frames, kLayerDisplay);
+    EXPECT_EQ(asked, QList<QRectF>{QRectF(16, 300, 200, 100)});
+
+    // A drag takes nothing until the widget lands.
+    asked.clear();
+    QWidget *surface = m_layer->surface(m_note.id);
+    const QPointF start = surface->mapToGlobal(QPointF(50, 50));
+    mouse(QEvent::MouseButtonPress, surface, start, Qt::LeftButton);
+    mouse(QEvent::MouseMove, surface, start + QPointF(40, 40), Qt::LeftButton);
+    mouse(QEvent::MouseMove, surface, start + QPointF(80, 80), Qt::LeftButton);
+    EXPECT_TRUE(asked.isEmpty());
+
+    // A new wallpaper reaches every glass surface, the dragged one once it lands.
+    m_layer->wallpaperChanged();
+    EXPECT_EQ(asked, QList<QRectF>{QRectF(16, 300, 200, 100)});
+}
+
+TEST_F(WidgetsLayerTest, ABackdropIsTheWallpaperUnderTheAreaScaledDown)
+{
+    QWidget window;
+    window.resize(400, 200);
+    QLabel wallpaper(&window);
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 200; x < 400; ++x)
+            picture.setPixelColor(x, y, Qt::blue);
+    wallpaper.setPixmap(QPixmap::fromImage(picture));
+    wallpaper.setGeometry(0, 0, 400, 200);
+    QWidget layer(&window);
+    layer.setGeometry(0, 0, 400, 200);
+
+    const QImage backdrop = DesktopWidgetsLayer::backdropOf(wallpaper, layer, QRectF(100, 50, 200, 100));
+    EXPECT_EQ(backdrop.size(), QSize(100, 50));
+    EXPECT_EQ(backdrop.pixelColor(10, 25), QColor(Qt::red));
+    EXPECT_EQ(backdrop.pixelColor(90, 25), QColor(Qt::blue));
+    // Past the wallpaper's edge it stays clear.
+    const QImage past = DesktopWidgetsLayer::backdropOf(wallpaper, layer, QRectF(300, 50, 200, 100));
+    EXPECT_EQ(past.pixelColor(25, 25), QColor(Qt::blue));
+    EXPECT_EQ(past.pixelColor(75, 25).alpha(), 0);
 }
 
 } // namespace

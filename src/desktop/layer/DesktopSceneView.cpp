@@ -12,10 +12,13 @@
 #include "desktop/layer/DesktopBackgroundView.h"
 #include "desktop/layer/DesktopIconGrid.h"
 #include "desktop/layer/DesktopIconView.h"
+#include "desktop/layer/DesktopRootView.h"
 #include "desktop/layer/DesktopWindowModel.h"
 #include "desktop/widgets/DesktopWidgetsLayer.h"
 #include "desktop/widgets/WidgetController.h"
 #include "dock/model/DockReservation.h"
+#include "engine/wallpaper/WallpaperImageCache.h"
+#include "engine/wallpaper/WallpaperLayerView.h"
 #include "folders/SceneFolderIconView.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/TaskHandle.h"
@@ -413,6 +416,20 @@ void DesktopSceneView::placeWidgets()
         m_widgetsLayer = new DesktopWidgetsLayer(*controller, layout.placement, layout.widgetFrames,
                                                  layout.display, m_model.context().timeline,
                                                  m_group);
+        // Glass widgets blur the wallpaper of the window the scene stands in.
+        m_widgetsLayer->setBackdropSource(
+            [scene = QPointer(this), layer = QPointer(m_widgetsLayer)](const QRectF &area) -> QImage {
+                const auto *root = scene ? qobject_cast<const DesktopRootView *>(scene->parentWidget()) : nullptr;
+                const QWidget *wallpaper = root ? root->wallpaperLayer() : nullptr;
+                return wallpaper && layer ? DesktopWidgetsLayer::backdropOf(*wallpaper, *layer, area) : QImage();
+            });
+        if (WallpaperImageCache *cache = m_model.context().wallpapers) {
+            for (auto changed : {&WallpaperImageCache::entriesChanged, &WallpaperImageCache::artEntriesChanged,
+                                 &WallpaperImageCache::artFocusChanged})
+                connect(cache, changed, m_widgetsLayer, &DesktopWidgetsLayer::wallpaperChanged);
+        }
+        // A new scene comes with a new world, whose wallpaper may still be wiping in.
+        m_widgetsLayer->wallpaperChanged();
         m_widgetsLayer->show();
     } else {
         m_widgetsLayer->setLayout(layout.placement, layout.widgetFrames, layout.display);

@@ -10,7 +10,9 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegion>
+#include <QTimer>
 
 namespace brivel {
 
@@ -64,6 +66,10 @@ DesktopWidgetsLayer::DesktopWidgetsLayer(WidgetController &controller, WidgetPla
 {
     setObjectName(QStringLiteral("desktopWidgets"));
     setAttribute(Qt::WA_TranslucentBackground);
+    m_wallpaperSettle = new QTimer(this);
+    m_wallpaperSettle->setSingleShot(true);
+    m_wallpaperSettle->setInterval(wallpaperSettleMs);
+    connect(m_wallpaperSettle, &QTimer::timeout, this, [this] { updateBackdrops(true); });
     connect(&m_controller.store(), &WidgetStore::widgetsChanged, this, &DesktopWidgetsLayer::rebuild);
     rebuild();
 }
@@ -84,7 +90,59 @@ void DesktopWidgetsLayer::setStyle(const DesktopStyle &style)
     m_style = style;
     for (ThemedWidgetSurface *surface : std::as_const(m_surfaces))
         surface->setStyle(m_style);
+    m_backdropBodies.clear();
     placeSurfaces();
+}
+
+void DesktopWidgetsLayer::setBackdropSource(BackdropSource source)
+{
+    m_backdropSource = std::move(source);
+    updateBackdrops(true);
+}
+
+void DesktopWidgetsLayer::wallpaperChanged()
+{
+    updateBackdrops(true);
+    m_wallpaperSettle->start();
+}
+
+QImage DesktopWidgetsLayer::backdropOf(const QWidget &wallpaper, const QWidget &from, const QRectF &area)
+{
+    const QWidget *window = from.window();
+    const QPointF origin = wallpaper.mapFrom(window, from.mapTo(window, area.topLeft()));
+    const QRect source = QRectF(origin, area.size()).toAlignedRect() & wallpaper.rect();
+    if (source.isEmpty() || area.isEmpty())
+        return {};
+    QImage image((area.size() * backdropScale).toSize().expandedTo(QSize(1, 1)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(image.width() / area.width(), image.height() / area.height());
+    // A part of the body off the wallpaper (past a screen edge) stays clear.
+    const_cast<QWidget &>(wallpaper).render(&painter, (QPointF(source.topLeft()) - origin).toPoint(),
+                                            QRegion(source), QWidget::DrawChildren);
+    return image;
+}
+
+void DesktopWidgetsLayer::updateBackdrops(bool again)
+{
+    if (again)
+        m_backdropBodies.clear();
+    if (!m_backdropSource || m_style.widgetMaterial != WidgetMaterial::Glass)
+        return;
+    for (auto it = m_surfaces.cbegin(); it != m_surfaces.cend(); ++it) {
+        // The dragged widget keeps its backdrop until it lands: a new one on every move would
+        // draw its shadow again on every move.
+        if (m_drag && m_drag->id == it.key())
+            continue;
+        const QRectF body = m_frames.value(it.key());
+        const auto taken = m_backdropBodies.constFind(it.key());
+        if (taken != m_backdropBodies.cend() && *taken == body)
+            continue;
+        it.value()->setBackdrop(m_backdropSource(body));
+        m_backdropBodies.insert(it.key(), body);
+    }
 }
 
 ThemedWidgetSurface *DesktopWidgetsLayer::surface(const QUuid &id) const
@@ -105,6 +163,8 @@ void DesktopWidgetsLayer::rebuild()
             surface->deleteLater();
             surface = nullptr;
         }
+        if (!surface)
+            m_backdropBodies.remove(widget.id);
         if (!surface) {
             auto *face = new DesktopWidgetContent(widget, &m_controller, m_timeline);
             surface = new ThemedWidgetSurface(frame->size(), face, this);
@@ -138,6 +198,7 @@ void DesktopWidgetsLayer::placeSurfaces()
             body.translate(m_drag->translation.width(), m_drag->translation.height());
         it.value()->placeBody(body);
     }
+    updateBackdrops(false);
     updateMask();
 }
 

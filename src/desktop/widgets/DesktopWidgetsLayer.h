@@ -5,15 +5,18 @@
 #include "desktop/widgets/WidgetPlacement.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QUuid>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QMenu;
+class QTimer;
 
 namespace brivel {
 
@@ -27,7 +30,9 @@ class WidgetController;
 /// drop and the Move menu save the nearest free grid spot relative to the usable area; the menu
 /// also resizes, removes (dropping the cached photo) and opens the gallery. The layer keeps only
 /// the drag in progress: every change goes to the store, and the scene hands back new frames
-/// through `setLayout`. Clicks outside the widgets pass through to what lies below. Main thread.
+/// through `setLayout`. Clicks outside the widgets pass through to what lies below. Glass
+/// surfaces blur the wallpaper under them: each gets a small copy of it when placed, moved or
+/// restyled and after the wallpaper changed, never on a paint. Main thread.
 class DesktopWidgetsLayer final : public QWidget
 {
     Q_OBJECT
@@ -50,6 +55,21 @@ public:
     void setLayout(WidgetPlacement placement, QHash<QUuid, QRectF> frames, QString display);
     void setStyle(const DesktopStyle &style);
 
+    /// The wallpaper under `area` (the layer's coordinates), at any resolution; a null image
+    /// when there is none.
+    using BackdropSource = std::function<QImage(const QRectF &area)>;
+    /// Where glass surfaces take their backdrops from; none by default (a frosted tint only).
+    void setBackdropSource(BackdropSource source);
+    /// The wallpaper changed: glass surfaces take their backdrops again now and once more when
+    /// the wallpaper's transition has settled.
+    void wallpaperChanged();
+    /// The part of `wallpaper` under `area` of `from` (both in one window), rendered at
+    /// `backdropScale` of its size in points: enough for a blur.
+    static QImage backdropOf(const QWidget &wallpaper, const QWidget &from, const QRectF &area);
+    static constexpr double backdropScale = 0.5;
+    /// How long after a wallpaper change the backdrops are taken again: a wipe and its margin.
+    static constexpr int wallpaperSettleMs = 1300;
+
     const std::optional<Drag> &drag() const { return m_drag; }
     /// The surface of widget `id`; null when it is not drawn here.
     ThemedWidgetSurface *surface(const QUuid &id) const;
@@ -69,6 +89,9 @@ protected:
 private:
     void rebuild();
     void placeSurfaces();
+    /// Gives every glass surface but the dragged one the wallpaper under its body; `again`
+    /// takes it even when the body did not move.
+    void updateBackdrops(bool again);
     void updateMask();
     std::optional<QUuid> widgetOf(QObject *object) const;
     void watchTree(QWidget *root);
@@ -84,6 +107,9 @@ private:
     std::optional<Drag> m_drag;
     // The press that may become a drag: which widget, and where (global, points).
     std::optional<std::pair<QUuid, QPointF>> m_press;
+    BackdropSource m_backdropSource;
+    QHash<QUuid, QRectF> m_backdropBodies; // the body each surface's backdrop was taken for
+    QTimer *m_wallpaperSettle = nullptr;
 };
 
 } // namespace brivel

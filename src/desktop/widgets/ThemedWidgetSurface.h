@@ -46,6 +46,7 @@ public:
     /// The wallpaper under the surface's body, at any resolution; glass blurs it. Without one,
     /// glass is a light frosted tint.
     void setBackdrop(const QImage &backdrop);
+    const QImage &backdrop() const { return m_backdrop; }
 
     /// Room around the body for the shadow; the body sits at (left, top) of the widget.
     QMargins outset() const;
