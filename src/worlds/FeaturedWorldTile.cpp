@@ -3,6 +3,7 @@
 
 #include "foundation/PlainToolTip.h"
 #include "foundation/ReadableText.h"
+#include "library/window/LibraryLook.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -202,9 +203,18 @@ void FeaturedWorldTile::drawPicture(QPainter &painter) const
                             drawn.width(), drawn.height());
         painter.drawImage(target, *m_thumbnail);
     } else {
-        QColor quaternary = palette().color(QPalette::WindowText);
-        quaternary.setAlphaF(0.1);
-        painter.fillRect(picture, quaternary);
+        // While the picture loads, or without one: a neutral grey that shows on a dark backdrop
+        // and on a light window alike (the palette may not describe the ground), with a picture
+        // symbol saying what comes here.
+        painter.fillRect(picture, QColor(128, 128, 128, 80));
+        const double side = std::min(28.0, picture.height() / 3);
+        QRectF symbol(0, 0, side, side);
+        symbol.moveCenter(picture.center());
+        painter.setOpacity(0.8);
+        painter.drawPixmap(symbol, librarySymbol(QStringLiteral("photo"), QColor(128, 128, 128), side,
+                                                 libraryPaintRatio(painter)),
+                           QRectF());
+        painter.setOpacity(1);
     }
     drawBadges(painter);
     if (isShowingProgress())

@@ -59,6 +59,19 @@ FeaturedWorldsView::FeaturedWorldsView(FeaturedWorlds *featured, double tileWidt
         row->setSpacing(featuredGap);
         row->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_scroll->setWidget(m_rowContent);
+        // The row lies on whatever its window paints (the Library's dark backdrop, a light
+        // sheet): neither the scrolled content, which the scroll area would fill with the
+        // palette's window colour, nor the scroll bar may lay a panel of their own over it.
+        m_rowContent->setAutoFillBackground(false);
+        m_scroll->setAutoFillBackground(false);
+        m_scroll->horizontalScrollBar()->setStyleSheet(QStringLiteral(
+            "QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }"
+            "QScrollBar::handle:horizontal { background: rgba(128, 128, 128, 150);"
+            " border-radius: 3px; min-width: 32px; margin: 2px 0; }"
+            "QScrollBar::handle:horizontal:hover { background: rgba(128, 128, 128, 210); }"
+            "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+            "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal"
+            " { background: transparent; }"));
         // Room for a whole tile above the scroll bar, whether the bar shows or not.
         m_scroll->setMinimumHeight(rowHeight());
         outer->addWidget(m_scroll);

@@ -292,3 +292,48 @@ TEST_F(FeaturedWorldsViewTest, TheNameReadsOnAnyGroundWhateverThePaletteSays)
 
 } // namespace
 } // namespace brivel
+
+namespace brivel {
+namespace {
+
+// A row whose pictures have not come in yet, on the Library's dark backdrop and on a light
+// window: each tile shows a placeholder that stands out from the ground, and the row adds no
+// panel of its own around its tiles.
+TEST_F(FeaturedWorldsViewTest, APictureStillToComeShowsAsAVisiblePlaceholderOnAnyGround)
+{
+    for (const QColor groundColour : {QColor(0x2A, 0x10, 0x22), QColor(0xEC, 0xEC, 0xEC)}) {
+        SCOPED_TRACE(qPrintable(groundColour.name()));
+        PaintedGround ground(groundColour);
+        auto *row = new FeaturedWorldsView(&m_featured, 160, true, &ground);
+        ground.resize(420, row->sizeHint().height() + 20);
+        row->setGeometry(10, 10, 400, row->sizeHint().height());
+        ground.show();
+        QCoreApplication::processEvents();
+        for (const double ratio : {1.0, 2.0}) {
+            const QByteArray name = "placeholder-row-" + groundColour.name().mid(1).toLatin1()
+                                    + (ratio > 1 ? "@2x" : "@1x");
+            const QImage shot = featuredShot(ground, ratio, name.constData());
+            const auto at = [&](QPointF point) { return shot.pixelColor((point * ratio).toPoint()); };
+            const QList<FeaturedWorldTile *> tiles = row->findChildren<FeaturedWorldTile *>();
+            ASSERT_FALSE(tiles.isEmpty());
+            const FeaturedWorldTile *first = tiles.first();
+            const QPointF origin = first->mapTo(&ground, QPointF(0, 0));
+            const QRectF picture = first->pictureRect().translated(origin);
+            EXPECT_GE(ReadableText::contrast(at(picture.center() + QPointF(0, picture.height() / 3)),
+                                             groundColour),
+                      1.25)
+                << "the placeholder vanishes into the ground";
+            // Beside the last tile, and between the row's top and the first tile: the ground.
+            const FeaturedWorldTile *last = tiles.last();
+            const QPointF afterLast = last->mapTo(&ground, QPointF(last->width() + 6, 10));
+            if (afterLast.x() < 405) {
+                EXPECT_EQ(at(afterLast), groundColour) << "the row lays a panel behind its tiles";
+            }
+            EXPECT_EQ(at(QPointF(picture.center().x(), picture.bottom() + 2)), groundColour);
+        }
+        ground.hide();
+    }
+}
+
+} // namespace
+} // namespace brivel
