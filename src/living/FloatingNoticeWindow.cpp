@@ -29,6 +29,18 @@ FloatingNoticeWindow::FloatingNoticeWindow(const QString &title, double cornerRa
 void FloatingNoticeWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    keepToOutline();
+}
+
+void FloatingNoticeWindow::showEvent(QShowEvent *event)
+{
+    // A compositor may have started or ended since the last showing.
+    keepToOutline();
+    QWidget::showEvent(event);
+}
+
+void FloatingNoticeWindow::keepToOutline()
+{
     if (X11FloatingPanel::lacksCompositor())
         setMask(DrawnShape::ofRoundedRect(rect(), m_cornerRadius));
     else
