@@ -6,6 +6,7 @@
 #include "desktop/layer/DesktopIconView.h"
 #include "desktop/layer/DesktopRenameField.h"
 #include "desktop/layer/DragDiagnosticPoint.h"
+#include "foundation/ReadableText.h"
 #include "support/LogCapture.h"
 
 #include <QApplication>
@@ -302,6 +303,37 @@ TEST_F(DesktopRenameFieldTest, TakingTheFieldAwayEndsNoRename)
     icon->setRenaming(false);
     EXPECT_EQ(handler.renameEnds, 0);
     EXPECT_EQ(selection.renamingURL(), next);
+}
+
+// The field's text reads on what is drawn around it over the lightest and the darkest
+// wallpaper, for light labels and for the dark labels a light world asks for; the part of the
+// name picked for replacing reads on its highlight too.
+TEST(DesktopRenameFieldLookTest, TheNameReadsOnTheFieldOverAnyWallpaper)
+{
+    for (const ThemeColor &label : {ThemeColor{1, 1, 1, 1}, ThemeColor{0.12, 0.12, 0.14, 1}}) {
+        DesktopStyle style = DesktopStyle::standard();
+        style.labelColor = label;
+        DesktopItem item;
+        item.name = QStringLiteral("ab");
+        item.url = interactionTestUrl(item.name);
+        DesktopRenameField field(item, nullptr, style);
+        field.resize(120, 24);
+        const QColor text = field.palette().color(QPalette::Text);
+        for (const QColor wallpaper : {QColor(Qt::white), QColor(Qt::black)}) {
+            QImage shown(field.size(), QImage::Format_ARGB32_Premultiplied);
+            shown.fill(wallpaper);
+            field.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+            // Beside the short centred name: only the field's own background.
+            const QColor ground = shown.pixelColor(field.width() - 12, field.height() / 2);
+            EXPECT_GE(ReadableText::contrast(text, ground), ReadableText::minimumContrast)
+                << qPrintable(text.name()) << " over " << qPrintable(wallpaper.name());
+        }
+        const QPalette colours = field.palette();
+        EXPECT_EQ(colours.color(QPalette::Active, QPalette::Highlight).alpha(), 255);
+        EXPECT_GE(ReadableText::contrast(colours.color(QPalette::Active, QPalette::HighlightedText),
+                                         colours.color(QPalette::Active, QPalette::Highlight)),
+                  ReadableText::minimumContrast);
+    }
 }
 
 // Writes the three states at 1x and 2x for a look: selected, renaming, and the drag image of

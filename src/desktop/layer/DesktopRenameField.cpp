@@ -3,6 +3,7 @@
 
 #include "desktop/items/DesktopIconInteracting.h"
 #include "desktop/layer/DesktopSelectionShape.h"
+#include "foundation/ReadableText.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -40,10 +41,20 @@ void DesktopRenameField::setStyle(const DesktopStyle &style)
     QFont font = style.labelFont;
     font.setLetterSpacing(QFont::AbsoluteSpacing, style.labelTracking);
     setFont(font);
-    // The selection mark is the field's only background.
+    // The selection mark is the field's only background; the scrim painted under it keeps the
+    // label colour readable whatever the wallpaper is.
+    const QColor text = style.labelColor.toQColor();
     QPalette colours = palette();
     colours.setColor(QPalette::Base, Qt::transparent);
-    colours.setColor(QPalette::Text, style.labelColor.toQColor());
+    colours.setColor(QPalette::Text, text);
+    // The part of the name picked for replacing is drawn in the highlight; its letters must read
+    // on it whatever the app's palette pairs with it.
+    QColor highlight = colours.color(QPalette::Active, QPalette::Highlight);
+    highlight.setAlpha(255);
+    colours.setColor(QPalette::Highlight, highlight);
+    colours.setColor(QPalette::HighlightedText,
+                     ReadableText::textColourOn(
+                         highlight, colours.color(QPalette::Active, QPalette::HighlightedText)));
     setPalette(colours);
     update();
 }
@@ -131,7 +142,15 @@ void DesktopRenameField::paintEvent(QPaintEvent *event)
 {
     {
         QPainter painter(this);
-        paintDesktopSelectionShape(painter, QRectF(rect()), m_style);
+        const QRectF field(rect());
+        const double radius = m_style.selectionCornerRadius;
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ReadableText::scrimFor(m_style.labelColor.toQColor(),
+                                                ReadableText::minimumContrast,
+                                                m_style.selectionFill.toQColor()));
+        painter.drawRoundedRect(field, radius, radius);
+        paintDesktopSelectionShape(painter, field, m_style);
     }
     QLineEdit::paintEvent(event);
 }
