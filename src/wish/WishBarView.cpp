@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace brivel {
 
@@ -221,7 +222,17 @@ void WishBarView::rebuildStatus()
 {
     clearStatusRow();
     WishSession &session = m_model.session();
-    m_field->setEnabled(!session.isWorking());
+    const bool working = session.isWorking();
+    if (working && m_field->isEnabled()) {
+        // Disabling the focused field hands the focus to the next control; remember to take it
+        // back so a refinement can be typed straight after the reply.
+        m_refocusWhenEnabled = window()->focusWidget() == m_field;
+        m_field->setEnabled(false);
+    } else if (!working && !m_field->isEnabled()) {
+        m_field->setEnabled(true);
+        if (std::exchange(m_refocusWhenEnabled, false))
+            m_field->setFocus();
+    }
     const QColor primary = palette().color(QPalette::WindowText);
     const QColor secondary = withAlpha(primary, 0.6);
     const QColor tertiary = withAlpha(primary, 0.38);

@@ -85,6 +85,7 @@ private:
     QCheckBox *m_dontAskAgain = nullptr;
     bool m_dontAskAgainChecked = false;
     bool m_focusedOnce = false;
+    bool m_refocusWhenEnabled = false;
 };
 
 } // namespace brivel

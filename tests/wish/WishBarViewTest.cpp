@@ -98,6 +98,25 @@ TEST_F(WishBarViewTest, FieldIsDisabledOnlyWhileTheSessionWorks)
     EXPECT_FALSE(view().field()->isEnabled());
 }
 
+TEST_F(WishBarViewTest, FieldTakesTheFocusBackWhenTheReplyComes)
+{
+    view().show();
+    view().field()->setFocus();
+    session().setStatus(WishStatus::thinking());
+    EXPECT_NE(view().focusWidget(), view().field());
+    session().setStatus(WishStatus::painting("Snow.", m_parts.clock.now()));
+    EXPECT_EQ(view().focusWidget(), view().field());
+
+    // A control the user moved to keeps the focus.
+    QPushButton other(&view());
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.setFocus();
+    session().setStatus(WishStatus::thinking());
+    session().setStatus(WishStatus::painting("Snow.", m_parts.clock.now()));
+    EXPECT_EQ(view().focusWidget(), &other);
+}
+
 TEST_F(WishBarViewTest, ProgressFollowsTheTimeSinceTheStatusBegan)
 {
     session().setStatus(WishStatus::painting("Snow.", m_parts.clock.now()));
