@@ -634,6 +634,14 @@ TEST_F(DesktopSceneTest, AGlassWidgetBlursThePaintedWallpaperUnderItsBody)
     ASSERT_NE(surface, nullptr);
     ASSERT_NE(surface->geometry(), before);
     expectMatches("after a move");
+
+    // Across the two halves, for a look: the glass shows the seam blurred.
+    widgets.store().setPosition(clock.id, model->sceneLayout(root.scene()->style()).display, 250, 120);
+    QTest::qWait(20);
+    const QString folder = QDir::tempPath() + QStringLiteral("/brivel-desktop-scene");
+    QDir().mkpath(folder);
+    for (double ratio : {1.0, 2.0})
+        test::drawnAlone(root, ratio).save(folder + QStringLiteral("/glass@%1x.png").arg(ratio));
 }
 
 } // namespace
