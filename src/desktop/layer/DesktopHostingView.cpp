@@ -46,8 +46,11 @@ QList<QUrl> droppedFileUrls(const QMimeData *data)
 DesktopHostingView::DesktopHostingView(DesktopWindowModel &model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
-    , m_root(new DesktopRootView(model, this))
 {
+    // Set in the body, not the initialiser list: building the root may already send this view
+    // its pending resize (a widget's backdrop is rendered while the scene is built), and the
+    // resize must find no root rather than an unset pointer.
+    m_root = new DesktopRootView(model, this);
     setObjectName(QStringLiteral("desktopHosting"));
     setAcceptDrops(true);
 }
@@ -166,7 +169,8 @@ void DesktopHostingView::dropEvent(QDropEvent *event)
 void DesktopHostingView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_root->setGeometry(rect());
+    if (m_root)
+        m_root->setGeometry(rect());
 }
 
 } // namespace brivel

@@ -61,7 +61,7 @@ private:
     DesktopGridLayout grid() const;
 
     DesktopWindowModel &m_model;
-    DesktopRootView *m_root;
+    DesktopRootView *m_root = nullptr;
     Qt::DropAction m_proposed = Qt::IgnoreAction;
 };
 
