@@ -168,6 +168,7 @@ void MainWindowController::fitToContent()
         return;
     // The title bar; nothing until a window manager has framed the window.
     const int chrome = m_window->frameGeometry().height() - m_window->geometry().height();
+    keepMinimumWithin(*area);
     // Fonts and style margins count only once polished; a window never shown is not yet.
     m_scrolling->content()->ensurePolished();
     const QSize fitting = m_scrolling->content()->sizeHint();
@@ -186,10 +187,21 @@ void MainWindowController::clampIntoArea()
     if (!area)
         return;
     const QScopedValueRollback placing(m_isPlacing, true);
+    keepMinimumWithin(*area);
     const QRectF frame = m_window->frameGeometry();
     const QRectF target = clampedWindowFrame(frame, *area);
     if (target != frame)
         setWindowFrame(*m_window, target);
+}
+
+void MainWindowController::keepMinimumWithin(const QRectF &area)
+{
+    // On a small or scaled screen (1080p at 2x leaves 540 points, less the Dock's band) the
+    // minimum would push the window past the area's edge: it gives way, and the content scrolls.
+    const QSize chrome = m_window->frameGeometry().size() - m_window->geometry().size();
+    m_window->setMinimumSize(
+        std::max(0, std::min(kMinimumContentWidth, int(area.width()) - chrome.width())),
+        std::max(0, std::min(kMinimumContentHeight, int(area.height()) - chrome.height())));
 }
 
 void MainWindowController::firstWishMayHaveChanged()

@@ -89,6 +89,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void keepMinimumWithin(const QRectF &area);
     std::optional<ScreenGeometry> windowScreen() const;
     void centre();
     void fitWhenFirstShown();

@@ -265,6 +265,26 @@ TEST_F(MainWindowControllerTest, TheFirstWindowFitsTheContentItShowsNotTheConten
     EXPECT_EQ(window.size(), QSize(700, 800));
 }
 
+// Regression test for issue 75: at 2x a 1080p screen is 540 points tall; the window's minimum
+// height pushed it past the Dock's band and the screen's edge.
+TEST_F(MainWindowControllerTest, OnAShortScreenTheFirstWindowFillsTheAreaButStaysInside)
+{
+    setScreen(QRectF(0, 0, 960, 540), QRectF(0, 0, 960, 540));
+    m_reservation.setInsets(EdgeInsets{0, 0, 160, 0}, kMainDisplay);
+    const QRectF area(0, 0, 960, 380);
+    MainWindowController &main = controller({}, new MainWindowGrowingContent(QSize(680, 734), QSize(680, 970)));
+    QWidget &window = *main.window();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(200);
+    EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().height();
+    EXPECT_EQ(window.frameGeometry().height(), int(area.height()));
+
+    // A roomy screen gives the minimum back.
+    setScreen(QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080));
+    EXPECT_EQ(window.minimumSize(), QSize(560, 420));
+}
+
 TEST_F(MainWindowControllerTest, FullScreenNeitherClampsNorFits)
 {
     MainWindowController &main = controller(QSize(900, 700));
