@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -24,6 +26,11 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
         if (run == Run::Ordinary)
             env.remove(QStringLiteral("BRIVEL_HOSTED_RUN"));
+        // The icon themes are the machine's, as on any desktop the app runs on: without them the
+        // app's Dock and desktop draw the blank sheet meant for a machine with no icons at all.
+        if (const QString dataDirs = env.value(QStringLiteral("XDG_DATA_DIRS")).section(QLatin1Char(':'), 0, 0);
+            !dataDirs.isEmpty() && !QFileInfo::exists(dataDirs + QStringLiteral("/icons")))
+            QFile::link(QStringLiteral("/usr/share/icons"), dataDirs + QStringLiteral("/icons"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
     }
