@@ -47,14 +47,13 @@ void DesktopRenameField::setStyle(const DesktopStyle &style)
     QPalette colours = palette();
     colours.setColor(QPalette::Base, Qt::transparent);
     colours.setColor(QPalette::Text, text);
-    // The part of the name picked for replacing is drawn in the highlight; its letters must read
-    // on it whatever the app's palette pairs with it.
-    QColor highlight = colours.color(QPalette::Active, QPalette::Highlight);
-    highlight.setAlpha(255);
-    colours.setColor(QPalette::Highlight, highlight);
-    colours.setColor(QPalette::HighlightedText,
-                     ReadableText::textColourOn(
-                         highlight, colours.color(QPalette::Active, QPalette::HighlightedText)));
+    // The part of the name picked for replacing keeps the label's colour on the app's highlight,
+    // darkened or lightened as far as the letters need to read on it.
+    const QColor highlight = colours.color(QPalette::Active, QPalette::Highlight);
+    const ThemeColor readableHighlight =
+        ThemeColor(highlight.redF(), highlight.greenF(), highlight.blueF()).withContrast(style.labelColor);
+    colours.setColor(QPalette::Highlight, readableHighlight.toQColor());
+    colours.setColor(QPalette::HighlightedText, text);
     setPalette(colours);
     update();
 }
