@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,7 @@ TEST_F(WidgetsLayerTest, RemoveAndAddItems)
 
 TEST_F(WidgetsLayerTest, OnlyGlassTakesTheWallpaperUnderItsBodyAgainWhenMovedOrTheWallpaperChanged)
 {
+    const auto settle = [] { QCoreApplication::sendPostedEvents(); QTest::qWait(1); };
     DesktopStyle solid = DesktopStyle::standard();
     solid.widgetMaterial = WidgetMaterial::Solid;
     m_layer->setStyle(solid);
@@ -204,12 +206,15 @@ TEST_F(WidgetsLayerTest, OnlyGlassTakesTheWallpaperUnderItsBodyAgainWhenMovedOrT
         image.fill(Qt::green);
         return image;
     });
+    settle();
     EXPECT_TRUE(asked.isEmpty()) << "a solid surface blurs nothing";
     EXPECT_TRUE(m_layer->surface(m_clock.id)->backdrop().isNull());
 
     DesktopStyle glass = DesktopStyle::standard();
     glass.widgetMaterial = WidgetMaterial::Glass;
     m_layer->setStyle(glass);
+    EXPECT_TRUE(asked.isEmpty()) << "taken from the event loop, not while the window is built";
+    settle();
     EXPECT_EQ(asked.size(), 2);
     EXPECT_TRUE(asked.contains(QRectF(16, 16, 200, 100)));
     EXPECT_EQ(m_layer->surface(m_clock.id)->backdrop().pixelColor(4, 4), QColor(Qt::green));
@@ -217,9 +222,11 @@ TEST_F(WidgetsLayerTest, OnlyGlassTakesTheWallpaperUnderItsBodyAgainWhenMovedOrT
     // Placing the same frames again takes nothing; a moved widget takes its new place alone.
     asked.clear();
     m_layer->setLayout(m_placement, m_frames, kLayerDisplay);
+    settle();
     EXPECT_TRUE(asked.isEmpty());
     m_frames[m_clock.id] = QRectF(16, 300, 200, 100);
     m_layer->setLayout(m_placement, m_frames, kLayerDisplay);
+    settle();
     EXPECT_EQ(asked, QList<QRectF>{QRectF(16, 300, 200, 100)});
 
     // A drag takes nothing until the widget lands.
@@ -229,10 +236,12 @@ TEST_F(WidgetsLayerTest, OnlyGlassTakesTheWallpaperUnderItsBodyAgainWhenMovedOrT
     mouse(QEvent::MouseButtonPress, surface, start, Qt::LeftButton);
     mouse(QEvent::MouseMove, surface, start + QPointF(40, 40), Qt::LeftButton);
     mouse(QEvent::MouseMove, surface, start + QPointF(80, 80), Qt::LeftButton);
+    settle();
     EXPECT_TRUE(asked.isEmpty());
 
     // A new wallpaper reaches every glass surface, the dragged one once it lands.
     m_layer->wallpaperChanged();
+    settle();
     EXPECT_EQ(asked, QList<QRectF>{QRectF(16, 300, 200, 100)});
 }
 

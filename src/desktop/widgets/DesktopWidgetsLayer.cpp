@@ -14,6 +14,8 @@
 #include <QRegion>
 #include <QTimer>
 
+#include <utility>
+
 namespace brivel {
 
 namespace {
@@ -70,6 +72,10 @@ DesktopWidgetsLayer::DesktopWidgetsLayer(WidgetController &controller, WidgetPla
     m_wallpaperSettle->setSingleShot(true);
     m_wallpaperSettle->setInterval(wallpaperSettleMs);
     connect(m_wallpaperSettle, &QTimer::timeout, this, [this] { updateBackdrops(true); });
+    m_backdropsDue = new QTimer(this);
+    m_backdropsDue->setSingleShot(true);
+    m_backdropsDue->setInterval(0);
+    connect(m_backdropsDue, &QTimer::timeout, this, &DesktopWidgetsLayer::takeBackdrops);
     connect(&m_controller.store(), &WidgetStore::widgetsChanged, this, &DesktopWidgetsLayer::rebuild);
     rebuild();
 }
@@ -127,7 +133,14 @@ QImage DesktopWidgetsLayer::backdropOf(const QWidget &wallpaper, const QWidget &
 
 void DesktopWidgetsLayer::updateBackdrops(bool again)
 {
-    if (again)
+    m_backdropsAgain = m_backdropsAgain || again;
+    if (m_backdropSource && m_style.widgetMaterial == WidgetMaterial::Glass)
+        m_backdropsDue->start();
+}
+
+void DesktopWidgetsLayer::takeBackdrops()
+{
+    if (std::exchange(m_backdropsAgain, false))
         m_backdropBodies.clear();
     if (!m_backdropSource || m_style.widgetMaterial != WidgetMaterial::Glass)
         return;

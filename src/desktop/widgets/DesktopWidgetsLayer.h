@@ -60,7 +60,7 @@ public:
     using BackdropSource = std::function<QImage(const QRectF &area)>;
     /// Where glass surfaces take their backdrops from; none by default (a frosted tint only).
     void setBackdropSource(BackdropSource source);
-    /// The wallpaper changed: glass surfaces take their backdrops again now and once more when
+    /// The wallpaper changed: glass surfaces take their backdrops again soon and once more when
     /// the wallpaper's transition has settled.
     void wallpaperChanged();
     /// The part of `wallpaper` under `area` of `from` (both in one window), rendered at
@@ -89,9 +89,11 @@ protected:
 private:
     void rebuild();
     void placeSurfaces();
-    /// Gives every glass surface but the dragged one the wallpaper under its body; `again`
-    /// takes it even when the body did not move.
+    /// Gives every glass surface but the dragged one the wallpaper under its body, from the
+    /// event loop: rendering the wallpaper while the desktop window is still being built would
+    /// lay that window out half made. `again` takes it even when the body did not move.
     void updateBackdrops(bool again);
+    void takeBackdrops();
     void updateMask();
     std::optional<QUuid> widgetOf(QObject *object) const;
     void watchTree(QWidget *root);
@@ -110,6 +112,8 @@ private:
     BackdropSource m_backdropSource;
     QHash<QUuid, QRectF> m_backdropBodies; // the body each surface's backdrop was taken for
     QTimer *m_wallpaperSettle = nullptr;
+    QTimer *m_backdropsDue = nullptr; // coalesces the requests of one turn of the event loop
+    bool m_backdropsAgain = false;
 };
 
 } // namespace brivel
