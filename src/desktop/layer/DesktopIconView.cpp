@@ -106,6 +106,7 @@ DesktopIconView::DesktopIconView(const DesktopItem &item, const ThemedIcon &icon
         labelMayHaveChanged();
     });
     m_labelOpacity = labelTargetOpacity();
+    m_labelScrim = ReadableText::scrimFor(m_style.labelColor.toQColor());
     setAccessibleName(item.displayName);
     rebuildChildren();
 }
@@ -207,6 +208,7 @@ void DesktopIconView::setRenaming(bool renaming)
 void DesktopIconView::setStyle(const DesktopStyle &style)
 {
     m_style = style;
+    m_labelScrim = ReadableText::scrimFor(m_style.labelColor.toQColor());
     placeChildren();
     updateOpacity();
     update();
@@ -529,7 +531,7 @@ void DesktopIconView::paintLabel(QPainter &painter) const
         const double radius = std::min(lines.lineHeight / 2, 6.0);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(ReadableText::scrimFor(labelColor));
+        painter.setBrush(m_labelScrim);
         painter.drawRoundedRect(plate, radius, radius);
         painter.setBrush(Qt::NoBrush);
     }

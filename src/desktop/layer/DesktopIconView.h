@@ -118,6 +118,7 @@ private:
     bool m_hovering = false;
     bool m_revealed = false;
     double m_labelOpacity = 1;
+    QColor m_labelScrim; // the plate under the name, from the label colour
     QTimer m_revealTimer;
     QVariantAnimation m_fade;
     QPointer<IconInteractionView> m_interaction;
