@@ -386,16 +386,13 @@ protected:
         return bar != XCB_NONE && m_x11.rootGeometry(bar).width() > 200 ? bar : xcb_window_t(XCB_NONE);
     }
 
-    /// Opens the wish bar with its hot key, or clicks into its field when it is open already (it
-    /// stays open with the reply to a wish), and waits for it.
+    /// Opens the wish bar with its hot key unless it is open already (it stays open with the reply
+    /// to a wish), and waits for it.
     void openWishBar()
     {
-        if (const xcb_window_t open = wishBar(); open != XCB_NONE) {
-            const QRect frame = m_x11.rootGeometry(open);
-            m_input.click(QPoint(frame.center().x(), frame.top() + frame.height() / 5));
-        } else {
+        // Left open with its reply, the bar's field keeps the keys: a refinement is typed at once.
+        if (wishBar() == XCB_NONE)
             m_input.press(QStringLiteral("ctrl+alt+g"));
-        }
         const bool shows = within(5000, [&] { return wishBar() != XCB_NONE; });
         ASSERT_TRUE(shows) << "Ctrl+Alt+G did not open the wish bar";
         QTest::qWait(300); // the field takes the keys once the bar has the focus
