@@ -96,7 +96,8 @@ void MainWindowController::show()
         // The entries the content reads at its showing come in over the next few turns of the
         // event loop (a control added to a shown layout shows itself later): the window follows
         // them for a moment.
-        fitWhenFirstShown();
+        m_centresWhileSettling = true;
+        fitWhileSettling();
         m_settling.start();
         m_settleTimer->start();
     }
@@ -107,12 +108,13 @@ void MainWindowController::show()
     m_window->activateWindow();
 }
 
-void MainWindowController::fitWhenFirstShown()
+void MainWindowController::fitWhileSettling()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     m_settledHint = m_scrolling->content()->sizeHint();
     fitToContent();
-    centre();
+    if (m_centresWhileSettling)
+        centre();
     m_settledSize = m_window->size();
 }
 
@@ -126,7 +128,7 @@ void MainWindowController::followSettlingContent()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (m_scrolling->content()->sizeHint() != m_settledHint)
-        fitWhenFirstShown();
+        fitWhileSettling();
 }
 
 bool MainWindowController::eventFilter(QObject *watched, QEvent *event)
@@ -209,7 +211,16 @@ void MainWindowController::firstWishMayHaveChanged()
     const bool shows = m_isFirstWish && m_isFirstWish();
     if (std::exchange(m_showsFirstWish, shows) == shows || m_window->isFullScreen())
         return;
-    fitToContent();
+    if (!m_window->isVisible()) {
+        fitToContent();
+        return;
+    }
+    // The other view reads its entries as it comes in, as at the first showing: the window
+    // follows it for a moment, where it stands.
+    m_centresWhileSettling = false;
+    fitWhileSettling();
+    m_settling.start();
+    m_settleTimer->start();
 }
 
 void MainWindowController::centre()

@@ -92,7 +92,7 @@ private:
     void keepMinimumWithin(const QRectF &area);
     std::optional<ScreenGeometry> windowScreen() const;
     void centre();
-    void fitWhenFirstShown();
+    void fitWhileSettling();
     void followSettlingContent();
 
     DockReservation &m_reservation;
@@ -108,6 +108,7 @@ private:
     QElapsedTimer m_settling;
     QSize m_settledHint;
     QSize m_settledSize;
+    bool m_centresWhileSettling = true;
     std::unique_ptr<QWidget> m_window;
     ScrollingWindowContent *m_scrolling = nullptr;
     MainWindowZoom *m_zoom = nullptr;

@@ -18,6 +18,7 @@
 
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,11 @@ class MainWindowTestContent final : public QWidget
 public:
     explicit MainWindowTestContent(QSize hint) : m_hint(hint) {}
     QSize sizeHint() const override { return m_hint; }
+    void setHint(QSize hint)
+    {
+        m_hint = hint;
+        updateGeometry();
+    }
 
 private:
     QSize m_hint;
@@ -283,6 +289,28 @@ TEST_F(MainWindowControllerTest, OnAShortScreenTheFirstWindowFillsTheAreaButStay
     // A roomy screen gives the minimum back.
     setScreen(QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080));
     EXPECT_EQ(window.minimumSize(), QSize(560, 420));
+}
+
+// Regression test for issue 75: after the first wish the home view came in at 734 points and grew
+// to 970 a moment later, but the window kept the first height, My Worlds below the fold.
+TEST_F(MainWindowControllerTest, AfterTheFirstWishTheWindowFollowsTheHomeViewAsItComesIn)
+{
+    setScreen(QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080));
+    m_firstWish = true;
+    auto *content = new MainWindowTestContent(QSize(560, 420));
+    MainWindowController &main = controller({}, content);
+    QWidget &window = *main.window();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint placed = window.pos();
+
+    m_firstWish = false;
+    content->setHint(QSize(680, 734));
+    main.firstWishMayHaveChanged();
+    EXPECT_EQ(window.size(), QSize(680, 734));
+    QTimer::singleShot(100, content, [content] { content->setHint(QSize(680, 970)); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); })) << window.height();
+    EXPECT_EQ(window.pos().x(), placed.x()) << "the window stays where it stands";
 }
 
 TEST_F(MainWindowControllerTest, FullScreenNeitherClampsNorFits)
