@@ -391,9 +391,13 @@ protected:
     void openWishBar()
     {
         // Left open with its reply, the bar's field keeps the keys: a refinement is typed at once.
-        if (wishBar() == XCB_NONE)
+        // Just after the start the key may come before the app has taken it: a person presses
+        // again, and so does the test, only once the bar has had time to show.
+        bool shows = wishBar() != XCB_NONE;
+        for (int attempt = 0; !shows && attempt < 3; ++attempt) {
             m_input.press(QStringLiteral("ctrl+alt+g"));
-        const bool shows = within(5000, [&] { return wishBar() != XCB_NONE; });
+            shows = within(4000, [&] { return wishBar() != XCB_NONE; });
+        }
         ASSERT_TRUE(shows) << "Ctrl+Alt+G did not open the wish bar";
         QTest::qWait(300); // the field takes the keys once the bar has the focus
     }

@@ -253,7 +253,12 @@ TEST_F(DockWindowControllerX11Test, AMagnifiedIconIsPaintedWhereItRisesAboveTheS
     ASSERT_TRUE(pointer.isOpen());
     pointer.movePointer(int(trash.center().x()), int(trash.center().y()));
     const QPointF above(trash.center().x(), shelf.top() - 10);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pixel(above) == icon; }, 5000))
+    // Scaled up, the picture's filtered colour may move by a few steps.
+    const auto nearIcon = [&](const QColor &seen) {
+        return qAbs(seen.red() - icon.red()) <= 16 && qAbs(seen.green() - icon.green()) <= 16
+            && qAbs(seen.blue() - icon.blue()) <= 16;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nearIcon(pixel(above)); }, 5000))
         << qPrintable(pixel(above).name()) << " instead of " << qPrintable(icon.name());
     controller->off();
 }
@@ -351,9 +356,12 @@ TEST_F(DockWindowControllerX11Test, ATilesLabelShowsOnHoverWhileAnotherClientsWi
     const auto strip = [&] {
         return QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(aboveTrash);
     };
-    const QImage atRest = strip();
+    // An earlier test may have left the pointer over the Dock: at rest means away from it.
     X11OtherClient pointer;
     ASSERT_TRUE(pointer.isOpen());
+    pointer.movePointer(10, 10);
+    QTest::qWait(300);
+    const QImage atRest = strip();
     pointer.movePointer(onTrash.x() - 6, onTrash.y());
     QTest::qWait(50);
     pointer.movePointer(onTrash.x(), onTrash.y());
