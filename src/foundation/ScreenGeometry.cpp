@@ -50,10 +50,17 @@ ScreenGeometry ScreenGeometry::insetBy(const EdgeInsets &insets) const
 {
     if (insets.isZero())
         return *this;
+    // The insets count from the display's edges. The window manager's work area already leaves
+    // out the strut our own Dock publishes, so an edge it keeps clear is not taken twice: each
+    // edge of the visible frame moves in only as far as its inset reaches past it.
+    const double left = std::max(visibleFrame.left(), frame.left() + insets.leading);
+    const double top = std::max(visibleFrame.top(), frame.top() + insets.top);
+    const double right = std::min(visibleFrame.left() + visibleFrame.width(),
+                                  frame.left() + frame.width() - insets.trailing);
+    const double bottom = std::min(visibleFrame.top() + visibleFrame.height(),
+                                   frame.top() + frame.height() - insets.bottom);
     ScreenGeometry result = *this;
-    result.visibleFrame = QRectF(visibleFrame.left() + insets.leading, visibleFrame.top() + insets.top,
-                                 std::max(0.0, visibleFrame.width() - insets.leading - insets.trailing),
-                                 std::max(0.0, visibleFrame.height() - insets.top - insets.bottom));
+    result.visibleFrame = QRectF(left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
     return result;
 }
 

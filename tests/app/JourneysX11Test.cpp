@@ -546,7 +546,9 @@ protected:
         for (const QPoint &tile : dockTiles(grab(), *dock)) {
             m_input.moveTo(tile);
             QTest::qWait(900);
-            const QRect above(tile.x() - 200, dock->top(), 400, tile.y() - dock->top());
+            // Only the band just above the tile, where its name stands: a window behind the
+            // Dock's clear room must not bring its own words into the reading.
+            const QRect above(tile.x() - 110, dock->top(), 220, tile.y() - dock->top());
             const QImage label = grab().copy(above);
             if (test::ScreenText::find(label, name)) {
                 shot(QStringLiteral("tile-") + name);

@@ -150,7 +150,8 @@ TEST_F(MainWindowControllerTest, UsableAreaIsTheVisibleFrameLessTheDocksReservat
     } cases[] = {
         {"no reservation", std::nullopt, kMainDisplay, QRectF(0, 25, 1440, 875)},
         {"bottom Dock", EdgeInsets{0, 0, 80, 0}, kMainDisplay, QRectF(0, 25, 1440, 795)},
-        {"side Docks", EdgeInsets{10, 100, 0, 60}, kMainDisplay, QRectF(100, 35, 1280, 865)},
+        // The top 10 lies within the 25 the menu bar already keeps clear: nothing more is taken.
+        {"side Docks", EdgeInsets{10, 100, 0, 60}, kMainDisplay, QRectF(100, 25, 1280, 875)},
         {"another display's Dock", EdgeInsets{0, 0, 80, 0}, kMainDisplay + 1, QRectF(0, 25, 1440, 875)},
         {"larger than the screen", EdgeInsets{0, 0, 2000, 0}, kMainDisplay, QRectF(0, 25, 1440, 0)},
     };

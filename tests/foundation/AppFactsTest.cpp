@@ -144,10 +144,18 @@ TEST(ScreenGeometry, UsableRectAndInsetsInTopLeftCoordinates)
     EXPECT_EQ(panelled.usableRect({10, 20, 5, 40}), QRectF(20, 40, 1540, 785));
     EXPECT_EQ(panelled.usableRect({2000, 0, 0, 3000}).size(), QSizeF(0, 0));
 
+    // Insets count from the display's edges: the panels already keep the top 30 and the bottom
+    // 70 clear, so a smaller inset there takes nothing more; a larger one takes what lies past.
     const ScreenGeometry inset = panelled.insetBy({10, 20, 5, 40});
     EXPECT_EQ(inset.frame, panelled.frame);
-    EXPECT_EQ(inset.visibleFrame, QRectF(1940, 40, 1540, 785));
+    EXPECT_EQ(inset.visibleFrame, QRectF(1940, 30, 1540, 800));
+    EXPECT_EQ(panelled.insetBy({50, 0, 100, 0}).visibleFrame, QRectF(1920, 50, 1600, 750));
     EXPECT_EQ(panelled.insetBy({0, 900, 0, 900}).visibleFrame.width(), 0);
+
+    // Issue 75: the work area already leaves out our own Dock's strut; its reservation of the
+    // same band must not take it a second time (the main window opened with My Worlds cut off).
+    const ScreenGeometry workArea{3, QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 918)};
+    EXPECT_EQ(workArea.insetBy({0, 0, 162, 0}).visibleFrame, QRectF(0, 0, 1920, 918));
 }
 
 TEST(ScreenGeometry, ComesFromAScreenWithAStableNumber)
