@@ -14,9 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Text may be read comfortably at WCAG AA's ratio for normal text.
-constexpr double kReadableContrast = 4.5;
-
 constexpr qsizetype kArtTextLength = 160;
 
 // The Dock's tint strength when the recipe's is unusable: the plain look's.
@@ -182,7 +179,7 @@ ThemePalette ThemePalette::withContrast(const ThemeColor &backdrop) const
         const ThemeColor candidate = surface.mixed(pulledTo, fraction).byteRounded();
         const ThemeColor panel = candidate.composited(flatBackdrop);
         const ThemeColor text = result.textPrimary.composited(panel);
-        if (contrastRatio(relativeLuminance(text), relativeLuminance(panel)) >= kReadableContrast) {
+        if (contrastRatio(relativeLuminance(text), relativeLuminance(panel)) >= readableContrast) {
             result.surface = candidate;
             break;
         }

@@ -12,7 +12,6 @@ namespace brivel {
 
 namespace {
 
-constexpr double kReadableContrast = 4.5;
 constexpr double kContrastStep = 0.05;
 
 int hexDigit(QChar c)
@@ -165,7 +164,7 @@ ThemeColor ThemeColor::withContrast(const ThemeColor &background) const
     const ThemeColor backdrop = background.composited(black);
     const ThemeColor flattened = composited(backdrop);
     const double backdropLuminance = relativeLuminance(backdrop);
-    if (contrastRatio(relativeLuminance(flattened), backdropLuminance) >= kReadableContrast)
+    if (contrastRatio(relativeLuminance(flattened), backdropLuminance) >= readableContrast)
         return *this;
 
     // A tie goes to white.
@@ -178,7 +177,7 @@ ThemeColor ThemeColor::withContrast(const ThemeColor &background) const
     for (double fraction = kContrastStep; fraction < 1.0; fraction += kContrastStep) {
         // Whole bytes, so that an adjusted colour is exactly what "#RRGGBB" writes.
         const ThemeColor candidate = flattened.mixed(target, fraction).byteRounded();
-        if (contrastRatio(relativeLuminance(candidate), backdropLuminance) >= kReadableContrast)
+        if (contrastRatio(relativeLuminance(candidate), backdropLuminance) >= readableContrast)
             return candidate;
     }
     return target;

@@ -10,7 +10,6 @@ namespace brivel {
 
 namespace {
 
-constexpr double kReadableContrast = 4.5;
 // A swatch smaller than this is a detail of the picture, not one of its colours.
 constexpr double kMinimumSwatchWeight = 0.03;
 constexpr double kMinimumSurfaceAlpha = 0.7;
@@ -31,7 +30,7 @@ bool reads(const ThemeColor &text, const ThemeColor &surface, const ThemeColor &
 {
     const ThemeColor shown = surface.composited(backdrop);
     return contrastRatio(relativeLuminance(text.composited(shown)), relativeLuminance(shown))
-           >= kReadableContrast;
+           >= readableContrast;
 }
 
 // `color` moved toward `target` by `amount` with its own alpha kept.

@@ -16,4 +16,7 @@ double relativeLuminance(const ThemeColor &color);
 /// from 1 (equal) to 21 (white on black).
 double contrastRatio(double luminance, double otherLuminance);
 
+/// The least contrast ratio at which text reads (WCAG AA, body text).
+inline constexpr double readableContrast = 4.5;
+
 } // namespace brivel
