@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppComposition.h"
 
-#include "app/ClosureMenuItem.h"
+#include "widgets/ClosureMenuItem.h"
 #include "app/CompositionHost.h"
 #include "app/hotkeys/CarbonHotKeyRegistrar.h"
 #include "app/hotkeys/GlobalHotKey.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppComposition.h"
 
-#include "app/ClosureMenuItem.h"
+#include "widgets/ClosureMenuItem.h"
 #include "app/shell/AlertConfirmationPrompter.h"
 #include "art/fonts/FontCatalog.h"
 #include "desktop/items/DesktopIconPreferences.h"

@@ -9,7 +9,7 @@
 #include "app/shell/MacRestorer.h"
 #include "app/takeover/AppleDockPin.h"
 #include "app/takeover/CrashRestoreHelper.h"
-#include "app/takeover/FinderDesktopController.h"
+#include "desktop/takeover/FinderDesktopController.h"
 #include "app/takeover/SystemDockController.h"
 #include "app/takeover/SystemDockRelauncher.h"
 #include "app/takeover/SystemTakeover.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/DesktopApplicationsMoveHost.h"
 
-#include "app/shell/FrontMessageBox.h"
+#include "widgets/FrontMessageBox.h"
 #include "foundation/Logging.h"
 
 #include <QCoreApplication>

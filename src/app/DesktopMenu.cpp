@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/DesktopMenu.h"
 
-#include "app/ClosureMenuItem.h"
+#include "widgets/ClosureMenuItem.h"
 #include "app/hotkeys/GlobalHotKey.h"
 #include "app/shell/MacRestorer.h"
 #include "desktop/items/DesktopArrangement.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/MenuBarExtra.h"
 
-#include "app/ClosureMenuItem.h"
+#include "widgets/ClosureMenuItem.h"
 #include "app/DesktopMenu.h"
 #include "app/hotkeys/GlobalHotKey.h"
 #include "app/hotkeys/HotKeyAction.h"

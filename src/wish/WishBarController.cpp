@@ -2,7 +2,7 @@
 #include "wish/WishBarController.h"
 
 #include "app/hotkeys/GlobalHotKey.h"
-#include "app/hotkeys/HotKeyShortcut.h"
+#include "foundation/HotKeyShortcut.h"
 #include "dock/model/DockReservation.h"
 #include "foundation/ScreenGeometry.h"
 #include "wish/WishBarModel.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "wish/WishBarPanel.h"
 
-#include "app/hotkeys/HotKeyShortcut.h"
+#include "foundation/HotKeyShortcut.h"
 
 #include "foundation/DrawnShape.h"
 #include "platform/x11/X11FloatingPanel.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "worlds/WorldCard.h"
 
-#include "app/ClosureMenuItem.h"
+#include "widgets/ClosureMenuItem.h"
 #include "app/shell/AlertConfirmationPrompter.h"
 #include "engine/theme/ThemeController.h"
 #include "foundation/Logging.h"

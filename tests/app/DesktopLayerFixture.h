@@ -4,7 +4,7 @@
 #include "app/AppComposition.h"
 #include "DesktopLayerFakes.h"
 #include "app/CompositionHost.h"
-#include "app/shell/ShowDesktopTriggers.h"
+#include "desktop/layer/ShowDesktopTriggers.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/items/DesktopIconProvider.h"
 #include "desktop/items/DesktopItemActions.h"

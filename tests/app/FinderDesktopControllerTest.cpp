@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "app/takeover/FinderDesktopController.h"
+#include "desktop/takeover/FinderDesktopController.h"
 
-#include "app/takeover/FinderDesktopRecord.h"
-#include "app/takeover/SystemFinderPreferences.h"
-#include "app/takeover/SystemFinderRelauncher.h"
+#include "desktop/takeover/FinderDesktopRecord.h"
+#include "desktop/takeover/SystemFinderPreferences.h"
+#include "desktop/takeover/SystemFinderRelauncher.h"
 #include "foundation/UserDefaults.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "support/LogCapture.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/shell/ShowDesktopTriggers.h"
+#include "desktop/layer/ShowDesktopTriggers.h"
 
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/showdesktop/ShowDesktopWays.h"

@@ -5,7 +5,7 @@
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/items/DesktopSelection.h"
 #include "desktop/items/LocalDesktopResources.h"
-#include "app/permissions/PermissionExplaining.h"
+#include "foundation/PermissionExplaining.h"
 #include "desktop/widgets/CalendarAccessing.h"
 #include "desktop/widgets/PhotoPicking.h"
 #include "desktop/widgets/WidgetController.h"

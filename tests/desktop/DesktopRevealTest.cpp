@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/shell/ShowDesktopTriggers.h"
+#include "desktop/layer/ShowDesktopTriggers.h"
 #include "desktop/layer/DesktopRevealController.h"
 #include "desktop/layer/ShowDesktopPreference.h"
 #include "platform/preferences/FakePreferenceDomains.h"

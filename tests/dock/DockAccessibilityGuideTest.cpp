@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockAccessibilityGuide.h"
 
-#include "app/permissions/PermissionExplaining.h"
+#include "foundation/PermissionExplaining.h"
 #include "dock/DockTestFakes.h"
 #include "foundation/UserDefaults.h"
 #include "support/TestHome.h"

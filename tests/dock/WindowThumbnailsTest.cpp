@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/services/WindowThumbnails.h"
 
-#include "app/permissions/PermissionExplaining.h"
+#include "foundation/PermissionExplaining.h"
 #include "dock/DockModelRig.h"
 #include "dock/services/WindowThumbnailCapturing.h"
 #include "dock/services/WindowThumbnailSettings.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/hotkeys/HotKeyRegistering.h"
-#include "app/hotkeys/HotKeyShortcut.h"
+#include "foundation/HotKeyShortcut.h"
 
 #include <QStringList>
 

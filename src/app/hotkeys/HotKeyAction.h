@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/hotkeys/HotKeyShortcut.h"
+#include "foundation/HotKeyShortcut.h"
 
 #include <QString>
 

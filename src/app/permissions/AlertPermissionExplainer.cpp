@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/permissions/AlertPermissionExplainer.h"
 
-#include "app/shell/FrontMessageBox.h"
+#include "widgets/FrontMessageBox.h"
 
 #include <QLoggingCategory>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/permissions/PermissionsModel.h"
 
-#include "app/permissions/PermissionExplaining.h"
+#include "foundation/PermissionExplaining.h"
 #include "desktop/items/DesktopFolderAccess.h"
 #include "desktop/widgets/IcsFolderCalendarSource.h"
 #include "dock/services/WindowThumbnailSettings.h"

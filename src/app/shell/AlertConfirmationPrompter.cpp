@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/shell/AlertConfirmationPrompter.h"
 
-#include "app/shell/FrontMessageBox.h"
+#include "widgets/FrontMessageBox.h"
 
 #include <QCheckBox>
 #include <QLoggingCategory>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/takeover/SystemDockController.h"
 
-#include "app/takeover/PreferenceValues.h"
+#include "desktop/takeover/PreferenceValues.h"
 #include "app/takeover/SystemDockPreferences.h"
 #include "app/takeover/SystemDockRelauncher.h"
 #include "foundation/Logging.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/takeover/FinderDesktopController.h"
+#include "desktop/takeover/FinderDesktopController.h"
 #include "app/takeover/SystemDockController.h"
 #include "app/takeover/SystemDockPreferences.h"
 #include "app/takeover/SystemDockRelauncher.h"
-#include "app/takeover/SystemFinderPreferences.h"
-#include "app/takeover/SystemFinderRelauncher.h"
+#include "desktop/takeover/SystemFinderPreferences.h"
+#include "desktop/takeover/SystemFinderRelauncher.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/DesktopFolderAccess.h"
 
-#include "app/permissions/PermissionExplaining.h"
+#include "foundation/PermissionExplaining.h"
 #include "foundation/SetIfChanged.h"
 #include "foundation/UserDefaults.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/DesktopItemActions.h"
 
-#include "app/ClosureMenuItem.h"
+#include "widgets/ClosureMenuItem.h"
 #include "desktop/items/DesktopArrangement.h"
 #include "desktop/items/DesktopIconProvider.h"
 #include "desktop/items/DesktopItemStore.h"

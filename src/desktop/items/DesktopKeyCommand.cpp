@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/DesktopKeyCommand.h"
 
-#include "app/hotkeys/HotKeyShortcut.h"
+#include "foundation/HotKeyShortcut.h"
 
 #include <QKeyEvent>
 

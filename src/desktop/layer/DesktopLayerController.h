@@ -3,7 +3,7 @@
 
 #include "desktop/items/DesktopReadOutcome.h"
 
-#include "app/takeover/FinderDesktopRecord.h"
+#include "desktop/takeover/FinderDesktopRecord.h"
 #include "desktop/layer/DesktopLayerChoices.h"
 
 #include <QObject>

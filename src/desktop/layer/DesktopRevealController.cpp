@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopRevealController.h"
 
-#include "app/shell/ShowDesktopTriggers.h"
+#include "desktop/layer/ShowDesktopTriggers.h"
 #include "desktop/layer/ShowDesktopPreference.h"
 #include "foundation/Logging.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopSceneView.h"
 
-#include "app/takeover/FinderDesktopController.h"
+#include "desktop/takeover/FinderDesktopController.h"
 #include "desktop/items/DesktopArrangement.h"
 #include "desktop/items/DesktopIconProvider.h"
 #include "desktop/items/DesktopItemActions.h"

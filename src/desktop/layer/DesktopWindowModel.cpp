@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopWindowModel.h"
 
-#include "app/takeover/FinderDesktopController.h"
+#include "desktop/takeover/FinderDesktopController.h"
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/widgets/WidgetController.h"
 #include "dock/model/DockReservation.h"

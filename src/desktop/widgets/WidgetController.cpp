@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/widgets/WidgetController.h"
 
-#include "app/permissions/PermissionExplaining.h"
+#include "foundation/PermissionExplaining.h"
 #include "desktop/widgets/CalendarAccessing.h"
 #include "desktop/widgets/PhotoPicking.h"
 #include "desktop/widgets/WidgetGalleryShowing.h"

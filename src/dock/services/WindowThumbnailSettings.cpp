@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/services/WindowThumbnailSettings.h"
 
-#include "app/permissions/PermissionExplaining.h"
+#include "foundation/PermissionExplaining.h"
 #include "foundation/UserDefaults.h"
 #include "platform/capture/ScreenCaptureAccessing.h"
 

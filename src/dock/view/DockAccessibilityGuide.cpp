@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockAccessibilityGuide.h"
 
-#include "app/permissions/PermissionExplaining.h"
+#include "foundation/PermissionExplaining.h"
 #include "dock/model/DockSources.h"
 #include "foundation/SetIfChanged.h"
 #include "foundation/UserDefaults.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/permissions/PermissionKind.h"
+#include "foundation/PermissionKind.h"
 #include "platform/notifications/UserNotificationCentering.h"
 #include "settings/window/SettingsGroup.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/takeover/PreferenceValues.h"
+#include "desktop/takeover/PreferenceValues.h"
 
 #include "platform/json/VariantKinds.h"
 

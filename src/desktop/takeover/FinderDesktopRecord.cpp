@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/takeover/FinderDesktopRecord.h"
+#include "desktop/takeover/FinderDesktopRecord.h"
 
 #include "foundation/Logging.h"
 #include "foundation/UserDefaults.h"

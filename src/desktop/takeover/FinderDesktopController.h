@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/takeover/FinderDesktopRecord.h"
+#include "desktop/takeover/FinderDesktopRecord.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/permissions/PermissionKind.h"
+#include "foundation/PermissionKind.h"
 
 namespace brivel {
 

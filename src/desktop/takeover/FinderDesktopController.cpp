@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "app/takeover/FinderDesktopController.h"
+#include "desktop/takeover/FinderDesktopController.h"
 
-#include "app/takeover/PreferenceValues.h"
-#include "app/takeover/SystemFinderPreferences.h"
-#include "app/takeover/SystemFinderRelauncher.h"
+#include "desktop/takeover/PreferenceValues.h"
+#include "desktop/takeover/SystemFinderPreferences.h"
+#include "desktop/takeover/SystemFinderRelauncher.h"
 #include "foundation/Logging.h"
 
 namespace brivel {

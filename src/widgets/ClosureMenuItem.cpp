@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/ClosureMenuItem.h"
+#include "widgets/ClosureMenuItem.h"
 
 #include <QMenu>
 

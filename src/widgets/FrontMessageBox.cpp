@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/shell/FrontMessageBox.h"
+#include "widgets/FrontMessageBox.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/permissions/PermissionKind.h"
+#include "foundation/PermissionKind.h"
 
 namespace brivel {
 

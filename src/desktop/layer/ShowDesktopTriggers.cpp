@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/shell/ShowDesktopTriggers.h"
+#include "desktop/layer/ShowDesktopTriggers.h"
 
 #include "foundation/Logging.h"
 #include "platform/preferences/PreferenceDomains.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/hotkeys/HotKeyShortcut.h"
+#include "foundation/HotKeyShortcut.h"
 
 #include <QKeyEvent>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/takeover/SystemFinderRelauncher.h"
+#include "desktop/takeover/SystemFinderRelauncher.h"
 
 #include "foundation/Logging.h"
 
