@@ -704,8 +704,10 @@ QSet<int> SceneFolderCoordinator::artRejections(const SceneVignetteSet &set)
     const auto verdict = m_artChecks.constFind(set.recipeID);
     if (verdict == m_artChecks.cend() || verdict->count != set.images.size())
         startArtCheck(set);
+    // Looked up again: a check that ends at once changes the map under the first look.
     // Until a new check ends, the paintings it has not looked at keep the old verdict.
-    return verdict != m_artChecks.cend() ? verdict->rejected : QSet<int>();
+    const auto current = m_artChecks.constFind(set.recipeID);
+    return current != m_artChecks.cend() ? current->rejected : QSet<int>();
 }
 
 void SceneFolderCoordinator::startArtCheck(const SceneVignetteSet &set)
