@@ -4,7 +4,6 @@
 #include "desktop/items/LocalDesktopResources.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopIconGrid.h"
-#include "desktop/layer/DesktopIconView.h"
 #include "desktop/layer/DesktopRootView.h"
 #include "desktop/layer/DesktopSceneView.h"
 #include "living/LivingOfferChip.h"
@@ -146,15 +145,15 @@ void BM_PaintDesktopGroupWithIcons(benchmark::State &state)
     scene.resize(kBenchFrame.size().toSize());
     QCoreApplication::processEvents();
     QWidget *group = scene.desktopGroup();
-    if (!group || !scene.iconGrid() || scene.iconGrid()->icons().size() != 200) {
+    if (!group || !scene.iconGrid() || scene.iconGrid()->iconCount() != 200) {
         state.SkipWithError("the 200 icons are not laid out");
         return;
     }
     QImage target(group->size(), QImage::Format_RGBA8888_Premultiplied);
     target.fill(Qt::transparent);
     group->render(&target, {}, {}, QWidget::DrawChildren);
-    const brivel::DesktopIconView *last = scene.iconGrid()->iconFor(items.last().url);
-    if (target.pixelColor(last->mapTo(group, last->artworkRect().center().toPoint())).alpha() == 0) {
+    const QPoint last = scene.iconGrid()->artworkRect(items.last().url).center().toPoint();
+    if (target.pixelColor(scene.iconGrid()->mapTo(group, last)).alpha() == 0) {
         state.SkipWithError("the icons are not on screen");
         return;
     }

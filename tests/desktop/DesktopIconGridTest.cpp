@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopIconGrid.h"
 
-#include "desktop/layer/DesktopIconView.h"
 
 #include "DesktopLayerFakes.h"
 #include "desktop/layer/DesktopRenameField.h"
@@ -72,7 +71,7 @@ TEST(DesktopIconGridTest, SurplusItemsShareTheOverflowSlotOrAreNotDrawn)
     content.layout = reserved;
     content.items = gridTestItems(3);
     grid.setContent(content, DesktopStyle::standard());
-    EXPECT_TRUE(grid.icons().isEmpty());
+    EXPECT_EQ(grid.iconCount(), 0);
 }
 
 TEST(DesktopIconGridTest, ACellChangeGlidesAndIconsKeepTheirIdentity)
@@ -85,30 +84,27 @@ TEST(DesktopIconGridTest, ACellChangeGlidesAndIconsKeepTheirIdentity)
     content.items = gridTestItems(2);
     content.isSelected = [](const QUrl &url) { return url.fileName() == QStringLiteral("file 1"); };
     grid.setContent(content, style, false);
-    DesktopIconView *first = grid.iconFor(content.items.first().url);
-    ASSERT_NE(first, nullptr);
-    const QRect before = first->geometry();
-    EXPECT_FALSE(first->isSelected());
-    EXPECT_TRUE(grid.iconFor(content.items.at(1).url)->isSelected());
+    const QUrl first = content.items.first().url;
+    const QRectF before = *grid.frameFor(first);
+    EXPECT_FALSE(grid.isSelected(first));
+    EXPECT_TRUE(grid.isSelected(content.items.at(1).url));
 
     content.layout.alignment = GridAlignment::Left;
     grid.setContent(content, style);
-    EXPECT_EQ(grid.iconFor(content.items.first().url), first);
-    const auto *glide = first->findChild<QPropertyAnimation *>();
-    ASSERT_NE(glide, nullptr);
-    EXPECT_EQ(glide->state(), QAbstractAnimation::Running);
-    EXPECT_EQ(glide->duration(), DesktopIconGrid::kGlideMs);
-    EXPECT_EQ(glide->easingCurve().type(), QEasingCurve::InOutCubic);
-    const QRect target = DesktopIconView::frameForCell(QRectF(20, 10, 100, 100), style).toAlignedRect();
-    EXPECT_NE(first->geometry(), target);
-    EXPECT_EQ(first->geometry(), before);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first->geometry() == target; }, 2000));
+    const QRectF target = QRectF(DesktopIconGrid::frameForCell(QRectF(20, 10, 100, 100), style).toAlignedRect());
+    EXPECT_EQ(grid.cellFor(first), QRectF(20, 10, 100, 100));
+    EXPECT_EQ(*grid.frameFor(first), before); // it starts where it stood
+    QTest::qWait(DesktopIconGrid::kGlideMs / 2);
+    const QRectF halfway = *grid.frameFor(first);
+    EXPECT_NE(halfway, before);
+    EXPECT_NE(halfway, target);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return *grid.frameFor(first) == target; }, 2000));
 
     // An item that leaves takes its icon along.
     content.items.removeFirst();
     grid.setContent(content, style);
-    EXPECT_EQ(grid.icons().size(), 1);
-    EXPECT_EQ(grid.iconFor(QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/file 0"))), nullptr);
+    EXPECT_EQ(grid.iconCount(), 1);
+    EXPECT_FALSE(grid.hasIcon(QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/file 0"))));
 }
 
 /// Pixels of `shot` within `area` (points) that are close to `colour`.
@@ -151,9 +147,9 @@ TEST(DesktopIconGridTest, AFloatingLabelIsReadOverTheIconInTheRowBelow)
     content.icon = [image = PaintedImage(solid, 1)](const DesktopItem &) { return ThemedIcon::plain(image); };
     content.isSelected = [&content](const QUrl &url) { return url == content.items.at(0).url; };
     grid.setContent(content, style, false);
-    const DesktopIconView *below = grid.iconFor(content.items.at(1).url);
-    ASSERT_NE(below, nullptr);
-    const QRectF belowArt = below->artworkRect().translated(below->pos());
+    const QUrl below = content.items.at(1).url;
+    const QRectF belowArt = grid.artworkRect(below);
+    ASSERT_FALSE(belowArt.isEmpty());
 
     for (const double ratio : {1.0, 2.0}) {
         SCOPED_TRACE(ratio);
@@ -165,9 +161,7 @@ TEST(DesktopIconGridTest, AFloatingLabelIsReadOverTheIconInTheRowBelow)
         EXPECT_GT(pixelsNear(shot, belowArt, QColor(0, 0, 255)), 40 * ratio * ratio);
     }
     // The labels take no clicks: the icon below still gets them.
-    QWidget *hit = grid.childAt(belowArt.center().toPoint());
-    ASSERT_NE(hit, nullptr);
-    EXPECT_TRUE(below->isAncestorOf(hit));
+    EXPECT_EQ(grid.childAt(belowArt.center().toPoint()), nullptr);
 }
 
 TEST(DesktopIconGridTest, TheRenameFieldShowsALongNameWholeAndStaysOnTheGrid)
@@ -186,14 +180,13 @@ TEST(DesktopIconGridTest, TheRenameFieldShowsALongNameWholeAndStaysOnTheGrid)
     content.handler = &handler;
     content.renamingURL = content.items[0].url;
     grid.setContent(content, style, false);
-    const DesktopIconView *icon = grid.iconFor(content.items[0].url);
-    ASSERT_NE(icon, nullptr);
-    DesktopRenameField *field = icon->renameField();
+    const QRectF icon = *grid.frameFor(content.items[0].url);
+    DesktopRenameField *field = grid.renameField();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->text(), content.items[0].name);
     // Wider than the icon's cell, wide enough for the whole name, and kept on the grid although
     // the icon stands by its right edge.
-    EXPECT_GT(field->width(), icon->width());
+    EXPECT_GT(field->width(), icon.width());
     EXPECT_GE(field->width(), field->preferredWidth());
     EXPECT_TRUE(grid.rect().contains(field->geometry())) << field->geometry().x() << " " << field->width();
     // Typing more widens it again; a short name keeps the minimum.
@@ -202,7 +195,7 @@ TEST(DesktopIconGridTest, TheRenameFieldShowsALongNameWholeAndStaysOnTheGrid)
     EXPECT_GT(field->width(), before);
     field->setText(QStringLiteral("a"));
     EXPECT_GE(field->width(), DesktopRenameField::kMinimumWidth);
-    EXPECT_LE(field->width(), icon->width());
+    EXPECT_LE(field->width(), icon.width());
     // The field goes with its icon.
     content.items.removeFirst();
     content.renamingURL.reset();
@@ -254,11 +247,9 @@ TEST(DesktopIconGridTest, DrawsIconsWithNamesInBothModes)
                                    .arg(placement == LabelPlacement::Below ? "below" : "onhover")
                                    .arg(ratio));
             // The selected icon's highlight shows beside its artwork; the plain one has none.
-            const DesktopIconView *selected = grid.iconFor(items.at(0).url);
-            const QPoint besideSelected = selected->mapTo(&grid, selected->highlightRect().topLeft().toPoint() + QPoint(3, 20));
+            const QPoint besideSelected = grid.highlightRect(items.at(0).url).topLeft().toPoint() + QPoint(3, 20);
             EXPECT_NE(shot.pixelColor(besideSelected * ratio), QColor(38, 70, 110));
-            const DesktopIconView *plain = grid.iconFor(items.at(3).url);
-            const QPoint besidePlain = plain->mapTo(&grid, plain->highlightRect().topLeft().toPoint() + QPoint(3, 20));
+            const QPoint besidePlain = grid.highlightRect(items.at(3).url).topLeft().toPoint() + QPoint(3, 20);
             EXPECT_EQ(shot.pixelColor(besidePlain * ratio), QColor(38, 70, 110));
         }
     }

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/layer/DesktopIconView.h"
+#include "desktop/layer/DesktopIconGrid.h"
 
 #include "DesktopLayerFakes.h"
 #include "desktop/layer/DesktopIconArtwork.h"
 #include "desktop/layer/DesktopRenameField.h"
-#include "desktop/layer/IconInteractionView.h"
 #include "folders/FolderWash.h"
 #include "folders/SceneFolderIconView.h"
 #include "recipe/ThemeArtwork.h"
@@ -60,104 +59,113 @@ class DesktopIconTest : public ::testing::Test
 protected:
     DesktopIconTest() { style = DesktopStyle::standard(); }
 
-    std::unique_ptr<DesktopIconView> makeIcon(bool selected = false, bool renaming = false,
+    /// A grid showing the one icon "Notes.txt".
+    std::unique_ptr<DesktopIconGrid> makeIcon(bool selected = false, bool renaming = false,
                                               const ThemedIcon &icon = ThemedIcon())
     {
-        auto view = std::make_unique<DesktopIconView>(iconTestItem(QStringLiteral("Notes.txt")),
-                                                      icon, selected, &handler, renaming, style);
-        view->setGeometry(DesktopIconView::frameForCell(QRectF(0, 0, 100, 104), style).toAlignedRect());
-        return view;
+        auto grid = std::make_unique<DesktopIconGrid>();
+        show(*grid, icon, selected, renaming);
+        return grid;
+    }
+    void show(DesktopIconGrid &grid, const ThemedIcon &icon, bool selected = false, bool renaming = false)
+    {
+        test::showOneIcon(grid, item, icon, selected, &handler, renaming, style);
     }
 
     DesktopStyle style;
+    DesktopItem item = iconTestItem(QStringLiteral("Notes.txt"));
     test::RecordingItemActions handler;
 };
 
 TEST_F(DesktopIconTest, AnOnHoverLabelShowsAfterTheRestOrAtOnceWhenSelected)
 {
     style.labelPlacement = LabelPlacement::OnHover;
-    auto icon = makeIcon();
-    EXPECT_EQ(icon->labelTargetOpacity(), 0);
-    icon->setHovering(true);
-    QTest::qWait(DesktopIconView::kRevealDelayMs / 2);
-    EXPECT_FALSE(icon->isRevealed());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return icon->isRevealed(); }, 1000));
-    EXPECT_EQ(icon->labelTargetOpacity(), 1);
-    icon->setHovering(false);
-    EXPECT_FALSE(icon->isRevealed()); // at once
-    EXPECT_EQ(icon->labelTargetOpacity(), 0);
+    auto grid = makeIcon();
+    EXPECT_EQ(grid->labelTargetOpacity(item.url), 0);
+    EXPECT_EQ(grid->labelOpacity(item.url), 0); // a new icon starts as it stands
+    grid->setHovered(item.url);
+    QTest::qWait(DesktopIconGrid::kRevealDelayMs / 2);
+    EXPECT_FALSE(grid->isRevealed());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->isRevealed(); }, 1000));
+    EXPECT_EQ(grid->labelTargetOpacity(item.url), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->labelOpacity(item.url) == 1; }, 1000));
+    grid->setHovered(std::nullopt);
+    EXPECT_FALSE(grid->isRevealed()); // at once
+    EXPECT_EQ(grid->labelTargetOpacity(item.url), 0);
 
-    icon->setSelected(true);
-    EXPECT_EQ(icon->labelTargetOpacity(), 1);
+    grid->setSelection([](const QUrl &) { return true; });
+    EXPECT_EQ(grid->labelTargetOpacity(item.url), 1);
 
     // The icon's own placement wins over the world's.
     ThemedIcon below;
     below.labelPlacement = LabelPlacement::Below;
-    icon->setSelected(false);
-    icon->setIcon(below);
-    EXPECT_EQ(icon->labelTargetOpacity(), 1);
+    show(*grid, below);
+    EXPECT_EQ(grid->labelTargetOpacity(item.url), 1);
 }
 
 TEST_F(DesktopIconTest, AHiddenLabelNeverShowsYetTheRenameFieldDoes)
 {
     style.labelPlacement = LabelPlacement::Hidden;
-    auto icon = makeIcon(true);
-    EXPECT_EQ(icon->labelTargetOpacity(), 0);
-    EXPECT_EQ(icon->renameField(), nullptr);
-    ASSERT_NE(icon->interaction(), nullptr);
+    auto grid = makeIcon(true);
+    const QPointF centre = grid->artworkRect(item.url).center();
+    EXPECT_EQ(grid->labelTargetOpacity(item.url), 0);
+    EXPECT_EQ(grid->renameField(), nullptr);
+    EXPECT_EQ(grid->urlAt(centre), item.url);
 
-    icon->setRenaming(true);
-    ASSERT_NE(icon->renameField(), nullptr);
-    EXPECT_EQ(icon->interaction(), nullptr); // no hover or clicks while renaming
-    EXPECT_EQ(icon->renameField()->text(), QStringLiteral("Notes.txt"));
-    EXPECT_EQ(icon->renameField()->selectedText(), QStringLiteral("Notes"));
-    QTest::keyClicks(icon->renameField(), QStringLiteral("Plans"));
-    QTest::keyClick(icon->renameField(), Qt::Key_Return);
+    grid->setRenamingURL(item.url);
+    ASSERT_NE(grid->renameField(), nullptr);
+    EXPECT_EQ(grid->urlAt(centre), std::nullopt); // no hover or clicks while renaming
+    EXPECT_EQ(grid->renameField()->text(), QStringLiteral("Notes.txt"));
+    EXPECT_EQ(grid->renameField()->selectedText(), QStringLiteral("Notes"));
+    QTest::keyClicks(grid->renameField(), QStringLiteral("Plans"));
+    QTest::keyClick(grid->renameField(), Qt::Key_Return);
     ASSERT_EQ(handler.renames.size(), 1);
     EXPECT_EQ(handler.renames.first().second, QStringLiteral("Plans.txt"));
 
-    icon->setRenaming(false);
-    EXPECT_EQ(icon->renameField(), nullptr);
-    EXPECT_NE(icon->interaction(), nullptr);
+    grid->setRenamingURL(std::nullopt);
+    EXPECT_EQ(grid->renameField(), nullptr);
+    EXPECT_EQ(grid->urlAt(centre), item.url);
 }
 
 TEST_F(DesktopIconTest, HoveringAnIconBeingPaintedSaysSo)
 {
     ThemedIcon painting;
     painting.painting = std::make_shared<AppSymbolActivity>();
-    auto icon = makeIcon(false, false, painting);
-    EXPECT_EQ(icon->labelText(), QStringLiteral("Notes.txt"));
-    icon->setHovering(true);
-    EXPECT_EQ(icon->labelText(), QStringLiteral("Notes.txt · painting…"));
-    icon->setHovering(false);
-    EXPECT_EQ(icon->labelText(), QStringLiteral("Notes.txt"));
+    auto grid = makeIcon(false, false, painting);
+    EXPECT_EQ(grid->labelText(item.url), QStringLiteral("Notes.txt"));
+    grid->setHovered(item.url);
+    EXPECT_EQ(grid->labelText(item.url), QStringLiteral("Notes.txt · painting…"));
+    grid->setHovered(std::nullopt);
+    EXPECT_EQ(grid->labelText(item.url), QStringLiteral("Notes.txt"));
 }
 
 TEST_F(DesktopIconTest, ASmallIconWithAHiddenLabelTakesClicksWithin44Points)
 {
     style.iconSize = 32;
     style.labelPlacement = LabelPlacement::Hidden;
-    auto icon = makeIcon();
-    icon->show();
-    IconInteractionView *hit = icon->interaction();
-    ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit->size(), QSize(44, 44));
-    EXPECT_EQ(QRectF(hit->geometry()).center(), icon->artworkRect().center());
+    auto grid = makeIcon();
+    grid->show();
+    const QRectF hit = grid->hitRect(item.url);
+    EXPECT_EQ(hit.size(), QSizeF(44, 44));
+    EXPECT_EQ(hit.center(), grid->artworkRect(item.url).center());
 
-    // A click just outside the artwork but inside the 44-point square reaches the handler.
-    const QPoint nearEdge = hit->mapFrom(icon.get(), (icon->artworkRect().topLeft() - QPointF(5, 5)).toPoint());
-    QTest::mouseClick(hit, Qt::LeftButton, Qt::ShiftModifier, nearEdge);
+    // A click just outside the artwork but inside the 44-point square reaches the handler; one
+    // outside the square does not.
+    QTest::mouseClick(grid.get(), Qt::LeftButton, Qt::ShiftModifier, hit.topRight().toPoint() + QPoint(2, 2));
+    EXPECT_TRUE(handler.selects.isEmpty());
+    const QPoint nearEdge = (grid->artworkRect(item.url).topLeft() - QPointF(5, 5)).toPoint();
+    QTest::mouseClick(grid.get(), Qt::LeftButton, Qt::ShiftModifier, nearEdge);
     ASSERT_EQ(handler.selects.size(), 1);
-    EXPECT_EQ(handler.selects.first().url, icon->item().url);
+    EXPECT_EQ(handler.selects.first().url, item.url);
     EXPECT_EQ(handler.selects.first().mode, SelectionMode::Extend);
 }
 
 TEST_F(DesktopIconTest, WithoutAHandlerTheIconIsInert)
 {
-    DesktopIconView icon(iconTestItem(QStringLiteral("a")), ThemedIcon(), false, nullptr, true,
-                         style);
-    EXPECT_EQ(icon.interaction(), nullptr);
-    EXPECT_EQ(icon.renameField(), nullptr);
+    DesktopIconGrid grid;
+    test::showOneIcon(grid, item, ThemedIcon(), false, nullptr, true, style);
+    EXPECT_EQ(grid.urlAt(grid.artworkRect(item.url).center()), std::nullopt);
+    EXPECT_EQ(grid.renameField(), nullptr);
 }
 
 TEST_F(DesktopIconTest, AFramedItemIsDrawnAsASceneFolderWithItsWorldsWash)
@@ -172,11 +180,11 @@ TEST_F(DesktopIconTest, AFramedItemIsDrawnAsASceneFolderWithItsWorldsWash)
     framed.sceneStandIn = iconTestImage();
     framed.frameTokens = own;
 
-    auto icon = makeIcon(false, false, framed);
-    icon->show();
-    SceneFolderIconView *folder = icon->sceneFolder();
+    auto grid = makeIcon(false, false, framed);
+    grid->show();
+    SceneFolderIconView *folder = grid->sceneFolder(item.url);
     ASSERT_TRUE(folder);
-    EXPECT_EQ(QRectF(folder->geometry()), icon->artworkRect().toAlignedRect());
+    EXPECT_EQ(QRectF(folder->geometry()), grid->artworkRect(item.url).toAlignedRect());
     EXPECT_FALSE(folder->showsTab()); // a file wears the frame without the folder's tab
     EXPECT_EQ(folder->look().tokens, own);
     EXPECT_EQ(folder->look().wash, FolderWash::colors(style.palette));
@@ -185,23 +193,25 @@ TEST_F(DesktopIconTest, AFramedItemIsDrawnAsASceneFolderWithItsWorldsWash)
 
     // Without a picture the window drifts; clicks on it still reach the icon's interaction layer.
     framed.sceneStandIn.reset();
-    icon->setIcon(framed);
-    ASSERT_EQ(icon->sceneFolder(), folder);
+    show(*grid, framed);
+    ASSERT_EQ(grid->sceneFolder(item.url), folder);
     ASSERT_TRUE(folder->wash());
     EXPECT_TRUE(folder->wash()->drift());
-    const QPoint centre = icon->artworkRect().center().toPoint();
-    EXPECT_EQ(icon->childAt(centre), icon->interaction());
+    const QPoint centre = grid->artworkRect(item.url).center().toPoint();
+    EXPECT_EQ(grid->urlAt(centre), item.url);
+    QTest::mouseClick(grid.get(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(handler.selects.size(), 1);
     if (const QString dir = qEnvironmentVariable("BRIVEL_RENDER_DIR"); !dir.isEmpty()) {
-        icon->grab().save(dir + QStringLiteral("/desktop-scene-folder@1x.png"));
-        QImage twice(icon->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        grid->grab().save(dir + QStringLiteral("/desktop-scene-folder@1x.png"));
+        QImage twice(grid->size() * 2, QImage::Format_ARGB32_Premultiplied);
         twice.setDevicePixelRatio(2);
         twice.fill(QColor(40, 60, 90));
-        icon->render(&twice, QPoint(), QRegion(), QWidget::DrawChildren);
+        grid->render(&twice, QPoint(), QRegion(), QWidget::DrawChildren);
         twice.save(dir + QStringLiteral("/desktop-scene-folder@2x.png"));
     }
 
-    icon->setIcon(ThemedIcon::plain(iconTestImage()));
-    EXPECT_EQ(icon->sceneFolder(), nullptr);
+    show(*grid, ThemedIcon::plain(iconTestImage()));
+    EXPECT_EQ(grid->sceneFolder(item.url), nullptr);
 }
 
 // The icon owns its painting frame's fades: the glow fades in when the activity marks the item
@@ -219,18 +229,19 @@ TEST_F(DesktopIconTest, APaintingGlowFadesWithTheActivityAndMovesWithItsPhase)
     auto icon = makeIcon(false, false, plain);
     icon->setPaintingClock(&clock);
     const auto render = [&icon] { return icon->grab().toImage(); };
+    const QUrl url = item.url;
     const QImage still = render();
 
     ThemedIcon painting = plain;
     painting.painting = activity;
     activity->startPainting(QStringList{QStringLiteral("app.key")});
-    icon->setIcon(painting);
+    show(*icon, painting);
     EXPECT_EQ(render(), still); // the glow starts from nothing
-    EXPECT_TRUE(icon->isPaintingAnimating());
+    EXPECT_TRUE(icon->isPaintingAnimating(url));
     clock.advance(700ms);
     const QImage glowing = render();
     EXPECT_NE(glowing, still);
-    EXPECT_FALSE(icon->isPaintingAnimating());
+    EXPECT_FALSE(icon->isPaintingAnimating(url));
 
     IconPaintCounter counter;
     icon->installEventFilter(&counter);
@@ -260,12 +271,12 @@ TEST_F(DesktopIconTest, APaintingGlowFadesWithTheActivityAndMovesWithItsPhase)
     icon->setReduceMotion(false);
 
     activity->stopPainting(QStringList{QStringLiteral("app.key")});
-    icon->setIcon(plain);
+    show(*icon, plain);
     EXPECT_NE(render(), still); // fading out
-    EXPECT_TRUE(icon->isPaintingAnimating());
+    EXPECT_TRUE(icon->isPaintingAnimating(url));
     clock.advance(700ms);
     EXPECT_EQ(render(), still);
-    EXPECT_FALSE(icon->isPaintingAnimating());
+    EXPECT_FALSE(icon->isPaintingAnimating(url));
 }
 
 TEST(DesktopIconArtworkTest, PlatesAndTintFollowTheWorld)

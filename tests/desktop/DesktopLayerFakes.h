@@ -2,6 +2,7 @@
 #pragma once
 
 #include "desktop/items/DesktopItemActions.h"
+#include "desktop/layer/DesktopIconGrid.h"
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/items/DesktopSelection.h"
 #include "desktop/items/LocalDesktopResources.h"
@@ -276,5 +277,31 @@ public:
     int runs = 0;
     bool offeredAtRun = false;
 };
+
+/// The cell `showOneIcon` puts its icon in: one gap in from the grid's left edge.
+inline const QRectF kOneIconCell(10, 0, 100, 104);
+
+/// Shows `item` alone on `grid` in `kOneIconCell`, with `icon`, as the desktop draws it; the
+/// grid is sized to the icon's frame and a margin.
+inline void showOneIcon(DesktopIconGrid &grid, const DesktopItem &item, const ThemedIcon &icon,
+                        bool selected, DesktopIconInteracting *handler, bool renaming,
+                        const DesktopStyle &style)
+{
+    DesktopIconGrid::Content content;
+    content.layout.contentRect = kOneIconCell;
+    content.layout.cellSize = kOneIconCell.size();
+    content.layout.spacing = QSizeF(0, 0);
+    content.layout.alignment = GridAlignment::Left;
+    content.items = {item};
+    content.icon = [icon](const DesktopItem &) { return icon; };
+    content.isSelected = [selected](const QUrl &) { return selected; };
+    content.handler = handler;
+    if (renaming)
+        content.renamingURL = item.url;
+    const QRectF frame = DesktopIconGrid::frameForCell(kOneIconCell, style);
+    if (grid.size() != QSize(int(frame.right()) + 20, int(frame.bottom()) + 10))
+        grid.resize(int(frame.right()) + 20, int(frame.bottom()) + 10);
+    grid.setContent(content, style, false);
+}
 
 } // namespace brivel::test

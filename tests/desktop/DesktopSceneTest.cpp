@@ -7,8 +7,6 @@
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopBackgroundView.h"
 #include "desktop/layer/DesktopIconGrid.h"
-#include "desktop/layer/DesktopIconView.h"
-#include "desktop/layer/IconInteractionView.h"
 #include "desktop/layer/DesktopSceneView.h"
 #include "desktop/layer/DesktopWindowModel.h"
 #include "desktop/widgets/DesktopWidgetsLayer.h"
@@ -411,19 +409,19 @@ TEST_F(DesktopSceneTest, IconsTakeTheirClicksAndBareWallpaperGoesToTheBackground
     root.show();
     DesktopSceneView *scene = root.scene();
     ASSERT_TRUE(scene->iconGrid());
-    ASSERT_EQ(scene->iconGrid()->icons().size(), 3);
+    ASSERT_EQ(scene->iconGrid()->iconCount(), 3);
     const QUrl first = store.get()->items().first().url;
     selection.setSelectedURLs({first});
-    EXPECT_TRUE(scene->iconGrid()->iconFor(first)->isSelected());
+    EXPECT_TRUE(scene->iconGrid()->isSelected(first));
 
     // A click on an icon reaches the handler, not the background.
     QSignalSpy wallpaper(scene->backgroundView(), &DesktopBackgroundView::wallpaperClicked);
-    IconInteractionView *hit = scene->iconGrid()->iconFor(first)->interaction();
-    ASSERT_NE(hit, nullptr);
+    const QRectF hit = scene->iconGrid()->hitRect(first);
+    ASSERT_FALSE(hit.isEmpty());
     // Through the window, so the event is routed as a real one is.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
     QTest::mouseClick(root.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      hit->mapTo(&root, hit->rect().center()));
+                      scene->iconGrid()->mapTo(&root, hit.center().toPoint()));
     ASSERT_EQ(actions.selects.size(), 1);
     EXPECT_EQ(actions.selects.first().url, first);
     EXPECT_EQ(wallpaper.size(), 0);
@@ -432,7 +430,7 @@ TEST_F(DesktopSceneTest, IconsTakeTheirClicksAndBareWallpaperGoesToTheBackground
     QTest::mouseClick(root.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 400));
     EXPECT_EQ(wallpaper.size(), 1);
     EXPECT_TRUE(selection.selectedURLs().isEmpty());
-    EXPECT_FALSE(scene->iconGrid()->iconFor(first)->isSelected());
+    EXPECT_FALSE(scene->iconGrid()->isSelected(first));
 }
 
 TEST_F(DesktopSceneTest, AnIconSizeChangeRedrawsFromTheCachedSystemIcons)
@@ -449,7 +447,7 @@ TEST_F(DesktopSceneTest, AnIconSizeChangeRedrawsFromTheCachedSystemIcons)
     DesktopSceneView *scene = root.scene();
     ASSERT_TRUE(scene->iconGrid());
     const QUrl first = store.get()->items().first().url;
-    const QRect standard = scene->iconGrid()->iconFor(first)->geometry();
+    const QRectF standard = *scene->iconGrid()->frameFor(first);
     const int asked = workspace.iconForFileCalls;
     EXPECT_GE(asked, 3);
 
@@ -458,10 +456,10 @@ TEST_F(DesktopSceneTest, AnIconSizeChangeRedrawsFromTheCachedSystemIcons)
                                            std::nullopt),
                      false);
     // The icons glide to their new cells (the scene may rebuild its grid meanwhile).
-    const auto firstIcon = [&] { return root.scene()->iconGrid()->iconFor(first); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstIcon()->width() != standard.width(); }));
+    const auto firstIcon = [&] { return *root.scene()->iconGrid()->frameFor(first); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstIcon().width() != standard.width(); }));
     QTest::qWait(400);
-    const QRect large = firstIcon()->geometry();
+    const QRectF large = firstIcon();
     // Each icon spans its cell and one gap: 164 + 8 against 100 + 4.
     EXPECT_EQ(large.width() - standard.width(), 172 - 104);
     EXPECT_EQ(workspace.iconForFileCalls, asked); // the same files: no new lookups
@@ -506,7 +504,7 @@ TEST_F(DesktopSceneTest, SceneFoldersGiveTheIconsTheirLooksAndRedrawThemWhenThey
     auto model = makeModel(true);
     DesktopRootView root(*model);
     const auto iconOf = [&](const DesktopItem &item) {
-        return root.scene()->iconGrid()->iconFor(item.url)->icon();
+        return *root.scene()->iconGrid()->iconOf(item.url);
     };
     ASSERT_TRUE(root.scene()->iconGrid());
     // The one painting is placed on the first folder; the other shows it as a stand-in.
@@ -517,7 +515,7 @@ TEST_F(DesktopSceneTest, SceneFoldersGiveTheIconsTheirLooksAndRedrawThemWhenThey
     EXPECT_FALSE(iconOf(folders[1]).sceneVignette);
 
     // A folder's view, and so any wash it shows, stands still once the user asks for less motion.
-    const auto folderView = [&] { return root.scene()->iconGrid()->iconFor(folders[1].url)->sceneFolder(); };
+    const auto folderView = [&] { return root.scene()->iconGrid()->sceneFolder(folders[1].url); };
     ASSERT_TRUE(folderView());
     EXPECT_FALSE(folderView()->reduceMotion());
     reducesMotion = true;

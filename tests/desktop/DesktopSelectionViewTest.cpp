@@ -7,7 +7,6 @@
 #include "desktop/items/DesktopSelection.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopIconGrid.h"
-#include "desktop/layer/DesktopIconView.h"
 #include "desktop/layer/DesktopSceneView.h"
 #include "desktop/layer/DesktopWindow.h"
 #include "desktop/layer/DisplayCoordinator.h"
@@ -42,9 +41,9 @@ protected:
     QSet<QUrl> drawnSelected() const
     {
         QSet<QUrl> urls;
-        for (const DesktopIconView *icon : scene->iconGrid()->icons()) {
-            if (icon->isSelected())
-                urls.insert(icon->item().url);
+        for (const QUrl &url : scene->iconGrid()->urls()) {
+            if (scene->iconGrid()->isSelected(url))
+                urls.insert(url);
         }
         return urls;
     }
@@ -90,7 +89,7 @@ protected:
 TEST_F(DesktopSelectionViewTest, AMarqueeDragAndArrowKeysSelectTheIconsDrawnThere)
 {
     ASSERT_TRUE(scene && scene->iconGrid());
-    ASSERT_EQ(scene->iconGrid()->icons().size(), 4);
+    ASSERT_EQ(scene->iconGrid()->iconCount(), 4);
     // The four icons stand in one column; drag from the empty desktop beside the second icon's
     // middle to the third icon's middle.
     const QRectF second = *scene->iconGrid()->cellFor(itemUrl(1));

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/layer/IconInteractionView.h"
+#include "desktop/layer/DesktopIconGrid.h"
 
 #include "DesktopLayerFakes.h"
 #include "desktop/layer/DesktopDragPreview.h"
-#include "desktop/layer/DesktopIconView.h"
 #include "desktop/layer/DesktopRenameField.h"
 #include "desktop/layer/DragDiagnosticPoint.h"
 #include "foundation/ReadableText.h"
@@ -48,10 +47,15 @@ class IconInteractionViewTest : public ::testing::Test
 protected:
     IconInteractionViewTest()
     {
-        // The view sits in a window at (100, 50), so window and view coordinates differ.
+        // The grid sits in a window at (100, 50), so window and grid coordinates differ.
         window.resize(600, 500);
-        view = new IconInteractionView(pressed, &handler, {}, &window);
-        view->setGeometry(100, 50, 80, 80);
+        view = new DesktopIconGrid(&window);
+        view->move(100, 50);
+        DesktopItem item;
+        item.name = item.displayName = pressed.fileName();
+        item.url = pressed;
+        test::showOneIcon(*view, item, ThemedIcon(), false, &handler, false, DesktopStyle::standard());
+        hit = view->hitRect(pressed).topLeft();
         view->setDragRunner([this](QDrag &drag, Qt::DropActions offered) {
             seen.append({drag.mimeData()->urls(), drag.pixmap().size(),
                          drag.pixmap().devicePixelRatio(), drag.hotSpot(), offered,
@@ -60,21 +64,24 @@ protected:
         });
     }
 
-    /// Sends a mouse event of `type` at `local` (view coordinates) with the left button.
+    /// Sends a mouse event of `type` at `local` (from the icon's click area's top left) with the
+    /// left button.
     void mouse(QEvent::Type type, QPointF local, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        const QPointF scene = local + QPointF(view->pos());
+        const QPointF inGrid = local + hit;
+        const QPointF scene = inGrid + QPointF(view->pos());
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
                                                                          : Qt::LeftButton;
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, local, scene, view->mapToGlobal(local), button, held, modifiers);
+        QMouseEvent event(type, inGrid, scene, view->mapToGlobal(inGrid), button, held, modifiers);
         QApplication::sendEvent(view, &event);
     }
 
     const QUrl pressed = interactionTestUrl(QStringLiteral("b.txt"));
     test::RecordingItemActions handler;
     QWidget window;
-    IconInteractionView *view = nullptr;
+    DesktopIconGrid *view = nullptr;
+    QPointF hit;
     QList<SeenIconDrag> seen;
     Qt::DropAction dragResult = Qt::MoveAction;
 };
@@ -172,12 +179,17 @@ TEST_F(IconInteractionViewTest, ClicksSelectByModifierAndTheClickCountOpens)
 TEST_F(IconInteractionViewTest, AReleaseLogsItsWindowPoint)
 {
     test::LogCapture log;
-    mouse(QEvent::MouseButtonPress, QPointF(312, 250.5));
-    mouse(QEvent::MouseButtonRelease, QPointF(312, 250.5)); // (412, 300.5) in the window
+    mouse(QEvent::MouseButtonPress, QPointF(2, 2));
+    // Released far off the icon: (412, 300.5) in the window.
+    mouse(QEvent::MouseButtonRelease, QPointF(312, 250.5) - hit);
     const QList<test::LogCapture::Line> lines = log.lines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].category, QStringLiteral("com.quillforge.brivel.DragDiagnostics"));
     EXPECT_EQ(lines[0].message, QStringLiteral("icon mouseUp at (412.0, 300.5)"));
+    // A release after a press elsewhere is not the icon's.
+    log.clear();
+    mouse(QEvent::MouseButtonRelease, QPointF(2, 2));
+    EXPECT_TRUE(log.lines().isEmpty());
 
     EXPECT_EQ(dragDiagnosticPoint(QPointF(-0.25, 1e6)),
               QStringLiteral("(-0.25, 1000000.0)"));
@@ -187,21 +199,24 @@ TEST_F(IconInteractionViewTest, AReleaseLogsItsWindowPoint)
 
 TEST_F(IconInteractionViewTest, AGoneHandlerTakesNoActionAndGivesNoMenu)
 {
-    std::unique_ptr<QMenu> menu = view->contextMenu();
+    std::unique_ptr<QMenu> menu = view->contextMenu(pressed);
     EXPECT_NE(menu, nullptr);
     EXPECT_EQ(handler.iconMenus, QList<QUrl>{pressed});
 
     auto shortLived = std::make_unique<test::RecordingItemActions>();
-    view->setHandler(shortLived.get());
+    DesktopItem item;
+    item.name = item.displayName = pressed.fileName();
+    item.url = pressed;
+    test::showOneIcon(*view, item, ThemedIcon(), false, shortLived.get(), false, DesktopStyle::standard());
     shortLived.reset();
-    EXPECT_EQ(view->handler(), nullptr);
     mouse(QEvent::MouseButtonPress, QPointF(10, 10));
     mouse(QEvent::MouseMove, QPointF(40, 40));
     mouse(QEvent::MouseButtonDblClick, QPointF(40, 40));
     mouse(QEvent::MouseButtonRelease, QPointF(40, 40));
     EXPECT_TRUE(seen.isEmpty());
-    EXPECT_EQ(view->contextMenu(), nullptr);
-    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(10, 10), view->mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(view->contextMenu(pressed), nullptr);
+    const QPoint onIcon = (hit + QPointF(10, 10)).toPoint();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, onIcon, view->mapToGlobal(onIcon));
     QApplication::sendEvent(view, &request);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     // Only the live handler of the start was ever asked.
@@ -223,8 +238,8 @@ protected:
         handler.selectionInUse = &selection;
         selection.setRenamingURL(item.url);
         window.resize(400, 300);
-        icon = new DesktopIconView(item, ThemedIcon(), true, &handler, true, style, &window);
-        icon->setGeometry(DesktopIconView::frameForCell(QRectF(20, 20, 40, 60), style).toAlignedRect());
+        icon = new DesktopIconGrid(&window);
+        test::showOneIcon(*icon, item, ThemedIcon(), true, &handler, true, style);
         elsewhere = new QLineEdit(&window);
         elsewhere->setGeometry(200, 200, 100, 24);
         window.show();
@@ -238,7 +253,7 @@ protected:
     DesktopSelection selection;
     test::RecordingItemActions handler;
     QWidget window;
-    DesktopIconView *icon = nullptr;
+    DesktopIconGrid *icon = nullptr;
     QLineEdit *elsewhere = nullptr;
 };
 
@@ -248,10 +263,10 @@ TEST_F(DesktopRenameFieldTest, ShowsTheFileNameFocusedAndAtLeastSixtyWide)
     EXPECT_EQ(field()->text(), QStringLiteral("Report.pdf"));
     EXPECT_TRUE(field()->hasFocus());
     EXPECT_GE(field()->width(), DesktopRenameField::kMinimumWidth);
-    // The field stands on the icon's parent, centred under the artwork unless that would put it
-    // past the parent's left edge.
-    EXPECT_EQ(field()->parentWidget(), &window);
-    const double centre = std::max(icon->x() + icon->artworkRect().center().x(), field()->width() / 2.0);
+    // The field stands on the grid, centred under the artwork unless that would put it past the
+    // grid's left edge.
+    EXPECT_EQ(field()->parentWidget(), icon);
+    const double centre = std::max(icon->artworkRect(item.url).center().x(), field()->width() / 2.0);
     EXPECT_NEAR(field()->geometry().center().x(), centre, 1);
     EXPECT_FALSE(field()->hasFrame());
     EXPECT_EQ(field()->palette().color(QPalette::Text), style.labelColor.toQColor());
@@ -300,7 +315,7 @@ TEST_F(DesktopRenameFieldTest, TakingTheFieldAwayEndsNoRename)
     // Another item's rename has begun: this field goes, and must not end the new one.
     const QUrl next = interactionTestUrl(QStringLiteral("Next.txt"));
     selection.setRenamingURL(next);
-    icon->setRenaming(false);
+    icon->setRenamingURL(std::nullopt);
     EXPECT_EQ(handler.renameEnds, 0);
     EXPECT_EQ(selection.renamingURL(), next);
 }
@@ -359,16 +374,22 @@ TEST(DesktopIconStatesTest, DrawsSelectedRenamingAndDraggedIcons)
     QPalette wallpaper = canvas.palette();
     wallpaper.setColor(QPalette::Window, QColor(30, 50, 80));
     canvas.setPalette(wallpaper);
-    const QRectF cell(0, 10, style.iconSize + 40, style.iconSize + 40);
-    auto *selected = new DesktopIconView(stateItem(QStringLiteral("Selected.txt")), icon, true,
-                                         &handler, false, style, &canvas);
-    selected->setGeometry(DesktopIconView::frameForCell(cell.translated(10, 0), style).toAlignedRect());
-    auto *renaming = new DesktopIconView(stateItem(QStringLiteral("Report.pdf")), icon, true,
-                                         &handler, true, style, &canvas);
-    renaming->setGeometry(DesktopIconView::frameForCell(cell.translated(150, 0), style).toAlignedRect());
+    auto *grid = new DesktopIconGrid(&canvas);
+    grid->resize(280, 160);
+    DesktopIconGrid::Content content;
+    content.layout.contentRect = QRectF(10, 10, 260, style.iconSize + 40);
+    content.layout.cellSize = QSizeF(style.iconSize + 40, style.iconSize + 40);
+    content.layout.spacing = QSizeF(40, 0);
+    content.layout.alignment = GridAlignment::Left;
+    content.items = {stateItem(QStringLiteral("Selected.txt")), stateItem(QStringLiteral("Report.pdf"))};
+    content.icon = [icon](const DesktopItem &) { return icon; };
+    content.isSelected = [](const QUrl &) { return true; };
+    content.handler = &handler;
+    content.renamingURL = content.items.at(1).url;
+    grid->setContent(content, style, false);
     canvas.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
-    ASSERT_NE(renaming->renameField(), nullptr);
+    ASSERT_NE(grid->renameField(), nullptr);
 
     QList<std::pair<DesktopItem, ThemedIcon>> dragged;
     for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
@@ -388,7 +409,7 @@ TEST(DesktopIconStatesTest, DrawsSelectedRenamingAndDraggedIcons)
         image.save(folder + QStringLiteral("/icon-states@%1x.png").arg(ratio));
         // The rename field sits on the selection fill, lighter or darker than the wallpaper.
         const QPoint inField
-            = renaming->renameField()->mapTo(&canvas, QPoint(2, renaming->renameField()->height() / 2));
+            = grid->renameField()->mapTo(&canvas, QPoint(2, grid->renameField()->height() / 2));
         EXPECT_NE(image.pixelColor(inField * ratio), QColor(30, 50, 80));
     }
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Names and widget faces over the wallpaper: drawn over a white, a black, a mid-grey and a dark
 // red wallpaper at 1x and 2x, the text's pixels reach 4.5:1 against the ground right beside them.
-#include "desktop/layer/DesktopIconView.h"
+#include "desktop/layer/DesktopIconGrid.h"
 #include "desktop/widgets/ThemedWidgetSurface.h"
 #include "desktop/widgets/WidgetTextLine.h"
 
@@ -93,15 +93,16 @@ TEST(ReadableDesktopText, IconNamesReadOverAnyWallpaperAtEveryScale)
         style.labelColor = ThemeColor(look.label.redF(), look.label.greenF(), look.label.blueF());
         style.labelShadowColor = ThemeColor(look.shadow.redF(), look.shadow.greenF(),
                                             look.shadow.blueF(), look.shadow.alphaF());
-        DesktopIconView icon(item, ThemedIcon(), false, &handler, false, style);
-        icon.setGeometry(DesktopIconView::frameForCell(QRectF(0, 0, 100, 104), style).toAlignedRect());
+        DesktopIconGrid icon;
+        test::showOneIcon(icon, item, ThemedIcon(), false, &handler, false, style);
 
         QFont font = style.labelFont;
         font.setLetterSpacing(QFont::AbsoluteSpacing, style.labelTracking);
         const QFontMetricsF metrics(font);
         const double textWidth = metrics.horizontalAdvance(item.displayName);
-        const double top = icon.artworkRect().bottom() + style.labelSpacing;
-        const QRectF text(icon.width() / 2.0 - textWidth / 2, top, textWidth, metrics.height());
+        const QRectF art = icon.artworkRect(item.url);
+        const double top = art.bottom() + style.labelSpacing;
+        const QRectF text(art.center().x() - textWidth / 2, top, textWidth, metrics.height());
         // Beside the first letter, where nothing but what lies under the name is drawn.
         const QPointF beside(text.left() - 2.5, text.center().y());
         for (const Wallpaper &wallpaper : kWallpapers)

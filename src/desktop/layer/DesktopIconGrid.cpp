@@ -1,14 +1,157 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopIconGrid.h"
 
+#include "desktop/items/DesktopIconInteracting.h"
 #include "desktop/items/DesktopNavigation.h"
-#include "desktop/layer/DesktopIconView.h"
+#include "desktop/layer/DesktopIconArtwork.h"
+#include "desktop/layer/DesktopRenameField.h"
+#include "desktop/layer/DesktopSelectionShape.h"
+#include "desktop/layer/DragDiagnosticPoint.h"
+#include "folders/SceneFolderIconView.h"
+#include "foundation/Logging.h"
+#include "foundation/ReadableText.h"
+#include "symbols/AppIconPaintingFrame.h"
+#include "symbols/AppSymbolActivity.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDrag>
+#include <QEasingCurve>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPropertyAnimation>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace brivel {
+
+namespace {
+
+/// `text` wrapped at `width` in at most `limit` lines; a longer text keeps its beginning and its
+/// end, the last line elided in the middle.
+void wrapDesktopIconLabel(const QString &text, const QFont &font, double width, int limit,
+                          QStringList &lines, double &widest, double &lineHeight)
+{
+    const QFontMetricsF metrics(font);
+    lineHeight = metrics.lineSpacing();
+    widest = 0;
+    lines.clear();
+    if (text.isEmpty() || width <= 0)
+        return;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<std::pair<int, int>> spans;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        spans.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    const int kept = std::max(1, limit);
+    for (int i = 0; i < spans.size() && i < kept; ++i) {
+        QString line = text.mid(spans[i].first, spans[i].second).trimmed();
+        if (i == kept - 1 && spans.size() > kept)
+            line = metrics.elidedText(text.mid(spans[i].first).trimmed(), Qt::ElideMiddle, width);
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+        lines.append(line);
+    }
+    widest = std::min(widest, width);
+}
+
+QString casedDesktopIconLabel(const QString &text, const std::optional<TextCase> &textCase)
+{
+    if (!textCase)
+        return text;
+    return *textCase == TextCase::Uppercase ? text.toUpper() : text.toLower();
+}
+
+QFont desktopIconLabelFont(const DesktopStyle &style)
+{
+    QFont font = style.labelFont;
+    font.setLetterSpacing(QFont::AbsoluteSpacing, style.labelTracking);
+    return font;
+}
+
+/// The height a frame needs for a floating label below the icon.
+double desktopIconFloatingBottom(const DesktopStyle &style)
+{
+    return 2 * style.selectionPadding + style.iconSize + style.labelSpacing
+           + std::max(1, style.labelLineLimit) * QFontMetricsF(desktopIconLabelFont(style)).lineSpacing()
+           + style.labelShadowOffset.height() + style.labelShadowRadius;
+}
+
+QRectF desktopIconFrame(const QRectF &cell, double gap, double floatingBottom)
+{
+    return QRectF(cell.x() - gap / 2, cell.y(), cell.width() + gap,
+                  std::max(cell.height(), std::ceil(floatingBottom)));
+}
+
+// Qt's target actions in the operation bits the handler reads. A move the target carried out
+// itself is still a move.
+quint32 desktopIconDragBits(Qt::DropAction action)
+{
+    switch (action & Qt::ActionMask) {
+    case Qt::CopyAction:
+        return DesktopIconInteracting::kDragCopy;
+    case Qt::LinkAction:
+        return DesktopIconInteracting::kDragLink;
+    case Qt::MoveAction:
+        return DesktopIconInteracting::kDragMove;
+    default:
+        return 0;
+    }
+}
+
+double easedShare(qint64 elapsed, int duration, QEasingCurve::Type type)
+{
+    const double t = std::clamp(double(elapsed) / duration, 0.0, 1.0);
+    return QEasingCurve(type).valueForProgress(t);
+}
+
+} // namespace
+
+/// The icons' floating labels, over all the icons (and the scene folders on them) and taking no
+/// clicks: a label that hangs into the row below would otherwise be hidden under the icon there.
+class DesktopIconGrid::FloatingLabels final : public QWidget
+{
+public:
+    explicit FloatingLabels(DesktopIconGrid *grid)
+        : QWidget(grid)
+        , m_grid(grid)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("desktopFloatingLabels"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const qsizetype index : std::as_const(m_grid->m_drawn)) {
+            const Icon &icon = m_grid->m_icons.at(index);
+            if (!m_grid->labelFloats(icon))
+                continue;
+            const QRectF frame = m_grid->currentFrame(icon);
+            if (!event->rect().intersects(frame.toAlignedRect()))
+                continue;
+            painter.save();
+            painter.translate(frame.topLeft());
+            m_grid->paintLabel(painter, icon, frame);
+            painter.restore();
+        }
+    }
+
+private:
+    DesktopIconGrid *m_grid;
+};
 
 QList<std::pair<DesktopItem, QRectF>>
 DesktopIconGrid::placedCells(const DesktopGridLayout &layout, const QList<DesktopItem> &items,
@@ -32,142 +175,1027 @@ DesktopIconGrid::placedCells(const DesktopGridLayout &layout, const QList<Deskto
     return cells;
 }
 
-/// The icons' floating labels, over all the icons and taking no clicks: a label that hangs
-/// into the row below would otherwise be hidden under the icon there.
-class DesktopIconGrid::FloatingLabels final : public QWidget
+QRectF DesktopIconGrid::frameForCell(const QRectF &cell, const DesktopStyle &style)
 {
-public:
-    explicit FloatingLabels(DesktopIconGrid *grid)
-        : QWidget(grid)
-        , m_grid(grid)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setObjectName(QStringLiteral("desktopFloatingLabels"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        for (const DesktopIconView *view : std::as_const(m_grid->m_order)) {
-            // A label lies within its icon's frame; hidden icons are on their way out.
-            if (view->isHidden() || !event->rect().intersects(view->geometry()))
-                continue;
-            painter.save();
-            painter.translate(view->pos());
-            view->paintLabel(painter);
-            painter.restore();
-        }
-    }
-
-private:
-    DesktopIconGrid *m_grid;
-};
+    return desktopIconFrame(cell, std::max(0.0, style.gridSpacing.width()),
+                            desktopIconFloatingBottom(style));
+}
 
 DesktopIconGrid::DesktopIconGrid(QWidget *parent)
     : QWidget(parent)
+    , m_style(DesktopStyle::standard())
     , m_floatingLabels(new FloatingLabels(this))
 {
     setObjectName(QStringLiteral("desktopIconGrid"));
+    setMouseTracking(true);
     m_floatingLabels->show();
+    m_time.start();
+    m_revealTimer.setSingleShot(true);
+    m_revealTimer.setInterval(kRevealDelayMs);
+    connect(&m_revealTimer, &QTimer::timeout, this, [this] {
+        m_revealed = true;
+        if (m_hovered)
+            fadeLabel(m_icons[m_index.value(*m_hovered)]);
+    });
+    // One clock for every glide, fade and painting frame, at the pace of the painting activity.
+    m_ticks.setInterval(AppSymbolActivity::tickInterval);
+    connect(&m_ticks, &QTimer::timeout, this, &DesktopIconGrid::tick);
 }
 
-void DesktopIconGrid::floatingLabelsChanged(const QRect &area)
+DesktopIconGrid::~DesktopIconGrid()
 {
-    if (area.isEmpty())
+    if (m_renameField)
+        m_renameField->detach();
+}
+
+// --- content ---------------------------------------------------------------------------------
+
+void DesktopIconGrid::setContent(const Content &content, const DesktopStyle &style, bool animated)
+{
+    if (!content.styleRevision || content.styleRevision != m_givenRevision)
+        ++m_styleRevision;
+    m_givenRevision = content.styleRevision;
+    m_style = style;
+    m_labelScrim = ReadableText::scrimFor(style.labelColor.toQColor());
+    m_iconSource = content.icon;
+    m_handler = content.handler;
+    m_handlerLifetime = m_handler ? m_handler->lifetime() : std::weak_ptr<const void>();
+
+    const QList<std::pair<DesktopItem, QRectF>> cells
+        = placedCells(content.layout, content.items, content.pinnedSlots);
+    const double gap = std::max(0.0, style.gridSpacing.width());
+    const double floatingBottom = desktopIconFloatingBottom(style);
+    const qint64 now = m_time.elapsed();
+    QList<Icon> icons;
+    icons.reserve(cells.size());
+    QHash<QUrl, qsizetype> index;
+    index.reserve(cells.size());
+    bool gliding = false;
+    for (const auto &[item, cell] : cells) {
+        const QRectF frame = QRectF(desktopIconFrame(cell, gap, floatingBottom).toAlignedRect());
+        const auto old = m_index.constFind(item.url);
+        Icon icon;
+        if (old != m_index.cend()) {
+            icon = std::move(m_icons[*old]);
+            if (icon.cell != cell) {
+                icon.glideFrom.reset();
+                if (animated && currentFrame(icon) != frame) {
+                    icon.glideFrom = currentFrame(icon);
+                    icon.glideStart = now;
+                }
+                icon.frame = frame;
+            } else if (!icon.glideFrom) {
+                icon.frame = frame; // metrics of the label may have changed
+            }
+        } else {
+            icon.frame = frame;
+            icon.labelOpacity = -1; // decided once its picture is known
+        }
+        icon.item = item;
+        icon.cell = cell;
+        icon.icon.reset();
+        icon.selected = content.isSelected && content.isSelected(item.url);
+        gliding = gliding || icon.glideFrom;
+        index.insert(item.url, icons.size());
+        icons.append(std::move(icon));
+    }
+    m_icons = std::move(icons);
+    m_index = std::move(index);
+    if (m_hovered && !m_index.contains(*m_hovered))
+        setHovered(std::nullopt);
+    if (m_pressedURL && !m_index.contains(*m_pressedURL)) {
+        m_pressedURL.reset();
+        m_mouseDownLocation.reset();
+    }
+    setRenamingURL(content.renamingURL);
+    relayoutShown();
+    // The labels' targets may have changed with the style, the pictures or the selection.
+    // A new icon shows its label as it stands; one off screen ends its fade at once.
+    for (Icon &icon : m_icons) {
+        if (icon.labelOpacity < 0 || !m_shown.contains(icon.item.url)) {
+            icon.fadeFrom.reset();
+            icon.labelOpacity = targetOpacityOf(icon);
+        } else {
+            fadeLabel(icon);
+        }
+    }
+    m_floatingLabels->setGeometry(rect()); // a grid not shown yet has had no resize event
+    if (m_renameField) {
+        m_renameField->setStyle(m_style);
+        placeRenameField();
+    }
+    if (gliding)
+        startTicking();
+    update();
+    m_floatingLabels->update();
+}
+
+void DesktopIconGrid::setSelection(const std::function<bool(const QUrl &)> &isSelected)
+{
+    bool drawnChanged = false;
+    for (Icon &icon : m_icons) {
+        const bool selected = isSelected && isSelected(icon.item.url);
+        if (selected == icon.selected)
+            continue;
+        icon.selected = selected;
+        if (m_shown.contains(icon.item.url)) {
+            fadeLabel(icon);
+            updateIcon(icon);
+        } else {
+            icon.labelOpacity = targetOpacityOf(icon);
+            drawnChanged = true; // a selected icon deep in a pile is drawn
+        }
+    }
+    if (drawnChanged) {
+        relayoutShown();
+        update();
         m_floatingLabels->update();
-    else
+    }
+}
+
+void DesktopIconGrid::setRenamingURL(const std::optional<QUrl> &url)
+{
+    const std::optional<QUrl> renaming
+        = url && m_index.contains(*url) && m_handler ? url : std::nullopt;
+    if (renaming == m_renaming && (!renaming || m_renameField))
+        return;
+    const std::optional<QUrl> previous = std::exchange(m_renaming, renaming);
+    // The old field may be the one asking (a Return that ends the rename): let it finish first.
+    if (m_renameField) {
+        m_renameField->detach();
+        m_renameField->hide();
+        m_renameField->deleteLater();
+        m_renameField = nullptr;
+    }
+    if (m_renaming) {
+        if (m_hovered == m_renaming)
+            setHovered(std::nullopt); // the icon being renamed takes no hover
+        Icon &icon = m_icons[m_index.value(*m_renaming)];
+        m_renameField = new DesktopRenameField(icon.item, m_handler, m_style, this);
+        connect(m_renameField, &QLineEdit::textChanged, this, &DesktopIconGrid::placeRenameField);
+        placeRenameField();
+        m_renameField->show();
+    }
+    for (const std::optional<QUrl> &changed : {previous, m_renaming}) {
+        if (changed && m_index.contains(*changed)) {
+            Icon &icon = m_icons[m_index.value(*changed)];
+            fadeLabel(icon);
+            updateIcon(icon);
+        }
+    }
+}
+
+void DesktopIconGrid::setReduceMotion(bool reduceMotion)
+{
+    if (reduceMotion == m_reduceMotion)
+        return;
+    m_reduceMotion = reduceMotion;
+    for (const Shown &shown : std::as_const(m_shown)) {
+        if (shown.folder)
+            shown.folder->setReduceMotion(reduceMotion);
+    }
+    update();
+}
+
+void DesktopIconGrid::setPaintingClock(const Clock *clock)
+{
+    m_paintingClock = clock ? clock : &m_systemClock;
+    for (Shown &shown : m_shown)
+        shown.painting.reset(); // the fades start over on the new clock
+    update();
+}
+
+void DesktopIconGrid::setDragRunner(DragRunner runner)
+{
+    m_dragRunner = std::move(runner);
+}
+
+// --- queries ---------------------------------------------------------------------------------
+
+QList<QUrl> DesktopIconGrid::urls() const
+{
+    QList<QUrl> urls;
+    urls.reserve(m_icons.size());
+    for (const Icon &icon : m_icons)
+        urls.append(icon.item.url);
+    return urls;
+}
+
+const DesktopItem *DesktopIconGrid::item(const QUrl &url) const
+{
+    const auto found = m_index.constFind(url);
+    return found == m_index.cend() ? nullptr : &m_icons.at(*found).item;
+}
+
+std::optional<QRectF> DesktopIconGrid::cellFor(const QUrl &url) const
+{
+    const auto found = m_index.constFind(url);
+    return found == m_index.cend() ? std::nullopt : std::optional(m_icons.at(*found).cell);
+}
+
+std::optional<QRectF> DesktopIconGrid::frameFor(const QUrl &url) const
+{
+    const auto found = m_index.constFind(url);
+    return found == m_index.cend() ? std::nullopt : std::optional(currentFrame(m_icons.at(*found)));
+}
+
+std::optional<ThemedIcon> DesktopIconGrid::iconOf(const QUrl &url)
+{
+    const auto found = m_index.constFind(url);
+    return found == m_index.cend() ? std::nullopt : std::optional(resolved(m_icons[*found]));
+}
+
+bool DesktopIconGrid::isSelected(const QUrl &url) const
+{
+    const auto found = m_index.constFind(url);
+    return found != m_index.cend() && m_icons.at(*found).selected;
+}
+
+bool DesktopIconGrid::isRenaming(const QUrl &url) const
+{
+    return m_renaming == url;
+}
+
+QRectF DesktopIconGrid::artworkRect(const QUrl &url) const
+{
+    const auto found = m_index.constFind(url);
+    if (found == m_index.cend())
+        return {};
+    const Icon &icon = m_icons.at(*found);
+    return localArtwork(icon).translated(currentFrame(icon).topLeft());
+}
+
+QRectF DesktopIconGrid::highlightRect(const QUrl &url) const
+{
+    const auto found = m_index.constFind(url);
+    if (found == m_index.cend())
+        return {};
+    const Icon &icon = m_icons.at(*found);
+    return localHighlight(icon).translated(currentFrame(icon).topLeft());
+}
+
+QRectF DesktopIconGrid::hitRect(const QUrl &url) const
+{
+    const auto found = m_index.constFind(url);
+    if (found == m_index.cend())
+        return {};
+    const Icon &icon = m_icons.at(*found);
+    return localHit(icon).translated(currentFrame(icon).topLeft());
+}
+
+LabelPlacement DesktopIconGrid::placement(const QUrl &url) const
+{
+    const auto found = m_index.constFind(url);
+    return found == m_index.cend() ? m_style.labelPlacement : placementOf(m_icons.at(*found));
+}
+
+QString DesktopIconGrid::labelText(const QUrl &url) const
+{
+    const auto found = m_index.constFind(url);
+    return found == m_index.cend() ? QString() : labelTextOf(m_icons.at(*found));
+}
+
+double DesktopIconGrid::labelTargetOpacity(const QUrl &url) const
+{
+    const auto found = m_index.constFind(url);
+    return found == m_index.cend() ? 0 : targetOpacityOf(m_icons.at(*found));
+}
+
+double DesktopIconGrid::labelOpacity(const QUrl &url) const
+{
+    const auto found = m_index.constFind(url);
+    return found == m_index.cend() ? 0 : m_icons.at(*found).labelOpacity;
+}
+
+std::optional<QUrl> DesktopIconGrid::urlAt(const QPointF &point) const
+{
+    if (!m_handler)
+        return std::nullopt;
+    // Later icons lie over earlier ones: the top one takes the click.
+    for (auto it = m_drawn.crbegin(); it != m_drawn.crend(); ++it) {
+        const Icon &icon = m_icons.at(*it);
+        const QRectF frame = currentFrame(icon);
+        if (!frame.contains(point) || m_renaming == icon.item.url)
+            continue;
+        if (localHit(icon).contains(point - frame.topLeft()))
+            return icon.item.url;
+    }
+    return std::nullopt;
+}
+
+QList<QUrl> DesktopIconGrid::drawnURLs() const
+{
+    QList<QUrl> urls;
+    urls.reserve(m_drawn.size());
+    for (const qsizetype index : m_drawn)
+        urls.append(m_icons.at(index).item.url);
+    return urls;
+}
+
+SceneFolderIconView *DesktopIconGrid::sceneFolder(const QUrl &url) const
+{
+    const auto found = m_shown.constFind(url);
+    return found == m_shown.cend() ? nullptr : found->folder.data();
+}
+
+bool DesktopIconGrid::isPaintingAnimating(const QUrl &url) const
+{
+    const auto found = m_shown.constFind(url);
+    return found != m_shown.cend() && found->painting && found->painting->isAnimating();
+}
+
+DesktopIconInteracting *DesktopIconGrid::liveHandler() const
+{
+    return m_handlerLifetime.expired() ? nullptr : m_handler;
+}
+
+std::unique_ptr<QMenu> DesktopIconGrid::contextMenu(const QUrl &url) const
+{
+    DesktopIconInteracting *target = liveHandler();
+    if (url.isEmpty() || !target || !m_index.contains(url))
+        return nullptr;
+    return target->itemMenu(url);
+}
+
+// --- one icon's geometry ---------------------------------------------------------------------
+
+QRectF DesktopIconGrid::currentFrame(const Icon &icon) const
+{
+    if (!icon.glideFrom)
+        return icon.frame;
+    const double t = easedShare(m_time.elapsed() - icon.glideStart, kGlideMs, QEasingCurve::InOutCubic);
+    const QRectF &from = *icon.glideFrom;
+    const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+    // Whole points, as a widget's geometry would be.
+    return QRectF(QRectF(mix(from.x(), icon.frame.x()), mix(from.y(), icon.frame.y()),
+                         mix(from.width(), icon.frame.width()),
+                         mix(from.height(), icon.frame.height()))
+                      .toRect());
+}
+
+LabelPlacement DesktopIconGrid::placementOf(const Icon &icon) const
+{
+    return icon.icon && icon.icon->labelPlacement ? *icon.icon->labelPlacement
+                                                  : m_style.labelPlacement;
+}
+
+bool DesktopIconGrid::labelInStack(const Icon &icon) const
+{
+    return placementOf(icon) != LabelPlacement::Hidden && !m_style.labelFloats;
+}
+
+bool DesktopIconGrid::labelFloats(const Icon &icon) const
+{
+    return m_style.labelFloats && m_renaming != icon.item.url
+           && placementOf(icon) != LabelPlacement::Hidden;
+}
+
+QString DesktopIconGrid::labelTextOf(const Icon &icon) const
+{
+    if (m_hovered == icon.item.url && icon.icon && icon.icon->painting)
+        return icon.item.displayName + QStringLiteral(" · painting…");
+    return icon.item.displayName;
+}
+
+double DesktopIconGrid::targetOpacityOf(const Icon &icon) const
+{
+    const LabelPlacement where = placementOf(icon);
+    if (m_renaming == icon.item.url || where == LabelPlacement::Below)
+        return 1;
+    const bool revealed = m_revealed && m_hovered == icon.item.url;
+    if (where == LabelPlacement::Hidden || !(revealed || icon.selected))
+        return 0;
+    return 1;
+}
+
+QRectF DesktopIconGrid::localArtwork(const Icon &icon) const
+{
+    const double size = m_style.iconSize;
+    return QRectF(icon.frame.width() / 2.0 - size / 2, m_style.selectionPadding, size, size);
+}
+
+QRectF DesktopIconGrid::localLabel(const Icon &icon) const
+{
+    const double padding = m_style.selectionPadding;
+    const double gap = std::max(0.0, m_style.gridSpacing.width());
+    const QRectF art = localArtwork(icon);
+    const double width = icon.frame.width();
+    const double height = icon.frame.height();
+    if (labelFloats(icon)) {
+        // Hangs below the highlight, one cell and one gap wide, over the row below if need be.
+        const double top = art.bottom() + padding + m_style.labelSpacing;
+        return QRectF(0, top, width, height - top);
+    }
+    const double cellWidth = width - gap;
+    return QRectF(gap / 2 + padding, art.bottom() + m_style.labelSpacing,
+                  std::max(0.0, cellWidth - 2 * padding), height);
+}
+
+const DesktopIconGrid::LabelLines &DesktopIconGrid::linesOf(const Icon &icon) const
+{
+    const QString text = casedDesktopIconLabel(labelTextOf(icon), m_style.labelCase);
+    const double width = localLabel(icon).width();
+    if (!icon.lines || icon.linesText != text || icon.linesWidth != width
+        || icon.linesRevision != m_styleRevision) {
+        LabelLines lines;
+        wrapDesktopIconLabel(text, desktopIconLabelFont(m_style), width, m_style.labelLineLimit,
+                             lines.lines, lines.width, lines.lineHeight);
+        icon.lines = std::move(lines);
+        icon.linesText = text;
+        icon.linesWidth = width;
+        icon.linesRevision = m_styleRevision;
+    }
+    return *icon.lines;
+}
+
+QRectF DesktopIconGrid::localHighlight(const Icon &icon) const
+{
+    const double padding = m_style.selectionPadding;
+    const QRectF art = localArtwork(icon);
+    double stackWidth = art.width();
+    double stackBottom = art.bottom();
+    if (m_renaming == icon.item.url && m_handler) {
+        const QRectF label = localLabel(icon);
+        stackWidth = std::max(stackWidth, label.width());
+        stackBottom += m_style.labelSpacing + (m_renameField ? m_renameField->height() : 0);
+    } else if (labelInStack(icon)) {
+        const LabelLines &lines = linesOf(icon);
+        stackWidth = std::max(stackWidth, lines.width);
+        if (!lines.lines.isEmpty())
+            stackBottom += m_style.labelSpacing + lines.lines.size() * lines.lineHeight;
+    }
+    return QRectF(icon.frame.width() / 2.0 - stackWidth / 2 - padding, art.top() - padding,
+                  stackWidth + 2 * padding, stackBottom - art.top() + 2 * padding);
+}
+
+QRectF DesktopIconGrid::localHit(const Icon &icon) const
+{
+    if (placementOf(icon) == LabelPlacement::Below)
+        return QRectF(localHighlight(icon).toAlignedRect());
+    // Small icons keep a finger-sized target.
+    const double side = std::max(m_style.iconSize, kMinimumHitSide);
+    QRectF hit(0, 0, side, side);
+    hit.moveCenter(localArtwork(icon).center());
+    return QRectF(hit.toAlignedRect());
+}
+
+const ThemedIcon &DesktopIconGrid::resolved(Icon &icon)
+{
+    if (!icon.icon)
+        icon.icon = m_iconSource ? m_iconSource(icon.item) : ThemedIcon();
+    return *icon.icon;
+}
+
+// --- what is on screen -----------------------------------------------------------------------
+
+void DesktopIconGrid::relayoutShown()
+{
+    // Walk from the top: an icon off screen, or deep in a pile under as many others, is not
+    // drawn, unless it is selected, renamed or under the pointer.
+    const QRectF visible(rect());
+    QHash<QPoint, int> depth;
+    QList<qsizetype> drawn;
+    for (qsizetype i = m_icons.size() - 1; i >= 0; --i) {
+        const Icon &icon = m_icons.at(i);
+        const QRectF frame = currentFrame(icon);
+        if (!visible.intersects(frame))
+            continue;
+        int &under = depth[frame.topLeft().toPoint()];
+        if (under >= kPileDepthDrawn && !icon.selected && m_renaming != icon.item.url
+            && m_hovered != icon.item.url)
+            continue;
+        ++under;
+        drawn.append(i);
+    }
+    std::reverse(drawn.begin(), drawn.end());
+    m_drawn = std::move(drawn);
+    syncShownChildren();
+}
+
+void DesktopIconGrid::syncShownChildren()
+{
+    QHash<QUrl, Shown> shown;
+    shown.reserve(m_drawn.size());
+    bool madeFolder = false;
+    for (const qsizetype index : std::as_const(m_drawn)) {
+        Icon &icon = m_icons[index];
+        Shown entry = m_shown.take(icon.item.url);
+        const ThemedIcon &picture = resolved(icon);
+        if (picture.painting)
+            watchActivity(picture.painting);
+        if (const std::optional<FolderLook> look = DesktopIconArtwork::folderLook(picture, m_style)) {
+            // A widget of its own, so that the wash of a folder still waiting for its painting
+            // can drift without redrawing the icons.
+            if (!entry.folder) {
+                entry.folder = new SceneFolderIconView(*look, icon.item.isDirectory, this);
+                entry.folder->setAttribute(Qt::WA_TransparentForMouseEvents);
+                entry.folder->setReduceMotion(m_reduceMotion);
+                entry.folder->show();
+                madeFolder = true;
+            }
+            entry.folder->setLook(*look);
+            entry.folder->setShowsTab(icon.item.isDirectory);
+            entry.folder->setGeometry(
+                localArtwork(icon).translated(currentFrame(icon).topLeft()).toAlignedRect());
+        } else if (entry.folder) {
+            entry.folder->hide();
+            entry.folder->deleteLater();
+            entry.folder = nullptr;
+        }
+        shown.insert(icon.item.url, std::move(entry));
+    }
+    // Icons no longer on screen keep nothing.
+    for (const Shown &gone : std::as_const(m_shown)) {
+        if (gone.folder) {
+            gone.folder->hide();
+            gone.folder->deleteLater();
+        }
+    }
+    m_shown = std::move(shown);
+    if (madeFolder) {
+        // The names hang over the folders, and a name being edited over everything.
+        m_floatingLabels->raise();
+        if (m_renameField)
+            m_renameField->raise();
+    }
+}
+
+void DesktopIconGrid::placeRenameField()
+{
+    if (!m_renameField || !m_renaming || !m_index.contains(*m_renaming))
+        return;
+    const Icon &icon = m_icons.at(m_index.value(*m_renaming));
+    const QRectF label = localLabel(icon).translated(currentFrame(icon).topLeft());
+    // Short names and small icons still get a field wide enough to type in; a long name widens
+    // it, up to the grid's width, so the whole name can be read while it is edited.
+    const double widest = width();
+    const double fieldWidth = std::min(
+        widest, std::max({label.width(), double(DesktopRenameField::kMinimumWidth),
+                          double(m_renameField->preferredWidth())}));
+    const int fieldHeight = m_renameField->sizeHint().height();
+    QRectF field(label.center().x() - fieldWidth / 2, label.y(), fieldWidth, fieldHeight);
+    // An icon by the screen's edge opens its field inwards.
+    field.moveLeft(std::clamp(field.left(), 0.0, std::max(0.0, widest - fieldWidth)));
+    m_renameField->setGeometry(field.toAlignedRect());
+    m_renameField->raise();
+    updateIcon(icon); // its highlight follows the field
+}
+
+void DesktopIconGrid::updateIcon(const Icon &icon)
+{
+    const QRect area = currentFrame(icon).toAlignedRect();
+    update(area);
+    if (labelFloats(icon))
         m_floatingLabels->update(area);
 }
+
+// --- animation -------------------------------------------------------------------------------
+
+void DesktopIconGrid::fadeLabel(Icon &icon)
+{
+    const double target = targetOpacityOf(icon);
+    if (icon.fadeFrom && qFuzzyCompare(icon.fadeTo, target))
+        return;
+    icon.fadeFrom.reset();
+    if (qFuzzyCompare(icon.labelOpacity, target))
+        return;
+    icon.fadeFrom = icon.labelOpacity;
+    icon.fadeTo = target;
+    icon.fadeStart = m_time.elapsed();
+    startTicking();
+    updateIcon(icon);
+}
+
+void DesktopIconGrid::startTicking()
+{
+    if (!m_ticks.isActive())
+        m_ticks.start();
+}
+
+void DesktopIconGrid::tick()
+{
+    const qint64 now = m_time.elapsed();
+    bool running = false;
+    bool moved = false;
+    for (Icon &icon : m_icons) {
+        if (icon.glideFrom) {
+            if (now - icon.glideStart >= kGlideMs)
+                icon.glideFrom.reset();
+            else
+                running = true;
+            moved = true;
+        }
+    }
+    if (moved) {
+        relayoutShown();
+        placeRenameField();
+        update();
+        m_floatingLabels->update();
+    }
+    for (const qsizetype index : std::as_const(m_drawn)) {
+        Icon &icon = m_icons[index];
+        if (icon.fadeFrom) {
+            const double share = easedShare(now - icon.fadeStart, kLabelFadeMs, QEasingCurve::InOutQuad);
+            icon.labelOpacity = *icon.fadeFrom + (icon.fadeTo - *icon.fadeFrom) * share;
+            if (now - icon.fadeStart >= kLabelFadeMs) {
+                icon.labelOpacity = icon.fadeTo;
+                icon.fadeFrom.reset();
+            } else {
+                running = true;
+            }
+            updateIcon(icon);
+        }
+        const auto shown = m_shown.constFind(icon.item.url);
+        if (shown != m_shown.cend() && shown->painting && shown->painting->isAnimating()) {
+            running = true;
+            updateIcon(icon);
+        }
+    }
+    // Fades of icons that left the screen end where they were going.
+    for (Icon &icon : m_icons) {
+        if (icon.fadeFrom && !m_shown.contains(icon.item.url)) {
+            icon.labelOpacity = icon.fadeTo;
+            icon.fadeFrom.reset();
+        }
+    }
+    if (!running)
+        m_ticks.stop();
+}
+
+void DesktopIconGrid::watchActivity(const std::shared_ptr<AppSymbolActivity> &activity)
+{
+    const AppSymbolActivity *watched = activity.get();
+    if (m_activities.contains(watched))
+        return;
+    // The glow and sparkles follow the shared phase: every step redraws the icons it marks.
+    m_activities.insert(watched, connect(activity.get(), &AppSymbolActivity::phaseChanged, this, [this, watched] {
+        for (const qsizetype index : std::as_const(m_drawn)) {
+            const Icon &icon = m_icons.at(index);
+            if (icon.icon && icon.icon->painting.get() == watched)
+                updateIcon(icon);
+        }
+    }));
+    connect(activity.get(), &QObject::destroyed, this, [this, watched] { m_activities.remove(watched); });
+}
+
+void DesktopIconGrid::setHovered(const std::optional<QUrl> &url)
+{
+    if (url == m_hovered)
+        return;
+    const std::optional<QUrl> previous = std::exchange(m_hovered, url);
+    m_revealTimer.stop();
+    m_revealed = false;
+    if (m_hovered)
+        m_revealTimer.start();
+    for (const std::optional<QUrl> &changed : {previous, m_hovered}) {
+        if (changed && m_index.contains(*changed)) {
+            Icon &icon = m_icons[m_index.value(*changed)];
+            fadeLabel(icon);
+            updateIcon(icon); // a painting item's name says so while hovered
+        }
+    }
+}
+
+// --- painting --------------------------------------------------------------------------------
 
 void DesktopIconGrid::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_floatingLabels->setGeometry(rect());
+    relayoutShown();
+    placeRenameField();
 }
 
-DesktopIconGrid::~DesktopIconGrid() = default;
-
-std::optional<QRectF> DesktopIconGrid::cellFor(const QUrl &url) const
+void DesktopIconGrid::paintEvent(QPaintEvent *event)
 {
-    const auto found = m_cells.constFind(url);
-    return found == m_cells.constEnd() ? std::nullopt : std::optional(*found);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect exposed = event->rect();
+    for (const qsizetype index : std::as_const(m_drawn)) {
+        Icon &icon = m_icons[index];
+        const QRectF frame = currentFrame(icon);
+        if (!exposed.intersects(frame.toAlignedRect()))
+            continue;
+        painter.save();
+        painter.translate(frame.topLeft());
+        // What an icon draws stays within its frame, as it did when each icon was a widget.
+        painter.setClipRect(QRectF(QPointF(), frame.size()), Qt::IntersectClip);
+        paintIcon(painter, icon, frame);
+        painter.restore();
+    }
 }
 
-void DesktopIconGrid::setContent(const Content &content, const DesktopStyle &style, bool animated)
+QPixmap DesktopIconGrid::pictureOf(Icon &icon, Shown &shown, const QRectF &art, double ratio)
 {
-    const QList<std::pair<DesktopItem, QRectF>> cells
-        = placedCells(content.layout, content.items, content.pinnedSlots);
-    QHash<QUrl, DesktopIconView *> kept;
-    QHash<QUrl, QRectF> keptCells;
-    QList<DesktopIconView *> order;
-    for (const auto &[item, cell] : cells) {
-        const ThemedIcon icon = content.icon ? content.icon(item) : ThemedIcon();
-        const bool selected = content.isSelected && content.isSelected(item.url);
-        const bool renaming = content.renamingURL && *content.renamingURL == item.url;
-        const QRect frame = DesktopIconView::frameForCell(cell, style).toAlignedRect();
-        DesktopIconView *view = m_icons.take(item.url);
-        if (!view) {
-            view = new DesktopIconView(item, icon, selected, content.handler, renaming, style, this);
-            view->setGeometry(frame);
-            view->show();
-        } else {
-            view->setItem(item);
-            view->setIcon(icon);
-            view->setSelected(selected);
-            view->setRenaming(renaming);
-            view->setStyle(style);
-            if (m_cells.value(item.url) != cell) {
-                QPropertyAnimation *glide = m_glides.value(item.url);
-                if (!glide) {
-                    glide = new QPropertyAnimation(view, "geometry", view);
-                    glide->setDuration(kGlideMs);
-                    glide->setEasingCurve(QEasingCurve::InOutCubic);
-                    m_glides.insert(item.url, glide);
-                }
-                glide->stop();
-                if (animated) {
-                    glide->setStartValue(view->geometry());
-                    glide->setEndValue(frame);
-                    glide->start();
-                } else {
-                    view->setGeometry(frame);
-                }
-            } else if (!m_glides.value(item.url)
-                       || m_glides.value(item.url)->state() != QAbstractAnimation::Running) {
-                view->setGeometry(frame); // metrics of the label may have changed
+    // The picture is cut at whole device pixels; what it shows keeps the artwork's own offset
+    // within them, so it looks exactly as drawn in place.
+    const QSizeF shadowOffset(m_style.iconShadowOffset);
+    const QColor shadowColour = m_style.iconShadowColor.toQColor();
+    const bool hasShadow = shadowColour.alpha() > 0 && !shadowOffset.isNull();
+    QRectF bounds(QPointF(), art.size());
+    if (hasShadow)
+        bounds |= bounds.translated(shadowOffset.width(), shadowOffset.height());
+    const QPointF origin = (currentFrame(icon).topLeft() + art.topLeft() + bounds.topLeft()) * ratio;
+    const QPointF shift(origin.x() - std::floor(origin.x()), origin.y() - std::floor(origin.y()));
+    const ThemedIcon &picture = *icon.icon;
+    const bool hasFolder = shown.folder;
+    if (!shown.picture.isNull() && shown.pictureIcon == picture
+        && shown.pictureRevision == m_styleRevision && shown.pictureRatio == ratio
+        && shown.pictureShift == shift && shown.pictureHasFolder == hasFolder)
+        return shown.picture;
+
+    const QSize pixels(int(std::ceil(bounds.width() * ratio + shift.x())),
+                       int(std::ceil(bounds.height() * ratio + shift.y())));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter inner(&image);
+        inner.setRenderHint(QPainter::Antialiasing);
+        inner.translate(shift);
+        inner.scale(ratio, ratio);
+        inner.translate(-bounds.topLeft());
+        const DesktopIconArtwork artwork{icon.item, picture, &m_style};
+        AppIconPaintingFrame frame{picture, m_style.dock.accentColor,
+                                   [&artwork](QPainter &p, const QRectF &r) { artwork.paint(p, r); }};
+        frame.reduceMotion = m_reduceMotion;
+        if (hasShadow) {
+            QImage silhouette(art.size().toSize() * ratio, QImage::Format_ARGB32_Premultiplied);
+            silhouette.setDevicePixelRatio(ratio);
+            silhouette.fill(Qt::transparent);
+            {
+                QPainter shape(&silhouette);
+                frame.paint(shape, QRectF(QPointF(), art.size()));
+                shape.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                shape.fillRect(QRectF(QPointF(), art.size()), shadowColour);
             }
+            inner.drawImage(QPointF(shadowOffset.width(), shadowOffset.height()), silhouette);
         }
-        // Later items are drawn over earlier ones, so an overflow pile shows its last item.
-        view->raise();
-        kept.insert(item.url, view);
-        keptCells.insert(item.url, cell);
-        order.append(view);
+        if (!hasFolder)
+            frame.paint(inner, QRectF(QPointF(), art.size()));
     }
-    m_order = order;
-    // The floating labels go over the icons, and a name being edited over everything.
-    m_floatingLabels->setGeometry(rect()); // a grid not shown yet has had no resize event
-    m_floatingLabels->raise();
-    m_floatingLabels->update();
-    for (DesktopIconView *view : std::as_const(order)) {
-        if (DesktopRenameField *field = view->renameField(); field && field->parentWidget() == this)
-            field->raise();
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    pixmap.setDevicePixelRatio(ratio);
+    shown.picture = pixmap;
+    shown.pictureIcon = picture;
+    shown.pictureRevision = m_styleRevision;
+    shown.pictureRatio = ratio;
+    shown.pictureShift = shift;
+    shown.pictureHasFolder = hasFolder;
+    return pixmap;
+}
+
+void DesktopIconGrid::paintIcon(QPainter &painter, Icon &icon, const QRectF &frame)
+{
+    if (icon.selected)
+        paintDesktopSelectionShape(painter, localHighlight(icon), m_style);
+
+    const QRectF art = localArtwork(icon);
+    const ThemedIcon &picture = resolved(icon);
+    Shown &shown = m_shown[icon.item.url];
+    if (!shown.painting)
+        shown.painting = std::make_shared<AppIconPaintingTransition>(*m_paintingClock);
+    const DesktopIconArtwork artwork{icon.item, picture, &m_style};
+    AppIconPaintingFrame paintingFrame{picture, m_style.dock.accentColor,
+                                       [&artwork](QPainter &p, const QRectF &r) { artwork.paint(p, r); }};
+    paintingFrame.reduceMotion = m_reduceMotion;
+    shown.painting->prepare(paintingFrame);
+    if (shown.painting->isAnimating())
+        startTicking();
+    const bool still = !shown.painting->isAnimating() && !picture.painting
+                       && !paintingFrame.fadingGlow && !paintingFrame.change;
+    const double ratio = painter.device()->devicePixelRatioF();
+    if (still) {
+        // Drawn once at the size shown, then reused until the picture or the style changes.
+        const QPixmap cached = pictureOf(icon, shown, art, ratio);
+        const QSizeF shadowOffset(m_style.iconShadowOffset);
+        QPointF topLeft = art.topLeft();
+        if (m_style.iconShadowColor.toQColor().alpha() > 0 && !shadowOffset.isNull())
+            topLeft += QPointF(std::min(0.0, shadowOffset.width()), std::min(0.0, shadowOffset.height()));
+        const QPointF device = (frame.topLeft() + topLeft) * ratio;
+        const QPointF aligned(std::floor(device.x()) / ratio, std::floor(device.y()) / ratio);
+        painter.drawPixmap(aligned - frame.topLeft(), cached);
+    } else {
+        const QColor iconShadow = m_style.iconShadowColor.toQColor();
+        if (iconShadow.alpha() > 0 && !m_style.iconShadowOffset.isNull()) {
+            QImage silhouette(art.size().toSize() * ratio, QImage::Format_ARGB32_Premultiplied);
+            silhouette.setDevicePixelRatio(ratio);
+            silhouette.fill(Qt::transparent);
+            {
+                QPainter inner(&silhouette);
+                paintingFrame.paint(inner, QRectF(QPointF(), art.size()));
+                inner.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                inner.fillRect(QRectF(QPointF(), art.size()), iconShadow);
+            }
+            painter.drawImage(art.topLeft() + QPointF(m_style.iconShadowOffset.width(),
+                                                      m_style.iconShadowOffset.height()),
+                              silhouette);
+        }
+        if (!shown.folder)
+            paintingFrame.paint(painter, art);
     }
-    for (auto it = m_icons.cbegin(); it != m_icons.cend(); ++it) {
-        m_glides.remove(it.key());
-        // The icon may be the one asking (its rename or its click): let it finish first.
-        it.value()->hide();
-        it.value()->deleteLater();
+
+    if (icon.item.isCloudPlaceholder) {
+        const QColor labelColor = m_style.labelColor.toQColor();
+        const QColor shadowColor = m_style.labelShadowColor.toQColor();
+        const QString cloud = QStringLiteral("\u2601");
+        const QFontMetricsF metrics(m_style.cloudBadgeFont);
+        const QSizeF size(metrics.horizontalAdvance(cloud), metrics.height());
+        const QRectF badge(art.bottomRight() - QPointF(size.width(), size.height()), size);
+        painter.setFont(m_style.cloudBadgeFont);
+        painter.setPen(shadowColor);
+        painter.drawText(badge.translated(0, 0.5), Qt::AlignCenter, cloud);
+        painter.setPen(labelColor);
+        painter.drawText(badge, Qt::AlignCenter, cloud);
     }
-    m_icons = kept;
-    m_cells = keptCells;
-    for (auto it = m_glides.begin(); it != m_glides.end();) {
-        if (m_icons.contains(it.key()))
-            ++it;
-        else
-            it = m_glides.erase(it);
+
+    if (!labelFloats(icon))
+        paintLabel(painter, icon, frame);
+}
+
+void DesktopIconGrid::paintLabel(QPainter &painter, const Icon &icon, const QRectF &) const
+{
+    const bool drawsLabel = m_renaming != icon.item.url && (labelInStack(icon) || labelFloats(icon));
+    if (!drawsLabel || icon.labelOpacity <= 0)
+        return;
+    const QColor labelColor = m_style.labelColor.toQColor();
+    const QColor shadowColor = m_style.labelShadowColor.toQColor();
+    const QPointF shadowOffset(m_style.labelShadowOffset.width(), m_style.labelShadowOffset.height());
+    const QRectF label = localLabel(icon);
+    const LabelLines &lines = linesOf(icon);
+    painter.save();
+    painter.setOpacity(icon.labelOpacity);
+    painter.setFont(desktopIconLabelFont(m_style));
+    // The wallpaper behind a name may be any colour, painted areas included, and a thin shadow
+    // alone does not keep a name readable on a ground of its own tone: the name lies on a plate
+    // just dark (or light) enough for the world's label colour to read over any picture.
+    QRectF textBounds;
+    for (int i = 0; i < lines.lines.size(); ++i) {
+        const QRectF line(label.x(), label.y() + i * lines.lineHeight, label.width(),
+                          lines.lineHeight);
+        textBounds |= painter.boundingRect(line, Qt::AlignHCenter | Qt::AlignTop, lines.lines.at(i));
     }
+    if (!textBounds.isEmpty()) {
+        const QRectF plate = ReadableText::scrimRect(textBounds);
+        const double radius = std::min(lines.lineHeight / 2, 6.0);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_labelScrim);
+        painter.drawRoundedRect(plate, radius, radius);
+        painter.setBrush(Qt::NoBrush);
+    }
+    for (int i = 0; i < lines.lines.size(); ++i) {
+        const QRectF line(label.x(), label.y() + i * lines.lineHeight, label.width(),
+                          lines.lineHeight);
+        if (shadowColor.alpha() > 0) {
+            painter.setPen(shadowColor);
+            painter.drawText(line.translated(shadowOffset), Qt::AlignHCenter | Qt::AlignTop,
+                             lines.lines.at(i));
+        }
+        painter.setPen(labelColor);
+        painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, lines.lines.at(i));
+    }
+    painter.restore();
+}
+
+// --- the mouse -------------------------------------------------------------------------------
+
+void DesktopIconGrid::mousePressEvent(QMouseEvent *event)
+{
+    press(event, false);
+}
+
+void DesktopIconGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    press(event, true);
+}
+
+void DesktopIconGrid::press(QMouseEvent *event, bool isDoubleClick)
+{
+    // The right button opens the menu through contextMenuEvent; only the primary one clicks.
+    const std::optional<QUrl> url = urlAt(event->position());
+    if (event->button() != Qt::LeftButton || !url) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // A click on an icon takes the focus from an open rename field, which ends that rename.
+    setFocus(Qt::MouseFocusReason);
+    DesktopIconInteracting *target = liveHandler();
+    if (!target)
+        return;
+    m_pressedURL = url;
+    m_mouseDownLocation = event->scenePosition();
+    // The click count decides before the modifiers are looked at: the first press of the
+    // double click has already selected the item.
+    if (isDoubleClick) {
+        target->open(*url);
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const SelectionMode mode = modifiers.testFlag(Qt::ControlModifier) ? SelectionMode::Toggle
+                               : modifiers.testFlag(Qt::ShiftModifier) ? SelectionMode::Extend
+                                                                       : SelectionMode::Replace;
+    target->select(*url, mode);
+}
+
+void DesktopIconGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() == Qt::NoButton)
+        setHovered(urlAt(event->position()));
+    // Tracking also delivers moves with no button held; only a held press on an icon drags.
+    if (!event->buttons().testFlag(Qt::LeftButton) || !m_mouseDownLocation || !m_pressedURL
+        || !liveHandler()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const QPointF now = event->scenePosition();
+    const QPointF delta = now - *m_mouseDownLocation;
+    // Measured from the press, not the previous move: slow drags start as fast ones do.
+    if (std::hypot(delta.x(), delta.y()) < kDragThreshold)
+        return;
+    const QPointF pressed = *m_mouseDownLocation;
+    const QUrl url = *m_pressedURL;
+    m_mouseDownLocation.reset(); // the rest of this press starts no second drag
+    startDrag(url, pressed, now);
+}
+
+void DesktopIconGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressedURL) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    qCInfo(lcDragDiagnostics).noquote()
+        << QStringLiteral("icon mouseUp at ") + dragDiagnosticPoint(event->scenePosition());
+    m_mouseDownLocation.reset();
+    m_pressedURL.reset();
+}
+
+void DesktopIconGrid::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    setHovered(std::nullopt);
+}
+
+void DesktopIconGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::optional<QUrl> url = urlAt(event->pos());
+    if (!url) {
+        event->ignore(); // the empty desktop's menu, behind
+        return;
+    }
+    event->accept();
+    std::unique_ptr<QMenu> menu = contextMenu(*url);
+    if (!menu)
+        return;
+    QMenu *shown = menu.release();
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->popup(event->globalPos());
+}
+
+void DesktopIconGrid::startDrag(const QUrl &url, const QPointF &pressInWindow,
+                                const QPointF &nowInWindow)
+{
+    DesktopIconInteracting *target = liveHandler();
+    const QList<QUrl> urls = target->urlsToDrag(url);
+    if (urls.isEmpty())
+        return;
+    m_draggedUrls = urls;
+
+    auto *data = new QMimeData;
+    data->setUrls(urls);
+    // Qt disposes of an executed drag itself; one the runner only looked at goes with this view.
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    if (const std::optional<PaintedImage> image = target->dragImage(urls); image && !image->isNull()) {
+        QPixmap pixmap = QPixmap::fromImage(image->image());
+        pixmap.setDevicePixelRatio(image->devicePixelRatio());
+        // One picture for all items, centred on where the press began: the pointer has already
+        // moved the threshold away from it.
+        const QSizeF size = image->size();
+        const QPointF offset = nowInWindow - pressInWindow;
+        drag->setPixmap(pixmap);
+        drag->setHotSpot(QPointF(size.width() / 2 + offset.x(), size.height() / 2 + offset.y())
+                             .toPoint());
+    }
+
+    qCInfo(lcDragDiagnostics).noquote()
+        << QStringLiteral("drag began at ") + dragDiagnosticPoint(window()->mapToGlobal(pressInWindow));
+    // A drop on one of our own views may rebuild this grid while the drag runs.
+    const QPointer<DesktopIconGrid> alive(this);
+    const std::weak_ptr<const void> targetLifetime = target->lifetime();
+    const Qt::DropAction result
+        = m_dragRunner ? m_dragRunner(*drag, kOfferedActions) : drag->exec(kOfferedActions);
+    const quint32 operation = desktopIconDragBits(result);
+    qCInfo(lcDragDiagnostics).noquote() << QStringLiteral("drag ended at ")
+                                               + dragDiagnosticPoint(QCursor::pos())
+                                               + QStringLiteral(" operation %1").arg(operation);
+    if (alive)
+        m_draggedUrls.clear();
+    if (!targetLifetime.expired())
+        target->dragEnded(urls, operation);
 }
 
 } // namespace brivel

@@ -3,50 +3,95 @@
 
 #include "desktop/items/DesktopGridLayout.h"
 #include "desktop/items/DesktopItem.h"
+#include "desktop/layer/DesktopRenameField.h"
 #include "desktop/layer/DesktopStyle.h"
+#include "folders/SceneFolderIconView.h"
+#include "foundation/Clock.h"
 #include "symbols/ThemedIcon.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-class QPropertyAnimation;
+class QDrag;
+class QMenu;
 
 namespace brivel {
 
+class AppIconPaintingTransition;
+class AppSymbolActivity;
 class DesktopIconInteracting;
-class DesktopIconView;
 
-/// The Desktop items' icons on the world's grid: one icon per placed item in its cell, surplus
-/// items piled on the grid's overflow slot (none without one), icons gliding to a changed cell.
-/// Keeps no state beyond its icons, which it keys by URL so hover survives a refresh; takes no
-/// clicks of its own (they fall through to what lies behind). Main thread.
+/// The Desktop items' icons on the world's grid, drawn by this one view: one icon per placed
+/// item in its cell, surplus items piled on the grid's overflow slot (none without one), icons
+/// gliding to a changed cell. Each icon is the item's picture at the style's icon size with its
+/// shadow and cloud badge, the name (below, hidden, on hover, or floating below the icon and over
+/// every other icon), the selection highlight and, while its object is being painted, the glow
+/// (AppIconPaintingFrame). Only the icons on screen are drawn, taken from their pictures cached
+/// at the size shown, and only they are hit-tested; of a pile the top `kPileDepthDrawn` and its
+/// selected items are drawn, later items over earlier ones.
+///
+/// The mouse on an icon turns into the handler's actions: a press selects (Ctrl toggles, else
+/// Shift extends, else replaces), a double click opens, a move of `kDragThreshold` from the press
+/// drags the handler's URLs out under one image, a right click asks for the item's menu; the
+/// handler is held weakly. Everything else (bare wallpaper, no handler, the icon being renamed)
+/// falls through to what lies behind. Widgets exist only where one is needed: the rename field of
+/// the item being renamed and the framed scene folders on screen (their wash drifts on its own).
+/// Main thread.
 class DesktopIconGrid final : public QWidget
 {
     Q_OBJECT
 public:
     /// How long an icon glides (ease in and out) to a new cell.
     static constexpr int kGlideMs = 350;
+    /// The pointer rests this long on an icon before an on-hover label shows.
+    static constexpr int kRevealDelayMs = 350;
+    static constexpr int kLabelFadeMs = 180;
+    /// The smallest square an icon takes clicks in, whatever its size.
+    static constexpr double kMinimumHitSide = 44;
+    /// How far (device-independent pixels) the pointer moves from the press before a drag starts.
+    static constexpr double kDragThreshold = 3.0;
+    /// The actions an outgoing drag offers: X drag and drop has no generic or delete.
+    static constexpr Qt::DropActions kOfferedActions
+        = Qt::CopyAction | Qt::LinkAction | Qt::MoveAction;
+    /// How many of a pile's icons are drawn (with its selected ones): deeper ones lie under as
+    /// many pictures and name plates and no longer show.
+    static constexpr int kPileDepthDrawn = 32;
+
+    /// Runs a prepared drag to its end and answers what the target did; the default execs it.
+    using DragRunner = std::function<Qt::DropAction(QDrag &drag, Qt::DropActions offered)>;
 
     struct Content
     {
         DesktopGridLayout layout;
         QList<DesktopItem> items;                // in the store's order
         QHash<QString, GridSlot> pinnedSlots;    // by item name
+        /// Asked only for the icons drawn, again after each setContent.
         std::function<ThemedIcon(const DesktopItem &)> icon;
         std::function<bool(const QUrl &)> isSelected;
         DesktopIconInteracting *handler = nullptr; // null: inert icons (previews)
         std::optional<QUrl> renamingURL;
+        /// The same number as the last call's promises the same style, so the icons' cached
+        /// pictures stay; none redraws them.
+        std::optional<quint64> styleRevision;
     };
 
     /// The cell of every item that gets an icon, in `items` order.
     static QList<std::pair<DesktopItem, QRectF>> placedCells(const DesktopGridLayout &layout,
                                                              const QList<DesktopItem> &items,
                                                              const QHash<QString, GridSlot> &pinned);
+    /// An icon's frame for a cell: as wide as the cell plus one horizontal gap (the room a
+    /// floating label takes) and tall enough for a floating label below the icon.
+    static QRectF frameForCell(const QRectF &cell, const DesktopStyle &style);
 
     explicit DesktopIconGrid(QWidget *parent = nullptr);
     ~DesktopIconGrid() override;
@@ -54,28 +99,177 @@ public:
     /// Lays the icons out again from `content` drawn in `style`. Icons whose cell changed glide
     /// there unless `animated` is false (the first layout places them at once).
     void setContent(const Content &content, const DesktopStyle &style, bool animated = true);
+    /// Only the selection changed: the icons are drawn again, nothing is laid out.
+    void setSelection(const std::function<bool(const QUrl &)> &isSelected);
+    /// Only the item being renamed changed (none: no rename).
+    void setRenamingURL(const std::optional<QUrl> &url);
+    bool reduceMotion() const { return m_reduceMotion; }
+    /// Still glows and washes; passed on to the scene folders shown.
+    void setReduceMotion(bool reduceMotion);
+    /// The clock the painting glows fade on (must outlive the grid); null: the system clock.
+    void setPaintingClock(const Clock *clock);
+    /// Replaces how drags are run (tests watch them here); unset restores the default.
+    void setDragRunner(DragRunner runner);
 
-    DesktopIconView *iconFor(const QUrl &url) const { return m_icons.value(url); }
-    QList<DesktopIconView *> icons() const { return m_icons.values(); }
+    /// The items with an icon, in the items' order.
+    QList<QUrl> urls() const;
+    qsizetype iconCount() const { return m_icons.size(); }
+    bool hasIcon(const QUrl &url) const { return m_index.contains(url); }
+    const DesktopItem *item(const QUrl &url) const;
     /// The cell each icon is in (or gliding to).
     std::optional<QRectF> cellFor(const QUrl &url) const;
+    /// Where the icon's frame stands now (mid-glide too), in the grid's coordinates.
+    std::optional<QRectF> frameFor(const QUrl &url) const;
+    /// The icon's picture as last resolved (resolving it now if it was not yet).
+    std::optional<ThemedIcon> iconOf(const QUrl &url);
+    bool isSelected(const QUrl &url) const;
+    bool isRenaming(const QUrl &url) const;
+    /// The artwork's square, the selection highlight and the area taking clicks, in the grid's
+    /// coordinates; empty for an item without an icon.
+    QRectF artworkRect(const QUrl &url) const;
+    QRectF highlightRect(const QUrl &url) const;
+    QRectF hitRect(const QUrl &url) const;
+    /// The icon's own label placement when it carries one, else the style's.
+    LabelPlacement placement(const QUrl &url) const;
+    /// The label's text: the display name, with " · painting…" while hovered and painting.
+    QString labelText(const QUrl &url) const;
+    /// The opacity the label fades to (0 or 1), and where it is now.
+    double labelTargetOpacity(const QUrl &url) const;
+    double labelOpacity(const QUrl &url) const;
 
-    /// An icon's floating label changed (its text, its fade, its place) within `area` (grid
-    /// coordinates; empty: anywhere): the labels there, drawn above every icon so that one
-    /// hanging into the next row stays readable, are drawn again.
-    void floatingLabelsChanged(const QRect &area = QRect());
+    /// The top icon taking clicks at `point` (grid coordinates); none over bare wallpaper,
+    /// without a handler, and on the icon being renamed.
+    std::optional<QUrl> urlAt(const QPointF &point) const;
+    const std::optional<QUrl> &hoveredURL() const { return m_hovered; }
+    bool isRevealed() const { return m_revealed; }
+    /// Hover in or out of an icon, as the pointer reports it.
+    void setHovered(const std::optional<QUrl> &url);
+
+    /// The icons drawn by the last layout, in drawing order.
+    QList<QUrl> drawnURLs() const;
+    DesktopRenameField *renameField() const { return m_renameField; }
+    /// The framed scene folder drawn as the icon's artwork; null off screen and without one.
+    SceneFolderIconView *sceneFolder(const QUrl &url) const;
+    /// Whether a fade of the icon's painting frame was still under way at its last paint.
+    bool isPaintingAnimating(const QUrl &url) const;
+    /// The URLs of the drag under way; empty otherwise.
+    const QList<QUrl> &draggedUrls() const { return m_draggedUrls; }
+    /// The item's context menu from the handler; null without an icon or a live handler.
+    std::unique_ptr<QMenu> contextMenu(const QUrl &url) const;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     class FloatingLabels;
 
-    QList<DesktopIconView *> m_order; // the icons in the items' order
+    struct LabelLines
+    {
+        QStringList lines;
+        double width = 0; // the widest line
+        double lineHeight = 0;
+    };
+
+    struct Icon
+    {
+        DesktopItem item;
+        QRectF cell;
+        QRectF frame; // where the icon stands once any glide is over
+        std::optional<QRectF> glideFrom;
+        qint64 glideStart = 0;
+        bool selected = false;
+        std::optional<ThemedIcon> icon; // resolved since the last content, for icons drawn
+        double labelOpacity = 1;
+        std::optional<double> fadeFrom;
+        double fadeTo = 1;
+        qint64 fadeStart = 0;
+        // The wrapped name, kept while its text, width and style stay.
+        mutable std::optional<LabelLines> lines;
+        mutable QString linesText;
+        mutable double linesWidth = -1;
+        mutable quint64 linesRevision = 0;
+    };
+
+    /// What an icon on screen keeps between paints.
+    struct Shown
+    {
+        std::shared_ptr<AppIconPaintingTransition> painting;
+        QPointer<SceneFolderIconView> folder;
+        QPixmap picture;
+        ThemedIcon pictureIcon;
+        quint64 pictureRevision = 0;
+        double pictureRatio = 0;
+        QPointF pictureShift;
+        bool pictureHasFolder = false;
+    };
+
+    // Geometry of one icon in its own frame's coordinates (origin at the frame's top left).
+    QRectF localArtwork(const Icon &icon) const;
+    QRectF localLabel(const Icon &icon) const;
+    QRectF localHighlight(const Icon &icon) const;
+    QRectF localHit(const Icon &icon) const;
+    QRectF currentFrame(const Icon &icon) const;
+    LabelPlacement placementOf(const Icon &icon) const;
+    bool labelInStack(const Icon &icon) const;
+    bool labelFloats(const Icon &icon) const;
+    QString labelTextOf(const Icon &icon) const;
+    double targetOpacityOf(const Icon &icon) const;
+    const LabelLines &linesOf(const Icon &icon) const;
+    const ThemedIcon &resolved(Icon &icon);
+    DesktopIconInteracting *liveHandler() const;
+
+    void paintIcon(QPainter &painter, Icon &icon, const QRectF &frame);
+    void paintLabel(QPainter &painter, const Icon &icon, const QRectF &frame) const;
+    QPixmap pictureOf(Icon &icon, Shown &shown, const QRectF &art, double ratio);
+
+    void relayoutShown();
+    void syncShownChildren();
+    void placeRenameField();
+    void fadeLabel(Icon &icon);
+    void updateIcon(const Icon &icon);
+    void startTicking();
+    void tick();
+    void press(QMouseEvent *event, bool isDoubleClick);
+    void startDrag(const QUrl &url, const QPointF &pressInWindow, const QPointF &nowInWindow);
+    void watchActivity(const std::shared_ptr<AppSymbolActivity> &activity);
+
+    QList<Icon> m_icons; // in the items' order
+    QHash<QUrl, qsizetype> m_index;
+    QList<qsizetype> m_drawn; // indices of the icons drawn, in drawing order
+    QHash<QUrl, Shown> m_shown; // per icon on screen: its picture, glow, scene folder
+    DesktopStyle m_style;
+    QColor m_labelScrim; // the plate under the names, from the label colour
+    quint64 m_styleRevision = 0;
+    std::optional<quint64> m_givenRevision;
+    std::function<ThemedIcon(const DesktopItem &)> m_iconSource;
+    DesktopIconInteracting *m_handler = nullptr;
+    std::weak_ptr<const void> m_handlerLifetime;
+    std::optional<QUrl> m_renaming;
+    QPointer<DesktopRenameField> m_renameField;
     FloatingLabels *m_floatingLabels = nullptr;
-    QHash<QUrl, DesktopIconView *> m_icons;
-    QHash<QUrl, QRectF> m_cells;
-    QHash<QUrl, QPropertyAnimation *> m_glides;
+    bool m_reduceMotion = false;
+    SystemClock m_systemClock;
+    const Clock *m_paintingClock = &m_systemClock;
+
+    std::optional<QUrl> m_hovered;
+    bool m_revealed = false;
+    QTimer m_revealTimer;
+
+    QElapsedTimer m_time; // the glides' and fades' clock
+    QTimer m_ticks;       // drives glides, fades and painting frames while any runs
+
+    std::optional<QUrl> m_pressedURL;
+    std::optional<QPointF> m_mouseDownLocation; // window coordinates
+    QList<QUrl> m_draggedUrls;
+    DragRunner m_dragRunner;
+    QHash<const AppSymbolActivity *, QMetaObject::Connection> m_activities;
 };
 
 } // namespace brivel

@@ -11,7 +11,6 @@
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopBackgroundView.h"
 #include "desktop/layer/DesktopIconGrid.h"
-#include "desktop/layer/DesktopIconView.h"
 #include "desktop/layer/DesktopRootView.h"
 #include "desktop/layer/DesktopWindowModel.h"
 #include "desktop/widgets/DesktopWidgetsLayer.h"
@@ -228,10 +227,16 @@ DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *parent)
         connect(context.arrangement, &DesktopArrangement::layoutChanged, this,
                 [this] { placeIcons(); });
     if (context.selection) {
-        connect(context.selection, &DesktopSelection::selectedURLsChanged, this,
-                [this] { placeIcons(); });
-        connect(context.selection, &DesktopSelection::renamingURLChanged, this,
-                [this] { placeIcons(); });
+        // Nothing moves with the selection or a rename: the icons are only drawn again.
+        const DesktopSelection *selection = context.selection;
+        connect(context.selection, &DesktopSelection::selectedURLsChanged, this, [this, selection] {
+            if (m_grid)
+                m_grid->setSelection([selection](const QUrl &url) { return selection->selectedURLs().contains(url); });
+        });
+        connect(context.selection, &DesktopSelection::renamingURLChanged, this, [this, selection] {
+            if (m_grid)
+                m_grid->setRenamingURL(selection->renamingURL());
+        });
     }
     if (context.finder)
         connect(context.finder, &FinderDesktopController::finderDrawsIconsChanged, this,
@@ -282,6 +287,7 @@ std::function<DesktopGridLayout()> DesktopSceneView::backgroundGrid(DesktopWindo
 void DesktopSceneView::refresh()
 {
     m_style = m_model.fittedStyle(currentStyleOf(m_model));
+    ++m_styleRevision;
     m_ambient->setAmbient(m_style.ambient);
     if (m_livingLoop) {
         // A new look may be another world, with or without a loop of its own.
@@ -351,15 +357,12 @@ void DesktopSceneView::placeIcons(bool animated)
     content.handler = context.actions;
     if (selection)
         content.renamingURL = selection->renamingURL();
-    m_grid->setContent(content, m_style, animated);
+    content.styleRevision = m_styleRevision;
     // The washes of folders still waiting for a painting and the glows of items being painted
     // stand still while the user asks for less motion; each folder view hands it to the wash it
     // makes now or later.
-    const bool reducesMotion = context.reducesMotion && context.reducesMotion();
-    for (SceneFolderIconView *folder : m_grid->findChildren<SceneFolderIconView *>())
-        folder->setReduceMotion(reducesMotion);
-    for (DesktopIconView *icon : m_grid->findChildren<DesktopIconView *>())
-        icon->setReduceMotion(reducesMotion);
+    m_grid->setReduceMotion(context.reducesMotion && context.reducesMotion());
+    m_grid->setContent(content, m_style, animated);
 }
 
 void DesktopSceneView::rebuildLayers()

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/items/DesktopIconProvider.h"
+#include "desktop/items/DesktopItemStore.h"
+#include "desktop/items/DesktopSelection.h"
+#include "desktop/items/LocalDesktopResources.h"
+#include "desktop/layer/DesktopAppearance.h"
+#include "desktop/layer/DesktopIconGrid.h"
+#include "desktop/layer/DesktopRootView.h"
+#include "desktop/layer/DesktopSceneView.h"
+#include "desktop/layer/DesktopWindowModel.h"
+#include "platform/workspace/SystemWorkspace.h"
+#include "symbols/AppIconResolver.h"
+#include "wish/WishPillSettings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+const QRectF kIconsBenchFrame(0, 0, 1920, 1080);
+
+/// `count` Desktop items of a few kinds, set by hand on a store that never reads a folder.
+QList<brivel::DesktopItem> manyDesktopItems(int count)
+{
+    static const char *const kinds[] = {"txt", "pdf", "png", "md", "csv", "odt", "zip", "sh"};
+    QList<brivel::DesktopItem> items;
+    items.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        brivel::DesktopItem item;
+        item.name = QStringLiteral("File %1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(QLatin1String(kinds[i % 8]));
+        item.displayName = item.name;
+        item.url = QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/") + item.name);
+        items.append(item);
+    }
+    return items;
+}
+
+/// Notes when the watched widget was last painted.
+class PaintWatch final : public QObject
+{
+public:
+    explicit PaintWatch(const QElapsedTimer &clock)
+        : m_clock(clock)
+    {
+    }
+    qint64 lastPaint = -1;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            lastPaint = m_clock.elapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+};
+
+// A primary 1920 × 1080 desktop, shown offscreen with the real layer (scene, grid, the system's
+// file icons), is handed 10,000 Desktop items at once, as a scan delivers them. Measured: the
+// time from the items' arrival until the icons have been painted (the iteration time), and the
+// longest turn of the event loop from the arrival until a second after that paint (a 1 ms timer
+// notes every gap).
+void BM_TenThousandDesktopIcons(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const QList<brivel::DesktopItem> items = manyDesktopItems(count);
+    double worstStall = 0;
+    double firstPaint = 0;
+    for (auto _ : state) {
+        brivel::DesktopAppearance appearance(brivel::DesktopStyle::standard());
+        brivel::DesktopSelection selection;
+        brivel::DesktopItemStore store{QString(), std::make_shared<brivel::LocalDesktopResources>()};
+        brivel::WishPillSettings pill{nullptr};
+        brivel::SystemWorkspace workspace;
+        brivel::AppIconResolver resolver;
+        brivel::DesktopIconProvider icons(workspace, resolver);
+        brivel::DesktopLayerContext context;
+        context.appearance = &appearance;
+        context.selection = &selection;
+        context.store = &store;
+        context.pill = &pill;
+        context.icons = &icons;
+        brivel::DesktopWindowModel model(brivel::ScreenGeometry{1, kIconsBenchFrame, kIconsBenchFrame},
+                                         true, false, 0, context);
+        brivel::DesktopRootView root(model);
+        root.resize(kIconsBenchFrame.size().toSize());
+        root.show();
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        brivel::DesktopIconGrid *grid = root.scene() ? root.scene()->iconGrid() : nullptr;
+        if (!grid) {
+            state.SkipWithError("the primary display has no icon grid");
+            return;
+        }
+
+        QElapsedTimer clock;
+        clock.start();
+        PaintWatch watch(clock);
+        grid->installEventFilter(&watch);
+        qint64 lastTurn = 0;
+        qint64 longest = 0;
+        QTimer turns;
+        turns.setTimerType(Qt::PreciseTimer);
+        turns.setInterval(1);
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - lastTurn);
+            lastTurn = now;
+        });
+        turns.start();
+        store.setItems(items);
+        while (watch.lastPaint < 0 && clock.elapsed() < 600000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const qint64 painted = clock.elapsed();
+        while (clock.elapsed() < painted + 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        turns.stop();
+        grid->removeEventFilter(&watch);
+        if (grid->iconCount() != count || grid->drawnURLs().isEmpty()) {
+            state.SkipWithError("the icons are not laid out");
+            return;
+        }
+        state.SetIterationTime(painted / 1000.0);
+        firstPaint = std::max(firstPaint, double(painted));
+        worstStall = std::max(worstStall, double(longest));
+    }
+    state.counters["first_paint_ms"] = firstPaint;
+    state.counters["longest_stall_ms"] = worstStall;
+}
+BENCHMARK(BM_TenThousandDesktopIcons)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
