@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppEnvironment.h"
 #include "app/CompositionHost.h"
-#include "app/shell/AlertConfirmationPrompter.h"
+#include "widgets/AlertConfirmationPrompter.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
 #include "foundation/AppNotifications.h"

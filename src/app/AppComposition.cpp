@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppComposition.h"
 
-#include "app/shell/LoginItemSettings.h"
+#include "onboarding/launch/LoginItemSettings.h"
 #include "app/shell/MacRestorer.h"
 #include "app/takeover/AppleDockPin.h"
 #include "app/takeover/CrashRestoreHelper.h"

@@ -8,7 +8,7 @@
 #include "app/AlertNoticePresenter.h"
 #include "app/CompositionHost.h"
 #include "app/MacLocation.h"
-#include "app/shell/AlertConfirmationPrompter.h"
+#include "widgets/AlertConfirmationPrompter.h"
 #include "art/fonts/FontCatalog.h"
 #include "art/pipeline/ArtCache.h"
 #include "art/pipeline/ArtPipeline.h"

@@ -3,7 +3,7 @@
 
 #include "app/AlertNoticePresenter.h"
 #include "app/CompositionHost.h"
-#include "app/shell/AlertConfirmationPrompter.h"
+#include "widgets/AlertConfirmationPrompter.h"
 #include "desktop/layer/ShowDesktopTriggers.h"
 #include "desktop/takeover/FinderDesktopController.h"
 #include "desktop/items/DesktopArrangement.h"

@@ -2,7 +2,7 @@
 #include "app/AppComposition.h"
 
 #include "widgets/ClosureMenuItem.h"
-#include "app/shell/AlertConfirmationPrompter.h"
+#include "widgets/AlertConfirmationPrompter.h"
 #include "art/fonts/FontCatalog.h"
 #include "desktop/items/DesktopIconPreferences.h"
 #include "desktop/layer/DesktopAppearance.h"

@@ -2,8 +2,8 @@
 #include "app/AppComposition.h"
 #include "app/CompositionHost.h"
 
-#include "app/hotkeys/GlobalHotKey.h"
-#include "app/hotkeys/HotKeyShortcutStore.h"
+#include "shortcuts/GlobalHotKey.h"
+#include "shortcuts/HotKeyShortcutStore.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "dock/window/BrivelDockController.h"

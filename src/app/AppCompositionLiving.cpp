@@ -7,7 +7,7 @@
 #include "ai/AnthropicModelProfile.h"
 #include "ai/GeminiVideoClient.h"
 #include "app/CompositionHost.h"
-#include "app/shell/AlertConfirmationPrompter.h"
+#include "widgets/AlertConfirmationPrompter.h"
 #include "art/pipeline/ArtCache.h"
 #include "engine/theme/ThemeController.h"
 #include "foundation/AppFolders.h"

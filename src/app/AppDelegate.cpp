@@ -5,7 +5,7 @@
 #include "account/AccountController.h"
 #include "app/AppComposition.h"
 #include "app/MainWindowController.h"
-#include "app/hotkeys/GlobalHotKey.h"
+#include "shortcuts/GlobalHotKey.h"
 #include "app/shell/MacRestorer.h"
 #include "app/takeover/AppleDockPin.h"
 #include "app/takeover/CrashRestoreHelper.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/MoveToApplications.h"
+#include "onboarding/launch/MoveToApplications.h"
 
 #include <QPointer>
 

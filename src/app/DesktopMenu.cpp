@@ -2,7 +2,7 @@
 #include "app/DesktopMenu.h"
 
 #include "widgets/ClosureMenuItem.h"
-#include "app/hotkeys/GlobalHotKey.h"
+#include "shortcuts/GlobalHotKey.h"
 #include "app/shell/MacRestorer.h"
 #include "desktop/items/DesktopArrangement.h"
 #include "desktop/items/DesktopItemStore.h"
@@ -36,7 +36,7 @@ void addDesktopMenuPicker(QMenu &menu, const QString &title,
 } // namespace
 
 DesktopMenu::DesktopMenu(Sources sources, QObject *parent)
-    : QObject(parent)
+    : MenuEntrySource(parent)
     , m_sources(std::move(sources))
 {
     Q_ASSERT(m_sources.controller && m_sources.dock);

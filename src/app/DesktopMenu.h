@@ -3,8 +3,7 @@
 
 #include "foundation/HotKeyShortcut.h"
 #include "desktop/items/DesktopGridLayout.h"
-
-#include <QObject>
+#include "widgets/MenuEntrySource.h"
 
 #include <functional>
 #include <optional>
@@ -26,7 +25,7 @@ class MacRestorer;
 /// menu that shows them (the tray, the home view, the Zuda Rur's menu). It keeps no state: each
 /// fill reads the controllers afresh, and `entriesChanged` tells when a fill would differ.
 /// Main thread.
-class DesktopMenu final : public QObject
+class DesktopMenu final : public MenuEntrySource
 {
     Q_OBJECT
 public:
@@ -56,7 +55,7 @@ public:
     ~DesktopMenu() override;
 
     /// Replaces `menu`'s entries with the current ones.
-    void fill(QMenu &menu);
+    void fill(QMenu &menu) override;
     /// Appends the current entries to `menu`, after whatever it already holds.
     void addTo(QMenu &menu);
     /// Fills `menu` now and again each time just before it shows, so it always reflects the
@@ -69,10 +68,8 @@ public:
     /// saves the layout; nothing without a primary display.
     void cleanUp();
 
-Q_SIGNALS:
-    /// What an entry shows changed: the desktop's visibility, the Dock's on/off, visibility
-    /// mode, width or shortcut. "My Worlds" is filled again each time it opens instead.
-    void entriesChanged();
+    // `entriesChanged`: the desktop's visibility, the Dock's on/off, visibility mode, width or
+    // shortcut changed. "My Worlds" is filled again each time it opens instead.
 
 private:
     Sources m_sources;

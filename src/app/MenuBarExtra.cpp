@@ -3,8 +3,8 @@
 
 #include "widgets/ClosureMenuItem.h"
 #include "app/DesktopMenu.h"
-#include "app/hotkeys/GlobalHotKey.h"
-#include "app/hotkeys/HotKeyAction.h"
+#include "shortcuts/GlobalHotKey.h"
+#include "shortcuts/HotKeyAction.h"
 #include "app/shell/AppUpdater.h"
 #include "folders/SceneFolderSettings.h"
 #include "foundation/Logging.h"

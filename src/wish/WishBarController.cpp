@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "wish/WishBarController.h"
 
-#include "app/hotkeys/GlobalHotKey.h"
+#include "shortcuts/GlobalHotKey.h"
 #include "foundation/HotKeyShortcut.h"
 #include "dock/model/DockReservation.h"
 #include "foundation/ScreenGeometry.h"

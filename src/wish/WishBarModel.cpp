@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "wish/WishBarModel.h"
 
-#include "app/hotkeys/HotKeyAction.h"
+#include "shortcuts/HotKeyAction.h"
 #include "foundation/SetIfChanged.h"
 #include "onboarding/putmeinit/PutMeInItController.h"
 #include "wish/ResolvedWish.h"

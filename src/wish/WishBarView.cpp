@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "wish/WishBarView.h"
 
-#include "app/hotkeys/GlobalHotKey.h"
+#include "shortcuts/GlobalHotKey.h"
 #include "foundation/Clock.h"
 #include "onboarding/putmeinit/PutMeInItToggle.h"
 #include "wish/WishBarModel.h"

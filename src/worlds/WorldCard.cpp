@@ -2,7 +2,7 @@
 #include "worlds/WorldCard.h"
 
 #include "widgets/ClosureMenuItem.h"
-#include "app/shell/AlertConfirmationPrompter.h"
+#include "widgets/AlertConfirmationPrompter.h"
 #include "engine/theme/ThemeController.h"
 #include "foundation/Logging.h"
 #include "foundation/PlainToolTip.h"

@@ -5,8 +5,8 @@
 #include "app/MainWindowController.h"
 #include "app/ScrollingWindowContent.h"
 
-#include "app/hotkeys/GlobalHotKey.h"
-#include "app/hotkeys/CarbonHotKeyRegistrar.h"
+#include "shortcuts/GlobalHotKey.h"
+#include "shortcuts/CarbonHotKeyRegistrar.h"
 #include "app/takeover/AppleDockPin.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/shell/AlertConfirmationPrompter.h"
+#include "widgets/AlertConfirmationPrompter.h"
 #include "foundation/ResolvesToSamePath.h"
 
 #include "foundation/Logging.h"

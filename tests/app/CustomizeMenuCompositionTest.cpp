@@ -2,8 +2,8 @@
 #include "DesktopLayerFixture.h"
 #include "RecordingLibrary.h"
 
-#include "app/hotkeys/GlobalHotKey.h"
-#include "app/hotkeys/HotKeyShortcutStore.h"
+#include "shortcuts/GlobalHotKey.h"
+#include "shortcuts/HotKeyShortcutStore.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "folders/SceneFolderAssignments.h"
 #include "folders/SceneFolderSettings.h"

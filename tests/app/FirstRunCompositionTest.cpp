@@ -2,9 +2,9 @@
 #include "app/AppComposition.h"
 #include "app/CompositionHost.h"
 
-#include "app/hotkeys/GlobalHotKey.h"
-#include "app/hotkeys/HotKeyShortcutStore.h"
-#include "app/shell/LoginItemSettings.h"
+#include "shortcuts/GlobalHotKey.h"
+#include "shortcuts/HotKeyShortcutStore.h"
+#include "onboarding/launch/LoginItemSettings.h"
 #include "app/shell/MacRestorer.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "app/hotkeys/CarbonHotKeyRegistrar.h"
-#include "app/hotkeys/GlobalHotKey.h"
+#include "shortcuts/CarbonHotKeyRegistrar.h"
+#include "shortcuts/GlobalHotKey.h"
 #include "foundation/UserDefaults.h"
 #include "platform/hotkeys/FakeKeyGrabber.h"
 #include "platform/preferences/FakePreferenceDomains.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/shell/AppUpdater.h"
-#include "app/shell/LoginItemSettings.h"
+#include "onboarding/launch/LoginItemSettings.h"
 #include "foundation/BundleInfo.h"
 #include "foundation/Error.h"
 #include "platform/autostart/AutostartEntry.h"

@@ -2,7 +2,7 @@
 #include "app/shell/MacRestorer.h"
 
 #include "app/AppComposition.h"
-#include "app/shell/LoginItemSettings.h"
+#include "onboarding/launch/LoginItemSettings.h"
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"

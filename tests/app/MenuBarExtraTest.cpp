@@ -2,7 +2,7 @@
 #include "app/MenuBarExtra.h"
 
 #include "app/DesktopMenu.h"
-#include "app/hotkeys/GlobalHotKey.h"
+#include "shortcuts/GlobalHotKey.h"
 #include "app/shell/AppUpdater.h"
 #include "app/shell/MacRestorer.h"
 #include "folders/SceneFolderSettings.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/permissions/PermissionsModel.h"
+#include "settings/PermissionsModel.h"
 
 #include "app/permissions/AlertPermissionExplainer.h"
 #include "desktop/items/DesktopFolderAccess.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "app/hotkeys/CarbonHotKeyRegistrar.h"
-#include "app/hotkeys/GlobalHotKey.h"
+#include "shortcuts/CarbonHotKeyRegistrar.h"
+#include "shortcuts/GlobalHotKey.h"
 #include "foundation/UserDefaults.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/x11/X11KeyGrabber.h"

@@ -3,7 +3,7 @@
 
 #include "LaunchTestFakes.h"
 
-#include "app/shell/LoginItemSettings.h"
+#include "onboarding/launch/LoginItemSettings.h"
 #include "foundation/UserDefaults.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"

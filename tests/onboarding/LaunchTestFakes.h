@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/shell/LoginItemSettings.h"
+#include "onboarding/launch/LoginItemSettings.h"
 #include "platform/trash/Trashing.h"
 
 #include <QFile>

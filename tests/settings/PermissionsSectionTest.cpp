@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/window/PermissionsSection.h"
 
-#include "app/permissions/PermissionsModel.h"
+#include "settings/PermissionsModel.h"
 #include "desktop/items/DesktopFolderAccess.h"
 #include "dock/DockTestFakes.h"
 #include "dock/services/WindowThumbnailSettings.h"

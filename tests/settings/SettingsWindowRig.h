@@ -3,8 +3,8 @@
 
 // The settings window's collaborators as fakes over a test home, shared by its test files.
 
-#include "app/hotkeys/GlobalHotKey.h"
-#include "app/shell/LoginItemSettings.h"
+#include "shortcuts/GlobalHotKey.h"
+#include "onboarding/launch/LoginItemSettings.h"
 #include "app/takeover/SystemDockPreferences.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "dock/model/DockSizeSettings.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/window/SettingsView.h"
 
-#include "app/permissions/PermissionsModel.h"
+#include "settings/PermissionsModel.h"
 #include "art/fonts/FontCatalog.h"
 #include "desktop/layer/ShowcaseSettings.h"
 #include "dock/DockTestFakes.h"

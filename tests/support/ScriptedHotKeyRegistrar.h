@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/hotkeys/HotKeyRegistering.h"
+#include "shortcuts/HotKeyRegistering.h"
 #include "foundation/HotKeyShortcut.h"
 
 #include <QStringList>

@@ -3,7 +3,7 @@
 
 #include "WishBarTestSession.h"
 #include "support/Await.h"
-#include "app/hotkeys/GlobalHotKey.h"
+#include "shortcuts/GlobalHotKey.h"
 #include "dock/model/DockReservation.h"
 #include "wish/WishBarLauncher.h"
 #include "wish/WishBarModel.h"

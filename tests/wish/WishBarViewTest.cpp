@@ -2,7 +2,7 @@
 #include "wish/WishBarView.h"
 
 #include "WishBarTestSession.h"
-#include "app/hotkeys/GlobalHotKey.h"
+#include "shortcuts/GlobalHotKey.h"
 #include "support/Await.h"
 #include "wish/WishBarModel.h"
 

@@ -2,8 +2,8 @@
 #include "wish/WishBarPanel.h"
 
 #include "WishBarTestSession.h"
-#include "app/hotkeys/CarbonHotKeyRegistrar.h"
-#include "app/hotkeys/GlobalHotKey.h"
+#include "shortcuts/CarbonHotKeyRegistrar.h"
+#include "shortcuts/GlobalHotKey.h"
 #include "dock/model/DockReservation.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/x11/X11FloatingPanel.h"

@@ -4,8 +4,7 @@
 #include "account/AccountController.h"
 #include "account/AccountPanel.h"
 #include "account/LinkButton.h"
-#include "app/DesktopMenu.h"
-#include "app/hotkeys/GlobalHotKey.h"
+#include "shortcuts/GlobalHotKey.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopStyle.h"
 #include "engine/theme/ThemeController.h"
@@ -16,6 +15,7 @@
 #include "symbols/AppIconStylePreference.h"
 #include "wish/WishBarModel.h"
 #include "wish/WishBarView.h"
+#include "widgets/MenuEntrySource.h"
 #include "worlds/WorldsController.h"
 
 #include <QAbstractButton>
@@ -282,7 +282,7 @@ void HomeView::buildHome()
     layout->addWidget(homeDivider(m_home));
     // The same model fills the tray menu; here its entries become the window's controls.
     HomeMenuEntries::Fill fill;
-    if (DesktopMenu *menu = m_parts.menu)
+    if (MenuEntrySource *menu = m_parts.menu)
         fill = [menu = QPointer(menu)](QMenu &entries) {
             if (menu)
                 menu->fill(entries);
@@ -290,8 +290,9 @@ void HomeView::buildHome()
     m_menuEntries = new HomeMenuEntries(std::move(fill), m_home);
     m_menuEntries->setVisible(m_parts.menu != nullptr);
     // The Dock turned on from the tray or its shortcut shows checked here at once.
-    if (DesktopMenu *menu = m_parts.menu)
-        connect(menu, &DesktopMenu::entriesChanged, m_menuEntries, &HomeMenuEntries::refreshLater);
+    if (MenuEntrySource *menu = m_parts.menu)
+        connect(menu, &MenuEntrySource::entriesChanged, m_menuEntries,
+                &HomeMenuEntries::refreshLater);
     layout->addWidget(m_menuEntries);
 
     if (m_parts.worldsGrid) {

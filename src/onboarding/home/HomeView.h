@@ -18,11 +18,11 @@ namespace brivel {
 class AccountController;
 class AppIconStylePreference;
 class Clock;
-class DesktopMenu;
 class FirstRun;
 class FirstWishView;
 class GlobalHotKey;
 class HomeMenuEntries;
+class MenuEntrySource;
 class PutMeInItController;
 class ThemeController;
 class WishBarModel;
@@ -53,7 +53,7 @@ public:
         WorldsController *worlds = nullptr;
         AccountController *account = nullptr;
         FirstRun *firstRun = nullptr;
-        DesktopMenu *menu = nullptr;
+        MenuEntrySource *menu = nullptr;          // the desktop menu the tray shows too
         PutMeInItController *putMeInIt = nullptr; // the Zuda Rur's person button
         std::optional<QUrl> siteURL;              // for the account panel
         std::function<void()> showLibrary;

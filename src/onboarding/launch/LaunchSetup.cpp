@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/launch/LaunchSetup.h"
 
-#include "app/MoveToApplications.h"
-#include "app/shell/LoginItemSettings.h"
+#include "onboarding/launch/MoveToApplications.h"
+#include "onboarding/launch/LoginItemSettings.h"
 #include "foundation/Logging.h"
 #include "foundation/RealSystemGuard.h"
 #include "foundation/ResolvesToSamePath.h"

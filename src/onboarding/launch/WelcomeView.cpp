@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/launch/WelcomeView.h"
 
-#include "app/hotkeys/HotKeyAction.h"
+#include "shortcuts/HotKeyAction.h"
 
 #include <QApplication>
 #include <QCheckBox>

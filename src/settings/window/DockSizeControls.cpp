@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/window/DockSizeControls.h"
 
-#include "app/hotkeys/GlobalHotKey.h"
+#include "shortcuts/GlobalHotKey.h"
 #include "dock/model/DockSizeSettings.h"
 #include "recipe/RecipeCoding.h"
 #include "recipe/ThemeDock.h"

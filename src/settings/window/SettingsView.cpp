@@ -3,8 +3,8 @@
 
 #include "settings/window/FormWheelGuard.h"
 
-#include "app/hotkeys/GlobalHotKey.h"
-#include "app/shell/LoginItemSettings.h"
+#include "shortcuts/GlobalHotKey.h"
+#include "onboarding/launch/LoginItemSettings.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "desktop/layer/ShowcaseSettings.h"

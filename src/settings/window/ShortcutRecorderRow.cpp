@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/window/ShortcutRecorderRow.h"
 
-#include "app/hotkeys/GlobalHotKey.h"
+#include "shortcuts/GlobalHotKey.h"
 #include "settings/SettingsSectionText.h"
 #include "settings/window/Beeper.h"
 

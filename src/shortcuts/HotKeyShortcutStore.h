@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/hotkeys/HotKeyAction.h"
+#include "shortcuts/HotKeyAction.h"
 
 namespace brivel {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/hotkeys/CarbonHotKeyRegistrar.h"
+#include "shortcuts/CarbonHotKeyRegistrar.h"
 
 #include "foundation/Logging.h"
 #include "platform/hotkeys/KeyGrabbing.h"

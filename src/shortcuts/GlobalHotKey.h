@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/hotkeys/HotKeyAction.h"
-#include "app/hotkeys/HotKeyRegistering.h"
-#include "app/hotkeys/HotKeyShortcutStore.h"
+#include "shortcuts/HotKeyAction.h"
+#include "shortcuts/HotKeyRegistering.h"
+#include "shortcuts/HotKeyShortcutStore.h"
 
 #include <QObject>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/permissions/PermissionsModel.h"
+#include "settings/PermissionsModel.h"
 
 #include "foundation/PermissionExplaining.h"
 #include "desktop/items/DesktopFolderAccess.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/MoveToApplications.h"
+#include "onboarding/launch/MoveToApplications.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/Error.h"

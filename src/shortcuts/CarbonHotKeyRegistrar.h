@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/hotkeys/HotKeyAction.h"
-#include "app/hotkeys/HotKeyRegistering.h"
+#include "shortcuts/HotKeyAction.h"
+#include "shortcuts/HotKeyRegistering.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/shell/LoginItemSettings.h"
+#include "onboarding/launch/LoginItemSettings.h"
 
 #include "foundation/Error.h"
 #include "foundation/Logging.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/hotkeys/HotKeyAction.h"
+#include "shortcuts/HotKeyAction.h"
 
 namespace brivel {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/hotkeys/GlobalHotKey.h"
+#include "shortcuts/GlobalHotKey.h"
 
 namespace brivel {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/hotkeys/HotKeyShortcutStore.h"
+#include "shortcuts/HotKeyShortcutStore.h"
 
 #include "foundation/UserDefaults.h"
 
