@@ -2,14 +2,14 @@
 #include "foundation/JsonFileStore.h"
 
 #include "foundation/FiniteJson.h"
-#include "platform/files/RegularFile.h"
 #include "foundation/SerialWrites.h"
+#include "platform/files/AtomicFileWrite.h"
+#include "platform/files/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <cmath>
 #include <exception>
@@ -195,16 +195,11 @@ bool JsonFileStore::writeBytes(const QByteArray &bytes, QString *error)
                       qUtf8Printable(privateValue(m_path)));
             return storeFailure(error, QStringLiteral("cannot create the folder"));
         }
-        // QSaveFile writes a temporary file beside the target, syncs it and renames it over the
-        // target on commit, so a crash leaves either the old file or the new one, never half.
-        QSaveFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-            || !file.commit()) {
+        QString reason;
+        if (!writeFileWhole(m_path, bytes, &reason)) {
             qCWarning(m_options.category, "cannot write store file %s: %s",
-                      qUtf8Printable(privateValue(m_path)), qUtf8Printable(file.errorString()));
-            storeFailure(error, file.errorString());
-            file.cancelWriting();
-            return false;
+                      qUtf8Printable(privateValue(m_path)), qUtf8Printable(reason));
+            return storeFailure(error, reason);
         }
         return true;
     });
@@ -247,18 +242,37 @@ std::optional<QString> JsonFileStore::setAsideFile(const QString &path, const QS
             ? QStringLiteral("%1.%2.json").arg(stem, label)
             : QStringLiteral("%1.%2-%3.json").arg(stem, label).arg(attempt);
         const QString target = folder + QLatin1Char('/') + name;
-        // QFile::rename and QFile::copy refuse an existing target (and the rename itself does not
-        // replace on Linux), so an earlier set-aside file is never overwritten, even in a race.
+        // QFile::rename refuses an existing target (and the rename itself does not replace on
+        // Linux), as does the copy's write, so an earlier set-aside file is never overwritten,
+        // even in a race.
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;
         QFile file(path);
-        const bool done = mode == AsideMode::Move ? file.rename(target) : file.copy(target);
+        bool done = false;
+        if (mode == AsideMode::Move) {
+            done = file.rename(target);
+            if (!done)
+                lastError = file.errorString();
+        } else {
+            // Read as every store file is: a FIFO or a link to a device in the file's place must
+            // neither hang the copy nor fill the disk. Written without replacing, so a copy made
+            // meanwhile under the same name is kept.
+            const RegularFileRead read = readRegularFile(path, JsonFileStoreOptions{}.maximumBytes);
+            if (!read.isRead()) {
+                lastError = read.status == RegularFileRead::Status::Missing
+                    ? QStringLiteral("the file is gone")
+                    : read.error;
+                break;
+            }
+            AtomicFileWriteOptions keep;
+            keep.replaceExisting = false;
+            done = writeFileWhole(target, read.bytes, &lastError, keep);
+        }
         if (done) {
             qCInfo(category, "%s %s aside as %s", mode == AsideMode::Move ? "moved" : "copied",
                    qUtf8Printable(privateValue(path)), qUtf8Printable(privateValue(name)));
             return target;
         }
-        lastError = file.errorString();
         if (!QFileInfo::exists(path))
             break;
         if (!QFileInfo::exists(target))

@@ -109,8 +109,9 @@ public:
         return result;
     }
 
-    /// Writes atomically (a temporary file beside it, renamed over it on commit), creating the
-    /// parent folder. Returns false after logging on failure, with the reason in `error` when
+    /// Writes atomically through writeFileWhole (a temporary file beside it, flushed and renamed
+    /// over it only when whole; a link in the file's place is replaced, never written through),
+    /// creating the parent folder. Returns false after logging on failure, with the reason in `error` when
     /// given; never throws. Refused (false, logged with the place of the number, file untouched):
     /// a value holding NaN or infinity, and an array when a current version is set, since it
     /// cannot carry one.
@@ -127,7 +128,9 @@ public:
         const QString &path, QMessageLogger::CategoryFunction category = &lcStore,
         QString *error = nullptr);
     /// The same naming, but the file is copied and stays where it is: for a file that only a
-    /// later write will replace, so that a failed write still leaves it in place.
+    /// later write will replace, so that a failed write still leaves it in place. Only a regular
+    /// file (or a link to one) of at most JsonFileStoreOptions::maximumBytes is copied, read
+    /// without blocking; anything else fails with the reader's reason.
     static std::optional<QString> copyAsideCorruptFile(
         const QString &path, QMessageLogger::CategoryFunction category = &lcStore,
         QString *error = nullptr);

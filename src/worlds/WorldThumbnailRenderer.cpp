@@ -2,18 +2,19 @@
 #include "worlds/WorldThumbnailRenderer.h"
 
 #include "art/pipeline/ArtImageScaler.h"
+#include "desktop/items/PngData.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopPreviewView.h"
 #include "desktop/layer/DesktopStyle.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockPresentation.h"
+#include "platform/files/AtomicFileWrite.h"
 #include "recipe/ThemeArtwork.h"
 #include "symbols/AppIconResolver.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace brivel {
 
@@ -91,10 +92,8 @@ bool WorldThumbnailRenderer::render(const DesktopStyle &style, const QString &pa
     const QImage image = picture(style);
     if (image.isNull() || !QDir().mkpath(QFileInfo(path).path()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG"))
-        return false;
-    return file.commit();
+    const std::optional<QByteArray> png = pngData(image);
+    return png && writeFileWhole(path, *png);
 }
 
 } // namespace brivel

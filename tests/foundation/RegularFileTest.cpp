@@ -70,6 +70,27 @@ TEST_F(RegularFileTest, ReadsRegularFilesWithinTheCapAndNothingElse)
     }
 }
 
+TEST_F(RegularFileTest, AReaderThatRefusesLinksReadsOnlyTheFileItself)
+{
+    writeFile(path("real"), "real");
+    QFile::link(path("real"), path("link"));
+    QFile::link(path("gone"), path("dangling"));
+    const struct
+    {
+        const char *name;
+        Status want;
+    } cases[] = {{"real", Status::Read}, {"link", Status::NotRegularFile},
+                 {"dangling", Status::NotRegularFile}, {"missing", Status::Missing}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(c.name);
+        EXPECT_EQ(readRegularFile(file, 16, SymbolicLinks::Refuse).status, c.want);
+        const RegularFileHandle opened = openRegularFile(file, 16, SymbolicLinks::Refuse);
+        EXPECT_EQ(opened.status(), c.want);
+        EXPECT_EQ(opened.isOpen(), c.want == Status::Read);
+    }
+}
+
 TEST_F(RegularFileTest, DecodingAPictureFileNeverBlocksOnAFifo)
 {
     // Regression (issue 14): a FIFO in place of a cached picture hung its reader.

@@ -9,10 +9,10 @@
 #include "foundation/AppNotifications.h"
 #include "foundation/Logging.h"
 #include "foundation/SafePath.h"
+#include "platform/files/AtomicFileWrite.h"
 #include "platform/files/ImageDecoding.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -25,14 +25,7 @@ namespace {
 // Writes `bytes` to `path` as a whole or not at all.
 bool writeBadgeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileWhole(path, bytes);
 }
 
 } // namespace

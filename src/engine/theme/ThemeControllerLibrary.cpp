@@ -8,6 +8,7 @@
 #include "platform/files/ImageDecoding.h"
 #include "foundation/SafePath.h"
 #include "library/ArtLibraryImporter.h"
+#include "platform/files/AtomicFileWrite.h"
 #include "recipe/ThemeArtwork.h"
 #include "settings/AppearanceSettings.h"
 #include "symbols/AppSymbolCoordinator.h"
@@ -16,7 +17,6 @@
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -229,8 +229,7 @@ bool ThemeController::useLibraryBadge(const LibraryItem &item)
         SafePath::childPath(folder, currentWorldID() + QStringLiteral(".png"));
     if (!target || !QDir().mkpath(folder))
         return false;
-    QSaveFile badge(*target);
-    if (!badge.open(QIODevice::WriteOnly) || badge.write(bytes) != bytes.size() || !badge.commit())
+    if (!writeFileWhole(*target, bytes))
         return false;
     m_appearance->bumpVersionToken(QStringLiteral("badge"));
     if (m_onBadgeArtChanged)

@@ -7,6 +7,7 @@
 #include "foundation/Logging.h"
 #include "foundation/UserDefaults.h"
 #include "platform/json/TypedJson.h"
+#include "platform/files/AtomicFileWrite.h"
 #include "platform/process/LegacyAppQuitting.h"
 #include "platform/process/RunningLegacyApps.h"
 #include "platform/secrets/LibsecretBackend.h"
@@ -18,7 +19,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -102,11 +102,7 @@ std::optional<QJsonDocument> readMigrationJson(const QString &path)
 // QJsonObject keeps its keys sorted, so indented output is also sorted.
 bool writeMigrationJson(const QString &path, const QJsonDocument &document)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(document.toJson(QJsonDocument::Indented));
-    return file.commit();
+    return writeFileWhole(path, document.toJson(QJsonDocument::Indented));
 }
 
 QJsonValue rewrittenPins(const QJsonValue &value, const QString &appPath, int &count)

@@ -2,6 +2,7 @@
 #include "onboarding/putmeinit/SelfieStore.h"
 
 #include "foundation/Logging.h"
+#include "platform/files/AtomicFileWrite.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -11,7 +12,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -89,30 +89,22 @@ std::optional<QString> SelfieStore::save(const QImage &image) const
     if (!QDir().mkpath(m_folder))
         return QStringLiteral("the folder could not be created");
 
-    QSaveFile file(photoPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
     // The temporary file is made private and marked before a single byte of the face is in it,
     // so no other user can read it at any moment and a failure leaves no photo behind.
-    const int fd = int(file.handle());
-    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        file.cancelWriting();
+    AtomicFileWriteOptions privately;
+    privately.permissions = S_IRUSR | S_IWUSR;
+    privately.prepare = [](int fd, QString *) {
+        if (::fsetxattr(fd, kSelfieBackupAttribute, "false", 5, 0) != 0) {
+            // Some file systems refuse user attributes; the photo is still private to its owner.
+            qCWarning(lcPutMeInIt).noquote()
+                << "Zir Oz Ar Ur: the photo couldn't be excluded from backups:"
+                << QString::fromLocal8Bit(std::strerror(errno));
+        }
+        return true;
+    };
+    QString reason;
+    if (!writeFileWhole(photoPath(), *jpeg, &reason, privately))
         return reason;
-    }
-    if (::fsetxattr(fd, kSelfieBackupAttribute, "false", 5, 0) != 0) {
-        // Some file systems refuse user attributes; the photo is still private to its owner.
-        qCWarning(lcPutMeInIt).noquote()
-            << "Zir Oz Ar Ur: the photo couldn't be excluded from backups:"
-            << QString::fromLocal8Bit(std::strerror(errno));
-    }
-    if (file.write(*jpeg) != jpeg->size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
     qCInfo(lcPutMeInIt) << "Zir Oz Ar Ur: photo saved";
     return std::nullopt;
 }

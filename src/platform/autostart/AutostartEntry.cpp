@@ -2,13 +2,13 @@
 #include "platform/autostart/AutostartEntry.h"
 
 #include "platform/PlatformLogging.h"
+#include "platform/files/AtomicFileWrite.h"
 #include "platform/files/PlainFileName.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <utility>
@@ -186,11 +186,10 @@ bool AutostartEntry::install(const Contents &contents)
         return false;
     }
     // Renamed into place: a login that starts while we write sees the old entry or the new one.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!writeFileWhole(m_path, bytes, &reason)) {
         qCWarning(lcPlatform, "cannot write autostart entry %s: %s", qUtf8Printable(fileName),
-                  qUtf8Printable(file.errorString()));
-        file.cancelWriting();
+                  qUtf8Printable(reason));
         return false;
     }
     return true;

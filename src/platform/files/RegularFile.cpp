@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,67 +30,103 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-class Descriptor
+QString tooLargeText(qint64 maximumBytes)
 {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+    return QStringLiteral("larger than %1 bytes").arg(maximumBytes);
+}
 
 } // namespace
 
-RegularFileRead readRegularFile(const QString &path, qint64 maximumBytes)
+RegularFileHandle::RegularFileHandle(RegularFileRead::Status status, QString error)
+    : m_status(status), m_error(std::move(error))
+{
+}
+
+RegularFileHandle::RegularFileHandle(int descriptor, qint64 size)
+    : m_status(Status::Read), m_descriptor(descriptor), m_size(size)
+{
+}
+
+RegularFileHandle::~RegularFileHandle()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+RegularFileHandle::RegularFileHandle(RegularFileHandle &&other) noexcept
+    : m_status(other.m_status), m_error(std::move(other.m_error)),
+      m_descriptor(std::exchange(other.m_descriptor, -1)), m_size(other.m_size)
+{
+}
+
+RegularFileHandle &RegularFileHandle::operator=(RegularFileHandle &&other) noexcept
+{
+    if (this != &other) {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_status = other.m_status;
+        m_error = std::move(other.m_error);
+        m_descriptor = std::exchange(other.m_descriptor, -1);
+        m_size = other.m_size;
+    }
+    return *this;
+}
+
+RegularFileHandle openRegularFile(const QString &path, qint64 maximumBytes, SymbolicLinks links)
 {
     const QByteArray name = QFile::encodeName(path);
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer that may never
     // come. O_NOCTTY: a terminal device must not become our controlling terminal on the way to
     // being refused. The type is checked on what was opened, not on the path, so a swap between a
     // check and the open cannot slip a device past it.
+    int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (links == SymbolicLinks::Refuse)
+        flags |= O_NOFOLLOW;
     int fd = -1;
     do {
-        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        fd = ::open(name.constData(), flags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT)
-            return failure(Status::Missing, {});
+            return {Status::Missing, {}};
         if (error == ENXIO) // a socket, or a device without a driver
-            return failure(Status::NotRegularFile, QStringLiteral("not a regular file"));
-        return failure(Status::Failed, systemError(error));
+            return {Status::NotRegularFile, QStringLiteral("not a regular file")};
+        if (error == ELOOP && links == SymbolicLinks::Refuse)
+            return {Status::NotRegularFile, QStringLiteral("a symbolic link")};
+        return {Status::Failed, systemError(error)};
     }
-    const Descriptor file(fd);
+    // Owned from here on: every refusal below closes it.
+    RegularFileHandle opened(fd, 0);
 
     struct stat info = {};
-    if (::fstat(file.get(), &info) != 0)
-        return failure(Status::Failed, systemError(errno));
+    if (::fstat(fd, &info) != 0)
+        return {Status::Failed, systemError(errno)};
     if (S_ISDIR(info.st_mode))
-        return failure(Status::Failed, systemError(EISDIR));
+        return {Status::Failed, systemError(EISDIR)};
     if (!S_ISREG(info.st_mode))
-        return failure(Status::NotRegularFile, QStringLiteral("not a regular file"));
-    if (info.st_size > maximumBytes) {
-        return failure(Status::TooLarge,
-                       QStringLiteral("larger than %1 bytes").arg(maximumBytes));
-    }
+        return {Status::NotRegularFile, QStringLiteral("not a regular file")};
+    if (info.st_size > maximumBytes)
+        return {Status::TooLarge, tooLargeText(maximumBytes)};
+    opened.m_size = qint64(info.st_size);
+    return opened;
+}
+
+RegularFileRead readRegularFile(const QString &path, qint64 maximumBytes, SymbolicLinks links)
+{
+    const RegularFileHandle file = openRegularFile(path, maximumBytes, links);
+    if (!file.isOpen())
+        return failure(file.status(), file.error());
 
     // The size is a hint only: the file may grow or shrink while it is read, so reading goes on
     // to the end and stops one byte past the cap.
     QByteArray bytes;
-    bytes.reserve(qsizetype(info.st_size));
+    bytes.reserve(qsizetype(file.size()));
     char chunk[64 * 1024];
     for (;;) {
         const qint64 left = maximumBytes - bytes.size(); // not negative: checked below
         const size_t want = left < qint64(sizeof chunk) ? size_t(left + 1) : sizeof chunk;
-        const ssize_t got = ::read(file.get(), chunk, want);
+        const ssize_t got = ::read(file.descriptor(), chunk, want);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -98,10 +135,8 @@ RegularFileRead readRegularFile(const QString &path, qint64 maximumBytes)
         if (got == 0)
             break;
         bytes.append(chunk, qsizetype(got));
-        if (bytes.size() > maximumBytes) {
-            return failure(Status::TooLarge,
-                           QStringLiteral("larger than %1 bytes").arg(maximumBytes));
-        }
+        if (bytes.size() > maximumBytes)
+            return failure(Status::TooLarge, tooLargeText(maximumBytes));
     }
     RegularFileRead result;
     result.status = Status::Read;

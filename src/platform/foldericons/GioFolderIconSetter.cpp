@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/foldericons/GioFolderIconSetter.h"
 
+#include "platform/files/AtomicFileWrite.h"
+
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <gio/gio.h>
@@ -79,8 +81,10 @@ bool GioFolderIconSetter::set(const QString &folder, const QImage &image)
     if (image.isNull() || !QDir().mkpath(m_iconFolder))
         return false;
     const QString path = iconPath(folder);
-    QSaveFile png(path);
-    if (!png.open(QIODevice::WriteOnly) || !image.save(&png, "PNG") || !png.commit())
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")
+        || !writeFileWhole(path, png))
         return false;
     return write(folder, QUrl::fromLocalFile(path).toEncoded());
 }
@@ -130,10 +134,8 @@ bool GioFolderIconSetter::record(const QString &folder, const std::optional<QByt
         records.remove(folder);
     if (!QDir().mkpath(m_iconFolder))
         return false;
-    QSaveFile file(gioStandInPath(m_iconFolder));
-    return file.open(QIODevice::WriteOnly)
-           && file.write(QJsonDocument(records).toJson(QJsonDocument::Compact)) >= 0
-           && file.commit();
+    return writeFileWhole(gioStandInPath(m_iconFolder),
+                          QJsonDocument(records).toJson(QJsonDocument::Compact));
 }
 
 } // namespace brivel

@@ -2,6 +2,7 @@
 #include "platform/preferences/FilePreferenceDomains.h"
 
 #include "platform/PlatformLogging.h"
+#include "platform/files/AtomicFileWrite.h"
 #include "platform/files/PlainFileName.h"
 #include "platform/files/RegularFile.h"
 #include "platform/json/TypedJson.h"
@@ -12,7 +13,6 @@
 #include <QFileSystemWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
@@ -187,12 +187,10 @@ bool FilePreferenceDomains::writeFile(const Domain &domain, const QVariantMap &v
     }
     // A temporary file renamed over the old one: a crash leaves the old domain or the new one,
     // and a reader in another process never sees half a file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!writeFileWhole(path, bytes, &reason)) {
         qCWarning(lcPlatform, "cannot write preference domain %s (%s): %s",
-                  qUtf8Printable(domain.name), levelName(domain.level),
-                  qUtf8Printable(file.errorString()));
-        file.cancelWriting();
+                  qUtf8Printable(domain.name), levelName(domain.level), qUtf8Printable(reason));
         return false;
     }
     return true;
