@@ -6,8 +6,8 @@
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
 #include "library/LibraryBackupService.h"
+#include "platform/files/RegularFile.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -70,22 +70,28 @@ QCoro::Task<> ArtLibraryBackup::upload(QList<LibraryItem> items)
             if (known.contains(item.fileName))
                 continue;
             const std::optional<QString> path = m_store.fileURL(item.fileName);
-            // One piece whose file is gone must not stop every later piece and the index for
-            // good: it is left out until it leaves the library.
-            if (!path || !QFile::exists(*path)) {
+            // Read without blocking (a FIFO would hang the main thread) and never through a link,
+            // so nothing from outside the library reaches the account.
+            const RegularFileRead file =
+                path ? readRegularFile(*path, ArtLibraryStore::maximumPieceBytes, SymbolicLinks::Refuse)
+                     : RegularFileRead{};
+            // One piece whose file is gone (or is no piece the library made) must not stop every
+            // later piece and the index for good: it is left out until it leaves the library.
+            if (file.status == RegularFileRead::Status::Missing) {
                 qCWarning(lcSnapshots, "Library backup skipped a piece whose file is missing: %s",
                           qUtf8Printable(item.fileName));
                 continue;
             }
-            QFile file(*path);
-            if (!file.open(QIODevice::ReadOnly))
+            if (file.status == RegularFileRead::Status::NotRegularFile
+                || file.status == RegularFileRead::Status::TooLarge) {
+                qCWarning(lcSnapshots, "Library backup skipped a piece whose file is not one it keeps (%s): %s",
+                          qUtf8Printable(file.error), qUtf8Printable(item.fileName));
+                continue;
+            }
+            if (!file.isRead())
                 throw Error(Error::Kind::FileSystem,
-                            QStringLiteral("Could not read %1: %2").arg(item.fileName, file.errorString()));
-            const QByteArray bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                throw Error(Error::Kind::FileSystem,
-                            QStringLiteral("Could not read %1: %2").arg(item.fileName, file.errorString()));
-            QCoro::Task<> sending = service->upload(item.fileName, bytes);
+                            QStringLiteral("Could not read %1: %2").arg(item.fileName, file.error));
+            QCoro::Task<> sending = service->upload(item.fileName, file.bytes);
             co_await std::move(sending);
             known.insert(item.fileName);
         }

@@ -8,6 +8,7 @@
 #include "foundation/Error.h"
 #include "foundation/SafePath.h"
 #include "foundation/SerialWrites.h"
+#include "platform/files/RegularFile.h"
 #include "symbols/AppSymbolStore.h"
 #include "worlds/WorldLibraryStore.h"
 
@@ -21,7 +22,10 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cerrno>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace brivel {
 
@@ -30,13 +34,26 @@ namespace {
 // 2001-01-01 00:00:00 UTC in Unix seconds: the epoch of fingerprints and creation dates.
 constexpr qint64 kImportReferenceUnixSeconds = 978307200;
 
+// Far above any record a store writes.
+constexpr qint64 kMaximumImportRecordBytes = 16LL * 1024 * 1024;
+
+// A record's bytes when it is a regular file inside its store: a FIFO must not block the pass and
+// a link must not bring in what lies outside the store.
+std::optional<QByteArray> readImportBytes(const QString &path)
+{
+    RegularFileRead file = readRegularFile(path, kMaximumImportRecordBytes, SymbolicLinks::Refuse);
+    if (!file.isRead())
+        return std::nullopt;
+    return std::move(file.bytes);
+}
+
 // A small JSON record of another store; none when it is missing, unreadable or not an object.
 std::optional<QJsonObject> readImportRecord(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readImportBytes(path);
+    if (!bytes)
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
     if (!document.isObject())
         return std::nullopt;
     return document.object();
@@ -48,10 +65,16 @@ std::optional<QString> importOptionalText(const QJsonObject &object, const QStri
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
+// The piece's own entry, a regular file lying in a real folder of its store; none for a link (to
+// the file or to its folder), a FIFO or anything else the library does not take in.
 std::optional<struct stat> importFileStatus(const QString &path)
 {
+    struct stat folder {};
+    const QByteArray parent = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::lstat(parent.constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+        return std::nullopt;
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return info;
 }
@@ -80,13 +103,27 @@ ArtLibraryImporter::ArtLibraryImporter(ArtLibraryStore store, Roots roots)
 
 std::optional<QString> ArtLibraryImporter::fileDigest(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFileHandle file =
+        openRegularFile(path, ArtLibraryStore::maximumPieceBytes, SymbolicLinks::Refuse);
+    if (!file.isOpen())
         return std::nullopt;
     // Streamed: a piece may be a large picture or a clip.
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return std::nullopt;
+    char chunk[64 * 1024];
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t got = ::read(file.descriptor(), chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        total += got;
+        if (total > ArtLibraryStore::maximumPieceBytes) // grew past the cap while being read
+            return std::nullopt;
+        hash.addData(QByteArrayView(chunk, got));
+    }
     return QString::fromLatin1(hash.result().toHex());
 }
 
@@ -350,10 +387,11 @@ ArtLibraryStore::Index ArtLibraryImporter::run() const
             continue; // not kept: nothing is recorded, so the next pass tries again
         }
         if (piece.kind == LibraryItemKind::Wallpaper) {
-            QFile manifest(QFileInfo(path).absolutePath() + QStringLiteral("/manifest.json"));
+            const std::optional<QByteArray> manifest =
+                readImportBytes(QFileInfo(path).absolutePath() + QStringLiteral("/manifest.json"));
             try {
-                if (manifest.open(QIODevice::ReadOnly))
-                    m_store.writeAsset(manifest.readAll(), fileName + QStringLiteral(".manifest.json"));
+                if (manifest)
+                    m_store.writeAsset(*manifest, fileName + QStringLiteral(".manifest.json"));
             } catch (const Error &) {
                 // The piece is kept without it; the world engine then repaints from the prompt.
             }

@@ -16,7 +16,9 @@ namespace brivel {
 /// Brings the painted pieces of the app's art stores into the art library: every source file it
 /// has not examined in its present size and modification time is hashed, and a piece whose
 /// digest the library does not hold yet is copied into "assets" with a new item. Pieces of
-/// starter worlds are left out. Each pass also fills in world names and wishes learnt since.
+/// starter worlds are left out. Only regular files inside the stores are read: a symbolic link
+/// is never followed out of a store and a FIFO never blocks the pass. Each pass also fills in
+/// world names and wishes learnt since.
 /// A value; a pass is synchronous and may run on any thread.
 class ArtLibraryImporter
 {
@@ -86,9 +88,12 @@ public:
     static QStringList subfolders(const QString &folder);
     /// "<size>-<modification time in seconds since 2001-01-01 UTC>", the time in its shortest
     /// round-trip form and always with a fraction ("100-12.5", "100-12.0"); none when the file's
-    /// attributes cannot be read.
+    /// attributes cannot be read, or when it is no regular file in a real folder (a symbolic link
+    /// to it or to its folder, a FIFO): such a piece is never taken in.
     static std::optional<QString> fingerprint(const QString &path);
-    /// The lowercase hex SHA-256 of the file's contents; none when it cannot be read.
+    /// The lowercase hex SHA-256 of the file's contents; none when it cannot be read, is not a
+    /// regular file (a link included; a FIFO is never waited on) or is above
+    /// ArtLibraryStore::maximumPieceBytes.
     static std::optional<QString> fileDigest(const QString &path);
 
 private:

@@ -10,6 +10,7 @@
 #include "foundation/SafePath.h"
 #include "foundation/SerialWrites.h"
 #include "foundation/UserTrash.h"
+#include "platform/files/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,16 +195,23 @@ void ArtLibraryStore::copyAsset(const QString &source, const QString &fileName) 
 
 void ArtLibraryStore::cloneOrCopyFile(const QString &source, const QString &destination)
 {
-    const int from = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (from < 0)
-        throwLibraryFileError(QStringLiteral("read"), source, errno);
-    const int to = ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (to < 0) {
-        const int error = errno;
-        ::close(from);
-        throwLibraryFileError(QStringLiteral("write"), destination, error);
+    // A link in a store is never followed: what it points at is not the app's to keep.
+    const RegularFileHandle opened =
+        openRegularFile(source, maximumPieceBytes, SymbolicLinks::Refuse);
+    if (!opened.isOpen()) {
+        throw Error(Error::Kind::FileSystem,
+                    QStringLiteral("Could not read %1: %2")
+                        .arg(QFileInfo(source).fileName(),
+                             opened.status() == RegularFileRead::Status::Missing
+                                 ? QStringLiteral("it is gone")
+                                 : opened.error()));
     }
+    const int from = opened.descriptor();
+    const int to = ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (to < 0)
+        throwLibraryFileError(QStringLiteral("write"), destination, errno);
     int failure = 0;
+    qint64 copied = 0;
     // A clone shares the source's storage until either changes, where the file system allows.
     if (::ioctl(to, FICLONE, from) != 0) {
         char buffer[1 << 16];
@@ -217,6 +225,12 @@ void ArtLibraryStore::cloneOrCopyFile(const QString &source, const QString &dest
             }
             if (got == 0)
                 break;
+            // Grown past the cap while being copied.
+            copied += got;
+            if (copied > maximumPieceBytes) {
+                failure = EFBIG;
+                break;
+            }
             for (ssize_t done = 0; done < got;) {
                 const ssize_t put = ::write(to, buffer + done, size_t(got - done));
                 if (put < 0 && errno == EINTR)
@@ -233,7 +247,6 @@ void ArtLibraryStore::cloneOrCopyFile(const QString &source, const QString &dest
     }
     if (!failure && ::fsync(to) != 0)
         failure = errno;
-    ::close(from);
     if (::close(to) != 0 && !failure)
         failure = errno;
     if (failure)
@@ -269,7 +282,8 @@ qint64 ArtLibraryStore::totalSize(const QList<LibraryItem> &items) const
     for (const LibraryItem &item : items) {
         const std::optional<QString> path = fileURL(item.fileName);
         struct stat info {};
-        if (path && ::stat(QFile::encodeName(*path).constData(), &info) == 0 && S_ISREG(info.st_mode))
+        // A link in the assets is not a piece: what it points at is not counted.
+        if (path && ::lstat(QFile::encodeName(*path).constData(), &info) == 0 && S_ISREG(info.st_mode))
             total += qint64(info.st_size);
     }
     return total;

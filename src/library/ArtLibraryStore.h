@@ -48,6 +48,10 @@ public:
     explicit ArtLibraryStore(QString root, std::shared_ptr<SerialWrites> writes = {},
                              TrashFile trashFile = {}, CopyFile copyFile = {});
 
+    /// The largest piece the library takes in, copies or uploads: far above any painting or clip
+    /// the app makes.
+    static constexpr qint64 maximumPieceBytes = 512LL * 1024 * 1024;
+
     /// appSupportFolder() + "/library"; nothing is created.
     static QString defaultRoot();
 
@@ -86,7 +90,8 @@ public:
     qint64 totalSize(const QList<LibraryItem> &items) const;
 
     /// Clones `source` into `destination` (FICLONE), else copies its bytes; flushed to disk.
-    /// Throws Error.
+    /// `source` must be a regular file, not a link, of at most maximumPieceBytes: it is opened
+    /// without blocking, so a FIFO never hangs the copy. Throws Error.
     static void cloneOrCopyFile(const QString &source, const QString &destination);
 
 private:

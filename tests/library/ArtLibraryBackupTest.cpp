@@ -17,6 +17,7 @@
 #include "support/Await.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
+#include "support/HangGuard.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
@@ -29,6 +30,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace brivel {
 namespace {
@@ -168,6 +171,30 @@ TEST_F(ArtLibraryBackupTest, AMissingLocalFileIsSkippedAndTheRestStillGoes)
                                              QStringLiteral("up ") + items[2].fileName,
                                              QStringLiteral("up index.json")}));
     EXPECT_TRUE(m_log.contains(QStringLiteral("Library backup skipped a piece whose file is missing")));
+    EXPECT_FALSE(m_log.contains(QStringLiteral("didn't finish")));
+}
+
+TEST_F(ArtLibraryBackupTest, AFifoOrALinkInTheAssetsIsNeverReadNorSent)
+{
+    // Regression (issue 76): a FIFO hung the upload on the main thread, and a link's target
+    // outside the library was sent to the account.
+    const QList<LibraryItem> items = localPieces({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    const QString fifo = store().assetsFolder() + QLatin1Char('/') + items[0].fileName;
+    const QString link = store().assetsFolder() + QLatin1Char('/') + items[1].fileName;
+    const QString outside = m_home.root() + QStringLiteral("/private.png");
+    test::writeFile(outside, backupBytes(QStringLiteral("b")));
+    ASSERT_TRUE(QFile::remove(fifo) && QFile::remove(link));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(outside, link));
+
+    const auto sent = test::withoutHanging(fifo, [&] {
+        await(restoredBackup().upload(items));
+        return true;
+    });
+    ASSERT_TRUE(sent.has_value()) << "the upload blocked";
+    EXPECT_EQ(m_service->calls, (QStringList{QStringLiteral("list"), QStringLiteral("up ") + items[2].fileName,
+                                             QStringLiteral("up index.json")}));
+    EXPECT_TRUE(m_log.contains(QStringLiteral("Library backup skipped a piece whose file is not one it keeps")));
     EXPECT_FALSE(m_log.contains(QStringLiteral("didn't finish")));
 }
 

@@ -3,18 +3,23 @@
 
 #include "foundation/Error.h"
 #include "foundation/SerialWrites.h"
+#include "support/HangGuard.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace brivel;
 using namespace brivel::test;
@@ -238,4 +243,67 @@ TEST_F(ArtLibraryImporterTest, AnEditMadeDuringAPassSurvivesIt)
     ASSERT_EQ(index.items.size(), 2);
     EXPECT_TRUE(index.items[0].isFavorite);
     EXPECT_TRUE(store().load().items[0].isFavorite);
+}
+
+TEST_F(ArtLibraryImporterTest, OnlyRegularFilesInsideTheStoresAreTakenInAndAFifoNeverBlocks)
+{
+    // Regression (issue 76): a FIFO in a store blocked the pass for ever, and a link inside a
+    // store brought a private file from outside into the library (and so to the account).
+    const QString outside = base() + QStringLiteral("/outside");
+    QString fifo; // the case's FIFO, released should the pass block on it
+    const auto makeFifo = [&fifo](const QString &path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        fifo = path;
+    };
+    const auto linkOut = [outside](const QString &path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(QFile::link(outside + QStringLiteral("/secret.png"), path));
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> place;
+        QByteArrayList taken; // the contents taken in besides the plain badge
+    } cases[] = {
+        {"fifoBadge", [&] { makeFifo(base() + QStringLiteral("/badges/r1.png")); }, {}},
+        {"linkedBadge", [&] { linkOut(base() + QStringLiteral("/badges/r1.png")); }, {}},
+        {"linkedWallpaper", [&] { linkOut(base() + QStringLiteral("/art/art1/wallpaper.jpg")); }, {}},
+        {"linkedAppsFolder",
+         [&] {
+             writePlan(QStringLiteral("r1"), {{QStringLiteral("com.a"),
+                                               QJsonObject{{QStringLiteral("file"), QStringLiteral("secret.png")}}}});
+             ASSERT_TRUE(QFile::link(outside, base() + QStringLiteral("/app-symbols/r1/apps")));
+         },
+         {}},
+        {"fifoWorldRecord", [&] { makeFifo(base() + QStringLiteral("/worlds/w1/world.json")); }, {}},
+        {"fifoPlan", [&] { makeFifo(base() + QStringLiteral("/app-symbols/r1/plan.json")); }, {}},
+        {"fifoManifestBesideAWallpaper",
+         [&] {
+             writeFile(base() + QStringLiteral("/art/art1/wallpaper.jpg"), "wall");
+             makeFifo(base() + QStringLiteral("/art/art1/manifest.json"));
+         },
+         {"wall"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *folder : {"art", "app-symbols", "scenes", "widget-frames", "badges", "worlds",
+                                   "library", "outside"})
+            QDir(base() + u'/' + QLatin1String(folder)).removeRecursively();
+        fifo = base() + QStringLiteral("/no-fifo");
+        writeFile(outside + QStringLiteral("/secret.png"), "private");
+        writeFile(base() + QStringLiteral("/badges/r0.png"), "badge");
+        c.place();
+        const auto index = withoutHanging(fifo, [this] { return run(); });
+        ASSERT_TRUE(index.has_value()) << "the pass blocked";
+        QStringList ids;
+        for (const LibraryItem &item : index->items)
+            ids.append(item.id);
+        QStringList wanted{importDigestOf("badge")};
+        for (const QByteArray &bytes : c.taken)
+            wanted.append(importDigestOf(bytes));
+        ids.sort();
+        wanted.sort();
+        EXPECT_EQ(ids, wanted);
+    }
 }
