@@ -5,9 +5,9 @@
 #include "foundation/FileWrites.h"
 #include "foundation/OneShotEvent.h"
 #include "foundation/TaskHandle.h"
+#include "platform/files/AtomicFileWrite.h"
 #include "worlds/FeaturedBundle.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <exception>
@@ -91,7 +91,7 @@ QCoro::Task<QList<FeaturedFetched>> fetchFeaturedBatch(FeaturedInstaller::Downlo
     co_return std::move(batch->arrived);
 }
 
-void writeFeaturedFile(const FeaturedFetched &file, const QString &worldID)
+void writeFeaturedFile(const FeaturedFetched &file, const QString &worldID, const QString &root)
 {
     QByteArray bytes = file.data;
     if (file.name == featuredManifestName) {
@@ -99,10 +99,13 @@ void writeFeaturedFile(const FeaturedFetched &file, const QString &worldID)
         if (std::optional<QByteArray> marked = FeaturedBundle::livingManifest(bytes, worldID, true))
             bytes = std::move(*marked);
     }
+    // A folder on the way that is a link could carry the file out of the support folder; the
+    // file itself, when a link, is replaced by the write, never written through.
     const QString folder = QFileInfo(file.destination).path();
-    if (!QDir().mkpath(folder))
-        throw Error(Error::Kind::FileSystem,
-                    QStringLiteral("Could not create the folder %1").arg(QFileInfo(folder).fileName()));
+    QString reason;
+    if (!makeFolderWithin(root, folder, &reason))
+        throw Error(Error::Kind::FileSystem, QStringLiteral("Could not create the folder %1: %2")
+                                                 .arg(QFileInfo(folder).fileName(), reason));
     writeFileAtomically(file.destination, bytes);
 }
 
@@ -124,7 +127,9 @@ QCoro::Task<World> installFeaturedWorld(QString root, FeaturedInstaller::Downloa
     const QByteArray recordBytes = co_await download(*recordURL, CancelToken());
     const QDateTime installedAt = now ? now() : QDateTime::currentDateTimeUtc();
     std::optional<World> world = FeaturedBundle::record(recordBytes, starter, worldID, installedAt);
-    if (!world || !world->artID)
+    // A record of another format version would be set aside by the world store as soon as it is
+    // saved, and the world installed again on every apply: it is not this build's to install.
+    if (!world || !world->artID || world->version != World::formatVersion)
         throw InstallError(InstallError::Reason::unreadableRecord);
 
     const FeaturedBundle::Place place{root, world->recipeID, *world->artID, worldID};
@@ -141,7 +146,7 @@ QCoro::Task<World> installFeaturedWorld(QString root, FeaturedInstaller::Downloa
         const QList<FeaturedFetched> fetched =
             co_await fetchFeaturedBatch(download, pendingFiles.mid(start, FeaturedInstaller::batchSize));
         for (const FeaturedFetched &file : fetched)
-            writeFeaturedFile(file, worldID);
+            writeFeaturedFile(file, worldID, root);
     }
     co_return std::move(*world);
 }

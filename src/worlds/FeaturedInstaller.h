@@ -37,7 +37,8 @@ struct FeaturedInstaller
     public:
         enum class Reason {
             missingRecord,    // no "world.json" link, or not a URL; or a slug that cannot name a folder
-            unreadableRecord, // "world.json" gives no World, or one without a usable art identifier
+            unreadableRecord, // "world.json" gives no World, one without a usable art identifier
+                              // or one of a format version this build does not read
         };
         explicit InstallError(Reason reason);
         Reason reason() const { return m_reason; }

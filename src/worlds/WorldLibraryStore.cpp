@@ -7,6 +7,7 @@
 #include "foundation/JsonFileStore.h"
 #include "foundation/Logging.h"
 #include "foundation/SafePath.h"
+#include "platform/files/AtomicFileWrite.h"
 #include "platform/files/RegularFile.h"
 
 #include <QDir>
@@ -58,11 +59,20 @@ QList<World> WorldLibraryStore::loadWorlds() const
         root.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                        QDir::NoSort);
     for (const QString &entry : entries) {
+        // A plain file such as library.json holds no world.
+        if (!QFileInfo(m_root + QLatin1Char('/') + entry).isDir())
+            continue;
         const QString path = m_root + QLatin1Char('/') + entry + QLatin1Char('/') + worldFileName;
         const RegularFileRead read = readRegularFile(path, maximumWorldFileBytes);
-        // A plain file such as library.json, or a folder whose world.json was set aside before.
-        if (!read.isRead())
+        // A folder whose world.json was set aside before holds none either.
+        if (read.status == RegularFileRead::Status::Missing)
             continue;
+        if (!read.isRead()) {
+            // Left in place: it may be the user's world, readable again later.
+            qCWarning(lcSnapshots, "A saved world could not be read (%s); skipping it",
+                      qUtf8Printable(read.error));
+            continue;
+        }
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(read.bytes, &parseError);
         if (parseError.error != QJsonParseError::NoError) {
@@ -97,7 +107,8 @@ void WorldLibraryStore::writeWorld(const World &world) const
     const QString folder = worldFolder(world.id);
     if (folder.isEmpty())
         throw Error(Error::Kind::Invalid, QStringLiteral("A saved world's id cannot name a folder"));
-    if (!QDir().mkpath(folder))
+    // A world's folder that is a link would carry its record out of the store.
+    if (!makeFolderWithin(m_root, folder))
         throw Error(Error::Kind::FileSystem, QStringLiteral("Could not create the world's folder"));
     JsonFileStore file = worldJsonFile(folder + QLatin1Char('/') + worldFileName);
     QString problem;

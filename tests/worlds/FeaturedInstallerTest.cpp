@@ -11,6 +11,7 @@
 #include "worlds/FeaturedTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 
@@ -213,6 +214,45 @@ TEST_F(FeaturedInstallerTest, AFailedDownloadWritesNothingOfItsBatchAndKeepsEarl
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(QFileInfo::exists(artFolder() + QStringLiteral("/file-%1.bin").arg(i, 2, 10, QLatin1Char('0'))), i < 6)
             << i;
+}
+
+TEST_F(FeaturedInstallerTest, ARecordOfAnotherFormatVersionIsNotInstalled)
+{
+    // Regression (issue 76): a record newer than this build was installed, set aside by the
+    // world store on its next read, and installed again on every apply.
+    for (const int version : {2, 0}) {
+        SCOPED_TRACE(version);
+        m_record = test::serverWorldJson(QStringLiteral("dawn"));
+        m_record.insert(QStringLiteral("version"), version);
+        EXPECT_EQ(installFailure(dawn({QStringLiteral("badge.png")})), InstallReason::unreadableRecord);
+    }
+    EXPECT_FALSE(QFileInfo::exists(root()));
+}
+
+TEST_F(FeaturedInstallerTest, AnInstallNeverFollowsALinkOutOfTheSupportFolder)
+{
+    // Regression (issue 76): a linked folder or file on the way wrote the download outside.
+    const QString outside = m_home.root() + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    test::writeFile(outside + QStringLiteral("/private.png"), "private");
+    bodies.insert(QStringLiteral("badge.png"), "badge");
+    const QString ours = World::computeRecipeID(World::fromJson(m_record).recipe);
+    const QString badge = root() + QStringLiteral("/badges/") + ours + QStringLiteral(".png");
+
+    // The badge file itself is a link: it is replaced, what it pointed at is kept.
+    QDir().mkpath(root() + QStringLiteral("/badges"));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/private.png"), badge));
+    test::await(installer().install(dawn({QStringLiteral("badge.png")})));
+    EXPECT_FALSE(QFileInfo(badge).isSymLink());
+    EXPECT_EQ(test::readFile(badge), "badge");
+    EXPECT_EQ(test::readFile(outside + QStringLiteral("/private.png")), "private");
+
+    // The badges folder is a link: the install fails and writes nothing there.
+    ASSERT_TRUE(QDir(root() + QStringLiteral("/badges")).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside, root() + QStringLiteral("/badges")));
+    EXPECT_THROW(test::await(installer().install(dawn({QStringLiteral("badge.png")}))), Error);
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("private.png")});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "foundation/AppNotifications.h"
 #include "foundation/Error.h"
 
+#include "support/HangGuard.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
@@ -15,6 +16,10 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace brivel {
 namespace {
@@ -136,6 +141,58 @@ TEST_F(WorldLibraryStoreTest, SetsAsideWhatCannotBeUsedOnceAndKeepsOlderSetAside
     extra[QStringLiteral("wish")] = QJsonValue::Null;
     writeJson(QStringLiteral("X"), extra);
     EXPECT_EQ(m_store.loadWorlds().size(), 1);
+}
+
+TEST_F(WorldLibraryStoreTest, ASavedWorldThatCannotBeReadIsLoggedAndLeftInPlace)
+{
+    // Regression (issue 76): such a world vanished from My Worlds without a word in the log.
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &path)> place;
+    } cases[] = {
+        {"fifo", [](const QString &p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
+        {"tooLarge",
+         [](const QString &p) {
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(16LL * 1024 * 1024 + 1));
+         }},
+        {"aFolder", [](const QString &p) { QDir().mkpath(p); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root()).removeRecursively();
+        QDir().mkpath(root() + QStringLiteral("/X"));
+        const QString file = worldFile(QStringLiteral("X"));
+        c.place(file);
+        test::LogCapture log;
+        const auto worlds = test::withoutHanging(file, [this] { return m_store.loadWorlds(); });
+        ASSERT_TRUE(worlds.has_value()) << "the load blocked";
+        EXPECT_TRUE(worlds->isEmpty());
+        EXPECT_TRUE(log.contains(QStringLiteral("A saved world could not be read ("),
+                                 QStringLiteral("Snapshots")));
+        EXPECT_TRUE(QFileInfo::exists(file));
+    }
+}
+
+TEST_F(WorldLibraryStoreTest, ASaveNeverWritesThroughALink)
+{
+    // Regression (issue 76): a world.json or world folder linked out of the store had the save
+    // overwrite what it pointed at.
+    const QString outside = m_home.root() + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    test::writeFile(outside + QStringLiteral("/world.json"), "private");
+
+    QDir().mkpath(root() + QStringLiteral("/A"));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/world.json"), worldFile(QStringLiteral("A"))));
+    m_store.writeWorld(storedWorld(QStringLiteral("A")));
+    EXPECT_FALSE(QFileInfo(worldFile(QStringLiteral("A"))).isSymLink());
+    EXPECT_EQ(m_store.loadWorlds(), QList<World>{storedWorld(QStringLiteral("A"))});
+
+    ASSERT_TRUE(QFile::link(outside, root() + QStringLiteral("/B")));
+    EXPECT_THROW(m_store.writeWorld(storedWorld(QStringLiteral("B"))), Error);
+    EXPECT_EQ(test::readFile(outside + QStringLiteral("/world.json")), "private");
 }
 
 TEST_F(WorldLibraryStoreTest, AnUnsafeIdNeverNamesAFolder)
