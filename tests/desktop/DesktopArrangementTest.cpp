@@ -2,6 +2,7 @@
 #include "desktop/items/DesktopArrangement.h"
 #include "desktop/items/DesktopGridLayout.h"
 #include "desktop/items/DesktopLayoutPersistence.h"
+#include "support/HangGuard.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
@@ -13,6 +14,10 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace brivel {
 namespace {
@@ -152,6 +157,39 @@ TEST_F(DesktopArrangementTest, AnUnusableFileThatCannotBeCopiedIsNotReplaced)
                              QStringLiteral("DesktopLayer")));
     EXPECT_EQ(arrangement.layout().entries.size(), 1);
     EXPECT_TRUE(QFileInfo(layoutPath()).isDir());
+}
+
+TEST_F(DesktopArrangementTest, AFifoOrADeviceInTheFilesPlaceNeverBlocksAndIsSetAside)
+{
+    // Regression (issue 76): a FIFO blocked the start for ever, and a link to /dev/zero was read
+    // without end.
+    const struct
+    {
+        const char *name;
+        std::function<bool(const QString &path)> place;
+    } cases[] = {
+        {"fifo", [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+        {"linkToDevZero", [](const QString &p) { return QFile::link(QStringLiteral("/dev/zero"), p); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_home.root() + QStringLiteral("/support")).removeRecursively();
+        QDir().mkpath(m_home.root() + QStringLiteral("/support"));
+        ASSERT_TRUE(c.place(layoutPath()));
+        test::LogCapture log;
+        DesktopLayoutPersistence persistence(layoutPath());
+        const auto loaded = test::withoutHanging(layoutPath(), [&] { return persistence.load(); });
+        ASSERT_TRUE(loaded.has_value()) << "the load blocked";
+        EXPECT_EQ(*loaded, DesktopLayoutSnapshot{});
+        EXPECT_TRUE(log.contains(QStringLiteral("Desktop layout is corrupt: not a regular file")));
+        const QFileInfo setAside(corruptPath());
+        EXPECT_TRUE(setAside.exists() || setAside.isSymLink());
+
+        DesktopLayoutSnapshot layout;
+        layout.entries.append({QStringLiteral("a.txt"), std::nullopt, {0, 1}});
+        ASSERT_TRUE(persistence.save(layout));
+        EXPECT_EQ(DesktopLayoutPersistence(layoutPath()).load(), layout);
+    }
 }
 
 TEST_F(DesktopArrangementTest, PlacementFindsRenamedFilesAndRepacksForAnotherGrid)

@@ -5,8 +5,8 @@
 #include "foundation/AppFolders.h"
 #include "foundation/JsonFileStore.h"
 #include "foundation/Logging.h"
+#include "platform/files/RegularFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -25,25 +25,36 @@ DesktopLayoutPersistence::DesktopLayoutPersistence(QString filePath)
 
 DesktopLayoutSnapshot DesktopLayoutPersistence::load()
 {
-    QFile file(m_filePath);
-    if (!QFileInfo::exists(m_filePath) && !QFileInfo(m_filePath).isSymLink()) {
+    // Read without blocking and with a cap: a FIFO in the file's place must not hang the start,
+    // nor a link to /dev/zero be read without end.
+    const RegularFileRead file = readRegularFile(m_filePath, JsonFileStoreOptions{}.maximumBytes);
+    switch (file.status) {
+    case RegularFileRead::Status::Missing:
         qCInfo(lcDesktopLayer, "No saved desktop layout; using default layout");
         return {};
+    case RegularFileRead::Status::NotRegularFile:
+    case RegularFileRead::Status::TooLarge: {
+        // Not a layout this app wrote: moved aside at once, since a copy could not be read either.
+        // A FIFO or device that cannot be moved holds nothing to keep: the save replaces it.
+        qCCritical(lcDesktopLayer, "Desktop layout is corrupt: %s; using default layout",
+                   qUtf8Printable(file.error));
+        const bool movedAside =
+            JsonFileStore::setAsideCorruptFile(m_filePath, &lcDesktopLayer).has_value();
+        m_keepsUnusableFile = !movedAside && file.status == RegularFileRead::Status::TooLarge;
+        return {};
     }
-    // From here on the file holds the user's layout in some form: whatever goes wrong, the
-    // first save keeps a copy of it before replacing it.
+    case RegularFileRead::Status::Failed:
+        // From here on the file holds the user's layout in some form: the first save keeps a
+        // copy of it before replacing it.
+        m_keepsUnusableFile = true;
+        qCCritical(lcDesktopLayer, "Could not read desktop layout: %s; using default layout",
+                   qUtf8Printable(file.error));
+        return {};
+    case RegularFileRead::Status::Read:
+        break;
+    }
     m_keepsUnusableFile = true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCCritical(lcDesktopLayer, "Could not read desktop layout: %s; using default layout",
-                   qUtf8Printable(file.errorString()));
-        return {};
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        qCCritical(lcDesktopLayer, "Could not read desktop layout: %s; using default layout",
-                   qUtf8Printable(file.errorString()));
-        return {};
-    }
+    const QByteArray &bytes = file.bytes;
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     QString problem;
