@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace brivel {
@@ -142,6 +143,59 @@ TEST_F(DesktopFileImporterTest, AFailedCopyLeavesNothingBehind)
     EXPECT_FALSE(QFileInfo::exists(onDesktop(QStringLiteral("single.bin"))));
     QFile::setPermissions(otherVolume() + QStringLiteral("/big/a-locked"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(DesktopFileImporterTest, TheCleanUpNeverFollowsALinkSwappedIn)
+{
+    made(otherVolume() + QStringLiteral("/box/a/x.txt"));
+    made(otherVolume() + QStringLiteral("/box/b.bin"));
+    const QString keep = made(m_home.home() + QStringLiteral("/keep/x.txt"), "keep").toLocalFile();
+    // While the copy fails, its folder "a" is swapped for a link to a folder of the user's.
+    m_files->writesBeforeFullDisk = 1;
+    m_files->onFullDisk = [&] {
+        ASSERT_TRUE(QDir().rename(onDesktop(QStringLiteral("box/a")), onDesktop(QStringLiteral("box/a-moved"))));
+        ASSERT_TRUE(QFile::link(m_home.home() + QStringLiteral("/keep"), onDesktop(QStringLiteral("box/a"))));
+    };
+    const QUrl box = QUrl::fromLocalFile(otherVolume() + QStringLiteral("/box"));
+    EXPECT_EQ(import(box), ImportOutcome::failed(box, qt_error_string(ENOSPC)));
+    EXPECT_EQ(test::readFile(keep), "keep");
+    EXPECT_TRUE(QFileInfo::exists(onDesktop(QStringLiteral("box/a-moved/x.txt"))));
+}
+
+TEST_F(DesktopFileImporterTest, CopiesKeepTheirTimes)
+{
+    made(otherVolume() + QStringLiteral("/dated/a.txt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("a.txt"), otherVolume() + QStringLiteral("/dated/link")));
+    const struct timespec old[2] = {{978307200, 500}, {978310800, 250}}; // 2001
+    for (const char *name : {"/dated/a.txt", "/dated/link", "/dated"})
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(otherVolume() + QLatin1String(name)).constData(), old,
+                              AT_SYMLINK_NOFOLLOW),
+                  0);
+    const QUrl dated = QUrl::fromLocalFile(otherVolume() + QStringLiteral("/dated"));
+    EXPECT_EQ(import(dated), ImportOutcome::copied(dated, desktopUrl(QStringLiteral("dated"))));
+    for (const char *name : {"/dated/a.txt", "/dated/link", "/dated"}) {
+        SCOPED_TRACE(name);
+        struct stat copy;
+        ASSERT_EQ(::lstat(QFile::encodeName(desktop() + QLatin1String(name)).constData(), &copy), 0);
+        EXPECT_EQ(copy.st_mtim.tv_sec, old[1].tv_sec);
+        EXPECT_EQ(copy.st_mtim.tv_nsec, old[1].tv_nsec);
+        EXPECT_EQ(copy.st_atim.tv_sec, old[0].tv_sec);
+    }
+}
+
+TEST_F(DesktopFileImporterTest, ASourceThatDoesNotResolveExactlyIsRefused)
+{
+    // A NUL encoded in the URL would cut the path short at "report" or "photo".
+    const QString sameVolume = made(downloads() + QStringLiteral("/report")).toLocalFile();
+    const QString otherOne = made(otherVolume() + QStringLiteral("/photo")).toLocalFile();
+    for (const QString &path : {sameVolume, otherOne}) {
+        SCOPED_TRACE(path.toStdString());
+        const QUrl url = QUrl::fromEncoded(QUrl::fromLocalFile(path).toEncoded() + "%00.tmp");
+        ASSERT_TRUE(url.isLocalFile());
+        EXPECT_EQ(import(url), ImportOutcome::failed(url, QStringLiteral("The item couldn\u2019t be found")));
+        EXPECT_TRUE(QFileInfo::exists(path));
+    }
+    EXPECT_TRUE(QDir(desktop()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 }
 
 TEST_F(DesktopFileImporterTest, AFifoIsNeverOpened)

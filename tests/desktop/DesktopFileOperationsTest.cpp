@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/DesktopFileOperations.h"
 
+#include "desktop/items/DesktopDirectoryScanner.h"
 #include "desktop/items/FreeFileName.h"
+#include "desktop/items/LocalDesktopResources.h"
 #include "foundation/Error.h"
+#include "platform/files/LocalPath.h"
+#include "platform/trash/FreedesktopTrash.h"
 #include "ScriptedFileManager.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
@@ -10,8 +14,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brivel {
 namespace {
@@ -46,6 +55,7 @@ TEST_F(DesktopFileOperationsTest, ValidateRefusesNamesInOrder)
     const QUrl item = onDesktop(QStringLiteral("item.txt"));
     onDesktop(QStringLiteral("Notes.txt"));
     const QString longest = QString(85, QChar(0x20AC)); // 3 bytes each: 255 bytes
+    const QString unusable = QStringLiteral("Names can\u2019t contain that character. Please choose another name.");
     const struct
     {
         QString proposed;
@@ -57,6 +67,9 @@ TEST_F(DesktopFileOperationsTest, ValidateRefusesNamesInOrder)
         {QStringLiteral(":x"), QStringLiteral("Names can\u2019t contain a colon (:).")},
         {QStringLiteral(".a:b"), QStringLiteral("Names can\u2019t contain a colon (:).")},
         {QStringLiteral("a/b"), QStringLiteral("Names can\u2019t contain a slash (/).")},
+        // The file system holds neither: a NUL would cut the name short in the system call.
+        {QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), unusable},
+        {QStringLiteral("ab") + QChar(0xDC80) + QStringLiteral("cd"), unusable},
         {QStringLiteral("..x"), QStringLiteral("Names that begin with a dot are hidden. Please choose another name.")},
         {longest, QStringLiteral("accepted: ") + longest},
         {QString(128, QChar(0x00E9)), QStringLiteral("That name is too long. Please choose a shorter name.")},
@@ -185,6 +198,80 @@ TEST_F(DesktopFileOperationsTest, TrashGoesOnAfterAFailedItem)
     EXPECT_EQ(moved, QList<QUrl>{b});
     EXPECT_TRUE(log.contains(QStringLiteral("Could not move an item to the Trash: no room"), QStringLiteral("DesktopLayer")));
     EXPECT_TRUE(log.contains(QStringLiteral("to the Trash")));
+}
+
+// The file's name as raw bytes, which need not be UTF-8.
+void writeNamedFile(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+}
+
+QByteArray readNamedFile(const QByteArray &path)
+{
+    QFile file;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return "<missing>";
+    return file.readAll();
+}
+
+TEST_F(DesktopFileOperationsTest, NamesThatAreNotUtf8StayItemsOfTheirOwn)
+{
+    // Beside each other: a name that is not UTF-8, a Latin-1 name, the UTF-8 name it reads as,
+    // and the name a lossy decoding would turn both into.
+    const QByteArray folder = QFile::encodeName(desktop()) + '/';
+    const struct
+    {
+        QByteArray name;
+        QString shown;
+    } files[] = {
+        {"bad\xff.txt", QStringLiteral("bad%FF.txt")},
+        {"caf\xe9.txt", QStringLiteral("caf%E9.txt")},
+        {"caf\xc3\xa9.txt", QStringLiteral("caf\u00e9.txt")},
+        {"caf\xef\xbf\xbd.txt", QStringLiteral("caf\uFFFD.txt")},
+    };
+    for (const auto &file : files)
+        writeNamedFile(folder + file.name, file.name);
+
+    const DesktopScan scan = DesktopDirectoryScanner::scan(desktop(), LocalDesktopResources());
+    QHash<QString, DesktopItem> byName;
+    QSet<QUrl> urls;
+    for (const DesktopItem &item : scan.items) {
+        byName.insert(item.name, item);
+        urls.insert(item.url);
+        EXPECT_EQ(item.displayName, item.name);
+    }
+    ASSERT_EQ(scan.items.size(), 4);
+    EXPECT_EQ(urls.size(), 4);
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.shown.toStdString());
+        ASSERT_TRUE(byName.contains(file.shown));
+        EXPECT_EQ(LocalPath::toNative(LocalPath::fromUrl(byName.value(file.shown).url)), folder + file.name);
+    }
+
+    // Renaming the Latin-1 one renames that file, and keeping its shown name changes nothing.
+    const QUrl latin = byName.value(QStringLiteral("caf%E9.txt")).url;
+    EXPECT_EQ(std::get<QUrl>(operations().rename(latin, QStringLiteral("caf%E9.txt"))), latin);
+    const auto renamed = operations().rename(latin, QStringLiteral("renamed.txt"));
+    ASSERT_TRUE(std::holds_alternative<QUrl>(renamed));
+    EXPECT_EQ(readNamedFile(folder + "renamed.txt"), "caf\xe9.txt");
+    EXPECT_EQ(readNamedFile(folder + "caf\xc3\xa9.txt"), "caf\xc3\xa9.txt");
+    EXPECT_EQ(readNamedFile(folder + "caf\xef\xbf\xbd.txt"), "caf\xef\xbf\xbd.txt");
+
+    // Trashing the one that is not UTF-8 trashes that one, as the app's own trasher does.
+    FreedesktopTrash trash;
+    const QUrl bad = byName.value(QStringLiteral("bad%FF.txt")).url;
+    const auto trashed = operations([&trash](const QUrl &item) {
+                             if (trash.moveToTrash(LocalPath::fromUrl(item)).isEmpty())
+                                 throw Error(Error::Kind::FileSystem, QStringLiteral("not moved"));
+                         }).trash({bad});
+    EXPECT_EQ(trashed, QList<QUrl>{bad});
+    EXPECT_EQ(readNamedFile(folder + "bad\xff.txt"), "<missing>");
+    EXPECT_EQ(readNamedFile(QFile::encodeName(m_home.dataHome()) + "/Trash/files/bad\xff.txt"), "bad\xff.txt");
+    EXPECT_EQ(readNamedFile(folder + "caf\xef\xbf\xbd.txt"), "caf\xef\xbf\xbd.txt");
 }
 
 TEST_F(DesktopFileOperationsTest, ItemsToTrashKeepsDirectChildrenAndAsksAboveTen)

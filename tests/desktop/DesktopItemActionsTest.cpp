@@ -263,15 +263,18 @@ TEST_F(DesktopItemActionsTest, DraggingOntoADeletingTargetTrashesWhatStillExists
 {
     const QList<QUrl> urls = onDesktop({"a.txt", "b.txt"});
     const QUrl gone = QUrl::fromLocalFile(desktop() + QStringLiteral("/gone.txt"));
+    // A link whose target is gone is still an item of the Desktop.
+    const QUrl dangling = QUrl::fromLocalFile(desktop() + QStringLiteral("/dangling"));
+    ASSERT_TRUE(QFile::link(desktop() + QStringLiteral("/nowhere"), dangling.toLocalFile()));
     test::LogCapture log;
 
     actions->dragEnded({urls[0], gone, urls[1]}, DesktopIconInteracting::kDragMove);
     actions->dragEnded(urls, DesktopIconInteracting::kDragCopy);
     EXPECT_TRUE(recycled.isEmpty());
 
-    actions->dragEnded({urls[0], gone, urls[1]}, DesktopIconInteracting::kDragDelete);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(QStringLiteral("Moved 2 dragged items to the Trash"), QStringLiteral("DesktopLayer")); }));
-    EXPECT_EQ(recycled, (QList<QStringList>{{urls[0].toLocalFile(), urls[1].toLocalFile()}}));
+    actions->dragEnded({urls[0], gone, dangling, urls[1]}, DesktopIconInteracting::kDragDelete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(QStringLiteral("Moved 3 dragged items to the Trash"), QStringLiteral("DesktopLayer")); }));
+    EXPECT_EQ(recycled, (QList<QStringList>{{urls[0].toLocalFile(), dangling.toLocalFile(), urls[1].toLocalFile()}}));
 }
 
 TEST_F(DesktopItemActionsTest, MoreThanTenItemsAskBeforeTheTrash)

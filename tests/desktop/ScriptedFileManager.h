@@ -17,6 +17,8 @@ public:
     int createDirectoryError = 0;
     /// Writes after this many succeeded fail with ENOSPC; negative never.
     int writesBeforeFullDisk = -1;
+    /// Runs when a write fails so, before the copy cleans up after itself.
+    std::function<void()> onFullDisk;
     /// Items inside this folder report another volume.
     QString otherVolume;
     /// The file system lacks RENAME_NOREPLACE.
@@ -43,8 +45,11 @@ protected:
     }
     int writeAll(int fd, const char *data, qsizetype size) const override
     {
-        if (writesBeforeFullDisk >= 0 && m_writes++ >= writesBeforeFullDisk)
+        if (writesBeforeFullDisk >= 0 && m_writes++ >= writesBeforeFullDisk) {
+            if (onFullDisk)
+                onFullDisk();
             return ENOSPC;
+        }
         return FileManager::writeAll(fd, data, size);
     }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/SystemFinderTrash.h"
 
+#include "platform/files/LocalPath.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/trash/FakeFinderEventSender.h"
 #include "platform/trash/FreedesktopTrash.h"
@@ -13,6 +14,12 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brivel {
 namespace {
@@ -64,6 +71,78 @@ TEST_F(SystemFinderTrashTest, MovesCountsAndEmptiesTheTrash)
     EXPECT_TRUE(isEmptyFolder(trashFolder() + QStringLiteral("/info")));
     EXPECT_EQ(test::readFile(outside), "precious");
     EXPECT_EQ(count(), (FinderEventReply{false, 0}));
+}
+
+// The user's own Trash, as the app moves into it: every name comes back exactly, whatever bytes
+// it holds, and a link whose target is gone is trashed as itself.
+TEST_F(SystemFinderTrashTest, TheUsersTrashKeepsEveryNameExactly)
+{
+    const QByteArray home = QFile::encodeName(m_home.home()) + '/';
+    const QByteArray names[] = {"two\nlines.txt", "50%41 off.txt", "caf\xe9.txt", "bad\xff.txt", "dangling"};
+    FreedesktopTrash trash;
+    for (const QByteArray &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray path = home + name;
+        if (name == "dangling") {
+            ASSERT_EQ(::symlink("nowhere", path.constData()), 0);
+        } else {
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        }
+        EXPECT_EQ(trash.moveToTrash(LocalPath::fromNative(path)),
+                  LocalPath::fromNative(QFile::encodeName(trashFolder()) + "/files/" + name));
+        struct stat info;
+        EXPECT_NE(::lstat(path.constData(), &info), 0);
+        QFile record;
+        const int fd = ::open((QFile::encodeName(trashFolder()) + "/info/" + name + ".trashinfo").constData(),
+                              O_RDONLY | O_CLOEXEC);
+        ASSERT_TRUE(fd >= 0 && record.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        const QList<QByteArray> lines = record.readAll().split('\n');
+        ASSERT_EQ(lines.size(), 4); // three lines and the final newline
+        EXPECT_EQ(lines[0], "[Trash Info]");
+        ASSERT_TRUE(lines[1].startsWith("Path="));
+        EXPECT_EQ(QByteArray::fromPercentEncoding(lines[1].mid(5)), path);
+        EXPECT_TRUE(lines[2].startsWith("DeletionDate="));
+    }
+    EXPECT_EQ(count(), (FinderEventReply{true, 5}));
+    EXPECT_TRUE(test::await(m_trash.emptyTrash()));
+    EXPECT_TRUE(isEmptyFolder(trashFolder() + QStringLiteral("/files")));
+    EXPECT_TRUE(isEmptyFolder(trashFolder() + QStringLiteral("/info")));
+}
+
+TEST_F(SystemFinderTrashTest, AFilesFolderThatIsALinkIsNeitherCountedNorEmptiedNorFilled)
+{
+    const QString precious = inHome(QStringLiteral("elsewhere/precious.txt"), "precious");
+    QDir().mkpath(trashFolder() + QStringLiteral("/info"));
+    ASSERT_TRUE(QFile::link(m_home.home() + QStringLiteral("/elsewhere"), trashFolder() + QStringLiteral("/files")));
+
+    EXPECT_EQ(count(), (FinderEventReply{false, 0}));
+    EXPECT_TRUE(test::await(m_trash.emptyTrash()));
+    EXPECT_EQ(test::readFile(precious), "precious");
+    const QString f = inHome(QStringLiteral("f"));
+    EXPECT_FALSE(test::await(m_trash.moveToTrash({QUrl::fromLocalFile(f)})));
+    EXPECT_TRUE(QFileInfo::exists(f));
+    EXPECT_FALSE(QFileInfo::exists(m_home.home() + QStringLiteral("/elsewhere/f")));
+}
+
+TEST_F(SystemFinderTrashTest, EmptyingRemovesTheRecordsWhoseItemIsGone)
+{
+    EXPECT_TRUE(test::await(m_trash.moveToTrash({QUrl::fromLocalFile(inHome(QStringLiteral("f")))})));
+    const QString old = trashFolder() + QStringLiteral("/info/old.trashinfo");
+    const QString fresh = trashFolder() + QStringLiteral("/info/fresh.trashinfo");
+    test::writeFile(old, "[Trash Info]\nPath=/old\n");
+    test::writeFile(fresh, "[Trash Info]\nPath=/fresh\n");
+    // A record written after the empty began belongs to an item still on its way in.
+    const struct timespec past[2] = {{978307200, 0}, {978307200, 0}};
+    const struct timespec later[2] = {{time(nullptr) + 3600, 0}, {time(nullptr) + 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(old).constData(), past, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(fresh).constData(), later, 0), 0);
+
+    EXPECT_TRUE(test::await(m_trash.emptyTrash()));
+    EXPECT_TRUE(isEmptyFolder(trashFolder() + QStringLiteral("/files")));
+    EXPECT_EQ(QDir(trashFolder() + QStringLiteral("/info")).entryList(QDir::Files),
+              QStringList{QStringLiteral("fresh.trashinfo")});
 }
 
 TEST_F(SystemFinderTrashTest, AMoveThatMissesAnItemIsNotAnswered)

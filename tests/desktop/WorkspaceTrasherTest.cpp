@@ -47,10 +47,14 @@ TEST_F(WorkspaceTrasherTest, TheSystemsMoveAnswersWhereTheItemsWent)
     const QUrl a = fileInHome(QStringLiteral("a.txt"));
     EXPECT_EQ(test::await(trasher.moveBySystem({a})),
               QList<QUrl>{QUrl::fromLocalFile(trashFolder() + QStringLiteral("/files/a.txt"))});
-    // An item that cannot be moved makes the answer empty, also after one that moved.
+    // An item that cannot be moved is left out; the ones around it still move and are answered,
+    // so the caller can tell the user about them.
     const QUrl b = fileInHome(QStringLiteral("b.txt"));
-    EXPECT_TRUE(test::await(trasher.moveBySystem({b, QUrl::fromLocalFile(m_home.home() + QStringLiteral("/gone"))}))
-                    .isEmpty());
+    const QUrl c = fileInHome(QStringLiteral("c.txt"));
+    EXPECT_EQ(sortedUrls(test::await(trasher.moveBySystem(
+                  {b, QUrl::fromLocalFile(m_home.home() + QStringLiteral("/gone")), c}))),
+              (QList<QUrl>{QUrl::fromLocalFile(trashFolder() + QStringLiteral("/files/b.txt")),
+                           QUrl::fromLocalFile(trashFolder() + QStringLiteral("/files/c.txt"))}));
     EXPECT_TRUE(test::await(trasher.moveBySystem({})).isEmpty());
 }
 

@@ -155,21 +155,26 @@ TEST_F(TrashEmptierTest, EmptiesWithFinderWarningOffAroundTheEmpty)
     EXPECT_EQ(m_emptied, 3);
 }
 
-TEST_F(TrashEmptierTest, ASecondRequestWhileOneRunsIsRefusedWithoutEffect)
+TEST_F(TrashEmptierTest, ASecondEmptyWhileOneRunsIsRefusedAndADropWaitsForIt)
 {
     m_finder->holdEmpty.emplace();
     auto first = m_emptier.emptyTrash(true);
     ASSERT_EQ(m_finder->warns, false) << "the first empty is under way with the warning off";
     m_finder->calls.clear();
     auto second = m_emptier.emptyTrash(true);
-    auto drop = m_emptier.moveToTrash({makeFile("b")});
+    const QUrl b = makeFile("b");
+    // A link whose target is gone is dropped as itself.
+    const QUrl dangling = QUrl::fromLocalFile(m_home.home() + "/dangling");
+    ASSERT_TRUE(QFile::link(m_home.home() + "/nowhere", dangling.toLocalFile()));
+    auto drop = m_emptier.moveToTrash({b, dangling});
+    EXPECT_EQ(m_finder->calls, QStringList{}) << "the drop waits for the empty";
     m_finder->holdEmpty->fire();
     EXPECT_TRUE(await(std::move(first)));
     EXPECT_FALSE(await(std::move(second)));
-    EXPECT_EQ(await(std::move(drop)), TrashMoveResult::cancelled());
-    EXPECT_EQ(m_finder->calls, QStringList{"setWarns(true)"}) << "only the first empty's own call";
+    EXPECT_EQ(await(std::move(drop)), TrashMoveResult::byFinder({b, dangling}));
+    EXPECT_EQ(m_finder->calls, (QStringList{"setWarns(true)", "permission(false)", "move(2)"}));
     EXPECT_EQ(m_finder->warns, true);
-    EXPECT_EQ(m_emptied, 1);
+    EXPECT_EQ(m_emptied, 2);
 }
 
 TEST_F(TrashEmptierTest, DropsGoByFinderElseBySystemAndNeverTakeProtectedFolders)

@@ -3,6 +3,7 @@
 
 #include "desktop/items/DesktopResourceReading.h"
 #include "foundation/FileNameOrder.h"
+#include "platform/files/LocalPath.h"
 
 #include <QUrl>
 
@@ -29,7 +30,7 @@ DesktopScan DesktopDirectoryScanner::scan(const QString &folderPath,
         if (!values)
             continue; // gone since the listing, or unreadable: the rest still shows
         if (std::optional<DesktopItem> item =
-                DesktopItem::fromResourceValues(QUrl::fromLocalFile(path), *values))
+                DesktopItem::fromResourceValues(LocalPath::toUrl(path), *values))
             items.append(std::move(*item));
     }
 

@@ -3,13 +3,13 @@
 
 #include "desktop/items/FreeFileName.h"
 #include "foundation/Logging.h"
-#include "foundation/SafePath.h"
 #include "platform/files/FileManager.h"
+#include "platform/files/LocalPath.h"
 
-#include <QDir>
-#include <QFileInfo>
-
+#include <algorithm>
 #include <cerrno>
+
+#include <sys/stat.h>
 
 namespace brivel {
 
@@ -37,34 +37,49 @@ QList<DesktopImportOutcome> DesktopFileImporter::importAll(const QList<QUrl> &ur
 
 bool DesktopFileImporter::sameVolume(const QUrl &first, const QUrl &second) const
 {
-    const std::optional<dev_t> a = m_files->volumeOf(first.toLocalFile());
-    const std::optional<dev_t> b = m_files->volumeOf(second.toLocalFile());
+    if (!first.isLocalFile() || !second.isLocalFile())
+        return false;
+    const std::optional<dev_t> a = m_files->volumeOf(LocalPath::fromUrl(first));
+    const std::optional<dev_t> b = m_files->volumeOf(LocalPath::fromUrl(second));
     return a && b && *a == *b;
 }
 
 DesktopImportOutcome DesktopFileImporter::failure(const QUrl &url, const QString &message) const
 {
     qCWarning(lcDesktopLayer).noquote() << QStringLiteral("Could not bring \u201C%1\u201D to the Desktop: %2")
-                                               .arg(privateValue(url.toLocalFile()), message);
+                                               .arg(privateValue(LocalPath::readable(LocalPath::fromUrl(url))), message);
     return DesktopImportOutcome::failed(url, message);
 }
 
 DesktopImportOutcome DesktopFileImporter::importItem(const QUrl &url) const
 {
     using Kind = DesktopImportOutcome::Kind;
-    const QString source = resolvedItemPath(url);
-    const QString folder = resolvedItemPath(m_destination);
-    if (QFileInfo(source).path() == folder)
+    // Only a source that resolves exactly is brought in: a shortened path ("report%00.tmp" cut
+    // at its NUL) would bring a different file.
+    const std::optional<QString> resolvedSource = resolvedItemPath(url);
+    if (!resolvedSource || !m_files->itemExists(*resolvedSource))
+        return failure(url, QStringLiteral("The item couldn\u2019t be found"));
+    const std::optional<QString> resolvedFolder = resolvedItemPath(m_destination);
+    if (!resolvedFolder)
+        return failure(url, QStringLiteral("The Desktop folder couldn\u2019t be found"));
+    const QString &source = *resolvedSource;
+    const QString &folder = *resolvedFolder;
+    const qsizetype slash = source.lastIndexOf(QLatin1Char('/'));
+    if (source.left(std::max<qsizetype>(slash, 1)) == folder)
         return DesktopImportOutcome::skipped(Kind::SkippedAlreadyOnDesktop, url);
-    if (SafePath::isSameOrInside(source, folder)) {
+    // Both are resolved already; "Desktop2" is not inside "Desktop".
+    if (source == folder || source == QLatin1String("/")
+        || folder.startsWith(source + QLatin1Char('/'))) {
         qCWarning(lcDesktopLayer) << "Refused to import a folder that contains the Desktop";
         return DesktopImportOutcome::skipped(Kind::SkippedContainsDesktop, url);
     }
     // There are no packages here: every folder is a plain folder and keeps its dots whole.
-    const bool plainFolder = QFileInfo(source).isDir();
-    const bool moves = sameVolume(QUrl::fromLocalFile(source), QUrl::fromLocalFile(folder));
+    struct stat info;
+    const std::optional<QByteArray> native = LocalPath::toNative(source);
+    const bool plainFolder = native && ::stat(native->constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    const bool moves = sameVolume(LocalPath::toUrl(source), LocalPath::toUrl(folder));
 
-    const QString wanted = QFileInfo(source).fileName();
+    const QString wanted = LocalPath::lastComponent(source);
     for (int attempt = 1; attempt <= kImportAttempts; ++attempt) {
         QString name = wanted;
         if (m_files->itemExists(folder + QLatin1Char('/') + name)) {
@@ -87,8 +102,9 @@ DesktopImportOutcome DesktopFileImporter::importItem(const QUrl &url) const
             qCInfo(lcDesktopLayer).noquote()
                 << QStringLiteral("%1 \u201C%2\u201D to \u201C%3\u201D")
                        .arg(copied ? QStringLiteral("Copied") : QStringLiteral("Moved"),
-                            privateValue(source), privateValue(target));
-            const QUrl destination = QUrl::fromLocalFile(target);
+                            privateValue(LocalPath::readable(source)),
+                            privateValue(LocalPath::readable(target)));
+            const QUrl destination = LocalPath::toUrl(target);
             return copied ? DesktopImportOutcome::copied(url, destination)
                           : DesktopImportOutcome::moved(url, destination);
         }

@@ -6,9 +6,9 @@
 #include "foundation/Graphemes.h"
 #include "foundation/Logging.h"
 #include "platform/files/FileManager.h"
+#include "platform/files/LocalPath.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <cerrno>
 
@@ -29,11 +29,11 @@ const QString &untitledFolderName()
 
 DesktopFileOperations::DesktopFileOperations(const QUrl &directory, Trasher trasher,
                                              std::shared_ptr<const FileManager> files)
-    : m_directory(resolvedItemPath(directory))
+    : m_directory(resolvedItemPath(directory).value_or(QDir::cleanPath(LocalPath::fromUrl(directory))))
     , m_trasher(std::move(trasher))
     , m_files(files ? std::move(files) : std::make_shared<const FileManager>())
 {
-    m_directoryUrl = QUrl::fromLocalFile(m_directory);
+    m_directoryUrl = LocalPath::toUrl(m_directory);
 }
 
 QString DesktopFileOperations::pathFor(const QString &name) const
@@ -53,12 +53,15 @@ std::variant<QString, FileNameProblem> DesktopFileOperations::validate(const QSt
         return FileNameProblem::of(Kind::ContainsColon);
     if (name.contains(QLatin1Char('/')))
         return FileNameProblem::of(Kind::ContainsSlash);
+    // A NUL would end the name early in the system call: "ab\0cd" would become "ab".
+    if (!LocalPath::toNative(name) || LocalPath::hasEscapes(name))
+        return FileNameProblem::of(Kind::UnusableCharacter);
     if (name.startsWith(QLatin1Char('.')))
         return FileNameProblem::of(Kind::StartsWithDot);
     if (name.toUtf8().size() > 255)
         return FileNameProblem::of(Kind::TooLong);
     // A change of letter case only is the item's own name: the move itself decides.
-    const QString current = QFileInfo(item.toLocalFile()).fileName();
+    const QString current = LocalPath::fileName(item);
     if (nfc(name).compare(nfc(current), Qt::CaseInsensitive) != 0 && m_files->itemExists(pathFor(name)))
         return FileNameProblem::taken(name);
     return name;
@@ -71,15 +74,17 @@ std::variant<QUrl, FileNameProblem> DesktopFileOperations::rename(const QUrl &it
     if (const auto *problem = std::get_if<FileNameProblem>(&checked))
         return *problem;
     const QString name = std::get<QString>(checked);
-    const QString current = QFileInfo(item.toLocalFile()).fileName();
+    // The shown name of an item whose name is not UTF-8 writes those bytes as "%XX"; the move
+    // itself starts from the item's exact bytes.
+    const QString current = LocalPath::fileName(item);
     if (nfc(name) == nfc(current))
         return item;
     const QString target = pathFor(name);
-    const int error = m_files->moveItem(item.toLocalFile(), target);
+    const int error = m_files->moveItem(LocalPath::fromUrl(item), target);
     if (error == 0) {
         qCInfo(lcDesktopLayer).noquote() << QStringLiteral("Renamed \u201C%1\u201D to \u201C%2\u201D")
                                                 .arg(privateValue(current), privateValue(name));
-        return QUrl::fromLocalFile(target);
+        return LocalPath::toUrl(target);
     }
     if (error != EEXIST)
         qCWarning(lcDesktopLayer).noquote() << QStringLiteral("Rename failed: ") + qt_error_string(error);
@@ -101,7 +106,7 @@ DesktopFileOperations::NewFolder DesktopFileOperations::makeNewFolder() const
         const int error = m_files->createDirectory(target);
         if (error == 0) {
             qCInfo(lcDesktopLayer) << "Created a new folder on the Desktop";
-            return {QUrl::fromLocalFile(target), 0};
+            return {LocalPath::toUrl(target), 0};
         }
         if (error != EEXIST)
             return {QUrl(), error};
@@ -128,7 +133,7 @@ QList<QUrl> DesktopFileOperations::trash(const QList<QUrl> &items) const
         }
         moved.append(item);
         qCInfo(lcDesktopLayer).noquote() << QStringLiteral("Moved \u201C%1\u201D to the Trash")
-                                                .arg(privateValue(QFileInfo(item.toLocalFile()).fileName()));
+                                                .arg(privateValue(LocalPath::fileName(item)));
     }
     return moved;
 }
@@ -136,13 +141,17 @@ QList<QUrl> DesktopFileOperations::trash(const QList<QUrl> &items) const
 DesktopFileOperations::ItemsToTrash DesktopFileOperations::itemsToTrash(const QList<QUrl> &items,
                                                                         const QUrl &folder)
 {
-    const QString folderPath = resolvedItemPath(folder);
+    const std::optional<QString> folderPath = resolvedItemPath(folder);
     ItemsToTrash result;
+    if (!folderPath)
+        return result;
     for (const QUrl &item : items) {
         // The parent is resolved, not the item: a symbolic link on the Desktop is itself an item
         // of the Desktop (and is trashed as a link), wherever it points.
-        const QString parent = QFileInfo(QDir::cleanPath(item.toLocalFile())).path();
-        if (!item.isLocalFile() || resolvedItemPath(QUrl::fromLocalFile(parent)) != folderPath)
+        const QString path = QDir::cleanPath(LocalPath::fromUrl(item));
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (!item.isLocalFile() || slash <= 0
+            || resolvedItemPath(path.left(slash)) != folderPath)
             continue;
         result.urls.append(item);
     }

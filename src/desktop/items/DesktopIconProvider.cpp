@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/DesktopIconProvider.h"
 
+#include "platform/files/LocalPath.h"
 #include "platform/workspace/Workspace.h"
 
 #include <QSet>
@@ -22,7 +23,7 @@ PaintedImage DesktopIconProvider::icon(const DesktopItem &item)
     if (const auto it = m_cache.constFind(item.url);
         it != m_cache.constEnd() && it->modificationDate == item.contentModificationDate)
         return it->image;
-    const PaintedImage image(m_workspace.iconForFile(item.url.toLocalFile()));
+    const PaintedImage image(m_workspace.iconForFile(LocalPath::fromUrl(item.url)));
     m_cache.insert(item.url, CachedIcon{item.contentModificationDate, image});
     return image;
 }
@@ -32,7 +33,7 @@ PaintedImage DesktopIconProvider::iconForURL(const QUrl &url)
     // Not cached: the file may not be on the Desktop, and only the Desktop's items are pruned.
     if (const auto it = m_cache.constFind(url); it != m_cache.constEnd())
         return it->image;
-    return PaintedImage(m_workspace.iconForFile(url.toLocalFile()));
+    return PaintedImage(m_workspace.iconForFile(LocalPath::fromUrl(url)));
 }
 
 void DesktopIconProvider::prune(const QList<DesktopItem> &items)

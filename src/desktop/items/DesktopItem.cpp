@@ -2,6 +2,7 @@
 #include "desktop/items/DesktopItem.h"
 
 #include "desktop/items/IconCategory.h"
+#include "platform/files/LocalPath.h"
 
 namespace brivel {
 
@@ -9,7 +10,9 @@ std::optional<DesktopItem> DesktopItem::fromResourceValues(const QUrl &url,
                                                            const DesktopResourceValues &values)
 {
     DesktopItem item;
-    item.name = url.fileName();
+    // A name that is not UTF-8 shows its other bytes as "%XX", so it stays apart from the name
+    // it would decode to; the URL keeps the bytes themselves.
+    item.name = LocalPath::fileName(url);
     if (values.isHidden || item.name.startsWith(u'.'))
         return std::nullopt;
     item.url = url;

@@ -32,8 +32,9 @@ struct DesktopResourceValues
 /// give equal lists. Its identity in lists is `url`.
 struct DesktopItem
 {
-    QUrl url;            // exactly as the listing returned it
-    QString name;        // the last path component, with its extension
+    QUrl url;            // exactly as the listing returned it: the name's bytes, UTF-8 or not
+    QString name;        // the last path component, with its extension; bytes that are not
+                         // UTF-8 read "%XX"
     QString displayName; // the localized name, else `name`
     bool isDirectory = false; // a directory that is not a package
     bool isPackage = false;

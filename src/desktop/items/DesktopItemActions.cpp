@@ -14,6 +14,8 @@
 #include "foundation/Logging.h"
 #include "foundation/NoticePresenting.h"
 #include "foundation/ResolvesToSamePath.h"
+#include "platform/files/FileManager.h"
+#include "platform/files/LocalPath.h"
 #include "platform/workspace/DesktopEntry.h"
 #include "platform/workspace/Workspace.h"
 #include "symbols/AppIconResolver.h"
@@ -22,7 +24,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoroFuture>
-#include <QFileInfo>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -39,7 +41,7 @@ namespace {
 /// The Desktop folder as the rest of the layer compares against it: cleaned, links resolved.
 QUrl resolvedDesktopFolder(const QUrl &folder)
 {
-    return QUrl::fromLocalFile(resolvedItemPath(folder));
+    return LocalPath::toUrl(resolvedItemPath(folder).value_or(QDir::cleanPath(LocalPath::fromUrl(folder))));
 }
 
 } // namespace
@@ -92,7 +94,7 @@ void DesktopItemActions::open(const QUrl &url)
             onOpenBrivel();
             continue;
         }
-        qCInfo(lcDesktopLayer, "Opening “%s”", qUtf8Printable(privateValue(each.fileName())));
+        qCInfo(lcDesktopLayer, "Opening “%s”", qUtf8Printable(privateValue(LocalPath::fileName(each))));
         m_workspace->openURL(each);
     }
 }
@@ -183,7 +185,7 @@ bool DesktopItemActions::handleDrop(const QList<QUrl> &urls, const DesktopGridLa
     QList<QUrl> others;
     for (const QUrl &url : urls) {
         if (liesOnDesktop(url))
-            onDesktop.append(url.fileName());
+            onDesktop.append(LocalPath::fileName(url));
         else
             others.append(url);
     }
@@ -211,7 +213,7 @@ QCoro::Task<> DesktopItemActions::importDropped(QList<QUrl> urls, DesktopGridLay
     for (const DesktopImportOutcome &outcome : outcomes) {
         if (outcome.kind == DesktopImportOutcome::Kind::Moved
             || outcome.kind == DesktopImportOutcome::Kind::Copied)
-            names.append(outcome.destination.fileName());
+            names.append(LocalPath::fileName(outcome.destination));
     }
     // The layout keeps a slot by name, so a file the store has not read yet lands there.
     if (!names.isEmpty())
@@ -238,7 +240,7 @@ std::optional<PaintedImage> DesktopItemActions::dragImage(const QList<QUrl> &url
                     return image;
             }
         }
-        return PaintedImage(m_workspace->iconForFile(url.toLocalFile()));
+        return PaintedImage(m_workspace->iconForFile(LocalPath::fromUrl(url)));
     };
     if (styleProvider && !found.isEmpty()) {
         const DesktopStyle style = styleProvider();
@@ -250,7 +252,7 @@ std::optional<PaintedImage> DesktopItemActions::dragImage(const QList<QUrl> &url
                 icon = shownIcon(item.url, style.worldID);
             if (!icon) {
                 const PaintedImage system = systemIcon(item.url);
-                icon = resolver ? resolver->desktopItemIcon(item.url.toLocalFile(), system, style)
+                icon = resolver ? resolver->desktopItemIcon(LocalPath::fromUrl(item.url), system, style)
                                 : ThemedIcon::plain(system);
             }
             icons.append({item, *icon});
@@ -270,10 +272,13 @@ void DesktopItemActions::dragEnded(const QList<QUrl> &urls, quint32 operation)
 {
     if (!(operation & kDragDelete) || !m_recycle)
         return;
+    // An item exists when its own attributes can be read: a link whose target is gone is still
+    // an item to trash.
+    const FileManager files;
     QStringList paths;
     for (const QUrl &url : urls) {
-        if (url.isLocalFile() && QFileInfo::exists(url.toLocalFile()))
-            paths.append(url.toLocalFile());
+        if (url.isLocalFile() && files.itemExists(LocalPath::fromUrl(url)))
+            paths.append(LocalPath::fromUrl(url));
     }
     if (paths.isEmpty())
         return;
@@ -390,7 +395,7 @@ void DesktopItemActions::perform(const DesktopKeyCommand &command, const Desktop
 void DesktopItemActions::revealAll(const QList<QUrl> &urls)
 {
     for (const QUrl &url : urls)
-        m_workspace->reveal(url.toLocalFile());
+        m_workspace->reveal(LocalPath::fromUrl(url));
 }
 
 std::unique_ptr<QMenu> DesktopItemActions::backgroundMenu(const DesktopGridLayout &grid,
@@ -504,7 +509,7 @@ std::unique_ptr<QMenu> DesktopItemActions::openWithMenu(const QUrl &url)
                 return;
             if (const std::optional<QString> error = self->m_workspace->openApplication(path, {url}))
                 qCWarning(lcDesktopLayer, "Could not open “%s” with “%s”: %s",
-                          qUtf8Printable(privateValue(url.fileName())),
+                          qUtf8Printable(privateValue(LocalPath::fileName(url))),
                           qUtf8Printable(privateValue(path)), qUtf8Printable(*error));
         }, menu);
         item->setIcon(QIcon(QPixmap::fromImage(m_workspace->iconForFile(app.path).scaled(
@@ -615,7 +620,7 @@ QCoro::Task<> DesktopItemActions::finishNewFolder(QUrl folder, std::optional<QPo
     co_await m_store->refresh();
     if (!self)
         co_return;
-    const QString name = folder.fileName();
+    const QString name = LocalPath::fileName(folder);
     if (point)
         placeNames({name}, grid, *point);
     QUrl target = folder;

@@ -15,6 +15,8 @@ QString FileNameProblem::description() const
         return QStringLiteral("Names can\u2019t contain a colon (:).");
     case Kind::ContainsSlash:
         return QStringLiteral("Names can\u2019t contain a slash (/).");
+    case Kind::UnusableCharacter:
+        return QStringLiteral("Names can\u2019t contain that character. Please choose another name.");
     case Kind::StartsWithDot:
         return QStringLiteral("Names that begin with a dot are hidden. Please choose another name.");
     case Kind::TooLong:

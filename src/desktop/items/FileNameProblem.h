@@ -9,7 +9,15 @@ namespace brivel {
 /// user. Equal when the kinds are equal and, for `Taken`, the names too.
 struct FileNameProblem
 {
-    enum class Kind { Taken, Empty, ContainsColon, ContainsSlash, StartsWithDot, TooLong };
+    enum class Kind {
+        Taken,
+        Empty,
+        ContainsColon,
+        ContainsSlash,
+        UnusableCharacter, // a NUL, or text that is not a character: no file name can hold it
+        StartsWithDot,
+        TooLong,
+    };
 
     Kind kind = Kind::Empty;
     QString name; // the proposed name, for Taken only

@@ -2,10 +2,11 @@
 #include "desktop/items/FreeFileName.h"
 
 #include "foundation/SafePath.h"
+#include "platform/files/LocalPath.h"
 #include "platform/files/FileManager.h"
 
-#include <QDir>
-
+#include <cerrno>
+#include <cstdlib>
 #include <limits>
 
 namespace brivel {
@@ -52,11 +53,38 @@ std::pair<QString, qint64> trailingCopyNumber(const QString &name)
     return {stem, std::max<qint64>(number + 1, 2)};
 }
 
-QString resolvedItemPath(const QUrl &url)
+std::optional<QString> resolvedItemPath(const QUrl &url)
 {
-    const QString path = url.toLocalFile();
-    const QString resolved = SafePath::resolvedPath(path);
-    return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
+    if (!url.isLocalFile())
+        return std::nullopt;
+    return resolvedItemPath(LocalPath::fromUrl(url));
+}
+
+std::optional<QString> resolvedItemPath(const QString &path)
+{
+    const std::optional<QByteArray> native = LocalPath::toNative(path);
+    if (!native || path.isEmpty())
+        return std::nullopt;
+    if (!LocalPath::hasEscapes(path)) {
+        const QString resolved = SafePath::resolvedPath(path);
+        if (resolved.isEmpty())
+            return std::nullopt;
+        return resolved;
+    }
+    // Qt's path strings cannot hold these bytes: resolve them as bytes. A path whose last part
+    // does not exist keeps that part as it is below its resolved folder.
+    if (char *resolved = ::realpath(native->constData(), nullptr)) {
+        const QString result = LocalPath::fromNative(QByteArray(resolved));
+        ::free(resolved);
+        return result;
+    }
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (errno != ENOENT || slash < 0)
+        return std::nullopt;
+    const std::optional<QString> folder = resolvedItemPath(slash == 0 ? QStringLiteral("/") : path.left(slash));
+    if (!folder)
+        return std::nullopt;
+    return (folder->endsWith(QLatin1Char('/')) ? *folder : *folder + QLatin1Char('/')) + path.mid(slash + 1);
 }
 
 std::optional<QString> freeFileName(const FileManager &files, const QString &folder,

@@ -23,9 +23,11 @@ std::pair<QString, QString> splitNameAndExtension(const QString &name, bool spli
 /// name and 2.
 std::pair<QString, qint64> trailingCopyNumber(const QString &name);
 
-/// The local path of `url` made absolute, cleaned and with its symbolic links resolved; only
-/// cleaned when it cannot be resolved (a link loop), so the caller's file operation reports why.
-QString resolvedItemPath(const QUrl &url);
+/// The local path (LocalPath's form) of `url` made absolute, cleaned and with its symbolic links
+/// resolved; none when it cannot be resolved exactly: not a local file, a NUL in it (the system
+/// would resolve a shorter path), or a link loop. Never a shortened or merely cleaned path.
+std::optional<QString> resolvedItemPath(const QUrl &url);
+std::optional<QString> resolvedItemPath(const QString &path);
 
 /// The first of "<stem> <n>[.<extension>]" for n = `first` … `first` + 9999 at which no item
 /// exists in `folder`; none when all are taken. Reads each candidate's own attributes once.

@@ -5,11 +5,11 @@
 #include "desktop/items/DocumentPageThumbnail.h"
 #include "folders/SceneFolderAssignments.h"
 #include "platform/files/ImageDecoding.h"
+#include "platform/files/LocalPath.h"
 #include "platform/files/RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStandardPaths>
@@ -179,13 +179,19 @@ std::optional<QImage> ImageFilePreviews::quickLookThumbnail(const QUrl &url)
 {
     if (!url.isLocalFile())
         return std::nullopt;
-    const QString path = url.toLocalFile();
+    const QString path = LocalPath::fromUrl(url);
+    const std::optional<QByteArray> native = LocalPath::toNative(path);
     // Only regular files (links followed): a FIFO or device named like a picture would block a
     // thread of the pool for ever.
     struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)
+    if (!native || ::stat(native->constData(), &status) != 0 || !S_ISREG(status.st_mode)
         || status.st_size == 0)
         return std::nullopt;
+    const QString suffix = QFileInfo(LocalPath::readable(LocalPath::lastComponent(path))).suffix();
+    // A name that is not UTF-8 cannot be handed to the readers below, which would open another
+    // path: it gets the sheet marked with its type.
+    if (LocalPath::hasEscapes(path))
+        return DocumentPageThumbnail::typePage(suffix.toUpper(), thumbnailSide);
 
     // The type by name only: sniffing the content would open the file outside the guarded read.
     static const QMimeDatabase types;
@@ -216,7 +222,7 @@ std::optional<QImage> ImageFilePreviews::quickLookThumbnail(const QUrl &url)
                 QString::fromUtf8(file.bytes.left(16 * 1024)), thumbnailSide);
         }
     }
-    return DocumentPageThumbnail::typePage(QFileInfo(path).suffix().toUpper(), thumbnailSide);
+    return DocumentPageThumbnail::typePage(suffix.toUpper(), thumbnailSide);
 }
 
 } // namespace brivel

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/LocalDesktopResources.h"
 
+#include "platform/files/LocalPath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +27,7 @@ FileReadError systemReadError(int errorNumber)
 // would type its target) and a folder needs no lookup. A name the database maps to exactly one
 // type is that type; only the rest are opened and sniffed, so a large Desktop costs one lstat
 // per file, not an open and a read as well.
+// A name that is not UTF-8 is typed by its name alone: Qt would open a different path for it.
 QMimeType contentTypeOf(const QString &path, mode_t mode)
 {
     const QMimeDatabase database;
@@ -32,12 +35,14 @@ QMimeType contentTypeOf(const QString &path, mode_t mode)
         return database.mimeTypeForName(QStringLiteral("inode/symlink"));
     if (S_ISDIR(mode))
         return database.mimeTypeForName(QStringLiteral("inode/directory"));
+    const QString name = LocalPath::lastComponent(path);
     if (S_ISREG(mode)) {
-        const QList<QMimeType> byName =
-            database.mimeTypesForFileName(path.mid(path.lastIndexOf(u'/') + 1));
+        const QList<QMimeType> byName = database.mimeTypesForFileName(name);
         if (byName.size() == 1)
             return byName.front();
     }
+    if (LocalPath::hasEscapes(path))
+        return database.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
     return database.mimeTypeForFile(QFileInfo(path), QMimeDatabase::MatchDefault);
 }
 
@@ -47,9 +52,13 @@ FolderListing LocalDesktopResources::list(const QString &folderPath) const
 {
     FolderListing listing;
     // opendir/readdir rather than QDir: the caller needs the error number to tell a refusal
-    // from a missing folder, and QDir reports neither.
-    const QByteArray encoded = QFile::encodeName(folderPath);
-    DIR *folder = ::opendir(encoded.constData());
+    // from a missing folder, and QDir reports neither; and each name keeps its bytes.
+    const std::optional<QByteArray> encoded = LocalPath::toNative(folderPath);
+    if (!encoded) {
+        listing.error = systemReadError(EINVAL);
+        return listing;
+    }
+    DIR *folder = ::opendir(encoded->constData());
     if (!folder) {
         listing.error = systemReadError(errno);
         return listing;
@@ -65,7 +74,7 @@ FolderListing LocalDesktopResources::list(const QString &folderPath) const
         const char *name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
-        listing.names.append(QFile::decodeName(name));
+        listing.names.append(LocalPath::fromNative(QByteArray(name)));
     }
     ::closedir(folder);
     if (listing.error)
@@ -77,7 +86,8 @@ std::optional<DesktopResourceValues>
 LocalDesktopResources::resourceValues(const QString &path) const
 {
     struct stat status;
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+    const std::optional<QByteArray> native = LocalPath::toNative(path);
+    if (!native || ::lstat(native->constData(), &status) != 0)
         return std::nullopt;
     DesktopResourceValues values;
     values.isDirectory = S_ISDIR(status.st_mode);

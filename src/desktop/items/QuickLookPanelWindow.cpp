@@ -3,6 +3,7 @@
 
 #include "desktop/items/DesktopQuickLook.h"
 #include "platform/files/ImageDecoding.h"
+#include "platform/files/LocalPath.h"
 #include "platform/workspace/Workspace.h"
 
 #include <QFileInfo>
@@ -73,9 +74,11 @@ void QuickLookPanelWindow::showItem(int index)
     m_detail.clear();
     m_index = url ? std::clamp(index, 0, count - 1) : -1;
     if (url) {
-        const QString path = url->toLocalFile();
-        const QFileInfo info(path);
-        m_name = info.fileName().isEmpty() ? url->toDisplayString() : info.fileName();
+        const QString path = LocalPath::fromUrl(*url);
+        // Qt's file classes would look at another path for a name that is not UTF-8.
+        const QFileInfo info(LocalPath::hasEscapes(path) ? QString() : path);
+        const QString name = LocalPath::fileName(*url);
+        m_name = name.isEmpty() ? url->toDisplayString() : name;
         if (info.isFile()) {
             m_detail = QLocale().formattedDataSize(info.size(), 1, QLocale::DataSizeSIFormat);
             // decodeImageFile refuses FIFOs and outsized files, so this cannot hang the desktop.

@@ -3,6 +3,7 @@
 
 #include "foundation/RealSystemGuard.h"
 #include "foundation/UserTrash.h"
+#include "platform/files/LocalPath.h"
 
 #include <QMap>
 
@@ -10,22 +11,25 @@ namespace brivel {
 
 namespace {
 
-// The guarded recycle of `urls` into `trash`: each moved path to its path in the Trash. A
-// failure answers nothing moved, as callers of either operation are told.
+// The guarded recycle of `urls` into `trash`, one item at a time: each moved path to its path in
+// the Trash. An item that cannot be moved is left out and the rest still go, so the answer names
+// every item that did move.
 QCoro::Task<QMap<QString, QString>> recycleUrlsToTrash(QList<QUrl> urls, std::shared_ptr<Trashing> trash)
 {
-    QStringList paths;
+    QMap<QString, QString> moved;
     for (const QUrl &url : std::as_const(urls)) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+        if (!url.isLocalFile())
+            continue;
+        // Workaround(GCC 12): a braced list inside a co_await expression does not compile.
+        QStringList one;
+        one.append(LocalPath::fromUrl(url));
+        try {
+            const QMap<QString, QString> went = co_await recycleToTrash(std::move(one), *trash);
+            moved.insert(went);
+        } catch (...) {
+        }
     }
-    if (paths.isEmpty())
-        co_return {};
-    try {
-        co_return co_await recycleToTrash(std::move(paths), *trash);
-    } catch (...) {
-        co_return {};
-    }
+    co_return moved;
 }
 
 QList<QUrl> trashedFileUrls(const QList<QString> &paths)
@@ -33,7 +37,7 @@ QList<QUrl> trashedFileUrls(const QList<QString> &paths)
     QList<QUrl> urls;
     urls.reserve(paths.size());
     for (const QString &path : paths)
-        urls.append(QUrl::fromLocalFile(path));
+        urls.append(LocalPath::toUrl(path));
     return urls;
 }
 

@@ -20,8 +20,8 @@ public:
     explicit WorkspaceTrasher(std::shared_ptr<Trashing> trash);
     ~WorkspaceTrasher() override;
 
-    /// The URLs that moved, as they were before the move. An empty list answers at once; when
-    /// an item cannot be moved the answer is empty (those before it stay in the Trash).
+    /// The URLs that moved, as they were before the move. An empty list answers at once; an item
+    /// that cannot be moved is left out of the answer and the others still move.
     QCoro::Task<QList<QUrl>> trash(QList<QUrl> urls) override;
     /// The same move, answering the URLs the moved items have in the Trash.
     QCoro::Task<QList<QUrl>> moveBySystem(QList<QUrl> urls);

@@ -2,24 +2,36 @@
 #include "dock/services/TrashEmptier.h"
 
 #include "desktop/items/FinderTrashScripting.h"
+#include "desktop/items/FreeFileName.h"
 #include "desktop/items/WorkspaceTrasher.h"
 #include "dock/services/TrashEmptyingPrompts.h"
 #include "foundation/Logging.h"
 #include "foundation/UserDefaults.h"
+#include "platform/files/FileManager.h"
+#include "platform/files/LocalPath.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+
+#include <QCoroSignal>
 
 namespace brivel {
 
 namespace {
 
-// Clears the busy mark however the operation ends.
+// Clears the busy mark however the operation ends, and wakes a drop waiting for it.
 struct TrashEmptierBusyScope
 {
-    explicit TrashEmptierBusyScope(bool &busy) : m_busy(busy) { m_busy = true; }
-    ~TrashEmptierBusyScope() { m_busy = false; }
+    TrashEmptierBusyScope(bool &busy, TrashEmptier *emptier) : m_busy(busy), m_emptier(emptier) { m_busy = true; }
+    ~TrashEmptierBusyScope()
+    {
+        m_busy = false;
+        if (m_emptier)
+            Q_EMIT m_emptier->becameIdle();
+    }
     bool &m_busy;
+    QPointer<TrashEmptier> m_emptier;
 };
 
 bool isSameOrAncestorPath(const QString &candidate, const QString &path)
@@ -84,7 +96,7 @@ QCoro::Task<bool> TrashEmptier::emptyTrash(bool skipsConfirmation)
     // question: only one runs.
     if (m_isBusy)
         co_return false;
-    TrashEmptierBusyScope busy(m_isBusy);
+    TrashEmptierBusyScope busy(m_isBusy, this);
     if (co_await explainAutomation(true) != AutomationPermission::Allowed)
         co_return false;
     const std::shared_ptr<FinderTrashScripting> finder = m_deps.finder;
@@ -123,10 +135,14 @@ QList<QUrl> TrashEmptier::movableItems(const QList<QUrl> &urls) const
     if (!trash.isEmpty())
         protectedFolders << trash + QStringLiteral("/files") << trash + QStringLiteral("/info");
     QList<QUrl> movable;
+    const FileManager files;
     for (const QUrl &url : urls) {
-        const QFileInfo info(url.toLocalFile());
-        // Links are resolved, so a link to the home folder is refused as the home folder is.
-        const QString path = url.isLocalFile() ? info.canonicalFilePath() : QString();
+        // Links are resolved, so a link to the home folder is refused as the home folder is; a
+        // link whose target is gone is still an item, moved as itself.
+        const QString local = LocalPath::fromUrl(url);
+        const QString path = url.isLocalFile() && files.itemExists(local)
+            ? resolvedItemPath(local).value_or(QString())
+            : QString();
         const bool isProtected
             = path.isEmpty() || std::any_of(protectedFolders.cbegin(), protectedFolders.cend(), [&](const QString &folder) {
                   const QString resolved = QFileInfo(folder).canonicalFilePath();
@@ -146,9 +162,14 @@ QCoro::Task<TrashMoveResult> TrashEmptier::moveToTrash(QList<QUrl> urls)
 {
     if (urls.isEmpty())
         co_return TrashMoveResult::byFinder({});
-    if (m_isBusy)
-        co_return TrashMoveResult::cancelled();
-    TrashEmptierBusyScope busy(m_isBusy);
+    // A drop during an empty is not lost: it goes in once the empty has ended.
+    const QPointer<TrashEmptier> self(this);
+    while (m_isBusy) {
+        co_await qCoro(this, &TrashEmptier::becameIdle);
+        if (!self)
+            co_return TrashMoveResult::cancelled();
+    }
+    TrashEmptierBusyScope busy(m_isBusy, this);
     urls = movableItems(urls);
     if (urls.isEmpty())
         co_return TrashMoveResult::bySystem({});

@@ -23,8 +23,8 @@ class WorkspaceTrasher;
 /// "Continue", remembered under "dock.trash.automationExplained"); it confirms before emptying
 /// and switches the file manager's own warning off around the empty so the user is asked once.
 /// Dropped items the file manager cannot move go by the system's move. `onEmptied` follows every
-/// change it makes to the Trash. One empty or drop at a time: another asked meanwhile is refused
-/// without effect. Main thread.
+/// change it makes to the Trash. One empty or drop at a time: an empty asked meanwhile is refused
+/// without effect, a drop waits for the one running to end. Main thread.
 class TrashEmptier : public QObject
 {
     Q_OBJECT
@@ -51,12 +51,16 @@ public:
     /// Empties the Trash; true when the file manager did. `skipsConfirmation` leaves out the
     /// app's own question. False at once while another empty or drop runs.
     QCoro::Task<bool> emptyTrash(bool skipsConfirmation);
-    /// Moves dropped items to the Trash. Only existing local items are moved; the Trash's own
-    /// folders, their ancestors, "/" and the home folder never are. `Cancelled` at once while
-    /// another empty or drop runs.
+    /// Moves dropped items to the Trash. Only existing local items are moved (a link as itself,
+    /// also when what it points to is gone); the Trash's own folders, their ancestors, "/" and the
+    /// home folder never are. While another empty or drop runs it waits for that one to end.
     QCoro::Task<TrashMoveResult> moveToTrash(QList<QUrl> urls);
 
     static constexpr const char *kAutomationExplainedKey = "dock.trash.automationExplained";
+
+Q_SIGNALS:
+    /// An empty or a drop ended.
+    void becameIdle();
 
 private:
     QCoro::Task<bool> emptyWithoutFinderWarning(bool finderWarns);

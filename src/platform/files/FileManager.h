@@ -2,7 +2,7 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+#include <QList>
 
 #include <optional>
 
@@ -14,7 +14,8 @@ namespace brivel {
 /// Moves, copies and creates items without ever replacing one that exists, so a name picked as
 /// free can never cost the user a file: a target that exists (or appears meanwhile) answers
 /// EEXIST and nothing changes. Operations answer 0 or an errno value. Paths are local and
-/// absolute. Stateless: any thread, several at once.
+/// absolute, in LocalPath's form (a name that is not UTF-8 keeps its bytes); a path holding a NUL
+/// answers EINVAL and is never handed to the system. Stateless: any thread, several at once.
 ///
 /// The virtual calls are the single system calls underneath; tests override one to inject a
 /// failure (a read-only file system, a full disk, a second volume).
@@ -30,10 +31,13 @@ public:
 
     /// Renames `from` to `to`, refusing an existing `to` with EEXIST; EXDEV across volumes.
     int moveItem(const QString &from, const QString &to) const;
-    /// Copies the file, folder (with everything in it) or symbolic link `from` to the new `to`.
-    /// Links inside are copied as links, never followed. A FIFO, socket or device is never
-    /// opened: as `from` it answers EOPNOTSUPP, inside a folder it is left out and logged. On any
-    /// failure everything the copy made is removed again before it answers.
+    /// Copies the file, folder (with everything in it) or symbolic link `from` to the new `to`,
+    /// with each item's permissions and access and modification times. Links inside are copied
+    /// as links, never followed. A FIFO, socket or device is never opened: as `from` it answers
+    /// EOPNOTSUPP, inside a folder it is left out and logged. On any failure everything the copy
+    /// made is removed again before it answers: only an item that is still the one it made (same
+    /// device and inode, reached through the folder it made), so a link swapped in meanwhile
+    /// cannot lead the removal elsewhere.
     int copyItem(const QString &from, const QString &to) const;
     /// Creates one folder (no intermediate ones); EEXIST when anything is at `path`.
     int createDirectory(const QString &path) const;
@@ -55,8 +59,18 @@ protected:
     virtual int makeSymbolicLink(const QByteArray &target, const QString &path) const;
 
 private:
-    int copyInto(const QString &from, const QString &to, bool topLevel, QStringList &made) const;
-    int copyFile(const QString &from, const QString &to, mode_t mode, QStringList &made) const;
+    /// One item a copy made, and which inode it is.
+    struct MadeItem
+    {
+        QString path;
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool isFolder = false;
+    };
+
+    int copyInto(const QString &from, const QString &to, bool topLevel, QList<MadeItem> &made) const;
+    int copyFile(const QString &from, const QString &to, QList<MadeItem> &made) const;
+    static void removeMadeItems(const MadeItem &folder, const QList<MadeItem> &made);
 };
 
 } // namespace brivel

@@ -2,6 +2,7 @@
 #include "platform/trash/FreedesktopTrash.h"
 
 #include "platform/PlatformLogging.h"
+#include "platform/files/LocalPath.h"
 #include "platform/preferences/PreferenceDomains.h"
 
 #include <QDBusConnection>
@@ -11,7 +12,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFuture>
 #include <QPromise>
 #include <QStandardPaths>
@@ -20,7 +20,9 @@
 
 #include <QCoroFuture>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -35,18 +37,111 @@ namespace brivel {
 
 namespace {
 
-// The Trash holds the user's deleted files: nobody else may list or read it.
-bool makePrivateFolder(const QString &path)
+QByteArray candidateName(const QByteArray &name, int attempt)
 {
-    if (QFileInfo(path).isDir())
-        return true;
-    return QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                  | QFileDevice::ExeOwner);
+    return attempt == 1 ? name : name + ' ' + QByteArray::number(attempt);
 }
 
-QString candidateName(const QString &name, int attempt)
+// A descriptor closed with its scope.
+struct ScopedTrashFolder
 {
-    return attempt == 1 ? name : QStringLiteral("%1 %2").arg(name).arg(attempt);
+    explicit ScopedTrashFolder(int descriptor) : fd(descriptor) {}
+    ~ScopedTrashFolder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ScopedTrashFolder(const ScopedTrashFolder &) = delete;
+    ScopedTrashFolder &operator=(const ScopedTrashFolder &) = delete;
+    int fd;
+};
+
+// The folder `name` inside `parent`, made owner-only when it is new (the Trash holds the user's
+// deleted files: nobody else may list or read it), opened without following a link: a `files` or
+// `info` that is a link is not this Trash's folder, and nothing is moved through it.
+int openPrivateFolderAt(int parent, const char *name)
+{
+    if (::mkdirat(parent, name, S_IRWXU) != 0 && errno != EEXIST)
+        return -1;
+    return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Every folder of `path` that is missing, as mkdir -p makes them.
+bool makeMissingFolders(const QByteArray &path)
+{
+    for (qsizetype slash = path.indexOf('/', 1); ; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray prefix = slash < 0 ? path : path.left(slash);
+        if (!prefix.isEmpty() && ::mkdir(prefix.constData(), 0777) != 0 && errno != EEXIST)
+            return false;
+        if (slash < 0)
+            return true;
+    }
+}
+
+QByteArray trashParentOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+// The folder at the top of the mount that holds `path` (which exists): the last folder up the
+// way that is on the same device.
+QByteArray topFolderOf(const QByteArray &path, dev_t device)
+{
+    QByteArray top = trashParentOf(path);
+    while (top != "/") {
+        const QByteArray up = trashParentOf(top);
+        struct stat info;
+        if (::stat(up.constData(), &info) != 0 || info.st_dev != device)
+            break;
+        top = up;
+    }
+    return top;
+}
+
+// The Trash a volume keeps for this user (the freedesktop.org rules): "$top/.Trash/$uid" when an
+// administrator made "$top/.Trash" a sticky folder (not a link), else "$top/.Trash-$uid", which
+// must be our own folder when it exists. Empty when neither can be used.
+QByteArray volumeTrashFolder(const QByteArray &top)
+{
+    const QByteArray base = top == "/" ? QByteArray() : top;
+    const QByteArray uid = QByteArray::number(qulonglong(::getuid()));
+    struct stat shared;
+    if (::lstat((base + "/.Trash").constData(), &shared) == 0 && S_ISDIR(shared.st_mode)
+        && (shared.st_mode & S_ISVTX)) {
+        const QByteArray mine = base + "/.Trash/" + uid;
+        if (::mkdir(mine.constData(), S_IRWXU) == 0 || errno == EEXIST) {
+            struct stat info;
+            if (::lstat(mine.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid())
+                return mine;
+        }
+    }
+    const QByteArray own = base + "/.Trash-" + uid;
+    if (::mkdir(own.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return {};
+    struct stat info;
+    if (::lstat(own.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return {};
+    return own;
+}
+
+// The names in the folder open at `folder` (the descriptor stays open).
+QList<QByteArray> trashFolderEntries(int folder)
+{
+    QList<QByteArray> names;
+    const int listed = ::dup(folder);
+    DIR *listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!listing) {
+        if (listed >= 0)
+            ::close(listed);
+        return names;
+    }
+    while (const dirent *entry = ::readdir(listing)) {
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            names.append(QByteArray(entry->d_name));
+    }
+    ::closedir(listing);
+    return names;
 }
 
 const QString &finderDomain()
@@ -89,31 +184,68 @@ bool removeTrashEntryAt(int folder, const char *name)
     return removed && ::unlinkat(folder, name, AT_REMOVEDIR) == 0;
 }
 
-QStringList trashEntries(const QString &trashFolder)
+// The Trash's `files` or `info` folder opened as itself; -1 when it is missing or is not a folder
+// (a link included: what it points to is not this Trash's, so it is neither counted nor emptied).
+int openTrashPart(const QString &trashFolder, const char *part)
 {
-    return QDir(trashFolder + QStringLiteral("/files"))
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const std::optional<QByteArray> native = LocalPath::toNative(trashFolder);
+    if (!native)
+        return -1;
+    return ::open((*native + '/' + part).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Each entry of files/ with its record in info/; true when all are gone.
+// The entries of files/, read as the emptying reads them.
+qint64 countTrashEntries(const QString &trashFolder)
+{
+    const ScopedTrashFolder files(openTrashPart(trashFolder, "files"));
+    return files.fd >= 0 ? trashFolderEntries(files.fd).size() : 0;
+}
+
+// Removes the records in info/ whose item is gone from files/. A record written after the empty
+// began is left: its item may be on its way in.
+void removeOrphanRecords(int filesFolder, int infoFolder, const struct timespec &began)
+{
+    static const QByteArray suffix = QByteArrayLiteral(".trashinfo");
+    for (const QByteArray &record : trashFolderEntries(infoFolder)) {
+        if (!record.endsWith(suffix) || record.size() == suffix.size())
+            continue;
+        const QByteArray item = record.chopped(suffix.size());
+        struct stat info;
+        if (filesFolder >= 0 && (::fstatat(filesFolder, item.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+                                 || errno != ENOENT))
+            continue;
+        if (::fstatat(infoFolder, record.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISREG(info.st_mode) || info.st_mtim.tv_sec > began.tv_sec
+            || (info.st_mtim.tv_sec == began.tv_sec && info.st_mtim.tv_nsec >= began.tv_nsec))
+            continue;
+        ::unlinkat(infoFolder, record.constData(), 0);
+    }
+}
+
+// Each entry of files/ with its record in info/, then the records left without an item; true
+// when all entries are gone. A files/ that is a link counts as empty and is left alone.
 bool emptyTrashFolder(const QString &trashFolder)
 {
-    const QByteArray files = QFile::encodeName(trashFolder + QStringLiteral("/files"));
-    const QByteArray info = QFile::encodeName(trashFolder + QStringLiteral("/info"));
-    const int filesFolder = ::open(files.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (filesFolder < 0)
-        return errno == ENOENT; // nothing was ever trashed
-    const int infoFolder = ::open(info.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    bool emptied = true;
-    for (const QString &name : trashEntries(trashFolder)) {
-        const QByteArray entry = QFile::encodeName(name);
-        emptied = removeTrashEntryAt(filesFolder, entry.constData()) && emptied;
-        if (infoFolder >= 0)
-            ::unlinkat(infoFolder, (entry + ".trashinfo").constData(), 0);
+    struct timespec began = {};
+    ::clock_gettime(CLOCK_REALTIME, &began);
+    const ScopedTrashFolder files(openTrashPart(trashFolder, "files"));
+    const int filesError = files.fd < 0 ? errno : 0;
+    const ScopedTrashFolder info(openTrashPart(trashFolder, "info"));
+    if (files.fd < 0 && filesError != ENOENT) {
+        if (filesError == ELOOP || filesError == ENOTDIR)
+            qCWarning(lcPlatform, "The Trash's files folder is not a folder; it is left alone");
+        return filesError == ELOOP || filesError == ENOTDIR;
     }
-    ::close(filesFolder);
-    if (infoFolder >= 0)
-        ::close(infoFolder);
+    bool emptied = true;
+    if (files.fd >= 0) {
+        for (const QByteArray &entry : trashFolderEntries(files.fd)) {
+            emptied = removeTrashEntryAt(files.fd, entry.constData()) && emptied;
+            if (info.fd >= 0)
+                ::unlinkat(info.fd, (entry + ".trashinfo").constData(), 0);
+        }
+    }
+    if (info.fd >= 0)
+        removeOrphanRecords(files.fd, info.fd, began);
     return emptied;
 }
 
@@ -166,7 +298,7 @@ QCoro::Task<std::optional<FinderEventReply>> FreedesktopTrash::send(FinderTrashE
             FreedesktopTrash trash(trashFolder);
             bool allMoved = true;
             for (const QUrl &url : urls)
-                allMoved = url.isLocalFile() && !trash.moveToTrash(url.toLocalFile()).isEmpty() && allMoved;
+                allMoved = url.isLocalFile() && !trash.moveToTrash(LocalPath::fromUrl(url)).isEmpty() && allMoved;
             if (!allMoved)
                 return std::nullopt;
             return FinderEventReply{};
@@ -179,7 +311,7 @@ QCoro::Task<std::optional<FinderEventReply>> FreedesktopTrash::send(FinderTrashE
         };
     } else {
         work = [folder]() -> std::optional<FinderEventReply> {
-            const qint64 count = trashEntries(folder).size();
+            const qint64 count = countTrashEntries(folder);
             return FinderEventReply{count != 0, count};
         };
     }
@@ -238,63 +370,115 @@ std::optional<FinderEventReply> FreedesktopTrash::openTrash() const
 
 QString FreedesktopTrash::moveToTrash(const QString &path)
 {
-    if (!m_trashFolder.isEmpty())
-        return moveIntoFolder(path);
-    QString inTrash;
-    if (!QFile::moveToTrash(path, &inTrash)) {
-        qCWarning(lcPlatform, "could not move an item to the Trash");
-        return {};
-    }
-    return inTrash;
-}
-
-QString FreedesktopTrash::moveIntoFolder(const QString &path)
-{
-    const QFileInfo item(path);
-    const QString name = item.fileName();
-    if (name.isEmpty() || (!item.exists() && !item.isSymLink())) {
+    std::optional<QByteArray> item = LocalPath::toNative(path);
+    if (!item || item->isEmpty()) {
         qCWarning(lcPlatform, "nothing to move to the Trash");
         return {};
     }
-    const QString filesFolder = m_trashFolder + QStringLiteral("/files");
-    const QString infoFolder = m_trashFolder + QStringLiteral("/info");
-    if (!QDir().mkpath(QFileInfo(m_trashFolder).absolutePath()) || !makePrivateFolder(m_trashFolder)
-        || !makePrivateFolder(filesFolder) || !makePrivateFolder(infoFolder)) {
+    // The original path as the Trash's readers expect it: absolute, links not resolved.
+    if (!item->startsWith('/'))
+        *item = QFile::encodeName(QDir::currentPath()) + '/' + *item;
+    while (item->size() > 1 && item->endsWith('/'))
+        item->chop(1);
+    if (!m_trashFolder.isEmpty()) {
+        const std::optional<QByteArray> folder = LocalPath::toNative(m_trashFolder);
+        return folder ? moveIntoFolder(*item, *folder, *item) : QString();
+    }
+
+    // The user's own Trash for the item's volume: the home Trash on its own volume, else the
+    // volume's Trash, whose records name the item from the volume's top folder.
+    struct stat info;
+    if (::lstat(item->constData(), &info) != 0) {
+        qCWarning(lcPlatform, "nothing to move to the Trash");
+        return {};
+    }
+    const QByteArray home = QFile::encodeName(effectiveTrashFolder());
+    struct stat homeInfo;
+    if ((::stat(home.constData(), &homeInfo) == 0 || (makeMissingFolders(trashParentOf(home))
+                                                      && ::stat(trashParentOf(home).constData(), &homeInfo) == 0))
+        && homeInfo.st_dev == info.st_dev)
+        return moveIntoFolder(*item, home, *item);
+    const QByteArray top = topFolderOf(*item, info.st_dev);
+    const QByteArray volumeTrash = volumeTrashFolder(top);
+    if (volumeTrash.isEmpty()) {
+        qCWarning(lcPlatform, "this volume has no Trash the item can go to");
+        return {};
+    }
+    return moveIntoFolder(*item, volumeTrash, top == "/" ? item->mid(1) : item->mid(top.size() + 1));
+}
+
+QString FreedesktopTrash::moveIntoFolder(const QByteArray &item, const QByteArray &trashFolder,
+                                         const QByteArray &recordedPath)
+{
+    const QByteArray name = item.mid(item.lastIndexOf('/') + 1);
+    struct stat itemInfo;
+    // lstat: a link is trashed as itself, also when what it points to is gone.
+    if (name.isEmpty() || name == "." || name == ".." || ::lstat(item.constData(), &itemInfo) != 0) {
+        qCWarning(lcPlatform, "nothing to move to the Trash");
+        return {};
+    }
+    if (!makeMissingFolders(trashParentOf(trashFolder))
+        || (::mkdir(trashFolder.constData(), S_IRWXU) != 0 && errno != EEXIST)) {
         qCWarning(lcPlatform, "cannot create the Trash folder");
         return {};
     }
+    const ScopedTrashFolder trash(::open(trashFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const ScopedTrashFolder files(trash.fd >= 0 ? openPrivateFolderAt(trash.fd, "files") : -1);
+    const ScopedTrashFolder info(trash.fd >= 0 ? openPrivateFolderAt(trash.fd, "info") : -1);
+    if (files.fd < 0 || info.fd < 0) {
+        qCWarning(lcPlatform, "cannot open the Trash's folders (errno %d)", errno);
+        return {};
+    }
 
-    // The original path as the Trash's readers expect it: absolute, links not resolved, escaped.
-    const QByteArray info = "[Trash Info]\nPath="
-        + QUrl::toPercentEncoding(item.absoluteFilePath(), "/") + "\nDeletionDate="
+    // The record keeps the original path's bytes, escaped as in a URL, so a name with a newline,
+    // a "%" or bytes that are not UTF-8 comes back exactly as it was.
+    const QByteArray record = "[Trash Info]\nPath=" + recordedPath.toPercentEncoding("/")
+        + "\nDeletionDate="
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1()
         + '\n';
 
     for (int attempt = 1; attempt <= 10000; ++attempt) {
-        const QString candidate = candidateName(name, attempt);
-        const QString target = filesFolder + QLatin1Char('/') + candidate;
-        const QFileInfo taken(target);
-        if (taken.exists() || taken.isSymLink())
+        const QByteArray candidate = candidateName(name, attempt);
+        struct stat taken;
+        if (::fstatat(files.fd, candidate.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
             continue;
-        // Creating the info file first and exclusively claims the name, also against another
+        // Creating the record first and exclusively claims the name, also against another
         // process trashing an item of the same name at the same moment.
-        QFile infoFile(infoFolder + QLatin1Char('/') + candidate + QStringLiteral(".trashinfo"));
-        if (!infoFile.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (infoFile.exists())
+        const QByteArray recordName = candidate + ".trashinfo";
+        const int recordFile = ::openat(info.fd, recordName.constData(),
+                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (recordFile < 0) {
+            if (errno == EEXIST)
                 continue;
-            qCWarning(lcPlatform, "cannot write the Trash's record of an item");
+            qCWarning(lcPlatform, "cannot write the Trash's record of an item (errno %d)", errno);
             return {};
         }
-        const bool written = infoFile.write(info) == info.size() && infoFile.flush();
-        infoFile.close();
-        // rename() moves a link itself and never copies: an item on another file system stays.
+        bool written = true;
+        for (qsizetype done = 0; written && done < record.size();) {
+            const ssize_t wrote = ::write(recordFile, record.constData() + done, size_t(record.size() - done));
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            written = wrote > 0;
+            done += std::max<ssize_t>(wrote, 0);
+        }
+        written = ::close(recordFile) == 0 && written;
+        // The move never replaces and never copies: an item on another file system stays where
+        // it is, and a name taken since the look is tried again.
+        int error = 0;
         if (written
-            && std::rename(QFile::encodeName(item.absoluteFilePath()).constData(),
-                           QFile::encodeName(target).constData())
-                   == 0)
-            return target;
-        const int error = errno;
-        infoFile.remove();
+            && ::renameat2(AT_FDCWD, item.constData(), files.fd, candidate.constData(), RENAME_NOREPLACE) != 0) {
+            error = errno;
+            if (error == EINVAL || error == ENOSYS) {
+                error = ::fstatat(files.fd, candidate.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0 ? EEXIST
+                    : ::renameat(AT_FDCWD, item.constData(), files.fd, candidate.constData()) == 0 ? 0
+                                                                                               : errno;
+            }
+        }
+        if (written && error == 0)
+            return LocalPath::fromNative(trashFolder + "/files/" + candidate);
+        ::unlinkat(info.fd, recordName.constData(), 0);
+        if (written && error == EEXIST)
+            continue;
         qCWarning(lcPlatform, "could not move an item to the Trash (errno %d)", written ? error : 0);
         return {};
     }
