@@ -36,6 +36,7 @@
 #include "living/LivingPowerMonitor.h"
 #include "living/LivingWorldsController.h"
 #include "living/MediaClipPlayer.h"
+#include "platform/files/LocalPath.h"
 #include "platform/screens/SystemScreenSource.h"
 #include "wish/WishBarLauncher.h"
 #include "wish/WishPillSettings.h"
@@ -140,7 +141,7 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     collaborators.placesItems = !homeDesktop;
     collaborators.mainBundle = QUrl::fromLocalFile(appBundlePath());
     collaborators.trasher = [trash = parts.trash](const QUrl &item) {
-        RealSystemGuard::trashItem(item.toLocalFile(), *trash);
+        RealSystemGuard::trashItem(LocalPath::fromUrl(item), *trash);
     };
     collaborators.recycle = [trash = parts.trash](QStringList paths) {
         return recycleToTrash(std::move(paths), *trash);
