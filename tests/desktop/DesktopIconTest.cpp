@@ -145,6 +145,7 @@ TEST_F(DesktopIconTest, ASmallIconWithAHiddenLabelTakesClicksWithin44Points)
     style.labelPlacement = LabelPlacement::Hidden;
     auto grid = makeIcon();
     grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
     const QRectF hit = grid->hitRect(item.url);
     EXPECT_EQ(hit.size(), QSizeF(44, 44));
     EXPECT_EQ(hit.center(), grid->artworkRect(item.url).center());

@@ -652,13 +652,14 @@ void DesktopIconGrid::relayoutShown()
 {
     // Walk from the top: an icon off screen, or deep in a pile under as many others, is not
     // drawn, unless it is selected, renamed or under the pointer.
-    const QRectF visible(rect());
+    // A grid not shown yet may not know its size: the layout keeps every cell on screen anyway.
+    const QRectF visible = rect().isEmpty() ? QRectF() : QRectF(rect());
     QHash<QPoint, int> depth;
     QList<qsizetype> drawn;
     for (qsizetype i = m_icons.size() - 1; i >= 0; --i) {
         const Icon &icon = m_icons.at(i);
         const QRectF frame = currentFrame(icon);
-        if (!visible.intersects(frame))
+        if (!visible.isNull() && !visible.intersects(frame))
             continue;
         int &under = depth[frame.topLeft().toPoint()];
         if (under >= kPileDepthDrawn && !icon.selected && m_renaming != icon.item.url
