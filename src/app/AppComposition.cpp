@@ -3,12 +3,12 @@
 
 #include "onboarding/launch/LoginItemSettings.h"
 #include "app/shell/MacRestorer.h"
-#include "app/takeover/AppleDockPin.h"
+#include "dock/takeover/AppleDockPin.h"
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
-#include "app/takeover/SystemDockRelauncher.h"
+#include "foundation/ProgramRelauncher.h"
 #include "app/takeover/SystemTakeover.h"
-#include "app/takeover/SystemDockController.h"
+#include "dock/takeover/SystemDockController.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "dock/window/BrivelDockController.h"
 #include "engine/theme/ThemeController.h"
@@ -101,7 +101,7 @@ std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *p
     UninstallSteps uninstall;
     uninstall.removeLoginItem = [loginItem] { loginItem->setEnabled(false); };
     uninstall.removeDockTile = [domains, bundleUrl, identifier = parts.bundleIdentifier] {
-        SystemDockRelauncher relauncher;
+        ProgramRelauncher relauncher = ProgramRelauncher::dock();
         AppleDockPin::removeFromAppleDock(*domains, bundleUrl, identifier, relauncher);
     };
     uninstall.removeDesktopShortcut = [setup = QPointer(parts.launchSetup)] {

@@ -7,11 +7,11 @@
 #include "app/MainWindowController.h"
 #include "shortcuts/GlobalHotKey.h"
 #include "app/shell/MacRestorer.h"
-#include "app/takeover/AppleDockPin.h"
+#include "dock/takeover/AppleDockPin.h"
 #include "app/takeover/CrashRestoreHelper.h"
 #include "desktop/takeover/FinderDesktopController.h"
-#include "app/takeover/SystemDockController.h"
-#include "app/takeover/SystemDockRelauncher.h"
+#include "dock/takeover/SystemDockController.h"
+#include "foundation/ProgramRelauncher.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/items/DesktopFolderGate.h"
 #include "desktop/layer/DesktopLayerController.h"
@@ -61,7 +61,7 @@ void AppDelegate::finishLaunch()
 
     // Run from another place than last time: the app's tile in the system Dock follows it.
     if (env.launch && env.launch->runAtLaunch()) {
-        SystemDockRelauncher relauncher;
+        ProgramRelauncher relauncher = ProgramRelauncher::dock();
         AppleDockPin::repointAppleDockTile(m_parts.system->domains, QUrl::fromLocalFile(m_parts.system->appPath),
                                            m_parts.bundleIdentifier, relauncher);
     }
@@ -112,7 +112,7 @@ void AppDelegate::welcomeFinished()
         layer->folderGate().askAndRead();
     LaunchSetup *launch = m_parts.environment.launch;
     if (launch && launch->isInApplicationsFolder()) {
-        SystemDockRelauncher relauncher;
+        ProgramRelauncher relauncher = ProgramRelauncher::dock();
         AppleDockPin::pinInAppleDock(m_parts.system->domains, QUrl::fromLocalFile(m_parts.system->appPath),
                                      m_parts.bundleIdentifier, relauncher);
     }

@@ -7,7 +7,7 @@
 
 #include "shortcuts/GlobalHotKey.h"
 #include "shortcuts/CarbonHotKeyRegistrar.h"
-#include "app/takeover/AppleDockPin.h"
+#include "dock/takeover/AppleDockPin.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/items/DesktopFolderGate.h"

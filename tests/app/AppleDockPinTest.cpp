@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "app/takeover/AppleDockPin.h"
+#include "dock/takeover/AppleDockPin.h"
 #include "app/DockDomain.h"
-#include "app/takeover/SystemDockRelauncher.h"
+#include "foundation/ProgramRelauncher.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
@@ -188,7 +188,7 @@ protected:
     }
 
     FakePreferenceDomains m_domains;
-    SystemDockRelauncher m_relauncher;
+    ProgramRelauncher m_relauncher = ProgramRelauncher::dock();
 };
 
 TEST_F(AppleDockPinTest, PinsOnceIntoAnEmptyOrMissingList)
@@ -196,7 +196,7 @@ TEST_F(AppleDockPinTest, PinsOnceIntoAnEmptyOrMissingList)
     for (const QVariant &start : {QVariant(), QVariant(QVariantList())}) {
         SCOPED_TRACE(start.isValid() ? "empty" : "missing");
         FakePreferenceDomains domains;
-        SystemDockRelauncher relauncher;
+        ProgramRelauncher relauncher = ProgramRelauncher::dock();
         if (start.isValid())
             domains.seed(kDockDomain, kApps, start);
         test::LogCapture capture;
@@ -262,7 +262,7 @@ TEST_F(AppleDockPinTest, DoesNotRestartTheDockWhenTheListDidNotTake)
     for (const bool syncFails : {true, false}) {
         SCOPED_TRACE(syncFails ? "synchronize fails" : "read-back differs");
         FakePreferenceDomains domains;
-        SystemDockRelauncher relauncher;
+        ProgramRelauncher relauncher = ProgramRelauncher::dock();
         domains.setSynchronizeFails(syncFails);
         if (!syncFails)
             domains.setReadBack(kDockDomain, kApps, QVariant(QVariantList{kWeb}));

@@ -3,7 +3,7 @@
 
 #include "desktop/takeover/FinderDesktopRecord.h"
 #include "desktop/takeover/SystemFinderPreferences.h"
-#include "desktop/takeover/SystemFinderRelauncher.h"
+#include "foundation/ProgramRelauncher.h"
 #include "foundation/UserDefaults.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "support/LogCapture.h"
@@ -57,7 +57,7 @@ protected:
     UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
     FakePreferenceDomains m_domains;
     SystemFinderPreferences m_preferences{m_domains};
-    SystemFinderRelauncher m_relauncher;
+    ProgramRelauncher m_relauncher = ProgramRelauncher::finder();
     std::unique_ptr<FinderDesktopController> m_controller;
     int m_hiddenActions = 0;
     QList<bool> m_drawsActions;

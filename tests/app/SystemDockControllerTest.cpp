@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "app/takeover/SystemDockController.h"
+#include "dock/takeover/SystemDockController.h"
 #include "app/DockDomain.h"
-#include "app/takeover/SystemDockPreferences.h"
-#include "app/takeover/SystemDockRecord.h"
-#include "app/takeover/SystemDockRelauncher.h"
+#include "dock/takeover/SystemDockPreferences.h"
+#include "dock/takeover/SystemDockRecord.h"
+#include "foundation/ProgramRelauncher.h"
 #include "foundation/UserDefaults.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "support/LogCapture.h"
@@ -46,7 +46,7 @@ protected:
 
     FakePreferenceDomains m_domains;
     SystemDockPreferences m_preferences{m_domains};
-    SystemDockRelauncher m_relauncher;
+    ProgramRelauncher m_relauncher = ProgramRelauncher::dock();
     UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
     int m_hiddenChanges = 0;
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "app/takeover/SystemDockController.h"
+#include "dock/takeover/SystemDockController.h"
 #include "app/DockDomain.h"
-#include "app/takeover/SystemDockPreferenceObserver.h"
-#include "app/takeover/SystemDockPreferences.h"
+#include "dock/takeover/SystemDockPreferenceObserver.h"
+#include "dock/takeover/SystemDockPreferences.h"
 #include "dock/model/DockOrientation.h"
 #include "dock/model/DockPin.h"
 #include "platform/preferences/FakePreferenceDomains.h"

@@ -6,7 +6,7 @@
 #include "desktop/items/DesktopFolderAccess.h"
 #include "desktop/items/DesktopFolderGate.h"
 #include "desktop/takeover/SystemFinderPreferences.h"
-#include "desktop/takeover/SystemFinderRelauncher.h"
+#include "foundation/ProgramRelauncher.h"
 #include "folders/FinderIconsPolicy.h"
 #include "foundation/UserDefaults.h"
 #include "platform/preferences/FakePreferenceDomains.h"
@@ -55,7 +55,7 @@ protected:
     UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
     FakePreferenceDomains m_domains;
     SystemFinderPreferences m_preferences{m_domains};
-    SystemFinderRelauncher m_relauncher;
+    ProgramRelauncher m_relauncher = ProgramRelauncher::finder();
     FinderDesktopController m_finder{m_preferences, m_relauncher,
                                      FinderDesktopRecordStore(m_defaults)};
     test::FakeDesktopLayerDisplays m_displays;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "dock/DockModelRig.h"
 
-#include "app/takeover/SystemDockController.h"
-#include "app/takeover/SystemDockPreferences.h"
-#include "app/takeover/SystemDockRelauncher.h"
+#include "dock/takeover/SystemDockController.h"
+#include "dock/takeover/SystemDockPreferences.h"
+#include "foundation/ProgramRelauncher.h"
 #include "dock/window/BrivelDockController.h"
 #include "dock/window/DockWindowControlling.h"
 #include "platform/preferences/FakePreferenceDomains.h"
@@ -120,7 +120,7 @@ protected:
     DockModelRig rig{m_home.root()};
     FakePreferenceDomains m_domains;
     SystemDockPreferences m_preferences{m_domains};
-    SystemDockRelauncher m_relauncher;
+    ProgramRelauncher m_relauncher = ProgramRelauncher::dock();
     SystemDockController m_systemDock{m_preferences, m_relauncher,
                                       SystemDockRecordStore(rig.defaults)};
     bool m_setAsideFails = false;

@@ -3,7 +3,7 @@
 
 #include "dock/DockTestFakes.h"
 
-#include "app/takeover/SystemDockPreferences.h"
+#include "dock/takeover/SystemDockPreferences.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockPinStore.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/model/DockSizeSettings.h"
 
-#include "app/takeover/SystemDockPreferences.h"
+#include "dock/takeover/SystemDockPreferences.h"
 #include "foundation/UserDefaults.h"
 #include "support/TestHome.h"
 

@@ -5,7 +5,7 @@
 
 #include "shortcuts/GlobalHotKey.h"
 #include "onboarding/launch/LoginItemSettings.h"
-#include "app/takeover/SystemDockPreferences.h"
+#include "dock/takeover/SystemDockPreferences.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "dock/model/DockSizeSettings.h"
 #include "dock/window/BrivelDockControlling.h"

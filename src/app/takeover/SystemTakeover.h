@@ -2,11 +2,10 @@
 #pragma once
 
 #include "desktop/takeover/FinderDesktopController.h"
-#include "app/takeover/SystemDockController.h"
-#include "app/takeover/SystemDockPreferences.h"
-#include "app/takeover/SystemDockRelauncher.h"
+#include "dock/takeover/SystemDockController.h"
+#include "dock/takeover/SystemDockPreferences.h"
+#include "foundation/ProgramRelauncher.h"
 #include "desktop/takeover/SystemFinderPreferences.h"
-#include "desktop/takeover/SystemFinderRelauncher.h"
 
 #include <memory>
 
@@ -29,8 +28,8 @@ public:
     FinderDesktopController &finder() { return *m_finder; }
     /// The system Dock's settings as the Brivel Dock reads them.
     SystemDockPreferences &dockPreferences() { return m_dockPreferences; }
-    const SystemDockRelauncher &dockRelauncher() const { return m_dockRelauncher; }
-    const SystemFinderRelauncher &finderRelauncher() const { return m_finderRelauncher; }
+    const ProgramRelauncher &dockRelauncher() const { return m_dockRelauncher; }
+    const ProgramRelauncher &finderRelauncher() const { return m_finderRelauncher; }
 
     /// Keeps the restore agent registered exactly while either controller has something hidden:
     /// both controllers' hidden-state actions bring `service` (which must outlive this) up to date.
@@ -39,9 +38,9 @@ public:
 private:
     UserDefaults &m_defaults;
     SystemDockPreferences m_dockPreferences;
-    SystemDockRelauncher m_dockRelauncher;
+    ProgramRelauncher m_dockRelauncher = ProgramRelauncher::dock();
     SystemFinderPreferences m_finderPreferences;
-    SystemFinderRelauncher m_finderRelauncher;
+    ProgramRelauncher m_finderRelauncher = ProgramRelauncher::finder();
     std::unique_ptr<SystemDockController> m_dock;
     std::unique_ptr<FinderDesktopController> m_finder;
 };

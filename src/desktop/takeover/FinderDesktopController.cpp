@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/takeover/FinderDesktopController.h"
 
-#include "desktop/takeover/PreferenceValues.h"
+#include "platform/preferences/PreferenceValues.h"
 #include "desktop/takeover/SystemFinderPreferences.h"
-#include "desktop/takeover/SystemFinderRelauncher.h"
+#include "foundation/ProgramRelauncher.h"
 #include "foundation/Logging.h"
 
 namespace brivel {
@@ -29,7 +29,7 @@ bool readBackMatches(std::optional<bool> asked, const QVariant &readBack)
 } // namespace
 
 FinderDesktopController::FinderDesktopController(FinderPreferencesAccessing &preferences,
-                                                 FinderRelaunching &relauncher,
+                                                 ProgramRelaunching &relauncher,
                                                  FinderDesktopRecordStore recordStore,
                                                  QObject *parent)
     : QObject(parent)

@@ -11,7 +11,7 @@
 namespace brivel {
 
 class FinderPreferencesAccessing;
-class FinderRelaunching;
+class ProgramRelaunching;
 
 /// Hides Finder's own desktop icons while Brivel's desktop layer shows the Desktop, and gives
 /// the user's "CreateDesktop" back afterwards. The record in the user defaults is the memory,
@@ -24,7 +24,7 @@ class FinderDesktopController final : public QObject
 public:
     /// Starts hidden when the store holds a record (a damaged one too). Finder is taken to draw
     /// its icons unless a record exists or "CreateDesktop" reads false.
-    FinderDesktopController(FinderPreferencesAccessing &preferences, FinderRelaunching &relauncher,
+    FinderDesktopController(FinderPreferencesAccessing &preferences, ProgramRelaunching &relauncher,
                             FinderDesktopRecordStore recordStore, QObject *parent = nullptr);
     ~FinderDesktopController() override;
 
@@ -67,7 +67,7 @@ Q_SIGNALS:
 
 private:
     FinderPreferencesAccessing &m_preferences;
-    FinderRelaunching &m_relauncher;
+    ProgramRelaunching &m_relauncher;
     FinderDesktopRecordStore m_recordStore;
     std::function<void()> m_onHiddenChange;
     std::function<void(bool)> m_onDrawsIconsChange;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/takeover/SystemFinderPreferences.h"
 
-#include "desktop/takeover/PreferenceValues.h"
+#include "platform/preferences/PreferenceValues.h"
 #include "platform/preferences/PreferenceDomains.h"
 
 namespace brivel {

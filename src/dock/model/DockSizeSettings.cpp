@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/model/DockSizeSettings.h"
 
-#include "app/takeover/SystemDockPreferences.h"
+#include "dock/takeover/SystemDockPreferences.h"
 #include "foundation/SetIfChanged.h"
 #include "foundation/UserDefaults.h"
 #include "platform/json/VariantKinds.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/window/BrivelDockController.h"
 
-#include "app/takeover/SystemDockController.h"
-#include "app/takeover/SystemDockPreferences.h"
+#include "dock/takeover/SystemDockController.h"
+#include "dock/takeover/SystemDockPreferences.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockPinStore.h"
 #include "dock/window/DockWindowControlling.h"

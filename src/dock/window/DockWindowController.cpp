@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/window/DockWindowController.h"
 
-#include "app/takeover/SystemDockPreferenceObserver.h"
-#include "app/takeover/SystemDockPreferences.h"
+#include "dock/takeover/SystemDockPreferenceObserver.h"
+#include "dock/takeover/SystemDockPreferences.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockReservation.h"

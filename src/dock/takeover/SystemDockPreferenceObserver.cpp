@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "app/takeover/SystemDockPreferenceObserver.h"
+#include "dock/takeover/SystemDockPreferenceObserver.h"
 
-#include "app/takeover/SystemDockPreferences.h"
+#include "dock/takeover/SystemDockPreferences.h"
 #include "platform/preferences/PreferenceDomains.h"
 
 #include <QCoreApplication>

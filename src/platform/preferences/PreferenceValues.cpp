@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/takeover/PreferenceValues.h"
+#include "platform/preferences/PreferenceValues.h"
 
 #include "platform/json/VariantKinds.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/takeover/SystemDockRecord.h"
+#include "dock/takeover/SystemDockRecord.h"
 
 #include "foundation/FiniteJson.h"
 #include "foundation/Logging.h"

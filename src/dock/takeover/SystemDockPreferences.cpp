@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "app/takeover/SystemDockPreferences.h"
+#include "dock/takeover/SystemDockPreferences.h"
 
-#include "desktop/takeover/PreferenceValues.h"
+#include "platform/preferences/PreferenceValues.h"
 #include "platform/preferences/PreferenceDomains.h"
 
 namespace brivel {

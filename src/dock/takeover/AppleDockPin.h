@@ -10,7 +10,7 @@
 
 namespace brivel {
 
-class DockRelaunching;
+class ProgramRelaunching;
 class PreferenceDomains;
 
 /// Brivel's own tile among the apps pinned in the system Dock: "persistent-apps" of the
@@ -62,14 +62,14 @@ std::optional<QVariantList> removingApp(const QVariantList &tiles, const QUrl &a
 /// Pins the app; logs "Pinned Brivel in Apple's Dock". True only when a new list was written and
 /// read back.
 bool pinInAppleDock(PreferenceDomains &domains, const QUrl &appUrl,
-                    const QString &bundleIdentifier, DockRelaunching &relauncher);
+                    const QString &bundleIdentifier, ProgramRelaunching &relauncher);
 /// Points the app's existing tile at `appUrl` after the app moved; does nothing when no tile
 /// carries the bundle identifier (a user who removed the tile does not get it back).
 void repointAppleDockTile(PreferenceDomains &domains, const QUrl &appUrl,
-                          const QString &bundleIdentifier, DockRelaunching &relauncher);
+                          const QString &bundleIdentifier, ProgramRelaunching &relauncher);
 /// Removes every tile of the app. No log line of its own.
 void removeFromAppleDock(PreferenceDomains &domains, const QUrl &appUrl,
-                         const QString &bundleIdentifier, DockRelaunching &relauncher);
+                         const QString &bundleIdentifier, ProgramRelaunching &relauncher);
 
 } // namespace AppleDockPin
 } // namespace brivel

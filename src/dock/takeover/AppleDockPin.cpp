@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "app/takeover/AppleDockPin.h"
+#include "dock/takeover/AppleDockPin.h"
 
-#include "app/takeover/SystemDockPreferences.h"
-#include "app/takeover/SystemDockRelauncher.h"
+#include "dock/takeover/SystemDockPreferences.h"
+#include "foundation/ProgramRelauncher.h"
 #include "dock/model/DockPin.h"
 #include "foundation/Logging.h"
 #include "platform/json/TypedJson.h"
@@ -78,7 +78,7 @@ std::optional<QVariantList> readTiles(const PreferenceDomains &domains)
     return stored.toList();
 }
 
-bool writeTiles(PreferenceDomains &domains, const QVariantList &tiles, DockRelaunching &relauncher)
+bool writeTiles(PreferenceDomains &domains, const QVariantList &tiles, ProgramRelaunching &relauncher)
 {
     const QString domain = SystemDockPreferences::domain();
     const QVariant written(tiles);
@@ -200,7 +200,7 @@ std::optional<QVariantList> removingApp(const QVariantList &tiles, const QUrl &a
 }
 
 bool pinInAppleDock(PreferenceDomains &domains, const QUrl &appUrl,
-                    const QString &bundleIdentifier, DockRelaunching &relauncher)
+                    const QString &bundleIdentifier, ProgramRelaunching &relauncher)
 {
     const std::optional<QVariantList> tiles = readTiles(domains);
     if (!tiles)
@@ -213,7 +213,7 @@ bool pinInAppleDock(PreferenceDomains &domains, const QUrl &appUrl,
 }
 
 void repointAppleDockTile(PreferenceDomains &domains, const QUrl &appUrl,
-                          const QString &bundleIdentifier, DockRelaunching &relauncher)
+                          const QString &bundleIdentifier, ProgramRelaunching &relauncher)
 {
     const std::optional<QVariantList> tiles = readTiles(domains);
     if (!tiles)
@@ -231,7 +231,7 @@ void repointAppleDockTile(PreferenceDomains &domains, const QUrl &appUrl,
 }
 
 void removeFromAppleDock(PreferenceDomains &domains, const QUrl &appUrl,
-                         const QString &bundleIdentifier, DockRelaunching &relauncher)
+                         const QString &bundleIdentifier, ProgramRelaunching &relauncher)
 {
     const std::optional<QVariantList> tiles = readTiles(domains);
     if (!tiles)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "app/takeover/SystemDockController.h"
+#include "dock/takeover/SystemDockController.h"
 
-#include "desktop/takeover/PreferenceValues.h"
-#include "app/takeover/SystemDockPreferences.h"
-#include "app/takeover/SystemDockRelauncher.h"
+#include "platform/preferences/PreferenceValues.h"
+#include "dock/takeover/SystemDockPreferences.h"
+#include "foundation/ProgramRelauncher.h"
 #include "foundation/Logging.h"
 #include "platform/workspace/Workspace.h"
 
@@ -121,7 +121,7 @@ std::optional<DockPin> readTile(const QVariantMap &tile, DockPinKind kind)
 } // namespace
 
 SystemDockController::SystemDockController(SystemDockPreferencesAccessing &preferences,
-                                           DockRelaunching &relauncher,
+                                           ProgramRelaunching &relauncher,
                                            SystemDockRecordStore recordStore, QObject *parent)
     : QObject(parent)
     , m_preferences(&preferences)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/takeover/SystemDockRecord.h"
+#include "dock/takeover/SystemDockRecord.h"
 #include "dock/model/DockPin.h"
 
 #include <QObject>
@@ -11,7 +11,7 @@
 
 namespace brivel {
 
-class DockRelaunching;
+class ProgramRelaunching;
 class SystemDockPreferencesAccessing;
 
 /// Hides Apple's Dock while the Brivel Dock is on, by turning on the Dock's own auto-hide with a
@@ -23,7 +23,7 @@ class SystemDockController final : public QObject
     Q_OBJECT
 public:
     /// Starts hidden when the store already holds a record (a damaged one counts).
-    SystemDockController(SystemDockPreferencesAccessing &preferences, DockRelaunching &relauncher,
+    SystemDockController(SystemDockPreferencesAccessing &preferences, ProgramRelaunching &relauncher,
                          SystemDockRecordStore recordStore, QObject *parent = nullptr);
     ~SystemDockController() override;
 
@@ -58,7 +58,7 @@ private:
     void setHiddenByBrivel(bool hidden);
 
     SystemDockPreferencesAccessing *m_preferences;
-    DockRelaunching *m_relauncher;
+    ProgramRelaunching *m_relauncher;
     SystemDockRecordStore m_recordStore;
     std::function<void()> m_onHiddenChange;
     bool m_isHiddenByBrivel = false;

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+
+namespace brivel {
+
+/// Restarts another program (the system's dock or file manager) so it takes newly written
+/// settings at once. Does not wait.
+class ProgramRelaunching
+{
+public:
+    virtual ~ProgramRelaunching() = default;
+    virtual void relaunch() = 0;
+};
+
+/// The Linux stand-in: the settings Brivel changes are read live by whoever uses them, so a
+/// restart is only logged and counted, for the composition and tests to observe. Nothing is
+/// signalled. Main thread.
+class ProgramRelauncher final : public ProgramRelaunching
+{
+public:
+    using LogCategory = const QLoggingCategory &(*)();
+
+    /// The system Dock's: logs "Restarting the Dock to apply its auto-hide setting" (Dock).
+    static ProgramRelauncher dock();
+    /// The file manager's: logs "Relaunching Finder to apply the desktop preference"
+    /// (DesktopLayer).
+    static ProgramRelauncher finder();
+
+    ProgramRelauncher(LogCategory category, QString logLine);
+
+    void relaunch() override;
+
+    /// How many restarts were asked for since construction.
+    int relaunchCount() const { return m_relaunchCount; }
+
+private:
+    LogCategory m_category;
+    QString m_logLine;
+    int m_relaunchCount = 0;
+};
+
+} // namespace brivel
