@@ -210,9 +210,13 @@ ClaudeWishInterpreter::interpret(QString wish, ThemeRecipe current, QList<WorldS
             throw WishInterpreterError::invalidOutput(problem);
         }
         attempt = 2;
+        // The problem can quote the model's first answer, which is outside text like the wish:
+        // framed, and cut so a huge value is not paid for a second time.
         parts.messages = {AnthropicMessage::userContent(
-            {}, userText + u"\n\nYour previous plan could not be used: "_s + problem
-                    + u". Reply again with a corrected plan that matches the schema."_s)};
+            {}, userText + u"\n\nYour previous plan could not be used: <problem>"_s
+                    + framedPromptData(truncatedToGraphemes(
+                        problem, ClaudeWishInterpreter::retryProblemLength))
+                    + u"</problem>. Reply again with a corrected plan that matches the schema."_s)};
     }
 }
 

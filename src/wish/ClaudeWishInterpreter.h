@@ -26,6 +26,9 @@ public:
     /// user-perceived characters.
     static constexpr int listedWorlds = 60;
     static constexpr int listedWishLength = 120;
+    /// The longest problem the corrective retry names, in user-perceived characters: it may
+    /// quote the model's own invalid value.
+    static constexpr int retryProblemLength = 300;
 
     ClaudeWishInterpreter(std::shared_ptr<MessagesSending> client, AnthropicModelProfile profile,
                           FontCatalog fonts);
