@@ -70,6 +70,14 @@ TEST_F(RegularFileTest, ReadsRegularFilesWithinTheCapAndNothingElse)
     }
 }
 
+TEST_F(RegularFileTest, APathWithANulIsNeverReadAsTheShorterOne)
+{
+    writeFile(path("report"), "report");
+    const RegularFileRead read = readRegularFile(path("report") + QChar(0) + QStringLiteral(".tmp"), 64);
+    EXPECT_EQ(read.status, Status::Failed);
+    EXPECT_TRUE(read.bytes.isEmpty());
+}
+
 TEST_F(RegularFileTest, AReaderThatRefusesLinksReadsOnlyTheFileItself)
 {
     writeFile(path("real"), "real");

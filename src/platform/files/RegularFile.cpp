@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/files/RegularFile.h"
 
+#include "platform/files/LocalPath.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -74,7 +76,11 @@ RegularFileHandle &RegularFileHandle::operator=(RegularFileHandle &&other) noexc
 
 RegularFileHandle openRegularFile(const QString &path, qint64 maximumBytes, SymbolicLinks links)
 {
-    const QByteArray name = QFile::encodeName(path);
+    // A NUL would end the path early in open(2): refused, never opened as a shorter path.
+    const std::optional<QByteArray> native = LocalPath::toNative(path);
+    if (!native)
+        return {Status::Failed, systemError(EINVAL)};
+    const QByteArray &name = *native;
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer that may never
     // come. O_NOCTTY: a terminal device must not become our controlling terminal on the way to
     // being refused. The type is checked on what was opened, not on the path, so a swap between a
