@@ -152,6 +152,22 @@ TEST_F(ThemeControllerLibraryTest, ABadgeIsWrittenForTheWorldOnScreen)
     EXPECT_EQ(changed, 1);
 }
 
+TEST_F(ThemeControllerLibraryTest, ALibraryFileThatIsALinkIsNeverUsed)
+{
+    // Regression (issue 76): a link among the library's files brought what it pointed at into
+    // the world's badge.
+    const QString world = showWorld(QStringLiteral("Harbour"));
+    const QString target = appSupportFolder() + QStringLiteral("/badges/") + world + QStringLiteral(".png");
+    const QString outside = m_home.root() + QStringLiteral("/private.png");
+    test::writeFile(outside, libraryPng(12));
+    QDir().mkpath(QFileInfo(assetPath(QStringLiteral("badge.png"))).absolutePath());
+    ASSERT_TRUE(QFile::link(outside, assetPath(QStringLiteral("badge.png"))));
+
+    EXPECT_FALSE(await(engine().useLibraryItem(libraryPiece(LibraryItemKind::Badge, QStringLiteral("badge.png")))));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(tokens().value(QStringLiteral("badge")), 0);
+}
+
 TEST_F(ThemeControllerLibraryTest, TheSpecialDockObjectsArePlacedUnderTheirKeys)
 {
     showWorld(QStringLiteral("Harbour"));

@@ -9,6 +9,7 @@
 #include "foundation/SafePath.h"
 #include "library/ArtLibraryImporter.h"
 #include "platform/files/AtomicFileWrite.h"
+#include "platform/files/RegularFile.h"
 #include "recipe/ThemeArtwork.h"
 #include "settings/AppearanceSettings.h"
 #include "symbols/AppSymbolCoordinator.h"
@@ -28,6 +29,15 @@ const QString libraryWallpaperWish = QStringLiteral("A wallpaper from the Librar
 const QString libraryTrashKey = QStringLiteral("brivel.trash");
 const QString libraryMinimizedKey = QStringLiteral("brivel.minimized");
 const QString libraryPoolPrefix = QStringLiteral("pool-");
+
+// A library piece copied into another store: only a regular file of the library itself (a FIFO
+// would block the main thread, a link would bring in what lies outside), written whole.
+bool copyLibraryFile(const QString &from, const QString &to)
+{
+    const RegularFileRead read =
+        readRegularFile(from, ArtLibraryStore::maximumPieceBytes, SymbolicLinks::Refuse);
+    return read.isRead() && writeFileWhole(to, read.bytes);
+}
 
 // The undos outlive the call that made them; each holds the engine weakly and reports false
 // once it is gone.
@@ -131,9 +141,8 @@ QCoro::Task<bool> ThemeController::useLibraryWallpaper(LibraryItem item)
     if (!QFile::exists(folder + QStringLiteral("/manifest.json"))) {
         if (!QDir().mkpath(folder))
             co_return false;
-        if (!QFile::copy(*file, folder + QStringLiteral("/wallpaper.jpg")))
-            co_return false;
-        if (!QFile::copy(*manifest, folder + QStringLiteral("/manifest.json")))
+        if (!copyLibraryFile(*file, folder + QStringLiteral("/wallpaper.jpg"))
+            || !copyLibraryFile(*manifest, folder + QStringLiteral("/manifest.json")))
             co_return false;
     }
     // Showing the entry looks the art up by this identifier; an entry whose art cannot load
@@ -218,18 +227,12 @@ bool ThemeController::useLibraryBadge(const LibraryItem &item)
     const std::optional<QString> file = m_library->fileURL(item.fileName);
     if (!file)
         return false;
-    QFile source(*file);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return false;
     const QString folder = appSupportFolder() + QStringLiteral("/badges");
     const std::optional<QString> target =
         SafePath::childPath(folder, currentWorldID() + QStringLiteral(".png"));
     if (!target || !QDir().mkpath(folder))
         return false;
-    if (!writeFileWhole(*target, bytes))
+    if (!copyLibraryFile(*file, *target))
         return false;
     m_appearance->bumpVersionToken(QStringLiteral("badge"));
     if (m_onBadgeArtChanged)
