@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -110,6 +112,38 @@ TEST_F(LauncherEntryBadgesTest, MirrorsAnnouncedCountsUntilTheSenderLeaves)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_board.badges().isEmpty(); }, 5000));
 }
 
+TEST_F(LauncherEntryBadgesTest, CountsBelowOneShowNoBadge)
+{
+    const QString foo = installEntry(u"foo"_s);
+    LauncherEntryBadges reader(m_board, *m_readerBus, power(), m_sleeper);
+    reader.refresh();
+    announce(u"application://foo.desktop"_s, {{u"count"_s, qint64(4)}, {u"count-visible"_s, true}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_board.badgeForPath(foo).has_value(); }, 5000));
+    for (const qint64 count :
+         {qint64(0), qint64(-3), std::numeric_limits<qint64>::min(), qint64(1)}) {
+        SCOPED_TRACE(count);
+        const int readsBefore = m_reads;
+        announce(u"application://foo.desktop"_s, {{u"count"_s, count}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_reads > readsBefore; }, 5000));
+        EXPECT_EQ(m_board.badgeForPath(foo),
+                  count >= 1 ? std::optional(DockBadge{u"1"_s}) : std::nullopt);
+    }
+}
+
+TEST_F(LauncherEntryBadgesTest, KeepsOnlyTheCountOfEachAnnouncement)
+{
+    installEntry(u"foo"_s);
+    LauncherEntrySignals listener(*m_readerBus);
+    ASSERT_TRUE(listener.subscribe());
+    QVariantMap announced{{u"count"_s, 3}, {u"count-visible"_s, true}, {u"progress"_s, 0.5}};
+    for (int i = 0; i < 100; ++i)
+        announced.insert(u"junk-%1"_s.arg(i), QString(1000, u'x'));
+    announce(u"application://foo.desktop"_s, announced);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !listener.entries().isEmpty(); }, 5000));
+    EXPECT_EQ(listener.entries().first().properties,
+              (QVariantMap{{u"count"_s, 3}, {u"count-visible"_s, true}}));
+}
+
 TEST_F(LauncherEntryBadgesTest, KeepsAtMost256Apps)
 {
     LauncherEntryBadges reader(m_board, *m_readerBus, power(), m_sleeper);
@@ -118,7 +152,8 @@ TEST_F(LauncherEntryBadgesTest, KeepsAtMost256Apps)
     for (int i = 0; i <= kept; ++i) {
         const QString id = u"app%1"_s.arg(i);
         installEntry(id);
-        announce(u"application://%1.desktop"_s.arg(id), {{u"count"_s, i}, {u"count-visible"_s, true}});
+        announce(u"application://%1.desktop"_s.arg(id),
+                 {{u"count"_s, i + 1}, {u"count-visible"_s, true}});
     }
     const auto missing = [&] {
         QStringList ids;

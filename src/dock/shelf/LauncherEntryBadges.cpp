@@ -116,7 +116,8 @@ void LauncherEntryBadges::refresh()
             || entry.properties.value(u"count-visible"_s).typeId() != QMetaType::Bool)
             continue;
         const std::optional<qint64> count = launcherEntryCount(entry.properties.value(u"count"_s));
-        if (!count)
+        // A count below one means nothing to announce; drawn, it would read "0" or "-3".
+        if (!count || *count < 1)
             continue;
         labels.insert(key, DockBadge{QString::number(*count)});
     }

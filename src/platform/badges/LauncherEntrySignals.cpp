@@ -90,8 +90,11 @@ void LauncherEntrySignals::onUpdate(const QDBusMessage &message)
         found = m_entries.insert(uri, Entry{desktopId, path, message.service(), {}});
     }
     found->sender = message.service();
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
-        found->properties.insert(it.key(), it.value());
+    // Only what the badges read is kept: any program on the bus may send keys without end.
+    for (const QString &key : {u"count"_s, u"count-visible"_s}) {
+        if (const auto it = properties.constFind(key); it != properties.cend())
+            found->properties.insert(key, it.value());
+    }
     Q_EMIT updated();
 }
 
