@@ -175,6 +175,32 @@ TEST(DockContents, ASecondCopyAtAnotherPathKeepsItsOwnTile)
               (std::vector<std::string>{"/a/mail.desktop", "/b/mail.desktop"}));
 }
 
+TEST(DockContents, AnAppOrFolderPinnedTwiceShowsOnceAtItsFirstPlace)
+{
+    DockContents::Input input = contentsTestInput();
+    const QString mail = QStringLiteral("/a/mail.desktop");
+    const QString notes = QStringLiteral("/a/notes.desktop");
+    const QString projects = QStringLiteral("/home/u/Projects");
+    const QString music = QStringLiteral("/home/u/Music");
+    input.pins.apps = {contentsPinnedApp(mail), contentsPinnedApp(notes), contentsPinnedApp(mail)};
+    input.pins.folders = {contentsPinnedFolder(projects), contentsPinnedFolder(music),
+                          contentsPinnedFolder(projects, DockFolderDisplay::Finder)};
+    input.running = {contentsRunningApp(5, mail)};
+
+    const QList<DockTile> apps = DockContents::build(input);
+    EXPECT_EQ(dockTileIds(apps),
+              (std::vector<std::string>{mail.toStdString(), notes.toStdString()}));
+    ASSERT_FALSE(apps.isEmpty());
+    EXPECT_EQ(apps.first().processIdentifier, 5);
+    const QList<DockTile> others = DockContents::stackSection(input);
+    EXPECT_EQ(dockTileIds(others),
+              (std::vector<std::string>{projects.toStdString(), music.toStdString(),
+                                        DockTile::downloadsID().toStdString(),
+                                        "brivel.dock.trash"}));
+    ASSERT_FALSE(others.isEmpty());
+    EXPECT_EQ(others.first().folder()->display, DockFolderDisplay::Stack);
+}
+
 TEST(DockContents, LaunchingEndsWhenTheAppHasFinishedLaunching)
 {
     struct Case

@@ -86,6 +86,18 @@ DockTile contentsFolderTile(QString id, DockFolderRole role, DockFolderDisplay d
     return tile;
 }
 
+// Views key tiles by id: a repeated id keeps only its first tile.
+void keepFirstOfEachId(QList<DockTile> &tiles)
+{
+    QSet<QString> seen;
+    tiles.removeIf([&seen](const DockTile &tile) {
+        if (seen.contains(tile.id))
+            return true;
+        seen.insert(tile.id);
+        return false;
+    });
+}
+
 } // namespace
 
 const DockContents::HiddenApp &DockContents::application()
@@ -163,14 +175,8 @@ QList<DockTile> DockContents::build(const Input &input)
         tiles.append(std::move(tile));
     }
 
-    // Views key tiles by id, so a second copy of an app at the same path must not show twice.
-    QSet<QString> seen;
-    tiles.removeIf([&seen](const DockTile &tile) {
-        if (seen.contains(tile.id))
-            return true;
-        seen.insert(tile.id);
-        return false;
-    });
+    // A second copy of an app at the same path, or an app pinned twice, shows once.
+    keepFirstOfEachId(tiles);
     return tiles;
 }
 
@@ -232,6 +238,8 @@ QList<DockTile> DockContents::stackSection(const Input &input)
     trash.kind = DockTile::Trash{input.trash};
     trash.label = QStringLiteral("Trash");
     tiles.append(std::move(trash));
+    // A folder pinned twice in dock.json shows once.
+    keepFirstOfEachId(tiles);
     return tiles;
 }
 
