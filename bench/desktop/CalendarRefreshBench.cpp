@@ -5,6 +5,8 @@
 #include "foundation/Clock.h"
 #include "foundation/UserDefaults.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -46,12 +48,26 @@ void writeBenchCalendars(const QString &folder, const QDateTime &now)
     }
 }
 
-void BM_CalendarRefresh(benchmark::State &state)
+// Rules from 2000 that repeat every second and every minute (a hundred million times).
+void writeRunawayCalendar(const QString &folder, const QDateTime &)
+{
+    QFile out(folder + QStringLiteral("/runaway.ics"));
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n"
+                  "BEGIN:VEVENT\r\nUID:seconds\r\nSUMMARY:Tick\r\nDTSTART:20000101T000000Z\r\n"
+                  "DTEND:20000101T000001Z\r\nRRULE:FREQ=SECONDLY\r\nEND:VEVENT\r\n"
+                  "BEGIN:VEVENT\r\nUID:minutes\r\nSUMMARY:Tock\r\nDTSTART:20000101T000000Z\r\n"
+                  "DTEND:20000101T000030Z\r\nRRULE:FREQ=MINUTELY;COUNT=100000000\r\nEND:VEVENT\r\n"
+                  "END:VCALENDAR\r\n");
+    }
+}
+
+void BM_CalendarRefresh(benchmark::State &state, void (*write)(const QString &, const QDateTime &))
 {
     QTemporaryDir folder;
     QTemporaryDir settings;
     brivel::SystemClock clock;
-    writeBenchCalendars(folder.path(), clock.now());
+    write(folder.path(), clock.now());
     brivel::UserDefaults defaults(settings.filePath(QStringLiteral("defaults.json")));
     defaults.set(brivel::IcsFolderCalendarSource::folderKey, folder.path());
     NoCalendarFolderChooser chooser;
@@ -59,9 +75,14 @@ void BM_CalendarRefresh(benchmark::State &state)
     brivel::EventKitCalendarAccess access(source, clock);
     for (auto _ : state) {
         access.refresh();
+        while (access.isRefreshing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         benchmark::DoNotOptimize(access.events());
     }
 }
-BENCHMARK(BM_CalendarRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CalendarRefresh, thousand_events, &writeBenchCalendars)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CalendarRefresh, runaway_rules, &writeRunawayCalendar)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

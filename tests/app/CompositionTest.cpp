@@ -650,7 +650,9 @@ TEST_F(CompositionTest, StoredCalendarWidgetObservesTheCalendarAtOnce)
 
     const AppComposition::DesktopExtras extras = AppComposition::makeDesktopExtras(host());
     ASSERT_EQ(extras.widgets->widgets().size(), 1);
-    ASSERT_EQ(extras.widgets->calendar().events().size(), 1);
+    // The calendar is read off the GUI thread.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return extras.widgets->calendar().events().size() == 1; }, 10000));
     EXPECT_EQ(extras.widgets->calendar().events().first().title, QStringLiteral("Dentist"));
 }
 

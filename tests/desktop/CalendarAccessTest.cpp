@@ -65,6 +65,13 @@ protected:
         test::writeFile(m_folder.filePath(name), vcalendar(events));
     }
 
+    // The calendar is read off the GUI thread: the list follows once the read is over.
+    const QList<CalendarEventSummary> &listed()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_access.isRefreshing(); }, 10000));
+        return m_access.events();
+    }
+
     QTemporaryDir m_folder;
     QTemporaryDir m_settings;
     UserDefaults m_defaults{m_settings.filePath("defaults.json")};
@@ -86,7 +93,7 @@ TEST_F(CalendarAccessTest, KeepsTheEightEarliestAndWakesAtTheEarliestEnd)
     writeCalendar("b.ics", vevent("meeting", "Meeting", at(-10), at(20)));
 
     m_access.startObserving();
-    const QList<CalendarEventSummary> listed = m_access.events();
+    const QList<CalendarEventSummary> listed = this->listed();
     ASSERT_EQ(listed.size(), 8);
     EXPECT_EQ(listed.first().id, "meeting");
     EXPECT_EQ(listed.first().start, at(-10));
@@ -107,7 +114,7 @@ TEST_F(CalendarAccessTest, RecurrenceAllDayAndMissingUid)
         + "\r\nEND:VEVENT\r\n";
     writeCalendar("c.ics", events);
     m_access.startObserving();
-    const QList<CalendarEventSummary> listed = m_access.events();
+    const QList<CalendarEventSummary> listed = this->listed();
     ASSERT_EQ(listed.size(), 3);
     EXPECT_EQ(listed.at(0).id, "weekly");
     EXPECT_EQ(listed.at(0).start, at(60));
@@ -121,8 +128,17 @@ TEST_F(CalendarAccessTest, RecurrenceAllDayAndMissingUid)
 TEST_F(CalendarAccessTest, NoEventsNoWakeUp)
 {
     m_access.startObserving();
-    EXPECT_TRUE(m_access.events().isEmpty());
+    EXPECT_TRUE(listed().isEmpty());
     EXPECT_FALSE(m_access.nextWakeUp().has_value());
+}
+
+TEST_F(CalendarAccessTest, AnEndBeforeItsStartStillWakesTheList)
+{
+    writeCalendar("a.ics", vevent("broken", "Broken export", at(60), at(-30)));
+    m_access.startObserving();
+    ASSERT_EQ(listed().size(), 1);
+    EXPECT_EQ(m_access.events().first().end, at(60));
+    EXPECT_EQ(m_access.nextWakeUp(), at(60));
 }
 
 TEST_F(CalendarAccessTest, ObservingTwiceWatchesOnceAndRefreshesTwice)
@@ -130,10 +146,11 @@ TEST_F(CalendarAccessTest, ObservingTwiceWatchesOnceAndRefreshesTwice)
     writeCalendar("a.ics", vevent("one", "One", at(60), at(90)));
     QSignalSpy changed(&m_access, &CalendarAccessing::eventsChanged);
     m_access.startObserving();
+    listed();
     writeCalendar("a.ics", vevent("two", "Two", at(60), at(90)));
     m_access.startObserving();
+    EXPECT_EQ(listed().first().id, "two");
     EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(m_access.events().first().id, "two");
 
     // An edit reaches the list through the folder's watch, without a call.
     writeCalendar("a.ics", vevent("three", "Three", at(60), at(90)));
@@ -160,7 +177,7 @@ TEST_F(CalendarAccessTest, RequestingAccessChoosesAFolder)
     EXPECT_TRUE(test::await(m_access.requestAccess()));
     EXPECT_TRUE(m_log.contains("Calendar access granted"));
     EXPECT_EQ(m_defaults.string(IcsFolderCalendarSource::folderKey), m_folder.path());
-    EXPECT_EQ(m_access.events().size(), 1);
+    EXPECT_EQ(listed().size(), 1);
 }
 
 } // namespace

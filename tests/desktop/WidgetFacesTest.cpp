@@ -10,6 +10,7 @@
 
 #include "support/FakeClock.h"
 #include "support/LocaleScope.h"
+#include "support/TimeZoneScope.h"
 
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -23,29 +24,6 @@
 namespace brivel {
 namespace {
 
-/// Points TZ at `zone` for a scope, so local days and daylight saving are known.
-class FacesTimeZone
-{
-public:
-    explicit FacesTimeZone(const char *zone)
-        : m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~FacesTimeZone()
-    {
-        if (m_previous.isEmpty())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_previous);
-        tzset();
-    }
-
-private:
-    QByteArray m_previous;
-};
-
 QDateTime localMoment(int y, int mo, int d, int h, int mi, int s = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
@@ -55,7 +33,7 @@ class WidgetFacesTest : public ::testing::Test
 {
 protected:
     test::LocaleScope m_locale{QLocale(QLocale::English, QLocale::UnitedStates)};
-    FacesTimeZone m_zone{"America/New_York"};
+    test::TimeZoneScope m_zone{"America/New_York"};
 };
 
 TEST_F(WidgetFacesTest, ClockTimeFollowsTheWorldNotTheSystem)

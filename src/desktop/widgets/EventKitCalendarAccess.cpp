@@ -6,6 +6,8 @@
 #include "foundation/Logging.h"
 #include "platform/calendar/BootClockTimer.h"
 
+#include <QCoroFuture>
+#include <QPointer>
 #include <QUuid>
 
 #include <algorithm>
@@ -68,12 +70,44 @@ void EventKitCalendarAccess::startObserving()
 
 void EventKitCalendarAccess::refresh()
 {
-    const QDateTime now = m_clock.now();
-    // Seven local calendar days: across a daylight-saving change that is not 168 hours.
-    const QDateTime end = now.toLocalTime().addDays(7);
-    if (!end.isValid())
+    if (m_reading) {
+        m_readAgain = true;
         return;
-    QList<IcsEvent> found = m_source.events(now, end);
+    }
+    readAndList();
+}
+
+QCoro::Task<> EventKitCalendarAccess::readAndList()
+{
+    QPointer<EventKitCalendarAccess> self(this);
+    m_reading = true;
+    do {
+        m_readAgain = false;
+        const QDateTime now = m_clock.now();
+        // Seven local calendar days: across a daylight-saving change that is not 168 hours.
+        const QDateTime end = now.toLocalTime().addDays(7);
+        if (!end.isValid())
+            break;
+        std::optional<QList<IcsEvent>> found;
+        try {
+            found = co_await m_source.events(now, end);
+        } catch (const std::exception &error) {
+            qCWarning(lcDesktopLayer, "Calendar read failed: %s", error.what());
+        }
+        if (!self)
+            co_return;
+        // A read that a change overtook is still listed: under a steady stream of changes the
+        // list must not wait for a quiet moment.
+        if (found)
+            list(std::move(*found), now);
+        if (!self)
+            co_return;
+    } while (m_readAgain);
+    m_reading = false;
+}
+
+void EventKitCalendarAccess::list(QList<IcsEvent> found, const QDateTime &now)
+{
     std::stable_sort(found.begin(), found.end(), [](const IcsEvent &a, const IcsEvent &b) {
         return a.start < b.start;
     });
@@ -98,7 +132,9 @@ void EventKitCalendarAccess::refresh()
         [](const CalendarEventSummary &a, const CalendarEventSummary &b) { return a.end < b.end; });
     if (earliest != m_events.cend() && earliest->end > now) {
         m_wakeUp = earliest->end;
-        m_refreshTimer->start(std::chrono::milliseconds(now.msecsTo(earliest->end)));
+        // Counted from the clock after the read, which took its time.
+        const qint64 delay = std::max<qint64>(0, m_clock.now().msecsTo(earliest->end));
+        m_refreshTimer->start(std::chrono::milliseconds(delay));
     }
 }
 

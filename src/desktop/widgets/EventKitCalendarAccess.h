@@ -2,6 +2,7 @@
 #pragma once
 
 #include "desktop/widgets/CalendarAccessing.h"
+#include "platform/calendar/IcsEvents.h"
 
 #include <QDateTime>
 
@@ -31,14 +32,23 @@ public:
     QCoro::Task<bool> requestAccess() override;
     void startObserving() override;
 
+    /// Reads the source off the GUI thread and lists what it found. A refresh asked for while
+    /// a read runs gives one more read after it.
     void refresh();
+    /// Whether a read is running; the list and the wake-up follow when it ends.
+    bool isRefreshing() const { return m_reading; }
     /// When the pending wake-up refreshes; nothing when none is pending.
     std::optional<QDateTime> nextWakeUp() const { return m_wakeUp; }
 
 private:
+    QCoro::Task<> readAndList();
+    void list(QList<IcsEvent> found, const QDateTime &now);
+
     CalendarSource &m_source;
     const Clock &m_clock;
     bool m_observing = false;
+    bool m_reading = false;
+    bool m_readAgain = false;
     QList<CalendarEventSummary> m_events;
     BootClockTimer *m_refreshTimer = nullptr;
     std::optional<QDateTime> m_wakeUp;

@@ -6,6 +6,7 @@
 #include "foundation/UserDefaults.h"
 
 #include <QFileInfo>
+#include <QtConcurrent>
 
 namespace brivel {
 
@@ -56,11 +57,14 @@ QCoro::Task<bool> IcsFolderCalendarSource::requestFullAccess()
     co_return true;
 }
 
-QList<IcsEvent> IcsFolderCalendarSource::events(const QDateTime &from, const QDateTime &to) const
+QFuture<QList<IcsEvent>> IcsFolderCalendarSource::events(const QDateTime &from,
+                                                         const QDateTime &to) const
 {
     if (!hasFullAccess())
-        return {};
-    return readIcsEvents(folder(), from, to);
+        return QtFuture::makeReadyFuture(QList<IcsEvent>());
+    // Parsing and expanding the files is outside input of any size: never on the GUI thread.
+    return QtConcurrent::run(
+        [folder = folder(), from, to] { return readIcsEvents(folder, from, to); });
 }
 
 void IcsFolderCalendarSource::watchChanges()

@@ -31,7 +31,7 @@ public:
 
     bool hasFullAccess() const override;
     QCoro::Task<bool> requestFullAccess() override;
-    QList<IcsEvent> events(const QDateTime &from, const QDateTime &to) const override;
+    QFuture<QList<IcsEvent>> events(const QDateTime &from, const QDateTime &to) const override;
     void watchChanges() override;
 
 private:
