@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ai/JSONValue.h"
+#include "style/JSONValue.h"
 #include "worlds/WebWorldObjects.h"
 
 #include <QJsonObject>

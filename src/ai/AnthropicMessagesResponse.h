@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ai/AnthropicUsage.h"
-#include "ai/JSONValue.h"
+#include "style/JSONValue.h"
 
 #include <QByteArray>
 #include <QJsonValue>

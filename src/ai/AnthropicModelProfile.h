@@ -3,7 +3,7 @@
 
 #include "ai/AnthropicMessagesRequest.h"
 #include "ai/AnthropicUsage.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 #include <QList>
 #include <QString>

@@ -18,7 +18,7 @@
 #include "desktop/widgets/WidgetFrameCoordinator.h"
 #include "desktop/widgets/WidgetFramePainter.h"
 #include "desktop/widgets/WidgetFrameStore.h"
-#include "dock/model/DockObjectQuality.h"
+#include "art/prompts/DockObjectQuality.h"
 #include "dock/shelf/DockLightPainter.h"
 #include "engine/dock/ClaudeDockDirector.h"
 #include "engine/history/ThemeHistoryStore.h"

@@ -16,7 +16,7 @@
 #include "foundation/Logging.h"
 #include "living/LivingLightDirector.h"
 #include "living/LivingLightSettings.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 #include "settings/AppearanceSettings.h"
 #include "symbols/AppIconStylePreference.h"
 #include "symbols/AppSymbolCoordinator.h"

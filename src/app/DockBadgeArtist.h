@@ -2,7 +2,7 @@
 #pragma once
 
 #include "dock/shelf/DockBadgeArt.h"
-#include "symbols/AppSymbolWorld.h"
+#include "art/prompts/AppSymbolWorld.h"
 
 #include <QObject>
 #include <QSet>

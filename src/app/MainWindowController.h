@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "foundation/ScreenGeometry.h"
+#include "platform/screens/ScreenGeometry.h"
 
 #include <QElapsedTimer>
 #include <QObject>

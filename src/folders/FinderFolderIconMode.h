@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "folders/FinderFolderIconLedger.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 #include <QImage>
 #include <QList>

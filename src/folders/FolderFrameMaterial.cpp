@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "folders/FolderFrameMaterial.h"
 
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 namespace brivel {
 

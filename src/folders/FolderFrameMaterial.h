@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 
 #include <QJsonObject>
 #include <QSet>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "folders/SceneFolderTokens.h"
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 
 #include <QImage>
 #include <QList>

@@ -3,7 +3,7 @@
 
 #include "folders/FolderLook.h"
 #include "folders/SceneFolderTokens.h"
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 
 #include <QImage>
 #include <QList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "foundation/ReadableText.h"
 
-#include "dock/shelf/Luminance.h"
+#include "foundation/Luminance.h"
 
 #include <QPainter>
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "foundation/Luminance.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -14,8 +16,8 @@ namespace brivel {
 /// said otherwise. Pure helpers; any thread that owns the painter.
 namespace ReadableText {
 
-/// The least contrast ratio between text and the pixels right under it (WCAG AA, body text).
-inline constexpr double minimumContrast = 4.5;
+/// The least contrast ratio between text and the pixels right under it: the one readable figure.
+inline constexpr double minimumContrast = readableContrast;
 
 /// WCAG 2 contrast ratio of two opaque colours, 1 … 21, in either order.
 double contrast(const QColor &one, const QColor &other);

@@ -6,7 +6,7 @@
 #include "ai/PromptScrubber.h"
 #include "foundation/Error.h"
 #include "foundation/Graphemes.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 namespace brivel {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "foundation/EdgeInsets.h"
+#include "platform/screens/EdgeInsets.h"
 
 #include <QList>
 #include <QRectF>

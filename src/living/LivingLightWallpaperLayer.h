@@ -2,7 +2,7 @@
 #pragma once
 
 #include "living/LivingLightGlow.h"
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

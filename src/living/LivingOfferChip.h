@@ -2,7 +2,7 @@
 #pragma once
 
 #include "living/LivingOffer.h"
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 
 #include <QAbstractButton>
 #include <QFont>

@@ -214,38 +214,4 @@ ThemeRecipe resolvingAppIcons(const ThemeRecipe &recipe, const ThemeRecipe &othe
     return carried;
 }
 
-DockStyle dockStyle(const ThemeRecipe &recipe, const FontCatalog &catalog)
-{
-    const ThemeDock d = resolvedDock(recipe);
-    const ThemePalette &p = recipe.palette;
-
-    // The Dock stands on the wallpaper, whose dominant colour is the palette background.
-    const ThemeColor backdrop = p.background.composited(kBlack);
-    const ThemeColor shelf = d.shelfColor.composited(backdrop);
-    // Labels need a nearly solid fill even on a clear glass shelf, or they would not read.
-    const ThemeColor labelFill =
-        d.shelfColor.withAlpha(std::max(d.shelfColor.alpha(), 0.92)).composited(backdrop);
-
-    DockStyle style;
-    style.shelf = d.shelf;
-    style.frameMaterial = std::nullopt;
-    style.shelfEdge = DockShelfEdgeStyle::Subtle;
-    style.shelfColor = d.shelfColor;
-    style.trimColor = d.trimColor;
-    style.iconFrame = d.iconFrame;
-    style.frameColor = d.frameColor;
-    style.indicator = d.indicator;
-    style.indicatorColor = d.indicatorColor.withContrast(shelf);
-    style.accentColor = p.accent;
-    style.shadowColor = p.shadow;
-    style.labelFont = d.labelFont.font(13, catalog);
-    style.labelTextColor = p.textPrimary.withContrast(labelFill);
-    style.labelFillColor = labelFill;
-    style.iconScale = std::clamp(recipe.icons.sizeScale, 0.9, 1.1);
-    style.appIcons = resolvedAppIcons(recipe);
-    style.tintColors = DockTintColors{opaque(p.background).mixed(kBlack, 0.55), opaque(d.trimColor),
-                                      opaque(p.accent)};
-    return style;
-}
-
 } // namespace brivel

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "art/fonts/FontCatalog.h"
-#include "dock/model/DockStyle.h"
-#include "dock/view/DockAppIcons.h"
+#include "style/DockAppIcons.h"
 #include "recipe/ThemeArt.h"
 #include "recipe/ThemeDock.h"
 #include "recipe/ThemeRecipe.h"
@@ -57,12 +56,5 @@ DockAppIcons resolvedAppIcons(const ThemeRecipe &recipe);
 /// art direction, the copy's dock part gets `resolvedAppIcons(other)`. Otherwise `recipe` as it
 /// is (no dock part, a look of its own, or nothing in `other` to carry over).
 ThemeRecipe resolvingAppIcons(const ThemeRecipe &recipe, const ThemeRecipe &other);
-
-/// The runtime Dock style of `recipe` from its resolved dock part and palette: the dock part's
-/// materials and colours, the running-app mark made readable on the shelf over the backdrop,
-/// the label fill at least 92 % shelf over the backdrop with the palette's text readable on it,
-/// the label font at 13 points through `catalog`, the icons' size scale clamped to 0.9…1.1,
-/// `resolvedAppIcons` and the tint colours. Never a frame material. Pure.
-DockStyle dockStyle(const ThemeRecipe &recipe, const FontCatalog &catalog);
 
 } // namespace brivel

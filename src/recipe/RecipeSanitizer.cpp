@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "recipe/RecipeSanitizer.h"
 
-#include "dock/shelf/Luminance.h"
+#include "foundation/Luminance.h"
 #include "foundation/Graphemes.h"
 #include "recipe/ThemeRecipe.h"
 

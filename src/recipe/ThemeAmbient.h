@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ai/JSONValue.h"
-#include "recipe/RecipeCoding.h"
-#include "recipe/ThemeColor.h"
+#include "style/JSONValue.h"
+#include "style/RecipeCoding.h"
+#include "style/ThemeColor.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ai/JSONValue.h"
-#include "recipe/RecipeCoding.h"
+#include "style/JSONValue.h"
+#include "style/RecipeCoding.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

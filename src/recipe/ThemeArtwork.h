@@ -2,7 +2,7 @@
 #pragma once
 
 #include "art/palette/ArtAnalysis.h"
-#include "desktop/items/IconCategory.h"
+#include "style/IconCategory.h"
 #include "foundation/PaintedImage.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "recipe/ThemeChange.h"
 
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 #include "recipe/ThemeRecipe.h"
 
 #include <algorithm>

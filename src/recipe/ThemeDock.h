@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ai/JSONValue.h"
-#include "dock/view/DockAppIcons.h"
-#include "recipe/RecipeCoding.h"
-#include "recipe/ThemeColor.h"
+#include "style/JSONValue.h"
+#include "style/DockAppIcons.h"
+#include "style/RecipeCoding.h"
+#include "style/ThemeColor.h"
 #include "recipe/ThemeTypography.h"
 
 #include <QJsonObject>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ai/JSONValue.h"
-#include "recipe/ThemeColor.h"
+#include "style/JSONValue.h"
+#include "style/ThemeColor.h"
 
 #include <QHashFunctions>
 #include <QJsonObject>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ai/JSONValue.h"
+#include "style/JSONValue.h"
 #include "art/fonts/FontCatalog.h"
 #include "art/fonts/FontFamily.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 #include <QFont>
 #include <QJsonObject>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ai/JSONValue.h"
-#include "dock/shelf/DockLightKind.h"
-#include "recipe/ThemeColor.h"
-#include "symbols/AppSymbolDesign.h"
+#include "style/JSONValue.h"
+#include "style/DockLightKind.h"
+#include "style/ThemeColor.h"
+#include "style/AppSymbolDesign.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 #include "recipe/WorldWidgetFrame.h"
 
 #include "recipe/DockStyleMapping.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "dock/view/DockAppIconStyle.h"
+#include "style/DockAppIconStyle.h"
 #include "recipe/ThemeRecipe.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "dock/view/DockTintEffect.h"
+#include "style/DockTintEffect.h"
 #include "foundation/PaintedImage.h"
 #include "symbols/DockTintColors.h"
 

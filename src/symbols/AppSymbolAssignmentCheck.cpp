@@ -2,7 +2,7 @@
 #include "symbols/AppSymbolAssignmentCheck.h"
 
 #include "foundation/Graphemes.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 #include "symbols/LogoShapeWords.h"
 #include "symbols/MotifWords.h"
 #include "symbols/WordLists_p.h"

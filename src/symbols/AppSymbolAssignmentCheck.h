@@ -2,7 +2,7 @@
 #pragma once
 
 #include "art/SymbolFailureReason.h"
-#include "symbols/AppSymbolDesign.h"
+#include "style/AppSymbolDesign.h"
 
 #include <QJsonValue>
 #include <QList>

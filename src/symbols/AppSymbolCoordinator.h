@@ -2,15 +2,15 @@
 #pragma once
 
 #include "art/pixels/SymbolIsolator.h"
-#include "dock/model/DockObjectQuality.h"
+#include "art/prompts/DockObjectQuality.h"
 #include "foundation/ConfirmationPrompting.h"
 #include "foundation/TaskHandle.h"
-#include "symbols/AppSymbolDesign.h"
+#include "style/AppSymbolDesign.h"
 #include "symbols/AppSymbolPainting.h"
 #include "symbols/AppSymbolRequesting.h"
 #include "symbols/AppSymbolSet.h"
 #include "symbols/AppSymbolStore.h"
-#include "symbols/AppSymbolWorld.h"
+#include "art/prompts/AppSymbolWorld.h"
 #include "symbols/DockObjectSnapshot.h"
 #include "symbols/PaintedApp.h"
 

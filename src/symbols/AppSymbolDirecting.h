@@ -3,8 +3,8 @@
 
 #include "art/SymbolFailureReason.h"
 #include "foundation/Error.h"
-#include "symbols/AppSymbolDesign.h"
-#include "symbols/AppSymbolWorld.h"
+#include "style/AppSymbolDesign.h"
+#include "art/prompts/AppSymbolWorld.h"
 
 #include <QCoroTask>
 #include <QList>

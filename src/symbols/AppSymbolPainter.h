@@ -5,7 +5,7 @@
 #include "art/references/StyleReferences.h"
 #include "foundation/Sleeper.h"
 #include "symbols/AppSymbolPainting.h"
-#include "symbols/SheetGrid.h"
+#include "art/pixels/SheetGrid.h"
 
 #include <QList>
 #include <QMap>

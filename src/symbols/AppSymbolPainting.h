@@ -3,10 +3,10 @@
 
 #include "ai/ImageGenerating.h"
 #include "art/SymbolFailureReason.h"
-#include "dock/model/DockObjectQuality.h"
-#include "symbols/AppSymbolCategory.h"
-#include "symbols/AppSymbolDesign.h"
-#include "symbols/AppSymbolWorld.h"
+#include "art/prompts/DockObjectQuality.h"
+#include "style/AppSymbolCategory.h"
+#include "style/AppSymbolDesign.h"
+#include "art/prompts/AppSymbolWorld.h"
 
 #include <QByteArray>
 #include <QCoroTask>

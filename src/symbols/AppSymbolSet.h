@@ -2,7 +2,7 @@
 #pragma once
 
 #include "foundation/PaintedImage.h"
-#include "symbols/AppSymbolCategory.h"
+#include "style/AppSymbolCategory.h"
 
 #include <QImage>
 #include <QMap>

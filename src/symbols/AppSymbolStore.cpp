@@ -4,13 +4,13 @@
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Error.h"
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "foundation/FileWrites.h"
 #include "foundation/Logging.h"
 #include "foundation/SafePath.h"
 #include "platform/files/ImageDecoding.h"
 #include "platform/files/RegularFile.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 #include "symbols/MotifWords.h"
 
 #include <QCryptographicHash>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "dock/shelf/DockLight.h"
+#include "style/DockLight.h"
 #include "foundation/SerialWrites.h"
 #include "symbols/AppSymbolSet.h"
-#include "symbols/AppSymbolWorld.h"
+#include "art/prompts/AppSymbolWorld.h"
 
 #include <QByteArray>
 #include <QJsonObject>

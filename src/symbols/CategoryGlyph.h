@@ -2,7 +2,7 @@
 #pragma once
 
 #include "recipe/ThemePalette.h"
-#include "symbols/AppSymbolCategory.h"
+#include "style/AppSymbolCategory.h"
 
 #include <QImage>
 

@@ -4,7 +4,7 @@
 #include "ai/PromptFraming.h"
 #include "ai/ToolInputDecoding.h"
 #include "foundation/Logging.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 #include "symbols/AppSymbolAssignmentCheck.h"
 #include "symbols/FailureReasonSummary.h"
 

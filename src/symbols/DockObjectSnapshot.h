@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "symbols/AppSymbolDesign.h"
+#include "style/AppSymbolDesign.h"
 
 #include <QImage>
 #include <QString>

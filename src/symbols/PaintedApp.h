@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "symbols/AppSymbolCategory.h"
+#include "style/AppSymbolCategory.h"
 
 #include <QHashFunctions>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "shortcuts/GlobalHotKey.h"
 #include "foundation/HotKeyShortcut.h"
 #include "dock/model/DockReservation.h"
-#include "foundation/ScreenGeometry.h"
+#include "platform/screens/ScreenGeometry.h"
 #include "wish/WishBarModel.h"
 #include "wish/WishBarPanel.h"
 #include "wish/WishBarView.h"

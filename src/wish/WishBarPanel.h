@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "foundation/EdgeInsets.h"
-#include "foundation/ScreenGeometry.h"
+#include "platform/screens/EdgeInsets.h"
+#include "platform/screens/ScreenGeometry.h"
 
 #include <QWidget>
 

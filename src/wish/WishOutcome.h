@@ -2,7 +2,7 @@
 #pragma once
 
 #include "art/pipeline/ArtActivity.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 #include "wish/WishAction.h"
 #include "wish/WishInterpreterError.h"
 #include "wish/WishStats.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "foundation/EdgeInsets.h"
-#include "recipe/ThemeColor.h"
+#include "platform/screens/EdgeInsets.h"
+#include "style/ThemeColor.h"
 #include "wish/WishPillSettings.h"
 
 #include <QFont>

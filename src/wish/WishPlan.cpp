@@ -2,7 +2,7 @@
 #include "wish/WishPlan.h"
 
 #include "ai/ToolInputDecoding.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

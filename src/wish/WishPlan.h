@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ai/AnthropicMessagesRequest.h"
-#include "ai/JSONValue.h"
+#include "style/JSONValue.h"
 #include "art/fonts/FontFamily.h"
 #include "recipe/ThemeChange.h"
 #include "recipe/ThemeRecipe.h"

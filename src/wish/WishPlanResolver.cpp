@@ -3,7 +3,7 @@
 
 #include "ai/PromptScrubber.h"
 #include "recipe/DockStyleMapping.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 #include "recipe/RecipeSanitizer.h"
 #include "recipe/ThemeChange.h"
 

@@ -3,7 +3,7 @@
 
 #include "art/pipeline/ArtActivity.h"
 #include "foundation/TaskHandle.h"
-#include "onboarding/PersonPortrait.h"
+#include "art/prompts/PersonPortrait.h"
 #include "wish/ResolvedWish.h"
 #include "wish/WishOutcome.h"
 #include "wish/WishStatus.h"

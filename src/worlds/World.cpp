@@ -3,7 +3,7 @@
 
 #include "foundation/CanonicalJson.h"
 #include "foundation/InternetDate.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 #include <cmath>
 

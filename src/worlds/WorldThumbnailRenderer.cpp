@@ -2,7 +2,7 @@
 #include "worlds/WorldThumbnailRenderer.h"
 
 #include "art/pipeline/ArtImageScaler.h"
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopPreviewView.h"
 #include "desktop/layer/DesktopStyle.h"

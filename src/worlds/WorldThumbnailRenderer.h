@@ -5,7 +5,7 @@
 #include "engine/wallpaper/WallpaperRenderer.h"
 #include "foundation/Clock.h"
 #include "foundation/PaintedImage.h"
-#include "foundation/ScreenGeometry.h"
+#include "platform/screens/ScreenGeometry.h"
 #include "foundation/Sleeper.h"
 #include "worlds/WorldThumbnailRendering.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ai/JSONValue.h"
+#include "style/JSONValue.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

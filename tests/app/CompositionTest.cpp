@@ -25,7 +25,7 @@
 #include "desktop/widgets/WidgetController.h"
 #include "desktop/widgets/WidgetFrameCoordinator.h"
 #include "desktop/widgets/WidgetStore.h"
-#include "dock/model/DockObjectQuality.h"
+#include "art/prompts/DockObjectQuality.h"
 #include "engine/history/ThemeHistoryStore.h"
 #include "engine/theme/ThemeController.h"
 #include "folders/SceneFolderCoordinator.h"

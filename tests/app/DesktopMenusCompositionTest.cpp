@@ -7,7 +7,7 @@
 #include "desktop/widgets/WidgetController.h"
 #include "desktop/widgets/WidgetGalleryShowing.h"
 #include "dock/shelf/DockLightCoordinator.h"
-#include "dock/shelf/DockLightKind.h"
+#include "style/DockLightKind.h"
 #include "dock/shelf/DockLightSettings.h"
 #include "engine/history/ThemeHistory.h"
 #include "folders/SceneFolderPaintOutcome.h"

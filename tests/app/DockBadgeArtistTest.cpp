@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/DockBadgeArtist.h"
 
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "dock/shelf/DockBadgeBoard.h"
 #include "support/FakeImageGenerator.h"
 #include "support/TestHome.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "art/prompts/ArtPromptBuilder.h"
 
-#include "symbols/AppSymbolWorld.h"
+#include "art/prompts/AppSymbolWorld.h"
 
 #include <cmath>
 #include <tuple>

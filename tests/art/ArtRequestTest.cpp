@@ -2,7 +2,7 @@
 #include "art/pipeline/ArtActivity.h"
 #include "art/pipeline/ArtRequest.h"
 #include "art/pipeline/ArtStats.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 #include "support/LocaleScope.h"
 
 #include <QJsonArray>

@@ -7,7 +7,7 @@
 #include "art/palette/PaletteHarmonizer.h"
 #include "art/pixels/IconSheetSlicer.h"
 #include "art/pixels/LightStrength.h"
-#include "art/pixels/ObjectBounds.h"
+#include "foundation/ObjectBounds.h"
 #include "art/pixels/ObjectRaster.h"
 #include "art/pixels/SheetPieces.h"
 #include "art/pixels/SymbolIsolator.h"

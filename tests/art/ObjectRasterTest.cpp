@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "art/pixels/ObjectBounds.h"
+#include "foundation/ObjectBounds.h"
 #include "art/pixels/ObjectRaster.h"
 #include "art/pixels/SymbolIsolator.h"
 

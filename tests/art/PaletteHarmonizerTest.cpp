@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "art/palette/PaletteHarmonizer.h"
-#include "dock/shelf/Luminance.h"
+#include "foundation/Luminance.h"
 #include "recipe/DockStyleMapping.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/DesktopDirectoryScanner.h"
 #include "desktop/items/DesktopItemStore.h"
-#include "desktop/items/IconCategory.h"
+#include "style/IconCategory.h"
 #include "desktop/items/LocalDesktopResources.h"
 #include "support/Await.h"
 #include "support/LogCapture.h"

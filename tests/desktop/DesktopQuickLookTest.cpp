@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/DesktopQuickLook.h"
 
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "desktop/items/QuickLookPanelWindow.h"
 #include "platform/workspace/FakeWorkspace.h"
 #include "support/TestFiles.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/items/IconCategory.h"
+#include "style/IconCategory.h"
 
 #include <QMimeDatabase>
 

@@ -3,7 +3,7 @@
 
 #include "desktop/items/DesktopItem.h"
 #include "desktop/items/ImagesHaveSamePixels.h"
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "platform/files/ImageDecoding.h"
 #include "support/HangGuard.h"
 #include "support/TestFiles.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockBadgeArt.h"
 
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "foundation/AppNotifications.h"
 #include "support/Await.h"
 #include "support/FakeImageGenerator.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockBadgeBoard.h"
 
-#include "dock/shelf/Luminance.h"
+#include "foundation/Luminance.h"
 
 #include <QImage>
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 
 #include "art/palette/ArtAnalysis.h"
 #include "art/pixels/MeasuredBounds.h"
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "desktop/layer/DesktopStyle.h"
 #include "dock/model/DockContents.h"
 #include "dock/services/TrashObjects.h"

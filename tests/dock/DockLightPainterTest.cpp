@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockLightPainter.h"
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "support/Await.h"
 #include "support/FakeImageGenerator.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dock/shelf/DockLight.h"
+#include "style/DockLight.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dock/model/DockObjectQuality.h"
+#include "art/prompts/DockObjectQuality.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "dock/services/TrashObjects.h"
 
 #include "art/pixels/MeasuredBounds.h"
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "foundation/AppNotifications.h"
 #include "support/FakeImageGenerator.h"
 #include "support/LocaleScope.h"

@@ -3,7 +3,7 @@
 
 #include "engine/dock/DockDirectionError.h"
 #include "recipe/DockStyleMapping.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 #include "support/Await.h"
 #include "support/FakeMessagesSending.h"

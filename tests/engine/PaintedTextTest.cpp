@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/text/PaintedText.h"
+#include "style/PaintedText.h"
 
 #include "platform/textrecognition/FakeTextRecognizer.h"
 #include "platform/textrecognition/TesseractTextRecognizer.h"

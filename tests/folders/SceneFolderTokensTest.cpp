@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "folders/FolderFrameMaterial.h"
 #include "folders/SceneFolderTokens.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 #include "recipe/ThemeRecipe.h"
 
 #include <QJsonDocument>

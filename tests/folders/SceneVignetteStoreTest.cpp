@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "folders/SceneVignetteStore.h"
 
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "folders/SceneFolderAssignments.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Error.h"

@@ -4,7 +4,7 @@
 #include "foundation/AppNotifications.h"
 #include "foundation/BundleInfo.h"
 #include "foundation/PaintedImage.h"
-#include "foundation/ScreenGeometry.h"
+#include "platform/screens/ScreenGeometry.h"
 #include "support/TestHome.h"
 
 #include <QDir>

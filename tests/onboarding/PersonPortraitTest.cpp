@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "onboarding/PersonPortrait.h"
+#include "art/prompts/PersonPortrait.h"
 
 #include <QCryptographicHash>
 

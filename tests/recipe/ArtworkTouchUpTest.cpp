@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "art/pixels/MeasuredBounds.h"
-#include "art/pixels/ObjectBounds.h"
+#include "foundation/ObjectBounds.h"
 #include "recipe/ThemeArtwork.h"
 #include "recipe/TouchUp.h"
 

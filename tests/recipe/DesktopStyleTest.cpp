@@ -2,12 +2,12 @@
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopStyle.h"
 #include "desktop/widgets/WidgetFrameTokens.h"
-#include "dock/shelf/Luminance.h"
+#include "foundation/Luminance.h"
 #include "folders/SceneFolderTokens.h"
 #include "recipe/DockStyleMapping.h"
 #include "recipe/RecipeTestValues.h"
 #include "recipe/ThemeRecipe.h"
-#include "recipe/ThemeStyleMapper.h"
+#include "desktop/layer/ThemeStyleMapper.h"
 #include "recipe/WorldWidgetFrame.h"
 
 #include <QSignalSpy>

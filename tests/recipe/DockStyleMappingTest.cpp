@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "art/fonts/FontCatalog.h"
 #include "dock/model/DockStyle.h"
-#include "dock/shelf/Luminance.h"
+#include "foundation/Luminance.h"
 #include "recipe/DockStyleMapping.h"
 #include "recipe/RecipeTestValues.h"
 #include "recipe/ThemeRecipe.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/items/IconCategory.h"
+#include "style/IconCategory.h"
 #include "recipe/RecipeTestValues.h"
 #include "recipe/SchemaNodes.h"
 #include "recipe/ThemeAmbient.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "support/LocaleScope.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 #include <QLocale>
 

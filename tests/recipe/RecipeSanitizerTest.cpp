@@ -2,7 +2,7 @@
 #include "recipe/RecipeSanitizer.h"
 
 #include "art/fonts/FontCatalog.h"
-#include "dock/shelf/Luminance.h"
+#include "foundation/Luminance.h"
 #include "foundation/CanonicalJson.h"
 #include "foundation/Graphemes.h"
 #include "recipe/RecipeTestValues.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "dock/shelf/Luminance.h"
-#include "recipe/ThemeColor.h"
+#include "foundation/Luminance.h"
+#include "style/ThemeColor.h"
 
 #include <QByteArray>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "dock/shelf/Luminance.h"
-#include "recipe/RecipeCoding.h"
+#include "foundation/Luminance.h"
+#include "style/RecipeCoding.h"
 #include "recipe/RecipeTestValues.h"
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

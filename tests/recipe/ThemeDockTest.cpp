@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "SchemaNodes.h"
-#include "dock/shelf/DockLightKind.h"
+#include "style/DockLightKind.h"
 #include "dock/shelf/DockShelfEdgeStyle.h"
-#include "dock/view/DockAppIcons.h"
+#include "style/DockAppIcons.h"
 #include "recipe/RecipeTestValues.h"
 #include "recipe/ThemeDock.h"
 #include "support/LocaleScope.h"

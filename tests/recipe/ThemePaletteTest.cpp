@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 #include "recipe/RecipeTestValues.h"
 #include "recipe/ThemePalette.h"
 

@@ -2,7 +2,7 @@
 #include "symbols/AppIconResolver.h"
 
 #include "art/pixels/MeasuredBounds.h"
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "desktop/layer/DesktopStyle.h"
 #include "dock/services/MinimizedPlaceholder.h"
 #include "dock/services/TrashObjects.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "symbols/AppSymbolAssignmentCheck.h"
-#include "symbols/AppSymbolDesign.h"
+#include "style/AppSymbolDesign.h"
 #include "symbols/FailureReasonSummary.h"
 
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 #include <QJsonObject>
 

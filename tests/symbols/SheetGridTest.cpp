@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "dock/model/DockObjectQuality.h"
-#include "recipe/RecipeCoding.h"
-#include "symbols/AppSymbolCategory.h"
-#include "symbols/SheetGrid.h"
+#include "art/prompts/DockObjectQuality.h"
+#include "style/RecipeCoding.h"
+#include "style/AppSymbolCategory.h"
+#include "art/pixels/SheetGrid.h"
 
 #include <QJsonValue>
 

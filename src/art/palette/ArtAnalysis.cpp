@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "art/palette/ArtAnalysis.h"
 
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 #include <QJsonArray>
 

@@ -2,7 +2,7 @@
 #include "art/palette/PaletteExtractor.h"
 
 #include "art/pixels/RGBABitmap.h"
-#include "dock/shelf/Luminance.h"
+#include "foundation/Luminance.h"
 
 #include <QPointF>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "art/palette/PaletteHarmonizer.h"
 
-#include "dock/shelf/Luminance.h"
+#include "foundation/Luminance.h"
 #include "recipe/DockStyleMapping.h"
 
 #include <algorithm>

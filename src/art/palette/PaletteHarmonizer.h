@@ -2,7 +2,7 @@
 #pragma once
 
 #include "art/palette/ArtAnalysis.h"
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 #include "recipe/ThemeRecipe.h"
 
 #include <QList>

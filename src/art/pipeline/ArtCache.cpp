@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "art/pipeline/ArtCache.h"
 
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Error.h"
@@ -11,7 +11,7 @@
 #include "foundation/Logging.h"
 #include "foundation/SafePath.h"
 #include "platform/files/RegularFile.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 #include "recipe/ThemeArtwork.h"
 
 #include <QColorSpace>

@@ -4,7 +4,7 @@
 #include "art/palette/ArtAnalysis.h"
 #include "art/pipeline/ArtStats.h"
 #include "art/pixels/IconSheetSlicer.h"
-#include "desktop/items/IconCategory.h"
+#include "style/IconCategory.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 
 #include "art/palette/PaletteExtractor.h"
 #include "art/prompts/ArtPromptBuilder.h"
-#include "engine/text/PaintedText.h"
+#include "style/PaintedText.h"
 #include "foundation/CanonicalJson.h"
 #include "platform/files/ImageDecoding.h"
 #include "foundation/Logging.h"

@@ -3,7 +3,7 @@
 
 #include "art/pipeline/ArtStats.h"
 #include "art/prompts/ArtPromptBuilder.h"
-#include "onboarding/PersonPortrait.h"
+#include "art/prompts/PersonPortrait.h"
 #include "recipe/ThemeArt.h"
 #include "recipe/ThemeArtwork.h"
 #include "recipe/ThemeGrid.h"

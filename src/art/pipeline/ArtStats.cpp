@@ -2,7 +2,7 @@
 #include "art/pipeline/ArtStats.h"
 
 #include "foundation/FormatUSD.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 #include <QLocale>
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "art/pixels/RGBABitmap.h"
-#include "desktop/items/IconCategory.h"
-#include "recipe/RecipeCoding.h"
+#include "style/IconCategory.h"
+#include "style/RecipeCoding.h"
 
 #include <QHash>
 #include <QImage>

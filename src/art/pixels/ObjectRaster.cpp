@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "art/pixels/ObjectRaster.h"
 
-#include "art/pixels/ObjectBounds.h"
+#include "foundation/ObjectBounds.h"
 #include "art/pixels/SymbolIsolator.h"
 
 #include <QColorSpace>

@@ -3,7 +3,7 @@
 
 #include "art/pixels/ForegroundSegmenting.h"
 #include "art/pixels/RGBABitmap.h"
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 
 #include <QImage>
 #include <QList>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "art/prompts/ArtPromptBuilder.h"
 
-#include "desktop/items/IconCategory.h"
-#include "dock/model/DockObjectQuality.h"
+#include "style/IconCategory.h"
+#include "art/prompts/DockObjectQuality.h"
 #include "foundation/Graphemes.h"
-#include "symbols/AppSymbolWorld.h"
-#include "symbols/SheetGrid.h"
+#include "art/prompts/AppSymbolWorld.h"
+#include "art/pixels/SheetGrid.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "onboarding/PersonPortrait.h"
-#include "recipe/RecipeCoding.h"
+#include "art/prompts/PersonPortrait.h"
+#include "style/RecipeCoding.h"
 #include "recipe/ThemeArt.h"
 #include "recipe/ThemeGrid.h"
 #include "recipe/ThemePalette.h"
-#include "symbols/AppSymbolCategory.h"
+#include "style/AppSymbolCategory.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/DesktopItem.h"
 
-#include "desktop/items/IconCategory.h"
+#include "style/IconCategory.h"
 #include "platform/files/LocalPath.h"
 
 namespace brivel {

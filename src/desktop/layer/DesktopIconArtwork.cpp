@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopIconArtwork.h"
 
-#include "desktop/items/IconCategory.h"
+#include "style/IconCategory.h"
 #include "folders/FolderWash.h"
 #include "folders/SceneFolderIcon.h"
 #include "recipe/ThemeArtwork.h"

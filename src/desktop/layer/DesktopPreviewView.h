@@ -5,7 +5,7 @@
 #include "desktop/items/DesktopItem.h"
 #include "desktop/items/GridSlot.h"
 #include "foundation/PaintedImage.h"
-#include "foundation/ScreenGeometry.h"
+#include "platform/screens/ScreenGeometry.h"
 #include "symbols/ThemedIcon.h"
 
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "desktop/layer/DesktopLayerContext.h"
 #include "desktop/layer/DesktopSceneLayout.h"
 #include "desktop/layer/DesktopStyle.h"
-#include "foundation/ScreenGeometry.h"
+#include "platform/screens/ScreenGeometry.h"
 #include "living/LivingLayout.h"
 
 #include <QObject>

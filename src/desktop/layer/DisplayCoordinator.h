@@ -4,7 +4,7 @@
 #include "desktop/items/DesktopGridLayout.h"
 #include "desktop/layer/DesktopLayerContext.h"
 #include "desktop/layer/DesktopLayerDisplays.h"
-#include "foundation/ScreenGeometry.h"
+#include "platform/screens/ScreenGeometry.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 
 #include "art/pixels/GaussianBlur.h"
 #include "dock/shelf/DockShelfView.h"
-#include "dock/shelf/Luminance.h"
+#include "foundation/Luminance.h"
 #include "foundation/ReadableText.h"
 
 #include <QPainter>

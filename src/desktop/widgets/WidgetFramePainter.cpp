@@ -2,7 +2,7 @@
 #include "desktop/widgets/WidgetFramePainter.h"
 
 #include "art/pixels/RGBABitmap.h"
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "foundation/Logging.h"
 #include "platform/files/ImageDecoding.h"
 

@@ -3,7 +3,7 @@
 
 #include "ai/ImageGenerating.h"
 #include "desktop/widgets/WidgetFramePainting.h"
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 
 #include <QImage>
 #include <QString>

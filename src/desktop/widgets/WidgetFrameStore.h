@@ -2,7 +2,7 @@
 #pragma once
 
 #include "desktop/widgets/WidgetFrameTokens.h"
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "dock/model/DockStyle.h"
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 #include "recipe/ThemeDock.h"
 #include "recipe/ThemeWidget.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "desktop/widgets/DesktopWidget.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 #include <QHash>
 #include <QList>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "dock/model/DockWidth.h"
-#include "dock/view/DockAppIconStyle.h"
+#include "style/DockAppIconStyle.h"
 
 #include <QHashFunctions>
 

@@ -4,7 +4,7 @@
 #include "dock/model/DockMenuCommand.h"
 #include "dock/model/DockTile.h"
 #include "dock/model/DockWidth.h"
-#include "dock/view/DockAppIconStyle.h"
+#include "style/DockAppIconStyle.h"
 
 #include <QHashFunctions>
 #include <QList>

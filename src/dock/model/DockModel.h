@@ -11,8 +11,8 @@
 #include "dock/model/DroppedItem.h"
 #include "dock/services/MinimizedWindowsStyle.h"
 #include "foundation/PaintedImage.h"
-#include "dock/view/DockAppIconStyle.h"
-#include "foundation/EdgeInsets.h"
+#include "style/DockAppIconStyle.h"
+#include "platform/screens/EdgeInsets.h"
 
 #include <QHash>
 #include <QObject>

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "dock/shelf/DockShelfEdgeStyle.h"
-#include "dock/view/DockAppIcons.h"
+#include "style/DockAppIcons.h"
 #include "folders/SceneFolderTokens.h"
 #include "folders/SceneVignetteSet.h"
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 #include "recipe/ThemeDock.h"
 #include "symbols/DockTintColors.h"
 

@@ -3,7 +3,7 @@
 
 #include "folders/FolderFrameMaterial.h"
 #include "foundation/PaintedImage.h"
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 
 #include <optional>
 

@@ -4,7 +4,7 @@
 #include "ai/ImageGenerating.h"
 #include "art/pixels/MeasuredBounds.h"
 #include "art/pixels/SymbolIsolator.h"
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Error.h"
 #include "foundation/FileWrites.h"

@@ -3,7 +3,7 @@
 
 #include "ai/ImageGenerating.h"
 #include "art/pixels/RGBABitmap.h"
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "dock/model/OpaqueBounds.h"
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"

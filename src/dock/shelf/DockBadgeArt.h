@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "symbols/AppSymbolWorld.h"
+#include "art/prompts/AppSymbolWorld.h"
 
 #include <QImage>
 #include <QString>

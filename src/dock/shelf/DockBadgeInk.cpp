@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockBadgeInk.h"
 
-#include "dock/shelf/Luminance.h"
+#include "foundation/Luminance.h"
 
 #include <QImage>
 #include <QPainter>

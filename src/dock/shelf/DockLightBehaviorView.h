@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "dock/shelf/DockLightKind.h"
+#include "style/DockLightKind.h"
 #include "foundation/TaskHandle.h"
 
 #include <QDateTime>

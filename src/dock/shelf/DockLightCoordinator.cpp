@@ -2,7 +2,7 @@
 #include "dock/shelf/DockLightCoordinator.h"
 
 #include "art/pixels/LightStrength.h"
-#include "art/pixels/ObjectBounds.h"
+#include "foundation/ObjectBounds.h"
 #include "dock/shelf/DockLightSettings.h"
 #include "foundation/Clock.h"
 #include "foundation/Logging.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "dock/shelf/DockLight.h"
+#include "style/DockLight.h"
 #include "dock/shelf/DockLightSpill.h"
 #include "foundation/PaintedImage.h"
 

@@ -2,7 +2,7 @@
 #include "dock/shelf/DockLightPainter.h"
 
 #include "art/pixels/LightStrength.h"
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "platform/files/ImageDecoding.h"
 
 #include <QPainter>

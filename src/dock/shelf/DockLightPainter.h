@@ -3,7 +3,7 @@
 
 #include "ai/ImageGenerating.h"
 #include "art/pixels/LightStrength.h"
-#include "dock/shelf/DockLight.h"
+#include "style/DockLight.h"
 
 #include <QImage>
 #include <QString>

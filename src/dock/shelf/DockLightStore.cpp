@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockLightStore.h"
 
-#include "desktop/items/PngData.h"
+#include "art/pixels/PngData.h"
 #include "foundation/CanonicalJson.h"
 #include "foundation/Error.h"
 #include "foundation/FileWrites.h"

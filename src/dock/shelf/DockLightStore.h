@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "dock/shelf/DockLight.h"
-#include "recipe/RecipeCoding.h"
+#include "style/DockLight.h"
+#include "style/RecipeCoding.h"
 #include "symbols/AppSymbolStore.h"
 
 #include <QDateTime>

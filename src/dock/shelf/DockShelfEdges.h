@@ -3,7 +3,7 @@
 
 #include "dock/shelf/DockShelfEdgeStyle.h"
 #include "dock/shelf/DockShelfSurface.h"
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 
 #include <QList>
 #include <QRectF>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "art/pixels/ObjectBounds.h"
+#include "foundation/ObjectBounds.h"
 #include "dock/model/DockTile.h"
 #include "foundation/PaintedImage.h"
 #include "symbols/ThemedIcon.h"

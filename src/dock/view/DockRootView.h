@@ -5,7 +5,7 @@
 #include "dock/view/DockMagnification.h"
 #include "dock/view/DockView.h"
 #include "foundation/DampedSpring.h"
-#include "foundation/EdgeInsets.h"
+#include "platform/screens/EdgeInsets.h"
 #include "platform/living/LivingSystemState.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockStackView.h"
 
-#include "desktop/items/IconCategory.h"
+#include "style/IconCategory.h"
 #include "desktop/layer/DesktopStyle.h"
 #include "dock/shelf/DockShelfView.h"
 #include "dock/shelf/FixedRoundedRectangle.h"

@@ -3,7 +3,7 @@
 
 #include "desktop/layer/DesktopStyle.h"
 #include "dock/shelf/DockBadgeBoard.h"
-#include "dock/shelf/Luminance.h"
+#include "foundation/Luminance.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "dock/view/DockView.h"
 
 #include "dock/model/DockModel.h"
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 
 #include <QPainter>
 #include <QPainterPath>

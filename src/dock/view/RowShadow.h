@@ -2,7 +2,7 @@
 #pragma once
 
 #include "dock/shelf/ShelfCanvas.h"
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 
 #include <QRectF>
 

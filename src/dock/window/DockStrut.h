@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "foundation/EdgeInsets.h"
+#include "platform/screens/EdgeInsets.h"
 #include "platform/x11/X11Strut.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/history/ThemeHistory.h"
 
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 #include <QJsonArray>
 

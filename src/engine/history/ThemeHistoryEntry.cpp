@@ -2,7 +2,7 @@
 #include "engine/history/ThemeHistoryEntry.h"
 
 #include "foundation/InternetDate.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 namespace brivel {
 

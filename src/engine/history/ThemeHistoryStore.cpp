@@ -4,7 +4,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/JsonFileStore.h"
 #include "foundation/Logging.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 
 namespace brivel {
 

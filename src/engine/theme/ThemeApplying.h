@@ -3,7 +3,7 @@
 
 #include "art/pipeline/ArtActivity.h"
 #include "engine/history/ThemeHistory.h"
-#include "onboarding/PersonPortrait.h"
+#include "art/prompts/PersonPortrait.h"
 #include "recipe/ThemeRecipe.h"
 
 #include <QCoroTask>

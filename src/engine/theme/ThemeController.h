@@ -15,10 +15,10 @@
 #include "library/LibraryPresenting.h"
 #include "library/LibraryItem.h"
 #include "recipe/ThemeRecipe.h"
-#include "recipe/ThemeStyleMapper.h"
+#include "desktop/layer/ThemeStyleMapper.h"
 #include "settings/AppearanceOption.h"
 #include "settings/CustomizeViewInputs.h"
-#include "symbols/AppSymbolWorld.h"
+#include "art/prompts/AppSymbolWorld.h"
 #include "symbols/DockObjectSnapshot.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "onboarding/PersonPortrait.h"
+#include "art/prompts/PersonPortrait.h"
 #include "onboarding/putmeinit/PutMeInItConsent.h"
 #include "onboarding/putmeinit/SelfieCaptureFlow.h"
 #include "onboarding/putmeinit/SelfieCaptureWindowing.h"

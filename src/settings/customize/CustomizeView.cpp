@@ -3,7 +3,7 @@
 
 #include "desktop/widgets/PhotoPicking.h"
 #include "folders/FinderFolderIconSettings.h"
-#include "recipe/ThemeColor.h"
+#include "style/ThemeColor.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/SettingsSectionText.h"
 #include "settings/customize/OptionRow.h"

@@ -4,7 +4,7 @@
 #include "dock/services/WindowThumbnailSettings.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "dock/window/BrivelDockControlling.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 #include "settings/window/DockSizeControls.h"
 #include "settings/window/MinimizedWindowControls.h"
 #include "settings/window/SettingsGroup.h"

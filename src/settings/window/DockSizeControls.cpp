@@ -3,7 +3,7 @@
 
 #include "shortcuts/GlobalHotKey.h"
 #include "dock/model/DockSizeSettings.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 #include "recipe/ThemeDock.h"
 #include "settings/window/SettingsGroup.h"
 

@@ -22,7 +22,7 @@
 #include "living/LivingWorldsController.h"
 #include "onboarding/launch/LaunchSetup.h"
 #include "onboarding/putmeinit/PutMeInItSettingsSection.h"
-#include "recipe/RecipeCoding.h"
+#include "style/RecipeCoding.h"
 #include "settings/SettingsSectionText.h"
 #include "settings/window/Beeper.h"
 #include "settings/window/BrivelDockSection.h"
