@@ -4,6 +4,7 @@
 #include "account/AccountController.h"
 #include "account/LinkButton.h"
 #include "account/RoundedFillPanel.h"
+#include "widgets/PlainTextLabel.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -22,19 +23,9 @@
 namespace brivel {
 namespace {
 
-// Everything shown here may come from the server or the user (world names, wishes, addresses),
-// so every label is plain text.
-QLabel *accountText(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 QLabel *accountSecondaryText(const QString &text, QWidget *parent)
 {
-    QLabel *label = accountText(text, parent);
+    QLabel *label = plainTextLabel(text, parent, {.wrap = true});
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
@@ -73,7 +64,7 @@ AccountPanel::AccountPanel(AccountController &account, const std::optional<QUrl>
     m_busy->setFixedSize(80, 6);
     layout->addWidget(m_busy);
 
-    m_message = accountText(QString(), this);
+    m_message = plainTextLabel(QString(), this, {.wrap = true});
     m_message->setObjectName(QStringLiteral("message"));
     QPalette messagePalette = m_message->palette();
     messagePalette.setColor(QPalette::WindowText, QColor(0xff, 0x95, 0x00));
@@ -199,7 +190,8 @@ void AccountPanel::buildSignedIn(QWidget *page)
     const int symbolSide = fontMetrics().height();
     symbol->setPixmap(QIcon(QStringLiteral(":/icons/sparkles.svg")).pixmap(symbolSide, symbolSide));
     heading->addWidget(symbol);
-    auto *title = accountText(QStringLiteral("Your world is waiting"), m_worldCard);
+    auto *title = plainTextLabel(QStringLiteral("Your world is waiting"), m_worldCard,
+                                 {.wrap = true});
     QFont headline = title->font();
     headline.setBold(true);
     title->setFont(headline);

@@ -2,6 +2,7 @@
 #include "ai/LocalAPIKeysSection.h"
 
 #include "foundation/UserDefaults.h"
+#include "widgets/PlainTextLabel.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -13,17 +14,9 @@
 namespace brivel {
 namespace {
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 QLabel *headerLabel(const QString &text, QWidget *parent)
 {
-    QLabel *label = plainLabel(text, parent);
+    QLabel *label = plainTextLabel(text, parent, {.wrap = true});
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
@@ -32,7 +25,7 @@ QLabel *headerLabel(const QString &text, QWidget *parent)
 
 QLabel *secondaryLabel(const QString &text, QWidget *parent)
 {
-    QLabel *label = plainLabel(text, parent);
+    QLabel *label = plainTextLabel(text, parent, {.wrap = true});
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
@@ -52,9 +45,9 @@ APIKeySection::APIKeySection(const QString &title, const QString &purpose, Keych
     layout->addWidget(headerLabel(title, this));
 
     auto *rows = new QFormLayout;
-    m_status = plainLabel(QString(), this);
+    m_status = plainTextLabel(QString(), this, {.wrap = true});
     m_status->setObjectName(QStringLiteral("status"));
-    rows->addRow(plainLabel(QStringLiteral("Status"), this), m_status);
+    rows->addRow(plainTextLabel(QStringLiteral("Status"), this, {.wrap = true}), m_status);
 
     m_keyField = new QLineEdit(this);
     m_keyField->setObjectName(QStringLiteral("keyField"));

@@ -144,7 +144,7 @@ void LivingOfferChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_isPressed)
+    if (m_click.isPressed())
         painter.setOpacity(kOfferChipPressedOpacity);
     const QRectF face = capsule();
     const double radius = face.height() / 2;
@@ -165,24 +165,12 @@ void LivingOfferChip::paintEvent(QPaintEvent *)
 
 void LivingOfferChip::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_isPressed = true;
-    update();
+    m_click.press(*this, event, true);
 }
 
 void LivingOfferChip::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_isPressed || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_isPressed = false;
-    update();
-    // A press that slides off the chip before release is no click.
-    if (rect().contains(event->position().toPoint()) && m_onAccept)
+    if (m_click.release(*this, event, rect().contains(event->position().toPoint())) && m_onAccept)
         m_onAccept();
 }
 

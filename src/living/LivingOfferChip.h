@@ -3,6 +3,7 @@
 
 #include "living/LivingOffer.h"
 #include "style/ThemeColor.h"
+#include "widgets/ClickOnRelease.h"
 
 #include <QAbstractButton>
 #include <QFont>
@@ -61,7 +62,7 @@ private:
     ThemeColor m_textColor;
     ThemeColor m_fill;
     ThemeColor m_borderColor;
-    bool m_isPressed = false;
+    ClickOnRelease m_click;
 };
 
 } // namespace brivel

@@ -10,6 +10,7 @@
 #include "wish/WishSession.h"
 #include "worlds/FeaturedWorlds.h"
 #include "worlds/FeaturedWorldsView.h"
+#include "widgets/PlainTextLabel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,17 +37,9 @@ QFont firstWishFont(const QFont &base, int pixelSize, QFont::Weight weight = QFo
     return font;
 }
 
-QLabel *firstWishLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 QLabel *firstWishOrangeLabel(QWidget *parent)
 {
-    QLabel *label = firstWishLabel(QString(), parent);
+    QLabel *label = plainTextLabel(QString(), parent, {.wrap = true});
     label->setFont(firstWishFont(parent->font(), 12));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, kFirstWishOrange);
@@ -91,8 +84,9 @@ FirstWishView::FirstWishView(WishBarModel &wish, ThemeController &themes, Accoun
     m_busyIndicator->setTextVisible(false);
     m_busyIndicator->setFixedSize(240, 12);
     column->addWidget(m_busyIndicator, 0, Qt::AlignHCenter);
-    m_busyText = firstWishLabel(
-        QStringLiteral("Painting your world\u2026 your desktop appears as soon as it's ready."), this);
+    m_busyText = plainTextLabel(
+        QStringLiteral("Painting your world\u2026 your desktop appears as soon as it's ready."), this,
+        {.wrap = true});
     m_busyText->setAlignment(Qt::AlignHCenter);
     m_busyText->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(m_busyText);

@@ -71,7 +71,7 @@ void WishPillView::updateMode(WishPillMode mode)
     if (m_mode == mode)
         return;
     m_mode = mode;
-    m_isPressed = false;
+    m_click.cancel();
     followExpanded();
     update();
 }
@@ -178,7 +178,7 @@ void WishPillView::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    if (m_isPressed)
+    if (m_click.isPressed())
         painter.setOpacity(kWishPillPressedOpacity);
 
     const QRectF face = shownFaceRect();
@@ -217,25 +217,13 @@ void WishPillView::paintEvent(QPaintEvent *)
 
 void WishPillView::mousePressEvent(QMouseEvent *event)
 {
-    if (m_mode == WishPillMode::Hidden || event->button() != Qt::LeftButton
-        || !capsuleContains(event->position())) {
-        event->ignore();
-        return;
-    }
-    m_isPressed = true;
-    update();
+    m_click.press(*this, event,
+                  m_mode != WishPillMode::Hidden && capsuleContains(event->position()));
 }
 
 void WishPillView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_isPressed || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_isPressed = false;
-    update();
-    // Like any button, a press that slides off the pill before release is no click.
-    if (capsuleContains(event->position()) && m_action)
+    if (m_click.release(*this, event, capsuleContains(event->position())) && m_action)
         m_action();
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/screens/EdgeInsets.h"
 #include "style/ThemeColor.h"
+#include "widgets/ClickOnRelease.h"
 #include "wish/WishPillSettings.h"
 
 #include <QFont>
@@ -110,7 +111,7 @@ private:
 
     bool m_reduceMotion = false;
     bool m_isNear = false;
-    bool m_isPressed = false;
+    ClickOnRelease m_click;
     double m_expansion = 0; // 0 compact … 1 expanded, as drawn
     QVariantAnimation m_resize;
     QImage m_symbol;        // the sparkles in the text colour, at the last drawn size

@@ -8,6 +8,7 @@
 #include "worlds/WorldCardGrid_p.h"
 #include "worlds/WorldLibrary.h"
 #include "worlds/WorldsController.h"
+#include "widgets/PlainTextLabel.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -40,17 +41,14 @@ QFont gridHeadlineFont(const QFont &base)
 /// Plain text in the secondary colour: names and searches are shown as typed.
 QLabel *gridSecondaryLabel(QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel *label = plainTextLabel({}, parent, {.wrap = true});
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
 
 QLabel *gridHeadline(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainTextLabel(text, parent);
     label->setFont(gridHeadlineFont(label->font()));
     return label;
 }

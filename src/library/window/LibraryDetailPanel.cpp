@@ -7,6 +7,7 @@
 #include "library/window/BrivelColors.h"
 #include "library/window/LibraryLook.h"
 #include "library/window/LibraryScroll.h"
+#include "widgets/PlainTextLabel.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -32,18 +33,6 @@ constexpr qreal kDetailPictureRadius = 12;
 constexpr int kDetailVersionSide = 52;
 constexpr qreal kDetailVersionRadius = 8;
 constexpr int kDetailPromptLines = 8;
-
-// A plain-text label: titles and prompts come from models and files, never rich text.
-QLabel *detailLabel(const QString &text, const QFont &font, const QColor &colour)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
 
 // The panel's picture: the piece's thumbnail in its well, asked for whenever it is drawn, so it
 // appears as soon as the cache stores it.
@@ -172,7 +161,7 @@ QLabel *detailHeading(const QString &text)
 {
     QFont font = libraryFont(11, QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    return detailLabel(text.toUpper(), font, BrivelColors::gold);
+    return plainTextLabel(text.toUpper(), nullptr, {.font = font, .colour = BrivelColors::gold});
 }
 
 QPushButton *detailButton(const QString &title, QWidget *parent)
@@ -303,8 +292,9 @@ void LibraryDetailPanel::addFacts(QVBoxLayout *column)
 {
     auto *facts = new QVBoxLayout;
     facts->setSpacing(4);
-    QLabel *title = detailLabel(m_item->displayTitle(), libraryFont(24, QFont::Medium, true),
-                                 BrivelColors::text);
+    QLabel *title = plainTextLabel(m_item->displayTitle(), nullptr,
+                                   {.font = libraryFont(24, QFont::Medium, true),
+                                    .colour = BrivelColors::text});
     title->setWordWrap(true);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     title->setAccessibleName(m_item->displayTitle());
@@ -312,13 +302,14 @@ void LibraryDetailPanel::addFacts(QVBoxLayout *column)
 
     const QString world = m_item->worldName.isEmpty() ? QStringLiteral("From an earlier world")
                                                        : m_item->worldName;
-    QLabel *kind = detailLabel(world + QStringLiteral(" · ") + libraryItemKindLabel(m_item->kind),
-                                libraryFont(13), BrivelColors::gold);
+    QLabel *kind = plainTextLabel(world + QStringLiteral(" · ") + libraryItemKindLabel(m_item->kind),
+                                  nullptr, {.font = libraryFont(13), .colour = BrivelColors::gold});
     kind->setWordWrap(true);
     facts->addWidget(kind);
 
-    facts->addWidget(detailLabel(dateText(m_item->createdAt, QLocale()), libraryFont(13),
-                                  BrivelColors::textTertiary));
+    facts->addWidget(plainTextLabel(dateText(m_item->createdAt, QLocale()), nullptr,
+                                    {.font = libraryFont(13),
+                                     .colour = BrivelColors::textTertiary}));
     column->addLayout(facts);
 }
 
@@ -331,8 +322,8 @@ void LibraryDetailPanel::addPrompt(QVBoxLayout *column)
     section->addWidget(detailHeading(QStringLiteral("The wish")));
     const QFont font = libraryFont(13);
     const qreal width = kWidth - 2 * kDetailPadding - 1;
-    QLabel *prompt = detailLabel(detailFirstLines(m_item->prompt, font, width, kDetailPromptLines),
-                                  font, BrivelColors::textSecondary);
+    QLabel *prompt = plainTextLabel(detailFirstLines(m_item->prompt, font, width, kDetailPromptLines),
+                                    nullptr, {.font = font, .colour = BrivelColors::textSecondary});
     prompt->setWordWrap(true);
     prompt->setTextInteractionFlags(Qt::TextSelectableByMouse);
     prompt->setToolTip(m_item->prompt);
@@ -414,8 +405,10 @@ void LibraryDetailPanel::addActions(QVBoxLayout *column)
         section->addWidget(m_useInWorld);
     }
     if (item.kind == LibraryItemKind::ScenePainting) {
-        QLabel *hint = detailLabel(QStringLiteral("Drag it onto a folder or file to use it."),
-                                    libraryFont(11), BrivelColors::textTertiary);
+        QLabel *hint = plainTextLabel(QStringLiteral("Drag it onto a folder or file to use it."),
+                                      nullptr,
+                                      {.font = libraryFont(11),
+                                       .colour = BrivelColors::textTertiary});
         hint->setWordWrap(true);
         section->addWidget(hint);
     }

@@ -3,6 +3,7 @@
 
 #include "library/window/BrivelColors.h"
 #include "library/window/LibraryLook.h"
+#include "widgets/PlainTextLabel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,19 +11,6 @@
 namespace brivel {
 
 namespace {
-
-QLabel *emptyStateLabel(const QFont &font, const QColor &colour)
-{
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignHCenter);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
 
 } // namespace
 
@@ -38,9 +26,15 @@ LibraryEmptyState::LibraryEmptyState(const QString &title, const QString &hint, 
     // Drawn at twice the size: sharp on both ordinary and doubled screens.
     sparkle->setPixmap(librarySymbol(QStringLiteral("sparkle"), BrivelColors::gold, 22, 2));
     layout->addWidget(sparkle);
-    m_title = emptyStateLabel(libraryFont(26, QFont::Normal, true), BrivelColors::text);
+    m_title = plainTextLabel({}, nullptr,
+                             {.wrap = true,
+                              .alignment = Qt::AlignHCenter,
+                              .font = libraryFont(26, QFont::Normal, true),
+                              .colour = BrivelColors::text});
     layout->addWidget(m_title);
-    m_hint = emptyStateLabel(libraryFont(13), BrivelColors::textSecondary);
+    m_hint = plainTextLabel({}, nullptr,
+                            {.wrap = true, .alignment = Qt::AlignHCenter, .font = libraryFont(13),
+                             .colour = BrivelColors::textSecondary});
     layout->addWidget(m_hint);
     layout->addStretch();
     setTexts(title, hint);

@@ -3,6 +3,7 @@
 
 #include "library/window/BrivelColors.h"
 #include "library/window/LibraryLook.h"
+#include "widgets/PlainTextLabel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -35,18 +36,6 @@ QFont replaceFont(int points, QFont::Weight weight = QFont::Normal)
     font.setPixelSize(points);
     font.setWeight(weight);
     return font;
-}
-
-QLabel *replaceLabel(const QString &text, const QFont &font, const QColor &colour)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
 }
 
 // One picture of a card, drawn at whatever scale the screen has.
@@ -83,7 +72,9 @@ QWidget *replaceCard(const std::optional<QImage> &image, bool isWide, const QStr
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(new ReplaceCardPicture(image, isWide), 0, Qt::AlignHCenter);
-    layout->addWidget(replaceLabel(label, replaceFont(11), BrivelColors::textTertiary));
+    layout->addWidget(plainTextLabel(label, nullptr,
+                                     {.alignment = Qt::AlignCenter, .font = replaceFont(11),
+                                      .colour = BrivelColors::textTertiary}));
     return card;
 }
 
@@ -118,7 +109,9 @@ LibraryReplaceView::LibraryReplaceView(const LibraryReplaceRequest &request,
     titleFont.setStyleHint(QFont::Serif);
     titleFont.setPixelSize(22);
     titleFont.setWeight(QFont::Medium);
-    QLabel *title = replaceLabel(request.title, titleFont, BrivelColors::text);
+    QLabel *title = plainTextLabel(request.title, nullptr,
+                                   {.alignment = Qt::AlignCenter, .font = titleFont,
+                                    .colour = BrivelColors::text});
     title->setWordWrap(true);
     title->setContentsMargins(kReplaceMargin, 0, kReplaceMargin, 0);
     layout->addWidget(title);
@@ -128,14 +121,18 @@ LibraryReplaceView::LibraryReplaceView(const LibraryReplaceRequest &request,
     const QString detailLine = QFontMetrics(detailFont).elidedText(
         QString(request.detail).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight,
         kWidth - 2 * kReplaceMargin);
-    layout->addWidget(replaceLabel(detailLine, detailFont, BrivelColors::textTertiary));
+    layout->addWidget(plainTextLabel(detailLine, nullptr,
+                                     {.alignment = Qt::AlignCenter, .font = detailFont,
+                                      .colour = BrivelColors::textTertiary}));
 
     auto *pictures = new QHBoxLayout;
     pictures->setSpacing(12);
     pictures->addStretch();
     pictures->addWidget(replaceCard(request.before, request.isWide, QStringLiteral("Now")));
-    QLabel *arrow = replaceLabel(QStringLiteral("→"), replaceFont(16, QFont::Light),
-                                 BrivelColors::gold);
+    QLabel *arrow = plainTextLabel(QStringLiteral("→"), nullptr,
+                                   {.alignment = Qt::AlignCenter,
+                                    .font = replaceFont(16, QFont::Light),
+                                    .colour = BrivelColors::gold});
     // Level with the pictures, not with the pictures and their labels.
     arrow->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     arrow->setContentsMargins(0, int(kReplaceCardHeight / 2 - arrow->sizeHint().height() / 2), 0, 0);

@@ -17,6 +17,7 @@
 #include "wish/WishBarView.h"
 #include "widgets/MenuEntrySource.h"
 #include "worlds/WorldsController.h"
+#include "widgets/PlainTextLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,15 +44,6 @@ QFrame *homeDivider(QWidget *parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
-}
-
-QLabel *homeText(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignHCenter);
-    return label;
 }
 
 void tintHomeLabel(QLabel *label, const QColor &color)
@@ -231,14 +223,16 @@ void HomeView::buildHome()
     icon->setAccessibleName(QString());
     layout->addWidget(icon, 0, Qt::AlignHCenter);
 
-    auto *name = homeText(QStringLiteral("Brivel"), m_home);
+    auto *name = plainTextLabel(QStringLiteral("Brivel"), m_home,
+                                {.wrap = true, .alignment = Qt::AlignHCenter});
     QFont nameFont = name->font();
     nameFont.setPixelSize(28);
     nameFont.setBold(true);
     name->setFont(nameFont);
     layout->addWidget(name);
 
-    m_currentLook = homeText(QString(), m_home);
+    m_currentLook = plainTextLabel(QString(), m_home,
+                                   {.wrap = true, .alignment = Qt::AlignHCenter});
     tintHomeLabel(m_currentLook, homeSecondaryColor(this));
     layout->addWidget(m_currentLook);
 
@@ -301,7 +295,8 @@ void HomeView::buildHome()
             layout->addWidget(grid);
     }
 
-    auto *footer = homeText(QStringLiteral("Closing this window keeps Brivel running in the tray."), m_home);
+    auto *footer = plainTextLabel(QStringLiteral("Closing this window keeps Brivel running in the tray."),
+                                  m_home, {.wrap = true, .alignment = Qt::AlignHCenter});
     QFont footerFont = footer->font();
     footerFont.setPointSizeF(footerFont.pointSizeF() * 0.85);
     footer->setFont(footerFont);
@@ -341,7 +336,8 @@ void HomeView::refreshNotices()
     for (GlobalHotKey *hotKey : {m_parts.hotKey, m_parts.dockHotKey}) {
         if (!hotKey || !hotKey->notice())
             continue;
-        auto *label = homeText(*hotKey->notice(), m_notices);
+        auto *label = plainTextLabel(*hotKey->notice(), m_notices,
+                                     {.wrap = true, .alignment = Qt::AlignHCenter});
         tintHomeLabel(label, QColor(0xe0, 0x7b, 0x00));
         layout->addWidget(label);
     }
