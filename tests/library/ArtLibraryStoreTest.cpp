@@ -4,6 +4,7 @@
 #include "foundation/Error.h"
 #include "foundation/RealSystemGuard.h"
 #include "platform/trash/FreedesktopTrash.h"
+#include "support/HangGuard.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
 
@@ -173,6 +174,31 @@ TEST_F(ArtLibraryStoreTest, CopyAssetKeepsWhatIsThereAndNeverLeavesAPartialCopy)
                  Error);
     EXPECT_THROW(store().copyAsset(source, QStringLiteral("../escape.png")), Error);
     EXPECT_FALSE(QFile::exists(root() + QStringLiteral("/escape.png")));
+}
+
+TEST_F(ArtLibraryStoreTest, CopyAssetTakesOnlyARegularFileAndNeverWaitsOnAFifo)
+{
+    // Regression (issue 76): a FIFO source blocked the copy for ever, and a link was followed.
+    const QString fifo = m_home.root() + QStringLiteral("/fifo.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString outside = m_home.root() + QStringLiteral("/private.png");
+    writeFile(outside, "private");
+    const QString link = m_home.root() + QStringLiteral("/link.png");
+    ASSERT_TRUE(QFile::link(outside, link));
+    for (const QString &source : {fifo, link}) {
+        SCOPED_TRACE(qPrintable(source));
+        const auto thrown = withoutHanging(fifo, [this, source] {
+            try {
+                store().copyAsset(source, QStringLiteral("p.png"));
+            } catch (const Error &) {
+                return true;
+            }
+            return false;
+        });
+        ASSERT_TRUE(thrown.has_value()) << "the copy blocked";
+        EXPECT_TRUE(*thrown);
+    }
+    EXPECT_TRUE(QDir(root() + QStringLiteral("/assets")).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(ArtLibraryStoreTest, WriteAssetReplacesAndSizesCountEachItem)
