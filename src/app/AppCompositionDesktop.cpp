@@ -2,7 +2,7 @@
 #include "app/AppComposition.h"
 
 #include "app/CompositionHost.h"
-#include "app/permissions/AlertPermissionExplainer.h"
+#include "widgets/AlertPermissionExplainer.h"
 #include "desktop/widgets/DialogCalendarFolderChooser.h"
 #include "desktop/widgets/EventKitCalendarAccess.h"
 #include "desktop/widgets/IcsFolderCalendarSource.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppComposition.h"
 
-#include "app/AlertNoticePresenter.h"
+#include "widgets/AlertNoticePresenter.h"
 #include "app/CompositionHost.h"
 #include "widgets/AlertConfirmationPrompter.h"
 #include "desktop/layer/ShowDesktopTriggers.h"

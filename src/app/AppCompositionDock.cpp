@@ -2,7 +2,7 @@
 #include "app/AppComposition.h"
 
 #include "app/CompositionHost.h"
-#include "app/DockBadgeArtist.h"
+#include "dock/shelf/DockBadgeArtist.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/items/DesktopIconPreferences.h"
 #include "desktop/items/WorkspaceTrasher.h"

@@ -2,7 +2,7 @@
 #include "app/AppComposition.h"
 
 #include "app/CompositionHost.h"
-#include "app/MacLocation.h"
+#include "dock/shelf/MacLocation.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopStyle.h"
 #include "dock/shelf/DockLightCoordinator.h"

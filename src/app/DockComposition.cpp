@@ -2,7 +2,7 @@
 #include "app/DockComposition.h"
 
 #include "app/AppComposition.h"
-#include "app/permissions/AlertPermissionExplainer.h"
+#include "widgets/AlertPermissionExplainer.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/items/SystemFinderTrash.h"
 #include "dock/model/DockModel.h"

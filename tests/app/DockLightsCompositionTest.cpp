@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppComposition.h"
 #include "app/CompositionHost.h"
-#include "app/MacLocation.h"
+#include "dock/shelf/MacLocation.h"
 #include "CompositionFixture.h"
 
 #include "art/fonts/FontCatalog.h"

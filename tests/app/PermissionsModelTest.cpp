@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/PermissionsModel.h"
 
-#include "app/permissions/AlertPermissionExplainer.h"
+#include "widgets/AlertPermissionExplainer.h"
 #include "desktop/items/DesktopFolderAccess.h"
 #include "desktop/widgets/CalendarFolderChoosing.h"
 #include "desktop/widgets/IcsFolderCalendarSource.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/DesktopApplicationsMoveHost.h"
+#include "onboarding/launch/DesktopApplicationsMoveHost.h"
 
 #include "widgets/FrontMessageBox.h"
 #include "foundation/Logging.h"

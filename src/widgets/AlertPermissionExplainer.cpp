@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/permissions/AlertPermissionExplainer.h"
+#include "widgets/AlertPermissionExplainer.h"
 
 #include "widgets/FrontMessageBox.h"
 

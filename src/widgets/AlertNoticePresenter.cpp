@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/AlertNoticePresenter.h"
+#include "widgets/AlertNoticePresenter.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/MacLocation.h"
+#include "dock/shelf/MacLocation.h"
 
 #include "dock/shelf/DockLightSettings.h"
 #include "foundation/BundleInfo.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/DockBadgeArtist.h"
+#include "dock/shelf/DockBadgeArtist.h"
 
 #include "dock/shelf/DockBadgeBoard.h"
 #include "foundation/Logging.h"
