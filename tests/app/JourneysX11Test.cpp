@@ -520,18 +520,32 @@ protected:
         return tiles;
     }
 
-    /// Black pixels in the band of the screen above the Dock's shelf, where the wallpaper (or a
-    /// window) shows: the part of the Dock's window it does not draw must never show black.
+    /// Black patches in the band of the screen above the Dock's shelf, where the wallpaper (or a
+    /// window) shows: the part of the Dock's window it does not draw must never show black. A
+    /// pixel counts only where the square of eight by eight pixels it starts is black all over, so a
+    /// window's black text there (the main window's, at twice the scale) is not taken for it.
     static int blackAboveTheShelf(const QImage &screen, const QRect &dock)
     {
         const std::optional<std::pair<int, int>> shelf = shelfRows(screen, dock);
         const int bottom = shelf ? shelf->first - 4 : dock.bottom();
-        int black = 0;
-        for (int y = std::max(dock.top(), bottom - screen.height() / 4); y < bottom; y += 2) {
-            for (int x = 0; x < screen.width(); x += 2) {
-                const QColor colour = screen.pixelColor(x, y);
-                black += colour.red() < 12 && colour.green() < 12 && colour.blue() < 12;
+        const auto isBlack = [&](int x, int y) {
+            const QColor colour = screen.pixelColor(x, y);
+            return colour.red() < 12 && colour.green() < 12 && colour.blue() < 12;
+        };
+        const int patch = 8;
+        const auto isBlackPatch = [&](int left, int top) {
+            for (int y = top; y < top + patch; ++y) {
+                for (int x = left; x < left + patch; ++x) {
+                    if (!isBlack(x, y))
+                        return false;
+                }
             }
+            return true;
+        };
+        int black = 0;
+        for (int y = std::max(dock.top(), bottom - screen.height() / 4); y + patch <= bottom; y += 2) {
+            for (int x = 0; x + patch <= screen.width(); x += 2)
+                black += isBlack(x, y) && isBlackPatch(x, y);
         }
         return black;
     }
@@ -547,10 +561,16 @@ protected:
             m_input.moveTo(tile);
             QTest::qWait(900);
             // Only the band just above the tile, where its name stands: a window behind the
-            // Dock's clear room must not bring its own words into the reading.
+            // Dock's clear room must not bring its own words into the reading. Where another
+            // window's words reach down to the label (at twice the scale the main window does),
+            // they are read as one block with it, so strips of the band are read in turn too.
             const QRect above(tile.x() - 110, dock->top(), 220, tile.y() - dock->top());
             const QImage label = grab().copy(above);
-            if (test::ScreenText::find(label, name)) {
+            const int strip = 60;
+            bool named = bool(test::ScreenText::find(label, name));
+            for (int bottom = label.height(); !named && bottom >= strip; bottom -= strip / 2)
+                named = bool(test::ScreenText::find(label.copy(0, bottom - strip, label.width(), strip), name));
+            if (named) {
                 shot(QStringLiteral("tile-") + name);
                 return tile;
             }
