@@ -7,12 +7,12 @@
 #include "foundation/SetIfChanged.h"
 #include "living/LivingWorldsController.h"
 #include "platform/files/ImageDecoding.h"
+#include "platform/files/RegularFile.h"
 #include "worlds/FeaturedBundle.h"
 #include "worlds/WorldLibrary.h"
 #include "worlds/WorldsController.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 
@@ -145,15 +145,18 @@ std::optional<World> FeaturedWorlds::installedWorld(const StarterWorld &starter)
     if (!world || !world->artID || !ArtCache::isArtId(*world->artID))
         return std::nullopt;
     // The art cache's manifest is written last: without a whole one the world's painting is
-    // incomplete and the world is installed again.
-    QFile file(m_root + QStringLiteral("/art/") + *world->artID + QStringLiteral("/manifest.json"));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFeaturedManifestBytes)
+    // incomplete and the world is installed again. Read without blocking: this runs on the main
+    // thread, and a FIFO in the manifest's place is no manifest.
+    const QString path =
+        m_root + QStringLiteral("/art/") + *world->artID + QStringLiteral("/manifest.json");
+    const RegularFileRead file = readRegularFile(path, maxFeaturedManifestBytes);
+    if (!file.isRead())
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes);
     if (!document.isObject())
         return std::nullopt;
     try {
-        ArtCache::Manifest::fromJson(document.object(), file.fileName());
+        ArtCache::Manifest::fromJson(document.object(), path);
     } catch (const Error &) {
         return std::nullopt;
     }

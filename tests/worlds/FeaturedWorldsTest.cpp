@@ -11,6 +11,7 @@
 
 #include "support/Await.h"
 #include "support/FakeHttpServer.h"
+#include "support/HangGuard.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
 #include "worlds/FakeLivingWorlds.h"
@@ -25,6 +26,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace brivel {
 namespace {
@@ -179,6 +182,14 @@ TEST_F(FeaturedWorldsTest, AppliesOneTileAtATimeInstallingItsWorldOnlyWhenMissin
     // A painting whose manifest is gone is installed again from scratch.
     ASSERT_TRUE(QFile::remove(artManifest(QStringLiteral("dawn"))));
     EXPECT_FALSE(m_featured.installedWorld(dawn));
+    // A FIFO in its place is no manifest either, and is never waited on (issue 76).
+    const QString fifo = artManifest(QStringLiteral("dawn"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto installed =
+        test::withoutHanging(fifo, [&] { return m_featured.installedWorld(dawn).has_value(); });
+    ASSERT_TRUE(installed.has_value()) << "the check blocked";
+    EXPECT_FALSE(*installed);
+    ASSERT_TRUE(QFile::remove(fifo));
     test::await(m_featured.apply(dawnTile));
     EXPECT_GT(m_server.requestCount(), afterDusk);
     EXPECT_TRUE(QFileInfo::exists(artManifest(QStringLiteral("dawn"))));
