@@ -274,6 +274,30 @@ TEST_F(DesktopFileOperationsTest, NamesThatAreNotUtf8StayItemsOfTheirOwn)
     EXPECT_EQ(readNamedFile(folder + "caf\xef\xbf\xbd.txt"), "caf\xef\xbf\xbd.txt");
 }
 
+TEST(LocalPathForms, EveryNameRoundTripsThroughItsPathAndUrl)
+{
+    const QByteArray names[] = {"plain.txt",   "caf\xc3\xa9.txt", "caf\xe9.txt", "bad\xff\xfe.txt",
+                                "50%41 off.txt", "two\nlines #?.txt", "\xed\xb2\x80surrogate",
+                                "\xc3"};
+    for (const QByteArray &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray native = "/home/u/Desktop/" + name;
+        const QString path = LocalPath::fromNative(native);
+        EXPECT_EQ(LocalPath::toNative(path), native);
+        const QUrl url = LocalPath::toUrl(path);
+        EXPECT_TRUE(url.isLocalFile());
+        EXPECT_EQ(LocalPath::fromUrl(url), path);
+        EXPECT_EQ(LocalPath::fromUrl(QUrl::fromEncoded(url.toEncoded())), path);
+        // Where Qt's own form is exact it is the one used, so URLs made either way compare equal.
+        if (QByteArrayView(native).isValidUtf8())
+            EXPECT_EQ(url, QUrl::fromLocalFile(QString::fromUtf8(native)));
+    }
+    EXPECT_EQ(LocalPath::readable(LocalPath::fromNative("caf\xe9.txt")), QStringLiteral("caf%E9.txt"));
+    EXPECT_EQ(LocalPath::toNative(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")), std::nullopt);
+    EXPECT_EQ(LocalPath::toNative(LocalPath::fromUrl(QUrl(QStringLiteral("file:///tmp/report%00.tmp")))),
+              std::nullopt);
+}
+
 TEST_F(DesktopFileOperationsTest, ItemsToTrashKeepsDirectChildrenAndAsksAboveTen)
 {
     QDir(desktop()).mkdir(QStringLiteral("sub"));
