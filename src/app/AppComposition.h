@@ -168,10 +168,13 @@ std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *p
 /// on and telling the user once with the Dock hot key's current text. Also answers the Dock's
 /// world on screen from the engine's style and tells the user, once per process and only while
 /// the Dock is on, that Finder's icons can sit behind it. `notices` shows both texts for a few
-/// seconds (null: a new progress pill). Every target is held weakly; all is owned by the host.
+/// seconds (null: a new progress pill). `hostIconsName` names the file manager's icons found in
+/// the session ("Xfce's desktop icons"; empty: none). Every target is held weakly; all is owned
+/// by the host.
 FirstRun *makeFirstRun(CompositionHost &host, ThemeController &themes, BrivelDockController &dock,
                        DesktopLayerController &layer,
-                       std::shared_ptr<PaintingProgressShowing> notices = nullptr);
+                       std::shared_ptr<PaintingProgressShowing> notices = nullptr,
+                       const QString &hostIconsName = QString());
 
 // Core construction. Every object below is owned by the host the functions are given
 // (CompositionHost): its QObjects are the host's children, its plain values kept by it.

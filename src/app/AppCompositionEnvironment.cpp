@@ -176,7 +176,8 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     };
 
     // 10: the first run, reacting to the first painted world.
-    env.firstRun = AppComposition::makeFirstRun(host, themes, *env.brivelDock, *layer.controller);
+    env.firstRun = AppComposition::makeFirstRun(host, themes, *env.brivelDock, *layer.controller,
+                                                nullptr, system.takeover.hostIconsPlan().name);
 
     // 11: the Zuda Rur's menu: the desktop menu without the restorer.
     auto &wishMenu = host.keep(std::make_shared<QMenu>());
@@ -351,6 +352,8 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     settingsInputs.previewsHotKey = env.previewsHotKey;
     settingsInputs.launch = env.launch;
     settingsInputs.layer = env.layerController;
+    settingsInputs.hostDockName = system.takeover.hostDockPlan().name;
+    settingsInputs.hostIconsName = system.takeover.hostIconsPlan().name;
     settingsInputs.versionText = appVersionText(host.services().bundle);
     auto &settingsWindow = host.keep(std::make_shared<std::unique_ptr<SettingsView>>());
     openSettings.handler = [&settingsWindow, settingsInputs] {

@@ -63,7 +63,8 @@ QString dockHotKeyText(const BrivelDockController &dock, UserDefaults &defaults)
 
 FirstRun *makeFirstRun(CompositionHost &host, ThemeController &themes, BrivelDockController &dock,
                        DesktopLayerController &layer,
-                       std::shared_ptr<PaintingProgressShowing> notices)
+                       std::shared_ptr<PaintingProgressShowing> notices,
+                       const QString &hostIconsName)
 {
     UserDefaults &defaults = host.defaults();
     const bool hasWorld = historyHasArtDirection(themes.history())
@@ -104,13 +105,15 @@ FirstRun *makeFirstRun(CompositionHost &host, ThemeController &themes, BrivelDoc
     if (FinderIconsPolicy *policy = layer.finderIcons()) {
         // Once per process, and only while our Dock is what the icons sit behind.
         auto told = std::make_shared<bool>(false);
-        policy->setOnFinderIconsOverWorld([weakDock, notices, told] {
+        const QString icons = hostIconsName.isEmpty()
+                                  ? QStringLiteral("The file manager’s lowest desktop icons")
+                                  : QStringLiteral("The lowest of %1").arg(hostIconsName);
+        policy->setOnFinderIconsOverWorld([weakDock, notices, told, icons] {
             if (*told || !weakDock || !weakDock->isEnabled())
                 return;
             *told = true;
-            showFirstRunNotice(notices, QStringLiteral("The file manager’s lowest desktop icons "
-                                                       "can sit behind the Brivel Dock. "
-                                                       "Settings › Desktop has options."));
+            showFirstRunNotice(notices, icons + QStringLiteral(" can sit behind the Brivel Dock. "
+                                                               "Settings › Desktop has options."));
         });
     }
     return firstRun;

@@ -58,6 +58,7 @@ public:
         return m_output;
     }
     void terminate() { ::kill(pid_t(m_process.processId()), SIGTERM); }
+    void killHard() { ::kill(pid_t(m_process.processId()), SIGKILL); }
     bool waitForExit(int timeoutMs = 20000) { return m_process.waitForFinished(timeoutMs); }
     bool isRunning() const { return m_process.state() == QProcess::Running; }
     int exitCode() const { return m_process.exitCode(); }

@@ -3,18 +3,33 @@
 
 #include "app/AppComposition.h"
 #include "foundation/UserDefaults.h"
+#include "platform/hostdesktop/SystemHostSettings.h"
 
 namespace brivel {
 
 SystemTakeover::SystemTakeover(PreferenceDomains &domains, UserDefaults &defaults)
+    : SystemTakeover(domains, defaults, std::make_unique<SystemHostSettings>(),
+                     HostDesktopSession::current())
+{}
+
+SystemTakeover::SystemTakeover(PreferenceDomains &domains, UserDefaults &defaults,
+                               std::unique_ptr<HostSettings> hostSettings,
+                               const HostDesktopSession &session)
     : m_defaults(defaults)
     , m_dockPreferences(domains)
     , m_finderPreferences(domains)
+    , m_hostSettings(std::move(hostSettings))
     , m_dock(std::make_unique<SystemDockController>(m_dockPreferences, m_dockRelauncher,
                                                     SystemDockRecordStore(defaults)))
     , m_finder(std::make_unique<FinderDesktopController>(m_finderPreferences, m_finderRelauncher,
                                                          FinderDesktopRecordStore(defaults)))
 {
+    m_dockHost = std::make_unique<HostTakeover>(
+        *m_hostSettings, HostDesktop::dockPlan(session, *m_hostSettings));
+    m_iconsHost = std::make_unique<HostTakeover>(
+        *m_hostSettings, HostDesktop::iconsPlan(session, *m_hostSettings));
+    m_dock->setHostTakeover(m_dockHost.get());
+    m_finder->setHostTakeover(m_iconsHost.get());
 }
 
 SystemTakeover::~SystemTakeover() = default;

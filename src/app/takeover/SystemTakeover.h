@@ -6,6 +6,7 @@
 #include "dock/takeover/SystemDockPreferences.h"
 #include "foundation/ProgramRelauncher.h"
 #include "desktop/takeover/SystemFinderPreferences.h"
+#include "platform/hostdesktop/HostDesktop.h"
 
 #include <memory>
 
@@ -18,10 +19,18 @@ class UserDefaults;
 /// The objects that hide the system Dock and Finder's desktop icons and give them back, built
 /// together on one set of preference domains and user defaults (which must outlive them). Used
 /// by the running app and by the restore-only mode alike.
+///
+/// Where the session's desktop has a dock, panels or desktop icons of its own, those are what is
+/// taken over (through their own settings services); the stand-in preference domains are used
+/// where nothing is found.
 class SystemTakeover
 {
 public:
+    /// On the session's own settings services and what runs in the session now.
     SystemTakeover(PreferenceDomains &domains, UserDefaults &defaults);
+    /// On `hostSettings` and what `session` says runs (tests hand in their own).
+    SystemTakeover(PreferenceDomains &domains, UserDefaults &defaults,
+                   std::unique_ptr<HostSettings> hostSettings, const HostDesktopSession &session);
     ~SystemTakeover();
 
     SystemDockController &dock() { return *m_dock; }
@@ -30,6 +39,10 @@ public:
     SystemDockPreferences &dockPreferences() { return m_dockPreferences; }
     const ProgramRelauncher &dockRelauncher() const { return m_dockRelauncher; }
     const ProgramRelauncher &finderRelauncher() const { return m_finderRelauncher; }
+    /// What was found of the session desktop's own dock and desktop icons; an empty plan when
+    /// nothing was (then the stand-ins apply). The names are for texts a user reads.
+    const HostTakeoverPlan &hostDockPlan() const { return m_dockHost->plan(); }
+    const HostTakeoverPlan &hostIconsPlan() const { return m_iconsHost->plan(); }
 
     /// Keeps the restore agent registered exactly while either controller has something hidden:
     /// both controllers' hidden-state actions bring `service` (which must outlive this) up to date.
@@ -41,6 +54,9 @@ private:
     ProgramRelauncher m_dockRelauncher = ProgramRelauncher::dock();
     SystemFinderPreferences m_finderPreferences;
     ProgramRelauncher m_finderRelauncher = ProgramRelauncher::finder();
+    std::unique_ptr<HostSettings> m_hostSettings;
+    std::unique_ptr<HostTakeover> m_dockHost;
+    std::unique_ptr<HostTakeover> m_iconsHost;
     std::unique_ptr<SystemDockController> m_dock;
     std::unique_ptr<FinderDesktopController> m_finder;
 };

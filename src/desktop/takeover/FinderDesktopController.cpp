@@ -5,6 +5,7 @@
 #include "desktop/takeover/SystemFinderPreferences.h"
 #include "foundation/ProgramRelauncher.h"
 #include "foundation/Logging.h"
+#include "platform/hostdesktop/HostTakeover.h"
 
 namespace brivel {
 
@@ -86,6 +87,10 @@ void FinderDesktopController::hide()
 {
     if (m_isHiddenByBrivel)
         return;
+    if (m_host && m_host->isFound()) {
+        hideOnHost();
+        return;
+    }
 
     const std::optional<bool> current = m_preferences.createDesktop();
     const bool falseIsOurs = current == false && m_recordStore.brivelWroteFalse();
@@ -133,6 +138,10 @@ void FinderDesktopController::restore()
         reviveOrphaned();
         return;
     }
+    if (!record->host.isEmpty()) {
+        restoreOnHost(std::move(*record));
+        return;
+    }
 
     const std::optional<bool> original = record->originalCreateDesktop;
     if (!writeCreateDesktop(original)) {
@@ -147,6 +156,53 @@ void FinderDesktopController::restore()
     setIsHiddenByBrivel(false);
     setFinderDrawsIcons(original.value_or(true));
     qCInfo(lcDesktopLayer, "Restored Finder's desktop (value: %s)", valueText(original));
+    m_relauncher.relaunch();
+}
+
+void FinderDesktopController::hideOnHost()
+{
+    std::optional<QList<HostSettingRecord>> values = m_host->record();
+    FinderDesktopRecord record;
+    if (values)
+        record.host = std::move(*values);
+    if (!values || !m_recordStore.save(record)) {
+        qCWarning(lcDesktopLayer, "Could not record Finder's desktop setting; not changing it");
+        return;
+    }
+    if (!m_host->apply()) {
+        record.host = HostTakeover::giveBack(m_host->settings(), record.host);
+        if (record.host.isEmpty()) {
+            qCWarning(lcDesktopLayer,
+                      "Finder's desktop preference did not change; leaving Finder alone");
+            m_recordStore.remove();
+            return;
+        }
+        // Part of it is off and could not be put back: keep what is left to restore.
+        m_recordStore.save(record);
+        qCWarning(lcDesktopLayer, "Finder's desktop is off though the write didn't verify; "
+                                  "Brivel keeps its record to restore it");
+    }
+    setIsHiddenByBrivel(true);
+    setFinderDrawsIcons(false);
+    qCInfo(lcDesktopLayer).noquote()
+        << QStringLiteral("Turned off the file manager's desktop icons: %1").arg(m_host->plan().name);
+    m_relauncher.relaunch();
+}
+
+void FinderDesktopController::restoreOnHost(FinderDesktopRecord record)
+{
+    if (m_host)
+        record.host = HostTakeover::giveBack(m_host->settings(), record.host);
+    if (!m_host || !record.host.isEmpty()) {
+        m_recordStore.save(record);
+        qCWarning(lcDesktopLayer,
+                  "Could not restore Finder's desktop preference; will retry next time");
+        return;
+    }
+    m_recordStore.remove();
+    setIsHiddenByBrivel(false);
+    setFinderDrawsIcons(true);
+    qCInfo(lcDesktopLayer, "Restored the file manager's desktop icons");
     m_relauncher.relaunch();
 }
 

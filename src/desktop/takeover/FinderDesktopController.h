@@ -11,6 +11,7 @@
 namespace brivel {
 
 class FinderPreferencesAccessing;
+class HostTakeover;
 class ProgramRelaunching;
 
 /// Hides Finder's own desktop icons while Brivel's desktop layer shows the Desktop, and gives
@@ -57,6 +58,12 @@ public:
     /// Brivel's own (its marker is set); a false the user chose is left alone.
     void reviveOrphaned();
 
+    /// The session file manager's own desktop icons, when it draws them (`host` must outlive
+    /// the controller). With a plan found, hide turns those off instead of the stand-in
+    /// preference; a record of them is given back through its settings whatever runs now.
+    void setHostTakeover(HostTakeover *host) { m_host = host; }
+    HostTakeover *hostTakeover() const { return m_host; }
+
     /// Writes the value (none removes the key) and reads it back, up to two attempts. True when
     /// an attempt's read-back matched.
     bool writeCreateDesktop(std::optional<bool> value);
@@ -66,11 +73,15 @@ Q_SIGNALS:
     void finderDrawsIconsChanged(bool draws);
 
 private:
+    void hideOnHost();
+    void restoreOnHost(FinderDesktopRecord record);
+
     FinderPreferencesAccessing &m_preferences;
     ProgramRelaunching &m_relauncher;
     FinderDesktopRecordStore m_recordStore;
     std::function<void()> m_onHiddenChange;
     std::function<void(bool)> m_onDrawsIconsChange;
+    HostTakeover *m_host = nullptr;
     bool m_isHiddenByBrivel = false;
     bool m_finderDrawsIcons = true;
 };

@@ -10,6 +10,7 @@ namespace brivel {
 
 namespace {
 const QLatin1String OriginalKey("originalCreateDesktop");
+const QLatin1String HostKey("host");
 }
 
 const QString FinderDesktopRecordStore::RecordKey = QStringLiteral("finderDesktop.record");
@@ -20,6 +21,8 @@ QJsonObject FinderDesktopRecord::toJson() const
     QJsonObject json;
     if (originalCreateDesktop)
         json.insert(OriginalKey, *originalCreateDesktop);
+    if (!host.isEmpty())
+        json.insert(HostKey, hostSettingRecordsToJson(host));
     return json;
 }
 
@@ -33,6 +36,12 @@ std::optional<FinderDesktopRecord> FinderDesktopRecord::fromJson(const QJsonValu
         record.originalCreateDesktop = original.toBool();
     else if (!original.isUndefined() && !original.isNull())
         return std::nullopt;
+    if (const QJsonValue host = json.toObject().value(HostKey); !host.isUndefined() && !host.isNull()) {
+        std::optional<QList<HostSettingRecord>> records = hostSettingRecordsFromJson(host);
+        if (!records)
+            return std::nullopt;
+        record.host = std::move(*records);
+    }
     return record;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/hostdesktop/HostSetting.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -12,14 +14,18 @@ namespace brivel {
 class UserDefaults;
 
 /// Finder's "CreateDesktop" as it was before Brivel hid Finder's desktop icons.
+/// When the session's file manager draws desktop icons of its own, `host` holds its settings
+/// instead (where each lives, its exact value, whether it was set).
 struct FinderDesktopRecord
 {
     std::optional<bool> originalCreateDesktop; // none: the key was not set
+    QList<HostSettingRecord> host = {};
 
     friend bool operator==(const FinderDesktopRecord &, const FinderDesktopRecord &) = default;
-    /// {"originalCreateDesktop": bool}, the key left out when there is no value.
+    /// {"originalCreateDesktop": bool, "host": [records]}, each left out when there is no value.
     QJsonObject toJson() const;
-    /// None unless `json` is an object whose "originalCreateDesktop" is a Boolean, null or absent.
+    /// None unless `json` is an object whose "originalCreateDesktop" is a Boolean, null or absent
+    /// and whose "host" is absent, null or an array of records that decode.
     static std::optional<FinderDesktopRecord> fromJson(const QJsonValue &json);
 };
 

@@ -5,6 +5,7 @@
 #include "dock/takeover/SystemDockPreferences.h"
 #include "foundation/ProgramRelauncher.h"
 #include "foundation/Logging.h"
+#include "platform/hostdesktop/HostTakeover.h"
 #include "platform/workspace/Workspace.h"
 
 #include <QLocale>
@@ -155,6 +156,8 @@ bool SystemDockController::hide()
         setHiddenByBrivel(true);
         return true;
     }
+    if (m_host && m_host->isFound())
+        return hideOnHost();
 
     const SystemDockRecord record{m_preferences->autohide(), m_preferences->autohideDelay()};
     if (!m_recordStore.save(record)) {
@@ -201,6 +204,10 @@ void SystemDockController::restore()
         setHiddenByBrivel(false);
         return;
     }
+    if (!record->host.isEmpty()) {
+        restoreOnHost(std::move(*record));
+        return;
+    }
 
     const bool autohideBack = m_preferences->setAutohide(record->originalAutohide);
     const bool delayBack = m_preferences->setAutohideDelay(record->originalAutohideDelay);
@@ -213,6 +220,59 @@ void SystemDockController::restore()
     m_recordStore.remove();
     setHiddenByBrivel(false);
     qCInfo(lcDock).noquote() << QStringLiteral("Restored Apple's Dock");
+    m_relauncher->relaunch();
+}
+
+bool SystemDockController::hideOnHost()
+{
+    const QString name = m_host->plan().name;
+    std::optional<QList<HostSettingRecord>> values = m_host->record();
+    SystemDockRecord record;
+    if (values)
+        record.host = std::move(*values);
+    if (!values || !m_recordStore.save(record)) {
+        qCWarning(lcDock).noquote()
+            << QStringLiteral("Could not record the Dock's settings; not changing them");
+        return false;
+    }
+    if (m_host->apply()) {
+        setHiddenByBrivel(true);
+        qCInfo(lcDock).noquote() << QStringLiteral("Hid the desktop's own dock: %1").arg(name);
+        m_relauncher->relaunch();
+        return true;
+    }
+
+    qCWarning(lcDock).noquote() << QStringLiteral(
+        "The Dock's settings did not change; putting back what was written");
+    record.host = HostTakeover::giveBack(m_host->settings(), record.host);
+    if (record.host.isEmpty()) {
+        m_recordStore.remove();
+        return false;
+    }
+    // What could not be put back stays recorded, as on the stand-in path.
+    m_recordStore.save(record);
+    qCWarning(lcDock).noquote() << QStringLiteral(
+        "Could not restore the Dock's settings; will retry next time");
+    setHiddenByBrivel(true);
+    return false;
+}
+
+void SystemDockController::restoreOnHost(SystemDockRecord record)
+{
+    // Without the session's settings at hand the record cannot be given back: keep it.
+    if (m_host)
+        record.host = HostTakeover::giveBack(m_host->settings(), record.host);
+    if (!m_host || !record.host.isEmpty()) {
+        // Only what is still to give back stays recorded, so a value given back is never
+        // written again over a change the user made since.
+        m_recordStore.save(record);
+        qCWarning(lcDock).noquote()
+            << QStringLiteral("Could not restore the Dock's settings; will retry next time");
+        return;
+    }
+    m_recordStore.remove();
+    setHiddenByBrivel(false);
+    qCInfo(lcDock).noquote() << QStringLiteral("Restored the desktop's own dock");
     m_relauncher->relaunch();
 }
 

@@ -11,6 +11,7 @@
 
 namespace brivel {
 
+class HostTakeover;
 class ProgramRelaunching;
 class SystemDockPreferencesAccessing;
 
@@ -36,6 +37,12 @@ public:
     const std::function<void()> &onHiddenChange() const { return m_onHiddenChange; }
     void setOnHiddenChange(std::function<void()> action);
 
+    /// The session desktop's own dock or panels, when it has them (`host` must outlive the
+    /// controller). With a plan found, hide takes over those settings instead of the stand-in
+    /// preferences; a record of them is given back through its settings whatever runs now.
+    void setHostTakeover(HostTakeover *host) { m_host = host; }
+    HostTakeover *hostTakeover() const { return m_host; }
+
     /// Records the Dock's auto-hide values, turns auto-hide on with a 1000 s delay and restarts
     /// the Dock. True when the Dock is hidden by Brivel afterwards, also when it already was (then
     /// nothing is written). False when recording or writing failed; the written values are then
@@ -56,11 +63,14 @@ Q_SIGNALS:
 
 private:
     void setHiddenByBrivel(bool hidden);
+    bool hideOnHost();
+    void restoreOnHost(SystemDockRecord record);
 
     SystemDockPreferencesAccessing *m_preferences;
     ProgramRelaunching *m_relauncher;
     SystemDockRecordStore m_recordStore;
     std::function<void()> m_onHiddenChange;
+    HostTakeover *m_host = nullptr;
     bool m_isHiddenByBrivel = false;
 };
 

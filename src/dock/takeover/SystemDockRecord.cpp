@@ -14,6 +14,7 @@ namespace {
 
 const QString kOriginalAutohide = QStringLiteral("originalAutohide");
 const QString kOriginalAutohideDelay = QStringLiteral("originalAutohideDelay");
+const QString kHost = QStringLiteral("host");
 
 } // namespace
 
@@ -24,6 +25,8 @@ QJsonObject SystemDockRecord::toJson() const
         object.insert(kOriginalAutohide, *originalAutohide);
     if (originalAutohideDelay)
         object.insert(kOriginalAutohideDelay, *originalAutohideDelay);
+    if (!host.isEmpty())
+        object.insert(kHost, hostSettingRecordsToJson(host));
     return object;
 }
 
@@ -41,6 +44,12 @@ std::optional<SystemDockRecord> SystemDockRecord::fromJson(const QJsonValue &jso
         record.originalAutohideDelay = delay.toDouble();
     else if (!delay.isUndefined() && !delay.isNull())
         return std::nullopt;
+    if (const QJsonValue host = object.value(kHost); !host.isUndefined() && !host.isNull()) {
+        std::optional<QList<HostSettingRecord>> records = hostSettingRecordsFromJson(host);
+        if (!records)
+            return std::nullopt;
+        record.host = std::move(*records);
+    }
     return record;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/hostdesktop/HostSetting.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -11,19 +13,23 @@ namespace brivel {
 
 class UserDefaults;
 
-/// Apple Dock's auto-hide settings as they were before Brivel changed them; absent = the key was
-/// not set. Equal when both fields are equal (absent equals absent).
+/// The system Dock's auto-hide settings as they were before Brivel changed them; absent = the
+/// key was not set. When the session's desktop has a dock or panels of its own, `host` holds
+/// their settings instead (where each lives, its exact value, whether it was set) and the two
+/// stand-in fields stay absent. Equal when all fields are equal (absent equals absent).
 struct SystemDockRecord
 {
     std::optional<bool> originalAutohide;
     std::optional<double> originalAutohideDelay;
+    QList<HostSettingRecord> host = {};
 
     friend bool operator==(const SystemDockRecord &, const SystemDockRecord &) = default;
 
-    /// {"originalAutohide": bool, "originalAutohideDelay": number}, absent fields left out, so a
-    /// user who never set either key gets {}.
+    /// {"originalAutohide": bool, "originalAutohideDelay": number, "host": [records]}, absent
+    /// fields and an empty host list left out, so a user who never set either key gets {}.
     QJsonObject toJson() const;
-    /// None unless `json` is an object whose two members are each missing, null or of their type.
+    /// None unless `json` is an object whose members are each missing, null or of their type
+    /// (every host record decoding).
     static std::optional<SystemDockRecord> fromJson(const QJsonValue &json);
 };
 

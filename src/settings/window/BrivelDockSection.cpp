@@ -29,9 +29,17 @@ const QString BrivelDockSection::footerText = QStringLiteral(
     "strip is no longer kept free, so windows you stretch to fill the screen can reach under the "
     "Brivel Dock. Turning it off or quitting Brivel puts your own dock back exactly as it was.");
 
+QString BrivelDockSection::footerTextFor(const QString &hostDockName)
+{
+    if (hostDockName.isEmpty())
+        return footerText;
+    return footerText + QStringLiteral(" On this computer that is %1.").arg(hostDockName);
+}
+
 BrivelDockSection::BrivelDockSection(BrivelDockControlling &dock,
                                      AppIconStylePreference &iconStyle,
-                                     GlobalHotKey *wishBarHotKey, QWidget *parent)
+                                     GlobalHotKey *wishBarHotKey, QWidget *parent,
+                                     const QString &hostDockName)
     : QWidget(parent)
     , m_dock(&dock)
     , m_iconStyleSource(&iconStyle)
@@ -71,7 +79,7 @@ BrivelDockSection::BrivelDockSection(BrivelDockControlling &dock,
         m_group->addRow(m_minimized);
     }
 
-    m_group->addFooter(footerText, QStringLiteral("footer"));
+    m_group->addFooter(footerTextFor(hostDockName), QStringLiteral("footer"));
 
     connect(m_enabled, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_dock)

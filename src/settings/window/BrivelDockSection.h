@@ -28,9 +28,13 @@ class BrivelDockSection final : public QWidget
     Q_OBJECT
 public:
     static const QString footerText;
+    /// The footer, naming what is hidden of the desktop's own dock ("Plank's auto-hide") when
+    /// one was found; footerText when `hostDockName` is empty.
+    static QString footerTextFor(const QString &hostDockName);
 
     BrivelDockSection(BrivelDockControlling &dock, AppIconStylePreference &iconStyle,
-                      GlobalHotKey *wishBarHotKey, QWidget *parent = nullptr);
+                      GlobalHotKey *wishBarHotKey, QWidget *parent = nullptr,
+                      const QString &hostDockName = QString());
     ~BrivelDockSection() override;
 
     SettingsGroup *group() const { return m_group; }

@@ -126,7 +126,8 @@ SettingsView::SettingsView(Inputs inputs, QWidget *parent)
                                          showsSceneFolders(*themes)),
                  QStringLiteral("Desktop / Folders & Files"));
     buildDesktop();
-    addGroup(new BrivelDockSection(*m_in.dock, *m_in.iconStyle, m_in.wishBarHotKey),
+    addGroup(new BrivelDockSection(*m_in.dock, *m_in.iconStyle, m_in.wishBarHotKey, nullptr,
+                                   m_in.hostDockName),
              QStringLiteral("Brivel Dock"));
     if (LivingWorldsController *living = m_in.worlds->living())
         addGroup(new LivingWorldsSection(*living), QStringLiteral("Living Worlds & Power"));
@@ -243,7 +244,9 @@ void SettingsView::buildDesktop()
     connect(m_in.pill, &WishPillSettings::modeChanged, this, &SettingsView::syncDesktop);
 
     if (m_in.layer) {
-        m_macIcons = new QCheckBox(QStringLiteral("Show the file manager’s desktop icons"));
+        m_macIcons = new QCheckBox(m_in.hostIconsName.isEmpty()
+                                       ? QStringLiteral("Show the file manager’s desktop icons")
+                                       : QStringLiteral("Show %1").arg(m_in.hostIconsName));
         m_macIcons->setObjectName(QStringLiteral("showsMacDesktopIcons"));
         group->addRow(m_macIcons);
         connect(m_macIcons, &QCheckBox::toggled, this,

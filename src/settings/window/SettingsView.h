@@ -60,6 +60,11 @@ public:
         GlobalHotKey *previewsHotKey = nullptr;
         LaunchSetup *launch = nullptr;
         DesktopLayerController *layer = nullptr;
+        /// What was found of the session desktop's own dock and desktop icons ("Plank's
+        /// auto-hide", "Xfce's desktop icons"), for the rows that say what Brivel hides; empty
+        /// when nothing was.
+        QString hostDockName;
+        QString hostIconsName;
         /// The version row's value (`appVersionText`).
         QString versionText;
         /// The refusal sound of the shortcut rows; null: the system beep.

@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: MIT
+#include "platform/hostdesktop/HostDesktop.h"
+
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <unistd.h>
+
+namespace brivel {
+namespace {
+
+// The delay before a hidden dock comes back, in milliseconds: long enough that it never slides
+// in while Brivel's own Dock is on.
+const QString kNeverUnhideMs = QStringLiteral("1000000");
+
+HostSettingAddress gsettings(const QString &schema, const QString &key,
+                             const QString &path = QString())
+{
+    return HostSettingAddress{HostBackend::GSettings, schema, path, key};
+}
+
+HostSettingAddress xfconf(const QString &channel, const QString &property)
+{
+    return HostSettingAddress{HostBackend::Xfconf, channel, QString(), property};
+}
+
+// Adds the items whose settings exist here; a plan never names a key it cannot read.
+void addIfReadable(HostTakeoverPlan &plan, HostSettings &settings, const HostSettingAddress &address,
+                   const QString &takenValue)
+{
+    if (settings.read(address))
+        plan.items.append(HostTakeoverItem{address, takenValue});
+}
+
+void addPlank(HostTakeoverPlan &plan, HostSettings &settings)
+{
+    const QStringList docks = settings.readStringList(
+        gsettings(QStringLiteral("net.launchpad.plank"), QStringLiteral("enabled-docks")))
+        .value_or(QStringList{QStringLiteral("dock1")});
+    static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    for (const QString &dock : docks) {
+        if (!safeName.match(dock).hasMatch())
+            continue;
+        const QString path = QStringLiteral("/net/launchpad/plank/docks/%1/").arg(dock);
+        const QString schema = QStringLiteral("net.launchpad.plank.dock.settings");
+        addIfReadable(plan, settings, gsettings(schema, QStringLiteral("hide-mode"), path),
+                      QStringLiteral("'auto'"));
+        addIfReadable(plan, settings, gsettings(schema, QStringLiteral("unhide-delay"), path),
+                      kNeverUnhideMs);
+    }
+    if (!plan.isEmpty())
+        plan.name = QStringLiteral("Plank's auto-hide");
+}
+
+void addDashToDock(HostTakeoverPlan &plan, HostSettings &settings)
+{
+    const QString schema = QStringLiteral("org.gnome.shell.extensions.dash-to-dock");
+    addIfReadable(plan, settings, gsettings(schema, QStringLiteral("dock-fixed")),
+                  QStringLiteral("false"));
+    addIfReadable(plan, settings, gsettings(schema, QStringLiteral("autohide")),
+                  QStringLiteral("true"));
+    addIfReadable(plan, settings, gsettings(schema, QStringLiteral("intellihide")),
+                  QStringLiteral("false"));
+    if (!plan.isEmpty())
+        plan.name = QStringLiteral("the dock's auto-hide");
+}
+
+void addXfcePanels(HostTakeoverPlan &plan, HostSettings &settings)
+{
+    static const QRegularExpression panelProperty(QStringLiteral("^/panels/panel-(\\d+)/"));
+    QSet<QString> seen;
+    for (const QString &property :
+         settings.xfconfProperties(QStringLiteral("xfce4-panel"), QStringLiteral("/panels"))) {
+        const QRegularExpressionMatch match = panelProperty.match(property);
+        if (!match.hasMatch() || seen.contains(match.captured(1)))
+            continue;
+        seen.insert(match.captured(1));
+        // 2: always hidden, shown when the pointer reaches the panel's edge.
+        plan.items.append(HostTakeoverItem{
+            xfconf(QStringLiteral("xfce4-panel"),
+                   QStringLiteral("/panels/panel-%1/autohide-behavior").arg(match.captured(1))),
+            QStringLiteral("uint32 2")});
+    }
+    if (!plan.isEmpty())
+        plan.name = QStringLiteral("Xfce's panel auto-hide");
+}
+
+void addMatePanels(HostTakeoverPlan &plan, HostSettings &settings)
+{
+    static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    const QStringList toplevels
+        = settings.readStringList(gsettings(QStringLiteral("org.mate.panel"),
+                                            QStringLiteral("toplevel-id-list")))
+              .value_or(QStringList());
+    for (const QString &toplevel : toplevels) {
+        if (!safeName.match(toplevel).hasMatch())
+            continue;
+        addIfReadable(plan, settings,
+                      gsettings(QStringLiteral("org.mate.panel.toplevel"),
+                                QStringLiteral("auto-hide"),
+                                QStringLiteral("/org/mate/panel/toplevels/%1/").arg(toplevel)),
+                      QStringLiteral("true"));
+    }
+    if (!plan.isEmpty())
+        plan.name = QStringLiteral("MATE's panel auto-hide");
+}
+
+// This user's processes that share our session bus (or, without one, have none either): a
+// program of another session of the same user is not ours to change.
+QStringList sessionPrograms()
+{
+    const QByteArray ourBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray busEntry = QByteArrayLiteral("DBUS_SESSION_BUS_ADDRESS=");
+    const uint uid = ::getuid();
+    QStringList programs;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        bool isNumber = false;
+        pid.toInt(&isNumber);
+        if (!isNumber || QFileInfo(QStringLiteral("/proc/") + pid).ownerId() != uid)
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray theirBus;
+        for (const QByteArray &entry : environ.readAll().split('\0')) {
+            if (entry.startsWith(busEntry)) {
+                theirBus = entry.mid(busEntry.size());
+                break;
+            }
+        }
+        if (theirBus != ourBus)
+            continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (comm.open(QIODevice::ReadOnly))
+            programs.append(QString::fromUtf8(comm.readAll().trimmed()));
+    }
+    return programs;
+}
+
+} // namespace
+
+bool HostDesktopSession::runs(const QString &busName, const QString &program) const
+{
+    return (!busName.isEmpty() && busNames.contains(busName))
+        || (!program.isEmpty() && programs.contains(program));
+}
+
+HostDesktopSession HostDesktopSession::current(const QDBusConnection &bus)
+{
+    HostDesktopSession session;
+    if (bus.isConnected() && bus.interface())
+        session.busNames = bus.interface()->registeredServiceNames().value();
+    session.currentDesktops = QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP"))
+                                  .split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    session.programs = sessionPrograms();
+    return session;
+}
+
+namespace HostDesktop {
+
+HostTakeoverPlan dockPlan(const HostDesktopSession &session, HostSettings &settings)
+{
+    HostTakeoverPlan plan;
+    if (session.runs(QStringLiteral("net.launchpad.plank"), QStringLiteral("plank")))
+        addPlank(plan, settings);
+    if (plan.isEmpty() && session.runs(QStringLiteral("org.gnome.Shell"), QStringLiteral("gnome-shell")))
+        addDashToDock(plan, settings);
+    if (plan.isEmpty() && session.runs(QStringLiteral("org.xfce.Panel"), QStringLiteral("xfce4-panel")))
+        addXfcePanels(plan, settings);
+    if (plan.isEmpty() && session.runs(QString(), QStringLiteral("mate-panel")))
+        addMatePanels(plan, settings);
+    return plan;
+}
+
+HostTakeoverPlan iconsPlan(const HostDesktopSession &session, HostSettings &settings)
+{
+    HostTakeoverPlan plan;
+    if (session.runs(QStringLiteral("org.xfce.xfdesktop"), QStringLiteral("xfdesktop"))) {
+        // 0: no icons on the desktop.
+        addIfReadable(plan, settings,
+                      xfconf(QStringLiteral("xfce4-desktop"), QStringLiteral("/desktop-icons/style")),
+                      QStringLiteral("int32 0"));
+        if (!plan.isEmpty())
+            plan.name = QStringLiteral("Xfce's desktop icons");
+        return plan;
+    }
+    if (session.runs(QStringLiteral("org.NemoDesktop"), QStringLiteral("nemo-desktop"))) {
+        addIfReadable(plan, settings,
+                      gsettings(QStringLiteral("org.nemo.desktop"),
+                                QStringLiteral("show-desktop-icons")),
+                      QStringLiteral("false"));
+        if (!plan.isEmpty())
+            plan.name = QStringLiteral("Nemo's desktop icons");
+        return plan;
+    }
+    if (session.runs(QString(), QStringLiteral("caja"))) {
+        addIfReadable(plan, settings,
+                      gsettings(QStringLiteral("org.mate.background"),
+                                QStringLiteral("show-desktop-icons")),
+                      QStringLiteral("false"));
+        if (!plan.isEmpty())
+            plan.name = QStringLiteral("Caja's desktop icons");
+    }
+    return plan;
+}
+
+} // namespace HostDesktop
+} // namespace brivel

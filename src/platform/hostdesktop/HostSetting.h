@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace brivel {
+
+/// Where the desktop Brivel runs on keeps a setting: GSettings (dconf) or Xfce's xfconf.
+enum class HostBackend { GSettings, Xfconf };
+
+/// One setting of another program: for GSettings the schema id, the path of a relocatable
+/// schema (empty for a fixed one) and the key; for xfconf the channel (in `schema`) and the
+/// property (in `key`).
+struct HostSettingAddress
+{
+    HostBackend backend = HostBackend::GSettings;
+    QString schema;
+    QString path;
+    QString key;
+
+    friend bool operator==(const HostSettingAddress &, const HostSettingAddress &) = default;
+    /// "gsettings net.launchpad.plank.dock.settings:/net/launchpad/plank/docks/dock1/ hide-mode",
+    /// "xfconf xfce4-panel /panels/panel-1/autohide-behavior": for log lines.
+    QString describe() const;
+};
+
+/// A setting as read: whether the user (or a program) set it, and its value in GVariant text
+/// form with its type ("'auto'", "uint32 2", "true"). An unset GSettings key reads as its
+/// schema's default; an unset xfconf property has no value (empty text).
+struct HostSettingValue
+{
+    bool isSet = false;
+    QString value;
+
+    friend bool operator==(const HostSettingValue &, const HostSettingValue &) = default;
+};
+
+/// What one setting held before Brivel changed it, kept until it is given back: the exact old
+/// value, and whether it was set at all (then giving back resets it rather than writing the
+/// default).
+struct HostSettingRecord
+{
+    HostSettingAddress address;
+    HostSettingValue original;
+
+    friend bool operator==(const HostSettingRecord &, const HostSettingRecord &) = default;
+    /// {"backend": "gsettings"|"xfconf", "schema", "path" (GSettings only, when relocatable),
+    /// "key", "set": bool, "value": text (left out when unset)}.
+    QJsonObject toJson() const;
+    /// None unless every member is present with its type and the backend is known.
+    static std::optional<HostSettingRecord> fromJson(const QJsonValue &json);
+};
+
+/// Records as a JSON array; fromJson answers none when any element does not decode.
+QJsonArray hostSettingRecordsToJson(const QList<HostSettingRecord> &records);
+std::optional<QList<HostSettingRecord>> hostSettingRecordsFromJson(const QJsonValue &json);
+
+/// Reads and writes other programs' settings through their own services. Main thread.
+class HostSettings
+{
+public:
+    virtual ~HostSettings() = default;
+
+    /// None when the setting cannot be reached: the schema or key is not installed, the xfconf
+    /// service is not on the session bus.
+    virtual std::optional<HostSettingValue> read(const HostSettingAddress &address) = 0;
+    /// Writes `value` (GVariant text), or resets the setting to unset when `value` is none, and
+    /// waits until the service has it. True when it then reads back as asked.
+    virtual bool write(const HostSettingAddress &address, const std::optional<QString> &value) = 0;
+
+    /// A GSettings key of type "as" as a list; none when it cannot be read.
+    virtual std::optional<QStringList> readStringList(const HostSettingAddress &address) = 0;
+    /// The names of an xfconf channel's properties under `base` ("/panels"); empty when the
+    /// service is not there.
+    virtual QStringList xfconfProperties(const QString &channel, const QString &base) = 0;
+};
+
+} // namespace brivel

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/hostdesktop/HostSetting.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace brivel {
+
+/// One setting Brivel changes while its own Dock or desktop is on, and the value it gets then.
+struct HostTakeoverItem
+{
+    HostSettingAddress address;
+    QString takenValue; // GVariant text
+
+    friend bool operator==(const HostTakeoverItem &, const HostTakeoverItem &) = default;
+};
+
+/// What Brivel takes over of one thing the session's desktop shows (its dock's or panels'
+/// auto-hide, its desktop icons): a name a user reads ("Plank's auto-hide") and the settings.
+/// Empty when nothing of the kind was found; then the stand-in preference files are used.
+struct HostTakeoverPlan
+{
+    QString name;
+    QList<HostTakeoverItem> items;
+
+    bool isEmpty() const { return items.isEmpty(); }
+    friend bool operator==(const HostTakeoverPlan &, const HostTakeoverPlan &) = default;
+};
+
+/// Records, changes and gives back the settings of a plan. Main thread; `settings` must outlive
+/// it.
+class HostTakeover
+{
+public:
+    HostTakeover(HostSettings &settings, HostTakeoverPlan plan);
+
+    const HostTakeoverPlan &plan() const { return m_plan; }
+    HostSettings &settings() const { return m_settings; }
+    bool isFound() const { return !m_plan.isEmpty(); }
+
+    /// What each setting holds now, in plan order. None when one cannot be read: then nothing
+    /// is to be changed, as its old value could not be given back.
+    std::optional<QList<HostSettingRecord>> record() const;
+    /// Writes the taken-over values, all of them even after a failure. True when each verified.
+    bool apply();
+
+    /// Gives each record's value back where it came from: the exact old value, or unset when it
+    /// was not set. Answers the records that are still to give back: those whose backend or
+    /// schema is gone (the session's desktop changed since) and those whose write failed, each
+    /// logged.
+    static QList<HostSettingRecord> giveBack(HostSettings &settings,
+                                             const QList<HostSettingRecord> &records);
+
+private:
+    HostSettings &m_settings;
+    HostTakeoverPlan m_plan;
+};
+
+} // namespace brivel

@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: MIT
+#include "platform/hostdesktop/SystemHostSettings.h"
+
+#include "platform/PlatformLogging.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QRegularExpression>
+
+#include <gio/gio.h>
+
+#include <memory>
+
+namespace brivel {
+namespace {
+
+const QString kXfconfService = QStringLiteral("org.xfce.Xfconf");
+const QString kXfconfPath = QStringLiteral("/org/xfce/Xfconf");
+const QString kXfconfInterface = QStringLiteral("org.xfce.Xfconf");
+// Long enough for xfconfd to start; short enough that a hung service cannot hold quitting up.
+constexpr int kXfconfTimeoutMs = 5000;
+
+struct GUnref
+{
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+struct GVariantUnref
+{
+    void operator()(GVariant *value) const { g_variant_unref(value); }
+};
+struct SchemaUnref
+{
+    void operator()(GSettingsSchema *schema) const { g_settings_schema_unref(schema); }
+};
+struct SchemaKeyUnref
+{
+    void operator()(GSettingsSchemaKey *key) const { g_settings_schema_key_unref(key); }
+};
+using VariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
+
+QString printed(GVariant *value)
+{
+    gchar *text = g_variant_print(value, TRUE);
+    const QString result = QString::fromUtf8(text);
+    g_free(text);
+    return result;
+}
+
+VariantPtr parsed(const QString &text, const GVariantType *type)
+{
+    GError *error = nullptr;
+    GVariant *value = g_variant_parse(type, text.toUtf8().constData(), nullptr, nullptr, &error);
+    if (error)
+        g_error_free(error);
+    return VariantPtr(value ? g_variant_ref_sink(value) : nullptr);
+}
+
+// A stored path (from a record) reaches g_settings_new_full, which aborts the process on a
+// malformed one: only "/a/b/" shapes pass.
+bool isValidPath(const QString &path)
+{
+    static const QRegularExpression shape(QStringLiteral("^/([A-Za-z0-9_.-]+/)+$"));
+    return shape.match(path).hasMatch();
+}
+
+// One GSettings key, opened only when its schema and key are installed.
+struct OpenedKey
+{
+    std::unique_ptr<GSettings, GUnref> settings;
+    std::unique_ptr<GSettingsSchemaKey, SchemaKeyUnref> key;
+    QByteArray name;
+};
+
+std::optional<OpenedKey> openKey(const HostSettingAddress &address)
+{
+    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
+    if (!source)
+        return std::nullopt;
+    std::unique_ptr<GSettingsSchema, SchemaUnref> schema(
+        g_settings_schema_source_lookup(source, address.schema.toUtf8().constData(), TRUE));
+    const QByteArray name = address.key.toUtf8();
+    if (!schema || !g_settings_schema_has_key(schema.get(), name.constData()))
+        return std::nullopt;
+    const bool relocatable = g_settings_schema_get_path(schema.get()) == nullptr;
+    if (relocatable && !isValidPath(address.path))
+        return std::nullopt;
+    const QByteArray path = address.path.toUtf8();
+    OpenedKey opened;
+    opened.settings.reset(
+        g_settings_new_full(schema.get(), nullptr, relocatable ? path.constData() : nullptr));
+    opened.key.reset(g_settings_schema_get_key(schema.get(), name.constData()));
+    opened.name = name;
+    return opened;
+}
+
+std::optional<HostSettingValue> readGSettings(const HostSettingAddress &address)
+{
+    const std::optional<OpenedKey> opened = openKey(address);
+    if (!opened)
+        return std::nullopt;
+    const VariantPtr user(g_settings_get_user_value(opened->settings.get(), opened->name));
+    const VariantPtr value(g_settings_get_value(opened->settings.get(), opened->name));
+    return HostSettingValue{user != nullptr, printed(value.get())};
+}
+
+bool writeGSettings(const HostSettingAddress &address, const std::optional<QString> &text)
+{
+    const std::optional<OpenedKey> opened = openKey(address);
+    if (!opened)
+        return false;
+    GSettings *settings = opened->settings.get();
+    if (!text) {
+        g_settings_reset(settings, opened->name);
+    } else {
+        const VariantPtr value
+            = parsed(*text, g_settings_schema_key_get_value_type(opened->key.get()));
+        if (!value || !g_settings_schema_key_range_check(opened->key.get(), value.get()))
+            return false;
+        if (!g_settings_set_value(settings, opened->name, value.get()))
+            return false;
+    }
+    // dconf takes writes asynchronously; wait until the service has them before reading back.
+    g_settings_sync();
+    const std::optional<HostSettingValue> back = readGSettings(address);
+    if (!back)
+        return false;
+    if (!text)
+        return !back->isSet;
+    const VariantPtr asked = parsed(*text, nullptr);
+    const VariantPtr now = parsed(back->value, nullptr);
+    return back->isSet && asked && now && g_variant_equal(asked.get(), now.get());
+}
+
+// xfconf keeps plain D-Bus values; their GVariant text form carries the type ("uint32 2").
+std::optional<QString> variantText(const QVariant &value)
+{
+    GVariant *v = nullptr;
+    switch (value.typeId()) {
+    case QMetaType::Bool: v = g_variant_new_boolean(value.toBool()); break;
+    case QMetaType::UChar: v = g_variant_new_byte(static_cast<guchar>(value.toUInt())); break;
+    case QMetaType::Short: v = g_variant_new_int16(static_cast<gint16>(value.toInt())); break;
+    case QMetaType::UShort: v = g_variant_new_uint16(static_cast<guint16>(value.toUInt())); break;
+    case QMetaType::Int: v = g_variant_new_int32(value.toInt()); break;
+    case QMetaType::UInt: v = g_variant_new_uint32(value.toUInt()); break;
+    case QMetaType::LongLong: v = g_variant_new_int64(value.toLongLong()); break;
+    case QMetaType::ULongLong: v = g_variant_new_uint64(value.toULongLong()); break;
+    case QMetaType::Double: v = g_variant_new_double(value.toDouble()); break;
+    case QMetaType::QString: v = g_variant_new_string(value.toString().toUtf8().constData()); break;
+    default: return std::nullopt; // arrays and structures are not values Brivel takes over
+    }
+    const VariantPtr held(g_variant_ref_sink(v));
+    return printed(held.get());
+}
+
+std::optional<QVariant> variantFromText(const QString &text)
+{
+    const VariantPtr v = parsed(text, nullptr);
+    if (!v)
+        return std::nullopt;
+    GVariant *p = v.get();
+    switch (g_variant_classify(p)) {
+    case G_VARIANT_CLASS_BOOLEAN: return QVariant(bool(g_variant_get_boolean(p)));
+    case G_VARIANT_CLASS_BYTE: return QVariant::fromValue<uchar>(g_variant_get_byte(p));
+    case G_VARIANT_CLASS_INT16: return QVariant::fromValue<short>(g_variant_get_int16(p));
+    case G_VARIANT_CLASS_UINT16: return QVariant::fromValue<ushort>(g_variant_get_uint16(p));
+    case G_VARIANT_CLASS_INT32: return QVariant(int(g_variant_get_int32(p)));
+    case G_VARIANT_CLASS_UINT32: return QVariant(uint(g_variant_get_uint32(p)));
+    case G_VARIANT_CLASS_INT64: return QVariant(qlonglong(g_variant_get_int64(p)));
+    case G_VARIANT_CLASS_UINT64: return QVariant(qulonglong(g_variant_get_uint64(p)));
+    case G_VARIANT_CLASS_DOUBLE: return QVariant(g_variant_get_double(p));
+    case G_VARIANT_CLASS_STRING: return QVariant(QString::fromUtf8(g_variant_get_string(p, nullptr)));
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+SystemHostSettings::SystemHostSettings(QDBusConnection bus)
+    : m_bus(std::move(bus))
+{}
+
+std::optional<HostSettingValue> SystemHostSettings::read(const HostSettingAddress &address)
+{
+    if (address.backend == HostBackend::GSettings)
+        return readGSettings(address);
+
+    QDBusMessage exists = QDBusMessage::createMethodCall(kXfconfService, kXfconfPath,
+                                                         kXfconfInterface,
+                                                         QStringLiteral("PropertyExists"));
+    exists << address.schema << address.key;
+    const QDBusMessage existsReply = m_bus.call(exists, QDBus::Block, kXfconfTimeoutMs);
+    if (existsReply.type() != QDBusMessage::ReplyMessage || existsReply.arguments().isEmpty())
+        return std::nullopt;
+    if (!existsReply.arguments().constFirst().toBool())
+        return HostSettingValue{false, QString()};
+
+    QDBusMessage get = QDBusMessage::createMethodCall(kXfconfService, kXfconfPath,
+                                                      kXfconfInterface,
+                                                      QStringLiteral("GetProperty"));
+    get << address.schema << address.key;
+    const QDBusMessage reply = m_bus.call(get, QDBus::Block, kXfconfTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    const QVariant value = reply.arguments().constFirst().value<QDBusVariant>().variant();
+    const std::optional<QString> text = variantText(value);
+    if (!text)
+        return std::nullopt;
+    return HostSettingValue{true, *text};
+}
+
+bool SystemHostSettings::write(const HostSettingAddress &address,
+                               const std::optional<QString> &value)
+{
+    if (address.backend == HostBackend::GSettings)
+        return writeGSettings(address, value);
+
+    QDBusMessage call;
+    if (value) {
+        const std::optional<QVariant> plain = variantFromText(*value);
+        if (!plain)
+            return false;
+        call = QDBusMessage::createMethodCall(kXfconfService, kXfconfPath, kXfconfInterface,
+                                              QStringLiteral("SetProperty"));
+        call << address.schema << address.key << QVariant::fromValue(QDBusVariant(*plain));
+    } else {
+        call = QDBusMessage::createMethodCall(kXfconfService, kXfconfPath, kXfconfInterface,
+                                              QStringLiteral("ResetProperty"));
+        call << address.schema << address.key << false;
+    }
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, kXfconfTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return false;
+    const std::optional<HostSettingValue> back = read(address);
+    if (!back)
+        return false;
+    if (!value)
+        return !back->isSet;
+    return back->isSet && variantFromText(back->value) == variantFromText(*value);
+}
+
+std::optional<QStringList> SystemHostSettings::readStringList(const HostSettingAddress &address)
+{
+    const std::optional<OpenedKey> opened = openKey(address);
+    if (!opened)
+        return std::nullopt;
+    const VariantPtr value(g_settings_get_value(opened->settings.get(), opened->name));
+    if (!g_variant_is_of_type(value.get(), G_VARIANT_TYPE_STRING_ARRAY))
+        return std::nullopt;
+    QStringList list;
+    gsize count = 0;
+    const gchar **strings = g_variant_get_strv(value.get(), &count);
+    for (gsize i = 0; i < count; ++i)
+        list.append(QString::fromUtf8(strings[i]));
+    g_free(strings);
+    return list;
+}
+
+QStringList SystemHostSettings::xfconfProperties(const QString &channel, const QString &base)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kXfconfService, kXfconfPath,
+                                                       kXfconfInterface,
+                                                       QStringLiteral("GetAllProperties"));
+    call << channel << base;
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, kXfconfTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    // QtDBus hands a{sv} over as a map already; qdbus_cast also takes the raw argument.
+    return qdbus_cast<QVariantMap>(reply.arguments().constFirst()).keys();
+}
+
+} // namespace brivel

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+#include "app/DockDomain.h"
+#include "desktop/takeover/FinderDesktopController.h"
+#include "desktop/takeover/SystemFinderPreferences.h"
+#include "dock/takeover/SystemDockController.h"
+#include "dock/takeover/SystemDockPreferences.h"
+#include "foundation/ProgramRelauncher.h"
+#include "foundation/UserDefaults.h"
+#include "platform/hostdesktop/HostTakeover.h"
+#include "platform/preferences/FakePreferenceDomains.h"
+#include "support/FakeHostSettings.h"
+#include "support/LogCapture.h"
+#include "support/TestHome.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+const HostSettingAddress kMode{HostBackend::GSettings, QStringLiteral("net.launchpad.plank.dock.settings"),
+                               QStringLiteral("/net/launchpad/plank/docks/dock1/"), QStringLiteral("hide-mode")};
+const HostSettingAddress kDelay{HostBackend::GSettings, QStringLiteral("net.launchpad.plank.dock.settings"),
+                                QStringLiteral("/net/launchpad/plank/docks/dock1/"), QStringLiteral("unhide-delay")};
+const HostSettingAddress kIcons{HostBackend::Xfconf, QStringLiteral("xfce4-desktop"), QString(),
+                                QStringLiteral("/desktop-icons/style")};
+
+// The controllers on a pretend desktop whose dock and desktop icons live in `m_settings`; the
+// stand-in preference domains sit beside them and must stay untouched.
+class HostTakeoverControllersTest : public test::TestHomeTest
+{
+protected:
+    HostTakeoverControllersTest()
+    {
+        // The user chose a hide mode; the delay was never set (it reads as its default, 0).
+        m_settings.add(kMode, {true, QStringLiteral("'dodge-maximized'")}, QStringLiteral("'intelligent'"));
+        m_settings.add(kDelay, {false, QStringLiteral("0")}, QStringLiteral("0"));
+        m_settings.add(kIcons, {true, QStringLiteral("int32 2")});
+    }
+
+    std::unique_ptr<SystemDockController> makeDock()
+    {
+        auto dock = std::make_unique<SystemDockController>(m_dockPreferences, m_dockRelauncher,
+                                                           SystemDockRecordStore(m_defaults));
+        dock->setHostTakeover(&m_dockHost);
+        return dock;
+    }
+    std::unique_ptr<FinderDesktopController> makeFinder()
+    {
+        auto finder = std::make_unique<FinderDesktopController>(m_finderPreferences, m_finderRelauncher,
+                                                                FinderDesktopRecordStore(m_defaults));
+        finder->setHostTakeover(&m_iconsHost);
+        return finder;
+    }
+    QJsonObject storedRecord(const QString &key) const
+    {
+        return QJsonDocument::fromJson(m_defaults.data(key).value_or(QByteArray())).object();
+    }
+
+    test::FakeHostSettings m_settings;
+    HostTakeover m_dockHost{m_settings, {QStringLiteral("Plank's auto-hide"),
+                                         {{kMode, QStringLiteral("'auto'")}, {kDelay, QStringLiteral("1000000")}}}};
+    HostTakeover m_iconsHost{m_settings, {QStringLiteral("Xfce's desktop icons"), {{kIcons, QStringLiteral("int32 0")}}}};
+    FakePreferenceDomains m_domains;
+    SystemDockPreferences m_dockPreferences{m_domains};
+    SystemFinderPreferences m_finderPreferences{m_domains};
+    ProgramRelauncher m_dockRelauncher = ProgramRelauncher::dock();
+    ProgramRelauncher m_finderRelauncher = ProgramRelauncher::finder();
+    UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
+};
+
+TEST_F(HostTakeoverControllersTest, TheDockIsTakenOverWhereItLivesAndGivenBackExactly)
+{
+    auto dock = makeDock();
+    ASSERT_TRUE(dock->hide());
+    EXPECT_TRUE(dock->isHiddenByBrivel());
+    EXPECT_EQ(m_settings.value(kMode), (HostSettingValue{true, QStringLiteral("'auto'")}));
+    EXPECT_EQ(m_settings.value(kDelay), (HostSettingValue{true, QStringLiteral("1000000")}));
+    EXPECT_TRUE(m_domains.writes().isEmpty()) << "the stand-in is not touched when a dock is found";
+
+    // The record names each setting's home, its exact value and whether it was set at all.
+    const QJsonArray host = storedRecord(QStringLiteral("systemDock.record")).value("host").toArray();
+    ASSERT_EQ(host.size(), 2);
+    EXPECT_EQ(host[0].toObject(), (QJsonObject{{"backend", "gsettings"},
+                                               {"schema", "net.launchpad.plank.dock.settings"},
+                                               {"path", "/net/launchpad/plank/docks/dock1/"},
+                                               {"key", "hide-mode"},
+                                               {"set", true},
+                                               {"value", "'dodge-maximized'"}}));
+    EXPECT_EQ(host[1].toObject().value("set"), QJsonValue(false));
+
+    // A later run (after a crash) finds the record and gives it back.
+    dock.reset();
+    auto later = makeDock();
+    EXPECT_TRUE(later->isHiddenByBrivel());
+    later->restore();
+    EXPECT_FALSE(later->isHiddenByBrivel());
+    EXPECT_EQ(m_settings.value(kMode), (HostSettingValue{true, QStringLiteral("'dodge-maximized'")}));
+    EXPECT_EQ(m_settings.value(kDelay), (HostSettingValue{false, QStringLiteral("0")})) << "unset again";
+    EXPECT_FALSE(m_defaults.contains(QStringLiteral("systemDock.record")));
+    EXPECT_EQ(m_dockRelauncher.relaunchCount(), 2);
+}
+
+TEST_F(HostTakeoverControllersTest, ARecordWhoseDesktopIsGoneIsKeptUntilItIsBack)
+{
+    auto dock = makeDock();
+    ASSERT_TRUE(dock->hide());
+    // The session's desktop changed: Plank's delay setting is no longer there.
+    const HostSettingValue delay = *m_settings.value(kDelay);
+    m_settings.values.remove(kDelay.describe());
+    test::LogCapture log;
+    dock->restore();
+    EXPECT_TRUE(dock->isHiddenByBrivel());
+    EXPECT_TRUE(log.contains(QStringLiteral("Could not restore the Dock's settings; will retry next time")));
+    EXPECT_EQ(m_settings.value(kMode), (HostSettingValue{true, QStringLiteral("'dodge-maximized'")}));
+    // Only what is still to give back stays recorded.
+    const QJsonArray left = storedRecord(QStringLiteral("systemDock.record")).value("host").toArray();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].toObject().value("key"), QJsonValue("unhide-delay"));
+
+    m_settings.add(kDelay, delay, QStringLiteral("0"));
+    dock->restore();
+    EXPECT_FALSE(dock->isHiddenByBrivel());
+    EXPECT_EQ(m_settings.value(kDelay), (HostSettingValue{false, QStringLiteral("0")}));
+    EXPECT_FALSE(m_defaults.contains(QStringLiteral("systemDock.record")));
+}
+
+TEST_F(HostTakeoverControllersTest, AWriteTheDockRefusesPutsBackWhatWasWritten)
+{
+    m_settings.refused.insert(kDelay.describe());
+    auto dock = makeDock();
+    EXPECT_FALSE(dock->hide());
+    EXPECT_FALSE(dock->isHiddenByBrivel());
+    EXPECT_EQ(m_settings.value(kMode), (HostSettingValue{true, QStringLiteral("'dodge-maximized'")}));
+    EXPECT_FALSE(m_defaults.contains(QStringLiteral("systemDock.record")));
+}
+
+TEST_F(HostTakeoverControllersTest, ARecordOfTheStandInIsGivenBackToTheStandInEvenWithADockFound)
+{
+    // Stored by an earlier version, before the desktop's own dock was taken over.
+    m_domains.seed(test::kDockDomain, QStringLiteral("autohide"), true);
+    m_defaults.set(QStringLiteral("systemDock.record"), QByteArray(R"({"originalAutohide":false})"));
+    auto dock = makeDock();
+    ASSERT_TRUE(dock->isHiddenByBrivel());
+    dock->restore();
+    EXPECT_EQ(m_domains.copyValue(test::kDockDomain, QStringLiteral("autohide")), QVariant(false));
+    EXPECT_EQ(m_settings.writes, 0);
+    EXPECT_FALSE(dock->isHiddenByBrivel());
+}
+
+TEST_F(HostTakeoverControllersTest, TheFileManagersIconsAreTurnedOffAndBack)
+{
+    auto finder = makeFinder();
+    finder->hide();
+    EXPECT_TRUE(finder->isHiddenByBrivel());
+    EXPECT_FALSE(finder->finderDrawsIcons());
+    EXPECT_EQ(m_settings.value(kIcons), (HostSettingValue{true, QStringLiteral("int32 0")}));
+    EXPECT_TRUE(m_domains.writes().isEmpty());
+    const QJsonArray host = storedRecord(QStringLiteral("finderDesktop.record")).value("host").toArray();
+    ASSERT_EQ(host.size(), 1);
+    EXPECT_EQ(host[0].toObject().value("value"), QJsonValue("int32 2"));
+
+    finder->restore();
+    EXPECT_FALSE(finder->isHiddenByBrivel());
+    EXPECT_TRUE(finder->finderDrawsIcons());
+    EXPECT_EQ(m_settings.value(kIcons), (HostSettingValue{true, QStringLiteral("int32 2")}));
+    EXPECT_FALSE(m_defaults.contains(QStringLiteral("finderDesktop.record")));
+}
+
+TEST_F(HostTakeoverControllersTest, StoredHostRecordsThatDoNotDecodeCountAsDamaged)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray json;
+    } cases[] = {
+        {"unknown backend", R"({"host":[{"backend":"kconfig","schema":"a","key":"b","set":false}]})"},
+        {"set without its value", R"({"host":[{"backend":"xfconf","schema":"a","key":"/b","set":true}]})"},
+        {"not a list", R"({"host":{}})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(SystemDockRecord::fromJson(QJsonDocument::fromJson(c.json).object()).has_value());
+        EXPECT_FALSE(FinderDesktopRecord::fromJson(QJsonDocument::fromJson(c.json).object()).has_value());
+    }
+}
+
+} // namespace
+} // namespace brivel

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: MIT
+#include "platform/hostdesktop/HostDesktop.h"
+#include "platform/hostdesktop/SystemHostSettings.h"
+#include "support/HostDesktopServices.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace brivel {
+namespace {
+
+// Against the real services: dconf-service and xfconfd on a session bus of the test's own. What
+// Brivel wrote is read back with the desktops' own command-line tools, not with Brivel's code.
+class HostDesktopSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_services = test::HostDesktopServices::instance();
+        if (!m_services)
+            GTEST_SKIP() << qPrintable(test::HostDesktopServices::whyNot());
+        m_settings = std::make_unique<SystemHostSettings>(m_services->bus());
+    }
+
+    // What a tool prints, trimmed; empty when it fails (an unset dconf key prints nothing).
+    static QString run(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(10000) || process.exitCode() != 0)
+            return QString();
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+    static QString dconfRead(const QString &key) { return run(QStringLiteral("dconf"), {QStringLiteral("read"), key}); }
+    static void dconfSet(const QString &key, const std::optional<QString> &value)
+    {
+        if (value)
+            run(QStringLiteral("dconf"), {QStringLiteral("write"), key, *value});
+        else
+            run(QStringLiteral("dconf"), {QStringLiteral("reset"), key});
+    }
+    static QString xfconfRead(const QString &channel, const QString &property)
+    {
+        return run(QStringLiteral("xfconf-query"), {QStringLiteral("-c"), channel, QStringLiteral("-p"), property});
+    }
+    static void xfconfSet(const QString &channel, const QString &property, const QString &type,
+                          const QString &value)
+    {
+        run(QStringLiteral("xfconf-query"), {QStringLiteral("-c"), channel, QStringLiteral("-p"), property,
+                                             QStringLiteral("-n"), QStringLiteral("-t"), type,
+                                             QStringLiteral("-s"), value});
+    }
+    static void xfconfReset(const QString &channel, const QString &base)
+    {
+        run(QStringLiteral("xfconf-query"),
+            {QStringLiteral("-c"), channel, QStringLiteral("-p"), base, QStringLiteral("-r"), QStringLiteral("-R")});
+    }
+
+    test::HostDesktopServices *m_services = nullptr;
+    std::unique_ptr<SystemHostSettings> m_settings;
+};
+
+struct GSettingsCase
+{
+    const char *name;
+    HostDesktopSession session;
+    bool dock; // the dock's plan, else the icons'
+    QString planName;
+    QString dconfKey;
+    std::optional<QString> before; // what the user had: a value, or unset
+    QString taken;                 // as dconf prints it
+};
+
+TEST_F(HostDesktopSettingsTest, EachGSettingsHomeIsTakenOverAndGivenBackExactly)
+{
+    const QString plankMode = QStringLiteral("/net/launchpad/plank/docks/dock1/hide-mode");
+    const QString dashAutohide = QStringLiteral("/org/gnome/shell/extensions/dash-to-dock/autohide");
+    const QString nemoIcons = QStringLiteral("/org/nemo/desktop/show-desktop-icons");
+    const QString cajaIcons = QStringLiteral("/org/mate/desktop/background/show-desktop-icons");
+    const HostDesktopSession plank{{QStringLiteral("net.launchpad.plank")}, {}, {}};
+    const HostDesktopSession gnome{{QStringLiteral("org.gnome.Shell")}, {}, {}};
+    const HostDesktopSession nemo{{}, {}, {QStringLiteral("nemo-desktop")}};
+    const HostDesktopSession caja{{}, {}, {QStringLiteral("caja")}};
+    const std::vector<GSettingsCase> cases{
+        {"Plank, a mode the user chose", plank, true, "Plank's auto-hide", plankMode,
+         QStringLiteral("'dodge-maximized'"), QStringLiteral("'auto'")},
+        {"Plank, never set", plank, true, "Plank's auto-hide", plankMode, std::nullopt,
+         QStringLiteral("'auto'")},
+        {"Dash to Dock, set to its default", gnome, true, "the dock's auto-hide", dashAutohide,
+         QStringLiteral("true"), QStringLiteral("true")},
+        {"Dash to Dock, never set", gnome, true, "the dock's auto-hide", dashAutohide, std::nullopt,
+         QStringLiteral("true")},
+        {"Nemo", nemo, false, "Nemo's desktop icons", nemoIcons, QStringLiteral("true"),
+         QStringLiteral("false")},
+        {"Caja, never set", caja, false, "Caja's desktop icons", cajaIcons, std::nullopt,
+         QStringLiteral("false")},
+    };
+    for (const GSettingsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        dconfSet(c.dconfKey, c.before);
+        const HostTakeoverPlan plan = c.dock ? HostDesktop::dockPlan(c.session, *m_settings)
+                                             : HostDesktop::iconsPlan(c.session, *m_settings);
+        EXPECT_EQ(plan.name, c.planName);
+        HostTakeover takeover(*m_settings, plan);
+        const std::optional<QList<HostSettingRecord>> records = takeover.record();
+        ASSERT_TRUE(records.has_value());
+        ASSERT_TRUE(takeover.apply());
+        EXPECT_EQ(dconfRead(c.dconfKey), c.taken);
+
+        // Through the stored form, as after a crash.
+        const std::optional<QList<HostSettingRecord>> stored
+            = hostSettingRecordsFromJson(hostSettingRecordsToJson(*records));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_TRUE(HostTakeover::giveBack(*m_settings, *stored).isEmpty());
+        // Unset stays unset: the key is gone, not written with its default.
+        EXPECT_EQ(dconfRead(c.dconfKey), c.before.value_or(QString()));
+    }
+}
+
+TEST_F(HostDesktopSettingsTest, PlankIsTakenOverOnEveryDockItRuns)
+{
+    dconfSet(QStringLiteral("/net/launchpad/plank/enabled-docks"), QStringLiteral("['dock1', 'dock2']"));
+    const HostTakeoverPlan plan
+        = HostDesktop::dockPlan(HostDesktopSession{{}, {}, {QStringLiteral("plank")}}, *m_settings);
+    dconfSet(QStringLiteral("/net/launchpad/plank/enabled-docks"), std::nullopt);
+    QStringList keys;
+    for (const HostTakeoverItem &item : plan.items)
+        keys.append(item.address.path + item.address.key + QLatin1Char('=') + item.takenValue);
+    EXPECT_EQ(keys, (QStringList{
+                        QStringLiteral("/net/launchpad/plank/docks/dock1/hide-mode='auto'"),
+                        QStringLiteral("/net/launchpad/plank/docks/dock1/unhide-delay=1000000"),
+                        QStringLiteral("/net/launchpad/plank/docks/dock2/hide-mode='auto'"),
+                        QStringLiteral("/net/launchpad/plank/docks/dock2/unhide-delay=1000000"),
+                    }));
+}
+
+TEST_F(HostDesktopSettingsTest, XfcePanelsAndDesktopIconsAreTakenOverAndGivenBackOverXfconf)
+{
+    const QString panel = QStringLiteral("xfce4-panel");
+    const QString desktop = QStringLiteral("xfce4-desktop");
+    xfconfReset(panel, QStringLiteral("/panels"));
+    xfconfReset(desktop, QStringLiteral("/desktop-icons"));
+    // Panel 1 was set never to hide; panel 2 never had the property.
+    xfconfSet(panel, QStringLiteral("/panels/panel-1/autohide-behavior"), QStringLiteral("uint"), QStringLiteral("0"));
+    xfconfSet(panel, QStringLiteral("/panels/panel-2/position"), QStringLiteral("string"), QStringLiteral("p=8;x=0;y=0"));
+    xfconfSet(desktop, QStringLiteral("/desktop-icons/style"), QStringLiteral("int"), QStringLiteral("2"));
+
+    const HostDesktopSession xfce{{QStringLiteral("org.xfce.Panel"), QStringLiteral("org.xfce.xfdesktop")}, {}, {}};
+    HostTakeover panels(*m_settings, HostDesktop::dockPlan(xfce, *m_settings));
+    HostTakeover icons(*m_settings, HostDesktop::iconsPlan(xfce, *m_settings));
+    EXPECT_EQ(panels.plan().name, QStringLiteral("Xfce's panel auto-hide"));
+    EXPECT_EQ(icons.plan().name, QStringLiteral("Xfce's desktop icons"));
+    ASSERT_EQ(panels.plan().items.size(), 2);
+
+    const auto panelRecords = panels.record();
+    const auto iconRecords = icons.record();
+    ASSERT_TRUE(panelRecords && iconRecords);
+    ASSERT_TRUE(panels.apply());
+    ASSERT_TRUE(icons.apply());
+    EXPECT_EQ(xfconfRead(panel, QStringLiteral("/panels/panel-1/autohide-behavior")), QStringLiteral("2"));
+    EXPECT_EQ(xfconfRead(panel, QStringLiteral("/panels/panel-2/autohide-behavior")), QStringLiteral("2"));
+    EXPECT_EQ(xfconfRead(desktop, QStringLiteral("/desktop-icons/style")), QStringLiteral("0"));
+
+    EXPECT_TRUE(HostTakeover::giveBack(*m_settings, *panelRecords).isEmpty());
+    EXPECT_TRUE(HostTakeover::giveBack(*m_settings, *iconRecords).isEmpty());
+    EXPECT_EQ(xfconfRead(panel, QStringLiteral("/panels/panel-1/autohide-behavior")), QStringLiteral("0"));
+    EXPECT_EQ(xfconfRead(panel, QStringLiteral("/panels/panel-2/autohide-behavior")), QString())
+        << "a property that was not there is removed again";
+    EXPECT_EQ(xfconfRead(desktop, QStringLiteral("/desktop-icons/style")), QStringLiteral("2"));
+    // The panel reads its property as an unsigned number: the type is given back too.
+    const std::optional<HostSettingValue> back = m_settings->read(
+        {HostBackend::Xfconf, panel, QString(), QStringLiteral("/panels/panel-1/autohide-behavior")});
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->value, QStringLiteral("uint32 0"));
+}
+
+TEST_F(HostDesktopSettingsTest, NothingRunningFindsNothingAndARecordWhoseHomeIsGoneIsKept)
+{
+    EXPECT_TRUE(HostDesktop::dockPlan(HostDesktopSession{}, *m_settings).isEmpty());
+    EXPECT_TRUE(HostDesktop::iconsPlan(HostDesktopSession{}, *m_settings).isEmpty());
+
+    // A record from a desktop this session does not have (its schema is not installed here).
+    const HostSettingRecord gone{
+        {HostBackend::GSettings, QStringLiteral("org.cinnamon.example"), QString(), QStringLiteral("panels-autohide")},
+        {true, QStringLiteral("['1:false']")}};
+    const HostSettingRecord plank{
+        {HostBackend::GSettings, QStringLiteral("net.launchpad.plank.dock.settings"),
+         QStringLiteral("/net/launchpad/plank/docks/dock1/"), QStringLiteral("hide-delay")},
+        {true, QStringLiteral("250")}};
+    EXPECT_EQ(HostTakeover::giveBack(*m_settings, {gone, plank}), QList<HostSettingRecord>{gone});
+    EXPECT_EQ(dconfRead(QStringLiteral("/net/launchpad/plank/docks/dock1/hide-delay")), QStringLiteral("250"));
+    dconfSet(QStringLiteral("/net/launchpad/plank/docks/dock1/hide-delay"), std::nullopt);
+
+    // A stored path that GSettings would abort on is refused, not opened.
+    const HostSettingAddress bad{HostBackend::GSettings, QStringLiteral("net.launchpad.plank.dock.settings"),
+                                 QStringLiteral("no-slashes"), QStringLiteral("hide-mode")};
+    EXPECT_FALSE(m_settings->read(bad).has_value());
+}
+
+} // namespace
+} // namespace brivel

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+#include "support/HostDesktopServices.h"
+
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace brivel::test {
+namespace {
+
+QString s_whyNot;
+
+const QString kDconfService = QStringLiteral("/usr/libexec/dconf-service");
+const QString kXfconfd = QStringLiteral("/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd");
+
+} // namespace
+
+HostDesktopServices *HostDesktopServices::instance()
+{
+    static std::unique_ptr<HostDesktopServices> s_instance;
+    static bool s_tried = false;
+    if (!s_tried) {
+        s_tried = true;
+        std::unique_ptr<HostDesktopServices> services(new HostDesktopServices);
+        s_whyNot = services->start();
+        if (s_whyNot.isEmpty())
+            s_instance = std::move(services);
+    }
+    return s_instance.get();
+}
+
+QString HostDesktopServices::whyNot()
+{
+    return s_whyNot;
+}
+
+HostDesktopServices::~HostDesktopServices()
+{
+    for (auto it = m_programs.rbegin(); it != m_programs.rend(); ++it)
+        stop(it->get());
+}
+
+QString HostDesktopServices::home() const
+{
+    return m_root.path() + QStringLiteral("/home");
+}
+
+QDBusConnection HostDesktopServices::bus() const
+{
+    return QDBusConnection::connectToBus(m_busAddress, QStringLiteral("host-desktop-services"));
+}
+
+QString HostDesktopServices::start()
+{
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty() || !QFile::exists(kDconfService) || !QFile::exists(kXfconfd))
+        return QStringLiteral("needs dbus-daemon, dconf-service and xfconfd (scripts/setup)");
+    if (!m_root.isValid())
+        return QStringLiteral("no temporary folder");
+    const QString runtime = m_root.path() + QStringLiteral("/runtime");
+    for (const QString &folder : {home() + QStringLiteral("/.config"), home() + QStringLiteral("/.local/share"),
+                                  home() + QStringLiteral("/.cache"), runtime})
+        QDir().mkpath(folder);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("HOME", home().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home() + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home() + QStringLiteral("/.cache")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    // The installed schemas, whatever XDG_DATA_DIRS says, and Dash to Dock's keys, whose package
+    // would pull in a whole shell: compiled here from the names the dock uses.
+    const QString schemas = m_root.path() + QStringLiteral("/schemas");
+    QDir().mkpath(schemas);
+    QFile dashToDock(schemas + QStringLiteral("/org.gnome.shell.extensions.dash-to-dock.gschema.xml"));
+    if (!dashToDock.open(QIODevice::WriteOnly))
+        return QStringLiteral("could not write a schema");
+    dashToDock.write(R"(<schemalist>
+  <schema id="org.gnome.shell.extensions.dash-to-dock" path="/org/gnome/shell/extensions/dash-to-dock/">
+    <key name="dock-fixed" type="b"><default>false</default></key>
+    <key name="autohide" type="b"><default>true</default></key>
+    <key name="intellihide" type="b"><default>true</default></key>
+  </schema>
+</schemalist>
+)");
+    dashToDock.close();
+    if (QProcess::execute(QStringLiteral("glib-compile-schemas"), {schemas}) != 0)
+        return QStringLiteral("glib-compile-schemas failed");
+    qputenv("GSETTINGS_SCHEMA_DIR", (schemas + QStringLiteral(":/usr/share/glib-2.0/schemas")).toUtf8());
+    qputenv("GSETTINGS_BACKEND", "dconf");
+
+    const QString config = QStringLiteral(BRIVEL_TESTS_DIR "/support/session-bus.conf");
+    auto bus = std::make_unique<QProcess>();
+    bus->start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1")});
+    if (!bus->waitForStarted(5000) || !QTest::qWaitFor([&] { return bus->canReadLine(); }, 5000))
+        return QStringLiteral("dbus-daemon did not start");
+    m_busAddress = QString::fromUtf8(bus->readLine()).trimmed();
+    m_programs.push_back(std::move(bus));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_busAddress.toUtf8());
+
+    if (!startProgram(kDconfService) || !waitForName(QStringLiteral("ca.desrt.dconf")))
+        return QStringLiteral("dconf-service did not come up");
+    if (!startProgram(kXfconfd) || !waitForName(QStringLiteral("org.xfce.Xfconf")))
+        return QStringLiteral("xfconfd did not come up");
+    return {};
+}
+
+QProcess *HostDesktopServices::startProgram(const QString &program, const QStringList &arguments)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(program, arguments);
+    if (!process->waitForStarted(5000))
+        return nullptr;
+    m_programs.push_back(std::move(process));
+    return m_programs.back().get();
+}
+
+bool HostDesktopServices::waitForName(const QString &busName, int timeoutMs) const
+{
+    const QDBusConnection connection = bus();
+    return QTest::qWaitFor(
+        [&] {
+            return connection.interface()
+                && connection.interface()->isServiceRegistered(busName).value();
+        },
+        timeoutMs);
+}
+
+void HostDesktopServices::stop(QProcess *process)
+{
+    if (!process || process->state() == QProcess::NotRunning)
+        return;
+    process->terminate();
+    if (!process->waitForFinished(3000)) {
+        process->kill();
+        process->waitForFinished(3000);
+    }
+}
+
+} // namespace brivel::test
