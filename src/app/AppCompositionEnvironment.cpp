@@ -64,6 +64,7 @@
 #include <QDBusConnection>
 #include <QMenu>
 #include <QPointer>
+#include <QSystemTrayIcon>
 
 namespace brivel {
 
@@ -286,6 +287,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     home.worldsGrid = [worlds = QPointer(env.worlds)](QWidget *parent) -> QWidget * {
         return new WorldsGridView(worlds, worldCardSeams(), parent);
     };
+    home.hasTray = QSystemTrayIcon::isSystemTrayAvailable();
     MainWindowController::Parts window;
     window.content = new HomeView(std::move(home));
     window.reservation = core.extras.reservation;

@@ -135,6 +135,9 @@ TEST_F(HomeViewTest, TheHomeStackInOrderWithNoticesAndNoLibraryWithoutACoordinat
     ASSERT_FALSE(texts.isEmpty());
     EXPECT_EQ(texts.last(), QStringLiteral("Closing this window keeps Brivel running in the tray."));
     EXPECT_TRUE(texts.contains(QStringLiteral("Brivel")));
+    parts.hasTray = false;
+    EXPECT_EQ(HomeView(parts).homeTexts().last(),
+              QStringLiteral("Closing this window keeps Brivel running. Open Brivel again to come back here."));
     EXPECT_TRUE(texts.contains(QStringLiteral("Current look: ") + engine().history().currentRecipe().name));
     homeShot(view, 1, QStringLiteral("stack"));
     homeShot(view, 2, QStringLiteral("stack"));

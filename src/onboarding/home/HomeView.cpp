@@ -295,8 +295,10 @@ void HomeView::buildHome()
             layout->addWidget(grid);
     }
 
-    auto *footer = plainTextLabel(QStringLiteral("Closing this window keeps Brivel running in the tray."),
-                                  m_home, {.wrap = true, .alignment = Qt::AlignHCenter});
+    auto *footer = plainTextLabel(
+        m_parts.hasTray ? QStringLiteral("Closing this window keeps Brivel running in the tray.")
+                        : QStringLiteral("Closing this window keeps Brivel running. Open Brivel again to come back here."),
+        m_home, {.wrap = true, .alignment = Qt::AlignHCenter});
     QFont footerFont = footer->font();
     footerFont.setPointSizeF(footerFont.pointSizeF() * 0.85);
     footer->setFont(footerFont);

@@ -58,6 +58,7 @@ public:
         std::optional<QUrl> siteURL;              // for the account panel
         std::function<void()> showLibrary;
         std::function<QWidget *(QWidget *parent)> worldsGrid;
+        bool hasTray = true; // where no tray shows, the footer tells how to come back instead
     };
 
     static constexpr int spacing = 16;
