@@ -31,6 +31,7 @@
 #include "worlds/WorldsController.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace brivel::AppComposition {
 
@@ -56,6 +57,34 @@ void showStarters(const QPointer<FeaturedWorlds> &featured, const QList<StarterW
         return loadStarterThumbnails(featured, starters);
     });
 }
+
+// Draws world thumbnails with a renderer made at the first render and let go once renders have
+// stopped for a while: its sample icons, read at full size from the icon theme (about 16 MB),
+// serve only the rare render (a world saved or found without a thumbnail), not the app at rest.
+class ThumbnailRendererOnDemand final : public WorldThumbnailRendering
+{
+public:
+    explicit ThumbnailRendererOnDemand(Workspace &workspace)
+        : m_workspace(workspace)
+    {
+        m_idle.setSingleShot(true);
+        m_idle.setInterval(30000);
+        QObject::connect(&m_idle, &QTimer::timeout, [this] { m_renderer.reset(); });
+    }
+
+    bool render(const DesktopStyle &style, const QString &path) override
+    {
+        if (!m_renderer)
+            m_renderer = std::make_unique<WorldThumbnailRenderer>(m_workspace);
+        m_idle.start();
+        return m_renderer->render(style, path);
+    }
+
+private:
+    Workspace &m_workspace;
+    std::unique_ptr<WorldThumbnailRenderer> m_renderer;
+    QTimer m_idle;
+};
 
 // The Animated/Still switch of a saved world, given the recipe identifier the engine knows it by.
 ThemeController::WorldAnimation worldAnimation(LivingWorldsController *living, WorldLibrary *library)
@@ -129,7 +158,7 @@ WorldsController *makeWorlds(CompositionHost &host, ThemeController &themes)
         AppSymbolStore(AppSymbolStore::defaultRoot(), host.appSymbolWrites(), notifications), &host.clock(),
         &host);
     themes.setWorldRecorder(library);
-    auto &thumbnails = host.keep(std::make_shared<WorldThumbnailRenderer>(*host.services().workspace));
+    auto &thumbnails = host.keep(std::make_shared<ThumbnailRendererOnDemand>(*host.services().workspace));
     return new WorldsController(library, &themes, &thumbnails, &host);
 }
 

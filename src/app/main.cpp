@@ -164,13 +164,27 @@ int main(int argc, char **argv)
     // termination request ends along with the main one.
     QObject::connect(&laterStarts, &InstanceChannel::urlReceived, &delegate, &AppDelegate::handleOpenedURL);
     QObject::connect(&laterStarts, &InstanceChannel::reopenRequested, &delegate, &AppDelegate::reopen);
-    QTimer::singleShot(0, &app, [&delegate, &arguments] {
+    // Showing a world decodes and scales several screen-sized pictures; once nothing has been
+    // shown for a few seconds the screen has settled, and what those steps freed goes back.
+    QTimer settledMemory;
+    settledMemory.setSingleShot(true);
+    settledMemory.setInterval(5000);
+    QObject::connect(&settledMemory, &QTimer::timeout, &app, [] { returnFreedPictureMemory(); });
+    if (ThemeController *themes = env.themeController) {
+        themes->setOnPresented([presented = themes->onPresented(), &settledMemory] {
+            if (presented)
+                presented();
+            settledMemory.start();
+        });
+    }
+    QTimer::singleShot(0, &app, [&delegate, &arguments, &settledMemory] {
         delegate.launch();
         // The links this start was given, after the launch, as a later start's would be.
         for (const QString &message : InstanceChannel::messagesFor(arguments)) {
             if (!message.isEmpty())
                 delegate.handleOpenedURL(QUrl(message));
         }
+        settledMemory.start();
     });
 
     const int result = QApplication::exec();

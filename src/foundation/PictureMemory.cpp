@@ -17,4 +17,14 @@ void keepFreedPictureMemoryForReuse()
 #endif
 }
 
+// Decoding and scaling run on worker threads, each with a heap of its own that keeps its freed
+// pages whatever the trim threshold says; only a trim walks every heap. At 3840 × 2160 a shown
+// world leaves about 90 MB freed but resident this way.
+void returnFreedPictureMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace brivel

@@ -8,4 +8,9 @@ namespace brivel {
 /// handing them back when it is freed. Call once at start, before pictures are decoded.
 void keepFreedPictureMemoryForReuse();
 
+/// Hands the heap memory freed since (in every thread's heap, beyond what the allocator must
+/// keep) back to the system. For a moment when the screen has settled: it costs a walk of the
+/// heaps, and the next decode pays the page faults again.
+void returnFreedPictureMemory();
+
 } // namespace brivel

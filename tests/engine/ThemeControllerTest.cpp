@@ -9,6 +9,7 @@
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/widgets/WidgetFrameCoordinator.h"
 #include "desktop/widgets/WidgetFrameStore.h"
+#include "engine/history/ThemeHistoryStore.h"
 #include "living/LivingLightCoordinator.h"
 #include "recipe/DockStyleMapping.h"
 #include "settings/AppearanceSettings.h"
@@ -197,6 +198,45 @@ TEST_F(ThemeControllerTest, PaintingNotAllowedWithNothingCachedIsNotCached)
     EXPECT_EQ(await(engine().paintCurrentWorld(false)), ArtPaintResult::notCached());
     EXPECT_EQ(engine().artActivity(), ArtActivity::idle());
     EXPECT_TRUE(m_producer.requests.isEmpty());
+}
+
+// At a start the screen, the icon size and the settings settle while the current world's
+// painting is read: the world shows once, with its painting, instead of without it first.
+TEST_F(ThemeControllerTest, AtTheStartChangesWhileThePaintingIsReadShowTheWorldOnceWithIt)
+{
+    const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    ThemeHistory history = ThemeHistory::starting(ThemeRecipe::defaultRecipe(), m_clock.now());
+    history.push(w1, QStringLiteral("a harbour"), m_clock.now());
+    ASSERT_TRUE(ThemeHistoryStore(m_historyPath).save(history));
+    m_producer.store(m_producer.cacheKey(*engine().artRequest(w1, false)));
+    QSignalSpy revisions(engine().appearance(), &DesktopAppearance::revisionChanged);
+
+    std::optional<ArtPaintResult> settled;
+    auto settling = [](ThemeController *engine, std::optional<ArtPaintResult> *out) -> QCoro::Task<> {
+        *out = co_await engine->paintCurrentWorld(false);
+    }(&engine(), &settled);
+    engine().reapplyCurrentLook();
+    engine().iconPreferencesChanged();
+    ASSERT_TRUE(QTest::qWaitFor([&settled]() { return settled.has_value(); }));
+    QTest::qWait(20); // the icon change's deferred redraw, had it run
+
+    EXPECT_EQ(*settled, ArtPaintResult::cached());
+    EXPECT_EQ(installedWorld(), ThemeController::recipeID(w1));
+    EXPECT_NE(engine().appearance()->style().artwork, nullptr);
+    EXPECT_EQ(revisions.count(), 1);
+}
+
+// With nothing on screen and no painting to read, the start shows the world without one.
+TEST_F(ThemeControllerTest, AtTheStartAWorldWithoutItsPaintingShowsItsColours)
+{
+    const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    ThemeHistory history = ThemeHistory::starting(ThemeRecipe::defaultRecipe(), m_clock.now());
+    history.push(w1, QStringLiteral("a harbour"), m_clock.now());
+    ASSERT_TRUE(ThemeHistoryStore(m_historyPath).save(history));
+
+    EXPECT_EQ(await(engine().paintCurrentWorld(false)), ArtPaintResult::notCached());
+    EXPECT_EQ(installedWorld(), ThemeController::recipeID(w1));
+    EXPECT_EQ(engine().appearance()->style().artwork, nullptr);
 }
 
 TEST_F(ThemeControllerTest, AnOverlappingRunSupersedesTheEarlierOne)

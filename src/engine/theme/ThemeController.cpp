@@ -29,6 +29,7 @@
 #include "worlds/WorldRecording.h"
 
 #include <QCoroFuture>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -254,6 +255,12 @@ QCoro::Task<std::shared_ptr<const ThemeArtwork>> ThemeController::cachedArtwork(
     if (entry.recipe == recipe && entry.artID)
         ids.append(*entry.artID);
     ids.append(m_artProducer->cacheKey(*request));
+    QPointer<ThemeController> self = this;
+    ++m_artShowsUnderWay;
+    const auto done = qScopeGuard([self] {
+        if (self)
+            --self->m_artShowsUnderWay;
+    });
     co_return co_await themeLoadArt(&m_artProducer->cache(), ids);
 }
 
@@ -372,6 +379,13 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
                                          bool mayPaintScenes)
 {
     QPointer<ThemeController> self = this;
+    const bool withArt = artwork != nullptr;
+    if (withArt)
+        ++m_artShowsUnderWay;
+    const auto done = qScopeGuard([self, withArt] {
+        if (self && withArt)
+            --self->m_artShowsUnderWay;
+    });
     // Calls may overtake each other while they wait below; only the newest may install, or a
     // slow older one would put a world back that the user has already left.
     const qint64 call = ++m_lookCalls;
@@ -609,6 +623,13 @@ QCoro::Task<ArtPaintResult> ThemeController::paintCurrentWorld(bool paintingAllo
         co_return ArtPaintResult::cached();
     }
     if (!paintingAllowed) {
+        // Nothing on screen yet (the start): the world shows with its colours and fonts until
+        // its painting is made.
+        if (!m_shownRecipeID) {
+            co_await applyLook(recipe, nullptr, false);
+            if (!self)
+                co_return ArtPaintResult::notCached();
+        }
         setArtActivity(ArtActivity::idle());
         co_return ArtPaintResult::notCached();
     }
@@ -924,8 +945,19 @@ void ThemeController::widgetFrameChanged(std::shared_ptr<const WidgetFrameArt> a
     m_appearance->apply(style, false);
 }
 
+// At the start the screen's size, the icon size and the settings settle while the world's
+// painting is still being read. Nothing is on screen to show again yet, and the world's first
+// show, with its painting, takes them as they are then; showing it now would draw the world
+// without its painting first, then again with it.
+bool ThemeController::firstShowUnderWay() const
+{
+    return !m_shownRecipeID && m_artShowsUnderWay > 0;
+}
+
 QCoro::Task<> ThemeController::reapplyCurrentLook()
 {
+    if (firstShowUnderWay())
+        co_return;
     co_await applyLook(m_history.currentRecipe(), m_appearance->style().artwork, false);
 }
 
@@ -955,9 +987,13 @@ void ThemeController::iconPreferencesChanged()
 {
     if (m_stagedRecipeID)
         return;
+    if (firstShowUnderWay())
+        return;
     // The world and art on screen now are redrawn with the new icon size or name visibility.
     QTimer::singleShot(0, this, [this, recipe = m_history.currentRecipe(),
                                  artwork = m_appearance->style().artwork]() {
+        if (firstShowUnderWay())
+            return;
         applyLook(recipe, artwork, false);
     });
 }

@@ -347,6 +347,8 @@ public:
     std::optional<QImage> currentSymbolImage(const QString &key) const;
 
 private:
+    /// Nothing shown yet while the current world's painting is being read or shown.
+    bool firstShowUnderWay() const;
     QCoro::Task<bool> showHistoryStep(ThemeHistory next, bool moved);
     ThemeRecipe sanitized(const ThemeRecipe &recipe) const;
     double elapsedSeconds(const QDateTime &start) const;
@@ -407,6 +409,7 @@ private:
 
     std::optional<QString> m_stagedRecipeID;
     std::optional<QString> m_shownRecipeID;
+    int m_artShowsUnderWay = 0; // readings and shows of paintings not yet finished
     std::optional<double> m_lastRevealSeconds;
     std::optional<RevealParts> m_lastRevealParts;
     std::optional<PersonPortrait> m_pendingPortrait;
