@@ -7,6 +7,7 @@
 #include "desktop/layer/DesktopStyle.h"
 #include "dock/shelf/DockLightProviding.h"
 #include "dock/shelf/DockLightView.h"
+#include "dock/view/ShadowedDrawing.h"
 
 #include <QHashFunctions>
 #include <QLinearGradient>
@@ -135,7 +136,7 @@ void paintFreestandingShadow(QPainter &painter, const PaintedImage &picture, con
         picture.cachedCopy(key, [w, h, s] { return freestandingShadowSprite(w, h, s); });
     const QSizeF spriteSize(sprite.width() / scale, sprite.height() / scale);
     const QPointF corner = centre - QPointF(spriteSize.width(), spriteSize.height()) / 2;
-    painter.drawImage(QRectF(corner, spriteSize), sprite);
+    drawImageInStrips(painter, QRectF(corner, spriteSize), sprite);
 }
 
 // Moves `point` (in the painter's coordinates) onto the nearest device pixel corner.
@@ -312,7 +313,7 @@ void DockFreestandingObject::paint(QPainter &painter, const QRectF &rect) const
         const int margin = freestandingLitMargin(pixels);
         const double mx = margin * side / std::max(1, pixels.width());
         const double my = margin * side / std::max(1, pixels.height());
-        painter.drawImage(object.adjusted(-mx, -my, mx, my), litPicture);
+        drawImageInStrips(painter, object.adjusted(-mx, -my, mx, my), litPicture);
         if (lit && lightLook)
             DockLightView{*lightLook, reduceMotion, lightOpacity}.paint(painter, object);
         painter.restore();

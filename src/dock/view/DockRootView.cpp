@@ -16,22 +16,23 @@
 #include "dock/view/DockRootAccessible.h"
 #include "dock/view/DockTileMenuPresenter.h"
 #include "dock/view/DockTileState.h"
+#include "dock/view/ShadowedDrawing.h"
 #include "foundation/DrawnShape.h"
 #include "engine/versions/VersionSwitchTiming.h"
 #include "foundation/Clock.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace brivel {
 
 namespace {
-
-// Repaints while something moves: about sixty a second.
-constexpr std::chrono::milliseconds kRootFrameInterval{16};
 
 // The unit step from the Dock toward its screen edge, in top-left coordinates.
 QPointF rootTowardEdge(DockOrientation orientation)
@@ -62,20 +63,15 @@ DockRootView::DockRootView(DockModel &model, DockPresentation &presentation, Clo
     , m_lightBehaviors(std::make_unique<DockLightBehaviors>(&clock, &sleeper))
 {
     m_context.lightOpacities = &m_lightOpacities;
-    connect(m_lightBehaviors.get(), &DockLightBehaviors::animationChanged, this, [this] {
-        update();
-        scheduleFrames();
-    });
+    connect(m_lightBehaviors.get(), &DockLightBehaviors::animationChanged, this,
+            &DockRootView::requestFullFrame);
     DockRootAccessible::install();
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
-    m_frameTimer.setInterval(kRootFrameInterval);
-    connect(&m_frameTimer, &QTimer::timeout, this, [this] {
-        update();
-        if (!isAnimating())
-            m_frameTimer.stop();
-    });
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, this, &DockRootView::flushFrame);
     m_shown.jump(presentation.isShown() ? 1 : 0);
 
     // Everything the row reads: a change of any of them builds it anew.
@@ -92,7 +88,8 @@ DockRootView::DockRootView(DockModel &model, DockPresentation &presentation, Clo
         connect(sizes, &DockSizeSettings::settingsChanged, this, reread);
     connect(&presentation, &DockPresentation::shownChanged, this,
             &DockRootView::presentationChanged);
-    connect(&presentation, &DockPresentation::slidesChanged, this, [this] { update(); });
+    connect(&presentation, &DockPresentation::slidesChanged, this,
+            &DockRootView::requestFullFrame);
 
     m_reservedInsets = model.reservedInsets(); // the first appearance reports nothing
     rebuild(Animation::Snap);
@@ -231,13 +228,20 @@ QPointF DockRootView::rowOrigin(const QSizeF &area, const QSizeF &rowSize,
     return {};
 }
 
-void DockRootView::render(QPainter &painter)
+void DockRootView::render(QPainter &painter, const QRegion &area)
 {
     const QDateTime now = m_clock.now();
     const Placement place = placement();
     m_drawnRegion = QRegion();
     if (place.opacity <= 0)
         return;
+    // A repaint of part of the widget draws only the tiles that reach into it, and records only
+    // the tiles it drew in full; a whole one records every tile anew.
+    const bool whole = area.isEmpty() || (QRegion(rect()) - area).isEmpty();
+    const QRegion rowArea = area.translated(-place.offset.toPoint());
+    const auto covers = [&](const QRect &part) {
+        return whole || (QRegion(acrossDock(part)) - rowArea).isEmpty();
+    };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -253,63 +257,61 @@ void DockRootView::render(QPainter &painter)
         .paint(painter, m_layout.separatorBox);
 
     // Larger tiles over smaller ones, and the dragged tile over all.
-    struct DrawnCell
-    {
-        const DockView::Cell *cell;
-        double factor;
-    };
-    QList<DrawnCell> drawn;
-    drawn.reserve(m_layout.cells.size());
-    for (const DockView::Cell &cell : m_layout.cells) {
-        const double factor =
-            dockMagnification(m_inputs.magnifiedSize, m_inputs.metrics.tileSize,
-                              m_inputs.orientation, m_hover, cell.frame(),
-                              m_drag.drag().has_value(), now);
-        drawn.append({&cell, factor});
-    }
-    std::stable_sort(drawn.begin(), drawn.end(), [](const DrawnCell &a, const DrawnCell &b) {
+    QList<FrameTile> tiles = frameTiles(now);
+    std::stable_sort(tiles.begin(), tiles.end(), [](const FrameTile &a, const FrameTile &b) {
         if (a.cell->isDragged != b.cell->isDragged)
             return b.cell->isDragged;
         return a.factor < b.factor;
     });
-    struct DrawnTile
+    struct DrawnTileNow
     {
-        DockTileView view;
-        QRectF rect;
+        QRect area;          // what its drawing may reach, label tag included
+        bool hovering = false;
         QRectF shapedBounds; // where the tile's pixels shape the region; empty: its bounds do
     };
-    QList<DrawnTile> tiles;
-    tiles.reserve(drawn.size());
+    QList<DrawnTileNow> drawn;
+    drawn.reserve(tiles.size());
     DockLightSpotsKey::Value spots = DockLightSpotsKey::defaultValue();
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    for (const DrawnCell &item : drawn) {
-        const DockView::Cell &cell = *item.cell;
-        DockTileView view = DockView::tileView(m_inputs, m_context, cell,
-                                               m_icons.value(cell.tile.id), item.factor, m_frames);
-        if (const DockTileState *state = tileState(cell.section, cell.tile.id))
-            view.motion = state->motion();
-        const QRectF rect = cell.frame().translated(springOffset(cell.tile.id, now));
-        DockLightSpotsKey::reduce(spots, view.lightSpots(rect, ratio));
-        const QRectF bounds = m_regionIncludesShadows ? view.paintedBounds(rect) : view.iconBounds(rect);
+    for (const FrameTile &tile : std::as_const(tiles)) {
+        const DockTileView &view = tile.view;
+        DockLightSpotsKey::reduce(spots, view.lightSpots(tile.rect, ratio));
+        const QRectF bounds =
+            m_regionIncludesShadows ? view.paintedBounds(tile.rect) : view.iconBounds(tile.rect);
         // Without a compositor a tile rising above the shelf (magnified, lifted, bouncing) is
         // shaped to its own pixels below; its square's clear corners would show black.
         const bool shapedByPixels = !m_regionIncludesShadows && !m_layout.shelf.contains(bounds);
         if (!shapedByPixels)
             region += bounds.toAlignedRect();
-        tiles.append({std::move(view), rect, shapedByPixels ? bounds : QRectF()});
+        drawn.append({tileArea(tile), view.motion.isHovering, shapedByPixels ? bounds : QRectF()});
     }
     updateLights(spots, now);
     // The pools of light lie on the shelf, under the objects that cast them.
+    QList<std::pair<QRect, std::optional<double>>> spills;
     for (const DockView::LightSpill &spill : DockView::lightSpills(spots, m_inputs.orientation)) {
+        const std::optional<double> opacity = m_lightBehaviors->spillOpacity(spill.key, now);
         DockLightSpillView{spill.look, spill.core.translated(spill.frame.topLeft()),
-                           m_reduceMotion, m_lightBehaviors->spillOpacity(spill.key, now)}
+                           m_reduceMotion, opacity}
             .paint(painter, spill.frame);
+        spills.append({spill.frame.toAlignedRect(), opacity});
+    }
+    if (spills != m_drawnSpills) {
+        QRect reach;
+        for (const auto &[frame, opacity] : std::as_const(spills))
+            reach |= frame;
+        for (const auto &[frame, opacity] : std::as_const(m_drawnSpills))
+            reach |= frame;
+        if (covers(reach))
+            m_drawnSpills = spills;
     }
 
     // Labels go over every tile, and they are drawn from rasters: the tag's shadow is a blur,
     // too slow to redo at every pointer move.
     QList<std::pair<QString, QRectF>> labels;
-    for (DrawnTile &tile : tiles) {
+    QHash<QString, DrawnTile> records;
+    for (qsizetype i = 0; i < tiles.size(); ++i) {
+        FrameTile &tile = tiles[i];
+        const DrawnTileNow &info = drawn.at(i);
         DockTileView &view = tile.view;
         const QRectF &rect = tile.rect;
         if (view.showsLabelTag()) {
@@ -317,13 +319,44 @@ void DockRootView::render(QPainter &painter)
             view.showsLabel = false;
             view.motion.isHovering = false;
         }
-        view.paint(painter, rect);
-        if (!tile.shapedBounds.isEmpty()) {
-            const QRect area = tile.shapedBounds.toAlignedRect();
-            region += area & m_layout.shelf.toAlignedRect();
-            region += DrawnShape::ofPainting(area, [&](QPainter &p) { view.paint(p, rect); });
+        if (whole || rowArea.intersects(info.area))
+            view.paint(painter, rect);
+        const auto before = m_drawnTiles.constFind(tile.key);
+        const bool unchanged = before != m_drawnTiles.cend() && before->rect == rect
+            && before->factor == tile.factor && before->hovering == info.hovering
+            && !m_changedTiles.contains(tile.key) && !m_animatingTiles.contains(tile.key);
+        std::optional<QRegion> shape;
+        if (!info.shapedBounds.isEmpty()) {
+            const QRect shaped = info.shapedBounds.toAlignedRect();
+            region += shaped & m_layout.shelf.toAlignedRect();
+            // Finding a tile's pixels paints it once more: done again only when it changed.
+            shape = unchanged && before->shape
+                ? *before->shape
+                : DrawnShape::ofPainting(shaped, [&](QPainter &p) { view.paint(p, rect); });
+            region += *shape;
+        }
+        const QRect reach = before == m_drawnTiles.cend() ? info.area : info.area | before->area;
+        if (covers(reach)) {
+            records.insert(tile.key, {rect, tile.factor, info.hovering, info.area, shape});
+            m_changedTiles.remove(tile.key);
+        } else {
+            // Drawn in part (the state moved on since the frame asked for this paint): its
+            // pixels may stand anywhere in the old and new areas until the next frame repaints
+            // both, which a factor equal to nothing makes sure of.
+            DrawnTile partly = before == m_drawnTiles.cend() ? DrawnTile{} : *before;
+            partly.area = reach;
+            partly.factor = std::numeric_limits<double>::quiet_NaN();
+            records.insert(tile.key, partly);
         }
     }
+    if (!whole) {
+        // Tiles gone from the row since are kept until a whole repaint clears them away.
+        for (auto it = m_drawnTiles.cbegin(); it != m_drawnTiles.cend(); ++it) {
+            if (!records.contains(it.key()))
+                records.insert(it.key(), it.value());
+        }
+    }
+    m_drawnTiles = std::move(records);
     for (const auto &[text, rect] : std::as_const(labels))
         paintLabel(painter, text, rect);
     painter.restore();
@@ -336,8 +369,7 @@ void DockRootView::render(QPainter &painter)
             region += area;
         } else {
             // The capsule alone: its shadow over a bare window would only show as a fringe.
-            QRectF capsule(QPointF(), DockLabelTag{text, m_style->dock}.size());
-            capsule.moveCenter(rect.center());
+            const QRectF &capsule = rect; // the tag's own size, measured as it showed
             region += DrawnShape::ofPainting(area, [&](QPainter &p) {
                 const double radius = std::min(capsule.width(), capsule.height()) / 2;
                 p.fillPath(FixedRoundedRectangle{radius}.path(capsule), Qt::black);
@@ -348,6 +380,55 @@ void DockRootView::render(QPainter &painter)
         ? QRegion(shelfBounds.toAlignedRect())
         : m_shelfRaster.shape & shelfBounds.toAlignedRect(); // round ends, not the shadow
     m_drawnRegion = region.translated(place.offset.toPoint());
+}
+
+QList<DockRootView::FrameTile> DockRootView::frameTiles(const QDateTime &now) const
+{
+    QList<FrameTile> tiles;
+    tiles.reserve(m_layout.cells.size());
+    const bool dragging = m_drag.drag().has_value();
+    for (const DockView::Cell &cell : m_layout.cells) {
+        FrameTile tile;
+        tile.key = stateKey(cell.section, cell.tile.id);
+        tile.cell = &cell;
+        tile.factor = dockMagnification(m_inputs.magnifiedSize, m_inputs.metrics.tileSize,
+                                        m_inputs.orientation, m_hover, cell.frame(), dragging, now);
+        tile.view = DockView::tileView(m_inputs, m_context, cell, m_icons.value(cell.tile.id),
+                                       tile.factor, m_frames);
+        if (const DockTileState *state = m_states.value(tile.key))
+            tile.view.motion = state->motion();
+        tile.rect = cell.frame().translated(springOffset(cell.tile.id, now));
+        tiles.append(std::move(tile));
+    }
+    return tiles;
+}
+
+QRect DockRootView::tileArea(const FrameTile &tile) const
+{
+    QRectF area = tile.view.paintedBounds(tile.rect);
+    // The tag's raster keeps room for its shadow and lands on whole device pixels.
+    if (tile.view.showsLabelTag())
+        area |= tile.view.layout(tile.rect).label.adjusted(-9, -9, 9, 9);
+    // A pixel more for antialiased edges.
+    return area.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+QRect DockRootView::acrossDock(const QRect &area) const
+{
+    // From the screen edge to a tile beyond: a tile's bounce, lift or label may move away from
+    // the edge between the frame that asked for the repaint and its paint, never along the Dock.
+    if (area.isEmpty())
+        return {};
+    const int reach = int(std::ceil(m_inputs.metrics.tileSize));
+    switch (m_inputs.orientation) {
+    case DockOrientation::Bottom:
+        return QRect(QPoint(area.left(), area.top() - reach), QPoint(area.right(), height()));
+    case DockOrientation::Left:
+        return QRect(QPoint(0, area.top()), QPoint(area.right() + reach, area.bottom()));
+    case DockOrientation::Right:
+        return QRect(QPoint(area.left() - reach, area.top()), QPoint(width(), area.bottom()));
+    }
+    return area;
 }
 
 void DockRootView::updateLights(const QMap<QString, DockLightSpot> &spots, const QDateTime &now)
@@ -386,7 +467,8 @@ void DockRootView::paintLabel(QPainter &painter, const QString &text, const QRec
         DockLabelTag{text, style}.paint(labelPainter, QRectF(QPointF(margin, margin), rect.size()));
         labelPainter.end();
         m_labelRasters.prepend(std::move(raster));
-        constexpr qsizetype kept = 4;
+        // Enough for every tile of a Dock the pointer sweeps along: the tag's shadow is a blur.
+        constexpr qsizetype kept = 24;
         if (m_labelRasters.size() > kept)
             m_labelRasters.resize(kept);
         cached = m_labelRasters.begin();
@@ -395,7 +477,7 @@ void DockRootView::paintLabel(QPainter &painter, const QString &text, const QRec
     const QPointF device = painter.deviceTransform().map(rect.topLeft() - QPointF(margin, margin));
     const QPointF snapped(std::round(device.x()), std::round(device.y()));
     const QPointF at = painter.deviceTransform().inverted().map(snapped);
-    painter.drawImage(at, cached->image);
+    drawImageInStrips(painter, at, cached->image);
 }
 
 void DockRootView::paintShelf(QPainter &painter, const DockShelfView &shelf, const QRectF &rect)
@@ -429,13 +511,13 @@ void DockRootView::paintShelf(QPainter &painter, const DockShelfView &shelf, con
         raster.shape = DrawnShape::ofImage(raster.image, QPoint()).translated(
             raster.target.topLeft().toPoint());
     }
-    painter.drawImage(raster.target.topLeft(), raster.image);
+    drawImageInStrips(painter, raster.target.topLeft(), raster.image);
 }
 
-void DockRootView::paintEvent(QPaintEvent *)
+void DockRootView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    render(painter);
+    render(painter, event->region());
     if (m_drawnRegion != m_reportedRegion) {
         m_reportedRegion = m_drawnRegion;
         Q_EMIT drawnRegionChanged(m_reportedRegion);
@@ -471,7 +553,8 @@ void DockRootView::pointerMoved(const QPointF &point)
         if (it.value()->isHovering() != hovering)
             it.value()->setHovering(hovering);
     }
-    update();
+    // The state is the pointer's at once; the screen follows at its next frame.
+    requestFrame();
 }
 
 void DockRootView::mouseMoveEvent(QMouseEvent *event)
@@ -493,7 +576,7 @@ void DockRootView::mouseMoveEvent(QMouseEvent *event)
                   m_inputs.handler);
     // The drag's start springs; after that the tiles follow the pointer.
     relayout(starting ? Animation::Spring : Animation::Follow);
-    update();
+    requestFullFrame();
 }
 
 void DockRootView::mousePressEvent(QMouseEvent *event)
@@ -652,9 +735,9 @@ void DockRootView::updateTileStates()
         if (!state) {
             state = new DockTileState(m_clock, m_sleeper, this);
             state->setMenuPresenter(dockTileMenuPresenter(this));
-            connect(state, &DockTileState::changed, this, [this] {
-                update();
-                scheduleFrames();
+            connect(state, &DockTileState::changed, this, [this, key] {
+                m_changedTiles.insert(key);
+                requestFrame();
             });
         }
         state->update(DockView::tileView(m_inputs, m_context, cell, m_icons.value(cell.tile.id),
@@ -719,10 +802,8 @@ void DockRootView::pointerLeft()
         if (state->isHovering())
             state->setHovering(false);
     }
-    if (changed) {
-        scheduleFrames();
-        update();
-    }
+    if (changed)
+        requestFrame();
 }
 
 void DockRootView::setPointerInside(bool inside)
@@ -746,14 +827,109 @@ void DockRootView::presentationChanged()
         m_fadeStart.reset();
         m_shown.retarget(target, showSpring, now);
     }
-    scheduleFrames();
-    update();
+    requestFullFrame();
 }
 
 void DockRootView::scheduleFrames()
 {
-    if (isAnimating() && !m_frameTimer.isActive())
-        m_frameTimer.start();
+    if (isAnimating())
+        requestFrame();
+}
+
+void DockRootView::requestFrame()
+{
+    if (m_frameTimer.isActive())
+        return;
+    using namespace std::chrono;
+    const nanoseconds interval = frameInterval();
+    const nanoseconds since =
+        m_sinceFrame.isValid() ? nanoseconds(m_sinceFrame.nsecsElapsed()) : interval;
+    // Rounded up, so that frames never come faster than the screen shows them.
+    m_frameTimer.start(ceil<milliseconds>(std::max(nanoseconds(0), interval - since)));
+}
+
+void DockRootView::requestFullFrame()
+{
+    m_fullFramePending = true;
+    requestFrame();
+}
+
+void DockRootView::flushFrame()
+{
+    m_sinceFrame.start();
+    const QDateTime now = m_clock.now();
+    // The frame after the last of a run of whole frames is whole too: what moved (the Dock
+    // fading in, say) has come to rest since the last one was drawn.
+    const bool moving = needsFullFrames(now);
+    const bool settled = std::exchange(m_fullFramesRunning, moving) && !moving;
+    if (std::exchange(m_fullFramePending, false) || m_drawnTiles.isEmpty() || moving || settled) {
+        update();
+    } else {
+        // The tiles whose size, place, hover or animation changed since they were drawn, where
+        // they were and where they are now.
+        QRegion dirty;
+        QSet<QString> animating;
+        DockLightSpotsKey::Value spots = DockLightSpotsKey::defaultValue();
+        const bool lit = m_context.dockLights || !m_drawnSpills.isEmpty();
+        const double ratio = devicePixelRatioF();
+        for (const FrameTile &tile : frameTiles(now)) {
+            if (lit)
+                DockLightSpotsKey::reduce(spots, tile.view.lightSpots(tile.rect, ratio));
+            const DockTileState *state = m_states.value(tile.key);
+            if (state && state->isAnimating())
+                animating.insert(tile.key);
+            const auto drawn = m_drawnTiles.constFind(tile.key);
+            if (drawn != m_drawnTiles.cend() && drawn->rect == tile.rect
+                && drawn->factor == tile.factor
+                && drawn->hovering == tile.view.motion.isHovering
+                && !m_changedTiles.contains(tile.key) && !animating.contains(tile.key)
+                && !m_animatingTiles.contains(tile.key))
+                continue;
+            const QRect area = tileArea(tile);
+            dirty += acrossDock(drawn == m_drawnTiles.cend() ? area : area | drawn->area);
+        }
+        m_animatingTiles = std::move(animating);
+        if (lit) {
+            // The pools of light follow their objects' size.
+            QList<std::pair<QRect, std::optional<double>>> spills;
+            for (const DockView::LightSpill &spill :
+                 DockView::lightSpills(spots, m_inputs.orientation)) {
+                spills.append({spill.frame.toAlignedRect(),
+                               m_lightBehaviors->spillOpacity(spill.key, now)});
+            }
+            if (spills != m_drawnSpills) {
+                for (const auto &[frame, opacity] : std::as_const(spills))
+                    dirty += acrossDock(frame);
+                for (const auto &[frame, opacity] : std::as_const(m_drawnSpills))
+                    dirty += acrossDock(frame);
+            }
+        }
+        if (!dirty.isEmpty())
+            update(dirty.translated(placement().offset.toPoint()));
+    }
+    if (isAnimating())
+        requestFrame();
+}
+
+bool DockRootView::needsFullFrames(const QDateTime &now) const
+{
+    if (!m_shown.isSettled(now)
+        || (m_fadeStart && m_fadeStart->msecsTo(now) < reducedFadeDuration.count()))
+        return true;
+    for (const CellMotion &motion : m_cellMotion) {
+        if (!motion.x.isSettled(now) || !motion.y.isSettled(now))
+            return true;
+    }
+    return m_lightBehaviors->isMovingAt(now);
+}
+
+std::chrono::nanoseconds DockRootView::frameInterval() const
+{
+    const QScreen *shown = screen();
+    const double rate = shown ? shown->refreshRate() : 0;
+    // A screen that tells no believable rate (a virtual one may say 0) is taken to show sixty.
+    const double hertz = rate >= 20 && rate <= 1000 ? rate : 60;
+    return std::chrono::nanoseconds(qint64(1e9 / hertz));
 }
 
 bool DockRootView::isAnimating() const

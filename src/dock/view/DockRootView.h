@@ -9,9 +9,11 @@
 #include "platform/living/LivingSystemState.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QRegion>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -36,6 +38,10 @@ class Sleeper;
 /// reorders by dragging a tile, and slides or fades the Dock as the presentation shows or hides
 /// it. Each tile keeps a DockTileState while it stays in its section. Animations run on the
 /// injected clock. Main thread; `model`, `presentation`, `clock` and `sleeper` must outlive it.
+///
+/// Repaints are paced to the screen's refresh rate: pointer moves and animations change the state
+/// at once and ask for the next frame, which repaints only the tiles whose size, place, label or
+/// animation changed (with the shelf under them); nothing repaints while nothing moves.
 class DockRootView final : public QWidget
 {
     Q_OBJECT
@@ -103,7 +109,8 @@ public:
 
     /// Draws the Dock as it stands now into `painter` (widget coordinates): the shelf, the
     /// separator, the spills of the lit objects (below a bottom Dock's tiles) and the tiles.
-    void render(QPainter &painter);
+    /// With an `area`, only the tiles that reach into it are drawn (the caller clips to it).
+    void render(QPainter &painter, const QRegion &area = {});
     /// Where the last `render` drew (widget coordinates): the shelf, the tiles with their badges
     /// and labels, and the shadows around the shelf and labels; empty while the Dock is hidden.
     /// Without shadows it keeps to the mostly opaque parts: the shelf, the icon squares and the
@@ -151,6 +158,34 @@ private:
     void presentationChanged();
     void scheduleFrames();
     bool isAnimating() const;
+    /// Asks for the next frame: at once when the last one is a frame's time ago, else when it is.
+    void requestFrame();
+    /// The next frame repaints the whole Dock.
+    void requestFullFrame();
+    /// One frame: repaints what changed since the last paint, and asks for the next while
+    /// something moves.
+    void flushFrame();
+    /// Whether the coming frames repaint everything: the Dock sliding or fading, tiles moving to
+    /// new places on their springs, lights moving.
+    bool needsFullFrames(const QDateTime &now) const;
+    std::chrono::nanoseconds frameInterval() const;
+
+    /// A tile as the row draws it now: its state key, view, where and at which factor.
+    struct FrameTile
+    {
+        QString key;
+        const DockView::Cell *cell = nullptr;
+        DockTileView view;
+        QRectF rect;
+        double factor = 1;
+    };
+    /// Every tile of the row as drawn now, in layout order.
+    QList<FrameTile> frameTiles(const QDateTime &now) const;
+    /// The part of the widget a tile's drawing may reach (its shadows, badge and label tag),
+    /// before the Dock's placement offset.
+    QRect tileArea(const FrameTile &tile) const;
+    /// The strip of the widget across the Dock that `area` spans along it.
+    QRect acrossDock(const QRect &area) const;
     QString stateKey(DockView::Section section, const QString &tileId) const;
     QPointF toWindow() const;
     QPointF springOffset(const QString &tileId, const QDateTime &now) const;
@@ -218,9 +253,27 @@ private:
         double ratio = 0;
         QImage image;
     };
-    QList<LabelRaster> m_labelRasters; // the few labels shown lately, newest first
+    QList<LabelRaster> m_labelRasters; // the labels shown lately, newest first
     QRegion m_drawnRegion;
     bool m_regionIncludesShadows = true;
+
+    // What the last paints drew, to repaint only what changes: each tile as last drawn in full
+    // (a tile drawn only in part keeps its former record), and the light spills.
+    struct DrawnTile
+    {
+        QRectF rect;
+        double factor = 1;
+        bool hovering = false;
+        QRect area;
+        std::optional<QRegion> shape; // its pixels, when the region is shaped by them
+    };
+    QHash<QString, DrawnTile> m_drawnTiles; // by state key
+    QList<std::pair<QRect, std::optional<double>>> m_drawnSpills; // frame and opacity
+    QSet<QString> m_changedTiles;   // states that told of a change since their tile was drawn
+    QSet<QString> m_animatingTiles; // states animating at the last frame
+    bool m_fullFramePending = false;
+    bool m_fullFramesRunning = false; // the last frame was whole because something moved
+    QElapsedTimer m_sinceFrame;
     QRegion m_reportedRegion;
 
     LivingSystemState m_system;

@@ -7,6 +7,7 @@
 #include "dock/view/DockFrameView.h"
 #include "dock/view/DockTileBadges.h"
 #include "dock/view/MinimizedWindowCard.h"
+#include "dock/view/ShadowedDrawing.h"
 #include "folders/SceneFolderIcon.h"
 #include "recipe/ThemeArtwork.h"
 #include "symbols/AppIconPaintingFrame.h"
@@ -98,7 +99,7 @@ void paintTileFrame(QPainter &painter, const DockFrameView &frame, const QRectF 
     }
     const QPointF origin = tileDeviceSnapped(painter, square.center() - QPointF(frame.size / 2 + margin,
                                                                             frame.size / 2 + margin));
-    painter.drawImage(origin, picture);
+    drawImageInStrips(painter, origin, picture);
 }
 
 // The image fitted into the square, keeping its aspect ratio, centred. At rest the picture is a
@@ -123,13 +124,13 @@ void paintTilePlainImage(QPainter &painter, const PaintedImage &image, const QRe
             const QSizeF size = QSizeF(copy.pixelSize()) / scale;
             const QPointF origin =
                 tileDeviceSnapped(painter, target.center() - QPointF(size.width(), size.height()) / 2);
-            painter.drawImage(QRectF(origin, size), copy.image());
+            drawImageInStrips(painter, QRectF(origin, size), copy.image());
             return;
         }
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, image.image());
+    drawImageInStrips(painter, target, image.image());
     painter.restore();
 }
 

@@ -231,6 +231,13 @@ void DockTileState::setHovering(bool hovering)
     if (hovering == m_isHovering)
         return;
     m_isHovering = hovering;
+    // The label's size is measured once as it shows, not at every layout of the frames to come.
+    if (hovering && m_view && m_labelSize.isEmpty()) {
+        DockTileView hovered = *m_view;
+        hovered.motion.isHovering = true;
+        if (hovered.showsLabelTag())
+            m_labelSize = DockLabelTag{hovered.labelText(), hovered.style().dock}.size();
+    }
     m_rest.cancel();
     m_rest = CancelToken();
     if (hovering && m_view && m_view->tile.minimizedCollection() && m_view->handler) {

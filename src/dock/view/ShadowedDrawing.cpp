@@ -10,6 +10,48 @@
 
 namespace brivel {
 
+namespace {
+
+// Workaround(Qt 6.4): taller draws than this go to the thread pool (qdrawhelper's parallel
+// span handling); a strip of this many device rows never does.
+constexpr int kStripRows = 16;
+
+void drawInStrips(QPainter &painter, const QRectF &target,
+                  const std::function<void(QPainter &)> &draw)
+{
+    const QTransform device = painter.deviceTransform();
+    bool invertible = false;
+    const QTransform back = device.inverted(&invertible);
+    const QRect pixels = device.mapRect(target).toAlignedRect();
+    // Turned or sheared, a strip's edges would no longer fall between device pixels.
+    if (device.type() > QTransform::TxScale || !invertible || pixels.height() <= kStripRows) {
+        draw(painter);
+        return;
+    }
+    // The strips meet on whole device rows, so their edges are not antialiased and the result
+    // is the single draw's, pixel for pixel.
+    for (int y = pixels.top(); y <= pixels.bottom(); y += kStripRows) {
+        painter.save();
+        painter.setClipRect(back.mapRect(QRectF(pixels.left(), y, pixels.width(), kStripRows)),
+                            Qt::IntersectClip);
+        draw(painter);
+        painter.restore();
+    }
+}
+
+} // namespace
+
+void drawImageInStrips(QPainter &painter, const QRectF &target, const QImage &image)
+{
+    drawInStrips(painter, target, [&](QPainter &p) { p.drawImage(target, image); });
+}
+
+void drawImageInStrips(QPainter &painter, const QPointF &at, const QImage &image)
+{
+    const QRectF target(at, image.deviceIndependentSize());
+    drawInStrips(painter, target, [&](QPainter &p) { p.drawImage(at, image); });
+}
+
 // The drawing goes into a picture only as large as its bounds plus the blur's reach, never the
 // whole device: a Dock paints dozens of small glows and shadows into one large surface a frame,
 // and blurring that surface once per tile would cost far more than the tiles themselves.
@@ -72,7 +114,7 @@ void paintShadowed(QPainter &painter, const QRectF &bounds, const ShelfShadow &s
     painter.save();
     painter.resetTransform();
     painter.setOpacity(painter.opacity() * ThemeColor::clamp01(opacity));
-    painter.drawImage(QPointF(area.topLeft()) / ratio, group);
+    drawImageInStrips(painter, QPointF(area.topLeft()) / ratio, group);
     painter.restore();
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QImage;
 class QPainter;
 
 namespace brivel {
@@ -20,5 +21,12 @@ namespace brivel {
 /// that is not positive is a sharp copy. Leaves the painter's state as it found it.
 void paintShadowed(QPainter &painter, const QRectF &bounds, const ShelfShadow &shadow,
                    const std::function<void(QPainter &)> &draw, double opacity = 1.0);
+
+/// `painter.drawImage(target, image)` (or at `at`, unscaled), pixel for pixel the same, drawn in
+/// strips a few device pixels tall. Qt's raster engine hands every taller image draw to the
+/// global thread pool in slices and waits for them: for the small pictures a Dock frame draws,
+/// tens of times a frame, those hand-offs cost more than the drawing itself.
+void drawImageInStrips(QPainter &painter, const QRectF &target, const QImage &image);
+void drawImageInStrips(QPainter &painter, const QPointF &at, const QImage &image);
 
 } // namespace brivel
