@@ -4,7 +4,9 @@
 #include "dock/model/DockReservation.h"
 #include "dock/window/DockAutoHide.h"
 #include "dock/window/DockEdgeWindow.h"
+#include "dock/view/DockRootView.h"
 #include "dock/view/DockStackController.h"
+#include "dock/view/DockTileState.h"
 #include "dock/window/DockPanel.h"
 #include "dock/window/DockStackPanelPresenter.h"
 #include "dock/window/DockWindowController.h"
@@ -84,6 +86,20 @@ protected:
             && QTest::qWaitFor([&] { return m_model->tileFrames().contains(DockTile::trashID()); },
                                5000);
     }
+    /// The server and Qt agree on where `widget` stands: the window manager has placed it and Qt
+    /// has taken in the news (a geometry read any sooner may still be the one before the layout).
+    bool waitPlaced(QWidget &widget)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const double ratio = widget.devicePixelRatioF();
+                const QRect frame = widget.geometry();
+                const QRect pixels(QPointF(QPointF(frame.topLeft()) * ratio).toPoint(),
+                                   QSizeF(QSizeF(frame.size()) * ratio).toSize());
+                return m_server.rootGeometry(idOf(widget)) == pixels;
+            },
+            5000);
+    }
     std::vector<uint32_t> strutOf(QWidget &widget)
     {
         return m_server.property(idOf(widget), "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL);
@@ -116,6 +132,7 @@ TEST_F(DockWindowControllerX11Test, AStickyDockAtTheBottomEdgeReservingItsInset)
     EXPECT_FALSE(m_server.hasState(id, "_NET_WM_STATE_ABOVE"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return m_server.rootGeometry(id).bottom() == m_rootSize.height() - 1; }, 2000));
+    ASSERT_TRUE(waitPlaced(panel));
 
     // The strut is the reserved inset, from the root window's bottom, along the whole screen.
     const double inset = m_reservation.insets(*controller->displayID()).bottom;
@@ -343,8 +360,10 @@ TEST_F(DockWindowControllerX11Test, AClickInAnotherClientClosesTheStackOneOnTheD
     controller->off();
 }
 
-// Disabled while open on issue 75: in a whole run of this program, about one run in three
-// shows no label after three hovers while another client's window is active (alone it passes).
+// Disabled while open on issue 75: in whole runs of this program without a compositor, about one
+// run in twelve ends with the Trash's state not hovering at all (no label drawn or shaped), though
+// the Dock stands where it stood: the pointer's arrival is not seen, or a leave follows it. With
+// picom it passed 20 runs in a row.
 TEST_F(DockWindowControllerX11Test, DISABLED_ATilesLabelShowsOnHoverWhileAnotherClientsWindowIsActive)
 {
     auto controller = makeController();
@@ -356,6 +375,9 @@ TEST_F(DockWindowControllerX11Test, DISABLED_ATilesLabelShowsOnHoverWhileAnother
     ASSERT_TRUE(m_server.isManaged(other));
     m_server.activate(other);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.activeWindow() == other; }, 5000));
+    // Where the tile is on the screen is read once the window manager and Qt agree on where the
+    // Dock stands: the first frames may still be the ones of the window's first placement.
+    ASSERT_TRUE(waitPlaced(panel));
 
     const double ratio = panel.devicePixelRatioF();
     const QPoint origin = m_server.rootGeometry(idOf(panel)).topLeft();
@@ -370,19 +392,21 @@ TEST_F(DockWindowControllerX11Test, DISABLED_ATilesLabelShowsOnHoverWhileAnother
     // An earlier test may have left the pointer over the Dock: at rest means away from it.
     X11OtherClient pointer;
     ASSERT_TRUE(pointer.isOpen());
-    // A pointer that arrives before the Dock has settled may go unseen; a person moves it
-    // away and back, and so does the test, at most three times.
-    bool labelled = false;
-    for (int attempt = 0; !labelled && attempt < 3; ++attempt) {
-        pointer.movePointer(10, 10);
-        QTest::qWait(300);
-        const QImage atRest = strip();
-        pointer.movePointer(onTrash.x() - 6, onTrash.y());
-        QTest::qWait(50);
-        pointer.movePointer(onTrash.x(), onTrash.y());
-        labelled = QTest::qWaitFor([&] { return strip() != atRest; }, 3000);
-    }
-    EXPECT_TRUE(labelled) << "no label above the hovered tile";
+    pointer.movePointer(10, 10);
+    QTest::qWait(300);
+    const QImage atRest = strip();
+    pointer.movePointer(onTrash.x() - 6, onTrash.y());
+    QTest::qWait(50);
+    pointer.movePointer(onTrash.x(), onTrash.y());
+    const DockRootView *root = panel.findChild<DockRootView *>();
+    ASSERT_NE(root, nullptr);
+    const DockTileState *trashState =
+        root->tileState(DockView::Section::Others, DockTile::trashID());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return strip() != atRest; }, 3000))
+        << "no label above the hovered tile; hovering: "
+        << (trashState && trashState->isHovering()) << ", drawn above it: "
+        << root->drawnRegion().intersects(aboveTrash.translated(-origin))
+        << ", shaped above it: " << panel.mask().intersects(aboveTrash.translated(-origin));
     EXPECT_EQ(m_server.activeWindow(), other) << "hovering the Dock takes no focus";
     controller->off();
 }
