@@ -58,7 +58,9 @@ TEST_F(EwmhMinimizedWindowsX11Test, ListsRestoresAndClosesAMinimizedHelperWindow
 
     ASSERT_TRUE(minimizeWithXdotool(titled));
     ASSERT_TRUE(minimizeWithXdotool(untitled));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return changes >= 2; }, 5000));
+    // The window manager acts on each minimize in its own time: on a loaded machine that has
+    // taken longer than five seconds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes >= 2; }, 20000)) << changes << " changes heard";
     const QString titledID = QStringLiteral("%1-%2").arg(kHelperPid).arg(titled);
     const QString untitledID = QStringLiteral("%1-%2").arg(kHelperPid).arg(untitled);
     // Focus moving between the new windows may picture them too; the minimize must.
