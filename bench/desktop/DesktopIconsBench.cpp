@@ -41,33 +41,39 @@ QList<brivel::DesktopItem> manyDesktopItems(int count)
     return items;
 }
 
-/// Notes when the watched widget was last painted.
-class PaintWatch final : public QObject
+/// Notes when the grid is first painted with all `count` icons laid out and every icon on
+/// screen ready to draw.
+class ShownWatch final : public QObject
 {
 public:
-    explicit PaintWatch(const QElapsedTimer &clock)
+    ShownWatch(const QElapsedTimer &clock, const brivel::DesktopIconGrid &grid, int count)
         : m_clock(clock)
+        , m_grid(grid)
+        , m_count(count)
     {
     }
-    qint64 lastPaint = -1;
+    qint64 shownAt = -1;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            lastPaint = m_clock.elapsed();
+        if (event->type() == QEvent::Paint && shownAt < 0 && m_grid.iconCount() == m_count
+            && !m_grid.isPreparing())
+            shownAt = m_clock.elapsed();
         return false;
     }
 
 private:
     const QElapsedTimer &m_clock;
+    const brivel::DesktopIconGrid &m_grid;
+    const int m_count;
 };
 
 // A primary 1920 × 1080 desktop, shown offscreen with the real layer (scene, grid, the system's
 // file icons), is handed 10,000 Desktop items at once, as a scan delivers them. Measured: the
-// time from the items' arrival until the icons have been painted (the iteration time), and the
-// longest turn of the event loop from the arrival until a second after that paint (a 1 ms timer
-// notes every gap).
+// time from the items' arrival until the grid is painted with every icon on screen drawn (the
+// iteration time), and the longest turn of the event loop from the arrival until a second after
+// that paint (a 1 ms timer notes every gap).
 void BM_TenThousandDesktopIcons(benchmark::State &state)
 {
     const int count = int(state.range(0));
@@ -105,7 +111,7 @@ void BM_TenThousandDesktopIcons(benchmark::State &state)
 
         QElapsedTimer clock;
         clock.start();
-        PaintWatch watch(clock);
+        ShownWatch watch(clock, *grid, count);
         grid->installEventFilter(&watch);
         qint64 lastTurn = 0;
         qint64 longest = 0;
@@ -119,9 +125,9 @@ void BM_TenThousandDesktopIcons(benchmark::State &state)
         });
         turns.start();
         store.setItems(items);
-        while (watch.lastPaint < 0 && clock.elapsed() < 600000)
+        while (watch.shownAt < 0 && clock.elapsed() < 600000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const qint64 painted = clock.elapsed();
+        const qint64 painted = watch.shownAt;
         while (clock.elapsed() < painted + 1000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         turns.stop();

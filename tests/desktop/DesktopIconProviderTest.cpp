@@ -2,6 +2,7 @@
 #include "desktop/items/DesktopIconProvider.h"
 
 #include "platform/workspace/FakeWorkspace.h"
+#include "platform/workspace/SystemWorkspace.h"
 #include "symbols/AppIconResolver.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,24 @@ TEST_F(DesktopIconProviderTest, PruneDropsLeftFilesAndTheirIconsAreNoLongerCache
     m_provider.prune({});
     m_provider.icon(kept);
     EXPECT_EQ(m_workspace.iconForFileCalls, 5);
+}
+
+// A Desktop of thousands of files holds a handful of pictures, not one per file.
+TEST(DesktopIconProviderSharing, FilesOfOneTypeShareOnePicture)
+{
+    SystemWorkspace workspace;
+    AppIconResolver resolver;
+    DesktopIconProvider provider(workspace, resolver);
+    const PaintedImage first = provider.icon(iconProviderItem(QStringLiteral("a.txt"), std::nullopt));
+    const PaintedImage second = provider.icon(iconProviderItem(QStringLiteral("b.txt"), std::nullopt));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(provider.iconForURL(QUrl::fromLocalFile(QStringLiteral("/elsewhere/c.txt"))), first);
+
+    // Once no file on the Desktop has it, the provider lets the picture go.
+    provider.prune({});
+    const PaintedImage later = provider.icon(iconProviderItem(QStringLiteral("c.txt"), std::nullopt));
+    EXPECT_FALSE(later.isNull());
+    EXPECT_NE(later, first);
 }
 
 } // namespace

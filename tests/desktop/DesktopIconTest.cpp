@@ -154,7 +154,9 @@ TEST_F(DesktopIconTest, ASmallIconWithAHiddenLabelTakesClicksWithin44Points)
     // outside the square does not.
     QTest::mouseClick(grid.get(), Qt::LeftButton, Qt::ShiftModifier, hit.topRight().toPoint() + QPoint(2, 2));
     EXPECT_TRUE(handler.selects.isEmpty());
-    const QPoint nearEdge = (grid->artworkRect(item.url).topLeft() - QPointF(5, 5)).toPoint();
+    // Beside the artwork's middle: its top edge lies within 5 points of the grid's own.
+    const QRectF art = grid->artworkRect(item.url);
+    const QPoint nearEdge = QPointF(art.left() - 5, art.center().y()).toPoint();
     QTest::mouseClick(grid.get(), Qt::LeftButton, Qt::ShiftModifier, nearEdge);
     ASSERT_EQ(handler.selects.size(), 1);
     EXPECT_EQ(handler.selects.first().url, item.url);

@@ -23,8 +23,9 @@ PaintedImage DesktopIconProvider::icon(const DesktopItem &item)
     if (const auto it = m_cache.constFind(item.url);
         it != m_cache.constEnd() && it->modificationDate == item.contentModificationDate)
         return it->image;
-    const PaintedImage image(m_workspace.iconForFile(LocalPath::fromUrl(item.url)));
-    m_cache.insert(item.url, CachedIcon{item.contentModificationDate, image});
+    const QImage picture = m_workspace.iconForFile(LocalPath::fromUrl(item.url));
+    const PaintedImage image = shared(picture);
+    m_cache.insert(item.url, CachedIcon{item.contentModificationDate, picture.cacheKey(), image});
     return image;
 }
 
@@ -33,7 +34,7 @@ PaintedImage DesktopIconProvider::iconForURL(const QUrl &url)
     // Not cached: the file may not be on the Desktop, and only the Desktop's items are pruned.
     if (const auto it = m_cache.constFind(url); it != m_cache.constEnd())
         return it->image;
-    return PaintedImage(m_workspace.iconForFile(LocalPath::fromUrl(url)));
+    return shared(m_workspace.iconForFile(LocalPath::fromUrl(url)));
 }
 
 void DesktopIconProvider::prune(const QList<DesktopItem> &items)
@@ -43,6 +44,21 @@ void DesktopIconProvider::prune(const QList<DesktopItem> &items)
     for (const DesktopItem &item : items)
         present.insert(item.url);
     m_cache.removeIf([&present](const auto &entry) { return !present.contains(entry.key()); });
+    QSet<qint64> used;
+    for (const CachedIcon &cached : std::as_const(m_cache))
+        used.insert(cached.pictureKey);
+    m_shared.removeIf([&used](const auto &entry) { return !used.contains(entry.key()); });
+}
+
+PaintedImage DesktopIconProvider::shared(const QImage &picture)
+{
+    // The workspace hands every file of a type the same picture: one handle for it, so that the
+    // copies made from it (scaled, framed for the world) are made once, not once per file.
+    if (const auto it = m_shared.constFind(picture.cacheKey()); it != m_shared.cend())
+        return *it;
+    const PaintedImage image(picture);
+    m_shared.insert(picture.cacheKey(), image);
+    return image;
 }
 
 } // namespace brivel

@@ -18,7 +18,8 @@ class Workspace;
 
 /// The system picture of each desktop item (the workspace's file icon), cached per URL together
 /// with the content modification date it was fetched for, and fetched again when that date
-/// changes. `prune` keeps the cache to the items on the Desktop. Also hands the icon views the
+/// changes. Items the workspace gives the same picture (files of one type) share one image
+/// handle. `prune` keeps the cache to the items on the Desktop. Also hands the icon views the
 /// program's app-icon resolver. Main thread; the workspace and the resolver must outlive it.
 class DesktopIconProvider
 {
@@ -41,11 +42,15 @@ private:
     struct CachedIcon
     {
         std::optional<QDateTime> modificationDate;
+        qint64 pictureKey = 0; // the workspace picture's cache key
         PaintedImage image;
     };
 
+    PaintedImage shared(const QImage &picture);
+
     Workspace &m_workspace;
     QHash<QUrl, CachedIcon> m_cache;
+    QHash<qint64, PaintedImage> m_shared; // by the workspace picture's cache key
     AppIconResolver &m_appIcons;
 };
 

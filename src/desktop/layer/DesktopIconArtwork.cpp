@@ -150,6 +150,14 @@ bool DesktopIconArtwork::isTinted(const DesktopItem &item, const DesktopStyle &s
     return !style.artwork && !isApplication(item) && style.iconTintMode != IconTintMode::Original;
 }
 
+QString DesktopIconArtwork::itemKey(const DesktopItem &item)
+{
+    // The kind (folder, package, application) and the category come of these alone.
+    return QString::number(int(item.isDirectory) | int(item.isPackage) << 1) + u'|'
+           + (item.contentType ? item.contentType->name() : QString()) + u'|'
+           + QFileInfo(item.name).suffix();
+}
+
 void DesktopIconArtwork::paint(QPainter &painter, const QRectF &rect) const
 {
     if (!style)

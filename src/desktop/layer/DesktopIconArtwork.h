@@ -50,6 +50,9 @@ struct DesktopIconArtwork
     static std::optional<FolderLook> folderLook(const ThemedIcon &icon, const DesktopStyle &style);
     /// Whether the style's tint applies to the item's icon.
     static bool isTinted(const DesktopItem &item, const DesktopStyle &style);
+    /// What `paint` reads of the item, as one text: two items with the same key are drawn alike
+    /// with the same icon and style, so they may share one picture.
+    static QString itemKey(const DesktopItem &item);
 
     void paint(QPainter &painter, const QRectF &rect) const;
 };

@@ -137,10 +137,10 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         for (const qsizetype index : std::as_const(m_grid->m_drawn)) {
             const Icon &icon = m_grid->m_icons.at(index);
-            if (!m_grid->labelFloats(icon))
-                continue;
+            if (!icon.icon || !m_grid->labelFloats(icon))
+                continue; // no picture yet: not shown
             const QRectF frame = m_grid->currentFrame(icon);
-            if (!event->rect().intersects(frame.toAlignedRect()))
+            if (!event->region().intersects(frame.toAlignedRect()))
                 continue;
             painter.save();
             painter.translate(frame.topLeft());
@@ -153,9 +153,12 @@ private:
     DesktopIconGrid *m_grid;
 };
 
-QList<std::pair<DesktopItem, QRectF>>
-DesktopIconGrid::placedCells(const DesktopGridLayout &layout, const QList<DesktopItem> &items,
-                             const QHash<QString, GridSlot> &pinned)
+namespace {
+
+/// Hands `place` each item that gets a cell, with its cell, in `items` order.
+template<typename Place>
+void forEachPlacedDesktopCell(const DesktopGridLayout &layout, const QList<DesktopItem> &items,
+                                   const QHash<QString, GridSlot> &pinned, Place &&place)
 {
     QStringList names;
     names.reserve(items.size());
@@ -165,13 +168,23 @@ DesktopIconGrid::placedCells(const DesktopGridLayout &layout, const QList<Deskto
     // The icons stand exactly where selection and arrow keys look for them. The frame map keeps
     // the items' order and skips only the unplaced, so the two lists are walked together.
     const DesktopNavigation::FrameMap frames = DesktopNavigation::frames(items, assignment, layout);
-    QList<std::pair<DesktopItem, QRectF>> cells;
-    cells.reserve(frames.size());
     qsizetype next = 0;
     for (const DesktopItem &item : items) {
         if (next < frames.size() && frames.at(next).first == item.url)
-            cells.append({item, frames.at(next++).second});
+            place(item, frames.at(next++).second);
     }
+}
+
+} // namespace
+
+QList<std::pair<DesktopItem, QRectF>>
+DesktopIconGrid::placedCells(const DesktopGridLayout &layout, const QList<DesktopItem> &items,
+                             const QHash<QString, GridSlot> &pinned)
+{
+    QList<std::pair<DesktopItem, QRectF>> cells;
+    forEachPlacedDesktopCell(layout, items, pinned, [&cells](const DesktopItem &item, const QRectF &cell) {
+        cells.append({item, cell});
+    });
     return cells;
 }
 
@@ -200,6 +213,9 @@ DesktopIconGrid::DesktopIconGrid(QWidget *parent)
     // One clock for every glide, fade and painting frame, at the pace of the painting activity.
     m_ticks.setInterval(AppSymbolActivity::tickInterval);
     connect(&m_ticks, &QTimer::timeout, this, &DesktopIconGrid::tick);
+    m_preparing.setSingleShot(true);
+    m_preparing.setInterval(0);
+    connect(&m_preparing, &QTimer::timeout, this, &DesktopIconGrid::prepareMore);
 }
 
 DesktopIconGrid::~DesktopIconGrid()
@@ -221,17 +237,15 @@ void DesktopIconGrid::setContent(const Content &content, const DesktopStyle &sty
     m_handler = content.handler;
     m_handlerLifetime = m_handler ? m_handler->lifetime() : std::weak_ptr<const void>();
 
-    const QList<std::pair<DesktopItem, QRectF>> cells
-        = placedCells(content.layout, content.items, content.pinnedSlots);
     const double gap = std::max(0.0, style.gridSpacing.width());
     const double floatingBottom = desktopIconFloatingBottom(style);
     const qint64 now = m_time.elapsed();
     QList<Icon> icons;
-    icons.reserve(cells.size());
+    icons.reserve(content.items.size()); // nearly every item gets a cell
     QHash<QUrl, qsizetype> index;
-    index.reserve(cells.size());
+    index.reserve(content.items.size());
     bool gliding = false;
-    for (const auto &[item, cell] : cells) {
+    const auto place = [&](const DesktopItem &item, const QRectF &cell) {
         const QRectF frame = QRectF(desktopIconFrame(cell, gap, floatingBottom).toAlignedRect());
         const auto old = m_index.constFind(item.url);
         Icon icon;
@@ -251,14 +265,15 @@ void DesktopIconGrid::setContent(const Content &content, const DesktopStyle &sty
             icon.frame = frame;
             icon.labelOpacity = -1; // decided once its picture is known
         }
+        index.insert(item.url, icons.size());
+        icon.selected = content.isSelected && content.isSelected(item.url);
         icon.item = item;
         icon.cell = cell;
-        icon.icon.reset();
-        icon.selected = content.isSelected && content.isSelected(item.url);
+        icon.stale = true; // asked again once on screen; until then it keeps its picture
         gliding = gliding || icon.glideFrom;
-        index.insert(item.url, icons.size());
         icons.append(std::move(icon));
-    }
+    };
+    forEachPlacedDesktopCell(content.layout, content.items, content.pinnedSlots, place);
     m_icons = std::move(icons);
     m_index = std::move(index);
     if (m_hovered && !m_index.contains(*m_hovered))
@@ -595,15 +610,15 @@ const DesktopIconGrid::LabelLines &DesktopIconGrid::linesOf(const Icon &icon) co
 {
     const QString text = casedDesktopIconLabel(labelTextOf(icon), m_style.labelCase);
     const double width = localLabel(icon).width();
-    if (!icon.lines || icon.linesText != text || icon.linesWidth != width
-        || icon.linesRevision != m_styleRevision) {
-        LabelLines lines;
+    if (!icon.lines || icon.lines->text != text || icon.lines->wrapWidth != width
+        || icon.lines->revision != m_styleRevision) {
+        auto lines = std::make_shared<LabelLines>();
         wrapDesktopIconLabel(text, desktopIconLabelFont(m_style), width, m_style.labelLineLimit,
-                             lines.lines, lines.width, lines.lineHeight);
+                             lines->lines, lines->width, lines->lineHeight);
+        lines->text = text;
+        lines->wrapWidth = width;
+        lines->revision = m_styleRevision;
         icon.lines = std::move(lines);
-        icon.linesText = text;
-        icon.linesWidth = width;
-        icon.linesRevision = m_styleRevision;
     }
     return *icon.lines;
 }
@@ -641,8 +656,11 @@ QRectF DesktopIconGrid::localHit(const Icon &icon) const
 
 const ThemedIcon &DesktopIconGrid::resolved(Icon &icon)
 {
-    if (!icon.icon)
-        icon.icon = m_iconSource ? m_iconSource(icon.item) : ThemedIcon();
+    if (!icon.icon || icon.stale) {
+        icon.icon = std::make_shared<const ThemedIcon>(m_iconSource ? m_iconSource(icon.item)
+                                                                    : ThemedIcon());
+        icon.stale = false;
+    }
     return *icon.icon;
 }
 
@@ -652,8 +670,9 @@ void DesktopIconGrid::relayoutShown()
 {
     // Walk from the top: an icon off screen, or deep in a pile under as many others, is not
     // drawn, unless it is selected, renamed or under the pointer.
-    // A grid not shown yet may not know its size: the layout keeps every cell on screen anyway.
-    const QRectF visible = rect().isEmpty() ? QRectF() : QRectF(rect());
+    // A grid not shown yet may not have its size yet: the layout keeps every cell on screen
+    // anyway, and the pile depth still bounds what is drawn.
+    const QRectF visible = isVisible() ? QRectF(rect()) : QRectF();
     QHash<QPoint, int> depth;
     QList<qsizetype> drawn;
     for (qsizetype i = m_icons.size() - 1; i >= 0; --i) {
@@ -677,32 +696,16 @@ void DesktopIconGrid::syncShownChildren()
 {
     QHash<QUrl, Shown> shown;
     shown.reserve(m_drawn.size());
+    m_unprepared.clear();
+    m_nextUnprepared = 0;
     bool madeFolder = false;
     for (const qsizetype index : std::as_const(m_drawn)) {
-        Icon &icon = m_icons[index];
+        const Icon &icon = m_icons.at(index);
         Shown entry = m_shown.take(icon.item.url);
-        const ThemedIcon &picture = resolved(icon);
-        if (picture.painting)
-            watchActivity(picture.painting);
-        if (const std::optional<FolderLook> look = DesktopIconArtwork::folderLook(picture, m_style)) {
-            // A widget of its own, so that the wash of a folder still waiting for its painting
-            // can drift without redrawing the icons.
-            if (!entry.folder) {
-                entry.folder = new SceneFolderIconView(*look, icon.item.isDirectory, this);
-                entry.folder->setAttribute(Qt::WA_TransparentForMouseEvents);
-                entry.folder->setReduceMotion(m_reduceMotion);
-                entry.folder->show();
-                madeFolder = true;
-            }
-            entry.folder->setLook(*look);
-            entry.folder->setShowsTab(icon.item.isDirectory);
-            entry.folder->setGeometry(
-                localArtwork(icon).translated(currentFrame(icon).topLeft()).toAlignedRect());
-        } else if (entry.folder) {
-            entry.folder->hide();
-            entry.folder->deleteLater();
-            entry.folder = nullptr;
-        }
+        if (icon.icon && !icon.stale)
+            madeFolder = placeSceneFolder(icon, entry) || madeFolder;
+        else
+            m_unprepared.append(index);
         shown.insert(icon.item.url, std::move(entry));
     }
     // Icons no longer on screen keep nothing.
@@ -713,12 +716,85 @@ void DesktopIconGrid::syncShownChildren()
         }
     }
     m_shown = std::move(shown);
-    if (madeFolder) {
-        // The names hang over the folders, and a name being edited over everything.
-        m_floatingLabels->raise();
-        if (m_renameField)
-            m_renameField->raise();
+    // A picture no icon on screen uses any more, or drawn in a former style, goes.
+    m_pictures.removeIf([this](const auto &entry) {
+        return entry->revision != m_styleRevision || entry->picture.isDetached();
+    });
+
+    // A desktop of a few dozen icons is drawn complete at once; more wait for later turns.
+    while (m_nextUnprepared < m_unprepared.size() && m_nextUnprepared < kPreparedAtOnce)
+        madeFolder = prepare(m_icons[m_unprepared.at(m_nextUnprepared++)]) || madeFolder;
+    if (isPreparing())
+        m_preparing.start();
+    if (madeFolder)
+        raiseOverFolders();
+}
+
+void DesktopIconGrid::raiseOverFolders()
+{
+    // The names hang over the folders, and a name being edited over everything.
+    m_floatingLabels->raise();
+    if (m_renameField)
+        m_renameField->raise();
+}
+
+void DesktopIconGrid::prepareMore()
+{
+    QElapsedTimer slice;
+    slice.start();
+    bool madeFolder = false;
+    while (isPreparing() && slice.elapsed() < kPreparingSliceMs)
+        madeFolder = prepare(m_icons[m_unprepared.at(m_nextUnprepared++)]) || madeFolder;
+    if (isPreparing())
+        m_preparing.start();
+    if (madeFolder)
+        raiseOverFolders();
+}
+
+bool DesktopIconGrid::prepare(Icon &icon)
+{
+    const bool firstLook = !icon.icon;
+    const ThemedIcon &picture = resolved(icon);
+    if (picture.painting)
+        watchActivity(picture.painting);
+    const bool madeFolder = placeSceneFolder(icon, m_shown[icon.item.url]);
+    linesOf(icon); // wrapped now rather than in the paint
+    // An icon never drawn shows its label as it stands; one drawn before fades to its new look.
+    if (firstLook) {
+        icon.fadeFrom.reset();
+        icon.labelOpacity = targetOpacityOf(icon);
+    } else {
+        fadeLabel(icon);
     }
+    updateIcon(icon);
+    return madeFolder;
+}
+
+bool DesktopIconGrid::placeSceneFolder(const Icon &icon, Shown &shown)
+{
+    const std::optional<FolderLook> look = DesktopIconArtwork::folderLook(*icon.icon, m_style);
+    if (!look) {
+        if (shown.folder) {
+            shown.folder->hide();
+            shown.folder->deleteLater();
+            shown.folder = nullptr;
+        }
+        return false;
+    }
+    // A widget of its own, so that the wash of a folder still waiting for its painting can
+    // drift without redrawing the icons.
+    const bool made = !shown.folder;
+    if (made) {
+        shown.folder = new SceneFolderIconView(*look, icon.item.isDirectory, this);
+        shown.folder->setAttribute(Qt::WA_TransparentForMouseEvents);
+        shown.folder->setReduceMotion(m_reduceMotion);
+        shown.folder->show();
+    }
+    shown.folder->setLook(*look);
+    shown.folder->setShowsTab(icon.item.isDirectory);
+    shown.folder->setGeometry(
+        localArtwork(icon).translated(currentFrame(icon).topLeft()).toAlignedRect());
+    return made;
 }
 
 void DesktopIconGrid::placeRenameField()
@@ -867,13 +943,21 @@ void DesktopIconGrid::resizeEvent(QResizeEvent *event)
     placeRenameField();
 }
 
+void DesktopIconGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    relayoutShown(); // from every cell to those on screen
+}
+
 void DesktopIconGrid::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRect exposed = event->rect();
+    const QRegion &exposed = event->region();
     for (const qsizetype index : std::as_const(m_drawn)) {
         Icon &icon = m_icons[index];
+        if (!icon.icon)
+            continue; // shown once it has its picture
         const QRectF frame = currentFrame(icon);
         if (!exposed.intersects(frame.toAlignedRect()))
             continue;
@@ -904,6 +988,22 @@ QPixmap DesktopIconGrid::pictureOf(Icon &icon, Shown &shown, const QRectF &art, 
         && shown.pictureRevision == m_styleRevision && shown.pictureRatio == ratio
         && shown.pictureShift == shift && shown.pictureHasFolder == hasFolder)
         return shown.picture;
+    const auto keep = [&](const QPixmap &pixmap) {
+        shown.picture = pixmap;
+        shown.pictureIcon = picture;
+        shown.pictureRevision = m_styleRevision;
+        shown.pictureRatio = ratio;
+        shown.pictureShift = shift;
+        shown.pictureHasFolder = hasFolder;
+        return pixmap;
+    };
+    // Thousands of files of a few types look alike: one picture for all that do.
+    const QString itemKey = DesktopIconArtwork::itemKey(icon.item);
+    for (auto it = m_pictures.constFind(itemKey); it != m_pictures.cend() && it.key() == itemKey; ++it) {
+        if (it->icon == picture && it->revision == m_styleRevision && it->ratio == ratio
+            && it->shift == shift && it->hasFolder == hasFolder)
+            return keep(it->picture);
+    }
 
     const QSize pixels(int(std::ceil(bounds.width() * ratio + shift.x())),
                        int(std::ceil(bounds.height() * ratio + shift.y())));
@@ -936,13 +1036,8 @@ QPixmap DesktopIconGrid::pictureOf(Icon &icon, Shown &shown, const QRectF &art, 
     }
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(ratio);
-    shown.picture = pixmap;
-    shown.pictureIcon = picture;
-    shown.pictureRevision = m_styleRevision;
-    shown.pictureRatio = ratio;
-    shown.pictureShift = shift;
-    shown.pictureHasFolder = hasFolder;
-    return pixmap;
+    m_pictures.insert(itemKey, SharedPicture{picture, m_styleRevision, ratio, shift, hasFolder, pixmap});
+    return keep(pixmap);
 }
 
 void DesktopIconGrid::paintIcon(QPainter &painter, Icon &icon, const QRectF &frame)
@@ -951,7 +1046,7 @@ void DesktopIconGrid::paintIcon(QPainter &painter, Icon &icon, const QRectF &fra
         paintDesktopSelectionShape(painter, localHighlight(icon), m_style);
 
     const QRectF art = localArtwork(icon);
-    const ThemedIcon &picture = resolved(icon);
+    const ThemedIcon &picture = *icon.icon; // may be the former content's, until prepared
     Shown &shown = m_shown[icon.item.url];
     if (!shown.painting)
         shown.painting = std::make_shared<AppIconPaintingTransition>(*m_paintingClock);

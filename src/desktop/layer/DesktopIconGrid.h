@@ -37,8 +37,12 @@ class DesktopIconInteracting;
 /// shadow and cloud badge, the name (below, hidden, on hover, or floating below the icon and over
 /// every other icon), the selection highlight and, while its object is being painted, the glow
 /// (AppIconPaintingFrame). Only the icons on screen are drawn, taken from their pictures cached
-/// at the size shown, and only they are hit-tested; of a pile the top `kPileDepthDrawn` and its
-/// selected items are drawn, later items over earlier ones.
+/// at the size shown (icons that look alike share one), and only they are hit-tested; of a pile
+/// the top `kPileDepthDrawn` and its selected items are drawn, later items over earlier ones.
+/// The icons' pictures are asked for once an icon comes on screen: the first `kPreparedAtOnce`
+/// at once, the rest a slice of the event loop's turn at a time, so thousands of new icons never
+/// hold the loop up; an icon shows from the moment it has its picture, and one whose content
+/// changed keeps its former picture until then.
 ///
 /// The mouse on an icon turns into the handler's actions: a press selects (Ctrl toggles, else
 /// Shift extends, else replaces), a double click opens, a move of `kDragThreshold` from the press
@@ -66,6 +70,10 @@ public:
     /// How many of a pile's icons are drawn (with its selected ones): deeper ones lie under as
     /// many pictures and name plates and no longer show.
     static constexpr int kPileDepthDrawn = 32;
+    /// How many icons coming on screen get their pictures at once; the rest follow in slices of
+    /// `kPreparingSliceMs` per turn of the event loop.
+    static constexpr int kPreparedAtOnce = 32;
+    static constexpr int kPreparingSliceMs = 8;
 
     /// Runs a prepared drag to its end and answers what the target did; the default execs it.
     using DragRunner = std::function<Qt::DropAction(QDrag &drag, Qt::DropActions offered)>;
@@ -147,6 +155,8 @@ public:
 
     /// The icons drawn by the last layout, in drawing order.
     QList<QUrl> drawnURLs() const;
+    /// Whether icons on screen still wait for their pictures (each shows once it has it).
+    bool isPreparing() const { return m_nextUnprepared < m_unprepared.size(); }
     DesktopRenameField *renameField() const { return m_renameField; }
     /// The framed scene folder drawn as the icon's artwork; null off screen and without one.
     SceneFolderIconView *sceneFolder(const QUrl &url) const;
@@ -160,6 +170,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -175,8 +186,14 @@ private:
         QStringList lines;
         double width = 0; // the widest line
         double lineHeight = 0;
+        // What they were wrapped for.
+        QString text;
+        double wrapWidth = -1;
+        quint64 revision = 0;
     };
 
+    // One per item with a cell: thousands of them are made at once, so what only an icon on
+    // screen needs is held apart.
     struct Icon
     {
         DesktopItem item;
@@ -185,16 +202,25 @@ private:
         std::optional<QRectF> glideFrom;
         qint64 glideStart = 0;
         bool selected = false;
-        std::optional<ThemedIcon> icon; // resolved since the last content, for icons drawn
+        std::shared_ptr<const ThemedIcon> icon; // resolved once the icon came on screen
+        bool stale = true; // `icon` was resolved for an earlier content
         double labelOpacity = 1;
         std::optional<double> fadeFrom;
         double fadeTo = 1;
         qint64 fadeStart = 0;
         // The wrapped name, kept while its text, width and style stay.
-        mutable std::optional<LabelLines> lines;
-        mutable QString linesText;
-        mutable double linesWidth = -1;
-        mutable quint64 linesRevision = 0;
+        mutable std::shared_ptr<LabelLines> lines;
+    };
+
+    /// A picture drawn for one icon and shared by every icon that looks the same.
+    struct SharedPicture
+    {
+        ThemedIcon icon;
+        quint64 revision = 0;
+        double ratio = 0;
+        QPointF shift;
+        bool hasFolder = false;
+        QPixmap picture;
     };
 
     /// What an icon on screen keeps between paints.
@@ -231,6 +257,10 @@ private:
 
     void relayoutShown();
     void syncShownChildren();
+    bool prepare(Icon &icon);
+    bool placeSceneFolder(const Icon &icon, Shown &shown);
+    void prepareMore();
+    void raiseOverFolders();
     void placeRenameField();
     void fadeLabel(Icon &icon);
     void updateIcon(const Icon &icon);
@@ -244,6 +274,10 @@ private:
     QHash<QUrl, qsizetype> m_index;
     QList<qsizetype> m_drawn; // indices of the icons drawn, in drawing order
     QHash<QUrl, Shown> m_shown; // per icon on screen: its picture, glow, scene folder
+    QList<qsizetype> m_unprepared; // icons on screen still to resolve, in drawing order
+    qsizetype m_nextUnprepared = 0;
+    QTimer m_preparing;
+    QMultiHash<QString, SharedPicture> m_pictures; // by DesktopIconArtwork::itemKey
     DesktopStyle m_style;
     QColor m_labelScrim; // the plate under the names, from the label colour
     quint64 m_styleRevision = 0;

@@ -97,21 +97,24 @@ std::optional<QImage> firstThemedIcon(const QStringList &names)
 }
 
 // The last resort when the theme has not even the generic icons: a plain sheet, so that
-// callers never get a null image.
+// callers never get a null image. Drawn once and shared.
 QImage drawnGenericIcon()
 {
-    const int side = Workspace::iconPixels;
-    QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(120, 120, 120), side / 64.0));
-    painter.setBrush(QColor(245, 245, 245));
-    const qreal inset = side / 8.0;
-    painter.drawRoundedRect(QRectF(inset, inset / 2, side - 2 * inset, side - inset), side / 24.0,
-                            side / 24.0);
-    painter.end();
-    return image;
+    static const QImage sheet = [] {
+        const int side = Workspace::iconPixels;
+        QImage image(side, side, QImage::Format_RGBA8888_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(120, 120, 120), side / 64.0));
+        painter.setBrush(QColor(245, 245, 245));
+        const qreal inset = side / 8.0;
+        painter.drawRoundedRect(QRectF(inset, inset / 2, side - 2 * inset, side - inset),
+                                side / 24.0, side / 24.0);
+        painter.end();
+        return image;
+    }();
+    return sheet;
 }
 
 // The theme icons for a content type, most specific first, ending in a generic icon.
@@ -277,9 +280,14 @@ QImage SystemWorkspace::iconForFile(const QString &givenPath)
 
 QImage SystemWorkspace::iconForContentType(const QString &mimeType)
 {
-    if (auto icon = firstThemedIcon(iconNamesForContentType(mimeType)))
-        return *icon;
-    return drawnGenericIcon();
+    // A Desktop of thousands of files has a handful of types: each type's picture is looked up
+    // and scaled once, and every file of the type shares it.
+    if (const auto it = m_iconsByContentType.constFind(mimeType); it != m_iconsByContentType.cend())
+        return *it;
+    const std::optional<QImage> themed = firstThemedIcon(iconNamesForContentType(mimeType));
+    const QImage icon = themed ? *themed : drawnGenericIcon();
+    m_iconsByContentType.insert(mimeType, icon);
+    return icon;
 }
 
 std::optional<QImage> SystemWorkspace::iconForProcess(qint32 pid)

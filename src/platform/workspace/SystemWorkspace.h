@@ -4,6 +4,9 @@
 #include "platform/workspace/DesktopEntry.h"
 #include "platform/workspace/Workspace.h"
 
+#include <QHash>
+#include <QImage>
+
 #include <optional>
 
 namespace brivel {
@@ -36,6 +39,9 @@ public:
     /// default application for folders: the handler's own icon where it resolves, else the
     /// theme's file-manager or folder icon, so the place never shows as a blank sheet.
     static QImage fileManagerIcon(const std::optional<DesktopEntry> &folderHandler);
+
+private:
+    QHash<QString, QImage> m_iconsByContentType; // one shared picture per content type
 };
 
 } // namespace brivel
