@@ -266,6 +266,41 @@ TEST_F(HideOthersTest, UnreachableWindowsAreNotAReveal)
     EXPECT_EQ(m_hiding->unhides, 0);
 }
 
+TEST(ShortcutShowDesktop, TheDesktopsOwnShortcutIsPressedWhereItKeepsOne)
+{
+    const auto desktop = [](QStringList accelerators) {
+        return std::optional<HostShortcut>(
+            HostShortcut{QStringLiteral("GNOME's Show Desktop shortcut"), {}, std::move(accelerators)});
+    };
+    const QVariantMap userHotKeys = showDesktopEntry(true, integers({100, 2, 0x100000}));
+    const struct
+    {
+        const char *name;
+        std::optional<HostShortcut> desktop;
+        std::optional<KeyPress> press;
+    } cases[] = {
+        {"no desktop keeps one: the stand-in's entry", std::nullopt, KeyPress{2, 0x100000}},
+        {"the desktop's binding, not the stand-in's", desktop({QStringLiteral("<Primary><Alt>d")}),
+         KeyPress{2, 0xC0000}},
+        {"the first binding that can be pressed",
+         desktop({QStringLiteral("<Hyper>d"), QStringLiteral("<Super>F11")}), KeyPress{103, 0x100000}},
+        {"switched off on the desktop: nothing, not the default key", desktop({}), std::nullopt},
+        {"only bindings that cannot be sent", desktop({QStringLiteral("XF86Calculator")}), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShortcutShowDesktop::shortcutFor(c.desktop, userHotKeys), c.press);
+    }
+
+    FakePoster poster;
+    auto sharedPoster = std::shared_ptr<FakePoster>(&poster, [](FakePoster *) {});
+    auto off = ShortcutShowDesktop::pressing(sharedPoster, [] { return std::optional<KeyPress>(); });
+    EXPECT_FALSE(off->trigger());
+    auto on = ShortcutShowDesktop::pressing(sharedPoster, [] { return std::optional<KeyPress>(KeyPress{2, 0x40000}); });
+    EXPECT_TRUE(on->trigger());
+    EXPECT_EQ(poster.posts, (QList<KeyPress>{KeyPress{2, 0x40000}}));
+}
+
 TEST(ShowDesktopChain, TheAppsChainTriesTheWindowManagerThenTheShortcutThenHiding)
 {
     FakePreferenceDomains domains;

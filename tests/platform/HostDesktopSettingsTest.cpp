@@ -198,5 +198,102 @@ TEST_F(HostDesktopSettingsTest, NothingRunningFindsNothingAndARecordWhoseHomeIsG
     EXPECT_FALSE(m_settings->read(bad).has_value());
 }
 
+struct ShortcutCase
+{
+    const char *name;
+    HostDesktopSession session;
+    std::optional<QString> gnome;              // the GNOME key as the user left it, or unset
+    QList<std::pair<QString, QString>> xfconf; // xfce4-keyboard-shortcuts properties, as strings
+    std::optional<QString> found;              // the name a user reads; none: nothing found
+    QStringList accelerators;
+    bool isSet = false;                        // whether the (first) setting read was set
+};
+
+TEST_F(HostDesktopSettingsTest, TheDesktopsShowDesktopShortcutIsReadWhereItLivesAndLeftAsItWas)
+{
+    const QString gnomeKey = QStringLiteral("/org/gnome/desktop/wm/keybindings/show-desktop");
+    const QString channel = QStringLiteral("xfce4-keyboard-shortcuts");
+    const HostDesktopSession gnome{{QStringLiteral("org.gnome.Shell")}, {}, {}};
+    const HostDesktopSession cinnamon{{}, {}, {QStringLiteral("cinnamon")}};
+    const HostDesktopSession xfce{{}, {}, {QStringLiteral("xfwm4")}};
+    const QString showDesktop = QStringLiteral("show_desktop_key");
+    const QString gnomeName = QStringLiteral("GNOME's Show Desktop shortcut");
+    const QString xfceName = QStringLiteral("Xfce's Show Desktop shortcut");
+    const std::vector<ShortcutCase> cases{
+        {"GNOME, two bindings the user chose", gnome, QStringLiteral("['<Super>d', '<Primary><Alt>d']"), {},
+         gnomeName, {QStringLiteral("<Super>d"), QStringLiteral("<Primary><Alt>d")}, true},
+        {"GNOME, never set (no binding by default)", gnome, std::nullopt, {}, gnomeName, {}, false},
+        {"GNOME, switched off", gnome, QStringLiteral("['disabled']"), {}, gnomeName, {}, true},
+        {"Cinnamon without its own schema reads GNOME's key", cinnamon, QStringLiteral("['<Super>d']"), {},
+         QStringLiteral("Cinnamon's Show Desktop shortcut"), {QStringLiteral("<Super>d")}, true},
+        {"Xfce, the default set", xfce, std::nullopt,
+         {{QStringLiteral("/xfwm4/default/<Primary><Alt>d"), showDesktop},
+          {QStringLiteral("/xfwm4/default/<Alt>F4"), QStringLiteral("close_window_key")}},
+         xfceName, {QStringLiteral("<Primary><Alt>d")}, true},
+        {"Xfce, the user's set replaces the default one", xfce, std::nullopt,
+         {{QStringLiteral("/xfwm4/default/<Primary><Alt>d"), showDesktop},
+          {QStringLiteral("/xfwm4/custom/<Super>d"), showDesktop}},
+         xfceName, {QStringLiteral("<Super>d")}, true},
+        {"Xfce, removed from the user's set", xfce, std::nullopt,
+         {{QStringLiteral("/xfwm4/default/<Primary><Alt>d"), showDesktop},
+          {QStringLiteral("/xfwm4/custom/<Alt>F4"), QStringLiteral("close_window_key")}},
+         xfceName, {}, false},
+        {"Xfce, nothing in the channel", xfce, std::nullopt, {}, std::nullopt, {}, false},
+        {"Nothing runs, though GNOME's key is set", HostDesktopSession{}, QStringLiteral("['<Super>d']"), {},
+         std::nullopt, {}, false},
+    };
+    for (const ShortcutCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        dconfSet(gnomeKey, c.gnome);
+        xfconfReset(channel, QStringLiteral("/xfwm4"));
+        for (const auto &[property, action] : c.xfconf)
+            xfconfSet(channel, property, QStringLiteral("string"), action);
+
+        const std::optional<HostShortcut> shortcut = HostDesktop::showDesktopShortcut(c.session, *m_settings);
+        ASSERT_EQ(shortcut.has_value(), c.found.has_value());
+        if (shortcut) {
+            EXPECT_EQ(shortcut->name, *c.found);
+            EXPECT_EQ(shortcut->accelerators, c.accelerators);
+            // Recorded exactly: the list as the user left it, or unset.
+            if (!shortcut->readFrom.isEmpty()) {
+                const HostSettingValue &read = shortcut->readFrom.constFirst().original;
+                EXPECT_EQ(read.isSet, c.isSet);
+                if (c.xfconf.isEmpty() && c.gnome) {
+                    EXPECT_EQ(read.value, *c.gnome);
+                }
+            }
+        }
+        // Brivel presses the shortcut and never changes it: each value is exactly as it was,
+        // and a key never set is still unset.
+        EXPECT_EQ(dconfRead(gnomeKey), c.gnome.value_or(QString()));
+        for (const auto &[property, action] : c.xfconf)
+            EXPECT_EQ(xfconfRead(channel, property), action);
+    }
+    dconfSet(gnomeKey, std::nullopt);
+    xfconfReset(channel, QStringLiteral("/xfwm4"));
+}
+
+TEST(HostDesktopShortcut, AGtkAcceleratorIsThePressOfItsKeyWithItsModifiersHeld)
+{
+    constexpr quint64 control = 0x40000, option = 0x80000, shift = 0x20000, command = 0x100000;
+    const std::vector<std::pair<QString, std::optional<HostKeyPress>>> cases{
+        {QStringLiteral("<Super>d"), HostKeyPress{2, command}},
+        {QStringLiteral("<Mod4>D"), HostKeyPress{2, command}},
+        {QStringLiteral("<Primary><Alt>d"), HostKeyPress{2, control | option}},
+        {QStringLiteral("<Control><Shift>F11"), HostKeyPress{103, control | shift}},
+        {QStringLiteral("<ctrl><mod1>Home"), HostKeyPress{115, control | option}},
+        {QStringLiteral("F11"), HostKeyPress{103, 0}},
+        {QStringLiteral("<Hyper>d"), std::nullopt},
+        {QStringLiteral("<Super>"), std::nullopt},
+        {QStringLiteral("<Super"), std::nullopt},
+        {QStringLiteral("<Super>XF86Calculator"), std::nullopt},
+        {QStringLiteral("<Super>nonsense"), std::nullopt},
+    };
+    for (const auto &[accelerator, press] : cases) {
+        SCOPED_TRACE(qPrintable(accelerator));
+        EXPECT_EQ(HostDesktop::keyPressForAccelerator(accelerator), press);
+    }
+}
+
 } // namespace
 } // namespace brivel

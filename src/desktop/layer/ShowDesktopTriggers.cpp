@@ -2,6 +2,7 @@
 #include "desktop/layer/ShowDesktopTriggers.h"
 
 #include "foundation/Logging.h"
+#include "platform/hostdesktop/SystemHostSettings.h"
 #include "platform/preferences/PreferenceDomains.h"
 #include "platform/showdesktop/ShowDesktopWays.h"
 #include "platform/x11/X11ShowDesktop.h"
@@ -65,9 +66,28 @@ bool WindowManagerShowDesktop::leaveReveal()
 
 ShortcutShowDesktop::ShortcutShowDesktop(std::shared_ptr<KeyPressPosting> poster,
                                          std::function<std::optional<QVariantMap>()> hotKeys)
-    : m_poster(std::move(poster))
-    , m_hotKeys(std::move(hotKeys))
+    : ShortcutShowDesktop(
+          std::move(poster),
+          [hotKeys = std::move(hotKeys)] {
+              return readShortcut(hotKeys ? hotKeys() : std::nullopt);
+          },
+          0)
 {
+}
+
+ShortcutShowDesktop::ShortcutShowDesktop(std::shared_ptr<KeyPressPosting> poster,
+                                         std::function<std::optional<KeyPress>()> shortcut, int)
+    : m_poster(std::move(poster))
+    , m_shortcut(std::move(shortcut))
+{
+}
+
+std::unique_ptr<ShortcutShowDesktop>
+ShortcutShowDesktop::pressing(std::shared_ptr<KeyPressPosting> poster,
+                              std::function<std::optional<KeyPress>()> shortcut)
+{
+    return std::unique_ptr<ShortcutShowDesktop>(
+        new ShortcutShowDesktop(std::move(poster), std::move(shortcut), 0));
 }
 
 bool ShortcutShowDesktop::trigger()
@@ -75,7 +95,7 @@ bool ShortcutShowDesktop::trigger()
     // Checked before the hot keys are read: without a way to send keys there is nothing to do.
     if (!m_poster->canPost())
         return false;
-    const std::optional<KeyPress> shortcut = readShortcut(m_hotKeys ? m_hotKeys() : std::nullopt);
+    const std::optional<KeyPress> shortcut = m_shortcut ? m_shortcut() : std::nullopt;
     if (!shortcut)
         return false;
     return m_poster->post(shortcut->keyCode, shortcut->modifierFlags);
@@ -112,6 +132,21 @@ ShortcutShowDesktop::readShortcut(const std::optional<QVariantMap> &hotKeys)
     if (keyCode == kNoKey || keyCode < 0 || keyCode >= 65536 || flags < 0)
         return std::nullopt;
     return KeyPress{quint16(keyCode), quint64(flags)};
+}
+
+std::optional<ShortcutShowDesktop::KeyPress>
+ShortcutShowDesktop::shortcutFor(const std::optional<HostShortcut> &desktop,
+                                 const std::optional<QVariantMap> &hotKeys)
+{
+    if (!desktop)
+        return readShortcut(hotKeys);
+    // Pressing some other key than the desktop's would do something else there: with no
+    // binding to press, this way does not work and the chain moves on.
+    for (const QString &accelerator : desktop->accelerators) {
+        if (const auto press = HostDesktop::keyPressForAccelerator(accelerator))
+            return KeyPress{press->macKeyCode, press->quartzFlags};
+    }
+    return std::nullopt;
 }
 
 std::optional<QVariantMap> ShortcutShowDesktop::symbolicHotKeys(const PreferenceDomains &domains)
@@ -169,11 +204,19 @@ std::unique_ptr<ShowDesktopChain> makeShowDesktopChain(PreferenceDomains &domain
     auto x11 = std::make_shared<X11ShowDesktop>();
     std::vector<std::unique_ptr<ShowDesktopTriggering>> triggers;
     triggers.push_back(std::make_unique<WindowManagerShowDesktop>(x11));
-    triggers.push_back(std::make_unique<ShortcutShowDesktop>(
-        x11, [domains = QPointer<PreferenceDomains>(&domains)]() -> std::optional<QVariantMap> {
-            if (!domains)
-                return std::nullopt;
-            return ShortcutShowDesktop::symbolicHotKeys(*domains);
+    auto hostSettings = std::make_shared<SystemHostSettings>();
+    // Found at the first press, not at start: the window manager's own mode usually answers first.
+    auto session = std::make_shared<std::optional<HostDesktopSession>>();
+    triggers.push_back(ShortcutShowDesktop::pressing(
+        x11, [domains = QPointer<PreferenceDomains>(&domains), hostSettings,
+              session]() -> std::optional<ShortcutShowDesktop::KeyPress> {
+            if (!*session)
+                *session = HostDesktopSession::current();
+            const std::optional<HostShortcut> desktop
+                = HostDesktop::showDesktopShortcut(**session, *hostSettings);
+            return ShortcutShowDesktop::shortcutFor(
+                desktop, !desktop && domains ? ShortcutShowDesktop::symbolicHotKeys(*domains)
+                                             : std::nullopt);
         }));
     triggers.push_back(std::make_unique<HideOthersShowDesktop>(x11));
     return std::make_unique<ShowDesktopChain>(std::move(triggers));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/hostdesktop/HostDesktop.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
@@ -85,6 +87,10 @@ public:
     /// `hotKeys` answers the user's symbolic hot keys each time it is asked (see symbolicHotKeys).
     ShortcutShowDesktop(std::shared_ptr<KeyPressPosting> poster,
                         std::function<std::optional<QVariantMap>()> hotKeys);
+    /// `shortcut` answers the key press each time it is asked; none when there is none to press.
+    static std::unique_ptr<ShortcutShowDesktop>
+    pressing(std::shared_ptr<KeyPressPosting> poster,
+             std::function<std::optional<KeyPress>()> shortcut);
 
     QString name() const override { return QStringLiteral("the Show Desktop shortcut"); }
     /// False when key presses cannot be sent, the shortcut is switched off or unusable, or the
@@ -99,10 +105,18 @@ public:
     /// "AppleSymbolicHotKeys" of the domain "com.apple.symbolichotkeys"; none when it is missing
     /// or not a dictionary.
     static std::optional<QVariantMap> symbolicHotKeys(const PreferenceDomains &domains);
+    /// The press for the desktop's own shortcut when the session runs a desktop that keeps one:
+    /// its first binding this keyboard can press, none when it is switched off or has only
+    /// bindings that cannot be sent. Where no such desktop runs, readShortcut(`hotKeys`).
+    static std::optional<KeyPress> shortcutFor(const std::optional<HostShortcut> &desktop,
+                                               const std::optional<QVariantMap> &hotKeys);
 
 private:
+    ShortcutShowDesktop(std::shared_ptr<KeyPressPosting> poster,
+                        std::function<std::optional<KeyPress>()> shortcut, int);
+
     std::shared_ptr<KeyPressPosting> m_poster;
-    std::function<std::optional<QVariantMap>()> m_hotKeys;
+    std::function<std::optional<KeyPress>()> m_shortcut;
 };
 
 /// Hides every other app's windows; a toggle. While revealed, the next trigger or another app
@@ -131,8 +145,9 @@ private:
 };
 
 /// The app's chain: the window manager, the Show Desktop shortcut, hiding other apps, all over
-/// the X display. `domains` is read for the shortcut on each use; once it is gone the default
-/// shortcut applies.
+/// the X display. The shortcut is the session desktop's own (GNOME's, Cinnamon's, xfwm4's),
+/// read on each use; where none of them runs, `domains` is read for it instead, and once
+/// `domains` is gone the default shortcut applies.
 std::unique_ptr<ShowDesktopChain> makeShowDesktopChain(PreferenceDomains &domains);
 
 } // namespace brivel

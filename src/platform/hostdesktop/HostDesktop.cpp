@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "platform/hostdesktop/HostDesktop.h"
 
+#include "platform/x11/X11Keysyms.h"
+
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -142,6 +146,55 @@ QStringList sessionPrograms()
     return programs;
 }
 
+// GNOME's (or Cinnamon's) show-desktop key: a list of accelerators, "disabled" or none when off.
+std::optional<HostShortcut> gsettingsShortcut(HostSettings &settings, const QString &schema,
+                                              const QString &name)
+{
+    const HostSettingAddress address = gsettings(schema, QStringLiteral("show-desktop"));
+    const std::optional<HostSettingValue> value = settings.read(address);
+    const std::optional<QStringList> list = settings.readStringList(address);
+    if (!value || !list)
+        return std::nullopt;
+    HostShortcut shortcut{name, {HostSettingRecord{address, *value}}, {}};
+    for (const QString &accelerator : *list) {
+        if (!accelerator.isEmpty() && accelerator != QLatin1String("disabled"))
+            shortcut.accelerators.append(accelerator);
+    }
+    return shortcut;
+}
+
+// xfwm4 keeps each binding as a property named after its accelerator whose value is the action:
+// "/xfwm4/custom/<Primary><Alt>d" = "show_desktop_key". The user's set, once it has any binding
+// and its "override" is not false, replaces the default set whole, so a binding missing from it
+// is one the user removed.
+std::optional<HostShortcut> xfwmShortcut(HostSettings &settings)
+{
+    const QString channel = QStringLiteral("xfce4-keyboard-shortcuts");
+    const QString action = QStringLiteral("'show_desktop_key'");
+    const QStringList sets{QStringLiteral("/xfwm4/custom/"), QStringLiteral("/xfwm4/default/")};
+    for (const QString &set : sets) {
+        const QString override = set + QLatin1String("override");
+        QStringList bindings = settings.xfconfProperties(channel, set.chopped(1));
+        bindings.removeAll(override);
+        if (bindings.isEmpty())
+            continue;
+        const std::optional<HostSettingValue> overrides = settings.read(xfconf(channel, override));
+        if (overrides && overrides->isSet && overrides->value == QLatin1String("false"))
+            continue;
+        HostShortcut shortcut{QStringLiteral("Xfce's Show Desktop shortcut"), {}, {}};
+        for (const QString &property : std::as_const(bindings)) {
+            const HostSettingAddress address = xfconf(channel, property);
+            const std::optional<HostSettingValue> value = settings.read(address);
+            if (!value || !value->isSet || value->value != action)
+                continue;
+            shortcut.readFrom.append(HostSettingRecord{address, *value});
+            shortcut.accelerators.append(property.mid(set.size()));
+        }
+        return shortcut;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool HostDesktopSession::runs(const QString &busName, const QString &program) const
@@ -207,6 +260,58 @@ HostTakeoverPlan iconsPlan(const HostDesktopSession &session, HostSettings &sett
             plan.name = QStringLiteral("Caja's desktop icons");
     }
     return plan;
+}
+
+std::optional<HostShortcut> showDesktopShortcut(const HostDesktopSession &session,
+                                                HostSettings &settings)
+{
+    if (session.runs(QStringLiteral("org.Cinnamon"), QStringLiteral("cinnamon"))) {
+        const QString name = QStringLiteral("Cinnamon's Show Desktop shortcut");
+        const QString own = QStringLiteral("org.cinnamon.desktop.keybindings.wm");
+        if (auto shortcut = gsettingsShortcut(settings, own, name))
+            return shortcut;
+        return gsettingsShortcut(settings, QStringLiteral("org.gnome.desktop.wm.keybindings"),
+                                 name);
+    }
+    if (session.runs(QStringLiteral("org.gnome.Shell"), QStringLiteral("gnome-shell"))
+        || session.runs(QString(), QStringLiteral("metacity")))
+        return gsettingsShortcut(settings, QStringLiteral("org.gnome.desktop.wm.keybindings"),
+                                 QStringLiteral("GNOME's Show Desktop shortcut"));
+    if (session.runs(QString(), QStringLiteral("xfwm4")))
+        return xfwmShortcut(settings);
+    return std::nullopt;
+}
+
+std::optional<HostKeyPress> keyPressForAccelerator(const QString &accelerator)
+{
+    // Quartz event flag bits, as stored shortcuts keep them.
+    static const QList<std::pair<QStringList, quint64>> modifiers = {
+        {{QStringLiteral("primary"), QStringLiteral("control"), QStringLiteral("ctrl"),
+          QStringLiteral("ctl")},
+         0x40000},
+        {{QStringLiteral("alt"), QStringLiteral("mod1")}, 0x80000},
+        {{QStringLiteral("shift"), QStringLiteral("shft")}, 0x20000},
+        {{QStringLiteral("super"), QStringLiteral("mod4")}, 0x100000},
+    };
+    HostKeyPress press;
+    QStringView rest(accelerator);
+    while (rest.startsWith(QLatin1Char('<'))) {
+        const qsizetype end = rest.indexOf(QLatin1Char('>'));
+        if (end < 0)
+            return std::nullopt;
+        const QString modifier = rest.mid(1, end - 1).toString().toLower();
+        rest = rest.mid(end + 1);
+        const auto found = std::find_if(modifiers.begin(), modifiers.end(),
+                                        [&](const auto &m) { return m.first.contains(modifier); });
+        if (found == modifiers.end())
+            return std::nullopt;
+        press.quartzFlags |= found->second;
+    }
+    const quint32 code = macKeyCodeForX11KeyName(rest.toString());
+    if (code >= 65535)
+        return std::nullopt;
+    press.macKeyCode = quint16(code);
+    return press;
 }
 
 } // namespace HostDesktop

@@ -24,6 +24,26 @@ struct HostDesktopSession
     static HostDesktopSession current(const QDBusConnection &bus = QDBusConnection::sessionBus());
 };
 
+/// The desktop's own Show Desktop shortcut, which Brivel presses and never changes: a name a
+/// user reads ("GNOME's Show Desktop shortcut"), the settings it was read from, exactly as they
+/// are (value, set or default), and the key combinations bound to it as GTK accelerators
+/// ("<Super>d", "<Primary><Alt>d"). No accelerators: the user switched the shortcut off.
+struct HostShortcut
+{
+    QString name;
+    QList<HostSettingRecord> readFrom;
+    QStringList accelerators;
+};
+
+/// A key press as stored shortcuts keep them.
+struct HostKeyPress
+{
+    quint16 macKeyCode = 0;
+    quint64 quartzFlags = 0;
+
+    friend bool operator==(const HostKeyPress &, const HostKeyPress &) = default;
+};
+
 /// Where the values Brivel takes over really live in the session's desktop.
 namespace HostDesktop {
 
@@ -37,6 +57,18 @@ HostTakeoverPlan dockPlan(const HostDesktopSession &session, HostSettings &setti
 /// xfdesktop's (icon style none), Nemo's and Caja's (show-desktop-icons false). Empty when none
 /// runs.
 HostTakeoverPlan iconsPlan(const HostDesktopSession &session, HostSettings &settings);
+
+/// GNOME's `org.gnome.desktop.wm.keybindings` show-desktop, Cinnamon's own keybinding schema
+/// where it is installed (else GNOME's, which Cinnamon then reads), or xfwm4's binding to
+/// "show_desktop_key" in xfconf's "xfce4-keyboard-shortcuts" (the user's set, else the default
+/// set). None when no such desktop runs or its setting cannot be read.
+std::optional<HostShortcut> showDesktopShortcut(const HostDesktopSession &session,
+                                                HostSettings &settings);
+
+/// A GTK accelerator ("<Primary><Alt>d", "<Super>F11") as the press of that key with its
+/// modifiers held: Control (also Primary, Ctrl), Alt (Mod1), Shift, Super (Mod4). None for a
+/// key outside the keys a shortcut can be recorded with or another modifier (Hyper, Meta).
+std::optional<HostKeyPress> keyPressForAccelerator(const QString &accelerator);
 
 } // namespace HostDesktop
 } // namespace brivel

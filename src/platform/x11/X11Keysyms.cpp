@@ -3,6 +3,8 @@
 
 #include <QHash>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
@@ -40,6 +42,25 @@ quint32 x11KeysymForMacKeyCode(quint32 macKeyCode)
         {126, XK_Up},
     };
     return table.value(macKeyCode, 0);
+}
+
+quint32 macKeyCodeForX11KeyName(const QString &name)
+{
+    constexpr quint32 noKey = 65535;
+    if (name.isEmpty())
+        return noKey;
+    const KeySym sym = XStringToKeysym(name.toLatin1().constData());
+    if (sym == NoSymbol)
+        return noKey;
+    // The table keeps letters lower-case; "D" names the same key.
+    KeySym lower = NoSymbol;
+    KeySym upper = NoSymbol;
+    XConvertCase(sym, &lower, &upper);
+    for (quint32 code = 0; code < 128; ++code) {
+        if (x11KeysymForMacKeyCode(code) == quint32(lower))
+            return code;
+    }
+    return noKey;
 }
 
 quint16 x11ModifiersForCarbon(quint32 carbonModifiers)
