@@ -136,6 +136,9 @@ void BM_TenThousandDesktopIcons(benchmark::State &state)
             state.SkipWithError("the icons are not laid out");
             return;
         }
+        // BRIVEL_BENCH_PICTURES=<folder> keeps what the desktop showed, to look at.
+        if (const QString folder = qEnvironmentVariable("BRIVEL_BENCH_PICTURES"); !folder.isEmpty())
+            root.grab().save(QStringLiteral("%1/desktop-icons-%2.png").arg(folder).arg(count));
         state.SetIterationTime(painted / 1000.0);
         firstPaint = std::max(firstPaint, double(painted));
         worstStall = std::max(worstStall, double(longest));
@@ -144,6 +147,7 @@ void BM_TenThousandDesktopIcons(benchmark::State &state)
     state.counters["longest_stall_ms"] = worstStall;
 }
 BENCHMARK(BM_TenThousandDesktopIcons)
+    ->Arg(10)
     ->Arg(10000)
     ->UseManualTime()
     ->Iterations(3)
