@@ -3,8 +3,10 @@
 
 
 #include "DesktopLayerFakes.h"
+#include "desktop/layer/DesktopIconGridAccessible.h"
 #include "desktop/layer/DesktopRenameField.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -253,6 +255,149 @@ TEST(DesktopIconGridTest, DrawsIconsWithNamesInBothModes)
             EXPECT_EQ(shot.pixelColor(besidePlain * ratio), QColor(38, 70, 110));
         }
     }
+}
+
+
+/// Three items with shown names that differ from their file names, on a grid with a handler.
+struct AccessibleGridFixture
+{
+    AccessibleGridFixture()
+    {
+        grid.resize(400, 400);
+        content.layout = smallGridLayout(GridAlignment::Right);
+        content.items = gridTestItems(3);
+        const QStringList shown = {QStringLiteral("Report"), QStringLiteral("Holiday photos"),
+                                   QStringLiteral("Notes")};
+        for (int i = 0; i < 3; ++i)
+            content.items[i].displayName = shown.at(i);
+        content.handler = &handler;
+        grid.setContent(content, DesktopStyle::standard(), false);
+        grid.show();
+    }
+
+    void select(int position)
+    {
+        const QUrl chosen = content.items.at(position).url;
+        grid.setSelection([chosen](const QUrl &url) { return url == chosen; });
+    }
+
+    test::RecordingItemActions handler;
+    DesktopIconGrid grid;
+    DesktopIconGrid::Content content;
+};
+
+TEST(DesktopIconGridTest, AScreenReaderReadsEachIconOnScreenAsAListItem)
+{
+    AccessibleGridFixture f;
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&f.grid);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface *icon = list->child(i);
+        ASSERT_NE(icon, nullptr) << i;
+        const QUrl url = f.content.items.at(i).url;
+        EXPECT_TRUE(icon->isValid());
+        EXPECT_EQ(icon->role(), QAccessible::ListItem);
+        EXPECT_EQ(icon->text(QAccessible::Name), f.content.items.at(i).displayName);
+        EXPECT_EQ(icon->parent(), list);
+        EXPECT_EQ(list->indexOfChild(icon), i);
+        EXPECT_EQ(list->child(i), icon) << "asked twice, one interface";
+        const QRect hit = f.grid.hitRect(url).toAlignedRect();
+        EXPECT_EQ(icon->rect(), QRect(f.grid.mapToGlobal(hit.topLeft()), hit.size()));
+        const QAccessible::State state = icon->state();
+        EXPECT_TRUE(state.selectable);
+        EXPECT_FALSE(state.selected);
+        EXPECT_TRUE(state.focusable);
+        // A point of the icon answers that icon; the topmost wins where frames overlap.
+        EXPECT_EQ(list->childAt(icon->rect().center().x(), icon->rect().center().y()), icon) << i;
+    }
+    const QPoint bare = f.grid.mapToGlobal(QPoint(2, 395));
+    EXPECT_EQ(list->childAt(bare.x(), bare.y()), nullptr);
+
+    f.select(1);
+    EXPECT_TRUE(list->child(1)->state().selected);
+    EXPECT_FALSE(list->child(0)->state().selected);
+    EXPECT_FALSE(list->child(1)->state().focused) << "the grid has no focus";
+
+    // Without a handler the icons take no input, so they are not focusable.
+    f.content.handler = nullptr;
+    f.grid.setContent(f.content, DesktopStyle::standard(), false);
+    EXPECT_FALSE(list->child(0)->state().focusable);
+}
+
+TEST(DesktopIconGridTest, AnIconThatLeftTheScreenAnswersInvalid)
+{
+    AccessibleGridFixture f;
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&f.grid);
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface *gone = list->child(0);
+    ASSERT_NE(gone, nullptr);
+    const QUrl goneURL = f.content.items.first().url;
+
+    f.content.items.removeFirst();
+    f.grid.setContent(f.content, DesktopStyle::standard());
+    EXPECT_FALSE(gone->isValid());
+    EXPECT_TRUE(gone->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(gone->rect().isEmpty());
+    EXPECT_TRUE(gone->state().invalid);
+    EXPECT_EQ(list->indexOfChild(gone), -1);
+    ASSERT_EQ(list->childCount(), 2);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("Holiday photos"));
+    EXPECT_EQ(list->child(2), nullptr);
+
+    // Emptied, then the item comes back: the same interface reads it again.
+    f.content.items.clear();
+    f.grid.setContent(f.content, DesktopStyle::standard());
+    EXPECT_EQ(list->childCount(), 0);
+    EXPECT_EQ(list->child(0), nullptr);
+    f.content.items = gridTestItems(1);
+    f.grid.setContent(f.content, DesktopStyle::standard());
+    EXPECT_EQ(list->child(0), gone);
+    EXPECT_TRUE(gone->isValid());
+    EXPECT_EQ(gone->text(QAccessible::Name), QStringLiteral("file 0"));
+    EXPECT_EQ(goneURL, f.content.items.first().url);
+}
+
+struct AnnouncedEvent
+{
+    QAccessible::Event type;
+    int child;
+    bool operator==(const AnnouncedEvent &) const = default;
+};
+
+TEST(DesktopIconGridTest, ASelectionOrIconsChangeIsAnnouncedOnlyWhileAScreenReaderRuns)
+{
+    AccessibleGridFixture f;
+    f.grid.setContent(f.content, DesktopStyle::standard(), false);
+    ASSERT_FALSE(QAccessible::isActive()) << "no screen reader runs in the tests";
+    EXPECT_FALSE(DesktopIconGridAccessible::isAnnouncing());
+    f.select(2);
+    f.content.items.removeLast();
+    f.grid.setContent(f.content, DesktopStyle::standard());
+
+    QList<AnnouncedEvent> announced;
+    DesktopIconGridAccessible::setAnnouncer([&](QAccessibleEvent *event) {
+        EXPECT_EQ(event->object(), &f.grid);
+        announced.append({event->type(), event->child()});
+    });
+    f.content.items = gridTestItems(3);
+    f.grid.setContent(f.content, DesktopStyle::standard());
+    EXPECT_TRUE(announced.contains(AnnouncedEvent{QAccessible::ObjectReorder, -1}));
+    announced.clear();
+    f.select(1);
+    EXPECT_TRUE(announced.contains(AnnouncedEvent{QAccessible::StateChanged, 1}));
+    EXPECT_TRUE(announced.contains(AnnouncedEvent{QAccessible::SelectionWithin, -1}));
+    EXPECT_FALSE(announced.contains(AnnouncedEvent{QAccessible::ObjectReorder, -1}))
+        << "the same icons stay on screen";
+    // A selection that arrives with new content is announced as well.
+    announced.clear();
+    f.content.isSelected = [](const QUrl &url) { return url.fileName() == QStringLiteral("file 0"); };
+    f.grid.setContent(f.content, DesktopStyle::standard());
+    EXPECT_TRUE(announced.contains(AnnouncedEvent{QAccessible::StateChanged, 0}));
+    EXPECT_TRUE(announced.contains(AnnouncedEvent{QAccessible::StateChanged, 1}));
+
+    DesktopIconGridAccessible::setAnnouncer({});
 }
 
 } // namespace

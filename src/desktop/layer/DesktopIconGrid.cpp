@@ -4,6 +4,7 @@
 #include "desktop/items/DesktopIconInteracting.h"
 #include "desktop/items/DesktopNavigation.h"
 #include "desktop/layer/DesktopIconArtwork.h"
+#include "desktop/layer/DesktopIconGridAccessible.h"
 #include "desktop/layer/DesktopRenameField.h"
 #include "desktop/layer/DesktopSelectionShape.h"
 #include "desktop/layer/DragDiagnosticPoint.h"
@@ -13,6 +14,7 @@
 #include "symbols/AppIconPaintingFrame.h"
 #include "symbols/AppSymbolActivity.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDrag>
@@ -200,6 +202,7 @@ DesktopIconGrid::DesktopIconGrid(QWidget *parent)
     , m_floatingLabels(new FloatingLabels(this))
 {
     setObjectName(QStringLiteral("desktopIconGrid"));
+    DesktopIconGridAccessible::install();
     setMouseTracking(true);
     m_floatingLabels->show();
     m_time.start();
@@ -245,6 +248,8 @@ void DesktopIconGrid::setContent(const Content &content, const DesktopStyle &sty
     QHash<QUrl, qsizetype> index;
     index.reserve(content.items.size());
     bool gliding = false;
+    const bool announcing = DesktopIconGridAccessible::isAnnouncing();
+    QList<QUrl> selectionChanged;
     const auto place = [&](const DesktopItem &item, const QRectF &cell) {
         const QRectF frame = QRectF(desktopIconFrame(cell, gap, floatingBottom).toAlignedRect());
         const auto old = m_index.constFind(item.url);
@@ -266,7 +271,10 @@ void DesktopIconGrid::setContent(const Content &content, const DesktopStyle &sty
             icon.labelOpacity = -1; // decided once its picture is known
         }
         index.insert(item.url, icons.size());
-        icon.selected = content.isSelected && content.isSelected(item.url);
+        const bool selected = content.isSelected && content.isSelected(item.url);
+        if (announcing && old != m_index.cend() && selected != icon.selected)
+            selectionChanged.append(item.url);
+        icon.selected = selected;
         icon.item = item;
         icon.cell = cell;
         icon.stale = true; // asked again once on screen; until then it keeps its picture
@@ -284,6 +292,7 @@ void DesktopIconGrid::setContent(const Content &content, const DesktopStyle &sty
     }
     setRenamingURL(content.renamingURL);
     relayoutShown();
+    announceSelection(selectionChanged);
     // The labels' targets may have changed with the style, the pictures or the selection.
     // A new icon shows its label as it stands; one off screen ends its fade at once.
     for (Icon &icon : m_icons) {
@@ -308,11 +317,15 @@ void DesktopIconGrid::setContent(const Content &content, const DesktopStyle &sty
 void DesktopIconGrid::setSelection(const std::function<bool(const QUrl &)> &isSelected)
 {
     bool drawnChanged = false;
+    const bool announcing = DesktopIconGridAccessible::isAnnouncing();
+    QList<QUrl> changed;
     for (Icon &icon : m_icons) {
         const bool selected = isSelected && isSelected(icon.item.url);
         if (selected == icon.selected)
             continue;
         icon.selected = selected;
+        if (announcing)
+            changed.append(icon.item.url);
         if (m_shown.contains(icon.item.url)) {
             fadeLabel(icon);
             updateIcon(icon);
@@ -326,6 +339,7 @@ void DesktopIconGrid::setSelection(const std::function<bool(const QUrl &)> &isSe
         update();
         m_floatingLabels->update();
     }
+    announceSelection(changed);
 }
 
 void DesktopIconGrid::setRenamingURL(const std::optional<QUrl> &url)
@@ -505,6 +519,30 @@ QList<QUrl> DesktopIconGrid::drawnURLs() const
     for (const qsizetype index : m_drawn)
         urls.append(m_icons.at(index).item.url);
     return urls;
+}
+
+std::optional<QUrl> DesktopIconGrid::drawnURL(qsizetype position) const
+{
+    if (position < 0 || position >= m_drawn.size())
+        return std::nullopt;
+    return m_icons.at(m_drawn.at(position)).item.url;
+}
+
+qsizetype DesktopIconGrid::drawnIndex(const QUrl &url) const
+{
+    const auto found = m_index.constFind(url);
+    return found == m_index.cend() ? -1 : m_drawn.indexOf(*found);
+}
+
+std::optional<QUrl> DesktopIconGrid::focusedURL() const
+{
+    if (!hasFocus() || !isInteractive())
+        return std::nullopt;
+    for (const qsizetype index : m_drawn) {
+        if (m_icons.at(index).selected)
+            return m_icons.at(index).item.url;
+    }
+    return std::nullopt;
 }
 
 SceneFolderIconView *DesktopIconGrid::sceneFolder(const QUrl &url) const
@@ -690,6 +728,43 @@ void DesktopIconGrid::relayoutShown()
     std::reverse(drawn.begin(), drawn.end());
     m_drawn = std::move(drawn);
     syncShownChildren();
+    announceDrawnIcons();
+}
+
+void DesktopIconGrid::announceDrawnIcons()
+{
+    if (!DesktopIconGridAccessible::isAnnouncing()) {
+        m_announcedDrawn.clear();
+        return;
+    }
+    QList<QUrl> drawn = drawnURLs();
+    if (drawn == m_announcedDrawn)
+        return;
+    m_announcedDrawn = std::move(drawn);
+    QAccessibleEvent event(this, QAccessible::ObjectReorder);
+    DesktopIconGridAccessible::announce(&event);
+}
+
+void DesktopIconGrid::announceSelection(const QList<QUrl> &changed)
+{
+    if (changed.isEmpty() || !DesktopIconGridAccessible::isAnnouncing())
+        return;
+    QAccessible::State selected;
+    selected.selected = true;
+    bool anyDrawn = false;
+    for (const QUrl &url : changed) {
+        const qsizetype position = drawnIndex(url);
+        if (position < 0)
+            continue; // not on screen, so not among the list's items
+        anyDrawn = true;
+        QAccessibleStateChangeEvent event(this, selected);
+        event.setChild(int(position));
+        DesktopIconGridAccessible::announce(&event);
+    }
+    if (anyDrawn) {
+        QAccessibleEvent event(this, QAccessible::SelectionWithin);
+        DesktopIconGridAccessible::announce(&event);
+    }
 }
 
 void DesktopIconGrid::syncShownChildren()

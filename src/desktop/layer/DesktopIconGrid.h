@@ -50,6 +50,8 @@ class DesktopIconInteracting;
 /// handler is held weakly. Everything else (bare wallpaper, no handler, the icon being renamed)
 /// falls through to what lies behind. Widgets exist only where one is needed: the rename field of
 /// the item being renamed and the framed scene folders on screen (their wash drifts on its own).
+/// Screen readers read the icons on screen as a list (DesktopIconGridAccessible) and hear of
+/// changes to them and to their selection while one runs.
 /// Main thread.
 class DesktopIconGrid final : public QWidget
 {
@@ -155,6 +157,16 @@ public:
 
     /// The icons drawn by the last layout, in drawing order.
     QList<QUrl> drawnURLs() const;
+    qsizetype drawnCount() const { return m_drawn.size(); }
+    /// The `position`th icon drawn; none out of range.
+    std::optional<QUrl> drawnURL(qsizetype position) const;
+    /// Where the icon stands in the drawing order; -1 when it is not drawn.
+    qsizetype drawnIndex(const QUrl &url) const;
+    bool isDrawn(const QUrl &url) const { return m_shown.contains(url); }
+    /// Whether the icons take the mouse and keyboard (a live handler).
+    bool isInteractive() const { return liveHandler() != nullptr; }
+    /// The icon the keyboard acts on: the first selected one drawn while the grid has the focus.
+    std::optional<QUrl> focusedURL() const;
     /// Whether icons on screen still wait for their pictures (each shows once it has it).
     bool isPreparing() const { return m_nextUnprepared < m_unprepared.size(); }
     DesktopRenameField *renameField() const { return m_renameField; }
@@ -269,6 +281,9 @@ private:
     void press(QMouseEvent *event, bool isDoubleClick);
     void startDrag(const QUrl &url, const QPointF &pressInWindow, const QPointF &nowInWindow);
     void watchActivity(const std::shared_ptr<AppSymbolActivity> &activity);
+    // Tell a running screen reader what changed; nothing is done when none runs.
+    void announceDrawnIcons();
+    void announceSelection(const QList<QUrl> &changed);
 
     QList<Icon> m_icons; // in the items' order
     QHash<QUrl, qsizetype> m_index;
@@ -304,6 +319,7 @@ private:
     QList<QUrl> m_draggedUrls;
     DragRunner m_dragRunner;
     QHash<const AppSymbolActivity *, QMetaObject::Connection> m_activities;
+    QList<QUrl> m_announcedDrawn; // the icons a screen reader was last told of
 };
 
 } // namespace brivel
