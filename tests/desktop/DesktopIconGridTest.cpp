@@ -319,6 +319,13 @@ TEST(DesktopIconGridTest, AScreenReaderReadsEachIconOnScreenAsAListItem)
     EXPECT_TRUE(list->child(1)->state().selected);
     EXPECT_FALSE(list->child(0)->state().selected);
     EXPECT_FALSE(list->child(1)->state().focused) << "the grid has no focus";
+    // With the focus, the keyboard acts on the selected icon.
+    f.grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.grid));
+    f.grid.setFocus();
+    ASSERT_TRUE(f.grid.hasFocus());
+    EXPECT_TRUE(list->child(1)->state().focused);
+    EXPECT_FALSE(list->child(0)->state().focused);
 
     // Without a handler the icons take no input, so they are not focusable.
     f.content.handler = nullptr;
