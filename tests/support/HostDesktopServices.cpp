@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "support/HostDesktopServices.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <gio/gio.h>
+
 namespace brivel::test {
 namespace {
 
 QString s_whyNot;
+std::unique_ptr<HostDesktopServices> s_services;
 
 const QString kDconfService = QStringLiteral("/usr/libexec/dconf-service");
 const QString kXfconfd = QStringLiteral("/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd");
@@ -19,16 +23,19 @@ const QString kXfconfd = QStringLiteral("/usr/lib/x86_64-linux-gnu/xfce4/xfconf/
 
 HostDesktopServices *HostDesktopServices::instance()
 {
-    static std::unique_ptr<HostDesktopServices> s_instance;
     static bool s_tried = false;
     if (!s_tried) {
         s_tried = true;
         std::unique_ptr<HostDesktopServices> services(new HostDesktopServices);
         s_whyNot = services->start();
-        if (s_whyNot.isEmpty())
-            s_instance = std::move(services);
+        if (s_whyNot.isEmpty()) {
+            s_services = std::move(services);
+            // Ended while the application object still runs: ended at static destruction,
+            // QProcess no longer knows its children and the signal reached the test itself.
+            qAddPostRoutine([] { s_services.reset(); });
+        }
     }
-    return s_instance.get();
+    return s_services.get();
 }
 
 QString HostDesktopServices::whyNot()
@@ -38,6 +45,12 @@ QString HostDesktopServices::whyNot()
 
 HostDesktopServices::~HostDesktopServices()
 {
+    // GSettings talks to dconf over GLib's own connection to this bus, which by default ends the
+    // whole process with SIGTERM when the bus goes away: the tests end it on purpose.
+    if (GDBusConnection *session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+        g_dbus_connection_set_exit_on_close(session, FALSE);
+        g_object_unref(session);
+    }
     for (auto it = m_programs.rbegin(); it != m_programs.rend(); ++it)
         stop(it->get());
 }
@@ -132,7 +145,7 @@ bool HostDesktopServices::waitForName(const QString &busName, int timeoutMs) con
 
 void HostDesktopServices::stop(QProcess *process)
 {
-    if (!process || process->state() == QProcess::NotRunning)
+    if (!process || process->state() == QProcess::NotRunning || process->processId() <= 0)
         return;
     process->terminate();
     if (!process->waitForFinished(3000)) {
