@@ -200,11 +200,23 @@ TEST_F(WidgetFrameCoordinatorTest, AWorldReplacedDuringTheReadGetsNothing)
     QThreadPool *pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
-    QSemaphore held;
-    pool->start([&held] { held.acquire(); });
+    // Shared with the pool's task, which may outlive this scope on a busy machine; it is known
+    // to run before the reads are asked for.
+    const auto held = std::make_shared<QSemaphore>();
+    const auto running = std::make_shared<QSemaphore>();
+    pool->start([held, running] {
+        running->release();
+        held->acquire();
+    });
+    const bool ran = running->tryAcquire(1, 10000);
+    if (!ran) {
+        held->release();
+        pool->setMaxThreadCount(threads);
+    }
+    ASSERT_TRUE(ran) << "the pool never ran the holding task";
     QCoro::Task<std::shared_ptr<const WidgetFrameArt>> first = m_coordinator.prepare(frameRequest(kWorldA));
     QCoro::Task<std::shared_ptr<const WidgetFrameArt>> second = m_coordinator.prepare(frameRequest(kWorldB));
-    held.release();
+    held->release();
     pool->setMaxThreadCount(threads);
     EXPECT_EQ(test::await(std::move(first)), nullptr);
     const auto shown = test::await(std::move(second));

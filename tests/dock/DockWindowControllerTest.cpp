@@ -74,7 +74,9 @@ protected:
         QDir().mkpath(path);
         for (const QString &file : files) {
             QFile(path + QLatin1Char('/') + file).open(QIODevice::WriteOnly);
-            QThread::msleep(15);
+            // Well apart: the file system stamps from a coarse clock, and on a loaded two-core
+            // machine files made 15 ms apart once came back out of their order.
+            QThread::msleep(60);
         }
         return path;
     }
