@@ -4,6 +4,7 @@
 #include "foundation/Error.h"
 #include "foundation/JsonFileStore.h"
 #include "platform/files/AtomicFileWrite.h"
+#include "platform/files/LocalPath.h"
 #include "support/HangGuard.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 
 #include <sys/resource.h>
@@ -180,6 +182,27 @@ TEST_F(FileWritesTest, AWriteThatMustNotReplaceLeavesWhatIsThere)
     EXPECT_EQ(readFile(file), "first");
     EXPECT_TRUE(writeFileWhole(path("free"), "second", nullptr, options));
     EXPECT_EQ(entries(), QStringList({"free", "taken"}));
+}
+
+TEST_F(FileWritesTest, APathIsWrittenByItsExactBytesAndANulIsRefused)
+{
+    QString error;
+    EXPECT_FALSE(writeFileWhole(path("cut") + QChar(0) + QStringLiteral("short"), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(entries().isEmpty()) << "nothing was written under a shorter name";
+
+    // A name that is not UTF-8 (Latin-1 "café") travels as the app's paths carry it.
+    const QByteArray latin1 = "caf\xe9.json";
+    const QString name = LocalPath::fromNative(latin1);
+    ASSERT_TRUE(writeFileWhole(path(name), "latin"));
+    const QByteArray folder = *LocalPath::toNative(path(QString()));
+    FILE *raw = std::fopen((folder + latin1).constData(), "rb");
+    ASSERT_NE(raw, nullptr) << "the file is not under its exact bytes";
+    char bytes[8] = {};
+    EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, raw), 5u);
+    std::fclose(raw);
+    EXPECT_EQ(QByteArray(bytes, 5), "latin");
+    std::remove((folder + latin1).constData()); // Qt's clean-up of the folder cannot name it
 }
 
 TEST_F(FileWritesTest, FoldersAreMadeOnlyInsideTheRootAndNeverThroughALink)

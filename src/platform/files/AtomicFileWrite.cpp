@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/files/AtomicFileWrite.h"
+#include "platform/files/LocalPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,8 +91,15 @@ bool writeFileWhole(const QString &path, const QByteArray &bytes, QString *error
                     const AtomicFileWriteOptions &options)
 {
     const QFileInfo target(path);
-    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
-    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    // The exact bytes of each name, as every file call of the app takes them: a path holding a
+    // NUL is refused rather than written somewhere shorter.
+    const std::optional<QByteArray> nativeTarget = LocalPath::toNative(target.absoluteFilePath());
+    const std::optional<QByteArray> nativeFolder = LocalPath::toNative(target.absolutePath());
+    const std::optional<QByteArray> nativeName = LocalPath::toNative(target.fileName());
+    if (!nativeTarget || !nativeFolder || !nativeName)
+        return writeFailure(error, QStringLiteral("the path holds a character no file name can"), EINVAL);
+    const QByteArray &targetName = *nativeTarget;
+    const QByteArray &folder = *nativeFolder;
 
     // The permissions of the file replaced, read from the entry itself: a planted link must not
     // lend the new file the mode of whatever it points at.
@@ -107,7 +115,7 @@ bool writeFileWhole(const QString &path, const QByteArray &bytes, QString *error
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < MaxTemporaryNameAttempts && fd < 0; ++attempt) {
-        temporary = folder + "/." + QFile::encodeName(target.fileName()) + ".tmp-"
+        temporary = folder + "/." + *nativeName + ".tmp-"
             + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         // O_EXCL with O_NOFOLLOW: a name someone planted (a link included) is never opened.
         fd = retryingOnInterrupt([&] {
@@ -182,7 +190,10 @@ bool makeFolderWithin(const QString &root, const QString &folder, QString *error
         if (piece == QLatin1String("."))
             continue;
         path += QLatin1Char('/') + piece;
-        const QByteArray name = QFile::encodeName(path);
+        const std::optional<QByteArray> native = LocalPath::toNative(path);
+        if (!native)
+            return writeFailure(error, QStringLiteral("the path holds a character no file name can"), EINVAL);
+        const QByteArray &name = *native;
         struct stat info = {};
         if (::lstat(name.constData(), &info) != 0) {
             if (errno != ENOENT)
