@@ -17,6 +17,7 @@
 #include "engine/ThemeEngineTestSupport.h"
 #include "support/Await.h"
 #include "support/LogCapture.h"
+#include "support/WallpaperTestSupport.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -212,11 +213,15 @@ TEST_F(ThemeControllerTest, AtTheStartChangesWhileThePaintingIsReadShowTheWorldO
     QSignalSpy revisions(engine().appearance(), &DesktopAppearance::revisionChanged);
 
     std::optional<ArtPaintResult> settled;
+    // The painting's read waits for a worker until the changes are made, as on a busy machine;
+    // a read that finished first would rightly show the changes again after it.
+    test::WorkersHeld workers;
     auto settling = [](ThemeController *engine, std::optional<ArtPaintResult> *out) -> QCoro::Task<> {
         *out = co_await engine->paintCurrentWorld(false);
     }(&engine(), &settled);
     engine().reapplyCurrentLook();
     engine().iconPreferencesChanged();
+    workers.release();
     ASSERT_TRUE(QTest::qWaitFor([&settled]() { return settled.has_value(); }));
     QTest::qWait(20); // the icon change's deferred redraw, had it run
 

@@ -4,6 +4,7 @@
 #include "engine/wallpaper/WallpaperRendering.h"
 #include "recipe/ThemeArtwork.h"
 #include "support/Await.h"
+#include "support/WallpaperTestSupport.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -134,10 +135,13 @@ TEST_F(WallpaperImageCacheTest, PaintingIsFilledToTheDisplayOrKeptUnscaledWhenIt
 TEST_F(WallpaperImageCacheTest, ConcurrentRequestsShareOneJobAndStoreOnce)
 {
     QSignalSpy drawnStores(&m_cache, &WallpaperImageCache::entriesChanged);
+    // The job waits for a worker, as on a busy machine, so the second request finds it running.
+    test::WorkersHeld workers;
     auto first = m_cache.prepareImage(cacheTestWallpaper(), QSizeF(1440, 900));
     auto second = m_cache.prepareImage(cacheTestWallpaper(), QSizeF(1440, 900));
     // Until the job's result is back on the main thread nothing is readable.
     EXPECT_FALSE(m_cache.cachedImage(cacheTestWallpaper(), QSizeF(1440, 900)));
+    workers.release();
     const Entry a = test::await(std::move(first));
     const Entry b = test::await(std::move(second));
     EXPECT_EQ(m_renderer->calls, 1);
