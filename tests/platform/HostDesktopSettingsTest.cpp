@@ -198,6 +198,113 @@ TEST_F(HostDesktopSettingsTest, NothingRunningFindsNothingAndARecordWhoseHomeIsG
     EXPECT_FALSE(m_settings->read(bad).has_value());
 }
 
+struct ListCase
+{
+    const char *name;
+    HostDesktopSession session;
+    bool dock; // the dock's plan, else the icons'
+    QString planName; // empty: nothing is found
+    QList<std::pair<QString, std::optional<QString>>> before; // dconf keys as the user left them
+    QList<std::pair<QString, QString>> taken;                 // as dconf prints them
+};
+
+TEST_F(HostDesktopSettingsTest, ListSettingsAreEditedAsTheyStandAndGivenBackExactly)
+{
+    const QString panels = QStringLiteral("/org/cinnamon/panels-enabled");
+    const QString autohide = QStringLiteral("/org/cinnamon/panels-autohide");
+    const QString showDelay = QStringLiteral("/org/cinnamon/panels-show-delay");
+    const QString enabled = QStringLiteral("/org/gnome/shell/enabled-extensions");
+    const QString disabled = QStringLiteral("/org/gnome/shell/disabled-extensions");
+    const HostDesktopSession cinnamon{{QStringLiteral("org.Cinnamon")}, {}, {}};
+    const HostDesktopSession gnome{{}, {}, {QStringLiteral("gnome-shell")}};
+    const HostDesktopSession ubuntu{{QStringLiteral("org.gnome.Shell"), QStringLiteral("com.rastersoft.ding")}, {}, {}};
+    const QString gnomeIcons = QStringLiteral("GNOME's desktop icons");
+    const std::vector<ListCase> cases{
+        {"Cinnamon, two panels, one set to hide under windows", cinnamon, true,
+         QStringLiteral("Cinnamon's panel auto-hide"),
+         {{panels, QStringLiteral("['1:0:bottom', '2:0:top']")}, {autohide, QStringLiteral("['1:intel']")},
+          {showDelay, std::nullopt}},
+         {{autohide, QStringLiteral("['1:true', '2:true']")},
+          {showDelay, QStringLiteral("['1:1000000', '2:1000000']")}}},
+        {"Cinnamon, never set: its one default panel", cinnamon, true,
+         QStringLiteral("Cinnamon's panel auto-hide"),
+         {{panels, std::nullopt}, {autohide, std::nullopt}, {showDelay, QStringLiteral("['1:250']")}},
+         {{autohide, QStringLiteral("['1:true']")}, {showDelay, QStringLiteral("['1:1000000']")}}},
+        {"Desktop Icons NG in the enabled list, other extensions kept", gnome, false, gnomeIcons,
+         {{enabled, QStringLiteral("['ubuntu-dock@ubuntu.com', 'ding@rastersoft.com']")}, {disabled, std::nullopt}},
+         {{enabled, QStringLiteral("['ubuntu-dock@ubuntu.com']")}, {disabled, QStringLiteral("['ding@rastersoft.com']")}}},
+        {"Both extensions on, another one disabled", gnome, false, gnomeIcons,
+         {{enabled, QStringLiteral("['desktop-icons@csoriano', 'ding@rastersoft.com']")},
+          {disabled, QStringLiteral("['x@y']")}},
+         {{enabled, QStringLiteral("@as []")},
+          {disabled, QStringLiteral("['x@y', 'ding@rastersoft.com', 'desktop-icons@csoriano']")}}},
+        {"Turned on by the session, not by a list: found by its name on the bus", ubuntu, false, gnomeIcons,
+         {{enabled, std::nullopt}, {disabled, std::nullopt}},
+         {{enabled, QStringLiteral("@as []")}, {disabled, QStringLiteral("['ding@rastersoft.com']")}}},
+        {"Enabled but also disabled: not on, nothing to take over", gnome, false, QString(),
+         {{enabled, QStringLiteral("['ding@rastersoft.com']")}, {disabled, QStringLiteral("['ding@rastersoft.com']")}},
+         {}},
+    };
+    for (const ListCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto &[key, value] : c.before)
+            dconfSet(key, value);
+        const HostTakeoverPlan plan = c.dock ? HostDesktop::dockPlan(c.session, *m_settings)
+                                             : HostDesktop::iconsPlan(c.session, *m_settings);
+        EXPECT_EQ(plan.name, c.planName);
+        if (c.planName.isEmpty()) {
+            EXPECT_TRUE(plan.isEmpty());
+            continue;
+        }
+        HostTakeover takeover(*m_settings, plan);
+        const std::optional<QList<HostSettingRecord>> records = takeover.record();
+        ASSERT_TRUE(records.has_value());
+        ASSERT_TRUE(takeover.apply());
+        for (const auto &[key, value] : c.taken)
+            EXPECT_EQ(dconfRead(key), value) << qPrintable(key);
+
+        const std::optional<QList<HostSettingRecord>> stored
+            = hostSettingRecordsFromJson(hostSettingRecordsToJson(*records));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_TRUE(HostTakeover::giveBack(*m_settings, *stored).isEmpty());
+        for (const auto &[key, value] : c.before)
+            EXPECT_EQ(dconfRead(key), value.value_or(QString())) << qPrintable(key);
+    }
+    for (const QString &key : {panels, autohide, showDelay, enabled, disabled})
+        dconfSet(key, std::nullopt);
+}
+
+TEST_F(HostDesktopSettingsTest, AListIsEditedAsItIsWhenTakenOverNotAsItWasWhenFound)
+{
+    const QString enabled = QStringLiteral("/org/gnome/shell/enabled-extensions");
+    dconfSet(enabled, QStringLiteral("['ding@rastersoft.com']"));
+    HostTakeover takeover(*m_settings, HostDesktop::iconsPlan(
+                                           HostDesktopSession{{QStringLiteral("org.gnome.Shell")}, {}, {}},
+                                           *m_settings));
+    ASSERT_TRUE(takeover.isFound());
+    // The user turns on another extension between Brivel's start and its desktop coming up.
+    dconfSet(enabled, QStringLiteral("['ding@rastersoft.com', 'later@example.org']"));
+    const std::optional<QList<HostSettingRecord>> records = takeover.record();
+    ASSERT_TRUE(records.has_value());
+    ASSERT_TRUE(takeover.apply());
+    EXPECT_EQ(dconfRead(enabled), QStringLiteral("['later@example.org']"));
+    EXPECT_TRUE(HostTakeover::giveBack(*m_settings, *records).isEmpty());
+    EXPECT_EQ(dconfRead(enabled), QStringLiteral("['ding@rastersoft.com', 'later@example.org']"));
+    dconfSet(enabled, std::nullopt);
+    dconfSet(QStringLiteral("/org/gnome/shell/disabled-extensions"), std::nullopt);
+}
+
+TEST(HostStringList, EntriesAreQuotedSoAnyTextComesBackAsItWas)
+{
+    EXPECT_EQ(hostStringListText({}), QStringLiteral("@as []"));
+    EXPECT_EQ(hostStringListText({QStringLiteral("1:true"), QStringLiteral("it's\\")}),
+              QStringLiteral("['1:true', 'it\\'s\\\\']"));
+    const HostListEdit edit{{QStringLiteral("1"), QStringLiteral("a@b")}, {QStringLiteral("1:true")}};
+    EXPECT_EQ(edit.appliedTo({QStringLiteral("1:false"), QStringLiteral("10:false"), QStringLiteral("a@b"),
+                              QStringLiteral("a@bc")}),
+              (QStringList{QStringLiteral("10:false"), QStringLiteral("a@bc"), QStringLiteral("1:true")}));
+}
+
 struct ShortcutCase
 {
     const char *name;

@@ -83,8 +83,9 @@ QString HostDesktopServices::start()
     qputenv("XDG_CACHE_HOME", (home() + QStringLiteral("/.cache")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     qunsetenv("XDG_CURRENT_DESKTOP");
-    // The installed schemas, whatever XDG_DATA_DIRS says, and Dash to Dock's keys, whose package
-    // would pull in a whole shell: compiled here from the names the dock uses.
+    // The installed schemas, whatever XDG_DATA_DIRS says, and Dash to Dock's and Cinnamon's
+    // panel keys, whose packages would pull in a whole shell: compiled here from the names they
+    // use.
     const QString schemas = m_root.path() + QStringLiteral("/schemas");
     QDir().mkpath(schemas);
     QFile dashToDock(schemas + QStringLiteral("/org.gnome.shell.extensions.dash-to-dock.gschema.xml"));
@@ -95,6 +96,12 @@ QString HostDesktopServices::start()
     <key name="dock-fixed" type="b"><default>false</default></key>
     <key name="autohide" type="b"><default>true</default></key>
     <key name="intellihide" type="b"><default>true</default></key>
+  </schema>
+  <schema id="org.cinnamon" path="/org/cinnamon/">
+    <key name="panels-enabled" type="as"><default>['1:0:bottom']</default></key>
+    <key name="panels-autohide" type="as"><default>['1:false']</default></key>
+    <key name="panels-show-delay" type="as"><default>['1:0']</default></key>
+    <key name="panels-hide-delay" type="as"><default>['1:0']</default></key>
   </schema>
 </schemalist>
 )");

@@ -40,6 +40,13 @@ void addIfReadable(HostTakeoverPlan &plan, HostSettings &settings, const HostSet
         plan.items.append(HostTakeoverItem{address, takenValue});
 }
 
+void addIfReadable(HostTakeoverPlan &plan, HostSettings &settings, const HostSettingAddress &address,
+                   HostListEdit edit)
+{
+    if (settings.read(address) && settings.readStringList(address))
+        plan.items.append(HostTakeoverItem{address, QString(), std::move(edit)});
+}
+
 void addPlank(HostTakeoverPlan &plan, HostSettings &settings)
 {
     const QStringList docks = settings.readStringList(
@@ -111,6 +118,96 @@ void addMatePanels(HostTakeoverPlan &plan, HostSettings &settings)
     }
     if (!plan.isEmpty())
         plan.name = QStringLiteral("MATE's panel auto-hide");
+}
+
+// Cinnamon keeps one entry per panel in each list: "1:0:bottom" in panels-enabled (id, monitor,
+// edge), "1:true" in panels-autohide ("true" hides, "false" shows, "intel" hides under windows)
+// and "1:0" in the delay lists, in milliseconds.
+void addCinnamonPanels(HostTakeoverPlan &plan, HostSettings &settings)
+{
+    const QString schema = QStringLiteral("org.cinnamon");
+    static const QRegularExpression panelId(QStringLiteral("^\\d+$"));
+    QStringList ids;
+    const QStringList panels
+        = settings.readStringList(gsettings(schema, QStringLiteral("panels-enabled")))
+              .value_or(QStringList());
+    for (const QString &panel : panels) {
+        const QString id = panel.section(QLatin1Char(':'), 0, 0);
+        if (panelId.match(id).hasMatch() && !ids.contains(id))
+            ids.append(id);
+    }
+    if (ids.isEmpty())
+        return;
+    const auto each = [&](const QString &value) {
+        QStringList entries;
+        for (const QString &id : std::as_const(ids))
+            entries.append(id + QLatin1Char(':') + value);
+        return HostListEdit{ids, entries};
+    };
+    addIfReadable(plan, settings, gsettings(schema, QStringLiteral("panels-autohide")),
+                  each(QStringLiteral("true")));
+    if (plan.isEmpty())
+        return;
+    // The wait before a hidden panel comes back; older Cinnamons have no such key.
+    addIfReadable(plan, settings, gsettings(schema, QStringLiteral("panels-show-delay")),
+                  each(kNeverUnhideMs));
+    plan.name = QStringLiteral("Cinnamon's panel auto-hide");
+}
+
+// GNOME's desktop icons are an extension of the Shell: Desktop Icons NG, or the older Desktop
+// Icons. One is on when it is in the Shell's enabled list and not in its disabled one, or (where
+// the session itself turns it on, as Ubuntu's does) when it runs: Desktop Icons NG draws the
+// icons from a program of its own that holds a name on the bus. The Shell follows both lists
+// as they change, so writing them turns the icons off and on at once; recording both lists
+// exactly lets them be given back as they were, also unset, also after a crash while the Shell
+// is not yet on the bus. The Shell's own DisableExtension call writes the same two lists.
+void addGnomeDesktopIcons(HostTakeoverPlan &plan, const HostDesktopSession &session,
+                          HostSettings &settings)
+{
+    const HostSettingAddress enabledKey
+        = gsettings(QStringLiteral("org.gnome.shell"), QStringLiteral("enabled-extensions"));
+    const HostSettingAddress disabledKey
+        = gsettings(QStringLiteral("org.gnome.shell"), QStringLiteral("disabled-extensions"));
+    const std::optional<QStringList> enabled = settings.readStringList(enabledKey);
+    const std::optional<QStringList> disabled = settings.readStringList(disabledKey);
+    if (!enabled || !disabled)
+        return;
+    const QList<std::pair<QString, QString>> extensions{
+        {QStringLiteral("ding@rastersoft.com"), QStringLiteral("com.rastersoft.ding")},
+        {QStringLiteral("desktop-icons@csoriano"), QString()},
+    };
+    QStringList on;
+    for (const auto &[uuid, busName] : extensions) {
+        if ((enabled->contains(uuid) && !disabled->contains(uuid))
+            || session.runs(busName, QString()))
+            on.append(uuid);
+    }
+    if (on.isEmpty())
+        return;
+    addIfReadable(plan, settings, enabledKey, HostListEdit{on, {}});
+    addIfReadable(plan, settings, disabledKey, HostListEdit{on, on});
+    if (plan.items.size() != 2) {
+        plan.items.clear();
+        return;
+    }
+    plan.name = QStringLiteral("GNOME's desktop icons");
+}
+
+// PCManFM-Qt draws the desktop when started with --desktop and turns it off and on again on
+// request; the change lasts only for that run, so no file of its own is written.
+void addPcmanfmQtDesktop(HostTakeoverPlan &plan, HostSettings &settings)
+{
+    const QString program = QStringLiteral("pcmanfm-qt");
+    const QString instance = settings.programInstance(program);
+    if (instance.isEmpty())
+        return;
+    const HostSettingAddress address{HostBackend::RunningProgram, program, instance,
+                                     QStringLiteral("desktop")};
+    const std::optional<HostSettingValue> value = settings.read(address);
+    if (!value || value->value != QLatin1String("true"))
+        return;
+    plan.items.append(HostTakeoverItem{address, QStringLiteral("false")});
+    plan.name = QStringLiteral("PCManFM-Qt's desktop");
 }
 
 // This user's processes that share our session bus (or, without one, have none either): a
@@ -227,6 +324,8 @@ HostTakeoverPlan dockPlan(const HostDesktopSession &session, HostSettings &setti
         addXfcePanels(plan, settings);
     if (plan.isEmpty() && session.runs(QString(), QStringLiteral("mate-panel")))
         addMatePanels(plan, settings);
+    if (plan.isEmpty() && session.runs(QStringLiteral("org.Cinnamon"), QStringLiteral("cinnamon")))
+        addCinnamonPanels(plan, settings);
     return plan;
 }
 
@@ -258,7 +357,15 @@ HostTakeoverPlan iconsPlan(const HostDesktopSession &session, HostSettings &sett
                       QStringLiteral("false"));
         if (!plan.isEmpty())
             plan.name = QStringLiteral("Caja's desktop icons");
+        return plan;
     }
+    if (session.runs(QStringLiteral("org.gnome.Shell"), QStringLiteral("gnome-shell"))) {
+        addGnomeDesktopIcons(plan, session, settings);
+        if (!plan.isEmpty())
+            return plan;
+    }
+    if (session.runs(QStringLiteral("org.pcmanfm.PCManFM"), QStringLiteral("pcmanfm-qt")))
+        addPcmanfmQtDesktop(plan, settings);
     return plan;
 }
 

@@ -49,13 +49,14 @@ namespace HostDesktop {
 
 /// The desktop's own dock or panels, hidden while Brivel's Dock is on: Plank's docks (hide-mode
 /// "auto", unhide-delay 1000 s), Dash to Dock / the Ubuntu Dock (auto-hide, not fixed, no
-/// intellihide), Xfce's panels (always hidden) and MATE's panels (auto-hide). Empty when none
-/// runs.
+/// intellihide), Xfce's panels (always hidden), MATE's panels (auto-hide) and Cinnamon's panels
+/// (auto-hide, the wait before one comes back 1000 s). Empty when none runs.
 HostTakeoverPlan dockPlan(const HostDesktopSession &session, HostSettings &settings);
 
 /// The file manager's desktop icons, off while Brivel's desktop shows the Desktop folder:
-/// xfdesktop's (icon style none), Nemo's and Caja's (show-desktop-icons false). Empty when none
-/// runs.
+/// xfdesktop's (icon style none), Nemo's and Caja's (show-desktop-icons false), GNOME's
+/// desktop-icons extension (out of the Shell's enabled list, into its disabled one) and
+/// PCManFM-Qt's desktop (off for its run). Empty when none runs.
 HostTakeoverPlan iconsPlan(const HostDesktopSession &session, HostSettings &settings);
 
 /// GNOME's `org.gnome.desktop.wm.keybindings` show-desktop, Cinnamon's own keybinding schema

@@ -15,7 +15,12 @@ const QLatin1String kValue("value");
 
 QString backendName(HostBackend backend)
 {
-    return backend == HostBackend::Xfconf ? QStringLiteral("xfconf") : QStringLiteral("gsettings");
+    switch (backend) {
+    case HostBackend::GSettings: return QStringLiteral("gsettings");
+    case HostBackend::Xfconf: return QStringLiteral("xfconf");
+    case HostBackend::RunningProgram: return QStringLiteral("program");
+    }
+    return {};
 }
 
 } // namespace
@@ -50,6 +55,8 @@ std::optional<HostSettingRecord> HostSettingRecord::fromJson(const QJsonValue &j
         record.address.backend = HostBackend::GSettings;
     else if (backend == QLatin1String("xfconf"))
         record.address.backend = HostBackend::Xfconf;
+    else if (backend == QLatin1String("program"))
+        record.address.backend = HostBackend::RunningProgram;
     else
         return std::nullopt;
     const QJsonValue schema = object.value(kSchema);

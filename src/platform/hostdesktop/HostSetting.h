@@ -11,12 +11,14 @@
 
 namespace brivel {
 
-/// Where the desktop Brivel runs on keeps a setting: GSettings (dconf) or Xfce's xfconf.
-enum class HostBackend { GSettings, Xfconf };
+/// Where the desktop Brivel runs on keeps a setting: GSettings (dconf), Xfce's xfconf, or a mode
+/// of a running program that lasts only for its run (PCManFM-Qt's desktop).
+enum class HostBackend { GSettings, Xfconf, RunningProgram };
 
 /// One setting of another program: for GSettings the schema id, the path of a relocatable
 /// schema (empty for a fixed one) and the key; for xfconf the channel (in `schema`) and the
-/// property (in `key`).
+/// property (in `key`); for a running program its name (in `schema`), the instance that was
+/// running (in `path`, as HostSettings::programInstance gives it) and the mode (in `key`).
 struct HostSettingAddress
 {
     HostBackend backend = HostBackend::GSettings;
@@ -26,7 +28,8 @@ struct HostSettingAddress
 
     friend bool operator==(const HostSettingAddress &, const HostSettingAddress &) = default;
     /// "gsettings net.launchpad.plank.dock.settings:/net/launchpad/plank/docks/dock1/ hide-mode",
-    /// "xfconf xfce4-panel /panels/panel-1/autohide-behavior": for log lines.
+    /// "xfconf xfce4-panel /panels/panel-1/autohide-behavior",
+    /// "program pcmanfm-qt::1.42@<bus id> desktop": for log lines.
     QString describe() const;
 };
 
@@ -50,7 +53,7 @@ struct HostSettingRecord
     HostSettingValue original;
 
     friend bool operator==(const HostSettingRecord &, const HostSettingRecord &) = default;
-    /// {"backend": "gsettings"|"xfconf", "schema", "path" (GSettings only, when relocatable),
+    /// {"backend": "gsettings"|"xfconf"|"program", "schema", "path" (when there is one),
     /// "key", "set": bool, "value": text (left out when unset)}.
     QJsonObject toJson() const;
     /// None unless every member is present with its type and the backend is known.
@@ -79,6 +82,14 @@ public:
     /// The names of an xfconf channel's properties under `base` ("/panels"); empty when the
     /// service is not there.
     virtual QStringList xfconfProperties(const QString &channel, const QString &base) = 0;
+
+    /// The instance of `program` running in this session now, as a RunningProgram address's
+    /// path; empty when none runs (or the program is not one Brivel knows how to reach).
+    virtual QString programInstance(const QString & /*program*/) { return {}; }
+    /// True when `address` can no longer be reached because what it lived in has ended for good:
+    /// a running program's instance that quit (its mode went with it, so nothing is left to
+    /// give back). False for stored settings, which only wait for their service to return.
+    virtual bool hasEnded(const HostSettingAddress & /*address*/) { return false; }
 };
 
 } // namespace brivel

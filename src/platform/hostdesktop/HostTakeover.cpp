@@ -5,6 +5,32 @@
 
 namespace brivel {
 
+QStringList HostListEdit::appliedTo(const QStringList &list) const
+{
+    QStringList result;
+    for (const QString &entry : list) {
+        const QString key = entry.section(QLatin1Char(':'), 0, 0);
+        if (!keys.contains(key))
+            result.append(entry);
+    }
+    result.append(added);
+    return result;
+}
+
+QString hostStringListText(const QStringList &list)
+{
+    // An empty list has no type of its own in GVariant text; the annotation gives it one.
+    if (list.isEmpty())
+        return QStringLiteral("@as []");
+    QStringList quoted;
+    for (QString entry : list) {
+        entry.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        entry.replace(QLatin1Char('\''), QLatin1String("\\'"));
+        quoted.append(QLatin1Char('\'') + entry + QLatin1Char('\''));
+    }
+    return QLatin1Char('[') + quoted.join(QLatin1String(", ")) + QLatin1Char(']');
+}
+
 HostTakeover::HostTakeover(HostSettings &settings, HostTakeoverPlan plan)
     : m_settings(settings)
     , m_plan(std::move(plan))
@@ -29,10 +55,20 @@ bool HostTakeover::apply()
 {
     bool all = true;
     for (const HostTakeoverItem &item : m_plan.items) {
-        if (!m_settings.write(item.address, item.takenValue)) {
+        QString value = item.takenValue;
+        if (item.listEdit) {
+            const std::optional<QStringList> now = m_settings.readStringList(item.address);
+            if (!now) {
+                qCWarning(lcPlatform).noquote()
+                    << QStringLiteral("Could not read %1").arg(item.address.describe());
+                all = false;
+                continue;
+            }
+            value = hostStringListText(item.listEdit->appliedTo(*now));
+        }
+        if (!m_settings.write(item.address, value)) {
             qCWarning(lcPlatform).noquote()
-                << QStringLiteral("Could not set %1 to %2")
-                       .arg(item.address.describe(), item.takenValue);
+                << QStringLiteral("Could not set %1 to %2").arg(item.address.describe(), value);
             all = false;
         }
     }
@@ -47,6 +83,12 @@ QList<HostSettingRecord> HostTakeover::giveBack(HostSettings &settings,
         // The read tells whether the setting's home is still there: a desktop that has gone
         // since keeps its record until it is back, rather than have it written somewhere else.
         const std::optional<HostSettingValue> current = settings.read(record.address);
+        if (!current && settings.hasEnded(record.address)) {
+            qCInfo(lcPlatform).noquote()
+                << QStringLiteral("%1 has ended since; nothing to give back")
+                       .arg(record.address.describe());
+            continue;
+        }
         if (!current) {
             qCWarning(lcPlatform).noquote()
                 << QStringLiteral("%1 is not there now; keeping its record to give back later")

@@ -10,14 +10,32 @@
 
 namespace brivel {
 
-/// One setting Brivel changes while its own Dock or desktop is on, and the value it gets then.
+/// A change to a string-list setting, made on the list as it is when Brivel takes over, so an
+/// entry the user added since the plan was made is kept: every entry for one of `keys` (the
+/// entry "k" itself or "k:…", as Cinnamon keeps one value per panel) is taken out, then `added`
+/// is put at the end.
+struct HostListEdit
+{
+    QStringList keys;
+    QStringList added;
+
+    friend bool operator==(const HostListEdit &, const HostListEdit &) = default;
+    QStringList appliedTo(const QStringList &list) const;
+};
+
+/// One setting Brivel changes while its own Dock or desktop is on, and the value it gets then:
+/// `takenValue`, or for a string list `listEdit` made on the list as it is then.
 struct HostTakeoverItem
 {
     HostSettingAddress address;
     QString takenValue; // GVariant text
+    std::optional<HostListEdit> listEdit = {};
 
     friend bool operator==(const HostTakeoverItem &, const HostTakeoverItem &) = default;
 };
+
+/// A string list in GVariant text form ("['a', 'b']", "@as []"), quotes and backslashes escaped.
+QString hostStringListText(const QStringList &list);
 
 /// What Brivel takes over of one thing the session's desktop shows (its dock's or panels'
 /// auto-hide, its desktop icons): a name a user reads ("Plank's auto-hide") and the settings.
@@ -51,7 +69,7 @@ public:
     /// Gives each record's value back where it came from: the exact old value, or unset when it
     /// was not set. Answers the records that are still to give back: those whose backend or
     /// schema is gone (the session's desktop changed since) and those whose write failed, each
-    /// logged.
+    /// logged. A running program's mode whose instance has ended is done: it ended with it.
     static QList<HostSettingRecord> giveBack(HostSettings &settings,
                                              const QList<HostSettingRecord> &records);
 

@@ -4,6 +4,7 @@
 #include "platform/PlatformLogging.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QRegularExpression>
@@ -20,6 +21,13 @@ const QString kXfconfPath = QStringLiteral("/org/xfce/Xfconf");
 const QString kXfconfInterface = QStringLiteral("org.xfce.Xfconf");
 // Long enough for xfconfd to start; short enough that a hung service cannot hold quitting up.
 constexpr int kXfconfTimeoutMs = 5000;
+
+// PCManFM-Qt's single instance, which its own --desktop-off and --desktop options reach too.
+const QString kPcmanfmQt = QStringLiteral("pcmanfm-qt");
+const QString kPcmanfmQtService = QStringLiteral("org.pcmanfm.PCManFM");
+const QString kPcmanfmQtPath = QStringLiteral("/Application");
+const QString kPcmanfmQtInterface = QStringLiteral("org.pcmanfm.Application");
+const QString kDesktopMode = QStringLiteral("desktop");
 
 struct GUnref
 {
@@ -174,6 +182,24 @@ std::optional<QVariant> variantFromText(const QString &text)
     }
 }
 
+// "<unique name>@<bus id>": a unique name is never given twice on one bus, and the id tells
+// this bus from the one of an earlier login.
+QString instanceName(const QString &uniqueName, const QString &busId)
+{
+    return uniqueName + QLatin1Char('@') + busId;
+}
+
+QString busId(const QDBusConnection &bus)
+{
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kXfconfTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    return reply.arguments().constFirst().toString();
+}
+
 } // namespace
 
 SystemHostSettings::SystemHostSettings(QDBusConnection bus)
@@ -184,6 +210,8 @@ std::optional<HostSettingValue> SystemHostSettings::read(const HostSettingAddres
 {
     if (address.backend == HostBackend::GSettings)
         return readGSettings(address);
+    if (address.backend == HostBackend::RunningProgram)
+        return readProgram(address);
 
     QDBusMessage exists = QDBusMessage::createMethodCall(kXfconfService, kXfconfPath,
                                                          kXfconfInterface,
@@ -214,6 +242,8 @@ bool SystemHostSettings::write(const HostSettingAddress &address,
 {
     if (address.backend == HostBackend::GSettings)
         return writeGSettings(address, value);
+    if (address.backend == HostBackend::RunningProgram)
+        return writeProgram(address, value);
 
     QDBusMessage call;
     if (value) {
@@ -267,6 +297,66 @@ QStringList SystemHostSettings::xfconfProperties(const QString &channel, const Q
         return {};
     // QtDBus hands a{sv} over as a map already; qdbus_cast also takes the raw argument.
     return qdbus_cast<QVariantMap>(reply.arguments().constFirst()).keys();
+}
+
+QString SystemHostSettings::programInstance(const QString &program)
+{
+    if (program != kPcmanfmQt || !m_bus.isConnected() || !m_bus.interface())
+        return {};
+    const QString owner = m_bus.interface()->serviceOwner(kPcmanfmQtService).value();
+    const QString id = busId(m_bus);
+    if (owner.isEmpty() || id.isEmpty())
+        return {};
+    return instanceName(owner, id);
+}
+
+bool SystemHostSettings::hasEnded(const HostSettingAddress &address)
+{
+    if (address.backend != HostBackend::RunningProgram)
+        return false;
+    // Without the bus nothing can be told; the record waits. With it, an instance that no longer
+    // holds the program's name (it quit, or this is another login's bus) took its mode with it.
+    if (!m_bus.isConnected() || !m_bus.interface())
+        return false;
+    return programInstance(address.schema) != address.path;
+}
+
+std::optional<HostSettingValue> SystemHostSettings::readProgram(const HostSettingAddress &address)
+{
+    if (address.schema != kPcmanfmQt || address.key != kDesktopMode || address.path.isEmpty()
+        || programInstance(address.schema) != address.path)
+        return std::nullopt;
+    const QString uniqueName = address.path.section(QLatin1Char('@'), 0, 0);
+    QDBusMessage get = QDBusMessage::createMethodCall(uniqueName, kPcmanfmQtPath,
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << kPcmanfmQtInterface << QStringLiteral("desktopManagerEnabled");
+    const QDBusMessage reply = m_bus.call(get, QDBus::Block, kXfconfTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    const QVariant value = reply.arguments().constFirst().value<QDBusVariant>().variant();
+    if (value.typeId() != QMetaType::Bool)
+        return std::nullopt;
+    return HostSettingValue{true, value.toBool() ? QStringLiteral("true") : QStringLiteral("false")};
+}
+
+bool SystemHostSettings::writeProgram(const HostSettingAddress &address,
+                                      const std::optional<QString> &value)
+{
+    // A mode is always on or off; there is no "unset" to go back to.
+    if (!value || (*value != QLatin1String("true") && *value != QLatin1String("false"))
+        || !readProgram(address))
+        return false;
+    const QString uniqueName = address.path.section(QLatin1Char('@'), 0, 0);
+    QDBusMessage call = QDBusMessage::createMethodCall(uniqueName, kPcmanfmQtPath,
+                                                       kPcmanfmQtInterface,
+                                                       QStringLiteral("desktopManager"));
+    call << (*value == QLatin1String("true"));
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, kXfconfTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return false;
+    const std::optional<HostSettingValue> back = readProgram(address);
+    return back && back->value == *value;
 }
 
 } // namespace brivel

@@ -8,8 +8,10 @@
 
 namespace brivel {
 
-/// HostSettings over the session's own services: GSettings through GIO (dconf on a desktop) and
-/// xfconf over its D-Bus service on `bus`. Every write waits until the service has it, so a
+/// HostSettings over the session's own services: GSettings through GIO (dconf on a desktop),
+/// xfconf over its D-Bus service on `bus`, and PCManFM-Qt's desktop over its own D-Bus
+/// interface (the instance is its unique name on the bus and the bus's id, so a record never
+/// reaches a later run or another session). Every write waits until the service has it, so a
 /// record is never deleted before its value is back. Main thread.
 class SystemHostSettings final : public HostSettings
 {
@@ -21,8 +23,13 @@ public:
 
     std::optional<QStringList> readStringList(const HostSettingAddress &address) override;
     QStringList xfconfProperties(const QString &channel, const QString &base) override;
+    QString programInstance(const QString &program) override;
+    bool hasEnded(const HostSettingAddress &address) override;
 
 private:
+    std::optional<HostSettingValue> readProgram(const HostSettingAddress &address);
+    bool writeProgram(const HostSettingAddress &address, const std::optional<QString> &value);
+
     QDBusConnection m_bus;
 };
 
