@@ -6,6 +6,7 @@
 #include "app/MenuBarExtra.h"
 #include "shortcuts/GlobalHotKey.h"
 #include "widgets/AlertConfirmationPrompter.h"
+#include "widgets/CaretBlinkTimeout.h"
 #include "app/shell/MacRestorer.h"
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
@@ -79,6 +80,8 @@ int main(int argc, char **argv)
                                                  QIcon(QStringLiteral(":/icons/sparkles.svg"))));
     // The app lives in its menu, Dock and desktop: closing its last window does not quit it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A caret left blinking in the open window would be the only thing the app draws at rest.
+    CaretBlinkTimeout caretBlink;
     // Installed first, so a termination at any moment of the start still ends in the orderly
     // shutdown that gives the system's settings back.
     UnixSignalWatcher unixSignals;
