@@ -287,6 +287,33 @@ TEST_F(DesktopSceneTest, ARevisionFadesTheOldSceneOut)
     EXPECT_FALSE(root.scene()->graphicsEffect());
 }
 
+TEST_F(DesktopSceneTest, TheFirstWorldOverTheStartingLookComesInAtOnce)
+{
+    auto model = makeModel(true);
+    DesktopRootView root(*model);
+
+    // The app appearing on the world it showed last: no fade from the starting look.
+    DesktopStyle first = appearance.style();
+    first.worldID = QStringLiteral("first");
+    appearance.apply(first, false);
+    EXPECT_FALSE(root.isTransitioning());
+    EXPECT_FALSE(root.scene()->graphicsEffect());
+
+    // A change of world from there fades as ever.
+    DesktopStyle second = first;
+    second.worldID = QStringLiteral("second");
+    appearance.apply(second, false);
+    EXPECT_TRUE(root.isTransitioning());
+
+    // A world revealed as new over the starting look still blooms in.
+    auto laterModel = makeModel(true);
+    appearance.setStyle(DesktopStyle::standard());
+    DesktopRootView later(*laterModel);
+    appearance.apply(second, true);
+    EXPECT_TRUE(later.isTransitioning());
+    EXPECT_TRUE(later.bloomsIn());
+}
+
 TEST_F(DesktopSceneTest, DrawsTheMarqueeOnThePrimaryDisplayOnly)
 {
     const QSizeF display(200, 150);

@@ -114,6 +114,7 @@ DesktopRootView::DesktopRootView(DesktopWindowModel &model, QWidget *parent)
     // Moves anywhere over the window reach the Rare Zida's hot zone.
     setMouseTracking(true);
     const DesktopLayerContext &context = model.context();
+    m_showsWorld = context.appearance && context.appearance->style().worldID.has_value();
     if (context.wallpapers && context.sleeper) {
         const DesktopStyle &style = context.appearance ? context.appearance->style()
                                                        : DesktopStyle::standard();
@@ -169,12 +170,19 @@ void DesktopRootView::onRevision()
     feedWallpaper();
 
     m_animation->stop();
-    QImage picture(size() * devicePixelRatioF(), QImage::Format_RGBA8888_Premultiplied);
-    picture.setDevicePixelRatio(devicePixelRatioF());
-    picture.fill(Qt::transparent);
-    if (m_scene)
-        m_scene->render(&picture, {}, {}, QWidget::DrawChildren);
-    m_previous->setPicture(std::move(picture));
+    // The first world installed over the starting look, unless revealed as new, is the app
+    // appearing, not a change of world: it replaces that look at once, with no picture of it
+    // taken and no transition run.
+    const bool appears = !m_showsWorld && style.worldID.has_value() && !appearance.revealsWorld();
+    m_showsWorld = style.worldID.has_value();
+    if (!appears) {
+        QImage picture(size() * devicePixelRatioF(), QImage::Format_RGBA8888_Premultiplied);
+        picture.setDevicePixelRatio(devicePixelRatioF());
+        picture.fill(Qt::transparent);
+        if (m_scene)
+            m_scene->render(&picture, {}, {}, QWidget::DrawChildren);
+        m_previous->setPicture(std::move(picture));
+    }
     // The old scene may be on the call stack (its pill's menu); it goes once that returns.
     if (m_scene) {
         m_scene->hide();
@@ -197,7 +205,7 @@ void DesktopRootView::onRevision()
         m_duration = kRevealDuration;
         m_curve = reducesMotion ? VersionSwitchTiming::easeInOut() : revealCurve();
     }
-    if (m_duration.count() <= 0) {
+    if (appears || m_duration.count() <= 0) {
         endTransition();
         return;
     }

@@ -23,7 +23,8 @@ class WallpaperLayerView;
 /// the old one stays under the new one while the new one fades in over the style's
 /// `themeTransitionDuration` (ease-in-out, the old one fading out); a revealed world blooms out
 /// of the centre over the old picture held as it was, for 1.8 s on the curve (0.2, 0)–(0.1, 1),
-/// or with Reduce Motion fades as above over 1.8 s. Follows the model's frame. Main thread only; the model outlives it.
+/// or with Reduce Motion fades as above over 1.8 s. The first world to replace the starting look
+/// without a reveal (the app appearing) comes in at once. Follows the model's frame. Main thread only; the model outlives it.
 class DesktopRootView final : public QWidget
 {
     Q_OBJECT
@@ -68,6 +69,7 @@ private:
     QEasingCurve m_curve;
     bool m_holdsPrevious = false;
     bool m_isBloom = false;
+    bool m_showsWorld = false; // the scene shows a world, not the starting look
 };
 
 } // namespace brivel
