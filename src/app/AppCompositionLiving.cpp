@@ -14,6 +14,7 @@
 #include "foundation/Logging.h"
 #include "foundation/TaskHandle.h"
 #include "living/ClaudeMotionDirector.h"
+#include "living/DesktopCoverage.h"
 #include "living/LivingCredits.h"
 #include "living/LivingTimings.h"
 #include "living/LivingWorldMaker.h"
@@ -21,6 +22,8 @@
 #include "living/LivingWorldStore.h"
 #include "living/LivingWorldsController.h"
 #include "living/ThemeLivingSource.h"
+#include "platform/x11/X11WindowList.h"
+#include "platform/x11/X11WorkspaceEvents.h"
 #include "symbols/AppSymbolStore.h"
 #include "wish/RoutingWishInterpreter.h"
 #include "wish/WishSession.h"
@@ -189,6 +192,10 @@ LivingWorldsController *makeLiving(CompositionHost &host, ThemeController &theme
     parts.sleeper = services.sleeper.get();
     parts.wallpapers = &wallpapers;
     parts.power = &host.power();
+    // A loop rests while other apps' windows cover its display.
+    auto *windowChanges = new X11WorkspaceEvents(X11WorkspaceEvents::Watching::Frames, &host);
+    parts.coverage
+        = new DesktopCoverage(host.keep(std::make_shared<X11WindowList>()), *windowChanges, &host);
     parts.videoAvailable = std::move(videoAvailable);
     parts.featuresPerson = [](const QString &) { return false; };
 

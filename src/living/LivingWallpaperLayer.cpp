@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "living/LivingWallpaperLayer.h"
 
+#include "living/DesktopCoverage.h"
 #include "living/LivingClipPlaying.h"
 #include "living/LivingFraming.h"
 #include "living/LivingPlayPolicy.h"
@@ -12,6 +13,7 @@
 
 #include <QFileInfo>
 #include <QPainter>
+#include <QScreen>
 #include <QVariantAnimation>
 
 namespace brivel {
@@ -52,6 +54,8 @@ LivingWallpaperLayer::LivingWallpaperLayer(LivingWorldsController &controller,
     connect(&controller, &LivingWorldsController::manifestsChanged, this, &LivingWallpaperLayer::reevaluate);
     if (LivingPowerMonitor *power = controller.power())
         connect(power, &LivingPowerMonitor::stateChanged, this, &LivingWallpaperLayer::reevaluate);
+    if (DesktopCoverage *coverage = controller.coverage())
+        connect(coverage, &DesktopCoverage::changed, this, &LivingWallpaperLayer::reevaluate);
     reevaluate();
 }
 
@@ -76,9 +80,24 @@ void LivingWallpaperLayer::setCoveredFraction(double fraction)
     reevaluate();
 }
 
-std::optional<QString> LivingWallpaperLayer::clipToPlay() const
+std::optional<QString> LivingWallpaperLayer::clipToPlay()
 {
-    if (!m_controller || m_covered >= coveredLimit)
+    std::optional<QString> clip = playableClip();
+    // The windows are read only while there is a loop they could hide.
+    DesktopCoverage *coverage = m_controller ? m_controller->coverage() : nullptr;
+    if (clip && coverage) {
+        const QScreen *display = screen();
+        m_covered = coverage->coveredFraction(display ? QRectF(display->geometry())
+                                                      : QRectF(mapToGlobal(QPointF(0, 0)), QSizeF(size())));
+    }
+    if (m_covered >= coveredLimit)
+        return std::nullopt;
+    return clip;
+}
+
+std::optional<QString> LivingWallpaperLayer::playableClip() const
+{
+    if (!m_controller)
         return std::nullopt;
     const LivingWorldsController::Parts &parts = m_controller->parts();
     if (!parts.source || !parts.store || !parts.settings)

@@ -19,8 +19,9 @@ class LivingWorldsController;
 
 /// Plays the shown world's living loop over the wallpaper of one display, laid out by `layout`.
 /// It plays while the world's manifest of its current painting is enabled, the play policy allows
-/// it and no other app covers 90 % or more of the display; otherwise it shows nothing and holds
-/// no player. Players come from `pool`, shared with the other displays. The loop is aspect-filled
+/// it and no other app covers 90 % or more of the display (as the controller's coverage reads
+/// the display the layer is on, followed as the windows change); otherwise it shows nothing and
+/// holds no player. Players come from `pool`, shared with the other displays. The loop is aspect-filled
 /// at the framing's anchor, fades in and out over `fadeSeconds`, and its end cross-fades into the
 /// first frame over the timings' seam. `controller` and `pool` must outlive the layer. Main thread.
 class LivingWallpaperLayer final : public QWidget
@@ -35,8 +36,11 @@ public:
     ~LivingWallpaperLayer() override;
 
     void setLayout(const LivingLayout &layout);
-    /// The share (0…1) of the display that other apps' windows cover.
+    /// The share (0…1) of the display that other apps' windows cover; where the controller has
+    /// a coverage, the next reading of it replaces this.
     void setCoveredFraction(double fraction);
+    /// The share the layer goes by now.
+    double coveredFraction() const { return m_covered; }
 
     /// True while it holds a player.
     bool isPlaying() const { return m_player != nullptr; }
@@ -49,7 +53,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    std::optional<QString> clipToPlay() const;
+    std::optional<QString> clipToPlay();
+    /// The clip the world would play if nothing covered the display.
+    std::optional<QString> playableClip() const;
     void fadeTo(double target);
 
     QPointer<LivingWorldsController> m_controller;

@@ -22,6 +22,7 @@ namespace brivel {
 class ConfirmationPrompting;
 class LivingCredits;
 class LivingNotifying;
+class DesktopCoverage;
 class LivingPowerMonitor;
 class LivingWorldSource;
 class Sleeper;
@@ -50,6 +51,8 @@ public:
         Sleeper *sleeper = nullptr;                // paces the offer
         WallpaperImageCache *wallpapers = nullptr; // its art focus follows the manifests
         LivingPowerMonitor *power = nullptr;
+        /// How much other apps' windows cover each display; none reads as uncovered.
+        DesktopCoverage *coverage = nullptr;
         /// True when clips can be made now; none reads as false.
         std::function<bool()> videoAvailable;
         /// Whether the painting `artID` shows the user's portrait; none reads as false.
@@ -71,6 +74,7 @@ public:
     /// notification centre exists); null tells no one. Not owned.
     void setNotifier(LivingNotifying *notifier) { m_parts.notifier = notifier; }
     LivingPowerMonitor *power() const { return m_parts.power; }
+    DesktopCoverage *coverage() const { return m_parts.coverage; }
     const LivingTimings &timings() const { return m_parts.timings; }
 
     /// The offer for the world on screen, or none.

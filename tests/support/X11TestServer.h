@@ -287,6 +287,18 @@ public:
         xcb_flush(m_connection);
     }
 
+    /// Asks for `window` to take `rect` (root pixels), as its own program would.
+    void moveResize(xcb_window_t window, const QRect &rect)
+    {
+        const uint32_t values[] = {uint32_t(rect.x()), uint32_t(rect.y()), uint32_t(rect.width()),
+                                   uint32_t(rect.height())};
+        xcb_configure_window(m_connection, window,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+                                 | XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+        xcb_flush(m_connection);
+    }
+
     /// Destroys a window made by `openWindow`.
     void destroyWindow(xcb_window_t window)
     {

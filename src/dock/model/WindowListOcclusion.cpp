@@ -32,8 +32,14 @@ std::optional<QRectF> windowListRect(const QVariant &value)
 
 bool WindowListOcclusion::covers(const QVariantMap &entry, const QRectF &band)
 {
+    const std::optional<QRectF> frame = coveringFrame(entry);
+    return frame && frame->intersects(band);
+}
+
+std::optional<QRectF> WindowListOcclusion::coveringFrame(const QVariantMap &entry)
+{
     if (entry.isEmpty())
-        return false;
+        return std::nullopt;
 
     static const QString layer = layerKey();
     static const QString alpha = alphaKey();
@@ -41,21 +47,19 @@ bool WindowListOcclusion::covers(const QVariantMap &entry, const QRectF &band)
 
     const QVariant layerValue = entry.value(layer);
     if (!isIntegerVariant(layerValue) || layerValue.toLongLong() != 0)
-        return false;
+        return std::nullopt;
 
     // A window faded out completely is still listed but hides nothing; an alpha the list does
     // not give as a number says nothing either way.
     if (const QVariant alphaValue = entry.value(alpha);
         isNumberVariant(alphaValue) && !(alphaValue.toDouble() > 0))
-        return false;
+        return std::nullopt;
 
     const std::optional<QRectF> frame = windowListRect(entry.value(bounds));
-    if (!frame)
-        return false;
     // Slivers (drag handles, hidden helper windows) are not windows a user looks at.
-    if (frame->width() < 8 || frame->height() < 8)
-        return false;
-    return frame->intersects(band);
+    if (!frame || frame->width() < 8 || frame->height() < 8)
+        return std::nullopt;
+    return frame;
 }
 
 } // namespace brivel

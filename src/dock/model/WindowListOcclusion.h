@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+
 namespace brivel {
 
 /// Whether another app's window covers the Dock band, for auto-hide's "desktop clear" test.
@@ -21,6 +23,9 @@ struct WindowListOcclusion
     /// that intersects `band`. A layer that is missing, not an integer or not 0, an alpha number
     /// of 0 or less, or bounds that are missing or malformed answer false.
     static bool covers(const QVariantMap &entry, const QRectF &band);
+    /// The frame of `entry` when it is an ordinary, not fully transparent window of at least
+    /// 8 × 8 points (as `covers` reads it); nothing otherwise.
+    static std::optional<QRectF> coveringFrame(const QVariantMap &entry);
 };
 
 } // namespace brivel

@@ -7,8 +7,9 @@
 
 namespace brivel {
 
-X11WorkspaceEvents::X11WorkspaceEvents(QObject *parent)
+X11WorkspaceEvents::X11WorkspaceEvents(Watching watching, QObject *parent)
     : WorkspaceEvents(parent)
+    , m_watchesFrames(watching == Watching::Frames)
 {
     xcb_connection_t *connection = x11props::qtConnection();
     if (!connection)
@@ -20,9 +21,12 @@ X11WorkspaceEvents::X11WorkspaceEvents(QObject *parent)
     m_currentDesktop = x11props::atom(connection, "_NET_CURRENT_DESKTOP");
     m_stacking = x11props::atom(connection, "_NET_CLIENT_LIST_STACKING");
 
-    x11props::widenEventMask(connection, m_root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    // The filter goes in first, so no event of the wider mask reaches Qt unfiltered.
     QCoreApplication::instance()->installNativeEventFilter(this);
     m_isFiltering = true;
+    x11props::widenEventMask(connection, m_root,
+                             XCB_EVENT_MASK_PROPERTY_CHANGE
+                                 | (m_watchesFrames ? XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY : 0));
 }
 
 X11WorkspaceEvents::~X11WorkspaceEvents()
@@ -36,6 +40,11 @@ bool X11WorkspaceEvents::nativeEventFilter(const QByteArray &eventType, void *me
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if (m_watchesFrames && isFrameChange(event)) {
+        Q_EMIT changed();
+        // Qt never asked for these; a configure event on the root makes it read every screen.
+        return (event->response_type & ~0x80) == XCB_CONFIGURE_NOTIFY;
+    }
     if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
@@ -46,6 +55,27 @@ bool X11WorkspaceEvents::nativeEventFilter(const QByteArray &eventType, void *me
         Q_EMIT changed();
     // Qt reads root property changes of its own (work areas, settings): never swallow one.
     return false;
+}
+
+bool X11WorkspaceEvents::isFrameChange(const void *message) const
+{
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    switch (event->response_type & ~0x80) {
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto *notify = static_cast<const xcb_configure_notify_event_t *>(message);
+        return notify->event == m_root && notify->window != m_root;
+    }
+    case XCB_MAP_NOTIFY: {
+        const auto *notify = static_cast<const xcb_map_notify_event_t *>(message);
+        return notify->event == m_root && notify->window != m_root;
+    }
+    case XCB_UNMAP_NOTIFY: {
+        const auto *notify = static_cast<const xcb_unmap_notify_event_t *>(message);
+        return notify->event == m_root && notify->window != m_root;
+    }
+    default:
+        return false;
+    }
 }
 
 } // namespace brivel
