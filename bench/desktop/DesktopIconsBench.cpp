@@ -20,6 +20,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -58,7 +60,7 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && shownAt < 0 && m_grid.iconCount() == m_count
-            && !m_grid.isPreparing())
+            && !m_grid.isLayingOut() && !m_grid.isPreparing())
             shownAt = m_clock.elapsed();
         return false;
     }
@@ -69,17 +71,32 @@ private:
     const int m_count;
 };
 
+/// Least, middle and greatest of `values` as benchmark counters named `name`_min, _median, _max.
+void reportSpread(benchmark::State &state, const char *name, QList<double> values)
+{
+    if (values.isEmpty())
+        return;
+    std::sort(values.begin(), values.end());
+    const std::string prefix(name);
+    state.counters[prefix + "_min"] = values.first();
+    state.counters[prefix + "_median"] = values.at(values.size() / 2);
+    state.counters[prefix + "_max"] = values.last();
+}
+
 // A primary 1920 × 1080 desktop, shown offscreen with the real layer (scene, grid, the system's
 // file icons), is handed 10,000 Desktop items at once, as a scan delivers them. Measured: the
 // time from the items' arrival until the grid is painted with every icon on screen drawn (the
 // iteration time), and the longest turn of the event loop from the arrival until a second after
-// that paint (a 1 ms timer notes every gap).
+// that paint (a 1 ms timer notes every gap). Each figure is reported as the least, middle and
+// greatest of the runs; the first run of the program is also reported alone (`cold_`): fonts,
+// the icon theme and the heap are met for the first time then.
 void BM_TenThousandDesktopIcons(benchmark::State &state)
 {
     const int count = int(state.range(0));
     const QList<brivel::DesktopItem> items = manyDesktopItems(count);
-    double worstStall = 0;
-    double firstPaint = 0;
+    static bool coldRun = true;
+    QList<double> stalls;
+    QList<double> shown;
     for (auto _ : state) {
         brivel::DesktopAppearance appearance(brivel::DesktopStyle::standard());
         brivel::DesktopSelection selection;
@@ -140,17 +157,22 @@ void BM_TenThousandDesktopIcons(benchmark::State &state)
         if (const QString folder = qEnvironmentVariable("BRIVEL_BENCH_PICTURES"); !folder.isEmpty())
             root.grab().save(QStringLiteral("%1/desktop-icons-%2.png").arg(folder).arg(count));
         state.SetIterationTime(painted / 1000.0);
-        firstPaint = std::max(firstPaint, double(painted));
-        worstStall = std::max(worstStall, double(longest));
+        if (std::exchange(coldRun, false)) {
+            state.counters["cold_shown_ms"] = double(painted);
+            state.counters["cold_stall_ms"] = double(longest);
+        }
+        shown.append(double(painted));
+        stalls.append(double(longest));
     }
-    state.counters["first_paint_ms"] = firstPaint;
-    state.counters["longest_stall_ms"] = worstStall;
+    reportSpread(state, "shown_ms", shown);
+    reportSpread(state, "stall_ms", stalls);
 }
+// 10,000 first, so that its first run is the program's cold one.
 BENCHMARK(BM_TenThousandDesktopIcons)
-    ->Arg(10)
     ->Arg(10000)
+    ->Arg(10)
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

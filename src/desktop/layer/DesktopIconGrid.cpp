@@ -20,12 +20,14 @@
 #include <QDrag>
 #include <QEasingCurve>
 #include <QFontMetricsF>
+#include <QFutureWatcher>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
@@ -219,6 +221,9 @@ DesktopIconGrid::DesktopIconGrid(QWidget *parent)
     m_preparing.setSingleShot(true);
     m_preparing.setInterval(0);
     connect(&m_preparing, &QTimer::timeout, this, &DesktopIconGrid::prepareMore);
+    m_building.setSingleShot(true);
+    m_building.setInterval(0);
+    connect(&m_building, &QTimer::timeout, this, &DesktopIconGrid::buildMore);
 }
 
 DesktopIconGrid::~DesktopIconGrid()
@@ -229,61 +234,167 @@ DesktopIconGrid::~DesktopIconGrid()
 
 // --- content ---------------------------------------------------------------------------------
 
+/// A content on its way to the screen: its cells, then its icons' records, made against the
+/// icons shown now (which stay shown and answer until `adopt`).
+struct DesktopIconGrid::Build
+{
+    Content content;
+    DesktopStyle style;
+    bool animated = true;
+    std::weak_ptr<const void> handlerLifetime;
+    double gap = 0;
+    double floatingBottom = 0;
+    bool announcing = false;
+    QFutureWatcher<QList<std::pair<DesktopItem, QRectF>>> placing;
+    QList<std::pair<DesktopItem, QRectF>> cells;
+    bool placed = false;
+    qsizetype next = 0; // the next of `cells` to make a record for
+    QList<Icon> icons;
+    QHash<QUrl, qsizetype> index;
+    QList<qsizetype> newGlides; // start when the records are shown
+    bool gliding = false;
+    QList<QUrl> selectionChanged;
+};
+
 void DesktopIconGrid::setContent(const Content &content, const DesktopStyle &style, bool animated)
 {
+    auto build = std::make_unique<Build>();
+    build->content = content;
+    build->style = style;
+    build->animated = animated;
+    if (content.handler)
+        build->handlerLifetime = content.handler->lifetime();
+    build->gap = std::max(0.0, style.gridSpacing.width());
+    build->floatingBottom = desktopIconFloatingBottom(style);
+    build->announcing = DesktopIconGridAccessible::isAnnouncing();
+    if (content.items.size() > kLaidOutAtOnce) {
+        // One content at a time is built, so that a burst of changes still reaches the screen.
+        if (m_build)
+            m_queued = std::move(build);
+        else
+            startBuild(std::move(build));
+        return;
+    }
+    // A small content is laid out now and replaces any still on its way.
+    m_building.stop();
+    m_build.reset();
+    m_queued.reset();
+    build->icons.reserve(content.items.size()); // nearly every item gets a cell
+    build->index.reserve(content.items.size());
+    forEachPlacedDesktopCell(content.layout, content.items, content.pinnedSlots,
+                             [this, &build](const DesktopItem &item, const QRectF &cell) {
+                                 addRecord(*build, item, cell);
+                             });
+    adopt(*build, kPreparedAtOnce);
+}
+
+void DesktopIconGrid::startBuild(std::unique_ptr<Build> build)
+{
+    m_build = std::move(build);
+    Build *building = m_build.get();
+    // The watcher goes with the build, and its signal with it.
+    connect(&building->placing, &QFutureWatcherBase::finished, this, [this, building] {
+        building->cells = building->placing.result();
+        building->placed = true;
+        building->icons.reserve(building->cells.size());
+        building->index.reserve(building->cells.size());
+        m_building.start();
+    });
+    // The cells are pure arithmetic over values: a worker works them out.
+    building->placing.setFuture(QtConcurrent::run(
+        [layout = building->content.layout, items = building->content.items,
+         pinned = building->content.pinnedSlots] { return placedCells(layout, items, pinned); }));
+}
+
+void DesktopIconGrid::buildMore()
+{
+    if (!m_build || !m_build->placed)
+        return;
+    Build &build = *m_build;
+    if (build.next < build.cells.size()) {
+        QElapsedTimer slice;
+        slice.start();
+        while (build.next < build.cells.size()) {
+            const auto &[item, cell] = build.cells.at(build.next++);
+            addRecord(build, item, cell);
+            // The clock is read every few records: reading it costs as much as one.
+            if (build.next % 32 == 0 && slice.elapsed() >= kBuildSliceMs)
+                break;
+        }
+        m_building.start(); // shown in a turn of its own
+        return;
+    }
+    const std::unique_ptr<Build> done = std::move(m_build);
+    // The pictures follow a slice at a time, as the turn has laid out thousands of icons.
+    adopt(*done, 0);
+    if (m_queued)
+        startBuild(std::move(m_queued));
+}
+
+void DesktopIconGrid::addRecord(Build &build, const DesktopItem &item, const QRectF &cell)
+{
+    const QRectF frame = QRectF(desktopIconFrame(cell, build.gap, build.floatingBottom).toAlignedRect());
+    const auto old = m_index.constFind(item.url);
+    Icon icon;
+    if (old != m_index.cend()) {
+        icon = m_icons.at(*old); // a copy: the icon shown stays as it is until the swap
+        if (icon.cell != cell) {
+            icon.glideFrom.reset();
+            if (build.animated && currentFrame(icon) != frame) {
+                icon.glideFrom = currentFrame(icon);
+                build.newGlides.append(build.icons.size());
+            }
+            icon.frame = frame;
+        } else if (!icon.glideFrom) {
+            icon.frame = frame; // metrics of the label may have changed
+        }
+    } else {
+        icon.frame = frame;
+        icon.labelOpacity = -1; // decided once its picture is known
+    }
+    build.index.insert(item.url, build.icons.size());
+    const bool selected = build.content.isSelected && build.content.isSelected(item.url);
+    if (build.announcing && old != m_index.cend() && selected != icon.selected)
+        build.selectionChanged.append(item.url);
+    icon.selected = selected;
+    icon.item = item;
+    icon.cell = cell;
+    icon.stale = true; // asked again once on screen; until then it keeps its picture
+    build.gliding = build.gliding || icon.glideFrom;
+    build.icons.append(std::move(icon));
+}
+
+void DesktopIconGrid::adopt(Build &build, int preparedAtOnce)
+{
+    const Content &content = build.content;
     if (!content.styleRevision || content.styleRevision != m_givenRevision)
         ++m_styleRevision;
     m_givenRevision = content.styleRevision;
-    m_style = style;
-    m_labelScrim = ReadableText::scrimFor(style.labelColor.toQColor());
+    m_style = build.style;
+    m_labelScrim = ReadableText::scrimFor(m_style.labelColor.toQColor());
     m_iconSource = content.icon;
-    m_handler = content.handler;
-    m_handlerLifetime = m_handler ? m_handler->lifetime() : std::weak_ptr<const void>();
+    // A handler gone while the content was built is not called.
+    m_handler = content.handler && !build.handlerLifetime.expired() ? content.handler : nullptr;
+    m_handlerLifetime = m_handler ? build.handlerLifetime : std::weak_ptr<const void>();
 
-    const double gap = std::max(0.0, style.gridSpacing.width());
-    const double floatingBottom = desktopIconFloatingBottom(style);
     const qint64 now = m_time.elapsed();
-    QList<Icon> icons;
-    icons.reserve(content.items.size()); // nearly every item gets a cell
-    QHash<QUrl, qsizetype> index;
-    index.reserve(content.items.size());
-    bool gliding = false;
-    const bool announcing = DesktopIconGridAccessible::isAnnouncing();
-    QList<QUrl> selectionChanged;
-    const auto place = [&](const DesktopItem &item, const QRectF &cell) {
-        const QRectF frame = QRectF(desktopIconFrame(cell, gap, floatingBottom).toAlignedRect());
-        const auto old = m_index.constFind(item.url);
-        Icon icon;
-        if (old != m_index.cend()) {
-            icon = std::move(m_icons[*old]);
-            if (icon.cell != cell) {
-                icon.glideFrom.reset();
-                if (animated && currentFrame(icon) != frame) {
-                    icon.glideFrom = currentFrame(icon);
-                    icon.glideStart = now;
-                }
-                icon.frame = frame;
-            } else if (!icon.glideFrom) {
-                icon.frame = frame; // metrics of the label may have changed
-            }
-        } else {
-            icon.frame = frame;
-            icon.labelOpacity = -1; // decided once its picture is known
-        }
-        index.insert(item.url, icons.size());
-        const bool selected = content.isSelected && content.isSelected(item.url);
-        if (announcing && old != m_index.cend() && selected != icon.selected)
-            selectionChanged.append(item.url);
-        icon.selected = selected;
-        icon.item = item;
-        icon.cell = cell;
-        icon.stale = true; // asked again once on screen; until then it keeps its picture
-        gliding = gliding || icon.glideFrom;
-        icons.append(std::move(icon));
-    };
-    forEachPlacedDesktopCell(content.layout, content.items, content.pinnedSlots, place);
-    m_icons = std::move(icons);
-    m_index = std::move(index);
+    for (const qsizetype glide : std::as_const(build.newGlides))
+        build.icons[glide].glideStart = now;
+    // Icons on screen that got their pictures after their records were made keep them.
+    for (const qsizetype shown : std::as_const(m_drawn)) {
+        const Icon &was = m_icons.at(shown);
+        const auto found = build.index.constFind(was.item.url);
+        if (found == build.index.cend() || build.icons.at(*found).icon || !was.icon)
+            continue;
+        Icon &icon = build.icons[*found];
+        icon.icon = was.icon;
+        icon.labelOpacity = was.labelOpacity;
+        icon.fadeFrom = was.fadeFrom;
+        icon.fadeTo = was.fadeTo;
+        icon.fadeStart = was.fadeStart;
+    }
+    m_icons = std::move(build.icons);
+    m_index = std::move(build.index);
     if (m_hovered && !m_index.contains(*m_hovered))
         setHovered(std::nullopt);
     if (m_pressedURL && !m_index.contains(*m_pressedURL)) {
@@ -291,8 +402,8 @@ void DesktopIconGrid::setContent(const Content &content, const DesktopStyle &sty
         m_mouseDownLocation.reset();
     }
     setRenamingURL(content.renamingURL);
-    relayoutShown();
-    announceSelection(selectionChanged);
+    relayoutShown(preparedAtOnce);
+    announceSelection(build.selectionChanged);
     // The labels' targets may have changed with the style, the pictures or the selection.
     // A new icon shows its label as it stands; one off screen ends its fade at once.
     for (Icon &icon : m_icons) {
@@ -308,7 +419,7 @@ void DesktopIconGrid::setContent(const Content &content, const DesktopStyle &sty
         m_renameField->setStyle(m_style);
         placeRenameField();
     }
-    if (gliding)
+    if (build.gliding)
         startTicking();
     update();
     m_floatingLabels->update();
@@ -340,10 +451,22 @@ void DesktopIconGrid::setSelection(const std::function<bool(const QUrl &)> &isSe
         m_floatingLabels->update();
     }
     announceSelection(changed);
+    // A content on its way shows the selection as it is now.
+    for (Build *build : {m_build.get(), m_queued.get()}) {
+        if (!build)
+            continue;
+        build->content.isSelected = isSelected;
+        for (Icon &icon : build->icons)
+            icon.selected = isSelected && isSelected(icon.item.url);
+    }
 }
 
 void DesktopIconGrid::setRenamingURL(const std::optional<QUrl> &url)
 {
+    for (Build *build : {m_build.get(), m_queued.get()}) {
+        if (build)
+            build->content.renamingURL = url;
+    }
     const std::optional<QUrl> renaming
         = url && m_index.contains(*url) && m_handler ? url : std::nullopt;
     if (renaming == m_renaming && (!renaming || m_renameField))
@@ -704,7 +827,7 @@ const ThemedIcon &DesktopIconGrid::resolved(Icon &icon)
 
 // --- what is on screen -----------------------------------------------------------------------
 
-void DesktopIconGrid::relayoutShown()
+void DesktopIconGrid::relayoutShown(int preparedAtOnce)
 {
     // Walk from the top: an icon off screen, or deep in a pile under as many others, is not
     // drawn, unless it is selected, renamed or under the pointer.
@@ -727,7 +850,7 @@ void DesktopIconGrid::relayoutShown()
     }
     std::reverse(drawn.begin(), drawn.end());
     m_drawn = std::move(drawn);
-    syncShownChildren();
+    syncShownChildren(preparedAtOnce);
     announceDrawnIcons();
 }
 
@@ -767,7 +890,7 @@ void DesktopIconGrid::announceSelection(const QList<QUrl> &changed)
     }
 }
 
-void DesktopIconGrid::syncShownChildren()
+void DesktopIconGrid::syncShownChildren(int preparedAtOnce)
 {
     QHash<QUrl, Shown> shown;
     shown.reserve(m_drawn.size());
@@ -797,7 +920,7 @@ void DesktopIconGrid::syncShownChildren()
     });
 
     // A desktop of a few dozen icons is drawn complete at once; more wait for later turns.
-    while (m_nextUnprepared < m_unprepared.size() && m_nextUnprepared < kPreparedAtOnce)
+    while (m_nextUnprepared < m_unprepared.size() && m_nextUnprepared < preparedAtOnce)
         madeFolder = prepare(m_icons[m_unprepared.at(m_nextUnprepared++)]) || madeFolder;
     if (isPreparing())
         m_preparing.start();
@@ -832,8 +955,8 @@ bool DesktopIconGrid::prepare(Icon &icon)
     const ThemedIcon &picture = resolved(icon);
     if (picture.painting)
         watchActivity(picture.painting);
-    const bool madeFolder = placeSceneFolder(icon, m_shown[icon.item.url]);
-    linesOf(icon); // wrapped now rather than in the paint
+    Shown &shown = m_shown[icon.item.url];
+    const bool madeFolder = placeSceneFolder(icon, shown);
     // An icon never drawn shows its label as it stands; one drawn before fades to its new look.
     if (firstLook) {
         icon.fadeFrom.reset();
@@ -841,6 +964,9 @@ bool DesktopIconGrid::prepare(Icon &icon)
     } else {
         fadeLabel(icon);
     }
+    // The name is set and drawn now rather than in the paint, which only lays it down.
+    if (drawsLabel(icon) || icon.fadeFrom)
+        labelPictureOf(icon, shown, currentFrame(icon), devicePixelRatioF());
     updateIcon(icon);
     return madeFolder;
 }
@@ -1183,49 +1309,97 @@ void DesktopIconGrid::paintIcon(QPainter &painter, Icon &icon, const QRectF &fra
         paintLabel(painter, icon, frame);
 }
 
-void DesktopIconGrid::paintLabel(QPainter &painter, const Icon &icon, const QRectF &) const
+bool DesktopIconGrid::drawsLabel(const Icon &icon) const
 {
-    const bool drawsLabel = m_renaming != icon.item.url && (labelInStack(icon) || labelFloats(icon));
-    if (!drawsLabel || icon.labelOpacity <= 0)
+    return m_renaming != icon.item.url && (labelInStack(icon) || labelFloats(icon))
+           && icon.labelOpacity > 0;
+}
+
+void DesktopIconGrid::paintLabel(QPainter &painter, const Icon &icon, const QRectF &frame)
+{
+    if (!drawsLabel(icon))
         return;
-    const QColor labelColor = m_style.labelColor.toQColor();
-    const QColor shadowColor = m_style.labelShadowColor.toQColor();
-    const QPointF shadowOffset(m_style.labelShadowOffset.width(), m_style.labelShadowOffset.height());
-    const QRectF label = localLabel(icon);
-    const LabelLines &lines = linesOf(icon);
+    Shown &shown = m_shown[icon.item.url];
+    const QPixmap &picture = labelPictureOf(icon, shown, frame, painter.device()->devicePixelRatioF());
+    if (picture.isNull())
+        return;
     painter.save();
-    painter.setOpacity(icon.labelOpacity);
-    painter.setFont(desktopIconLabelFont(m_style));
+    painter.setOpacity(painter.opacity() * icon.labelOpacity);
+    painter.drawPixmap(shown.labelOrigin, picture);
+    painter.restore();
+}
+
+const QPixmap &DesktopIconGrid::labelPictureOf(const Icon &icon, Shown &shown, const QRectF &frame,
+                                               double ratio)
+{
+    linesOf(icon);
+    // Drawn where the frame's corner falls between device pixels just as in place, so the
+    // picture matches the name drawn directly pixel for pixel.
+    const QPointF corner = frame.topLeft() * ratio;
+    const QPointF frameShift(corner.x() - std::floor(corner.x()), corner.y() - std::floor(corner.y()));
+    if (shown.labelLines == icon.lines && shown.labelRatio == ratio && shown.labelFrameShift == frameShift)
+        return shown.label;
+    shown.labelLines = icon.lines;
+    shown.labelRatio = ratio;
+    shown.labelFrameShift = frameShift;
+    shown.label = QPixmap();
+
+    const LabelLines &lines = *icon.lines;
+    const QFont font = desktopIconLabelFont(m_style);
+    const QFontMetricsF metrics(font, this);
+    const QRectF label = localLabel(icon);
+    const QPointF shadowOffset(m_style.labelShadowOffset.width(), m_style.labelShadowOffset.height());
+    const QColor shadowColor = m_style.labelShadowColor.toQColor();
     // The wallpaper behind a name may be any colour, painted areas included, and a thin shadow
     // alone does not keep a name readable on a ground of its own tone: the name lies on a plate
     // just dark (or light) enough for the world's label colour to read over any picture.
     QRectF textBounds;
     for (int i = 0; i < lines.lines.size(); ++i) {
-        const QRectF line(label.x(), label.y() + i * lines.lineHeight, label.width(),
-                          lines.lineHeight);
-        textBounds |= painter.boundingRect(line, Qt::AlignHCenter | Qt::AlignTop, lines.lines.at(i));
+        const QRectF line(label.x(), label.y() + i * lines.lineHeight, label.width(), lines.lineHeight);
+        textBounds |= metrics.boundingRect(line, Qt::AlignHCenter | Qt::AlignTop, lines.lines.at(i));
     }
-    if (!textBounds.isEmpty()) {
-        const QRectF plate = ReadableText::scrimRect(textBounds);
-        const double radius = std::min(lines.lineHeight / 2, 6.0);
+    if (textBounds.isEmpty())
+        return shown.label;
+    const QRectF plate = ReadableText::scrimRect(textBounds);
+    QRectF area = plate;
+    if (shadowColor.alpha() > 0)
+        area |= textBounds.translated(shadowOffset);
+    area.adjust(-2, -2, 2, 2); // antialiased edges and glyphs reaching past their advance
+    const QPointF device = (frame.topLeft() + area.topLeft()) * ratio;
+    shown.labelOrigin = QPointF(std::floor(device.x()), std::floor(device.y())) / ratio - frame.topLeft();
+    const QSize pixels(int(std::ceil((area.right() - shown.labelOrigin.x()) * ratio)),
+                       int(std::ceil((area.bottom() - shown.labelOrigin.y()) * ratio)));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    // Point sizes turn into the pixels the grid itself would draw them in.
+    image.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-shown.labelOrigin);
+        painter.setFont(font);
+        const double radius = std::min(lines.lineHeight / 2, 6.0);
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_labelScrim);
         painter.drawRoundedRect(plate, radius, radius);
         painter.setBrush(Qt::NoBrush);
-    }
-    for (int i = 0; i < lines.lines.size(); ++i) {
-        const QRectF line(label.x(), label.y() + i * lines.lineHeight, label.width(),
-                          lines.lineHeight);
-        if (shadowColor.alpha() > 0) {
-            painter.setPen(shadowColor);
-            painter.drawText(line.translated(shadowOffset), Qt::AlignHCenter | Qt::AlignTop,
-                             lines.lines.at(i));
+        for (int i = 0; i < lines.lines.size(); ++i) {
+            const QRectF line(label.x(), label.y() + i * lines.lineHeight, label.width(),
+                              lines.lineHeight);
+            if (shadowColor.alpha() > 0) {
+                painter.setPen(shadowColor);
+                painter.drawText(line.translated(shadowOffset), Qt::AlignHCenter | Qt::AlignTop,
+                                 lines.lines.at(i));
+            }
+            painter.setPen(m_style.labelColor.toQColor());
+            painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, lines.lines.at(i));
         }
-        painter.setPen(labelColor);
-        painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, lines.lines.at(i));
     }
-    painter.restore();
+    shown.label = QPixmap::fromImage(std::move(image));
+    shown.label.setDevicePixelRatio(ratio);
+    return shown.label;
 }
 
 // --- the mouse -------------------------------------------------------------------------------

@@ -42,7 +42,11 @@ class DesktopIconInteracting;
 /// The icons' pictures are asked for once an icon comes on screen: the first `kPreparedAtOnce`
 /// at once, the rest a slice of the event loop's turn at a time, so thousands of new icons never
 /// hold the loop up; an icon shows from the moment it has its picture, and one whose content
-/// changed keeps its former picture until then.
+/// changed keeps its former picture until then. A content of more than `kLaidOutAtOnce` items is
+/// laid out without holding the loop up either: its cells are placed on a worker thread, its
+/// icons' records built `kBuildSliceMs` a turn, while the former content stays shown and answers;
+/// then the new one takes its place in one turn. A content given meanwhile waits for that one
+/// (only the newest waits); a small one replaces it at once.
 ///
 /// The mouse on an icon turns into the handler's actions: a press selects (Ctrl toggles, else
 /// Shift extends, else replaces), a double click opens, a move of `kDragThreshold` from the press
@@ -76,6 +80,9 @@ public:
     /// `kPreparingSliceMs` per turn of the event loop.
     static constexpr int kPreparedAtOnce = 32;
     static constexpr int kPreparingSliceMs = 8;
+    /// Contents of up to this many items are laid out at once; larger ones a slice at a time.
+    static constexpr int kLaidOutAtOnce = 500;
+    static constexpr int kBuildSliceMs = 8;
 
     /// Runs a prepared drag to its end and answers what the target did; the default execs it.
     using DragRunner = std::function<Qt::DropAction(QDrag &drag, Qt::DropActions offered)>;
@@ -107,7 +114,8 @@ public:
     ~DesktopIconGrid() override;
 
     /// Lays the icons out again from `content` drawn in `style`. Icons whose cell changed glide
-    /// there unless `animated` is false (the first layout places them at once).
+    /// there unless `animated` is false (the first layout places them at once). A large content
+    /// takes effect a few turns later (`isLayingOut`).
     void setContent(const Content &content, const DesktopStyle &style, bool animated = true);
     /// Only the selection changed: the icons are drawn again, nothing is laid out.
     void setSelection(const std::function<bool(const QUrl &)> &isSelected);
@@ -169,6 +177,8 @@ public:
     std::optional<QUrl> focusedURL() const;
     /// Whether icons on screen still wait for their pictures (each shows once it has it).
     bool isPreparing() const { return m_nextUnprepared < m_unprepared.size(); }
+    /// Whether a content given is still being laid out (the former one is shown meanwhile).
+    bool isLayingOut() const { return m_build != nullptr; }
     DesktopRenameField *renameField() const { return m_renameField; }
     /// The framed scene folder drawn as the icon's artwork; null off screen and without one.
     SceneFolderIconView *sceneFolder(const QUrl &url) const;
@@ -192,6 +202,7 @@ protected:
 
 private:
     class FloatingLabels;
+    struct Build;
 
     struct LabelLines
     {
@@ -246,6 +257,12 @@ private:
         double pictureRatio = 0;
         QPointF pictureShift;
         bool pictureHasFolder = false;
+        // The name on its plate, drawn once for the lines it shows.
+        QPixmap label;
+        QPointF labelOrigin; // its top left in the icon's frame, in whole device pixels
+        std::shared_ptr<const LabelLines> labelLines;
+        double labelRatio = 0;
+        QPointF labelFrameShift;
     };
 
     // Geometry of one icon in its own frame's coordinates (origin at the frame's top left).
@@ -264,11 +281,19 @@ private:
     DesktopIconInteracting *liveHandler() const;
 
     void paintIcon(QPainter &painter, Icon &icon, const QRectF &frame);
-    void paintLabel(QPainter &painter, const Icon &icon, const QRectF &frame) const;
+    bool drawsLabel(const Icon &icon) const;
+    void paintLabel(QPainter &painter, const Icon &icon, const QRectF &frame);
+    // The label's picture for `shown`, drawn again only when its lines or place changed.
+    const QPixmap &labelPictureOf(const Icon &icon, Shown &shown, const QRectF &frame, double ratio);
     QPixmap pictureOf(Icon &icon, Shown &shown, const QRectF &art, double ratio);
 
-    void relayoutShown();
-    void syncShownChildren();
+    // Icon records for a content: `addRecord` makes one per placed item, `adopt` shows them.
+    void addRecord(Build &build, const DesktopItem &item, const QRectF &cell);
+    void adopt(Build &build, int preparedAtOnce);
+    void startBuild(std::unique_ptr<Build> build);
+    void buildMore();
+    void relayoutShown(int preparedAtOnce = kPreparedAtOnce);
+    void syncShownChildren(int preparedAtOnce);
     bool prepare(Icon &icon);
     bool placeSceneFolder(const Icon &icon, Shown &shown);
     void prepareMore();
@@ -320,6 +345,10 @@ private:
     DragRunner m_dragRunner;
     QHash<const AppSymbolActivity *, QMetaObject::Connection> m_activities;
     QList<QUrl> m_announcedDrawn; // the icons a screen reader was last told of
+
+    std::unique_ptr<Build> m_build;  // a large content being laid out
+    std::unique_ptr<Build> m_queued; // the newest content given meanwhile
+    QTimer m_building;
 };
 
 } // namespace brivel
