@@ -76,6 +76,51 @@ TEST(DesktopIconGridTest, SurplusItemsShareTheOverflowSlotOrAreNotDrawn)
     EXPECT_EQ(grid.iconCount(), 0);
 }
 
+TEST(DesktopIconGridTest, ALargeContentIsLaidOutWhileTheFormerStaysShown)
+{
+    DesktopIconGrid grid;
+    grid.resize(240, 340);
+    grid.show();
+    DesktopIconGrid::Content content;
+    content.layout = smallGridLayout(GridAlignment::Right);
+    content.items = gridTestItems(3);
+    grid.setContent(content, DesktopStyle::standard(), false);
+    ASSERT_EQ(grid.iconCount(), 3);
+
+    // Thousands of items arrive: the three stay shown and answer until the new icons are ready,
+    // and the selection made meanwhile is the one they show.
+    const QList<DesktopItem> many = gridTestItems(DesktopIconGrid::kLaidOutAtOnce * 4);
+    content.items = many;
+    grid.setContent(content, DesktopStyle::standard());
+    EXPECT_TRUE(grid.isLayingOut());
+    EXPECT_EQ(grid.iconCount(), 3);
+    EXPECT_TRUE(grid.hasIcon(many.at(1).url));
+    const QUrl picked = many.at(1500).url;
+    grid.setSelection([picked](const QUrl &url) { return url == picked; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.isLayingOut(); }, 10000));
+    EXPECT_EQ(grid.iconCount(), many.size());
+    EXPECT_TRUE(grid.isSelected(picked));
+    EXPECT_FALSE(grid.isSelected(many.at(1).url));
+    EXPECT_TRUE(grid.isDrawn(picked)) << "a selected icon deep in the pile is drawn";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid.isPreparing(); }, 10000));
+
+    // A large content given while another is laid out waits for it; a small one replaces both.
+    content.items = many.mid(0, DesktopIconGrid::kLaidOutAtOnce + 10);
+    grid.setContent(content, DesktopStyle::standard());
+    content.items = many.mid(0, DesktopIconGrid::kLaidOutAtOnce + 20);
+    grid.setContent(content, DesktopStyle::standard());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.isLayingOut(); }, 10000));
+    EXPECT_EQ(grid.iconCount(), DesktopIconGrid::kLaidOutAtOnce + 20) << "the newest content is shown";
+    content.items = many.mid(0, DesktopIconGrid::kLaidOutAtOnce * 2);
+    grid.setContent(content, DesktopStyle::standard());
+    content.items = many.mid(0, 2);
+    grid.setContent(content, DesktopStyle::standard());
+    EXPECT_FALSE(grid.isLayingOut());
+    EXPECT_EQ(grid.iconCount(), 2);
+    QTest::qWait(50);
+    EXPECT_EQ(grid.iconCount(), 2) << "a content overtaken never shows";
+}
+
 TEST(DesktopIconGridTest, ACellChangeGlidesAndIconsKeepTheirIdentity)
 {
     const DesktopStyle style = DesktopStyle::standard();
