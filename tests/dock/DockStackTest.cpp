@@ -7,6 +7,7 @@
 #include "support/LocaleScope.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
+#include "support/WorkersHeld.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -239,17 +240,22 @@ TEST_F(DockStackControllerTest, HandsThePicturesThumbnailsToThePanel)
 
 TEST_F(DockStackControllerTest, DropsAListingNoLongerAskedFor)
 {
-    openStack(m_folder);
-    m_controller.close();
+    {
+        test::WorkersHeld workers;
+        openStack(m_folder);
+        m_controller.close();
+    }
     settle();
     EXPECT_TRUE(m_presenter.shown.isEmpty());
     EXPECT_EQ(m_closes, 0);
 
-    // Another folder asked for meanwhile: only its own stack shows.
+    // Another folder asked for while the first is still being listed: only its own stack shows.
     const QUrl other = QUrl::fromLocalFile(m_dir.path());
+    test::WorkersHeld workers;
     openStack(m_folder);
     m_controller.setOpenFolder(other);
     m_controller.open(other, false, m_anchor, DockOrientation::Bottom, DockMetrics{});
+    workers.release();
     settle();
     ASSERT_EQ(m_presenter.shown.size(), 1);
     EXPECT_EQ(m_presenter.shown.first().folder, other);

@@ -17,7 +17,7 @@
 #include "engine/ThemeEngineTestSupport.h"
 #include "support/Await.h"
 #include "support/LogCapture.h"
-#include "support/WallpaperTestSupport.h"
+#include "support/WorkersHeld.h"
 
 #include <QFile>
 #include <QJsonArray>

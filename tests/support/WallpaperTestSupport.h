@@ -2,11 +2,10 @@
 #pragma once
 
 #include "engine/wallpaper/WallpaperRendering.h"
+#include "support/WorkersHeld.h"
 
 #include <QColor>
 #include <QImage>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <QWidget>
 
 #include <memory>
@@ -40,34 +39,5 @@ inline QImage drawnAlone(QWidget &widget, double devicePixelRatio = 1)
     widget.render(&image, {}, {}, QWidget::DrawChildren);
     return image;
 }
-
-/// Keeps every worker of the global pool busy until released, so the wallpaper cache's jobs stay
-/// queued: a small picture is otherwise ready before the layer awaits it, and the gap would
-/// never show.
-class WorkersHeld
-{
-public:
-    WorkersHeld()
-        : m_count(QThreadPool::globalInstance()->maxThreadCount())
-    {
-        // Shared with the workers: they may still be waking from the gate after this is gone.
-        auto started = std::make_shared<QSemaphore>();
-        for (int i = 0; i < m_count; ++i) {
-            QThreadPool::globalInstance()->start([started, gate = m_gate] {
-                started->release();
-                gate->acquire();
-            });
-        }
-        started->acquire(m_count);
-    }
-    ~WorkersHeld() { release(); }
-    WorkersHeld(const WorkersHeld &) = delete;
-    WorkersHeld &operator=(const WorkersHeld &) = delete;
-    void release() { m_gate->release(std::exchange(m_count, 0)); }
-
-private:
-    int m_count;
-    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
-};
 
 } // namespace brivel::test
