@@ -29,7 +29,7 @@ struct HostSettingAddress
     friend bool operator==(const HostSettingAddress &, const HostSettingAddress &) = default;
     /// "gsettings net.launchpad.plank.dock.settings:/net/launchpad/plank/docks/dock1/ hide-mode",
     /// "xfconf xfce4-panel /panels/panel-1/autohide-behavior",
-    /// "program pcmanfm-qt::1.42@<bus id> desktop": for log lines.
+    /// "program pcmanfm-qt:<bus id>/lxqt desktop": for log lines.
     QString describe() const;
 };
 

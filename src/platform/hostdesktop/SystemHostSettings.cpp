@@ -7,6 +7,10 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QRegularExpression>
 
 #include <gio/gio.h>
@@ -182,13 +186,6 @@ std::optional<QVariant> variantFromText(const QString &text)
     }
 }
 
-// "<unique name>@<bus id>": a unique name is never given twice on one bus, and the id tells
-// this bus from the one of an earlier login.
-QString instanceName(const QString &uniqueName, const QString &busId)
-{
-    return uniqueName + QLatin1Char('@') + busId;
-}
-
 QString busId(const QDBusConnection &bus)
 {
     const QDBusMessage call = QDBusMessage::createMethodCall(
@@ -198,6 +195,34 @@ QString busId(const QDBusConnection &bus)
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     return reply.arguments().constFirst().toString();
+}
+
+// The settings profile a PCManFM-Qt was started with ("--profile=lxqt", "-p lxqt"); "default"
+// when none was named. Only a plain name is taken, as it is handed back to a new start.
+QString pcmanfmProfile(const QStringList &arguments)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    QString profile = QStringLiteral("default");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument.startsWith(QLatin1String("--profile=")))
+            profile = argument.mid(10);
+        else if ((argument == QLatin1String("--profile") || argument == QLatin1String("-p"))
+                 && i + 1 < arguments.size())
+            profile = arguments.at(++i);
+    }
+    return plainName.match(profile).hasMatch() ? profile : QString();
+}
+
+QStringList processArguments(uint pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList arguments;
+    for (const QByteArray &argument : file.readAll().split('\0'))
+        arguments.append(QString::fromLocal8Bit(argument));
+    return arguments;
 }
 
 } // namespace
@@ -299,35 +324,48 @@ QStringList SystemHostSettings::xfconfProperties(const QString &channel, const Q
     return qdbus_cast<QVariantMap>(reply.arguments().constFirst()).keys();
 }
 
+// A PCManFM-Qt's desktop lasts for its run in this login: the instance is "<bus id>/<profile>".
+// The bus id tells this login's session from a later one's, whose PCManFM-Qt started afresh.
+// Unless it runs as a daemon, PCManFM-Qt quits once its desktop is off and no window of its own
+// is open, so within the session "no PCManFM-Qt" reads as its desktop off, and turning it on
+// again starts it with the profile it had.
 QString SystemHostSettings::programInstance(const QString &program)
 {
     if (program != kPcmanfmQt || !m_bus.isConnected() || !m_bus.interface())
         return {};
-    const QString owner = m_bus.interface()->serviceOwner(kPcmanfmQtService).value();
-    const QString id = busId(m_bus);
-    if (owner.isEmpty() || id.isEmpty())
+    QDBusConnectionInterface *bus = m_bus.interface();
+    const QString owner = bus->serviceOwner(kPcmanfmQtService).value();
+    if (owner.isEmpty())
         return {};
-    return instanceName(owner, id);
+    const QString profile = pcmanfmProfile(processArguments(bus->servicePid(owner).value()));
+    const QString id = busId(m_bus);
+    if (profile.isEmpty() || id.isEmpty())
+        return {};
+    return id + QLatin1Char('/') + profile;
 }
 
 bool SystemHostSettings::hasEnded(const HostSettingAddress &address)
 {
     if (address.backend != HostBackend::RunningProgram)
         return false;
-    // Without the bus nothing can be told; the record waits. With it, an instance that no longer
-    // holds the program's name (it quit, or this is another login's bus) took its mode with it.
-    if (!m_bus.isConnected() || !m_bus.interface())
-        return false;
-    return programInstance(address.schema) != address.path;
+    // Without the bus nothing can be told; the record waits. A record of another login's
+    // session is over: its PCManFM-Qt ended with it, and this session's started on its own.
+    const QString id = busId(m_bus);
+    return !id.isEmpty() && address.path.section(QLatin1Char('/'), 0, 0) != id;
 }
 
 std::optional<HostSettingValue> SystemHostSettings::readProgram(const HostSettingAddress &address)
 {
-    if (address.schema != kPcmanfmQt || address.key != kDesktopMode || address.path.isEmpty()
-        || programInstance(address.schema) != address.path)
+    if (address.schema != kPcmanfmQt || address.key != kDesktopMode || !m_bus.isConnected()
+        || !m_bus.interface())
         return std::nullopt;
-    const QString uniqueName = address.path.section(QLatin1Char('@'), 0, 0);
-    QDBusMessage get = QDBusMessage::createMethodCall(uniqueName, kPcmanfmQtPath,
+    const QString id = busId(m_bus);
+    if (id.isEmpty() || address.path.section(QLatin1Char('/'), 0, 0) != id)
+        return std::nullopt;
+    const QString owner = m_bus.interface()->serviceOwner(kPcmanfmQtService).value();
+    if (owner.isEmpty())
+        return HostSettingValue{true, QStringLiteral("false")};
+    QDBusMessage get = QDBusMessage::createMethodCall(owner, kPcmanfmQtPath,
                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
                                                       QStringLiteral("Get"));
     get << kPcmanfmQtInterface << QStringLiteral("desktopManagerEnabled");
@@ -347,16 +385,35 @@ bool SystemHostSettings::writeProgram(const HostSettingAddress &address,
     if (!value || (*value != QLatin1String("true") && *value != QLatin1String("false"))
         || !readProgram(address))
         return false;
-    const QString uniqueName = address.path.section(QLatin1Char('@'), 0, 0);
-    QDBusMessage call = QDBusMessage::createMethodCall(uniqueName, kPcmanfmQtPath,
-                                                       kPcmanfmQtInterface,
-                                                       QStringLiteral("desktopManager"));
-    call << (*value == QLatin1String("true"));
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, kXfconfTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return false;
-    const std::optional<HostSettingValue> back = readProgram(address);
-    return back && back->value == *value;
+    const bool on = *value == QLatin1String("true");
+    const QString owner = m_bus.interface()->serviceOwner(kPcmanfmQtService).value();
+    if (!owner.isEmpty()) {
+        QDBusMessage call = QDBusMessage::createMethodCall(owner, kPcmanfmQtPath,
+                                                           kPcmanfmQtInterface,
+                                                           QStringLiteral("desktopManager"));
+        call << on;
+        if (m_bus.call(call, QDBus::Block, kXfconfTimeoutMs).type() != QDBusMessage::ReplyMessage)
+            return false;
+    } else if (on) {
+        const QString profile = address.path.section(QLatin1Char('/'), 1);
+        if (!QProcess::startDetached(kPcmanfmQt, {QStringLiteral("--desktop"),
+                                                  QStringLiteral("--profile=") + profile}))
+            return false;
+        QDeadlineTimer deadline(kXfconfTimeoutMs);
+        while (!m_bus.interface()->isServiceRegistered(kPcmanfmQtService).value()
+               && !deadline.hasExpired())
+            QThread::msleep(50);
+    }
+    // Turning it off may end the program (see above), which also reads as off.
+    QDeadlineTimer deadline(kXfconfTimeoutMs);
+    for (;;) {
+        const std::optional<HostSettingValue> back = readProgram(address);
+        if (back && back->value == *value)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
 }
 
 } // namespace brivel

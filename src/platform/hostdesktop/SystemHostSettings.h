@@ -10,9 +10,10 @@ namespace brivel {
 
 /// HostSettings over the session's own services: GSettings through GIO (dconf on a desktop),
 /// xfconf over its D-Bus service on `bus`, and PCManFM-Qt's desktop over its own D-Bus
-/// interface (the instance is its unique name on the bus and the bus's id, so a record never
-/// reaches a later run or another session). Every write waits until the service has it, so a
-/// record is never deleted before its value is back. Main thread.
+/// interface (the instance is the bus's id and the profile it runs with, so a record never
+/// reaches another login's session; where it quit with its desktop, turning the desktop on
+/// starts it again with that profile). Every write waits until the service or program has it,
+/// so a record is never deleted before its value is back. Main thread.
 class SystemHostSettings final : public HostSettings
 {
 public:
