@@ -356,6 +356,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     settingsInputs.layer = env.layerController;
     settingsInputs.hostDockName = system.takeover.hostDockPlan().name;
     settingsInputs.hostIconsName = system.takeover.hostIconsPlan().name;
+    settingsInputs.hostShortcutName = system.takeover.hostShortcutName();
     settingsInputs.versionText = appVersionText(host.services().bundle);
     auto &settingsWindow = host.keep(std::make_shared<std::unique_ptr<SettingsView>>());
     openSettings.handler = [&settingsWindow, settingsInputs] {

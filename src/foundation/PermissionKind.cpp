@@ -9,9 +9,9 @@ QString permissionTitle(PermissionKind kind)
     case PermissionKind::DesktopFolder:
         return QStringLiteral("Desktop folder");
     case PermissionKind::Accessibility:
-        return QStringLiteral("Accessibility");
+        return QStringLiteral("Window list");
     case PermissionKind::ScreenRecording:
-        return QStringLiteral("Screen Recording");
+        return QStringLiteral("Window previews");
     case PermissionKind::Calendar:
         return QStringLiteral("Calendar");
     case PermissionKind::Notifications:

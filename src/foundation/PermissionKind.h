@@ -40,8 +40,9 @@ inline constexpr std::array allPermissionKinds{
     PermissionKind::Calendar,      PermissionKind::Notifications, PermissionKind::Camera,
 };
 
-/// The kind's name as the user reads it: "Desktop folder", "Accessibility", "Screen Recording",
-/// "Calendar", "Notifications", "Camera".
+/// The kind's name as the user reads it, named after what this computer has: "Desktop folder",
+/// "Window list" (the window manager's, for minimized windows), "Window previews", "Calendar",
+/// "Notifications", "Camera".
 QString permissionTitle(PermissionKind kind);
 /// The "x-apple.systempreferences:" link of the system settings pane that governs the kind.
 QString permissionSettingsLink(PermissionKind kind);

@@ -359,8 +359,8 @@ TEST_F(PermissionsModelTest, NotNowOnTheAlertAsksNothing)
 
 TEST(PermissionKindText, EveryKindHasItsTitleLinkAndExplanation)
 {
-    const QStringList titles{QStringLiteral("Desktop folder"), QStringLiteral("Accessibility"),
-                             QStringLiteral("Screen Recording"), QStringLiteral("Calendar"),
+    const QStringList titles{QStringLiteral("Desktop folder"), QStringLiteral("Window list"),
+                             QStringLiteral("Window previews"), QStringLiteral("Calendar"),
                              QStringLiteral("Notifications"), QStringLiteral("Camera")};
     QStringList got;
     for (const PermissionKind kind : allPermissionKinds) {

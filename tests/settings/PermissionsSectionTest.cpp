@@ -83,8 +83,8 @@ TEST_F(PermissionsSectionTest, SixRowsInOrderWithTheirStatesAndButtons)
     section.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
 
-    const QStringList titles{QStringLiteral("Desktop folder"), QStringLiteral("Accessibility"),
-                             QStringLiteral("Screen Recording"), QStringLiteral("Calendar"),
+    const QStringList titles{QStringLiteral("Desktop folder"), QStringLiteral("Window list"),
+                             QStringLiteral("Window previews"), QStringLiteral("Calendar"),
                              QStringLiteral("Notifications"), QStringLiteral("Camera")};
     int lastY = -1;
     for (int i = 0; i < int(allPermissionKinds.size()); ++i) {

@@ -5,6 +5,8 @@
 #include "foundation/UserDefaults.h"
 #include "platform/hostdesktop/SystemHostSettings.h"
 
+#include <algorithm>
+
 namespace brivel {
 
 SystemTakeover::SystemTakeover(PreferenceDomains &domains, UserDefaults &defaults)
@@ -28,6 +30,14 @@ SystemTakeover::SystemTakeover(PreferenceDomains &domains, UserDefaults &default
         *m_hostSettings, HostDesktop::dockPlan(session, *m_hostSettings));
     m_iconsHost = std::make_unique<HostTakeover>(
         *m_hostSettings, HostDesktop::iconsPlan(session, *m_hostSettings));
+    if (const std::optional<HostShortcut> shortcut
+        = HostDesktop::showDesktopShortcut(session, *m_hostSettings)) {
+        const auto pressable = [](const QString &accelerator) {
+            return HostDesktop::keyPressForAccelerator(accelerator).has_value();
+        };
+        if (std::any_of(shortcut->accelerators.cbegin(), shortcut->accelerators.cend(), pressable))
+            m_hostShortcutName = shortcut->name;
+    }
     m_dock->setHostTakeover(m_dockHost.get());
     m_finder->setHostTakeover(m_iconsHost.get());
 }

@@ -43,6 +43,9 @@ public:
     /// nothing was (then the stand-ins apply). The names are for texts a user reads.
     const HostTakeoverPlan &hostDockPlan() const { return m_dockHost->plan(); }
     const HostTakeoverPlan &hostIconsPlan() const { return m_iconsHost->plan(); }
+    /// The desktop's own Show Desktop shortcut that revealing the desktop presses ("GNOME's Show
+    /// Desktop shortcut"); empty when none was found or it is bound to no key Brivel can press.
+    const QString &hostShortcutName() const { return m_hostShortcutName; }
 
     /// Keeps the restore agent registered exactly while either controller has something hidden:
     /// both controllers' hidden-state actions bring `service` (which must outlive this) up to date.
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<HostSettings> m_hostSettings;
     std::unique_ptr<HostTakeover> m_dockHost;
     std::unique_ptr<HostTakeover> m_iconsHost;
+    QString m_hostShortcutName;
     std::unique_ptr<SystemDockController> m_dock;
     std::unique_ptr<FinderDesktopController> m_finder;
 };

@@ -13,7 +13,8 @@
 
 namespace brivel {
 
-PermissionsSection::PermissionsSection(PermissionsModel &permissions, QWidget *parent)
+PermissionsSection::PermissionsSection(PermissionsModel &permissions,
+                                       const QString &showDesktopShortcut, QWidget *parent)
     : SettingsGroup(QStringLiteral("Permissions"), parent)
     , m_permissions(&permissions)
 {
@@ -32,7 +33,8 @@ PermissionsSection::PermissionsSection(PermissionsModel &permissions, QWidget *p
         parts.title = new QLabel(permissionTitle(kind), label);
         parts.title->setTextFormat(Qt::PlainText);
         lines->addWidget(parts.title);
-        QLabel *purpose = makeSettingsSecondaryText(purposeText(kind), QStringLiteral("purpose"), label);
+        QLabel *purpose = makeSettingsSecondaryText(purposeText(kind, showDesktopShortcut),
+                                                     QStringLiteral("purpose"), label);
         lines->addWidget(purpose);
         // No alignment for the label: an aligned item keeps its one-line height and the wrapped
         // second line would be cut off.
@@ -90,15 +92,21 @@ QString PermissionsSection::statusText(PermissionStatus status)
     return {};
 }
 
-QString PermissionsSection::purposeText(PermissionKind kind)
+QString PermissionsSection::purposeText(PermissionKind kind, const QString &showDesktopShortcut)
 {
     switch (kind) {
     case PermissionKind::DesktopFolder:
         return QStringLiteral("Showing your Desktop files on the painted desktop");
     case PermissionKind::Accessibility:
-        return QStringLiteral("Minimized windows in the Brivel Dock");
+        // The window manager's list is what the row reads; where the desktop has a Show Desktop
+        // shortcut of its own, revealing the desktop presses it, as a person would.
+        if (!showDesktopShortcut.isEmpty())
+            return QStringLiteral("Minimized windows in the Brivel Dock, and revealing the "
+                                  "desktop with %1")
+                .arg(showDesktopShortcut);
+        return QStringLiteral("Minimized windows in the Brivel Dock, from the window manager");
     case PermissionKind::ScreenRecording:
-        return QStringLiteral("Live previews of minimized windows (optional)");
+        return QStringLiteral("Live pictures of minimized windows in the Brivel Dock (optional)");
     case PermissionKind::Calendar:
         return QStringLiteral("The Calendar widget");
     case PermissionKind::Notifications:

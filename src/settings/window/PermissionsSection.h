@@ -18,19 +18,24 @@ class PermissionsModel;
 /// The group "Permissions": one row for every kind of access, in case order, with what the
 /// feature needs it for, its state, "Turn On…" (not while granted or blocked, never for the
 /// calendar) and, for the Desktop folder only, "Show in Files". Each time the group comes on screen it refreshes the
-/// model once; the rows follow the model. The model must outlive the section. Main thread.
+/// model once; the rows follow the model. `showDesktopShortcut` names the desktop's own Show
+/// Desktop shortcut Brivel presses ("GNOME's Show Desktop shortcut"), when one was found. The
+/// model must outlive the section. Main thread.
 class PermissionsSection final : public SettingsGroup
 {
     Q_OBJECT
 public:
-    explicit PermissionsSection(PermissionsModel &permissions, QWidget *parent = nullptr);
+    explicit PermissionsSection(PermissionsModel &permissions,
+                                const QString &showDesktopShortcut = QString(),
+                                QWidget *parent = nullptr);
     ~PermissionsSection() override;
 
-    /// The state as a row shows it: "Allowed", "Off", "Not asked yet", "Managed by macOS",
-    /// "Not allowed in System Settings".
+    /// The state as a row shows it: "Allowed", "Off", "Not asked yet", "Managed by the system",
+    /// "Not allowed by the system".
     static QString statusText(PermissionStatus status);
-    /// The second line of a row's label: what the kind is needed for.
-    static QString purposeText(PermissionKind kind);
+    /// The second line of a row's label: what the kind is needed for; the window list's names
+    /// `showDesktopShortcut` when there is one.
+    static QString purposeText(PermissionKind kind, const QString &showDesktopShortcut = QString());
 
     QLabel *titleLabel(PermissionKind kind) const { return m_rows.value(kind).title; }
     QLabel *statusLabel(PermissionKind kind) const { return m_rows.value(kind).status; }

@@ -154,7 +154,8 @@ SettingsView::SettingsView(Inputs inputs, QWidget *parent)
                  QStringLiteral("Dock Lights"));
     buildLogin();
     if (m_in.permissions)
-        addGroup(new PermissionsSection(*m_in.permissions), QStringLiteral("Permissions"));
+        addGroup(new PermissionsSection(*m_in.permissions, m_in.hostShortcutName),
+                 QStringLiteral("Permissions"));
     m_column->addStretch(1);
     setWidget(content);
     // Scrolling the long form must never change a value the pointer happens to pass over.

@@ -65,6 +65,9 @@ public:
         /// when nothing was.
         QString hostDockName;
         QString hostIconsName;
+        /// The desktop's own Show Desktop shortcut that revealing the desktop presses ("GNOME's
+        /// Show Desktop shortcut"); empty when none was found.
+        QString hostShortcutName;
         /// The version row's value (`appVersionText`).
         QString versionText;
         /// The refusal sound of the shortcut rows; null: the system beep.
