@@ -19,6 +19,7 @@
 #include "support/FakeSleeper.h"
 #include "support/X11TestServer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -99,6 +100,13 @@ protected:
                 return m_server.rootGeometry(idOf(widget)) == pixels;
             },
             5000);
+    }
+    /// Where `point` of the panel's content (points) is on the root window (pixels), once the
+    /// panel is placed.
+    QPoint rootPoint(QWidget &panel, const QPointF &point)
+    {
+        return m_server.rootGeometry(idOf(panel)).topLeft()
+            + QPointF(point * panel.devicePixelRatioF()).toPoint();
     }
     std::vector<uint32_t> strutOf(QWidget &widget)
     {
@@ -360,11 +368,7 @@ TEST_F(DockWindowControllerX11Test, AClickInAnotherClientClosesTheStackOneOnTheD
     controller->off();
 }
 
-// Disabled while open on issue 75: in whole runs of this program without a compositor, about one
-// run in twelve ends with the Trash's state not hovering at all (no label drawn or shaped), though
-// the Dock stands where it stood: the pointer's arrival is not seen, or a leave follows it. With
-// picom it passed 20 runs in a row.
-TEST_F(DockWindowControllerX11Test, DISABLED_ATilesLabelShowsOnHoverWhileAnotherClientsWindowIsActive)
+TEST_F(DockWindowControllerX11Test, ATilesLabelShowsOnHoverWhileAnotherClientsWindowIsActive)
 {
     auto controller = makeController();
     controller->on();
@@ -408,6 +412,114 @@ TEST_F(DockWindowControllerX11Test, DISABLED_ATilesLabelShowsOnHoverWhileAnother
         << root->drawnRegion().intersects(aboveTrash.translated(-origin))
         << ", shaped above it: " << panel.mask().intersects(aboveTrash.translated(-origin));
     EXPECT_EQ(m_server.activeWindow(), other) << "hovering the Dock takes no focus";
+    controller->off();
+}
+
+// Issue 75: X tells of a pointer the Dock comes under without a move only by an enter.
+TEST_F(DockWindowControllerX11Test, ADockShownUnderAStillPointerHoversTheTileBeneathIt)
+{
+    QPoint onTrash;
+    {
+        auto first = makeController();
+        first->on();
+        DockPanel &panel = *first->panel();
+        ASSERT_TRUE(waitTilesShown(panel));
+        ASSERT_TRUE(waitPlaced(panel));
+        onTrash = rootPoint(panel, m_model->tileFrames().value(DockTile::trashID()).center());
+        first->off();
+    }
+    X11OtherClient pointer;
+    ASSERT_TRUE(pointer.isOpen());
+    pointer.movePointer(onTrash.x(), onTrash.y());
+
+    auto controller = makeController();
+    controller->on();
+    DockPanel &panel = *controller->panel();
+    ASSERT_TRUE(waitTilesShown(panel));
+    const DockRootView *root = panel.findChild<DockRootView *>();
+    ASSERT_NE(root, nullptr);
+    const DockTileState *trash = root->tileState(DockView::Section::Others, DockTile::trashID());
+    ASSERT_NE(trash, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return trash->isHovering(); }, 3000));
+    controller->off();
+}
+
+TEST_F(DockWindowControllerX11Test, AFolderTilesLabelHidesWhileItsStackOrMenuIsOpen)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("Stack"));
+    QDir().mkpath(folder);
+    for (const char *name : {"notes.txt", "plan.pdf"})
+        QFile(folder + QLatin1Char('/') + QLatin1String(name)).open(QIODevice::WriteOnly);
+    m_model = m_rig.makeModel({{}, {dockRigFolderPin(folder)}});
+    auto controller = makeController();
+    controller->on();
+    DockPanel &panel = *controller->panel();
+    ASSERT_TRUE(waitTilesShown(panel));
+    ASSERT_TRUE(waitPlaced(panel));
+    QString folderID;
+    for (const DockTile &tile : m_model->sections().others) {
+        if (tile.folder() && tile.path == folder)
+            folderID = tile.id;
+    }
+    ASSERT_FALSE(folderID.isEmpty());
+    const QRectF frame = m_model->tileFrames().value(folderID);
+    const QPoint onTile = rootPoint(panel, frame.center());
+    const QPoint onTrash =
+        rootPoint(panel, m_model->tileFrames().value(DockTile::trashID()).center());
+    const DockRootView *root = panel.findChild<DockRootView *>();
+    ASSERT_NE(root, nullptr);
+    const DockTileState *tile = root->tileState(DockView::Section::Others, folderID);
+    ASSERT_NE(tile, nullptr);
+    // The label stands above the tile; nothing else of the Dock is drawn there at rest.
+    const QRect aboveTile = QRectF(frame.left(), frame.top() - 30, frame.width(), 26).toRect();
+    const auto labelShown = [&] {
+        return tile->isHovering() && root->drawnRegion().intersects(aboveTile);
+    };
+    const auto labelHidden = [&] {
+        return !tile->isHovering() && !root->drawnRegion().intersects(aboveTile);
+    };
+    DockStackPanelPresenter &presenter = *controller->stackPresenter();
+    const auto stackShown = [&] {
+        return presenter.panel() && m_server.isViewable(idOf(*presenter.panel()));
+    };
+    X11OtherClient pointer;
+    ASSERT_TRUE(pointer.isOpen());
+    // The pointer leaves the tile for the Trash and comes back.
+    const auto hoverAnew = [&] {
+        pointer.movePointer(onTrash.x(), onTrash.y());
+        QTest::qWait(100);
+        pointer.movePointer(onTile.x(), onTile.y());
+        return QTest::qWaitFor(labelShown, 3000);
+    };
+    ASSERT_TRUE(hoverAnew());
+
+    // Open, the stack stands over the label's place: the label goes and stays away while the
+    // pointer moves on the tile.
+    pointer.click(onTile.x(), onTile.y());
+    ASSERT_TRUE(QTest::qWaitFor(stackShown, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(labelHidden, 2000));
+    pointer.movePointer(onTile.x() + 3, onTile.y());
+    QTest::qWait(200);
+    EXPECT_TRUE(labelHidden());
+    // Closed by a second click, with the pointer still on the tile: no label until it comes anew.
+    pointer.click(onTile.x() + 3, onTile.y());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.panel() == nullptr; }, 5000));
+    pointer.movePointer(onTile.x(), onTile.y());
+    QTest::qWait(200);
+    EXPECT_TRUE(labelHidden());
+    EXPECT_TRUE(hoverAnew());
+
+    // The tile's menu stands where the label would, too.
+    pointer.click(onTile.x(), onTile.y(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; },
+                                3000));
+    EXPECT_TRUE(QTest::qWaitFor(labelHidden, 2000));
+    pointer.chord({XK_Escape});
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; },
+                                3000));
+    QTest::qWait(200);
+    EXPECT_TRUE(labelHidden());
+    EXPECT_TRUE(hoverAnew());
     controller->off();
 }
 

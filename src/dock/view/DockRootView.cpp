@@ -21,6 +21,9 @@
 #include "engine/versions/VersionSwitchTiming.h"
 #include "foundation/Clock.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -547,7 +550,12 @@ void DockRootView::pointerMoved(const QPointF &point)
     m_hover = dockHoverMoved(m_hover, point, m_inputs.orientation,
                              m_inputs.magnifiedSize.has_value());
     const DockView::Cell *over = m_layout.cellAt(point);
-    const QString overKey = over ? stateKey(over->section, over->tile.id) : QString();
+    const QString overId = over ? over->tile.id : QString();
+    m_quietLabels.removeIf([&](const QString &id) { return id != overId; });
+    const QString overKey = over && !m_heldLabels.contains(overId)
+            && !m_quietLabels.contains(overId)
+        ? stateKey(over->section, overId)
+        : QString();
     for (auto it = m_states.cbegin(); it != m_states.cend(); ++it) {
         const bool hovering = it.key() == overKey;
         if (it.value()->isHovering() != hovering)
@@ -585,8 +593,15 @@ void DockRootView::mousePressEvent(QMouseEvent *event)
     if (!cell)
         return;
     if (event->button() == Qt::RightButton) {
-        if (DockTileState *state = tileState(cell->section, cell->tile.id))
+        const QString tileId = cell->tile.id;
+        if (DockTileState *state = tileState(cell->section, tileId))
             state->showMenu(event->globalPosition().toPoint());
+        // The menu stands where the label would: it hides while the menu is open.
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            setLabelHeld(tileId, true);
+            connect(menu, &QMenu::aboutToHide, this,
+                    [this, tileId] { setLabelHeld(tileId, false); });
+        }
         return;
     }
     if (event->button() == Qt::LeftButton)
@@ -613,6 +628,33 @@ void DockRootView::mouseReleaseEvent(QMouseEvent *event)
         if (DockTileState *state = tileState(cell->section, cell->tile.id))
             state->click();
     }
+}
+
+void DockRootView::setLabelHeld(const QString &tileId, bool held)
+{
+    if (held) {
+        m_heldLabels.insert(tileId);
+        for (const DockView::Section section : {DockView::Section::Apps, DockView::Section::Others}) {
+            if (DockTileState *state = tileState(section, tileId); state && state->isHovering())
+                state->setHovering(false);
+        }
+        return;
+    }
+    if (!m_heldLabels.remove(tileId))
+        return;
+    // Asked where the pointer is now: it may have left the Dock for the stack or the menu.
+    const DockView::Cell *under = m_layout.cellAt(mapFromGlobal(QCursor::pos()));
+    if (under && under->tile.id == tileId)
+        m_quietLabels.insert(tileId);
+}
+
+void DockRootView::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    // The pointer may arrive without moving: the window mapped, slid or grew its shape under a
+    // resting pointer, or a grab ended over it. X then sends no motion, only the enter.
+    if (!m_press && QGuiApplication::mouseButtons() == Qt::NoButton)
+        pointerMoved(event->position());
 }
 
 void DockRootView::leaveEvent(QEvent *event)
@@ -795,6 +837,7 @@ void DockRootView::reportReservedInsets()
 void DockRootView::pointerLeft()
 {
     setPointerInside(false);
+    m_quietLabels.clear();
     const DockHover ended = dockHoverEnded(m_hover, m_clock.now());
     const bool changed = ended != m_hover;
     m_hover = ended;

@@ -123,6 +123,10 @@ public:
     /// The pointer moved to `point` (widget coordinates) with no button down; also what a mouse
     /// move event does. Exposed for the benchmark.
     void pointerMoved(const QPointF &point);
+    /// Keeps the label of the tile `tileId` hidden while `held` (its stack or its menu is open).
+    /// Let go while the pointer is on the tile, the label shows again only once the pointer has
+    /// left the tile and come back.
+    void setLabelHeld(const QString &tileId, bool held);
 
 Q_SIGNALS:
     /// The drawn region differs from the one last reported; told after the paint. The room kept
@@ -137,6 +141,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
@@ -217,6 +222,8 @@ private:
 
     DockHover m_hover;
     bool m_pointerInside = false;
+    QSet<QString> m_heldLabels;  // tile ids whose stack or menu is open
+    QSet<QString> m_quietLabels; // tile ids let go under the pointer: no label until it leaves
     DockDragReorder m_drag;
     bool m_endingDrag = false;
     struct Press

@@ -99,9 +99,13 @@ void DockWindowController::on()
     m_hosting->rootView()->setRegionIncludesShadows(!X11FloatingPanel::lacksCompositor());
     connect(
         m_hosting->rootView(), &DockRootView::drawnRegionChanged, m_panel.get(),
-        [panel = m_panel.get(), root = QPointer(m_hosting->rootView())](const QRegion &region) {
-            if (root)
-                panel->setShape(region.translated(root->mapTo(panel, QPoint())));
+        [this, root = QPointer(m_hosting->rootView())](const QRegion &region) {
+            if (!root)
+                return;
+            const QRegion before = m_panel->mask();
+            m_panel->setShape(region.translated(root->mapTo(m_panel.get(), QPoint())));
+            if (m_panel->mask() != before)
+                confirmPointer();
         },
         Qt::QueuedConnection);
     // A drag over the Dock keeps it up until the drag leaves or drops.
@@ -132,7 +136,7 @@ void DockWindowController::on()
         m_observers.append(connect(m_deps.workspaceEvents, &WorkspaceEvents::changed, this,
                                    &DockWindowController::workspaceChanged));
     }
-    // Menus of this app hold the Dock while they are open.
+    // Menus of this app hold the Dock while they are open, and the panel's enter is heard here.
     qApp->installEventFilter(this);
     if (m_deps.preferences) {
         m_preferenceObserver = std::make_unique<SystemDockPreferenceObserver>(
@@ -172,6 +176,7 @@ void DockWindowController::off()
     m_panel->hide();
     m_edge.reset();
     m_hosting = nullptr;
+    m_stackTile.reset();
     m_panel.reset();
     m_presentation.setShown(false);
     if (!m_deps.reservation->insetsByDisplay().isEmpty())
@@ -189,7 +194,38 @@ void DockWindowController::makeStacks()
     // Both live and die with the controller's on-state, so plain `this` captures are safe.
     m_stackPresenter->onOpen = [this](const QUrl &url) { m_stacks->openItem(url); };
     m_stackPresenter->onClickOutside = [this] { m_stacks->close(); };
-    m_stacks->onClose = [this] { m_autoHide->setInUse(kStackInUse, false); };
+    m_stacks->onClose = [this] {
+        m_autoHide->setInUse(kStackInUse, false);
+        setStackTile(std::nullopt);
+    };
+}
+
+void DockWindowController::confirmPointer()
+{
+    // X tells of a pointer that comes without moving (the Dock mapped or grew its shape under
+    // it) only by an enter, and Qt hands that to the widget its own copy of the shape finds
+    // there, which may be the panel rather than the Dock's view while the two disagree.
+    if (!m_panel || !m_panel->isVisible() || !m_hosting
+        || QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget())
+        return;
+    const QPoint global = QCursor::pos();
+    const QPoint local = m_panel->mapFromGlobal(global);
+    const QRegion shape = m_panel->mask();
+    if (!m_panel->rect().contains(local) || !(shape.isEmpty() || shape.contains(local)))
+        return;
+    DockRootView *root = m_hosting->rootView();
+    root->pointerMoved(root->mapFromGlobal(global));
+}
+
+void DockWindowController::setStackTile(const std::optional<QString> &tileId)
+{
+    DockRootView *root = m_hosting ? m_hosting->rootView() : nullptr;
+    if (m_stackTile && root)
+        root->setLabelHeld(*m_stackTile, false);
+    m_stackTile = tileId;
+    // The stack opens over the tile's label, which would show under its edge.
+    if (m_stackTile && root)
+        root->setLabelHeld(*m_stackTile, true);
 }
 
 void DockWindowController::wireCallbacks()
@@ -416,6 +452,7 @@ void DockWindowController::openStack(const DockTile &tile, const QRectF &rect)
     // Held before the listing starts: a listing that fails at once may finish, and let go of
     // the Dock, before `open` returns.
     m_autoHide->setInUse(kStackInUse, true);
+    setStackTile(tile.id);
     const bool isDownloads = tile.folder() && tile.folder()->role == DockFolderRole::Downloads;
     m_stacks->open(folder, isDownloads, anchor, m_model.orientation(), m_model.unfittedMetrics());
 }
@@ -441,6 +478,7 @@ void DockWindowController::closeStack()
     // silent; the Dock must not stay held for it.
     if (m_autoHide->inUse().contains(kStackInUse))
         m_autoHide->setInUse(kStackInUse, false);
+    setStackTile(std::nullopt);
 }
 
 void DockWindowController::openFan(const DockTile &tile, const QRectF &rect)
@@ -544,6 +582,8 @@ bool DockWindowController::isOverTrash(const QPointF &globalPoint) const
 
 bool DockWindowController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_panel && watched == m_panel.get() && event->type() == QEvent::Enter)
+        confirmPointer();
     // Any menu of the app counts, also a tile's context menu that is not parented to the Dock.
     if (m_panel && qobject_cast<QMenu *>(watched)) {
         if (event->type() == QEvent::Show)

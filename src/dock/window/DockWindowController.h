@@ -154,6 +154,11 @@ private:
     MinimizedFanActions fanActions();
     /// Closes the open or requested stack and lets go of the Dock for it.
     void closeStack();
+    /// Tells the Dock's view where the pointer is when it rests on the panel's shape: an enter
+    /// without a move, or a shape grown under a still pointer, brings no motion.
+    void confirmPointer();
+    /// Hides the label of the tile whose stack is open or requested, none: of no tile.
+    void setStackTile(const std::optional<QString> &tileId);
     void wireCallbacks();
     void clearCallbacks();
     void placeAtEdge(const QRectF &frame, const QRectF &visible, quint32 displayID);
@@ -176,6 +181,7 @@ private:
     std::unique_ptr<DockEdgeWindow> m_edge;
     std::unique_ptr<DockStackPanelPresenter> m_stackPresenter;
     std::unique_ptr<DockStackController> m_stacks; // shows through m_stackPresenter
+    std::optional<QString> m_stackTile; // the tile whose stack is open or requested
     std::unique_ptr<SystemDockPreferenceObserver> m_preferenceObserver;
     std::unique_ptr<MinimizedFanController> m_fan; // kept for the controller's life
     QList<QMetaObject::Connection> m_observers;
