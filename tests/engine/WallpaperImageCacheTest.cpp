@@ -109,12 +109,23 @@ TEST_F(WallpaperImageCacheTest, SizesRoundToWholePointsInTheKey)
 
 TEST_F(WallpaperImageCacheTest, PaintingIsFilledToTheDisplayOrKeptUnscaledWhenItCannotBe)
 {
+    // A painting with more pixels than the display's picture takes is scaled down to it.
+    const auto large = cacheTestPainting(QStringLiteral("large"), {3200, 2000});
+    const Entry reduced = test::await(m_cache.prepareArt(large, QSizeF(1440, 900)));
+    EXPECT_DOUBLE_EQ(reduced.scale, 2);
+    ASSERT_TRUE(reduced.image);
+    EXPECT_EQ(reduced.image->size(), QSize(2880, 1800));
+
+    // One with fewer is cropped to the display's shape at its own pixels, never enlarged.
     const auto painting = cacheTestPainting(QStringLiteral("art"), {2304, 1440});
     const Entry filled = test::await(m_cache.prepareArt(painting, QSizeF(2560, 1440)));
-    EXPECT_NEAR(filled.scale, 1.4731, 1e-4);
+    EXPECT_NEAR(filled.scale, 0.9, 1e-3);
     ASSERT_TRUE(filled.image);
-    EXPECT_LE(std::abs(filled.image->width() - 3771), 1);
-    EXPECT_LE(std::abs(filled.image->height() - 2121), 1);
+    EXPECT_LE(std::abs(filled.image->width() - 2304), 1);
+    EXPECT_LE(std::abs(filled.image->height() - 1296), 1);
+    // The painting is red above and blue below, and the crop keeps both.
+    EXPECT_EQ(filled.image->pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(filled.image->pixelColor(10, filled.image->height() - 10), QColor(Qt::blue));
 
     // A display without area cannot be filled: the painting itself, at its own pixels per point.
     const struct

@@ -174,7 +174,8 @@ TEST_F(WallpaperLayerViewTest, NewDisplaySizeStretchesTheHeldPictureUntilItsOwnI
     workers.release();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return cache.cachedArt("a", wider).has_value(); }));
-    EXPECT_EQ(layer->held()->entry.image->width(), 128);
+    // The new display's shape, at the painting's own pixels.
+    EXPECT_EQ(layer->held()->entry.image->size(), QSize(96, 48));
     EXPECT_FALSE(layer->versionSwitch().isTransitioning());
 }
 

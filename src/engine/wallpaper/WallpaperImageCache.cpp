@@ -83,15 +83,28 @@ WallpaperImageCache::Entry unscaledPainting(const QImage &source, const QSizeF &
 WallpaperImageCache::Entry scalePainting(const QImage &source, const QSizeF &size,
                                          const std::optional<QRectF> &focus)
 {
-    const std::optional<QSize> pixels = WallpaperImageCache::pixelSize(size);
+    std::optional<QSize> pixels = WallpaperImageCache::pixelSize(size);
     if (!pixels)
         return unscaledPainting(source, size);
+    double factor = WallpaperImageCache::sizeFactor(size);
+    // Filling the display never enlarges the painting: the crop is kept at the painting's own
+    // pixels, since more of them would show nothing more and would be held for as long as the
+    // world is shown. The view stretches whichever picture it gets to the display.
+    if (!source.isNull() && !pixels->isEmpty()) {
+        const double enlargement = std::max(double(pixels->width()) / source.width(),
+                                            double(pixels->height()) / source.height());
+        if (enlargement > 1) {
+            pixels = QSize(std::max(1, qRound(pixels->width() / enlargement)),
+                           std::max(1, qRound(pixels->height() / enlargement)));
+            factor /= enlargement;
+        }
+    }
     const LivingFraming framing{QSizeF(source.size()), focus};
     const double anchor = framing.verticalAnchor(QSizeF(*pixels));
     QImage scaled = ArtImageScaler::scale(source, pixels->width(), pixels->height(), anchor);
     if (scaled.isNull())
         return unscaledPainting(source, size);
-    return {std::move(scaled), WallpaperImageCache::sizeFactor(size)};
+    return {std::move(scaled), factor};
 }
 
 // Each worker job is started on a line of its own and then awaited: GCC 12 destroys a temporary

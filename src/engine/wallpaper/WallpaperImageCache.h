@@ -101,7 +101,9 @@ public:
     /// render and store once.
     QCoro::Task<Entry> prepareImage(ThemeWallpaper wallpaper, QSizeF size);
     /// Likewise for the painted wallpaper of `artwork` (not null): aspect-filled to the pixel
-    /// size, centred horizontally, its crop anchored vertically to keep the focus in view. A
+    /// size, centred horizontally, its crop anchored vertically to keep the focus in view; a
+    /// painting with fewer pixels than that is cropped at its own pixels, never enlarged (the
+    /// entry's scale says so). A
     /// scaling that gives nothing (a side below 1 pixel) yields the unscaled painting, with scale
     /// its pixel width ÷ W, or 1 when W is not above 0.
     QCoro::Task<Entry> prepareArt(std::shared_ptr<const ThemeArtwork> artwork, QSizeF size);
