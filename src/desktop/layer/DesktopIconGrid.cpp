@@ -192,6 +192,31 @@ DesktopIconGrid::placedCells(const DesktopGridLayout &layout, const QList<Deskto
     return cells;
 }
 
+QList<DesktopItem> DesktopIconGrid::drawableItems(const DesktopGridLayout &layout,
+                                                  const QList<DesktopItem> &items,
+                                                  const QHash<QString, GridSlot> &pinned,
+                                                  const std::function<bool(const QUrl &)> &isSelected)
+{
+    if (items.size() <= kPileDepthDrawn)
+        return items;
+    QStringList names;
+    names.reserve(items.size());
+    for (const DesktopItem &item : items)
+        names.append(item.name);
+    const GridAssignment assignment = layout.place(names, pinned);
+    if (assignment.overflow.size() <= kPileDepthDrawn)
+        return items;
+    // Later icons lie over earlier ones: the pile's last ones are on top.
+    const QSet<QString> deep(assignment.overflow.cbegin(), assignment.overflow.cend() - kPileDepthDrawn);
+    QList<DesktopItem> drawable;
+    drawable.reserve(items.size() - deep.size());
+    for (const DesktopItem &item : items) {
+        if (!deep.contains(item.name) || (isSelected && isSelected(item.url)))
+            drawable.append(item);
+    }
+    return drawable;
+}
+
 QRectF DesktopIconGrid::frameForCell(const QRectF &cell, const DesktopStyle &style)
 {
     return desktopIconFrame(cell, std::max(0.0, style.gridSpacing.width()),
@@ -835,17 +860,24 @@ void DesktopIconGrid::relayoutShown(int preparedAtOnce)
     // anyway, and the pile depth still bounds what is drawn.
     const QRectF visible = isVisible() ? QRectF(rect()) : QRectF();
     QHash<QPoint, int> depth;
+    QHash<QPoint, int> selectedDeep;
     QList<qsizetype> drawn;
+    m_buried.clear();
     for (qsizetype i = m_icons.size() - 1; i >= 0; --i) {
         const Icon &icon = m_icons.at(i);
         const QRectF frame = currentFrame(icon);
         if (!visible.isNull() && !visible.intersects(frame))
             continue;
-        int &under = depth[frame.topLeft().toPoint()];
-        if (under >= kPileDepthDrawn && !icon.selected && m_renaming != icon.item.url
-            && m_hovered != icon.item.url)
-            continue;
-        ++under;
+        const QPoint spot = frame.topLeft().toPoint();
+        int &under = depth[spot];
+        if (under >= kPileDepthDrawn && m_renaming != icon.item.url && m_hovered != icon.item.url) {
+            // A selected icon deep in a pile shows its selection; of a pile selected whole (all
+            // of a Desktop of thousands), no more than another pile's depth is drawn.
+            if (!icon.selected || selectedDeep[spot]++ >= kPileDepthDrawn)
+                continue;
+        }
+        if (under++ > 0)
+            m_buried.insert(i);
         drawn.append(i);
     }
     std::reverse(drawn.begin(), drawn.end());
@@ -1311,8 +1343,13 @@ void DesktopIconGrid::paintIcon(QPainter &painter, Icon &icon, const QRectF &fra
 
 bool DesktopIconGrid::drawsLabel(const Icon &icon) const
 {
-    return m_renaming != icon.item.url && (labelInStack(icon) || labelFloats(icon))
-           && icon.labelOpacity > 0;
+    if (m_renaming == icon.item.url || !(labelInStack(icon) || labelFloats(icon))
+        || icon.labelOpacity <= 0)
+        return false;
+    // Of a pile only the top icon's name is drawn: those under it, of other widths, would show
+    // around it as a smudge of plates and letters.
+    const auto found = m_index.constFind(icon.item.url);
+    return found == m_index.cend() || !m_buried.contains(*found);
 }
 
 void DesktopIconGrid::paintLabel(QPainter &painter, const Icon &icon, const QRectF &frame)

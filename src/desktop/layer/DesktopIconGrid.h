@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -73,8 +74,8 @@ public:
     /// The actions an outgoing drag offers: X drag and drop has no generic or delete.
     static constexpr Qt::DropActions kOfferedActions
         = Qt::CopyAction | Qt::LinkAction | Qt::MoveAction;
-    /// How many of a pile's icons are drawn (with its selected ones): deeper ones lie under as
-    /// many pictures and name plates and no longer show.
+    /// How many of a pile's icons are drawn (with as many of its selected ones): deeper ones lie
+    /// under as many pictures and name plates and no longer show.
     static constexpr int kPileDepthDrawn = 32;
     /// How many icons coming on screen get their pictures at once; the rest follow in slices of
     /// `kPreparingSliceMs` per turn of the event loop.
@@ -106,6 +107,13 @@ public:
     static QList<std::pair<DesktopItem, QRectF>> placedCells(const DesktopGridLayout &layout,
                                                              const QList<DesktopItem> &items,
                                                              const QHash<QString, GridSlot> &pinned);
+    /// The items that may be drawn: all but those deep in the overflow pile (under
+    /// `kPileDepthDrawn` others), a selected one excepted. What is worked out for each icon
+    /// (pictures, thumbnails) is worked out for these only.
+    static QList<DesktopItem> drawableItems(const DesktopGridLayout &layout,
+                                            const QList<DesktopItem> &items,
+                                            const QHash<QString, GridSlot> &pinned,
+                                            const std::function<bool(const QUrl &)> &isSelected);
     /// An icon's frame for a cell: as wide as the cell plus one horizontal gap (the room a
     /// floating label takes) and tall enough for a floating label below the icon.
     static QRectF frameForCell(const QRectF &cell, const DesktopStyle &style);
@@ -313,6 +321,7 @@ private:
     QList<Icon> m_icons; // in the items' order
     QHash<QUrl, qsizetype> m_index;
     QList<qsizetype> m_drawn; // indices of the icons drawn, in drawing order
+    QSet<qsizetype> m_buried; // of those, the icons under another in a pile
     QHash<QUrl, Shown> m_shown; // per icon on screen: its picture, glow, scene folder
     QList<qsizetype> m_unprepared; // icons on screen still to resolve, in drawing order
     qsizetype m_nextUnprepared = 0;

@@ -336,11 +336,19 @@ void DesktopSceneView::placeIcons(bool animated)
         content.pinnedSlots = DesktopLayoutSnapshot::resolvedSlots(context.arrangement->layout(),
                                                                    content.items, content.layout);
     }
+    const DesktopSelection *selection = context.selection;
+    content.isSelected = [selection](const QUrl &url) {
+        return selection && selection->selectedURLs().contains(url);
+    };
     if (SceneFolderCoordinator *scenes = context.sceneFolders) {
-        // The framed items' pictures are decided once for the whole desktop, then each icon.
+        // The framed items' pictures are decided once for the whole desktop, then each icon;
+        // only for the icons that can be seen, so thousands of files buried in the overflow
+        // pile make no thumbnails.
         const QHash<QString, GridSlot> slots = content.pinnedSlots;
         const QMap<QString, QImage> pictures = scenes->itemAppearance(
-            content.items, m_style.sceneFolders, m_style.worldID, [&slots](const QString &name) {
+            DesktopIconGrid::drawableItems(content.layout, content.items, content.pinnedSlots,
+                                           content.isSelected),
+            m_style.sceneFolders, m_style.worldID, [&slots](const QString &name) {
                 const auto slot = slots.constFind(name);
                 return slot == slots.cend() ? std::nullopt : std::optional(*slot);
             });
@@ -350,10 +358,6 @@ void DesktopSceneView::placeIcons(bool animated)
     } else {
         content.icon = [this](const DesktopItem &item) { return resolveIcon(item); };
     }
-    const DesktopSelection *selection = context.selection;
-    content.isSelected = [selection](const QUrl &url) {
-        return selection && selection->selectedURLs().contains(url);
-    };
     content.handler = context.actions;
     if (selection)
         content.renamingURL = selection->renamingURL();
