@@ -4,14 +4,16 @@
 #include "widgets/AlertConfirmationPrompter.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
+#include "desktop/widgets/WidgetController.h"
+#include "engine/theme/ThemeController.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Logging.h"
 #include "foundation/UserDefaults.h"
 #include "foundation/UserTrash.h"
-#include "library/ArtLibraryStore.h"
 #include "library/LibraryUI.h"
 #include "platform/preferences/FilePreferenceDomains.h"
 #include "platform/secrets/InMemorySecretBackend.h"
+#include "support/LibraryPieces.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,13 +30,13 @@
 namespace brivel {
 namespace {
 
-// A home as a user has it after a few wishes: four worlds' pieces in the Library (a painted
+// A home as a user has it after some wishes: `worlds` worlds' pieces in the Library (a painted
 // wallpaper, twelve Dock objects, four folder paintings and a frame each), the app composed over
 // it as at launch. Everything lives in a temporary home.
 class WindowOpeningHome
 {
 public:
-    WindowOpeningHome()
+    explicit WindowOpeningHome(int worlds)
     {
         for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
             const QString folder = m_home.filePath(QString::fromLatin1(name));
@@ -42,7 +44,7 @@ public:
             qputenv(name, folder.toLocal8Bit());
         }
         qputenv("BRIVEL_HOSTED_RUN", "1");
-        fillLibrary();
+        test::fillLibraryWithWorlds(worlds);
 
         m_defaults = std::make_unique<UserDefaults>();
         CompositionHost::Services services = CompositionHost::systemServices(*m_defaults, m_notifications);
@@ -59,40 +61,6 @@ public:
     UserDefaults &defaults() const { return *m_defaults; }
 
 private:
-    void fillLibrary()
-    {
-        const ArtLibraryStore store(ArtLibraryStore::defaultRoot());
-        QDir().mkpath(store.assetsFolder());
-        QList<LibraryItem> items;
-        const QDateTime start(QDate(2026, 11, 1), QTime(9, 0), Qt::UTC);
-        int n = 0;
-        const auto add = [&](LibraryItemKind kind, int world, QSize size, const char *format) {
-            QImage picture(size, QImage::Format_RGB32);
-            picture.fill(QColor::fromHsv((world * 70 + n * 13) % 360, 140, 190));
-            LibraryItem item;
-            item.id = QStringLiteral("%1").arg(++n, 64, 10, QLatin1Char('0'));
-            item.kind = kind;
-            item.world = QStringLiteral("%1").arg(world, 64, 10, QLatin1Char('a'));
-            item.worldName = QStringLiteral("Misty Fjord %1").arg(world);
-            item.subjectName = QStringLiteral("Lantern %1").arg(n);
-            item.prompt = QStringLiteral("a misty fjord at dawn, painted");
-            item.wish = QStringLiteral("a misty fjord at dawn");
-            item.createdAt = start.addSecs(qint64(n) * 60);
-            item.fileName = item.id + QLatin1Char('.') + QString::fromLatin1(format);
-            picture.save(QDir(store.assetsFolder()).filePath(item.fileName));
-            items.append(item);
-        };
-        for (int world = 0; world < 4; ++world) {
-            add(LibraryItemKind::Wallpaper, world, QSize(2304, 1440), "jpg");
-            for (int i = 0; i < 12; ++i)
-                add(LibraryItemKind::DockObject, world, QSize(512, 512), "png");
-            for (int i = 0; i < 4; ++i)
-                add(LibraryItemKind::ScenePainting, world, QSize(512, 512), "png");
-            add(LibraryItemKind::FrameSwatch, world, QSize(1024, 1024), "png");
-        }
-        store.save(ArtLibraryStore::Index{items, {}});
-    }
-
     QTemporaryDir m_home;
     AppNotifications m_notifications;
     std::unique_ptr<UserDefaults> m_defaults;
@@ -127,17 +95,23 @@ void paintOnce(QWidget *window)
 }
 
 // Each iteration opens a window for the first time in a freshly composed app (composing it is
-// not timed) the way the user does: the Library from its menu row, Settings from its entry.
+// not timed) the way the user does: the Library from its menu row, Settings from its entry. The
+// benchmark's argument is the number of worlds in the Library.
 template<typename Open>
 void openFirstTime(benchmark::State &state, const QString &title, Open open)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto home = std::make_unique<WindowOpeningHome>();
+        auto home = std::make_unique<WindowOpeningHome>(int(state.range(0)));
         state.ResumeTiming();
         open(home->environment());
-        paintOnce(shownWindow(title));
+        QWidget *window = shownWindow(title);
+        paintOnce(window);
         state.PauseTiming();
+        if (!window) {
+            state.SkipWithError(("no window \"" + title + "\" showed").toStdString().c_str());
+            break;
+        }
         // The thumbnails in flight finish before the app goes.
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
@@ -146,8 +120,8 @@ void openFirstTime(benchmark::State &state, const QString &title, Open open)
     }
 }
 
-// Opening the Library window: its featured row, sidebar and grid over the pieces of four
-// worlds, shown and painted. Target: under 500 ms.
+// Opening the Library window: its featured row, sidebar and grid over the pieces of the worlds,
+// shown and painted. Target: under 500 ms.
 void BM_OpenLibraryWindow(benchmark::State &state)
 {
     openFirstTime(state, QStringLiteral("Library"), [](const AppEnvironment &env) { env.library->show(); });
@@ -160,12 +134,30 @@ void BM_OpenSettingsWindow(benchmark::State &state)
     openFirstTime(state, QStringLiteral("Brivel Settings"), [](const AppEnvironment &env) { env.openSettings(); });
 }
 
+// Opening the widget gallery from the desktop's menu: every widget's preview, shown and painted.
+// Target: under 500 ms.
+void BM_OpenAddWidgetWindow(benchmark::State &state)
+{
+    openFirstTime(state, QStringLiteral("Add Widget"), [](const AppEnvironment &env) { env.widgets->showGallery(); });
+}
+
+// Opening the Customize panel of the current world from the desktop's menu, shown and painted.
+// Target: under 500 ms.
+void BM_OpenCustomizePanel(benchmark::State &state)
+{
+    openFirstTime(state, QStringLiteral("Customize"), [](const AppEnvironment &env) {
+        env.themeController->customizeWorld(env.themeController->history().currentRecipe());
+    });
+}
+
 // The first iteration of the process also pays what it does once (plug-ins, fonts, the MIME
-// database); it runs alone first.
-BENCHMARK(BM_OpenLibraryWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_OpenSettingsWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_OpenLibraryWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OpenSettingsWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+// database); it runs alone first. A Library of four worlds, then of three dozen.
+BENCHMARK(BM_OpenLibraryWindow)->Unit(benchmark::kMillisecond)->Arg(4)->Iterations(1);
+BENCHMARK(BM_OpenSettingsWindow)->Unit(benchmark::kMillisecond)->Arg(4)->Iterations(1);
+BENCHMARK(BM_OpenLibraryWindow)->Unit(benchmark::kMillisecond)->Arg(4)->Arg(36)->Iterations(5);
+BENCHMARK(BM_OpenSettingsWindow)->Unit(benchmark::kMillisecond)->Arg(4)->Arg(36)->Iterations(5);
+BENCHMARK(BM_OpenAddWidgetWindow)->Unit(benchmark::kMillisecond)->Arg(4)->Iterations(5);
+BENCHMARK(BM_OpenCustomizePanel)->Unit(benchmark::kMillisecond)->Arg(4)->Iterations(5);
 
 } // namespace
 } // namespace brivel

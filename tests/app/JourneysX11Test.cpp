@@ -6,6 +6,7 @@
 #include "support/BrivelRunState.h"
 #include "support/FakeBrivelServices.h"
 #include "support/FakeHttpServer.h"
+#include "support/LibraryPieces.h"
 #include "support/ScreenText.h"
 #include "support/TestHome.h"
 #include "support/ThrowawayKeyring.h"
@@ -13,6 +14,7 @@
 #include "support/X11TestServer.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -236,6 +238,24 @@ protected:
         return viewableWindowNamed(name);
     }
 
+    /// Waits for the window `name` that the choice timed by `chosenAt` opens, and reports how
+    /// long it took to show painted (a figure to read, not a check: window_opening_bench holds
+    /// the target). XCB_NONE when it does not show.
+    xcb_window_t waitForOpenedWindow(const QByteArray &name, const QElapsedTimer &chosenAt)
+    {
+        xcb_window_t window = XCB_NONE;
+        const bool painted = within(stepTimeoutMs, [&] {
+            window = viewableWindowNamed(name);
+            return window != XCB_NONE && paintingProblem(grab(), m_x11.rootGeometry(window)).isEmpty();
+        });
+        if (painted) {
+            std::cout << "\"" << name.constData() << "\" showed painted " << chosenAt.elapsed()
+                      << " ms after it was chosen" << std::endl;
+            RecordProperty(QByteArray("opening_ms_" + name).replace(' ', '_').toStdString(), int(chosenAt.elapsed()));
+        }
+        return waitForWindowNamed(name);
+    }
+
     /// A point of the wallpaper beside the main window, where a click or right-click reaches the
     /// desktop itself (the icons stand at the right).
     QPoint bareWallpaper(const QImage &screen)
@@ -330,7 +350,8 @@ protected:
 
     /// Clicks the item of the open pop-up menu whose words are `words`, found by reading the
     /// menu; closes the menu and fails when no item says them.
-    bool chooseFromMenu(const QString &words)
+    /// Chooses `words` in the menu that shows; `chosenAt`, when given, starts at the click.
+    bool chooseFromMenu(const QString &words, QElapsedTimer *chosenAt = nullptr)
     {
         xcb_window_t menu = XCB_NONE;
         if (!QTest::qWaitFor(
@@ -350,6 +371,8 @@ protected:
             return false;
         }
         m_input.click(frame.topLeft() + item->center());
+        if (chosenAt)
+            chosenAt->start();
         QTest::qWait(300);
         return true;
     }
@@ -372,10 +395,10 @@ protected:
         m_input.rightClick(m_x11.rootGeometry(icon).center());
     }
 
-    void chooseFromTray(const QString &words)
+    void chooseFromTray(const QString &words, QElapsedTimer *chosenAt = nullptr)
     {
         ASSERT_NO_FATAL_FAILURE(openTrayMenu());
-        ASSERT_TRUE(chooseFromMenu(words));
+        ASSERT_TRUE(chooseFromMenu(words, chosenAt));
     }
 
     // --- the wish bar ------------------------------------------------------------------------
@@ -773,6 +796,8 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
 {
     setWelcomed();
     signIn();
+    // The Library holds what three dozen earlier wishes left there.
+    test::fillLibraryWithWorlds(36, 6);
     ASSERT_NO_FATAL_FAILURE(startApp({QStringLiteral("-BrivelLaunchWish"), wishText}));
     ASSERT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); })) << qPrintable(m_app->output());
     QImage screen;
@@ -807,12 +832,31 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
         expectShownInFront(main, shot(QStringLiteral("back-from-second-start")), "the main window"));
 
     // Settings and the Library open from the tray, painted and in front.
-    ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Settings")));
-    const xcb_window_t settings = waitForWindowNamed("Brivel Settings");
+    QElapsedTimer chosen;
+    ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Settings"), &chosen));
+    const xcb_window_t settings = waitForOpenedWindow("Brivel Settings", chosen);
     EXPECT_NO_FATAL_FAILURE(expectShownInFront(settings, shot(QStringLiteral("settings")), "Settings"));
-    ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Library")));
-    const xcb_window_t library = waitForWindowNamed("Library");
+    ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Library"), &chosen));
+    const xcb_window_t library = waitForOpenedWindow("Library", chosen);
     EXPECT_NO_FATAL_FAILURE(expectShownInFront(library, shot(QStringLiteral("library")), "the Library"));
+    m_x11.close(library);
+    m_x11.close(settings);
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(library) && !m_x11.isViewable(settings); }));
+
+    // The widget gallery and the world's Customize panel open from the desktop's menu.
+    screen = grab();
+    m_input.rightClick(bareWallpaper(screen));
+    ASSERT_TRUE(chooseFromMenu(QStringLiteral("Add Widget"), &chosen));
+    const xcb_window_t gallery = waitForOpenedWindow("Add Widget", chosen);
+    EXPECT_NO_FATAL_FAILURE(expectShownInFront(gallery, shot(QStringLiteral("add-widget")), "Add Widget"));
+    m_x11.close(gallery);
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(gallery); }));
+    m_input.rightClick(bareWallpaper(screen));
+    ASSERT_TRUE(chooseFromMenu(QStringLiteral("Customize This World"), &chosen));
+    const xcb_window_t customize = waitForOpenedWindow("Customize", chosen);
+    EXPECT_NO_FATAL_FAILURE(expectShownInFront(customize, shot(QStringLiteral("customize")), "Customize"));
+    m_x11.close(customize);
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(customize); }));
 
     // Restore, confirmed with the keyboard: the system's own Dock and desktop icons come back.
     EXPECT_EQ(test::BrivelRunState::hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide")),

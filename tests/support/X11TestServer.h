@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -194,16 +195,7 @@ public:
     /// unmapped; true when it was.
     bool iconify(xcb_window_t window)
     {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = atom("WM_CHANGE_STATE");
-        message.data.data32[0] = 3; // IconicState
-        xcb_send_event(m_connection, 0, m_root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&message));
-        xcb_flush(m_connection);
+        askWindowManager(window, "WM_CHANGE_STATE", {3}); // IconicState
         return QTest::qWaitFor([&] { return !isViewable(window); }, 5000);
     }
 
@@ -309,19 +301,32 @@ public:
 
     void activate(xcb_window_t window)
     {
+        // From a pager: honoured without focus-stealing checks.
+        askWindowManager(window, "_NET_ACTIVE_WINDOW", {2});
+    }
+
+    /// Asks the window manager to close `window` (`_NET_CLOSE_WINDOW`), as its close button does.
+    void close(xcb_window_t window)
+    {
+        askWindowManager(window, "_NET_CLOSE_WINDOW", {0, 2}); // from a pager
+    }
+
+private:
+    /// Sends the window manager the client message `type` about `window` with `data`.
+    void askWindowManager(xcb_window_t window, const char *type, std::initializer_list<uint32_t> data)
+    {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = window;
-        message.type = atom("_NET_ACTIVE_WINDOW");
-        message.data.data32[0] = 2; // from a pager: honoured without focus-stealing checks
+        message.type = atom(type);
+        std::copy(data.begin(), data.end(), message.data.data32);
         xcb_send_event(m_connection, 0, m_root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char *>(&message));
         xcb_flush(m_connection);
     }
 
-private:
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = XCB_NONE;
     std::vector<xcb_window_t> m_windows;
