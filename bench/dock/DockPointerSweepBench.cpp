@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "dock/DockModelRig.h"
+#include "desktop/layer/DesktopStyle.h"
 #include "dock/model/DockPresentation.h"
 #include "dock/view/DockRootView.h"
 #include "foundation/Clock.h"
 #include "foundation/Sleeper.h"
+#include "recipe/ThemeArtwork.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,16 +57,40 @@ void spin(std::chrono::milliseconds duration)
 
 // A real Dock of 14 pinned apps and the Trash that magnifies (tile size 48, magnified size 128),
 // shown as a 1920 × 390 window at display scale 1 on the offscreen platform, as the running app
-// shows it on a 1920 × 1080 screen.
+// shows it on a 1920 × 1080 screen. In a painted world's look, 4 of the apps are folders drawn
+// as the world's painted folders and the apps' icons stand in gilded frames.
 struct SweepDock
 {
-    SweepDock()
+    explicit SweepDock(bool paintedWorld = false)
         : rig(folder.path())
     {
         brivel::DockPinList pins;
         for (int i = 0; i < 14; ++i) {
             const QString id = QStringLiteral("org.example.App%1").arg(i);
-            pins.apps.append(brivel::test::dockRigAppPin(rig.writeEntry(id, id), id));
+            if (paintedWorld && i >= 10) {
+                const QString path = folder.filePath(id);
+                QDir().mkpath(path);
+                pins.folders.append(brivel::test::dockRigFolderPin(path));
+            } else {
+                pins.apps.append(brivel::test::dockRigAppPin(rig.writeEntry(id, id), id));
+            }
+        }
+        if (paintedWorld) {
+            brivel::DesktopStyle style = brivel::DesktopStyle::standard();
+            QImage painting(1920, 1080, QImage::Format_RGB32);
+            painting.fill(QColor(0x2E, 0x4B, 0x3A));
+            style.artwork = std::make_shared<const brivel::ThemeArtwork>(
+                QStringLiteral("bench"), painting, QMap<brivel::IconCategory, QImage>{},
+                brivel::ArtAnalysis{});
+            auto scenes = std::make_shared<brivel::SceneVignetteSet>();
+            for (int i = 0; i < 4; ++i) {
+                QImage vignette(256, 256, QImage::Format_RGB32);
+                vignette.fill(QColor::fromHsv(i * 80, 120, 200));
+                scenes->images.append(vignette);
+            }
+            style.sceneFolders = scenes;
+            style.dock.iconFrame = brivel::DockIconFrame::Gilded;
+            rig.appearance.setStyle(style);
         }
         model = rig.makeModel(pins);
         rig.sizes->changeMagnifies(true);
@@ -104,7 +130,7 @@ struct SweepDock
 // than the display's 60 frames a second.
 void BM_DockPointerSweep(benchmark::State &state)
 {
-    SweepDock dock;
+    SweepDock dock(state.range(0) != 0);
     const brivel::DockView::Layout &layout = dock.view->rowLayout();
     if (layout.cells.size() < 15) {
         state.SkipWithError("the Dock does not hold 15 tiles");
@@ -173,7 +199,8 @@ void BM_DockAtRest(benchmark::State &state)
         benchmark::Counter(1000 * cpu / double(state.iterations()));
 }
 
-BENCHMARK(BM_DockPointerSweep)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Argument 1: in a painted world's look (gilded frames, painted folders).
+BENCHMARK(BM_DockPointerSweep)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DockAtRest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

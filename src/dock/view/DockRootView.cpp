@@ -6,6 +6,7 @@
 #include "dock/model/DockModel.h"
 #include "dock/model/DockPresentation.h"
 #include "dock/model/DockSizeSettings.h"
+#include "dock/shelf/DockBadgeBoard.h"
 #include "dock/shelf/DockLightBehaviors.h"
 #include "dock/shelf/DockLightProviding.h"
 #include "dock/shelf/DockLightSpillView.h"
@@ -121,6 +122,7 @@ void DockRootView::setSystemState(const LivingSystemState &state)
     if (m_system == state)
         return;
     m_system = state;
+    forgetContentRasters();
     update();
 }
 
@@ -323,7 +325,7 @@ void DockRootView::render(QPainter &painter, const QRegion &area)
             view.motion.isHovering = false;
         }
         if (whole || rowArea.intersects(info.area))
-            view.paint(painter, rect);
+            paintTile(painter, tile.key, view, rect);
         const auto before = m_drawnTiles.constFind(tile.key);
         const bool unchanged = before != m_drawnTiles.cend() && before->rect == rect
             && before->factor == tile.factor && before->hovering == info.hovering
@@ -335,7 +337,10 @@ void DockRootView::render(QPainter &painter, const QRegion &area)
             // Finding a tile's pixels paints it once more: done again only when it changed.
             shape = unchanged && before->shape
                 ? *before->shape
-                : DrawnShape::ofPainting(shaped, [&](QPainter &p) { view.paint(p, rect); });
+                : DrawnShape::ofPainting(shaped, [&](QPainter &p) {
+                      p.setRenderHints(painter.renderHints());
+                      paintTile(p, tile.key, view, rect);
+                  });
             region += *shape;
         }
         const QRect reach = before == m_drawnTiles.cend() ? info.area : info.area | before->area;
@@ -517,6 +522,119 @@ void DockRootView::paintShelf(QPainter &painter, const DockShelfView &shelf, con
     drawImageInStrips(painter, raster.target.topLeft(), raster.image);
 }
 
+void DockRootView::paintTile(QPainter &painter, const QString &key, const DockTileView &view,
+                             const QRectF &rect)
+{
+    const double t = view.metrics.tileSize;
+    const QDateTime now = m_clock.now();
+    const DockTileState *state = m_states.value(key);
+    const QTransform device = painter.deviceTransform();
+    // Pictures are kept only while the pointer magnifies the row. What moves inside the content
+    // (a fade, a version's reveal, the painting's glow, a light) or a turned painter is drawn as
+    // it is now.
+    const bool still = m_inputs.magnifiedSize && m_hover.pointer
+        && (!m_hover.leftAt || isDockHoverEasingBack(m_hover, now)) && t > 0 && std::isfinite(t)
+        && state && !state->isAnimating() && !view.isHighlighted && !view.icon.painting
+        && !view.motion.painting.fadingGlow && !view.motion.painting.change
+        && device.type() <= QTransform::TxScale && !m_lightBehaviors->isMovingAt(now);
+    if (!still) {
+        view.paint(painter, rect);
+        return;
+    }
+    const DockTileView::Layout parts = view.layout(rect);
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    const QRectF bounds = view.contentBounds(parts);
+
+    // A magnified tile: its content drawn at the largest magnification the tile reaches or at a
+    // step of √2 below it, and scaled down by no less than 0.7, where smooth scaling keeps the
+    // look of the content drawn at its size. A tile at its own size: its content drawn on the
+    // same fraction of a device pixel as here and copied pixel for pixel.
+    double scale = 1;
+    QPointF phase;
+    QPoint pixel;
+    if (parts.scale > 1) {
+        DockTileView largest = view;
+        largest.magnification = *m_inputs.magnifiedSize / t;
+        scale = largest.effectiveMagnification();
+        if (parts.scale > scale) {
+            view.paint(painter, rect);
+            return;
+        }
+        constexpr double step = 1.41421356237;
+        while (scale / step > 1 && scale / step >= parts.scale)
+            scale /= step;
+    } else if (parts.scale == 1 && qFuzzyCompare(device.m11(), ratio)
+               && qFuzzyCompare(device.m22(), ratio)) {
+        const QPointF at = device.map(bounds.topLeft() + parts.offset);
+        pixel = QPoint(int(std::floor(at.x())), int(std::floor(at.y())));
+        phase = at - QPointF(pixel);
+    } else {
+        view.paint(painter, rect);
+        return;
+    }
+
+    std::optional<double> light;
+    if (view.icon.objectKey) {
+        if (const auto it = m_lightOpacities.constFind(*view.icon.objectKey);
+            it != m_lightOpacities.cend())
+            light = *it;
+    }
+    QList<ContentRaster> &rasters = m_contentRasters[key];
+    auto raster = std::find_if(rasters.begin(), rasters.end(), [&](const ContentRaster &r) {
+        return r.scale == scale && r.ratio == ratio && r.light == light
+            && (r.phase - phase).manhattanLength() < 1e-6;
+    });
+    if (raster == rasters.end()) {
+        const QSizeF pixels = bounds.size() * scale * ratio + QSizeF(phase.x(), phase.y());
+        QImage image(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))),
+                     QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) {
+            view.paint(painter, rect);
+            return;
+        }
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        DockTileView drawn = view;
+        drawn.magnification = scale;
+        QPainter content(&image);
+        content.setRenderHints(painter.renderHints());
+        if (scale > 1) {
+            content.scale(scale, scale);
+            content.translate(-bounds.topLeft());
+        } else {
+            // The painter's own device transform, moved so that `pixel` is the image's corner.
+            content.setTransform(QTransform::fromTranslate(parts.offset.x(), parts.offset.y())
+                                 * device * QTransform::fromTranslate(-pixel.x(), -pixel.y())
+                                 * QTransform::fromScale(1 / ratio, 1 / ratio));
+        }
+        drawn.paintContent(content, parts);
+        content.end();
+        rasters.append(
+            {scale, ratio, light, phase, bounds.topLeft() - parts.scaleOrigin, std::move(image)});
+        raster = rasters.end() - 1;
+    }
+
+    view.paintIndicator(painter, parts);
+    if (scale > 1) {
+        const QSizeF covered = QSizeF(raster->image.size()) / (scale * ratio);
+        const QRectF target(parts.offset + parts.scaleOrigin + raster->corner * parts.scale,
+                            covered * parts.scale);
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        drawImageInStrips(painter, target, raster->image);
+        painter.restore();
+    } else {
+        drawImageInStrips(painter, device.inverted().map(QPointF(pixel)), raster->image);
+    }
+    if (!parts.label.isEmpty())
+        DockLabelTag{view.labelText(), view.style().dock}.paint(painter, parts.label);
+}
+
+void DockRootView::forgetContentRasters()
+{
+    m_contentRasters.clear();
+}
+
 void DockRootView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
@@ -696,13 +814,23 @@ void DockRootView::rebuild(std::optional<Animation> animation)
     m_context.desktopStyle = style;
     m_context.dockBadges = model.badges();
     m_context.dockLights = model.lights();
+    // A light switched or newly painted, or a badge changed, changes only what the tiles draw,
+    // not the row.
+    const auto redraw = [this] {
+        forgetContentRasters();
+        update();
+    };
     if (m_watchedLights != model.lights()) {
-        // A light switched or newly painted changes only what the tiles draw, not the row.
         disconnect(m_lightsChanged);
         m_watchedLights = model.lights();
         if (m_watchedLights)
-            m_lightsChanged = connect(m_watchedLights, &DockLightProviding::changed, this,
-                                      qOverload<>(&QWidget::update));
+            m_lightsChanged = connect(m_watchedLights, &DockLightProviding::changed, this, redraw);
+    }
+    if (m_watchedBadges != model.badges()) {
+        disconnect(m_badgesChanged);
+        m_watchedBadges = model.badges();
+        if (m_watchedBadges)
+            m_badgesChanged = connect(m_watchedBadges, &DockBadgeBoard::changed, this, redraw);
     }
     m_context.dockScreenWidth = model.screenFrames()
         ? model.screenFrames()->screen.width()
@@ -721,6 +849,7 @@ void DockRootView::rebuild(std::optional<Animation> animation)
             animation = Animation::Follow;
     }
     m_inputs = std::move(inputs);
+    forgetContentRasters();
     m_icons.clear();
     for (const QList<DockTile> *section : {&m_inputs.sections.apps, &m_inputs.sections.others}) {
         for (const DockTile &tile : *section)
@@ -952,6 +1081,8 @@ void DockRootView::flushFrame()
     }
     if (isAnimating())
         requestFrame();
+    else if (!m_hover.pointer || (m_hover.leftAt && !isDockHoverEasingBack(m_hover, now)))
+        forgetContentRasters(); // nothing is magnified until the pointer comes back
 }
 
 bool DockRootView::needsFullFrames(const QDateTime &now) const

@@ -24,6 +24,7 @@
 namespace brivel {
 
 class Clock;
+class DockBadgeBoard;
 struct DesktopStyle;
 class DockLightBehaviors;
 class DockModel;
@@ -200,6 +201,14 @@ private:
     /// Draws the shelf from a raster kept until the shelf, its place or the display scale
     /// changes.
     void paintShelf(QPainter &painter, const DockShelfView &shelf, const QRectF &rect);
+    /// Draws the tile of state `key` as `view` stands at `rect`. A magnified tile whose content
+    /// stands still is drawn from a picture of its content made at the nearest larger of a few
+    /// magnifications and scaled down to its own, so that a sweep does not redraw every
+    /// gradient, stroke and glow of the tiles under the pointer at every frame.
+    void paintTile(QPainter &painter, const QString &key, const DockTileView &view,
+                   const QRectF &rect);
+    /// Drops the pictures of the tiles' content: what they show changed.
+    void forgetContentRasters();
 
     /// Brings the lights' behaviours in line with the spots of this frame's tiles and reads
     /// their opacities at `now`.
@@ -261,6 +270,17 @@ private:
         QImage image;
     };
     QList<LabelRaster> m_labelRasters; // the labels shown lately, newest first
+    struct ContentRaster
+    {
+        double scale = 0;            // the magnification it was drawn at
+        double ratio = 0;            // the display scale it was drawn for
+        std::optional<double> light; // the opacity of the tile's light it was drawn with
+        QPointF phase;  // unmagnified: where its corner falls within a device pixel
+        QPointF corner; // magnified: its top-left corner from the scale origin, unmagnified
+        QImage image;
+    };
+    // By state key; kept while the pointer magnifies the row, dropped once the row is at rest.
+    QHash<QString, QList<ContentRaster>> m_contentRasters;
     QRegion m_drawnRegion;
     bool m_regionIncludesShadows = true;
 
@@ -288,6 +308,8 @@ private:
     QHash<QString, double> m_lightOpacities; // the lights' opacities of the frame being drawn
     QMetaObject::Connection m_lightsChanged;
     const DockLightProviding *m_watchedLights = nullptr;
+    QMetaObject::Connection m_badgesChanged;
+    const DockBadgeBoard *m_watchedBadges = nullptr;
 
     DampedSpring m_shown;              // 1 shown, 0 hidden
     std::optional<QDateTime> m_fadeStart; // a reduce-motion fade toward `m_shown`'s target

@@ -258,6 +258,12 @@ QRectF DockTileView::paintedBounds(const QRectF &rect) const
     return drawnAs(parts, parts.slot).adjusted(-margin, -margin, margin, margin) | parts.strip;
 }
 
+QRectF DockTileView::contentBounds(const Layout &parts) const
+{
+    const double margin = 0.12 * metrics.tileSize;
+    return parts.slot.adjusted(-margin, -margin, margin, margin);
+}
+
 QRectF DockTileView::iconBounds(const QRectF &rect) const
 {
     const double t = metrics.tileSize;
@@ -267,25 +273,34 @@ QRectF DockTileView::iconBounds(const QRectF &rect) const
     return drawnAs(parts, parts.iconSquare);
 }
 
+void DockTileView::paintIndicator(QPainter &painter, const Layout &parts) const
+{
+    if (tile.isApp() && (tile.isRunning || tile.isLaunching)) {
+        DockIndicatorView{style().dock, metrics.tileSize, isVertical(), tile.isLaunching}.paint(
+            painter, parts.strip);
+    }
+}
+
+void DockTileView::paintContent(QPainter &painter, const Layout &parts) const
+{
+    const DockTileContent tileContent = content();
+    tileContent.paint(painter, parts.iconSquare);
+    paintBadge(painter, parts.iconSquare, tileContent);
+}
+
 void DockTileView::paint(QPainter &painter, const QRectF &rect) const
 {
     const double t = metrics.tileSize;
     if (!(t > 0) || !std::isfinite(t))
         return;
     const Layout parts = layout(rect);
-
-    if (tile.isApp() && (tile.isRunning || tile.isLaunching)) {
-        DockIndicatorView{style().dock, t, isVertical(), tile.isLaunching}.paint(painter,
-                                                                                  parts.strip);
-    }
+    paintIndicator(painter, parts);
 
     painter.save();
     painter.translate(parts.offset + parts.scaleOrigin);
     painter.scale(parts.scale, parts.scale);
     painter.translate(-parts.scaleOrigin);
-    const DockTileContent tileContent = content();
-    tileContent.paint(painter, parts.iconSquare);
-    paintBadge(painter, parts.iconSquare, tileContent);
+    paintContent(painter, parts);
     painter.restore();
 
     if (!parts.label.isEmpty())

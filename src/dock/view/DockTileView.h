@@ -138,6 +138,15 @@ struct DockTileView
 
     void paint(QPainter &painter, const QRectF &rect) const;
 
+    /// The parts of `paint`, for a caller that draws the icon from its own pictures: the running
+    /// indicator in `parts.strip`, and the icon content with its badge in the tile's own
+    /// coordinates, before the magnification and lift `paint` applies about the scale origin.
+    void paintIndicator(QPainter &painter, const Layout &parts) const;
+    void paintContent(QPainter &painter, const Layout &parts) const;
+    /// Where `paintContent` may draw, in the same coordinates: the slot with an eighth of a tile
+    /// around it (`paintedBounds` is this magnified and lifted, with the strip).
+    QRectF contentBounds(const Layout &parts) const;
+
 private:
     /// The badge over the icon square of a tile whose content lays a badge over its icon.
     void paintBadge(QPainter &painter, const QRectF &iconSquare,
