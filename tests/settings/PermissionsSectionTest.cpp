@@ -125,6 +125,20 @@ TEST_F(PermissionsSectionTest, SixRowsInOrderWithTheirStatesAndButtons)
     EXPECT_EQ(workspace.revealedPaths, QStringList{m_home.home()});
 }
 
+TEST_F(PermissionsSectionTest, TheWindowListRowNamesTheShowDesktopShortcutFoundOnThisComputer)
+{
+    const auto purpose = [](const PermissionsSection &section) {
+        return section.findChild<QWidget *>(QStringLiteral("accessibility"))
+            ->findChild<QLabel *>(QStringLiteral("purpose"))
+            ->text();
+    };
+    EXPECT_EQ(purpose(PermissionsSection(model)),
+              QStringLiteral("Minimized windows in the Brivel Dock, from the window manager"));
+    EXPECT_EQ(purpose(PermissionsSection(model, QStringLiteral("GNOME's Show Desktop shortcut"))),
+              QStringLiteral("Minimized windows in the Brivel Dock, and revealing the desktop with "
+                             "GNOME's Show Desktop shortcut"));
+}
+
 TEST_F(PermissionsSectionTest, ShowingTheGroupRefreshesOnceAndTurnOnAsksTheFeature)
 {
     PermissionsSection section(model);

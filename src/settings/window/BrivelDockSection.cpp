@@ -33,7 +33,7 @@ QString BrivelDockSection::footerTextFor(const QString &hostDockName)
 {
     if (hostDockName.isEmpty())
         return footerText;
-    return footerText + QStringLiteral(" On this computer that is %1.").arg(hostDockName);
+    return footerText + QStringLiteral(" On this computer, Brivel turns on %1.").arg(hostDockName);
 }
 
 BrivelDockSection::BrivelDockSection(BrivelDockControlling &dock,
