@@ -129,7 +129,7 @@ protected:
 TEST_F(PcmanfmQtTakeoverX11Test, ItsDesktopGoesOffForBrivelsAndComesBackAtRestoreAndAfterACrash)
 {
     std::unique_ptr<SystemTakeover> first = takeover();
-    EXPECT_EQ(first->hostIconsPlan().name, QStringLiteral("PCManFM-Qt's desktop"));
+    EXPECT_EQ(first->hostIconsPlan().name, QStringLiteral("PCManFM-Qt's desktop icons"));
     first->finder().hide();
     ASSERT_TRUE(first->finder().isHiddenByBrivel());
     EXPECT_TRUE(desktopOff());

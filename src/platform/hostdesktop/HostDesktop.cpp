@@ -207,7 +207,7 @@ void addPcmanfmQtDesktop(HostTakeoverPlan &plan, HostSettings &settings)
     if (!value || value->value != QLatin1String("true"))
         return;
     plan.items.append(HostTakeoverItem{address, QStringLiteral("false")});
-    plan.name = QStringLiteral("PCManFM-Qt's desktop");
+    plan.name = QStringLiteral("PCManFM-Qt's desktop icons");
 }
 
 // This user's processes that share our session bus (or, without one, have none either): a
