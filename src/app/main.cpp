@@ -180,6 +180,10 @@ int main(int argc, char **argv)
             settledMemory.start();
         });
     }
+    // The world's painting is read and fitted to the screens while the desktop and the Dock
+    // start, so that the first frame of the desktop can show it.
+    if (ThemeController *themes = env.themeController; themes && !isHostedRun())
+        themes->prefetchCurrentArt();
     QTimer::singleShot(0, &app, [&delegate, &arguments, &settledMemory] {
         delegate.launch();
         // The links this start was given, after the launch, as a later start's would be.

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -229,6 +230,38 @@ TEST_F(ThemeControllerTest, AtTheStartChangesWhileThePaintingIsReadShowTheWorldO
     EXPECT_EQ(installedWorld(), ThemeController::recipeID(w1));
     EXPECT_NE(engine().appearance()->style().artwork, nullptr);
     EXPECT_EQ(revisions.count(), 1);
+}
+
+// The start reads the painting while the desktop and the Dock come up: the world's first show
+// takes that reading, and a world made current meanwhile is read afresh.
+TEST_F(ThemeControllerTest, AtTheStartThePaintingReadAheadIsShownForItsWorldOnly)
+{
+    const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    ThemeHistory history = ThemeHistory::starting(ThemeRecipe::defaultRecipe(), m_clock.now());
+    history.push(w1, QStringLiteral("a harbour"), m_clock.now());
+    ASSERT_TRUE(ThemeHistoryStore(m_historyPath).save(history));
+    const QString key1 = m_producer.cacheKey(*engine().artRequest(w1, false));
+    m_producer.store(key1);
+
+    engine().prefetchCurrentArt();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
+    QTest::qWait(20); // the reading's result reaches the main thread
+    // Gone from the disk: only the reading done ahead can show it now.
+    m_producer.cache().remove(key1);
+    EXPECT_EQ(await(engine().paintCurrentWorld(false)), ArtPaintResult::cached());
+    ASSERT_NE(engine().appearance()->style().artwork, nullptr);
+    EXPECT_EQ(engine().appearance()->style().artwork->id(), key1);
+
+    // A reading ahead serves the world it was made for, once.
+    m_producer.store(key1);
+    engine().prefetchCurrentArt();
+    const ThemeRecipe w2 = themeWorld(QStringLiteral("Meadow"), QStringLiteral("a hare"));
+    engine().recordStagedWorld(w2, QStringLiteral("a meadow"));
+    const QString key2 = m_producer.cacheKey(*engine().artRequest(w2, false));
+    m_producer.store(key2);
+    EXPECT_EQ(await(engine().paintCurrentWorld(false)), ArtPaintResult::cached());
+    ASSERT_NE(engine().appearance()->style().artwork, nullptr);
+    EXPECT_EQ(engine().appearance()->style().artwork->id(), key2);
 }
 
 // With nothing on screen and no painting to read, the start shows the world without one.

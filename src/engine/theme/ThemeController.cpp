@@ -243,11 +243,11 @@ QCoro::Task<bool> ThemeController::hasCachedArt(ThemeRecipe recipe)
     co_return artwork != nullptr;
 }
 
-QCoro::Task<std::shared_ptr<const ThemeArtwork>> ThemeController::cachedArtwork(ThemeRecipe recipe)
+QStringList ThemeController::cachedArtIDs(const ThemeRecipe &recipe) const
 {
     const std::optional<ArtRequest> request = artRequest(recipe, false);
     if (!m_artProducer || !request)
-        co_return std::shared_ptr<const ThemeArtwork>();
+        return {};
     // The entry's own painting goes first: it may differ from the one the request names (a
     // Library wallpaper put into the world), and it is the one the user last saw.
     QStringList ids;
@@ -255,13 +255,51 @@ QCoro::Task<std::shared_ptr<const ThemeArtwork>> ThemeController::cachedArtwork(
     if (entry.recipe == recipe && entry.artID)
         ids.append(*entry.artID);
     ids.append(m_artProducer->cacheKey(*request));
+    return ids;
+}
+
+QCoro::Task<std::shared_ptr<const ThemeArtwork>> ThemeController::cachedArtwork(ThemeRecipe recipe)
+{
+    const QStringList ids = cachedArtIDs(recipe);
+    if (ids.isEmpty())
+        co_return std::shared_ptr<const ThemeArtwork>();
     QPointer<ThemeController> self = this;
     ++m_artShowsUnderWay;
     const auto done = qScopeGuard([self] {
         if (self)
             --self->m_artShowsUnderWay;
     });
+    // A prefetch serves one reading only, so a painting changed later is read afresh.
+    const TaskHandle<std::shared_ptr<const ThemeArtwork>> prefetched = std::exchange(m_prefetchedArt, {});
+    if (prefetched.isValid() && std::exchange(m_prefetchedArtIDs, {}) == ids)
+        co_return co_await prefetched.result();
     co_return co_await themeLoadArt(&m_artProducer->cache(), ids);
+}
+
+void ThemeController::prefetchCurrentArt()
+{
+    const QStringList ids = cachedArtIDs(m_history.currentRecipe());
+    if (ids.isEmpty() || m_prefetchedArt.isValid())
+        return;
+    const ArtCache *cache = &m_artProducer->cache();
+    const QList<QSizeF> sizes = m_screenSizes ? m_screenSizes() : QList<QSizeF>();
+    QPointer<WallpaperImageCache> wallpapers = m_wallpapers;
+    m_prefetchedArtIDs = ids;
+    m_prefetchedArt = TaskHandle<std::shared_ptr<const ThemeArtwork>>::start(
+        [cache, ids, sizes, wallpapers](CancelToken) { return prefetchArt(cache, ids, sizes, wallpapers); });
+}
+
+QCoro::Task<std::shared_ptr<const ThemeArtwork>> ThemeController::prefetchArt(
+    const ArtCache *cache, QStringList ids, QList<QSizeF> sizes, QPointer<WallpaperImageCache> wallpapers)
+{
+    std::shared_ptr<const ThemeArtwork> artwork = co_await themeLoadArt(cache, ids);
+    // The screens' pictures too: the show then finds them stored, or being made.
+    for (const QSizeF &size : sizes) {
+        if (!artwork || !wallpapers)
+            break;
+        co_await wallpapers->prepareArt(artwork, size);
+    }
+    co_return artwork;
 }
 
 void ThemeController::recordStagedWorld(const ThemeRecipe &recipe, const std::optional<QString> &wish)

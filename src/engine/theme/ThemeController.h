@@ -39,6 +39,7 @@ namespace brivel {
 
 class AppSymbolCoordinator;
 class AppearanceSettings;
+class ArtCache;
 class ArtProducing;
 class Clock;
 class ConfirmationPrompting;
@@ -166,6 +167,8 @@ public:
     /// The recipe's painting from the art cache: the current entry's own painting first (when the
     /// recipe is the current one), then the painting its request names. Never paints.
     QCoro::Task<std::shared_ptr<const ThemeArtwork>> cachedArtwork(ThemeRecipe recipe);
+    /// The art identifiers `cachedArtwork` tries for `recipe`, in order; empty without art.
+    QStringList cachedArtIDs(const ThemeRecipe &recipe) const;
     /// Pushes `recipe` as the current entry and saves; the screen is not touched.
     void recordStagedWorld(const ThemeRecipe &recipe, const std::optional<QString> &wish);
     /// Paints the wallpaper while the Dock objects and folder pictures paint beside it; returns
@@ -194,6 +197,10 @@ public:
     void saveToMyWorlds() override;
 
     // Painting entry points.
+    /// Starts reading the current world's painting from the art cache and fitting it to the
+    /// screens, off the main thread, while the rest of the app starts: the next reading of the
+    /// same painting (the start's `paintCurrentWorld`) takes it instead of reading it again.
+    void prefetchCurrentArt();
     QCoro::Task<ArtPaintResult> paintCurrentWorld(bool paintingAllowed) override;
     /// The one-line reply shown for a painting failure.
     static QString failureReply(const ImageGenerationError &error);
@@ -374,6 +381,8 @@ private:
                                                 ThemeRecipe sanitizedRecipe, QDateTime start);
     static QCoro::Task<double> paintFoldersPart(QPointer<ThemeController> self, ThemeRecipe recipe,
                                                 ThemeRecipe sanitizedRecipe, QDateTime start);
+    static QCoro::Task<std::shared_ptr<const ThemeArtwork>> prefetchArt(
+        const ArtCache *cache, QStringList ids, QList<QSizeF> sizes, QPointer<WallpaperImageCache> wallpapers);
     static QCoro::Task<> recordRevealParts(QPointer<ThemeController> self,
                                            TaskHandle<double> objects, TaskHandle<double> folders,
                                            double wallpaperSeconds);
@@ -410,6 +419,10 @@ private:
     std::optional<QString> m_stagedRecipeID;
     std::optional<QString> m_shownRecipeID;
     int m_artShowsUnderWay = 0; // readings and shows of paintings not yet finished
+    // The painting `prefetchCurrentArt` is reading, for the identifiers it tried; handed to the
+    // first reading of those identifiers, then let go.
+    TaskHandle<std::shared_ptr<const ThemeArtwork>> m_prefetchedArt;
+    QStringList m_prefetchedArtIDs;
     std::optional<double> m_lastRevealSeconds;
     std::optional<RevealParts> m_lastRevealParts;
     std::optional<PersonPortrait> m_pendingPortrait;
