@@ -186,7 +186,7 @@ std::optional<QVariant> variantFromText(const QString &text)
     }
 }
 
-QString busId(const QDBusConnection &bus)
+QString hostBusId(const QDBusConnection &bus)
 {
     const QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
@@ -214,7 +214,7 @@ QString pcmanfmProfile(const QStringList &arguments)
     return plainName.match(profile).hasMatch() ? profile : QString();
 }
 
-QStringList processArguments(uint pid)
+QStringList pcmanfmCommandLine(uint pid)
 {
     QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
     if (!file.open(QIODevice::ReadOnly))
@@ -337,8 +337,10 @@ QString SystemHostSettings::programInstance(const QString &program)
     const QString owner = bus->serviceOwner(kPcmanfmQtService).value();
     if (owner.isEmpty())
         return {};
-    const QString profile = pcmanfmProfile(processArguments(bus->servicePid(owner).value()));
-    const QString id = busId(m_bus);
+    // Its profile is what a new start would need; one that cannot be read is not taken over.
+    const QStringList arguments = pcmanfmCommandLine(bus->servicePid(owner).value());
+    const QString profile = arguments.isEmpty() ? QString() : pcmanfmProfile(arguments);
+    const QString id = hostBusId(m_bus);
     if (profile.isEmpty() || id.isEmpty())
         return {};
     return id + QLatin1Char('/') + profile;
@@ -350,7 +352,7 @@ bool SystemHostSettings::hasEnded(const HostSettingAddress &address)
         return false;
     // Without the bus nothing can be told; the record waits. A record of another login's
     // session is over: its PCManFM-Qt ended with it, and this session's started on its own.
-    const QString id = busId(m_bus);
+    const QString id = hostBusId(m_bus);
     return !id.isEmpty() && address.path.section(QLatin1Char('/'), 0, 0) != id;
 }
 
@@ -359,7 +361,7 @@ std::optional<HostSettingValue> SystemHostSettings::readProgram(const HostSettin
     if (address.schema != kPcmanfmQt || address.key != kDesktopMode || !m_bus.isConnected()
         || !m_bus.interface())
         return std::nullopt;
-    const QString id = busId(m_bus);
+    const QString id = hostBusId(m_bus);
     if (id.isEmpty() || address.path.section(QLatin1Char('/'), 0, 0) != id)
         return std::nullopt;
     const QString owner = m_bus.interface()->serviceOwner(kPcmanfmQtService).value();
