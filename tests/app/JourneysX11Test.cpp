@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
+#include <QHash>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -485,12 +486,26 @@ protected:
     }
 
     /// How much of the desktop's icon column differs from the bare painting.
+    /// How much of the icons' column (the right quarter of the screen's upper half) is not the
+    /// painting behind it: the pixels that differ from the column's commonest colour, which is
+    /// the painting's field whether it is the first look, a darker one or one fading in.
     static int iconPixels(const QImage &screen)
     {
+        const QRect column(screen.width() * 3 / 4, 40, screen.width() / 4 - 4, screen.height() / 2 - 40);
+        QHash<QRgb, int> counts;
+        for (int y = column.top(); y < column.bottom(); y += 2) {
+            for (int x = column.left(); x < column.right(); x += 2)
+                ++counts[screen.pixel(x, y) & 0xF0F0F0];
+        }
+        QRgb field = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > counts.value(field))
+                field = it.key();
+        }
         int count = 0;
-        for (int y = 40; y < screen.height() / 2; y += 2) {
-            for (int x = screen.width() * 3 / 4; x < screen.width() - 4; x += 2)
-                count += !FakeBrivelServices::closeTo(screen.pixelColor(x, y), FakeBrivelServices::paintedField, 60);
+        for (int y = column.top(); y < column.bottom(); y += 2) {
+            for (int x = column.left(); x < column.right(); x += 2)
+                count += !FakeBrivelServices::closeTo(screen.pixelColor(x, y), QColor(field | 0x080808), 60);
         }
         return count;
     }
@@ -688,20 +703,48 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     ASSERT_TRUE(dockFrame());
     EXPECT_EQ(blackAboveTheShelf(screen, *dockFrame()), 0) << "black shows above the Dock's shelf";
 
-    // Refined: darker. The icons stay while the look comes in.
-    ASSERT_NO_FATAL_FAILURE(makeWish(QStringLiteral("darker")));
+    // Refined in the main window, "darker", with the model and the painter answering as slowly
+    // as real ones: the icons stay on the desktop in every frame while the new look comes in.
+    m_input.press(QStringLiteral("Escape")); // the wish bar steps aside
+    const xcb_window_t main = waitForWindowNamed("Brivel");
+    ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "the main window does not show";
+    const QRect mainFrame = m_x11.rootGeometry(main);
+    const QRect mainTop(mainFrame.topLeft(), QSize(mainFrame.width(), mainFrame.height() / 4));
+    const std::optional<QRect> field = test::ScreenText::find(grab().copy(mainTop), QStringLiteral("What do you wish for"));
+    ASSERT_TRUE(field) << "the main window shows no wish field";
+    m_input.click(mainTop.topLeft() + field->center());
+    m_services.setModelDelay(std::chrono::milliseconds(2500));
+    m_input.type(QStringLiteral("darker"));
+    shot(QStringLiteral("refinement-typed"));
+    m_input.press(QStringLiteral("Return"));
     int fewestIcons = iconsBefore;
+    int frames = 0;
+    const auto sampleFrame = [&] {
+        screen = grab();
+        const int icons = iconPixels(screen);
+        if (icons < fewestIcons)
+            shot(QStringLiteral("fewest-icons-while-refining"));
+        fewestIcons = std::min(fewestIcons, icons);
+        ++frames;
+        QTest::qWait(300);
+    };
     EXPECT_TRUE(within(paintingTimeoutMs, [&] {
-        fewestIcons = std::min(fewestIcons, iconPixels(grab()));
+        sampleFrame();
         return currentTimeOfDay() == FakeBrivelServices::darkerTime;
     })) << "the refinement did not become the current look";
     EXPECT_TRUE(within(stepTimeoutMs, [&] {
-        screen = grab();
-        fewestIcons = std::min(fewestIcons, iconPixels(screen));
+        sampleFrame();
         return isDarker(screen.pixelColor(40, 60), FakeBrivelServices::paintedCorner);
     })) << "the desktop is not darker: " << qPrintable(screen.pixelColor(40, 60).name());
+    // A few frames more while the new look settles.
+    for (int i = 0; i < 6; ++i)
+        sampleFrame();
+    m_services.setModelDelay(std::chrono::milliseconds(0));
     shot(QStringLiteral("darker"));
-    EXPECT_GT(fewestIcons, iconsBefore / 2) << "the desktop's icons went away during the refinement";
+    EXPECT_GT(fewestIcons, iconsBefore / 2)
+        << "the desktop's icons went away during the refinement (" << frames << " frames looked at)";
+    std::cout << "refinement: " << frames << " frames, icon pixels " << iconsBefore << " before, fewest "
+              << fewestIcons << std::endl;
 
     // Undone from the wish bar: the look before the refinement comes back.
     ASSERT_NO_FATAL_FAILURE(openWishBar());

@@ -16,6 +16,8 @@
 #include <QJsonObject>
 #include <QPainter>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 
 namespace brivel::test {
@@ -43,12 +45,19 @@ public:
         : m_server(server)
     {
         server.setHandler([picture = paintedPicture().toBase64(), darker = paintedPicture(0.5).toBase64(),
-                           icons = iconSheetPicture().toBase64()](const FakeHttpServer::Request &request) {
-            if (request.body.contains(iconSheetSize))
-                return answer(request, icons);
-            return answer(request, request.body.contains(darkerTime.toUtf8()) ? darker : picture);
+                           icons = iconSheetPicture().toBase64(),
+                           delay = m_modelDelay](const FakeHttpServer::Request &request) {
+            FakeHttpServer::Response response = request.body.contains(iconSheetSize)
+                ? answer(request, icons)
+                : answer(request, request.body.contains(darkerTime.toUtf8()) ? darker : picture);
+            if (request.path.endsWith(QLatin1String("/v1/messages")) || request.path.contains(QLatin1String("/v1/images/")))
+                response.withDelay(*delay);
+            return response;
         });
     }
+
+    /// The model and the painter answer each request `delay` late from now on, as real ones do.
+    void setModelDelay(std::chrono::milliseconds delay) { *m_modelDelay = delay; }
 
     /// Points the app started from `home` at the fake services.
     void pointAppAt(TestHome &home) const
@@ -209,6 +218,7 @@ public:
 
 private:
     FakeHttpServer &m_server;
+    std::shared_ptr<std::chrono::milliseconds> m_modelDelay = std::make_shared<std::chrono::milliseconds>(0);
 };
 
 } // namespace brivel::test
