@@ -229,8 +229,10 @@ TEST_F(WallpaperImageCacheTest, AFocusChangeKeepsTheOldCropUntilTheNewOneIsStore
 
     m_cache.setArtFocus({{id, QRectF(0.2, 0.9, 0.5, 0.1)}}); // near the bottom: blue
     EXPECT_EQ(colourOf(m_cache.cachedArt(id, size)), QColor(Qt::red));
+    test::WorkersHeld workers; // the new crop is still being made
     auto preparing = m_cache.prepareArt(painting, size);
     EXPECT_EQ(colourOf(m_cache.cachedArt(id, size)), QColor(Qt::red));
+    workers.release();
     test::await(std::move(preparing));
     EXPECT_EQ(colourOf(m_cache.cachedArt(id, size)), QColor(Qt::blue));
 
