@@ -114,9 +114,12 @@ TEST_F(DockPanelX11Test, StrutAndLevelAreWrittenAndTakenBack)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_server.hasState(id, "_NET_WM_STATE_ABOVE"); }, 5000));
 
     panel.setStrut({});
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(m_server.property(id, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL).empty());
-    EXPECT_TRUE(m_server.property(id, "_NET_WM_STRUT", XCB_ATOM_CARDINAL).empty());
+    // Read on another connection: the deletion reaches it once Qt's connection flushed.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_server.property(id, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL).empty(); },
+        2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_server.property(id, "_NET_WM_STRUT", XCB_ATOM_CARDINAL).empty(); }, 2000));
 }
 
 TEST_F(DockPanelX11Test, EdgeWindowReportsThePointerComingAndGoing)

@@ -47,6 +47,9 @@ protected:
             || !m_server.waitForWindowManager())
             GTEST_SKIP() << "needs an X display with a window manager";
         m_sleeper.setHolding(true);
+        // The Dock hovers a tile it comes under: an earlier test may have left the pointer where
+        // this one's Dock will stand.
+        X11OtherClient().movePointer(10, 10);
     }
 
     /// On the display's own window list unless `windowList` is given.
@@ -261,6 +264,7 @@ TEST_F(DockWindowControllerX11Test, AMagnifiedIconIsPaintedWhereItRisesAboveTheS
     controller->on();
     DockPanel &panel = *controller->panel();
     ASSERT_TRUE(waitTilesShown(panel));
+    ASSERT_TRUE(waitPlaced(panel));
     const QPoint origin = panel.geometry().topLeft();
     const QRectF trash = m_model->tileFrames().value(DockTile::trashID()).translated(origin);
     const QRectF shelf = controller->presentation().shelfFrame.translated(origin);
@@ -470,26 +474,33 @@ TEST_F(DockWindowControllerX11Test, AFolderTilesLabelHidesWhileItsStackOrMenuIsO
     ASSERT_NE(root, nullptr);
     const DockTileState *tile = root->tileState(DockView::Section::Others, folderID);
     ASSERT_NE(tile, nullptr);
-    // The label stands above the tile; nothing else of the Dock is drawn there at rest.
+    // The label stands above the tile, where at rest (faded in, the pointer away) the Dock draws
+    // at most the tile's shadow.
+    X11OtherClient pointer;
+    ASSERT_TRUE(pointer.isOpen());
+    pointer.movePointer(10, 10);
     const QRect aboveTile = QRectF(frame.left(), frame.top() - 30, frame.width(), 26).toRect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return root->placement() == DockRootView::Placement{}; }));
+    QTest::qWait(300);
+    const QRegion atRest = root->drawnRegion() & aboveTile;
     const auto labelShown = [&] {
-        return tile->isHovering() && root->drawnRegion().intersects(aboveTile);
+        return tile->isHovering() && (root->drawnRegion() & aboveTile) != atRest;
     };
     const auto labelHidden = [&] {
-        return !tile->isHovering() && !root->drawnRegion().intersects(aboveTile);
+        return !tile->isHovering() && (root->drawnRegion() & aboveTile) == atRest;
     };
     DockStackPanelPresenter &presenter = *controller->stackPresenter();
     const auto stackShown = [&] {
         return presenter.panel() && m_server.isViewable(idOf(*presenter.panel()));
     };
-    X11OtherClient pointer;
-    ASSERT_TRUE(pointer.isOpen());
     // The pointer leaves the tile for the Trash and comes back.
+    const DockTileState *trash = root->tileState(DockView::Section::Others, DockTile::trashID());
+    ASSERT_NE(trash, nullptr);
     const auto hoverAnew = [&] {
         pointer.movePointer(onTrash.x(), onTrash.y());
-        QTest::qWait(100);
-        pointer.movePointer(onTile.x(), onTile.y());
-        return QTest::qWaitFor(labelShown, 3000);
+        // Seen there first: moves that come together reach the Dock as the last one alone.
+        return QTest::qWaitFor([&] { return trash->isHovering(); }, 3000)
+            && (pointer.movePointer(onTile.x(), onTile.y()), QTest::qWaitFor(labelShown, 3000));
     };
     ASSERT_TRUE(hoverAnew());
 
