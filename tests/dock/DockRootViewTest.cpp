@@ -6,6 +6,8 @@
 #include "dock/model/DockPresentation.h"
 #include "dock/model/DockSizeSettings.h"
 #include "dock/view/DockTileState.h"
+#include "desktop/layer/DesktopStyle.h"
+#include "recipe/ThemeArtwork.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 #include "support/TestHome.h"
@@ -268,6 +270,150 @@ TEST_F(DockRootViewTest, WithoutACompositorAMagnifiedIconAndItsLabelAreShapedByT
     for (int y = shelf.top() - 40; y >= 0 && !labelShown; --y)
         labelShown = region.contains(QPoint(x, y));
     EXPECT_TRUE(labelShown) << "the label above the magnified icon is part of the shape";
+}
+
+/// The share of the device pixels of the rows above `bottom` (points) outside `skip` that
+/// either picture draws where `image` strays from `reference`: a channel more than 24 outside
+/// the range of the reference's 3 × 3 pixels around it, so that an edge drawn a fraction of a
+/// pixel aside counts as the same.
+double rootViewStrayShare(const QImage &image, const QImage &reference, int bottom,
+                          const QRegion &skip)
+{
+    const double ratio = image.devicePixelRatio();
+    qint64 compared = 0;
+    qint64 stray = 0;
+    for (int y = 0; y < int(bottom * ratio); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = image.pixel(x, y);
+            if (skip.contains(QPoint(int(x / ratio), int(y / ratio)))
+                || (qAlpha(a) == 0 && qAlpha(reference.pixel(x, y)) == 0))
+                continue;
+            ++compared;
+            const int channels[] = {qRed(a), qGreen(a), qBlue(a), qAlpha(a)};
+            for (int c = 0; c < 4; ++c) {
+                int low = 255;
+                int high = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint at(std::clamp(x + dx, 0, image.width() - 1),
+                                        std::clamp(y + dy, 0, image.height() - 1));
+                        const QRgb b = reference.pixel(at);
+                        const int value = c == 0 ? qRed(b) : c == 1 ? qGreen(b)
+                                                 : c == 2           ? qBlue(b)
+                                                                    : qAlpha(b);
+                        low = std::min(low, value);
+                        high = std::max(high, value);
+                    }
+                }
+                if (channels[c] < low - 24 || channels[c] > high + 24) {
+                    ++stray;
+                    break;
+                }
+            }
+        }
+    }
+    return double(stray) / double(std::max<qint64>(compared, 1));
+}
+
+TEST_F(DockRootViewTest, AMagnifiedRowLooksAsItsTilesDrawnEachAtItsOwnSize)
+{
+    // A painted world's look: icons in gilded frames and a painted folder, whose strokes and
+    // gradients the row draws from pictures while the pointer magnifies it.
+    DesktopStyle style = DesktopStyle::standard();
+    style.artwork = std::make_shared<const ThemeArtwork>(
+        QStringLiteral("art"), QImage(), QMap<IconCategory, QImage>{}, ArtAnalysis{});
+    auto scenes = std::make_shared<SceneVignetteSet>();
+    QImage vignette(64, 64, QImage::Format_RGB32);
+    vignette.fill(QColor(40, 120, 200));
+    scenes->images.append(vignette);
+    style.sceneFolders = scenes;
+    style.dock.iconFrame = DockIconFrame::Gilded;
+    rig.appearance.setStyle(style);
+    view.reset();
+    DockPinList pins;
+    for (const char *name : {"alpha", "beta"}) {
+        const QString id = QString::fromLatin1(name);
+        pins.apps.append(dockRigAppPin(rig.writeEntry(id, id), id));
+    }
+    const QString folder = m_home.root() + QStringLiteral("/Projects");
+    QDir().mkpath(folder);
+    pins.folders.append(dockRigFolderPin(folder));
+    model = rig.makeModel(pins);
+    rig.sizes->changeMagnifies(true);
+    makeView();
+
+    // The same tiles, each drawn by itself at its factor, smaller under larger, without labels.
+    const auto drawnDirectly = [&](QPainter &painter, QRegion &labels) {
+        QList<std::pair<double, DockTileView>> tiles;
+        for (const DockView::Cell &c : view->rowLayout().cells) {
+            DockTileView tile = DockView::tileView(view->inputs(), view->renderContext(), c,
+                                                   view->inputs().icon(c.tile),
+                                                   view->magnification(c.tile.id), {});
+            tile.motion = view->tileState(c.section, c.tile.id)->motion();
+            const QRectF rect = view->drawnFrame(c.tile.id);
+            if (tile.showsLabelTag())
+                labels += tile.layout(rect).label.adjusted(-10, -10, 10, 10).toAlignedRect();
+            tile.showsLabel = false;
+            tile.motion.isHovering = false;
+            tiles.append({view->magnification(c.tile.id), tile});
+        }
+        std::stable_sort(tiles.begin(), tiles.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (const auto &[factor, tile] : tiles) {
+            for (const DockView::Cell &c : view->rowLayout().cells) {
+                if (c.tile.id == tile.tile.id)
+                    tile.paint(painter, view->drawnFrame(c.tile.id));
+            }
+        }
+    };
+    // Above what the row draws at rest only magnified tiles and their labels are drawn.
+    const QImage rest = grab(1);
+    int above = 0;
+    while (above < rest.height() && std::all_of(&rest.constScanLine(above)[0],
+                                                 &rest.constScanLine(above)[rest.width() * 4],
+                                                 [](uchar byte) { return byte == 0; }))
+        ++above;
+    const auto expectAsDrawnDirectly = [&](const char *when) {
+        for (const double ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << when << ", display scale " << ratio);
+            const QImage drawn = grab(ratio);
+            QRegion labels;
+            const QImage reference = paintedView(view->size(), ratio, [&](QPainter &painter) {
+                drawnDirectly(painter, labels);
+            });
+            const double stray = rootViewStrayShare(drawn, reference, above, labels);
+            // What strays is the edges and fine strokes that scaling softens.
+            EXPECT_LT(stray, 0.035);
+        }
+    };
+
+    const DockView::Cell &app = cell(1);
+    const DockView::Cell &projects = view->rowLayout().cells.at(2);
+    ASSERT_TRUE(projects.tile.folder());
+    for (const QPointF &at : {app.frame().center() + QPointF(7, 0),
+                              (app.frame().center() + projects.frame().center()) / 2,
+                              projects.frame().center()}) {
+        view->pointerMoved(at);
+        view->pointerMoved(at + QPointF(0, 1));
+        ASSERT_GT(view->magnification(app.tile.id), 1);
+        expectAsDrawnDirectly("hovered");
+    }
+    // A new look while the pointer stays shows at once in the magnified tiles.
+    const QImage framed = grab(1).copy(0, 0, rest.width(), above);
+    style.dock.iconFrame = DockIconFrame::None;
+    rig.appearance.setStyle(style);
+    EXPECT_NE(grab(1).copy(0, 0, rest.width(), above), framed);
+    expectAsDrawnDirectly("after a new style");
+
+    // Once the pointer left and the tiles are back at their size, the row is drawn as a row the
+    // pointer never magnified.
+    view->pointerMoved(QPointF(5, 5));
+    clock.advance(1s);
+    const QImage left = grab(1);
+    makeView();
+    EXPECT_EQ(left, grab(1));
 }
 
 TEST_F(DockRootViewTest, HidingSlidesABottomDockByItsBandThicknessOrFadesUnderReduceMotion)
