@@ -185,19 +185,21 @@ TEST_F(DesktopIconTest, AFramedItemIsDrawnAsASceneFolderWithItsWorldsWash)
 
     auto grid = makeIcon(false, false, framed);
     grid->show();
+    // The stand-in fills the window: the frame is drawn with the icons, no widget of its own.
+    EXPECT_EQ(grid->sceneFolder(item.url), nullptr);
+    const QImage withPicture = grid->grab().toImage();
+    const QPoint window = grid->artworkRect(item.url).center().toPoint();
+    EXPECT_GT(withPicture.pixelColor(window).alpha(), 0);
+
+    // Without a picture the window drifts; clicks on it still reach the icon's interaction layer.
+    framed.sceneStandIn.reset();
+    show(*grid, framed);
     SceneFolderIconView *folder = grid->sceneFolder(item.url);
     ASSERT_TRUE(folder);
     EXPECT_EQ(QRectF(folder->geometry()), grid->artworkRect(item.url).toAlignedRect());
     EXPECT_FALSE(folder->showsTab()); // a file wears the frame without the folder's tab
     EXPECT_EQ(folder->look().tokens, own);
     EXPECT_EQ(folder->look().wash, FolderWash::colors(style.palette));
-    EXPECT_EQ(folder->look().standIn->cacheKey(), framed.sceneStandIn->image().cacheKey());
-    EXPECT_EQ(folder->wash(), nullptr); // the stand-in fills the window
-
-    // Without a picture the window drifts; clicks on it still reach the icon's interaction layer.
-    framed.sceneStandIn.reset();
-    show(*grid, framed);
-    ASSERT_EQ(grid->sceneFolder(item.url), folder);
     ASSERT_TRUE(folder->wash());
     EXPECT_TRUE(folder->wash()->drift());
     const QPoint centre = grid->artworkRect(item.url).center().toPoint();

@@ -541,16 +541,17 @@ TEST_F(DesktopSceneTest, SceneFoldersGiveTheIconsTheirLooksAndRedrawThemWhenThey
     EXPECT_TRUE(iconOf(folders[1]).sceneFrame);
     EXPECT_FALSE(iconOf(folders[1]).sceneVignette);
 
-    // A folder's view, and so any wash it shows, stands still once the user asks for less motion.
-    const auto folderView = [&] { return root.scene()->iconGrid()->sceneFolder(folders[1].url); };
-    ASSERT_TRUE(folderView());
-    EXPECT_FALSE(folderView()->reduceMotion());
+    // A framed folder with a picture is drawn with the icons; the washes of folders still waiting
+    // for one stand still once the user asks for less motion.
+    EXPECT_EQ(root.scene()->iconGrid()->sceneFolder(folders[1].url), nullptr);
+    const auto grid = [&] { return root.scene()->iconGrid(); };
+    EXPECT_FALSE(grid()->reduceMotion());
     reducesMotion = true;
 
     looks.setOverride(AppearanceOption::Labels, QStringLiteral("never"), world,
                       SceneFolderAssignments::key(folders[1]));
     ASSERT_TRUE(QTest::qWaitFor([&] { return iconOf(folders[1]).labelPlacement == LabelPlacement::Hidden; }));
-    EXPECT_TRUE(folderView()->reduceMotion());
+    EXPECT_TRUE(grid()->reduceMotion());
     scenes.activity().startPainting(QSet<QString>{world});
     ASSERT_TRUE(QTest::qWaitFor([&] { return iconOf(folders[1]).painting != nullptr; }));
     EXPECT_EQ(iconOf(folders[0]).painting, nullptr); // it has its painting

@@ -8,6 +8,7 @@
 #include "desktop/layer/DesktopRenameField.h"
 #include "desktop/layer/DesktopSelectionShape.h"
 #include "desktop/layer/DragDiagnosticPoint.h"
+#include "folders/SceneFolderIcon.h"
 #include "folders/SceneFolderIconView.h"
 #include "foundation/Logging.h"
 #include "foundation/ReadableText.h"
@@ -996,7 +997,10 @@ bool DesktopIconGrid::prepare(Icon &icon)
     } else {
         fadeLabel(icon);
     }
-    // The name is set and drawn now rather than in the paint, which only lays it down.
+    // The picture and the name are drawn now, in this time-boxed slice, rather than in the
+    // paint, which then only lays them down.
+    if (!picture.painting && !shown.folder)
+        pictureOf(icon, shown, localArtwork(icon), devicePixelRatioF());
     if (drawsLabel(icon) || icon.fadeFrom)
         labelPictureOf(icon, shown, currentFrame(icon), devicePixelRatioF());
     updateIcon(icon);
@@ -1005,7 +1009,11 @@ bool DesktopIconGrid::prepare(Icon &icon)
 
 bool DesktopIconGrid::placeSceneFolder(const Icon &icon, Shown &shown)
 {
-    const std::optional<FolderLook> look = DesktopIconArtwork::folderLook(*icon.icon, m_style);
+    std::optional<FolderLook> look = DesktopIconArtwork::folderLook(*icon.icon, m_style);
+    // A frame with its picture is drawn with the other icons: hundreds of framed documents on
+    // screen, each a widget, made every paint of the desktop walk and paint them all.
+    if (look && !SceneFolderIcon::of(*look, icon.item.isDirectory).picture().isNull())
+        look.reset();
     if (!look) {
         if (shown.folder) {
             shown.folder->hide();

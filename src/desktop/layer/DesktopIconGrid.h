@@ -54,7 +54,8 @@ class DesktopIconInteracting;
 /// drags the handler's URLs out under one image, a right click asks for the item's menu; the
 /// handler is held weakly. Everything else (bare wallpaper, no handler, the icon being renamed)
 /// falls through to what lies behind. Widgets exist only where one is needed: the rename field of
-/// the item being renamed and the framed scene folders on screen (their wash drifts on its own).
+/// the item being renamed and the framed scene folders on screen still waiting for a picture
+/// (their wash drifts on its own).
 /// Screen readers read the icons on screen as a list (DesktopIconGridAccessible) and hear of
 /// changes to them and to their selection while one runs.
 /// Main thread.
@@ -188,7 +189,8 @@ public:
     /// Whether a content given is still being laid out (the former one is shown meanwhile).
     bool isLayingOut() const { return m_build != nullptr; }
     DesktopRenameField *renameField() const { return m_renameField; }
-    /// The framed scene folder drawn as the icon's artwork; null off screen and without one.
+    /// The framed scene folder drawn as the icon's artwork while it waits for a picture; null off
+    /// screen and otherwise.
     SceneFolderIconView *sceneFolder(const QUrl &url) const;
     /// Whether a fade of the icon's painting frame was still under way at its last paint.
     bool isPaintingAnimating(const QUrl &url) const;
