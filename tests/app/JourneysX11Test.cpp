@@ -247,7 +247,14 @@ protected:
         xcb_window_t window = XCB_NONE;
         const bool painted = within(stepTimeoutMs, [&] {
             window = viewableWindowNamed(name);
-            return window != XCB_NONE && paintingProblem(grab(), m_x11.rootGeometry(window)).isEmpty();
+            if (window == XCB_NONE)
+                return false;
+            // Only the window's own pixels, so reading them adds little to the time measured.
+            const QRect frame = m_x11.rootGeometry(window);
+            const QImage pixels = QGuiApplication::primaryScreen()
+                                      ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                                      .toImage();
+            return paintingProblem(pixels, pixels.rect()).isEmpty();
         });
         if (painted) {
             std::cout << "\"" << name.constData() << "\" showed painted " << chosenAt.elapsed()
@@ -372,9 +379,11 @@ protected:
             return false;
         }
         m_input.click(frame.topLeft() + item->center());
+        // A timed choice is waited for by its caller, from the click on.
         if (chosenAt)
             chosenAt->start();
-        QTest::qWait(300);
+        else
+            QTest::qWait(300);
         return true;
     }
 
