@@ -814,8 +814,8 @@ void DockRootView::rebuild(std::optional<Animation> animation)
     m_context.desktopStyle = style;
     m_context.dockBadges = model.badges();
     m_context.dockLights = model.lights();
-    // A light switched or newly painted, or a badge changed, changes only what the tiles draw,
-    // not the row.
+    // A light switched or newly painted changes only what the tiles draw, not the row; so does
+    // a badge, which the tiles' pictures must not keep.
     const auto redraw = [this] {
         forgetContentRasters();
         update();
@@ -830,7 +830,8 @@ void DockRootView::rebuild(std::optional<Animation> animation)
         disconnect(m_badgesChanged);
         m_watchedBadges = model.badges();
         if (m_watchedBadges)
-            m_badgesChanged = connect(m_watchedBadges, &DockBadgeBoard::changed, this, redraw);
+            m_badgesChanged = connect(m_watchedBadges, &DockBadgeBoard::changed, this,
+                                      &DockRootView::forgetContentRasters);
     }
     m_context.dockScreenWidth = model.screenFrames()
         ? model.screenFrames()->screen.width()
