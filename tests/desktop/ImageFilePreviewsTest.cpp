@@ -16,6 +16,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <memory>
 #include <cmath>
 #include <mutex>
 
@@ -210,6 +211,82 @@ TEST_F(ImageFilePreviewsTest, ANewVersionReplacesTheOldEntryOnlyOnceItsThumbnail
     m_previews.preview(previewItem(path("q.png"), 1));
     ASSERT_TRUE(settled());
     EXPECT_EQ(m_requests, 5);
+}
+
+TEST_F(ImageFilePreviewsTest, PicturesAreKeptAtTheSizeTheLargestViewShowsThem)
+{
+    QImage page(384, 320, QImage::Format_RGBA8888);
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x)
+            page.setPixelColor(x, y, QColor(x % 7 * 30, y % 5 * 50, (x ^ y) & 255));
+    }
+    answerWith([page](const QUrl &url) {
+        return url.fileName() == "small.png" ? solidPicture({8, 8}, Qt::red) : page;
+    });
+    const DesktopItem doc = previewItem(path("doc.txt"), 1);
+    const DesktopItem small = previewItem(path("small.png"), 1);
+    QObject smallIcons;
+    m_previews.setShownSide(&smallIcons, 64);
+    m_previews.preview(doc);
+    m_previews.preview(small);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(m_previews.preview(doc).size(), QSize(64, 53));
+    EXPECT_EQ(m_previews.preview(small).size(), QSize(8, 8)) << "never scaled up";
+    EXPECT_EQ(m_previews.fingerprints().value(ImageFilePreviews::cacheKey(doc)),
+              PreviewFingerprint::make(page))
+        << "repeats are found from the picture as made, whatever the icon size";
+
+    // A second window with larger icons: the picture made small goes and comes back sharp; the
+    // one that was never scaled stays.
+    QSignalSpy images(&m_previews, &ImageFilePreviews::imagesChanged);
+    auto largeIcons = std::make_unique<QObject>();
+    m_previews.setShownSide(largeIcons.get(), 160);
+    EXPECT_EQ(images.count(), 1);
+    EXPECT_TRUE(m_previews.preview(doc).isNull());
+    EXPECT_FALSE(m_previews.preview(small).isNull());
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(m_previews.preview(doc).size(), QSize(160, 133));
+    EXPECT_EQ(m_requests, 3);
+
+    // When that window goes, smaller pictures are made from then on; the sharp one stays.
+    largeIcons.reset();
+    EXPECT_EQ(m_previews.shownSide(), 64);
+    EXPECT_EQ(m_previews.preview(doc).size(), QSize(160, 133));
+    m_previews.preview(previewItem(path("other.txt"), 1));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(m_previews.preview(previewItem(path("other.txt"), 1)).size(), QSize(64, 53));
+}
+
+TEST_F(ImageFilePreviewsTest, PicturesStayWithinTheBudgetAndAreMadeAgainOnceDropped)
+{
+    answerWith([](const QUrl &) { return solidPicture({100, 100}, Qt::green); });
+    const qint64 pictureBytes = solidPicture({100, 100}, Qt::green).sizeInBytes();
+    m_previews.setBudgetBytes(3 * pictureBytes);
+    QList<DesktopItem> items;
+    for (int i = 0; i < 5; ++i) {
+        items.append(previewItem(path(QString("p%1.png").arg(i)), 1));
+        m_previews.preview(items.last());
+        ASSERT_TRUE(settled());
+        // The first one is asked for on every pass, as an icon on screen is.
+        m_previews.preview(items.first());
+    }
+    EXPECT_LE(m_previews.imageBytes(), 3 * pictureBytes);
+    EXPECT_EQ(m_previews.images().size(), 3);
+    EXPECT_TRUE(m_previews.images().contains(ImageFilePreviews::cacheKey(items[0])))
+        << "the picture asked for lately stays";
+    EXPECT_FALSE(m_previews.images().contains(ImageFilePreviews::cacheKey(items[1])));
+    EXPECT_EQ(m_previews.fingerprints().size(), 5) << "fingerprints outlive their pictures";
+    EXPECT_EQ(m_requests, 5);
+
+    EXPECT_TRUE(m_previews.preview(items[1]).isNull());
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(m_requests, 6);
+    EXPECT_EQ(m_previews.preview(items[1]).size(), QSize(100, 100));
+    EXPECT_LE(m_previews.imageBytes(), 3 * pictureBytes);
+
+    m_previews.setBudgetBytes(0);
+    EXPECT_EQ(m_previews.images().keys(), QStringList{ImageFilePreviews::cacheKey(items[1])})
+        << "the newest picture is kept even over the budget";
 }
 
 TEST_F(ImageFilePreviewsTest, ThumbnailsRunOnAtMostFourThreadsOfTheirOwn)

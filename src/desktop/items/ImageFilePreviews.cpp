@@ -14,6 +14,7 @@
 #include <QMimeDatabase>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <charconv>
 
 #include <sys/stat.h>
@@ -104,11 +105,59 @@ QString ImageFilePreviews::cacheKey(const DesktopItem &item)
     return key;
 }
 
+void ImageFilePreviews::setShownSide(const QObject *view, int devicePixels)
+{
+    if (!view)
+        return;
+    const int side = std::max(devicePixels, 16);
+    if (!m_viewSides.contains(view)) {
+        connect(view, &QObject::destroyed, this, [this, view] {
+            m_viewSides.remove(view);
+            updateShownSide();
+        });
+    } else if (m_viewSides.value(view) == side) {
+        return;
+    }
+    m_viewSides.insert(view, side);
+    updateShownSide();
+}
+
+void ImageFilePreviews::updateShownSide()
+{
+    int side = m_viewSides.isEmpty() ? thumbnailSide : 0;
+    for (const int viewSide : std::as_const(m_viewSides))
+        side = std::max(side, viewSide);
+    if (side == m_shownSide)
+        return;
+    const bool grew = side > m_shownSide;
+    m_shownSide = side;
+    if (!grew)
+        return;
+    // Pictures made for smaller icons would show blurred: they go and are made again.
+    QStringList blurred;
+    for (auto it = m_scaledSides.cbegin(); it != m_scaledSides.cend(); ++it) {
+        if (it.value() < side)
+            blurred.append(it.key());
+    }
+    for (const QString &key : std::as_const(blurred))
+        removeImage(key);
+    if (!blurred.isEmpty())
+        Q_EMIT imagesChanged();
+}
+
+void ImageFilePreviews::setBudgetBytes(qint64 bytes)
+{
+    m_budgetBytes = std::max<qint64>(bytes, 0);
+    keepWithinBudget();
+}
+
 QImage ImageFilePreviews::preview(const DesktopItem &item)
 {
     const QString key = cacheKey(item);
-    if (const auto found = m_images.constFind(key); found != m_images.constEnd())
+    if (const auto found = m_images.constFind(key); found != m_images.constEnd()) {
+        touch(key);
         return *found;
+    }
     if (!m_missing.contains(key))
         makePreview(item, key);
     return {};
@@ -126,53 +175,110 @@ void ImageFilePreviews::makePreview(const DesktopItem &item, const QString &key)
         [this, key, prefix = keyPrefix(item), url = item.url, thumbnailer = m_thumbnailer] {
             if (m_startPainting)
                 m_startPainting({key});
-            m_pool.start([this, key, prefix, url, thumbnailer] {
-                std::optional<QImage> image = thumbnailer ? thumbnailer(url) : std::nullopt;
+            m_pool.start([this, key, prefix, url, thumbnailer, side = m_shownSide] {
+                Made made;
+                made.image = thumbnailer ? thumbnailer(url) : std::nullopt;
+                if (made.image && !made.image->isNull()) {
+                    QImage &image = *made.image;
+                    // Fingerprints come from the picture as made, so repeats are found alike
+                    // whatever size icons show. Two PDFs get the same drawn sheet: that is no
+                    // repeated picture to set aside.
+                    if (!DocumentPageThumbnail::isDrawnSheet(image))
+                        made.fingerprint = PreviewFingerprint::make(image);
+                    if (std::max(image.width(), image.height()) > side) {
+                        image = image.scaled(side, side, Qt::KeepAspectRatio,
+                                             Qt::SmoothTransformation);
+                        made.scaledToSide = side;
+                    }
+                }
                 // The destructor waits for the pool, so `this` outlives the post; a post still
                 // queued when the object goes is discarded with it.
                 QMetaObject::invokeMethod(
                     this,
-                    [this, key, prefix, image = std::move(image)] {
-                        finishPreview(key, prefix, image);
-                    },
+                    [this, key, prefix, made = std::move(made)] { finishPreview(key, prefix, made); },
                     Qt::QueuedConnection);
             });
         },
         Qt::QueuedConnection);
 }
 
-void ImageFilePreviews::finishPreview(const QString &key, const QString &prefix,
-                                      std::optional<QImage> image)
+void ImageFilePreviews::finishPreview(const QString &key, const QString &prefix, Made made)
 {
+    m_pending.remove(key);
+    if (m_stopPainting)
+        m_stopPainting({key});
+    // Made for icons smaller than those shown now: not kept, so the next redraw asks again.
+    if (made.scaledToSide > 0 && made.scaledToSide < m_shownSide) {
+        Q_EMIT imagesChanged();
+        return;
+    }
     // Older versions of the file go, and so does any earlier entry for this very key.
     const auto ofThisFile = [&prefix](const auto &entry) { return entry.key().startsWith(prefix); };
-    bool imagesDiffer = m_images.removeIf(ofThisFile) > 0;
+    QStringList older;
+    for (auto it = m_images.cbegin(); it != m_images.cend(); ++it) {
+        if (it.key().startsWith(prefix))
+            older.append(it.key());
+    }
+    for (const QString &olderKey : std::as_const(older))
+        removeImage(olderKey);
+    bool imagesDiffer = !older.isEmpty();
     bool fingerprintsDiffer = m_fingerprints.removeIf(ofThisFile) > 0;
     bool missingDiffers =
         m_missing.removeIf([&prefix](const QString &missingKey) {
             return missingKey.startsWith(prefix);
         }) > 0;
-    if (image && !image->isNull()) {
-        m_images.insert(key, *image);
-        // Two PDFs get the same drawn sheet: that is no repeated picture to set aside.
-        if (!DocumentPageThumbnail::isDrawnSheet(*image)) {
-            m_fingerprints.insert(key, PreviewFingerprint::make(*image));
+    if (made.image && !made.image->isNull()) {
+        m_images.insert(key, *made.image);
+        m_imageBytes += made.image->sizeInBytes();
+        if (made.scaledToSide > 0)
+            m_scaledSides.insert(key, made.scaledToSide);
+        touch(key);
+        if (made.fingerprint) {
+            m_fingerprints.insert(key, *made.fingerprint);
             fingerprintsDiffer = true;
         }
         imagesDiffer = true;
+        keepWithinBudget();
     } else {
         m_missing.insert(key);
         missingDiffers = true;
     }
-    m_pending.remove(key);
-    if (m_stopPainting)
-        m_stopPainting({key});
     if (imagesDiffer)
         Q_EMIT imagesChanged();
     if (fingerprintsDiffer)
         Q_EMIT fingerprintsChanged();
     if (missingDiffers)
         Q_EMIT missingChanged();
+}
+
+void ImageFilePreviews::removeImage(const QString &key)
+{
+    const auto found = m_images.constFind(key);
+    if (found == m_images.cend())
+        return;
+    m_imageBytes -= found->sizeInBytes();
+    m_images.erase(found);
+    m_scaledSides.remove(key);
+    if (const auto use = m_lastUse.constFind(key); use != m_lastUse.cend()) {
+        m_byUse.remove(*use);
+        m_lastUse.erase(use);
+    }
+}
+
+void ImageFilePreviews::touch(const QString &key)
+{
+    if (const auto use = m_lastUse.constFind(key); use != m_lastUse.cend())
+        m_byUse.remove(*use);
+    m_lastUse.insert(key, ++m_useCount);
+    m_byUse.insert(m_useCount, key);
+}
+
+void ImageFilePreviews::keepWithinBudget()
+{
+    // The pictures no icon asked for lately go first; they are not announced, as nothing shows
+    // them, and are made again when asked for. The newest is kept even over the budget.
+    while (m_imageBytes > m_budgetBytes && m_images.size() > 1)
+        removeImage(m_byUse.first());
 }
 
 std::optional<QImage> ImageFilePreviews::quickLookThumbnail(const QUrl &url)

@@ -4,6 +4,7 @@
 #include "desktop/items/PreviewFingerprint.h"
 
 #include <QHash>
+#include <QMap>
 #include <QImage>
 #include <QObject>
 #include <QSet>
@@ -24,6 +25,10 @@ struct DesktopItem;
 /// the file's prefix, and each file has at most one entry in `images`, `fingerprints` and
 /// `missing` together. A key in `missing` is not tried again until it leaves that set.
 ///
+/// Pictures are kept at the size the desktop shows them (setShownSide), not at the size they are
+/// made, and within a budget of bytes: past it, the pictures asked for least recently go and are
+/// made again when asked for. Their fingerprints stay.
+///
 /// Thumbnails are made on a thread pool of this object's own (at most four threads), so many
 /// pictures never crowd out other background work; at most one request per key is in flight.
 /// Main thread only; the thumbnailer runs on the pool.
@@ -40,6 +45,8 @@ public:
     static constexpr int maxThumbnailThreads = 4;
     /// The largest side in pixels of a thumbnail the default thumbnailer makes.
     static constexpr int thumbnailSide = 384;
+    /// How many bytes of pictures are kept by default.
+    static constexpr qint64 defaultBudgetBytes = 64 * 1024 * 1024;
 
     explicit ImageFilePreviews(QObject *parent = nullptr);
     /// Waits for the thumbnails being made; their results are dropped.
@@ -52,6 +59,17 @@ public:
     void setMissing(const QSet<QString> &missing);
     /// Keys whose thumbnail is being made; not observed.
     const QSet<QString> &pending() const { return m_pending; }
+
+    /// The largest side in device pixels at which `view` draws previews; each desktop window
+    /// tells its own, and it is forgotten when the view goes. Pictures made from then on are
+    /// scaled down to fit the largest side any view tells (thumbnailSide while none does; never
+    /// below 16); a larger side drops the pictures made smaller, so they are made again sharp.
+    void setShownSide(const QObject *view, int devicePixels);
+    int shownSide() const { return m_shownSide; }
+    /// The bytes of pictures kept at most; lowering it drops pictures at once.
+    void setBudgetBytes(qint64 bytes);
+    /// The bytes the kept pictures hold.
+    qint64 imageBytes() const { return m_imageBytes; }
 
     void setThumbnailer(Thumbnailer thumbnailer);
     /// Who is told when a key's thumbnail starts and ends being made; both optional.
@@ -84,9 +102,29 @@ Q_SIGNALS:
     void missingChanged();
 
 private:
-    void finishPreview(const QString &key, const QString &prefix, std::optional<QImage> image);
+    struct Made
+    {
+        std::optional<QImage> image;
+        std::optional<PreviewFingerprint> fingerprint; // none for a drawn sheet
+        int scaledToSide = 0;                          // 0: kept as made
+    };
+    void finishPreview(const QString &key, const QString &prefix, Made made);
+    void removeImage(const QString &key);
+    void touch(const QString &key);
+    void keepWithinBudget();
+    void updateShownSide();
 
     QHash<QString, QImage> m_images;
+    // Per picture: the side it was scaled down to fit, when it was.
+    QHash<QString, int> m_scaledSides;
+    // Least recently asked for first.
+    QMap<quint64, QString> m_byUse;
+    QHash<QString, quint64> m_lastUse;
+    quint64 m_useCount = 0;
+    qint64 m_imageBytes = 0;
+    qint64 m_budgetBytes = defaultBudgetBytes;
+    QHash<const QObject *, int> m_viewSides;
+    int m_shownSide = thumbnailSide;
     QHash<QString, PreviewFingerprint> m_fingerprints;
     QSet<QString> m_missing;
     Thumbnailer m_thumbnailer;

@@ -8,6 +8,7 @@
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/items/DesktopLayoutSnapshot.h"
 #include "desktop/items/DesktopSelection.h"
+#include "desktop/items/ImageFilePreviews.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopBackgroundView.h"
 #include "desktop/layer/DesktopIconGrid.h"
@@ -343,7 +344,9 @@ void DesktopSceneView::placeIcons(bool animated)
     if (SceneFolderCoordinator *scenes = context.sceneFolders) {
         // The framed items' pictures are decided once for the whole desktop, then each icon;
         // only for the icons that can be seen, so thousands of files buried in the overflow
-        // pile make no thumbnails.
+        // pile make no thumbnails. Their thumbnails are kept at the size this window shows them.
+        if (ImageFilePreviews *previews = scenes->previews())
+            previews->setShownSide(this, int(std::ceil(m_style.iconSize * devicePixelRatioF())));
         const QHash<QString, GridSlot> slots = content.pinnedSlots;
         const QMap<QString, QImage> pictures = scenes->itemAppearance(
             DesktopIconGrid::drawableItems(content.layout, content.items, content.pinnedSlots,
