@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "LibraryWindowHost.h"
 #include "library/window/LibraryFooter.h"
+#include "library/window/LibraryLook.h"
 #include "library/window/LibrarySidebar.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
 
 #include <QLabel>
 #include <QLocale>
@@ -35,7 +39,7 @@ protected:
     {
         makeLibrary(items);
         m_sidebar = std::make_unique<LibrarySidebar>(*m_model, *m_thumbnails);
-        m_sidebar->resize(LibrarySidebar::kWidth, 700);
+        m_sidebar->resize(LibrarySidebar::fittingWidth(), 700);
         m_sidebar->show();
         return *m_sidebar;
     }
@@ -53,7 +57,7 @@ protected:
 TEST_F(LibrarySidebarTest, AnEmptyLibraryListsEverySectionAtZeroAndTheWorldsHeadingAlone)
 {
     LibrarySidebar &sidebar = makeSidebar({});
-    EXPECT_EQ(sidebar.width(), 236);
+    EXPECT_GE(sidebar.width(), LibrarySidebar::kMinimumWidth);
     EXPECT_EQ(labels(sidebar.sectionRows()),
               (QStringList{"All, 0", "Worlds, 0", "Wallpapers, 0", "Dock Objects, 0",
                            "Folder & File Paintings, 0", "Frames & Shelves, 0", "Favorites, 0"}));
@@ -61,6 +65,27 @@ TEST_F(LibrarySidebarTest, AnEmptyLibraryListsEverySectionAtZeroAndTheWorldsHead
     EXPECT_EQ(sidebar.worldsHeading()->text(), QStringLiteral("WORLDS"));
     EXPECT_TRUE(sidebar.worldRows().isEmpty());
     EXPECT_EQ(sidebar.sectionRows()[0]->height(), 30);
+}
+
+TEST_F(LibrarySidebarTest, EverySectionTitleFitsBesideItsCountWithTheScrollBarShown)
+{
+    // Thirty worlds overflow the column, so the scroll bar takes its share of the width.
+    QList<LibraryItem> items;
+    for (int i = 0; i < 150; ++i)
+        items.append(sidebarPiece(QStringLiteral("p%1").arg(i), LibraryItemKind::ScenePainting,
+                                  QStringLiteral("w%1").arg(i % 30),
+                                  QStringLiteral("World %1").arg(i % 30)));
+    LibrarySidebar &sidebar = makeSidebar(items);
+    QApplication::processEvents();
+    const QFontMetricsF metrics(libraryFont(13));
+    for (const LibrarySidebarRow *row : sidebar.sectionRows()) {
+        // Padding, icon and spacing; the title; the least space; the count; padding.
+        const double needed = 8 + 26 + 8 + metrics.horizontalAdvance(row->title()) + 8
+            + metrics.horizontalAdvance(QString::number(row->count())) + 8;
+        EXPECT_GE(row->width(), needed) << row->title().toStdString();
+    }
+    EXPECT_EQ(sidebar.sectionRows()[4]->accessibleName(),
+              QStringLiteral("Folder & File Paintings, 150"));
 }
 
 TEST_F(LibrarySidebarTest, AWorldFilterNarrowsTheCountsAndChoosingItAgainClearsIt)

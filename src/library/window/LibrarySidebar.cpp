@@ -14,6 +14,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace brivel {
 
 namespace {
@@ -24,6 +26,12 @@ constexpr int kRowIcon = 26;
 constexpr int kRowSpacing = 8;
 constexpr int kRowSymbol = 15;
 constexpr int kCoverSide = 26;
+// The sidebar's content margins on either side of its rows.
+constexpr int kColumnMargin = 12;
+// The room the vertical scroll bar takes once the worlds overflow the column.
+constexpr int kScrollBarWidth = 10;
+// The divider along the trailing edge.
+constexpr int kDividerWidth = 1;
 
 QFont sidebarRowFont()
 {
@@ -89,7 +97,7 @@ void LibrarySidebarRow::setCover(const std::optional<QImage> &cover)
 
 QSize LibrarySidebarRow::sizeHint() const
 {
-    return QSize(LibrarySidebar::kWidth - 24, kRowHeight);
+    return QSize(LibrarySidebar::fittingWidth() - 2 * kColumnMargin, kRowHeight);
 }
 
 void LibrarySidebarRow::nextCheckState()
@@ -160,14 +168,27 @@ void LibrarySidebarRow::paintEvent(QPaintEvent *)
     painter.drawText(QPointF(countLeft, baseline), count);
 }
 
+int LibrarySidebar::fittingWidth()
+{
+    const QFontMetricsF titleMetrics(sidebarRowFont());
+    double widestTitle = 0;
+    for (LibrarySection section : librarySections())
+        widestTitle = qMax(widestTitle, titleMetrics.horizontalAdvance(librarySectionTitle(section)));
+    const double count = QFontMetricsF(sidebarCountFont()).horizontalAdvance(QStringLiteral("0000"));
+    const double row = kRowPadding + kRowIcon + kRowSpacing + widestTitle + kRowSpacing + count
+        + kRowPadding;
+    const double column = 2 * kColumnMargin + row + kScrollBarWidth + kDividerWidth;
+    return qMax(kMinimumWidth, int(std::ceil(column)));
+}
+
 LibrarySidebar::LibrarySidebar(LibraryBrowserModel &model, LibraryThumbnails &thumbnails,
                                QWidget *parent)
     : QWidget(parent), m_model(model), m_thumbnails(thumbnails)
 {
-    setFixedWidth(kWidth);
+    setFixedWidth(fittingWidth());
     auto *content = new QWidget;
     m_rows = new QVBoxLayout(content);
-    m_rows->setContentsMargins(12, 48, 12, 12);
+    m_rows->setContentsMargins(kColumnMargin, 48, kColumnMargin, 12);
     m_rows->setSpacing(4);
     for (LibrarySection section : librarySections()) {
         auto *row = new LibrarySidebarRow(librarySectionSymbol(section),
@@ -195,7 +216,7 @@ LibrarySidebar::LibrarySidebar(LibraryBrowserModel &model, LibraryThumbnails &th
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto *layout = new QVBoxLayout(this);
     // The divider along the trailing edge stays clear of the content.
-    layout->setContentsMargins(0, 0, 1, 0);
+    layout->setContentsMargins(0, 0, kDividerWidth, 0);
     layout->addWidget(m_scroll);
 
     connect(&m_model, &LibraryBrowserModel::itemsChanged, this, &LibrarySidebar::refresh);

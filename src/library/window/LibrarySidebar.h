@@ -61,7 +61,8 @@ private:
     int m_count = 0;
 };
 
-/// The Library window's leading column, 236 points wide: a row per section (All, Worlds,
+/// The Library window's leading column, 236 points wide or as wide as its longest section title
+/// needs in the system font, whichever is wider: a row per section (All, Worlds,
 /// Wallpapers, Dock Objects, Folder & File Paintings, Frames & Shelves, Favorites) with its count
 /// among the pieces of the world filter, then the "WORLDS" heading (also with no worlds) and a
 /// row per world of the whole library, by name, with its cover and its number of pieces. A
@@ -73,7 +74,11 @@ class LibrarySidebar final : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 236;
+    static constexpr int kMinimumWidth = 236;
+    /// Wide enough for every section's title and a four-digit count beside it, with the scroll
+    /// bar shown; never narrower than `kMinimumWidth`. Measured from the row font, so a wider
+    /// system font widens the column instead of cutting "Folder & File Paintings" short.
+    static int fittingWidth();
 
     /// `model` and `thumbnails` must outlive the sidebar.
     LibrarySidebar(LibraryBrowserModel &model, LibraryThumbnails &thumbnails,
