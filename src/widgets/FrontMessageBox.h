@@ -11,7 +11,8 @@ namespace brivel {
 /// outside and are never read as markup. An untitled box is named by its message. Main thread.
 void setPlainTexts(QMessageBox &box, const QString &text, const QString &informative);
 /// Runs the box modally for the whole app, brought to the front and kept there: its question
-/// often comes while the app is in the background. Main thread.
+/// often comes while the app is in the background. Made wide enough that the window manager
+/// shows its title whole. Main thread.
 void execInFront(QMessageBox &box);
 
 } // namespace brivel
