@@ -9,6 +9,7 @@
 #include "recipe/ThemeArtwork.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
+#include "support/PaintCounter.h"
 #include "symbols/AppSymbolActivity.h"
 
 #include <QMimeDatabase>
@@ -38,21 +39,6 @@ PaintedImage iconTestImage()
     image.fill(QColor(200, 80, 40));
     return PaintedImage(image, 1);
 }
-
-// Counts the paint events a widget receives.
-class IconPaintCounter final : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 class DesktopIconTest : public ::testing::Test
 {
@@ -248,7 +234,7 @@ TEST_F(DesktopIconTest, APaintingGlowFadesWithTheActivityAndMovesWithItsPhase)
     EXPECT_NE(glowing, still);
     EXPECT_FALSE(icon->isPaintingAnimating(url));
 
-    IconPaintCounter counter;
+    test::PaintCounter counter;
     icon->installEventFilter(&counter);
     icon->show();
     QCoreApplication::processEvents();

@@ -5,11 +5,13 @@
 #include "dock/ViewPixels.h"
 #include "dock/model/DockPresentation.h"
 #include "dock/model/DockSizeSettings.h"
+#include "dock/shelf/DockBadgeBoard.h"
 #include "dock/view/DockTileState.h"
 #include "desktop/layer/DesktopStyle.h"
 #include "recipe/ThemeArtwork.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
+#include "support/PaintCounter.h"
 #include "support/TestHome.h"
 
 #include <QAccessible>
@@ -553,6 +555,55 @@ TEST_F(DockRootViewTest, EachTileIsAnAccessibleButtonNamedByItsLabel)
     EXPECT_EQ(dock->child(0), first);
     EXPECT_EQ(dock->indexOfChild(dock->child(2)), 2);
     EXPECT_EQ(first->parent(), dock);
+}
+
+TEST_F(DockRootViewTest, AHeldLabelStaysUndrawnThroughRepaintsAndBadgeChanges)
+{
+    DockBadgeBoard board;
+    model->setBadges(&board);
+    view->refresh();
+    PaintCounter counter;
+    view->installEventFilter(&counter);
+    view->show();
+    const auto paint = [this] {
+        view->repaint();
+        QCoreApplication::processEvents();
+    };
+    paint();
+    const DockView::Cell &tile = cell(1);
+    const QString id = tile.tile.id;
+    const QRectF frame = tile.frame();
+    // Where the label stands: above the tile, clear of its badge and shadow.
+    const QRect above = QRectF(frame.left(), frame.top() - 30, frame.width(), 18).toRect();
+    const QRegion atRest = view->drawnRegion() & above;
+    const QImage restPixels = grab(1).copy(above);
+    const auto labelDrawn = [&] {
+        paint();
+        return (view->drawnRegion() & above) != atRest;
+    };
+    view->pointerMoved(frame.center());
+    ASSERT_TRUE(labelDrawn());
+
+    // Held, no hover, move or preview brings the label back, nor does a whole repaint.
+    view->setLabelHeld(id, true);
+    EXPECT_FALSE(labelDrawn());
+    view->pointerMoved(frame.center() + QPointF(2, 0));
+    view->setLabelPreviewID(id);
+    view->update();
+    EXPECT_FALSE(labelDrawn());
+
+    // A badge change repaints the Dock by itself, and the label stays away.
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+    board.setBadges({{QStringLiteral("/apps/beta"), DockBadge{QStringLiteral("3")}}});
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0) << "the badge change was not drawn";
+    EXPECT_EQ(view->drawnRegion() & above, atRest);
+    EXPECT_EQ(grab(1).copy(above), restPixels);
+
+    // Let go, the previewed label shows again.
+    view->setLabelHeld(id, false);
+    EXPECT_TRUE(labelDrawn());
 }
 
 } // namespace

@@ -405,6 +405,8 @@ QList<DockRootView::FrameTile> DockRootView::frameTiles(const QDateTime &now) co
                                        tile.factor, m_frames);
         if (const DockTileState *state = m_states.value(tile.key))
             tile.view.motion = state->motion();
+        // Every paint asks, so no repaint brings back a label its stack or menu stands over.
+        tile.view.labelHeld = m_heldLabels.contains(cell.tile.id);
         tile.rect = cell.frame().translated(springOffset(cell.tile.id, now));
         tiles.append(std::move(tile));
     }
@@ -750,6 +752,12 @@ void DockRootView::mouseReleaseEvent(QMouseEvent *event)
 
 void DockRootView::setLabelHeld(const QString &tileId, bool held)
 {
+    // The tile is drawn anew either way: the label goes, or may come back (a previewed one).
+    for (const DockView::Section section : {DockView::Section::Apps, DockView::Section::Others}) {
+        if (m_states.contains(stateKey(section, tileId)))
+            m_changedTiles.insert(stateKey(section, tileId));
+    }
+    requestFrame();
     if (held) {
         m_heldLabels.insert(tileId);
         for (const DockView::Section section : {DockView::Section::Apps, DockView::Section::Others}) {
@@ -814,8 +822,8 @@ void DockRootView::rebuild(std::optional<Animation> animation)
     m_context.desktopStyle = style;
     m_context.dockBadges = model.badges();
     m_context.dockLights = model.lights();
-    // A light switched or newly painted changes only what the tiles draw, not the row; so does
-    // a badge, which the tiles' pictures must not keep.
+    // A light switched or newly painted, or a badge changed, changes only what the tiles draw,
+    // not the row; the tiles' pictures must not keep the old one.
     const auto redraw = [this] {
         forgetContentRasters();
         update();
@@ -830,8 +838,7 @@ void DockRootView::rebuild(std::optional<Animation> animation)
         disconnect(m_badgesChanged);
         m_watchedBadges = model.badges();
         if (m_watchedBadges)
-            m_badgesChanged = connect(m_watchedBadges, &DockBadgeBoard::changed, this,
-                                      &DockRootView::forgetContentRasters);
+            m_badgesChanged = connect(m_watchedBadges, &DockBadgeBoard::changed, this, redraw);
     }
     m_context.dockScreenWidth = model.screenFrames()
         ? model.screenFrames()->screen.width()

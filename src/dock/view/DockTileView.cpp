@@ -87,7 +87,7 @@ QSizeF DockTileView::spaceSize() const
 
 bool DockTileView::showsLabelTag() const
 {
-    if (tile.minimizedCollection())
+    if (labelHeld || tile.minimizedCollection())
         return false;
     return showsLabel || (motion.isHovering && handler);
 }

@@ -70,6 +70,7 @@ struct DockTileView
     QRectF anchor; // the tile's frame in the Dock window's content coordinates
     DockModel *handler = nullptr; // null: a preview that only draws
     bool showsLabel = false;
+    bool labelHeld = false; // its stack or menu is open: no label, whatever else asks for one
     double magnification = 1;
     std::optional<PaintedImage> thumbnail;
     std::function<ObjectBounds(const PaintedImage &)> objectBounds; // unset: attached or full box
@@ -95,8 +96,8 @@ struct DockTileView
 
     /// The space the tile takes in the row: the slot and the indicator strip.
     QSizeF spaceSize() const;
-    /// Whether the label tag shows: asked for, or hovered with a handler; never on the
-    /// Minimized Windows tile.
+    /// Whether the label tag shows: asked for, or hovered with a handler; never while held,
+    /// nor on the Minimized Windows tile.
     bool showsLabelTag() const;
     /// The tile's label, with " · painting…" while its icon is being painted.
     QString labelText() const;
