@@ -949,7 +949,7 @@ void DesktopIconGrid::syncShownChildren(int preparedAtOnce)
     m_shown = std::move(shown);
     // A picture no icon on screen uses any more, or drawn in a former style, goes.
     m_pictures.removeIf([this](const auto &entry) {
-        return entry->revision != m_styleRevision || entry->picture.isDetached();
+        return entry->look.revision != m_styleRevision || entry->picture.isDetached();
     });
 
     // A desktop of a few dozen icons is drawn complete at once; more wait for later turns.
@@ -1225,25 +1225,16 @@ QPixmap DesktopIconGrid::pictureOf(Icon &icon, Shown &shown, const QRectF &art, 
     const QPointF shift(origin.x() - std::floor(origin.x()), origin.y() - std::floor(origin.y()));
     const ThemedIcon &picture = *icon.icon;
     const bool hasFolder = shown.folder;
-    if (!shown.picture.isNull() && shown.pictureIcon == picture
-        && shown.pictureRevision == m_styleRevision && shown.pictureRatio == ratio
-        && shown.pictureShift == shift && shown.pictureHasFolder == hasFolder)
-        return shown.picture;
-    const auto keep = [&](const QPixmap &pixmap) {
-        shown.picture = pixmap;
-        shown.pictureIcon = picture;
-        shown.pictureRevision = m_styleRevision;
-        shown.pictureRatio = ratio;
-        shown.pictureShift = shift;
-        shown.pictureHasFolder = hasFolder;
-        return pixmap;
-    };
+    const PictureLook look{picture, m_styleRevision, ratio, shift, hasFolder};
+    if (!shown.picture.picture.isNull() && shown.picture.look == look)
+        return shown.picture.picture;
     // Thousands of files of a few types look alike: one picture for all that do.
     const QString itemKey = DesktopIconArtwork::itemKey(icon.item);
     for (auto it = m_pictures.constFind(itemKey); it != m_pictures.cend() && it.key() == itemKey; ++it) {
-        if (it->icon == picture && it->revision == m_styleRevision && it->ratio == ratio
-            && it->shift == shift && it->hasFolder == hasFolder)
-            return keep(it->picture);
+        if (it->look == look) {
+            shown.picture = *it;
+            return it->picture;
+        }
     }
 
     const QSize pixels(int(std::ceil(bounds.width() * ratio + shift.x())),
@@ -1277,8 +1268,9 @@ QPixmap DesktopIconGrid::pictureOf(Icon &icon, Shown &shown, const QRectF &art, 
     }
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(ratio);
-    m_pictures.insert(itemKey, SharedPicture{picture, m_styleRevision, ratio, shift, hasFolder, pixmap});
-    return keep(pixmap);
+    shown.picture = SharedPicture{look, pixmap};
+    m_pictures.insert(itemKey, shown.picture);
+    return pixmap;
 }
 
 void DesktopIconGrid::paintIcon(QPainter &painter, Icon &icon, const QRectF &frame)

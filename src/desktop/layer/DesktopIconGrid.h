@@ -245,14 +245,22 @@ private:
         mutable std::shared_ptr<LabelLines> lines;
     };
 
-    /// A picture drawn for one icon and shared by every icon that looks the same.
-    struct SharedPicture
+    /// What an icon's picture was drawn for: a picture drawn for the same look serves again.
+    struct PictureLook
     {
         ThemedIcon icon;
         quint64 revision = 0;
         double ratio = 0;
         QPointF shift;
         bool hasFolder = false;
+
+        friend bool operator==(const PictureLook &, const PictureLook &) = default;
+    };
+
+    /// A picture drawn for one icon and shared by every icon that looks the same.
+    struct SharedPicture
+    {
+        PictureLook look;
         QPixmap picture;
     };
 
@@ -261,12 +269,7 @@ private:
     {
         std::shared_ptr<AppIconPaintingTransition> painting;
         QPointer<SceneFolderIconView> folder;
-        QPixmap picture;
-        ThemedIcon pictureIcon;
-        quint64 pictureRevision = 0;
-        double pictureRatio = 0;
-        QPointF pictureShift;
-        bool pictureHasFolder = false;
+        SharedPicture picture;
         // The name on its plate, drawn once for the lines it shows.
         QPixmap label;
         QPointF labelOrigin; // its top left in the icon's frame, in whole device pixels
