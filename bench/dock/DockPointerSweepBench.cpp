@@ -6,6 +6,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Sleeper.h"
 #include "recipe/ThemeArtwork.h"
+#include "support/PaintCounter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,21 +32,6 @@ double processSeconds()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
-
-// Counts the paint events a widget receives.
-class PaintCounter final : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // Runs the event loop for `duration`.
 void spin(std::chrono::milliseconds duration)
@@ -120,7 +106,7 @@ struct SweepDock
     brivel::SystemClock clock;
     brivel::TimerSleeper sleeper;
     brivel::DockPresentation presentation;
-    PaintCounter counter;
+    brivel::test::PaintCounter counter;
     std::unique_ptr<brivel::DockRootView> view;
 };
 
