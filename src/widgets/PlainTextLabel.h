@@ -18,8 +18,8 @@ struct PlainTextLook
 {
     bool wrap = false;                  // wrapped at word boundaries
     Qt::Alignment alignment = {};       // none: QLabel's own (leading, vertically centred)
-    std::optional<QFont> font;
-    std::optional<QColor> colour;       // the text colour (the palette's window text)
+    std::optional<QFont> font = std::nullopt;
+    std::optional<QColor> colour = std::nullopt; // the text colour (the palette's window text)
 };
 
 /// A label that shows `text` as plain text, never as rich text: what it shows may come from a

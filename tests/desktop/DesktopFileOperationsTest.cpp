@@ -289,8 +289,9 @@ TEST(LocalPathForms, EveryNameRoundTripsThroughItsPathAndUrl)
         EXPECT_EQ(LocalPath::fromUrl(url), path);
         EXPECT_EQ(LocalPath::fromUrl(QUrl::fromEncoded(url.toEncoded())), path);
         // Where Qt's own form is exact it is the one used, so URLs made either way compare equal.
-        if (QByteArrayView(native).isValidUtf8())
+        if (QByteArrayView(native).isValidUtf8()) {
             EXPECT_EQ(url, QUrl::fromLocalFile(QString::fromUtf8(native)));
+        }
     }
     EXPECT_EQ(LocalPath::readable(LocalPath::fromNative("caf\xe9.txt")), QStringLiteral("caf%E9.txt"));
     EXPECT_EQ(LocalPath::toNative(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")), std::nullopt);
