@@ -183,20 +183,18 @@ TEST_F(LauncherEntryBadgesTest, WithoutABusTheBoardKeepsItsBadges)
     EXPECT_EQ(m_board.badges().size(), 1);
 }
 
-TEST_F(LauncherEntryBadgesTest, PollsEveryThreeSecondsAndSlowerWhileSavingPower)
+// The poll reads until the reader follows the bus; from then on only announcements read, and the
+// app is not woken every 3 s to read again what it knows (issue 77).
+TEST_F(LauncherEntryBadgesTest, PollsOnlyUntilTheReaderFollowsTheBus)
 {
     const struct
     {
         const char *name;
         LauncherEntryBadges::PowerState power;
-        std::chrono::milliseconds run;
-        int reads;
-        std::chrono::milliseconds interval;
     } cases[] = {
-        {"mains", {}, 6500ms, 3, 3s},              // at 0, 3 and 6 s
-        {"battery", {true, false, false}, 31s, 3, 15s}, // at 0, 15 and 30 s
-        {"low_power", {false, true, false}, 31s, 3, 15s},
-        {"displays_asleep", {false, false, true}, 31s, 0, 15s},
+        {"mains", {}},
+        {"battery", {true, false, false}},
+        {"low_power", {false, true, false}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,27 +202,59 @@ TEST_F(LauncherEntryBadgesTest, PollsEveryThreeSecondsAndSlowerWhileSavingPower)
         sleeper.setHolding(true);
         m_reads = 0;
         m_power = c.power;
-        {
-            LauncherEntryBadges reader(m_board, *m_readerBus, power(), sleeper);
-            if (c.power.displaysAsleep) {
-                reader.refresh(); // following the bus before the displays went to sleep
-                m_reads = 0;
-            }
-            reader.start();
-            reader.start(); // one poll
-            sleeper.advance(c.run);
-            EXPECT_EQ(m_reads, c.reads);
-            EXPECT_EQ(sleeper.requested().first(), c.interval);
-            EXPECT_EQ(sleeper.pendingCount(), 1);
-            if (c.power.displaysAsleep) {
-                // Announcements still read while the poll rests.
-                installEntry(u"asleep"_s);
-                announce(u"application://asleep.desktop"_s, {{u"count"_s, 1}});
-                ASSERT_TRUE(QTest::qWaitFor([&] { return m_reads == 1; }, 5000));
-            }
-        }
-        EXPECT_EQ(sleeper.pendingCount(), 0) << "the poll ends with the reader";
+        LauncherEntryBadges reader(m_board, *m_readerBus, power(), sleeper);
+        reader.start();
+        reader.start(); // one poll
+        EXPECT_EQ(m_reads, 1);
+        EXPECT_FALSE(reader.needsPolling());
+        EXPECT_TRUE(sleeper.requested().isEmpty()) << "the poll ended after its first read";
+        EXPECT_EQ(sleeper.pendingCount(), 0);
+
+        installEntry(u"%1"_s.arg(QLatin1StringView(c.name)));
+        announce(u"application://%1.desktop"_s.arg(QLatin1StringView(c.name)), {{u"count"_s, 1}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_reads == 2; }, 5000));
     }
+}
+
+TEST_F(LauncherEntryBadgesTest, WhileTheDisplaysSleepThePollWaitsLongerAndReadsNothing)
+{
+    FakeSleeper sleeper;
+    sleeper.setHolding(true);
+    m_power = {false, false, true};
+    {
+        LauncherEntryBadges reader(m_board, *m_readerBus, power(), sleeper);
+        reader.start();
+        sleeper.advance(31s);
+        EXPECT_EQ(m_reads, 0);
+        EXPECT_EQ(sleeper.requested(), (QList<std::chrono::milliseconds>{15s, 15s, 15s}));
+        EXPECT_EQ(sleeper.pendingCount(), 1);
+
+        m_power = {true, false, false}; // the displays wake, on battery
+        sleeper.advance(15s);
+        EXPECT_EQ(m_reads, 1);
+        EXPECT_EQ(sleeper.pendingCount(), 0) << "following the bus now: no more rounds";
+    }
+
+    FakeSleeper held;
+    held.setHolding(true);
+    {
+        LauncherEntryBadges reader(m_board, *m_readerBus, power(), held);
+        m_power = {false, false, true};
+        reader.start();
+        EXPECT_EQ(held.pendingCount(), 1);
+    }
+    EXPECT_EQ(held.pendingCount(), 0) << "the poll ends with the reader";
+}
+
+TEST_F(LauncherEntryBadgesTest, WithoutABusThePollStopsAtOnce)
+{
+    FakeSleeper sleeper;
+    sleeper.setHolding(true);
+    LauncherEntryBadges reader(m_board, QDBusConnection(u"badges-no-bus-poll"_s), power(), sleeper);
+    reader.start();
+    EXPECT_FALSE(reader.needsPolling());
+    EXPECT_EQ(sleeper.pendingCount(), 0);
+    EXPECT_EQ(m_reads, 0);
 }
 
 } // namespace

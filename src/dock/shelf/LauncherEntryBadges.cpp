@@ -30,6 +30,8 @@ QCoro::Task<> pollLauncherEntries(QPointer<LauncherEntryBadges> reader,
         // While the displays sleep nobody sees a badge; announcements still cause reads.
         if (!state.displaysAsleep)
             reader->refresh();
+        if (!reader->needsPolling())
+            co_return;
         const bool saving = state.displaysAsleep || state.onBattery || state.lowPowerMode;
         try {
             co_await sleeper->sleep(saving ? LauncherEntryBadges::savingPollInterval
@@ -91,6 +93,14 @@ void LauncherEntryBadges::start()
     if (std::exchange(m_polling, true))
         return;
     pollLauncherEntries(QPointer<LauncherEntryBadges>(this), m_power, &m_sleeper, m_poll);
+}
+
+bool LauncherEntryBadges::needsPolling() const
+{
+    // Following the bus, every announcement and every departure reads at once, so a round of the
+    // poll would only read again what is known, and wake the app every 3 s for nothing. A bus
+    // that is not connected never connects later (Qt does not reconnect a bus).
+    return m_signals->isConnected() && !m_signals->isSubscribed();
 }
 
 void LauncherEntryBadges::refresh()

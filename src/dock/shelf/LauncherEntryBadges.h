@@ -21,7 +21,8 @@ class Sleeper;
 /// an integer "count" (its decimal text), keyed by the standardised path of the app's desktop
 /// entry, records each app's bundle identifier (the desktop-file id without ".desktop") on the
 /// board, and hands the whole set to DockBadgeBoard::update. It reads on every announcement and
-/// on a poll that slows down while the machine saves power; without a session bus a read does
+/// on a poll that slows down while the machine saves power and ends once the reader follows the
+/// bus (from then on the announcements tell every change); without a session bus a read does
 /// nothing and the board keeps what it holds. Main thread.
 class LauncherEntryBadges final : public QObject
 {
@@ -48,10 +49,15 @@ public:
     ~LauncherEntryBadges() override;
 
     /// Starts the poll unless it runs: a read at once, then every 3 s, every 15 s on battery, in
-    /// low-power mode or while the displays sleep (when no read is made).
+    /// low-power mode or while the displays sleep (when no read is made), for as long as
+    /// needsPolling holds after a round.
     void start();
     /// One full read.
     void refresh();
+    /// Whether a round of the poll could still learn anything: only on a connected bus that the
+    /// reader does not follow yet. Following it, each announcement and departure reads at once;
+    /// a bus that is not connected never will be.
+    bool needsPolling() const;
     /// What the poll asks before every round.
     const Power &power() const { return m_power; }
 
