@@ -294,6 +294,15 @@ public:
     ThemedIcon plainLook(const ThemedIcon &icon, const DesktopItem &item);
     /// The largest own image file read for an item; larger ones are not shown.
     static constexpr qint64 kOwnImageFileBytes = 64LL * 1024 * 1024;
+    /// The looks keep the pictures they wrapped, so that a picture drawn again keeps its identity
+    /// and no view takes it for a new look: at most this many bytes and kPaintedPictureLimit
+    /// pictures, the least recently asked for going first (the newest stays even when larger).
+    static constexpr qint64 kPaintedBudgetBytes = 64LL * 1024 * 1024;
+    static constexpr qsizetype kPaintedPictureLimit = 1024;
+    /// Replaces the byte budget (a negative one counts as 0) and keeps within it at once.
+    void setPaintedBudgetBytes(qint64 bytes);
+    /// The bytes of the wrapped pictures kept now.
+    qint64 paintedBytes() const { return m_paintedBytes; }
     /// The picture at `path` pinned as an item's own image: null unless it is a regular file of
     /// at most kOwnImageFileBytes that decodes within the allocation limit. Read once per
     /// (path, modification time, size).
@@ -407,7 +416,17 @@ private:
         QImage image;
     };
     QHash<QString, OwnImage> m_ownImages; // by path
-    QHash<qint64, PaintedImage> m_painted; // by QImage::cacheKey, so a look keeps its identity
+    struct PaintedEntry
+    {
+        PaintedImage image;
+        quint64 lastUse = 0;
+    };
+    void keepPaintedWithinBudget();
+    QHash<qint64, PaintedEntry> m_painted; // by QImage::cacheKey, so a look keeps its identity
+    QMap<quint64, qint64> m_paintedByUse;  // least recently asked for first
+    quint64 m_paintedUses = 0;
+    qint64 m_paintedBytes = 0;
+    qint64 m_paintedBudgetBytes = kPaintedBudgetBytes;
     // The pictures of the last redraw and their list, which every stand-in choice reads.
     QMap<QString, QImage> m_shownPictures;
     QList<QImage> m_shownPictureList;

@@ -53,9 +53,6 @@ ThemedIcon thumbnailIcon(const PaintedImage &thumbnail, std::optional<LabelPlace
     return icon;
 }
 
-// Cached wrappers are dropped wholesale past this many, which costs one redraw of identity.
-constexpr qsizetype kPaintedCacheLimit = 1024;
-
 } // namespace
 
 void SceneFolderCoordinator::setAppearance(AppearanceSettings *appearance)
@@ -317,13 +314,34 @@ PaintedImage SceneFolderCoordinator::painted(const QImage &image)
     // The same picture must come back as the same image on every redraw, or each redraw would
     // count as a new look for the views.
     const qint64 key = image.cacheKey();
-    if (const auto found = m_painted.constFind(key); found != m_painted.cend())
-        return *found;
-    if (m_painted.size() >= kPaintedCacheLimit)
-        m_painted.clear();
+    if (const auto found = m_painted.find(key); found != m_painted.end()) {
+        m_paintedByUse.remove(found->lastUse);
+        found->lastUse = ++m_paintedUses;
+        m_paintedByUse.insert(found->lastUse, key);
+        return found->image;
+    }
     const PaintedImage wrapped(image, image.devicePixelRatio());
-    m_painted.insert(key, wrapped);
+    m_painted.insert(key, PaintedEntry{wrapped, ++m_paintedUses});
+    m_paintedByUse.insert(m_paintedUses, key);
+    m_paintedBytes += wrapped.image().sizeInBytes();
+    keepPaintedWithinBudget();
     return wrapped;
+}
+
+void SceneFolderCoordinator::setPaintedBudgetBytes(qint64 bytes)
+{
+    m_paintedBudgetBytes = std::max<qint64>(bytes, 0);
+    keepPaintedWithinBudget();
+}
+
+void SceneFolderCoordinator::keepPaintedWithinBudget()
+{
+    // A picture dropped here and drawn again gets a new identity: its item is drawn once more.
+    while (m_painted.size() > 1
+           && (m_paintedBytes > m_paintedBudgetBytes || m_painted.size() > kPaintedPictureLimit)) {
+        const qint64 oldest = m_paintedByUse.take(m_paintedByUse.firstKey());
+        m_paintedBytes -= m_painted.take(oldest).image.image().sizeInBytes();
+    }
 }
 
 ThemedIcon SceneFolderCoordinator::plainLook(const ThemedIcon &icon, const DesktopItem &item)

@@ -146,6 +146,53 @@ TEST_F(SceneFolderLooksTest, PlainPreviewsShowTheirThumbnailUntilItRepeats)
     EXPECT_EQ(m_coordinator.look(m_plain, repeat, appearance({repeat, folder, first}), m_style), framed);
 }
 
+// The pictures the looks wrapped stay within a byte budget, the least recently drawn going first:
+// a picture still kept comes back as the same image, a dropped one as a new image.
+TEST_F(SceneFolderLooksTest, WrappedPicturesStayWithinTheirBudgetLeastRecentlyDrawnFirst)
+{
+    const DesktopItem folder = item(u"Folder"_s);
+    const auto shown = [&](const QImage &picture) {
+        const ThemedIcon look =
+            m_coordinator.look(m_plain, folder, {{folder.url.toString(), picture}}, m_style);
+        return look.sceneVignette.value_or(PaintedImage());
+    };
+    const QImage a = looksSolid(Qt::red, 64);
+    const QImage b = looksSolid(Qt::green, 64);
+    const QImage c = looksSolid(Qt::blue, 64);
+    const qint64 each = a.sizeInBytes();
+    m_coordinator.setPaintedBudgetBytes(2 * each);
+
+    const PaintedImage firstA = shown(a);
+    const PaintedImage firstB = shown(b);
+    ASSERT_FALSE(firstA.isNull());
+    EXPECT_EQ(shown(a), firstA) << "a is now the most recently drawn";
+    const PaintedImage firstC = shown(c); // b goes
+    EXPECT_EQ(m_coordinator.paintedBytes(), 2 * each);
+    EXPECT_EQ(shown(a), firstA);
+    EXPECT_NE(shown(b), firstB) << "dropped, so wrapped again"; // c goes
+    EXPECT_NE(shown(c), firstC);
+    EXPECT_EQ(m_coordinator.paintedBytes(), 2 * each);
+
+    // One picture over the whole budget is still kept, alone, while it is the newest.
+    const QImage large = looksSolid(Qt::black, 256);
+    const PaintedImage firstLarge = shown(large);
+    EXPECT_EQ(shown(large), firstLarge);
+    EXPECT_EQ(m_coordinator.paintedBytes(), large.sizeInBytes());
+    m_coordinator.setPaintedBudgetBytes(0);
+    EXPECT_EQ(m_coordinator.paintedBytes(), large.sizeInBytes());
+
+    // Within the default budget, tiny pictures are bounded by their number.
+    m_coordinator.setPaintedBudgetBytes(SceneFolderCoordinator::kPaintedBudgetBytes);
+    QList<QImage> tiny;
+    for (int i = 0; i <= SceneFolderCoordinator::kPaintedPictureLimit; ++i)
+        tiny.append(looksSolid(QColor::fromRgb(i), 1));
+    const PaintedImage firstTiny = shown(tiny.first());
+    for (const QImage &picture : tiny.mid(1))
+        shown(picture);
+    EXPECT_EQ(m_coordinator.paintedBytes(), SceneFolderCoordinator::kPaintedPictureLimit * 4);
+    EXPECT_NE(shown(tiny.first()), firstTiny);
+}
+
 TEST_F(SceneFolderLooksTest, RealPreviewsAreFramedAndAnimatedWhileBeingMade)
 {
     const DesktopItem photo = item(u"photo.png"_s, u"image/png"_s);
