@@ -3,51 +3,35 @@
 
 #include "desktop/layer/DesktopIconGrid.h"
 
-#include <QPointer>
-
 namespace brivel {
 
 namespace {
 
 // One icon on screen: a list item with the item's shown name. It has no object of its own, so it
 // asks the grid each time and is invalid while the icon is not on screen.
-class DesktopIconAccessible final : public QAccessibleInterface
+class DesktopIconAccessible final : public DrawnItemAccessible<DesktopIconGrid>
 {
 public:
     DesktopIconAccessible(DesktopIconGrid *grid, const QUrl &url)
-        : m_grid(grid)
+        : DrawnItemAccessible(grid)
         , m_url(url)
     {
     }
 
-    bool isValid() const override { return m_grid && m_grid->isDrawn(m_url); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override
-    {
-        return m_grid ? m_grid->window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface *parent() const override
-    {
-        return m_grid ? QAccessible::queryAccessibleInterface(m_grid.data()) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    bool isValid() const override { return m_view && m_view->isDrawn(m_url); }
     QString text(QAccessible::Text kind) const override
     {
         if (kind != QAccessible::Name || !isValid())
             return {};
-        const DesktopItem *item = m_grid->item(m_url);
+        const DesktopItem *item = m_view->item(m_url);
         return item ? item->displayName : QString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
         if (!isValid())
             return {};
-        const QRect area = m_grid->hitRect(m_url).toAlignedRect();
-        return QRect(m_grid->mapToGlobal(area.topLeft()), area.size());
+        const QRect area = m_view->hitRect(m_url).toAlignedRect();
+        return QRect(m_view->mapToGlobal(area.topLeft()), area.size());
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override
@@ -57,16 +41,15 @@ public:
             state.invalid = true;
             return state;
         }
-        state.invisible = !m_grid->isVisible();
+        state.invisible = !m_view->isVisible();
         state.selectable = true;
-        state.selected = m_grid->isSelected(m_url);
-        state.focusable = m_grid->isInteractive();
-        state.focused = m_grid->hasFocus() && m_grid->focusedURL() == m_url;
+        state.selected = m_view->isSelected(m_url);
+        state.focusable = m_view->isInteractive();
+        state.focused = m_view->hasFocus() && m_view->focusedURL() == m_url;
         return state;
     }
 
 private:
-    QPointer<DesktopIconGrid> m_grid;
     QUrl m_url;
 };
 
@@ -76,13 +59,6 @@ DesktopIconGridAccessible::Announcer &desktopIconGridAnnouncer()
     return announcer;
 }
 
-QAccessibleInterface *desktopIconGridAccessibleFactory(const QString &, QObject *object)
-{
-    if (auto *grid = qobject_cast<DesktopIconGrid *>(object))
-        return new DesktopIconGridAccessible(grid);
-    return nullptr;
-}
-
 } // namespace
 
 DesktopIconGridAccessible::DesktopIconGridAccessible(DesktopIconGrid *grid)
@@ -90,19 +66,11 @@ DesktopIconGridAccessible::DesktopIconGridAccessible(DesktopIconGrid *grid)
 {
 }
 
-DesktopIconGridAccessible::~DesktopIconGridAccessible()
-{
-    for (const QAccessible::Id id : std::as_const(m_icons))
-        QAccessible::deleteAccessibleInterface(id);
-}
+DesktopIconGridAccessible::~DesktopIconGridAccessible() = default;
 
 void DesktopIconGridAccessible::install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(desktopIconGridAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<DesktopIconGrid, DesktopIconGridAccessible>();
 }
 
 bool DesktopIconGridAccessible::isAnnouncing()
@@ -141,22 +109,13 @@ QAccessibleInterface *DesktopIconGridAccessible::child(int index) const
 
 QAccessibleInterface *DesktopIconGridAccessible::iconInterface(const QUrl &url) const
 {
-    if (const auto it = m_icons.constFind(url); it != m_icons.cend())
-        return QAccessible::accessibleInterface(*it);
-    auto *icon = new DesktopIconAccessible(grid(), url);
-    m_icons.insert(url, QAccessible::registerAccessibleInterface(icon));
-    return icon;
+    return m_icons.interfaceFor(url, [&] { return new DesktopIconAccessible(grid(), url); });
 }
 
 int DesktopIconGridAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
-    if (!child)
-        return -1;
-    for (auto it = m_icons.cbegin(); it != m_icons.cend(); ++it) {
-        if (QAccessible::accessibleInterface(it.value()) == child)
-            return int(grid()->drawnIndex(it.key()));
-    }
-    return -1;
+    const std::optional<QUrl> url = m_icons.keyOf(child);
+    return url ? int(grid()->drawnIndex(*url)) : -1;
 }
 
 QAccessibleInterface *DesktopIconGridAccessible::childAt(int x, int y) const

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "widgets/DrawnItemAccessible.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QUrl>
 
 #include <functional>
@@ -45,9 +46,8 @@ public:
 private:
     DesktopIconGrid *grid() const;
 
-    /// The icons' interfaces by URL, registered with Qt, which owns them until this interface
-    /// deletes them.
-    mutable QHash<QUrl, QAccessible::Id> m_icons;
+    /// The icons' interfaces by URL.
+    mutable DrawnItemInterfaces<QUrl> m_icons;
 };
 
 } // namespace brivel

@@ -5,6 +5,7 @@
 #include "desktop/takeover/SystemFinderPreferences.h"
 #include "foundation/ProgramRelauncher.h"
 #include "foundation/Logging.h"
+#include "foundation/SetIfChanged.h"
 #include "platform/hostdesktop/HostTakeover.h"
 
 namespace brivel {
@@ -46,22 +47,14 @@ FinderDesktopController::~FinderDesktopController() = default;
 
 void FinderDesktopController::setIsHiddenByBrivel(bool hidden)
 {
-    if (m_isHiddenByBrivel == hidden)
-        return;
-    m_isHiddenByBrivel = hidden;
-    if (m_onHiddenChange)
-        m_onHiddenChange();
-    Q_EMIT isHiddenByBrivelChanged(hidden);
+    setIfChanged(this, m_isHiddenByBrivel, hidden, &FinderDesktopController::isHiddenByBrivelChanged,
+                 m_onHiddenChange);
 }
 
 void FinderDesktopController::setFinderDrawsIcons(bool draws)
 {
-    if (m_finderDrawsIcons == draws)
-        return;
-    m_finderDrawsIcons = draws;
-    if (m_onDrawsIconsChange)
-        m_onDrawsIconsChange(draws);
-    Q_EMIT finderDrawsIconsChanged(draws);
+    setIfChanged(this, m_finderDrawsIcons, draws, &FinderDesktopController::finderDrawsIconsChanged,
+                 m_onDrawsIconsChange);
 }
 
 bool FinderDesktopController::writeCreateDesktop(std::optional<bool> value)

@@ -5,6 +5,7 @@
 #include "dock/takeover/SystemDockPreferences.h"
 #include "foundation/ProgramRelauncher.h"
 #include "foundation/Logging.h"
+#include "foundation/SetIfChanged.h"
 #include "platform/hostdesktop/HostTakeover.h"
 #include "platform/workspace/Workspace.h"
 
@@ -140,12 +141,8 @@ void SystemDockController::setOnHiddenChange(std::function<void()> action)
 
 void SystemDockController::setHiddenByBrivel(bool hidden)
 {
-    if (m_isHiddenByBrivel == hidden)
-        return;
-    m_isHiddenByBrivel = hidden;
-    if (m_onHiddenChange)
-        m_onHiddenChange();
-    Q_EMIT isHiddenByBrivelChanged(hidden);
+    setIfChanged(this, m_isHiddenByBrivel, hidden, &SystemDockController::isHiddenByBrivelChanged,
+                 m_onHiddenChange);
 }
 
 bool SystemDockController::hide()

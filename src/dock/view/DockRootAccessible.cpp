@@ -9,29 +9,16 @@ namespace {
 
 // One tile of the canvas: a button with the tile's label. It has no object of its own, so it
 // asks the canvas for the tile each time and is invalid once the tile left the row.
-class DockTileAccessible final : public QAccessibleInterface
+class DockTileAccessible final : public DrawnItemAccessible<DockRootView>
 {
 public:
     DockTileAccessible(DockRootView *view, const QString &tileId)
-        : m_view(view)
+        : DrawnItemAccessible(view)
         , m_tileId(tileId)
     {
     }
 
     bool isValid() const override { return cell() != nullptr; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override
-    {
-        return m_view ? m_view->window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface *parent() const override
-    {
-        return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text kind) const override
     {
         const DockView::Cell *tile = cell();
@@ -39,7 +26,6 @@ public:
             return {};
         return tile->tile.shownName();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
         if (!m_view || !cell())
@@ -67,16 +53,8 @@ private:
         return nullptr;
     }
 
-    QPointer<DockRootView> m_view;
     QString m_tileId;
 };
-
-QAccessibleInterface *dockRootAccessibleFactory(const QString &, QObject *object)
-{
-    if (auto *view = qobject_cast<DockRootView *>(object))
-        return new DockRootAccessible(view);
-    return nullptr;
-}
 
 } // namespace
 
@@ -85,19 +63,11 @@ DockRootAccessible::DockRootAccessible(DockRootView *view)
 {
 }
 
-DockRootAccessible::~DockRootAccessible()
-{
-    for (const QAccessible::Id id : std::as_const(m_tiles))
-        QAccessible::deleteAccessibleInterface(id);
-}
+DockRootAccessible::~DockRootAccessible() = default;
 
 void DockRootAccessible::install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(dockRootAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<DockRootView, DockRootAccessible>();
 }
 
 DockRootView *DockRootAccessible::view() const
@@ -116,11 +86,7 @@ QAccessibleInterface *DockRootAccessible::child(int index) const
     if (index < 0 || index >= cells.size())
         return nullptr;
     const QString &tileId = cells.at(index).tile.id;
-    if (const auto it = m_tiles.constFind(tileId); it != m_tiles.cend())
-        return QAccessible::accessibleInterface(*it);
-    auto *tile = new DockTileAccessible(view(), tileId);
-    m_tiles.insert(tileId, QAccessible::registerAccessibleInterface(tile));
-    return tile;
+    return m_tiles.interfaceFor(tileId, [&] { return new DockTileAccessible(view(), tileId); });
 }
 
 int DockRootAccessible::indexOfChild(const QAccessibleInterface *child) const

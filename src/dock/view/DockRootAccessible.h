@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "widgets/DrawnItemAccessible.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
-#include <QPointer>
 
 namespace brivel {
 
@@ -29,9 +29,8 @@ public:
 private:
     DockRootView *view() const;
 
-    /// The tiles' interfaces by tile id, registered with Qt, which owns them until this
-    /// interface deletes them.
-    mutable QHash<QString, QAccessible::Id> m_tiles;
+    /// The tiles' interfaces by tile id.
+    mutable DrawnItemInterfaces<QString> m_tiles;
 };
 
 } // namespace brivel
