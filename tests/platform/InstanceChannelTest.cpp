@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <future>
+#include <tuple>
 
 namespace brivel {
 namespace {
@@ -34,9 +35,10 @@ protected:
         auto sent = std::async(std::launch::async, [this, messages] {
             return InstanceChannel::send(m_channel.path(), messages);
         });
-        QTest::qWaitFor([&] { return sent.wait_for(0s) == std::future_status::ready; }, 10000);
+        // The callers check what arrived; a wait that runs out shows there as missing messages.
+        std::ignore = QTest::qWaitFor([&] { return sent.wait_for(0s) == std::future_status::ready; }, 10000);
         const bool ok = sent.get();
-        QTest::qWaitFor([&] { return m_received.size() >= expected; }, 5000);
+        std::ignore = QTest::qWaitFor([&] { return m_received.size() >= expected; }, 5000);
         return ok;
     }
 

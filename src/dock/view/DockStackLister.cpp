@@ -30,8 +30,11 @@ std::optional<QString> unlistableFolderReason(const QFileInfo &folder)
 DockStackListing DockStackLister::list(const QString &folderPath, bool sortsByDateAdded)
 {
     const QFileInfo folder(folderPath);
-    if (std::optional<QString> reason = unlistableFolderReason(folder))
-        return {{}, reason};
+    if (std::optional<QString> reason = unlistableFolderReason(folder)) {
+        DockStackListing failed;
+        failed.error = std::move(reason);
+        return failed;
+    }
 
     // System keeps broken links, sockets and pipes: the file manager shows them too. Without
     // Hidden, names starting with "." are left out.
