@@ -57,8 +57,9 @@ void Timeline::tick()
 
 void Timeline::schedule()
 {
-    // Only the system clock moves by itself; a test clock is ticked by hand.
-    if (m_clock)
+    // Only the system clock moves by itself; a test clock is ticked by hand. The app hands the
+    // system clock in, and its minutes must come all the same.
+    if (m_clock && !dynamic_cast<const SystemClock *>(m_clock))
         return;
     const QDateTime current = now();
     const qint64 wait = std::max<qint64>(1, current.msecsTo(nextMinute(current)));

@@ -22,6 +22,10 @@ public:
     explicit Timeline(const Clock *clock = nullptr, QObject *parent = nullptr);
     ~Timeline() override;
 
+    /// Whether a timer of its own ticks it at every minute: with the system clock (given or
+    /// not); a test clock is ticked by hand.
+    bool ticksByItself() const { return m_timer.isActive(); }
+
     /// The current moment in local time.
     QDateTime now() const;
 

@@ -139,6 +139,17 @@ TEST_F(WidgetFacesTest, NextMidnightAndTheTicks)
     EXPECT_EQ(midnights.count(), 1);
 }
 
+// The app hands its timeline the system clock: the desk clock stood still at the minute the app
+// started, as only a timeline without a clock ticked by itself (issue 77).
+TEST_F(WidgetFacesTest, OnlyATestClockIsTickedByHand)
+{
+    const SystemClock system;
+    EXPECT_TRUE(Timeline(&system).ticksByItself());
+    EXPECT_TRUE(Timeline().ticksByItself());
+    const test::FakeClock fake(localMoment(2025, 3, 4, 10, 0).toUTC());
+    EXPECT_FALSE(Timeline(&fake).ticksByItself());
+}
+
 TEST_F(WidgetFacesTest, CalendarFace)
 {
     DesktopWidget calendar = DesktopWidget::defaultWidget();
