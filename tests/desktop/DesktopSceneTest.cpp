@@ -39,6 +39,7 @@
 
 #include <QPointer>
 #include <QDir>
+#include <QGraphicsEffect>
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -48,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 
 namespace brivel {
 namespace {
@@ -285,6 +287,68 @@ TEST_F(DesktopSceneTest, ARevisionFadesTheOldSceneOut)
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !root.isTransitioning(); }, 4000));
     EXPECT_FALSE(root.scene()->graphicsEffect());
+}
+
+// The fading scene reaches the screen at the screen's own pixel ratio: drawn through a picture
+// of lower resolution and scaled up, its icons and names would show soft at 2x until the fade
+// ends. Every frame of the fade is the scene drawn in full, only fainter.
+TEST_F(DesktopSceneTest, AFadingSceneIsDrawnAtThePixelRatioItIsShownAt)
+{
+    const QSizeF display(400, 300);
+    pill.updateMode(WishPillMode::Hidden);
+    context.wallpapers = nullptr; // the scene alone, over nothing
+    auto model = makeModel(true, display);
+    DesktopRootView root(*model);
+    root.resize(display.toSize());
+
+    // The old scene is empty, so where the new one's icons and names show only it is drawn.
+    appearance.bumpVersionToken(QStringLiteral("badge"));
+    ASSERT_TRUE(root.isTransitioning());
+    ASSERT_FALSE(root.bloomsIn());
+    store.setItemCount(3);
+    ASSERT_TRUE(root.scene()->iconGrid());
+    const QUrl first = store.get()->items().first().url;
+    const QRect icon = root.scene()->iconGrid()->frameFor(first)->toAlignedRect();
+
+    int framesCompared = 0;
+    while (root.isTransitioning()) {
+        for (double ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(ratio);
+            const QRect pixels(icon.topLeft() * ratio, icon.size() * ratio);
+            const auto drawn = [&] {
+                return test::drawnAlone(root, ratio)
+                    .copy(pixels)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            };
+            const QImage frame = drawn();
+            QGraphicsEffect *fade = root.scene()->graphicsEffect();
+            ASSERT_TRUE(fade);
+            fade->setEnabled(false);
+            const QImage full = drawn();
+            fade->setEnabled(true);
+
+            // Premultiplied channels, so a fainter copy of the scene is a scaled copy of its bytes.
+            const std::span faint(frame.constBits(), size_t(frame.sizeInBytes()));
+            const std::span whole(full.constBits(), size_t(full.sizeInBytes()));
+            // The fade's strength, as the best fit of the frame to the full scene.
+            double both = 0, wholeOnly = 0;
+            for (size_t i = 0; i < whole.size(); ++i) {
+                both += double(faint[i]) * whole[i];
+                wholeOnly += double(whole[i]) * whole[i];
+            }
+            ASSERT_GT(wholeOnly, 0) << "the icon draws nothing";
+            const double strength = both / wholeOnly;
+            if (strength < 0.1 || strength > 0.9)
+                continue;
+            double worst = 0;
+            for (size_t i = 0; i < whole.size(); ++i)
+                worst = std::max(worst, std::abs(faint[i] - strength * whole[i]));
+            EXPECT_LE(worst, 4) << "at strength " << strength;
+            ++framesCompared;
+        }
+        QTest::qWait(40);
+    }
+    EXPECT_GT(framesCompared, 0) << "no frame of the fade was caught midway";
 }
 
 TEST_F(DesktopSceneTest, TheFirstWorldOverTheStartingLookComesInAtOnce)
