@@ -270,6 +270,33 @@ TEST_F(DesktopIconTest, APaintingGlowFadesWithTheActivityAndMovesWithItsPhase)
     EXPECT_FALSE(icon->isPaintingAnimating(url));
 }
 
+// A framed icon that comes on screen waiting for its picture (a thumbnail being made, as at a
+// start) and gets it within a few frames shows it at once; one that waited longer cross-fades.
+TEST_F(DesktopIconTest, APictureThatFollowsItsStandInPromptlyIsShownAtOnce)
+{
+    using namespace std::chrono_literals;
+    for (const auto &[waited, fades] : {std::pair{50ms, false}, std::pair{400ms, true}}) {
+        SCOPED_TRACE(waited.count());
+        test::FakeClock clock;
+        test::FakeSleeper ticks;
+        ticks.setHolding(true);
+        ThemedIcon waiting = ThemedIcon::plain(iconTestImage());
+        waiting.sceneFrame = true;
+        waiting.painting = std::make_shared<AppSymbolActivity>(&ticks);
+        auto icon = makeIcon(false, false, waiting);
+        icon->setPaintingClock(&clock);
+        icon->grab();
+
+        ThemedIcon framed = ThemedIcon::plain(iconTestImage());
+        framed.sceneFrame = true;
+        framed.sceneVignette = iconTestImage();
+        clock.advance(waited);
+        show(*icon, framed);
+        icon->grab();
+        EXPECT_EQ(icon->isPaintingAnimating(item.url), fades);
+    }
+}
+
 TEST(DesktopIconArtworkTest, PlatesAndTintFollowTheWorld)
 {
     DesktopStyle style = DesktopStyle::standard();

@@ -1281,8 +1281,19 @@ void DesktopIconGrid::paintIcon(QPainter &painter, Icon &icon, const QRectF &fra
     const QRectF art = localArtwork(icon);
     const ThemedIcon &picture = *icon.icon; // may be the former content's, until prepared
     Shown &shown = m_shown[icon.item.url];
-    if (!shown.painting)
+    const int kind = AppIconPaintingFrame::pictureKind(picture);
+    // An icon that came on screen waiting for its picture (the frame of a thumbnail being made,
+    // at a start or as a new content shows) and got it within a few frames shows it at once: a
+    // stand-in glimpsed for 50 ms and then cross-faded over 700 ms reads as a flicker.
+    if (shown.painting && shown.beganWaiting && kind != shown.beganKind
+        && shown.paintingSince.msecsTo(m_paintingClock->now()) < kPromptPictureMs)
+        shown.painting.reset();
+    if (!shown.painting) {
         shown.painting = std::make_shared<AppIconPaintingTransition>(*m_paintingClock);
+        shown.paintingSince = m_paintingClock->now();
+        shown.beganWaiting = picture.painting != nullptr;
+        shown.beganKind = kind;
+    }
     const DesktopIconArtwork artwork{icon.item, picture, &m_style};
     AppIconPaintingFrame paintingFrame{picture, m_style.dock.accentColor,
                                        [&artwork](QPainter &p, const QRectF &r) { artwork.paint(p, r); }};

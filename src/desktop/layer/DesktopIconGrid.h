@@ -85,6 +85,10 @@ public:
     /// Contents of up to this many items are laid out at once; larger ones a slice at a time.
     static constexpr int kLaidOutAtOnce = 500;
     static constexpr int kBuildSliceMs = 8;
+    /// A picture that replaces its stand-in (an icon shown waiting for its picture, e.g. a
+    /// thumbnail being made) within this long after the icon came on screen is shown at once
+    /// instead of cross-fading.
+    static constexpr int kPromptPictureMs = 250;
 
     /// Runs a prepared drag to its end and answers what the target did; the default execs it.
     using DragRunner = std::function<Qt::DropAction(QDrag &drag, Qt::DropActions offered)>;
@@ -268,6 +272,10 @@ private:
     struct Shown
     {
         std::shared_ptr<AppIconPaintingTransition> painting;
+        // When `painting` began (on the painting clock), and whether it began on a stand-in.
+        QDateTime paintingSince;
+        bool beganWaiting = false;
+        int beganKind = 0;
         QPointer<SceneFolderIconView> folder;
         SharedPicture picture;
         // The name on its plate, drawn once for the lines it shows.
