@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace brivel {
 
@@ -183,9 +185,109 @@ GroundRange plainGround(const DesktopStyle &style)
     return range;
 }
 
+// Whether `a` and `b` frame a widget alike: neither framed, or both in the same material, shelf
+// and art (the same art is the same object).
+bool sameFrame(const DesktopStyle &a, const DesktopStyle &b)
+{
+    if (!a.widgetFrame || !b.widgetFrame)
+        return a.widgetFrame.has_value() == b.widgetFrame.has_value();
+    const WidgetFrameTokens &x = *a.widgetFrame;
+    const WidgetFrameTokens &y = *b.widgetFrame;
+    return x.material == y.material && x.shelfStyle == y.shelfStyle && x.art == y.art;
+}
+
+// Whether readableStyle reads the same ground and the same colours in `a` and `b`: every field
+// it or the body it paints reads.
+bool sameReadingGround(const DesktopStyle &a, const DesktopStyle &b)
+{
+    if (!sameFrame(a, b))
+        return false;
+    if (a.widgetFrame) {
+        return a.widgetFrame->textColor == b.widgetFrame->textColor
+               && a.widgetFrame->secondaryTextColor == b.widgetFrame->secondaryTextColor
+               && a.widgetPadding == b.widgetPadding;
+    }
+    return a.widgetMaterial == b.widgetMaterial && a.widgetFill == b.widgetFill
+           && a.widgetTextColor == b.widgetTextColor
+           && a.widgetSecondaryTextColor == b.widgetSecondaryTextColor;
+}
+
+// Whether the body and shadow `raster` draws for `a` are those it draws for `b`: every field
+// paintBody and the shadow read.
+bool sameBody(const DesktopStyle &a, const DesktopStyle &b)
+{
+    return sameFrame(a, b) && a.widgetMaterial == b.widgetMaterial && a.widgetFill == b.widgetFill
+           && a.widgetCornerRadius == b.widgetCornerRadius
+           && a.widgetBorderWidth == b.widgetBorderWidth
+           && a.widgetBorderColor == b.widgetBorderColor
+           && a.widgetShadowColor == b.widgetShadowColor
+           && a.widgetShadowRadius == b.widgetShadowRadius;
+}
+
+// Whether paintBody draws the wallpaper behind: plain glass does, frames and fills do not.
+bool showsBackdrop(const DesktopStyle &style)
+{
+    return !style.widgetFrame && style.widgetMaterial == WidgetMaterial::Glass;
+}
+
+// The colours readableStyle chose for one style and size.
+struct ReadableChoice
+{
+    DesktopStyle given;
+    QSizeF size;
+    ThemeColor fill;
+    ThemeColor text;
+    ThemeColor secondaryText;
+    ThemeColor frameText;
+    ThemeColor frameSecondaryText;
+};
+
+// The last few choices: a framed style is judged by painting its body twice, shadows and all,
+// and every widget of a world asks again for each style the desktop passes through as it starts.
+// Main thread, as the surfaces.
+std::vector<ReadableChoice> &readableChoices()
+{
+    static std::vector<ReadableChoice> choices;
+    return choices;
+}
+
+constexpr std::size_t kReadableChoicesKept = 8;
+
 } // namespace
 
 DesktopStyle ThemedWidgetSurface::readableStyle(const DesktopStyle &style, QSizeF size)
+{
+    std::vector<ReadableChoice> &choices = readableChoices();
+    for (const ReadableChoice &choice : choices) {
+        if (choice.size != size || !sameReadingGround(choice.given, style))
+            continue;
+        DesktopStyle readable = style;
+        readable.widgetFill = choice.fill;
+        readable.widgetTextColor = choice.text;
+        readable.widgetSecondaryTextColor = choice.secondaryText;
+        if (readable.widgetFrame) {
+            readable.widgetFrame->textColor = choice.frameText;
+            readable.widgetFrame->secondaryTextColor = choice.frameSecondaryText;
+        }
+        return readable;
+    }
+    const DesktopStyle readable = judgedReadableStyle(style, size);
+    if (choices.size() >= kReadableChoicesKept)
+        choices.erase(choices.begin());
+    ReadableChoice &choice = choices.emplace_back();
+    choice.given = style;
+    choice.size = size;
+    choice.fill = readable.widgetFill;
+    choice.text = readable.widgetTextColor;
+    choice.secondaryText = readable.widgetSecondaryTextColor;
+    if (readable.widgetFrame) {
+        choice.frameText = readable.widgetFrame->textColor;
+        choice.frameSecondaryText = readable.widgetFrame->secondaryTextColor;
+    }
+    return readable;
+}
+
+DesktopStyle ThemedWidgetSurface::judgedReadableStyle(const DesktopStyle &style, QSizeF size)
 {
     DesktopStyle readable = style;
     if (readable.widgetFrame) {
@@ -268,9 +370,13 @@ void ThemedWidgetSurface::setSurfaceSize(QSizeF size)
 
 void ThemedWidgetSurface::setStyle(const DesktopStyle &style)
 {
-    m_style = style;
-    m_raster = {};
+    const DesktopStyle drawnBefore = m_drawn;
+    const DesktopStyle before = std::exchange(m_style, style);
     handDownReadable();
+    // A desktop passes every widget each of its styles as it starts, most of them drawing the
+    // same body: the shadow and the shelf's are blurs, so an unchanged body keeps its picture.
+    if (!sameBody(before, m_style) || !sameBody(drawnBefore, m_drawn))
+        m_raster = {};
     layoutContent();
     update();
 }
@@ -284,7 +390,10 @@ void ThemedWidgetSurface::handDownReadable()
 
 void ThemedWidgetSurface::setBackdrop(const QImage &backdrop)
 {
+    const bool same = backdrop == m_backdrop;
     m_backdrop = backdrop;
+    if (same || !showsBackdrop(m_drawn))
+        return;
     m_raster = {};
     update();
 }

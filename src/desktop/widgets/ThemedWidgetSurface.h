@@ -77,6 +77,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    /// readableStyle worked out afresh; readableStyle keeps its last few answers.
+    static DesktopStyle judgedReadableStyle(const DesktopStyle &style, QSizeF size);
     void layoutContent();
     void handDownReadable();
     const QImage &raster(double ratio);
