@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/ShelfCanvas.h"
 
+#include "art/pixels/GaussianBlur.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -47,6 +49,43 @@ QImage transparentCanvasImage(double ratio)
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     return image;
+}
+
+// A soft shadow worked out at half resolution stays within a few levels of the full blur, for
+// the sigmas the Dock's and the widgets' shelves use at 1x and 2x, sides odd and even, and it
+// is the full blur itself below the halving's threshold.
+TEST(SoftShadowBlur, StaysWithinAFewLevelsOfTheFullBlur)
+{
+    for (const QSize size : {QSize(360, 120), QSize(221, 97)}) {
+        QImage coverage(size, QImage::Format_ARGB32_Premultiplied);
+        coverage.fill(Qt::transparent);
+        {
+            QPainter painter(&coverage);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(20, 10, 0, 140));
+            painter.drawRoundedRect(QRectF(30.5, 25, size.width() - 61, size.height() - 50), 14, 14);
+        }
+        for (const double sigma : {4.0, 5.0, 7.0, 10.0, 14.0}) {
+            SCOPED_TRACE(testing::Message() << size.width() << " wide, sigma " << sigma);
+            const QImage full = GaussianBlur::blurred(coverage, sigma)
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage soft =
+                softShadowBlur(coverage, sigma).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            ASSERT_EQ(soft.size(), full.size());
+            int worst = 0;
+            for (int y = 0; y < full.height(); ++y) {
+                const uchar *a = full.constScanLine(y);
+                const uchar *b = soft.constScanLine(y);
+                for (int i = 0; i < full.width() * 4; ++i)
+                    worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+            }
+            if (sigma < 5)
+                EXPECT_EQ(worst, 0);
+            else
+                EXPECT_LE(worst, 2);
+        }
+    }
 }
 
 class PainterShelfCanvasLayers : public ::testing::TestWithParam<double> {};

@@ -44,6 +44,66 @@ QPen shelfCanvasPen(const ShelfPaint &paint, double width)
     return QPen(shelfCanvasBrush(paint), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
 }
 
+// Past this sigma (device pixels) a shadow is blurred at half its resolution.
+constexpr double kHalvedShadowSigma = 5;
+
+// 2 × 2 averages of a premultiplied picture of four bytes a pixel, its sides rounded up (the
+// missing pixels transparent). The same format.
+QImage halvedPicture(const QImage &picture)
+{
+    const int width = picture.width();
+    const int height = picture.height();
+    QImage half((width + 1) / 2, (height + 1) / 2, picture.format());
+    for (int y = 0; y < half.height(); ++y) {
+        const uchar *top = picture.constScanLine(2 * y);
+        const uchar *bottom = 2 * y + 1 < height ? picture.constScanLine(2 * y + 1) : nullptr;
+        uchar *out = half.scanLine(y);
+        for (int x = 0; x < half.width(); ++x) {
+            const bool right = 2 * x + 1 < width;
+            for (int c = 0; c < 4; ++c) {
+                int sum = top[8 * x + c] + (right ? top[8 * x + 4 + c] : 0);
+                if (bottom)
+                    sum += bottom[8 * x + c] + (right ? bottom[8 * x + 4 + c] : 0);
+                out[4 * x + c] = uchar((sum + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
+// `half` enlarged twice over to `size`: each pixel mixes the two nearest half pixels each way
+// around its centre, a quarter and three quarters, transparent beyond the edges. The same format.
+QImage doubledPicture(const QImage &half, QSize size)
+{
+    QImage wide(size.width(), half.height(), half.format());
+    for (int y = 0; y < half.height(); ++y) {
+        const uchar *in = half.constScanLine(y);
+        uchar *out = wide.scanLine(y);
+        for (int x = 0; x < size.width(); ++x) {
+            const int near = x / 2;
+            const int far = x % 2 ? near + 1 : near - 1;
+            const bool hasFar = far >= 0 && far < half.width();
+            const bool hasNear = near < half.width();
+            for (int c = 0; c < 4; ++c) {
+                const int sum = 3 * (hasNear ? in[4 * near + c] : 0) + (hasFar ? in[4 * far + c] : 0);
+                out[4 * x + c] = uchar((sum + 2) / 4);
+            }
+        }
+    }
+    QImage full(size, half.format());
+    const qsizetype rowBytes = qsizetype(size.width()) * 4;
+    for (int y = 0; y < size.height(); ++y) {
+        const int near = y / 2;
+        const int far = y % 2 ? near + 1 : near - 1;
+        const uchar *a = near < wide.height() ? wide.constScanLine(near) : nullptr;
+        const uchar *b = far >= 0 && far < wide.height() ? wide.constScanLine(far) : nullptr;
+        uchar *out = full.scanLine(y);
+        for (qsizetype i = 0; i < rowBytes; ++i)
+            out[i] = uchar((3 * (a ? a[i] : 0) + (b ? b[i] : 0) + 2) / 4);
+    }
+    return full;
+}
+
 bool shelfStrokable(double width)
 {
     return std::isfinite(width) && width > 0;
@@ -388,7 +448,7 @@ void PainterShelfCanvas::endLayer()
             alpha.setDevicePixelRatio(1);
             mask.drawImage(0, 0, alpha);
         }
-        QImage blurred = GaussianBlur::blurred(tinted, shadow.radius / 2 * ratio);
+        QImage blurred = softShadowBlur(tinted, shadow.radius / 2 * ratio);
         if (blurred.isNull())
             blurred = tinted;
         blurred.setDevicePixelRatio(ratio);
@@ -397,6 +457,20 @@ void PainterShelfCanvas::endLayer()
     under.setOpacity(under.opacity() * ThemeColor::clamp01(open->layer.opacity));
     under.drawImage(QPointF(0, 0), open->image);
     under.restore();
+}
+
+QImage softShadowBlur(const QImage &coverage, double sigma)
+{
+    if (!(sigma >= kHalvedShadowSigma) || coverage.width() < 2 || coverage.height() < 2)
+        return GaussianBlur::blurred(coverage, sigma);
+    // Halving averages 2 × 2 pixels and doubling spreads each over 4 × 4: together they blur by
+    // a variance of about 0.92 square pixels, taken off the Gaussian's.
+    const double halfSigma = std::sqrt(std::max(sigma * sigma - 0.92, 1.0)) / 2;
+    const QImage picture = coverage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage blurred = GaussianBlur::blurred(halvedPicture(picture), halfSigma);
+    if (blurred.isNull())
+        return {};
+    return doubledPicture(blurred, picture.size());
 }
 
 // --- RecordingShelfCanvas -------------------------------------------------------------------

@@ -109,6 +109,12 @@ public:
     virtual void endLayer() = 0;
 };
 
+/// `coverage` (premultiplied, four bytes a pixel) blurred with a Gaussian of `sigma` pixels,
+/// for soft shadows, at its own size: the shared Gaussian below 5 pixels of sigma; from there on
+/// worked out at half the resolution and enlarged again, within a few levels of the full blur at
+/// an eighth of its cost. Null when the blur cannot be made. Any thread.
+QImage softShadowBlur(const QImage &coverage, double sigma);
+
 /// A ShelfCanvas that paints with a QPainter on its device (a QImage or a widget). Layers are
 /// drawn into a transparent image the size of the device and blurred with the shared Gaussian
 /// kernel. Small solid ellipses (1 to 16 device pixels across, no opacity, no turn but quarter
