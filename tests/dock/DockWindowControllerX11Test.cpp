@@ -16,6 +16,7 @@
 #include "platform/x11/X11GlobalMouseMonitor.h"
 #include "platform/x11/X11FloatingPanel.h"
 #include "platform/x11/X11WindowList.h"
+#include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 #include "support/X11TestServer.h"
 
@@ -52,8 +53,10 @@ protected:
         X11OtherClient().movePointer(10, 10);
     }
 
-    /// On the display's own window list unless `windowList` is given.
-    std::unique_ptr<DockWindowController> makeController(WindowListSource *windowList = nullptr)
+    /// On the display's own window list unless `windowList` is given, animated by the system
+    /// clock unless `clock` is given.
+    std::unique_ptr<DockWindowController> makeController(WindowListSource *windowList = nullptr,
+                                                         Clock *clock = nullptr)
     {
         DockWindowController::Dependencies deps;
         deps.appearance = &m_rig.appearance;
@@ -63,6 +66,7 @@ protected:
         deps.systemDock = &m_rig.system;
         deps.sleeper = &m_sleeper;
         deps.mouseMonitor = &m_mouse;
+        deps.clock = clock;
         return std::make_unique<DockWindowController>(*m_model, deps);
     }
     /// Another client's dock that keeps `pixels` at the bottom of the root window.
@@ -372,10 +376,7 @@ TEST_F(DockWindowControllerX11Test, AClickInAnotherClientClosesTheStackOneOnTheD
     controller->off();
 }
 
-// Set aside with the next one: in whole runs on a quiet machine, after a test that opened another
-// client's window, the Dock hears no pointer at all and never hovers (not yet understood; alone
-// each passes, and the label's hold is tested headless in DockRootViewTest).
-TEST_F(DockWindowControllerX11Test, DISABLED_AFolderTilesLabelHidesWhileItsStackOrMenuIsOpen)
+TEST_F(DockWindowControllerX11Test, AFolderTilesLabelHidesWhileItsStackOrMenuIsOpen)
 {
     const QString folder = m_dir.filePath(QStringLiteral("Stack"));
     QDir().mkpath(folder);
@@ -431,7 +432,12 @@ TEST_F(DockWindowControllerX11Test, DISABLED_AFolderTilesLabelHidesWhileItsStack
         return QTest::qWaitFor([&] { return trash->isHovering(); }, 3000)
             && (pointer.movePointer(onTile.x(), onTile.y()), QTest::qWaitFor(labelShown, 3000));
     };
-    ASSERT_TRUE(hoverAnew());
+    ASSERT_TRUE(hoverAnew()) << "the Trash's centre is "
+                             << (panel.mask().contains(onTrash - rootPoint(panel, QPointF()))
+                                     ? "in"
+                                     : "out of")
+                             << " the Dock's shape; buttons held: "
+                             << int(QGuiApplication::mouseButtons());
 
     // Open, the stack stands over the label's place: the label goes and stays away while the
     // pointer moves on the tile.
@@ -463,7 +469,7 @@ TEST_F(DockWindowControllerX11Test, DISABLED_AFolderTilesLabelHidesWhileItsStack
     controller->off();
 }
 
-TEST_F(DockWindowControllerX11Test, DISABLED_ATilesLabelShowsOnHoverWhileAnotherClientsWindowIsActive)
+TEST_F(DockWindowControllerX11Test, ATilesLabelShowsOnHoverWhileAnotherClientsWindowIsActive)
 {
     auto controller = makeController();
     controller->on();
@@ -510,7 +516,41 @@ TEST_F(DockWindowControllerX11Test, DISABLED_ATilesLabelShowsOnHoverWhileAnother
     controller->off();
 }
 
-// Issue 75: X tells of a pointer the Dock comes under without a move only by an enter.
+// A fast machine paints the Dock's first frame before its slide in has moved: the shelf is drawn
+// just past the window's edge, and the window's shape must not follow it there, or the window
+// shows nothing, repaints nothing and the Dock never comes.
+TEST_F(DockWindowControllerX11Test, ADockWhoseFirstFrameIsPastItsEdgeSlidesInAndHovers)
+{
+    FakeClock clock; // the slide held just after its start until the clock moves on
+    auto controller = makeController(nullptr, &clock);
+    controller->on();
+    clock.advance(std::chrono::milliseconds(1));
+    DockPanel &panel = *controller->panel();
+    ASSERT_TRUE(waitTilesShown(panel));
+    ASSERT_TRUE(waitPlaced(panel));
+    const DockRootView *root = panel.findChild<DockRootView *>();
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !root->drawnRegion().isEmpty(); }, 3000));
+    QTest::qWait(200); // the held frames come and go
+    if (X11FloatingPanel::lacksCompositor()) // no shadow reaches into the window
+        EXPECT_FALSE(root->drawnRegion().intersects(root->rect()));
+
+    clock.advance(std::chrono::seconds(2));
+    const QPointF trashCenter = m_model->tileFrames().value(DockTile::trashID()).center();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.mask().contains(trashCenter.toPoint()); }, 3000))
+        << "the Dock's shape starts at " << panel.mask().boundingRect().y() << " of "
+        << panel.height();
+    const QPoint onTrash = rootPoint(panel, trashCenter);
+    X11OtherClient pointer;
+    ASSERT_TRUE(pointer.isOpen());
+    pointer.movePointer(onTrash.x(), onTrash.y());
+    const DockTileState *trash = root->tileState(DockView::Section::Others, DockTile::trashID());
+    ASSERT_NE(trash, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return trash->isHovering(); }, 3000));
+    controller->off();
+}
+
+// X tells of a pointer the Dock comes under without a move only by an enter.
 TEST_F(DockWindowControllerX11Test, ADockShownUnderAStillPointerHoversTheTileBeneathIt)
 {
     QPoint onTrash;

@@ -57,10 +57,14 @@ void DockPanel::setVisible(bool visible)
 
 void DockPanel::setShape(const QRegion &shape)
 {
-    if (shape.isEmpty() || shape == mask())
+    // Only the part on the window counts. A shape wholly past its edges (the Dock's first frame,
+    // painted before its slide in has moved) would leave nothing of the window to show or paint:
+    // Qt paints a widget only within its mask, so no later frame would ever bring it back.
+    const QRegion onWindow = shape & rect();
+    if (onWindow.isEmpty() || onWindow == mask())
         return;
-    const QRegion added = shape - mask();
-    setMask(shape);
+    const QRegion added = onWindow - mask();
+    setMask(onWindow);
     if (!added.isEmpty())
         update(added);
 }

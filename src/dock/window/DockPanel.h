@@ -34,8 +34,9 @@ public:
 
     /// Keeps the panel to `shape` (its own coordinates): it shows and takes the pointer only
     /// there, for a window whose clear pixels nothing composites. What the new shape adds is
-    /// painted anew, as painting was clipped to the old one. An empty shape is ignored: a
-    /// window shaped to nothing would never be exposed, and so never painted back.
+    /// painted anew, as painting was clipped to the old one. Only the part within the panel's
+    /// rectangle is kept, and a shape with none there (empty, or wholly past the edges) is
+    /// ignored: a window shaped to nothing would never be painted back.
     void setShape(const QRegion &shape);
 
     /// Whether a shown panel (the Dock, a stack, the fan) covers `globalPosition`.
