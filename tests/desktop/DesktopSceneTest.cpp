@@ -351,6 +351,46 @@ TEST_F(DesktopSceneTest, AFadingSceneIsDrawnAtThePixelRatioItIsShownAt)
     EXPECT_GT(framesCompared, 0) << "no frame of the fade was caught midway";
 }
 
+// A look that comes while another still comes in (an undo right after a change) starts from
+// what shows: the old scene under the incoming one, both as far as they had gone.
+TEST_F(DesktopSceneTest, ARevisionDuringATransitionStartsFromWhatShows)
+{
+    const QSizeF display(400, 300);
+    pill.updateMode(WishPillMode::Hidden);
+    context.wallpapers = nullptr; // the scene alone, over nothing
+    store.setItemCount(3);
+    auto model = makeModel(true, display);
+    DesktopRootView root(*model);
+    root.resize(display.toSize());
+    ASSERT_TRUE(root.scene()->iconGrid());
+    // The icons' column; a bloom's first frame shows a speck at the centre, away from it.
+    const QRect icons = root.scene()->iconGrid()->frameFor(store.get()->items().first().url)
+                            ->toAlignedRect()
+                            .adjusted(0, 0, 0, 200);
+
+    for (bool revealed : {false, true}) {
+        SCOPED_TRACE(revealed ? "bloom" : "fade");
+        appearance.apply(appearance.style(), revealed);
+        ASSERT_TRUE(root.isTransitioning());
+        ASSERT_EQ(root.bloomsIn(), revealed);
+        QTest::qWait(250); // partway in
+        const QImage shown = test::drawnAlone(root).copy(icons);
+
+        appearance.bumpVersionToken(QStringLiteral("badge"));
+        const QImage then = test::drawnAlone(root).copy(icons);
+        int worst = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = then.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        }
+        EXPECT_LE(worst, 3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !root.isTransitioning(); }, 4000));
+    }
+}
+
 TEST_F(DesktopSceneTest, TheFirstWorldOverTheStartingLookComesInAtOnce)
 {
     auto model = makeModel(true);

@@ -45,20 +45,27 @@ public:
         update();
     }
 
+    /// `scene`, drawn whole into `rect`, as far in as the transition has come.
+    void paint(QPainter &painter, const QRectF &rect, const QImage &scene) const
+    {
+        if (m_transition == WorldReveal::Transition::Opacity) {
+            painter.save();
+            painter.setOpacity(m_progress);
+            painter.drawImage(rect, scene);
+            painter.restore();
+            return;
+        }
+        WorldReveal::Bloom{m_progress}.paint(painter, rect, scene);
+    }
+
 protected:
     void draw(QPainter *painter) override
     {
+        // The source is drawn at the ratio of the device painted on, so at 2x the scene comes
+        // in at full resolution.
         QPoint offset;
         const QPixmap scene = sourcePixmap(Qt::LogicalCoordinates, &offset, NoPad);
-        if (m_transition == WorldReveal::Transition::Opacity) {
-            painter->save();
-            painter->setOpacity(m_progress);
-            painter->drawPixmap(offset, scene);
-            painter->restore();
-            return;
-        }
-        WorldReveal::Bloom{m_progress}.paint(*painter, QRectF(offset, scene.deviceIndependentSize()),
-                                             scene.toImage());
+        paint(*painter, QRectF(offset, scene.deviceIndependentSize()), scene.toImage());
     }
 
 private:
@@ -90,14 +97,22 @@ public:
         update();
     }
 
-protected:
-    void paintEvent(QPaintEvent *) override
+    /// The picture at its opacity; nothing once the transition is over.
+    void paint(QPainter &painter) const
     {
         if (m_picture.isNull())
             return;
-        QPainter painter(this);
+        painter.save();
         painter.setOpacity(m_opacity);
         painter.drawImage(rect(), m_picture);
+        painter.restore();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paint(painter);
     }
 
 private:
@@ -175,14 +190,8 @@ void DesktopRootView::onRevision()
     // taken and no transition run.
     const bool appears = !m_showsWorld && style.worldID.has_value() && !appearance.revealsWorld();
     m_showsWorld = style.worldID.has_value();
-    if (!appears) {
-        QImage picture(size() * devicePixelRatioF(), QImage::Format_RGBA8888_Premultiplied);
-        picture.setDevicePixelRatio(devicePixelRatioF());
-        picture.fill(Qt::transparent);
-        if (m_scene)
-            m_scene->render(&picture, {}, {}, QWidget::DrawChildren);
-        m_previous->setPicture(std::move(picture));
-    }
+    if (!appears)
+        m_previous->setPicture(shownScenes());
     // The old scene may be on the call stack (its pill's menu); it goes once that returns.
     if (m_scene) {
         m_scene->hide();
@@ -214,6 +223,38 @@ void DesktopRootView::onRevision()
     m_animation->setDuration(int(m_duration.count()));
     m_animation->setEasingCurve(m_curve);
     m_animation->start();
+}
+
+QImage DesktopRootView::shownScenes()
+{
+    const double ratio = devicePixelRatioF();
+    const auto transparentPicture = [&] {
+        QImage picture(size() * ratio, QImage::Format_RGBA8888_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        return picture;
+    };
+    QImage scene = transparentPicture();
+    if (!m_scene)
+        return scene;
+    // Between transitions there is no effect and no old picture: the scene is all that shows.
+    auto *reveal = dynamic_cast<SceneReveal *>(m_scene->graphicsEffect());
+    if (!reveal) {
+        m_scene->render(&scene, {}, {}, QWidget::DrawChildren);
+        return scene;
+    }
+    // A transition cut short by a newer revision (a second look while one still comes in)
+    // leaves the old picture partly showing under the incoming scene, which is partly in: both
+    // are kept as they stand, or the icons would blink out and come in again. The scene is
+    // taken whole, without its effect, and the effect's own drawing puts it as far in as it was.
+    reveal->setEnabled(false);
+    m_scene->render(&scene, {}, {}, QWidget::DrawChildren);
+    reveal->setEnabled(true);
+    QImage shown = transparentPicture();
+    QPainter painter(&shown);
+    m_previous->paint(painter);
+    reveal->paint(painter, rect(), scene);
+    return shown;
 }
 
 void DesktopRootView::feedWallpaper()

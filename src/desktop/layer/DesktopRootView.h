@@ -56,6 +56,8 @@ private:
     class SceneReveal;
 
     void onRevision();
+    /// The old picture and the scene as they show now, over nothing, at this view's ratio.
+    QImage shownScenes();
     void feedWallpaper();
     void setProgress(double progress);
     void endTransition();
