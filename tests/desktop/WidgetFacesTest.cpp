@@ -139,6 +139,25 @@ TEST_F(WidgetFacesTest, NextMidnightAndTheTicks)
     EXPECT_EQ(midnights.count(), 1);
 }
 
+// The date formats are made once and kept: a change of the system's zone or of the locale still
+// shows in the next text.
+TEST_F(WidgetFacesTest, KeptDateFormatsFollowTheZoneAndTheLocale)
+{
+    const QDateTime moment(QDate(2025, 3, 5), QTime(3, 30), Qt::UTC);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(WidgetDateText::withPattern(moment, QStringLiteral("HH:mm EEEE"), english),
+              "22:30 Tuesday"); // New York
+    {
+        test::TimeZoneScope tokyo{"Asia/Tokyo"};
+        EXPECT_EQ(WidgetDateText::withPattern(moment, QStringLiteral("HH:mm EEEE"), english),
+                  "12:30 Wednesday");
+    }
+    EXPECT_EQ(WidgetDateText::withSkeleton(moment, QStringLiteral("EEEE"), english), "Tuesday");
+    EXPECT_EQ(WidgetDateText::withSkeleton(moment, QStringLiteral("EEEE"), QLocale(QLocale::French)),
+              "mardi");
+    EXPECT_EQ(WidgetDateText::withSkeleton(moment, QStringLiteral("EEEE"), english), "Tuesday");
+}
+
 // The app hands its timeline the system clock: the desk clock stood still at the minute the app
 // started, as only a timeline without a clock ticked by itself (issue 77).
 TEST_F(WidgetFacesTest, OnlyATestClockIsTickedByHand)

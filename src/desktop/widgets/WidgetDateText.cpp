@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/widgets/WidgetDateText.h"
 
+#include <QHash>
 #include <QTimeZone>
 
 #include <unicode/dtptngen.h>
@@ -8,6 +9,7 @@
 #include <unicode/timezone.h>
 
 #include <memory>
+#include <optional>
 
 namespace brivel::WidgetDateText {
 
@@ -28,20 +30,63 @@ icu::Locale icuLocale(const QLocale &locale)
     return icu::Locale(locale.name().toLatin1().constData());
 }
 
+// Making an ICU pattern generator or date format reads the locale's data afresh, most of what
+// a clock's repaint at every minute costs: each is made once per thread and kept, a handful
+// per locale.
+constexpr qsizetype kKeptIcuFormats = 64;
+
+struct KeptFormat
+{
+    std::shared_ptr<icu::SimpleDateFormat> format;
+    QByteArray zoneId;
+};
+
 QString formatWithIcuPattern(const QDateTime &moment, const icu::UnicodeString &pattern,
                              const icu::Locale &locale)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat format(pattern, locale, status);
-    if (U_FAILURE(status))
-        return {};
-    // Qt's idea of the local zone, so that ICU and the rest of the app agree on the day.
+    thread_local QHash<QString, KeptFormat> kept; // by locale and pattern
+    const QString key = QString::fromLatin1(locale.getName()) + u'\n' + fromIcuText(pattern);
+    auto found = kept.find(key);
+    if (found == kept.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto format = std::make_shared<icu::SimpleDateFormat>(pattern, locale, status);
+        if (U_FAILURE(status))
+            return {};
+        if (kept.size() >= kKeptIcuFormats)
+            kept.clear();
+        found = kept.insert(key, KeptFormat{std::move(format), QByteArray()});
+    }
+    // Qt's idea of the local zone, so that ICU and the rest of the app agree on the day; asked
+    // every time, as the system's zone may change while the app runs.
     const QByteArray zoneId = QTimeZone::systemTimeZoneId();
-    if (!zoneId.isEmpty())
-        format.adoptTimeZone(icu::TimeZone::createTimeZone(zoneId.constData()));
+    if (!zoneId.isEmpty() && zoneId != found->zoneId) {
+        found->format->adoptTimeZone(icu::TimeZone::createTimeZone(zoneId.constData()));
+        found->zoneId = zoneId;
+    }
     icu::UnicodeString out;
-    format.format(UDate(moment.toMSecsSinceEpoch()), out);
+    found->format->format(UDate(moment.toMSecsSinceEpoch()), out);
     return fromIcuText(out);
+}
+
+// The locale's best pattern for a skeleton; none when ICU has none.
+std::optional<icu::UnicodeString> bestPattern(const QString &skeleton, const icu::Locale &locale)
+{
+    thread_local QHash<QString, icu::UnicodeString> kept; // by locale and skeleton
+    const QString key = QString::fromLatin1(locale.getName()) + u'\n' + skeleton;
+    if (const auto found = kept.constFind(key); found != kept.cend())
+        return *found;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status) || !generator)
+        return std::nullopt;
+    const icu::UnicodeString pattern = generator->getBestPattern(icuText(skeleton), status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    if (kept.size() >= kKeptIcuFormats)
+        kept.clear();
+    kept.insert(key, pattern);
+    return pattern;
 }
 
 } // namespace
@@ -49,15 +94,8 @@ QString formatWithIcuPattern(const QDateTime &moment, const icu::UnicodeString &
 QString withSkeleton(const QDateTime &moment, const QString &skeleton, const QLocale &locale)
 {
     const icu::Locale where = icuLocale(locale);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(where, status));
-    if (U_FAILURE(status) || !generator)
-        return {};
-    const icu::UnicodeString pattern = generator->getBestPattern(icuText(skeleton), status);
-    if (U_FAILURE(status))
-        return {};
-    return formatWithIcuPattern(moment, pattern, where);
+    const std::optional<icu::UnicodeString> pattern = bestPattern(skeleton, where);
+    return pattern ? formatWithIcuPattern(moment, *pattern, where) : QString();
 }
 
 QString withPattern(const QDateTime &moment, const QString &pattern, const QLocale &locale)
