@@ -23,7 +23,9 @@ class WallpaperLayerView;
 /// the old one stays under the new one while the new one fades in over the style's
 /// `themeTransitionDuration` (ease-in-out, the old one fading out); a revealed world blooms out
 /// of the centre over the old picture held as it was, for 1.8 s on the curve (0.2, 0)–(0.1, 1),
-/// or with Reduce Motion fades as above over 1.8 s. The first world to replace the starting look
+/// or with Reduce Motion fades as above over 1.8 s. A revision during a transition starts from
+/// what shows: the old picture and the incoming scene, as far in as they had come. Both are
+/// drawn at the display's pixel ratio. The first world to replace the starting look
 /// without a reveal (the app appearing) comes in at once. Follows the model's frame. Main thread only; the model outlives it.
 class DesktopRootView final : public QWidget
 {
