@@ -47,7 +47,7 @@ void spin(std::chrono::milliseconds duration)
 // as the world's painted folders and the apps' icons stand in gilded frames.
 struct SweepDock
 {
-    explicit SweepDock(bool paintedWorld = false)
+    explicit SweepDock(bool paintedWorld = false, bool withoutCompositor = false)
         : rig(folder.path())
     {
         brivel::DockPinList pins;
@@ -82,6 +82,8 @@ struct SweepDock
         rig.sizes->changeMagnifies(true);
         presentation.setShown(true);
         view = std::make_unique<brivel::DockRootView>(*model, presentation, clock, sleeper);
+        // Without a compositing manager the Dock's window takes the outline of what it draws.
+        view->setRegionIncludesShadows(!withoutCompositor);
         view->setWindowFlags(Qt::FramelessWindowHint);
         view->setAttribute(Qt::WA_TranslucentBackground);
         view->resize(1920, 390);
@@ -116,7 +118,7 @@ struct SweepDock
 // than the display's 60 frames a second.
 void BM_DockPointerSweep(benchmark::State &state)
 {
-    SweepDock dock(state.range(0) != 0);
+    SweepDock dock(state.range(0) != 0, state.range(1) != 0);
     const brivel::DockView::Layout &layout = dock.view->rowLayout();
     if (layout.cells.size() < 15) {
         state.SkipWithError("the Dock does not hold 15 tiles");
@@ -185,8 +187,12 @@ void BM_DockAtRest(benchmark::State &state)
         benchmark::Counter(1000 * cpu / double(state.iterations()));
 }
 
-// Argument 1: in a painted world's look (gilded frames, painted folders).
-BENCHMARK(BM_DockPointerSweep)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+// First argument 1: in a painted world's look (gilded frames, painted folders). Second argument
+// 1: without a compositing manager, where the Dock finds the outline of what it draws.
+BENCHMARK(BM_DockPointerSweep)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DockAtRest)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -274,6 +274,50 @@ TEST_F(DockRootViewTest, WithoutACompositorAMagnifiedIconAndItsLabelAreShapedByT
     EXPECT_TRUE(labelShown) << "the label above the magnified icon is part of the shape";
 }
 
+// Without a compositor clear pixels inside the window's shape show black, and pixels outside it
+// take no clicks: above the shelf the shape must keep to what the magnified tiles and the label
+// draw, at every step of a sweep and at either display scale.
+TEST_F(DockRootViewTest, WithoutACompositorTheShapeAboveTheShelfKeepsToWhatIsDrawn)
+{
+    rig.sizes->changeMagnifies(true);
+    makeView();
+    view->setRegionIncludesShadows(false);
+    view->show();
+    const QRectF row = view->rowLayout().row;
+    const int shelfTop = int(std::floor(view->rowLayout().shelf.top()));
+    for (const double ratio : {1.0, 2.0}) {
+        for (double x = row.left() + 3; x < row.right(); x += 7) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", pointer at " << x);
+            view->pointerMoved(QPointF(x, row.center().y()));
+            // Twice: the first paint makes the pictures, the second finds its shapes in them.
+            for (int pass = 0; pass < 2; ++pass) {
+                const QImage image = grab(ratio);
+                const QRegion region = view->drawnRegion();
+                int clearInside = 0;
+                int opaqueOutside = 0;
+                for (int y = 0; y < shelfTop; ++y) {
+                    for (int px = 0; px < view->width(); ++px) {
+                        // The point's device pixels, averaged.
+                        int alpha = 0;
+                        for (int dy = 0; dy < int(ratio); ++dy) {
+                            for (int dx = 0; dx < int(ratio); ++dx)
+                                alpha += qAlpha(image.pixel(int(px * ratio) + dx,
+                                                            int(y * ratio) + dy));
+                        }
+                        alpha /= int(ratio * ratio);
+                        if (region.contains(QPoint(px, y)))
+                            clearInside += alpha < 48;
+                        else
+                            opaqueOutside += alpha > 230;
+                    }
+                }
+                EXPECT_EQ(clearInside, 0) << "clear points in the shape would show black";
+                EXPECT_EQ(opaqueOutside, 0) << "drawn points outside the shape would not show";
+            }
+        }
+    }
+}
+
 /// The share of the device pixels of the rows above `bottom` (points) outside `skip` that
 /// either picture draws where `image` strays from `reference`: a channel more than 24 outside
 /// the range of the reference's 3 × 3 pixels around it, so that an edge drawn a fraction of a

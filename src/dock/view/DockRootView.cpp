@@ -23,6 +23,7 @@
 #include "foundation/Clock.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
@@ -254,10 +255,6 @@ void DockRootView::render(QPainter &painter, const QRegion &area)
     painter.translate(place.offset);
 
     paintShelf(painter, DockView::shelfBackground(m_style->dock, m_inputs).view, m_layout.shelf);
-    // The shelf's shadow blurs 10 points around it, 3 lower.
-    const QRectF shelfBounds =
-        m_regionIncludesShadows ? m_layout.shelf.adjusted(-10, -10, 10, 13) : m_layout.shelf;
-    QRegion region;
     DockView::separator(m_style->dock, m_inputs.metrics.tileSize, m_inputs.isVertical())
         .paint(painter, m_layout.separatorBox);
 
@@ -268,28 +265,12 @@ void DockRootView::render(QPainter &painter, const QRegion &area)
             return b.cell->isDragged;
         return a.factor < b.factor;
     });
-    struct DrawnTileNow
-    {
-        QRect area;          // what its drawing may reach, label tag included
-        bool hovering = false;
-        QRectF shapedBounds; // where the tile's pixels shape the region; empty: its bounds do
-    };
-    QList<DrawnTileNow> drawn;
-    drawn.reserve(tiles.size());
+    QHash<QString, QRegion> shapes;
+    const QRegion region = frameRegion(tiles, PaintTarget::of(painter), &shapes);
     DockLightSpotsKey::Value spots = DockLightSpotsKey::defaultValue();
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    for (const FrameTile &tile : std::as_const(tiles)) {
-        const DockTileView &view = tile.view;
-        DockLightSpotsKey::reduce(spots, view.lightSpots(tile.rect, ratio));
-        const QRectF bounds =
-            m_regionIncludesShadows ? view.paintedBounds(tile.rect) : view.iconBounds(tile.rect);
-        // Without a compositor a tile rising above the shelf (magnified, lifted, bouncing) is
-        // shaped to its own pixels below; its square's clear corners would show black.
-        const bool shapedByPixels = !m_regionIncludesShadows && !m_layout.shelf.contains(bounds);
-        if (!shapedByPixels)
-            region += bounds.toAlignedRect();
-        drawn.append({tileArea(tile), view.motion.isHovering, shapedByPixels ? bounds : QRectF()});
-    }
+    for (const FrameTile &tile : std::as_const(tiles))
+        DockLightSpotsKey::reduce(spots, tile.view.lightSpots(tile.rect, ratio));
     updateLights(spots, now);
     // The pools of light lie on the shelf, under the objects that cast them.
     QList<std::pair<QRect, std::optional<double>>> spills;
@@ -314,38 +295,21 @@ void DockRootView::render(QPainter &painter, const QRegion &area)
     // too slow to redo at every pointer move.
     QList<std::pair<QString, QRectF>> labels;
     QHash<QString, DrawnTile> records;
-    for (qsizetype i = 0; i < tiles.size(); ++i) {
-        FrameTile &tile = tiles[i];
-        const DrawnTileNow &info = drawn.at(i);
-        DockTileView &view = tile.view;
+    for (const FrameTile &tile : std::as_const(tiles)) {
         const QRectF &rect = tile.rect;
-        if (view.showsLabelTag()) {
-            labels.append({view.labelText(), view.layout(rect).label});
-            view.showsLabel = false;
-            view.motion.isHovering = false;
-        }
-        if (whole || rowArea.intersects(info.area))
-            paintTile(painter, tile.key, view, rect);
+        const QRect area = tileArea(tile);
+        const bool hovering = tile.view.motion.isHovering;
+        if (tile.view.showsLabelTag())
+            labels.append({tile.view.labelText(), tile.view.layout(rect).label});
+        if (whole || rowArea.intersects(area))
+            paintTile(painter, tile.key, withoutLabel(tile.view), rect);
         const auto before = m_drawnTiles.constFind(tile.key);
-        const bool unchanged = before != m_drawnTiles.cend() && before->rect == rect
-            && before->factor == tile.factor && before->hovering == info.hovering
-            && !m_changedTiles.contains(tile.key) && !m_animatingTiles.contains(tile.key);
-        std::optional<QRegion> shape;
-        if (!info.shapedBounds.isEmpty()) {
-            const QRect shaped = info.shapedBounds.toAlignedRect();
-            region += shaped & m_layout.shelf.toAlignedRect();
-            // Finding a tile's pixels paints it once more: done again only when it changed.
-            shape = unchanged && before->shape
-                ? *before->shape
-                : DrawnShape::ofPainting(shaped, [&](QPainter &p) {
-                      p.setRenderHints(painter.renderHints());
-                      paintTile(p, tile.key, view, rect);
-                  });
-            region += *shape;
-        }
-        const QRect reach = before == m_drawnTiles.cend() ? info.area : info.area | before->area;
+        const QRect reach = before == m_drawnTiles.cend() ? area : area | before->area;
         if (covers(reach)) {
-            records.insert(tile.key, {rect, tile.factor, info.hovering, info.area, shape});
+            const auto shape = shapes.constFind(tile.key);
+            records.insert(tile.key, {rect, tile.factor, hovering, area,
+                                      shape == shapes.cend() ? std::nullopt
+                                                             : std::optional<QRegion>(*shape)});
             m_changedTiles.remove(tile.key);
         } else {
             // Drawn in part (the state moved on since the frame asked for this paint): its
@@ -368,26 +332,99 @@ void DockRootView::render(QPainter &painter, const QRegion &area)
     for (const auto &[text, rect] : std::as_const(labels))
         paintLabel(painter, text, rect);
     painter.restore();
-    // Label tags carry a shadow (see paintLabel's margin); without one, the tag's round ends.
-    const double labelMargin = m_regionIncludesShadows ? 8 : 0;
-    for (const auto &[text, rect] : std::as_const(labels)) {
-        const QRect area =
-            rect.adjusted(-labelMargin, -labelMargin, labelMargin, labelMargin).toAlignedRect();
-        if (m_regionIncludesShadows) {
-            region += area;
+    m_drawnRegion = region.translated(place.offset.toPoint());
+}
+
+QRegion DockRootView::frameRegion(const QList<FrameTile> &tiles, const PaintTarget &target,
+                                  QHash<QString, QRegion> *shapes)
+{
+    QRegion region;
+    const QRect shelf = m_layout.shelf.toAlignedRect();
+    for (const FrameTile &tile : tiles) {
+        const DockTileView &view = tile.view;
+        const QRectF bounds =
+            m_regionIncludesShadows ? view.paintedBounds(tile.rect) : view.iconBounds(tile.rect);
+        // Without a compositor a tile rising above the shelf (magnified, lifted, bouncing) is
+        // shaped to its own pixels; its square's clear corners would show black.
+        if (m_regionIncludesShadows || m_layout.shelf.contains(bounds)) {
+            region += bounds.toAlignedRect();
         } else {
-            // The capsule alone: its shadow over a bare window would only show as a fringe.
-            const QRectF &capsule = rect; // the tag's own size, measured as it showed
-            region += DrawnShape::ofPainting(area, [&](QPainter &p) {
-                const double radius = std::min(capsule.width(), capsule.height()) / 2;
-                p.fillPath(FixedRoundedRectangle{radius}.path(capsule), Qt::black);
-            });
+            const QRect shaped = bounds.toAlignedRect();
+            region += shaped & shelf;
+            // A tile's pixels are found again only when it changed since it was drawn.
+            const auto before = m_drawnTiles.constFind(tile.key);
+            const QRegion shape = isDrawnAsIs(tile) && before->shape
+                ? *before->shape
+                : tileShape(target, tile.key, withoutLabel(view), tile.rect, shaped);
+            region += shape;
+            if (shapes)
+                shapes->insert(tile.key, shape);
+        }
+        if (view.showsLabelTag()) {
+            const QRectF label = view.layout(tile.rect).label;
+            // Label tags carry a shadow (see paintLabel's margin); without a compositor the tag
+            // alone: its shadow over a bare window would only show as a fringe.
+            region += m_regionIncludesShadows
+                ? QRegion(label.adjusted(-8, -8, 8, 8).toAlignedRect())
+                : labelCapsule(target, view.labelText(), label);
         }
     }
+    // The shelf's shadow blurs 10 points around it, 3 lower.
+    const QRectF shelfBounds =
+        m_regionIncludesShadows ? m_layout.shelf.adjusted(-10, -10, 10, 13) : m_layout.shelf;
     region += m_regionIncludesShadows || m_shelfRaster.shape.isEmpty()
         ? QRegion(shelfBounds.toAlignedRect())
         : m_shelfRaster.shape & shelfBounds.toAlignedRect(); // round ends, not the shadow
-    m_drawnRegion = region.translated(place.offset.toPoint());
+    return region;
+}
+
+bool DockRootView::isDrawnAsIs(const FrameTile &tile) const
+{
+    const auto drawn = m_drawnTiles.constFind(tile.key);
+    return drawn != m_drawnTiles.cend() && drawn->rect == tile.rect
+        && drawn->factor == tile.factor && drawn->hovering == tile.view.motion.isHovering
+        && !m_changedTiles.contains(tile.key) && !m_animatingTiles.contains(tile.key);
+}
+
+DockTileView DockRootView::withoutLabel(DockTileView view)
+{
+    view.showsLabel = false;
+    view.motion.isHovering = false;
+    return view;
+}
+
+DockRootView::PaintTarget DockRootView::PaintTarget::of(const QPainter &painter)
+{
+    return {painter.deviceTransform(),
+            painter.device() ? painter.device()->devicePixelRatioF() : 1, painter.renderHints()};
+}
+
+DockRootView::PaintTarget DockRootView::nextPaintTarget() const
+{
+    // As paintEvent's painter stands once render moved it by the Dock's placement: on the
+    // window's pixels, with the hints a widget's painter starts with and those render adds.
+    const double ratio = devicePixelRatioF();
+    const QPointF at = toWindow() + placement().offset;
+    return {QTransform::fromTranslate(at.x(), at.y()) * QTransform::fromScale(ratio, ratio), ratio,
+            QPainter::TextAntialiasing | QPainter::Antialiasing
+                | QPainter::SmoothPixmapTransform};
+}
+
+void DockRootView::reportRegionAhead(const QList<FrameTile> &tiles)
+{
+    // The Dock's window clips painting to its shape. Told only after a paint, a shape that
+    // grows (a tile magnified further) needs a second paint for what it adds; told before the
+    // paint, the shape is in place when the paint draws. The paint still reports what it drew,
+    // should the pointer have moved in between.
+    const Placement place = placement();
+    if (place.opacity <= 0)
+        return;
+    const QRegion region =
+        frameRegion(tiles, nextPaintTarget(), nullptr).translated(place.offset.toPoint());
+    if (region == m_reportedRegion)
+        return;
+    m_reportedRegion = region;
+    Q_EMIT drawnRegionChanged(region);
 }
 
 QList<DockRootView::FrameTile> DockRootView::frameTiles(const QDateTime &now) const
@@ -452,42 +489,83 @@ void DockRootView::updateLights(const QMap<QString, DockLightSpot> &spots, const
         scheduleFrames();
 }
 
+DockRootView::LabelRaster &DockRootView::labelRaster(const QString &text, const QSizeF &size,
+                                                     double ratio)
+{
+    const DockStyle &style = m_style->dock;
+    auto cached = std::find_if(m_labelRasters.begin(), m_labelRasters.end(),
+                               [&](const LabelRaster &raster) {
+        return raster.text == text && raster.size == size && raster.ratio == ratio
+            && raster.style == style;
+    });
+    if (cached != m_labelRasters.end())
+        return *cached;
+    LabelRaster raster{text, style, size, ratio, {}, {}};
+    const QSizeF outer = size + QSizeF(2 * labelMargin, 2 * labelMargin);
+    raster.image = QImage(QSize(int(std::ceil(outer.width() * ratio)),
+                                int(std::ceil(outer.height() * ratio))),
+                          QImage::Format_ARGB32_Premultiplied);
+    raster.image.setDevicePixelRatio(ratio);
+    raster.image.fill(Qt::transparent);
+    QPainter labelPainter(&raster.image);
+    labelPainter.setRenderHint(QPainter::Antialiasing);
+    labelPainter.setRenderHint(QPainter::TextAntialiasing);
+    DockLabelTag{text, style}.paint(labelPainter, QRectF(QPointF(labelMargin, labelMargin), size));
+    labelPainter.end();
+    m_labelRasters.prepend(std::move(raster));
+    // Enough for every tile of a Dock the pointer sweeps along: the tag's shadow is a blur.
+    constexpr qsizetype kept = 24;
+    if (m_labelRasters.size() > kept)
+        m_labelRasters.resize(kept);
+    return m_labelRasters.first();
+}
+
+QPointF DockRootView::labelCorner(const QTransform &device, const QRectF &rect)
+{
+    // On whole device pixels the raster is copied, not resampled, so the text stays sharp.
+    const QPointF at = device.map(rect.topLeft() - QPointF(labelMargin, labelMargin));
+    return device.inverted().map(QPointF(std::round(at.x()), std::round(at.y())));
+}
+
 void DockRootView::paintLabel(QPainter &painter, const QString &text, const QRectF &rect)
 {
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    const DockStyle &style = m_style->dock;
-    // Room for the tag's shadow (radius 4) on every side.
-    constexpr double margin = 8;
-    auto cached = std::find_if(m_labelRasters.begin(), m_labelRasters.end(),
-                               [&](const LabelRaster &raster) {
-        return raster.text == text && raster.size == rect.size() && raster.ratio == ratio
-            && raster.style == style;
+    drawImageInStrips(painter, labelCorner(painter.deviceTransform(), rect),
+                      labelRaster(text, rect.size(), ratio).image);
+}
+
+QRegion DockRootView::labelCapsule(const PaintTarget &target, const QString &text,
+                                   const QRectF &rect)
+{
+    LabelRaster &raster = labelRaster(text, rect.size(), target.ratio);
+    // The raster lands on whole device pixels, which at a display scale above 1 may fall on a
+    // fraction of a point: the tag's points are found where it lands, not a fraction aside.
+    const QPointF corner = labelCorner(target.device, rect);
+    const QPoint whole(int(std::floor(corner.x())), int(std::floor(corner.y())));
+    const QPointF fraction = corner - QPointF(whole);
+    auto found = std::find_if(raster.capsules.begin(), raster.capsules.end(),
+                              [&](const std::pair<QPointF, QRegion> &capsule) {
+        return (capsule.first - fraction).manhattanLength() < 1e-6;
     });
-    if (cached == m_labelRasters.end()) {
-        LabelRaster raster{text, style, rect.size(), ratio, {}};
-        const QSizeF outer = rect.size() + QSizeF(2 * margin, 2 * margin);
-        raster.image = QImage(QSize(int(std::ceil(outer.width() * ratio)),
-                                    int(std::ceil(outer.height() * ratio))),
-                              QImage::Format_ARGB32_Premultiplied);
-        raster.image.setDevicePixelRatio(ratio);
-        raster.image.fill(Qt::transparent);
-        QPainter labelPainter(&raster.image);
-        labelPainter.setRenderHint(QPainter::Antialiasing);
-        labelPainter.setRenderHint(QPainter::TextAntialiasing);
-        DockLabelTag{text, style}.paint(labelPainter, QRectF(QPointF(margin, margin), rect.size()));
-        labelPainter.end();
-        m_labelRasters.prepend(std::move(raster));
-        // Enough for every tile of a Dock the pointer sweeps along: the tag's shadow is a blur.
-        constexpr qsizetype kept = 24;
-        if (m_labelRasters.size() > kept)
-            m_labelRasters.resize(kept);
-        cached = m_labelRasters.begin();
+    if (found == raster.capsules.end()) {
+        // The tag alone, without its shadow, as the raster holds it.
+        const QSizeF size = rect.size();
+        const QSize outer(int(std::ceil(size.width() + 2 * labelMargin)) + 1,
+                          int(std::ceil(size.height() + 2 * labelMargin)) + 1);
+        QRegion capsule = DrawnShape::ofPainting(QRect(QPoint(), outer), [&](QPainter &p) {
+            const double radius = std::min(size.width(), size.height()) / 2;
+            p.fillPath(FixedRoundedRectangle{radius}.path(
+                           QRectF(fraction + QPointF(labelMargin, labelMargin), size)),
+                       Qt::black);
+        });
+        // A few: at display scale 2 a corner falls on one of four.
+        constexpr qsizetype kept = 4;
+        if (raster.capsules.size() >= kept)
+            raster.capsules.removeLast();
+        raster.capsules.prepend({fraction, std::move(capsule)});
+        found = raster.capsules.begin();
     }
-    // On whole device pixels the raster is copied, not resampled, so the text stays sharp.
-    const QPointF device = painter.deviceTransform().map(rect.topLeft() - QPointF(margin, margin));
-    const QPointF snapped(std::round(device.x()), std::round(device.y()));
-    const QPointF at = painter.deviceTransform().inverted().map(snapped);
-    drawImageInStrips(painter, at, cached->image);
+    return found->second.translated(whole);
 }
 
 void DockRootView::paintShelf(QPainter &painter, const DockShelfView &shelf, const QRectF &rect)
@@ -527,10 +605,33 @@ void DockRootView::paintShelf(QPainter &painter, const DockShelfView &shelf, con
 void DockRootView::paintTile(QPainter &painter, const QString &key, const DockTileView &view,
                              const QRectF &rect)
 {
+    const DockTileView::Layout parts = view.layout(rect);
+    const std::optional<ContentDraw> draw = contentDraw(PaintTarget::of(painter), key, view, parts);
+    if (!draw) {
+        view.paint(painter, rect);
+        return;
+    }
+    view.paintIndicator(painter, parts);
+    if (draw->raster->scale > 1) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        drawImageInStrips(painter, draw->target, draw->raster->image);
+        painter.restore();
+    } else {
+        drawImageInStrips(painter, draw->target.topLeft(), draw->raster->image);
+    }
+    if (!parts.label.isEmpty())
+        DockLabelTag{view.labelText(), view.style().dock}.paint(painter, parts.label);
+}
+
+std::optional<DockRootView::ContentDraw> DockRootView::contentDraw(
+    const PaintTarget &target, const QString &key, const DockTileView &view,
+    const DockTileView::Layout &parts)
+{
     const double t = view.metrics.tileSize;
     const QDateTime now = m_clock.now();
     const DockTileState *state = m_states.value(key);
-    const QTransform device = painter.deviceTransform();
+    const QTransform &device = target.device;
     // Pictures are kept only while the pointer magnifies the row. What moves inside the content
     // (a fade, a version's reveal, the painting's glow, a light) or a turned painter is drawn as
     // it is now.
@@ -539,12 +640,9 @@ void DockRootView::paintTile(QPainter &painter, const QString &key, const DockTi
         && state && !state->isAnimating() && !view.isHighlighted && !view.icon.painting
         && !view.motion.painting.fadingGlow && !view.motion.painting.change
         && device.type() <= QTransform::TxScale && !m_lightBehaviors->isMovingAt(now);
-    if (!still) {
-        view.paint(painter, rect);
-        return;
-    }
-    const DockTileView::Layout parts = view.layout(rect);
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    if (!still)
+        return std::nullopt;
+    const double ratio = target.ratio;
     const QRectF bounds = view.contentBounds(parts);
 
     // A magnified tile: its content drawn at the largest magnification the tile reaches or at a
@@ -558,10 +656,8 @@ void DockRootView::paintTile(QPainter &painter, const QString &key, const DockTi
         DockTileView largest = view;
         largest.magnification = *m_inputs.magnifiedSize / t;
         scale = largest.effectiveMagnification();
-        if (parts.scale > scale) {
-            view.paint(painter, rect);
-            return;
-        }
+        if (parts.scale > scale)
+            return std::nullopt;
         constexpr double step = 1.41421356237;
         while (scale / step > 1 && scale / step >= parts.scale)
             scale /= step;
@@ -571,8 +667,7 @@ void DockRootView::paintTile(QPainter &painter, const QString &key, const DockTi
         pixel = QPoint(int(std::floor(at.x())), int(std::floor(at.y())));
         phase = at - QPointF(pixel);
     } else {
-        view.paint(painter, rect);
-        return;
+        return std::nullopt;
     }
 
     std::optional<double> light;
@@ -590,16 +685,14 @@ void DockRootView::paintTile(QPainter &painter, const QString &key, const DockTi
         const QSizeF pixels = bounds.size() * scale * ratio + QSizeF(phase.x(), phase.y());
         QImage image(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))),
                      QImage::Format_ARGB32_Premultiplied);
-        if (image.isNull()) {
-            view.paint(painter, rect);
-            return;
-        }
+        if (image.isNull())
+            return std::nullopt;
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
         DockTileView drawn = view;
         drawn.magnification = scale;
         QPainter content(&image);
-        content.setRenderHints(painter.renderHints());
+        content.setRenderHints(target.hints);
         if (scale > 1) {
             content.scale(scale, scale);
             content.translate(-bounds.topLeft());
@@ -611,25 +704,45 @@ void DockRootView::paintTile(QPainter &painter, const QString &key, const DockTi
         }
         drawn.paintContent(content, parts);
         content.end();
-        rasters.append(
-            {scale, ratio, light, phase, bounds.topLeft() - parts.scaleOrigin, std::move(image)});
+        rasters.append({scale, ratio, light, phase, bounds.topLeft() - parts.scaleOrigin,
+                        std::move(image), std::nullopt});
         raster = rasters.end() - 1;
     }
 
-    view.paintIndicator(painter, parts);
     if (scale > 1) {
         const QSizeF covered = QSizeF(raster->image.size()) / (scale * ratio);
-        const QRectF target(parts.offset + parts.scaleOrigin + raster->corner * parts.scale,
-                            covered * parts.scale);
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        drawImageInStrips(painter, target, raster->image);
-        painter.restore();
-    } else {
-        drawImageInStrips(painter, device.inverted().map(QPointF(pixel)), raster->image);
+        return ContentDraw{&*raster,
+                           QRectF(parts.offset + parts.scaleOrigin + raster->corner * parts.scale,
+                                  covered * parts.scale)};
     }
-    if (!parts.label.isEmpty())
-        DockLabelTag{view.labelText(), view.style().dock}.paint(painter, parts.label);
+    return ContentDraw{&*raster, QRectF(device.inverted().map(QPointF(pixel)),
+                                        QSizeF(raster->image.size()) / ratio)};
+}
+
+QRegion DockRootView::tileShape(const PaintTarget &target, const QString &key,
+                                const DockTileView &view, const QRectF &rect, const QRect &area)
+{
+    // A tile drawn from a picture of its content takes the outline of the picture's pixels,
+    // found once per picture and scaled as the picture is: a destination point is in when the
+    // picture's pixel it samples is. Only where two pixels straddle the half-opaque mark can
+    // this differ from the scaled drawing's own pixels, by less than a point.
+    const DockTileView::Layout parts = view.layout(rect);
+    if (const std::optional<ContentDraw> draw = contentDraw(target, key, view, parts)) {
+        ContentRaster &raster = *draw->raster;
+        if (!raster.shape) {
+            raster.shape = QRegion(QBitmap::fromImage(
+                raster.image.createAlphaMask(Qt::ThresholdAlphaDither)));
+        }
+        const double perPixel = draw->target.width() / raster.image.width();
+        return QTransform(perPixel, 0, 0, perPixel, draw->target.left(), draw->target.top())
+                   .map(*raster.shape)
+            & area;
+    }
+    // Drawn as it is now: its outline is found by drawing it once more.
+    return DrawnShape::ofPainting(area, [&](QPainter &p) {
+        p.setRenderHints(target.hints);
+        paintTile(p, key, view, rect);
+    });
 }
 
 void DockRootView::forgetContentRasters()
@@ -1043,6 +1156,7 @@ void DockRootView::flushFrame()
     const bool moving = needsFullFrames(now);
     const bool settled = std::exchange(m_fullFramesRunning, moving) && !moving;
     if (std::exchange(m_fullFramePending, false) || m_drawnTiles.isEmpty() || moving || settled) {
+        reportRegionAhead(frameTiles(now));
         update();
     } else {
         // The tiles whose size, place, hover or animation changed since they were drawn, where
@@ -1052,20 +1166,17 @@ void DockRootView::flushFrame()
         DockLightSpotsKey::Value spots = DockLightSpotsKey::defaultValue();
         const bool lit = m_context.dockLights || !m_drawnSpills.isEmpty();
         const double ratio = devicePixelRatioF();
-        for (const FrameTile &tile : frameTiles(now)) {
+        const QList<FrameTile> tiles = frameTiles(now);
+        for (const FrameTile &tile : tiles) {
             if (lit)
                 DockLightSpotsKey::reduce(spots, tile.view.lightSpots(tile.rect, ratio));
             const DockTileState *state = m_states.value(tile.key);
             if (state && state->isAnimating())
                 animating.insert(tile.key);
-            const auto drawn = m_drawnTiles.constFind(tile.key);
-            if (drawn != m_drawnTiles.cend() && drawn->rect == tile.rect
-                && drawn->factor == tile.factor
-                && drawn->hovering == tile.view.motion.isHovering
-                && !m_changedTiles.contains(tile.key) && !animating.contains(tile.key)
-                && !m_animatingTiles.contains(tile.key))
+            if (isDrawnAsIs(tile) && !animating.contains(tile.key))
                 continue;
             const QRect area = tileArea(tile);
+            const auto drawn = m_drawnTiles.constFind(tile.key);
             dirty += acrossDock(drawn == m_drawnTiles.cend() ? area : area | drawn->area);
         }
         m_animatingTiles = std::move(animating);
@@ -1084,8 +1195,10 @@ void DockRootView::flushFrame()
                     dirty += acrossDock(frame);
             }
         }
-        if (!dirty.isEmpty())
+        if (!dirty.isEmpty()) {
+            reportRegionAhead(tiles);
             update(dirty.translated(placement().offset.toPoint()));
+        }
     }
     if (isAnimating())
         requestFrame();

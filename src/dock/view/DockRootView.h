@@ -11,10 +11,12 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QPainter>
 #include <QPointer>
 #include <QRegion>
 #include <QSet>
 #include <QTimer>
+#include <QTransform>
 #include <QWidget>
 
 #include <chrono>
@@ -130,9 +132,10 @@ public:
     void setLabelHeld(const QString &tileId, bool held);
 
 Q_SIGNALS:
-    /// The drawn region differs from the one last reported; told after the paint. The room kept
-    /// above the shelf for magnified tiles and labels is mostly empty: the Dock's window shapes
-    /// itself to this, so that room neither takes clicks nor shows black without a compositor.
+    /// The drawn region differs from the one last reported; told when a frame asks for its
+    /// paint, ahead of it, and after a paint that drew another. The room kept above the shelf
+    /// for magnified tiles and labels is mostly empty: the Dock's window shapes itself to this,
+    /// so that room neither takes clicks nor shows black without a compositor.
     void drawnRegionChanged(const QRegion &region);
 
 protected:
@@ -195,9 +198,42 @@ private:
     QString stateKey(DockView::Section section, const QString &tileId) const;
     QPointF toWindow() const;
     QPointF springOffset(const QString &tileId, const QDateTime &now) const;
-    /// Draws a tile's label tag at `rect`, snapped to whole device pixels, from a raster kept
-    /// while the text, style and display scale stay.
+    /// Where a paint draws: from the row's coordinates to the device's pixels, at which display
+    /// scale, with which render hints.
+    struct PaintTarget
+    {
+        QTransform device;
+        double ratio = 1;
+        QPainter::RenderHints hints;
+        static PaintTarget of(const QPainter &painter);
+    };
+    /// The target of the widget's next paint, as render sets its painter up.
+    PaintTarget nextPaintTarget() const;
+    /// The region the Dock draws with `tiles` as they stand, before the placement offset: the
+    /// shelf, the tiles and their label tags (see drawnRegion). `shapes` receives the pixels
+    /// found of the tiles shaped by them, by state key.
+    QRegion frameRegion(const QList<FrameTile> &tiles, const PaintTarget &target,
+                        QHash<QString, QRegion> *shapes);
+    /// Tells the region the coming paint draws with `tiles` before it draws, when it differs
+    /// from the one told last.
+    void reportRegionAhead(const QList<FrameTile> &tiles);
+    /// Whether `tile` stands as it was last drawn in full, and nothing told of a change since.
+    bool isDrawnAsIs(const FrameTile &tile) const;
+    /// The tile as drawn under the labels, which go over every tile: without its own.
+    static DockTileView withoutLabel(DockTileView view);
+
+    /// Room for the label tag's shadow (radius 4) on every side of its raster.
+    static constexpr double labelMargin = 8;
+    struct LabelRaster;
+    /// The raster of a label tag, made now when missing; kept while the text, style and display
+    /// scale stay.
+    LabelRaster &labelRaster(const QString &text, const QSizeF &size, double ratio);
+    /// Where the raster of the tag at `rect` goes: its corner on whole device pixels.
+    static QPointF labelCorner(const QTransform &device, const QRectF &rect);
+    /// Draws a tile's label tag at `rect`, snapped to whole device pixels, from its raster.
     void paintLabel(QPainter &painter, const QString &text, const QRectF &rect);
+    /// The tag's own pixels at least half opaque where `paintLabel` draws it, its shadow aside.
+    QRegion labelCapsule(const PaintTarget &target, const QString &text, const QRectF &rect);
     /// Draws the shelf from a raster kept until the shelf, its place or the display scale
     /// changes.
     void paintShelf(QPainter &painter, const DockShelfView &shelf, const QRectF &rect);
@@ -207,6 +243,22 @@ private:
     /// gradient, stroke and glow of the tiles under the pointer at every frame.
     void paintTile(QPainter &painter, const QString &key, const DockTileView &view,
                    const QRectF &rect);
+    struct ContentRaster;
+    /// A picture of a tile's content and where it goes (painter coordinates).
+    struct ContentDraw
+    {
+        ContentRaster *raster = nullptr;
+        QRectF target;
+    };
+    /// The picture `paintTile` draws the tile of state `key` from, made now when missing; none
+    /// when the tile is drawn as it is (its content moves, or it is magnified beyond the
+    /// pictures).
+    std::optional<ContentDraw> contentDraw(const PaintTarget &target, const QString &key,
+                                           const DockTileView &view,
+                                           const DockTileView::Layout &parts);
+    /// The pixels at least half opaque that `paintTile` draws inside `area` (points).
+    QRegion tileShape(const PaintTarget &target, const QString &key, const DockTileView &view,
+                      const QRectF &rect, const QRect &area);
     /// Drops the pictures of the tiles' content: what they show changed.
     void forgetContentRasters();
 
@@ -268,6 +320,9 @@ private:
         QSizeF size;
         double ratio = 0;
         QImage image;
+        // The tag without its shadow, in points from the raster's corner, by the fraction of a
+        // point the corner falls on; found once asked.
+        QList<std::pair<QPointF, QRegion>> capsules;
     };
     QList<LabelRaster> m_labelRasters; // the labels shown lately, newest first
     struct ContentRaster
@@ -278,6 +333,7 @@ private:
         QPointF phase;  // unmagnified: where its corner falls within a device pixel
         QPointF corner; // magnified: its top-left corner from the scale origin, unmagnified
         QImage image;
+        std::optional<QRegion> shape; // its pixels at least half opaque, in its pixels; once asked
     };
     // By state key; kept while the pointer magnifies the row, dropped once the row is at rest.
     QHash<QString, QList<ContentRaster>> m_contentRasters;
