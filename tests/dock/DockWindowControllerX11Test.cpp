@@ -532,8 +532,9 @@ TEST_F(DockWindowControllerX11Test, ADockWhoseFirstFrameIsPastItsEdgeSlidesInAnd
     ASSERT_NE(root, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !root->drawnRegion().isEmpty(); }, 3000));
     QTest::qWait(200); // the held frames come and go
-    if (X11FloatingPanel::lacksCompositor()) // no shadow reaches into the window
+    if (X11FloatingPanel::lacksCompositor()) { // no shadow reaches into the window
         EXPECT_FALSE(root->drawnRegion().intersects(root->rect()));
+    }
 
     clock.advance(std::chrono::seconds(2));
     const QPointF trashCenter = m_model->tileFrames().value(DockTile::trashID()).center();

@@ -208,12 +208,16 @@ void DockWindowController::confirmPointer()
     if (!m_panel || !m_panel->isVisible() || !m_hosting
         || QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget())
         return;
+    // A view that already has the pointer hears its moves; asking X again (a round trip) at
+    // every frame of a sweep would only repeat the last move and cost the Dock a second paint.
+    DockRootView *root = m_hosting->rootView();
+    if (root->underMouse())
+        return;
     const QPoint global = QCursor::pos();
     const QPoint local = m_panel->mapFromGlobal(global);
     const QRegion shape = m_panel->mask();
     if (!m_panel->rect().contains(local) || !(shape.isEmpty() || shape.contains(local)))
         return;
-    DockRootView *root = m_hosting->rootView();
     root->pointerMoved(root->mapFromGlobal(global));
 }
 
