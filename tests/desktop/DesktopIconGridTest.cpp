@@ -121,6 +121,54 @@ TEST(DesktopIconGridTest, ALargeContentIsLaidOutWhileTheFormerStaysShown)
     EXPECT_EQ(grid.iconCount(), 2) << "a content overtaken never shows";
 }
 
+TEST(DesktopIconGridTest, NewPicturesAreAskedOnlyForTheIconsOnScreenWithoutALayout)
+{
+    DesktopIconGrid grid;
+    grid.resize(240, 340);
+    grid.show();
+    const QList<DesktopItem> many = gridTestItems(DesktopIconGrid::kLaidOutAtOnce * 4);
+    QImage solid(8, 8, QImage::Format_ARGB32_Premultiplied);
+    solid.fill(Qt::gray);
+    const ThemedIcon gray = ThemedIcon::plain(PaintedImage(solid, 1));
+    DesktopIconGrid::Content content;
+    content.layout = smallGridLayout(GridAlignment::Right);
+    content.items = many;
+    content.icon = [gray](const DesktopItem &) { return gray; };
+    grid.setContent(content, DesktopStyle::standard(), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.isLayingOut() && !grid.isPreparing(); }, 10000));
+    const QList<QUrl> drawn = grid.drawnURLs();
+    ASSERT_LT(drawn.size(), many.size());
+
+    // A thumbnail came in: the icons on screen show the new pictures once asked, the thousands
+    // in the pile are not asked, and nothing is laid out again.
+    const QUrl onScreen = drawn.first();
+    const QUrl buried = many.at(10).url; // deep in the overflow pile
+    ASSERT_FALSE(grid.isDrawn(buried));
+    const std::optional<QRectF> cell = grid.cellFor(onScreen);
+    solid.fill(Qt::red);
+    const ThemedIcon red = ThemedIcon::plain(PaintedImage(solid, 1));
+    QSet<QUrl> asked;
+    grid.setIconSource([&asked, red](const DesktopItem &item) {
+        asked.insert(item.url);
+        return red;
+    });
+    EXPECT_FALSE(grid.isLayingOut());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.isPreparing(); }, 10000));
+    EXPECT_EQ(asked, QSet<QUrl>(drawn.cbegin(), drawn.cend()));
+    EXPECT_EQ(grid.iconOf(onScreen)->image.image().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(grid.cellFor(onScreen), cell);
+    EXPECT_EQ(grid.iconOf(buried)->image.image().pixelColor(0, 0), QColor(Qt::red))
+        << "an icon off screen takes the new picture when asked";
+
+    // A content on its way takes the new pictures too.
+    content.items = many.mid(0, DesktopIconGrid::kLaidOutAtOnce + 10);
+    grid.setContent(content, DesktopStyle::standard(), false);
+    ASSERT_TRUE(grid.isLayingOut());
+    grid.setIconSource([red](const DesktopItem &) { return red; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.isLayingOut() && !grid.isPreparing(); }, 10000));
+    EXPECT_EQ(grid.iconOf(grid.drawnURLs().last())->image.image().pixelColor(0, 0), QColor(Qt::red));
+}
+
 TEST(DesktopIconGridTest, ACellChangeGlidesAndIconsKeepTheirIdentity)
 {
     const DesktopStyle style = DesktopStyle::standard();

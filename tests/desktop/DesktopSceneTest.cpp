@@ -661,6 +661,51 @@ TEST_F(DesktopSceneTest, SceneFoldersGiveTheIconsTheirLooksAndRedrawThemWhenThey
     EXPECT_EQ(iconOf(folders[0]).painting, nullptr); // it has its painting
 }
 
+TEST_F(DesktopSceneTest, AThousandItemsArePlacedAsideAndANewLookLaysNothingOutAgain)
+{
+    SceneFolderCoordinator scenes;
+    AppearanceSettings looks;
+    scenes.setAppearance(&looks);
+    context.sceneFolders = &scenes;
+    const QString world(64, u'd');
+    auto paintings = std::make_shared<SceneVignetteSet>();
+    paintings->recipeID = world;
+    DesktopStyle style = appearance.style();
+    style.artwork = flatScenePainting(QStringLiteral("art"), Qt::darkBlue);
+    style.sceneFolders = paintings;
+    style.worldID = world;
+    appearance.apply(style, false);
+    auto model = makeModel(true);
+    DesktopRootView root(*model);
+    DesktopIconGrid *grid = root.scene()->iconGrid();
+    ASSERT_TRUE(grid);
+
+    QList<DesktopItem> many;
+    for (int i = 0; i < DesktopIconGrid::kLaidOutAtOnce * 2; ++i) {
+        DesktopItem folder;
+        folder.name = folder.displayName = QStringLiteral("folder %1").arg(i);
+        folder.url = QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/") + folder.name);
+        folder.isDirectory = true;
+        many.append(folder);
+    }
+    store.setItems(many);
+    EXPECT_EQ(grid->iconCount(), 0) << "what was shown stays while the new content is placed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->iconCount() == many.size() && !grid->isPreparing(); },
+                                10000));
+
+    // A look changes for one folder on screen: its icon takes it, and no icon is laid out again.
+    const QUrl shown = grid->drawnURLs().first();
+    const DesktopItem &item = *grid->item(shown);
+    looks.setOverride(AppearanceOption::Labels, QStringLiteral("never"), world,
+                      SceneFolderAssignments::key(item));
+    bool laidOut = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        laidOut = laidOut || grid->isLayingOut();
+        return grid->iconOf(shown)->labelPlacement == LabelPlacement::Hidden;
+    }));
+    EXPECT_FALSE(laidOut);
+}
+
 TEST_F(DesktopSceneTest, DrawsAPrimaryDisplay)
 {
     const QSizeF display(720, 450);

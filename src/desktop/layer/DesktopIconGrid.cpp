@@ -399,6 +399,7 @@ void DesktopIconGrid::adopt(Build &build, int preparedAtOnce)
     m_style = build.style;
     m_labelScrim = ReadableText::scrimFor(m_style.labelColor.toQColor());
     m_iconSource = content.icon;
+    ++m_sourceGeneration;
     // A handler gone while the content was built is not called.
     m_handler = content.handler && !build.handlerLifetime.expired() ? content.handler : nullptr;
     m_handlerLifetime = m_handler ? build.handlerLifetime : std::weak_ptr<const void>();
@@ -449,6 +450,24 @@ void DesktopIconGrid::adopt(Build &build, int preparedAtOnce)
         startTicking();
     update();
     m_floatingLabels->update();
+}
+
+void DesktopIconGrid::setIconSource(std::function<ThemedIcon(const DesktopItem &)> icon)
+{
+    // A content on its way takes the new pictures too.
+    for (Build *build : {m_build.get(), m_queued.get()}) {
+        if (build)
+            build->content.icon = icon;
+    }
+    m_iconSource = std::move(icon);
+    // Every icon's picture is now out of date, without a walk over them: each keeps the one it
+    // shows until it is asked again, the icons on screen from now on, the others once on screen.
+    ++m_sourceGeneration;
+    // Every one of them is asked in the time-boxed slices: the first look of a kind of file
+    // may read the icon theme.
+    m_unprepared = m_drawn;
+    m_nextUnprepared = 0;
+    startPreparing(0);
 }
 
 void DesktopIconGrid::setSelection(const std::function<bool(const QUrl &)> &isSelected)
@@ -841,12 +860,18 @@ QRectF DesktopIconGrid::localHit(const Icon &icon) const
     return QRectF(hit.toAlignedRect());
 }
 
+bool DesktopIconGrid::isResolved(const Icon &icon) const
+{
+    return icon.icon && !icon.stale && icon.source == m_sourceGeneration;
+}
+
 const ThemedIcon &DesktopIconGrid::resolved(Icon &icon)
 {
-    if (!icon.icon || icon.stale) {
+    if (!isResolved(icon)) {
         icon.icon = std::make_shared<const ThemedIcon>(m_iconSource ? m_iconSource(icon.item)
                                                                     : ThemedIcon());
         icon.stale = false;
+        icon.source = m_sourceGeneration;
     }
     return *icon.icon;
 }
@@ -933,7 +958,7 @@ void DesktopIconGrid::syncShownChildren(int preparedAtOnce)
     for (const qsizetype index : std::as_const(m_drawn)) {
         const Icon &icon = m_icons.at(index);
         Shown entry = m_shown.take(icon.item.url);
-        if (icon.icon && !icon.stale)
+        if (isResolved(icon))
             madeFolder = placeSceneFolder(icon, entry) || madeFolder;
         else
             m_unprepared.append(index);
@@ -952,13 +977,20 @@ void DesktopIconGrid::syncShownChildren(int preparedAtOnce)
         return entry->look.revision != m_styleRevision || entry->picture.isDetached();
     });
 
+    madeFolder = startPreparing(preparedAtOnce) || madeFolder;
+    if (madeFolder)
+        raiseOverFolders();
+}
+
+bool DesktopIconGrid::startPreparing(int preparedAtOnce)
+{
     // A desktop of a few dozen icons is drawn complete at once; more wait for later turns.
+    bool madeFolder = false;
     while (m_nextUnprepared < m_unprepared.size() && m_nextUnprepared < preparedAtOnce)
         madeFolder = prepare(m_icons[m_unprepared.at(m_nextUnprepared++)]) || madeFolder;
     if (isPreparing())
         m_preparing.start();
-    if (madeFolder)
-        raiseOverFolders();
+    return madeFolder;
 }
 
 void DesktopIconGrid::raiseOverFolders()

@@ -130,6 +130,10 @@ public:
     /// there unless `animated` is false (the first layout places them at once). A large content
     /// takes effect a few turns later (`isLayingOut`).
     void setContent(const Content &content, const DesktopStyle &style, bool animated = true);
+    /// Only the icons' pictures changed (a thumbnail came in): the icons on screen ask
+    /// `icon` again, a slice at a time, and the others once they come on screen; nothing is laid
+    /// out, so a Desktop of thousands costs no more than the icons shown.
+    void setIconSource(std::function<ThemedIcon(const DesktopItem &)> icon);
     /// Only the selection changed: the icons are drawn again, nothing is laid out.
     void setSelection(const std::function<bool(const QUrl &)> &isSelected);
     /// Only the item being renamed changed (none: no rename).
@@ -241,6 +245,7 @@ private:
         bool selected = false;
         std::shared_ptr<const ThemedIcon> icon; // resolved once the icon came on screen
         bool stale = true; // `icon` was resolved for an earlier content
+        quint64 source = 0; // the icon source `icon` was resolved from (m_sourceGeneration)
         double labelOpacity = 1;
         std::optional<double> fadeFrom;
         double fadeTo = 1;
@@ -299,6 +304,7 @@ private:
     double targetOpacityOf(const Icon &icon) const;
     const LabelLines &linesOf(const Icon &icon) const;
     const ThemedIcon &resolved(Icon &icon);
+    bool isResolved(const Icon &icon) const;
     DesktopIconInteracting *liveHandler() const;
 
     void paintIcon(QPainter &painter, Icon &icon, const QRectF &frame);
@@ -316,6 +322,9 @@ private:
     void relayoutShown(int preparedAtOnce = kPreparedAtOnce);
     void syncShownChildren(int preparedAtOnce);
     bool prepare(Icon &icon);
+    // Prepares the first `preparedAtOnce` of the icons waiting and leaves the rest to later
+    // turns; answers whether a scene folder was made.
+    bool startPreparing(int preparedAtOnce);
     bool placeSceneFolder(const Icon &icon, Shown &shown);
     void prepareMore();
     void raiseOverFolders();
@@ -345,6 +354,7 @@ private:
     quint64 m_styleRevision = 0;
     std::optional<quint64> m_givenRevision;
     std::function<ThemedIcon(const DesktopItem &)> m_iconSource;
+    quint64 m_sourceGeneration = 0; // counts the icon sources taken
     DesktopIconInteracting *m_handler = nullptr;
     std::weak_ptr<const void> m_handlerLifetime;
     std::optional<QUrl> m_renaming;

@@ -36,9 +36,11 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtConcurrent>
 
 #include <cmath>
 
@@ -261,7 +263,7 @@ DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *parent)
         // animation in one go): one redraw of the icons per turn of the event loop.
         m_looksRedraw.setSingleShot(true);
         m_looksRedraw.setInterval(0);
-        connect(&m_looksRedraw, &QTimer::timeout, this, [this] { placeIcons(); });
+        connect(&m_looksRedraw, &QTimer::timeout, this, &DesktopSceneView::redrawLooks);
         connect(context.sceneFolders, &SceneFolderCoordinator::looksChanged, &m_looksRedraw,
                 qOverload<>(&QTimer::start));
     }
@@ -325,18 +327,57 @@ ThemedIcon DesktopSceneView::resolveIcon(const DesktopItem &item) const
 
 void DesktopSceneView::placeIcons(bool animated)
 {
+    // A newer content supersedes a placement still under way.
+    if (m_placing) {
+        m_placing->disconnect(this);
+        m_placing->deleteLater();
+        m_placing = nullptr;
+    }
     if (!m_grid)
         return;
     const DesktopLayerContext &context = m_model.context();
-    DesktopIconGrid::Content content;
-    content.layout = m_model.sceneLayout(m_style).grid;
+    const DesktopGridLayout layout = m_model.sceneLayout(m_style).grid;
+    QList<DesktopItem> items;
     const bool finderDraws = context.finder && context.finder->finderDrawsIcons();
     if (context.store && !finderDraws)
-        content.items = context.store->items();
-    if (context.arrangement) {
-        content.pinnedSlots = DesktopLayoutSnapshot::resolvedSlots(context.arrangement->layout(),
-                                                                   content.items, content.layout);
-    }
+        items = context.store->items();
+    std::optional<DesktopLayoutSnapshot> arranged;
+    if (context.arrangement)
+        arranged = context.arrangement->layout();
+    const bool framing = context.sceneFolders != nullptr;
+    const QSet<QUrl> selected = context.selection ? context.selection->selectedURLs() : QSet<QUrl>();
+    // Pure work over values, once per item: thousands of items are placed on a worker.
+    auto place = [layout, items, arranged, framing, selected] {
+        IconPlacement placement;
+        if (arranged)
+            placement.pinnedSlots = DesktopLayoutSnapshot::resolvedSlots(*arranged, items, layout);
+        if (framing) {
+            placement.drawable = DesktopIconGrid::drawableItems(
+                layout, items, placement.pinnedSlots,
+                [&selected](const QUrl &url) { return selected.contains(url); });
+        }
+        return placement;
+    };
+    if (items.size() <= DesktopIconGrid::kLaidOutAtOnce)
+        return showIcons(std::move(items), layout, place(), animated);
+    auto *watcher = new QFutureWatcher<IconPlacement>(this);
+    m_placing = watcher;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, items, layout, animated] {
+        m_placing = nullptr;
+        watcher->deleteLater();
+        showIcons(items, layout, watcher->result(), animated);
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(place)));
+}
+
+void DesktopSceneView::showIcons(QList<DesktopItem> items, const DesktopGridLayout &layout,
+                                 const IconPlacement &placement, bool animated)
+{
+    const DesktopLayerContext &context = m_model.context();
+    DesktopIconGrid::Content content;
+    content.layout = layout;
+    content.items = std::move(items);
+    content.pinnedSlots = placement.pinnedSlots;
     const DesktopSelection *selection = context.selection;
     content.isSelected = [selection](const QUrl &url) {
         return selection && selection->selectedURLs().contains(url);
@@ -347,17 +388,9 @@ void DesktopSceneView::placeIcons(bool animated)
         // pile make no thumbnails. Their thumbnails are kept at the size this window shows them.
         if (ImageFilePreviews *previews = scenes->previews())
             previews->setShownSide(this, int(std::ceil(m_style.iconSize * devicePixelRatioF())));
-        const QHash<QString, GridSlot> slots = content.pinnedSlots;
-        const QMap<QString, QImage> pictures = scenes->itemAppearance(
-            DesktopIconGrid::drawableItems(content.layout, content.items, content.pinnedSlots,
-                                           content.isSelected),
-            m_style.sceneFolders, m_style.worldID, [&slots](const QString &name) {
-                const auto slot = slots.constFind(name);
-                return slot == slots.cend() ? std::nullopt : std::optional(*slot);
-            });
-        content.icon = [this, scenes, pictures](const DesktopItem &item) {
-            return scenes->look(resolveIcon(item), item, pictures, m_style);
-        };
+        m_drawable = placement.drawable.value_or(content.items);
+        m_pinnedSlots = content.pinnedSlots;
+        content.icon = looksOf(*m_drawable, m_pinnedSlots);
     } else {
         content.icon = [this](const DesktopItem &item) { return resolveIcon(item); };
     }
@@ -370,6 +403,34 @@ void DesktopSceneView::placeIcons(bool animated)
     // makes now or later.
     m_grid->setReduceMotion(context.reducesMotion && context.reducesMotion());
     m_grid->setContent(content, m_style, animated);
+}
+
+std::function<ThemedIcon(const DesktopItem &)>
+DesktopSceneView::looksOf(const QList<DesktopItem> &drawable, const QHash<QString, GridSlot> &slots)
+{
+    SceneFolderCoordinator *scenes = m_model.context().sceneFolders;
+    const QMap<QString, QImage> pictures = scenes->itemAppearance(
+        drawable, m_style.sceneFolders, m_style.worldID, [&slots](const QString &name) {
+            const auto slot = slots.constFind(name);
+            return slot == slots.cend() ? std::nullopt : std::optional(*slot);
+        });
+    return [this, scenes, pictures](const DesktopItem &item) {
+        return scenes->look(resolveIcon(item), item, pictures, m_style);
+    };
+}
+
+void DesktopSceneView::redrawLooks()
+{
+    // Whatever else changed lays the icons out again and notes what the looks are decided for;
+    // a thumbnail coming in changes only the pictures. A placement under way takes the newest
+    // looks when it is done.
+    if (m_placing)
+        return;
+    if (!m_grid || !m_drawable || !m_model.context().sceneFolders)
+        return placeIcons();
+    const DesktopLayerContext &context = m_model.context();
+    m_grid->setReduceMotion(context.reducesMotion && context.reducesMotion());
+    m_grid->setIconSource(looksOf(*m_drawable, m_pinnedSlots));
 }
 
 void DesktopSceneView::rebuildLayers()

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace brivel {
 
@@ -30,8 +31,10 @@ class DesktopWindowModel;
 /// while the living-worlds controller holds an offer, the offer chip one pill height above the
 /// pill's top edge. Keeps no state of its own: `refresh` lays every
 /// layer out again from the model, the appearance and the collaborators, and follows them by
-/// itself. With the context's scene folders, the icons take their looks from them and are drawn
-/// again when those change. Built and dropped by DesktopRootView. Main thread only.
+/// itself. A Desktop of more than DesktopIconGrid::kLaidOutAtOnce items is placed on a worker
+/// thread first (the icons shown stay meanwhile). With the context's scene folders, the icons
+/// take their looks from them and are drawn again when those change, without a new layout.
+/// Built and dropped by DesktopRootView. Main thread only.
 class DesktopSceneView final : public QWidget
 {
     Q_OBJECT
@@ -81,7 +84,23 @@ private:
     void rebuildLayers();
     void placePill();
     void placeWidgets();
+    // What a content's icons need worked out over all its items before they are shown: the
+    // arranged items' cells and, for the scene folders, the items that can be drawn.
+    struct IconPlacement
+    {
+        QHash<QString, GridSlot> pinnedSlots;
+        std::optional<QList<DesktopItem>> drawable;
+    };
+    // Lays the icons out again: a large content's placement is worked out on a worker thread
+    // (the icons shown stay meanwhile), a small one's at once.
     void placeIcons(bool animated = true);
+    void showIcons(QList<DesktopItem> items, const DesktopGridLayout &layout,
+                   const IconPlacement &placement, bool animated);
+    // The scene folders' looks changed, nothing else: the icons' pictures are asked again for
+    // the items of the last layout, without laying the icons out again.
+    void redrawLooks();
+    std::function<ThemedIcon(const DesktopItem &)> looksOf(const QList<DesktopItem> &drawable,
+                                                           const QHash<QString, GridSlot> &slots);
     void placeOfferChip(const std::optional<QRectF> &pillFrame);
 
     DesktopWindowModel &m_model;
@@ -100,6 +119,11 @@ private:
     QPointer<DesktopWidgetsLayer> m_widgetsLayer;
     QPointer<LivingOfferChip> m_offerChip;
     QTimer m_looksRedraw;
+    // What the last layout gave the scene folders: the icons that can be drawn and the pinned
+    // cells, for a redraw of the looks alone.
+    std::optional<QList<DesktopItem>> m_drawable;
+    QHash<QString, GridSlot> m_pinnedSlots;
+    QObject *m_placing = nullptr; // the watcher of a large content's placement under way
 };
 
 } // namespace brivel
