@@ -65,6 +65,10 @@ void AppDelegate::finishLaunch()
         AppleDockPin::repointAppleDockTile(m_parts.system->domains, QUrl::fromLocalFile(m_parts.system->appPath),
                                            m_parts.bundleIdentifier, relauncher);
     }
+    // The desktop, its clock and the Dock draw their first frames in the current world's style,
+    // not the starting look, while its painting is still being read.
+    if (env.themeController)
+        env.themeController->startInCurrentLook();
     const bool welcomed = m_parts.defaults->boolValue(QString::fromLatin1(LaunchSetup::welcomedKey));
     if (env.layerController)
         env.layerController->start(welcomed);

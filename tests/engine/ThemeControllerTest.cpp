@@ -264,6 +264,41 @@ TEST_F(ThemeControllerTest, AtTheStartThePaintingReadAheadIsShownForItsWorldOnly
     EXPECT_EQ(engine().appearance()->style().artwork->id(), key2);
 }
 
+// The desktop and the Dock come up before the painting is read: they start in the world's style
+// as it shows with its painting (the painting's colours, its shelf), and its first show then
+// replaces that look at once.
+TEST_F(ThemeControllerTest, AtTheStartTheViewsTakeTheWorldsStyleBeforeItsPainting)
+{
+    const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    ThemeHistory history = ThemeHistory::starting(ThemeRecipe::defaultRecipe(), m_clock.now());
+    history.push(w1, QStringLiteral("a harbour"), m_clock.now());
+    ASSERT_TRUE(ThemeHistoryStore(m_historyPath).save(history));
+    m_producer.store(m_producer.cacheKey(*engine().artRequest(w1, false)));
+
+    engine().startInCurrentLook();
+    const DesktopStyle starting = engine().appearance()->style();
+    EXPECT_EQ(starting.artwork, nullptr);
+    EXPECT_EQ(starting.worldID, std::nullopt);
+    EXPECT_EQ(engine().appearance()->revision(), 0);
+
+    EXPECT_EQ(await(engine().paintCurrentWorld(false)), ArtPaintResult::cached());
+    const DesktopStyle shown = engine().appearance()->style();
+    ASSERT_NE(shown.artwork, nullptr);
+    EXPECT_NE(shown.palette, w1.palette); // the painting's colours, not the recipe's
+    EXPECT_EQ(starting.palette, shown.palette);
+    EXPECT_EQ(starting.labelColor, shown.labelColor);
+    EXPECT_EQ(starting.labelFont, shown.labelFont);
+    EXPECT_EQ(starting.dock.shelf, shown.dock.shelf);
+    EXPECT_EQ(starting.dock.shelfColor, shown.dock.shelfColor);
+    EXPECT_EQ(starting.dock.frameMaterial.has_value(), shown.dock.frameMaterial.has_value());
+    EXPECT_TRUE(starting.dock.frameMaterial.has_value());
+    EXPECT_EQ(starting.iconSize, shown.iconSize);
+
+    // Once a world is on screen, a late call leaves it.
+    engine().startInCurrentLook();
+    EXPECT_EQ(engine().appearance()->style().artwork, shown.artwork);
+}
+
 // With nothing on screen and no painting to read, the start shows the world without one.
 TEST_F(ThemeControllerTest, AtTheStartAWorldWithoutItsPaintingShowsItsColours)
 {
@@ -380,7 +415,7 @@ TEST_F(ThemeControllerTest, AnUnknownWeatherValueGivesNoAmbientEffect)
     style.worldID = QStringLiteral("a").repeated(64);
     style.suggestedAmbient = ThemeAmbient{AmbientEffect::Snow, AmbientIntensity::High, {ThemeColor(1, 1, 1)}};
 
-    EXPECT_EQ(engine().applyWorldOptions(style).ambient,
+    EXPECT_EQ(engine().applyWorldOptions(style, false).ambient,
               (ThemeAmbient{AmbientEffect::None, AmbientIntensity::High, {ThemeColor(1, 1, 1)}}));
 }
 

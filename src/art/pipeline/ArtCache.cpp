@@ -168,26 +168,31 @@ void ArtCache::save(const QString &id, const QByteArray &wallpaper,
         m_notifications->postArtSaved();
 }
 
-std::shared_ptr<const ThemeArtwork> ArtCache::load(const QString &id) const
+std::optional<ArtCache::Manifest> ArtCache::manifest(const QString &id) const
 {
     const std::optional<QString> folderPath = artFolder(m_root, id);
     if (!folderPath)
-        return nullptr;
-    const QDir folder(*folderPath);
-
-    const std::optional<QByteArray> manifestBytes = fileBytes(folder.filePath(manifestName));
+        return std::nullopt;
+    const std::optional<QByteArray> manifestBytes = fileBytes(QDir(*folderPath).filePath(manifestName));
     if (!manifestBytes)
-        return nullptr;
+        return std::nullopt;
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(*manifestBytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return nullptr;
-    std::optional<Manifest> manifest;
+        return std::nullopt;
     try {
-        manifest = Manifest::fromJson(document.object());
+        return Manifest::fromJson(document.object());
     } catch (const Error &) {
-        return nullptr;
+        return std::nullopt;
     }
+}
+
+std::shared_ptr<const ThemeArtwork> ArtCache::load(const QString &id) const
+{
+    const std::optional<Manifest> manifest = this->manifest(id);
+    if (!manifest)
+        return nullptr;
+    const QDir folder(*artFolder(m_root, id));
 
     const QImage wallpaper = decodeImageFile(folder.filePath(wallpaperName));
     if (wallpaper.isNull())

@@ -69,6 +69,10 @@ public:
               const std::optional<QByteArray> &iconSheet, const QMap<IconCategory, QImage> &icons,
               const Manifest &manifest) const;
 
+    /// The manifest of the cached art under `id`, read without the pictures; none when the id is
+    /// refused or the manifest is missing or does not decode. Never throws and never logs.
+    std::optional<Manifest> manifest(const QString &id) const;
+
     /// The cached art under `id` (with that id, the manifest's analysis, and the icons that
     /// decode), or null when the id is refused, the manifest is missing or does not decode, or
     /// the wallpaper is missing, incomplete or undecodable. Never throws and never logs.

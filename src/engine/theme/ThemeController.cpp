@@ -289,6 +289,34 @@ void ThemeController::prefetchCurrentArt()
         [cache, ids, sizes, wallpapers](CancelToken) { return prefetchArt(cache, ids, sizes, wallpapers); });
 }
 
+void ThemeController::startInCurrentLook()
+{
+    if (m_shownRecipeID)
+        return;
+    const ThemeRecipe &recipe = m_history.currentRecipe();
+    // Only the manifest is read here, a few hundred bytes: the painting itself is decoded on
+    // the workers and comes with the first show.
+    std::optional<ArtAnalysis> analysis;
+    for (const QString &id : cachedArtIDs(recipe)) {
+        if (const std::optional<ArtCache::Manifest> manifest = m_artProducer->cache().manifest(id)) {
+            analysis = manifest->analysis;
+            break;
+        }
+    }
+    const ThemeRecipe sanitizedRecipe = sanitized(recipe);
+    const ThemeRecipe look = analysis ? PaletteHarmonizer::harmonize(sanitizedRecipe, *analysis)
+                                      : sanitizedRecipe;
+    DesktopStyle style = m_mapper.map(look);
+    style.palette = look.palette;
+    style.worldID = recipeID(recipe);
+    style = applyWorldOptions(style, analysis.has_value());
+    style = applyDesktopIcons(style);
+    // Without a world the desktop counts this as the starting look, which the first show
+    // replaces at once instead of fading over it.
+    style.worldID.reset();
+    m_appearance->setStyle(style);
+}
+
 QCoro::Task<std::shared_ptr<const ThemeArtwork>> ThemeController::prefetchArt(
     const ArtCache *cache, QStringList ids, QList<QSizeF> sizes, QPointer<WallpaperImageCache> wallpapers)
 {
@@ -457,7 +485,7 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
     style.sceneFolders = scenes;
     style.worldID = id;
     style.palette = look.palette;
-    style = applyWorldOptions(style);
+    style = applyWorldOptions(style, artwork != nullptr);
     style = applyDesktopIcons(style);
 
     // Warm the wallpaper for every display so the wallpaper layer draws at once on install.
@@ -859,7 +887,7 @@ QCoro::Task<std::shared_ptr<const WidgetFrameArt>> ThemeController::syncWidgetFr
     co_return std::shared_ptr<const WidgetFrameArt>();
 }
 
-DesktopStyle ThemeController::applyWorldOptions(DesktopStyle style) const
+DesktopStyle ThemeController::applyWorldOptions(DesktopStyle style, bool painted) const
 {
     const QString id = style.worldID.value_or(QString());
     const auto value = [this, &id](AppearanceOption option) {
@@ -879,7 +907,7 @@ DesktopStyle ThemeController::applyWorldOptions(DesktopStyle style) const
     if (shelf) {
         style.dock.shelf = *shelf;
         style.dock.frameMaterial.reset();
-    } else if (style.artwork) {
+    } else if (painted) {
         QString name;
         if (FolderFramePresets::named(frame))
             name = frame;

@@ -201,6 +201,12 @@ public:
     /// screens, off the main thread, while the rest of the app starts: the next reading of the
     /// same painting (the start's `paintCurrentWorld`) takes it instead of reading it again.
     void prefetchCurrentArt();
+    /// Before the desktop and the Dock are first shown: puts the current world's look as it
+    /// will show with its painting (colours from the painting's stored analysis, fonts, shelf,
+    /// icon choices), but without the painting, into the appearance, so the views' first frames
+    /// are in the world's style. The revision stays: the first show, with the painting,
+    /// replaces this look at once. Nothing once a world has been shown.
+    void startInCurrentLook();
     QCoro::Task<ArtPaintResult> paintCurrentWorld(bool paintingAllowed) override;
     /// The one-line reply shown for a painting failure.
     static QString failureReply(const ImageGenerationError &error);
@@ -216,7 +222,9 @@ public:
     bool canPaintFolderPictures(const ThemeRecipe &recipe) const;
     /// Folder frames, Dock accent, shelf and frame material, shelf edge and weather from the
     /// world's appearance options.
-    DesktopStyle applyWorldOptions(DesktopStyle style) const;
+    /// `painted`: the world shows with its painting, whose frame material the Dock's shelf takes
+    /// unless a shelf was chosen.
+    DesktopStyle applyWorldOptions(DesktopStyle style, bool painted) const;
     /// Icon size and name visibility from the user's preferences and the world's options.
     DesktopStyle applyDesktopIcons(DesktopStyle style) const;
 
