@@ -184,10 +184,15 @@ TEST_F(DockAtLaunchX11Test, ShowsThePinsAtTheBottomEdgeAndADragRewritesTheirOrde
         },
         10000))
         << "the two app tiles are on screen";
-    QTest::qWait(500); // the rest of the shelf is drawn with them
-    shot = screenshot();
     EXPECT_LT(red->x(), blue->x());
-    EXPECT_TRUE(hasThinLineRightOf(shot, blue->y(), Qt::blue, blue->x() - red->x()))
+    // The rest of the shelf comes with them, or a moment later when a look arrives meanwhile and
+    // the shelf crosses over to it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = screenshot();
+            return hasThinLineRightOf(shot, blue->y(), Qt::blue, blue->x() - red->x());
+        },
+        5000))
         << "the separator stands between the apps and the folder";
 
     // Dragging the second app before the first stores the new order.
