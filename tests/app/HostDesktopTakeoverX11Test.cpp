@@ -143,7 +143,8 @@ TEST_F(HostDesktopTakeoverX11Test, PlankSlidesAwayWhileBrivelRunsAndReturnsWhenI
     app.start();
     ASSERT_TRUE(plankHidden()) << qPrintable(app.output());
     EXPECT_EQ(read(kUnhideDelay), QStringLiteral("1000000"));
-    EXPECT_TRUE(app.output().contains(QStringLiteral("Hid the desktop's own dock: Plank's auto-hide")))
+    // The log line follows the write Plank reacts to, so it may reach us a moment later.
+    EXPECT_TRUE(app.waitForOutput(QStringLiteral("Hid the desktop's own dock: Plank's auto-hide")))
         << qPrintable(app.output());
     shot(QStringLiteral("2-brivel-running"));
 
