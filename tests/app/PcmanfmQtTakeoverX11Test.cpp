@@ -50,7 +50,8 @@ protected:
         const QDBusConnection bus = m_services->bus();
         if (const uint pid = bus.interface()->servicePid(QStringLiteral("org.pcmanfm.PCManFM")).value())
             ::kill(pid_t(pid), SIGKILL);
-        QTest::qWaitFor([&] { return desktopManagerEnabled().isEmpty(); }, 5000);
+        // Best effort: the next test starts its own PCManFM-Qt and checks what it needs.
+        (void)QTest::qWaitFor([&] { return desktopManagerEnabled().isEmpty(); }, 5000);
     }
 
     void restartPcmanfm(const QStringList &arguments)
