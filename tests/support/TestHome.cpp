@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "support/TestHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QThreadPool>
+
+#include <ftw.h>
+#include <unistd.h>
 
 namespace brivel::test {
 
 namespace {
+
+constexpr char kHomesFolder[] = "BRIVEL_TEST_HOMES_FOLDER";
 
 std::optional<QByteArray> currentEnv(const QByteArray &name)
 {
@@ -14,12 +22,35 @@ std::optional<QByteArray> currentEnv(const QByteArray &name)
     return qgetenv(name.constData());
 }
 
+// A death test's child runs main and the fixture again, then dies without unwinding, so its
+// homes are never removed: they go inside the home the parent had when it forked, which the
+// parent removes.
+QString homesFolder()
+{
+    if (!GTEST_FLAG_GET(internal_run_death_test).empty() && qEnvironmentVariableIsSet(kHomesFolder))
+        return qEnvironmentVariable(kHomesFolder);
+    return QDir::tempPath();
+}
+
+// QDir::removeRecursively cannot remove a name that is not valid in the locale's encoding (a
+// test of such names leaves its home behind); this walks the bytes as the file system has them.
+void removeTree(const QByteArray &path)
+{
+    ::nftw(
+        path.constData(),
+        [](const char *entry, const struct stat *, int type, struct FTW *) {
+            return type == FTW_DP ? ::rmdir(entry) : ::unlink(entry);
+        },
+        16, FTW_DEPTH | FTW_PHYS);
+}
+
 } // namespace
 
 TestHome::TestHome()
-    : m_dir(QDir::tempPath() + QStringLiteral("/brivel-test-XXXXXX"))
+    : m_dir(homesFolder() + QStringLiteral("/brivel-test-XXXXXX"))
 {
     const QString base = m_dir.path();
+    setEnv(kHomesFolder, QFile::encodeName(base));
     const auto folder = [&base](const QString &name) {
         const QString path = base + QLatin1Char('/') + name;
         QDir().mkpath(path);
@@ -48,10 +79,15 @@ TestHome::TestHome()
 TestHome::~TestHome()
 {
     const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (info && info->result() && info->result()->Failed()) {
-        m_dir.setAutoRemove(false);
+    // A job a test left on the shared pool (a store's write) would make folders again inside a
+    // removed home and leave it behind.
+    if (QCoreApplication::instance())
+        QThreadPool::globalInstance()->waitForDone(5000);
+    m_dir.setAutoRemove(false);
+    if (info && info->result() && info->result()->Failed())
         fprintf(stderr, "TestHome kept at %s\n", qPrintable(m_dir.path()));
-    }
+    else if (!m_dir.remove())
+        removeTree(QFile::encodeName(m_dir.path()));
     for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) {
         if (it.value())
             qputenv(it.key().constData(), *it.value());
