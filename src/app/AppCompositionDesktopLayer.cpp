@@ -156,19 +156,26 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     };
 
     // A file gone from the Desktop takes its cached icon, its selection and its shown icons along.
+    // The set of the items' URLs is made once for all three, and not at all while none of them
+    // holds anything (the first scan of a Desktop of thousands), as it costs milliseconds.
+    // Then the pictures of the first items are looked up in idle turns, before they are drawn.
     layer.store->addItemsChangedHandler(
         [icons = layer.icons, selection = QPointer(layer.selection), shown](const QList<DesktopItem> &items) {
-            icons->prune(items);
-            QSet<QUrl> urls;
-            for (const DesktopItem &item : items)
-                urls.insert(item.url);
-            if (selection) {
-                selection->prune(items);
-                // The arrow keys must not start from a file that is gone.
-                if (selection->anchor() && !urls.contains(*selection->anchor()))
-                    selection->setAnchor(std::nullopt);
+            if (!icons->isEmpty() || (selection && !selection->isEmpty()) || !shown->icons().isEmpty()) {
+                QSet<QUrl> urls;
+                urls.reserve(items.size());
+                for (const DesktopItem &item : items)
+                    urls.insert(item.url);
+                icons->prune(urls);
+                if (selection) {
+                    selection->prune(urls);
+                    // The arrow keys must not start from a file that is gone.
+                    if (selection->anchor() && !urls.contains(*selection->anchor()))
+                        selection->setAnchor(std::nullopt);
+                }
+                shown->retain(urls);
             }
-            shown->retain(urls);
+            icons->warm(items);
         });
 
     ThemeController &themes = *parts.themes;

@@ -5,6 +5,8 @@
 #include "platform/workspace/SystemWorkspace.h"
 #include "symbols/AppIconResolver.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace brivel {
@@ -66,7 +68,7 @@ TEST_F(DesktopIconProviderTest, PruneDropsLeftFilesAndTheirIconsAreNoLongerCache
     m_provider.iconForURL(gone.url);
     EXPECT_EQ(m_workspace.iconForFileCalls, 2);
 
-    m_provider.prune({kept});
+    m_provider.prune({kept.url});
     m_provider.icon(kept);
     EXPECT_EQ(m_workspace.iconForFileCalls, 2);
 
@@ -75,9 +77,31 @@ TEST_F(DesktopIconProviderTest, PruneDropsLeftFilesAndTheirIconsAreNoLongerCache
     m_provider.iconForURL(gone.url);
     EXPECT_EQ(m_workspace.iconForFileCalls, 4);
 
-    m_provider.prune({});
+    m_provider.prune(QSet<QUrl>());
     m_provider.icon(kept);
     EXPECT_EQ(m_workspace.iconForFileCalls, 5);
+}
+
+// The first screenful's pictures are looked up in idle turns, so that drawing them finds them
+// cached; a newer item list replaces the one still being warmed.
+TEST_F(DesktopIconProviderTest, WarmLooksUpTheFirstItemsAheadOfTheirDrawing)
+{
+    QList<DesktopItem> items;
+    for (int i = 0; i < 5; ++i)
+        items.append(iconProviderItem(QStringLiteral("file %1.txt").arg(i), std::nullopt));
+    m_provider.warm(items, 3);
+    EXPECT_EQ(m_workspace.iconForFileCalls, 0); // not in the caller's turn
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_workspace.iconForFileCalls == 3; }));
+    for (int i = 0; i < 3; ++i)
+        m_provider.icon(items.at(i));
+    EXPECT_EQ(m_workspace.iconForFileCalls, 3);
+
+    m_provider.warm(items.mid(3, 1));
+    m_provider.warm(items.mid(4, 1));
+    QTest::qWait(20);
+    EXPECT_EQ(m_workspace.iconForFileCalls, 4);
+    m_provider.icon(items.at(4));
+    EXPECT_EQ(m_workspace.iconForFileCalls, 4);
 }
 
 // A Desktop of thousands of files holds a handful of pictures, not one per file.
@@ -92,7 +116,7 @@ TEST(DesktopIconProviderSharing, FilesOfOneTypeShareOnePicture)
     EXPECT_EQ(provider.iconForURL(QUrl::fromLocalFile(QStringLiteral("/elsewhere/c.txt"))), first);
 
     // Once no file on the Desktop has it, the provider lets the picture go.
-    provider.prune({});
+    provider.prune(QSet<QUrl>());
     const PaintedImage later = provider.icon(iconProviderItem(QStringLiteral("c.txt"), std::nullopt));
     EXPECT_FALSE(later.isNull());
     EXPECT_NE(later, first);

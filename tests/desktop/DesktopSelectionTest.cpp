@@ -47,15 +47,6 @@ TEST(DesktopSelection, NotifiesEachObservedFieldOnlyOnAChange)
     EXPECT_EQ(selected.count(), 2);
 }
 
-DesktopItem selectionTestItem(const QUrl &url)
-{
-    DesktopItem item;
-    item.url = url;
-    item.name = url.fileName();
-    item.displayName = item.name;
-    return item;
-}
-
 TEST(DesktopSelection, SelectAppliesTheModeAndAlwaysMovesTheAnchor)
 {
     DesktopSelection selection;
@@ -100,12 +91,12 @@ TEST(DesktopSelection, PruneDropsGoneItemsAndClosesTheirRename)
     QSignalSpy renaming(&selection, &DesktopSelection::renamingURLChanged);
 
     // Still matching the items: nothing to tell.
-    selection.prune({selectionTestItem(kSelectionA), selectionTestItem(kSelectionB)});
+    selection.prune({kSelectionA, kSelectionB});
     EXPECT_EQ(selected.count(), 0);
     EXPECT_EQ(renaming.count(), 0);
 
     // a.txt was renamed to a2.txt: its old URL leaves the selection and its rename closes.
-    selection.prune({selectionTestItem(renamed), selectionTestItem(kSelectionB)});
+    selection.prune({renamed, kSelectionB});
     EXPECT_EQ(selection.selectedURLs(), QSet<QUrl>{kSelectionB});
     EXPECT_EQ(selection.renamingURL(), std::nullopt);
     EXPECT_EQ(selected.count(), 1);

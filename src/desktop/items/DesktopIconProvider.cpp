@@ -4,7 +4,9 @@
 #include "platform/files/LocalPath.h"
 #include "platform/workspace/Workspace.h"
 
-#include <QSet>
+#include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace brivel {
 
@@ -37,17 +39,47 @@ PaintedImage DesktopIconProvider::iconForURL(const QUrl &url)
     return shared(m_workspace.iconForFile(LocalPath::fromUrl(url)));
 }
 
-void DesktopIconProvider::prune(const QList<DesktopItem> &items)
+void DesktopIconProvider::prune(const QSet<QUrl> &present)
 {
-    QSet<QUrl> present;
-    present.reserve(items.size());
-    for (const DesktopItem &item : items)
-        present.insert(item.url);
     m_cache.removeIf([&present](const auto &entry) { return !present.contains(entry.key()); });
     QSet<qint64> used;
     for (const CachedIcon &cached : std::as_const(m_cache))
         used.insert(cached.pictureKey);
     m_shared.removeIf([&used](const auto &entry) { return !used.contains(entry.key()); });
+}
+
+void DesktopIconProvider::warm(QList<DesktopItem> items, qsizetype limit)
+{
+    if (items.size() > limit)
+        items.resize(std::max<qsizetype>(limit, 0));
+    m_warming = std::move(items);
+    if (m_warming.isEmpty())
+        return;
+    if (!m_warmTimer) {
+        // A zero timer, started again after each slice: the events already waiting (start-up's
+        // own work, a world arriving, a paint) are handled between two slices.
+        m_warmTimer = std::make_unique<QTimer>();
+        m_warmTimer->setSingleShot(true);
+        m_warmTimer->setInterval(0);
+        QObject::connect(m_warmTimer.get(), &QTimer::timeout, m_warmTimer.get(), [this] { warmSome(); });
+    }
+    m_warmTimer->start();
+}
+
+void DesktopIconProvider::warmSome()
+{
+    // A first look-up of a type reads the icon theme and decodes its picture: some milliseconds
+    // each. A few a turn keeps every turn short; files of a known type only cost a cache look-up
+    // and a content type.
+    constexpr qint64 kTurnBudgetMs = 4;
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype done = 0;
+    while (done < m_warming.size() && clock.elapsed() < kTurnBudgetMs)
+        icon(m_warming.at(done++));
+    m_warming.remove(0, done);
+    if (!m_warming.isEmpty())
+        m_warmTimer->start();
 }
 
 PaintedImage DesktopIconProvider::shared(const QImage &picture)

@@ -59,12 +59,8 @@ void DesktopSelection::clear()
     m_anchor.reset();
 }
 
-void DesktopSelection::prune(const QList<DesktopItem> &items)
+void DesktopSelection::prune(const QSet<QUrl> &present)
 {
-    QSet<QUrl> present;
-    present.reserve(items.size());
-    for (const DesktopItem &item : items)
-        present.insert(item.url);
     setSelectedURLs(m_selectedURLs & present);
     // A renamed or deleted file takes its open rename with it; a stale anchor is harmless, as
     // arrow keys start from it only while it is selected.

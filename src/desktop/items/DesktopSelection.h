@@ -43,9 +43,12 @@ public:
     void selectAll(const QList<QUrl> &urls);
     /// Selects nothing and drops the anchor; the marquee and a rename in progress stay.
     void clear();
-    /// Keeps only the selected URLs that are still among `items` and closes a rename whose item
-    /// is gone; the anchor and the marquee stay. Called with each new item list of the store.
-    void prune(const QList<DesktopItem> &items);
+    /// Keeps only the selected URLs that are still in `present` (the URLs of the store's items)
+    /// and closes a rename whose item is gone; the anchor and the marquee stay. Called with each
+    /// new item list of the store.
+    void prune(const QSet<QUrl> &present);
+    /// Whether nothing is selected, renamed or anchored: then there is nothing to prune.
+    bool isEmpty() const { return m_selectedURLs.isEmpty() && !m_renamingURL && !m_anchor; }
 
 Q_SIGNALS:
     void selectedURLsChanged(const QSet<QUrl> &urls);
