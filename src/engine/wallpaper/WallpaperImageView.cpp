@@ -22,7 +22,6 @@ void WallpaperImageView::setEntry(std::optional<WallpaperImageCache::Entry> entr
     if (imageKey(entry) == imageKey(m_entry) && entry.has_value() == m_entry.has_value())
         return;
     m_entry = std::move(entry);
-    m_scaled = {};
     update();
 }
 
@@ -31,7 +30,6 @@ void WallpaperImageView::setDisplaySize(QSizeF size)
     if (size == m_displaySize)
         return;
     m_displaySize = size;
-    m_scaled = {};
     update();
 }
 
@@ -43,18 +41,13 @@ void WallpaperImageView::paintEvent(QPaintEvent *)
     frame.moveCenter(QRectF(rect()).center());
 
     // Stretched, not cropped: the cache's pictures are already aspect-filled to the display, and
-    // the scaler may hand back one row or column more than asked. Scaling a picture of several
-    // million pixels on every paint would make a brush wipe stutter, so the scaled copy is kept
-    // for as long as the device size stays the same.
-    const qreal ratio = devicePixelRatioF();
-    const QSize deviceSize = (m_displaySize * ratio).toSize();
-    if (m_scaled.size() != deviceSize) {
-        m_scaled = QPixmap::fromImage(m_entry->image->scaled(deviceSize, Qt::IgnoreAspectRatio,
-                                                             Qt::SmoothTransformation));
-    }
-    m_scaled.setDevicePixelRatio(ratio);
+    // the scaler may hand back one row or column more than asked. Stretched as it is drawn, and
+    // only over the region being painted: a scaled copy of several million pixels, made in the
+    // turn the world is shown in, took tens of milliseconds (most of it the copy's fresh memory)
+    // where this takes a few, and kept as much memory as the screen has pixels.
     QPainter painter(this);
-    painter.drawPixmap(frame.topLeft(), m_scaled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(frame, *m_entry->image);
 }
 
 } // namespace brivel

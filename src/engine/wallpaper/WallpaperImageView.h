@@ -3,7 +3,6 @@
 
 #include "engine/wallpaper/WallpaperImageCache.h"
 
-#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -12,7 +11,8 @@ namespace brivel {
 
 /// Shows one wallpaper picture stretched to exactly the display size, centred in the widget,
 /// whatever the picture's own pixel size; without a picture it shows nothing (transparent).
-/// Takes no mouse events, so clicks reach what lies behind it.
+/// Takes no mouse events, so clicks reach what lies behind it. The picture is stretched as it is
+/// drawn, so no copy of the size of the screen is made or kept.
 class WallpaperImageView final : public QWidget
 {
 public:
@@ -30,7 +30,6 @@ protected:
 private:
     std::optional<WallpaperImageCache::Entry> m_entry;
     QSizeF m_displaySize;
-    QPixmap m_scaled; // the image at the last painted device size, reused while that holds
 };
 
 } // namespace brivel
