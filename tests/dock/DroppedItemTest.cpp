@@ -127,7 +127,7 @@ TEST(DockDropOutlineTest, BorderInsideTheSquareAndAGlowAround)
         const int glow = at(30, 8).alpha();
         EXPECT_GT(glow, 0);
         EXPECT_LT(glow, 0.28 * 255);
-        EXPECT_EQ(at(30, 0.2).alpha(), 0);
+        EXPECT_LE(at(30, 0.2).alpha(), 1); // gone, but for a level of rounding
     }
 }
 

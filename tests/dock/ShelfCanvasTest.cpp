@@ -51,41 +51,65 @@ QImage transparentCanvasImage(double ratio)
     return image;
 }
 
-// A soft shadow worked out at half resolution stays within a few levels of the full blur, for
-// the sigmas the Dock's and the widgets' shelves use at 1x and 2x, sides odd and even, and it
-// is the full blur itself below the halving's threshold.
-TEST(SoftShadowBlur, StaysWithinAFewLevelsOfTheFullBlur)
+// The shadow of a layer as the colour filled over the layer's alpha and blurred by the shared
+// Gaussian would give it, within two levels: for the sigmas the Dock's and the widgets' shelves
+// use at 1x and 2x (worked out at full, half and quarter resolution), sides odd and even, a
+// translucent colour, and a layer reaching the picture's edge, where the blur fades out.
+TEST(SoftShadow, MatchesTheColourOverTheLayersAlphaBlurred)
 {
-    for (const QSize size : {QSize(360, 120), QSize(221, 97)}) {
-        QImage coverage(size, QImage::Format_ARGB32_Premultiplied);
-        coverage.fill(Qt::transparent);
-        {
-            QPainter painter(&coverage);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(20, 10, 0, 140));
-            painter.drawRoundedRect(QRectF(30.5, 25, size.width() - 61, size.height() - 50), 14, 14);
-        }
-        for (const double sigma : {4.0, 5.0, 7.0, 10.0, 14.0}) {
-            SCOPED_TRACE(testing::Message() << size.width() << " wide, sigma " << sigma);
-            const QImage full = GaussianBlur::blurred(coverage, sigma)
-                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            const QImage soft =
-                softShadowBlur(coverage, sigma).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            ASSERT_EQ(soft.size(), full.size());
-            int worst = 0;
-            for (int y = 0; y < full.height(); ++y) {
-                const uchar *a = full.constScanLine(y);
-                const uchar *b = soft.constScanLine(y);
-                for (int i = 0; i < full.width() * 4; ++i)
-                    worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+    const QColor color(20, 40, 160, 150);
+    for (const QRectF shape : {QRectF(40.5, 35, 279, 50), QRectF(-10, 20, 150, 60)}) {
+        for (const QSize size : {QSize(360, 120), QSize(221, 97)}) {
+            QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+            layer.fill(Qt::transparent);
+            {
+                QPainter painter(&layer);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor(200, 120, 40, 230));
+                painter.drawRoundedRect(shape, 14, 14);
             }
-            if (sigma < 5)
-                EXPECT_EQ(worst, 0);
-            else
+            QImage tinted(size, QImage::Format_ARGB32_Premultiplied);
+            tinted.fill(color);
+            {
+                QPainter mask(&tinted);
+                mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                mask.drawImage(0, 0, layer);
+            }
+            for (const double sigma : {0.0, 2.0, 4.0, 5.0, 7.0, 10.0, 14.0, 20.0}) {
+                SCOPED_TRACE(testing::Message() << shape.x() << ", " << size.width()
+                                                << " wide, sigma " << sigma);
+                const QImage full = sigma > 0 ? GaussianBlur::blurred(tinted, sigma)
+                                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                              : tinted;
+                const SoftShadow soft = softShadow(layer, color, sigma);
+                ASSERT_FALSE(soft.image.isNull());
+                QImage placed(size, QImage::Format_ARGB32_Premultiplied);
+                placed.fill(Qt::transparent);
+                {
+                    QPainter painter(&placed);
+                    painter.setCompositionMode(QPainter::CompositionMode_Source);
+                    painter.drawImage(soft.at, soft.image);
+                }
+                int worst = 0;
+                for (int y = 0; y < size.height(); ++y) {
+                    const uchar *a = full.constScanLine(y);
+                    const uchar *b = placed.constScanLine(y);
+                    for (int i = 0; i < size.width() * 4; ++i)
+                        worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+                }
                 EXPECT_LE(worst, 2);
+            }
         }
     }
+}
+
+TEST(SoftShadow, OfNothingIsNothing)
+{
+    QImage layer(40, 30, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    EXPECT_TRUE(softShadow(layer, Qt::black, 7).image.isNull());
+    EXPECT_TRUE(softShadow(QImage(), Qt::black, 7).image.isNull());
 }
 
 class PainterShelfCanvasLayers : public ::testing::TestWithParam<double> {};

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/ShelfCanvas.h"
 
-#include "art/pixels/GaussianBlur.h"
-
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
+#include <vector>
 
 namespace brivel {
 
@@ -44,64 +45,75 @@ QPen shelfCanvasPen(const ShelfPaint &paint, double width)
     return QPen(shelfCanvasBrush(paint), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
 }
 
-// Past this sigma (device pixels) a shadow is blurred at half its resolution.
-constexpr double kHalvedShadowSigma = 5;
-
-// 2 × 2 averages of a premultiplied picture of four bytes a pixel, its sides rounded up (the
-// missing pixels transparent). The same format.
-QImage halvedPicture(const QImage &picture)
+// The Gaussian's weights for taps 0 … reach (each side), normalised over its whole length of
+// about three sigma each side, as the shared kernel's are, so pixels beyond a picture's edge
+// count as transparent. At least the centre tap.
+std::vector<float> shadowKernel(double sigma)
 {
-    const int width = picture.width();
-    const int height = picture.height();
-    QImage half((width + 1) / 2, (height + 1) / 2, picture.format());
-    for (int y = 0; y < half.height(); ++y) {
-        const uchar *top = picture.constScanLine(2 * y);
-        const uchar *bottom = 2 * y + 1 < height ? picture.constScanLine(2 * y + 1) : nullptr;
-        uchar *out = half.scanLine(y);
-        for (int x = 0; x < half.width(); ++x) {
-            const bool right = 2 * x + 1 < width;
-            for (int c = 0; c < 4; ++c) {
-                int sum = top[8 * x + c] + (right ? top[8 * x + 4 + c] : 0);
-                if (bottom)
-                    sum += bottom[8 * x + c] + (right ? bottom[8 * x + 4 + c] : 0);
-                out[4 * x + c] = uchar((sum + 2) / 4);
-            }
-        }
+    const int radius = int(std::ceil(3 * sigma));
+    std::vector<double> taps(std::size_t(radius) + 1);
+    double sum = 0;
+    for (int k = 0; k <= radius; ++k) {
+        taps[k] = std::exp(-double(k) * k / (2 * sigma * sigma));
+        sum += k == 0 ? taps[k] : 2 * taps[k];
     }
-    return half;
+    std::vector<float> weights(taps.size());
+    for (std::size_t k = 0; k < taps.size(); ++k)
+        weights[k] = float(taps[k] / sum);
+    return weights;
 }
 
-// `half` enlarged twice over to `size`: each pixel mixes the two nearest half pixels each way
-// around its centre, a quarter and three quarters, transparent beyond the edges. The same format.
-QImage doubledPicture(const QImage &half, QSize size)
+// One channel of floats, `width` × `height`, row after row, blurred in place with `weights`
+// down the columns and then along the rows; values beyond the edges count as 0. The loops run
+// over whole rows so the compiler can do several pixels at once.
+void blurPlane(std::vector<float> &plane, int width, int height, const std::vector<float> &weights)
 {
-    QImage wide(size.width(), half.height(), half.format());
-    for (int y = 0; y < half.height(); ++y) {
-        const uchar *in = half.constScanLine(y);
-        uchar *out = wide.scanLine(y);
-        for (int x = 0; x < size.width(); ++x) {
-            const int near = x / 2;
-            const int far = x % 2 ? near + 1 : near - 1;
-            const bool hasFar = far >= 0 && far < half.width();
-            const bool hasNear = near < half.width();
-            for (int c = 0; c < 4; ++c) {
-                const int sum = 3 * (hasNear ? in[4 * near + c] : 0) + (hasFar ? in[4 * far + c] : 0);
-                out[4 * x + c] = uchar((sum + 2) / 4);
-            }
+    const int reach = int(weights.size()) - 1;
+    const std::size_t w = std::size_t(width);
+    std::vector<float> columns(plane.size(), 0.0f);
+    for (int y = 0; y < height; ++y) {
+        float *out = columns.data() + std::size_t(y) * w;
+        for (int k = std::max(-reach, -y); k <= std::min(reach, height - 1 - y); ++k) {
+            const float weight = weights[std::size_t(std::abs(k))];
+            const float *in = plane.data() + std::size_t(y + k) * w;
+            for (std::size_t x = 0; x < w; ++x)
+                out[x] += weight * in[x];
         }
     }
-    QImage full(size, half.format());
-    const qsizetype rowBytes = qsizetype(size.width()) * 4;
-    for (int y = 0; y < size.height(); ++y) {
-        const int near = y / 2;
-        const int far = y % 2 ? near + 1 : near - 1;
-        const uchar *a = near < wide.height() ? wide.constScanLine(near) : nullptr;
-        const uchar *b = far >= 0 && far < wide.height() ? wide.constScanLine(far) : nullptr;
-        uchar *out = full.scanLine(y);
-        for (qsizetype i = 0; i < rowBytes; ++i)
-            out[i] = uchar((3 * (a ? a[i] : 0) + (b ? b[i] : 0) + 2) / 4);
+    std::fill(plane.begin(), plane.end(), 0.0f);
+    for (int y = 0; y < height; ++y) {
+        const float *in = columns.data() + std::size_t(y) * w;
+        float *out = plane.data() + std::size_t(y) * w;
+        for (int k = -std::min(reach, width - 1); k <= std::min(reach, width - 1); ++k) {
+            const float weight = weights[std::size_t(std::abs(k))];
+            const int from = std::max(0, -k);
+            const int to = std::min(width, width - k);
+            for (int x = from; x < to; ++x)
+                out[x] += weight * in[x + k];
+        }
     }
-    return full;
+}
+
+// Where each pixel of a picture enlarged `factor` times takes its value from, along one side
+// of `cells` cells: the cell before its centre, and the share of the cell after (linear
+// interpolation between cell centres; beyond the edges counts as 0).
+struct ShadowSpread
+{
+    std::vector<int> before;
+    std::vector<float> after;
+};
+
+// `pixels` pixels from `first` on, counted from the first cell's first pixel.
+ShadowSpread shadowSpread(int first, int pixels, int factor)
+{
+    ShadowSpread spread{std::vector<int>(std::size_t(pixels)), std::vector<float>(std::size_t(pixels))};
+    for (int x = 0; x < pixels; ++x) {
+        const double at = (first + x + 0.5) / factor - 0.5;
+        const double before = std::floor(at);
+        spread.before[std::size_t(x)] = int(before);
+        spread.after[std::size_t(x)] = float(at - before);
+    }
+    return spread;
 }
 
 bool shelfStrokable(double width)
@@ -437,40 +449,122 @@ void PainterShelfCanvas::endLayer()
     under.save();
     under.resetTransform();
     for (const ShelfShadow &shadow : open->layer.shadows) {
-        // The layer's coverage in the shadow's colour: the colour filled everywhere, kept only
-        // where the layer has alpha.
-        QImage tinted(open->image.size(), QImage::Format_ARGB32_Premultiplied);
-        tinted.fill(shadow.color.toQColor());
-        {
-            QPainter mask(&tinted);
-            mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            QImage alpha = open->image;
-            alpha.setDevicePixelRatio(1);
-            mask.drawImage(0, 0, alpha);
-        }
-        QImage blurred = softShadowBlur(tinted, shadow.radius / 2 * ratio);
-        if (blurred.isNull())
-            blurred = tinted;
-        blurred.setDevicePixelRatio(ratio);
-        under.drawImage(shadow.offset, blurred);
+        const SoftShadow soft = softShadow(open->image, shadow.color.toQColor(),
+                                           shadow.radius / 2 * ratio);
+        if (!soft.image.isNull())
+            under.drawImage(QPointF(soft.at) / ratio + shadow.offset, soft.image);
     }
     under.setOpacity(under.opacity() * ThemeColor::clamp01(open->layer.opacity));
     under.drawImage(QPointF(0, 0), open->image);
     under.restore();
 }
 
-QImage softShadowBlur(const QImage &coverage, double sigma)
+SoftShadow softShadow(const QImage &layer, const QColor &color, double sigma)
 {
-    if (!(sigma >= kHalvedShadowSigma) || coverage.width() < 2 || coverage.height() < 2)
-        return GaussianBlur::blurred(coverage, sigma);
-    // Halving averages 2 × 2 pixels and doubling spreads each over 4 × 4: together they blur by
-    // a variance of about 0.92 square pixels, taken off the Gaussian's.
-    const double halfSigma = std::sqrt(std::max(sigma * sigma - 0.92, 1.0)) / 2;
-    const QImage picture = coverage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage blurred = GaussianBlur::blurred(halvedPicture(picture), halfSigma);
-    if (blurred.isNull())
+    if (layer.isNull())
         return {};
-    return doubledPicture(blurred, picture.size());
+    const QImage source = layer.format() == QImage::Format_ARGB32_Premultiplied
+        ? layer
+        : layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int width = source.width();
+    const int height = source.height();
+
+    // The layer's non-transparent part.
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+        int first = 0;
+        while (first < width && qAlpha(line[first]) == 0)
+            ++first;
+        if (first == width)
+            continue;
+        int last = width - 1;
+        while (qAlpha(line[last]) == 0)
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0)
+        return {};
+
+    // Coarser cells for wider blurs: the averaging into cells and the spreading back add a
+    // little blur of their own (a box's variance and a tent's), taken off the Gaussian's.
+    const bool blurs = std::isfinite(sigma) && sigma > 0;
+    const int factor = !blurs ? 1 : sigma >= 10 ? 4 : sigma >= 5 ? 2 : 1;
+    const double added = (double(factor) * factor - 1) / 12 + (factor > 1 ? factor * factor / 6.0 : 0);
+    const double cellSigma =
+        factor == 1 ? sigma : std::sqrt(std::max(sigma * sigma - added, 1.0)) / factor;
+    const std::vector<float> weights = blurs ? shadowKernel(cellSigma) : std::vector<float>{1.0f};
+    // Everything the blur can reach, in layer pixels, on whole cells from its corner; the cells
+    // go on past the layer's edges (where nothing is drawn into them), so that the pixels at
+    // its edges are spread from the cells' blurred values on both sides. What is shown is what
+    // lies on the layer.
+    const int reach = (int(weights.size()) - 1) * factor + 2 * factor;
+    const QRect grid =
+        QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-reach, -reach, reach, reach);
+    const QRect area = grid.intersected(source.rect());
+    const QPoint inGrid = area.topLeft() - grid.topLeft();
+    const int cellsWide = (grid.width() + factor - 1) / factor;
+    const int cellsHigh = (grid.height() + factor - 1) / factor;
+
+    std::vector<float> cells(std::size_t(cellsWide) * std::size_t(cellsHigh), 0.0f);
+    const float cellShare = 1.0f / float(factor * factor);
+    for (int y = 0; y < area.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(source.constScanLine(area.top() + y))
+            + area.left();
+        float *row = cells.data()
+            + std::size_t((inGrid.y() + y) / factor) * std::size_t(cellsWide);
+        for (int x = 0; x < area.width();) {
+            const int cell = (inGrid.x() + x) / factor;
+            int sum = 0;
+            for (const int end = std::min(area.width(), (cell + 1) * factor - inGrid.x()); x < end; ++x)
+                sum += qAlpha(line[x]);
+            row[cell] += cellShare * float(sum);
+        }
+    }
+    if (blurs)
+        blurPlane(cells, cellsWide, cellsHigh, weights);
+
+    // Spread back to layer pixels and tinted: each of the colour's premultiplied channels times
+    // the blurred alpha, looked up by that alpha.
+    const QColor premultiplied = QColor::fromRgba64(qPremultiply(color.rgba64()));
+    std::array<QRgb, 256> tinted;
+    for (int level = 0; level < 256; ++level) {
+        const auto channel = [level](double share) { return int(std::lround(share * level)); };
+        tinted[std::size_t(level)] = qRgba(channel(premultiplied.redF()), channel(premultiplied.greenF()),
+                                           channel(premultiplied.blueF()), channel(color.alphaF()));
+    }
+    QImage shadow(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (shadow.isNull())
+        return {};
+    shadow.setDevicePixelRatio(source.devicePixelRatio());
+    const ShadowSpread across = shadowSpread(inGrid.x(), area.width(), factor);
+    const ShadowSpread down = shadowSpread(inGrid.y(), area.height(), factor);
+    const auto cellRow = [&](int index) -> const float * {
+        return index >= 0 && index < cellsHigh
+            ? cells.data() + std::size_t(index) * std::size_t(cellsWide)
+            : nullptr;
+    };
+    std::vector<float> row(std::size_t(cellsWide) + 1, 0.0f); // one more: beyond the edge
+    for (int y = 0; y < area.height(); ++y) {
+        const float share = down.after[std::size_t(y)];
+        const float *upper = cellRow(down.before[std::size_t(y)]);
+        const float *lower = cellRow(down.before[std::size_t(y)] + 1);
+        for (int x = 0; x < cellsWide; ++x)
+            row[std::size_t(x)] = (upper ? (1 - share) * upper[x] : 0.0f) + (lower ? share * lower[x] : 0.0f);
+        auto *out = reinterpret_cast<QRgb *>(shadow.scanLine(y));
+        for (int x = 0; x < area.width(); ++x) {
+            const int before = across.before[std::size_t(x)];
+            const float after = across.after[std::size_t(x)];
+            // `before` is −1 only left of the first cell's centre, where `after` takes it all.
+            const float alpha = (before >= 0 ? (1 - after) * row[std::size_t(before)] : 0.0f)
+                + after * row[std::size_t(before + 1)];
+            out[x] = tinted[std::size_t(std::clamp(int(alpha + 0.5f), 0, 255))];
+        }
+    }
+    return {shadow, area.topLeft()};
 }
 
 // --- RecordingShelfCanvas -------------------------------------------------------------------

@@ -109,15 +109,26 @@ public:
     virtual void endLayer() = 0;
 };
 
-/// `coverage` (premultiplied, four bytes a pixel) blurred with a Gaussian of `sigma` pixels,
-/// for soft shadows, at its own size: the shared Gaussian below 5 pixels of sigma; from there on
-/// worked out at half the resolution and enlarged again, within a few levels of the full blur at
-/// an eighth of its cost. Null when the blur cannot be made. Any thread.
-QImage softShadowBlur(const QImage &coverage, double sigma);
+/// A soft shadow as a picture and where it goes: `image` (premultiplied 32-bit, the layer's
+/// device pixel ratio) has its top-left corner at pixel `at` of the layer it was made from.
+struct SoftShadow
+{
+    QImage image;
+    QPoint at;
+};
+
+/// The soft shadow of `layer` (premultiplied, four bytes a pixel): its alpha blurred with a
+/// Gaussian of `sigma` pixels (about three sigma each side, pixels outside the layer
+/// transparent) and tinted with `color`, as `color` filled over the layer's alpha and blurred
+/// would be, within two levels. Only the alpha is blurred, one channel instead of four, and only
+/// over the layer's non-transparent part and the blur's reach around it, which is all the
+/// picture holds; a sigma of 5 pixels and more is worked out at half the resolution, of 10 and
+/// more at a quarter, and enlarged again. A null picture when the layer is wholly transparent; a
+/// sigma that is not a positive finite number blurs nothing. Any thread.
+SoftShadow softShadow(const QImage &layer, const QColor &color, double sigma);
 
 /// A ShelfCanvas that paints with a QPainter on its device (a QImage or a widget). Layers are
-/// drawn into a transparent image the size of the device and blurred with the shared Gaussian
-/// kernel. Small solid ellipses (1 to 16 device pixels across, no opacity, no turn but quarter
+/// drawn into a transparent image the size of the device; their shadows are `softShadow`s. Small solid ellipses (1 to 16 device pixels across, no opacity, no turn but quarter
 /// turns) are collected and laid down together before the next other call, in their order.
 /// The painter must outlive the canvas; its state is left as it was found once every save and
 /// layer is closed, and everything is drawn by the time the canvas is destroyed.
