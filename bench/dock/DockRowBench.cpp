@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "dock/DockModelRig.h"
 #include "dock/model/DockPresentation.h"
+#include "dock/shelf/DockShelfRaster.h"
 #include "dock/view/DockRootView.h"
 #include "foundation/Clock.h"
 #include "foundation/Sleeper.h"
+#include "folders/SceneVignetteSet.h"
 
 #include <QImage>
 #include <QPainter>
@@ -67,5 +69,44 @@ void BM_DockRowPointerMove(benchmark::State &state)
 }
 
 BENCHMARK(BM_DockRowPointerMove)->Unit(benchmark::kMillisecond);
+
+// The Dock's shelf picture as its first paint at start-up needs it: a full-width shelf of a
+// 1920-point screen (62 points thick) drawn with its blurred shadow, at display scale 1 and 2
+// (the argument). "Frame" is a painted world's shelf, clad in its frame material's swatch;
+// "Glass" the standard style's.
+brivel::DockShelfView benchShelfView(bool framed)
+{
+    brivel::DockShelfView view{brivel::DockStyle::standard()};
+    view.style.shadowColor = brivel::ThemeColor(0, 0, 0, 0.6);
+    if (!framed)
+        return view;
+    auto paintings = std::make_shared<brivel::SceneVignetteSet>();
+    paintings->swatch = QImage(128, 128, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x)
+            paintings->swatch.setPixelColor(x, y, QColor(120 + (x * 7 + y * 3) % 60, 90 + y % 40, 60));
+    }
+    brivel::DockFrameMaterial frame;
+    frame.tokens = brivel::SceneFolderTokens::standard();
+    frame.name = QStringLiteral("Carved walnut");
+    frame.paintings = paintings;
+    view.style.frameMaterial = frame;
+    view.squareCorners = true;
+    return view;
+}
+
+void BM_DockShelfRaster(benchmark::State &state, bool framed)
+{
+    const brivel::DockShelfView view = benchShelfView(framed);
+    const double ratio = double(state.range(0));
+    for (auto _ : state) {
+        const brivel::DockShelfRaster raster =
+            brivel::DockShelfRaster::drawn(view, QRectF(0, 44, 1920, 62), ratio);
+        benchmark::DoNotOptimize(raster.image.constBits());
+    }
+}
+
+BENCHMARK_CAPTURE(BM_DockShelfRaster, Frame, true)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DockShelfRaster, Glass, false)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

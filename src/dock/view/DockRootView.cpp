@@ -372,9 +372,10 @@ QRegion DockRootView::frameRegion(const QList<FrameTile> &tiles, const PaintTarg
     // The shelf's shadow blurs 10 points around it, 3 lower.
     const QRectF shelfBounds =
         m_regionIncludesShadows ? m_layout.shelf.adjusted(-10, -10, 10, 13) : m_layout.shelf;
-    region += m_regionIncludesShadows || m_shelfRaster.shape.isEmpty()
+    const QRegion &shelfShape = m_shelfRaster.current().shape;
+    region += m_regionIncludesShadows || shelfShape.isEmpty()
         ? QRegion(shelfBounds.toAlignedRect())
-        : m_shelfRaster.shape & shelfBounds.toAlignedRect(); // round ends, not the shadow
+        : shelfShape & shelfBounds.toAlignedRect(); // round ends, not the shadow
     return region;
 }
 
@@ -570,36 +571,22 @@ QRegion DockRootView::labelCapsule(const PaintTarget &target, const QString &tex
 
 void DockRootView::paintShelf(QPainter &painter, const DockShelfView &shelf, const QRectF &rect)
 {
-    // The shelf's shadow is a blur of a layer as large as the canvas: far too slow to redo for
-    // every pointer move, and the shelf only changes with the layout or the style.
+    // The shelf only changes with the layout or the style: it is drawn once, ahead where it can
+    // be, and laid down at every frame.
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    ShelfRaster &raster = m_shelfRaster;
-    if (raster.image.isNull() || !(raster.view == shelf) || raster.rect != rect
-        || raster.ratio != ratio) {
-        // Room for the shadow (radius 10, 3 down) and the edges that stand out a little.
-        constexpr double margin = 24;
-        const QRectF outer = rect.adjusted(-margin, -margin, margin, margin);
-        const QPoint pixelOrigin(int(std::floor(outer.left() * ratio)),
-                                 int(std::floor(outer.top() * ratio)));
-        const QPoint pixelEnd(int(std::ceil(outer.right() * ratio)),
-                              int(std::ceil(outer.bottom() * ratio)));
-        raster.view = shelf;
-        raster.rect = rect;
-        raster.ratio = ratio;
-        const QSize pixels(pixelEnd.x() - pixelOrigin.x(), pixelEnd.y() - pixelOrigin.y());
-        raster.target = QRectF(QPointF(pixelOrigin) / ratio, QSizeF(pixels) / ratio);
-        raster.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        raster.image.setDevicePixelRatio(ratio);
-        raster.image.fill(Qt::transparent);
-        QPainter shelfPainter(&raster.image);
-        shelfPainter.setRenderHint(QPainter::Antialiasing);
-        shelfPainter.translate(-raster.target.topLeft());
-        shelf.paint(shelfPainter, rect);
-        shelfPainter.end();
-        raster.shape = DrawnShape::ofImage(raster.image, QPoint()).translated(
-            raster.target.topLeft().toPoint());
-    }
+    const DockShelfRaster &raster = m_shelfRaster.raster(shelf, rect, ratio);
     drawImageInStrips(painter, raster.target.topLeft(), raster.image);
+}
+
+// The shelf's picture, shadow and all, is drawn on the pool while the app goes on starting or
+// taking on a new look, so the paint only lays it down. Only for a shown row: a window finding
+// its size and style lays the row out several times over before it shows.
+void DockRootView::prepareShelf()
+{
+    if (isVisible() && !size().isEmpty()) {
+        m_shelfRaster.prepare(DockView::shelfBackground(m_style->dock, m_inputs).view,
+                              m_layout.shelf, devicePixelRatioF());
+    }
 }
 
 void DockRootView::paintTile(QPainter &painter, const QString &key, const DockTileView &view,
@@ -995,6 +982,7 @@ void DockRootView::relayout(Animation animation)
     const double padding = edgePadding(m_inputs.metrics, m_inputs.shelfSize);
     m_layout = DockView::layout(m_inputs, m_drag.drag(),
                                 rowOrigin(size(), rowSize, m_inputs.orientation, padding));
+    prepareShelf();
 
     QHash<QString, CellMotion> motion;
     for (const DockView::Cell &cell : std::as_const(m_layout.cells)) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "dock/shelf/DockShelfRaster.h"
 #include "dock/view/DockDragReorder.h"
 #include "dock/view/DockMagnification.h"
 #include "dock/view/DockView.h"
@@ -237,6 +238,8 @@ private:
     /// Draws the shelf from a raster kept until the shelf, its place or the display scale
     /// changes.
     void paintShelf(QPainter &painter, const DockShelfView &shelf, const QRectF &rect);
+    /// Starts drawing the shelf's picture for the current layout and style on the pool.
+    void prepareShelf();
     /// Draws the tile of state `key` as `view` stands at `rect`. A magnified tile whose content
     /// stands still is drawn from a picture of its content made at the nearest larger of a few
     /// magnifications and scaled down to its own, so that a sweep does not redraw every
@@ -303,16 +306,7 @@ private:
     QHash<QString, CellMotion> m_cellMotion; // by tile id: the drawn place's offset from the slot
     QHash<QString, DockTileState *> m_states; // by section and tile id; owned as children
 
-    struct ShelfRaster
-    {
-        DockShelfView view;
-        QRectF rect;
-        double ratio = 0;
-        QRectF target; // where the image goes, in points, on whole device pixels
-        QImage image;
-        QRegion shape; // its pixels at least half opaque, in points
-    };
-    ShelfRaster m_shelfRaster;
+    DockShelfRasterCache m_shelfRaster;
     struct LabelRaster
     {
         QString text;
