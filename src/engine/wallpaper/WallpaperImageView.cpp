@@ -2,16 +2,51 @@
 #include "engine/wallpaper/WallpaperImageView.h"
 
 #include <QPainter>
+#include <QtConcurrent>
 
 namespace brivel {
+
+namespace {
+
+// `image` stretched to `frame` with a smooth filter. The stretched copy a worker makes and the
+// stretch a paint makes until it is there are drawn the same way, so both give the same pixels.
+void drawStretchedWallpaper(QPainter &painter, const QRectF &frame, const QImage &image)
+{
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(frame, image);
+}
+
+// `image` stretched to `size` device pixels, in the format the screen's backing store takes
+// without a conversion. Any thread.
+QImage stretchedWallpaper(const QImage &image, const QSize &size)
+{
+    QImage stretched(size, QImage::Format_ARGB32_Premultiplied);
+    if (stretched.isNull())
+        return {};
+    QPainter painter(&stretched);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    drawStretchedWallpaper(painter, QRectF(QPointF(0, 0), QSizeF(size)), image);
+    return stretched;
+}
+
+} // namespace
 
 WallpaperImageView::WallpaperImageView(std::optional<WallpaperImageCache::Entry> entry,
                                        QSizeF displaySize, QWidget *parent)
     : QWidget(parent)
     , m_entry(std::move(entry))
     , m_displaySize(displaySize)
+    , m_stretching(new QFutureWatcher<QImage>(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_stretching, &QFutureWatcher<QImage>::finished, this, [this] {
+        // Kept only while it still fits: the picture or the size may have changed meanwhile.
+        const QImage stretched = m_stretching->result();
+        if (stretched.size() == m_stretchingFor && m_stretchingFor == deviceSize())
+            m_stretched = stretched;
+        m_stretchingFor = {};
+    });
+    stretchAhead();
 }
 
 void WallpaperImageView::setEntry(std::optional<WallpaperImageCache::Entry> entry)
@@ -22,6 +57,8 @@ void WallpaperImageView::setEntry(std::optional<WallpaperImageCache::Entry> entr
     if (imageKey(entry) == imageKey(m_entry) && entry.has_value() == m_entry.has_value())
         return;
     m_entry = std::move(entry);
+    m_stretched = {};
+    stretchAhead();
     update();
 }
 
@@ -30,7 +67,26 @@ void WallpaperImageView::setDisplaySize(QSizeF size)
     if (size == m_displaySize)
         return;
     m_displaySize = size;
+    m_stretched = {};
+    stretchAhead();
     update();
+}
+
+QSize WallpaperImageView::deviceSize() const
+{
+    // Before the view is on a screen, the primary screen's ratio: the paint asks again.
+    return (m_displaySize * devicePixelRatioF()).toSize();
+}
+
+void WallpaperImageView::stretchAhead()
+{
+    m_stretchingFor = {};
+    if (!m_entry || !m_entry->image || m_entry->image->isNull() || m_displaySize.isEmpty())
+        return;
+    // A copy the size of the screen is tens of milliseconds to make, most of it its fresh
+    // memory: a worker makes it, and paints stretch the picture themselves until it is there.
+    m_stretchingFor = deviceSize();
+    m_stretching->setFuture(QtConcurrent::run(stretchedWallpaper, *m_entry->image, m_stretchingFor));
 }
 
 void WallpaperImageView::paintEvent(QPaintEvent *)
@@ -41,13 +97,21 @@ void WallpaperImageView::paintEvent(QPaintEvent *)
     frame.moveCenter(QRectF(rect()).center());
 
     // Stretched, not cropped: the cache's pictures are already aspect-filled to the display, and
-    // the scaler may hand back one row or column more than asked. Stretched as it is drawn, and
-    // only over the region being painted: a scaled copy of several million pixels, made in the
-    // turn the world is shown in, took tens of milliseconds (most of it the copy's fresh memory)
-    // where this takes a few, and kept as much memory as the screen has pixels.
+    // the scaler may hand back one row or column more than asked. Stretching a picture of
+    // several million pixels on every paint would make a brush wipe or the icons' repaints over
+    // it stutter, so a stretched copy is kept for as long as the device size stays the same.
+    const QSize size = deviceSize();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(frame, *m_entry->image);
+    if (m_stretched.size() == size) {
+        m_stretched.setDevicePixelRatio(devicePixelRatioF());
+        painter.drawImage(frame.topLeft(), m_stretched);
+        return;
+    }
+    if (m_stretchingFor != size) {
+        m_stretched = {};
+        stretchAhead();
+    }
+    drawStretchedWallpaper(painter, frame, *m_entry->image);
 }
 
 } // namespace brivel

@@ -3,6 +3,8 @@
 
 #include "engine/wallpaper/WallpaperImageCache.h"
 
+#include <QFutureWatcher>
+#include <QImage>
 #include <QWidget>
 
 #include <optional>
@@ -11,8 +13,9 @@ namespace brivel {
 
 /// Shows one wallpaper picture stretched to exactly the display size, centred in the widget,
 /// whatever the picture's own pixel size; without a picture it shows nothing (transparent).
-/// Takes no mouse events, so clicks reach what lies behind it. The picture is stretched as it is
-/// drawn, so no copy of the size of the screen is made or kept.
+/// Takes no mouse events, so clicks reach what lies behind it. A copy stretched to the device
+/// size is made on a worker thread as soon as the picture is given and then drawn as it is;
+/// until it is there, paints stretch the picture themselves.
 class WallpaperImageView final : public QWidget
 {
 public:
@@ -28,8 +31,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QSize deviceSize() const;
+    void stretchAhead();
+
     std::optional<WallpaperImageCache::Entry> m_entry;
     QSizeF m_displaySize;
+    QImage m_stretched; // the picture at the device size, once the worker has made it
+    QFutureWatcher<QImage> *m_stretching;
+    QSize m_stretchingFor; // the device size the worker is stretching for; empty: none
 };
 
 } // namespace brivel
