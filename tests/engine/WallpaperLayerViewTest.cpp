@@ -8,8 +8,10 @@
 #include "support/WallpaperTestSupport.h"
 #include "symbols/BrushWipe.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QTest>
+#include <QThreadPool>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -189,11 +191,18 @@ TEST_F(WallpaperLayerViewTest, PictureIsFramedToTheDisplayWhateverItsPixelSize)
         odd.setPixelColor(odd.width() - 1, y, Qt::blue);
     WallpaperImageView view(WallpaperImageCache::Entry{odd, 2}, kDisplay);
     view.resize(kDisplay.toSize() + QSize(10, 10));
-    const QImage shown = test::drawnAlone(view);
-    EXPECT_EQ(shown.pixelColor(4, 20).alpha(), 0);    // centred: 5 points clear each side
-    EXPECT_EQ(shown.pixelColor(5, 20), QColor(Qt::red));
-    EXPECT_GT(shown.pixelColor(52, 20).blue(), 0);    // the extra column is squeezed in, not lost
-    EXPECT_EQ(shown.pixelColor(53, 20).alpha(), 0);
+    // The first paint stretches the picture itself; the later ones draw the copy a worker made
+    // meanwhile: both show the same.
+    const QImage first = test::drawnAlone(view);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    for (const QImage &shown : {first, test::drawnAlone(view)}) {
+        EXPECT_EQ(shown.pixelColor(4, 20).alpha(), 0);    // centred: 5 points clear each side
+        EXPECT_EQ(shown.pixelColor(5, 20), QColor(Qt::red));
+        EXPECT_GT(shown.pixelColor(52, 20).blue(), 0);    // the extra column is squeezed in, not lost
+        EXPECT_EQ(shown.pixelColor(53, 20).alpha(), 0);
+        EXPECT_EQ(shown.pixelColor(52, 20), first.pixelColor(52, 20));
+    }
 }
 
 } // namespace

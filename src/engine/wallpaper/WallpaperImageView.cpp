@@ -58,6 +58,7 @@ void WallpaperImageView::setEntry(std::optional<WallpaperImageCache::Entry> entr
         return;
     m_entry = std::move(entry);
     m_stretched = {};
+    m_converted = {};
     stretchAhead();
     update();
 }
@@ -68,6 +69,7 @@ void WallpaperImageView::setDisplaySize(QSizeF size)
         return;
     m_displaySize = size;
     m_stretched = {};
+    m_converted = {};
     stretchAhead();
     update();
 }
@@ -81,7 +83,8 @@ QSize WallpaperImageView::deviceSize() const
 void WallpaperImageView::stretchAhead()
 {
     m_stretchingFor = {};
-    if (!m_entry || !m_entry->image || m_entry->image->isNull() || m_displaySize.isEmpty())
+    if (!m_entry || !m_entry->image || m_entry->image->isNull() || m_displaySize.isEmpty()
+        || m_entry->image->size() == deviceSize())
         return;
     // A copy the size of the screen is tens of milliseconds to make, most of it its fresh
     // memory: a worker makes it, and paints stretch the picture themselves until it is there.
@@ -105,6 +108,17 @@ void WallpaperImageView::paintEvent(QPaintEvent *)
     if (m_stretched.size() == size) {
         m_stretched.setDevicePixelRatio(devicePixelRatioF());
         painter.drawImage(frame.topLeft(), m_stretched);
+        return;
+    }
+    if (m_entry->image->size() == size) {
+        // Already at the device size (a 2x screen), the picture only wants the screen's format,
+        // which QPixmap picks opaque where the picture is (several times faster to convert and
+        // to draw than a format with alpha). Drawn in its own format through the painter's
+        // scale it would be filtered pixel by pixel, slower still.
+        if (m_converted.size() != size)
+            m_converted = QPixmap::fromImage(*m_entry->image);
+        m_converted.setDevicePixelRatio(devicePixelRatioF());
+        painter.drawPixmap(frame.topLeft(), m_converted);
         return;
     }
     if (m_stretchingFor != size) {

@@ -5,6 +5,7 @@
 
 #include <QFutureWatcher>
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -15,7 +16,8 @@ namespace brivel {
 /// whatever the picture's own pixel size; without a picture it shows nothing (transparent).
 /// Takes no mouse events, so clicks reach what lies behind it. A copy stretched to the device
 /// size is made on a worker thread as soon as the picture is given and then drawn as it is;
-/// until it is there, paints stretch the picture themselves.
+/// until it is there, paints stretch the picture themselves. A picture already at the device
+/// size is only put in the screen's format, by its first paint.
 class WallpaperImageView final : public QWidget
 {
 public:
@@ -37,6 +39,7 @@ private:
     std::optional<WallpaperImageCache::Entry> m_entry;
     QSizeF m_displaySize;
     QImage m_stretched; // the picture at the device size, once the worker has made it
+    QPixmap m_converted; // the picture in the screen's format, where it is at the device size
     QFutureWatcher<QImage> *m_stretching;
     QSize m_stretchingFor; // the device size the worker is stretching for; empty: none
 };
