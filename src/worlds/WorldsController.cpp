@@ -13,6 +13,8 @@
 #include "worlds/WorldThumbnailRendering.h"
 
 #include <QCoroTimer>
+#include <QFutureWatcher>
+#include <QtConcurrent>
 #include <QFileInfo>
 
 namespace brivel {
@@ -153,17 +155,40 @@ std::optional<QImage> WorldsController::thumbnail(const World &world)
 {
     if (const auto it = m_images.constFind(world.id); it != m_images.cend())
         return *it;
-    const QString path = thumbnailPath(world.id);
-    if (path.isEmpty())
-        return std::nullopt;
-    // Thumbnails of starter worlds are downloaded, so the file is decoded as outside data.
-    const QImage image = decodeImageFile(path);
-    if (!image.isNull()) {
-        m_images.insert(world.id, image);
-        return image;
-    }
-    queueThumbnail(world.id);
+    readThumbnail(world.id);
     return std::nullopt;
+}
+
+void WorldsController::readThumbnail(const QString &id)
+{
+    const QString path = thumbnailPath(id);
+    if (path.isEmpty() || m_reads.contains(id))
+        return;
+    if (!QFileInfo::exists(path)) {
+        queueThumbnail(id);
+        return;
+    }
+    const quint64 ticket = ++m_lastRead;
+    m_reads.insert(id, ticket);
+    // Decoded on the pool: the cards of a window being shown would otherwise hold up its first
+    // paint. Thumbnails of starter worlds are downloaded, so the file is decoded as outside data.
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, id, ticket] {
+        watcher->deleteLater();
+        // A render or a removal since makes this read stale.
+        if (m_reads.value(id) != ticket)
+            return;
+        m_reads.remove(id);
+        const QImage image = watcher->result();
+        if (image.isNull()) {
+            queueThumbnail(id);
+            return;
+        }
+        m_images.insert(id, image);
+        ++m_thumbnailRevision;
+        Q_EMIT thumbnailRevisionChanged(m_thumbnailRevision);
+    });
+    watcher->setFuture(QtConcurrent::run([path] { return decodeImageFile(path); }));
 }
 
 void WorldsController::queueThumbnail(const QString &id)
@@ -191,6 +216,7 @@ QCoro::Task<> WorldsController::renderThumbnails(QPointer<WorldsController> self
             co_return;
         if (self->m_thumbnails->render(style, self->thumbnailPath(id))) {
             self->m_images.remove(id);
+            self->m_reads.remove(id);
             ++self->m_thumbnailRevision;
             Q_EMIT self->thumbnailRevisionChanged(self->m_thumbnailRevision);
         }
@@ -227,6 +253,7 @@ WorldRemoval WorldsController::deleteWorld(const World &world)
 {
     const WorldRemoval removal = m_library->removeWorld(world.id, onScreenRecipeID());
     m_images.remove(world.id);
+    m_reads.remove(world.id);
     if (m_living)
         m_living->reloadManifests();
     return removal;

@@ -70,8 +70,9 @@ public:
 
     /// At launch: imports the theme history once, then queues every world without a thumbnail.
     void checkThumbnails();
-    /// The loaded thumbnail, read from its file the first time; none (and queued) when there is
-    /// no readable file yet.
+    /// The loaded thumbnail; none while its file is read on the pool the first time (the
+    /// thumbnail revision changes when it arrives) and, queued for a render, when there is no
+    /// readable file yet.
     std::optional<QImage> thumbnail(const World &world);
     /// Queues a render once; starts the render loop when it is idle.
     void queueThumbnail(const QString &id);
@@ -94,6 +95,7 @@ Q_SIGNALS:
 
 private:
     static QCoro::Task<> renderThumbnails(QPointer<WorldsController> self);
+    void readThumbnail(const QString &id);
     void setIsRepainting(bool repainting);
 
     WorldLibrary *m_library = nullptr;
@@ -105,6 +107,8 @@ private:
     ThemeController *m_themes = nullptr;
     WorldThumbnailRendering *m_thumbnails = nullptr;
     QHash<QString, QImage> m_images;
+    QHash<QString, quint64> m_reads; // the thumbnails being read, by world id: the read's ticket
+    quint64 m_lastRead = 0;
     QStringList m_pendingThumbnails;
     bool m_isRenderingThumbnails = false;
 };

@@ -83,6 +83,8 @@ TEST_F(WorldThumbnailViewTest, AFavouriteLivingWorldShowsTheCapsuleThenTheStar)
     m_living.enabled = true;
     WorldThumbnailView view(world, &m_controller, true);
     view.resize(240, 150);
+    shot(view, 1, "reading");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_controller.thumbnail(world).has_value(); })) << "read on the pool";
     EXPECT_EQ(view.badges(), (QList<WorldThumbnailView::Badge>{WorldThumbnailView::Badge::Living, WorldThumbnailView::Badge::Favorite}));
     const QList<QRectF> rects = view.badgeRects();
     ASSERT_EQ(rects.size(), 2);

@@ -149,30 +149,37 @@ TEST_F(WorldsControllerTest, RendersEachMissingThumbnailOnceAndReadsTheNewFile)
     for (const World &w : {a, c})
         ASSERT_TRUE(old.save(m_controller.thumbnailPath(w.id), "PNG"));
 
+    // A file is read on the pool; its arrival is a new thumbnail revision.
+    const auto loaded = [this](const World &world) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_controller.thumbnail(world).has_value(); }));
+        return m_controller.thumbnail(world).value_or(QImage()).pixelColor(0, 0);
+    };
     m_controller.checkThumbnails();
     EXPECT_TRUE(m_library.state().migratedHistory);
     EXPECT_EQ(m_controller.pendingThumbnails(), QStringList{b.id});
     EXPECT_FALSE(m_controller.thumbnail(b));
     EXPECT_FALSE(m_controller.thumbnail(b));
     EXPECT_EQ(m_controller.pendingThumbnails(), QStringList{b.id});
-    EXPECT_EQ(m_controller.thumbnail(a)->pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_FALSE(m_controller.thumbnail(a));
+    EXPECT_EQ(loaded(a), QColor(Qt::red));
 
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_controller.isRenderingThumbnails(); }));
     EXPECT_EQ(m_renderer.rendered.size(), 1);
-    EXPECT_EQ(m_controller.thumbnailRevision(), 1);
+    EXPECT_EQ(m_controller.thumbnailRevision(), 2);
     EXPECT_EQ(QImageReader(m_controller.thumbnailPath(b.id)).size(), QSize(720, 450));
-    EXPECT_EQ(m_controller.thumbnail(b)->pixelColor(0, 0), QColor(Qt::darkCyan));
+    EXPECT_EQ(loaded(b), QColor(Qt::darkCyan));
 
     // A re-render replaces the loaded picture; a failed render leaves everything as it was.
     m_controller.queueThumbnail(a.id);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_controller.isRenderingThumbnails(); }));
-    EXPECT_EQ(m_controller.thumbnail(a)->pixelColor(0, 0), QColor(Qt::darkCyan));
+    EXPECT_EQ(loaded(a), QColor(Qt::darkCyan));
+    const qint64 revision = m_controller.thumbnailRevision();
     m_renderer.fails = true;
     m_controller.queueThumbnail(c.id);
     m_library.removeWorld(a.id, std::nullopt);
     m_controller.queueThumbnail(a.id); // gone by the time the loop reaches it
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_controller.isRenderingThumbnails(); }));
-    EXPECT_EQ(m_controller.thumbnailRevision(), 2);
+    EXPECT_EQ(m_controller.thumbnailRevision(), revision);
     EXPECT_EQ(m_renderer.rendered.size(), 3);
 }
 
