@@ -33,6 +33,21 @@ double kernelSum(double radius, double sigma)
 
 } // namespace
 
+std::vector<float> weights(double sigma, int maxReach)
+{
+    if (!std::isfinite(sigma) || !(sigma > 0))
+        return {};
+    const double radius = std::ceil(3 * sigma);
+    // A long thin picture can ask for a kernel far longer than itself; taps beyond the picture
+    // only ever meet transparent pixels, so they count in the normalisation but are not stored.
+    const int reach = int(std::min(radius, double(std::max(maxReach, 0))));
+    const double sum = kernelSum(radius, sigma);
+    std::vector<float> taps(std::size_t(reach) + 1);
+    for (int k = 0; k <= reach; ++k)
+        taps[k] = float(std::exp(-double(k) * k / (2 * sigma * sigma)) / sum);
+    return taps;
+}
+
 // Vertical first, gathered into one row of floats at a time; then that row horizontally,
 // straight into the result: two rows of floats are all the working memory, where whole-picture
 // float buffers cost more to allocate than the blur itself.
@@ -42,14 +57,8 @@ void apply(RGBABitmap &bitmap, double sigma)
         return;
     const int width = bitmap.width;
     const int height = bitmap.height;
-    const double radius = std::ceil(3 * sigma);
-    // A long thin picture can ask for a kernel far longer than itself; taps beyond the picture
-    // only ever meet transparent pixels, so they count in the normalisation but are not stored.
-    const int reach = int(std::min(radius, double(std::max(width, height) - 1)));
-    const double sum = kernelSum(radius, sigma);
-    std::vector<float> weights(std::size_t(reach) + 1);
-    for (int k = 0; k <= reach; ++k)
-        weights[k] = float(std::exp(-double(k) * k / (2 * sigma * sigma)) / sum);
+    const std::vector<float> weights = GaussianBlur::weights(sigma, std::max(width, height) - 1);
+    const int reach = int(weights.size()) - 1;
 
     // Columns first ..< last of each row that hold non-transparent pixels (none when first ≥
     // last). A glow's source is mostly empty, and skipping empty rows and pixels is where the

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/ShelfCanvas.h"
 
+#include "art/pixels/GaussianBlur.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -43,24 +46,6 @@ QBrush shelfCanvasBrush(const ShelfPaint &paint)
 QPen shelfCanvasPen(const ShelfPaint &paint, double width)
 {
     return QPen(shelfCanvasBrush(paint), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-}
-
-// The Gaussian's weights for taps 0 … reach (each side), normalised over its whole length of
-// about three sigma each side, as the shared kernel's are, so pixels beyond a picture's edge
-// count as transparent. At least the centre tap.
-std::vector<float> shadowKernel(double sigma)
-{
-    const int radius = int(std::ceil(3 * sigma));
-    std::vector<double> taps(std::size_t(radius) + 1);
-    double sum = 0;
-    for (int k = 0; k <= radius; ++k) {
-        taps[k] = std::exp(-double(k) * k / (2 * sigma * sigma));
-        sum += k == 0 ? taps[k] : 2 * taps[k];
-    }
-    std::vector<float> weights(taps.size());
-    for (std::size_t k = 0; k < taps.size(); ++k)
-        weights[k] = float(taps[k] / sum);
-    return weights;
 }
 
 // One channel of floats, `width` × `height`, row after row, blurred in place with `weights`
@@ -496,7 +481,8 @@ SoftShadow softShadow(const QImage &layer, const QColor &color, double sigma)
     const double added = (double(factor) * factor - 1) / 12 + (factor > 1 ? factor * factor / 6.0 : 0);
     const double cellSigma =
         factor == 1 ? sigma : std::sqrt(std::max(sigma * sigma - added, 1.0)) / factor;
-    const std::vector<float> weights = blurs ? shadowKernel(cellSigma) : std::vector<float>{1.0f};
+    const std::vector<float> weights =
+        blurs ? GaussianBlur::weights(cellSigma, std::numeric_limits<int>::max()) : std::vector<float>{1.0f};
     // Everything the blur can reach, in layer pixels, on whole cells from its corner; the cells
     // go on past the layer's edges (where nothing is drawn into them), so that the pixels at
     // its edges are spread from the cells' blurred values on both sides. What is shown is what

@@ -128,8 +128,9 @@ struct SoftShadow
 SoftShadow softShadow(const QImage &layer, const QColor &color, double sigma);
 
 /// A ShelfCanvas that paints with a QPainter on its device (a QImage or a widget). Layers are
-/// drawn into a transparent image the size of the device; their shadows are `softShadow`s. Small solid ellipses (1 to 16 device pixels across, no opacity, no turn but quarter
-/// turns) are collected and laid down together before the next other call, in their order.
+/// drawn into a transparent image the size of the device; their shadows are `softShadow`s.
+/// Small solid ellipses (1 to 16 device pixels across, no opacity, no turn but quarter turns)
+/// are collected and laid down together before the next other call, in their order.
 /// The painter must outlive the canvas; its state is left as it was found once every save and
 /// layer is closed, and everything is drawn by the time the canvas is destroyed.
 class PainterShelfCanvas final : public ShelfCanvas
