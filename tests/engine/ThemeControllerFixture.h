@@ -169,6 +169,21 @@ protected:
 
     QString installedWorld() { return engine().appearance()->style().worldID.value_or(QString()); }
 
+    /// Saves a history whose current world is `world`, as a start finds it.
+    void saveCurrentWorld(const ThemeRecipe &world)
+    {
+        ThemeHistory history = ThemeHistory::starting(ThemeRecipe::defaultRecipe(), m_clock.now());
+        history.push(world, QStringLiteral("a harbour"), m_clock.now());
+        EXPECT_TRUE(ThemeHistoryStore(m_historyPath).save(history));
+    }
+    /// The key of `world`'s painting, stored as painted before.
+    QString storePainting(const ThemeRecipe &world)
+    {
+        const QString key = m_producer.cacheKey(*engine().artRequest(world, false));
+        m_producer.store(key);
+        return key;
+    }
+
     QString m_historyPath;
     test::FakeClock m_clock;
     test::FakeSleeper m_sleeper{&m_clock};

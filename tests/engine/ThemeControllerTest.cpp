@@ -56,7 +56,7 @@ TEST_F(ThemeControllerTest, StagingUncachedArtKeepsThePreviousWorldOnScreen)
 TEST_F(ThemeControllerTest, StagingCachedOrArtlessWorldsShowsThemAtOnce)
 {
     const ThemeRecipe cached = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
-    m_producer.store(m_producer.cacheKey(*engine().artRequest(cached, false)));
+    storePainting(cached);
     ThemeRecipe artless = ThemeRecipe::defaultRecipe();
     artless.name = QStringLiteral("Plain");
 
@@ -80,7 +80,7 @@ TEST_F(ThemeControllerTest, ShowingAPaintedWorldAsksForItsWidgetFrame)
     WidgetFrameCoordinator coordinator(WidgetFrameStore{frames.path()}, nullptr);
     engine().setWidgetFrames(&coordinator);
     const ThemeRecipe world = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
-    m_producer.store(m_producer.cacheKey(*engine().artRequest(world, false)));
+    storePainting(world);
 
     await(engine().stageWorld(world, std::nullopt));
     ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.request().has_value(); }, 5000));
@@ -207,10 +207,8 @@ TEST_F(ThemeControllerTest, PaintingNotAllowedWithNothingCachedIsNotCached)
 TEST_F(ThemeControllerTest, AtTheStartChangesWhileThePaintingIsReadShowTheWorldOnceWithIt)
 {
     const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
-    ThemeHistory history = ThemeHistory::starting(ThemeRecipe::defaultRecipe(), m_clock.now());
-    history.push(w1, QStringLiteral("a harbour"), m_clock.now());
-    ASSERT_TRUE(ThemeHistoryStore(m_historyPath).save(history));
-    m_producer.store(m_producer.cacheKey(*engine().artRequest(w1, false)));
+    saveCurrentWorld(w1);
+    storePainting(w1);
     QSignalSpy revisions(engine().appearance(), &DesktopAppearance::revisionChanged);
 
     std::optional<ArtPaintResult> settled;
@@ -237,11 +235,8 @@ TEST_F(ThemeControllerTest, AtTheStartChangesWhileThePaintingIsReadShowTheWorldO
 TEST_F(ThemeControllerTest, AtTheStartThePaintingReadAheadIsShownForItsWorldOnly)
 {
     const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
-    ThemeHistory history = ThemeHistory::starting(ThemeRecipe::defaultRecipe(), m_clock.now());
-    history.push(w1, QStringLiteral("a harbour"), m_clock.now());
-    ASSERT_TRUE(ThemeHistoryStore(m_historyPath).save(history));
-    const QString key1 = m_producer.cacheKey(*engine().artRequest(w1, false));
-    m_producer.store(key1);
+    saveCurrentWorld(w1);
+    const QString key1 = storePainting(w1);
 
     engine().prefetchCurrentArt();
     ASSERT_TRUE(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
@@ -257,8 +252,7 @@ TEST_F(ThemeControllerTest, AtTheStartThePaintingReadAheadIsShownForItsWorldOnly
     engine().prefetchCurrentArt();
     const ThemeRecipe w2 = themeWorld(QStringLiteral("Meadow"), QStringLiteral("a hare"));
     engine().recordStagedWorld(w2, QStringLiteral("a meadow"));
-    const QString key2 = m_producer.cacheKey(*engine().artRequest(w2, false));
-    m_producer.store(key2);
+    const QString key2 = storePainting(w2);
     EXPECT_EQ(await(engine().paintCurrentWorld(false)), ArtPaintResult::cached());
     ASSERT_NE(engine().appearance()->style().artwork, nullptr);
     EXPECT_EQ(engine().appearance()->style().artwork->id(), key2);
@@ -270,10 +264,8 @@ TEST_F(ThemeControllerTest, AtTheStartThePaintingReadAheadIsShownForItsWorldOnly
 TEST_F(ThemeControllerTest, AtTheStartTheViewsTakeTheWorldsStyleBeforeItsPainting)
 {
     const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
-    ThemeHistory history = ThemeHistory::starting(ThemeRecipe::defaultRecipe(), m_clock.now());
-    history.push(w1, QStringLiteral("a harbour"), m_clock.now());
-    ASSERT_TRUE(ThemeHistoryStore(m_historyPath).save(history));
-    m_producer.store(m_producer.cacheKey(*engine().artRequest(w1, false)));
+    saveCurrentWorld(w1);
+    storePainting(w1);
 
     engine().startInCurrentLook();
     const DesktopStyle starting = engine().appearance()->style();
@@ -303,9 +295,7 @@ TEST_F(ThemeControllerTest, AtTheStartTheViewsTakeTheWorldsStyleBeforeItsPaintin
 TEST_F(ThemeControllerTest, AtTheStartAWorldWithoutItsPaintingShowsItsColours)
 {
     const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
-    ThemeHistory history = ThemeHistory::starting(ThemeRecipe::defaultRecipe(), m_clock.now());
-    history.push(w1, QStringLiteral("a harbour"), m_clock.now());
-    ASSERT_TRUE(ThemeHistoryStore(m_historyPath).save(history));
+    saveCurrentWorld(w1);
 
     EXPECT_EQ(await(engine().paintCurrentWorld(false)), ArtPaintResult::notCached());
     EXPECT_EQ(installedWorld(), ThemeController::recipeID(w1));
@@ -450,7 +440,7 @@ TEST_F(ThemeControllerTest, ASlowOlderShowDoesNotPutBackAWorldTheUserLeft)
     dock.appIcons = DockAppIcons{DockAppIconStyle::Painted, DockAppIcons().tint, 0.5};
     ThemeRecipe painted = w1;
     painted.dock = dock;
-    m_producer.store(m_producer.cacheKey(*engine().artRequest(painted, false)));
+    storePainting(painted);
     m_symbols.holdFor = ThemeController::recipeID(painted);
 
     bool applied = false;
