@@ -3,7 +3,10 @@
 
 // xcb plumbing shared by the x11 helpers. Include only from files kept out of unity batches.
 
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QHash>
+#include <QMutex>
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,12 +24,27 @@ inline xcb_connection_t *qtConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
+/// The atom named `name` on `connection`'s server. On Qt's own connection each name is asked for
+/// once: an atom never changes while the server runs, and every round trip waits behind whatever
+/// the server is still doing for this client, such as copying a window's large first frame.
 inline xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 {
+    static QMutex knownLock;
+    static QHash<QByteArray, xcb_atom_t> known;
+    const bool remembered = connection && connection == qtConnection();
+    if (remembered) {
+        const QMutexLocker locker(&knownLock);
+        if (const auto it = known.constFind(QByteArray(name)); it != known.constEnd())
+            return it.value();
+    }
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
+    if (remembered && atom != XCB_ATOM_NONE) {
+        const QMutexLocker locker(&knownLock);
+        known.insert(QByteArray(name), atom);
+    }
     return atom;
 }
 
