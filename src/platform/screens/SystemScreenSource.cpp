@@ -14,14 +14,17 @@ SystemScreenSource::SystemScreenSource(const QDBusConnection &systemBus, QObject
     : ScreenSource(parent)
     , m_systemBus(systemBus)
 {
+    m_report.setSingleShot(true);
+    m_report.setInterval(0);
+    connect(&m_report, &QTimer::timeout, this, &ScreenSource::screensChanged);
     if (qGuiApp) {
         connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
             watchScreen(screen);
-            Q_EMIT screensChanged();
+            m_report.start();
         });
-        connect(qGuiApp, &QGuiApplication::screenRemoved, this, &ScreenSource::screensChanged);
-        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
-                &ScreenSource::screensChanged);
+        connect(qGuiApp, &QGuiApplication::screenRemoved, &m_report, qOverload<>(&QTimer::start));
+        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, &m_report,
+                qOverload<>(&QTimer::start));
         const QList<QScreen *> current = QGuiApplication::screens();
         for (QScreen *screen : current)
             watchScreen(screen);
@@ -59,15 +62,16 @@ QList<ScreenSourceScreen> SystemScreenSource::screens() const
 void SystemScreenSource::onPrepareForSleep(bool sleeping)
 {
     if (!sleeping)
-        Q_EMIT screensChanged();
+        m_report.start();
 }
 
 void SystemScreenSource::watchScreen(QScreen *screen)
 {
-    connect(screen, &QScreen::geometryChanged, this, &ScreenSource::screensChanged);
-    connect(screen, &QScreen::availableGeometryChanged, this, &ScreenSource::screensChanged);
-    connect(screen, &QScreen::physicalDotsPerInchChanged, this, &ScreenSource::screensChanged);
-    connect(screen, &QScreen::logicalDotsPerInchChanged, this, &ScreenSource::screensChanged);
+    const auto report = qOverload<>(&QTimer::start);
+    connect(screen, &QScreen::geometryChanged, &m_report, report);
+    connect(screen, &QScreen::availableGeometryChanged, &m_report, report);
+    connect(screen, &QScreen::physicalDotsPerInchChanged, &m_report, report);
+    connect(screen, &QScreen::logicalDotsPerInchChanged, &m_report, report);
 }
 
 } // namespace brivel
