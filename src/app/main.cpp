@@ -7,6 +7,7 @@
 #include "shortcuts/GlobalHotKey.h"
 #include "widgets/AlertConfirmationPrompter.h"
 #include "widgets/CaretBlinkTimeout.h"
+#include "widgets/FirstFrameWarmup.h"
 #include "app/shell/MacRestorer.h"
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
@@ -82,6 +83,8 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // A caret left blinking in the open window would be the only thing the app draws at rest.
     CaretBlinkTimeout caretBlink;
+    // The desktop, the Dock and the main window each draw a first frame of several megabytes.
+    FirstFrameWarmup firstFrames;
     // Installed first, so a termination at any moment of the start still ends in the orderly
     // shutdown that gives the system's settings back.
     UnixSignalWatcher unixSignals;

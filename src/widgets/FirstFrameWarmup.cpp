@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+#include "widgets/FirstFrameWarmup.h"
+
+#include <QBackingStore>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QWidget>
+#include <QWindow>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cstring>
+
+namespace brivel {
+
+namespace {
+
+// Each writer takes a slice of at least this much, on at most this many threads.
+constexpr qsizetype kSliceBytes = 2 * 1024 * 1024;
+constexpr int kWriters = 4;
+
+// Events a window receives between being shown and being mapped that neither draw into its
+// pixel memory nor let it go; any other event first waits for the writes.
+bool leavesPixelsAlone(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::Show:
+    case QEvent::ShowToParent:
+    case QEvent::Polish:
+    case QEvent::PolishRequest:
+    case QEvent::LayoutRequest:
+    case QEvent::Move:
+    case QEvent::ChildAdded:
+    case QEvent::ChildPolished:
+    case QEvent::ChildRemoved:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ActivationChange:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::FocusAboutToChange:
+    case QEvent::WindowTitleChange:
+    case QEvent::WindowIconChange:
+    case QEvent::DynamicPropertyChange:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::CursorChange:
+    case QEvent::ZOrderChange:
+    case QEvent::WindowStateChange:
+    case QEvent::UpdateLater:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::Timer:
+    case QEvent::MetaCall:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+FirstFrameWarmup::FirstFrameWarmup(QObject *parent)
+    : QObject(parent)
+{
+    m_writers.setMaxThreadCount(kWriters);
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+FirstFrameWarmup::~FirstFrameWarmup()
+{
+    m_writers.waitForDone();
+}
+
+bool FirstFrameWarmup::isReadying(const QWidget *window) const
+{
+    return m_readying.contains(window);
+}
+
+bool FirstFrameWarmup::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (!m_readying.isEmpty() && !leavesPixelsAlone(type)) {
+        const QObject *widget = m_widgetOf.value(watched, watched);
+        if (const auto it = m_readying.find(widget); it != m_readying.end()) {
+            waitForWrites(*it);
+            // A new size is readied again below; anything else draws the frame or ends the window.
+            if (type != QEvent::Resize)
+                forget(widget);
+        }
+    }
+    switch (type) {
+    case QEvent::Show:
+    case QEvent::Resize:
+        if (watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow() && widget->isVisible())
+                ready(*widget);
+        }
+        break;
+    default:
+        break;
+    }
+    if ((type == QEvent::Expose || type == QEvent::Resize || type == QEvent::Move)
+        && watched->isWindowType() && static_cast<QWindow *>(watched)->isTopLevel()) {
+        readFrameMargins();
+    }
+    return false;
+}
+
+void FirstFrameWarmup::ready(QWidget &window)
+{
+    QBackingStore *store = window.backingStore();
+    QWindow *handle = window.windowHandle();
+    if (!store || !handle || handle->isExposed() || window.size().isEmpty())
+        return;
+    if (const auto it = m_readying.constFind(&window); it != m_readying.constEnd() && it->size == window.size())
+        return;
+    const qreal ratio = handle->devicePixelRatio();
+    if (qsizetype(window.width() * ratio) * qsizetype(window.height() * ratio) * 4 < minimumBytes)
+        return;
+    // The store keeps this memory for the first frame: the repaint asks for the same size.
+    store->resize(window.size());
+    store->beginPaint(QRegion());
+    QPaintDevice *device = store->paintDevice();
+    uchar *bits = nullptr;
+    qsizetype bytes = 0;
+    if (device && device->devType() == QInternal::Image) {
+        auto *image = static_cast<QImage *>(device);
+        bits = image->bits();
+        bytes = image->sizeInBytes();
+    }
+    store->endPaint();
+    Readying &readying = m_readying[&window];
+    readying.size = window.size();
+    m_widgetOf.insert(handle, &window);
+    if (!bits)
+        return;
+
+    // What the memory holds before the first frame is never shown: the frame covers it.
+    const qsizetype slice = std::max(kSliceBytes, (bytes + kWriters - 1) / kWriters);
+    for (qsizetype offset = 0; offset < bytes; offset += slice) {
+        const qsizetype length = std::min(slice, bytes - offset);
+        readying.writes.append(QtConcurrent::run(&m_writers, [start = bits + offset, length] {
+            std::memset(start, 0, size_t(length));
+        }));
+    }
+}
+
+void FirstFrameWarmup::waitForWrites(Readying &readying)
+{
+    for (QFuture<void> &write : readying.writes)
+        write.waitForFinished();
+    readying.writes.clear();
+}
+
+void FirstFrameWarmup::forget(const QObject *widget)
+{
+    m_readying.remove(widget);
+    m_widgetOf.removeIf([widget](const auto &entry) { return entry.value() == widget; });
+}
+
+void FirstFrameWarmup::readFrameMargins()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (const QWindow *window : windows) {
+        if (window->isVisible() && window->handle())
+            (void)window->frameMargins();
+    }
+}
+
+} // namespace brivel

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QThreadPool>
+
+class QWidget;
+
+namespace brivel {
+
+/// Readies a window's first frame while the window manager is still mapping it, so that drawing
+/// that frame is a short turn of the event loop:
+/// - a large window's pixel memory is made as the window is shown and written once on worker
+///   threads: the first write to each page of fresh memory faults, which for a screen-sized
+///   window costs tens of milliseconds on the thread that draws;
+/// - before a window handles its first geometry or expose, the frame margins of every shown
+///   window are read. Qt reads them at that moment anyway, one round trip per window; made after
+///   another window's large frame went to the X server, such a round trip waits until the server
+///   has copied that frame.
+/// Watches the application's events from its construction. Main thread.
+class FirstFrameWarmup final : public QObject
+{
+    Q_OBJECT
+public:
+    /// Windows whose pixels take less memory than this are drawn at once without help.
+    static constexpr qsizetype minimumBytes = 256 * 1024;
+
+    explicit FirstFrameWarmup(QObject *parent = nullptr);
+    /// Waits for the writes still running: the windows' memory may go with them.
+    ~FirstFrameWarmup() override;
+
+    /// Whether the window is shown and readied, its first frame not drawn yet (for tests).
+    bool isReadying(const QWidget *window) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    /// A shown window before its first frame: the size its memory was made for, and the writes.
+    struct Readying
+    {
+        QSize size;
+        QList<QFuture<void>> writes;
+    };
+
+    void ready(QWidget &window);
+    void waitForWrites(Readying &readying);
+    void forget(const QObject *widget);
+    static void readFrameMargins();
+
+    QThreadPool m_writers;
+    QHash<const QObject *, Readying> m_readying;        // by widget
+    QHash<const QObject *, const QObject *> m_widgetOf; // QWindow -> its widget
+};
+
+} // namespace brivel
