@@ -43,6 +43,30 @@ struct KeySymbolsDeleter
 };
 using KeySymbols = std::unique_ptr<xcb_key_symbols_t, KeySymbolsDeleter>;
 
+// The keyboard's table of keysyms, shared by every grabber: the server sends the whole table
+// each time it is asked, a large round trip. Dropped when the server announces a new mapping.
+struct SharedKeySymbols
+{
+    xcb_connection_t *connection = nullptr;
+    KeySymbols table;
+};
+
+SharedKeySymbols &sharedKeySymbols()
+{
+    static SharedKeySymbols shared;
+    return shared;
+}
+
+xcb_key_symbols_t *keySymbolsFor(xcb_connection_t *connection)
+{
+    SharedKeySymbols &shared = sharedKeySymbols();
+    if (!shared.table || shared.connection != connection) {
+        shared.table.reset(xcb_key_symbols_alloc(connection));
+        shared.connection = connection;
+    }
+    return shared.table.get();
+}
+
 QList<quint8> keycodesFor(xcb_key_symbols_t *symbols, xcb_keysym_t keysym)
 {
     QList<quint8> keycodes;
@@ -135,9 +159,8 @@ KeyGrabResult X11KeyGrabber::grab(quint32 macKeyCode, quint32 carbonModifiers)
     if (keysym == XCB_NO_SYMBOL)
         return {KeyGrabResult::Outcome::Failed, noSuchKeyStatus};
 
-    // A fresh table per grab: the keyboard layout may have changed since the last one.
-    const KeySymbols symbols(xcb_key_symbols_alloc(m_connection));
-    const QList<quint8> keycodes = keycodesFor(symbols.get(), keysym);
+    xcb_key_symbols_t *symbols = keySymbolsFor(m_connection);
+    const QList<quint8> keycodes = keycodesFor(symbols, keysym);
     if (keycodes.isEmpty())
         return {KeyGrabResult::Outcome::Failed, noSuchKeyStatus};
     const quint16 modifiers = x11ModifiersForCarbon(carbonModifiers);
@@ -145,7 +168,7 @@ KeyGrabResult X11KeyGrabber::grab(quint32 macKeyCode, quint32 carbonModifiers)
         if (heldInProcess().contains(heldKey(keycode, modifiers)))
             return {KeyGrabResult::Outcome::HeldElsewhere, 0};
     }
-    m_lockMask = XCB_MOD_MASK_LOCK | numLockMask(m_connection, symbols.get());
+    m_lockMask = XCB_MOD_MASK_LOCK | numLockMask(m_connection, symbols);
 
     QList<xcb_void_cookie_t> cookies;
     for (const quint8 keycode : keycodes) {
@@ -195,10 +218,15 @@ void X11KeyGrabber::ungrab()
 
 bool X11KeyGrabber::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if (m_keycodes.isEmpty() || eventType != "xcb_generic_event_t")
+    if (eventType != "xcb_generic_event_t")
         return false;
     auto *event = static_cast<xcb_generic_event_t *>(message);
     const quint8 type = event->response_type & ~0x80;
+    // Another layout: the next grab reads the keyboard's table again.
+    if (type == XCB_MAPPING_NOTIFY)
+        sharedKeySymbols().table.reset();
+    if (m_keycodes.isEmpty())
+        return false;
     if (type == XCB_KEY_RELEASE) {
         const auto *release = reinterpret_cast<xcb_key_release_event_t *>(event);
         if (release->event == m_root && m_keycodes.contains(release->detail))
