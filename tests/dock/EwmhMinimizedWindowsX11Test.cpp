@@ -40,6 +40,18 @@ protected:
     const QList<RunningApp> m_apps{{qint32(kHelperPid), "helper", std::nullopt, "Helper"}};
 };
 
+// Whether a window manager keeps a client list is remembered until the list changes: the list
+// going (a window manager leaving) and coming back are both heard.
+TEST_F(EwmhMinimizedWindowsX11Test, ClientListAvailabilityFollowsTheRootsList)
+{
+    ASSERT_TRUE(m_clients.isAvailable());
+    const std::vector<uint32_t> list = m_server.clientList();
+    m_server.deleteProperty(m_server.root(), "_NET_CLIENT_LIST");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_clients.isAvailable(); }, 5000));
+    m_server.setProperty(m_server.root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW, list);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_clients.isAvailable(); }, 5000));
+}
+
 TEST_F(EwmhMinimizedWindowsX11Test, ListsRestoresAndClosesAMinimizedHelperWindow)
 {
     ASSERT_TRUE(m_provider.isTrusted());

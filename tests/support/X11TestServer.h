@@ -91,6 +91,12 @@ public:
         xcb_flush(m_connection);
     }
 
+    void deleteProperty(xcb_window_t window, const char *name)
+    {
+        xcb_delete_property(m_connection, window, atom(name));
+        xcb_flush(m_connection);
+    }
+
     /// Sets an 8-bit (text) property of `window`, such as "_NET_WM_NAME" of type "UTF8_STRING".
     void setTextProperty(xcb_window_t window, const char *name, const char *type, const QByteArray &text)
     {

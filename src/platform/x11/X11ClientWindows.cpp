@@ -63,12 +63,17 @@ bool X11ClientWindows::isAvailable() const
     xcb_connection_t *connection = x11props::qtConnection();
     if (!connection || !m_root || xcb_connection_has_error(connection))
         return false;
+    if (m_isListed)
+        return *m_isListed;
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
         connection,
         xcb_get_property(connection, 0, m_root, m_atoms.clientList, XCB_ATOM_WINDOW, 0, 0),
         nullptr);
     const bool listed = reply && reply->type == XCB_ATOM_WINDOW;
     std::free(reply);
+    // The filter hears the list change (a window manager starting or leaving) and asks again.
+    if (m_isFiltering)
+        m_isListed = listed;
     return listed;
 }
 
@@ -231,6 +236,7 @@ bool X11ClientWindows::nativeEventFilter(const QByteArray &eventType, void *mess
     const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
     if (notify->window == m_root) {
         if (notify->atom == m_atoms.clientList) {
+            m_isListed.reset();
             watchClients(clientList());
         } else if (notify->atom == m_atoms.activeWindow) {
             xcb_connection_t *connection = x11props::qtConnection();

@@ -6,6 +6,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QSet>
 
+#include <optional>
+
 namespace brivel {
 
 /// The EWMH window manager's clients (`_NET_CLIENT_LIST`) over Qt's xcb connection. A client's
@@ -36,6 +38,8 @@ private:
     void sendToRoot(quint32 window, quint32 type, quint32 first, quint32 second) const;
 
     bool m_isFiltering = false;
+    // Whether the root carries the client list, known until the list next changes.
+    mutable std::optional<bool> m_isListed;
     quint32 m_root = 0;
     QSet<quint32> m_watched; // clients whose property and structure changes reach us
     struct Atoms
