@@ -29,11 +29,27 @@
 #include "wish/WishBarModel.h"
 #include "worlds/WorldsController.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
 
 namespace brivel {
+
+namespace {
+
+// How often a launch step looks whether the windows shown before it have drawn, and how long it
+// waits for them at most (a window manager may map a window late, or never).
+constexpr std::chrono::milliseconds kFrameCheck{5};
+constexpr std::chrono::milliseconds kLongestFrameWait{150};
+
+} // namespace
 
 AppDelegate::AppDelegate(Parts parts, QObject *parent)
     : QObject(parent)
@@ -47,13 +63,43 @@ AppDelegate::~AppDelegate() = default;
 void AppDelegate::launch()
 {
     qCInfo(lcAppLifecycle).noquote() << "Brivel launched, version" << appVersionText(m_parts.bundle);
-    if (isHostedRun())
+    if (isHostedRun()) {
+        finishLaunched();
         return;
+    }
     // Nothing moves on Linux: the app runs where its package put it.
-    finishLaunch();
+    launchDesktop();
 }
 
-void AppDelegate::finishLaunch()
+void AppDelegate::nextTurn(void (AppDelegate::*step)())
+{
+    // The step waits for the windows shown so far to draw their first frames (for a moment at
+    // most): in the same turn of the event loop as a frame, it would hold the loop twice as long.
+    auto *waiting = new QTimer(this);
+    waiting->setInterval(kFrameCheck);
+    QElapsedTimer since;
+    since.start();
+    connect(waiting, &QTimer::timeout, this, [this, waiting, step, since] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const bool drawing = std::any_of(windows.begin(), windows.end(), [](const QWidget *window) {
+            return window->isVisible() && window->windowHandle() && !window->windowHandle()->isExposed();
+        });
+        if (drawing && since.elapsed() < kLongestFrameWait.count())
+            return;
+        waiting->deleteLater();
+        if (!m_isTornDown)
+            (this->*step)();
+    });
+    waiting->start();
+}
+
+void AppDelegate::finishLaunched()
+{
+    m_isLaunched = true;
+    Q_EMIT launched();
+}
+
+void AppDelegate::launchDesktop()
 {
     const AppEnvironment &env = m_parts.environment;
     CrashRestoreHelper::removeLegacyAgentFile();
@@ -69,15 +115,27 @@ void AppDelegate::finishLaunch()
     // not the starting look, while its painting is still being read.
     if (env.themeController)
         env.themeController->startInCurrentLook();
+    // Before any window: grabbing reads the keyboard's table from the X server, a round trip
+    // that would otherwise wait behind the desktop's first frame.
+    for (GlobalHotKey *hotKey : hotKeys())
+        hotKey->registerShortcut();
     const bool welcomed = m_parts.defaults->boolValue(QString::fromLatin1(LaunchSetup::welcomedKey));
     if (env.layerController)
         env.layerController->start(welcomed);
+    nextTurn(&AppDelegate::launchDock);
+}
 
-    for (GlobalHotKey *hotKey : hotKeys())
-        hotKey->registerShortcut();
-
+void AppDelegate::launchDock()
+{
+    const AppEnvironment &env = m_parts.environment;
     if (env.brivelDock)
         env.brivelDock->start();
+    nextTurn(&AppDelegate::launchWindows);
+}
+
+void AppDelegate::launchWindows()
+{
+    const AppEnvironment &env = m_parts.environment;
     if (env.worlds)
         env.worlds->checkThumbnails();
     showFirstWindow();
@@ -93,6 +151,7 @@ void AppDelegate::finishLaunch()
 
     // Runs on by itself; the launch does not wait for it.
     settleCurrentWorld(env.themeController);
+    finishLaunched();
 }
 
 void AppDelegate::showFirstWindow()
@@ -166,6 +225,7 @@ QCoro::Task<> AppDelegate::settleCurrentWorld(QPointer<ThemeController> themes)
 
 void AppDelegate::tearDown()
 {
+    m_isTornDown = true;
     if (isHostedRun())
         return;
     const AppEnvironment &env = m_parts.environment;

@@ -24,7 +24,9 @@ class WelcomeWindow;
 /// The app's life from launch to quit over the environment: the launch sequence (restore agent,
 /// launch setup, desktop layer, hot keys, Dock, the first window, a wish passed at launch, the
 /// current world settled), sign-in links and reopen requests, and the tear-down that gives the
-/// system's settings back. Logs under "AppLifecycle". Main thread.
+/// system's settings back. The launch takes three turns of the event loop (the desktop, then the
+/// Dock, then the first window), so that none of them holds the loop for long and each window's
+/// first frame comes in between. Logs under "AppLifecycle". Main thread.
 class AppDelegate final : public QObject
 {
     Q_OBJECT
@@ -51,8 +53,11 @@ public:
 
     const AppEnvironment &environment() const { return m_parts.environment; }
 
-    /// Logs the launch line, then (unless hosted) finishes the launch: nothing moves on Linux.
+    /// Logs the launch line, then (unless hosted) finishes the launch over the next turns:
+    /// nothing moves on Linux. `launched` follows once it is done (at once in a hosted run).
     void launch();
+    /// Whether the launch is done.
+    bool isLaunched() const { return m_isLaunched; }
     /// A URL the system opened with the app: a sign-in link of the account's scheme presents the
     /// main window and goes to the account; anything else is ignored without a word.
     void handleOpenedURL(const QUrl &url);
@@ -69,8 +74,17 @@ public:
     /// The welcome window's holder (its window exists only while it is shown).
     WelcomeWindow &welcome() const { return *m_welcome; }
 
+Q_SIGNALS:
+    /// The launch is done: the desktop, the Dock and the first window are up.
+    void launched();
+
 private:
-    void finishLaunch();
+    /// The launch's steps, each in its own turn of the event loop; none after a tear-down.
+    void launchDesktop();
+    void launchDock();
+    void launchWindows();
+    void nextTurn(void (AppDelegate::*step)());
+    void finishLaunched();
     void showFirstWindow();
     void welcomeFinished();
     void updateRestoreAgent();
@@ -80,6 +94,8 @@ private:
     Parts m_parts;
     WelcomeWindow *m_welcome = nullptr;
     std::unique_ptr<MacRestorer> m_restorer;
+    bool m_isLaunched = false;
+    bool m_isTornDown = false;
 };
 
 } // namespace brivel

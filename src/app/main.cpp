@@ -187,15 +187,15 @@ int main(int argc, char **argv)
     // start, so that the first frame of the desktop can show it.
     if (ThemeController *themes = env.themeController; themes && !isHostedRun())
         themes->prefetchCurrentArt();
-    QTimer::singleShot(0, &app, [&delegate, &arguments, &settledMemory] {
-        delegate.launch();
-        // The links this start was given, after the launch, as a later start's would be.
+    // The links this start was given, after the launch, as a later start's would be.
+    QObject::connect(&delegate, &AppDelegate::launched, &app, [&delegate, &arguments, &settledMemory] {
         for (const QString &message : InstanceChannel::messagesFor(arguments)) {
             if (!message.isEmpty())
                 delegate.handleOpenedURL(QUrl(message));
         }
         settledMemory.start();
     });
+    QTimer::singleShot(0, &app, [&delegate] { delegate.launch(); });
 
     const int result = QApplication::exec();
     delegate.tearDown();

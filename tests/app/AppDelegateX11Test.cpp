@@ -113,6 +113,7 @@ TEST_F(AppDelegateX11Test, FirstLaunchShowsOnlyTheWelcomeAndItsEndShowsTheMainWi
     AppDelegate &app = delegate({QStringLiteral("brivel"), QStringLiteral("-BrivelLaunchWish"),
                                  QStringLiteral("a misty garden")});
     app.launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.isLaunched(); }, 5000));
 
     ASSERT_NE(app.welcome().window(), nullptr);
     EXPECT_EQ(m_presented, 0);
@@ -142,6 +143,7 @@ TEST_F(AppDelegateX11Test, AWelcomedLoginLaunchShowsNoWindowAndAnOrdinaryOneTheM
     m_defaults.set(QStringLiteral("launch.welcomed"), true);
     AppDelegate &app = delegate({QStringLiteral("brivel"), QStringLiteral("--launched-as-login-item")});
     app.launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.isLaunched(); }, 5000));
     EXPECT_EQ(app.welcome().window(), nullptr);
     EXPECT_EQ(m_presented, 0);
     app.reopen();
@@ -149,11 +151,26 @@ TEST_F(AppDelegateX11Test, AWelcomedLoginLaunchShowsNoWindowAndAnOrdinaryOneTheM
     app.tearDown();
 }
 
+// The launch takes several turns; a quit in between must not start the Dock or show a window
+// after the system's settings were given back.
+TEST_F(AppDelegateX11Test, ATearDownDuringTheLaunchLeavesItsLaterStepsUndone)
+{
+    m_defaults.set(QStringLiteral("launch.welcomed"), true);
+    AppDelegate &app = delegate();
+    app.launch();
+    app.tearDown();
+    QTest::qWait(500);
+    EXPECT_FALSE(app.isLaunched());
+    EXPECT_FALSE(app.environment().brivelDock->isEnabled());
+    EXPECT_EQ(m_presented, 0);
+}
+
 TEST_F(AppDelegateX11Test, TheFourHotKeysRegisterAtLaunchAndLetGoAtQuit)
 {
     m_defaults.set(QStringLiteral("launch.welcomed"), true);
     AppDelegate &app = delegate();
     app.launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.isLaunched(); }, 5000));
     EXPECT_EQ(hotKeyStates(), (QStringList{QStringLiteral("Ctrl+Alt+G"), QStringLiteral("Ctrl+Alt+D"),
                                            QStringLiteral("Ctrl+Alt+A"), QStringLiteral("Ctrl+Alt+P")}));
     app.tearDown();
@@ -171,6 +188,7 @@ TEST_F(AppDelegateX11Test, AHostedRunStopsAfterTheLaunchLineAndTearsNothingDown)
     test::LogCapture log;
     AppDelegate &app = delegate();
     app.launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.isLaunched(); }, 5000));
     EXPECT_TRUE(log.contains(QStringLiteral("Brivel launched, version")));
     EXPECT_FALSE(app.environment().layerController->isStarted());
     EXPECT_EQ(m_presented, 0);
@@ -207,6 +225,7 @@ TEST_F(AppDelegateX11Test, ReopeningAfterTheDesktopWasRevealedBringsTheMainWindo
     m_defaults.set(QStringLiteral("launch.welcomed"), true);
     AppDelegate &app = delegate({}, true);
     app.launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.isLaunched(); }, 5000));
     QWidget *window = app.environment().mainWindow->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     const auto client = xcb_window_t(window->winId());
@@ -228,9 +247,10 @@ TEST_F(AppDelegateX11Test, ReopeningAfterTheDesktopWasRevealedBringsTheMainWindo
         X11ShowDesktop windowManager;
         const auto revealed = [&] { return showingDesktop() && !m_x11.isViewable(client); };
         for (int attempt = 0; attempt < 5 && !revealed(); ++attempt) {
-            if (!showingDesktop())
+            if (!showingDesktop()) {
                 ASSERT_TRUE(windowManager.toggleShowingDesktop());
-            QTest::qWaitFor(revealed, 2000);
+            }
+            (void)QTest::qWaitFor(revealed, 2000);
         }
         ASSERT_TRUE(revealed()) << "showing the desktop: " << showingDesktop()
                                 << ", window viewable: " << m_x11.isViewable(client);
@@ -248,6 +268,7 @@ TEST_F(AppDelegateX11Test, TheFirstMainWindowShowsTheWishFieldAndMyWorldsWithout
     m_defaults.set(QStringLiteral("launch.welcomed"), true);
     AppDelegate &app = delegate({}, true);
     app.launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.isLaunched(); }, 5000));
     MainWindowController &main = *app.environment().mainWindow;
     QWidget *window = main.window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
