@@ -9,6 +9,7 @@
 #include "foundation/UserDefaults.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
@@ -183,41 +184,31 @@ void LaunchSetup::addDesktopShortcut(bool on)
     setHasDesktopShortcut(true);
 }
 
-QStringList LaunchSetup::desktopItems() const
-{
-    // System: a link whose target is gone is still an item on the Desktop.
-    const QDir desktop(m_desktopFolder);
-    const QStringList names = desktop.entryList(QDir::AllEntries | QDir::NoDotAndDotDot
-                                                    | QDir::Hidden | QDir::System,
-                                                QDir::Name);
-    QStringList paths;
-    paths.reserve(names.size());
-    for (const QString &name : names)
-        paths.append(desktop.filePath(name));
-    return paths;
-}
-
 std::optional<QString> LaunchSetup::findDesktopShortcut() const
 {
-    for (const QString &item : desktopItems()) {
-        if (pointsAtApp(item, m_appPath))
-            return item;
+    // A Desktop may hold thousands of items: the directory's own entry types tell the links
+    // apart without a look at each item, and only links are followed. System: a link whose
+    // target is gone is still an item on the Desktop.
+    QDirIterator items(m_desktopFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    std::optional<QString> first;
+    while (items.hasNext()) {
+        const QString item = items.next();
+        if (!items.fileInfo().isSymLink() || (first && item >= *first))
+            continue;
+        if (resolvesToSamePath(QUrl::fromLocalFile(item), QUrl::fromLocalFile(m_appPath)))
+            first = item; // the first by name, as the Desktop lists them
     }
-    return std::nullopt;
+    return first;
 }
 
 void LaunchSetup::repairDesktopShortcut()
 {
-    for (const QString &item : desktopItems()) {
-        if (QFileInfo(item).fileName() != kShortcutName || !QFileInfo(item).isSymLink())
-            continue;
-        if (pointsAtApp(item, m_appPath))
-            return;
-        guardRealDesktop(item);
-        writeShortcutLink(m_appPath, item); // a failed repair leaves the old link
-        setHasDesktopShortcut(true);
+    const QString item = QDir(m_desktopFolder).filePath(kShortcutName);
+    if (!QFileInfo(item).isSymLink() || pointsAtApp(item, m_appPath))
         return;
-    }
+    guardRealDesktop(item);
+    writeShortcutLink(m_appPath, item); // a failed repair leaves the old link
+    setHasDesktopShortcut(true);
 }
 
 bool LaunchSetup::launchedAsLoginItem(const QStringList &arguments)

@@ -81,7 +81,6 @@ Q_SIGNALS:
     void messageChanged(const std::optional<QString> &message);
 
 private:
-    QStringList desktopItems() const;
     void setMessage(const std::optional<QString> &message);
 
     LoginItemSettings *m_loginItem = nullptr;
