@@ -43,6 +43,22 @@ namespace {
 
 const QRectF controllerScreen(0, 0, 1600, 1000);
 
+/// Where each Dock panel stood when it was shown.
+class ShownPanelFrames : public QObject
+{
+public:
+    ShownPanelFrames() { qApp->installEventFilter(this); }
+    QList<QRect> frames;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<DockPanel *>(watched))
+            frames.append(static_cast<QWidget *>(watched)->geometry());
+        return false;
+    }
+};
+
 class DockWindowControllerTest : public ::testing::Test
 {
 protected:
@@ -146,6 +162,7 @@ DockTile controllerFanTile(const QList<MinimizedWindow> &windows)
 TEST_F(DockWindowControllerTest, OnBuildsOnePanelAtTheBottomEdgeAndOffTakesItAllDown)
 {
     auto controller = makeController();
+    const ShownPanelFrames shown;
     controller->on();
     DockPanel *panel = controller->panel();
     ASSERT_NE(panel, nullptr);
@@ -160,6 +177,8 @@ TEST_F(DockWindowControllerTest, OnBuildsOnePanelAtTheBottomEdgeAndOffTakesItAll
                                                     controllerScreen, 0);
     EXPECT_EQ(panel->geometry(), expected.toAlignedRect());
     EXPECT_EQ(panel->geometry().bottom(), 999);
+    // Mapped at any other frame, it would flash where the window manager puts it, then move.
+    EXPECT_EQ(shown.frames, QList<QRect>{expected.toAlignedRect()}) << "shown once, placed";
     EXPECT_FALSE(controller->edgeWindow()->isVisible());
     ASSERT_TRUE(model->reservedInsets().has_value());
     EXPECT_EQ(reservation.insets(1), *model->reservedInsets());

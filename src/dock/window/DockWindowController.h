@@ -189,6 +189,7 @@ private:
     std::optional<quint32> m_reservedDisplay;
     QList<QRectF> m_displayFrames; // every display's frame at the last layout
     double m_ratio = 1;            // the Dock display's device pixel ratio at the last layout
+    bool m_isPlacing = false;      // a layout is giving the panel its frame
 };
 
 } // namespace brivel
