@@ -22,6 +22,7 @@
 #include "foundation/BundleInfo.h"
 #include "foundation/Logging.h"
 #include "foundation/UserDefaults.h"
+#include "platform/x11/X11ServerFence.h"
 #include "onboarding/launch/LaunchSetup.h"
 #include "onboarding/launch/WelcomeWindow.h"
 #include "symbols/AppSymbolCoordinator.h"
@@ -39,6 +40,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <optional>
 
 namespace brivel {
 
@@ -73,18 +76,24 @@ void AppDelegate::launch()
 
 void AppDelegate::nextTurn(void (AppDelegate::*step)())
 {
-    // The step waits for the windows shown so far to draw their first frames (for a moment at
-    // most): in the same turn of the event loop as a frame, it would hold the loop twice as long.
+    // The step waits for the windows shown so far to draw their first frames and for the X
+    // server to have copied them (for a moment at most): in the same turn of the event loop as a
+    // frame, it would hold the loop twice as long, and its own round trips to the server would
+    // wait behind the copying.
     auto *waiting = new QTimer(this);
     waiting->setInterval(kFrameCheck);
     QElapsedTimer since;
     since.start();
-    connect(waiting, &QTimer::timeout, this, [this, waiting, step, since] {
+    auto copied = std::make_shared<std::optional<X11ServerFence>>();
+    connect(waiting, &QTimer::timeout, this, [this, waiting, step, since, copied] {
         const QWidgetList windows = QApplication::topLevelWidgets();
         const bool drawing = std::any_of(windows.begin(), windows.end(), [](const QWidget *window) {
             return window->isVisible() && window->windowHandle() && !window->windowHandle()->isExposed();
         });
-        if (drawing && since.elapsed() < kLongestFrameWait.count())
+        if (!drawing && !*copied)
+            copied->emplace();
+        const bool ready = !drawing && (*copied)->isPassed();
+        if (!ready && since.elapsed() < kLongestFrameWait.count())
             return;
         waiting->deleteLater();
         if (!m_isTornDown)

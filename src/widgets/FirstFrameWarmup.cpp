@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/FirstFrameWarmup.h"
 
+#include "platform/x11/X11ServerFence.h"
+
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QEvent>
@@ -20,6 +22,11 @@ namespace {
 // Each writer takes a slice of at least this much, on at most this many threads.
 constexpr qsizetype kSliceBytes = 2 * 1024 * 1024;
 constexpr int kWriters = 4;
+// How long a window's next paint waits for the server to copy its first frame at most, how soon
+// after that frame a paint still counts as the next one, and how often the wait looks.
+constexpr int kLongestHoldMs = 100;
+constexpr int kNextPaintMs = 250;
+constexpr int kHoldCheckMs = 2;
 
 // Events a window receives between being shown and being mapped that neither draw into its
 // pixel memory nor let it go; any other event first waits for the writes.
@@ -67,6 +74,8 @@ FirstFrameWarmup::FirstFrameWarmup(QObject *parent)
     : QObject(parent)
 {
     m_writers.setMaxThreadCount(kWriters);
+    m_heldPaints.setInterval(kHoldCheckMs);
+    connect(&m_heldPaints, &QTimer::timeout, this, &FirstFrameWarmup::releaseHeldPaints);
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -80,9 +89,18 @@ bool FirstFrameWarmup::isReadying(const QWidget *window) const
     return m_readying.contains(window);
 }
 
+bool FirstFrameWarmup::isHoldingPaint(const QWidget *window) const
+{
+    const auto it = m_firstFrames.constFind(window);
+    return it != m_firstFrames.constEnd() && it->isHeld;
+}
+
 bool FirstFrameWarmup::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // Posted again once the server has copied the first frame.
+    if (type == QEvent::UpdateRequest && !m_firstFrames.isEmpty() && holdsPaint(watched))
+        return true;
     if (!m_readying.isEmpty() && !leavesPixelsAlone(type)) {
         const QObject *widget = m_widgetOf.value(watched, watched);
         if (const auto it = m_readying.find(widget); it != m_readying.end()) {
@@ -103,6 +121,23 @@ bool FirstFrameWarmup::eventFilter(QObject *watched, QEvent *event)
         break;
     default:
         break;
+    }
+    // The first expose draws the first frame and sends it to the server.
+    if (type == QEvent::Expose && !m_unexposed.isEmpty() && watched->isWindowType()
+        && static_cast<QWindow *>(watched)->isExposed()) {
+        for (auto it = m_unexposed.begin(); it != m_unexposed.end();) {
+            QWidget *window = it.value();
+            if (window && window->windowHandle() != watched) {
+                ++it;
+                continue;
+            }
+            if (window) {
+                FirstFrame &frame = m_firstFrames[it.key()];
+                frame.window = window;
+                frame.sinceSent.start();
+            }
+            it = m_unexposed.erase(it); // gone windows leave as well
+        }
     }
     if ((type == QEvent::Expose || type == QEvent::Resize || type == QEvent::Move)
         && watched->isWindowType() && static_cast<QWindow *>(watched)->isTopLevel()) {
@@ -137,6 +172,7 @@ void FirstFrameWarmup::ready(QWidget &window)
     Readying &readying = m_readying[&window];
     readying.size = window.size();
     m_widgetOf.insert(handle, &window);
+    m_unexposed.insert(&window, &window);
     if (!bits)
         return;
 
@@ -148,6 +184,54 @@ void FirstFrameWarmup::ready(QWidget &window)
             std::memset(start, 0, size_t(length));
         }));
     }
+}
+
+bool FirstFrameWarmup::holdsPaint(QObject *window)
+{
+    const auto it = m_firstFrames.find(window);
+    if (it == m_firstFrames.end())
+        return false;
+    FirstFrame &frame = *it;
+    if (frame.window != window || frame.sinceSent.elapsed() > kNextPaintMs) {
+        m_firstFrames.erase(it);
+        return false;
+    }
+    if (!frame.copied) {
+        // Answered once the server has carried out everything sent before: the frame included.
+        frame.copied = std::make_shared<X11ServerFence>();
+        frame.sinceHeld.start();
+    }
+    if (frame.copied->isPassed() || frame.sinceHeld.elapsed() >= kLongestHoldMs) {
+        m_firstFrames.erase(it);
+        return false;
+    }
+    frame.isHeld = true;
+    if (!m_heldPaints.isActive())
+        m_heldPaints.start();
+    return true;
+}
+
+void FirstFrameWarmup::releaseHeldPaints()
+{
+    bool holding = false;
+    for (auto it = m_firstFrames.begin(); it != m_firstFrames.end();) {
+        FirstFrame &frame = *it;
+        if (!frame.window) {
+            it = m_firstFrames.erase(it);
+            continue;
+        }
+        if (frame.isHeld
+            && (frame.copied->isPassed() || frame.sinceHeld.elapsed() >= kLongestHoldMs)) {
+            QCoreApplication::postEvent(frame.window, new QEvent(QEvent::UpdateRequest),
+                                        Qt::LowEventPriority);
+            it = m_firstFrames.erase(it);
+            continue;
+        }
+        holding = holding || frame.isHeld;
+        ++it;
+    }
+    if (!holding)
+        m_heldPaints.stop();
 }
 
 void FirstFrameWarmup::waitForWrites(Readying &readying)

@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QSize>
 #include <QThreadPool>
+#include <QTimer>
+
+#include <memory>
 
 class QWidget;
 
 namespace brivel {
+
+class X11ServerFence;
 
 /// Readies a window's first frame while the window manager is still mapping it, so that drawing
 /// that frame is a short turn of the event loop:
@@ -19,7 +27,10 @@ namespace brivel {
 /// - before a window handles its first geometry or expose, the frame margins of every shown
 ///   window are read. Qt reads them at that moment anyway, one round trip per window; made after
 ///   another window's large frame went to the X server, such a round trip waits until the server
-///   has copied that frame.
+///   has copied that frame;
+/// - a large window's next paint after its first frame waits, in the event loop, until the
+///   server has copied that frame: Qt would otherwise block the app in a round trip before
+///   painting over memory the server may still be reading.
 /// Watches the application's events from its construction. Main thread.
 class FirstFrameWarmup final : public QObject
 {
@@ -34,6 +45,8 @@ public:
 
     /// Whether the window is shown and readied, its first frame not drawn yet (for tests).
     bool isReadying(const QWidget *window) const;
+    /// Whether the window's next paint waits for the server to copy its first frame (for tests).
+    bool isHoldingPaint(const QWidget *window) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,7 +59,20 @@ private:
         QList<QFuture<void>> writes;
     };
 
+    /// A window whose first frame went to the server, until its next paint.
+    struct FirstFrame
+    {
+        QPointer<QWidget> window;
+        std::shared_ptr<X11ServerFence> copied; // sent at the next paint
+        QElapsedTimer sinceSent;
+        QElapsedTimer sinceHeld;
+        bool isHeld = false;
+    };
+
     void ready(QWidget &window);
+    /// Whether the paint `window` asks for now must wait for its first frame to be copied.
+    bool holdsPaint(QObject *window);
+    void releaseHeldPaints();
     void waitForWrites(Readying &readying);
     void forget(const QObject *widget);
     static void readFrameMargins();
@@ -54,6 +80,9 @@ private:
     QThreadPool m_writers;
     QHash<const QObject *, Readying> m_readying;        // by widget
     QHash<const QObject *, const QObject *> m_widgetOf; // QWindow -> its widget
+    QHash<const QObject *, QPointer<QWidget>> m_unexposed; // readied, before their first expose
+    QHash<const QObject *, FirstFrame> m_firstFrames;   // by widget
+    QTimer m_heldPaints;                                // looks whether the server has copied
 };
 
 } // namespace brivel
