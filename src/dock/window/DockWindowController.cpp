@@ -310,51 +310,54 @@ void DockWindowController::layout()
         m_displayFrames.append(screen.geometry.frame);
     m_ratio = primary.devicePixelRatio;
 
-    // The model's changes below run the occlusion test again, which would show a hidden panel
-    // before it has its frame: mapped at its default size, it would flash wherever the window
-    // manager puts such a window, then move. It shows at the end of the layout, placed.
+    // The model's changes while placing run the occlusion test again, which would show a hidden
+    // panel before it has its frame: mapped at its default size, it would flash wherever the
+    // window manager puts such a window, then move. It shows at the end of the layout, placed.
     {
         const QScopedValueRollback placing(m_isPlacing, true);
-        m_model.setOrientation(m_deps.systemDock->orientation());
-        m_model.setDisplayScale(primary.devicePixelRatio);
-
-        // Measured against the other clients' struts only: the screen's own visible frame already
-        // lacks our strut, which would read back as a band and move the Dock into it.
-        const QRectF frame = primary.geometry.frame;
-        const QRectF visible =
-            frameLessReservedAreas(frame, m_deps.windowList->read().reservedAreas);
-        bool inBand = false;
-        if (mode() == DockVisibilityMode::AlwaysShow) {
-            QRectF band;
-            double thickness = 0;
-            switch (m_model.orientation()) {
-            case DockOrientation::Bottom:
-                band = QRectF(QPointF(frame.left(), visible.bottom()), frame.bottomRight());
-                thickness = band.height();
-                break;
-            case DockOrientation::Left:
-                band = QRectF(QPointF(frame.left(), visible.top()),
-                              QPointF(visible.left(), visible.bottom()));
-                thickness = band.width();
-                break;
-            case DockOrientation::Right:
-                band = QRectF(QPointF(visible.right(), visible.top()),
-                              QPointF(frame.right(), visible.bottom()));
-                thickness = band.width();
-                break;
-            }
-            if (thickness >= minimumBandThickness) {
-                placeInBand(display, pixelAlignedRect(band, primary.devicePixelRatio));
-                inBand = true;
-            }
-        }
-        if (!inBand)
-            placeAtEdge(frame, visible, display);
+        placeOn(primary);
     }
 
     m_autoHide->setAlwaysShown(mode() == DockVisibilityMode::AlwaysShow);
     updateStrut();
     m_autoHide->applyVisibility();
+}
+
+void DockWindowController::placeOn(const ScreenSourceScreen &primary)
+{
+    const quint32 display = primary.geometry.displayID;
+    m_model.setOrientation(m_deps.systemDock->orientation());
+    m_model.setDisplayScale(primary.devicePixelRatio);
+
+    // Measured against the other clients' struts only: the screen's own visible frame already
+    // lacks our strut, which would read back as a band and move the Dock into it.
+    const QRectF frame = primary.geometry.frame;
+    const QRectF visible = frameLessReservedAreas(frame, m_deps.windowList->read().reservedAreas);
+    if (mode() == DockVisibilityMode::AlwaysShow) {
+        QRectF band;
+        double thickness = 0;
+        switch (m_model.orientation()) {
+        case DockOrientation::Bottom:
+            band = QRectF(QPointF(frame.left(), visible.bottom()), frame.bottomRight());
+            thickness = band.height();
+            break;
+        case DockOrientation::Left:
+            band = QRectF(QPointF(frame.left(), visible.top()),
+                          QPointF(visible.left(), visible.bottom()));
+            thickness = band.width();
+            break;
+        case DockOrientation::Right:
+            band = QRectF(QPointF(visible.right(), visible.top()),
+                          QPointF(frame.right(), visible.bottom()));
+            thickness = band.width();
+            break;
+        }
+        if (thickness >= minimumBandThickness) {
+            placeInBand(display, pixelAlignedRect(band, primary.devicePixelRatio));
+            return;
+        }
+    }
+    placeAtEdge(frame, visible, display);
 }
 
 void DockWindowController::placeAtEdge(const QRectF &frame, const QRectF &visible,

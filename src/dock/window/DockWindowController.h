@@ -32,6 +32,7 @@ struct MinimizedFanActions;
 struct MinimizedWindow;
 class PreferenceDomains;
 class ScreenSource;
+struct ScreenSourceScreen;
 class Sleeper;
 class SystemDockPreferenceObserver;
 class SystemDockReading;
@@ -161,6 +162,9 @@ private:
     void setStackTile(const std::optional<QString> &tileId);
     void wireCallbacks();
     void clearCallbacks();
+    /// Places the Dock on `primary`: in another dock's band when always shown and the band is
+    /// deep enough, else at the screen's edge.
+    void placeOn(const ScreenSourceScreen &primary);
     void placeAtEdge(const QRectF &frame, const QRectF &visible, quint32 displayID);
     void placeInBand(quint32 displayID, const QRectF &band);
     void placeEdgeZone();
