@@ -92,7 +92,7 @@ bool FirstFrameWarmup::isReadying(const QWidget *window) const
 bool FirstFrameWarmup::isHoldingPaint(const QWidget *window) const
 {
     const auto it = m_firstFrames.constFind(window);
-    return it != m_firstFrames.constEnd() && it->isHeld;
+    return it != m_firstFrames.constEnd() && it->copied;
 }
 
 bool FirstFrameWarmup::eventFilter(QObject *watched, QEvent *event)
@@ -205,7 +205,6 @@ bool FirstFrameWarmup::holdsPaint(QObject *window)
         m_firstFrames.erase(it);
         return false;
     }
-    frame.isHeld = true;
     if (!m_heldPaints.isActive())
         m_heldPaints.start();
     return true;
@@ -220,14 +219,14 @@ void FirstFrameWarmup::releaseHeldPaints()
             it = m_firstFrames.erase(it);
             continue;
         }
-        if (frame.isHeld
+        if (frame.copied
             && (frame.copied->isPassed() || frame.sinceHeld.elapsed() >= kLongestHoldMs)) {
             QCoreApplication::postEvent(frame.window, new QEvent(QEvent::UpdateRequest),
                                         Qt::LowEventPriority);
             it = m_firstFrames.erase(it);
             continue;
         }
-        holding = holding || frame.isHeld;
+        holding = holding || frame.copied;
         ++it;
     }
     if (!holding)

@@ -63,10 +63,9 @@ private:
     struct FirstFrame
     {
         QPointer<QWidget> window;
-        std::shared_ptr<X11ServerFence> copied; // sent at the next paint
+        std::shared_ptr<X11ServerFence> copied; // sent at the next paint, which it holds
         QElapsedTimer sinceSent;
         QElapsedTimer sinceHeld;
-        bool isHeld = false;
     };
 
     void ready(QWidget &window);

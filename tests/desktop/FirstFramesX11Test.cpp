@@ -44,9 +44,10 @@ TEST(FirstFramesX11Test, APaintAskedForWhileTheFirstFrameIsCopiedIsDrawnAfterIt)
     window.colour = Qt::darkBlue;
     window.update();
     QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
-    if (warmup.isHoldingPaint(&window)) {
-        EXPECT_EQ(window.paints, firstPaints) << "not drawn while the first frame is copied";
-    }
+    // The server answers the request sent with that paint only after the frame's copy: asked
+    // at once, it has not yet.
+    EXPECT_TRUE(warmup.isHoldingPaint(&window));
+    EXPECT_EQ(window.paints, firstPaints) << "not drawn while the first frame is copied";
     window.update(QRect(0, 0, 10, 10)); // asked for again meanwhile: still one paint to come
 
     // A compositing manager may expose the window again meanwhile, which paints only part of it.
