@@ -96,16 +96,22 @@ void MainWindowController::show()
         // The entries the content reads at its showing come in over the next few turns of the
         // event loop (a control added to a shown layout shows itself later): the window follows
         // them for a moment.
-        m_centresWhileSettling = true;
-        fitWhileSettling();
-        m_settling.start();
-        m_settleTimer->start();
+        startSettling(true);
     }
     // Once more now that the window is framed: a window never shown has no decorations yet, and
     // a frame restored before its first showing may sit a border's width off.
     clampIntoArea();
     m_window->raise();
     m_window->activateWindow();
+}
+
+void MainWindowController::startSettling(bool centres)
+{
+    m_centresWhileSettling = centres;
+    m_settledSizes.clear();
+    fitWhileSettling();
+    m_settling.start();
+    m_settleTimer->start();
 }
 
 void MainWindowController::fitWhileSettling()
@@ -115,19 +121,23 @@ void MainWindowController::fitWhileSettling()
     fitToContent();
     if (m_centresWhileSettling)
         centre();
-    m_settledSize = m_window->size();
+    m_settledSizes.removeAll(m_window->size());
+    m_settledSizes.append(m_window->size());
 }
 
 void MainWindowController::followSettlingContent()
 {
-    // Until the user resizes the window, or the content has had its moment to settle.
-    if (m_window->size() != m_settledSize || !m_window->isVisible()
+    // Until the user resizes the window (to a size it was never given), or the content has had
+    // its moment to settle.
+    if (!m_settledSizes.contains(m_window->size()) || !m_window->isVisible()
         || m_settling.elapsed() > kSettlingTime.count()) {
         m_settleTimer->stop();
         return;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    if (m_scrolling->content()->sizeHint() != m_settledHint)
+    // A busy window manager may answer an earlier request after the latest, and leave the
+    // window at that size: it is asked again.
+    if (m_scrolling->content()->sizeHint() != m_settledHint || m_window->size() != m_settledSizes.last())
         fitWhileSettling();
 }
 
@@ -217,10 +227,7 @@ void MainWindowController::firstWishMayHaveChanged()
     }
     // The other view reads its entries as it comes in, as at the first showing: the window
     // follows it for a moment, where it stands.
-    m_centresWhileSettling = false;
-    fitWhileSettling();
-    m_settling.start();
-    m_settleTimer->start();
+    startSettling(false);
 }
 
 void MainWindowController::centre()

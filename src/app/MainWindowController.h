@@ -4,6 +4,7 @@
 #include "platform/screens/ScreenGeometry.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QSize>
 #include <QRectF>
@@ -92,6 +93,7 @@ private:
     void keepMinimumWithin(const QRectF &area);
     std::optional<ScreenGeometry> windowScreen() const;
     void centre();
+    void startSettling(bool centres);
     void fitWhileSettling();
     void followSettlingContent();
 
@@ -107,7 +109,9 @@ private:
     QTimer *m_settleTimer = nullptr;
     QElapsedTimer m_settling;
     QSize m_settledHint;
-    QSize m_settledSize;
+    /// Every size the window was given while settling, the latest last: the window system may
+    /// still answer with an earlier one, which is no resize of the user's.
+    QList<QSize> m_settledSizes;
     bool m_centresWhileSettling = true;
     std::unique_ptr<QWidget> m_window;
     ScrollingWindowContent *m_scrolling = nullptr;

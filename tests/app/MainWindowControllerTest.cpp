@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,31 @@ TEST_F(MainWindowControllerTest, TheFirstWindowFitsTheContentItShowsNotTheConten
     window.hide();
     window.resize(700, 800);
     main.show();
+    EXPECT_EQ(window.size(), QSize(700, 800));
+}
+
+// A busy window manager may answer the window's first size after its second: the window was
+// left short, My Worlds below the fold. A size the window was never given is the user's: the
+// window stops following.
+TEST_F(MainWindowControllerTest, ALateAnswerWithAnEarlierSizeIsAskedAgainAndTheUsersSizeIsKept)
+{
+    setScreen(QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080));
+    auto *content = new MainWindowTestContent(QSize(680, 734));
+    MainWindowController &main = controller({}, content);
+    QWidget &window = *main.window();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    content->setHint(QSize(680, 970));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); })) << window.height();
+
+    window.windowHandle()->resize(680, 734); // what the window system reports, not the widget's request
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 734); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); })) << window.height();
+
+    window.windowHandle()->resize(700, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(700, 800); }));
+    content->setHint(QSize(680, 990));
+    QTest::qWait(200);
     EXPECT_EQ(window.size(), QSize(700, 800));
 }
 
