@@ -431,7 +431,7 @@ protected:
             m_input.press(QStringLiteral("ctrl+alt+g"));
             shows = within(4000, [&] { return wishBar() != XCB_NONE; });
         }
-        ASSERT_TRUE(shows) << "Ctrl+Alt+G did not open the wish bar";
+        ASSERT_TRUE(shows) << "Ctrl+Alt+G did not open the wish bar; " << qPrintable(m_x11.keyboardState());
         QTest::qWait(300); // the field takes the keys once the bar has the focus
     }
 

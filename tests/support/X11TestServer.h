@@ -258,6 +258,30 @@ public:
         return active.empty() ? xcb_window_t(XCB_NONE) : active.front();
     }
 
+    /// Where key presses go now, for a failure's message: the focus window and its name, and
+    /// whether another client holds the keyboard (X then gives it every key, passive grabs too).
+    QString keyboardState()
+    {
+        xcb_get_input_focus_reply_t *focus
+            = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t window = focus ? focus->focus : xcb_window_t(XCB_NONE);
+        std::free(focus);
+        const QString focused = window == XCB_NONE ? QStringLiteral("none")
+            : window == XCB_INPUT_FOCUS_POINTER_ROOT ? QStringLiteral("pointer root")
+            : QStringLiteral("0x%1 \"%2\"").arg(window, 0, 16).arg(QString::fromUtf8(textProperty(window, "WM_NAME")));
+        xcb_grab_keyboard_reply_t *grab = xcb_grab_keyboard_reply(
+            m_connection,
+            xcb_grab_keyboard(m_connection, 0, m_root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr);
+        const bool heldElsewhere = grab && grab->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+        if (grab && grab->status == XCB_GRAB_STATUS_SUCCESS)
+            xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
+        std::free(grab);
+        xcb_flush(m_connection);
+        return QStringLiteral("focus %1, keyboard %2").arg(focused, heldElsewhere ? QStringLiteral("grabbed by another client")
+                                                                                   : QStringLiteral("free"));
+    }
+
     /// A top-level window that claims to belong to process `pid`, shown and managed. `prepare`
     /// runs on it before it maps (to set its type, strut or opacity).
     xcb_window_t openWindow(uint32_t pid, const std::function<void(xcb_window_t)> &prepare = {})
