@@ -71,7 +71,7 @@ void AppDelegate::launch()
         return;
     }
     // Nothing moves on Linux: the app runs where its package put it.
-    launchDesktop();
+    prepareDesktop();
 }
 
 void AppDelegate::nextTurn(void (AppDelegate::*step)())
@@ -108,7 +108,7 @@ void AppDelegate::finishLaunched()
     Q_EMIT launched();
 }
 
-void AppDelegate::launchDesktop()
+void AppDelegate::prepareDesktop()
 {
     const AppEnvironment &env = m_parts.environment;
     CrashRestoreHelper::removeLegacyAgentFile();
@@ -128,6 +128,16 @@ void AppDelegate::launchDesktop()
     // that would otherwise wait behind the desktop's first frame.
     for (GlobalHotKey *hotKey : hotKeys())
         hotKey->registerShortcut();
+    // The desktop's screen-sized windows are made a turn before they show: the X server makes
+    // their memory in the pause between, where the showing would wait on it in its round trips.
+    if (env.layerController)
+        env.layerController->prepareToStart();
+    nextTurn(&AppDelegate::launchDesktop);
+}
+
+void AppDelegate::launchDesktop()
+{
+    const AppEnvironment &env = m_parts.environment;
     const bool welcomed = m_parts.defaults->boolValue(QString::fromLatin1(LaunchSetup::welcomedKey));
     if (env.layerController)
         env.layerController->start(welcomed);

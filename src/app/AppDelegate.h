@@ -80,6 +80,7 @@ Q_SIGNALS:
 
 private:
     /// The launch's steps, each in its own turn of the event loop; none after a tear-down.
+    void prepareDesktop();
     void launchDesktop();
     void launchDock();
     void launchWindows();

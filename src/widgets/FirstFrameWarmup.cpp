@@ -154,21 +154,9 @@ void FirstFrameWarmup::ready(QWidget &window)
         return;
     if (const auto it = m_readying.constFind(&window); it != m_readying.constEnd() && it->size == window.size())
         return;
-    const qreal ratio = handle->devicePixelRatio();
-    if (qsizetype(window.width() * ratio) * qsizetype(window.height() * ratio) * 4 < minimumBytes)
+    if (!isLarge(window))
         return;
-    // The store keeps this memory for the first frame: the repaint asks for the same size.
-    store->resize(window.size());
-    store->beginPaint(QRegion());
-    QPaintDevice *device = store->paintDevice();
-    uchar *bits = nullptr;
-    qsizetype bytes = 0;
-    if (device && device->devType() == QInternal::Image) {
-        auto *image = static_cast<QImage *>(device);
-        bits = image->bits();
-        bytes = image->sizeInBytes();
-    }
-    store->endPaint();
+    const auto [bits, bytes] = pixelMemory(window);
     Readying &readying = m_readying[&window];
     readying.size = window.size();
     m_widgetOf.insert(handle, &window);
@@ -184,6 +172,35 @@ void FirstFrameWarmup::ready(QWidget &window)
             std::memset(start, 0, size_t(length));
         }));
     }
+}
+
+void FirstFrameWarmup::makePixelMemory(QWidget &window)
+{
+    (void)pixelMemory(window);
+}
+
+std::pair<uchar *, qsizetype> FirstFrameWarmup::pixelMemory(QWidget &window)
+{
+    QBackingStore *store = window.backingStore();
+    if (!store || !window.windowHandle() || !isLarge(window))
+        return {};
+    // The store keeps this memory for the first frame: the repaint asks for the same size.
+    store->resize(window.size());
+    store->beginPaint(QRegion());
+    QPaintDevice *device = store->paintDevice();
+    std::pair<uchar *, qsizetype> memory;
+    if (device && device->devType() == QInternal::Image) {
+        auto *image = static_cast<QImage *>(device);
+        memory = {image->bits(), image->sizeInBytes()};
+    }
+    store->endPaint();
+    return memory;
+}
+
+bool FirstFrameWarmup::isLarge(const QWidget &window)
+{
+    const qreal ratio = window.windowHandle()->devicePixelRatio();
+    return qsizetype(window.width() * ratio) * qsizetype(window.height() * ratio) * 4 >= minimumBytes;
 }
 
 bool FirstFrameWarmup::holdsPaint(QObject *window)

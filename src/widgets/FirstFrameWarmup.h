@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 class QWidget;
 
@@ -43,6 +44,10 @@ public:
     /// Waits for the writes still running: the windows' memory may go with them.
     ~FirstFrameWarmup() override;
 
+    /// Makes a large window's pixel memory ahead of its showing, its native window made: the
+    /// showing finds it made, and the X server made its part while the event loop waited.
+    static void makePixelMemory(QWidget &window);
+
     /// Whether the window is shown and readied, its first frame not drawn yet (for tests).
     bool isReadying(const QWidget *window) const;
     /// Whether the window's next paint waits for the server to copy its first frame (for tests).
@@ -69,6 +74,11 @@ private:
     };
 
     void ready(QWidget &window);
+    /// The window's pixel memory for its present size, made if need be; empty for a window too
+    /// small to need help, without a store, or whose store is no image in memory.
+    static std::pair<uchar *, qsizetype> pixelMemory(QWidget &window);
+    /// Whether the window's pixels, its native window made, take `minimumBytes` or more.
+    static bool isLarge(const QWidget &window);
     /// Whether the paint `window` asks for now must wait for its first frame to be copied.
     bool holdsPaint(QObject *window);
     void releaseHeldPaints();

@@ -163,6 +163,11 @@ TEST_F(AppDelegateX11Test, ATearDownDuringTheLaunchLeavesItsLaterStepsUndone)
     EXPECT_FALSE(app.isLaunched());
     EXPECT_FALSE(app.environment().brivelDock->isEnabled());
     EXPECT_EQ(m_presented, 0);
+    EXPECT_FALSE(app.environment().layerController->isStarted());
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_FALSE(std::any_of(windows.begin(), windows.end(), [](const QWidget *window) {
+        return window->isVisible() && window->windowTitle() == QLatin1String("Brivel Desktop");
+    })) << "the desktop showed after the quit";
 }
 
 TEST_F(AppDelegateX11Test, TheFourHotKeysRegisterAtLaunchAndLetGoAtQuit)

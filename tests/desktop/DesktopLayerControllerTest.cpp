@@ -92,6 +92,28 @@ TEST_F(DesktopLayerControllerTest, AFirstStartShowsTheLayer)
     EXPECT_FALSE(m_store.get()->isStarted()); // not asked to read the Desktop this time
 }
 
+// The launch makes the windows a turn before it starts the layer; a quit in between closes them.
+TEST_F(DesktopLayerControllerTest, WindowsPreparedBeforeTheStartAreShownByItOrClosedByAStop)
+{
+    DesktopLayerController controller(m_displays, m_store.get(), &m_finder, &m_policy, m_defaults);
+    controller.prepareToStart();
+    EXPECT_EQ(m_displays.observes, 1);
+    EXPECT_EQ(m_displays.reconciles, 1);
+    EXPECT_EQ(m_displays.preparations, 1);
+    EXPECT_FALSE(m_displays.visible);
+    controller.stop();
+    EXPECT_EQ(m_displays.teardowns, 1);
+    EXPECT_FALSE(m_displays.observing);
+
+    controller.prepareToStart();
+    controller.start(true);
+    EXPECT_EQ(m_displays.observes, 2);
+    EXPECT_EQ(m_displays.reconciles, 2) << "the start uses the windows made ready";
+    EXPECT_TRUE(m_displays.visible);
+    controller.prepareToStart();
+    EXPECT_EQ(m_displays.preparations, 2) << "nothing once started";
+}
+
 TEST_F(DesktopLayerControllerTest, HidingForAWorldLastsUntilAnotherWorld)
 {
     DesktopLayerController &first = launch();

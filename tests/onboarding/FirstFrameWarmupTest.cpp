@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/FirstFrameWarmup.h"
 
+#include <QBackingStore>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
@@ -41,7 +42,8 @@ QImage shownPixels(QWidget &window)
 }
 
 // The first frame of a window readied at show is the frame the window draws, at the size it has
-// when drawn: shown as it is, grown before it is mapped, or too small to be readied at all.
+// when drawn: shown as it is, its memory made before its showing, grown before it is mapped, or
+// too small to be readied at all.
 TEST(FirstFrameWarmupTest, FirstFrameIsTheWindowsOwnAtItsSizeWhenDrawn)
 {
     struct Case
@@ -50,9 +52,11 @@ TEST(FirstFrameWarmupTest, FirstFrameIsTheWindowsOwnAtItsSizeWhenDrawn)
         QSize shownAt;
         QSize drawnAt;
         bool readied;
+        bool madeAhead = false;
     };
     const Case cases[] = {
         {"a large window", {900, 700}, {900, 700}, true},
+        {"its memory made before its showing", {900, 700}, {900, 700}, true, true},
         {"grown between show and first frame", {100, 30}, {1200, 160}, true},
         {"a small window", {120, 80}, {120, 80}, false},
     };
@@ -61,6 +65,12 @@ TEST(FirstFrameWarmupTest, FirstFrameIsTheWindowsOwnAtItsSizeWhenDrawn)
         SCOPED_TRACE(c.name);
         SolidWindow window(QColor(200, 40, 60));
         window.resize(c.shownAt);
+        if (c.madeAhead) {
+            window.winId();
+            FirstFrameWarmup::makePixelMemory(window);
+            EXPECT_EQ(window.backingStore()->size(), c.shownAt);
+            EXPECT_FALSE(window.isVisible());
+        }
         window.show();
         window.resize(c.drawnAt);
         EXPECT_EQ(warmup.isReadying(&window), c.readied && !window.windowHandle()->isExposed());

@@ -18,6 +18,7 @@ public:
         ++observes;
     }
     void reconcile() override { ++reconciles; }
+    void prepareToShow() override { ++preparations; }
     void setVisible(bool value) override { visible = value; }
     void teardown() override
     {
@@ -30,6 +31,7 @@ public:
     bool visible = false;
     int observes = 0;
     int reconciles = 0;
+    int preparations = 0;
     int teardowns = 0;
     QList<bool> finderDraws;
 };

@@ -59,11 +59,7 @@ void DesktopLayerController::start(bool readDesktopNow)
     // Before the welcome has been shown the Desktop folder is left unread (and nobody is asked);
     // the welcome flow opens the gate itself.
     folderGate().start(readDesktopNow);
-    // A stop tore the observers down; a start after it follows the screens again.
-    if (!m_coordinator.isObserving()) {
-        m_coordinator.observe();
-        m_coordinator.reconcile();
-    }
+    followScreens();
     const bool visible = m_choices.showsOnLaunch();
     m_coordinator.setVisible(visible);
     storeVisible(visible);
@@ -80,10 +76,30 @@ void DesktopLayerController::start(bool readDesktopNow)
     }
 }
 
+void DesktopLayerController::prepareToStart()
+{
+    if (m_isStarted)
+        return;
+    followScreens();
+    m_coordinator.prepareToShow();
+}
+
+void DesktopLayerController::followScreens()
+{
+    // A stop tore the observers down; a start after it follows the screens again.
+    if (!m_coordinator.isObserving()) {
+        m_coordinator.observe();
+        m_coordinator.reconcile();
+    }
+}
+
 void DesktopLayerController::stop()
 {
-    if (!m_isStarted)
+    if (!m_isStarted) {
+        if (m_coordinator.isObserving())
+            m_coordinator.teardown();
         return;
+    }
     m_isStarted = false;
     folderGate().setReading(false);
     m_coordinator.teardown();

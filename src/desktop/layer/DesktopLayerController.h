@@ -70,8 +70,11 @@ public:
     /// started" and gives Finder its own desktop setting back as recorded. A second start does
     /// nothing.
     void start(bool readDesktopNow);
+    /// Makes the windows a start shows, and their pixel memory, ahead of the start (a turn of
+    /// the event loop before it), following the screens from now. Nothing once started.
+    void prepareToStart();
     /// Stops the layer: lets the gate read again at the next start, closes the windows, stops the
-    /// Desktop folder and hides. Does nothing while stopped.
+    /// Desktop folder and hides. While stopped it only closes windows made ready for a start.
     void stop();
     /// A world was shown: answers whether it counts as a new one (false for the world already
     /// shown, and for any unforced choice after the Mac restore flow, which changes nothing). A
@@ -106,6 +109,7 @@ Q_SIGNALS:
 private:
     void storeVisible(bool visible);
     void updateFinderIcons();
+    void followScreens();
 
     DesktopLayerDisplays &m_coordinator;
     DesktopItemStore *m_store;

@@ -16,6 +16,9 @@ public:
     virtual void observe() = 0;
     /// Brings the windows in line with the current screens.
     virtual void reconcile() = 0;
+    /// Makes each hidden window's native window and pixel memory ahead of its showing: the X
+    /// server makes them while the event loop waits, not while the showing waits on its answers.
+    virtual void prepareToShow() = 0;
     /// Shows (without activating) or hides every window, and those made later.
     virtual void setVisible(bool visible) = 0;
     /// Stops following the screens and closes and forgets every window.

@@ -2,6 +2,7 @@
 #include "desktop/layer/DesktopWindow.h"
 
 #include "platform/x11/X11WindowType.h"
+#include "widgets/FirstFrameWarmup.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -38,6 +39,12 @@ void DesktopWindow::orderFront()
     if (QWindow *handle = windowHandle())
         X11WindowType::setDesktop(*handle);
     show();
+}
+
+void DesktopWindow::prepareToShow()
+{
+    winId();
+    FirstFrameWarmup::makePixelMemory(*this);
 }
 
 void DesktopWindow::keyPressEvent(QKeyEvent *event)

@@ -37,6 +37,8 @@ public:
     /// role again first (window managers forget it on every unmap). Hiding is `hide()`, which
     /// unmaps it.
     void orderFront();
+    /// Makes the native window and its pixel memory now, for a showing a moment later.
+    void prepareToShow();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -79,6 +79,14 @@ void DisplayCoordinator::reconcile()
     }
 }
 
+void DisplayCoordinator::prepareToShow()
+{
+    for (auto &[displayID, display] : m_displays) {
+        if (!display.window->isVisible())
+            display.window->prepareToShow();
+    }
+}
+
 void DisplayCoordinator::setVisible(bool visible)
 {
     m_isVisible = visible;

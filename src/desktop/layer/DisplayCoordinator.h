@@ -38,6 +38,7 @@ public:
     /// Drops the windows of displays that are gone (logging each), updates the others (logging
     /// changed geometry and primary flags) and adds windows for new displays, in screen order.
     void reconcile() override;
+    void prepareToShow() override;
     void setVisible(bool visible) override;
     void teardown() override;
     /// Stores the value and moves every window under Finder's icons (or back) when it changed,
