@@ -87,12 +87,26 @@ QList<quint32> X11ClientWindows::clientList() const
     return QList<quint32>(items.begin(), items.end());
 }
 
+struct X11ClientWindows::Asked
+{
+    quint32 xid = 0;
+    xcb_get_property_cookie_t pid, state, wmState, netName, name;
+    xcb_get_geometry_cookie_t geometry;
+    xcb_translate_coordinates_cookie_t origin;
+};
+
 QList<ClientWindow> X11ClientWindows::clients()
 {
     const QList<quint32> xids = clientList();
-    QList<ClientWindow> windows;
+    std::vector<Asked> asked;
+    asked.reserve(xids.size());
     for (const quint32 xid : xids) {
-        if (std::optional<ClientWindow> window = client(xid))
+        if (xid)
+            asked.push_back(ask(xid));
+    }
+    QList<ClientWindow> windows;
+    for (const Asked &client : asked) {
+        if (std::optional<ClientWindow> window = answer(client))
             windows.append(*window);
     }
     // Clients that appeared since the last root change are watched from now on.
@@ -102,26 +116,35 @@ QList<ClientWindow> X11ClientWindows::clients()
 
 std::optional<ClientWindow> X11ClientWindows::client(quint32 xid)
 {
-    xcb_connection_t *connection = x11props::qtConnection();
-    if (!connection || !m_root || !xid)
+    if (!x11props::qtConnection() || !m_root || !xid)
         return std::nullopt;
-    // All requests first, then the replies: one round trip per window.
-    const auto pidCookie = xcb_get_property(connection, 0, xid, m_atoms.pid, XCB_ATOM_CARDINAL, 0, 1);
-    const auto stateCookie
-        = xcb_get_property(connection, 0, xid, m_atoms.state, XCB_ATOM_ATOM, 0, 64);
-    const auto wmStateCookie
-        = xcb_get_property(connection, 0, xid, m_atoms.wmState, m_atoms.wmState, 0, 2);
-    const auto netNameCookie
-        = xcb_get_property(connection, 0, xid, m_atoms.name, m_atoms.utf8, 0, kMaximumTitleWords);
-    const auto nameCookie = xcb_get_property(connection, 0, xid, XCB_ATOM_WM_NAME,
-                                             XCB_GET_PROPERTY_TYPE_ANY, 0, kMaximumTitleWords);
-    const auto geometryCookie = xcb_get_geometry(connection, xid);
-    const auto translateCookie = xcb_translate_coordinates(connection, xid, m_root, 0, 0);
+    return answer(ask(xid));
+}
 
+X11ClientWindows::Asked X11ClientWindows::ask(quint32 xid) const
+{
+    xcb_connection_t *connection = x11props::qtConnection();
+    Asked asked;
+    asked.xid = xid;
+    asked.pid = xcb_get_property(connection, 0, xid, m_atoms.pid, XCB_ATOM_CARDINAL, 0, 1);
+    asked.state = xcb_get_property(connection, 0, xid, m_atoms.state, XCB_ATOM_ATOM, 0, 64);
+    asked.wmState = xcb_get_property(connection, 0, xid, m_atoms.wmState, m_atoms.wmState, 0, 2);
+    asked.netName
+        = xcb_get_property(connection, 0, xid, m_atoms.name, m_atoms.utf8, 0, kMaximumTitleWords);
+    asked.name = xcb_get_property(connection, 0, xid, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY,
+                                  0, kMaximumTitleWords);
+    asked.geometry = xcb_get_geometry(connection, xid);
+    asked.origin = xcb_translate_coordinates(connection, xid, m_root, 0, 0);
+    return asked;
+}
+
+std::optional<ClientWindow> X11ClientWindows::answer(const Asked &asked) const
+{
+    xcb_connection_t *connection = x11props::qtConnection();
     ClientWindow window;
-    window.xid = xid;
+    window.xid = asked.xid;
     bool exists = false;
-    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, pidCookie, nullptr)) {
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, asked.pid, nullptr)) {
         exists = true;
         if (reply->type == XCB_ATOM_CARDINAL && reply->format == 32
             && xcb_get_property_value_length(reply) >= 4)
@@ -129,7 +152,7 @@ std::optional<ClientWindow> X11ClientWindows::client(quint32 xid)
                 = qint32(*static_cast<const uint32_t *>(xcb_get_property_value(reply)));
         std::free(reply);
     }
-    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, stateCookie, nullptr)) {
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, asked.state, nullptr)) {
         if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
             const auto *atoms = static_cast<const uint32_t *>(xcb_get_property_value(reply));
             const int count = xcb_get_property_value_length(reply) / 4;
@@ -138,7 +161,7 @@ std::optional<ClientWindow> X11ClientWindows::client(quint32 xid)
         }
         std::free(reply);
     }
-    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, wmStateCookie, nullptr)) {
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, asked.wmState, nullptr)) {
         if (reply->type == m_atoms.wmState && reply->format == 32
             && xcb_get_property_value_length(reply) >= 4)
             window.isHidden = window.isHidden
@@ -146,17 +169,17 @@ std::optional<ClientWindow> X11ClientWindows::client(quint32 xid)
                                      == kClientIconicState;
         std::free(reply);
     }
-    xcb_get_property_reply_t *netName = xcb_get_property_reply(connection, netNameCookie, nullptr);
-    xcb_get_property_reply_t *name = xcb_get_property_reply(connection, nameCookie, nullptr);
+    xcb_get_property_reply_t *netName = xcb_get_property_reply(connection, asked.netName, nullptr);
+    xcb_get_property_reply_t *name = xcb_get_property_reply(connection, asked.name, nullptr);
     window.title = clientTitleFrom(netName, true);
     if (window.title.isEmpty() && name)
         window.title = clientTitleFrom(name, name->type == m_atoms.utf8);
     std::free(netName);
     std::free(name);
 
-    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, geometryCookie, nullptr);
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, asked.geometry, nullptr);
     xcb_translate_coordinates_reply_t *origin
-        = xcb_translate_coordinates_reply(connection, translateCookie, nullptr);
+        = xcb_translate_coordinates_reply(connection, asked.origin, nullptr);
     if (geometry && origin) {
         // X lengths are device pixels; the rest of the app measures in points.
         const qreal ratio = qGuiApp->primaryScreen() ? qGuiApp->primaryScreen()->devicePixelRatio()
@@ -203,11 +226,15 @@ void X11ClientWindows::watchClients(const QList<quint32> &xids)
     // there. Our own windows already report to Qt, whose masks must stay as they are.
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     const qint32 ownPid = qint32(QCoreApplication::applicationPid());
+    std::vector<std::pair<quint32, xcb_get_property_cookie_t>> asked;
     for (const quint32 xid : xids) {
-        if (m_watched.contains(xid))
-            continue;
+        if (!m_watched.contains(xid))
+            asked.emplace_back(xid, x11props::askCardinals(connection, xid, m_atoms.pid,
+                                                           XCB_ATOM_CARDINAL));
+    }
+    for (const auto &[xid, pidCookie] : asked) {
         const std::vector<uint32_t> pid
-            = x11props::cardinals(connection, xid, m_atoms.pid, XCB_ATOM_CARDINAL);
+            = x11props::cardinalsReply(connection, pidCookie, XCB_ATOM_CARDINAL);
         if (!pid.empty() && qint32(pid.front()) == ownPid)
             continue;
         // The window may be gone already; its error is dropped rather than logged by Qt.

@@ -34,6 +34,11 @@ public:
 
 private:
     QList<quint32> clientList() const;
+    /// A client's requests, sent before any reply is read: reading many clients costs one round
+    /// trip for all of them.
+    struct Asked;
+    Asked ask(quint32 xid) const;
+    std::optional<ClientWindow> answer(const Asked &asked) const;
     void watchClients(const QList<quint32> &xids);
     void sendToRoot(quint32 window, quint32 type, quint32 first, quint32 second) const;
 

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include <xcb/xcb.h>
@@ -24,17 +26,29 @@ inline xcb_connection_t *qtConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
+namespace detail {
+inline QMutex &knownAtomsLock()
+{
+    static QMutex lock;
+    return lock;
+}
+inline QHash<QByteArray, xcb_atom_t> &knownAtoms()
+{
+    static QHash<QByteArray, xcb_atom_t> known;
+    return known;
+}
+} // namespace detail
+
 /// The atom named `name` on `connection`'s server. On Qt's own connection each name is asked for
 /// once: an atom never changes while the server runs, and every round trip waits behind whatever
 /// the server is still doing for this client, such as copying a window's large first frame.
 inline xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 {
-    static QMutex knownLock;
-    static QHash<QByteArray, xcb_atom_t> known;
     const bool remembered = connection && connection == qtConnection();
     if (remembered) {
-        const QMutexLocker locker(&knownLock);
-        if (const auto it = known.constFind(QByteArray(name)); it != known.constEnd())
+        const QMutexLocker locker(&detail::knownAtomsLock());
+        if (const auto it = detail::knownAtoms().constFind(QByteArray(name));
+            it != detail::knownAtoms().constEnd())
             return it.value();
     }
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
@@ -42,25 +56,68 @@ inline xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     if (remembered && atom != XCB_ATOM_NONE) {
-        const QMutexLocker locker(&knownLock);
-        known.insert(QByteArray(name), atom);
+        const QMutexLocker locker(&detail::knownAtomsLock());
+        detail::knownAtoms().insert(QByteArray(name), atom);
     }
     return atom;
+}
+
+/// Asks Qt's connection for every atom of `names` not known yet, all in one round trip, so that
+/// the atom() calls of a reading that follows are answered from memory.
+inline void internAtoms(xcb_connection_t *connection, std::initializer_list<const char *> names)
+{
+    if (!connection || connection != qtConnection())
+        return;
+    std::vector<std::pair<const char *, xcb_intern_atom_cookie_t>> asked;
+    {
+        const QMutexLocker locker(&detail::knownAtomsLock());
+        for (const char *name : names) {
+            if (!detail::knownAtoms().contains(QByteArray(name)))
+                asked.emplace_back(name, xcb_intern_atom(connection, 0,
+                                                         uint16_t(std::strlen(name)), name));
+        }
+    }
+    for (const auto &[name, cookie] : asked) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        if (reply && reply->atom != XCB_ATOM_NONE) {
+            const QMutexLocker locker(&detail::knownAtomsLock());
+            detail::knownAtoms().insert(QByteArray(name), reply->atom);
+        }
+        std::free(reply);
+    }
+}
+
+/// The reply to a property request sent earlier: sending every request a reading needs before
+/// waiting on any reply costs one round trip for all of them, where asking one at a time costs
+/// one each, each waiting behind whatever the server is busy with (a compositor's painting, say).
+/// The 32-bit items of the property when it has `type`; empty when missing, of another type, or
+/// when the window is gone (that error is dropped here rather than logged by Qt as a fault).
+inline std::vector<uint32_t> cardinalsReply(xcb_connection_t *connection,
+                                            xcb_get_property_cookie_t cookie, xcb_atom_t type)
+{
+    std::vector<uint32_t> values;
+    xcb_generic_error_t *error = nullptr;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, &error);
+    if (reply && reply->type == type && reply->format == 32) {
+        const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    std::free(error);
+    return values;
+}
+
+inline xcb_get_property_cookie_t askCardinals(xcb_connection_t *connection, xcb_window_t window,
+                                              xcb_atom_t property, xcb_atom_t type)
+{
+    return xcb_get_property(connection, 0, window, property, type, 0, 4096);
 }
 
 /// The 32-bit items of `window`'s `property` of `type`; empty when missing or of another type.
 inline std::vector<uint32_t> cardinals(xcb_connection_t *connection, xcb_window_t window,
                                        xcb_atom_t property, xcb_atom_t type)
 {
-    std::vector<uint32_t> values;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, type, 0, 4096), nullptr);
-    if (reply && reply->type == type && reply->format == 32) {
-        const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply));
-        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return values;
+    return cardinalsReply(connection, askCardinals(connection, window, property, type), type);
 }
 
 /// Adds `events` to what this connection selects on `window`. An event mask belongs to the

@@ -4,6 +4,7 @@
 #include "platform/workspace/RunningApplicationSource.h"
 
 #include <QHash>
+#include <QTimer>
 
 namespace brivel {
 
@@ -16,8 +17,8 @@ class X11WorkspaceEvents;
 /// the entry's, else the window class. A process's first window reports one finished launch,
 /// its last window gone its termination: the desktop has no notice before a launch. An app is
 /// deactivated when `_NET_ACTIVE_WINDOW` moves from one of its windows to another process's
-/// window or to none. Read again at every change of the window stacking or the active window.
-/// Empty off X11. Main thread.
+/// window or to none. Read again after a change of the window stacking or the active window,
+/// once for all the changes the window manager reports together. Empty off X11. Main thread.
 class X11RunningApplications final : public RunningApplicationSource
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ public:
 
 private:
     X11WorkspaceEvents *m_events;
+    QTimer m_pendingRefresh;
     QList<RunningApplication> m_running;
     qint32 m_activeProcess = 0; // the pid of the active window; 0 for none or no pid
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace brivel {
 
@@ -21,6 +22,17 @@ struct WindowListAtoms
 
 WindowListAtoms windowListAtoms(xcb_connection_t *connection)
 {
+    x11props::internAtoms(
+        connection,
+        {"_NET_CLIENT_LIST_STACKING", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
+         "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_OPACITY", "_NET_FRAME_EXTENTS",
+         "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT", "_NET_WM_WINDOW_TYPE_NORMAL",
+         "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DESKTOP",
+         "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_MENU",
+         "_NET_WM_WINDOW_TYPE_SPLASH", "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+         "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP",
+         "_NET_WM_WINDOW_TYPE_NOTIFICATION", "_NET_WM_WINDOW_TYPE_COMBO",
+         "_NET_WM_WINDOW_TYPE_DND"});
     const auto atom = [connection](const char *name) { return x11props::atom(connection, name); };
     WindowListAtoms atoms{atom("_NET_CLIENT_LIST_STACKING"), atom("_NET_WM_STATE"),
                           atom("_NET_WM_STATE_HIDDEN"),      atom("_NET_WM_WINDOW_TYPE"),
@@ -109,53 +121,80 @@ WindowListReading X11WindowList::read()
 
     const std::vector<uint32_t> stacking
         = x11props::cardinals(connection, root, atoms.stacking, XCB_ATOM_WINDOW);
+    // Every window's requests go out before any reply is read: one round trip for the list.
+    struct Asked
+    {
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_property_cookie_t state, strutPartial, strut, extents, opacity, type;
+        xcb_get_geometry_cookie_t geometry;
+        xcb_translate_coordinates_cookie_t origin;
+    };
+    std::vector<Asked> asked;
     for (const xcb_window_t window : stacking) {
         // Our own windows carry ids from this connection's range.
         if ((window & ~setup->resource_id_mask) == setup->resource_id_base)
             continue;
-        xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
-            connection, xcb_get_window_attributes(connection, window), nullptr);
-        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free(attributes);
-        if (!viewable
-            || listContains(x11props::cardinals(connection, window, atoms.state, XCB_ATOM_ATOM),
-                            atoms.hidden))
-            continue;
-
-        std::vector<uint32_t> strut
-            = x11props::cardinals(connection, window, atoms.strutPartial, XCB_ATOM_CARDINAL);
-        if (strut.size() < 12)
-            strut = x11props::cardinals(connection, window, atoms.strut, XCB_ATOM_CARDINAL);
-        for (const QRectF &area : strutAreas(strut, rootSize))
-            reading.reservedAreas.append(scaledDown(area, ratio));
-
+        const auto property = [&](xcb_atom_t name, xcb_atom_t type) {
+            return x11props::askCardinals(connection, window, name, type);
+        };
+        asked.push_back({xcb_get_window_attributes(connection, window),
+                         property(atoms.state, XCB_ATOM_ATOM),
+                         property(atoms.strutPartial, XCB_ATOM_CARDINAL),
+                         property(atoms.strut, XCB_ATOM_CARDINAL),
+                         property(atoms.frameExtents, XCB_ATOM_CARDINAL),
+                         property(atoms.opacity, XCB_ATOM_CARDINAL),
+                         property(atoms.type, XCB_ATOM_ATOM),
+                         xcb_get_geometry(connection, window),
+                         xcb_translate_coordinates(connection, window, root, 0, 0)});
+    }
+    for (const Asked &window : asked) {
+        // A window gone meanwhile answers with errors: they are dropped, not logged by Qt.
+        xcb_generic_error_t *errors[3] = {};
+        xcb_get_window_attributes_reply_t *attributes
+            = xcb_get_window_attributes_reply(connection, window.attributes, &errors[0]);
         xcb_get_geometry_reply_t *geometry
-            = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-        xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(
-            connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
-        if (!geometry || !origin) {
-            std::free(geometry);
-            std::free(origin);
-            continue;
-        }
-        QRectF bounds(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+            = xcb_get_geometry_reply(connection, window.geometry, &errors[1]);
+        xcb_translate_coordinates_reply_t *origin
+            = xcb_translate_coordinates_reply(connection, window.origin, &errors[2]);
+        const std::vector<uint32_t> states
+            = x11props::cardinalsReply(connection, window.state, XCB_ATOM_ATOM);
+        std::vector<uint32_t> strut
+            = x11props::cardinalsReply(connection, window.strutPartial, XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> olderStrut
+            = x11props::cardinalsReply(connection, window.strut, XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> extents
+            = x11props::cardinalsReply(connection, window.extents, XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> opacity
+            = x11props::cardinalsReply(connection, window.opacity, XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> types
+            = x11props::cardinalsReply(connection, window.type, XCB_ATOM_ATOM);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::optional<QRectF> bounds;
+        if (geometry && origin)
+            bounds = QRectF(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        std::free(attributes);
         std::free(geometry);
         std::free(origin);
-        // The frame the window manager drew around it covers the band as well.
-        const std::vector<uint32_t> extents
-            = x11props::cardinals(connection, window, atoms.frameExtents, XCB_ATOM_CARDINAL);
-        if (extents.size() >= 4)
-            bounds.adjust(-double(extents[0]), -double(extents[2]), extents[1], extents[3]);
+        for (xcb_generic_error_t *error : errors)
+            std::free(error);
+        if (!viewable || listContains(states, atoms.hidden))
+            continue;
 
-        const std::vector<uint32_t> opacity
-            = x11props::cardinals(connection, window, atoms.opacity, XCB_ATOM_CARDINAL);
+        if (strut.size() < 12)
+            strut = olderStrut;
+        for (const QRectF &area : strutAreas(strut, rootSize))
+            reading.reservedAreas.append(scaledDown(area, ratio));
+        if (!bounds)
+            continue;
+        // The frame the window manager drew around it covers the band as well.
+        if (extents.size() >= 4)
+            bounds->adjust(-double(extents[0]), -double(extents[2]), extents[1], extents[3]);
         const std::optional<double> alpha = opacity.empty()
             ? std::nullopt
             : std::optional<double>(double(opacity.front()) / 0xFFFFFFFFu);
-        const int layer = windowListLayer(
-            atoms, x11props::cardinals(connection, window, atoms.type, XCB_ATOM_ATOM));
+        const int layer = windowListLayer(atoms, types);
         reading.windows.append(
-            WindowListReading::windowEntry(scaledDown(bounds, ratio), layer, alpha));
+            WindowListReading::windowEntry(scaledDown(*bounds, ratio), layer, alpha));
     }
     return reading;
 }
