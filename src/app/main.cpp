@@ -8,6 +8,7 @@
 #include "widgets/AlertConfirmationPrompter.h"
 #include "widgets/CaretBlinkTimeout.h"
 #include "widgets/FirstFrameWarmup.h"
+#include "widgets/PaintTurns.h"
 #include "app/shell/MacRestorer.h"
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
@@ -85,6 +86,8 @@ int main(int argc, char **argv)
     CaretBlinkTimeout caretBlink;
     // The desktop, the Dock and the main window each draw a first frame of several megabytes.
     FirstFrameWarmup firstFrames;
+    // ... and paint them just as a world is applied: a turn already long paints no more windows.
+    PaintTurns paintTurns;
     // Installed first, so a termination at any moment of the start still ends in the orderly
     // shutdown that gives the system's settings back.
     UnixSignalWatcher unixSignals;
