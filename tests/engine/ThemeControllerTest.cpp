@@ -429,6 +429,26 @@ TEST_F(ThemeControllerTest, SettingTheDockIconStyleKeepsTintAndWritesADock)
     EXPECT_EQ(engine().appearance()->style().dock.appIcons.style, DockAppIconStyle::Framed);
 }
 
+TEST_F(ThemeControllerTest, AChosenIconStyleShowsOnAWorldWhosePlainDockAwaitsItsDesign)
+{
+    // The recipe model's plain palette dock on a world with art: the world shows the dock derived
+    // from its art until a design replaces it, and the style chosen meanwhile must show too.
+    ThemeRecipe world = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    ThemeRecipe artless = world;
+    artless.art.reset();
+    world.dock = derivedDock(artless);
+    ASSERT_TRUE(isDerivedDock(*world.dock, world));
+    await(engine().applyWorld(world, std::nullopt, std::nullopt));
+    const DockShelf shownShelf = engine().appearance()->style().dock.shelf;
+    ASSERT_NE(engine().appearance()->style().dock.appIcons.style, DockAppIconStyle::Tinted);
+
+    await(engine().setDockAppIconStyle(DockAppIconStyle::Tinted));
+
+    EXPECT_EQ(engine().appearance()->style().dock.appIcons.style, DockAppIconStyle::Tinted);
+    EXPECT_EQ(resolvedAppIcons(engine().history().currentRecipe()).style, DockAppIconStyle::Tinted);
+    EXPECT_EQ(engine().appearance()->style().dock.shelf, shownShelf) << "the dock it showed";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Faults mended
 

@@ -596,7 +596,9 @@ QCoro::Task<> ThemeController::showCurrentWorld()
 QCoro::Task<> ThemeController::setDockAppIconStyle(DockAppIconStyle style)
 {
     const ThemeRecipe recipe = m_history.currentRecipe();
-    ThemeDock dock = recipe.dock ? *recipe.dock : derivedDock(recipe);
+    // The dock the world shows: a plain palette dock left by the recipe model is not it, and a
+    // style written into that one would never be read.
+    ThemeDock dock = resolvedDock(recipe);
     const DockAppIcons current = resolvedAppIcons(recipe);
     dock.appIcons = DockAppIcons{style, current.tint, current.tintStrength};
     ThemeHistory next = m_history;
