@@ -5,13 +5,15 @@
 #include "folders/FolderWash.h"
 #include "folders/SceneFolderIcon.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace brivel {
 
-/// The sheen, lip and bevel over the window, painted above the wash widget beneath it.
+/// The sheen, lip and bevel over the window, painted above the wash widget beneath it. Every
+/// step of the wash's drift repaints it, so it is drawn once into a picture and laid down.
 class SceneFolderIconView::WindowFront final : public QWidget
 {
 public:
@@ -22,15 +24,32 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
+    /// The look changed: drawn afresh at the next paint.
+    void redraw()
+    {
+        m_picture = {};
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        const double ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (m_picture.size() != pixels || m_picture.devicePixelRatio() != ratio) {
+            m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            m_picture.setDevicePixelRatio(ratio);
+            m_picture.fill(Qt::transparent);
+            QPainter inner(&m_picture);
+            SceneFolderIcon::of(m_icon->look(), m_icon->showsTab()).paintWindowFront(inner, rect());
+        }
         QPainter painter(this);
-        SceneFolderIcon::of(m_icon->look(), m_icon->showsTab()).paintWindowFront(painter, rect());
+        painter.drawImage(QPointF(), m_picture);
     }
 
 private:
     SceneFolderIconView *m_icon;
+    QImage m_picture;
 };
 
 SceneFolderIconView::SceneFolderIconView(const FolderLook &look, bool showsTab, QWidget *parent)
@@ -77,7 +96,7 @@ void SceneFolderIconView::syncChildren()
     if (!icon.picture().isNull()) {
         delete m_wash;
         m_front->setGeometry(rect());
-        m_front->update();
+        m_front->redraw();
         return;
     }
     if (!m_wash) {
@@ -93,7 +112,7 @@ void SceneFolderIconView::syncChildren()
     m_wash->setColors(icon.washColors());
     m_front->setGeometry(rect());
     m_front->raise();
-    m_front->update();
+    m_front->redraw();
 }
 
 void SceneFolderIconView::resizeEvent(QResizeEvent *event)

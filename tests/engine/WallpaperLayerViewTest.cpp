@@ -205,5 +205,38 @@ TEST_F(WallpaperLayerViewTest, PictureIsFramedToTheDisplayWhateverItsPixelSize)
     }
 }
 
+TEST_F(WallpaperLayerViewTest, AnUpdateOfManyPiecesDrawsEachAsTheWholePaintingShowsIt)
+{
+    QImage picture(int(kDisplay.width()), int(kDisplay.height()), QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor(x * 5, y * 7, 90));
+    }
+    WallpaperImageView view(WallpaperImageCache::Entry{picture, 1}, kDisplay);
+    view.resize(kDisplay.toSize() + QSize(4, 4));
+    const QImage whole = test::drawnAlone(view);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    for (double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage all = test::drawnAlone(view, ratio);
+        QImage pieces(all.size(), QImage::Format_RGBA8888_Premultiplied);
+        pieces.setDevicePixelRatio(ratio);
+        pieces.fill(Qt::transparent);
+        const QRegion shown = QRegion(1, 1, 6, 5) + QRegion(20, 10, 9, 9) + QRegion(40, 28, 12, 8);
+        view.render(&pieces, shown.boundingRect().topLeft(), shown, QWidget::DrawChildren);
+        for (int y = 0; y < all.height(); ++y) {
+            for (int x = 0; x < all.width(); ++x) {
+                const QPoint point(x, y);
+                const bool inside = shown.contains(QPoint(int(x / ratio), int(y / ratio)));
+                ASSERT_EQ(pieces.pixelColor(point), inside ? all.pixelColor(point) : QColor(Qt::transparent))
+                    << x << "," << y;
+            }
+        }
+        if (ratio == 1.0)
+            EXPECT_EQ(all, whole);
+    }
+}
+
 } // namespace
 } // namespace brivel

@@ -6,6 +6,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
+#include <QTest>
 
 namespace brivel {
 namespace {
@@ -38,9 +40,8 @@ TEST(FolderWash, DriftsUntilColoursChangeAndNeverWithReduceMotion)
     EXPECT_TRUE(wash.testAttribute(Qt::WA_TransparentForMouseEvents));
     const QList<ThemeColor> colors{ThemeColor(1, 0, 0), ThemeColor(0, 0, 1)};
     wash.setColors(colors);
-    const QVariantAnimation *drift = wash.drift();
+    const FolderWashDrift *drift = wash.drift();
     ASSERT_TRUE(drift);
-    EXPECT_EQ(drift->duration(), 9000);
     wash.setColors(colors);
     EXPECT_EQ(wash.drift(), drift); // equal colours keep the running drift
     wash.setColors({ThemeColor(0, 1, 0), ThemeColor(0, 0, 1)});
@@ -50,6 +51,85 @@ TEST(FolderWash, DriftsUntilColoursChangeAndNeverWithReduceMotion)
     EXPECT_EQ(wash.drift(), nullptr);
     wash.setColors(colors);
     EXPECT_EQ(wash.drift(), nullptr);
+}
+
+TEST(FolderWash, SwingsToTheSecondDiagonalInNineSecondsAndBack)
+{
+    const FolderWashDrift drift{1000};
+    const struct
+    {
+        qint64 at;
+        double phase;
+    } cases[] = {{1000, 0.0},  {3250, 0.125}, {5500, 0.5}, {10000, 1.0},
+                 {14500, 0.5}, {19000, 0.0},  {23500, 0.5}, {0, 0.0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.at);
+        EXPECT_NEAR(drift.phase(c.at), c.phase, 1e-9);
+    }
+}
+
+namespace {
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(FolderWash, RepaintsOnlyWhenItsDriftHasMovedAPoint)
+{
+    // In its first half second the drift moves a 20-point wash less than a tenth of a point,
+    // a 2000-point one about a dozen points.
+    QWidget window;
+    window.resize(2040, 40);
+    auto *narrow = new FolderWash(&window);
+    narrow->setGeometry(0, 0, 20, 20);
+    auto *wide = new FolderWash(&window);
+    wide->setGeometry(30, 0, 2000, 20);
+    const QList<ThemeColor> colors{ThemeColor(1, 0, 0), ThemeColor(0, 0, 1)};
+    narrow->setColors(colors);
+    wide->setColors(colors);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    PaintCounter narrowPaints, widePaints;
+    narrow->installEventFilter(&narrowPaints);
+    wide->installEventFilter(&widePaints);
+    QTest::qWait(500);
+    EXPECT_EQ(narrowPaints.paints, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widePaints.paints > 0; }, 2000));
+}
+
+TEST(FolderWash, RoundedCornersShowWhatLiesBeneath)
+{
+    QWidget ground;
+    ground.setAutoFillBackground(true);
+    QPalette palette = ground.palette();
+    palette.setColor(QPalette::Window, Qt::green);
+    ground.setPalette(palette);
+    ground.resize(60, 60);
+    auto *wash = new FolderWash(&ground);
+    wash->setGeometry(ground.rect());
+    wash->setColors({ThemeColor(1, 0, 0), ThemeColor(1, 0, 0)});
+    ground.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ground));
+    // What the window shows, as painted into its backing store.
+    const auto shown = [&ground] {
+        QCoreApplication::processEvents();
+        return ground.screen()->grabWindow(ground.winId()).toImage();
+    };
+    EXPECT_EQ(shown().pixelColor(0, 0), QColor(Qt::red));
+    wash->setCornerRadius(12);
+    EXPECT_EQ(shown().pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(shown().pixelColor(30, 30), QColor(Qt::red));
 }
 
 TEST(FolderWash, RendersForReview)

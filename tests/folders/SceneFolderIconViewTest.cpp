@@ -51,7 +51,7 @@ TEST(SceneFolderIconView, DriftsItsWashBehindTheWindowFrontAndPassesClicksToTheI
     ASSERT_TRUE(wash);
     EXPECT_EQ(QRectF(wash->geometry()),
               SceneFolderIcon::of(icon.look(), true).windowRect(QRectF(0, 0, 256, 256)).toAlignedRect());
-    const QVariantAnimation *drift = wash->drift();
+    const FolderWashDrift *drift = wash->drift();
     ASSERT_TRUE(drift);
 
     // Equal wash colours keep the running drift; a new painting replaces the wash.

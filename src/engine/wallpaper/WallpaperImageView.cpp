@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/wallpaper/WallpaperImageView.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtConcurrent>
 
@@ -92,7 +93,7 @@ void WallpaperImageView::stretchAhead()
     m_stretching->setFuture(QtConcurrent::run(stretchedWallpaper, *m_entry->image, m_stretchingFor));
 }
 
-void WallpaperImageView::paintEvent(QPaintEvent *)
+void WallpaperImageView::paintEvent(QPaintEvent *event)
 {
     if (!m_entry || !m_entry->image || m_entry->image->isNull() || m_displaySize.isEmpty())
         return;
@@ -105,9 +106,23 @@ void WallpaperImageView::paintEvent(QPaintEvent *)
     // it stutter, so a stretched copy is kept for as long as the device size stays the same.
     const QSize size = deviceSize();
     QPainter painter(this);
+    // Many small pieces (the drifting washes of waiting folders above) are copied one by one:
+    // each a plain copy of rows, where the whole picture through a clip of hundreds of pieces
+    // goes span by span, handed out to worker threads.
+    const QRegion &exposed = event->region();
+    const auto eachPiece = [&painter, &exposed](const auto &draw) {
+        if (exposed.rectCount() <= 1) {
+            draw();
+            return;
+        }
+        for (const QRect &piece : exposed) {
+            painter.setClipRect(piece);
+            draw();
+        }
+    };
     if (m_stretched.size() == size) {
         m_stretched.setDevicePixelRatio(devicePixelRatioF());
-        painter.drawImage(frame.topLeft(), m_stretched);
+        eachPiece([&] { painter.drawImage(frame.topLeft(), m_stretched); });
         return;
     }
     if (m_entry->image->size() == size) {
@@ -118,7 +133,7 @@ void WallpaperImageView::paintEvent(QPaintEvent *)
         if (m_converted.size() != size)
             m_converted = QPixmap::fromImage(*m_entry->image);
         m_converted.setDevicePixelRatio(devicePixelRatioF());
-        painter.drawPixmap(frame.topLeft(), m_converted);
+        eachPiece([&] { painter.drawPixmap(frame.topLeft(), m_converted); });
         return;
     }
     if (m_stretchingFor != size) {
