@@ -88,6 +88,11 @@ DesktopStyle DesktopWindowModel::fittedStyle(const DesktopStyle &style) const
         return style;
     const qsizetype count = itemCount();
     const auto holds = [this, count](const DesktopStyle &candidate) {
+        // A grid with fewer cells than items cannot hold them whatever the widgets and the pill
+        // take: thousands of files fail every size at once, without laying the scene out.
+        const DesktopGridLayout bare = bareGrid(candidate);
+        if (double(bare.columnCount()) * double(bare.rowCount()) < double(count))
+            return false;
         return sceneLayout(candidate).grid.freeSlots().size() >= count;
     };
     if (count == 0 || holds(style))
@@ -107,10 +112,22 @@ DesktopStyle DesktopWindowModel::fittedStyle(const DesktopStyle &style) const
     }
 }
 
+DesktopGridLayout DesktopWindowModel::bareGrid(const DesktopStyle &style) const
+{
+    DesktopGridLayout grid;
+    grid.contentRect = insetRect(m_geometry.usableRect(dockInsets()), style.gridMargins);
+    grid.cellSize = style.cellSize;
+    grid.spacing = style.gridSpacing;
+    grid.alignment = style.gridAlignment;
+    grid.fillsHeight = style.fillsGridHeight;
+    return grid;
+}
+
 DesktopSceneLayout DesktopWindowModel::sceneLayout(const DesktopStyle &style) const
 {
     DesktopSceneLayout layout;
-    const QRectF content = insetRect(m_geometry.usableRect(dockInsets()), style.gridMargins);
+    DesktopGridLayout grid = bareGrid(style);
+    const QRectF content = grid.contentRect;
 
     const bool pillShown = m_context.pill && m_context.pill->mode() != WishPillMode::Hidden;
     if (pillShown) {
@@ -119,12 +136,6 @@ DesktopSceneLayout DesktopWindowModel::sceneLayout(const DesktopStyle &style) co
                                   content.bottom() - size.height(), size.width(), size.height());
     }
 
-    DesktopGridLayout grid;
-    grid.contentRect = content;
-    grid.cellSize = style.cellSize;
-    grid.spacing = style.gridSpacing;
-    grid.alignment = style.gridAlignment;
-    grid.fillsHeight = style.fillsGridHeight;
     if (layout.pillFrame)
         grid.reservedRects = {*layout.pillFrame};
 

@@ -56,6 +56,8 @@ Q_SIGNALS:
 
 private:
     EdgeInsets dockInsets() const;
+    /// The icon grid of `style` over the usable area, before widgets and the pill reserve any of it.
+    DesktopGridLayout bareGrid(const DesktopStyle &style) const;
 
     ScreenGeometry m_geometry;
     bool m_isPrimary;
