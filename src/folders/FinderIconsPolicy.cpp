@@ -27,7 +27,11 @@ void FinderIconsPolicy::update()
         if ((hiddenByUs || !finderDraws) && m_finder.restore)
             m_finder.restore();
     }
-    if (m_isWorldOnScreen && m_isLayerVisible && m_finder.finderDrawsIcons
+    // While the first reading of a readable Desktop is still under way Finder's icons are about
+    // to be turned off or kept for good; reporting them over the world now would mislead.
+    const bool firstReadPending
+        = !m_lastRead && m_isLayerVisible && (!m_canReadFolder || m_canReadFolder());
+    if (m_isWorldOnScreen && m_isLayerVisible && !firstReadPending && m_finder.finderDrawsIcons
         && m_finder.finderDrawsIcons() && m_onFinderIconsOverWorld)
         m_onFinderIconsOverWorld();
 }

@@ -37,7 +37,8 @@ public:
     std::optional<DesktopReadOutcome> lastRead() const { return m_lastRead; }
     void setLastRead(DesktopReadOutcome outcome) { m_lastRead = outcome; }
 
-    /// Called on each update that finds Finder's icons drawn over a world on screen.
+    /// Called on each update that finds Finder's icons drawn over a world on screen, once the
+    /// Desktop has been read (or cannot be).
     void setOnFinderIconsOverWorld(std::function<void()> action)
     {
         m_onFinderIconsOverWorld = std::move(action);

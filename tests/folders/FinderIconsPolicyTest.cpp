@@ -109,6 +109,32 @@ TEST_F(FinderIconsPolicyTest, TheUsersOwnIconsAreRestoredAndReportedOverAWorld)
     EXPECT_EQ(m_overWorld, 2);
 }
 
+TEST_F(FinderIconsPolicyTest, FinderIconsAreReportedOverAWorldOnlyOnceTheDesktopIsReadOrCannotBe)
+{
+    // A world shown before the first reading of the Desktop: Finder's icons are about to go.
+    m_policy.setOnFinderIconsOverWorld([this] { ++m_overWorld; });
+    m_policy.setLayerVisible(true);
+    m_policy.setWorldOnScreen(true);
+    m_policy.update();
+    EXPECT_EQ(m_overWorld, 0);
+    m_policy.setLastRead(DesktopReadOutcome::Read);
+    m_policy.update();
+    EXPECT_EQ(m_finder.calls, QStringList{QStringLiteral("hide")});
+    EXPECT_EQ(m_overWorld, 0);
+
+    // A reading that failed, or a folder the layer may not read, leaves them over the world.
+    m_policy.setLastRead(DesktopReadOutcome::Failed);
+    m_policy.update();
+    EXPECT_EQ(m_overWorld, 1);
+    FinderIconsPolicy unreadable{m_finder.seam(), [] { return false; }, [] { return false; }};
+    int told = 0;
+    unreadable.setOnFinderIconsOverWorld([&told] { ++told; });
+    unreadable.setLayerVisible(true);
+    unreadable.setWorldOnScreen(true);
+    unreadable.update();
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(FinderIconsPolicyTest, IconsOffThoughNotByUsAreGivenBackAndALayerOffScreenIsNotAskedAbout)
 {
     m_finder.draws = false; // off, but not hidden by us
