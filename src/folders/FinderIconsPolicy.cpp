@@ -27,12 +27,13 @@ void FinderIconsPolicy::update()
         if ((hiddenByUs || !finderDraws) && m_finder.restore)
             m_finder.restore();
     }
+    if (!m_isWorldOnScreen || !m_isLayerVisible || !m_onFinderIconsOverWorld)
+        return;
     // While the first reading of a readable Desktop is still under way Finder's icons are about
     // to be turned off or kept for good; reporting them over the world now would mislead.
-    const bool firstReadPending
-        = !m_lastRead && m_isLayerVisible && (!m_canReadFolder || m_canReadFolder());
-    if (m_isWorldOnScreen && m_isLayerVisible && !firstReadPending && m_finder.finderDrawsIcons
-        && m_finder.finderDrawsIcons() && m_onFinderIconsOverWorld)
+    if (!m_lastRead && (!m_canReadFolder || m_canReadFolder()))
+        return;
+    if (m_finder.finderDrawsIcons && m_finder.finderDrawsIcons())
         m_onFinderIconsOverWorld();
 }
 
