@@ -63,16 +63,16 @@ void PaintTurns::endTurn()
 
 void PaintTurns::paintPutOff()
 {
-    while (!m_putOff.isEmpty()) {
-        const QPointer<QWidget> window = m_putOff.takeFirst();
-        if (!window)
-            continue;
-        m_isPaintingPutOff = true;
-        QEvent request(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(window, &request);
-        m_isPaintingPutOff = false;
-        break;
-    }
+    // Windows closed while they waited are left out; the first one still open paints now.
+    while (!m_putOff.isEmpty() && !m_putOff.constFirst())
+        m_putOff.removeFirst();
+    if (m_putOff.isEmpty())
+        return;
+    const QPointer<QWidget> window = m_putOff.takeFirst();
+    m_isPaintingPutOff = true;
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(window, &request);
+    m_isPaintingPutOff = false;
     if (!m_putOff.isEmpty())
         m_nextTurn.start();
 }
