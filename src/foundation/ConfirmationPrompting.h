@@ -20,6 +20,9 @@ struct ConfirmationAnswer
 {
     bool confirmed = false;
     bool dontAskAgain = false; // only ever true together with confirmed
+    /// The question was taken away unanswered because the app began to quit: the caller does
+    /// nothing more, whatever a decline would have done.
+    bool quitting = false;
 
     friend bool operator==(const ConfirmationAnswer &, const ConfirmationAnswer &) = default;
 };

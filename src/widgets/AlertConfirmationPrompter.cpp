@@ -37,7 +37,11 @@ ConfirmationAnswer AlertConfirmationPrompter::confirm(const ConfirmationRequest 
         box.setCheckBox(dontAskAgain); // the box takes ownership
     }
 
-    execInFront(box);
+    if (!execInFront(box)) {
+        qCInfo(*m_category, "Confirmation “%s” taken away: the app is quitting",
+               qUtf8Printable(request.title));
+        return {false, false, true};
+    }
 
     const bool confirmed = box.clickedButton() == confirmButton;
     qCInfo(*m_category, "Confirmation “%s” answered: %s", qUtf8Printable(request.title),

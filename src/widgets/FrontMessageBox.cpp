@@ -52,8 +52,32 @@ void setPlainTexts(QMessageBox &box, const QString &text, const QString &informa
         label->setTextFormat(Qt::PlainText);
 }
 
-void execInFront(QMessageBox &box)
+namespace {
+
+// Sees the application's quit request, which ends every running event loop at once.
+class QuitWatch final : public QObject
 {
+public:
+    QuitWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    bool hasSeenQuit() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit)
+            m_seen = true;
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+};
+
+} // namespace
+
+bool execInFront(QMessageBox &box)
+{
+    const QuitWatch quit;
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     reserveTitleWidth(box);
@@ -61,6 +85,7 @@ void execInFront(QMessageBox &box)
     box.raise();
     box.activateWindow();
     box.exec();
+    return !quit.hasSeenQuit();
 }
 
 } // namespace brivel

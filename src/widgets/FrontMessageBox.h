@@ -12,7 +12,8 @@ namespace brivel {
 void setPlainTexts(QMessageBox &box, const QString &text, const QString &informative);
 /// Runs the box modally for the whole app, brought to the front and kept there: its question
 /// often comes while the app is in the background. Made wide enough that the window manager
-/// shows its title whole. Main thread.
-void execInFront(QMessageBox &box);
+/// shows its title whole. Main thread. False when the app began to quit while the box was open:
+/// quitting ends the box's loop with the app's, and its caller must then do nothing more.
+bool execInFront(QMessageBox &box);
 
 } // namespace brivel

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace brivel {
 namespace {
@@ -96,6 +97,25 @@ TEST(AlertConfirmationPrompter, OnlyTheConfirmButtonConfirms)
         EXPECT_EQ(got, c.expected);
         EXPECT_EQ(hadBox, c.offer);
     }
+}
+
+TEST(AlertConfirmationPrompter, AQuitWhileTheQuestionIsOpenTakesItAwayUnanswered)
+{
+    // As in the app: the question is asked from inside the event loop, and a termination
+    // request (the quit) comes while it is open.
+    std::optional<ConfirmationAnswer> got;
+    const test::ModalBoxAnswer answering([](QMessageBox &) { QCoreApplication::quit(); });
+    QTimer::singleShot(0, qApp, [&] {
+        AlertConfirmationPrompter prompter(lcSafety());
+        got = prompter.confirm(kRequest, false);
+    });
+    QCoreApplication::exec();
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, (ConfirmationAnswer{false, false, true}));
+
+    // A question answered as usual is no quit.
+    EXPECT_EQ(answer(false, [](QMessageBox &box) { buttonTitled(box, kRequest.cancelTitle)->click(); }),
+              (ConfirmationAnswer{false, false, false}));
 }
 
 TEST(AlertConfirmationPrompter, ShowsAPlainTextWarningAndLogsTheAnswer)

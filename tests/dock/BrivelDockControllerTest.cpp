@@ -250,6 +250,26 @@ TEST_F(BrivelDockControllerTest, ALeftoverRecordAsksWhetherToRestoreApplesDock)
     }
 }
 
+TEST_F(BrivelDockControllerTest, AQuitWhileTheLeftoverRecordsQuestionIsOpenSetsNothingUp)
+{
+    rig.defaults.set(BrivelDockController::enabledKey(), true);
+    leaveAppleDockHidden(false);
+    SystemDockController systemDock(m_preferences, m_relauncher, SystemDockRecordStore(rig.defaults));
+    BrivelDockController::Dependencies deps = dependencies();
+    deps.systemDock = &systemDock;
+    BrivelDockController controller(deps);
+    m_prompter.quitting = true;
+    m_domains.clearLog();
+
+    controller.start();
+
+    EXPECT_FALSE(controller.isEnabled()) << "no Dock made on the way out";
+    EXPECT_EQ(stored(BrivelDockController::enabledKey()), true) << "the user's switch as it was";
+    EXPECT_TRUE(systemDock.recordStore().load()) << "the quit gives the system dock back, not the question";
+    EXPECT_TRUE(m_domains.writes().isEmpty());
+    SystemDockRecordStore(rig.defaults).remove();
+}
+
 TEST_F(BrivelDockControllerTest, AFailingHideLeavesTheDockOff)
 {
     m_domains.setSynchronizeFails(true);

@@ -15,11 +15,12 @@ public:
     {
         requests.append(request);
         offeredDontAskAgain = offeredDontAskAgain || offerDontAskAgain;
-        return {confirms, false};
+        return {confirms && !quitting, false, quitting};
     }
 
     QList<ConfirmationRequest> requests;
     bool confirms = true;
+    bool quitting = false; // the app began to quit while the question was open
     bool offeredDontAskAgain = false;
 };
 

@@ -71,7 +71,10 @@ void BrivelDockController::start()
         QStringLiteral("Restore System Dock"),
         QStringLiteral("Keep Brivel Dock"),
     };
-    if (m_deps.prompter->confirm(question, false).confirmed) {
+    const ConfirmationAnswer answer = m_deps.prompter->confirm(question, false);
+    if (answer.quitting)
+        return; // the quit gives the system dock back; nothing is set up on the way out
+    if (answer.confirmed) {
         m_deps.systemDock->restore();
         defaults.set(enabledKey(), false);
         return;
