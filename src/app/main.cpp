@@ -7,6 +7,7 @@
 #include "shortcuts/GlobalHotKey.h"
 #include "widgets/AlertConfirmationPrompter.h"
 #include "widgets/CaretBlinkTimeout.h"
+#include "widgets/FrontMessageBox.h"
 #include "widgets/FirstFrameWarmup.h"
 #include "widgets/PaintTurns.h"
 #include "app/shell/MacRestorer.h"
@@ -28,13 +29,16 @@
 #include "platform/instance/SingleInstanceLock.h"
 #include "platform/preferences/FilePreferenceDomains.h"
 #include "platform/process/UnixSignalWatcher.h"
+#include "platform/x11/X11Session.h"
 #include "wish/WishBarController.h"
 #include "worlds/WorldsController.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 using namespace brivel;
@@ -47,6 +51,22 @@ QStringList argumentsOf(int argc, char **argv)
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     return arguments;
+}
+
+// In a Wayland session: said once, in a box that waits for no answer, what running on Xwayland
+// limits. Logged at every start.
+void explainWaylandOnce(UserDefaults &defaults)
+{
+    qCInfo(lcAppLifecycle) << "Running on Xwayland in a Wayland session";
+    const QString key = QStringLiteral("launch.waylandExplained");
+    if (defaults.boolValue(key))
+        return;
+    defaults.set(key, true);
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Brivel in a Wayland Session"),
+                                QString(), QMessageBox::Ok);
+    setPlainTexts(*box, QStringLiteral("Brivel in a Wayland Session"), X11Session::waylandLimitsMessage());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
 }
 
 // Started by the restore agent: give the system's settings back and end, with no window and no
@@ -67,6 +87,14 @@ int main(int argc, char **argv)
     const QStringList arguments = argumentsOf(argc, argv);
     if (CrashRestoreHelper::isRequested(arguments))
         return runRestoreOnly(argc, argv, arguments);
+
+    // Everything Brivel draws and grabs is X11's: in a Wayland session it runs on Xwayland, and
+    // without an X server it says why it cannot start.
+    const X11Session display = X11Session::prepare();
+    if (display.kind == X11Session::Kind::NoXServer) {
+        fprintf(stderr, "%s\n", qPrintable(X11Session::noXServerMessage()));
+        return 1;
+    }
 
     keepFreedPictureMemoryForReuse();
     // Qt picks GStreamer first, which crashes opening any clip where only its core elements are
@@ -191,6 +219,10 @@ int main(int argc, char **argv)
     if (ThemeController *themes = env.themeController; themes && !isHostedRun())
         themes->prefetchCurrentArt();
     // The links this start was given, after the launch, as a later start's would be.
+    QObject::connect(&delegate, &AppDelegate::launched, &app, [&defaults, display] {
+        if (display.kind == X11Session::Kind::Xwayland)
+            explainWaylandOnce(defaults);
+    });
     QObject::connect(&delegate, &AppDelegate::launched, &app, [&delegate, &arguments, &settledMemory] {
         for (const QString &message : InstanceChannel::messagesFor(arguments)) {
             if (!message.isEmpty())

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 
 namespace brivel::test {
 
@@ -43,6 +44,17 @@ public:
     }
 
     static QString executable() { return qEnvironmentVariable("BRIVEL_TEST_BIN_DIR") + QStringLiteral("/brivel"); }
+
+    /// Sets (or, with none, removes) one variable of the app's environment before it starts.
+    void setEnvironment(const QString &name, const std::optional<QString> &value)
+    {
+        QProcessEnvironment env = m_process.processEnvironment();
+        if (value)
+            env.insert(name, *value);
+        else
+            env.remove(name);
+        m_process.setProcessEnvironment(env);
+    }
 
     void start(const QStringList &arguments = {}) { m_process.start(executable(), arguments); }
     void startProgram(const QString &program, const QStringList &arguments) { m_process.start(program, arguments); }
