@@ -185,7 +185,7 @@ TEST_F(FinderDesktopControllerTest, HideWhoseWriteDoesNotVerifyChecksWhatFinderR
         EXPECT_FALSE(hasMarker());
         EXPECT_FALSE(controller().isHiddenByBrivel());
         EXPECT_TRUE(controller().finderDrawsIcons());
-        EXPECT_EQ(m_hiddenActions, 0);
+        EXPECT_EQ(m_hiddenActions, 2) << "the way back, set up before the write and taken down again";
         EXPECT_EQ(m_relauncher.relaunchCount(), 0);
     }
     m_domains.setReadBack(Finder, Create, std::nullopt);
@@ -260,8 +260,7 @@ TEST_P(FinderRestore, WritesTheRecordedValueBackAndDeletesTheRecord)
     EXPECT_EQ(m_relauncher.relaunchCount(), 1);
     EXPECT_TRUE(capture.contains(
         QStringLiteral("Restored Finder's desktop (value: %1)").arg(c.loggedValue)));
-    EXPECT_EQ(logged(capture, "Finder desktop record is corrupt; will restore Finder's default"),
-              c.corrupt);
+    EXPECT_EQ(logged(capture, "The record of the desktop icons' setting could not be read"), c.corrupt);
 }
 
 INSTANTIATE_TEST_SUITE_P(

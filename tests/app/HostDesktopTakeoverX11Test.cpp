@@ -1,30 +1,29 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppProcess.h"
 #include "app/takeover/SystemTakeover.h"
+#include "dock/model/DockPinStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/hostdesktop/SystemHostSettings.h"
 #include "platform/preferences/FilePreferenceDomains.h"
+#include "support/HostDesktopScreen.h"
 #include "support/HostDesktopServices.h"
 #include "support/X11TestServer.h"
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QImage>
 #include <QProcess>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace brivel {
 namespace {
 
 const QString kHideMode = QStringLiteral("/net/launchpad/plank/docks/dock1/hide-mode");
 const QString kUnhideDelay = QStringLiteral("/net/launchpad/plank/docks/dock1/unhide-delay");
-// The colour of the one launcher in Plank's dock: nothing else on the screen has it.
-const QColor kLauncherColour(255, 0, 255);
 
 // Plank, the real program, running on the test's display and session bus beside the real app:
 // its hide mode is read back with dconf, and whether it is on screen from a screenshot of the
@@ -54,6 +53,13 @@ protected:
         defaults.set(QStringLiteral("launch.welcomed"), true);
         defaults.set(QStringLiteral("permissions.desktopFolderAllowed"), true);
         ASSERT_TRUE(defaults.synchronize());
+        // The Brivel Dock would show Plank's launcher too, in the same colour at the same edge:
+        // it starts from pins of its own unless a test asks for the import.
+        if (!QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()).contains(
+                QLatin1String("Import"))) {
+            ASSERT_TRUE(DockPinStore(m_services->home() + QStringLiteral("/.local/share/Brivel/dock.json"))
+                            .save(DockPinList{}));
+        }
 
         m_plank = m_services->startProgram(QStringLiteral("plank"));
         ASSERT_TRUE(m_plank);
@@ -66,56 +72,25 @@ protected:
         test::HostDesktopServices::stop(m_plank);
     }
 
-    static QString dconf(const QStringList &arguments)
-    {
-        QProcess process;
-        process.start(QStringLiteral("dconf"), arguments);
-        process.waitForFinished(10000);
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
+    static QString dconf(const QStringList &arguments) { return test::HostDesktopScreen::dconf(arguments); }
     static QString read(const QString &key) { return dconf({QStringLiteral("read"), key}); }
 
     void addLauncher()
     {
-        const QString applications = m_services->home() + QStringLiteral("/.local/share/applications");
-        QDir().mkpath(applications);
-        QImage icon(128, 128, QImage::Format_ARGB32);
-        icon.fill(kLauncherColour);
-        icon.save(applications + QStringLiteral("/magenta.png"));
-        QFile entry(applications + QStringLiteral("/magenta.desktop"));
-        entry.open(QIODevice::WriteOnly);
-        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Magenta\nExec=true\nIcon=%1\n")
-                        .arg(applications + QStringLiteral("/magenta.png"))
-                        .toUtf8());
+        const QString entry = test::HostDesktopScreen::writeMagentaLauncher(
+            m_services->home() + QStringLiteral("/.local/share/applications"));
         const QString launchers = m_services->configHome() + QStringLiteral("/plank/dock1/launchers");
         QDir(launchers).removeRecursively();
         QDir().mkpath(launchers);
         QFile item(launchers + QStringLiteral("/magenta.dockitem"));
         item.open(QIODevice::WriteOnly);
-        item.write(QStringLiteral("[PlankDockItemPreferences]\nLauncher=file://%1/magenta.desktop\n")
-                       .arg(applications)
-                       .toUtf8());
+        item.write(QStringLiteral("[PlankDockItemPreferences]\nLauncher=file://%1\n").arg(entry).toUtf8());
     }
 
-    QImage screenshot() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
-    void shot(const QString &name) const
-    {
-        if (const QByteArray folder = qgetenv("BRIVEL_TEST_SCREENSHOTS"); !folder.isEmpty())
-            screenshot().save(QString::fromLocal8Bit(folder) + QStringLiteral("/plank-%1.png").arg(name));
-    }
-    // Plank's launcher is on screen: its colour fills a good part of a tile at the bottom.
-    bool plankShows() const
-    {
-        const QImage image = screenshot();
-        int count = 0;
-        for (int y = image.height() - 120; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); x += 2) {
-                const QColor c = image.pixelColor(x, y);
-                count += c.red() > 220 && c.green() < 40 && c.blue() > 220;
-            }
-        }
-        return count > 200;
-    }
+    static void shot(const QString &name) { test::HostDesktopScreen::saveScreenshot(QStringLiteral("plank-") + name); }
+    static bool magentaInBand(const QRect &band) { return test::HostDesktopScreen::magentaShows(band); }
+    // Plank's launcher is on screen at the bottom.
+    static bool plankShows() { return magentaInBand(QRect(0, 1080 - 120, 1920, 120)); }
     bool waitFor(const std::function<bool()> &condition, int timeoutMs = 30000)
     {
         return QTest::qWaitFor(condition, timeoutMs);
@@ -171,6 +146,110 @@ TEST_F(HostDesktopTakeoverX11Test, AfterAKillTheRestoreHelperGivesPlankBack)
     EXPECT_EQ(helper.exitCode(), 0);
     EXPECT_TRUE(plankBack()) << qPrintable(helper.output());
     EXPECT_FALSE(UserDefaults().contains(QStringLiteral("systemDock.record")));
+}
+
+// Where the restore agent is registered: an autostart entry that runs the helper at login.
+bool restoreAgentRegistered(const QString &configHome)
+{
+    const QDir autostart(configHome + QStringLiteral("/autostart"));
+    for (const QString &name : autostart.entryList({QStringLiteral("*.desktop")}, QDir::Files)) {
+        QFile entry(autostart.filePath(name));
+        if (entry.open(QIODevice::ReadOnly) && entry.readAll().contains("--restore-after-crash"))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(HostDesktopTakeoverX11Test, AKillBetweenTheRecordAndTheFirstWriteStillFindsTheWayBack)
+{
+    // dconf paused, as a busy machine leaves it: Brivel can read Plank's settings and record
+    // them, and its first write then waits for the service.
+    QProcess *dconf = m_services->started(QStringLiteral("dconf-service"));
+    ASSERT_TRUE(dconf);
+    const pid_t dconfPid = pid_t(dconf->processId());
+    ::kill(dconfPid, SIGSTOP);
+    test::AppProcess app("xcb", test::AppProcess::Run::Ordinary);
+    app.start();
+    const bool registered = waitFor([&] { return restoreAgentRegistered(m_services->configHome()); }, 20000);
+    app.killHard();
+    ::kill(dconfPid, SIGCONT);
+    ASSERT_TRUE(app.waitForExit());
+    ASSERT_TRUE(registered) << "the way back was not registered before the first write\n" << qPrintable(app.output());
+    // The write Brivel had sent lands now that the service runs again: Plank slides away, and
+    // only the restore agent can give it back.
+    ASSERT_TRUE(plankHidden());
+
+    test::AppProcess helper("offscreen", test::AppProcess::Run::Ordinary);
+    helper.start({QStringLiteral("--restore-after-crash")});
+    ASSERT_TRUE(helper.waitForExit());
+    EXPECT_TRUE(plankBack()) << qPrintable(helper.output());
+    EXPECT_FALSE(restoreAgentRegistered(m_services->configHome()));
+}
+
+TEST_F(HostDesktopTakeoverX11Test, AHostileOrUnreadableRecordNeverChangesWhatItDoesNotName)
+{
+    // Plank hidden by a run whose record was then replaced: by one naming a place Brivel never
+    // writes (through a path that climbs, and a key with a NUL that would name hide-mode), and
+    // then by garbage.
+    dconf({QStringLiteral("write"), kHideMode, QStringLiteral("'auto'")});
+    dconf({QStringLiteral("write"), kUnhideDelay, QStringLiteral("1000000")});
+    ASSERT_TRUE(plankHidden());
+    const QByteArray hostile = R"({"host":[
+        {"backend":"gsettings","schema":"net.launchpad.plank.dock.settings",
+         "path":"/net/launchpad/plank/docks/../../x/","key":"hide-mode","set":true,"value":"'window-dodge'"},
+        {"backend":"gsettings","schema":"net.launchpad.plank.dock.settings",
+         "path":"/net/launchpad/plank/docks/dock1/","key":"hide-mode\u0000-not-this-key","set":true,
+         "value":"'window-dodge'"}]})";
+    {
+        UserDefaults defaults;
+        defaults.set(QStringLiteral("systemDock.record"), hostile);
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    test::AppProcess helper("offscreen", test::AppProcess::Run::Ordinary);
+    helper.start({QStringLiteral("--restore-after-crash")});
+    ASSERT_TRUE(helper.waitForExit());
+    EXPECT_TRUE(helper.output().contains(QStringLiteral("Refused to give back"))) << qPrintable(helper.output());
+    EXPECT_EQ(dconf({QStringLiteral("list"), QStringLiteral("/net/launchpad/")}), QStringLiteral("plank/"));
+    EXPECT_EQ(read(kHideMode), QStringLiteral("'auto'")) << "a key the record does not name";
+
+    {
+        UserDefaults defaults;
+        defaults.set(QStringLiteral("systemDock.record"), QByteArray("{\"host\":[{\"backend\""));
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    test::AppProcess again("offscreen", test::AppProcess::Run::Ordinary);
+    again.start({QStringLiteral("--restore-after-crash")});
+    ASSERT_TRUE(again.waitForExit());
+    EXPECT_FALSE(again.output().contains(QStringLiteral("macOS"))) << qPrintable(again.output());
+    // The user's values are lost with the record: Plank gets its own defaults, and shows.
+    EXPECT_TRUE(waitFor([&] { return read(kHideMode).isEmpty() && read(kUnhideDelay).isEmpty() && plankShows(); }))
+        << qPrintable(again.output());
+}
+
+TEST_F(HostDesktopTakeoverX11Test, TheBrivelDockImportsPlanksLaunchersAndStandsWherePlankStood)
+{
+    // Plank on the left edge, with the user's one launcher.
+    test::HostDesktopServices::stop(m_plank);
+    dconf({QStringLiteral("write"), QStringLiteral("/net/launchpad/plank/docks/dock1/position"), QStringLiteral("'left'")});
+    m_plank = m_services->startProgram(QStringLiteral("plank"));
+    ASSERT_TRUE(m_plank);
+    ASSERT_TRUE(waitFor([&] { return magentaInBand(QRect(0, 0, 160, 1080)); }, 15000)) << "Plank never appeared";
+
+    test::AppProcess app("xcb", test::AppProcess::Run::Ordinary);
+    app.start();
+    ASSERT_TRUE(app.waitForOutput(QStringLiteral("Imported 2 apps and 0 folders"))) << qPrintable(app.output());
+    ASSERT_TRUE(waitFor([&] { return read(kHideMode) == QStringLiteral("'auto'"); })) << qPrintable(app.output());
+    QFile pins(m_services->home() + QStringLiteral("/.local/share/Brivel/dock.json"));
+    ASSERT_TRUE(pins.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pins.readAll().contains("magenta.desktop"));
+    // Plank has slid away; the magenta launcher on the left edge now is the Brivel Dock's.
+    QTest::qWait(1500);
+    EXPECT_TRUE(waitFor([&] { return magentaInBand(QRect(0, 0, 160, 1080)); }, 10000));
+    EXPECT_FALSE(magentaInBand(QRect(0, 900, 1920, 180))) << "nothing at the bottom";
+    shot(QStringLiteral("5-brivel-dock-where-plank-was"));
+    app.terminate();
+    ASSERT_TRUE(app.waitForExit());
+    dconf({QStringLiteral("reset"), QStringLiteral("/net/launchpad/plank/docks/dock1/position")});
 }
 
 TEST_F(HostDesktopTakeoverX11Test, RestoreGivesPlankBack)

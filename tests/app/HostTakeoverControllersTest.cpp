@@ -127,12 +127,34 @@ TEST_F(HostTakeoverControllersTest, ARecordWhoseDesktopIsGoneIsKeptUntilItIsBack
     EXPECT_FALSE(m_defaults.contains(QStringLiteral("systemDock.record")));
 }
 
+TEST_F(HostTakeoverControllersTest, TheWayBackIsSetUpOnceTheRecordIsOnDiskBeforeAnyValueChanges)
+{
+    // What the composition's action does: register the restore agent. At that moment the record
+    // must be on disk and nothing written yet, so a crash at any later write still has both.
+    auto dock = makeDock();
+    auto finder = makeFinder();
+    QList<std::pair<int, bool>> dockCalls, finderCalls; // writes so far, record on disk
+    const auto onDisk = [&](const QString &key) {
+        return UserDefaults(m_home.root() + QStringLiteral("/defaults.json")).contains(key);
+    };
+    dock->setOnHiddenChange([&] { dockCalls.append({m_settings.writes, onDisk(QStringLiteral("systemDock.record"))}); });
+    finder->setOnHiddenChange(
+        [&] { finderCalls.append({m_settings.writes, onDisk(QStringLiteral("finderDesktop.record"))}); });
+    ASSERT_TRUE(dock->hide());
+    finder->hide();
+    EXPECT_EQ(dockCalls, (QList<std::pair<int, bool>>{{0, true}}));
+    EXPECT_EQ(finderCalls, (QList<std::pair<int, bool>>{{2, true}})) << "after the Dock's two writes only";
+}
+
 TEST_F(HostTakeoverControllersTest, AWriteTheDockRefusesPutsBackWhatWasWritten)
 {
     m_settings.refused.insert(kDelay.describe());
     auto dock = makeDock();
+    QList<bool> changes;
+    dock->setOnHiddenChange([&] { changes.append(dock->isHiddenByBrivel()); });
     EXPECT_FALSE(dock->hide());
     EXPECT_FALSE(dock->isHiddenByBrivel());
+    EXPECT_EQ(changes, (QList<bool>{true, false})) << "the way back, set up and taken down again";
     EXPECT_EQ(m_settings.value(kMode), (HostSettingValue{true, QStringLiteral("'dodge-maximized'")}));
     EXPECT_FALSE(m_defaults.contains(QStringLiteral("systemDock.record")));
 }
@@ -167,6 +189,40 @@ TEST_F(HostTakeoverControllersTest, TheFileManagersIconsAreTurnedOffAndBack)
     EXPECT_TRUE(finder->finderDrawsIcons());
     EXPECT_EQ(m_settings.value(kIcons), (HostSettingValue{true, QStringLiteral("int32 2")}));
     EXPECT_FALSE(m_defaults.contains(QStringLiteral("finderDesktop.record")));
+}
+
+TEST_F(HostTakeoverControllersTest, WithTheRecordLostWhatHoldsBrivelsValuesGetsTheDesktopsDefaults)
+{
+    // A run hid Plank and the desktop's icons, then its record was lost: garbage, or no record
+    // at all (a crash before it reached the disk of an earlier version).
+    m_settings.values[kMode.describe()] = {true, QStringLiteral("'auto'")};
+    m_settings.values[kDelay.describe()] = {true, QStringLiteral("1000000")};
+    m_settings.values[kIcons.describe()] = {true, QStringLiteral("int32 0")};
+    m_defaults.set(QStringLiteral("systemDock.record"), QByteArray("{\"host\": [tru"));
+    m_defaults.set(QStringLiteral("finderDesktop.record"), QByteArray());
+    test::LogCapture log;
+    auto dock = makeDock();
+    auto finder = makeFinder();
+    ASSERT_TRUE(dock->isHiddenByBrivel());
+    dock->restore();
+    finder->restore();
+    EXPECT_TRUE(log.contains(QStringLiteral("could not be read")));
+    EXPECT_FALSE(log.contains(QStringLiteral("macOS")));
+    EXPECT_EQ(m_settings.value(kMode), (HostSettingValue{false, QStringLiteral("'intelligent'")}));
+    EXPECT_EQ(m_settings.value(kDelay), (HostSettingValue{false, QStringLiteral("0")}));
+    EXPECT_EQ(m_settings.value(kIcons)->isSet, false);
+    EXPECT_FALSE(dock->isHiddenByBrivel());
+    EXPECT_FALSE(finder->isHiddenByBrivel());
+    EXPECT_TRUE(m_domains.writes().isEmpty());
+
+    // The next run finds Brivel's values left by a run whose record is gone altogether: they
+    // are never recorded as the user's, so giving back does not keep Plank hidden for good.
+    m_settings.values[kMode.describe()] = {true, QStringLiteral("'auto'")};
+    m_settings.values[kDelay.describe()] = {true, QStringLiteral("1000000")};
+    ASSERT_TRUE(dock->hide());
+    dock->restore();
+    EXPECT_EQ(m_settings.value(kMode), (HostSettingValue{false, QStringLiteral("'intelligent'")}));
+    EXPECT_EQ(m_settings.value(kDelay), (HostSettingValue{false, QStringLiteral("0")}));
 }
 
 TEST_F(HostTakeoverControllersTest, StoredHostRecordsThatDoNotDecodeCountAsDamaged)

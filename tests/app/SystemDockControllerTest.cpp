@@ -159,9 +159,9 @@ TEST_F(SystemDockControllerTest, RecordStoreReadsADamagedRecordAsTheMacOSDefault
         SCOPED_TRACE(c.data.toStdString());
         m_defaults.set(kRecordKey, c.data);
         test::LogCapture capture;
-        EXPECT_EQ(store.load(), (SystemDockRecord{c.autohide, c.delay}));
+        EXPECT_EQ(store.load(), (SystemDockRecord{c.autohide, c.delay, {}, c.damaged}));
         EXPECT_EQ(capture.contains(QStringLiteral(
-                      "Dock record is corrupt; will restore macOS's default Dock settings")),
+                      "The record of the dock's settings could not be read")),
                   c.damaged);
     }
 }
@@ -195,7 +195,7 @@ TEST_F(SystemDockControllerTest, AHideThatDoesNotTakePutsTheValuesBackAndForgets
     EXPECT_EQ(dock(kDelay), QVariant(0.5));
     EXPECT_FALSE(hasRecord());
     EXPECT_FALSE(controller->isHiddenByBrivel());
-    EXPECT_EQ(m_hiddenChanges, 0);
+    EXPECT_EQ(m_hiddenChanges, 2) << "the way back, set up before the writes and taken down again";
     EXPECT_EQ(m_relauncher.relaunchCount(), 0);
     EXPECT_TRUE(capture.contains(kDidNotChange));
 }

@@ -233,8 +233,9 @@ TEST_F(WallpaperLayerViewTest, AnUpdateOfManyPiecesDrawsEachAsTheWholePaintingSh
                     << x << "," << y;
             }
         }
-        if (ratio == 1.0)
+        if (ratio == 1.0) {
             EXPECT_EQ(all, whole);
+        }
     }
 }
 

@@ -2,8 +2,12 @@
 #include "platform/hostdesktop/HostDesktop.h"
 #include "platform/hostdesktop/SystemHostSettings.h"
 #include "support/HostDesktopServices.h"
+#include "support/LogCapture.h"
 
 #include <QProcess>
+
+#include <csignal>
+#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +80,7 @@ TEST_F(HostDesktopSettingsTest, EachGSettingsHomeIsTakenOverAndGivenBackExactly)
 {
     const QString plankMode = QStringLiteral("/net/launchpad/plank/docks/dock1/hide-mode");
     const QString dashAutohide = QStringLiteral("/org/gnome/shell/extensions/dash-to-dock/autohide");
-    const QString nemoIcons = QStringLiteral("/org/nemo/desktop/show-desktop-icons");
+    const QString nemoLayout = QStringLiteral("/org/nemo/desktop/desktop-layout");
     const QString cajaIcons = QStringLiteral("/org/mate/desktop/background/show-desktop-icons");
     const HostDesktopSession plank{{QStringLiteral("net.launchpad.plank")}, {}, {}};
     const HostDesktopSession gnome{{QStringLiteral("org.gnome.Shell")}, {}, {}};
@@ -91,8 +95,8 @@ TEST_F(HostDesktopSettingsTest, EachGSettingsHomeIsTakenOverAndGivenBackExactly)
          QStringLiteral("true"), QStringLiteral("true")},
         {"Dash to Dock, never set", gnome, true, "the dock's auto-hide", dashAutohide, std::nullopt,
          QStringLiteral("true")},
-        {"Nemo", nemo, false, "Nemo's desktop icons", nemoIcons, QStringLiteral("true"),
-         QStringLiteral("false")},
+        {"Nemo, the key it follows (not the deprecated show-desktop-icons)", nemo, false,
+         "Nemo's desktop icons", nemoLayout, QStringLiteral("'true::true'"), QStringLiteral("'false::false'")},
         {"Caja, never set", caja, false, "Caja's desktop icons", cajaIcons, std::nullopt,
          QStringLiteral("false")},
     };
@@ -180,17 +184,28 @@ TEST_F(HostDesktopSettingsTest, NothingRunningFindsNothingAndARecordWhoseHomeIsG
     EXPECT_TRUE(HostDesktop::dockPlan(HostDesktopSession{}, *m_settings).isEmpty());
     EXPECT_TRUE(HostDesktop::iconsPlan(HostDesktopSession{}, *m_settings).isEmpty());
 
-    // A record from a desktop this session does not have (its schema is not installed here).
-    const HostSettingRecord gone{
+    // A record whose home this session does not have: Plank's delay, with no Plank schema at a
+    // path the record can still name, is kept to give back later; a record of a schema no plan
+    // takes over is refused, not kept.
+    const HostSettingRecord notOurs{
         {HostBackend::GSettings, QStringLiteral("org.cinnamon.example"), QString(), QStringLiteral("panels-autohide")},
         {true, QStringLiteral("['1:false']")}};
     const HostSettingRecord plank{
         {HostBackend::GSettings, QStringLiteral("net.launchpad.plank.dock.settings"),
-         QStringLiteral("/net/launchpad/plank/docks/dock1/"), QStringLiteral("hide-delay")},
+         QStringLiteral("/net/launchpad/plank/docks/dock1/"), QStringLiteral("unhide-delay")},
         {true, QStringLiteral("250")}};
-    EXPECT_EQ(HostTakeover::giveBack(*m_settings, {gone, plank}), QList<HostSettingRecord>{gone});
-    EXPECT_EQ(dconfRead(QStringLiteral("/net/launchpad/plank/docks/dock1/hide-delay")), QStringLiteral("250"));
-    dconfSet(QStringLiteral("/net/launchpad/plank/docks/dock1/hide-delay"), std::nullopt);
+    const HostSettingRecord gone{
+        {HostBackend::Xfconf, QStringLiteral("xfce4-panel"), QString(), QStringLiteral("/panels/panel-1/autohide-behavior")},
+        {true, QStringLiteral("uint32 1")}};
+    // xfconfd paused: its calls time out, as with a session whose Xfce has gone.
+    QProcess *xfconfd = m_services->started(QStringLiteral("xfconfd"));
+    ASSERT_TRUE(xfconfd);
+    ::kill(pid_t(xfconfd->processId()), SIGSTOP);
+    const QList<HostSettingRecord> left = HostTakeover::giveBack(*m_settings, {notOurs, plank, gone});
+    ::kill(pid_t(xfconfd->processId()), SIGCONT);
+    EXPECT_EQ(left, QList<HostSettingRecord>{gone});
+    EXPECT_EQ(dconfRead(QStringLiteral("/net/launchpad/plank/docks/dock1/unhide-delay")), QStringLiteral("250"));
+    dconfSet(QStringLiteral("/net/launchpad/plank/docks/dock1/unhide-delay"), std::nullopt);
 
     // A stored path that GSettings would abort on is refused, not opened.
     const HostSettingAddress bad{HostBackend::GSettings, QStringLiteral("net.launchpad.plank.dock.settings"),
@@ -288,10 +303,62 @@ TEST_F(HostDesktopSettingsTest, AListIsEditedAsItIsWhenTakenOverNotAsItWasWhenFo
     ASSERT_TRUE(records.has_value());
     ASSERT_TRUE(takeover.apply());
     EXPECT_EQ(dconfRead(enabled), QStringLiteral("['later@example.org']"));
+    // While Brivel runs, the user turns on one more and turns the first one off again. Giving
+    // back edits the list as it stands then: only Brivel's own change is undone.
+    dconfSet(enabled, QStringLiteral("['meanwhile@example.org']"));
     EXPECT_TRUE(HostTakeover::giveBack(*m_settings, *records).isEmpty());
-    EXPECT_EQ(dconfRead(enabled), QStringLiteral("['ding@rastersoft.com', 'later@example.org']"));
+    EXPECT_EQ(dconfRead(enabled), QStringLiteral("['meanwhile@example.org', 'ding@rastersoft.com']"));
+    EXPECT_EQ(dconfRead(QStringLiteral("/org/gnome/shell/disabled-extensions")), QString()) << "unset, as it was";
     dconfSet(enabled, std::nullopt);
     dconfSet(QStringLiteral("/org/gnome/shell/disabled-extensions"), std::nullopt);
+}
+
+TEST_F(HostDesktopSettingsTest, ARecordOfAnythingButWhatBrivelTakesOverIsRefusedAndChangesNothing)
+{
+    const QString schema = QStringLiteral("net.launchpad.plank.dock.settings");
+    const QString dock1 = QStringLiteral("/net/launchpad/plank/docks/dock1/");
+    const QString mode = dock1 + QStringLiteral("hide-mode");
+    dconfSet(mode, QStringLiteral("'dodge-maximized'"));
+    const auto gsettings = [](const QString &schema, const QString &path, const QString &key, const QString &value) {
+        return HostSettingRecord{{HostBackend::GSettings, schema, path, key}, {true, value}};
+    };
+    const QString hideMode = QStringLiteral("hide-mode");
+    xfconfReset(QStringLiteral("xfce4-panel"), QStringLiteral("/panels"));
+    const std::vector<std::pair<const char *, HostSettingRecord>> cases{
+        {"a path that climbs out of Plank's docks",
+         gsettings(schema, QStringLiteral("/net/launchpad/plank/docks/../../x/"), hideMode, QStringLiteral("'auto'"))},
+        {"a key with a NUL inside, naming a shorter key",
+         gsettings(schema, dock1, hideMode + QChar(0) + QStringLiteral("-not-this-key"), QStringLiteral("'auto'"))},
+        {"a setting no plan takes over",
+         gsettings(QStringLiteral("org.gnome.desktop.background"), QString(), QStringLiteral("picture-uri"),
+                   QStringLiteral("'file:///tmp/x.png'"))},
+        {"a value of another type than the key's",
+         gsettings(schema, dock1, QStringLiteral("unhide-delay"), QStringLiteral("'soon'"))},
+        {"an xfconf property of another type than the panel's",
+         HostSettingRecord{{HostBackend::Xfconf, QStringLiteral("xfce4-panel"), QString(),
+                            QStringLiteral("/panels/panel-1/autohide-behavior")},
+                           {true, QStringLiteral("'always'")}}},
+        {"an xfconf property outside the panels",
+         HostSettingRecord{{HostBackend::Xfconf, QStringLiteral("xfce4-session"), QString(),
+                            QStringLiteral("/general/SaveOnExit")},
+                           {true, QStringLiteral("true")}}},
+    };
+    for (const auto &[name, record] : cases) {
+        SCOPED_TRACE(name);
+        test::LogCapture log;
+        // Refused for good: nothing is kept to try again.
+        EXPECT_TRUE(HostTakeover::giveBack(*m_settings, {record}).isEmpty());
+        EXPECT_TRUE(log.contains(QStringLiteral("Refused to give back")));
+        EXPECT_EQ(dconfRead(mode), QStringLiteral("'dodge-maximized'"));
+        EXPECT_EQ(run(QStringLiteral("dconf"), {QStringLiteral("dump"), QStringLiteral("/net/launchpad/")}),
+                  QStringLiteral("[plank/docks/dock1]\nhide-mode='dodge-maximized'"));
+        EXPECT_EQ(xfconfRead(QStringLiteral("xfce4-panel"), QStringLiteral("/panels/panel-1/autohide-behavior")),
+                  QString());
+    }
+    // Read from a record too, a path with "." or ".." never reaches GSettings.
+    EXPECT_FALSE(m_settings->read({HostBackend::GSettings, schema, QStringLiteral("/net/launchpad/plank/docks/./"),
+                                   hideMode}));
+    dconfSet(mode, std::nullopt);
 }
 
 TEST(HostStringList, EntriesAreQuotedSoAnyTextComesBackAsItWas)
@@ -351,6 +418,10 @@ TEST_F(HostDesktopSettingsTest, TheDesktopsShowDesktopShortcutIsReadWhereItLives
     };
     for (const ShortcutCase &c : cases) {
         SCOPED_TRACE(c.name);
+        if (!m_services->hasOwnXfconfDefaults() && c.xfconf.isEmpty() && c.session.runs({}, QStringLiteral("xfwm4"))) {
+            std::cerr << "skipped: " << c.name << " (xfconfd reads this machine's /etc/xdg here)\n";
+            continue;
+        }
         dconfSet(gnomeKey, c.gnome);
         xfconfReset(channel, QStringLiteral("/xfwm4"));
         for (const auto &[property, action] : c.xfconf)

@@ -5,6 +5,7 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -83,11 +84,28 @@ QString HostDesktopServices::start()
     qputenv("XDG_CACHE_HOME", (home() + QStringLiteral("/.cache")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     qunsetenv("XDG_CURRENT_DESKTOP");
-    // The installed schemas, whatever XDG_DATA_DIRS says, and Dash to Dock's and Cinnamon's
-    // panel keys, whose packages would pull in a whole shell: compiled here from the names they
-    // use.
-    const QString schemas = m_root.path() + QStringLiteral("/schemas");
+    // The schemas of the programs the tests drive, copied from what their packages installed,
+    // and Dash to Dock's and Cinnamon's panel keys, whose packages would pull in a whole shell:
+    // compiled here from the names they use. Nothing else of the machine's: no schema whose
+    // presence a test decides (Cinnamon's own key bindings, Cinnamon's and Dash to Dock's keys),
+    // no vendor override of a default. The data folders are the machine's but for their
+    // schemas, which GLib would read there too.
+    const QString share = m_root.path() + QStringLiteral("/share");
+    const QString schemas = share + QStringLiteral("/glib-2.0/schemas");
     QDir().mkpath(schemas);
+    const QDir systemShare(QStringLiteral("/usr/share"));
+    for (const QString &entry : systemShare.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (entry != QLatin1String("glib-2.0"))
+            QFile::link(systemShare.filePath(entry), share + QLatin1Char('/') + entry);
+    }
+    const QDir systemSchemas(QStringLiteral("/usr/share/glib-2.0/schemas"));
+    for (const QString &file : systemSchemas.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+        if (file.startsWith(QLatin1String("org.cinnamon.desktop.keybindings"))
+            || file.startsWith(QLatin1String("org.cinnamon.gschema"))
+            || file.startsWith(QLatin1String("org.gnome.shell.extensions.dash-to-dock")))
+            continue;
+        QFile::copy(systemSchemas.filePath(file), schemas + QLatin1Char('/') + file);
+    }
     QFile dashToDock(schemas + QStringLiteral("/org.gnome.shell.extensions.dash-to-dock.gschema.xml"));
     if (!dashToDock.open(QIODevice::WriteOnly))
         return QStringLiteral("could not write a schema");
@@ -108,8 +126,22 @@ QString HostDesktopServices::start()
     dashToDock.close();
     if (QProcess::execute(QStringLiteral("glib-compile-schemas"), {schemas}) != 0)
         return QStringLiteral("glib-compile-schemas failed");
-    qputenv("GSETTINGS_SCHEMA_DIR", (schemas + QStringLiteral(":/usr/share/glib-2.0/schemas")).toUtf8());
+    qputenv("XDG_DATA_DIRS", share.toUtf8());
+    qputenv("GSETTINGS_SCHEMA_DIR", schemas.toUtf8());
     qputenv("GSETTINGS_BACKEND", "dconf");
+    // The user's database alone: none of the machine's system databases (a vendor's defaults
+    // and locks).
+    const QString profile = m_root.path() + QStringLiteral("/dconf-profile");
+    QFile profileFile(profile);
+    if (!profileFile.open(QIODevice::WriteOnly) || profileFile.write("user-db:user\n") < 0)
+        return QStringLiteral("could not write the dconf profile");
+    profileFile.close();
+    qputenv("DCONF_PROFILE", profile.toUtf8());
+    // xfconfd's defaults, and every program's, are read from the configuration folders: the
+    // session has one of its own, empty unless a test puts something there.
+    const QString configDirs = m_root.path() + QStringLiteral("/etc-xdg");
+    QDir().mkpath(configDirs);
+    qputenv("XDG_CONFIG_DIRS", configDirs.toUtf8());
 
     const QString config = QStringLiteral(BRIVEL_TESTS_DIR "/support/session-bus.conf");
     auto bus = std::make_unique<QProcess>();
@@ -123,7 +155,26 @@ QString HostDesktopServices::start()
 
     if (!startProgram(kDconfService) || !waitForName(QStringLiteral("ca.desrt.dconf")))
         return QStringLiteral("dconf-service did not come up");
-    if (!startProgram(kXfconfd) || !waitForName(QStringLiteral("org.xfce.Xfconf")))
+    // xfconfd reads the channels' system-wide defaults from /etc/xdg whatever XDG_CONFIG_DIRS
+    // says: it runs where an empty folder stands in for /etc/xdg, when this machine lets a
+    // process have a mount namespace of its own.
+    const QString emptyEtc = m_root.path() + QStringLiteral("/empty-etc-xdg");
+    QDir().mkpath(emptyEtc);
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (!unshare.isEmpty()
+        && QProcess::execute(unshare, {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                                       QStringLiteral("--mount"), QStringLiteral("true")})
+            == 0) {
+        QProcess *xfconfd = startProgram(
+            unshare, {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+                      QStringLiteral("sh"), QStringLiteral("-c"),
+                      QStringLiteral("mount --bind \"$0\" /etc/xdg && exec \"$1\""), emptyEtc, kXfconfd});
+        m_ownXfconfDefaults = xfconfd && waitForName(QStringLiteral("org.xfce.Xfconf"));
+        if (!m_ownXfconfDefaults)
+            stop(xfconfd);
+    }
+    if (!m_ownXfconfDefaults
+        && (!startProgram(kXfconfd) || !waitForName(QStringLiteral("org.xfce.Xfconf"))))
         return QStringLiteral("xfconfd did not come up");
     return {};
 }
@@ -137,6 +188,24 @@ QProcess *HostDesktopServices::startProgram(const QString &program, const QStrin
         return nullptr;
     m_programs.push_back(std::move(process));
     return m_programs.back().get();
+}
+
+bool HostDesktopServices::hasOwnXfconfDefaults() const
+{
+    return m_ownXfconfDefaults;
+}
+
+QProcess *HostDesktopServices::started(const QString &fileName) const
+{
+    for (const auto &process : m_programs) {
+        // A program started through unshare names itself last.
+        const QString program = process->arguments().isEmpty() || QFileInfo(process->program()).fileName() != QLatin1String("unshare")
+            ? process->program()
+            : process->arguments().constLast();
+        if (QFileInfo(program).fileName() == fileName && process->state() == QProcess::Running)
+            return process.get();
+    }
+    return nullptr;
 }
 
 bool HostDesktopServices::waitForName(const QString &busName, int timeoutMs) const

@@ -35,6 +35,13 @@ public:
     /// Starts `program` in the session (its output merged into its process); kept running until
     /// it is stopped or the process ends. Null when it did not start.
     QProcess *startProgram(const QString &program, const QStringList &arguments = {});
+    /// True when xfconfd sees no system-wide defaults (an empty folder stands in for /etc/xdg);
+    /// false where this machine gives it no mount namespace of its own, so a test that needs
+    /// the absence of a default skips that case.
+    bool hasOwnXfconfDefaults() const;
+    /// A service of the session ("dconf-service", "xfconfd") or a program started here, by its
+    /// file name: to pause and resume as a busy machine would. Null when none.
+    QProcess *started(const QString &fileName) const;
     /// Waits until `busName` is on the bus.
     bool waitForName(const QString &busName, int timeoutMs = 10000) const;
     /// Ends a program started here (SIGTERM, then SIGKILL).
@@ -46,6 +53,7 @@ private:
 
     QTemporaryDir m_root;
     QString m_busAddress;
+    bool m_ownXfconfDefaults = false;
     std::vector<std::unique_ptr<QProcess>> m_programs;
 };
 

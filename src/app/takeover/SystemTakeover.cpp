@@ -30,6 +30,8 @@ SystemTakeover::SystemTakeover(PreferenceDomains &domains, UserDefaults &default
         *m_hostSettings, HostDesktop::dockPlan(session, *m_hostSettings));
     m_iconsHost = std::make_unique<HostTakeover>(
         *m_hostSettings, HostDesktop::iconsPlan(session, *m_hostSettings));
+    m_dockReading = std::make_unique<HostDockReading>(m_dockPreferences,
+                                                      HostDesktop::dockLayout(session, *m_hostSettings));
     if (const std::optional<HostShortcut> shortcut
         = HostDesktop::showDesktopShortcut(session, *m_hostSettings)) {
         const auto pressable = [](const QString &accelerator) {

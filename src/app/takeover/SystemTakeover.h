@@ -2,6 +2,7 @@
 #pragma once
 
 #include "desktop/takeover/FinderDesktopController.h"
+#include "dock/takeover/HostDockReading.h"
 #include "dock/takeover/SystemDockController.h"
 #include "dock/takeover/SystemDockPreferences.h"
 #include "foundation/ProgramRelauncher.h"
@@ -35,8 +36,9 @@ public:
 
     SystemDockController &dock() { return *m_dock; }
     FinderDesktopController &finder() { return *m_finder; }
-    /// The system Dock's settings as the Brivel Dock reads them.
-    SystemDockPreferences &dockPreferences() { return m_dockPreferences; }
+    /// The dock the Brivel Dock stands in for, as it reads it: the session desktop's own where
+    /// one runs, else the stand-in preferences.
+    SystemDockReading &dockPreferences() { return *m_dockReading; }
     const ProgramRelauncher &dockRelauncher() const { return m_dockRelauncher; }
     const ProgramRelauncher &finderRelauncher() const { return m_finderRelauncher; }
     /// What was found of the session desktop's own dock and desktop icons; an empty plan when
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<HostSettings> m_hostSettings;
     std::unique_ptr<HostTakeover> m_dockHost;
     std::unique_ptr<HostTakeover> m_iconsHost;
+    std::unique_ptr<HostDockReading> m_dockReading;
     QString m_hostShortcutName;
     std::unique_ptr<SystemDockController> m_dock;
     std::unique_ptr<FinderDesktopController> m_finder;

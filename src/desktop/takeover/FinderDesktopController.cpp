@@ -94,6 +94,8 @@ void FinderDesktopController::hide()
         qCWarning(lcDesktopLayer, "Could not record Finder's desktop setting; not changing it");
         return;
     }
+    // As on the host: the way back exists before the first write.
+    setIsHiddenByBrivel(true);
 
     if (current != false) {
         // Set before writing: should Brivel die between the two, the marker still says the false
@@ -111,6 +113,7 @@ void FinderDesktopController::hide()
                           "Finder's desktop preference did not change; leaving Finder alone");
                 m_recordStore.remove();
                 m_recordStore.setBrivelWroteFalse(false);
+                setIsHiddenByBrivel(false);
             }
             return;
         }
@@ -131,7 +134,7 @@ void FinderDesktopController::restore()
         reviveOrphaned();
         return;
     }
-    if (!record->host.isEmpty()) {
+    if (!record->host.isEmpty() || (record->isDamaged && m_host && m_host->isFound())) {
         restoreOnHost(std::move(*record));
         return;
     }
@@ -162,12 +165,16 @@ void FinderDesktopController::hideOnHost()
         qCWarning(lcDesktopLayer, "Could not record Finder's desktop setting; not changing it");
         return;
     }
+    // The way back (the restore agent) is set up as soon as the record is on disk, before any
+    // value changes: a crash between two writes must still find it.
+    setIsHiddenByBrivel(true);
     if (!m_host->apply()) {
         record.host = HostTakeover::giveBack(m_host->settings(), record.host);
         if (record.host.isEmpty()) {
             qCWarning(lcDesktopLayer,
                       "Finder's desktop preference did not change; leaving Finder alone");
             m_recordStore.remove();
+            setIsHiddenByBrivel(false);
             return;
         }
         // Part of it is off and could not be put back: keep what is left to restore.
@@ -184,6 +191,10 @@ void FinderDesktopController::hideOnHost()
 
 void FinderDesktopController::restoreOnHost(FinderDesktopRecord record)
 {
+    // A record that could not be read holds none of the user's values: what still holds
+    // Brivel's own gets the desktop's default.
+    if (record.isDamaged)
+        m_host->giveBackDefaults();
     if (m_host)
         record.host = HostTakeover::giveBack(m_host->settings(), record.host);
     if (!m_host || !record.host.isEmpty()) {

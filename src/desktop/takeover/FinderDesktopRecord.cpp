@@ -60,9 +60,11 @@ std::optional<FinderDesktopRecord> FinderDesktopRecordStore::load() const
         ? FinderDesktopRecord::fromJson(document.object())
         : std::nullopt;
     if (!record) {
-        qCWarning(lcDesktopLayer,
-                  "Finder desktop record is corrupt; will restore Finder's default");
-        return FinderDesktopRecord{};
+        qCWarning(lcDesktopLayer, "The record of the desktop icons' setting could not be read; "
+                                  "what Brivel changed will get the desktop's default back");
+        FinderDesktopRecord damaged;
+        damaged.isDamaged = true;
+        return damaged;
     }
     return record;
 }

@@ -20,6 +20,9 @@ struct FinderDesktopRecord
 {
     std::optional<bool> originalCreateDesktop; // none: the key was not set
     QList<HostSettingRecord> host = {};
+    /// Loaded from data that did not decode (never stored): the user's value is lost, and what
+    /// Brivel wrote is given the default back instead.
+    bool isDamaged = false;
 
     friend bool operator==(const FinderDesktopRecord &, const FinderDesktopRecord &) = default;
     /// {"originalCreateDesktop": bool, "host": [records]}, each left out when there is no value.

@@ -162,12 +162,14 @@ bool SystemDockController::hide()
             << QStringLiteral("Could not record the Dock's settings; not changing them");
         return false;
     }
+    // The way back (the restore agent) is set up as soon as the record is on disk, before any
+    // value changes: a crash between two writes must still find it.
+    setHiddenByBrivel(true);
 
     // The delay is only worth writing once auto-hide itself took.
     const bool written
         = m_preferences->setAutohide(true) && m_preferences->setAutohideDelay(kHiddenDelay);
     if (written) {
-        setHiddenByBrivel(true);
         const QString line
             = QStringLiteral("Hid Apple's Dock (original autohide: %1, delay: %2)")
                   .arg(describe(record.originalAutohide), describe(record.originalAutohideDelay));
@@ -183,14 +185,14 @@ bool SystemDockController::hide()
     const bool delayBack = m_preferences->setAutohideDelay(record.originalAutohideDelay);
     if (autohideBack && delayBack) {
         m_recordStore.remove();
+        setHiddenByBrivel(false);
         return false;
     }
     // The Dock may now hold our values rather than the user's. Deleting the record would lose the
     // user's settings for good, so it stays: quitting, "Restore This Computer…" and the restore agent
-    // retry from it. The flag follows the record, which registers the restore agent.
+    // retry from it. The flag follows the record, which keeps the restore agent registered.
     qCWarning(lcDock).noquote() << QStringLiteral(
         "Could not restore the Dock's settings; will retry next time");
-    setHiddenByBrivel(true);
     return false;
 }
 
@@ -201,7 +203,7 @@ void SystemDockController::restore()
         setHiddenByBrivel(false);
         return;
     }
-    if (!record->host.isEmpty()) {
+    if (!record->host.isEmpty() || (record->isDamaged && m_host && m_host->isFound())) {
         restoreOnHost(std::move(*record));
         return;
     }
@@ -232,8 +234,9 @@ bool SystemDockController::hideOnHost()
             << QStringLiteral("Could not record the Dock's settings; not changing them");
         return false;
     }
+    // As above: the way back exists before the first write.
+    setHiddenByBrivel(true);
     if (m_host->apply()) {
-        setHiddenByBrivel(true);
         qCInfo(lcDock).noquote() << QStringLiteral("Hid the desktop's own dock: %1").arg(name);
         m_relauncher->relaunch();
         return true;
@@ -244,18 +247,22 @@ bool SystemDockController::hideOnHost()
     record.host = HostTakeover::giveBack(m_host->settings(), record.host);
     if (record.host.isEmpty()) {
         m_recordStore.remove();
+        setHiddenByBrivel(false);
         return false;
     }
     // What could not be put back stays recorded, as on the stand-in path.
     m_recordStore.save(record);
     qCWarning(lcDock).noquote() << QStringLiteral(
         "Could not restore the Dock's settings; will retry next time");
-    setHiddenByBrivel(true);
     return false;
 }
 
 void SystemDockController::restoreOnHost(SystemDockRecord record)
 {
+    // A record that could not be read holds none of the user's values: what still holds
+    // Brivel's own gets the desktop's default.
+    if (record.isDamaged)
+        m_host->giveBackDefaults();
     // Without the session's settings at hand the record cannot be given back: keep it.
     if (m_host)
         record.host = HostTakeover::giveBack(m_host->settings(), record.host);

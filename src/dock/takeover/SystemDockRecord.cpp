@@ -69,8 +69,11 @@ std::optional<SystemDockRecord> SystemDockRecordStore::load() const
         record = SystemDockRecord::fromJson(document.object());
     if (!record) {
         qCWarning(lcDock).noquote()
-            << QStringLiteral("Dock record is corrupt; will restore macOS's default Dock settings");
-        return SystemDockRecord{};
+            << QStringLiteral("The record of the dock's settings could not be read; what Brivel "
+                              "changed will get the desktop's defaults back");
+        SystemDockRecord damaged;
+        damaged.isDamaged = true;
+        return damaged;
     }
     return record;
 }

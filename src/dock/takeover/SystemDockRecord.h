@@ -22,6 +22,9 @@ struct SystemDockRecord
     std::optional<bool> originalAutohide;
     std::optional<double> originalAutohideDelay;
     QList<HostSettingRecord> host = {};
+    /// Loaded from data that did not decode (never stored): the user's values are lost, and what
+    /// Brivel wrote is given the defaults back instead.
+    bool isDamaged = false;
 
     friend bool operator==(const SystemDockRecord &, const SystemDockRecord &) = default;
 
@@ -43,8 +46,8 @@ public:
 
     explicit SystemDockRecordStore(UserDefaults &defaults);
 
-    /// None when the key holds no data. Data that does not decode is logged and loads as a record
-    /// with both fields absent, so restoring it gives the Dock its macOS defaults.
+    /// None when the key holds no data. Data that does not decode is logged and loads as a damaged
+    /// record with no values, so restoring it gives the dock its defaults.
     std::optional<SystemDockRecord> load() const;
     /// Stores the record and writes it to disk. False when it cannot be encoded (a delay that is
     /// not finite) or could not be written; then no record is left behind.

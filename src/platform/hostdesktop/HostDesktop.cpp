@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/hostdesktop/HostDesktop.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/x11/X11Keysyms.h"
 
 #include <QDBusConnectionInterface>
@@ -9,6 +10,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <gio/gio.h>
 
 #include <algorithm>
 
@@ -20,6 +25,8 @@ namespace {
 // The delay before a hidden dock comes back, in milliseconds: long enough that it never slides
 // in while Brivel's own Dock is on.
 const QString kNeverUnhideMs = QStringLiteral("1000000");
+// The mode of a running program that draws the desktop.
+const QString kDesktopMode = QStringLiteral("desktop");
 
 HostSettingAddress gsettings(const QString &schema, const QString &key,
                              const QString &path = QString())
@@ -52,7 +59,7 @@ void addPlank(HostTakeoverPlan &plan, HostSettings &settings)
     const QStringList docks = settings.readStringList(
         gsettings(QStringLiteral("net.launchpad.plank"), QStringLiteral("enabled-docks")))
         .value_or(QStringList{QStringLiteral("dock1")});
-    static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    static const QRegularExpression safeName(QStringLiteral("^(?!\\.\\.?$)[A-Za-z0-9_.-]+$"));
     for (const QString &dock : docks) {
         if (!safeName.match(dock).hasMatch())
             continue;
@@ -102,7 +109,7 @@ void addXfcePanels(HostTakeoverPlan &plan, HostSettings &settings)
 
 void addMatePanels(HostTakeoverPlan &plan, HostSettings &settings)
 {
-    static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+    static const QRegularExpression safeName(QStringLiteral("^(?!\\.\\.?$)[A-Za-z0-9_.-]+$"));
     const QStringList toplevels
         = settings.readStringList(gsettings(QStringLiteral("org.mate.panel"),
                                             QStringLiteral("toplevel-id-list")))
@@ -193,6 +200,41 @@ void addGnomeDesktopIcons(HostTakeoverPlan &plan, const HostDesktopSession &sess
     plan.name = QStringLiteral("GNOME's desktop icons");
 }
 
+// Nemo 5 follows "desktop-layout" ("<primary monitor>::<other monitors>", each "true" or "false")
+// and keeps "show-desktop-icons" only as a deprecated key it no longer reads; older Nemos have
+// only the latter. Only the key the installed Nemo follows is taken over.
+void addNemoDesktop(HostTakeoverPlan &plan, HostSettings &settings)
+{
+    const QString schema = QStringLiteral("org.nemo.desktop");
+    addIfReadable(plan, settings, gsettings(schema, QStringLiteral("desktop-layout")),
+                  QStringLiteral("'false::false'"));
+    if (plan.isEmpty())
+        addIfReadable(plan, settings, gsettings(schema, QStringLiteral("show-desktop-icons")),
+                      QStringLiteral("false"));
+    if (!plan.isEmpty())
+        plan.name = QStringLiteral("Nemo's desktop icons");
+}
+
+// Caja started for the desktop alone ("caja --force-desktop -n") quits once its key turns the
+// desktop off, so giving the key back is not enough: the run is recorded as well, and a Caja
+// that ran before is started again when the key is given back.
+void addCajaDesktop(HostTakeoverPlan &plan, HostSettings &settings)
+{
+    addIfReadable(plan, settings,
+                  gsettings(QStringLiteral("org.mate.background"), QStringLiteral("show-desktop-icons")),
+                  QStringLiteral("false"));
+    if (plan.isEmpty())
+        return;
+    const QString program = QStringLiteral("caja");
+    if (const QString instance = settings.programInstance(program); !instance.isEmpty()) {
+        const HostSettingAddress address{HostBackend::RunningProgram, program, instance,
+                                         kDesktopMode};
+        if (settings.read(address))
+            plan.items.append(HostTakeoverItem{address, QStringLiteral("false")});
+    }
+    plan.name = QStringLiteral("Caja's desktop icons");
+}
+
 // PCManFM-Qt draws the desktop when started with --desktop and turns it off and on again on
 // request; the change lasts only for that run, so no file of its own is written.
 void addPcmanfmQtDesktop(HostTakeoverPlan &plan, HostSettings &settings)
@@ -201,13 +243,219 @@ void addPcmanfmQtDesktop(HostTakeoverPlan &plan, HostSettings &settings)
     const QString instance = settings.programInstance(program);
     if (instance.isEmpty())
         return;
-    const HostSettingAddress address{HostBackend::RunningProgram, program, instance,
-                                     QStringLiteral("desktop")};
+    const HostSettingAddress address{HostBackend::RunningProgram, program, instance, kDesktopMode};
     const std::optional<HostSettingValue> value = settings.read(address);
     if (!value || value->value != QLatin1String("true"))
         return;
     plan.items.append(HostTakeoverItem{address, QStringLiteral("false")});
     plan.name = QStringLiteral("PCManFM-Qt's desktop icons");
+}
+
+// A setting's value as a plain string or number (an enum's nick, "bottom"); none when it cannot
+// be read or is of another type.
+std::optional<QString> stringSetting(HostSettings &settings, const HostSettingAddress &address)
+{
+    const std::optional<HostSettingValue> value = settings.read(address);
+    if (!value)
+        return std::nullopt;
+    GVariant *parsed = g_variant_parse(nullptr, value->value.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (!parsed)
+        return std::nullopt;
+    g_variant_ref_sink(parsed);
+    std::optional<QString> text;
+    if (g_variant_is_of_type(parsed, G_VARIANT_TYPE_STRING))
+        text = QString::fromUtf8(g_variant_get_string(parsed, nullptr));
+    else if (g_variant_is_of_type(parsed, G_VARIANT_TYPE_INT32))
+        text = QString::number(g_variant_get_int32(parsed));
+    else if (g_variant_is_of_type(parsed, G_VARIANT_TYPE_UINT32))
+        text = QString::number(g_variant_get_uint32(parsed));
+    else if (g_variant_is_of_type(parsed, G_VARIANT_TYPE_BOOLEAN))
+        text = g_variant_get_boolean(parsed) ? QStringLiteral("true") : QStringLiteral("false");
+    g_variant_unref(parsed);
+    return text;
+}
+
+std::optional<int> intSetting(HostSettings &settings, const HostSettingAddress &address)
+{
+    bool ok = false;
+    const int number = stringSetting(settings, address).value_or(QString()).toInt(&ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
+}
+
+void addLauncher(HostDockLayout &layout, const std::optional<DesktopEntry> &entry)
+{
+    const auto same = [&entry](const DesktopEntry &e) { return e.path == entry->path; };
+    if (entry && std::none_of(layout.launchers.cbegin(), layout.launchers.cend(), same))
+        layout.launchers.append(*entry);
+}
+
+// A desktop entry a launcher names: an absolute path, a file URL, or a desktop-file id.
+std::optional<DesktopEntry> launcherEntry(const QString &location)
+{
+    if (location.startsWith(QLatin1String("file://"))) {
+        const QUrl url(location);
+        return url.isLocalFile() ? DesktopEntry::read(url.toLocalFile()) : std::nullopt;
+    }
+    if (location.startsWith(QLatin1Char('/')))
+        return DesktopEntry::read(location);
+    return DesktopEntry::find(location);
+}
+
+QString configHome()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+// Plank keeps one ".dockitem" file per launcher ("Launcher=file:///…/app.desktop") and their
+// order in "dock-items"; files not in the list yet come after it, by name.
+std::optional<HostDockLayout> plankLayout(HostSettings &settings)
+{
+    const QStringList docks = settings.readStringList(
+        gsettings(QStringLiteral("net.launchpad.plank"), QStringLiteral("enabled-docks")))
+        .value_or(QStringList{QStringLiteral("dock1")});
+    static const QRegularExpression safeName(QStringLiteral("^(?!\\.\\.?$)[A-Za-z0-9_.-]+$"));
+    if (docks.isEmpty() || !safeName.match(docks.constFirst()).hasMatch())
+        return std::nullopt;
+    const QString dock = docks.constFirst();
+    const QString schema = QStringLiteral("net.launchpad.plank.dock.settings");
+    const QString path = QStringLiteral("/net/launchpad/plank/docks/%1/").arg(dock);
+    const auto key = [&](const char *name) { return gsettings(schema, QString::fromLatin1(name), path); };
+
+    HostDockLayout layout{QStringLiteral("Plank"), {}, {}, {}, {}};
+    const QDir folder(configHome() + QStringLiteral("/plank/%1/launchers").arg(dock));
+    QStringList files = settings.readStringList(key("dock-items")).value_or(QStringList());
+    for (const QString &file : folder.entryList({QStringLiteral("*.dockitem")}, QDir::Files, QDir::Name)) {
+        if (!files.contains(file))
+            files.append(file);
+    }
+    static const QRegularExpression launcherLine(QStringLiteral("^Launcher=(.+)$"),
+                                                 QRegularExpression::MultilineOption);
+    for (const QString &file : std::as_const(files)) {
+        if (!safeName.match(file).hasMatch())
+            continue;
+        const RegularFileRead read = readRegularFile(folder.filePath(file), 64 * 1024);
+        const QRegularExpressionMatch match = launcherLine.match(QString::fromUtf8(read.bytes));
+        if (read.isRead() && match.hasMatch())
+            addLauncher(layout, launcherEntry(match.captured(1).trimmed()));
+    }
+    layout.edge = stringSetting(settings, key("position"));
+    layout.iconSize = intSetting(settings, key("icon-size"));
+    const std::optional<QString> mode = stringSetting(settings, key("hide-mode"));
+    // Auto-hide with the delay Brivel writes is Brivel's hiding, not the user's choice.
+    if (mode && !(*mode == QLatin1String("auto") && intSetting(settings, key("unhide-delay")) == kNeverUnhideMs.toInt()))
+        layout.autohide = *mode != QLatin1String("none");
+    return layout;
+}
+
+// GNOME's favourites, shown by the Shell's dash or by Dash to Dock (whose place, size and
+// auto-hide are its own).
+std::optional<HostDockLayout> gnomeLayout(HostSettings &settings)
+{
+    const std::optional<QStringList> favourites = settings.readStringList(
+        gsettings(QStringLiteral("org.gnome.shell"), QStringLiteral("favorite-apps")));
+    if (!favourites)
+        return std::nullopt;
+    HostDockLayout layout{QStringLiteral("GNOME's dock"), {}, {}, {}, {}};
+    for (const QString &id : *favourites)
+        addLauncher(layout, DesktopEntry::find(id));
+    const QString dash = QStringLiteral("org.gnome.shell.extensions.dash-to-dock");
+    if (const std::optional<QString> edge = stringSetting(settings, gsettings(dash, QStringLiteral("dock-position"))))
+        layout.edge = edge->toLower();
+    layout.iconSize = intSetting(settings, gsettings(dash, QStringLiteral("dash-max-icon-size")));
+    const std::optional<QString> fixed = stringSetting(settings, gsettings(dash, QStringLiteral("dock-fixed")));
+    const std::optional<QString> autohide = stringSetting(settings, gsettings(dash, QStringLiteral("autohide")));
+    if (fixed && autohide)
+        layout.autohide = *fixed == QLatin1String("false") && *autohide == QLatin1String("true");
+    return layout;
+}
+
+// Xfce's panels in their order, each panel's plugins in theirs; a launcher plugin keeps its
+// entries' files in its own folder, listed in its "items".
+std::optional<HostDockLayout> xfceLayout(HostSettings &settings)
+{
+    const QString channel = QStringLiteral("xfce4-panel");
+    const QStringList panels = settings.xfconfArray(channel, QStringLiteral("/panels"));
+    if (panels.isEmpty())
+        return std::nullopt;
+    HostDockLayout layout{QStringLiteral("Xfce's panel"), {}, {}, {}, {}};
+    for (const QString &panel : panels) {
+        const QString base = QStringLiteral("/panels/panel-%1/").arg(panel);
+        bool any = false;
+        for (const QString &plugin : settings.xfconfArray(channel, base + QStringLiteral("plugin-ids"))) {
+            const QString pluginBase = QStringLiteral("/plugins/plugin-%1").arg(plugin);
+            if (stringSetting(settings, xfconf(channel, pluginBase)) != QLatin1String("launcher"))
+                continue;
+            const QDir folder(configHome() + QStringLiteral("/xfce4/panel/launcher-%1").arg(plugin));
+            for (const QString &item : settings.xfconfArray(channel, pluginBase + QStringLiteral("/items"))) {
+                if (!item.contains(QLatin1Char('/')) && DesktopEntry::isEntryPath(item)) {
+                    addLauncher(layout, DesktopEntry::read(folder.filePath(item)));
+                    any = true;
+                }
+            }
+        }
+        // The panel that holds launchers is the one the Brivel Dock stands in for.
+        if (any && !layout.iconSize) {
+            layout.iconSize = intSetting(settings, xfconf(channel, base + QStringLiteral("size")));
+            // 0 never hides, 1 hides intelligently; 2 (always) is also what Brivel writes.
+            const std::optional<int> hides = intSetting(settings, xfconf(channel, base + QStringLiteral("autohide-behavior")));
+            if (hides == 0 || hides == 1)
+                layout.autohide = hides == 1;
+        }
+    }
+    return layout;
+}
+
+// MATE's launchers: objects of type "launcher", each on a toplevel at a position, naming an
+// entry by path or by a file of the panel's own launchers folder.
+std::optional<HostDockLayout> mateLayout(HostSettings &settings)
+{
+    static const QRegularExpression safeName(QStringLiteral("^(?!\\.\\.?$)[A-Za-z0-9_.-]+$"));
+    const std::optional<QStringList> toplevels = settings.readStringList(
+        gsettings(QStringLiteral("org.mate.panel"), QStringLiteral("toplevel-id-list")));
+    const std::optional<QStringList> objects = settings.readStringList(
+        gsettings(QStringLiteral("org.mate.panel"), QStringLiteral("object-id-list")));
+    if (!toplevels || !objects)
+        return std::nullopt;
+    struct Launcher
+    {
+        qsizetype toplevel;
+        int position;
+        QString location;
+    };
+    QList<Launcher> launchers;
+    const QString objectSchema = QStringLiteral("org.mate.panel.object");
+    for (const QString &object : *objects) {
+        if (!safeName.match(object).hasMatch())
+            continue;
+        const QString path = QStringLiteral("/org/mate/panel/objects/%1/").arg(object);
+        if (stringSetting(settings, gsettings(objectSchema, QStringLiteral("object-type"), path)) != QLatin1String("launcher"))
+            continue;
+        const qsizetype toplevel = toplevels->indexOf(
+            stringSetting(settings, gsettings(objectSchema, QStringLiteral("toplevel-id"), path)).value_or(QString()));
+        const QString location
+            = stringSetting(settings, gsettings(objectSchema, QStringLiteral("launcher-location"), path)).value_or(QString());
+        if (toplevel >= 0 && !location.isEmpty())
+            launchers.append({toplevel,
+                              intSetting(settings, gsettings(objectSchema, QStringLiteral("position"), path)).value_or(0),
+                              location});
+    }
+    std::stable_sort(launchers.begin(), launchers.end(), [](const Launcher &a, const Launcher &b) {
+        return std::pair(a.toplevel, a.position) < std::pair(b.toplevel, b.position);
+    });
+    HostDockLayout layout{QStringLiteral("MATE's panel"), {}, {}, {}, {}};
+    const QDir own(configHome() + QStringLiteral("/mate/panel2.d/default/launchers"));
+    for (const Launcher &launcher : std::as_const(launchers)) {
+        const bool ownFile = !launcher.location.contains(QLatin1Char('/'));
+        addLauncher(layout, ownFile ? DesktopEntry::read(own.filePath(launcher.location))
+                                    : launcherEntry(launcher.location));
+    }
+    if (!launchers.isEmpty()) {
+        const QString path = QStringLiteral("/org/mate/panel/toplevels/%1/").arg(toplevels->at(launchers.constFirst().toplevel));
+        const QString schema = QStringLiteral("org.mate.panel.toplevel");
+        layout.edge = stringSetting(settings, gsettings(schema, QStringLiteral("orientation"), path));
+        layout.iconSize = intSetting(settings, gsettings(schema, QStringLiteral("size"), path));
+    }
+    return layout;
 }
 
 // This user's processes that share our session bus (or, without one, have none either): a
@@ -342,21 +590,11 @@ HostTakeoverPlan iconsPlan(const HostDesktopSession &session, HostSettings &sett
         return plan;
     }
     if (session.runs(QStringLiteral("org.NemoDesktop"), QStringLiteral("nemo-desktop"))) {
-        addIfReadable(plan, settings,
-                      gsettings(QStringLiteral("org.nemo.desktop"),
-                                QStringLiteral("show-desktop-icons")),
-                      QStringLiteral("false"));
-        if (!plan.isEmpty())
-            plan.name = QStringLiteral("Nemo's desktop icons");
+        addNemoDesktop(plan, settings);
         return plan;
     }
     if (session.runs(QString(), QStringLiteral("caja"))) {
-        addIfReadable(plan, settings,
-                      gsettings(QStringLiteral("org.mate.background"),
-                                QStringLiteral("show-desktop-icons")),
-                      QStringLiteral("false"));
-        if (!plan.isEmpty())
-            plan.name = QStringLiteral("Caja's desktop icons");
+        addCajaDesktop(plan, settings);
         return plan;
     }
     if (session.runs(QStringLiteral("org.gnome.Shell"), QStringLiteral("gnome-shell"))) {
@@ -367,6 +605,81 @@ HostTakeoverPlan iconsPlan(const HostDesktopSession &session, HostSettings &sett
     if (session.runs(QStringLiteral("org.pcmanfm.PCManFM"), QStringLiteral("pcmanfm-qt")))
         addPcmanfmQtDesktop(plan, settings);
     return plan;
+}
+
+std::optional<HostDockLayout> dockLayout(const HostDesktopSession &session, HostSettings &settings)
+{
+    std::optional<HostDockLayout> layout;
+    if (session.runs(QStringLiteral("net.launchpad.plank"), QStringLiteral("plank")))
+        layout = plankLayout(settings);
+    if (!layout && session.runs(QStringLiteral("org.gnome.Shell"), QStringLiteral("gnome-shell")))
+        layout = gnomeLayout(settings);
+    if (!layout && session.runs(QStringLiteral("org.xfce.Panel"), QStringLiteral("xfce4-panel")))
+        layout = xfceLayout(settings);
+    if (!layout && session.runs(QString(), QStringLiteral("mate-panel")))
+        layout = mateLayout(settings);
+    return layout;
+}
+
+bool isTakenOver(const HostSettingRecord &record)
+{
+    // Each place a plan above can name; "<name>" is one path component of a dock's or panel's
+    // name, as the plans take them, never "." or "..".
+    struct Place
+    {
+        HostBackend backend;
+        QString schema;
+        QString path; // a pattern; empty for a fixed schema
+        QStringList keys;
+        QString value; // a pattern the value must match, for backends without a schema's type
+    };
+    static const QString name = QStringLiteral("(?!\\.\\.?/)[A-Za-z0-9_.-]+");
+    static const QList<Place> places{
+        {HostBackend::GSettings, QStringLiteral("net.launchpad.plank.dock.settings"),
+         QStringLiteral("/net/launchpad/plank/docks/%1/").arg(name),
+         {QStringLiteral("hide-mode"), QStringLiteral("unhide-delay")}, {}},
+        {HostBackend::GSettings, QStringLiteral("org.gnome.shell.extensions.dash-to-dock"), {},
+         {QStringLiteral("dock-fixed"), QStringLiteral("autohide"), QStringLiteral("intellihide")}, {}},
+        {HostBackend::GSettings, QStringLiteral("org.mate.panel.toplevel"),
+         QStringLiteral("/org/mate/panel/toplevels/%1/").arg(name), {QStringLiteral("auto-hide")}, {}},
+        {HostBackend::GSettings, QStringLiteral("org.cinnamon"), {},
+         {QStringLiteral("panels-autohide"), QStringLiteral("panels-show-delay")}, {}},
+        {HostBackend::GSettings, QStringLiteral("org.gnome.shell"), {},
+         {QStringLiteral("enabled-extensions"), QStringLiteral("disabled-extensions")}, {}},
+        {HostBackend::GSettings, QStringLiteral("org.nemo.desktop"), {},
+         {QStringLiteral("desktop-layout"), QStringLiteral("show-desktop-icons")}, {}},
+        {HostBackend::GSettings, QStringLiteral("org.mate.background"), {},
+         {QStringLiteral("show-desktop-icons")}, {}},
+        {HostBackend::Xfconf, QStringLiteral("xfce4-panel"), {},
+         {QStringLiteral("/panels/panel-\\d+/autohide-behavior")}, QStringLiteral("uint32 \\d+")},
+        {HostBackend::Xfconf, QStringLiteral("xfce4-desktop"), {},
+         {QStringLiteral("/desktop-icons/style")}, QStringLiteral("(int32 )?-?\\d+")},
+        {HostBackend::RunningProgram, QStringLiteral("pcmanfm-qt"), {}, {kDesktopMode},
+         QStringLiteral("true|false")},
+        {HostBackend::RunningProgram, QStringLiteral("caja"), {}, {kDesktopMode},
+         QStringLiteral("true|false")},
+    };
+    const auto matches = [](const QString &pattern, const QString &text) {
+        return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(text).hasMatch();
+    };
+    const HostSettingAddress &address = record.address;
+    for (const Place &place : places) {
+        if (place.backend != address.backend || place.schema != address.schema)
+            continue;
+        const bool keyMatches = place.backend == HostBackend::GSettings
+            ? place.keys.contains(address.key)
+            : std::any_of(place.keys.cbegin(), place.keys.cend(),
+                          [&](const QString &key) { return matches(key, address.key); });
+        if (!keyMatches)
+            continue;
+        // A running program's path is its instance, which the program's settings check.
+        if (place.backend == HostBackend::GSettings
+            && (place.path.isEmpty() ? !address.path.isEmpty() : !matches(place.path, address.path)))
+            return false;
+        return !record.original.isSet || place.value.isEmpty()
+            || matches(place.value, record.original.value);
+    }
+    return false;
 }
 
 std::optional<HostShortcut> showDesktopShortcut(const HostDesktopSession &session,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/hostdesktop/HostTakeover.h"
+#include "platform/workspace/DesktopEntry.h"
 
 #include <QDBusConnection>
 #include <QStringList>
@@ -35,6 +36,19 @@ struct HostShortcut
     QStringList accelerators;
 };
 
+/// What the desktop's own dock shows, for the Brivel Dock to start where and how the user had
+/// theirs: its launchers in its order, the screen edge it sits on ("bottom", "left", "right",
+/// "top"), its icon size in pixels and whether it hides by itself. A value the dock does not
+/// have, or that holds what Brivel writes to hide it, is left out.
+struct HostDockLayout
+{
+    QString name; // "Plank", for log lines
+    QList<DesktopEntry> launchers;
+    std::optional<QString> edge;
+    std::optional<int> iconSize;
+    std::optional<bool> autohide;
+};
+
 /// A key press as stored shortcuts keep them.
 struct HostKeyPress
 {
@@ -58,6 +72,18 @@ HostTakeoverPlan dockPlan(const HostDesktopSession &session, HostSettings &setti
 /// desktop-icons extension (out of the Shell's enabled list, into its disabled one) and
 /// PCManFM-Qt's desktop (off for its run). Empty when none runs.
 HostTakeoverPlan iconsPlan(const HostDesktopSession &session, HostSettings &settings);
+
+/// The dock `dockPlan` takes over, as the user set it up: Plank's first enabled dock (its
+/// launchers' files in its "dock-items" order), GNOME's favourites with Dash to Dock's position,
+/// size and auto-hide where it is installed, Xfce's panels' launcher plugins and MATE's panels'
+/// launchers (panels in order, launchers by position). None when no such dock runs.
+std::optional<HostDockLayout> dockLayout(const HostDesktopSession &session, HostSettings &settings);
+
+/// True when `record` names a setting one of the plans above takes over (its backend, schema or
+/// channel, a path or property of the shape those plans make, its key) and, for xfconf and a
+/// running program, holds a value of that setting's type. A record read back from storage is
+/// given back only then: it could have been changed since it was written.
+bool isTakenOver(const HostSettingRecord &record);
 
 /// GNOME's `org.gnome.desktop.wm.keybindings` show-desktop, Cinnamon's own keybinding schema
 /// where it is installed (else GNOME's, which Cinnamon then reads), or xfwm4's binding to

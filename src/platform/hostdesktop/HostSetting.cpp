@@ -12,6 +12,7 @@ const QLatin1String kPath("path");
 const QLatin1String kKey("key");
 const QLatin1String kSet("set");
 const QLatin1String kValue("value");
+const QLatin1String kListKeys("listKeys");
 
 QString backendName(HostBackend backend)
 {
@@ -41,6 +42,8 @@ QJsonObject HostSettingRecord::toJson() const
         json.insert(kPath, address.path);
     if (original.isSet || !original.value.isEmpty())
         json.insert(kValue, original.value);
+    if (!listKeys.isEmpty())
+        json.insert(kListKeys, QJsonArray::fromStringList(listKeys));
     return json;
 }
 
@@ -76,6 +79,15 @@ std::optional<HostSettingRecord> HostSettingRecord::fromJson(const QJsonValue &j
     record.address.path = path.toString();
     record.original.isSet = set.toBool();
     record.original.value = value.toString();
+    if (const QJsonValue keys = object.value(kListKeys); !keys.isUndefined()) {
+        if (!keys.isArray())
+            return std::nullopt;
+        for (const QJsonValue &entry : keys.toArray()) {
+            if (!entry.isString())
+                return std::nullopt;
+            record.listKeys.append(entry.toString());
+        }
+    }
     return record;
 }
 

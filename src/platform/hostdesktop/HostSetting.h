@@ -46,15 +46,19 @@ struct HostSettingValue
 
 /// What one setting held before Brivel changed it, kept until it is given back: the exact old
 /// value, and whether it was set at all (then giving back resets it rather than writing the
-/// default).
+/// default). For a string list Brivel edited, `listKeys` names the entries the edit was about:
+/// giving back edits the list as it stands then (see HostTakeover::giveBack), so an entry the
+/// user changed meanwhile stays as they left it.
 struct HostSettingRecord
 {
     HostSettingAddress address;
     HostSettingValue original;
+    QStringList listKeys = {};
 
     friend bool operator==(const HostSettingRecord &, const HostSettingRecord &) = default;
     /// {"backend": "gsettings"|"xfconf"|"program", "schema", "path" (when there is one),
-    /// "key", "set": bool, "value": text (left out when unset)}.
+    /// "key", "set": bool, "value": text (left out when unset), "listKeys": [text] (left out when
+    /// empty)}.
     QJsonObject toJson() const;
     /// None unless every member is present with its type and the backend is known.
     static std::optional<HostSettingRecord> fromJson(const QJsonValue &json);
@@ -77,11 +81,28 @@ public:
     /// waits until the service has it. True when it then reads back as asked.
     virtual bool write(const HostSettingAddress &address, const std::optional<QString> &value) = 0;
 
+    /// True when the setting can be read and holds `value` (GVariant text), compared as values of
+    /// the setting's type ("1000000" and "uint32 1000000" are one value of a uint32 key).
+    virtual bool holds(const HostSettingAddress &address, const QString &value)
+    {
+        const std::optional<HostSettingValue> now = read(address);
+        return now && now->value == value;
+    }
+    /// True when `value` (GVariant text) is a value the setting can take: of its type, within its
+    /// range. Settings without a type of their own take any value.
+    virtual bool fitsType(const HostSettingAddress & /*address*/, const QString & /*value*/)
+    {
+        return true;
+    }
+
     /// A GSettings key of type "as" as a list; none when it cannot be read.
     virtual std::optional<QStringList> readStringList(const HostSettingAddress &address) = 0;
     /// The names of an xfconf channel's properties under `base` ("/panels"); empty when the
     /// service is not there.
     virtual QStringList xfconfProperties(const QString &channel, const QString &base) = 0;
+    /// An xfconf array property's elements as text (numbers and strings alike); empty when it
+    /// is not there or not an array.
+    virtual QStringList xfconfArray(const QString & /*channel*/, const QString & /*property*/) { return {}; }
 
     /// The instance of `program` running in this session now, as a RunningProgram address's
     /// path; empty when none runs (or the program is not one Brivel knows how to reach).

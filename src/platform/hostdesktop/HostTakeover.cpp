@@ -2,6 +2,9 @@
 #include "platform/hostdesktop/HostTakeover.h"
 
 #include "platform/PlatformLogging.h"
+#include "platform/hostdesktop/HostDesktop.h"
+
+#include <gio/gio.h>
 
 namespace brivel {
 
@@ -31,6 +34,23 @@ QString hostStringListText(const QStringList &list)
     return QLatin1Char('[') + quoted.join(QLatin1String(", ")) + QLatin1Char(']');
 }
 
+std::optional<QStringList> hostStringListFromText(const QString &text)
+{
+    GVariant *value = g_variant_parse(G_VARIANT_TYPE_STRING_ARRAY, text.toUtf8().constData(),
+                                      nullptr, nullptr, nullptr);
+    if (!value)
+        return std::nullopt;
+    g_variant_ref_sink(value);
+    QStringList list;
+    gsize count = 0;
+    const gchar **strings = g_variant_get_strv(value, &count);
+    for (gsize i = 0; i < count; ++i)
+        list.append(QString::fromUtf8(strings[i]));
+    g_free(strings);
+    g_variant_unref(value);
+    return list;
+}
+
 HostTakeover::HostTakeover(HostSettings &settings, HostTakeoverPlan plan)
     : m_settings(settings)
     , m_plan(std::move(plan))
@@ -38,15 +58,37 @@ HostTakeover::HostTakeover(HostSettings &settings, HostTakeoverPlan plan)
 
 std::optional<QList<HostSettingRecord>> HostTakeover::record() const
 {
+    // Every value already as Brivel leaves it (Plank on auto-hide with a 1000 s delay): a run
+    // whose record was lost left it so, and it is not the user's to keep.
+    bool leftTaken = false;
+    for (const HostTakeoverItem &item : m_plan.items) {
+        if (item.listEdit)
+            continue;
+        if (!m_settings.holds(item.address, item.takenValue)) {
+            leftTaken = false;
+            break;
+        }
+        leftTaken = true;
+    }
     QList<HostSettingRecord> records;
     for (const HostTakeoverItem &item : m_plan.items) {
-        const std::optional<HostSettingValue> value = m_settings.read(item.address);
+        std::optional<HostSettingValue> value = m_settings.read(item.address);
         if (!value) {
             qCWarning(lcPlatform).noquote()
                 << QStringLiteral("Could not read %1").arg(item.address.describe());
             return std::nullopt;
         }
-        records.append(HostSettingRecord{item.address, *value});
+        HostSettingRecord record{item.address, *value};
+        if (item.listEdit) {
+            record.listKeys = item.listEdit->keys;
+        } else if (leftTaken && value->isSet) {
+            qCWarning(lcPlatform).noquote()
+                << QStringLiteral("%1 already holds what Brivel writes; its default is what will "
+                                  "be given back")
+                       .arg(item.address.describe());
+            record.original = HostSettingValue{false, QString()};
+        }
+        records.append(std::move(record));
     }
     return records;
 }
@@ -75,11 +117,55 @@ bool HostTakeover::apply()
     return all;
 }
 
+void HostTakeover::giveBackDefaults()
+{
+    for (const HostTakeoverItem &item : m_plan.items) {
+        if (item.listEdit || !m_settings.holds(item.address, item.takenValue))
+            continue;
+        // A running program's mode has no unset state: its default is on.
+        const std::optional<QString> value = item.address.backend == HostBackend::RunningProgram
+            ? std::optional<QString>(QStringLiteral("true"))
+            : std::nullopt;
+        if (m_settings.write(item.address, value))
+            qCInfo(lcPlatform).noquote()
+                << QStringLiteral("Gave %1 its default back").arg(item.address.describe());
+        else
+            qCWarning(lcPlatform).noquote()
+                << QStringLiteral("Could not give %1 its default back").arg(item.address.describe());
+    }
+}
+
+namespace {
+
+// The list `record` gives back, made from the list as it stands now: every entry for one of its
+// keys taken out, the recorded ones put back. None when the record's value is not a list.
+std::optional<QStringList> listGivenBack(const HostSettingRecord &record, const QStringList &now)
+{
+    const std::optional<QStringList> original = hostStringListFromText(record.original.value);
+    if (!original)
+        return std::nullopt;
+    QStringList recorded;
+    for (const QString &entry : *original) {
+        if (record.listKeys.contains(entry.section(QLatin1Char(':'), 0, 0)))
+            recorded.append(entry);
+    }
+    return HostListEdit{record.listKeys, recorded}.appliedTo(now);
+}
+
+} // namespace
+
 QList<HostSettingRecord> HostTakeover::giveBack(HostSettings &settings,
                                                 const QList<HostSettingRecord> &records)
 {
     QList<HostSettingRecord> left;
     for (const HostSettingRecord &record : records) {
+        if (!HostDesktop::isTakenOver(record)
+            || (record.original.isSet && !settings.fitsType(record.address, record.original.value))) {
+            qCWarning(lcPlatform).noquote()
+                << QStringLiteral("Refused to give back %1: not a setting or value Brivel takes over")
+                       .arg(record.address.describe());
+            continue;
+        }
         // The read tells whether the setting's home is still there: a desktop that has gone
         // since keeps its record until it is back, rather than have it written somewhere else.
         const std::optional<HostSettingValue> current = settings.read(record.address);
@@ -99,8 +185,25 @@ QList<HostSettingRecord> HostTakeover::giveBack(HostSettings &settings,
         // Already as it was (a write that never took, or the user put it back): nothing to write.
         if (*current == record.original)
             continue;
-        const std::optional<QString> value
+        std::optional<QString> value
             = record.original.isSet ? std::optional<QString>(record.original.value) : std::nullopt;
+        if (!record.listKeys.isEmpty()) {
+            const std::optional<QStringList> now = settings.readStringList(record.address);
+            const std::optional<QStringList> edited = now ? listGivenBack(record, *now) : std::nullopt;
+            if (!edited) {
+                qCWarning(lcPlatform).noquote()
+                    << QStringLiteral("Could not read %1 as a list; keeping its record")
+                           .arg(record.address.describe());
+                left.append(record);
+                continue;
+            }
+            if (!record.original.isSet && edited == hostStringListFromText(record.original.value))
+                value = std::nullopt; // the very list the user had: unset again, as it was
+            else if (edited == now)
+                continue; // the edit changes nothing
+            else
+                value = hostStringListText(*edited);
+        }
         if (!settings.write(record.address, value)) {
             qCWarning(lcPlatform).noquote()
                 << QStringLiteral("Could not give back %1").arg(record.address.describe());

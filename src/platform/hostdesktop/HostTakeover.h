@@ -36,6 +36,8 @@ struct HostTakeoverItem
 
 /// A string list in GVariant text form ("['a', 'b']", "@as []"), quotes and backslashes escaped.
 QString hostStringListText(const QStringList &list);
+/// The list a GVariant text of type "as" holds; none when the text is not one.
+std::optional<QStringList> hostStringListFromText(const QString &text);
 
 /// What Brivel takes over of one thing the session's desktop shows (its dock's or panels'
 /// auto-hide, its desktop icons): a name a user reads ("Plank's auto-hide") and the settings.
@@ -61,15 +63,27 @@ public:
     bool isFound() const { return !m_plan.isEmpty(); }
 
     /// What each setting holds now, in plan order. None when one cannot be read: then nothing
-    /// is to be changed, as its old value could not be given back.
+    /// is to be changed, as its old value could not be given back. When every setting already
+    /// holds the value Brivel writes (left so by a run whose record was lost), each is recorded
+    /// as unset, so that giving it back gives the desktop's default rather than keep it taken
+    /// for good.
     std::optional<QList<HostSettingRecord>> record() const;
     /// Writes the taken-over values, all of them even after a failure. True when each verified.
     bool apply();
 
+    /// Gives the desktop's own default back to each setting of the plan that holds what Brivel
+    /// writes: the way back when the record of the user's values is lost. String lists, whose
+    /// entries cannot be told apart from the user's, are left as they are.
+    void giveBackDefaults();
+
     /// Gives each record's value back where it came from: the exact old value, or unset when it
-    /// was not set. Answers the records that are still to give back: those whose backend or
+    /// was not set; a string list Brivel edited is edited back as it stands now (the entries of
+    /// its `listKeys` taken out, the recorded ones put back), keeping what the user changed
+    /// meanwhile. Answers the records that are still to give back: those whose backend or
     /// schema is gone (the session's desktop changed since) and those whose write failed, each
-    /// logged. A running program's mode whose instance has ended is done: it ended with it.
+    /// logged. A running program's mode whose instance has ended is done: it ended with it. A
+    /// record of a setting no plan takes over, or with a value that setting cannot take, is
+    /// refused: nothing is written and the log says why.
     static QList<HostSettingRecord> giveBack(HostSettings &settings,
                                              const QList<HostSettingRecord> &records);
 

@@ -32,6 +32,9 @@ const QString kPcmanfmQtService = QStringLiteral("org.pcmanfm.PCManFM");
 const QString kPcmanfmQtPath = QStringLiteral("/Application");
 const QString kPcmanfmQtInterface = QStringLiteral("org.pcmanfm.Application");
 const QString kDesktopMode = QStringLiteral("desktop");
+// Caja's single instance; started for the desktop alone, it quits once its desktop is off.
+const QString kCaja = QStringLiteral("caja");
+const QString kCajaService = QStringLiteral("org.mate.Caja");
 
 struct GUnref
 {
@@ -69,11 +72,19 @@ VariantPtr parsed(const QString &text, const GVariantType *type)
 }
 
 // A stored path (from a record) reaches g_settings_new_full, which aborts the process on a
-// malformed one: only "/a/b/" shapes pass.
+// malformed one: only "/a/b/" shapes pass, and no component is "." or "..", which dconf would
+// take as a name of its own.
 bool isValidPath(const QString &path)
 {
-    static const QRegularExpression shape(QStringLiteral("^/([A-Za-z0-9_.-]+/)+$"));
+    static const QRegularExpression shape(QStringLiteral("^/((?!\\.\\.?/)[A-Za-z0-9_.-]+/)+$"));
     return shape.match(path).hasMatch();
+}
+
+// GIO takes names as C strings: a NUL inside one would name a shorter, other setting.
+bool hasNul(const HostSettingAddress &address)
+{
+    return address.schema.contains(QChar(0)) || address.path.contains(QChar(0))
+        || address.key.contains(QChar(0));
 }
 
 // One GSettings key, opened only when its schema and key are installed.
@@ -87,7 +98,7 @@ struct OpenedKey
 std::optional<OpenedKey> openKey(const HostSettingAddress &address)
 {
     GSettingsSchemaSource *source = g_settings_schema_source_get_default();
-    if (!source)
+    if (!source || hasNul(address))
         return std::nullopt;
     std::unique_ptr<GSettingsSchema, SchemaUnref> schema(
         g_settings_schema_source_lookup(source, address.schema.toUtf8().constData(), TRUE));
@@ -116,6 +127,15 @@ std::optional<HostSettingValue> readGSettings(const HostSettingAddress &address)
     return HostSettingValue{user != nullptr, printed(value.get())};
 }
 
+// `text` as a value of the key's type within its range; null when it is not one.
+VariantPtr keyValue(const OpenedKey &opened, const QString &text)
+{
+    VariantPtr value = parsed(text, g_settings_schema_key_get_value_type(opened.key.get()));
+    if (!value || !g_settings_schema_key_range_check(opened.key.get(), value.get()))
+        return nullptr;
+    return value;
+}
+
 bool writeGSettings(const HostSettingAddress &address, const std::optional<QString> &text)
 {
     const std::optional<OpenedKey> opened = openKey(address);
@@ -125,9 +145,8 @@ bool writeGSettings(const HostSettingAddress &address, const std::optional<QStri
     if (!text) {
         g_settings_reset(settings, opened->name);
     } else {
-        const VariantPtr value
-            = parsed(*text, g_settings_schema_key_get_value_type(opened->key.get()));
-        if (!value || !g_settings_schema_key_range_check(opened->key.get(), value.get()))
+        const VariantPtr value = keyValue(*opened, *text);
+        if (!value)
             return false;
         if (!g_settings_set_value(settings, opened->name, value.get()))
             return false;
@@ -294,6 +313,31 @@ bool SystemHostSettings::write(const HostSettingAddress &address,
     return back->isSet && variantFromText(back->value) == variantFromText(*value);
 }
 
+bool SystemHostSettings::holds(const HostSettingAddress &address, const QString &value)
+{
+    const std::optional<HostSettingValue> now = read(address);
+    if (!now)
+        return false;
+    if (address.backend == HostBackend::Xfconf)
+        return now->isSet && variantFromText(now->value) == variantFromText(value);
+    if (address.backend != HostBackend::GSettings)
+        return now->value == value;
+    const std::optional<OpenedKey> opened = openKey(address);
+    if (!opened)
+        return false;
+    const VariantPtr asked = keyValue(*opened, value);
+    const VariantPtr current = parsed(now->value, g_settings_schema_key_get_value_type(opened->key.get()));
+    return asked && current && g_variant_equal(asked.get(), current.get());
+}
+
+bool SystemHostSettings::fitsType(const HostSettingAddress &address, const QString &value)
+{
+    if (address.backend != HostBackend::GSettings)
+        return true;
+    const std::optional<OpenedKey> opened = openKey(address);
+    return opened && keyValue(*opened, value) != nullptr;
+}
+
 std::optional<QStringList> SystemHostSettings::readStringList(const HostSettingAddress &address)
 {
     const std::optional<OpenedKey> opened = openKey(address);
@@ -324,6 +368,31 @@ QStringList SystemHostSettings::xfconfProperties(const QString &channel, const Q
     return qdbus_cast<QVariantMap>(reply.arguments().constFirst()).keys();
 }
 
+QStringList SystemHostSettings::xfconfArray(const QString &channel, const QString &property)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(kXfconfService, kXfconfPath, kXfconfInterface,
+                                                      QStringLiteral("GetProperty"));
+    get << channel << property;
+    const QDBusMessage reply = m_bus.call(get, QDBus::Block, kXfconfTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    const QVariant value = reply.arguments().constFirst().value<QDBusVariant>().variant();
+    if (value.userType() != qMetaTypeId<QDBusArgument>())
+        return {};
+    QDBusArgument array = value.value<QDBusArgument>();
+    if (array.currentType() != QDBusArgument::ArrayType)
+        return {};
+    QStringList items;
+    array.beginArray();
+    while (!array.atEnd()) {
+        QDBusVariant element;
+        array >> element;
+        items.append(element.variant().toString());
+    }
+    array.endArray();
+    return items;
+}
+
 // A PCManFM-Qt's desktop lasts for its run in this login: the instance is "<bus id>/<profile>".
 // The bus id tells this login's session from a later one's, whose PCManFM-Qt started afresh.
 // Unless it runs as a daemon, PCManFM-Qt quits once its desktop is off and no window of its own
@@ -331,9 +400,12 @@ QStringList SystemHostSettings::xfconfProperties(const QString &channel, const Q
 // again starts it with the profile it had.
 QString SystemHostSettings::programInstance(const QString &program)
 {
-    if (program != kPcmanfmQt || !m_bus.isConnected() || !m_bus.interface())
+    if ((program != kPcmanfmQt && program != kCaja) || !m_bus.isConnected() || !m_bus.interface())
         return {};
     QDBusConnectionInterface *bus = m_bus.interface();
+    // Caja's run is this session's: it is started again the same way whatever it was given.
+    if (program == kCaja)
+        return bus->isServiceRegistered(kCajaService).value() ? hostBusId(m_bus) : QString();
     const QString owner = bus->serviceOwner(kPcmanfmQtService).value();
     if (owner.isEmpty())
         return {};
@@ -358,12 +430,17 @@ bool SystemHostSettings::hasEnded(const HostSettingAddress &address)
 
 std::optional<HostSettingValue> SystemHostSettings::readProgram(const HostSettingAddress &address)
 {
-    if (address.schema != kPcmanfmQt || address.key != kDesktopMode || !m_bus.isConnected()
-        || !m_bus.interface())
+    if ((address.schema != kPcmanfmQt && address.schema != kCaja) || address.key != kDesktopMode
+        || !m_bus.isConnected() || !m_bus.interface())
         return std::nullopt;
     const QString id = hostBusId(m_bus);
     if (id.isEmpty() || address.path.section(QLatin1Char('/'), 0, 0) != id)
         return std::nullopt;
+    // Caja's desktop is its key's; what is Caja's own is whether it runs to draw it.
+    if (address.schema == kCaja) {
+        const bool runs = m_bus.interface()->isServiceRegistered(kCajaService).value();
+        return HostSettingValue{true, runs ? QStringLiteral("true") : QStringLiteral("false")};
+    }
     const QString owner = m_bus.interface()->serviceOwner(kPcmanfmQtService).value();
     if (owner.isEmpty())
         return HostSettingValue{true, QStringLiteral("false")};
@@ -388,6 +465,8 @@ bool SystemHostSettings::writeProgram(const HostSettingAddress &address,
         || !readProgram(address))
         return false;
     const bool on = *value == QLatin1String("true");
+    if (address.schema == kCaja)
+        return !on || startCaja();
     const QString owner = m_bus.interface()->serviceOwner(kPcmanfmQtService).value();
     if (!owner.isEmpty()) {
         QDBusMessage call = QDBusMessage::createMethodCall(owner, kPcmanfmQtPath,
@@ -416,6 +495,24 @@ bool SystemHostSettings::writeProgram(const HostSettingAddress &address,
             return false;
         QThread::msleep(50);
     }
+}
+
+// Its key turns the desktop off, and Caja then quits by itself; turning it on starts it again for
+// the desktop alone, as a session starts it, unless it runs already.
+bool SystemHostSettings::startCaja()
+{
+    QDBusConnectionInterface *bus = m_bus.interface();
+    if (bus->isServiceRegistered(kCajaService).value())
+        return true;
+    if (!QProcess::startDetached(kCaja, {QStringLiteral("--force-desktop"), QStringLiteral("-n")}))
+        return false;
+    QDeadlineTimer deadline(kXfconfTimeoutMs);
+    while (!bus->isServiceRegistered(kCajaService).value()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 } // namespace brivel

@@ -9,8 +9,9 @@
 namespace brivel {
 
 /// HostSettings over the session's own services: GSettings through GIO (dconf on a desktop),
-/// xfconf over its D-Bus service on `bus`, and PCManFM-Qt's desktop over its own D-Bus
-/// interface (the instance is the bus's id and the profile it runs with, so a record never
+/// xfconf over its D-Bus service on `bus`, whether Caja runs to draw its desktop (its name on
+/// the bus; started again for the desktop when given back), and PCManFM-Qt's desktop over its
+/// own D-Bus interface (the instance is the bus's id and the profile it runs with, so a record never
 /// reaches another login's session; where it quit with its desktop, turning the desktop on
 /// starts it again with that profile). Every write waits until the service or program has it,
 /// so a record is never deleted before its value is back. Main thread.
@@ -22,14 +23,18 @@ public:
     std::optional<HostSettingValue> read(const HostSettingAddress &address) override;
     bool write(const HostSettingAddress &address, const std::optional<QString> &value) override;
 
+    bool holds(const HostSettingAddress &address, const QString &value) override;
+    bool fitsType(const HostSettingAddress &address, const QString &value) override;
     std::optional<QStringList> readStringList(const HostSettingAddress &address) override;
     QStringList xfconfProperties(const QString &channel, const QString &base) override;
+    QStringList xfconfArray(const QString &channel, const QString &property) override;
     QString programInstance(const QString &program) override;
     bool hasEnded(const HostSettingAddress &address) override;
 
 private:
     std::optional<HostSettingValue> readProgram(const HostSettingAddress &address);
     bool writeProgram(const HostSettingAddress &address, const std::optional<QString> &value);
+    bool startCaja();
 
     QDBusConnection m_bus;
 };

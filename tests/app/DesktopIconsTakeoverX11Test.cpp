@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+#include "app/AppProcess.h"
+#include "app/takeover/SystemTakeover.h"
+#include "foundation/UserDefaults.h"
+#include "platform/hostdesktop/SystemHostSettings.h"
+#include "platform/preferences/FilePreferenceDomains.h"
+#include "support/HostDesktopScreen.h"
+#include "support/HostDesktopServices.h"
+#include "support/X11TestServer.h"
+
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace brivel {
+namespace {
+
+// A file manager that draws the desktop's icons, as a user runs it.
+struct IconsProgram
+{
+    const char *name;
+    QString program;
+    QStringList arguments;
+    QString busName;
+    QString planName;
+    QString key;   // the dconf key Brivel turns the icons off with
+    QString taken; // its value then, as dconf prints it
+};
+
+void PrintTo(const IconsProgram &program, std::ostream *out)
+{
+    *out << program.name;
+}
+
+const QList<IconsProgram> kPrograms{
+    {"Nemo", QStringLiteral("nemo-desktop"), {}, QStringLiteral("org.NemoDesktop"),
+     QStringLiteral("Nemo's desktop icons"), QStringLiteral("/org/nemo/desktop/desktop-layout"),
+     QStringLiteral("'false::false'")},
+    {"Caja", QStringLiteral("caja"), {QStringLiteral("--force-desktop"), QStringLiteral("-n")},
+     QStringLiteral("org.mate.Caja"), QStringLiteral("Caja's desktop icons"),
+     QStringLiteral("/org/mate/desktop/background/show-desktop-icons"), QStringLiteral("false")},
+};
+
+// The real program on the test's display and session bus, with one magenta launcher on the
+// Desktop: whether its icons are on screen is read from a screenshot (nothing else there has
+// that colour), its key with dconf.
+class DesktopIconsTakeoverX11Test : public ::testing::TestWithParam<IconsProgram>
+{
+protected:
+    void SetUp() override
+    {
+        m_services = test::HostDesktopServices::instance();
+        if (!m_services)
+            GTEST_SKIP() << qPrintable(test::HostDesktopServices::whyNot());
+        if (!m_server.waitForWindowManager())
+            GTEST_SKIP() << "needs an X server with a window manager";
+        if (QStandardPaths::findExecutable(GetParam().program).isEmpty())
+            GTEST_SKIP() << "needs " << qPrintable(GetParam().program) << " (scripts/setup)";
+        QDir(m_services->configHome() + QStringLiteral("/Brivel")).removeRecursively();
+        QDir(m_services->home() + QStringLiteral("/.local/share/Brivel")).removeRecursively();
+        QDir(m_services->configHome() + QStringLiteral("/autostart")).removeRecursively();
+        dconf({QStringLiteral("reset"), GetParam().key});
+        // Nemo treats root as special and will not draw a desktop for it; CI runs as root.
+        dconf({QStringLiteral("write"), QStringLiteral("/org/nemo/preferences/treat-root-as-normal"),
+               QStringLiteral("true")});
+        addLauncher();
+        UserDefaults defaults;
+        defaults.set(QStringLiteral("launch.welcomed"), true);
+        defaults.set(QStringLiteral("permissions.desktopFolderAllowed"), true);
+        ASSERT_TRUE(defaults.synchronize());
+
+        m_program = m_services->startProgram(GetParam().program, GetParam().arguments);
+        ASSERT_TRUE(m_program);
+        ASSERT_TRUE(m_services->waitForName(GetParam().busName));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return iconsShow(); }, 20000))
+            << "the icons never appeared\n" << m_program->readAll().constData();
+        shot(QStringLiteral("1-before"));
+    }
+    void TearDown() override
+    {
+        test::HostDesktopServices::stop(m_program);
+        // Also one Brivel started again when it gave the desktop back.
+        if (m_services) {
+            const QDBusConnection bus = m_services->bus();
+            if (const uint pid = bus.interface()->servicePid(GetParam().busName).value())
+                ::kill(pid_t(pid), SIGKILL);
+            (void)QTest::qWaitFor([&] { return !bus.interface()->isServiceRegistered(GetParam().busName).value(); },
+                                  5000);
+            dconf({QStringLiteral("reset"), GetParam().key});
+        }
+    }
+
+    static QString dconf(const QStringList &arguments) { return test::HostDesktopScreen::dconf(arguments); }
+    static QString read(const QString &key) { return dconf({QStringLiteral("read"), key}); }
+
+    void addLauncher()
+    {
+        const QString desktop = m_services->home() + QStringLiteral("/Desktop");
+        QDir(desktop).removeRecursively();
+        test::HostDesktopScreen::writeMagentaLauncher(desktop);
+    }
+
+    static void shot(const QString &name)
+    {
+        test::HostDesktopScreen::saveScreenshot(
+            QStringLiteral("icons-%1-%2").arg(QString::fromLatin1(GetParam().name), name));
+    }
+    static bool iconsShow() { return test::HostDesktopScreen::magentaShows(); }
+    bool waitFor(const std::function<bool()> &condition, int timeoutMs = 30000)
+    {
+        return QTest::qWaitFor(condition, timeoutMs);
+    }
+    bool iconsBack()
+    {
+        return waitFor([&] {
+            return read(GetParam().key).isEmpty() && iconsShow()
+                && m_services->bus().interface()->isServiceRegistered(GetParam().busName).value();
+        });
+    }
+
+    test::X11TestServer m_server;
+    test::HostDesktopServices *m_services = nullptr;
+    QProcess *m_program = nullptr;
+};
+
+TEST_P(DesktopIconsTakeoverX11Test, TheIconsGoWithTheirKeyAndComeBackExactly)
+{
+    FilePreferenceDomains domains;
+    UserDefaults defaults;
+    SystemTakeover takeover(domains, defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
+                            HostDesktopSession::current(m_services->bus()));
+    EXPECT_EQ(takeover.hostIconsPlan().name, GetParam().planName);
+    takeover.finder().hide();
+    ASSERT_TRUE(takeover.finder().isHiddenByBrivel());
+    // Nothing of Brivel's is on screen here: the icons are gone because the program hid them.
+    EXPECT_TRUE(waitFor([&] { return read(GetParam().key) == GetParam().taken && !iconsShow(); }));
+    shot(QStringLiteral("2-taken-over"));
+    takeover.finder().restore();
+    EXPECT_FALSE(takeover.finder().isHiddenByBrivel());
+    EXPECT_TRUE(iconsBack()) << "never set, so unset again, and drawn";
+    shot(QStringLiteral("3-given-back"));
+}
+
+TEST_P(DesktopIconsTakeoverX11Test, AfterACrashTheRestoreHelperGivesTheIconsBack)
+{
+    {
+        // Hidden as the running app hides them, then never given back: the app was killed.
+        FilePreferenceDomains domains;
+        UserDefaults defaults;
+        SystemTakeover takeover(domains, defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
+                                HostDesktopSession::current(m_services->bus()));
+        takeover.finder().hide();
+        ASSERT_TRUE(waitFor([&] { return read(GetParam().key) == GetParam().taken && !iconsShow(); }));
+    }
+    // What the restore agent runs at the next login: the real app, in its restore-only mode.
+    test::AppProcess helper("offscreen", test::AppProcess::Run::Ordinary);
+    helper.start({QStringLiteral("--restore-after-crash")});
+    ASSERT_TRUE(helper.waitForExit());
+    EXPECT_EQ(helper.exitCode(), 0);
+    EXPECT_TRUE(iconsBack()) << qPrintable(helper.output());
+    EXPECT_FALSE(UserDefaults().contains(QStringLiteral("finderDesktop.record")));
+    shot(QStringLiteral("4-after-crash"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, DesktopIconsTakeoverX11Test, ::testing::ValuesIn(kPrograms),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace brivel

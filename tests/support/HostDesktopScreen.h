@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QScreen>
+
+namespace brivel::test {
+
+/// What the tests against the desktops' real programs look at: their settings through dconf's
+/// own tool, and the screen, where a launcher of one colour (magenta) that nothing else on it
+/// has tells whether a dock or desktop shows it.
+namespace HostDesktopScreen {
+
+/// What `dconf <arguments>` prints, trimmed (an unset key prints nothing).
+inline QString dconf(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("dconf"), arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+inline QImage screenshot()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+/// Saves the screen as `<name>.png` in $BRIVEL_TEST_SCREENSHOTS, when it is set.
+inline void saveScreenshot(const QString &name)
+{
+    if (const QByteArray folder = qgetenv("BRIVEL_TEST_SCREENSHOTS"); !folder.isEmpty())
+        screenshot().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+/// The launcher's colour fills a good part of an icon inside `band` of the screen (all of it
+/// when `band` is empty).
+inline bool magentaShows(const QRect &band = {})
+{
+    const QImage image = screenshot();
+    const QRect inside = band.isEmpty() ? image.rect() : band.intersected(image.rect());
+    int count = 0;
+    for (int y = inside.top(); y <= inside.bottom(); y += 2) {
+        for (int x = inside.left(); x <= inside.right(); x += 2) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 220 && c.green() < 40 && c.blue() > 220;
+        }
+    }
+    return count > 100;
+}
+
+/// Writes the application "Magenta" (a desktop entry whose icon is a magenta square) into
+/// `folder` and answers the entry's path.
+inline QString writeMagentaLauncher(const QString &folder)
+{
+    QDir().mkpath(folder);
+    QImage icon(128, 128, QImage::Format_ARGB32);
+    icon.fill(QColor(255, 0, 255));
+    const QString iconPath = folder + QStringLiteral("/magenta.png");
+    icon.save(iconPath);
+    QFile entry(folder + QStringLiteral("/magenta.desktop"));
+    if (entry.open(QIODevice::WriteOnly))
+        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Magenta\nExec=true\nIcon=%1\n")
+                        .arg(iconPath)
+                        .toUtf8());
+    entry.close();
+    entry.setPermissions(entry.permissions() | QFileDevice::ExeOwner);
+    return entry.fileName();
+}
+
+} // namespace HostDesktopScreen
+} // namespace brivel::test
