@@ -53,6 +53,11 @@ DesktopEntryFolders::DesktopEntryFolders()
     writeFile(applications() + "/brivel-helper.desktop",
               "[Desktop Entry]\nType=Application\nName=Brivel Helper\nExec=true\n"
               "StartupWMClass=BrivelHelper\n");
+    // One program with a hidden entry beside its shown one, as a file manager's "Computer".
+    writeFile(applications() + "/brivel-test-places.desktop",
+              "[Desktop Entry]\nType=Application\nName=Places\nExec=sleep %U\nNoDisplay=true\n");
+    writeFile(applications() + "/brivel-test-sleeper.desktop",
+              "[Desktop Entry]\nType=Application\nName=Sleeper\nExec=sleep\n");
     writeFile(applications() + "/brivel-test-nameless.desktop",
               "[Desktop Entry]\nType=Application\nExec=true\n");
     writeFile(m_configHome + "/mimeapps.list",

@@ -38,7 +38,7 @@ TEST_F(DesktopEntryTest, ReadsAnEntryWithItsLocalizedNameIconAndTypes)
     EXPECT_EQ(*entry, (DesktopEntry{path, QStringLiteral("brivel-test-viewer"), QStringLiteral("Test Viewer"),
                                     QStringLiteral("folder"),
                                     {QStringLiteral("text/plain"), QStringLiteral("inode/directory")},
-                                    {}}));
+                                    {}, QStringLiteral("true")}));
 
     m_home.setEnv("LANGUAGE", QByteArray("de"));
     EXPECT_EQ(DesktopEntry::read(path)->name, QStringLiteral("Testbetrachter"));

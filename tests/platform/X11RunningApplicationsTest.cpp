@@ -2,9 +2,12 @@
 #include "platform/x11/X11RunningApplications.h"
 
 #include "DesktopEntryFolders.h"
+#include "platform/workspace/Workspace.h"
 #include "support/X11TestServer.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -68,6 +71,42 @@ TEST_F(X11RunningApplicationsTest, AnAppsWindowLaunchesItWithItsEntryAndClosingI
     EXPECT_EQ(terminated.processIdentifier, m_pid);
     EXPECT_TRUE(terminated.isTerminated);
     EXPECT_FALSE(runningWithPid(source, m_pid));
+}
+
+TEST_F(X11RunningApplicationsTest, AWindowIsItsProgramsShownEntryAndTheFolderOpenersIsTheFilesPlace)
+{
+    // Real processes, so that each window's program is read from /proc: "sleep" has a hidden
+    // entry and a shown one; a copy of it named "true" is the program of the folders' default
+    // app (the test viewer), the file manager the Files tile opens.
+    const QString opener = m_home.root() + QStringLiteral("/true");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/bin/sleep"), opener));
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::ExeOwner);
+    QProcess sleeper, fileManager;
+    sleeper.start(QStringLiteral("/usr/bin/sleep"), {QStringLiteral("60")});
+    fileManager.start(opener, {QStringLiteral("60")});
+    ASSERT_TRUE(sleeper.waitForStarted() && fileManager.waitForStarted());
+
+    X11RunningApplications source;
+    for (QProcess *process : {&sleeper, &fileManager}) {
+        m_server.openWindow(uint32_t(process->processId()),
+                            [&](xcb_window_t window) { m_server.setWindowClass(window, "window", "NoEntryOfItsOwn"); });
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return runningWithPid(source, qint32(sleeper.processId())) && runningWithPid(source, qint32(fileManager.processId()));
+        },
+        5000));
+    const RunningApplication sleeping = *runningWithPid(source, qint32(sleeper.processId()));
+    EXPECT_EQ(sleeping.bundleIdentifier, "brivel-test-sleeper") << "not the hidden entry of the same program";
+    EXPECT_EQ(sleeping.localizedName, "Sleeper");
+    const RunningApplication files = *runningWithPid(source, qint32(fileManager.processId()));
+    EXPECT_EQ(files.bundlePath, Workspace::finderBundlePath());
+    EXPECT_EQ(files.bundleIdentifier, "com.apple.finder");
+    EXPECT_EQ(files.localizedName, "Files");
+    sleeper.kill();
+    fileManager.kill();
+    sleeper.waitForFinished();
+    fileManager.waitForFinished();
 }
 
 TEST_F(X11RunningApplicationsTest, AnAppIsDeactivatedWhenAnotherProcessesWindowBecomesActive)

@@ -81,6 +81,8 @@ std::optional<DesktopEntry> entryFromInfo(GDesktopAppInfo *info, const QString &
         for (; *types; ++types)
             entry.mimeTypes.append(QString::fromUtf8(*types));
     }
+    if (const char *executable = g_app_info_get_executable(G_APP_INFO(info)))
+        entry.program = QFileInfo(QString::fromUtf8(executable)).fileName();
     if (const char *categories = g_desktop_app_info_get_categories(info)) {
         entry.categories = QString::fromUtf8(categories).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (QString &category : entry.categories)
@@ -184,9 +186,14 @@ std::optional<DesktopEntry> DesktopEntry::forWindow(const QString &windowClass,
     };
     const std::unique_ptr<GList, AppInfoListFree> all(g_app_info_get_all());
     const auto firstMatching = [&all](const auto &matches) -> std::optional<DesktopEntry> {
-        for (GList *item = all.get(); item; item = item->next) {
-            if (G_IS_DESKTOP_APP_INFO(item->data) && matches(G_DESKTOP_APP_INFO(item->data)))
-                return installedEntry(G_DESKTOP_APP_INFO(item->data));
+        for (const bool shownOnly : {true, false}) {
+            for (GList *item = all.get(); item; item = item->next) {
+                if (!G_IS_DESKTOP_APP_INFO(item->data))
+                    continue;
+                GDesktopAppInfo *info = G_DESKTOP_APP_INFO(item->data);
+                if ((!shownOnly || !g_desktop_app_info_get_nodisplay(info)) && matches(info))
+                    return installedEntry(info);
+            }
         }
         return std::nullopt;
     };

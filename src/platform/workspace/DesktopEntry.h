@@ -20,6 +20,7 @@ struct DesktopEntry
     QString iconName; // `Icon=`: a theme icon name or an absolute path; empty when none
     QStringList mimeTypes;
     QStringList categories; // `Categories=` in file order ("Game", "ArcadeGame"); empty when none
+    QString program;        // the file name of the program `Exec=` runs ("caja"); empty when none
 
     friend bool operator==(const DesktopEntry &, const DesktopEntry &) = default;
 
@@ -41,7 +42,9 @@ struct DesktopEntry
     /// The installed entry of a running program with X window class `windowClass` (its WM_CLASS
     /// class part) and executable `executablePath`: the first entry whose `StartupWMClass=` is the
     /// window class, else the entry whose desktop-file id is the window class, else the first
-    /// whose `Exec=` program has the executable's file name; none when nothing matches.
+    /// whose `Exec=` program has the executable's file name; in each step an entry shown in menus
+    /// comes before a hidden one (`NoDisplay=true`: a file manager's "Computer" place, its folder
+    /// handler). None when nothing matches.
     static std::optional<DesktopEntry> forWindow(const QString &windowClass, const QString &executablePath);
     /// Whether `path` names a desktop entry file (ends in ".desktop").
     static bool isEntryPath(const QString &path);

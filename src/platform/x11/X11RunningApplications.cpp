@@ -2,6 +2,7 @@
 #include "platform/x11/X11RunningApplications.h"
 
 #include "platform/workspace/DesktopEntry.h"
+#include "platform/workspace/Workspace.h"
 #include "platform/x11/X11Properties_p.h"
 #include "platform/x11/X11WorkspaceEvents.h"
 
@@ -123,12 +124,22 @@ ClientReading readClients(xcb_connection_t *connection)
     return reading;
 }
 
-RunningApplication describedApplication(const RunningClient &client, const QString &windowClass)
+RunningApplication describedApplication(const RunningClient &client, const QString &windowClass,
+                                       const std::optional<DesktopEntry> &folderHandler)
 {
     RunningApplication application;
     application.processIdentifier = client.pid;
     const QString executable
         = QFileInfo(QStringLiteral("/proc/%1/exe").arg(client.pid)).symLinkTarget();
+    // The program that opens folders is the file manager the Files tile launches: its windows
+    // are that tile's, whichever of its entries (a "Computer" place, a browser) names it too.
+    if (folderHandler && !folderHandler->program.isEmpty()
+        && QFileInfo(executable).fileName() == folderHandler->program) {
+        application.bundlePath = Workspace::finderBundlePath();
+        application.bundleIdentifier = QStringLiteral("com.apple.finder");
+        application.localizedName = QStringLiteral("Files");
+        return application;
+    }
     if (const std::optional<DesktopEntry> entry = DesktopEntry::forWindow(windowClass, executable)) {
         application.bundlePath = entry->path;
         application.bundleIdentifier = entry->id;
@@ -176,12 +187,14 @@ void X11RunningApplications::refresh()
     }
     QList<RunningApplication> running;
     QList<RunningApplication> launched;
+    const std::optional<DesktopEntry> folderHandler
+        = classes.isEmpty() ? std::nullopt : DesktopEntry::defaultFor(QStringLiteral("inode/directory"));
     for (const RunningClient &client : reading.clients) {
         if (const auto known = knownApplication(client.pid); known != m_running.cend()) {
             running.append(*known);
         } else {
             running.append(describedApplication(
-                client, windowClassFrom(connection, classes.value(client.pid))));
+                client, windowClassFrom(connection, classes.value(client.pid)), folderHandler));
             launched.append(running.last());
         }
     }
