@@ -4,10 +4,15 @@
 #include "support/HostDesktopServices.h"
 #include "support/LogCapture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 
 #include <csignal>
 #include <iostream>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -359,6 +364,130 @@ TEST_F(HostDesktopSettingsTest, ARecordOfAnythingButWhatBrivelTakesOverIsRefused
     EXPECT_FALSE(m_settings->read({HostBackend::GSettings, schema, QStringLiteral("/net/launchpad/plank/docks/./"),
                                    hideMode}));
     dconfSet(mode, std::nullopt);
+}
+
+TEST_F(HostDesktopSettingsTest, TheDockThatRunsIsReadAsTheUserSetItUp)
+{
+    const QString applications = m_services->home() + QStringLiteral("/.local/share/applications");
+    QDir().mkpath(applications);
+    const auto writeFile = [](const QString &path, const QByteArray &bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const QString alpha = applications + QStringLiteral("/brivel-alpha.desktop");
+    const QString beta = applications + QStringLiteral("/brivel-beta.desktop");
+    writeFile(alpha, "[Desktop Entry]\nType=Application\nName=Alpha\nExec=true\n");
+    writeFile(beta, "[Desktop Entry]\nType=Application\nName=Beta\nExec=true\n");
+    QTest::qWait(200); // GIO notices the new entries
+    const auto paths = [](const std::optional<HostDockLayout> &layout) {
+        QStringList list;
+        for (const DesktopEntry &entry : layout ? layout->launchers : QList<DesktopEntry>())
+            list.append(QFileInfo(entry.path).fileName());
+        return list;
+    };
+
+    {
+        SCOPED_TRACE("Plank: its order, then launchers it has not listed yet; one whose entry is gone left out");
+        const QString launchers = m_services->configHome() + QStringLiteral("/plank/dock1/launchers/");
+        writeFile(launchers + QStringLiteral("a.dockitem"), "[PlankDockItemPreferences]\nLauncher=file://" + alpha.toUtf8() + "\n");
+        writeFile(launchers + QStringLiteral("b.dockitem"), "[PlankDockItemPreferences]\nLauncher=file://" + beta.toUtf8() + "\n");
+        writeFile(launchers + QStringLiteral("c.dockitem"), "[PlankDockItemPreferences]\nLauncher=file:///nowhere/gone.desktop\n");
+        const QString dock = QStringLiteral("/net/launchpad/plank/docks/dock1/");
+        dconfSet(dock + QStringLiteral("dock-items"), QStringLiteral("['b.dockitem', 'c.dockitem']"));
+        dconfSet(dock + QStringLiteral("position"), QStringLiteral("'right'"));
+        dconfSet(dock + QStringLiteral("icon-size"), QStringLiteral("64"));
+        dconfSet(dock + QStringLiteral("hide-mode"), QStringLiteral("'none'"));
+        const HostDesktopSession plank{{QStringLiteral("net.launchpad.plank")}, {}, {}};
+        std::optional<HostDockLayout> layout = HostDesktop::dockLayout(plank, *m_settings);
+        ASSERT_TRUE(layout.has_value());
+        EXPECT_EQ(paths(layout), (QStringList{QStringLiteral("brivel-beta.desktop"), QStringLiteral("brivel-alpha.desktop")}));
+        EXPECT_EQ(layout->edge, QStringLiteral("right"));
+        EXPECT_EQ(layout->iconSize, 64);
+        EXPECT_EQ(layout->autohide, false);
+        // Hidden the way Brivel hides it: not the user's auto-hide.
+        dconfSet(dock + QStringLiteral("hide-mode"), QStringLiteral("'auto'"));
+        dconfSet(dock + QStringLiteral("unhide-delay"), QStringLiteral("1000000"));
+        EXPECT_EQ(HostDesktop::dockLayout(plank, *m_settings)->autohide, std::nullopt);
+        run(QStringLiteral("dconf"), {QStringLiteral("reset"), QStringLiteral("-f"), QStringLiteral("/net/launchpad/plank/")});
+    }
+    {
+        SCOPED_TRACE("GNOME's favourites with Dash to Dock's place, size and auto-hide");
+        dconfSet(QStringLiteral("/org/gnome/shell/favorite-apps"),
+                 QStringLiteral("['brivel-alpha.desktop', 'not-installed.desktop', 'brivel-beta.desktop']"));
+        dconfSet(QStringLiteral("/org/gnome/shell/extensions/dash-to-dock/dock-position"), QStringLiteral("'LEFT'"));
+        dconfSet(QStringLiteral("/org/gnome/shell/extensions/dash-to-dock/dash-max-icon-size"), QStringLiteral("40"));
+        const std::optional<HostDockLayout> layout
+            = HostDesktop::dockLayout(HostDesktopSession{{QStringLiteral("org.gnome.Shell")}, {}, {}}, *m_settings);
+        EXPECT_EQ(paths(layout), (QStringList{QStringLiteral("brivel-alpha.desktop"), QStringLiteral("brivel-beta.desktop")}));
+        ASSERT_TRUE(layout.has_value());
+        EXPECT_EQ(layout->edge, QStringLiteral("left"));
+        EXPECT_EQ(layout->iconSize, 40);
+        EXPECT_EQ(layout->autohide, true) << "the schema's defaults: not fixed, auto-hide";
+        run(QStringLiteral("dconf"), {QStringLiteral("reset"), QStringLiteral("-f"), QStringLiteral("/org/gnome/shell/")});
+    }
+    {
+        SCOPED_TRACE("MATE: launchers by panel, then by position; applets left out");
+        const QString objects = QStringLiteral("/org/mate/panel/objects/");
+        dconfSet(QStringLiteral("/org/mate/panel/general/toplevel-id-list"), QStringLiteral("['top', 'bottom']"));
+        dconfSet(QStringLiteral("/org/mate/panel/general/object-id-list"), QStringLiteral("['one', 'two', 'clock']"));
+        for (const auto &[object, toplevel, position, location] :
+             {std::tuple{QStringLiteral("one"), QStringLiteral("bottom"), 5, beta},
+              std::tuple{QStringLiteral("two"), QStringLiteral("top"), 9, alpha}}) {
+            dconfSet(objects + object + QStringLiteral("/object-type"), QStringLiteral("'launcher'"));
+            dconfSet(objects + object + QStringLiteral("/toplevel-id"), QLatin1Char('\'') + toplevel + QLatin1Char('\''));
+            dconfSet(objects + object + QStringLiteral("/position"), QString::number(position));
+            dconfSet(objects + object + QStringLiteral("/launcher-location"), QLatin1Char('\'') + location + QLatin1Char('\''));
+        }
+        dconfSet(objects + QStringLiteral("clock/object-type"), QStringLiteral("'applet'"));
+        dconfSet(QStringLiteral("/org/mate/panel/toplevels/top/orientation"), QStringLiteral("'left'"));
+        dconfSet(QStringLiteral("/org/mate/panel/toplevels/top/size"), QStringLiteral("36"));
+        const std::optional<HostDockLayout> layout
+            = HostDesktop::dockLayout(HostDesktopSession{{}, {}, {QStringLiteral("mate-panel")}}, *m_settings);
+        EXPECT_EQ(paths(layout), (QStringList{QStringLiteral("brivel-alpha.desktop"), QStringLiteral("brivel-beta.desktop")}));
+        ASSERT_TRUE(layout.has_value());
+        EXPECT_EQ(layout->edge, QStringLiteral("left")) << "the panel of its first launcher";
+        EXPECT_EQ(layout->iconSize, 36);
+        run(QStringLiteral("dconf"), {QStringLiteral("reset"), QStringLiteral("-f"), QStringLiteral("/org/mate/panel/")});
+    }
+    {
+        SCOPED_TRACE("Xfce: the panels' launcher plugins in order, each with its own entries' files");
+        const QString panel = QStringLiteral("xfce4-panel");
+        xfconfReset(panel, QStringLiteral("/panels"));
+        xfconfReset(panel, QStringLiteral("/plugins"));
+        const auto array = [&](const QString &property, const QString &type, const QStringList &values) {
+            QStringList arguments{QStringLiteral("-c"), panel, QStringLiteral("-p"), property, QStringLiteral("-n"),
+                                  QStringLiteral("-a")};
+            for (const QString &value : values)
+                arguments << QStringLiteral("-t") << type << QStringLiteral("-s") << value;
+            run(QStringLiteral("xfconf-query"), arguments);
+        };
+        array(QStringLiteral("/panels"), QStringLiteral("int"), {QStringLiteral("1")});
+        array(QStringLiteral("/panels/panel-1/plugin-ids"), QStringLiteral("int"),
+              {QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("4")});
+        xfconfSet(panel, QStringLiteral("/plugins/plugin-7"), QStringLiteral("string"), QStringLiteral("launcher"));
+        xfconfSet(panel, QStringLiteral("/plugins/plugin-3"), QStringLiteral("string"), QStringLiteral("launcher"));
+        xfconfSet(panel, QStringLiteral("/plugins/plugin-4"), QStringLiteral("string"), QStringLiteral("separator"));
+        array(QStringLiteral("/plugins/plugin-7/items"), QStringLiteral("string"), {QStringLiteral("17.desktop")});
+        array(QStringLiteral("/plugins/plugin-3/items"), QStringLiteral("string"), {QStringLiteral("13.desktop")});
+        const QString folders = m_services->configHome() + QStringLiteral("/xfce4/panel/");
+        QFile::remove(folders + QStringLiteral("launcher-7/17.desktop"));
+        QFile::remove(folders + QStringLiteral("launcher-3/13.desktop"));
+        writeFile(folders + QStringLiteral("launcher-7/17.desktop"), "[Desktop Entry]\nType=Application\nName=Seventeen\nExec=true\n");
+        writeFile(folders + QStringLiteral("launcher-3/13.desktop"), "[Desktop Entry]\nType=Application\nName=Thirteen\nExec=true\n");
+        xfconfSet(panel, QStringLiteral("/panels/panel-1/size"), QStringLiteral("uint"), QStringLiteral("30"));
+        xfconfSet(panel, QStringLiteral("/panels/panel-1/autohide-behavior"), QStringLiteral("uint"), QStringLiteral("1"));
+        const std::optional<HostDockLayout> layout
+            = HostDesktop::dockLayout(HostDesktopSession{{QStringLiteral("org.xfce.Panel")}, {}, {}}, *m_settings);
+        EXPECT_EQ(paths(layout), (QStringList{QStringLiteral("17.desktop"), QStringLiteral("13.desktop")}));
+        ASSERT_TRUE(layout.has_value());
+        EXPECT_EQ(layout->iconSize, 30);
+        EXPECT_EQ(layout->autohide, true);
+        xfconfReset(panel, QStringLiteral("/panels"));
+        xfconfReset(panel, QStringLiteral("/plugins"));
+    }
+    EXPECT_FALSE(HostDesktop::dockLayout(HostDesktopSession{}, *m_settings)) << "nothing runs";
 }
 
 TEST(HostStringList, EntriesAreQuotedSoAnyTextComesBackAsItWas)

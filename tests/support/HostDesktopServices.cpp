@@ -114,6 +114,8 @@ QString HostDesktopServices::start()
     <key name="dock-fixed" type="b"><default>false</default></key>
     <key name="autohide" type="b"><default>true</default></key>
     <key name="intellihide" type="b"><default>true</default></key>
+    <key name="dock-position" type="s"><default>'BOTTOM'</default></key>
+    <key name="dash-max-icon-size" type="i"><default>48</default></key>
   </schema>
   <schema id="org.cinnamon" path="/org/cinnamon/">
     <key name="panels-enabled" type="as"><default>['1:0:bottom']</default></key>
