@@ -25,6 +25,10 @@ constexpr int maxLinkRedirects = 5;
 struct AccountTransportErrors
 {
     static AccountError network(const QString &) { return AccountError::offline(); }
+    // The account's calls set no limits of the wait itself (they read their bodies as they
+    // come); these only complete what the wait may throw.
+    static AccountError timeout() { return AccountError::offline(); }
+    static AccountError invalidResponse(const QString &) { return AccountError::offline(); }
 };
 
 /// One request and what came back of it.

@@ -4,6 +4,7 @@
 #include "ai/ModelServiceHttp.h"
 #include "foundation/Logging.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -85,24 +86,30 @@ QCoro::Task<AnthropicMessagesResponse> AnthropicClient::send(AnthropicMessagesRe
 {
     // Everything the call needs is copied out first, so the client itself may go away while
     // the call runs.
-    return sendWithRetries(Context{m_session, m_keyProvider, m_route, m_sleeper, m_requestTimeout},
-                           std::move(request));
+    return sendWithRetries(
+        Context{m_session, m_keyProvider, m_route, m_sleeper, m_requestTimeout, m_answerDeadline},
+        std::move(request));
 }
 
 QCoro::Task<AnthropicMessagesResponse> AnthropicClient::sendWithRetries(Context context,
                                                                         AnthropicMessagesRequest request)
 {
+    // One deadline for the whole call: an answer that never ends must not become three.
+    const QDeadlineTimer deadline(context.answerDeadline);
+    const auto timeLeft = [&deadline] { return std::chrono::milliseconds(deadline.remainingTime()); };
     for (int attemptNumber = 0;; ++attemptNumber) {
         std::optional<AnthropicError> failure;
         try {
-            co_return co_await attempt(context, request);
+            co_return co_await attempt(context, request, timeLeft());
         } catch (const AnthropicError &error) {
-            if (!error.isRetryable() || attemptNumber + 1 >= maxAttempts)
+            if (!error.isRetryable() || attemptNumber + 1 >= maxAttempts || deadline.hasExpired())
                 throw;
             failure = error;
         }
 
         const double pause = pauseSeconds(*failure, attemptNumber);
+        if (std::chrono::milliseconds(std::llround(pause * 1000.0)) >= timeLeft())
+            throw *failure;
         qCInfo(lcWishInterpreter, "Claude request failed (%s); retrying in %fs",
                qUtf8Printable(failure->description()), pause);
         if (context.sleeper) {
@@ -117,7 +124,8 @@ QCoro::Task<AnthropicMessagesResponse> AnthropicClient::sendWithRetries(Context 
 }
 
 QCoro::Task<AnthropicMessagesResponse> AnthropicClient::attempt(Context context,
-                                                                AnthropicMessagesRequest request)
+                                                                AnthropicMessagesRequest request,
+                                                                std::chrono::milliseconds timeLeft)
 {
     // The route is asked again on every attempt, so a retry can take another route.
     std::optional<AIProxyEndpoint> endpoint;
@@ -162,7 +170,8 @@ QCoro::Task<AnthropicMessagesResponse> AnthropicClient::attempt(Context context,
     if (!context.session)
         throw AnthropicError::network(sessionEndedText());
     const ReplyPointer reply(context.session->post(http, *body));
-    co_await replyFinished<AnthropicError>(reply);
+    co_await replyFinished<AnthropicError>(reply, {std::max(timeLeft, std::chrono::milliseconds(1)),
+                                                   maxAnswerBytes});
     const auto [status, answer] = httpAnswer<AnthropicError>(*reply);
     if (status < 200 || status > 299)
         throw errorForStatus(status, answer, *reply);

@@ -45,6 +45,13 @@ public:
     std::chrono::milliseconds requestTimeout() const { return m_requestTimeout; }
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_requestTimeout = timeout; }
 
+    /// How long one call may take in all, its retries and their pauses included, however
+    /// steadily an answer trickles in (2 minutes): past it the call fails with `timeout`.
+    std::chrono::milliseconds answerDeadline() const { return m_answerDeadline; }
+    void setAnswerDeadline(std::chrono::milliseconds deadline) { m_answerDeadline = deadline; }
+    /// The largest answer read (16 MB); a larger one fails with `invalidResponse`.
+    static constexpr qint64 maxAnswerBytes = 16 * 1024 * 1024;
+
     /// The Messages API itself, used when the route answers no endpoint.
     static QUrl directMessagesURL();
 
@@ -59,18 +66,21 @@ private:
         std::shared_ptr<AIRouting> route;
         std::shared_ptr<Sleeper> sleeper;
         std::chrono::milliseconds requestTimeout;
+        std::chrono::milliseconds answerDeadline;
     };
 
     static QCoro::Task<AnthropicMessagesResponse> sendWithRetries(Context context,
                                                                   AnthropicMessagesRequest request);
     static QCoro::Task<AnthropicMessagesResponse> attempt(Context context,
-                                                          AnthropicMessagesRequest request);
+                                                          AnthropicMessagesRequest request,
+                                                          std::chrono::milliseconds timeLeft);
 
     QPointer<QNetworkAccessManager> m_session;
     KeyProvider m_keyProvider;
     std::shared_ptr<AIRouting> m_route;
     std::shared_ptr<Sleeper> m_sleeper;
     std::chrono::milliseconds m_requestTimeout{45'000};
+    std::chrono::milliseconds m_answerDeadline{120'000};
 };
 
 } // namespace brivel

@@ -284,7 +284,8 @@ QCoro::Task<GeneratedVideo> GeminiVideoClient::sendOnce(Context context, QByteAr
     QElapsedTimer clock;
     clock.start();
     const ReplyPointer reply(context.session->post(http, body));
-    co_await replyFinished<LivingVideoError>(reply);
+    co_await replyFinished<LivingVideoError>(
+        reply, paintingAnswerLimits(context.requestTimeout, maxPaintingAnswerBytes));
     const double latencySeconds = double(clock.nsecsElapsed()) / 1e9;
     const auto [status, answer] = httpAnswer<LivingVideoError>(*reply);
 
@@ -375,7 +376,7 @@ QCoro::Task<QByteArray> GeminiVideoClient::download(Context context, QUrl url)
                                  raw->abort();
                              }
                          });
-        co_await replyFinished<LivingVideoError>(reply);
+        co_await replyFinished<LivingVideoError>(reply, {2 * context.requestTimeout, 0});
 
         if (*tooLarge)
             throw downloadFailed();

@@ -61,22 +61,35 @@ private:
     QPointer<QNetworkReply> m_reply;
 };
 
-/// Awaits the end of a reply: `co_await replyFinished<E>(reply)` resumes once the reply has
-/// finished, with or without an error. When its session is destroyed first (the reply goes with
-/// it and never finishes) the wait ends on the next turn of the event loop by throwing
-/// E::network(sessionEndedText()).
+/// What a reply may take, over the idle time-out of its request: an overall deadline, however
+/// steadily its bytes trickle in, and a size past which it is not read further. Zero: no limit.
+struct ReplyLimits
+{
+    std::chrono::milliseconds deadline{0};
+    qint64 maxBytes = 0;
+};
+
+/// Awaits the end of a reply: `co_await replyFinished<E>(reply, limits)` resumes once the reply
+/// has finished, with or without an error. A reply still running at its deadline is aborted and
+/// the wait throws E::timeout(); one whose body grows past its size (or announces more) is
+/// aborted and throws E::invalidResponse, saying so. When its session is destroyed first (the
+/// reply goes with it and never finishes) the wait ends on the next turn of the event loop by
+/// throwing E::network(sessionEndedText()).
 template<typename E>
 class ReplyFinished final
 {
 public:
-    explicit ReplyFinished(QNetworkReply *reply) : m_reply(reply) {}
+    ReplyFinished(QNetworkReply *reply, ReplyLimits limits)
+        : m_reply(reply)
+        , m_limits(limits)
+    {}
 
     bool await_ready() const noexcept { return !m_reply || m_reply->isFinished(); }
 
     void await_suspend(std::coroutine_handle<> awaiting)
     {
-        // Whichever comes first resumes the caller, once; the other is cut off with it.
-        const auto watches = std::make_shared<std::array<QMetaObject::Connection, 2>>();
+        // Whichever comes first resumes the caller, once; the others are cut off with it.
+        const auto watches = std::make_shared<std::array<QMetaObject::Connection, 4>>();
         const auto stopWatching = [watches] {
             for (const QMetaObject::Connection &watch : *watches)
                 QObject::disconnect(watch);
@@ -92,22 +105,65 @@ public:
             // the caller would see it alive (a retry would send through it).
             QTimer::singleShot(0, [awaiting] { awaiting.resume(); });
         });
+        // Aborting finishes the reply, which resumes the caller through the watch above.
+        QPointer<QNetworkReply> reply = m_reply;
+        const std::shared_ptr<Outcome> outcome = m_outcome;
+        if (m_limits.maxBytes > 0) {
+            (*watches)[2] = QObject::connect(m_reply, &QNetworkReply::downloadProgress,
+                                             [reply, outcome, max = m_limits.maxBytes](qint64 received, qint64 total) {
+                                                 if (reply && (received > max || total > max)) {
+                                                     *outcome = Outcome::TooLarge;
+                                                     reply->abort();
+                                                 }
+                                             });
+        }
+        if (m_limits.deadline.count() > 0) {
+            auto *deadline = new QTimer(m_reply);
+            deadline->setSingleShot(true);
+            (*watches)[3] = QObject::connect(deadline, &QTimer::timeout, [reply, outcome] {
+                if (reply && !reply->isFinished()) {
+                    *outcome = Outcome::PastDeadline;
+                    reply->abort();
+                }
+            });
+            deadline->start(m_limits.deadline);
+        }
     }
 
     void await_resume() const
     {
         if (!m_reply)
             throw E::network(sessionEndedText());
+        if (*m_outcome == Outcome::PastDeadline)
+            throw E::timeout();
+        if (*m_outcome == Outcome::TooLarge)
+            throw E::invalidResponse(QStringLiteral("The answer was larger than %1 MB; it was not read further")
+                                         .arg(m_limits.maxBytes / (1024 * 1024)));
     }
 
 private:
+    enum class Outcome { Finished, PastDeadline, TooLarge };
+
     QPointer<QNetworkReply> m_reply;
+    ReplyLimits m_limits;
+    std::shared_ptr<Outcome> m_outcome = std::make_shared<Outcome>(Outcome::Finished);
 };
 
-template<typename E>
-ReplyFinished<E> replyFinished(const ReplyPointer &reply)
+/// The limits of one exchange with a painting or video service, whose answers take minutes: twice
+/// its idle time-out in all, and `maxBytes`.
+inline ReplyLimits paintingAnswerLimits(std::chrono::milliseconds idleTimeout, qint64 maxBytes)
 {
-    return ReplyFinished<E>(reply.get());
+    return {2 * idleTimeout, maxBytes};
+}
+
+/// The largest answer of an images or video service read: a JSON body carrying the painted
+/// pictures as base64 (a 4K PNG is some 30 MB so).
+constexpr qint64 maxPaintingAnswerBytes = 64 * 1024 * 1024;
+
+template<typename E>
+ReplyFinished<E> replyFinished(const ReplyPointer &reply, ReplyLimits limits = {})
+{
+    return ReplyFinished<E>(reply.get(), limits);
 }
 
 /// Qt folds transport failures and HTTP error statuses into one enumeration; only its

@@ -116,7 +116,8 @@ QCoro::Task<std::optional<GeneratedImage>> TouchUpRoute::run(Context context, Ar
     QElapsedTimer clock;
     clock.start();
     const ReplyPointer reply(context.session->post(http, encoded));
-    co_await replyFinished<ImageGenerationError>(reply);
+    co_await replyFinished<ImageGenerationError>(
+        reply, paintingAnswerLimits(context.requestTimeout, maxPaintingAnswerBytes));
     const double latencySeconds = double(clock.nsecsElapsed()) / 1e9;
     const auto [status, answer] = httpAnswer<ImageGenerationError>(*reply);
     if (status >= 200 && status <= 299) {

@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -290,6 +292,31 @@ TEST_F(AnthropicClientTest, TransportFailuresAreRetriedAndTimeoutsToldApart)
     EXPECT_EQ(dropped.code(), AnthropicError::Code::Network);
     EXPECT_FALSE(dropped.message().isEmpty());
     EXPECT_EQ(m_sleeper->requested().size(), 4);
+}
+
+TEST_F(AnthropicClientTest, AnAnswerThatNeverEndsOrNeverStopsGrowingEndsTheCall)
+{
+    // A byte every 100 ms keeps the idle time-out from ever firing; the call's deadline ends it,
+    // retries included.
+    m_client.setRequestTimeout(1s);
+    m_client.setAnswerDeadline(1500ms);
+    m_server.setHandler([](const FakeHttpServer::Request &) { return successResponse().withTrickle(100ms); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(failure(), AnthropicError::timeout());
+    EXPECT_LT(clock.elapsed(), 5000);
+
+    // An answer larger than any Messages answer is not read to its end.
+    m_client.setAnswerDeadline(60s);
+    m_server.setHandler([](const FakeHttpServer::Request &) {
+        Response huge = successResponse();
+        huge.body = QByteArray(AnthropicClient::maxAnswerBytes + 1024, ' ') + huge.body;
+        return huge;
+    });
+    const AnthropicError tooLarge = failure();
+    EXPECT_EQ(tooLarge.code(), AnthropicError::Code::InvalidResponse);
+    EXPECT_TRUE(tooLarge.message().contains(QStringLiteral("larger than 16 MB"))) << qPrintable(tooLarge.message());
+    EXPECT_EQ(m_server.requestCount(), 1 + 1) << "not retried";
 }
 
 } // namespace

@@ -134,6 +134,12 @@ FakeHttpServer::Response &FakeHttpServer::Response::withHeader(const QByteArray 
     return *this;
 }
 
+FakeHttpServer::Response &FakeHttpServer::Response::withTrickle(std::chrono::milliseconds interval)
+{
+    trickle = interval;
+    return *this;
+}
+
 FakeHttpServer::Response &FakeHttpServer::Response::withDelay(std::chrono::milliseconds value)
 {
     delay = value;
@@ -355,6 +361,22 @@ private:
         if (closeAfter)
             out += "Connection: close" + kCrlf;
         out += kCrlf;
+        if (request.method != "HEAD" && response.trickle > std::chrono::milliseconds::zero()) {
+            m_socket->write(out);
+            auto *drip = new QTimer(this);
+            auto sent = std::make_shared<qsizetype>(0);
+            connect(drip, &QTimer::timeout, this, [this, drip, sent, body = response.body, closeAfter] {
+                if (*sent >= body.size() || m_socket->state() != QAbstractSocket::ConnectedState) {
+                    drip->deleteLater();
+                    if (closeAfter)
+                        close();
+                    return;
+                }
+                m_socket->write(body.mid((*sent)++, 1));
+            });
+            drip->start(response.trickle);
+            return;
+        }
         if (request.method != "HEAD")
             out += response.body;
         m_socket->write(out);

@@ -63,6 +63,9 @@ public:
         /// any answer (twice, in Qt 6.4) and each resend arrives here as a new request, so to
         /// make it report the failure let every attempt drop, e.g. a handler answering dropped().
         bool dropConnection = false;
+        /// When set, the body follows the head one byte at a time, this long apart: an answer
+        /// that never ends for a client with an idle time-out shorter than the whole.
+        std::chrono::milliseconds trickle{0};
 
         /// A body of the compact JSON of `value` with "Content-Type: application/json".
         static Response json(const QJsonValue &value, int status = 200);
@@ -73,6 +76,7 @@ public:
 
         Response &withHeader(const QByteArray &name, const QByteArray &value);
         Response &withDelay(std::chrono::milliseconds value);
+        Response &withTrickle(std::chrono::milliseconds interval);
     };
 
     using Handler = std::function<Response(const Request &)>;
