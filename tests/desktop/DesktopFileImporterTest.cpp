@@ -162,9 +162,19 @@ TEST_F(DesktopFileImporterTest, TheCleanUpNeverFollowsALinkSwappedIn)
     EXPECT_TRUE(QFileInfo::exists(onDesktop(QStringLiteral("box/a-moved/x.txt"))));
 }
 
-TEST_F(DesktopFileImporterTest, CopiesKeepTheirTimes)
+TEST_F(DesktopFileImporterTest, CopiesKeepTheirTimesAndModes)
 {
     made(otherVolume() + QStringLiteral("/dated/a.txt"));
+    made(otherVolume() + QStringLiteral("/dated/shared.txt"));
+    made(otherVolume() + QStringLiteral("/dated/tool"));
+    // Modes the umask would change: group-writable, and executable by all.
+    struct UmaskScope
+    {
+        mode_t before = ::umask(077);
+        ~UmaskScope() { ::umask(before); }
+    } strictUmask;
+    ASSERT_EQ(::chmod(QFile::encodeName(otherVolume() + QStringLiteral("/dated/shared.txt")).constData(), 0664), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(otherVolume() + QStringLiteral("/dated/tool")).constData(), 0777), 0);
     ASSERT_TRUE(QFile::link(QStringLiteral("a.txt"), otherVolume() + QStringLiteral("/dated/link")));
     const struct timespec old[2] = {{978307200, 500}, {978310800, 250}}; // 2001
     for (const char *name : {"/dated/a.txt", "/dated/link", "/dated"})
@@ -180,6 +190,12 @@ TEST_F(DesktopFileImporterTest, CopiesKeepTheirTimes)
         EXPECT_EQ(copy.st_mtim.tv_sec, old[1].tv_sec);
         EXPECT_EQ(copy.st_mtim.tv_nsec, old[1].tv_nsec);
         EXPECT_EQ(copy.st_atim.tv_sec, old[0].tv_sec);
+    }
+    for (const auto &[name, mode] : {std::pair{"/dated/shared.txt", 0664}, std::pair{"/dated/tool", 0777}}) {
+        SCOPED_TRACE(name);
+        struct stat copy;
+        ASSERT_EQ(::lstat(QFile::encodeName(desktop() + QLatin1String(name)).constData(), &copy), 0);
+        EXPECT_EQ(int(copy.st_mode & 07777), mode);
     }
 }
 

@@ -297,6 +297,10 @@ TEST(LocalPathForms, EveryNameRoundTripsThroughItsPathAndUrl)
     EXPECT_EQ(LocalPath::toNative(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")), std::nullopt);
     EXPECT_EQ(LocalPath::toNative(LocalPath::fromUrl(QUrl(QStringLiteral("file:///tmp/report%00.tmp")))),
               std::nullopt);
+    // A file manager may name this computer as the URL's host.
+    EXPECT_EQ(LocalPath::fromUrl(QUrl(QStringLiteral("file://localhost/tmp/caf%E9.txt"))),
+              LocalPath::fromNative("/tmp/caf\xe9.txt"));
+    EXPECT_EQ(LocalPath::fromUrl(QUrl(QStringLiteral("file://LocalHost/tmp/a.txt"))), QStringLiteral("/tmp/a.txt"));
 }
 
 TEST_F(DesktopFileOperationsTest, ItemsToTrashKeepsDirectChildrenAndAsksAboveTen)

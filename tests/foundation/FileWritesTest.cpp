@@ -170,6 +170,24 @@ TEST_F(FileWritesTest, KeepsThePermissionsOfTheFileItReplacesOrTheOnesAskedFor)
     EXPECT_EQ(entries(), QStringList({"asked", "kept"}));
 }
 
+TEST_F(FileWritesTest, ANameAsLongAsAFileNameMayBeIsWrittenAndReplaced)
+{
+    // 255 bytes: the longest name a file can have, where the temporary name beside it must be
+    // shorter than "." + the name + a suffix.
+    for (const qsizetype length : {qsizetype(236), qsizetype(255)}) {
+        SCOPED_TRACE(length);
+        const QString name(length, QLatin1Char('n'));
+        QString error;
+        ASSERT_TRUE(writeFileWhole(path(name), "first", &error)) << qPrintable(error);
+        ASSERT_TRUE(writeFileWhole(path(name), "second", &error)) << qPrintable(error);
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "second");
+        EXPECT_EQ(entries(), QStringList{name}) << "no temporary file left beside it";
+        file.remove();
+    }
+}
+
 TEST_F(FileWritesTest, AWriteThatMustNotReplaceLeavesWhatIsThere)
 {
     const QString file = path("taken");

@@ -111,11 +111,15 @@ bool writeFileWhole(const QString &path, const QByteArray &bytes, QString *error
     }
 
     // Hidden, so a folder listing never shows it, and named after the target, so a leftover from
-    // a crash says what it was.
+    // a crash says what it was: as much of the target's name as fits beside the dot and the
+    // suffix in one file name (255 bytes), however long the target's own name is.
+    constexpr qsizetype maxNameBytes = 255;
+    constexpr qsizetype suffixBytes = 1 + 5 + 13; // ".", ".tmp-" and a 64-bit number in base 36
+    const QByteArray stem = nativeName->left(maxNameBytes - suffixBytes);
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < MaxTemporaryNameAttempts && fd < 0; ++attempt) {
-        temporary = folder + "/." + *nativeName + ".tmp-"
+        temporary = folder + "/." + stem + ".tmp-"
             + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         // O_EXCL with O_NOFOLLOW: a name someone planted (a link included) is never opened.
         fd = retryingOnInterrupt([&] {

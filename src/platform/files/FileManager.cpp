@@ -279,6 +279,9 @@ int FileManager::copyFile(const QString &from, const QString &to, QList<MadeItem
             break;
     }
     ::close(source);
+    // The mode given at creation passed through the umask: set it as the original has it.
+    if (error == 0 && ::fchmod(target, opened.st_mode & 07777) != 0)
+        error = errno;
     const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
     if (error == 0 && ::futimens(target, times) != 0)
         error = errno;

@@ -123,7 +123,8 @@ inline QString fromUrl(const QUrl &url)
 {
     if (!url.isLocalFile())
         return {};
-    if (!url.host().isEmpty())
+    // "file://localhost/…" names this computer's own file, as an empty host does.
+    if (!url.host().isEmpty() && url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
         return url.toLocalFile(); // a share named by host: Qt's own form, as it is not ours
     return fromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
