@@ -2,6 +2,7 @@
 #include "desktop/widgets/WidgetFrameStore.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Error.h"
+#include "support/HangGuard.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace brivel {
 namespace {
@@ -64,6 +67,22 @@ TEST_F(WidgetFrameStoreTest, WritesBothFilesThenTellsTheLibraryOnce)
     EXPECT_EQ(read->image().size(), QSize(40, 20));
     EXPECT_EQ(read->calmPanel(), ThemeColor(1, 1, 1, 1));
     EXPECT_EQ(read->centerColor(), ThemeColor(1, 1, 1, 1));
+}
+
+TEST_F(WidgetFrameStoreTest, AFifoInPlaceOfEitherFileIsNoFrameAndIsNeverWaitedOn)
+{
+    for (const char *fifoName : {"frame.json", "frame.png"}) {
+        SCOPED_TRACE(fifoName);
+        QDir(m_root.filePath(kFrameId)).removeRecursively();
+        writeFile(kFrameId + "/frame.png", framePng());
+        writeFile(kFrameId + "/frame.json", R"({"centerColor": "#102030", "costUSD": 0, "prompt": "p"})");
+        const QString fifo = m_root.filePath(kFrameId + QLatin1Char('/') + QLatin1String(fifoName));
+        QFile::remove(fifo);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const auto read = test::withoutHanging(fifo, [&] { return m_store.read(kFrameId); });
+        ASSERT_TRUE(read.has_value()) << "the read waited on the FIFO";
+        EXPECT_EQ(*read, nullptr);
+    }
 }
 
 TEST_F(WidgetFrameStoreTest, PanelInTheRecordIsTheCentreColour)

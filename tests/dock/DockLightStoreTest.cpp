@@ -2,14 +2,18 @@
 #include "dock/shelf/DockLightStore.h"
 #include "foundation/Error.h"
 #include "support/TestFiles.h"
+#include "support/HangGuard.h"
 #include "support/TestHome.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <thread>
 
@@ -156,6 +160,25 @@ TEST_F(DockLightStoreTest, AnIndexThatIsNoJsonIsSetAsideBeforeTheSave)
     store.save(pairedRecord(), std::nullopt, QStringLiteral("new"), kLightWorld);
     EXPECT_EQ(test::readFile(lights + QStringLiteral("/lights.corrupt.json")), garbage);
     EXPECT_EQ(storedIndex().records.keys(), QStringList{QStringLiteral("new")});
+}
+
+TEST_F(DockLightStoreTest, AFifoInTheIndexsPlaceHoldsNoSaveAndNoRead)
+{
+    QDir().mkpath(lights);
+    const QString fifo = lights + QStringLiteral("/lights.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto saved = test::withoutHanging(fifo, [&] {
+        try {
+            store.save(pairedRecord(), std::nullopt, QStringLiteral("new"), kLightWorld);
+        } catch (const Error &) {
+        }
+        return true;
+    });
+    ASSERT_TRUE(saved.has_value()) << "the save waited on the FIFO";
+    EXPECT_TRUE(QFileInfo(lights + QStringLiteral("/lights.json")).isFile()) << "a regular index in its place";
+    EXPECT_EQ(storedIndex().records.keys(), QStringList{QStringLiteral("new")});
+    EXPECT_FALSE(QFileInfo(lights + QStringLiteral("/lights.corrupt.json")).isFile()) << "the FIFO, moved aside";
+    EXPECT_TRUE(QFileInfo::exists(lights + QStringLiteral("/lights.corrupt.json")));
 }
 
 TEST_F(DockLightStoreTest, ABadRecordCostsOnlyItself)

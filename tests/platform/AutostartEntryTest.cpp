@@ -2,6 +2,7 @@
 #include "platform/autostart/AutostartEntry.h"
 
 #include "support/TestFiles.h"
+#include "support/HangGuard.h"
 #include "support/TestHome.h"
 
 #include <QDateTime>
@@ -94,6 +95,21 @@ TEST_F(AutostartEntryTest, InstallingTheSameEntryAgainLeavesTheFileAlone)
     ASSERT_TRUE(entry.install(changed));
     EXPECT_NE(QFileInfo(entryPath()).lastModified(), old);
     EXPECT_EQ(entry.execArguments(), (QStringList{"/usr/bin/brivel", "--restore", "--quiet"}));
+}
+
+TEST_F(AutostartEntryTest, AFifoInTheEntrysPlaceIsNeverWaitedOnAndIsReplaced)
+{
+    QDir().mkpath(m_home.configHome() + "/autostart");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(entryPath()).constData(), 0600), 0);
+    const AutostartEntry entry(FileName);
+    const auto read = test::withoutHanging(entryPath(), [&] { return std::pair(entry.isEnabled(), entry.execArguments()); });
+    ASSERT_TRUE(read.has_value()) << "reading the entry waited on the FIFO";
+    EXPECT_FALSE(read->first);
+    EXPECT_FALSE(read->second.has_value());
+    const auto installed = test::withoutHanging(entryPath(), [&] { return AutostartEntry(FileName).install(restoreAgent()); });
+    ASSERT_TRUE(installed.has_value()) << "installing waited on the FIFO";
+    EXPECT_TRUE(*installed);
+    EXPECT_TRUE(entry.isEnabled());
 }
 
 TEST_F(AutostartEntryTest, RemoveSucceedsWhenTheEntryIsGone)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/widgets/WidgetFrameStore.h"
 
+#include "platform/files/RegularFile.h"
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Error.h"
@@ -67,19 +68,20 @@ std::shared_ptr<const WidgetFrameArt> WidgetFrameStore::read(const QString &reci
     if (!SafePath::isRecipeId(recipeID))
         return nullptr;
     const QDir folder(QDir(root).filePath(recipeID));
-    QFile recordFile(folder.filePath(kFrameRecord));
-    if (!recordFile.open(QIODevice::ReadOnly))
+    // Read only when a regular file: a FIFO in its place would hold the world back for ever.
+    const RegularFileRead recordFile = readRegularFile(folder.filePath(kFrameRecord), 1024 * 1024);
+    if (!recordFile.isRead())
         return nullptr;
-    const QJsonDocument document = QJsonDocument::fromJson(recordFile.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(recordFile.bytes);
     if (!document.isObject())
         return nullptr;
     const std::optional<Record> record = Record::fromJson(document.object());
     if (!record)
         return nullptr;
-    QFile pictureFile(folder.filePath(kFramePicture));
-    if (!pictureFile.open(QIODevice::ReadOnly))
+    const RegularFileRead pictureFile = readRegularFile(folder.filePath(kFramePicture), 64 * 1024 * 1024);
+    if (!pictureFile.isRead())
         return nullptr;
-    const QImage picture = decodeImage(pictureFile.readAll());
+    const QImage picture = decodeImage(pictureFile.bytes);
     if (picture.isNull())
         return nullptr;
     return std::make_shared<const WidgetFrameArt>(recipeID, picture, record->centerColor,

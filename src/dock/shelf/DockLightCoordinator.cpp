@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockLightCoordinator.h"
 
+#include "platform/files/RegularFile.h"
 #include "art/pixels/LightStrength.h"
 #include "foundation/ObjectBounds.h"
 #include "dock/shelf/DockLightSettings.h"
@@ -183,9 +184,9 @@ DockLightCoordinator::WorldLights DockLightCoordinator::readWorld(const DockLigh
     if (!plan)
         return result;
     if (const std::optional<QString> folder = store.lightsFolder(world)) {
-        QFile file(*folder + QStringLiteral("/lights.json"));
-        if (file.open(QIODevice::ReadOnly))
-            result.records = DockLightStore::decodeIndex(file.readAll(), file.fileName()).records;
+        const QString path = *folder + QStringLiteral("/lights.json");
+        if (const RegularFileRead file = readRegularFile(path, DockLightStore::maxIndexBytes); file.isRead())
+            result.records = DockLightStore::decodeIndex(file.bytes, path).records;
     }
 
     QStringList missing;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockLightStore.h"
 
+#include "platform/files/RegularFile.h"
 #include "art/pixels/PngData.h"
 #include "foundation/CanonicalJson.h"
 #include "foundation/Error.h"
@@ -168,17 +169,21 @@ void DockLightStore::save(const Record &record, const std::optional<Images> &ima
     }
     const QString indexPath = *folder + QLatin1Char('/') + kDockLightIndexName;
     m_symbols.writes().run([&] {
-        QFile file(indexPath);
-        QByteArray bytes;
-        const bool exists = file.exists();
-        if (exists && file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-        Index index = exists ? decodeIndex(bytes, indexPath) : Index{};
+        // Anything in the index's place is read only when it is a regular file: a FIFO there
+        // would hold this write, and every later one, for ever. What cannot be read counts as
+        // damaged and is set aside.
+        const RegularFileRead file = readRegularFile(indexPath, DockLightStore::maxIndexBytes);
+        const bool exists = file.status != RegularFileRead::Status::Missing;
+        Index index = exists ? decodeIndex(file.bytes, indexPath) : Index{};
         if (index.damaged) {
             // Kept for repair before it is replaced; a copy, so that a failed write below still
-            // leaves the file where it was.
+            // leaves the file where it was. What is no regular file (a FIFO) or too large to
+            // read has nothing to copy: it is moved aside whole.
             QString error;
-            if (!JsonFileStore::copyAsideCorruptFile(indexPath, &lcDock, &error))
+            const bool aside = file.isRead()
+                ? JsonFileStore::copyAsideCorruptFile(indexPath, &lcDock, &error).has_value()
+                : JsonFileStore::setAsideCorruptFile(indexPath, &lcDock, &error).has_value();
+            if (!aside)
                 throw Error(Error::Kind::FileSystem,
                             QStringLiteral("The damaged Dock light index \u201C%1\u201D could not be "
                                            "set aside: %2")

@@ -74,6 +74,8 @@ public:
     /// others are kept. Bytes that hold no JSON object (empty ones too) give no records. Both are
     /// damage, logged in one line naming `path`. A missing file is the caller's empty index.
     static Index decodeIndex(const QByteArray &bytes, const QString &path = {});
+    /// The largest index read; a larger one counts as damaged.
+    static constexpr qint64 maxIndexBytes = 4 * 1024 * 1024;
     /// The compact form with sorted keys at every level.
     static QByteArray encodeIndex(const QMap<QString, Record> &records);
 

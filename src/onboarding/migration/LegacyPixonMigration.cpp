@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/migration/LegacyPixonMigration.h"
 
+#include "platform/files/RegularFile.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Clock.h"
 #include "foundation/Error.h"
@@ -89,11 +90,11 @@ const QString kBrivelIdentifier = QStringLiteral("com.quillforge.brivel");
 
 std::optional<QJsonDocument> readMigrationJson(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFileRead file = readRegularFile(path, 64 * 1024 * 1024);
+    if (!file.isRead())
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return std::nullopt;
     return document;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/putmeinit/PutMeInItController.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/camera/CameraCapturing.h"
 #include "foundation/Logging.h"
 #include "foundation/SetIfChanged.h"
@@ -86,10 +87,10 @@ std::optional<PersonPortrait> PutMeInItController::currentPortrait()
     setOn(false);
     if (!m_consent.isGiven())
         return std::nullopt;
-    QFile file(m_store.photoPath());
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFileRead photo = readRegularFile(m_store.photoPath(), 64 * 1024 * 1024);
+    if (!photo.isRead())
         return std::nullopt;
-    return PersonPortrait{file.readAll(), m_role};
+    return PersonPortrait{photo.bytes, m_role};
 }
 
 void PutMeInItController::recordPaintedArt(const QString &artId)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/autostart/AutostartEntry.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/PlatformLogging.h"
 #include "platform/files/AtomicFileWrite.h"
 #include "platform/files/PlainFileName.h"
@@ -16,6 +17,9 @@
 namespace brivel {
 
 namespace {
+
+// An autostart entry is a few lines; anything larger is not one of ours.
+constexpr qint64 kMaxEntryBytes = 1024 * 1024;
 
 const QLatin1String DesktopEntryGroup("[Desktop Entry]");
 
@@ -105,12 +109,12 @@ std::optional<QString> unescapedValue(const QString &value)
 // be read.
 std::optional<QHash<QString, QString>> desktopEntryKeys(const QString &path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty())
         return std::nullopt;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    if (file.error() != QFileDevice::NoError)
+    const RegularFileRead file = readRegularFile(path, kMaxEntryBytes);
+    if (!file.isRead())
         return std::nullopt;
+    const QStringList lines = QString::fromUtf8(file.bytes).split(QLatin1Char('\n'));
     QHash<QString, QString> keys;
     bool inGroup = false;
     for (const QString &rawLine : lines) {
@@ -178,7 +182,8 @@ bool AutostartEntry::install(const Contents &contents)
 
     // Identical bytes are left alone: no needless rewrite, and a session manager watching the
     // folder sees no change.
-    if (QFile existing(m_path); existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
+    if (const RegularFileRead existing = readRegularFile(m_path, kMaxEntryBytes);
+        existing.isRead() && existing.bytes == bytes)
         return true;
 
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {

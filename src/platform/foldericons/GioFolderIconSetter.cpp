@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/foldericons/GioFolderIconSetter.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/files/AtomicFileWrite.h"
 
 #include <QBuffer>
@@ -37,10 +38,10 @@ bool gioKeepsMetadata(GFile *file)
 
 QJsonObject gioStandInRecords(const QString &iconFolder)
 {
-    QFile file(gioStandInPath(iconFolder));
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFileRead file = readRegularFile(gioStandInPath(iconFolder), 16 * 1024 * 1024);
+    if (!file.isRead())
         return {};
-    return QJsonDocument::fromJson(file.read(16 * 1024 * 1024)).object();
+    return QJsonDocument::fromJson(file.bytes).object();
 }
 
 } // namespace

@@ -379,7 +379,8 @@ QStringList SystemHostSettings::xfconfArray(const QString &channel, const QStrin
     const QVariant value = reply.arguments().constFirst().value<QDBusVariant>().variant();
     if (value.userType() != qMetaTypeId<QDBusArgument>())
         return {};
-    QDBusArgument array = value.value<QDBusArgument>();
+    // Read through a const argument: its non-const calls are the ones that write.
+    const QDBusArgument array = value.value<QDBusArgument>();
     if (array.currentType() != QDBusArgument::ArrayType)
         return {};
     QStringList items;
