@@ -137,16 +137,21 @@ void WorldLibraryStore::deleteWorld(const QString &id) const
 
 WorldLibraryStore::State WorldLibraryStore::loadState() const
 {
-    const RegularFileRead read =
-        readRegularFile(m_root + QLatin1Char('/') + libraryStateFileName, maximumWorldFileBytes);
+    const QString path = m_root + QLatin1Char('/') + libraryStateFileName;
+    const RegularFileRead read = readRegularFile(path, maximumWorldFileBytes);
     State state;
-    if (!read.isRead())
+    if (read.status == RegularFileRead::Status::Missing)
         return state;
     const QJsonObject json = QJsonDocument::fromJson(read.bytes).object();
     const QJsonValue version = json.value(QLatin1String("version"));
     const QJsonValue migrated = json.value(QLatin1String("migratedHistory"));
-    if (!version.isDouble() || !migrated.isBool())
+    if (!read.isRead() || !version.isDouble() || !migrated.isBool()) {
+        // Set aside before the default state's first write can replace it.
+        qCWarning(lcSnapshots, "My Worlds' state is unreadable (%s); setting it aside",
+                  qUtf8Printable(read.isRead() ? QStringLiteral("not a library state") : read.error));
+        JsonFileStore::setAsideCorruptFile(path, &lcSnapshots);
         return state;
+    }
     state.version = version.toInteger(state.version);
     state.migratedHistory = migrated.toBool();
     return state;

@@ -10,6 +10,7 @@
 #include "desktop/widgets/WidgetFrameCoordinator.h"
 #include "desktop/widgets/WidgetFrameStore.h"
 #include "engine/history/ThemeHistoryStore.h"
+#include "foundation/NoticePresenting.h"
 #include "living/LivingLightCoordinator.h"
 #include "recipe/DockStyleMapping.h"
 #include "settings/AppearanceSettings.h"
@@ -36,6 +37,38 @@ using test::await;
 
 // ---------------------------------------------------------------------------------------------
 // Staging
+
+// Remembers every notice.
+class NoticesSeen final : public NoticePresenting
+{
+public:
+    void present(const QString &message, const QString &informativeText) override
+    {
+        notices.append({message, informativeText});
+    }
+    QList<std::pair<QString, QString>> notices;
+};
+
+TEST_F(ThemeControllerTest, AHistoryThatCouldNotBeReadIsToldOnceWithWhereItIsKept)
+{
+    test::writeFile(m_historyPath, "{\"version\": 1, \"entries\": [");
+    NoticesSeen notices;
+    engine().setNotices(&notices);
+    engine().setNotices(&notices);
+    QTest::qWait(20);
+    ASSERT_EQ(notices.notices.size(), 1);
+    EXPECT_EQ(notices.notices.first().first, QStringLiteral("Your earlier worlds couldn’t be read"));
+    EXPECT_TRUE(notices.notices.first().second.contains(QStringLiteral("“history.corrupt.json” in ")
+                                                         + m_home.root() + QStringLiteral("/themes")))
+        << qPrintable(notices.notices.first().second);
+
+    // A history that reads is told nothing.
+    m_engine.reset();
+    NoticesSeen later;
+    engine().setNotices(&later);
+    QTest::qWait(20);
+    EXPECT_TRUE(later.notices.isEmpty());
+}
 
 TEST_F(ThemeControllerTest, StagingUncachedArtKeepsThePreviousWorldOnScreen)
 {

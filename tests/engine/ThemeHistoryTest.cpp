@@ -277,6 +277,11 @@ TEST_P(RejectedHistoryTest, StartsFreshAndSetsTheFileAside)
         << lines.join('\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(filePath()));
     EXPECT_EQ(readFile(corruptPath()), bytes);
+    const ThemeHistoryStore store(filePath());
+    EXPECT_EQ(store.setAsidePath(), std::nullopt) << "nothing set aside before a load";
+    writeFile(filePath(), bytes);
+    store.load(worldNamed("Default"), historyStart);
+    EXPECT_EQ(store.setAsidePath(), QFileInfo(filePath()).absolutePath() + QStringLiteral("/history.corrupt-2.json"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -354,19 +359,23 @@ TEST_F(ThemeHistoryStoreTest, AnEarlierSetAsideFileIsNeverOverwritten)
     EXPECT_EQ(readFile(themes() + "/history.corrupt-2.json"), "[]");
 }
 
-TEST_F(ThemeHistoryStoreTest, AnUnreadableFileIsLoggedAndLeftInPlace)
+TEST_F(ThemeHistoryStoreTest, AnUnreadableFileIsSetAsideBeforeTheFreshHistoryIsSaved)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads files whatever their mode";
     ASSERT_TRUE(ThemeHistoryStore(filePath()).save(historyOf(2)));
+    const QByteArray bytes = readFile(filePath());
     QFile::setPermissions(filePath(), QFileDevice::Permissions());
 
-    EXPECT_EQ(load().entries.size(), 1);
-
-    EXPECT_EQ(snapshotLines().filter("Could not read theme history: ").size(), 1);
-    QFile::setPermissions(filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(ThemeHistoryStore(filePath()).load(worldNamed("Default"), historyStart), historyOf(2));
-    EXPECT_FALSE(QFileInfo::exists(corruptPath()));
+    const ThemeHistoryStore store(filePath());
+    EXPECT_EQ(store.load(worldNamed("Default"), historyStart).entries.size(), 1);
+    EXPECT_EQ(snapshotLines().filter("Could not use the theme history").size(), 1);
+    EXPECT_EQ(store.setAsidePath(), corruptPath());
+    ASSERT_TRUE(store.save(historyOf(1)));
+    // The fresh file has a mode of its own, not the unreadable one.
+    EXPECT_TRUE(QFileInfo(filePath()).isReadable());
+    QFile::setPermissions(corruptPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readFile(corruptPath()), bytes);
 }
 
 TEST_F(ThemeHistoryStoreTest, AFailedSaveLeavesTheFileAsItWas)

@@ -221,13 +221,15 @@ TEST_F(WorldLibraryStoreTest, DeletesAFolderAndOnlyTheLinkOfALinkedOne)
     EXPECT_EQ(test::readFile(elsewhere + QStringLiteral("/keep.txt")), "keep");
 }
 
-TEST_F(WorldLibraryStoreTest, LibraryStateDefaultsWhenIncomplete)
+TEST_F(WorldLibraryStoreTest, AnIncompleteLibraryStateDefaultsAndIsSetAsideBeforeItIsReplaced)
 {
     EXPECT_EQ(m_store.loadState(), (WorldLibraryStore::State{1, false}));
-    test::writeFile(root() + QStringLiteral("/library.json"), R"({"version": 1})");
+    const QByteArray incomplete = R"({"version": 1})";
+    test::writeFile(root() + QStringLiteral("/library.json"), incomplete);
     test::LogCapture log;
     EXPECT_EQ(m_store.loadState(), (WorldLibraryStore::State{1, false}));
-    EXPECT_TRUE(log.lines().isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("My Worlds' state is unreadable"), QStringLiteral("Snapshots")));
+    EXPECT_EQ(test::readFile(root() + QStringLiteral("/library.corrupt.json")), incomplete);
     m_store.writeState({3, true});
     EXPECT_EQ(m_store.loadState(), (WorldLibraryStore::State{3, true}));
     EXPECT_TRUE(test::readFile(root() + QStringLiteral("/library.json")).contains("\n    \"migratedHistory\": true,\n"));

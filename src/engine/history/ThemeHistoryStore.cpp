@@ -56,18 +56,22 @@ ThemeHistory ThemeHistoryStore::load(const ThemeRecipe &defaultRecipe, const QDa
 
     const JsonFileStore file(m_filePath, historyFileOptions());
     JsonFileStore::Load<ThemeHistory> loaded = file.load(decode, ThemeHistory());
+    m_setAsidePath.reset();
     switch (loaded.outcome) {
     case JsonFileStore::LoadOutcome::Loaded:
         return std::move(loaded.value);
     case JsonFileStore::LoadOutcome::Missing:
         break;
     case JsonFileStore::LoadOutcome::Unreadable:
-        qCWarning(lcSnapshots, "Could not read theme history: %s",
+    case JsonFileStore::LoadOutcome::UnsupportedVersion:
+        // Left in place it would be replaced by the fresh history's first save: moved aside.
+        qCWarning(lcSnapshots, "Could not use the theme history (%s); setting it aside",
                   qUtf8Printable(loaded.problem));
+        m_setAsidePath = JsonFileStore::setAsideCorruptFile(m_filePath, &lcSnapshots);
         break;
     case JsonFileStore::LoadOutcome::SetAside:
     case JsonFileStore::LoadOutcome::NewerVersion:
-    case JsonFileStore::LoadOutcome::UnsupportedVersion:
+        m_setAsidePath = loaded.setAsidePath;
         if (rejection == Rejection::Inconsistent) {
             qCWarning(lcSnapshots, "Theme history is inconsistent; starting fresh");
         } else {

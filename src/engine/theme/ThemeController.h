@@ -269,7 +269,9 @@ public:
     void setWorldAnimation(WorldAnimation animation) { m_worldAnimation = std::move(animation); }
     const WorldAnimation &worldAnimation() const { return m_worldAnimation; }
     void setPrompter(ConfirmationPrompting *prompter) { m_prompter = prompter; }
-    void setNotices(NoticePresenting *notices) { m_notices = notices; }
+    /// The first presenter set also tells the user, once, when the stored history could not be
+    /// read and was kept aside (on the next turn of the event loop).
+    void setNotices(NoticePresenting *notices);
 
     /// The world on screen: the shown world, else the current entry's recipe identifier.
     QString currentWorldID() const;
@@ -449,6 +451,7 @@ private:
     WorldAnimation m_worldAnimation;
     ConfirmationPrompting *m_prompter = nullptr;
     NoticePresenting *m_notices = nullptr;
+    bool m_toldHistorySetAside = false;
 
     // Library pieces in the current world.
     /// Identifies a history entry a Library wallpaper pushed; the recipe by its identifier,
