@@ -359,6 +359,19 @@ TEST_F(ThemeHistoryStoreTest, AnEarlierSetAsideFileIsNeverOverwritten)
     EXPECT_EQ(readFile(themes() + "/history.corrupt-2.json"), "[]");
 }
 
+TEST_F(ThemeHistoryStoreTest, AVersionThisBuildDoesNotTakeIsSetAsideBeforeTheFreshHistoryIsSaved)
+{
+    QJsonObject json = historyOf(2).toJson();
+    json.insert("version", "one");
+    const QByteArray bytes = QJsonDocument(json).toJson();
+    writeFile(filePath(), bytes);
+    const ThemeHistoryStore store(filePath());
+    EXPECT_EQ(store.load(worldNamed("Default"), historyStart).entries.size(), 1);
+    ASSERT_TRUE(store.save(historyOf(1)));
+    EXPECT_EQ(store.setAsidePath(), corruptPath());
+    EXPECT_EQ(readFile(corruptPath()), bytes);
+}
+
 TEST_F(ThemeHistoryStoreTest, AnUnreadableFileIsSetAsideBeforeTheFreshHistoryIsSaved)
 {
     if (geteuid() == 0)
