@@ -145,6 +145,53 @@ TEST_F(SystemFinderTrashTest, EmptyingRemovesTheRecordsWhoseItemIsGone)
               QStringList{QStringLiteral("fresh.trashinfo")});
 }
 
+TEST_F(SystemFinderTrashTest, NamesUpToTheLongestAFileMayHaveAreTrashedTwiceWithTheirWholeNameRecorded)
+{
+    FreedesktopTrash trash;
+    const QByteArray home = QFile::encodeName(m_home.home()) + '/';
+    // 255 bytes, the last characters two-byte ones, so a cut could fall inside one.
+    const QByteArray longest = QByteArray(241, 'l') + "\xc3\xa9\xc3\xa9\xc3\xa9.txt";
+    const QByteArray fitting = QByteArray(244, 'f');
+    for (const QByteArray &name : {longest, fitting}) {
+        SCOPED_TRACE(name.size());
+        for (int copy = 0; copy < 2; ++copy) {
+            const QByteArray path = home + name;
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+            const QString trashed = trash.moveToTrash(LocalPath::fromNative(path));
+            ASSERT_FALSE(trashed.isEmpty());
+            const QByteArray stored = LocalPath::toNative(trashed)->mid(LocalPath::toNative(trashFolder() + "/files/")->size());
+            EXPECT_LE(stored.size() + 10, 255);
+            EXPECT_TRUE(QByteArrayView(stored).isValidUtf8());
+            if (name == longest) {
+                EXPECT_TRUE(stored.contains(".txt")) << "the extension kept";
+            }
+            const QByteArray record = test::readFile(LocalPath::fromNative(
+                *LocalPath::toNative(trashFolder() + "/info/") + stored + ".trashinfo"));
+            EXPECT_TRUE(record.contains("\nPath=" + path.toPercentEncoding("/") + "\n")) << "the whole name recorded";
+        }
+    }
+    EXPECT_EQ(count(), (FinderEventReply{true, 4}));
+}
+
+TEST_F(SystemFinderTrashTest, AnItemThatCouldNotBeEmptiedKeepsItsRecord)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root removes files whatever their folder's mode";
+    const QString folder = m_home.home() + QStringLiteral("/folder");
+    inHome(QStringLiteral("folder/locked/inside.txt"));
+    EXPECT_TRUE(test::await(m_trash.moveToTrash({QUrl::fromLocalFile(folder)})));
+    const QString locked = trashFolder() + QStringLiteral("/files/folder/locked");
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    test::await(m_trash.emptyTrash());
+    EXPECT_TRUE(QFileInfo::exists(trashFolder() + QStringLiteral("/files/folder")));
+    EXPECT_TRUE(QFileInfo::exists(trashFolder() + QStringLiteral("/info/folder.trashinfo")));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(test::await(m_trash.emptyTrash()));
+    EXPECT_FALSE(QFileInfo::exists(trashFolder() + QStringLiteral("/info/folder.trashinfo")));
+}
+
 TEST_F(SystemFinderTrashTest, AMoveThatMissesAnItemIsNotAnswered)
 {
     const QString f = inHome(QStringLiteral("f"));

@@ -39,7 +39,22 @@ namespace {
 
 QByteArray candidateName(const QByteArray &name, int attempt)
 {
-    return attempt == 1 ? name : name + ' ' + QByteArray::number(attempt);
+    const QByteArray number = attempt == 1 ? QByteArray() : ' ' + QByteArray::number(attempt);
+    // Both the item's name and its record's ("<name>.trashinfo") must fit in one file name
+    // (255 bytes). A longer one is shortened, keeping a short extension so that the item still
+    // reads as its type; its record keeps the whole original name, which Put Back restores.
+    constexpr qsizetype maxNameBytes = 255 - 10;
+    if (name.size() + number.size() <= maxNameBytes)
+        return name + number;
+    const qsizetype dot = name.lastIndexOf('.');
+    const QByteArray extension = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QByteArray();
+    QByteArray stem = name.left(maxNameBytes - number.size() - extension.size());
+    // Not cut inside a UTF-8 character: continuation bytes, then the lead byte they belonged to.
+    while (!stem.isEmpty() && (uchar(stem.back()) & 0xC0) == 0x80)
+        stem.chop(1);
+    if (!stem.isEmpty() && uchar(stem.back()) >= 0xC0)
+        stem.chop(1);
+    return stem + extension + number;
 }
 
 // A descriptor closed with its scope.
@@ -239,8 +254,11 @@ bool emptyTrashFolder(const QString &trashFolder)
     bool emptied = true;
     if (files.fd >= 0) {
         for (const QByteArray &entry : trashFolderEntries(files.fd)) {
-            emptied = removeTrashEntryAt(files.fd, entry.constData()) && emptied;
-            if (info.fd >= 0)
+            // An item that could not be removed (a read-only folder inside) stays in the Trash
+            // with its record, so Put Back still knows where it came from.
+            const bool removed = removeTrashEntryAt(files.fd, entry.constData());
+            emptied = removed && emptied;
+            if (removed && info.fd >= 0)
                 ::unlinkat(info.fd, (entry + ".trashinfo").constData(), 0);
         }
     }
