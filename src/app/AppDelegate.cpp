@@ -169,7 +169,7 @@ void AppDelegate::launchWindows()
     }
 
     // Runs on by itself; the launch does not wait for it.
-    settleCurrentWorld(env.themeController);
+    settleCurrentWorld(env.themeController, env.worlds);
     finishLaunched();
 }
 
@@ -222,7 +222,8 @@ void AppDelegate::handleOpenedURL(const QUrl &url)
     account->handleSignInLink(url);
 }
 
-QCoro::Task<> AppDelegate::settleCurrentWorld(QPointer<ThemeController> themes)
+QCoro::Task<> AppDelegate::settleCurrentWorld(QPointer<ThemeController> themes,
+                                              QPointer<WorldsController> worlds)
 {
     if (!themes)
         co_return;
@@ -233,6 +234,11 @@ QCoro::Task<> AppDelegate::settleCurrentWorld(QPointer<ThemeController> themes)
             co_return;
         if (result.kind() != ArtPaintResult::Kind::Superseded)
             themes->saveToMyWorlds();
+        // A world the app ended while painting comes back with its colours only: no paid call
+        // without a wish, but My Worlds offers to finish it, as for any world back without its
+        // painting, and the painted world before it stays one undo away.
+        if (result.kind() == ArtPaintResult::Kind::NotCached && worlds)
+            worlds->offerRepaintOfShownWorld();
         if (AppSymbolCoordinator *symbols = themes->appSymbols())
             symbols->startCacheCleanup();
         QCoro::Task<> design = themes->designDockIfNeeded();

@@ -90,7 +90,8 @@ private:
     void welcomeFinished();
     void updateRestoreAgent();
     QList<GlobalHotKey *> hotKeys() const;
-    static QCoro::Task<> settleCurrentWorld(QPointer<ThemeController> themes);
+    static QCoro::Task<> settleCurrentWorld(QPointer<ThemeController> themes,
+                                            QPointer<WorldsController> worlds);
 
     Parts m_parts;
     WelcomeWindow *m_welcome = nullptr;

@@ -70,6 +70,17 @@ void WorldsController::setIsRepainting(bool repainting)
     setIfChanged(this, m_isRepainting, repainting, &WorldsController::isRepaintingChanged);
 }
 
+void WorldsController::offerRepaintOfShownWorld()
+{
+    const std::optional<QString> recipeID = onScreenRecipeID();
+    const std::optional<World> world = recipeID ? m_library->worldForRecipeID(*recipeID) : std::nullopt;
+    if (!world || world->isColorsOnly())
+        return;
+    qCInfo(lcSnapshots, "\u201C%s\u201D is on screen without its painting; offering to paint it",
+           qUtf8Printable(world->name));
+    setRepaintOffer(world);
+}
+
 std::optional<QString> WorldsController::onScreenRecipeID() const
 {
     const ThemeHistory &history = m_themes->history();

@@ -49,6 +49,10 @@ public:
 
     const std::optional<World> &repaintOffer() const { return m_repaintOffer; }
     void setRepaintOffer(const std::optional<World> &offer);
+    /// Offers to repaint the world on screen, as kept in My Worlds, when it has one: the start
+    /// found it without its painting (the app ended while painting it). Nothing when it is not
+    /// kept.
+    void offerRepaintOfShownWorld();
     bool isRepainting() const { return m_isRepainting; }
     qint64 thumbnailRevision() const { return m_thumbnailRevision; }
     bool isRenderingThumbnails() const { return m_isRenderingThumbnails; }

@@ -137,6 +137,28 @@ TEST_F(WorldsControllerTest, RepaintsTheOfferedWorldOnScreen)
     EXPECT_EQ(m_controller.thumbnailRevision(), 1);
 }
 
+TEST_F(WorldsControllerTest, AWorldFoundOnScreenWithoutItsPaintingIsOfferedForRepainting)
+{
+    // As a start finds a world the app ended while painting: on screen, kept, not painted.
+    const World gone = paintedWorld(QStringLiteral("Gone"), false);
+    test::await(m_controller.applyWorld(gone.id));
+    m_controller.setRepaintOffer(std::nullopt);
+    m_controller.offerRepaintOfShownWorld();
+    ASSERT_TRUE(m_controller.repaintOffer());
+    EXPECT_EQ(m_controller.repaintOffer()->id, gone.id);
+
+    // A colours-only world has nothing to paint; a world not kept in My Worlds has no offer.
+    m_controller.setRepaintOffer(std::nullopt);
+    const World plain = test::savedWorld(QStringLiteral("Plain"));
+    m_library.saveWorld(plain);
+    test::await(m_controller.applyWorld(plain.id));
+    m_controller.offerRepaintOfShownWorld();
+    EXPECT_FALSE(m_controller.repaintOffer());
+    m_library.removeWorld(plain.id, std::nullopt);
+    m_controller.offerRepaintOfShownWorld();
+    EXPECT_FALSE(m_controller.repaintOffer());
+}
+
 TEST_F(WorldsControllerTest, RendersEachMissingThumbnailOnceAndReadsTheNewFile)
 {
     const World a = test::savedWorld(QStringLiteral("A"));
