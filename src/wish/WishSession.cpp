@@ -415,6 +415,12 @@ QCoro::Task<ArtPaintResult> WishSession::paintWorld(bool newWorld, QString reply
         co_return result;
     if (result.kind() == ArtPaintResult::Kind::Failed) {
         setStatus(WishStatus::replied(paintingFailureText(*result.error())));
+    } else if (!result.notKept().isEmpty()) {
+        setStatus(WishStatus::replied(
+            QStringLiteral("Your world is painted, but its paintings couldn’t be kept on this "
+                           "computer (%1). They show until Brivel quits; My Worlds keeps the world "
+                           "with its colours only.")
+                .arg(result.notKept())));
     } else {
         if (result.kind() == ArtPaintResult::Kind::Painted)
             qCInfo(lcWishInterpreter, "Look painted: %s",

@@ -7,6 +7,7 @@
 #include "platform/textrecognition/FakeTextRecognizer.h"
 #include "recipe/ThemeArtwork.h"
 #include "recipe/ThemeRecipe.h"
+#include "support/TestFiles.h"
 #include "support/Await.h"
 #include "support/FakeImageGenerator.h"
 #include "support/FakeClock.h"
@@ -114,6 +115,22 @@ TEST_F(ArtPipelineTest, PaintsCachesAndServesTheCacheNextTime)
     m_generator->sheets = {sheet(0)};
     EXPECT_FALSE(paint(request()).stats.cacheHit);
     EXPECT_EQ(m_generator->requests.size(), 4) << "a folder without manifest is painted again";
+}
+
+TEST_F(ArtPipelineTest, APaintingThatCannotBeCachedSaysWhy)
+{
+    // The cache's folder cannot be made (a file stands where it would go), as on a full disk.
+    test::writeFile(m_home.root() + QStringLiteral("/art"), "not a folder");
+    m_generator->wallpapers = {wallpaper()};
+    m_generator->sheets = {sheet(0)};
+    const ArtResult result = paint(request());
+    ASSERT_TRUE(result.artwork);
+    EXPECT_FALSE(result.notKept.isEmpty());
+
+    QFile::remove(m_home.root() + QStringLiteral("/art"));
+    m_generator->wallpapers = {wallpaper()};
+    m_generator->sheets = {sheet(0)};
+    EXPECT_TRUE(paint(request()).notKept.isEmpty());
 }
 
 TEST_F(ArtPipelineTest, SendsTheRequestsThePipelineDescribes)

@@ -86,6 +86,19 @@ TEST_F(ThemeControllerTest, StagingUncachedArtKeepsThePreviousWorldOnScreen)
     EXPECT_TRUE(m_producer.requests.isEmpty());
 }
 
+TEST_F(ThemeControllerTest, APaintingThatCouldNotBeKeptIsShownButNoWorldRefersToIt)
+{
+    const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    await(engine().stageWorld(w1, QStringLiteral("a harbour")));
+    m_producer.notKept = QStringLiteral("No space left on device");
+    const ArtPaintResult result = await(engine().paintCurrentWorld(true));
+    EXPECT_EQ(result.kind(), ArtPaintResult::Kind::Painted);
+    EXPECT_EQ(result.notKept(), QStringLiteral("No space left on device"));
+    EXPECT_TRUE(engine().appearance()->style().artwork) << "shown, as it was paid for";
+    EXPECT_FALSE(engine().history().currentEntry().artID) << "recorded nowhere";
+    EXPECT_FALSE(savedHistory().value(QStringLiteral("entries")).toArray().last().toObject().contains(QStringLiteral("artID")));
+}
+
 TEST_F(ThemeControllerTest, StagingCachedOrArtlessWorldsShowsThemAtOnce)
 {
     const ThemeRecipe cached = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));

@@ -67,7 +67,7 @@ public:
         m_clock->advance(paintTime);
         if (error)
             throw *error;
-        co_return ArtResult{themeArtwork(id), ArtStats()};
+        co_return ArtResult{themeArtwork(id), ArtStats(), notKept};
     }
 
     QString cacheKey(const ArtRequest &request) const override
@@ -100,6 +100,7 @@ public:
     bool hold = false;
     OneShotEvent release;
     std::optional<ImageGenerationError> error;
+    QString notKept; // the painting could not be kept on disk, and why
 
 private:
     test::FakeClock *m_clock;

@@ -19,10 +19,11 @@ ArtActivity ArtActivity::failed(const QString &message)
     return activity;
 }
 
-ArtPaintResult ArtPaintResult::painted(const ArtStats &stats)
+ArtPaintResult ArtPaintResult::painted(const ArtStats &stats, const QString &notKept)
 {
     ArtPaintResult result(Kind::Painted);
     result.m_stats = stats;
+    result.m_notKept = notKept;
     return result;
 }
 

@@ -45,7 +45,9 @@ class ArtPaintResult
 public:
     enum class Kind { Painted, Failed, NotNeeded, Cached, NotCached, Superseded };
 
-    static ArtPaintResult painted(const ArtStats &stats);
+    /// `notKept`: why the paintings, shown now, could not be kept on disk; the world is then
+    /// kept without them.
+    static ArtPaintResult painted(const ArtStats &stats, const QString &notKept = {});
     static ArtPaintResult failed(const ImageGenerationError &error);
     static ArtPaintResult notNeeded() { return ArtPaintResult(Kind::NotNeeded); }
     static ArtPaintResult cached() { return ArtPaintResult(Kind::Cached); }
@@ -57,6 +59,8 @@ public:
     const std::optional<ArtStats> &stats() const { return m_stats; }
     /// Present exactly for `failed`.
     const std::optional<ImageGenerationError> &error() const { return m_error; }
+    /// For `painted`: why its paintings could not be kept; empty when they were.
+    const QString &notKept() const { return m_notKept; }
 
     friend bool operator==(const ArtPaintResult &, const ArtPaintResult &) = default;
 
@@ -66,6 +70,7 @@ private:
     Kind m_kind;
     std::optional<ArtStats> m_stats;
     std::optional<ImageGenerationError> m_error;
+    QString m_notKept;
 };
 
 } // namespace brivel

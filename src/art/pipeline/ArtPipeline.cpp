@@ -203,19 +203,22 @@ QCoro::Task<ArtResult> ArtPipeline::paint(ArtRequest request)
         sheet.image ? std::optional<QByteArray>(sheet.image->data) : std::nullopt;
     const QImage wallpaperImage = decoded.image;
     const ArtAnalysis analysis = *decoded.analysis;
-    const QFuture<std::shared_ptr<const ThemeArtwork>> saving = QtConcurrent::run(
+    using Saved = std::pair<std::shared_ptr<const ThemeArtwork>, QString>;
+    const QFuture<Saved> saving = QtConcurrent::run(
         [cache, key, keptBytes, sheetBytes, icons, manifest, wallpaperImage, analysis] {
+            QString notKept;
             try {
                 cache.save(key, keptBytes, sheetBytes, icons, manifest);
             } catch (const Error &error) {
                 qCCritical(lcArtPipeline).noquote() << "Could not cache art:" << error.userMessage();
+                notKept = error.userMessage();
             }
-            return std::make_shared<const ThemeArtwork>(key, wallpaperImage, icons, analysis);
+            return Saved{std::make_shared<const ThemeArtwork>(key, wallpaperImage, icons, analysis), notKept};
         });
-    std::shared_ptr<const ThemeArtwork> artwork = co_await saving;
+    Saved saved = co_await saving;
 
     qCInfo(lcArtPipeline).noquote() << QStringLiteral("Painted %1: %2").arg(key, stats.summary());
-    co_return ArtResult{std::move(artwork), stats};
+    co_return ArtResult{std::move(saved.first), stats, std::move(saved.second)};
 }
 
 QCoro::Task<GeneratedImage> ArtPipeline::paintWallpaper(QString prompt, std::optional<PersonPortrait> portrait)

@@ -34,6 +34,8 @@ struct ArtResult
 {
     std::shared_ptr<const ThemeArtwork> artwork;
     ArtStats stats;
+    /// Why the paintings could not be kept on disk (a full disk); empty when they were.
+    QString notKept = {};
 };
 
 } // namespace brivel

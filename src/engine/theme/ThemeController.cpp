@@ -757,8 +757,11 @@ QCoro::Task<ArtPaintResult> ThemeController::paintArt(ArtRequest request, ThemeR
             m_onPortraitPainted(result->artwork->id());
         if (m_paintToken != token)
             co_return ArtPaintResult::superseded();
-        co_await showArtwork(result->artwork, recipe, true);
-        co_return ArtPaintResult::painted(result->stats);
+        const bool kept = result->notKept.isEmpty();
+        co_await showArtwork(result->artwork, recipe, true, kept);
+        if (!kept)
+            themeLogError(QStringLiteral("The paintings could not be kept: %1").arg(result->notKept));
+        co_return ArtPaintResult::painted(result->stats, result->notKept);
     }
 
     if (!failure || m_paintToken != token)
@@ -776,12 +779,13 @@ QCoro::Task<ArtPaintResult> ThemeController::paintArt(ArtRequest request, ThemeR
 }
 
 QCoro::Task<> ThemeController::showArtwork(std::shared_ptr<const ThemeArtwork> artwork,
-                                           ThemeRecipe recipe, bool fresh)
+                                           ThemeRecipe recipe, bool fresh, bool kept)
 {
     QPointer<ThemeController> self = this;
     if (fresh && m_onNewWorld)
         m_onNewWorld();
-    if (m_history.currentEntry().artID != artwork->id()) {
+    // Art that is not on disk is shown, never recorded: no world may refer to it.
+    if (kept && m_history.currentEntry().artID != artwork->id()) {
         setCurrentArtID(artwork->id());
         saveHistory();
     }

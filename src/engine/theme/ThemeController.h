@@ -383,8 +383,9 @@ private:
     QCoro::Task<ArtPaintResult> paintArt(ArtRequest request, ThemeRecipe recipe,
                                          std::optional<PersonPortrait> portrait,
                                          ArtProducing *producer, qint64 token);
+    /// Shows `artwork`; `kept` false: it is not on disk, so the world is not recorded with it.
     QCoro::Task<> showArtwork(std::shared_ptr<const ThemeArtwork> artwork, ThemeRecipe recipe,
-                              bool fresh);
+                              bool fresh, bool kept = true);
     void setCurrentArtID(const QString &artID);
 
     static QCoro::Task<double> paintObjectsPart(QPointer<ThemeController> self, ThemeRecipe recipe,
