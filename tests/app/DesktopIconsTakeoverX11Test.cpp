@@ -57,24 +57,15 @@ protected:
     void SetUp() override
     {
         m_services = test::HostDesktopServices::instance();
-        if (!m_services)
-            GTEST_SKIP() << qPrintable(test::HostDesktopServices::whyNot());
-        if (!m_server.waitForWindowManager())
-            GTEST_SKIP() << "needs an X server with a window manager";
-        if (QStandardPaths::findExecutable(GetParam().program).isEmpty())
-            GTEST_SKIP() << "needs " << qPrintable(GetParam().program) << " (scripts/setup)";
-        QDir(m_services->configHome() + QStringLiteral("/Brivel")).removeRecursively();
-        QDir(m_services->home() + QStringLiteral("/.local/share/Brivel")).removeRecursively();
-        QDir(m_services->configHome() + QStringLiteral("/autostart")).removeRecursively();
+        if (const QString why = test::HostDesktopScreen::whyNotWith(m_services, m_server, GetParam().program); !why.isEmpty())
+            GTEST_SKIP() << qPrintable(why);
+        ASSERT_TRUE(test::HostDesktopScreen::startBrivelAfresh(
+            *m_services, {QStringLiteral("launch.welcomed"), QStringLiteral("permissions.desktopFolderAllowed")}));
         dconf({QStringLiteral("reset"), GetParam().key});
         // Nemo treats root as special and will not draw a desktop for it; CI runs as root.
         dconf({QStringLiteral("write"), QStringLiteral("/org/nemo/preferences/treat-root-as-normal"),
                QStringLiteral("true")});
         addLauncher();
-        UserDefaults defaults;
-        defaults.set(QStringLiteral("launch.welcomed"), true);
-        defaults.set(QStringLiteral("permissions.desktopFolderAllowed"), true);
-        ASSERT_TRUE(defaults.synchronize());
 
         m_program = m_services->startProgram(GetParam().program, GetParam().arguments);
         ASSERT_TRUE(m_program);

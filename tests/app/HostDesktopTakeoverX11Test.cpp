@@ -24,6 +24,9 @@ namespace {
 
 const QString kHideMode = QStringLiteral("/net/launchpad/plank/docks/dock1/hide-mode");
 const QString kUnhideDelay = QStringLiteral("/net/launchpad/plank/docks/dock1/unhide-delay");
+// A user who has turned the Brivel Dock on before.
+const QStringList kDockOn{QStringLiteral("brivelDock.enabled"), QStringLiteral("brivelDock.consented"),
+                          QStringLiteral("launch.welcomed"), QStringLiteral("permissions.desktopFolderAllowed")};
 
 // Plank, the real program, running on the test's display and session bus beside the real app:
 // its hide mode is read back with dconf, and whether it is on screen from a screenshot of the
@@ -34,25 +37,13 @@ protected:
     void SetUp() override
     {
         m_services = test::HostDesktopServices::instance();
-        if (!m_services)
-            GTEST_SKIP() << qPrintable(test::HostDesktopServices::whyNot());
-        if (!m_server.waitForWindowManager())
-            GTEST_SKIP() << "needs an X server with a window manager";
-        if (QStandardPaths::findExecutable(QStringLiteral("plank")).isEmpty())
-            GTEST_SKIP() << "needs plank (scripts/setup)";
+        if (const QString why = test::HostDesktopScreen::whyNotWith(m_services, m_server, QStringLiteral("plank")); !why.isEmpty())
+            GTEST_SKIP() << qPrintable(why);
         // Every test starts from a fresh app and a Plank whose hide mode the user chose.
-        QDir(m_services->configHome() + QStringLiteral("/Brivel")).removeRecursively();
-        QDir(m_services->home() + QStringLiteral("/.local/share/Brivel")).removeRecursively();
-        QDir(m_services->configHome() + QStringLiteral("/autostart")).removeRecursively();
+        ASSERT_TRUE(test::HostDesktopScreen::startBrivelAfresh(*m_services, kDockOn));
         dconf({QStringLiteral("reset"), QStringLiteral("-f"), QStringLiteral("/net/launchpad/plank/")});
         dconf({QStringLiteral("write"), kHideMode, QStringLiteral("'dodge-maximized'")});
         addLauncher();
-        UserDefaults defaults;
-        defaults.set(QStringLiteral("brivelDock.enabled"), true);
-        defaults.set(QStringLiteral("brivelDock.consented"), true);
-        defaults.set(QStringLiteral("launch.welcomed"), true);
-        defaults.set(QStringLiteral("permissions.desktopFolderAllowed"), true);
-        ASSERT_TRUE(defaults.synchronize());
         // The Brivel Dock would show Plank's launcher too, in the same colour at the same edge:
         // it starts from pins of its own unless a test asks for the import.
         if (!QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()).contains(

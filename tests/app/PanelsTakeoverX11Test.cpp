@@ -103,23 +103,13 @@ protected:
     void SetUp() override
     {
         m_services = test::HostDesktopServices::instance();
-        if (!m_services)
-            GTEST_SKIP() << qPrintable(test::HostDesktopServices::whyNot());
-        if (!m_server.waitForWindowManager())
-            GTEST_SKIP() << "needs an X server with a window manager";
-        if (QStandardPaths::findExecutable(GetParam().program).isEmpty())
-            GTEST_SKIP() << "needs " << qPrintable(GetParam().program) << " (scripts/setup)";
-        QDir(m_services->configHome() + QStringLiteral("/Brivel")).removeRecursively();
-        QDir(m_services->home() + QStringLiteral("/.local/share/Brivel")).removeRecursively();
-        QDir(m_services->configHome() + QStringLiteral("/autostart")).removeRecursively();
+        if (const QString why = test::HostDesktopScreen::whyNotWith(m_services, m_server, GetParam().program); !why.isEmpty())
+            GTEST_SKIP() << qPrintable(why);
+        ASSERT_TRUE(test::HostDesktopScreen::startBrivelAfresh(
+            *m_services, {QStringLiteral("brivelDock.enabled"), QStringLiteral("brivelDock.consented"),
+                          QStringLiteral("launch.welcomed"), QStringLiteral("permissions.desktopFolderAllowed")}));
         GetParam().reset();
         GetParam().setUp(m_services->home());
-        UserDefaults defaults;
-        defaults.set(QStringLiteral("brivelDock.enabled"), true);
-        defaults.set(QStringLiteral("brivelDock.consented"), true);
-        defaults.set(QStringLiteral("launch.welcomed"), true);
-        defaults.set(QStringLiteral("permissions.desktopFolderAllowed"), true);
-        ASSERT_TRUE(defaults.synchronize());
         // The Brivel Dock would show the panel's launcher too, in the same colour at the same
         // edge: it starts from pins of its own here.
         ASSERT_TRUE(DockPinStore(m_services->home() + QStringLiteral("/.local/share/Brivel/dock.json")).save(DockPinList{}));

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "foundation/UserDefaults.h"
+#include "support/HostDesktopServices.h"
+#include "support/X11TestServer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -8,6 +12,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QScreen>
+#include <QStandardPaths>
 
 namespace brivel::test {
 
@@ -15,6 +20,32 @@ namespace brivel::test {
 /// own tool, and the screen, where a launcher of one colour (magenta) that nothing else on it
 /// has tells whether a dock or desktop shows it.
 namespace HostDesktopScreen {
+
+/// Why a test against the real `program` cannot run here: no settings services, no window
+/// manager, or the program is not installed. Empty when it can.
+inline QString whyNotWith(HostDesktopServices *services, X11TestServer &server, const QString &program)
+{
+    if (!services)
+        return HostDesktopServices::whyNot();
+    if (!server.waitForWindowManager())
+        return QStringLiteral("needs an X server with a window manager");
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return QStringLiteral("needs %1 (scripts/setup)").arg(program);
+    return {};
+}
+
+/// Brivel as a new user starts it in the session's home: none of its settings, data or autostart
+/// entries, but the settings named in `onSettings`, each true. False when they were not written.
+inline bool startBrivelAfresh(const HostDesktopServices &services, const QStringList &onSettings)
+{
+    QDir(services.configHome() + QStringLiteral("/Brivel")).removeRecursively();
+    QDir(services.home() + QStringLiteral("/.local/share/Brivel")).removeRecursively();
+    QDir(services.configHome() + QStringLiteral("/autostart")).removeRecursively();
+    UserDefaults defaults;
+    for (const QString &key : onSettings)
+        defaults.set(key, true);
+    return defaults.synchronize();
+}
 
 /// What `dconf <arguments>` prints, trimmed (an unset key prints nothing).
 inline QString dconf(const QStringList &arguments)
