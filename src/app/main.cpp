@@ -64,7 +64,7 @@ void explainWaylandOnce(UserDefaults &defaults)
     defaults.set(key, true);
     auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Brivel in a Wayland Session"),
                                 QString(), QMessageBox::Ok);
-    setPlainTexts(*box, QStringLiteral("Brivel in a Wayland Session"), X11Session::waylandLimitsMessage());
+    setPlainTexts(*box, X11Session::waylandHeadline(), X11Session::waylandLimitsMessage());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
 }

@@ -33,10 +33,9 @@ QString X11Session::noXServerMessage()
 QString X11Session::waylandLimitsMessage()
 {
     return QStringLiteral(
-        "This is a Wayland session, so Brivel runs through Xwayland. Your desktop may keep "
-        "its own dock, panels and desktop icons above Brivel’s, Brivel’s keyboard shortcuts "
-        "work only while one of its windows or another X11 app is in front, and it cannot see "
-        "or restore the windows of Wayland apps.");
+        "Your desktop may keep its own dock, panels and desktop icons above Brivel’s, Brivel’s "
+        "keyboard shortcuts work only while one of its windows or another X11 app is in front, "
+        "and it cannot see or restore the windows of Wayland apps.");
 }
 
 } // namespace brivel

@@ -26,7 +26,9 @@ struct X11Session
 
     /// What a user reads when Brivel cannot start: there is no X server.
     static QString noXServerMessage();
-    /// What a user reads once in a Wayland session: what running on Xwayland limits.
+    /// What a user reads once in a Wayland session: the headline, and what running on Xwayland
+    /// limits.
+    static QString waylandHeadline() { return QStringLiteral("Brivel is running through Xwayland"); }
     static QString waylandLimitsMessage();
 };
 
