@@ -22,7 +22,7 @@
 namespace brivel {
 namespace {
 
-// A file manager that draws the desktop's icons, as a user runs it.
+// A file manager that draws the desktop's icons, as a user runs it: Nemo, Caja and xfdesktop.
 struct IconsProgram
 {
     const char *name;
@@ -30,9 +30,23 @@ struct IconsProgram
     QStringList arguments;
     QString busName;
     QString planName;
-    QString key;   // the dconf key Brivel turns the icons off with
-    QString taken; // its value then, as dconf prints it
+    std::function<QString()> read; // the setting Brivel turns the icons off with, as its tool prints it
+    QString taken;                 // its value then
+    std::function<void()> reset;   // back to unset
 };
+
+QString dconfRead(const QString &key)
+{
+    return test::HostDesktopScreen::dconf({QStringLiteral("read"), key});
+}
+
+QString xfconfDesktop(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xfconf-query"), QStringList{QStringLiteral("-c"), QStringLiteral("xfce4-desktop")} + arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
 
 void PrintTo(const IconsProgram &program, std::ostream *out)
 {
@@ -41,11 +55,19 @@ void PrintTo(const IconsProgram &program, std::ostream *out)
 
 const QList<IconsProgram> kPrograms{
     {"Nemo", QStringLiteral("nemo-desktop"), {}, QStringLiteral("org.NemoDesktop"),
-     QStringLiteral("Nemo's desktop icons"), QStringLiteral("/org/nemo/desktop/desktop-layout"),
-     QStringLiteral("'false::false'")},
+     QStringLiteral("Nemo's desktop icons"), [] { return dconfRead(QStringLiteral("/org/nemo/desktop/desktop-layout")); },
+     QStringLiteral("'false::false'"),
+     [] { test::HostDesktopScreen::dconf({QStringLiteral("reset"), QStringLiteral("/org/nemo/desktop/desktop-layout")}); }},
     {"Caja", QStringLiteral("caja"), {QStringLiteral("--force-desktop"), QStringLiteral("-n")},
      QStringLiteral("org.mate.Caja"), QStringLiteral("Caja's desktop icons"),
-     QStringLiteral("/org/mate/desktop/background/show-desktop-icons"), QStringLiteral("false")},
+     [] { return dconfRead(QStringLiteral("/org/mate/desktop/background/show-desktop-icons")); }, QStringLiteral("false"),
+     [] {
+         test::HostDesktopScreen::dconf(
+             {QStringLiteral("reset"), QStringLiteral("/org/mate/desktop/background/show-desktop-icons")});
+     }},
+    {"Xfce", QStringLiteral("xfdesktop"), {}, QStringLiteral("org.xfce.xfdesktop"), QStringLiteral("Xfce's desktop icons"),
+     [] { return xfconfDesktop({QStringLiteral("-p"), QStringLiteral("/desktop-icons/style")}); }, QStringLiteral("0"),
+     [] { xfconfDesktop({QStringLiteral("-p"), QStringLiteral("/desktop-icons"), QStringLiteral("-r"), QStringLiteral("-R")}); }},
 };
 
 // The real program on the test's display and session bus, with one magenta launcher on the
@@ -61,7 +83,7 @@ protected:
             GTEST_SKIP() << qPrintable(why);
         ASSERT_TRUE(test::HostDesktopScreen::startBrivelAfresh(
             *m_services, {QStringLiteral("launch.welcomed"), QStringLiteral("permissions.desktopFolderAllowed")}));
-        dconf({QStringLiteral("reset"), GetParam().key});
+        GetParam().reset();
         // Nemo treats root as special and will not draw a desktop for it; CI runs as root.
         dconf({QStringLiteral("write"), QStringLiteral("/org/nemo/preferences/treat-root-as-normal"),
                QStringLiteral("true")});
@@ -84,12 +106,11 @@ protected:
                 ::kill(pid_t(pid), SIGKILL);
             (void)QTest::qWaitFor([&] { return !bus.interface()->isServiceRegistered(GetParam().busName).value(); },
                                   5000);
-            dconf({QStringLiteral("reset"), GetParam().key});
+            GetParam().reset();
         }
     }
 
     static QString dconf(const QStringList &arguments) { return test::HostDesktopScreen::dconf(arguments); }
-    static QString read(const QString &key) { return dconf({QStringLiteral("read"), key}); }
 
     void addLauncher()
     {
@@ -111,7 +132,7 @@ protected:
     bool iconsBack()
     {
         return waitFor([&] {
-            return read(GetParam().key).isEmpty() && iconsShow()
+            return GetParam().read().isEmpty() && iconsShow()
                 && m_services->bus().interface()->isServiceRegistered(GetParam().busName).value();
         });
     }
@@ -131,7 +152,7 @@ TEST_P(DesktopIconsTakeoverX11Test, TheIconsGoWithTheirKeyAndComeBackExactly)
     takeover.finder().hide();
     ASSERT_TRUE(takeover.finder().isHiddenByBrivel());
     // Nothing of Brivel's is on screen here: the icons are gone because the program hid them.
-    EXPECT_TRUE(waitFor([&] { return read(GetParam().key) == GetParam().taken && !iconsShow(); }));
+    EXPECT_TRUE(waitFor([&] { return GetParam().read() == GetParam().taken && !iconsShow(); }));
     shot(QStringLiteral("2-taken-over"));
     takeover.finder().restore();
     EXPECT_FALSE(takeover.finder().isHiddenByBrivel());
@@ -148,7 +169,7 @@ TEST_P(DesktopIconsTakeoverX11Test, AfterACrashTheRestoreHelperGivesTheIconsBack
         SystemTakeover takeover(domains, defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
                                 HostDesktopSession::current(m_services->bus()));
         takeover.finder().hide();
-        ASSERT_TRUE(waitFor([&] { return read(GetParam().key) == GetParam().taken && !iconsShow(); }));
+        ASSERT_TRUE(waitFor([&] { return GetParam().read() == GetParam().taken && !iconsShow(); }));
     }
     // What the restore agent runs at the next login: the real app, in its restore-only mode.
     test::AppProcess helper("offscreen", test::AppProcess::Run::Ordinary);
