@@ -256,6 +256,18 @@ TEST_F(WishSessionTest, ARecipeWithItsOwnIconLookOrAFailedPaintingKeepsWhatItHas
     EXPECT_EQ(session().lastOutcome()->reply, QStringLiteral("Snow falls."));
 }
 
+TEST_F(WishSessionTest, PaintingsThatCouldNotBeKeptAreSaidSoNotAnnouncedAsAllWell)
+{
+    m_interpreter.script = {plannedLook(wishTestRecipe(), QStringLiteral("Snow falls."))};
+    m_themes.paintResult = ArtPaintResult::painted(ArtStats(), QStringLiteral("No space left on device"));
+    make(QStringLiteral("a cabin"));
+    EXPECT_EQ(session().status(),
+              WishStatus::replied(u"Your world is painted, but its paintings couldn’t be kept on this computer "
+                                  u"(No space left on device). They show until Brivel quits; My Worlds keeps "
+                                  u"the world with its colours only."_s));
+    EXPECT_EQ(m_themes.saves, 1);
+}
+
 TEST_F(WishSessionTest, TransientFailuresRepeatAfter30And120And600SecondsThenStop)
 {
     m_sleeper.setHolding(true);
