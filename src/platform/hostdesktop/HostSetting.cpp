@@ -29,7 +29,9 @@ QString backendName(HostBackend backend)
 QString HostSettingAddress::describe() const
 {
     const QString place = path.isEmpty() ? schema : schema + QLatin1Char(':') + path;
-    return backendName(backend) + QLatin1Char(' ') + place + QLatin1Char(' ') + key;
+    QString text = backendName(backend) + QLatin1Char(' ') + place + QLatin1Char(' ') + key;
+    // A name read from a record may hold a NUL, which would cut the log line short.
+    return text.replace(QChar(0), QLatin1String("\\0"));
 }
 
 QJsonObject HostSettingRecord::toJson() const
