@@ -128,9 +128,12 @@ void MainWindowController::fitWhileSettling()
 void MainWindowController::followSettlingContent()
 {
     // Until the user resizes the window (to a size it was never given), or the content has had
-    // its moment to settle.
-    if (!m_settledSizes.contains(m_window->size()) || !m_window->isVisible()
-        || m_settling.elapsed() > kSettlingTime.count()) {
+    // its moment to settle. Nobody resizes a window in the first moment it shows: a size never
+    // given then is the window system's own (a window manager under a compositor answers with a
+    // size of its making), and the window is fitted again.
+    const bool userResized = !m_settledSizes.contains(m_window->size())
+        && m_settling.elapsed() > kNoUserResizeYet.count();
+    if (userResized || !m_window->isVisible() || m_settling.elapsed() > kSettlingTime.count()) {
         m_settleTimer->stop();
         return;
     }

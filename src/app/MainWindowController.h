@@ -106,6 +106,8 @@ private:
     bool m_fitsWhenFirstShown = false;
     static constexpr std::chrono::milliseconds kSettlingStep{40};
     static constexpr std::chrono::milliseconds kSettlingTime{1500};
+    /// How soon after its showing a size the window was never given is taken for the user's.
+    static constexpr std::chrono::milliseconds kNoUserResizeYet{400};
     QTimer *m_settleTimer = nullptr;
     QElapsedTimer m_settling;
     QSize m_settledHint;

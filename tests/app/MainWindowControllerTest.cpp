@@ -291,6 +291,13 @@ TEST_F(MainWindowControllerTest, ALateAnswerWithAnEarlierSizeIsAskedAgainAndTheU
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 734); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); })) << window.height();
 
+    // In its first moment a size of the window system's own making is fitted again too: the
+    // window manager under a compositor answers so.
+    window.windowHandle()->resize(680, 746);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); })) << window.height();
+
+    // The user's size comes later than that moment: it is kept.
+    QTest::qWait(450);
     window.windowHandle()->resize(700, 800);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(700, 800); }));
     content->setHint(QSize(680, 990));
