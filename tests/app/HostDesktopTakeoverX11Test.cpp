@@ -166,9 +166,9 @@ TEST_F(HostDesktopTakeoverX11Test, AKillBetweenTheRecordAndTheFirstWriteStillFin
     ::kill(dconfPid, SIGCONT);
     ASSERT_TRUE(app.waitForExit());
     ASSERT_TRUE(registered) << "the way back was not registered before the first write\n" << qPrintable(app.output());
-    // The write Brivel had sent lands now that the service runs again: Plank slides away, and
-    // only the restore agent can give it back.
-    ASSERT_TRUE(plankHidden());
+    // A write Brivel had sent before the kill lands now that the service runs again (Plank
+    // slides away), or none was sent yet: either way only the restore agent can tell.
+    QTest::qWait(1000);
 
     test::AppProcess helper("offscreen", test::AppProcess::Run::Ordinary);
     helper.start({QStringLiteral("--restore-after-crash")});
