@@ -98,13 +98,20 @@ QString HostDesktopServices::start()
         if (entry != QLatin1String("glib-2.0"))
             QFile::link(systemShare.filePath(entry), share + QLatin1Char('/') + entry);
     }
+    // Only the schemas of the programs the tests start (Plank, Nemo with the Cinnamon desktop
+    // library it reads, Caja and MATE's panel, the GTK and GNOME settings every GTK program
+    // reads, the Shell's extension lists), named here: another desktop installed on the machine
+    // adds nothing a test sees.
+    const QStringList programSchemas{
+        QStringLiteral("net.launchpad.plank.*"), QStringLiteral("org.nemo.*"),
+        QStringLiteral("org.cinnamon.desktop.*"), QStringLiteral("org.mate.*"), QStringLiteral("org.gtk.*"),
+        QStringLiteral("org.gnome.desktop.*"), QStringLiteral("org.gnome.system.*"),
+        QStringLiteral("org.gnome.shell.gschema.xml"), QStringLiteral("org.x.*")};
     const QDir systemSchemas(QStringLiteral("/usr/share/glib-2.0/schemas"));
-    for (const QString &file : systemSchemas.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
-        if (file.startsWith(QLatin1String("org.cinnamon.desktop.keybindings"))
-            || file.startsWith(QLatin1String("org.cinnamon.gschema"))
-            || file.startsWith(QLatin1String("org.gnome.shell.extensions.dash-to-dock")))
-            continue;
-        QFile::copy(systemSchemas.filePath(file), schemas + QLatin1Char('/') + file);
+    for (const QString &file : systemSchemas.entryList(programSchemas, QDir::Files)) {
+        // Whether Cinnamon's own key bindings exist is what a test decides.
+        if (file.endsWith(QLatin1String(".xml")) && !file.startsWith(QLatin1String("org.cinnamon.desktop.keybindings")))
+            QFile::copy(systemSchemas.filePath(file), schemas + QLatin1Char('/') + file);
     }
     QFile dashToDock(schemas + QStringLiteral("/org.gnome.shell.extensions.dash-to-dock.gschema.xml"));
     if (!dashToDock.open(QIODevice::WriteOnly))
