@@ -27,6 +27,7 @@
 #include "foundation/BundleInfo.h"
 #include "foundation/AppNotifications.h"
 #include "platform/trash/Trashing.h"
+#include "platform/x11/X11KeyGrabber.h"
 #include "foundation/UserDefaults.h"
 #include "ai/OpenAIImageClient.h"
 #include "account/AccountConfig.h"
@@ -218,7 +219,11 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
             wishBar->toggle();
     };
     desktopLauncher.handler = toggleWishBar;
-    hotKeyLauncher.handler = toggleWishBar;
+    // The press the app filtered out is the newest input: the bar shown for it may take the focus.
+    hotKeyLauncher.handler = [wishBar = QPointer(env.wishBar)] {
+        if (wishBar)
+            wishBar->toggle(X11KeyGrabber::lastPressTime());
+    };
 
     // 15–18.
     env.notificationCenter = &host.keep(std::make_shared<SystemNotificationCenter>());

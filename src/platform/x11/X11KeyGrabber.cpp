@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QSet>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -31,6 +32,10 @@ QSet<quint32> &heldInProcess()
 }
 
 quint32 s_lastPressTime = 0;
+
+// How long a release waits for the press auto-repeat sends with it before it counts as the end
+// of the press. Both leave the server together; the wait only covers their reading.
+constexpr std::chrono::milliseconds kRepeatPressWait{20};
 
 quint32 heldKey(quint8 keycode, quint16 modifiers)
 {
@@ -109,7 +114,11 @@ quint16 numLockMask(xcb_connection_t *connection, xcb_key_symbols_t *symbols)
 
 X11KeyGrabber::X11KeyGrabber(QObject *parent)
     : KeyGrabbing(parent)
-{}
+{
+    m_releaseTimer.setSingleShot(true);
+    m_releaseTimer.setInterval(kRepeatPressWait);
+    connect(&m_releaseTimer, &QTimer::timeout, this, &X11KeyGrabber::releaseHeldKey);
+}
 
 X11KeyGrabber::~X11KeyGrabber()
 {
@@ -214,6 +223,8 @@ void X11KeyGrabber::ungrab()
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     m_keycodes.clear();
     m_lastRelease.reset();
+    m_held = false;
+    m_releaseTimer.stop();
 }
 
 bool X11KeyGrabber::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
@@ -229,8 +240,13 @@ bool X11KeyGrabber::nativeEventFilter(const QByteArray &eventType, void *message
         return false;
     if (type == XCB_KEY_RELEASE) {
         const auto *release = reinterpret_cast<xcb_key_release_event_t *>(event);
-        if (release->event == m_root && m_keycodes.contains(release->detail))
+        if (release->event == m_root && m_keycodes.contains(release->detail)) {
             m_lastRelease = Release{release->detail, release->time};
+            // Auto-repeat sends a release and a press of the same time stamp: the press, if one
+            // follows, comes with this release, before the timer runs.
+            if (m_held)
+                m_releaseTimer.start();
+        }
         return false;
     }
     if (type != XCB_KEY_PRESS)
@@ -239,15 +255,24 @@ bool X11KeyGrabber::nativeEventFilter(const QByteArray &eventType, void *message
     if (press->event != m_root || !m_keycodes.contains(press->detail)
         || (press->state & kKeyModifiers & ~m_lockMask) != m_modifiers)
         return false;
-    // A held key repeats as a release and a press with the same time stamp; the shortcut's
-    // action (mostly a toggle) must run once per real press.
     const bool isRepeat = m_lastRelease && m_lastRelease->keycode == press->detail
                           && m_lastRelease->time == press->time;
-    if (!isRepeat) {
-        s_lastPressTime = press->time;
-        Q_EMIT pressed(); // may destroy this grabber: nothing of it is touched afterwards
-    }
+    if (isRepeat)
+        m_releaseTimer.stop();
+    // The action runs at the key's release, when the grab the press started has ended: a window
+    // shown while the grab lasts would take the focus only to lose it at the release, when the
+    // server hands the keyboard back to the window that had it before the press.
+    m_held = true;
     return true;
+}
+
+void X11KeyGrabber::releaseHeldKey()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    s_lastPressTime = m_lastRelease ? m_lastRelease->time : 0;
+    Q_EMIT pressed(); // may destroy this grabber: nothing of it is touched afterwards
 }
 
 quint32 X11KeyGrabber::lastPressTime()
