@@ -8,6 +8,7 @@
 #include "ai/GeminiVideoClient.h"
 #include "app/CompositionHost.h"
 #include "widgets/AlertConfirmationPrompter.h"
+#include "widgets/AlertNoticePresenter.h"
 #include "art/pipeline/ArtCache.h"
 #include "engine/theme/ThemeController.h"
 #include "foundation/AppFolders.h"
@@ -29,6 +30,7 @@
 #include "wish/WishSession.h"
 #include "worlds/FeaturedWorlds.h"
 #include "worlds/WorldLibrary.h"
+#include "worlds/WorldLibraryNotices.h"
 #include "worlds/WorldLibraryStore.h"
 #include "worlds/WorldThumbnailRenderer.h"
 #include "worlds/WorldsController.h"
@@ -161,6 +163,7 @@ WorldsController *makeWorlds(CompositionHost &host, ThemeController &themes)
         AppSymbolStore(AppSymbolStore::defaultRoot(), host.appSymbolWrites(), notifications), &host.clock(),
         &host);
     themes.setWorldRecorder(library);
+    new WorldLibraryNotices(*library, host.keep(std::make_shared<AlertNoticePresenter>()), library);
     auto &thumbnails = host.keep(std::make_shared<ThumbnailRendererOnDemand>(*host.services().workspace));
     return new WorldsController(library, &themes, &thumbnails, &host);
 }

@@ -127,8 +127,11 @@ void WorldLibrary::saveWorld(const World &world)
         Q_EMIT worldsChanged();
     try {
         m_store.writeWorld(world);
+        m_savesFailing = false;
     } catch (const Error &error) {
         qCWarning(lcSnapshots, "Could not save a world: %s", error.what());
+        if (!std::exchange(m_savesFailing, true))
+            Q_EMIT worldNotSaved(world.name, error.userMessage());
     }
 }
 

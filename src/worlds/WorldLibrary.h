@@ -25,8 +25,9 @@ struct ThemeHistory;
 /// My Worlds in memory: every saved world (load order, then worlds added since) and the only
 /// writer of the worlds store. Records the worlds the engine shows (matched by recipe
 /// identifier), renames and removes worlds, and imports the theme history once. No operation
-/// reports an error: write failures are logged and the in-memory change stays. Main thread only;
-/// `worldsChanged` once per change, never for an equal list.
+/// throws: write failures are logged and the in-memory change stays, and a world that could not
+/// be written is announced (`worldNotSaved`) so that the user learns it will not outlive the run.
+/// Main thread only; `worldsChanged` once per change, never for an equal list.
 class WorldLibrary final : public QObject, public WorldRecording
 {
     Q_OBJECT
@@ -82,6 +83,9 @@ public:
 
 Q_SIGNALS:
     void worldsChanged();
+    /// A world's record could not be written (`reason`, the store's words). Once while writes keep
+    /// failing: again only after a write has worked since.
+    void worldNotSaved(const QString &name, const QString &reason);
 
 private:
     void recordEntry(const ThemeRecipe &recipe, const std::optional<QString> &wish,
@@ -93,6 +97,7 @@ private:
     std::optional<AppSymbolStore> m_appSymbols;
     const Clock *m_clock = nullptr;
     WorldLibraryStore::State m_state;
+    bool m_savesFailing = false;
 };
 
 } // namespace brivel

@@ -167,11 +167,12 @@ void WorldLibraryStore::writeState(const State &state) const
         throw Error(Error::Kind::FileSystem, problem);
 }
 
-void WorldLibraryStore::setAside(const QString &worldFile, const QString &reason)
+void WorldLibraryStore::setAside(const QString &worldFile, const QString &reason) const
 {
     qCWarning(lcSnapshots, "A saved world is unreadable (%s); setting it aside",
               qUtf8Printable(reason));
-    JsonFileStore::setAsideCorruptFile(worldFile, &lcSnapshots);
+    if (std::optional<QString> kept = JsonFileStore::setAsideCorruptFile(worldFile, &lcSnapshots))
+        m_setAsideWorldFiles.append(*kept);
 }
 
 qint64 WorldLibraryStore::folderSize(const QString &folder)

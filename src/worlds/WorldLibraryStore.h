@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace brivel {
 
@@ -59,17 +60,22 @@ public:
     /// Writes "library.json" in the root atomically. Throws Error on failure.
     void writeState(const State &state) const;
 
-    /// Logs "A saved world is unreadable (<reason>); setting it aside" and moves the file aside
-    /// as "world.corrupt.json" beside it ("world.corrupt-2.json", … when that name is taken).
-    /// Failures are logged only; never throws.
-    static void setAside(const QString &worldFile, const QString &reason);
+    /// Where loadWorlds() of this store (or the store it was moved from) put each world.json it
+    /// set aside, in that order: the worlds the user no longer sees in My Worlds.
+    const QStringList &setAsideWorldFiles() const { return m_setAsideWorldFiles; }
     /// The allocated bytes (st_blocks × 512) of every regular file under `folder`, following no
     /// symbolic link; 0 for a folder that cannot be listed. Any thread.
     static qint64 folderSize(const QString &folder);
 
 private:
+    /// Logs "A saved world is unreadable (<reason>); setting it aside" and moves the file aside
+    /// as "world.corrupt.json" beside it ("world.corrupt-2.json", … when that name is taken),
+    /// remembering where. Failures are logged only; never throws.
+    void setAside(const QString &worldFile, const QString &reason) const;
+
     QString m_root;
     AppNotifications *m_notifications = nullptr;
+    mutable QStringList m_setAsideWorldFiles;
 };
 
 } // namespace brivel

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "worlds/WorldLibrary.h"
 
+#include "foundation/NoticePresenting.h"
+#include "worlds/WorldLibraryNotices.h"
+
 #include "engine/history/ThemeHistory.h"
 #include "foundation/SerialWrites.h"
 
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +83,48 @@ TEST_F(WorldLibraryTest, SavesInPlaceOrAppendsAndOrdersByUse)
 
     reopen();
     EXPECT_EQ(library().worldForID(a.id), a);
+}
+
+class NoticesSeen final : public NoticePresenting
+{
+public:
+    void present(const QString &message, const QString &informativeText) override
+    {
+        notices.append({message, informativeText});
+    }
+    QList<std::pair<QString, QString>> notices;
+};
+
+TEST_F(WorldLibraryTest, TheUserIsToldOfWorldsSetAsideAndOfAWorldThatCannotBeSaved)
+{
+    test::writeFile(worldsRoot() + QStringLiteral("/X/world.json"), "{\"id\": ");
+    NoticesSeen seen;
+    WorldLibraryNotices notices(library(), seen);
+    const QString keptAs = worldsRoot() + QStringLiteral("/X/world.corrupt.json");
+    EXPECT_EQ(library().store().setAsideWorldFiles(), QStringList{keptAs});
+    EXPECT_TRUE(seen.notices.isEmpty()) << "told inside the library's own call";
+    QTest::qWait(0);
+    ASSERT_EQ(seen.notices.size(), 1);
+    EXPECT_EQ(seen.notices[0].first, QStringLiteral("One of your worlds couldn’t be read"));
+    EXPECT_TRUE(seen.notices[0].second.contains(keptAs)) << qPrintable(seen.notices[0].second);
+
+    // A disk that refuses the record: told once while writes keep failing, again after one worked.
+    const World b = test::savedWorld(QStringLiteral("B"), std::nullopt, 5);
+    test::writeFile(worldsRoot() + u'/' + b.id, "a file where the world's folder goes");
+    QSignalSpy notSaved(&library(), &WorldLibrary::worldNotSaved);
+    library().saveWorld(b);
+    library().saveWorld(b);
+    EXPECT_EQ(notSaved.count(), 1);
+    QFile::remove(worldsRoot() + u'/' + b.id);
+    library().saveWorld(b);
+    QDir(worldsRoot() + u'/' + b.id).removeRecursively();
+    test::writeFile(worldsRoot() + u'/' + b.id, "refused again");
+    library().saveWorld(b);
+    EXPECT_EQ(notSaved.count(), 2);
+    QTest::qWait(0);
+    ASSERT_EQ(seen.notices.size(), 3);
+    EXPECT_EQ(seen.notices[1].first, QStringLiteral("“B” couldn’t be saved to My Worlds"));
+    EXPECT_TRUE(library().worldForID(b.id).has_value()) << "the world stays for this run";
 }
 
 TEST_F(WorldLibraryTest, MyWorldsSearchesFoldedNamesAndWishesButNeverStarters)
