@@ -113,6 +113,11 @@ bool FirstFrameWarmup::eventFilter(QObject *watched, QEvent *event)
     switch (type) {
     case QEvent::Show:
     case QEvent::Resize:
+        // A window coming back from minimized is shown by the window system (a spontaneous
+        // show): its pixel memory holds its last frame, which Qt puts back on screen without
+        // painting again, so that memory must be left as it is.
+        if (type == QEvent::Show && event->spontaneous())
+            break;
         if (watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
             if (widget->isWindow() && widget->isVisible())

@@ -70,5 +70,40 @@ TEST(FirstFramesX11Test, APaintAskedForWhileTheFirstFrameIsCopiedIsDrawnAfterIt)
     EXPECT_FALSE(warmup.isHoldingPaint(&window));
 }
 
+// A window brought back from minimized shows what it showed before: Qt puts its last frame back
+// without painting, so nothing may have touched that frame's memory meanwhile.
+TEST(FirstFramesX11Test, AWindowBackFromMinimizedShowsItsContent)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X display";
+    FirstFrameWarmup warmup;
+    ColourWindow window;
+    window.colour = QColor(0x2E, 0x6B, 0x5A);
+    window.resize(1600, 1000);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(300);
+
+    window.showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.windowHandle()->isExposed(); }, 5000))
+        << "the window manager did not minimize the window";
+    // As the app brings a window back: out of the minimized state, shown and raised.
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    EXPECT_FALSE(warmup.isReadying(&window)) << "a window shown before is readied as new";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto shown = [&] {
+        const QImage pixels = window.screen()->grabWindow(window.winId()).toImage();
+        for (const QPoint at : {QPoint(5, 5), QPoint(800, 500), QPoint(1599, 999)}) {
+            if (pixels.pixelColor(at) != window.colour)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(shown, 3000)) << "the window came back without its content";
+}
+
 } // namespace
 } // namespace brivel
