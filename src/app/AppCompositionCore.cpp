@@ -30,6 +30,7 @@
 #include "folders/SceneFolderSettings.h"
 #include "folders/SceneVignettePainter.h"
 #include "folders/SceneVignetteStore.h"
+#include "foundation/BundleInfo.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Logging.h"
 #include "foundation/SerialWrites.h"
@@ -106,6 +107,11 @@ Core makeCore(CompositionHost &host)
     auto images = std::make_shared<OpenAIImageClient>(
         host.network(), std::make_shared<KeychainAPIKeyStore>(KeychainItem::openAIAPIKey(), services.secrets),
         account.route, services.sleeper);
+    // How long a model's answer may take in all, in seconds, where a deployment (or a test)
+    // wants it other than the client's own two minutes.
+    if (const std::optional<QString> seconds = BundleInfo::fromResources().string(QStringLiteral("BrivelModelAnswerSeconds"));
+        seconds && seconds->toInt() > 0)
+        client->setAnswerDeadline(std::chrono::seconds(seconds->toInt()));
     host.keep(client);
     host.keep(images);
 

@@ -844,6 +844,102 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     shot(QStringLiteral("stack-closed"));
 }
 
+TEST_F(JourneysX11Test, AWishWhoseAnswerNeverEndsIsAnsweredInTimeAndTheNextWishIsPainted)
+{
+    setWelcomed();
+    signIn();
+    // The deadline a deployment may set, short here so that the test need not wait two minutes.
+    m_home.setEnv("BrivelModelAnswerSeconds", "6");
+    m_services.setModelAnswerEndless(true);
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); })) << qPrintable(m_app->output());
+
+    ASSERT_NO_FATAL_FAILURE(makeWish(wishText));
+    QElapsedTimer sinceReturn;
+    sinceReturn.start();
+    ASSERT_TRUE(within(paintingTimeoutMs, [&] { return m_app->output().contains(QStringLiteral("Wish request failed: timeout")); }))
+        << "the wish never ended: " << qPrintable(m_app->output());
+    // The deadline spans the client's retries: the wish ends soon after it, not once per retry.
+    EXPECT_LT(sinceReturn.elapsed(), 20000);
+    const xcb_window_t bar = wishBar();
+    ASSERT_NE(bar, xcb_window_t(XCB_NONE)) << "the wish bar closed instead of answering";
+    QImage screen;
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        screen = grab();
+        return test::ScreenText::find(screen.copy(m_x11.rootGeometry(bar)), QStringLiteral("busy")).has_value();
+    })) << "the wish bar says nothing: " << qPrintable(test::ScreenText::texts(screen.copy(m_x11.rootGeometry(bar))).join(u'|'));
+    shot(QStringLiteral("answer-never-ended"));
+    EXPECT_NE(m_state.currentHistoryEntry().value(QLatin1String("recipe")).toObject().value(QLatin1String("name")).toString(),
+              FakeBrivelServices::worldName);
+
+    // The fault lifted, the bar takes the next wish at once and it is painted.
+    m_services.setModelAnswerEndless(false);
+    m_input.press(QStringLiteral("Escape"));
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return wishBar() == XCB_NONE; }));
+    ASSERT_NO_FATAL_FAILURE(openWishBar());
+    m_input.press(QStringLiteral("ctrl+a"));
+    m_input.type(wishText);
+    m_input.press(QStringLiteral("Return"));
+    EXPECT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); })) << qPrintable(m_app->output());
+    shot(QStringLiteral("next-wish"));
+}
+
+TEST_F(JourneysX11Test, AWorldKilledBeforeItsPaintingIsOfferedToBeFinishedAtTheNextStart)
+{
+    setWelcomed();
+    signIn();
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); })) << qPrintable(m_app->output());
+
+    // Killed once the wish's world is staged and its painting is on its way.
+    m_services.setPaintingDelay(std::chrono::seconds(60));
+    ASSERT_NO_FATAL_FAILURE(makeWish(wishText));
+    const auto staged = [&] {
+        const QJsonObject entry = m_state.currentHistoryEntry();
+        return entry.value(QLatin1String("recipe")).toObject().value(QLatin1String("name")).toString()
+                   == FakeBrivelServices::worldName
+            && entry.value(QLatin1String("artID")).toString().isEmpty();
+    };
+    ASSERT_TRUE(within(paintingTimeoutMs, staged)) << qPrintable(m_app->output());
+    m_app->killHard();
+    ASSERT_TRUE(m_app->waitForExit());
+    m_services.setPaintingDelay(std::chrono::milliseconds(0));
+
+    // The next start shows the world as it was left and says its painting never finished, with
+    // the offer to finish it; taken, the world is painted.
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    // The kill left the desktop's own dock hidden: the app asks first, and the Brivel Dock stays.
+    xcb_window_t question = XCB_NONE;
+    ASSERT_TRUE(within(stepTimeoutMs, [&] {
+        return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
+    })) << "no question after the kill: " << qPrintable(m_app->output());
+    QTest::qWait(500);
+    const QImage asked = grab().copy(m_x11.rootGeometry(question));
+    EXPECT_TRUE(test::ScreenText::find(asked, QStringLiteral("Restore the system dock")))
+        << qPrintable(test::ScreenText::texts(asked).join(u'|'));
+    m_input.press(QStringLiteral("Escape")); // "Keep Brivel Dock"
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(question); }));
+    ASSERT_TRUE(m_app->waitForOutput(QStringLiteral("without its painting; offering to paint it")))
+        << qPrintable(m_app->output());
+    const xcb_window_t main = waitForWindowNamed("Brivel");
+    ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "the main window does not show";
+    std::optional<QRect> repaint;
+    QImage screen;
+    // The offer stands in My Worlds, which the window may show only when scrolled to.
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        screen = grab().copy(m_x11.rootGeometry(main));
+        if ((repaint = test::ScreenText::find(screen, QStringLiteral("Repaint"))))
+            return true;
+        m_input.click(m_x11.rootGeometry(main).center(), test::X11Input::Button::WheelDown);
+        return false;
+    })) << "no offer to finish the painting: " << qPrintable(test::ScreenText::texts(screen).join(u'|'));
+    shot(QStringLiteral("offered"));
+    ASSERT_TRUE(repaint);
+    m_input.click(m_x11.rootGeometry(main).topLeft() + repaint->center());
+    EXPECT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); })) << qPrintable(m_app->output());
+    shot(QStringLiteral("finished"));
+}
+
 TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQuit)
 {
     setWelcomed();

@@ -46,18 +46,27 @@ public:
     {
         server.setHandler([picture = paintedPicture().toBase64(), darker = paintedPicture(0.5).toBase64(),
                            icons = iconSheetPicture().toBase64(),
-                           delay = m_modelDelay](const FakeHttpServer::Request &request) {
+                           delay = m_modelDelay, paintingDelay = m_paintingDelay,
+                           endless = m_endlessModel](const FakeHttpServer::Request &request) {
             FakeHttpServer::Response response = request.body.contains(iconSheetSize)
                 ? answer(request, icons)
                 : answer(request, request.body.contains(darkerTime.toUtf8()) ? darker : picture);
             if (request.path.endsWith(QLatin1String("/v1/messages")) || request.path.contains(QLatin1String("/v1/images/")))
                 response.withDelay(*delay);
+            if (request.path.contains(QLatin1String("/v1/images/")) && paintingDelay->count() > 0)
+                response.withDelay(*paintingDelay);
+            if (*endless && request.path.endsWith(QLatin1String("/v1/messages")))
+                response.withTrickle(std::chrono::seconds(1));
             return response;
         });
     }
 
     /// The model and the painter answer each request `delay` late from now on, as real ones do.
     void setModelDelay(std::chrono::milliseconds delay) { *m_modelDelay = delay; }
+    /// The painter alone answers `delay` late from now on (over the model's delay).
+    void setPaintingDelay(std::chrono::milliseconds delay) { *m_paintingDelay = delay; }
+    /// From now on the model's answers come a byte a second, as an answer that never ends would.
+    void setModelAnswerEndless(bool endless) { *m_endlessModel = endless; }
 
     /// Points the app started from `home` at the fake services.
     void pointAppAt(TestHome &home) const
@@ -219,6 +228,8 @@ public:
 private:
     FakeHttpServer &m_server;
     std::shared_ptr<std::chrono::milliseconds> m_modelDelay = std::make_shared<std::chrono::milliseconds>(0);
+    std::shared_ptr<std::chrono::milliseconds> m_paintingDelay = std::make_shared<std::chrono::milliseconds>(0);
+    std::shared_ptr<bool> m_endlessModel = std::make_shared<bool>(false);
 };
 
 } // namespace brivel::test
