@@ -61,13 +61,44 @@ TEST_F(DirectoryMonitorTest, ABurstOfFilesIsOneChangeAndSubfoldersDoNotCount)
 
 TEST_F(DirectoryMonitorTest, AFolderThatCannotBeWatchedIsLoggedAndNeverCalls)
 {
+    test::writeFile(m_home.home() + QStringLiteral("/NotAFolder"), "x");
     test::LogCapture log;
-    DirectoryMonitor monitor(m_home.home() + QStringLiteral("/Absent"), [] { FAIL(); });
+    DirectoryMonitor monitor(m_home.home() + QStringLiteral("/NotAFolder"), [] { FAIL(); });
     monitor.start();
     EXPECT_FALSE(monitor.isRunning());
     EXPECT_TRUE(
-        log.contains(QStringLiteral("Could not start the file-system event stream for Absent"),
+        log.contains(QStringLiteral("Could not start the file-system event stream for NotAFolder"),
                      QStringLiteral("DesktopLayer")));
+}
+
+// The Trash's folders are made by whoever trashes first, maybe after the monitor started: a
+// folder two levels below what exists is watched once made, whether one level at a time or all
+// at once.
+TEST_F(DirectoryMonitorTest, AFolderNotMadeYetIsWatchedOnceMade)
+{
+    for (const bool allAtOnce : {false, true}) {
+        SCOPED_TRACE(allAtOnce ? "made at once" : "made one level at a time");
+        const QString base = m_home.home() + (allAtOnce ? QStringLiteral("/b") : QStringLiteral("/a"));
+        const QString folder = base + QStringLiteral("/Trash/files");
+        int changes = 0;
+        DirectoryMonitor monitor(folder, [&] { ++changes; });
+        monitor.start();
+        ASSERT_TRUE(monitor.isRunning());
+        if (allAtOnce) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        } else {
+            ASSERT_TRUE(QDir().mkdir(base));
+            QTest::qWait(50);
+            ASSERT_TRUE(QDir().mkdir(base + QStringLiteral("/Trash")));
+            QTest::qWait(50);
+            ASSERT_TRUE(QDir().mkdir(folder));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 3000)) << "the folder's making went unseen";
+        QTest::qWait(kSettleMilliseconds);
+        changes = 0;
+        test::writeFile(folder + QStringLiteral("/trashed.txt"), "x");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 3000)) << "an item in the made folder went unseen";
+    }
 }
 
 TEST_F(DirectoryMonitorTest, TheStoreFollowsTheFolderAwayAndBack)

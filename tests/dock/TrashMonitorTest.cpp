@@ -131,6 +131,24 @@ TEST(TrashMonitor, FollowsTheTrashFolderOnDiskWhileStarted)
     EXPECT_EQ(monitor.state(), TrashState::Empty);
 }
 
+// In a fresh home the Trash's folders are made by the first move to the Trash, after the start.
+TEST(TrashMonitor, FollowsATrashFolderMadeAfterTheStart)
+{
+    TestHome home;
+    const QString files = home.dataHome() + "/Trash/files";
+    ASSERT_FALSE(QFileInfo::exists(home.dataHome() + "/Trash"));
+    TrashMonitor monitor({files, {home.dataHome() + "/Trash/info"}, std::make_shared<TrashInspector>(files), nullptr});
+    monitor.start();
+    EXPECT_EQ(monitor.state(), TrashState::Empty);
+
+    ASSERT_TRUE(QDir().mkpath(files));
+    ASSERT_TRUE(QDir().mkpath(home.dataHome() + "/Trash/info"));
+    QFile item(files + "/notes.txt");
+    ASSERT_TRUE(item.open(QIODevice::WriteOnly));
+    item.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return monitor.state() == TrashState::Full; }, 5000));
+}
+
 TEST(TrashMonitor, WakesMountsAndLeavingTheFileManagerRefreshWhileStarted)
 {
     FakeScreenSource screens;

@@ -60,7 +60,13 @@ void DirectoryMonitor::start()
                    qUtf8Printable(m_folderName));
         return;
     }
-    if (!watchFolder()) {
+    bool watched = watchFolder();
+    if (!watched && errno == ENOENT) {
+        // A folder not made yet is waited for in the nearest folder above it that exists.
+        watchParent();
+        watched = m_parentWatch >= 0;
+    }
+    if (!watched) {
         qCCritical(lcDesktopLayer, "Could not start the file-system event stream for %s",
                    qUtf8Printable(m_folderName));
         ::close(m_inotify);
@@ -94,13 +100,25 @@ bool DirectoryMonitor::watchFolder()
 
 void DirectoryMonitor::watchParent()
 {
-    const QString parent = QFileInfo(m_directoryPath).absolutePath();
+    if (m_parentWatch >= 0)
+        ::inotify_rm_watch(m_inotify, m_parentWatch);
+    QString parent = QFileInfo(m_directoryPath).absolutePath();
+    while (!QFileInfo(parent).isDir() && parent != QDir::rootPath())
+        parent = QFileInfo(parent).absolutePath();
+    m_waitingIn = parent;
     m_parentWatch =
         ::inotify_add_watch(m_inotify, QFile::encodeName(parent).constData(), kParentEvents);
     if (m_parentWatch < 0) {
         qCWarning(lcDesktopLayer, "Cannot wait for %s to come back: %s",
                   qUtf8Printable(m_folderName), std::strerror(errno));
     }
+}
+
+bool DirectoryMonitor::isOnTheWay(const QString &entry) const
+{
+    const QString made = m_waitingIn == QDir::rootPath() ? m_waitingIn + entry
+                                                         : m_waitingIn + u'/' + entry;
+    return made == m_directoryPath || m_directoryPath.startsWith(made + u'/');
 }
 
 void DirectoryMonitor::scheduleChange()
@@ -135,7 +153,7 @@ void DirectoryMonitor::onReadable()
                 if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED))
                     folderGone = true;
             } else if (m_parentWatch >= 0 && event->wd == m_parentWatch && event->len > 0
-                       && QFile::decodeName(event->name) == m_folderName) {
+                       && isOnTheWay(QFile::decodeName(event->name))) {
                 folderBack = true;
             }
         }
@@ -149,10 +167,19 @@ void DirectoryMonitor::onReadable()
             watchParent();
         folderBack = folderBack || QFileInfo(m_directoryPath).isDir();
     }
-    if (folderBack && m_folderWatch < 0 && watchFolder()) {
-        ::inotify_rm_watch(m_inotify, m_parentWatch);
-        m_parentWatch = -1;
-        changed = true;
+    // A folder above it made: wait one level nearer, until the folder itself is there (the
+    // levels below may have been made meanwhile too).
+    while (folderBack && m_folderWatch < 0) {
+        if (watchFolder()) {
+            ::inotify_rm_watch(m_inotify, m_parentWatch);
+            m_parentWatch = -1;
+            changed = true;
+            break;
+        }
+        const QString waitedIn = m_waitingIn;
+        watchParent();
+        if (m_parentWatch < 0 || m_waitingIn == waitedIn)
+            break;
     }
     if (changed)
         scheduleChange();

@@ -16,8 +16,9 @@ namespace brivel {
 /// attributes changed; a lost event queue counts as a change. Changes inside subfolders do not
 /// count. When the folder itself is moved or deleted it calls once, then waits for a folder of
 /// the same name to come back, watches it again and calls once more. Logs "Watching <name> for
-/// changes" once running; when inotify cannot be set up it logs why and never calls. Stopped on
-/// destruction.
+/// changes" once running; when inotify cannot be set up it logs why and never calls. A folder
+/// that does not exist yet is waited for likewise: once made it is watched, and calls once.
+/// Stopped on destruction.
 class DirectoryMonitor final : public QObject
 {
     Q_OBJECT
@@ -37,11 +38,15 @@ public:
 private:
     void onReadable();
     bool watchFolder();
+    /// Watches the nearest existing folder above the watched one for the way to it being made.
     void watchParent();
+    /// Whether `entry`, made in the folder waited in, is the watched folder or a folder above it.
+    bool isOnTheWay(const QString &entry) const;
     void scheduleChange();
 
     QString m_directoryPath;
     QString m_folderName;
+    QString m_waitingIn; // the folder the parent watch is on
     std::function<void()> m_onChange;
     int m_inotify = -1;
     int m_folderWatch = -1;

@@ -76,9 +76,7 @@ void TrashMonitor::start()
     m_isStarted = true;
     const QStringList watched = watchedFolders();
     for (const QString &folder : watched) {
-        // A folder made later is picked up at the next start.
-        if (!QFileInfo(folder).isDir())
-            continue;
+        // A Trash folder not made yet is watched from the moment it is made, by whoever.
         auto *monitor = new DirectoryMonitor(folder, [self = QPointer<TrashMonitor>(this)] {
             if (self)
                 self->refresh();
