@@ -321,6 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FirstRunCompositionTest, TheFinderIconsNoticeComesOncePerRunAndNeverWhileTheDockIsOff)
 {
     m_sleeper->setHolding(true);
+    // A file manager draws desktop icons here: the stand-in setting, with no host program found
+    // to take over.
+    m_takeover.finder().setHostTakeover(nullptr);
     firstRun();
     FinderIconsPolicy &policy = *layer().finderIcons;
     // Finder keeps drawing its icons over the world: the user keeps them.

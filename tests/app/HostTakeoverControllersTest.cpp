@@ -191,6 +191,22 @@ TEST_F(HostTakeoverControllersTest, TheFileManagersIconsAreTurnedOffAndBack)
     EXPECT_FALSE(m_defaults.contains(QStringLiteral("finderDesktop.record")));
 }
 
+// A desktop where no program draws icons (a window manager alone): after a hide and a restore
+// through the stand-in setting, nothing but Brivel's layer draws the Desktop's items, so the
+// layer must not think another program does.
+TEST_F(HostTakeoverControllersTest, WithNoProgramDrawingIconsNoneIsThoughtToDrawThem)
+{
+    HostTakeover none{m_settings, {}};
+    FinderDesktopController finder(m_finderPreferences, m_finderRelauncher, FinderDesktopRecordStore(m_defaults));
+    finder.setHostTakeover(&none);
+    EXPECT_FALSE(finder.finderDrawsIcons()) << "at the start";
+    finder.hide();
+    EXPECT_FALSE(finder.finderDrawsIcons());
+    finder.restore();
+    EXPECT_FALSE(finder.isHiddenByBrivel());
+    EXPECT_FALSE(finder.finderDrawsIcons()) << "after the restore";
+}
+
 TEST_F(HostTakeoverControllersTest, WithTheRecordLostWhatHoldsBrivelsValuesGetsTheDesktopsDefaults)
 {
     // A run hid Plank and the desktop's icons, then its record was lost: garbage, or no record

@@ -1027,6 +1027,15 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     QTest::qWait(800);
     shot(QStringLiteral("restored"));
 
+    // Brought back from the tray, the desktop shows the Desktop's items again: no file manager
+    // draws them here.
+    ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Show Brivel Desktop")));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        screen = grab();
+        return firstDesktopIcon(screen).has_value() && iconPixels(screen) > 200;
+    })) << "the desktop came back without the Desktop's items";
+    shot(QStringLiteral("shown-again"));
+
     // Quit from the tray: the app ends cleanly and leaves nothing to restore.
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Quit Brivel")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->isRunning(); }, stepTimeoutMs)) << "Quit left the app running";

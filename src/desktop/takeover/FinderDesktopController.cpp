@@ -150,7 +150,7 @@ void FinderDesktopController::restore()
     m_recordStore.remove();
     m_recordStore.setBrivelWroteFalse(false);
     setIsHiddenByBrivel(false);
-    setFinderDrawsIcons(original.value_or(true));
+    setFinderDrawsIcons(drawsWhenOn(original.value_or(true)));
     qCInfo(lcDesktopLayer, "Restored Finder's desktop (value: %s)", valueText(original));
     m_relauncher.relaunch();
 }
@@ -217,7 +217,7 @@ void FinderDesktopController::reviveOrphaned()
         // The false Brivel once wrote is gone; a stale marker would later mistake a false the
         // user sets for Brivel's.
         m_recordStore.setBrivelWroteFalse(false);
-        setFinderDrawsIcons(true);
+        setFinderDrawsIcons(drawsWhenOn(true));
         return;
     }
 
@@ -235,7 +235,21 @@ void FinderDesktopController::reviveOrphaned()
         m_recordStore.setBrivelWroteFalse(false);
         m_relauncher.relaunch();
     }
-    setFinderDrawsIcons(m_preferences.createDesktop().value_or(true));
+    setFinderDrawsIcons(drawsWhenOn(m_preferences.createDesktop().value_or(true)));
+}
+
+void FinderDesktopController::setHostTakeover(HostTakeover *host)
+{
+    m_host = host;
+    if (!m_isHiddenByBrivel)
+        setFinderDrawsIcons(drawsWhenOn(m_preferences.createDesktop().value_or(true)));
+}
+
+bool FinderDesktopController::drawsWhenOn(bool on) const
+{
+    // Where no program that draws desktop icons was found, nothing draws them whatever the
+    // setting says: the layer must show the Desktop's items itself.
+    return on && !(m_host && !m_host->isFound());
 }
 
 } // namespace brivel

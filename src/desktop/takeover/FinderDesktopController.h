@@ -61,7 +61,8 @@ public:
     /// The session file manager's own desktop icons, when it draws them (`host` must outlive
     /// the controller). With a plan found, hide turns those off instead of the stand-in
     /// preference; a record of them is given back through its settings whatever runs now.
-    void setHostTakeover(HostTakeover *host) { m_host = host; }
+    /// Without a plan found, nothing but Brivel draws desktop icons (`finderDrawsIcons` false).
+    void setHostTakeover(HostTakeover *host);
     HostTakeover *hostTakeover() const { return m_host; }
 
     /// Writes the value (none removes the key) and reads it back, up to two attempts. True when
@@ -73,6 +74,8 @@ Q_SIGNALS:
     void finderDrawsIconsChanged(bool draws);
 
 private:
+    /// Whether icons are drawn when the setting says `on`: never without a program found.
+    bool drawsWhenOn(bool on) const;
     void hideOnHost();
     void restoreOnHost(FinderDesktopRecord record);
 
