@@ -29,6 +29,7 @@ TEST(FormatUSD, WritesDollarsInTheLocalesPatternWithTheAskedDigits)
         {"grouping", unitedStates, 1234.5, 3, QStringLiteral("$1,234.500")},
         {"rounded_to_the_digits", unitedStates, 0.0756, 2, QStringLiteral("$0.08")},
         {"german_pattern", germany, 1234.042, 3, QStringLiteral("1.234,042\u00A0$")},
+        {"c_locale_as_in_the_united_states", QLocale::c(), 0.075, 3, QStringLiteral("$0.075")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
