@@ -66,6 +66,12 @@ bool MenuBarExtra::show()
         m_tray = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/sparkles.svg")), this);
         m_tray->setToolTip(QStringLiteral("Brivel"));
         m_tray->setContextMenu(m_menu.get());
+        // A click on a tray icon opens its app's window, as tray icons do on Linux; the menu is
+        // the right click's.
+        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger && m_sources.showMainWindow)
+                m_sources.showMainWindow();
+        });
     }
     m_tray->show();
     return true;

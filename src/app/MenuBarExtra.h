@@ -24,7 +24,8 @@ class SceneFolderSettings;
 /// It is rebuilt each time it is about to show, so it reads every source afresh: "Make a Wish…"
 /// with the Zuda Rur shortcut, "Open Brivel", "Library…", the living worlds' entries, the "Hide
 /// File Previews" toggle with its shortcut, "Check for Updates…" while the updater has a
-/// controller, a divider, then the desktop menu, whose "Quit Brivel" comes last. Main thread.
+/// controller, a divider, then the desktop menu, whose "Quit Brivel" comes last. A left click on
+/// the icon opens the main window. Main thread.
 class MenuBarExtra final : public QObject
 {
     Q_OBJECT

@@ -390,6 +390,14 @@ protected:
     /// Opens the app's menu in the system tray (its icon there, right-clicked).
     void openTrayMenu()
     {
+        QPoint icon;
+        ASSERT_NO_FATAL_FAILURE(findTrayIcon(icon));
+        m_input.rightClick(icon);
+    }
+
+    /// The middle of the app's icon in the system tray.
+    void findTrayIcon(QPoint &centre)
+    {
         xcb_window_t icon = XCB_NONE;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -402,7 +410,7 @@ protected:
             },
             stepTimeoutMs))
             << "Brivel's icon is not in the system tray";
-        m_input.rightClick(m_x11.rootGeometry(icon).center());
+        centre = m_x11.rootGeometry(icon).center();
     }
 
     void chooseFromTray(const QString &words, QElapsedTimer *chosenAt = nullptr)
@@ -978,6 +986,14 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     main = waitForWindowNamed("Brivel");
     EXPECT_NO_FATAL_FAILURE(
         expectShownInFront(main, shot(QStringLiteral("back-from-second-start")), "the main window"));
+
+    // Revealed once more, and back by a click on the tray's icon.
+    EXPECT_TRUE(revealByClick()) << "a click on the wallpaper did not reveal the desktop";
+    QPoint trayIcon;
+    ASSERT_NO_FATAL_FAILURE(findTrayIcon(trayIcon));
+    m_input.click(trayIcon);
+    main = waitForWindowNamed("Brivel");
+    EXPECT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("back-from-tray-icon")), "the main window"));
 
     // Settings and the Library open from the tray, painted and in front.
     QElapsedTimer chosen;

@@ -33,7 +33,7 @@ GalleryEntry galleryEntry(WidgetKind kind)
     case WidgetKind::Date:
         return {"calendar.day.timeline.left", "Today's weekday and date."};
     case WidgetKind::Calendar:
-        return {"calendar", "Your next events. Asks for Calendar access when added."};
+        return {"calendar", "Your next events, from a folder of calendar (.ics) files you choose when it is added."};
     case WidgetKind::Countdown:
         return {"hourglass", "Days until a date you choose."};
     case WidgetKind::Note:
