@@ -7,12 +7,14 @@
 #include "foundation/AppFolders.h"
 #include "foundation/Logging.h"
 #include "platform/files/ExtendedAttributes.h"
+#include "platform/files/LocalFiles.h"
+#include "platform/files/LocalPath.h"
 #include "platform/foldericons/FolderIconSetter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,16 +67,14 @@ QString standardizedFolderPath(const QString &path)
 
 FinderFolderIconWriter::FolderChecks FinderFolderIconWriter::FolderChecks::system()
 {
+    // With the folder's own bytes: a name that is not UTF-8 must not be judged by its look-alike.
     return {
         // lstat: a symbolic link is never taken for the folder it points at.
         [](const QString &path) {
-            struct stat info;
-            return ::lstat(QFile::encodeName(path).constData(), &info) == 0
-                   && S_ISDIR(info.st_mode);
+            const std::optional<struct stat> info = LocalFiles::linkStatus(path);
+            return info && S_ISDIR(info->st_mode);
         },
-        [](const QString &path) {
-            return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
-        }};
+        [](const QString &path) { return LocalFiles::isAccessible(path, W_OK); }};
 }
 
 FinderFolderIconWriter::FinderFolderIconWriter(FinderFolderIconLedger *ledger,
@@ -178,10 +178,12 @@ void FinderFolderIconWriter::restore(const QString &folder)
     if (entry->resourceFork) {
         // Our icons never delete "Icon\r", so it is made only when something else removed it.
         const QString iconFile = iconFileIn(folder);
-        if (!QFileInfo::exists(iconFile)) {
-            QFile empty(iconFile);
-            if (empty.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                empty.close();
+        // O_EXCL: an "Icon\r" already there, or a link in its place, is left as it is.
+        if (const std::optional<QByteArray> native = LocalPath::toNative(iconFile)) {
+            const int made =
+                ::open(native->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (made >= 0)
+                ::close(made);
         }
         writeExtendedAttribute(iconFile, kResourceForkAttribute, *entry->resourceFork);
         if (entry->iconFileFinderInfo)
@@ -191,7 +193,7 @@ void FinderFolderIconWriter::restore(const QString &folder)
         writeExtendedAttribute(folder, kFinderInfoAttribute, *entry->finderInfo);
     // The entry may be the only record of the folder's original icon: it goes only once the
     // folder really reads back as recorded, so a failed restore can be tried again.
-    if (QFileInfo::exists(folder) && !readsBackAs(folder, *entry)) {
+    if (LocalFiles::status(folder) && !readsBackAs(folder, *entry)) {
         qCInfo(lcDesktopLayer) << "Finder icon not yet restored for a folder; its record is kept";
         return;
     }
@@ -261,7 +263,7 @@ void FinderFolderIconWriter::clearStrayStamps(const QList<DesktopItem> &items)
     for (const DesktopItem &item : items) {
         if (!item.isDirectory && !item.isPackage)
             continue;
-        const QString folder = item.url.toLocalFile();
+        const QString folder = LocalPath::fromUrl(item.url);
         if (!m_ledger->entry(folder) && isStamped(folder))
             stray.append(folder);
     }

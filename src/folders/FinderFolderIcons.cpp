@@ -8,8 +8,8 @@
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
 #include "foundation/Sleeper.h"
+#include "platform/files/LocalPath.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QSet>
 
@@ -111,7 +111,9 @@ void FinderFolderIcons::sync()
         if (mode == FinderFolderIconMode::ChosenFolders
             && !m_settings->chosen().contains(SceneFolderAssignments::key(item)))
             continue;
-        const QString folder = item.url.toLocalFile();
+        // The folder's own bytes: Qt's decoding of a name that is not UTF-8 would give the path
+        // of the folder it only looks like.
+        const QString folder = LocalPath::fromUrl(item.url);
         targets.insert(folder);
         const auto painting = source.paintings.constFind(item.url.toString());
         if (painting == source.paintings.cend())
@@ -147,7 +149,8 @@ void FinderFolderIcons::restoreAll()
     const QStringList restored = m_writer->restoreAll();
     m_applied.clear();
     for (const QString &folder : restored)
-        qCInfo(lcDesktopLayer).noquote() << "Finder icon restored:" << QFileInfo(folder).fileName();
+        qCInfo(lcDesktopLayer).noquote() << "Finder icon restored:"
+                                         << LocalPath::readable(LocalPath::lastComponent(folder));
 }
 
 } // namespace brivel

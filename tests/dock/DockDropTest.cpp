@@ -8,11 +8,13 @@
 #include "dock/services/TrashEmptier.h"
 #include "dock/services/TrashEmptyingPrompts.h"
 #include "foundation/UserDefaults.h"
+#include "platform/files/LocalPath.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/trash/FakeFinderEventSender.h"
 #include "platform/trash/FreedesktopTrash.h"
 #include "platform/trash/Trashing.h"
 #include "support/LogCapture.h"
+#include "support/TestFiles.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -192,6 +194,48 @@ TEST_F(DockDropTest, FilesDroppedOnTheTrashGoThroughTheSystemsMove)
     EXPECT_FALSE(model->performDrop({droppedDocument(first)}, DockDropAction::refuse()));
     EXPECT_FALSE(model->dropHighlightID());
     EXPECT_EQ(bin->moved.size(), 2);
+}
+
+TEST_F(DockDropTest, ItemsWhoseNamesAreNotUtf8ArePinnedByTheirOwnPaths)
+{
+    // "caf\xe9" beside the folder a lossy decoding of its name would pin instead.
+    const QByteArray home = QFile::encodeName(m_home.home()) + '/';
+    const QByteArray applications = QFile::encodeName(m_home.dataHome()) + "/applications/";
+    QDir().mkpath(QString::fromUtf8(applications));
+    test::makeNativeFolder(home + "caf\xe9");
+    test::makeNativeFolder(home + "caf\xef\xbf\xbd");
+    test::writeNativeFile(applications + "t\xf6ol.desktop",
+                          "[Desktop Entry]\nType=Application\nName=Tool\nExec=true\n");
+    const QString folder = LocalPath::fromNative(home + "caf\xe9");
+    const QString app = LocalPath::fromNative(applications + "t\xf6ol.desktop");
+
+    // As a drag delivers them: encoded URLs, classified from the file system.
+    const auto dropped = [](const QString &path) {
+        return DroppedItem::fromURL(QUrl::fromEncoded(LocalPath::toUrl(path).toEncoded()));
+    };
+    ASSERT_TRUE(model->performDrop({dropped(folder)}, DockDropAction::pinFolders(1)));
+    ASSERT_TRUE(model->performDrop({dropped(app)}, DockDropAction::pinApps(0)));
+
+    const DockPinList pins = model->pins();
+    ASSERT_EQ(pins.folders.size(), 2);
+    EXPECT_EQ(pins.folders[1].path, folder);
+    EXPECT_EQ(pins.folders[1].label, QStringLiteral("caf%E9"));
+    ASSERT_EQ(pins.apps.size(), 5);
+    EXPECT_EQ(pins.apps[0].path, app);
+    EXPECT_EQ(pins.apps[0].label, QStringLiteral("Tool"));
+    EXPECT_TRUE(pins.apps[0].bundleIdentifier) << "read from the entry itself";
+    // Saved and read back, the paths still name these files.
+    const DockPinStore::Load loaded = rig.store.load();
+    ASSERT_TRUE(loaded.pins);
+    EXPECT_EQ(*loaded.pins, pins);
+    EXPECT_EQ(LocalPath::toNative(loaded.pins->folders[1].path), home + "caf\xe9");
+
+    // Nor is such an app ever opened with itself.
+    const DroppedItem document = droppedDocument(m_home.home() + QStringLiteral("/notes.txt"));
+    const std::optional<DockDropPlan> open =
+        DockDropPlan::make({dropped(app), document}, DockDropAction::openWith(app));
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->urls, QList<QUrl>{document.url});
 }
 
 /// The emptier's questions answered yes, each one recorded.

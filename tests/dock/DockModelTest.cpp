@@ -2,6 +2,7 @@
 #include "dock/DockModelRig.h"
 
 #include "dock/model/DockContents.h"
+#include "platform/files/LocalPath.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 
@@ -280,6 +281,10 @@ TEST_F(DockModelTest, OpeningOtherTilesByKind)
     model->openTile(folderTile(work, DockFolderDisplay::Finder), {});
     EXPECT_EQ(calls, QStringList{QStringLiteral("dismiss")});
     EXPECT_EQ(rig.workspace.openedURLs, QList<QUrl>{QUrl::fromLocalFile(work)});
+    // A name that is not UTF-8 opens by its own bytes, not as the folder it looks like.
+    const QString latin = LocalPath::fromNative("/home/u/caf\xe9");
+    model->openTile(folderTile(latin, DockFolderDisplay::Finder), {});
+    EXPECT_EQ(LocalPath::fromUrl(rig.workspace.openedURLs.last()), latin);
 
     DockTile trash;
     trash.id = DockTile::trashID();

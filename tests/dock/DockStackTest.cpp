@@ -2,6 +2,7 @@
 #include "dock/view/DockStackController.h"
 #include "dock/view/DockStackLister.h"
 #include "dock/view/DockStackPresenting.h"
+#include "platform/files/LocalPath.h"
 #include "platform/workspace/FakeWorkspace.h"
 
 #include "support/LocaleScope.h"
@@ -35,6 +36,9 @@ QStringList stackNames(const QList<DockStackItem> &items)
 class DockStackListerTest : public ::testing::Test
 {
 protected:
+    // QTemporaryDir would leave a name that is not UTF-8 behind.
+    ~DockStackListerTest() override { removeNativeTree(QFile::encodeName(m_dir.path())); }
+
     QString make(const QString &name, const QByteArray &bytes = "x")
     {
         const QString path = m_dir.filePath(name);
@@ -147,6 +151,56 @@ TEST_F(DockStackListerTest, PicturesComeWithTheirThumbnails)
               QColor(10, 160, 40));
 }
 
+TEST_F(DockStackListerTest, NamesThatAreNotUtf8AreListedEachWithItsOwnBytes)
+{
+    // Beside each other: a Latin-1 name, the name a lossy decoding turns it into, and a plain one.
+    const QByteArray folder = QFile::encodeName(m_dir.path()) + '/';
+    const struct
+    {
+        QByteArray name;
+        QString shown;
+        bool isFolder;
+        QString contentType;
+    } entries[] = {
+        {"caf\xe9", QStringLiteral("caf%E9"), true, QStringLiteral("inode/directory")},
+        {"caf\xef\xbf\xbd", QStringLiteral("caf\uFFFD"), false, QStringLiteral("text/plain")},
+        {"plain.txt", QStringLiteral("plain.txt"), false, QStringLiteral("text/plain")},
+        // Typed by its name alone, and given the same thumbnail as on the desktop.
+        {"ph\xf6to.png", QStringLiteral("ph%F6to.png"), false, QStringLiteral("image/png")},
+    };
+    for (const auto &entry : entries) {
+        if (entry.isFolder)
+            makeNativeFolder(folder + entry.name);
+        else
+            writeNativeFile(folder + entry.name, "written as " + entry.name);
+    }
+
+    for (const bool byDate : {false, true}) {
+        SCOPED_TRACE(byDate ? "by date added" : "by name");
+        const DockStackListing listing = DockStackLister::list(m_dir.path(), byDate);
+        ASSERT_FALSE(listing.error);
+        ASSERT_EQ(listing.items.size(), 4);
+        QHash<QString, DockStackItem> byName;
+        for (const DockStackItem &item : listing.items)
+            byName.insert(item.name, item);
+        for (const auto &entry : entries) {
+            SCOPED_TRACE(entry.shown.toStdString());
+            ASSERT_TRUE(byName.contains(entry.shown));
+            const DockStackItem item = byName.value(entry.shown);
+            // The URL leads back to this very entry, also once written out and read again.
+            const QString path = LocalPath::fromUrl(QUrl::fromEncoded(item.url.toEncoded()));
+            EXPECT_EQ(LocalPath::toNative(path), folder + entry.name);
+            EXPECT_EQ(item.isFolder, entry.isFolder);
+            EXPECT_EQ(item.contentType, entry.contentType);
+            if (!entry.isFolder) {
+                EXPECT_EQ(readNativeFile(*LocalPath::toNative(path)), "written as " + entry.name);
+            }
+        }
+        EXPECT_EQ(listing.thumbnails.keys(),
+                  QList<QUrl>{byName.value(QStringLiteral("ph%F6to.png")).url});
+    }
+}
+
 TEST_F(DockStackListerTest, FailsForAFolderThatCannotBeListed)
 {
     EXPECT_TRUE(DockStackLister::list(m_dir.filePath(QStringLiteral("gone")), false).error);
@@ -177,6 +231,7 @@ protected:
         writeFile(m_dir.filePath(QStringLiteral("Stack/one.txt")), "1");
         m_folder = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("Stack")));
     }
+    ~DockStackControllerTest() override { removeNativeTree(QFile::encodeName(m_dir.path())); }
 
     void openStack(const QUrl &folder)
     {
@@ -273,6 +328,24 @@ TEST_F(DockStackControllerTest, OpensADeletedFolderInTheFileManagerInstead)
     EXPECT_FALSE(m_controller.openFolder());
     EXPECT_TRUE(log.contains(QStringLiteral("Could not list a dock folder: "), QStringLiteral("Dock")));
     EXPECT_TRUE(log.contains(QStringLiteral("; opening it in Finder")));
+}
+
+TEST_F(DockStackControllerTest, AFolderWhoseNameIsNotUtf8ShowsItsOwnItemsNotItsLookAlikes)
+{
+    const QByteArray root = QFile::encodeName(m_dir.path()) + '/';
+    makeNativeFolder(root + "caf\xe9");
+    writeNativeFile(root + "caf\xe9/mine.txt", "1");
+    makeNativeFolder(root + "caf\xef\xbf\xbd");
+    writeNativeFile(root + "caf\xef\xbf\xbd/other.txt", "2");
+
+    openStack(LocalPath::toUrl(LocalPath::fromNative(root + "caf\xe9")));
+    settle();
+    ASSERT_EQ(m_presenter.shown.size(), 1);
+    ASSERT_EQ(stackNames(m_presenter.shown.first().items), QStringList{"mine.txt"});
+    const QUrl item = m_presenter.shown.first().items.first().url;
+    EXPECT_EQ(LocalPath::toNative(LocalPath::fromUrl(item)), root + "caf\xe9/mine.txt");
+    m_controller.openItem(item);
+    EXPECT_EQ(m_workspace.openedURLs, QList<QUrl>{item});
 }
 
 TEST_F(DockStackControllerTest, OpeningAnItemGoesThroughTheWorkspaceAndCloses)

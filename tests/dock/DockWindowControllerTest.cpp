@@ -18,11 +18,13 @@
 #include "dock/services/WindowThumbnails.h"
 #include "platform/capture/ScreenCaptureAccessing.h"
 #include "platform/clientwindows/FakeClientWindows.h"
+#include "platform/files/LocalPath.h"
 #include "platform/input/FakeGlobalMouseMonitor.h"
 #include "platform/screens/FakeScreenSource.h"
 #include "platform/windowlist/FakeWindowListSource.h"
 #include "platform/workspace/FakeWorkspaceEvents.h"
 #include "support/FakeSleeper.h"
+#include "support/TestFiles.h"
 
 #include <QMenu>
 #include <QMimeData>
@@ -404,6 +406,24 @@ TEST_F(DockWindowControllerTest, AFolderTileOpensItsStackBesideItAndASecondClick
 
     ASSERT_TRUE(openShownStack(*controller, folderTile(folder)))
         << "a third click opens it again";
+}
+
+TEST_F(DockWindowControllerTest, AFolderWhoseNameIsNotUtf8OpensItsOwnStack)
+{
+    // Beside it, the folder a lossy decoding of its name would list instead.
+    const QByteArray root = QFile::encodeName(dir.path()) + '/';
+    test::makeNativeFolder(root + "caf\xe9");
+    test::writeNativeFile(root + "caf\xe9/mine.txt", "1");
+    test::makeNativeFolder(root + "caf\xef\xbf\xbd");
+    test::writeNativeFile(root + "caf\xef\xbf\xbd/other.txt", "2");
+    auto controller = makeController();
+    controller->on();
+
+    ASSERT_TRUE(openShownStack(*controller, folderTile(LocalPath::fromNative(root + "caf\xe9"))));
+    EXPECT_EQ(shownNames(*controller), QStringList{QStringLiteral("mine.txt")});
+    const QUrl shownFolder = controller->stackPresenter()->request().folder;
+    EXPECT_EQ(LocalPath::toNative(LocalPath::fromUrl(shownFolder)), root + "caf\xe9/");
+    test::removeNativeTree(root + "caf\xe9"); // QTemporaryDir cannot
 }
 
 TEST(DockWindowControllerStackAnchor, AStackStandsAtTheFoldersIconNotAboveTheRoomForObjects)

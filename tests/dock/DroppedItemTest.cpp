@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/model/DroppedItem.h"
 #include "dock/view/DockDropOutline.h"
+#include "platform/files/LocalPath.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
 
@@ -93,6 +94,41 @@ TEST_F(DroppedItemTest, FoldersVolumesAndUnreadableFiles)
     const QUrl dotted = QUrl::fromLocalFile(folder + QStringLiteral("/../Work"));
     EXPECT_EQ(DroppedItem::fromURL(dotted).url, dotted);
     EXPECT_TRUE(DroppedItem::fromURL(dotted).isFolder);
+}
+
+TEST_F(DroppedItemTest, ANameThatIsNotUtf8IsJudgedByItsOwnFile)
+{
+    // The folder "caf\xe9" beside a file with the name a lossy decoding turns it into, an
+    // installed entry that is not UTF-8, and a folder a path with a NUL would be cut short to.
+    const QByteArray home = QFile::encodeName(m_home.home()) + '/';
+    const QByteArray applications = QFile::encodeName(m_home.dataHome()) + "/applications/";
+    QDir().mkpath(QString::fromUtf8(applications));
+    test::makeNativeFolder(home + "caf\xe9");
+    test::writeNativeFile(home + "caf\xef\xbf\xbd", "a file");
+    test::writeNativeFile(applications + "t\xf6ol.desktop", droppedEntryText());
+    test::makeNativeFolder(home + "cut");
+    const auto urlOf = [](const QByteArray &native) {
+        return LocalPath::toUrl(LocalPath::fromNative(native));
+    };
+    const QByteArray homeUrl = QUrl::fromLocalFile(QString::fromUtf8(home)).toEncoded();
+
+    const struct
+    {
+        const char *name;
+        QUrl url;
+        bool isApplication;
+        bool isFolder;
+    } cases[] = {
+        {"the folder", urlOf(home + "caf\xe9"), false, true},
+        {"its look-alike, a file", urlOf(home + "caf\xef\xbf\xbd"), false, false},
+        {"the installed entry", urlOf(applications + "t\xf6ol.desktop"), true, false},
+        {"a path holding a NUL", QUrl::fromEncoded(homeUrl + "cut%00/x"), false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DroppedItem::fromURL(c.url),
+                  (DroppedItem{c.url, c.isApplication, c.isFolder, false}));
+    }
 }
 
 TEST(DockDropOutlineTest, BorderInsideTheSquareAndAGlowAround)

@@ -3,9 +3,11 @@
 
 #include "desktop/items/DesktopItem.h"
 #include "platform/files/ExtendedAttributes.h"
+#include "platform/files/LocalPath.h"
 #include "platform/foldericons/FakeFolderIconSetter.h"
 #include "support/FakeClock.h"
 #include "support/LogCapture.h"
+#include "support/TestFiles.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -192,6 +194,40 @@ TEST_F(FinderFolderIconWriterTest, ALinkOrAFileIsNotAFolderAndIsLeftUntouched)
     EXPECT_TRUE(m_setter.calls.isEmpty());
     EXPECT_TRUE(icons.ledger().paths().isEmpty());
     EXPECT_FALSE(QFile::exists(ledgerPath()));
+}
+
+TEST_F(FinderFolderIconWriterTest, AFolderWhoseNameIsNotUtf8IsChangedAndRestoredByItsOwnPath)
+{
+    if (!userAttributesWork())
+        GTEST_SKIP() << "user extended attributes are refused here";
+    // "caf\xe9" beside the folder a lossy decoding of its name would change instead.
+    const QByteArray desktop = QFile::encodeName(m_desktop) + '/';
+    test::makeNativeFolder(desktop + "caf\xe9");
+    test::makeNativeFolder(desktop + "caf\xef\xbf\xbd");
+    const QString folder = LocalPath::fromNative(desktop + "caf\xe9");
+    const QString lookAlike = LocalPath::fromNative(desktop + "caf\xef\xbf\xbd");
+    const QString iconFile = folder + QStringLiteral("/Icon\r");
+    test::writeNativeFile(*LocalPath::toNative(iconFile), {});
+    ASSERT_TRUE(writeExtendedAttribute(iconFile, kWriterResourceFork, "fork bytes"));
+
+    FinderFolderIconWriter icons = writer();
+    ASSERT_TRUE(icons.apply(m_icon, folder).applied);
+    EXPECT_EQ(m_setter.calls, QStringList{QStringLiteral("set ") + folder});
+    EXPECT_TRUE(icons.isStamped(folder));
+    EXPECT_FALSE(icons.isStamped(lookAlike));
+    EXPECT_EQ(FinderFolderIconLedger(ledgerPath()).paths(), QStringList{folder})
+        << "saved and read back";
+
+    // Its "Icon\r", removed meanwhile, comes back in this folder and nowhere else.
+    ASSERT_EQ(::unlink(LocalPath::toNative(iconFile)->constData()), 0);
+    icons.restore(folder);
+    EXPECT_EQ(readExtendedAttribute(iconFile, kWriterResourceFork), QByteArray("fork bytes"));
+    EXPECT_EQ(test::readNativeFile(desktop + "caf\xef\xbf\xbd/Icon\r"), "<unreadable>");
+    EXPECT_FALSE(icons.isStamped(folder));
+    EXPECT_TRUE(icons.ledger().paths().isEmpty());
+
+    // Cut short at its NUL, this path would name the Desktop itself.
+    EXPECT_EQ(icons.refusal(m_desktop + QChar(0) + QStringLiteral("/x")), Refusal::NotAFolder);
 }
 
 TEST_F(FinderFolderIconWriterTest, ACorruptLedgerIsMovedAsideBeforeAnythingReplacesIt)

@@ -5,13 +5,16 @@
 #include "folders/FinderFolderIconWriter.h"
 #include "folders/SceneFolderAssignments.h"
 #include "foundation/UserDefaults.h"
+#include "platform/files/LocalPath.h"
 #include "platform/foldericons/FakeFolderIconSetter.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 #include "support/LogCapture.h"
+#include "support/TestFiles.h"
 #include "support/TestHome.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +195,33 @@ TEST_F(FinderFolderIconsTest, OffOrInactiveRestoresEveryFolderAndSaysSo)
     m_icons.setActive(true);
     m_sleeper.advance(1500ms);
     EXPECT_EQ(m_ledger.paths().size(), 2);
+}
+
+TEST_F(FinderFolderIconsTest, AFolderWhoseNameIsNotUtf8IsStampedAndRestoredByItsOwnPath)
+{
+    // "caf\xe9" beside the folder a lossy decoding of its name would stamp instead.
+    QDir().mkpath(m_desktop);
+    const QByteArray desktop = QFile::encodeName(m_desktop) + '/';
+    test::makeNativeFolder(desktop + "caf\xe9");
+    test::makeNativeFolder(desktop + "caf\xef\xbf\xbd");
+    const QString folder = LocalPath::fromNative(desktop + "caf\xe9");
+    DesktopItem item;
+    item.url = LocalPath::toUrl(folder);
+    item.name = LocalPath::fileName(item.url);
+    item.isDirectory = true;
+    m_source.items.append(item);
+    m_source.paintings.insert(item.url.toString(), paintingImage());
+    m_settings.setMode(FinderFolderIconMode::DesktopFolders);
+
+    m_icons.sync();
+    EXPECT_EQ(setCalls(), QStringList{QStringLiteral("set ") + folder});
+    EXPECT_EQ(m_ledger.paths(), QStringList{folder});
+
+    test::LogCapture log;
+    m_icons.setActive(false);
+    EXPECT_EQ(m_setter.calls.last(), QStringLiteral("clear ") + folder);
+    EXPECT_TRUE(m_ledger.paths().isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("Finder icon restored: caf%E9")));
 }
 
 TEST(FinderFolderIconRender, DrawsTheFramedFolderWithThePaintingInItsWindow)

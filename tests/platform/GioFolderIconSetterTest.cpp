@@ -2,11 +2,15 @@
 #include "platform/foldericons/GioFolderIconSetter.h"
 
 #include "platform/files/ExtendedAttributes.h"
+#include "platform/files/LocalPath.h"
+#include "support/TestFiles.h"
 #include "support/TestHome.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QSet>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -43,6 +47,42 @@ TEST_F(GioFolderIconSetterTest, SetsReadsRestoresAndClearsAFoldersIcon)
     ASSERT_TRUE(setter.clear(m_folder));
     EXPECT_EQ(setter.read(m_folder), std::nullopt);
     EXPECT_TRUE(QDir(m_folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+
+TEST_F(GioFolderIconSetterTest, EachFolderHasAnIconOfItsOwnNamedByItsPathsBytes)
+{
+    // A Latin-1 name beside the names Qt's lossy encodings turn it into, and a plain name, whose
+    // icon file keeps the name it always had.
+    const QByteArray desktop = QFile::encodeName(m_home.home()) + "/Desktop/";
+    QDir().mkpath(QString::fromUtf8(desktop));
+    const QByteArray names[] = {"Work", "caf\xe9", "caf\xef\xbf\xbd", "caf?"};
+    GioFolderIconSetter setter(m_icons);
+    QSet<QString> iconPaths;
+    for (const QByteArray &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        test::makeNativeFolder(desktop + name);
+        const QByteArray digest =
+            QCryptographicHash::hash(desktop + name, QCryptographicHash::Sha256).toHex();
+        const QString iconPath = setter.iconPath(LocalPath::fromNative(desktop + name));
+        EXPECT_EQ(iconPath, m_icons + QLatin1Char('/') + QString::fromLatin1(digest + ".png"));
+        iconPaths.insert(iconPath);
+    }
+    EXPECT_EQ(iconPaths.size(), 4);
+
+    QImage icon(256, 256, QImage::Format_RGBA8888_Premultiplied);
+    icon.fill(Qt::darkRed);
+    const QString latin = LocalPath::fromNative(desktop + "caf\xe9");
+    ASSERT_TRUE(setter.set(latin, icon));
+    EXPECT_EQ(setter.read(latin), QUrl::fromLocalFile(setter.iconPath(latin)).toEncoded());
+    for (const char *name : {"Work", "caf\xef\xbf\xbd", "caf?"})
+        EXPECT_EQ(setter.read(LocalPath::fromNative(desktop + name)), std::nullopt) << name;
+
+    // A path holding a NUL is refused, never cut short to the folder before it.
+    const QString cut = LocalPath::fromNative(desktop + "Work") + QChar(0) + QStringLiteral("/x");
+    EXPECT_FALSE(setter.set(cut, icon));
+    EXPECT_FALSE(setter.clear(cut));
+    EXPECT_EQ(setter.read(cut), std::nullopt);
+    EXPECT_EQ(setter.read(LocalPath::fromNative(desktop + "Work")), std::nullopt);
 }
 
 TEST_F(GioFolderIconSetterTest, ExtendedAttributesRoundTripTheirBytes)

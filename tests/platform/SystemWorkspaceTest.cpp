@@ -2,6 +2,7 @@
 #include "platform/workspace/SystemWorkspace.h"
 
 #include "DesktopEntryFolders.h"
+#include "platform/files/LocalPath.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -163,6 +164,12 @@ TEST_F(SystemWorkspaceTest, EveryFileGetsAnIconFromItsEntryTypeOrTheTheme)
     EXPECT_EQ(workspace.iconForContentType(QStringLiteral("inode/directory")), *folderIcon);
     EXPECT_EQ(workspace.iconForFile(text), *textIcon); // text/plain's generic icon
     EXPECT_EQ(workspace.iconForFile(unknownIconEntry), *appIcon);
+    // A folder whose name is not UTF-8 is a folder, whatever its look-alike is (here a text file).
+    const QByteArray home = QFile::encodeName(m_home.home()) + '/';
+    test::makeNativeFolder(home + "caf\xe9");
+    test::writeNativeFile(home + "caf\xef\xbf\xbd", "hello\n");
+    EXPECT_EQ(workspace.iconForFile(LocalPath::fromNative(home + "caf\xe9")), *folderIcon);
+    EXPECT_EQ(workspace.iconForFile(LocalPath::fromNative(home + "caf\xef\xbf\xbd")), *textIcon);
     // The file manager's place of an imported Dock shows the folder handler's icon.
     EXPECT_EQ(workspace.iconForFile(Workspace::finderBundlePath()), *folderIcon);
 }

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "support/TestHome.h"
 
+#include "support/TestFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QThreadPool>
-
-#include <ftw.h>
-#include <unistd.h>
 
 namespace brivel::test {
 
@@ -30,18 +29,6 @@ QString homesFolder()
     if (!GTEST_FLAG_GET(internal_run_death_test).empty() && qEnvironmentVariableIsSet(kHomesFolder))
         return qEnvironmentVariable(kHomesFolder);
     return QDir::tempPath();
-}
-
-// QDir::removeRecursively cannot remove a name that is not valid in the locale's encoding (a
-// test of such names leaves its home behind); this walks the bytes as the file system has them.
-void removeTree(const QByteArray &path)
-{
-    ::nftw(
-        path.constData(),
-        [](const char *entry, const struct stat *, int type, struct FTW *) {
-            return type == FTW_DP ? ::rmdir(entry) : ::unlink(entry);
-        },
-        16, FTW_DEPTH | FTW_PHYS);
 }
 
 } // namespace
@@ -87,7 +74,7 @@ TestHome::~TestHome()
     if (info && info->result() && info->result()->Failed())
         fprintf(stderr, "TestHome kept at %s\n", qPrintable(m_dir.path()));
     else if (!m_dir.remove())
-        removeTree(QFile::encodeName(m_dir.path()));
+        removeNativeTree(QFile::encodeName(m_dir.path()));
     for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) {
         if (it.value())
             qputenv(it.key().constData(), *it.value());

@@ -3,6 +3,7 @@
 
 #include "desktop/items/DesktopResourceReading.h"
 #include "foundation/FileNameOrder.h"
+#include "platform/files/LocalFiles.h"
 #include "platform/files/LocalPath.h"
 
 #include <QUrl>
@@ -18,14 +19,10 @@ DesktopScan DesktopDirectoryScanner::scan(const QString &folderPath,
     if (listing.error)
         return DesktopScan{{}, std::move(listing.error)};
 
-    const QString prefix = folderPath.endsWith(u'/') ? folderPath : folderPath + u'/';
     QList<DesktopItem> items;
     items.reserve(listing.names.size());
-    for (const QString &name : std::as_const(listing.names)) {
-        // Skipped before any lookup: hidden names cost no stat and no type sniffing.
-        if (name.startsWith(u'.'))
-            continue;
-        const QString path = prefix + name;
+    // Hidden names are left out before any lookup: they cost no stat and no type sniffing.
+    for (const QString &path : LocalFiles::visiblePaths(folderPath, listing.names)) {
         const std::optional<DesktopResourceValues> values = reader.resourceValues(path);
         if (!values)
             continue; // gone since the listing, or unreadable: the rest still shows

@@ -30,7 +30,7 @@ std::optional<DockDropPlan> DockDropPlan::make(const QList<DroppedItem> &items, 
         // document.
         const QString app = DockPin::standardizedPath(action.appPath);
         const QList<QUrl> urls = keptDropUrls(items, [&app](const DroppedItem &item) {
-            return !item.isVolume && DockPin::standardizedPath(item.url.path(QUrl::FullyDecoded)) != app;
+            return !item.isVolume && DockPin::standardizedPath(DockPin::pathOf(item.url)) != app;
         });
         if (urls.isEmpty())
             return std::nullopt;

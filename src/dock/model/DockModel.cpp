@@ -15,6 +15,7 @@
 #include "dock/window/DockBandFrame.h"
 #include "foundation/Logging.h"
 #include "foundation/SetIfChanged.h"
+#include "platform/files/LocalPath.h"
 #include "platform/workspace/DesktopEntry.h"
 #include "platform/workspace/Workspace.h"
 #include "symbols/AppIconResolver.h"
@@ -66,7 +67,7 @@ DockPin dockAppPinFor(const QString &path)
     std::optional<QString> bundleIdentifier;
     if (const std::optional<DesktopEntry> entry = DesktopEntry::read(path))
         bundleIdentifier = entry->id;
-    return DockPin::fromUrl(DockPinKind::App, QUrl::fromLocalFile(path), bundleIdentifier);
+    return DockPin::fromUrl(DockPinKind::App, LocalPath::toUrl(path), bundleIdentifier);
 }
 
 } // namespace
@@ -252,7 +253,7 @@ void DockModel::openTile(const DockTile &tile, const QRectF &anchor)
 
     if (tile.folder()) {
         if (tile.path)
-            m_deps.workspace->openURL(QUrl::fromLocalFile(*tile.path));
+            m_deps.workspace->openURL(LocalPath::toUrl(*tile.path));
     } else if (tile.trash()) {
         openTrash();
     } else if (const DockTile::Window *window = tile.minimizedWindow()) {

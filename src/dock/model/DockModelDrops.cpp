@@ -7,6 +7,7 @@
 #include "dock/model/DockSources.h"
 #include "dock/services/TrashEmptier.h"
 #include "foundation/Logging.h"
+#include "platform/files/LocalPath.h"
 #include "platform/workspace/DesktopEntry.h"
 #include "platform/workspace/Workspace.h"
 
@@ -165,7 +166,8 @@ bool DockModel::performDrop(const QList<DroppedItem> &items, const DockDropActio
             const QUrl &url = plan->urls.at(i);
             std::optional<QString> bundleIdentifier;
             if (apps) {
-                if (const std::optional<DesktopEntry> entry = DesktopEntry::read(url.toLocalFile()))
+                const QString entryPath = LocalPath::fromUrl(url);
+                if (const std::optional<DesktopEntry> entry = DesktopEntry::read(entryPath))
                     bundleIdentifier = entry->id;
             }
             // Inserting takes the path out first: an app already pinned moves to its new place.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/model/DockPin.h"
 
+#include "platform/files/LocalPath.h"
 #include "platform/workspace/DesktopEntry.h"
 
 #include <QDir>
@@ -99,14 +100,20 @@ QString DockPin::standardizedPath(const QString &path)
     return cleaned;
 }
 
+QString DockPin::pathOf(const QUrl &url)
+{
+    // A file URL keeps its name's bytes: decoded as UTF-8, "caf\xE9" would become the path of
+    // the other folder "caf\uFFFD".
+    return url.isLocalFile() ? LocalPath::fromUrl(url) : url.path(QUrl::FullyDecoded);
+}
+
 DockPin DockPin::fromUrl(DockPinKind kind, const QUrl &url, std::optional<QString> bundleIdentifier)
 {
     DockPin pin;
     pin.kind = kind;
-    pin.path = standardizedPath(url.path(QUrl::FullyDecoded));
+    pin.path = standardizedPath(pathOf(url));
     pin.bundleIdentifier = std::move(bundleIdentifier);
-    const qsizetype slash = pin.path.lastIndexOf(QLatin1Char('/'));
-    QString name = pin.path.mid(slash + 1);
+    QString name = LocalPath::readable(LocalPath::lastComponent(pin.path));
     if (name.isEmpty())
         name = pin.path; // "/" has no last component of its own
     if (kind == DockPinKind::App) {

@@ -41,9 +41,13 @@ struct DockPin
 
     /// A new pin for the file at `url`: the path standardised, shown as a stack, labelled with the
     /// file's display name; an app's label is its desktop entry's `Name=` (an entry that cannot be
-    /// read: the file name without ".desktop" or ".app").
+    /// read: the file name without ".desktop" or ".app"). A name that is not UTF-8 keeps its
+    /// bytes in the path (LocalPath's form) and shows them as LocalPath::readable in the label.
     static DockPin fromUrl(DockPinKind kind, const QUrl &url,
                            std::optional<QString> bundleIdentifier = std::nullopt);
+    /// The path `url` names, before standardising: a file URL's in LocalPath's form, any other
+    /// URL's decoded path.
+    static QString pathOf(const QUrl &url);
 
     /// `path` with a leading "~" expanded to the home folder, "." and ".." components and doubled
     /// separators resolved, and one trailing "/" dropped unless the result is "/".

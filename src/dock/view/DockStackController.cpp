@@ -4,6 +4,7 @@
 #include "dock/view/DockStackLister.h"
 #include "dock/view/DockStackPresenting.h"
 #include "foundation/Logging.h"
+#include "platform/files/LocalPath.h"
 #include "platform/workspace/Workspace.h"
 
 #include <QFuture>
@@ -26,7 +27,8 @@ DockStackController::~DockStackController() = default;
 void DockStackController::open(const QUrl &folder, bool sortsByDateAdded, const QRectF &anchor,
                                DockOrientation orientation, const DockMetrics &metrics)
 {
-    const QString path = folder.toLocalFile();
+    // The folder's own bytes: Qt's decoding would list the folder its name only looks like.
+    const QString path = LocalPath::fromUrl(folder);
     // The continuation runs on this object's thread and is dropped with it, so a Dock torn down
     // while a slow folder is read never hears of the result.
     QtConcurrent::run([path, sortsByDateAdded] {

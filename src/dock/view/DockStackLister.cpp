@@ -3,76 +3,122 @@
 
 #include "desktop/items/ImageFilePreviews.h"
 #include "foundation/FileNameOrder.h"
+#include "platform/files/LocalFiles.h"
+#include "platform/files/LocalPath.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMimeDatabase>
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brivel {
 
 namespace {
 
-std::optional<QString> unlistableFolderReason(const QFileInfo &folder)
+// One entry that is still there once the folder was read.
+struct ListedEntry
 {
-    if (!folder.exists())
+    QString path;  // LocalPath's form
+    QString shown; // the name as the stack shows it and sorts it
+    mode_t mode = 0;
+    QDateTime added;
+};
+
+std::optional<QString> unlistableFolderReason(const QString &folder)
+{
+    const std::optional<struct stat> status = LocalFiles::status(folder);
+    if (!status)
         return QStringLiteral("The folder doesn’t exist.");
-    if (!folder.isDir())
+    if (!S_ISDIR(status->st_mode))
         return QStringLiteral("The item isn’t a folder.");
-    if (!folder.isReadable() || !folder.isExecutable())
+    if (!LocalFiles::isAccessible(folder, R_OK | X_OK))
         return QStringLiteral("You don’t have permission to view the folder.");
     return std::nullopt;
+}
+
+DockStackItem stackItem(const QString &path, const QString &shown, mode_t mode)
+{
+    DockStackItem item;
+    item.url = LocalPath::toUrl(path);
+    item.name = shown;
+    // A link is listed as what it is, not as what it points to.
+    item.isFolder = S_ISDIR(mode);
+    const QMimeType type = LocalFiles::contentType(path, mode);
+    if (type.isValid() && !type.isDefault())
+        item.contentType = type.name();
+    // Apps are their desktop entries here.
+    item.isApplication = !S_ISDIR(mode) && !S_ISLNK(mode)
+        && QFileInfo(shown).suffix().compare(u"desktop", Qt::CaseInsensitive) == 0;
+    return item;
+}
+
+QDateTime fromStatxTime(const struct statx_timestamp &time)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000,
+                                          Qt::UTC);
 }
 
 } // namespace
 
 DockStackListing DockStackLister::list(const QString &folderPath, bool sortsByDateAdded)
 {
-    const QFileInfo folder(folderPath);
-    if (std::optional<QString> reason = unlistableFolderReason(folder)) {
+    const QString folder = QDir::cleanPath(QDir::isAbsolutePath(folderPath)
+                                               ? folderPath
+                                               : QDir::currentPath() + u'/' + folderPath);
+    std::optional<QString> reason = unlistableFolderReason(folder);
+    // Read with its exact bytes: QDir would leave out, or mistake for another, every entry whose
+    // name is not UTF-8.
+    LocalFiles::FolderNames names;
+    if (!reason) {
+        names = LocalFiles::folderNames(folder);
+        if (names.error != 0)
+            reason = QStringLiteral("The folder couldn’t be read.");
+    }
+    if (reason) {
         DockStackListing failed;
         failed.error = std::move(reason);
         return failed;
     }
 
-    // System keeps broken links, sockets and pipes: the file manager shows them too. Without
-    // Hidden, names starting with "." are left out.
-    QFileInfoList entries = QDir(folderPath).entryInfoList(
-        QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    entries.removeIf([](const QFileInfo &info) {
-        return info.fileName().startsWith(u'.') || (!info.exists() && !info.isSymLink());
-    });
+    // Broken links, sockets and pipes are kept: the file manager shows them too. An entry gone
+    // since the folder was read is left out.
+    QList<ListedEntry> entries;
+    for (const QString &path : LocalFiles::visiblePaths(folder, names.names)) {
+        if (const std::optional<struct stat> status = LocalFiles::linkStatus(path)) {
+            const QString shown = LocalPath::readable(LocalPath::lastComponent(path));
+            entries.append({path, shown, status->st_mode, {}});
+        }
+    }
 
     if (sortsByDateAdded) {
         // The dates are read once each, not once per comparison.
-        QList<std::pair<QDateTime, QFileInfo>> dated;
-        dated.reserve(entries.size());
-        for (const QFileInfo &info : std::as_const(entries))
-            dated.append({dateAdded(info), info});
-        std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) {
-            if (!b.first.isValid())
-                return a.first.isValid();
-            return a.first.isValid() && a.first > b.first;
+        for (ListedEntry &entry : entries)
+            entry.added = dateAdded(entry.path);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const ListedEntry &a, const ListedEntry &b) {
+            if (!b.added.isValid())
+                return a.added.isValid();
+            return a.added.isValid() && a.added > b.added;
         });
-        for (qsizetype i = 0; i < dated.size(); ++i)
-            entries[i] = dated[i].second;
     } else {
         const QCollator collator = fileNameCollator();
         std::stable_sort(entries.begin(), entries.end(),
-                         [&collator](const QFileInfo &a, const QFileInfo &b) {
-            return collator.compare(a.fileName(), b.fileName()) < 0;
+                         [&collator](const ListedEntry &a, const ListedEntry &b) {
+            return collator.compare(a.shown, b.shown) < 0;
         });
     }
 
     // Content types are looked up only for the entries that show: a folder of thousands of files
     // is sorted by what a directory read gives and typed for its first few.
     DockStackListing listing;
-    for (const QFileInfo &info : std::as_const(entries)) {
+    for (const ListedEntry &entry : std::as_const(entries)) {
         if (listing.items.size() == maxItems)
             break;
-        if (std::optional<DockStackItem> item = entry(info))
-            listing.items.append(*item);
+        listing.items.append(stackItem(entry.path, entry.shown, entry.mode));
     }
     // A picture shows as itself, as on the desktop, from the same thumbnails; other files keep
     // the icon of their kind.
@@ -86,36 +132,30 @@ DockStackListing DockStackLister::list(const QString &folderPath, bool sortsByDa
     return listing;
 }
 
-std::optional<DockStackItem> DockStackLister::entry(const QFileInfo &info)
+std::optional<DockStackItem> DockStackLister::entry(const QString &path)
 {
-    if (!info.exists() && !info.isSymLink())
+    const std::optional<struct stat> status = LocalFiles::linkStatus(path);
+    if (!status)
         return std::nullopt;
-    DockStackItem item;
-    item.url = QUrl::fromLocalFile(info.absoluteFilePath());
-    item.name = info.fileName();
-    // A link is listed as what it is, not as what it points to.
-    item.isFolder = info.isDir() && !info.isSymLink();
-    // What the entry is on disk decides first: a link is a link whatever it points to, and a
-    // folder's type needs no MIME database.
-    if (info.isSymLink()) {
-        item.contentType = QStringLiteral("inode/symlink");
-    } else if (item.isFolder) {
-        item.contentType = QStringLiteral("inode/directory");
-    } else {
-        const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-        if (type.isValid() && !type.isDefault())
-            item.contentType = type.name();
-    }
-    // Apps are their desktop entries here.
-    item.isApplication = !item.isFolder && !info.isSymLink()
-        && info.suffix().compare(u"desktop", Qt::CaseInsensitive) == 0;
-    return item;
+    return stackItem(path, LocalPath::readable(LocalPath::lastComponent(path)), status->st_mode);
 }
 
-QDateTime DockStackLister::dateAdded(const QFileInfo &info)
+QDateTime DockStackLister::dateAdded(const QString &path)
 {
-    const QDateTime born = info.birthTime();
-    return born.isValid() ? born : info.lastModified();
+    const std::optional<QByteArray> native = LocalPath::toNative(path);
+    if (!native)
+        return {};
+    // A link takes the dates of what it points to; a dangling link keeps its own.
+    struct statx times;
+    if (::statx(AT_FDCWD, native->constData(), 0, STATX_BTIME | STATX_MTIME, &times) != 0
+        && ::statx(AT_FDCWD, native->constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME,
+                   &times) != 0)
+        return {};
+    if (times.stx_mask & STATX_BTIME)
+        return fromStatxTime(times.stx_btime);
+    if (times.stx_mask & STATX_MTIME)
+        return fromStatxTime(times.stx_mtime);
+    return {};
 }
 
 } // namespace brivel

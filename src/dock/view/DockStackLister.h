@@ -12,8 +12,6 @@
 
 #include <optional>
 
-class QFileInfo;
-
 namespace brivel {
 
 /// What listing a folder for its stack gave: the items, or why the folder could not be read.
@@ -36,14 +34,16 @@ struct DockStackLister
     /// while being read, sorted stably: by date added, newest first, with `sortsByDateAdded`,
     /// else by name as the file manager orders names (case ignored, digit runs by value, the
     /// user's locale); the first `maxItems`, with the thumbnails of its pictures. A
-    /// missing, unreadable or non-folder path fails.
+    /// missing, unreadable or non-folder path fails. Paths are in LocalPath's form: every entry
+    /// is listed with its exact bytes, a name that is not UTF-8 shown as LocalPath::readable.
     static DockStackListing list(const QString &folderPath, bool sortsByDateAdded);
 
-    /// The item for one entry; none when the entry no longer exists.
-    static std::optional<DockStackItem> entry(const QFileInfo &info);
-    /// The date the entry came into its folder: its birth time where the file system keeps one,
-    /// else its modification time; an invalid date (sorts last) when it has neither.
-    static QDateTime dateAdded(const QFileInfo &info);
+    /// The item for the entry at `path`; none when the entry no longer exists.
+    static std::optional<DockStackItem> entry(const QString &path);
+    /// The date the entry at `path` came into its folder: its birth time where the file system
+    /// keeps one, else its modification time (a link's target's, else its own); an invalid date
+    /// (sorts last) when it has neither.
+    static QDateTime dateAdded(const QString &path);
 };
 
 } // namespace brivel

@@ -5,6 +5,7 @@
 #include "dock/view/DockStackView.h"
 #include "dock/view/DockStackController.h"
 #include "dock/window/DockPanel.h"
+#include "platform/files/LocalPath.h"
 #include "platform/input/GlobalMouseMonitor.h"
 #include "platform/x11/X11FloatingPanel.h"
 
@@ -92,7 +93,7 @@ void DockStackPanelPresenter::show(const DockStackRequest &request)
     view.metrics = request.metrics;
     view.desktopStyle = &m_shownStyle;
     view.icon = [icons = &m_icons](const DockStackItem &item) {
-        return icons->iconForPath(item.url.toLocalFile());
+        return icons->iconForPath(LocalPath::fromUrl(item.url));
     };
     for (auto it = request.thumbnails.cbegin(); it != request.thumbnails.cend(); ++it)
         view.thumbnails.insert(it.key(), PaintedImage(it.value()));

@@ -27,6 +27,7 @@
 #include "dock/window/MinimizedFanController.h"
 #include "foundation/Clock.h"
 #include "foundation/Logging.h"
+#include "platform/files/LocalPath.h"
 #include "platform/screens/ScreenSource.h"
 #include "platform/windowlist/WindowListSource.h"
 #include "platform/workspace/WorkspaceEvents.h"
@@ -453,7 +454,7 @@ void DockWindowController::openStack(const DockTile &tile, const QRectF &rect)
     QString directory = QDir::cleanPath(*tile.path);
     if (!directory.endsWith(QLatin1Char('/')))
         directory += QLatin1Char('/');
-    const QUrl folder = QUrl::fromLocalFile(directory);
+    const QUrl folder = LocalPath::toUrl(directory);
     // Tile frames and the panel's frame share the top-left origin: no flip, just an offset.
     const QRectF anchor = stackAnchor(rect.translated(m_panel->geometry().topLeft()),
                                       m_model.orientation(), m_model.metrics());

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "platform/foldericons/GioFolderIconSetter.h"
 
-#include "platform/files/RegularFile.h"
 #include "platform/files/AtomicFileWrite.h"
+#include "platform/files/LocalPath.h"
+#include "platform/files/RegularFile.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
@@ -53,14 +53,20 @@ GioFolderIconSetter::GioFolderIconSetter(QString iconFolder)
 
 QString GioFolderIconSetter::iconPath(const QString &folder) const
 {
-    const QByteArray digest = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256);
+    // The digest of the path's bytes, which for a UTF-8 path are its UTF-8: a folder whose name is
+    // not UTF-8 and its look-alike get icons of their own.
+    const QByteArray bytes = LocalPath::toNative(folder).value_or(folder.toUtf8());
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     return m_iconFolder + QLatin1Char('/') + QString::fromLatin1(digest.toHex())
            + QStringLiteral(".png");
 }
 
 std::optional<QByteArray> GioFolderIconSetter::read(const QString &folder) const
 {
-    GFile *file = g_file_new_for_path(QFile::encodeName(folder).constData());
+    const std::optional<QByteArray> native = LocalPath::toNative(folder);
+    if (!native)
+        return std::nullopt;
+    GFile *file = g_file_new_for_path(native->constData());
     std::optional<QByteArray> value;
     if (gioKeepsMetadata(file)) {
         GFileInfo *info = g_file_query_info(file, kCustomIconAttribute, G_FILE_QUERY_INFO_NONE,
@@ -79,7 +85,7 @@ std::optional<QByteArray> GioFolderIconSetter::read(const QString &folder) const
 
 bool GioFolderIconSetter::set(const QString &folder, const QImage &image)
 {
-    if (image.isNull() || !QDir().mkpath(m_iconFolder))
+    if (image.isNull() || !LocalPath::toNative(folder) || !QDir().mkpath(m_iconFolder))
         return false;
     const QString path = iconPath(folder);
     QByteArray png;
@@ -102,7 +108,11 @@ bool GioFolderIconSetter::clear(const QString &folder)
 
 bool GioFolderIconSetter::write(const QString &folder, const std::optional<QByteArray> &value)
 {
-    GFile *file = g_file_new_for_path(QFile::encodeName(folder).constData());
+    // A NUL would cut the path short in GIO and change another folder's icon.
+    const std::optional<QByteArray> native = LocalPath::toNative(folder);
+    if (!native)
+        return false;
+    GFile *file = g_file_new_for_path(native->constData());
     bool written = false;
     if (!gioKeepsMetadata(file)) {
         written = record(folder, value);

@@ -7,7 +7,8 @@ namespace brivel {
 
 /// Folder icons through GIO's per-folder "metadata::custom-icon" attribute, which GNOME Files,
 /// Nemo and Caja honour. `set` writes the image as a PNG into `iconFolder`, named by the SHA-256
-/// of the folder's path, and points the attribute at it; the value is the attribute's text.
+/// of the folder path's bytes, and points the attribute at it; the value is the attribute's text.
+/// Folder paths are in LocalPath's form; one holding a NUL is refused (reads as no icon).
 ///
 /// Where GIO keeps no metadata for a folder (no metadata service), the same values are recorded
 /// in "custom-icons.json" in `iconFolder` instead, so reading, restoring and clearing still

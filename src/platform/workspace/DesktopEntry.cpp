@@ -2,6 +2,7 @@
 #include "platform/workspace/DesktopEntry.h"
 
 #include "platform/workspace/DesktopAppInfo_p.h"
+#include "platform/files/LocalFiles.h"
 #include "platform/files/RegularFile.h"
 
 #include <QDir>
@@ -221,8 +222,9 @@ bool DesktopEntry::isEntryPath(const QString &path)
 bool DesktopEntry::isInApplicationsFolder(const QString &path)
 {
     // Both sides resolved, so a link placed in an applications folder does not make an entry
-    // downloaded elsewhere an installed one.
-    const QString canonicalPath = QFileInfo(path).canonicalFilePath();
+    // downloaded elsewhere an installed one; the path by its own bytes, so a name that is not
+    // UTF-8 is not judged by where its look-alike lies.
+    const QString canonicalPath = LocalFiles::canonicalPath(path).value_or(QString());
     if (canonicalPath.isEmpty())
         return false;
     const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);

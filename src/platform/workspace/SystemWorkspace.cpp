@@ -2,6 +2,8 @@
 #include "platform/workspace/SystemWorkspace.h"
 
 #include "platform/files/ImageDecoding.h"
+#include "platform/files/LocalFiles.h"
+#include "platform/files/LocalPath.h"
 #include "platform/PlatformLogging.h"
 #include "platform/workspace/DesktopAppInfo_p.h"
 #include "platform/workspace/DesktopEntry.h"
@@ -12,11 +14,12 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDir>
-#include <QFileInfo>
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
 
 // GIO last and alone in this file's batch: its headers bring macros of their own.
 #include <gio/gdesktopappinfo.h>
@@ -207,10 +210,13 @@ Workspace::ApplicationsToOpen SystemWorkspace::applicationsToOpen(const QUrl &ur
 
 bool SystemWorkspace::reveal(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    // The item's own bytes, in the check and in both URLs: Qt's file classes and URL conversions
+    // would reveal the item a name that is not UTF-8 only looks like.
+    if (!LocalFiles::status(path))
         return false;
-    const QUrl folder = QUrl::fromLocalFile(info.absolutePath());
+    const QString item =
+        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path);
+    const QUrl folder = LocalPath::toUrl(item.left(std::max<qsizetype>(item.lastIndexOf(u'/'), 1)));
     QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusConnectionInterface *busInterface = bus.isConnected() ? bus.interface() : nullptr;
     const bool hasFileManager = busInterface
@@ -222,7 +228,7 @@ bool SystemWorkspace::reveal(const QString &path)
     QDBusMessage call = QDBusMessage::createMethodCall(kFileManagerService,
                                                        QStringLiteral("/org/freedesktop/FileManager1"),
                                                        kFileManagerService, QStringLiteral("ShowItems"));
-    call << QStringList{QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)}
+    call << QStringList{LocalPath::toUrl(item).toString(QUrl::FullyEncoded)}
          << QString();
     // Asynchronous: starting the file manager may take seconds. A refusal still shows the folder.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
@@ -258,8 +264,10 @@ QImage SystemWorkspace::iconForFile(const QString &givenPath)
     if (givenPath == Workspace::finderBundlePath())
         return fileManagerIcon(DesktopEntry::defaultFor(kDirectoryType));
     const QString path = entryPathFor(givenPath);
-    const QFileInfo info(path);
-    if (info.isDir())
+    // Looked at with its own bytes: QFileInfo would see the file a name that is not UTF-8 only
+    // looks like.
+    const std::optional<struct stat> status = LocalFiles::status(path);
+    if (status && S_ISDIR(status->st_mode))
         return iconForContentType(kDirectoryType);
     if (DesktopEntry::isEntryPath(path)) {
         if (const std::optional<DesktopEntry> entry = DesktopEntry::read(path)) {
@@ -272,9 +280,9 @@ QImage SystemWorkspace::iconForFile(const QString &givenPath)
         }
     }
     // By name alone for a path where nothing is; by content too for an existing file.
-    const QMimeDatabase mimeDatabase;
-    const QMimeType type = info.exists() ? mimeDatabase.mimeTypeForFile(info)
-                                         : mimeDatabase.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    const QMimeType type = status
+        ? LocalFiles::contentType(path, status->st_mode)
+        : QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     return iconForContentType(type.name());
 }
 
