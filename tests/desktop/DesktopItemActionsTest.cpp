@@ -137,6 +137,16 @@ TEST_F(DesktopItemActionsTest, DoubleClickOpensTheItemOrTheWholeSelectionInStore
     EXPECT_EQ(workspace.openedURLs, (QList<QUrl>{urls[0], urls[2]}));
     EXPECT_EQ(selection.selectedURLs(), (QSet<QUrl>{urls[2], urls[0], gone}))
         << "a double click leaves the selection";
+    EXPECT_TRUE(notices.notices.isEmpty());
+
+    // One that cannot be opened is named in a notice with the reason; the others still open.
+    workspace.openedURLs.clear();
+    workspace.failingURLs.insert(urls[0]);
+    actions->open(urls[2]);
+    EXPECT_EQ(workspace.openedURLs, (QList<QUrl>{urls[0], urls[2]})) << "each is asked for";
+    EXPECT_EQ(notices.notices, (QList<std::pair<QString, QString>>{
+                                   {QStringLiteral("Can’t open “a.txt”"),
+                                    QStringLiteral("No app on this computer opens it.")}}));
 }
 
 TEST_F(DesktopItemActionsTest, OpeningOurOwnEntryOrALinkToItCallsTheHookOnce)

@@ -28,7 +28,7 @@ DesktopEntryFolders::DesktopEntryFolders()
     for (const char *shared : {"mime", "icons"})
         QFile::link(QStringLiteral("/usr/share/") + QLatin1String(shared), m_dataDirs + QLatin1Char('/') + QLatin1String(shared));
 
-    const QString recorder = m_root + QStringLiteral("/record-arguments");
+    const QString recorder = this->recorder();
     writeFile(recorder, "#!/bin/sh\n"
                         "for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done > \""
                             + recordedArguments().toUtf8() + ".part\"\n"
@@ -39,6 +39,10 @@ DesktopEntryFolders::DesktopEntryFolders()
     writeFile(applications() + "/brivel-test-url-recorder.desktop",
               "[Desktop Entry]\nType=Application\nName=URL Recorder\n"
               "Exec=" + recorder.toUtf8() + " %U\nMimeType=x-scheme-handler/brivel-test;\n");
+    // A program that runs in a terminal, for the "brivel-test-terminal:" scheme.
+    writeFile(applications() + "/brivel-test-terminal-app.desktop",
+              "[Desktop Entry]\nType=Application\nName=Terminal App\nTerminal=true\n"
+              "Exec=" + recorder.toUtf8() + " %U\nMimeType=x-scheme-handler/brivel-test-terminal;\n");
     writeFile(applications() + "/brivel-test-viewer.desktop",
               "[Desktop Entry]\nType=Application\nName=Test Viewer\nName[de]=Testbetrachter\n"
               "Exec=true %U\nIcon=folder\nMimeType=text/plain;inode/directory;\n");
@@ -65,7 +69,8 @@ DesktopEntryFolders::DesktopEntryFolders()
               "inode/directory=brivel-test-viewer.desktop\n"
               "text/plain=brivel-test-viewer.desktop\n"
               "application/x-brivel-test-link=brivel-test-link.desktop\n"
-              "x-scheme-handler/brivel-test=brivel-test-url-recorder.desktop\n");
+              "x-scheme-handler/brivel-test=brivel-test-url-recorder.desktop\n"
+              "x-scheme-handler/brivel-test-terminal=brivel-test-terminal-app.desktop\n");
 }
 
 void DesktopEntryFolders::apply(TestHome &home) const

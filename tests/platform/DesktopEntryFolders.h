@@ -24,9 +24,12 @@ public:
     QString applications() const { return m_dataHome + QStringLiteral("/applications"); }
     QString configHome() const { return m_configHome; }
     /// An entry whose program writes its arguments, one a line, to `recordedArguments()`; it
-    /// takes files (`%F`). Another, taking URLs (`%U`), handles the "brivel-test:" scheme.
+    /// takes files (`%F`). Another, taking URLs (`%U`), handles the "brivel-test:" scheme, and
+    /// one that asks for a terminal (`Terminal=true`) the "brivel-test-terminal:" scheme.
     QString recorderEntry() const { return applications() + QStringLiteral("/brivel-test-recorder.desktop"); }
     QString recordedArguments() const { return m_root + QStringLiteral("/recorded-arguments"); }
+    /// The program that writes its arguments to `recordedArguments()`.
+    QString recorder() const { return m_root + QStringLiteral("/record-arguments"); }
     /// A folder for files a test makes; left in place until the process ends.
     QString scratch() const { return m_root + QStringLiteral("/scratch"); }
 

@@ -105,6 +105,24 @@ TEST_F(SystemWorkspaceTest, OpensAUrlWithItsDefaultHandler)
     ASSERT_TRUE(workspace.openURL(url));
     EXPECT_EQ(waitForRecordedArguments(), url.toEncoded() + '\n');
     EXPECT_FALSE(workspace.openURL(QUrl(QStringLiteral("brivel-test-unhandled:x"))));
+    const std::optional<QString> why = workspace.openURLExplained(QUrl(QStringLiteral("brivel-test-unhandled:x")));
+    ASSERT_TRUE(why);
+    EXPECT_FALSE(why->isEmpty());
+}
+
+// GLib knows only a fixed list of terminals: an app that asks for one opens in the terminal the
+// system names, here a stand-in that records what it was asked to run.
+TEST_F(SystemWorkspaceTest, AnAppThatAsksForATerminalOpensInTheSystemsTerminal)
+{
+    const QString bin = folders.scratch() + QStringLiteral("/terminal-bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    QFile::remove(bin + QStringLiteral("/x-terminal-emulator"));
+    ASSERT_TRUE(QFile::link(folders.recorder(), bin + QStringLiteral("/x-terminal-emulator")));
+    m_home.setEnv("PATH", (bin + u':' + qEnvironmentVariable("PATH")).toLocal8Bit());
+    SystemWorkspace workspace;
+    const QUrl url(QStringLiteral("brivel-test-terminal:notes"));
+    EXPECT_EQ(workspace.openURLExplained(url), std::nullopt);
+    EXPECT_EQ(waitForRecordedArguments(), "-e\n" + folders.recorder().toUtf8() + '\n' + url.toEncoded() + '\n');
 }
 
 TEST_F(SystemWorkspaceTest, ProcessCallsAnswerFalseWithoutAWindowSystem)

@@ -95,8 +95,16 @@ void DesktopItemActions::open(const QUrl &url)
             continue;
         }
         qCInfo(lcDesktopLayer, "Opening “%s”", qUtf8Printable(privateValue(LocalPath::fileName(each))));
-        m_workspace->openURL(each);
+        openTellingWhyNot(each);
     }
+}
+
+void DesktopItemActions::openTellingWhyNot(const QUrl &url)
+{
+    const std::optional<QString> failure = m_workspace->openURLExplained(url);
+    if (!failure || !m_notices)
+        return;
+    m_notices->present(QStringLiteral("Can’t open “%1”").arg(LocalPath::fileName(url)), *failure);
 }
 
 DesktopNavigation::FrameMap DesktopItemActions::framesOn(const DesktopGridLayout &grid) const
@@ -594,7 +602,7 @@ void DesktopItemActions::copySelection()
 void DesktopItemActions::openSelection()
 {
     for (const QUrl &url : selectedURLsInOrder())
-        m_workspace->openURL(url);
+        openTellingWhyNot(url);
 }
 
 void DesktopItemActions::newFolder(const std::optional<QPointF> &point, const DesktopGridLayout &grid)

@@ -107,7 +107,8 @@ public:
 
     /// The URLs of the store's items that are selected, in the store's order.
     QList<QUrl> selectedURLsInOrder() const;
-    /// Opens `url`, or every selected item in store order when `url` is selected.
+    /// Opens `url`, or every selected item in store order when `url` is selected; an item that
+    /// cannot be opened is named in a notice with the reason.
     void open(const QUrl &url) override;
     /// The item whose icon in `grid` lies under `point`, with that icon's frame; the first in
     /// store order wins where frames overlap.
@@ -183,6 +184,8 @@ protected:
     DesktopItemActions();
 
 private:
+    /// Opens one item; when it cannot be, says so in a notice naming it and why.
+    void openTellingWhyNot(const QUrl &url);
     DesktopNavigation::FrameMap framesOn(const DesktopGridLayout &grid) const;
     bool liesOnDesktop(const QUrl &url) const;
     void placeNames(const QStringList &names, const DesktopGridLayout &grid, QPointF point);

@@ -15,6 +15,8 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
+#include "platform/workspace/GObjectPtr_p.h"
+
 namespace brivel {
 
 namespace {
@@ -23,19 +25,6 @@ namespace {
 constexpr qint64 kMaximumEntryBytes = 1024 * 1024;
 
 const QLatin1String kEntrySuffix(".desktop");
-
-struct GObjectUnref
-{
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-// Unref, not g_key_file_free: the app info keeps a reference, and freeing would empty the file
-// under it.
-struct GKeyFileUnref
-{
-    void operator()(GKeyFile *file) const { g_key_file_unref(file); }
-};
-template<typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 
 QString fromUtf8(const char *text)
 {

@@ -18,12 +18,16 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPixmap>
+#include <QStandardPaths>
 
 #include <algorithm>
+#include <memory>
 
 // GIO last and alone in this file's batch: its headers bring macros of their own.
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
+
+#include "platform/workspace/GObjectPtr_p.h"
 
 namespace brivel {
 
@@ -43,17 +47,74 @@ QString takeErrorMessage(GError *error)
     return message;
 }
 
+using AppInfoPtr = GObjectPtr<GAppInfo>;
+
+// A program path as one word of an Exec line, quoted where the desktop entry format asks for it.
+QByteArray execWord(const QString &program)
+{
+    QByteArray word = program.toUtf8();
+    if (!word.contains(' ') && !word.contains('"') && !word.contains('\\') && !word.contains('$')
+        && !word.contains('`'))
+        return word;
+    QByteArray quoted("\"");
+    for (const char c : std::as_const(word)) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// An app that asks for a terminal (Terminal=true), as one that runs in the user's own: GLib
+// knows only a fixed list of terminals and fails where none of them is installed. None when the
+// app needs no terminal or the desktop names none; GLib's own way is then taken.
+AppInfoPtr inUsersTerminal(GAppInfo *app)
+{
+    if (!G_IS_DESKTOP_APP_INFO(app) || !g_desktop_app_info_get_boolean(G_DESKTOP_APP_INFO(app), "Terminal"))
+        return nullptr;
+    const char *file = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app));
+    QByteArray prefix;
+    if (const QString exec = QStandardPaths::findExecutable(QStringLiteral("xdg-terminal-exec")); !exec.isEmpty())
+        prefix = execWord(exec);
+    else if (const QString debian = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator")); !debian.isEmpty())
+        prefix = execWord(debian) + " -e"; // every x-terminal-emulator takes -e and the command
+    if (!file || prefix.isEmpty())
+        return nullptr;
+    std::unique_ptr<GKeyFile, GKeyFileUnref> keyFile(g_key_file_new());
+    if (!g_key_file_load_from_file(keyFile.get(), file, G_KEY_FILE_KEEP_TRANSLATIONS, nullptr))
+        return nullptr;
+    const char *group = G_KEY_FILE_DESKTOP_GROUP;
+    gchar *exec = g_key_file_get_string(keyFile.get(), group, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
+    if (!exec)
+        return nullptr;
+    const QByteArray wrapped = prefix + ' ' + exec;
+    g_free(exec);
+    g_key_file_set_string(keyFile.get(), group, G_KEY_FILE_DESKTOP_KEY_EXEC, wrapped.constData());
+    g_key_file_set_boolean(keyFile.get(), group, G_KEY_FILE_DESKTOP_KEY_TERMINAL, FALSE);
+    g_key_file_remove_key(keyFile.get(), group, G_KEY_FILE_DESKTOP_KEY_DBUS_ACTIVATABLE, nullptr);
+    return AppInfoPtr(G_APP_INFO(g_desktop_app_info_new_from_keyfile(keyFile.get())));
+}
+
 // GIO rather than QDesktopServices: the same default-application rules as launching entries,
 // and the handler is started directly, never through xdg-open or a shell. GIO's reason may
 // quote the URL, which is the user's: it stays out of the log.
-bool launchDefaultFor(const QUrl &url)
+std::optional<QString> launchDefaultFor(const QUrl &url)
 {
+    const QByteArray uri = url.toEncoded();
+    GFile *file = g_file_new_for_uri(uri.constData());
     GError *error = nullptr;
-    if (g_app_info_launch_default_for_uri(url.toEncoded().constData(), nullptr, &error))
-        return true;
-    g_error_free(error);
+    const AppInfoPtr app(g_file_query_default_handler(file, nullptr, &error));
+    g_object_unref(file);
+    if (!app) {
+        qCWarning(lcPlatform) << "No application opens a URL";
+        return takeErrorMessage(error);
+    }
+    const AppInfoPtr terminal = inUsersTerminal(app.get());
+    GList uris{const_cast<char *>(uri.constData()), nullptr, nullptr};
+    if (g_app_info_launch_uris(terminal ? terminal.get() : app.get(), &uris, nullptr, &error))
+        return std::nullopt;
     qCWarning(lcPlatform) << "Could not open a URL with its default application";
-    return false;
+    return takeErrorMessage(error);
 }
 
 // `image` scaled to fit a square of the workspace's icon size, centred on transparency.
@@ -159,8 +220,13 @@ SystemWorkspace::SystemWorkspace()
 
 bool SystemWorkspace::openURL(const QUrl &url)
 {
+    return !openURLExplained(url);
+}
+
+std::optional<QString> SystemWorkspace::openURLExplained(const QUrl &url)
+{
     if (!url.isValid() || url.scheme().isEmpty())
-        return false;
+        return QStringLiteral("It is not an address this computer can open.");
     return launchDefaultFor(url);
 }
 
@@ -174,7 +240,7 @@ std::optional<QString> SystemWorkspace::openApplication(const QString &entryPath
         // home folder when given none) with whatever opens a folder URL.
         const QList<QUrl> folders = urls.isEmpty() ? QList<QUrl>{QUrl::fromLocalFile(QDir::homePath())} : urls;
         for (const QUrl &folder : folders) {
-            if (!launchDefaultFor(folder))
+            if (launchDefaultFor(folder))
                 return QStringLiteral("no app to open folders is installed");
         }
         return std::nullopt;

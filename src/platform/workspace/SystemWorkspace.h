@@ -23,6 +23,9 @@ public:
     SystemWorkspace();
 
     bool openURL(const QUrl &url) override;
+    /// An app that runs in a terminal opens in the user's own terminal (xdg-terminal-exec, else
+    /// the system's x-terminal-emulator; else the ones GLib knows).
+    std::optional<QString> openURLExplained(const QUrl &url) override;
     std::optional<QString> openApplication(const QString &entryPath,
                                            const QList<QUrl> &urls = {}) override;
     ApplicationsToOpen applicationsToOpen(const QUrl &url) override;

@@ -23,6 +23,14 @@ public:
 
     /// Opens `url` with its default handler (a folder in the file manager). False on failure.
     virtual bool openURL(const QUrl &url) = 0;
+    /// Opens `url` as openURL does; nothing on success, else why not, in words for the person
+    /// who asked (it may quote the URL: never for the log).
+    virtual std::optional<QString> openURLExplained(const QUrl &url)
+    {
+        if (openURL(url))
+            return std::nullopt;
+        return QStringLiteral("No app on this computer opens it.");
+    }
     /// Launches the app of the desktop entry at `entryPath` with `urls` (field codes expanded,
     /// no shell) and brings it to the front; a running app is asked to come forward. Only an
     /// entry inside the XDG applications folders is launched; any other path fails. Returns
