@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
@@ -234,6 +235,11 @@ void AccountPanel::sync()
 
     const bool sent = phase.kind == AccountController::Phase::Kind::emailSent;
     m_emailSentPage->setVisible(sent);
+    // A code belongs to the e-mail it came in: signed in or out, the next sign-in starts empty.
+    if (!sent && !m_codeField->text().isEmpty()) {
+        const QSignalBlocker quiet(m_codeField);
+        m_codeField->clear();
+    }
     if (sent)
         m_sentText->setText(QStringLiteral("We emailed %1. Click the link on this computer, or enter the code below. "
                                            "If you asked more than once, use the newest code.")

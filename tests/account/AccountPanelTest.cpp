@@ -111,6 +111,11 @@ TEST_F(AccountPanelTest, SignInIsEnabledOnlyForAPlausibleCode)
     EXPECT_FALSE(signIn->isEnabled());
     EXPECT_FALSE(part<QPushButton>(panel, "resendButton")->isEnabled());
     EXPECT_TRUE(part<QPushButton>(panel, "anotherEmailButton")->isEnabled());
+
+    // A code is not kept past its e-mail: after a sign-out the next sign-in starts empty.
+    account->setWorking(false);
+    account->signOut();
+    EXPECT_TRUE(code->text().isEmpty());
 }
 
 TEST_F(AccountPanelTest, TheResendTitleCountsDownOnTheControllersClock)
