@@ -115,6 +115,13 @@ QString WishBarModel::idleHint(bool isInline)
         : QStringLiteral("Return to wish · ↑ for recent · Ctrl+Z to undo · Esc to close");
 }
 
+QString WishBarModel::whatTheWishBarIs()
+{
+    return QStringLiteral("The Zuda Rur is Brivel's wish bar: it floats over any app. Type a wish "
+                          "there, such as \u201ca misty garden at dusk\u201d, and your desktop, "
+                          "Dock and widgets take that look.");
+}
+
 QString WishBarModel::recordingHint()
 {
     return QStringLiteral("Press the new shortcut (with Ctrl, Alt, or Super) · Esc to cancel");

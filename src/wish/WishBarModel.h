@@ -60,6 +60,8 @@ public:
     static double animatingProgress(double seconds);
     /// The idle line under the field of the floating Bar, or of the inline one.
     static QString idleHint(bool isInline);
+    /// What the Zuda Rur is, in a sentence, for the tooltips where its name first meets the user.
+    static QString whatTheWishBarIs();
     /// The line shown while a new shortcut is being recorded.
     static QString recordingHint();
 

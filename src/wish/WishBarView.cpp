@@ -249,6 +249,7 @@ void WishBarView::rebuildStatus()
             m_statusText = statusLabel(*m_hotKey->notice(), kFailureOrange);
         else
             m_statusText = statusLabel(WishBarModel::idleHint(m_options.isInline), tertiary);
+        m_statusText->setToolTip(WishBarModel::whatTheWishBarIs());
         m_statusLayout->addWidget(m_statusText, 1);
         break;
     case WishStatus::Kind::Thinking: {

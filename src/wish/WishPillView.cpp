@@ -3,6 +3,7 @@
 
 #include "desktop/layer/DesktopStyle.h"
 #include "foundation/ReadableText.h"
+#include "wish/WishBarModel.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -47,6 +48,7 @@ WishPillView::WishPillView(WishPillMode mode, std::function<void()> action,
     , m_setMode(std::move(setMode))
 {
     setAccessibleName(wishPillTitle());
+    setToolTip(WishBarModel::whatTheWishBarIs());
     setFocusPolicy(Qt::NoFocus);
     // Mouse moves must reach the desktop window even over the pill: without tracking of its
     // own, the pill hands them up to its parents.
