@@ -225,7 +225,7 @@ void WorldLibrary::recordEntry(const ThemeRecipe &recipe, const std::optional<QS
     World world;
     world.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     world.recipeID = recipeID;
-    world.name = recipe.name;
+    world.name = freeName(recipe.name);
     world.wish = wish;
     world.createdAt = stamp;
     world.lastUsedAt = stamp;
@@ -233,6 +233,25 @@ void WorldLibrary::recordEntry(const ThemeRecipe &recipe, const std::optional<QS
     world.artID = artID;
     saveWorld(world);
     qCInfo(lcSnapshots, "Saved \u201C%s\u201D to My Worlds", qUtf8Printable(world.name));
+}
+
+QString WorldLibrary::freeName(const QString &name) const
+{
+    // A refinement keeps its world's name: "Misty Garden" becomes "Misty Garden 2", so that no
+    // two worlds in My Worlds read alike.
+    const auto taken = [this](const QString &candidate) {
+        return std::any_of(m_worlds.cbegin(), m_worlds.cend(),
+                           [&candidate](const World &world) { return world.name == candidate; });
+    };
+    if (!taken(name))
+        return name;
+    for (int number = 2;; ++number) {
+        const QString suffix = QStringLiteral(" %1").arg(number);
+        const QString candidate
+            = truncatedToGraphemes(name, maximumWorldNameGraphemes - suffix.size()) + suffix;
+        if (!taken(candidate))
+            return candidate;
+    }
 }
 
 namespace {

@@ -88,6 +88,8 @@ Q_SIGNALS:
     void worldNotSaved(const QString &name, const QString &reason);
 
 private:
+    /// `name`, or with the first number from 2 that no world's name has yet.
+    QString freeName(const QString &name) const;
     void recordEntry(const ThemeRecipe &recipe, const std::optional<QString> &wish,
                      const std::optional<QString> &artID, const QDateTime &stamp);
 

@@ -211,6 +211,29 @@ TEST_F(WorldLibraryTest, MigratesTheHistoryOnceMatchingWorldsByRecipe)
     EXPECT_EQ(library().worlds().size(), 2);
 }
 
+// A refinement is a new world with its parent's name: My Worlds tells them apart by a number.
+TEST_F(WorldLibraryTest, ANewWorldWithATakenNameIsNumbered)
+{
+    const auto refined = [](const QString &name, const QString &mood) {
+        ThemeRecipe recipe = namedRecipe(name);
+        recipe.mood = mood;
+        return recipe;
+    };
+    const QString longName(40, u'L');
+    library().record(refined(QStringLiteral("Misty Garden"), QStringLiteral("dusk")), std::nullopt, std::nullopt);
+    library().record(refined(QStringLiteral("Misty Garden"), QStringLiteral("night")), std::nullopt, std::nullopt);
+    library().record(refined(QStringLiteral("Misty Garden"), QStringLiteral("dawn")), std::nullopt, std::nullopt);
+    library().record(refined(QStringLiteral("Misty Garden"), QStringLiteral("night")), std::nullopt, std::nullopt);
+    library().record(refined(longName, QStringLiteral("a")), std::nullopt, std::nullopt);
+    library().record(refined(longName, QStringLiteral("b")), std::nullopt, std::nullopt);
+    QStringList names;
+    for (const World &world : library().worlds())
+        names.append(world.name);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Misty Garden"), QStringLiteral("Misty Garden 2"),
+                                  QStringLiteral("Misty Garden 3"), longName,
+                                  QString(38, u'L') + QStringLiteral(" 2")}));
+}
+
 TEST_F(WorldLibraryTest, RecordsTheShownWorldStampedNow)
 {
     library().record(namedRecipe(QStringLiteral("A")), QStringLiteral("a wish"), std::nullopt);
