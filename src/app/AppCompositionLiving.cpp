@@ -148,6 +148,8 @@ WishSessionParts makeWishSession(CompositionHost &host, const Core &core)
     collaborators.sleeper = services.sleeper.get();
     collaborators.clock = services.clock.get();
     parts.wishes = new WishSession(collaborators, &host);
+    QObject::connect(core.themes, &ThemeController::historyChanged, parts.wishes,
+                     &WishSession::noteHistoryChanged);
 
     core.themes->setWorldAnimation(worldAnimation(parts.living, parts.worlds->library()));
     wireFeaturedWorlds(host, *parts.worlds, core.account.controller);

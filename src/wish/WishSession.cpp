@@ -117,6 +117,18 @@ WishSession::WishSession(const Collaborators &collaborators, QObject *parent)
     Q_ASSERT(m_parts.interpreter && m_parts.themes && m_parts.sleeper && m_parts.clock);
 }
 
+void WishSession::noteHistoryChanged()
+{
+    // A reply speaks of the world it answered with: once another world is on screen (chosen in
+    // My Worlds, undone elsewhere) it would describe what is no longer there.
+    if (m_wishesInFlight > 0)
+        return; // the wish's own worlds: its reply follows them
+    const WishStatus::Kind kind = m_status.kind();
+    if ((kind == WishStatus::Kind::Replied || kind == WishStatus::Kind::Failed) && m_repliedOver
+        && *m_repliedOver != m_parts.themes->history().currentRecipe())
+        setStatus(WishStatus::idle());
+}
+
 WishSession::~WishSession()
 {
     m_retryPause.cancel();
@@ -124,6 +136,8 @@ WishSession::~WishSession()
 
 void WishSession::setStatus(const WishStatus &status)
 {
+    if (status.kind() == WishStatus::Kind::Replied || status.kind() == WishStatus::Kind::Failed)
+        m_repliedOver = m_parts.themes->history().currentRecipe();
     setIfChanged(this, m_status, status, &WishSession::statusChanged);
 }
 
@@ -134,6 +148,15 @@ bool WishSession::isWorking() const
 }
 
 QCoro::Task<> WishSession::make(QString text, std::optional<PersonPortrait> portrait)
+{
+    QPointer<WishSession> self = this;
+    ++m_wishesInFlight;
+    co_await handleWish(std::move(text), std::move(portrait));
+    if (self)
+        --m_wishesInFlight;
+}
+
+QCoro::Task<> WishSession::handleWish(QString text, std::optional<PersonPortrait> portrait)
 {
     const QString wish = text.trimmed();
     if (wish.isEmpty() || isWorking())

@@ -78,6 +78,9 @@ public:
     QCoro::Task<> confirmBringToLife(bool dontAskAgain);
     /// Clears a finished status (replied, failed, choosingWorld); the others stay.
     void dismiss();
+    /// The engine's history changed: a reply or failure about a world no longer on screen is
+    /// cleared. The composition calls it on each change.
+    void noteHistoryChanged();
 
 Q_SIGNALS:
     void statusChanged(const brivel::WishStatus &status);
@@ -85,6 +88,9 @@ Q_SIGNALS:
     void lastOutcomeChanged();
 
 private:
+    /// make()'s work, counted as in flight while it runs.
+    QCoro::Task<> handleWish(QString text, std::optional<PersonPortrait> portrait);
+
     struct Retrying
     {
         QString wish;
@@ -114,6 +120,8 @@ private:
     Collaborators m_parts;
     QPointer<AppIconStylePreference> m_iconStyle;
     WishStatus m_status;
+    std::optional<ThemeRecipe> m_repliedOver; // the world on screen when the reply was given
+    int m_wishesInFlight = 0;
     QStringList m_recentWishes;
     std::optional<WishOutcome> m_lastOutcome;
     qint64 m_wishGeneration = 0;

@@ -243,6 +243,21 @@ TEST_F(WishSessionTest, ANewLookIsStagedPaintedAndAnnounced)
     EXPECT_TRUE(session().lastOutcome()->changedTheme);
 }
 
+// A reply speaks of its world: once another world comes on screen by other means it goes.
+TEST_F(WishSessionTest, AReplyGoesWhenAnotherWorldComesOnScreen)
+{
+    m_interpreter.script = {plannedLook(wishTestRecipe())};
+    m_themes.paintResult = ArtPaintResult::painted(ArtStats());
+    make(QStringLiteral("a cabin"));
+    ASSERT_EQ(statusKind(), WishStatus::Kind::Replied);
+
+    session().noteHistoryChanged(); // the same world: the artwork came in
+    EXPECT_EQ(statusKind(), WishStatus::Kind::Replied);
+    await(m_themes.undo());
+    session().noteHistoryChanged();
+    EXPECT_EQ(statusKind(), WishStatus::Kind::Idle);
+}
+
 TEST_F(WishSessionTest, ARecipeWithItsOwnIconLookOrAFailedPaintingKeepsWhatItHas)
 {
     const ThemeRecipe look = wishTestRecipe(); // its dock sets tinted sepia 0.3
