@@ -61,6 +61,7 @@
 #include "wish/WishBarModel.h"
 #include "worlds/WorldsController.h"
 #include "worlds/WorldsMenu.h"
+#include "widgets/WindowFront.h"
 
 #include <QDBusConnection>
 #include <QMenu>
@@ -373,9 +374,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
                 frame.moveCenter(area->center().toPoint());
             settingsWindow->setGeometry(frame);
         }
-        settingsWindow->show();
-        settingsWindow->raise();
-        settingsWindow->activateWindow();
+        WindowFront::bringToFront(*settingsWindow);
     };
     env.openSettings = [&openSettings] { openSettings(); };
     return env;

@@ -852,7 +852,7 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     shot(QStringLiteral("stack-closed"));
 }
 
-TEST_F(JourneysX11Test, AWishWhoseAnswerNeverEndsIsAnsweredInTimeAndTheNextWishIsPainted)
+TEST_F(JourneysX11Test, AWishWhoseAnswerNeverEndsOrIsHugeIsAnsweredAndTheNextWishIsPainted)
 {
     setWelcomed();
     signIn();
@@ -880,14 +880,28 @@ TEST_F(JourneysX11Test, AWishWhoseAnswerNeverEndsIsAnsweredInTimeAndTheNextWishI
     EXPECT_NE(m_state.currentHistoryEntry().value(QLatin1String("recipe")).toObject().value(QLatin1String("name")).toString(),
               FakeBrivelServices::worldName);
 
-    // The fault lifted, the bar takes the next wish at once and it is painted.
+    // An answer larger than any answer is: read no further than the bound, and the wish ends.
+    const auto wishAgain = [&] {
+        m_input.press(QStringLiteral("Escape"));
+        ASSERT_TRUE(within(stepTimeoutMs, [&] { return wishBar() == XCB_NONE; }));
+        ASSERT_NO_FATAL_FAILURE(openWishBar());
+        m_input.press(QStringLiteral("ctrl+a"));
+        m_input.type(wishText);
+        m_input.press(QStringLiteral("Return"));
+    };
     m_services.setModelAnswerEndless(false);
-    m_input.press(QStringLiteral("Escape"));
-    ASSERT_TRUE(within(stepTimeoutMs, [&] { return wishBar() == XCB_NONE; }));
-    ASSERT_NO_FATAL_FAILURE(openWishBar());
-    m_input.press(QStringLiteral("ctrl+a"));
-    m_input.type(wishText);
-    m_input.press(QStringLiteral("Return"));
+    m_services.setModelAnswerHuge(true);
+    const qsizetype failuresBefore = m_app->output().count(QStringLiteral("Wish request failed"));
+    ASSERT_NO_FATAL_FAILURE(wishAgain());
+    EXPECT_TRUE(within(paintingTimeoutMs, [&] {
+        return m_app->output().count(QStringLiteral("Wish request failed")) > failuresBefore;
+    })) << "the huge answer was not refused: " << qPrintable(m_app->output());
+    ASSERT_TRUE(m_app->isRunning());
+    shot(QStringLiteral("huge-answer"));
+
+    // The fault lifted, the bar takes the next wish at once and it is painted.
+    m_services.setModelAnswerHuge(false);
+    ASSERT_NO_FATAL_FAILURE(wishAgain());
     EXPECT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); })) << qPrintable(m_app->output());
     shot(QStringLiteral("next-wish"));
 }
@@ -995,6 +1009,15 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     main = waitForWindowNamed("Brivel");
     EXPECT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("back-from-tray-icon")), "the main window"));
 
+    // Minimized, and brought back by the tray's "Open Brivel": the window shows its content.
+    ASSERT_TRUE(m_x11.iconify(main));
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(main); })) << "the main window did not minimize";
+    ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Open Brivel")));
+    main = waitForWindowNamed("Brivel");
+    QTest::qWait(500);
+    EXPECT_NO_FATAL_FAILURE(
+        expectShownInFront(main, shot(QStringLiteral("back-from-minimized")), "the main window back from minimized"));
+
     // Settings and the Library open from the tray, painted and in front.
     QElapsedTimer chosen;
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Settings"), &chosen));
@@ -1003,6 +1026,12 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Library"), &chosen));
     const xcb_window_t library = waitForOpenedWindow("Library", chosen);
     EXPECT_NO_FATAL_FAILURE(expectShownInFront(library, shot(QStringLiteral("library")), "the Library"));
+    ASSERT_TRUE(m_x11.iconify(library));
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(library); })) << "the Library did not minimize";
+    ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Library"), &chosen));
+    QTest::qWait(500);
+    EXPECT_NO_FATAL_FAILURE(
+        expectShownInFront(library, shot(QStringLiteral("library-back-from-minimized")), "the Library back from minimized"));
     m_x11.close(library);
     m_x11.close(settings);
     EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(library) && !m_x11.isViewable(settings); }));

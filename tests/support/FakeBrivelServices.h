@@ -47,7 +47,7 @@ public:
         server.setHandler([picture = paintedPicture().toBase64(), darker = paintedPicture(0.5).toBase64(),
                            icons = iconSheetPicture().toBase64(),
                            delay = m_modelDelay, paintingDelay = m_paintingDelay,
-                           endless = m_endlessModel](const FakeHttpServer::Request &request) {
+                           endless = m_endlessModel, huge = m_hugeModel](const FakeHttpServer::Request &request) {
             FakeHttpServer::Response response = request.body.contains(iconSheetSize)
                 ? answer(request, icons)
                 : answer(request, request.body.contains(darkerTime.toUtf8()) ? darker : picture);
@@ -57,6 +57,8 @@ public:
                 response.withDelay(*paintingDelay);
             if (*endless && request.path.endsWith(QLatin1String("/v1/messages")))
                 response.withTrickle(std::chrono::seconds(1));
+            if (*huge && request.path.endsWith(QLatin1String("/v1/messages")))
+                response.body = QByteArray(48 * 1024 * 1024, ' ') + response.body;
             return response;
         });
     }
@@ -67,6 +69,8 @@ public:
     void setPaintingDelay(std::chrono::milliseconds delay) { *m_paintingDelay = delay; }
     /// From now on the model's answers come a byte a second, as an answer that never ends would.
     void setModelAnswerEndless(bool endless) { *m_endlessModel = endless; }
+    /// From now on the model's answers come after 48 MB of blanks, larger than any answer is.
+    void setModelAnswerHuge(bool huge) { *m_hugeModel = huge; }
 
     /// Points the app started from `home` at the fake services.
     void pointAppAt(TestHome &home) const
@@ -230,6 +234,7 @@ private:
     std::shared_ptr<std::chrono::milliseconds> m_modelDelay = std::make_shared<std::chrono::milliseconds>(0);
     std::shared_ptr<std::chrono::milliseconds> m_paintingDelay = std::make_shared<std::chrono::milliseconds>(0);
     std::shared_ptr<bool> m_endlessModel = std::make_shared<bool>(false);
+    std::shared_ptr<bool> m_hugeModel = std::make_shared<bool>(false);
 };
 
 } // namespace brivel::test

@@ -4,6 +4,7 @@
 #include "desktop/widgets/WidgetGalleryView.h"
 #include "foundation/ClampedWindowFrame.h"
 #include "foundation/Clock.h"
+#include "widgets/WindowFront.h"
 
 #include <QVBoxLayout>
 #include <QWidget>
@@ -49,9 +50,7 @@ void WidgetGallery::showGallery()
         // Shown, the window has its frame: fitted again with the real title bar.
         placeWindow();
     }
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    WindowFront::bringToFront(*m_window);
 }
 
 void WidgetGallery::placeWindow()

@@ -6,6 +6,7 @@
 #include "foundation/ClampedWindowFrame.h"
 #include "library/LibraryBrowserModel.h"
 #include "library/window/LibraryView.h"
+#include "widgets/WindowFront.h"
 
 #include <algorithm>
 
@@ -51,9 +52,7 @@ void LibraryWindowController::show(ArtLibraryKeeper &keeper, LibraryActions acti
         if (const std::optional<QRectF> area = screenArea(m_window.get()))
             clampWindow(*m_window, *area);
     }
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    WindowFront::bringToFront(*m_window);
 }
 
 void LibraryWindowController::makeWindow(QWidget &window, const std::optional<QRectF> &area)

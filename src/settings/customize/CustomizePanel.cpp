@@ -5,6 +5,7 @@
 #include "dock/services/VisibleFrameAboveDock.h"
 #include "library/window/FloatingPanel.h"
 #include "settings/customize/CustomizeView.h"
+#include "widgets/WindowFront.h"
 
 namespace brivel {
 
@@ -37,9 +38,7 @@ QWidget *CustomizePanel::showContent(QWidget *content)
     const std::optional<QRectF> frame = m_placementFrame ? m_placementFrame() : std::nullopt;
     m_panel.reset(makeFloatingPanel(content, QStringLiteral("Customize"),
                                     frame ? std::optional<QRect>(frame->toRect()) : std::nullopt));
-    m_panel->show();
-    m_panel->raise();
-    m_panel->activateWindow();
+    WindowFront::bringToFront(*m_panel);
     return m_panel.get();
 }
 
