@@ -440,9 +440,9 @@ QCoro::Task<ArtPaintResult> WishSession::paintWorld(bool newWorld, QString reply
         setStatus(WishStatus::replied(paintingFailureText(*result.error())));
     } else if (!result.notKept().isEmpty()) {
         setStatus(WishStatus::replied(
-            QStringLiteral("Your world is painted, but its paintings couldn’t be kept on this "
-                           "computer (%1). They show until Brivel quits; My Worlds keeps the world "
-                           "with its colours only.")
+            // Short enough for the two lines a reply has, with the reason in it.
+            QStringLiteral("Painted, but this computer couldn’t keep the paintings (%1): they "
+                           "show until Brivel quits.")
                 .arg(result.notKept())));
     } else {
         if (result.kind() == ArtPaintResult::Kind::Painted)

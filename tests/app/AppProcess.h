@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <optional>
 
 namespace brivel::test {
@@ -54,6 +55,17 @@ public:
         else
             env.remove(name);
         m_process.setProcessEnvironment(env);
+    }
+
+    /// Lets the app write no file larger than `bytes`, as a disk that fills up would: a write
+    /// past it fails (EFBIG) instead of ending the app.
+    void limitFileSize(qint64 bytes)
+    {
+        m_process.setChildProcessModifier([bytes] {
+            const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_IGN);
+        });
     }
 
     void start(const QStringList &arguments = {}) { m_process.start(executable(), arguments); }

@@ -163,9 +163,11 @@ protected:
 
     static void setWelcomed() { UserDefaults().set(QStringLiteral("launch.welcomed"), true); }
 
-    void startApp(const QStringList &arguments = {})
+    void startApp(const QStringList &arguments = {}, std::optional<qint64> fileSizeLimit = std::nullopt)
     {
         m_app.emplace("xcb", test::AppProcess::Run::Ordinary);
+        if (fileSizeLimit)
+            m_app->limitFileSize(*fileSizeLimit);
         m_app->start(arguments);
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->isRunning(); }, 10000)) << qPrintable(m_app->output());
     }
@@ -960,6 +962,37 @@ TEST_F(JourneysX11Test, AWorldKilledBeforeItsPaintingIsOfferedToBeFinishedAtTheN
     m_input.click(m_x11.rootGeometry(main).topLeft() + repaint->center());
     EXPECT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); })) << qPrintable(m_app->output());
     shot(QStringLiteral("finished"));
+}
+
+// A disk that fills up during a wish: the paintings cannot be kept, and the user is told so
+// before the world is offered as kept; no world then names paintings that are not on disk.
+TEST_F(JourneysX11Test, AWishOnAFullDiskSaysItsPaintingsCouldNotBeKept)
+{
+    setWelcomed();
+    signIn();
+    m_services.setPaintingsNoisy(true);
+    ASSERT_NO_FATAL_FAILURE(startApp({}, 1024 * 1024));
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); })) << qPrintable(m_app->output());
+
+    ASSERT_NO_FATAL_FAILURE(makeWish(wishText));
+    ASSERT_TRUE(m_app->waitForOutput(QStringLiteral("Could not cache art"), paintingTimeoutMs))
+        << qPrintable(m_app->output());
+    const xcb_window_t bar = wishBar();
+    ASSERT_NE(bar, xcb_window_t(XCB_NONE));
+    QImage screen;
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        screen = grab();
+        return test::ScreenText::find(screen.copy(m_x11.rootGeometry(bar)), QStringLiteral("keep the paintings")).has_value();
+    })) << "the wish bar does not say the paintings were lost: "
+        << qPrintable(test::ScreenText::texts(screen.copy(m_x11.rootGeometry(bar))).join(u'|'));
+    shot(QStringLiteral("paintings-not-kept"));
+    ASSERT_TRUE(m_app->isRunning());
+
+    // What is stored names no painting that is not there.
+    const QString artID = m_state.currentHistoryEntry().value(QLatin1String("artID")).toString();
+    EXPECT_TRUE(artID.isEmpty() || QFile::exists(m_state.supportFolder() + QStringLiteral("/art/") + artID
+                                                 + QStringLiteral("/wallpaper.jpg")))
+        << "the current world names paintings that were not kept: " << qPrintable(artID);
 }
 
 TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQuit)

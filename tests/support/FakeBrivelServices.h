@@ -45,12 +45,13 @@ public:
         : m_server(server)
     {
         server.setHandler([picture = paintedPicture().toBase64(), darker = paintedPicture(0.5).toBase64(),
+                           noise = noisePicture().toBase64(), noisy = m_noisyPaintings,
                            icons = iconSheetPicture().toBase64(),
                            delay = m_modelDelay, paintingDelay = m_paintingDelay,
                            endless = m_endlessModel, huge = m_hugeModel](const FakeHttpServer::Request &request) {
             FakeHttpServer::Response response = request.body.contains(iconSheetSize)
                 ? answer(request, icons)
-                : answer(request, request.body.contains(darkerTime.toUtf8()) ? darker : picture);
+                : answer(request, *noisy ? noise : request.body.contains(darkerTime.toUtf8()) ? darker : picture);
             if (request.path.endsWith(QLatin1String("/v1/messages")) || request.path.contains(QLatin1String("/v1/images/")))
                 response.withDelay(*delay);
             if (request.path.contains(QLatin1String("/v1/images/")) && paintingDelay->count() > 0)
@@ -69,6 +70,9 @@ public:
     void setPaintingDelay(std::chrono::milliseconds delay) { *m_paintingDelay = delay; }
     /// From now on the model's answers come a byte a second, as an answer that never ends would.
     void setModelAnswerEndless(bool endless) { *m_endlessModel = endless; }
+    /// From now on every painting is noise, which no image format makes small: the files the app
+    /// keeps of it take megabytes.
+    void setPaintingsNoisy(bool noisy) { *m_noisyPaintings = noisy; }
     /// From now on the model's answers come after 48 MB of blanks, larger than any answer is.
     void setModelAnswerHuge(bool huge) { *m_hugeModel = huge; }
 
@@ -125,6 +129,26 @@ public:
         dock.shelfColor = *ThemeColor::initHex(shelfColor.name());
         recipe.dock = dock;
         return recipe;
+    }
+
+    /// A picture of the wallpaper's proportions of random pixels.
+    static QByteArray noisePicture()
+    {
+        QImage image(2304, 1440, QImage::Format_RGB32);
+        quint32 state = 2463534242u; // xorshift: the same noise in every run
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                state ^= state << 13;
+                state ^= state >> 17;
+                state ^= state << 5;
+                line[x] = 0xFF000000u | (state & 0xFFFFFFu);
+            }
+        }
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return buffer.data();
     }
 
     /// A picture of the wallpaper's proportions whose top-left quadrant is the painted corner
@@ -235,6 +259,7 @@ private:
     std::shared_ptr<std::chrono::milliseconds> m_paintingDelay = std::make_shared<std::chrono::milliseconds>(0);
     std::shared_ptr<bool> m_endlessModel = std::make_shared<bool>(false);
     std::shared_ptr<bool> m_hugeModel = std::make_shared<bool>(false);
+    std::shared_ptr<bool> m_noisyPaintings = std::make_shared<bool>(false);
 };
 
 } // namespace brivel::test

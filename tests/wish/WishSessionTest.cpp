@@ -277,9 +277,8 @@ TEST_F(WishSessionTest, PaintingsThatCouldNotBeKeptAreSaidSoNotAnnouncedAsAllWel
     m_themes.paintResult = ArtPaintResult::painted(ArtStats(), QStringLiteral("No space left on device"));
     make(QStringLiteral("a cabin"));
     EXPECT_EQ(session().status(),
-              WishStatus::replied(u"Your world is painted, but its paintings couldn’t be kept on this computer "
-                                  u"(No space left on device). They show until Brivel quits; My Worlds keeps "
-                                  u"the world with its colours only."_s));
+              WishStatus::replied(u"Painted, but this computer couldn’t keep the paintings (No space left on "
+                                  u"device): they show until Brivel quits."_s));
     EXPECT_EQ(m_themes.saves, 1);
 }
 
