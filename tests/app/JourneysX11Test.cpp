@@ -852,6 +852,33 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(stack); }))
         << "a click outside left the stack open";
     shot(QStringLiteral("stack-closed"));
+
+    // In this fresh home the Trash's folders are made by the first move to the Trash: the
+    // Trash tile follows it from that first item, and empties it.
+    const QDir trash(m_home.dataHome() + QStringLiteral("/Trash/files"));
+    ASSERT_FALSE(trash.exists()) << "the home is not fresh";
+    screen = grab();
+    const std::optional<QPoint> firstIcon = firstDesktopIcon(screen);
+    ASSERT_TRUE(firstIcon);
+    m_input.rightClick(*firstIcon);
+    ASSERT_TRUE(chooseFromMenu(QStringLiteral("Move to Trash")));
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return !trash.isEmpty(); })) << "nothing reached the Trash";
+    const QList<QPoint> tiles = dockTiles(grab(), *dockFrame());
+    ASSERT_FALSE(tiles.isEmpty());
+    QTest::qWait(1000); // the Trash's new folders are watched, and the tile learns it is full
+    m_input.rightClick(tiles.last());
+    ASSERT_TRUE(chooseFromMenu(QStringLiteral("Empty Trash"))) << "the Trash tile offers no Empty Trash";
+    xcb_window_t question = XCB_NONE;
+    ASSERT_TRUE(within(stepTimeoutMs, [&] {
+        return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
+    })) << "emptying the Trash asked nothing";
+    QTest::qWait(500);
+    const QImage asked = shot(QStringLiteral("empty-trash-question")).copy(m_x11.rootGeometry(question));
+    EXPECT_TRUE(test::ScreenText::find(asked, QStringLiteral("permanently erase")))
+        << qPrintable(test::ScreenText::texts(asked).join(u'|'));
+    m_input.press(QStringLiteral("Return")); // "Empty Trash", the question's default
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return trash.isEmpty(); })) << "the Trash was not emptied";
+    shot(QStringLiteral("trash-emptied"));
 }
 
 TEST_F(JourneysX11Test, AWishWhoseAnswerNeverEndsOrIsHugeIsAnsweredAndTheNextWishIsPainted)
