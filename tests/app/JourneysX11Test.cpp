@@ -395,6 +395,10 @@ protected:
         QPoint icon;
         ASSERT_NO_FATAL_FAILURE(findTrayIcon(icon));
         m_input.rightClick(icon);
+        // A click the tray passed on while busy (a window just changed state) is clicked again,
+        // as a person would.
+        if (!within(4000, [&] { return m_x11.topmostViewablePopup("brivel") != XCB_NONE; }))
+            m_input.rightClick(icon);
     }
 
     /// The middle of the app's icon in the system tray.
