@@ -9,6 +9,8 @@
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/widgets/WidgetFrameCoordinator.h"
 #include "desktop/widgets/WidgetFrameStore.h"
+#include "desktop/widgets/WidgetFramePainting.h"
+#include "foundation/OneShotEvent.h"
 #include "engine/history/ThemeHistoryStore.h"
 #include "foundation/NoticePresenting.h"
 #include "living/LivingLightCoordinator.h"
@@ -133,6 +135,64 @@ TEST_F(ThemeControllerTest, ShowingAPaintedWorldAsksForItsWidgetFrame)
     EXPECT_EQ(coordinator.request()->recipeID, ThemeController::recipeID(world));
     QTest::qWait(50); // the disk read comes back
     EXPECT_EQ(coordinator.art(), nullptr);
+}
+
+// Paints a plain frame for each request; a painting asked for while `gate` is set waits for it.
+class GatedFramePainter final : public WidgetFramePainting
+{
+public:
+    QCoro::Task<WidgetFramePaintResult> paint(WidgetFrameRequest request) override
+    {
+        if (gate)
+            co_await *gate;
+        if (fails)
+            co_return WidgetFramePaintResult{nullptr, std::nullopt, QStringLiteral("the prompt"), 0.04};
+        QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(120, 80, 40));
+        auto art = std::make_shared<const WidgetFrameArt>(request.recipeID, image, ThemeColor(0.5, 0.3, 0.2, 1));
+        co_return WidgetFramePaintResult{art, QByteArray("png"), QStringLiteral("the prompt"), 0.04};
+    }
+
+    std::optional<OneShotEvent> gate;
+    bool fails = false;
+};
+
+// A widget shows one world's look at a time: while the next world's frame is being painted the
+// widgets keep the frame they show, then take the new world's whole once it comes.
+TEST_F(ThemeControllerTest, WidgetsKeepTheirFrameUntilTheNextWorldsIsPainted)
+{
+    QTemporaryDir frames;
+    auto painter = std::make_shared<GatedFramePainter>();
+    WidgetFrameCoordinator coordinator(WidgetFrameStore{frames.path()}, painter);
+    engine().setWidgetFrames(&coordinator);
+    coordinator.setOnChange([this](std::shared_ptr<const WidgetFrameArt> art) { engine().widgetFrameChanged(std::move(art)); });
+    const ThemeRecipe first = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    const ThemeRecipe second = themeWorld(QStringLiteral("Orchard"), QStringLiteral("an apple tree"));
+    storePainting(first);
+    storePainting(second);
+    const auto shownFrame = [&]() -> QString {
+        const std::optional<WidgetFrameTokens> &frame = engine().appearance()->style().widgetFrame;
+        return frame && frame->art ? frame->art->recipeID() : QString();
+    };
+
+    await(engine().stageWorld(first, std::nullopt));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownFrame() == ThemeController::recipeID(first); }, 5000));
+
+    painter->gate.emplace();
+    await(engine().stageWorld(second, std::nullopt));
+    ASSERT_EQ(installedWorld(), ThemeController::recipeID(second));
+    EXPECT_EQ(shownFrame(), ThemeController::recipeID(first)) << "the bare material came in between";
+    painter->gate->fire();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownFrame() == ThemeController::recipeID(second); }, 5000));
+
+    // A frame whose painting fails: the world's bare material then, not the last world's frame.
+    const ThemeRecipe third = themeWorld(QStringLiteral("Quarry"), QStringLiteral("a stone arch"));
+    storePainting(third);
+    painter->gate.reset();
+    painter->fails = true;
+    await(engine().stageWorld(third, std::nullopt));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownFrame().isEmpty(); }, 5000)) << qPrintable(shownFrame());
+    EXPECT_TRUE(engine().appearance()->style().widgetFrame.has_value());
 }
 
 // ---------------------------------------------------------------------------------------------

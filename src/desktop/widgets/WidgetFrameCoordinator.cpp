@@ -84,6 +84,9 @@ QCoro::Task<> WidgetFrameCoordinator::paintAndStore(QPointer<WidgetFrameCoordina
         if (self) {
             qCCritical(lcThemeEngine, "Widget frame failed (%s); widgets keep the drawn frame",
                        qUtf8Printable(costText));
+            // Whoever waits for this world's frame learns that none is coming.
+            if (self->m_request && self->m_request->recipeID == request.recipeID && self->m_onChange)
+                self->m_onChange(nullptr);
         }
         co_return;
     }

@@ -59,7 +59,8 @@ public:
     /// gone); empty before the first.
     const TaskHandle<void> &painting() const { return m_painting; }
 
-    /// Called with a freshly painted frame of the current request; may be empty.
+    /// Called with a freshly painted frame of the current request, or with none when its
+    /// painting failed.
     const ChangeHandler &onChange() const { return m_onChange; }
     void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
 

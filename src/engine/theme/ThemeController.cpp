@@ -490,8 +490,19 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
         co_await syncWidgetFrame(recipe, sanitizedRecipe, artwork != nullptr);
     if (!self)
         co_return;
-    if (style.widgetFrame)
-        style.widgetFrame = style.widgetFrame->withArt(frame);
+    m_pendingWidgetFrame.reset();
+    if (style.widgetFrame) {
+        const std::optional<WidgetFrameTokens> &shown = m_appearance->style().widgetFrame;
+        if (!frame && shown && shown->art && widgetFramePaintingFor(recipeID(recipe))) {
+            // The world's frame is still being painted: the widgets keep the frame they show,
+            // with its text colours, until it comes, rather than show the bare material and
+            // then the painting, two looks in a moment.
+            m_pendingWidgetFrame = style.widgetFrame;
+            style.widgetFrame = shown;
+        } else {
+            style.widgetFrame = style.widgetFrame->withArt(frame);
+        }
+    }
 
     std::shared_ptr<const SceneVignetteSet> scenes;
     if (QPointer<SceneFolderCoordinator> folders = m_sceneFolders;
@@ -1028,12 +1039,24 @@ void ThemeController::sceneFoldersChanged(std::shared_ptr<const SceneVignetteSet
 void ThemeController::widgetFrameChanged(std::shared_ptr<const WidgetFrameArt> art)
 {
     const QString current = recipeID(m_history.currentRecipe());
-    if (!art || art->recipeID() != current || m_shownRecipeID != current
+    if ((art && art->recipeID() != current) || m_shownRecipeID != current
         || !m_appearance->style().widgetFrame)
         return;
+    // The frame the widgets waited for, or its painting gave up (no art): the world's own frame
+    // from now on, painted or bare.
+    const std::optional<WidgetFrameTokens> waiting = std::exchange(m_pendingWidgetFrame, std::nullopt);
+    if (!art && !waiting)
+        return;
     DesktopStyle style = m_appearance->style();
-    style.widgetFrame = style.widgetFrame->withArt(std::move(art));
+    style.widgetFrame = (waiting ? *waiting : *style.widgetFrame).withArt(std::move(art));
     m_appearance->apply(style, false);
+}
+
+bool ThemeController::widgetFramePaintingFor(const QString &id) const
+{
+    const WidgetFrameCoordinator *frames = m_widgetFrames;
+    return frames && frames->request() && frames->request()->recipeID == id
+        && frames->attempted().contains(id) && !frames->painting().isFinished();
 }
 
 // At the start the screen's size, the icon size and the settings settle while the world's

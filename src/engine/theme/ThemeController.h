@@ -233,6 +233,8 @@ public:
     void sceneFoldersChanged(std::shared_ptr<const SceneVignetteSet> set);
     void widgetFrameChanged(std::shared_ptr<const WidgetFrameArt> art);
     QCoro::Task<> reapplyCurrentLook();
+    /// Whether the widget frame of the world `id` is being painted now.
+    bool widgetFramePaintingFor(const QString &id) const;
 
     // Hooks handed to other components.
     std::optional<SceneFolderWorld> sceneFolderWorld(const QString &recipeID) const;
@@ -412,6 +414,9 @@ private:
     ArtProducing *m_artProducer = nullptr;
     QPointer<AppSymbolCoordinator> m_appSymbols;
     QPointer<WidgetFrameCoordinator> m_widgetFrames;
+    /// The shown world's own widget frame while the widgets keep the previous one until it is
+    /// painted; none otherwise.
+    std::optional<WidgetFrameTokens> m_pendingWidgetFrame;
     QPointer<SceneFolderCoordinator> m_sceneFolders;
     QPointer<DesktopIconPreferences> m_iconPreferences;
     QPointer<ShowcaseSettings> m_showcase;
