@@ -4,6 +4,9 @@
 #include "worlds/WorldsController.h"
 #include "worlds/WorldsGridView.h"
 
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QScrollBar>
 #include <QSet>
 
 #include <algorithm>
@@ -142,7 +145,29 @@ void WorldCardGrid::resizeEvent(QResizeEvent *event)
 void WorldCardGrid::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    followEnclosingScrollAreas();
     realizeVisible();
+}
+
+bool WorldCardGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // A taller window shows more of the grid without moving or resizing it.
+    if (event->type() == QEvent::Resize)
+        realizeVisible();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WorldCardGrid::followEnclosingScrollAreas()
+{
+    for (QWidget *above = parentWidget(); above; above = above->parentWidget()) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(above);
+        if (!area || m_followed.contains(area))
+            continue;
+        m_followed.append(area);
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                &WorldCardGrid::realizeVisible);
+        area->viewport()->installEventFilter(this);
+    }
 }
 
 } // namespace brivel

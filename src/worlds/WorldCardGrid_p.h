@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractScrollArea;
+
 namespace brivel {
 
 class WorldsController;
@@ -16,7 +18,8 @@ class WorldsGridView;
 
 /// The cards of WorldsGridView in a flow grid: as many columns at least `minimumColumn` wide as
 /// fit (12 points apart) sharing the whole width, rows 12 points apart. Cards are made only when
-/// their cell comes into view (realizeVisible) and are kept by world id: a world that stays in the
+/// their cell comes into view (realizeVisible, on every scroll of a scroll area the grid lies in)
+/// and are kept by world id: a world that stays in the
 /// list keeps its card, which takes the new copy of the world. Main thread.
 class WorldCardGrid final : public QWidget
 {
@@ -46,18 +49,21 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     int columnWidth(int width) const;
     void placeCards();
+    void followEnclosingScrollAreas();
 
     QPointer<WorldsController> m_controller;
     QPointer<WorldsGridView> m_grid;
     WorldCardSeams m_seams;
     QList<World> m_worlds;
     QHash<QString, WorldCard *> m_cards;
+    QList<QPointer<QAbstractScrollArea>> m_followed;
 };
 
 } // namespace brivel

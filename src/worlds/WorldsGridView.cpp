@@ -18,8 +18,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -87,32 +85,20 @@ WorldsGridView::WorldsGridView(WorldsController *worlds, WorldCardSeams seams, Q
     m_emptyLabel->setMinimumHeight(emptyMinimumHeight);
     m_layout->addWidget(m_emptyLabel);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->setFixedHeight(scrollHeight);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget(m_scroll);
-    content->setAutoFillBackground(false);
-    m_scrollLayout = new QVBoxLayout(content);
-    m_scrollLayout->setContentsMargins(0, 0, 0, 0);
-    m_scrollLayout->setSpacing(spacing);
-    m_yourWorlds = gridHeadline(QStringLiteral("Your worlds"), content);
-    m_scrollLayout->addWidget(m_yourWorlds);
-    m_hint = gridSecondaryLabel(content);
+    m_body = new QWidget(this);
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->setSpacing(spacing);
+    m_yourWorlds = gridHeadline(QStringLiteral("Your worlds"), m_body);
+    m_bodyLayout->addWidget(m_yourWorlds);
+    m_hint = gridSecondaryLabel(m_body);
     m_hint->setText(gridEmptyHint);
-    m_scrollLayout->addWidget(m_hint);
-    m_cards = new WorldCardGrid(worlds, this, std::move(seams), content);
-    m_scrollLayout->addWidget(m_cards);
-    m_scrollLayout->addStretch(1);
-    m_scroll->setWidget(content);
-    m_layout->addWidget(m_scroll);
+    m_bodyLayout->addWidget(m_hint);
+    m_cards = new WorldCardGrid(worlds, this, std::move(seams), m_body);
+    m_bodyLayout->addWidget(m_cards);
+    m_layout->addWidget(m_body);
     // A host taller than the section leaves the room below it.
     m_layout->addStretch(1);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, m_cards,
-            &WorldCardGrid::realizeVisible);
 
     if (m_worlds) {
         connect(m_worlds->library(), &WorldLibrary::worldsChanged, this, &WorldsGridView::refresh);
@@ -153,7 +139,7 @@ QString WorldsGridView::emptyText() const
 {
     if (!m_emptyLabel->isHidden())
         return m_emptyLabel->text();
-    return m_scroll->isHidden() || m_hint->isHidden() ? QString() : m_hint->text();
+    return m_body->isHidden() || m_hint->isHidden() ? QString() : m_hint->text();
 }
 
 QDialog *WorldsGridView::renameAlert() const
@@ -184,12 +170,12 @@ void WorldsGridView::refresh()
                                           : QStringLiteral("No worlds match \u201C") + typed
                                                 + QStringLiteral("\u201D."));
     m_emptyLabel->setVisible(empty);
-    m_scroll->setVisible(!empty);
+    m_body->setVisible(!empty);
 
     if (featured && !m_featuredView) {
         m_featuredView = new FeaturedWorldsView(m_worlds->featured(), featuredTileWidth, false,
-                                                m_scroll->widget());
-        m_scrollLayout->insertWidget(0, m_featuredView);
+                                                m_body);
+        m_bodyLayout->insertWidget(0, m_featuredView);
     } else if (!featured && m_featuredView) {
         // The view may be handling the featured model's signal that led here.
         m_featuredView->hide();

@@ -14,7 +14,6 @@ class QDialog;
 class QLabel;
 class QLineEdit;
 class QMessageBox;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace brivel {
@@ -29,10 +28,11 @@ class WorldsController;
 /// My Worlds in the home view, top to bottom 12 points apart: "My Worlds" with the search field
 /// ("Search names and wishes", at most 300 points wide, following every keystroke), the repaint
 /// banner while the controller offers one, the notice line, then the body: either the empty
-/// text in an area at least 150 points high, or a 320-point scroll area holding the featured
-/// worlds with "Your worlds" (only while the search is empty and featured entries exist), the
-/// hint when no own world is shown, and the cards of the user's own worlds as the library's
-/// search orders them. Owns the view state the cards act on: the rename alert, the delete
+/// text in an area at least 150 points high, or the featured worlds with "Your worlds" (only
+/// while the search is empty and featured entries exist), the hint when no own world is shown,
+/// and the cards of the user's own worlds as the library's search orders them. The body grows
+/// with the worlds and scrolls with the page that holds the view: a scroll area of its own inside
+/// the page would catch the wheel halfway down and hide the first row below the page's fold. Owns the view state the cards act on: the rename alert, the delete
 /// confirmation and the notice. Follows the library, the repaint offer, the featured entries and
 /// the living manifests and run. Main thread.
 class WorldsGridView final : public QWidget
@@ -40,7 +40,6 @@ class WorldsGridView final : public QWidget
     Q_OBJECT
 public:
     static constexpr int spacing = 12;
-    static constexpr int scrollHeight = 320;
     static constexpr int emptyMinimumHeight = 150;
     static constexpr int searchMaximumWidth = 300;
     static constexpr int featuredTileWidth = 150;
@@ -69,13 +68,14 @@ public:
     QList<World> shownWorlds() const;
     /// True while the featured section shows.
     bool showsFeatured() const;
-    /// The empty state's text, or the in-scroll hint's; empty when neither shows.
+    /// The empty state's text, or the body's hint; empty when neither shows.
     QString emptyText() const;
 
     QLineEdit *searchField() const { return m_searchField; }
     RepaintBanner *banner() const { return m_banner; }
     FeaturedWorldsView *featuredView() const { return m_featuredView; }
-    QScrollArea *scrollArea() const { return m_scroll; }
+    /// The body under the header: featured worlds, hint and cards; hidden in the empty state.
+    QWidget *body() const { return m_body; }
     /// The cards made so far, in the order shown (cards are made as they scroll into view).
     QList<WorldCard *> cards() const;
     /// The open rename alert / delete confirmation; null when none is open.
@@ -104,8 +104,8 @@ private:
     RepaintBanner *m_banner = nullptr;
     QLabel *m_noticeLabel = nullptr;
     QLabel *m_emptyLabel = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    QVBoxLayout *m_scrollLayout = nullptr;
+    QWidget *m_body = nullptr;
+    QVBoxLayout *m_bodyLayout = nullptr;
     FeaturedWorldsView *m_featuredView = nullptr;
     QLabel *m_yourWorlds = nullptr;
     QLabel *m_hint = nullptr;

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ TEST_F(WorldsGridViewTest, TheEmptyStateFollowsTheSearchAndTheFeaturedWorlds)
     WorldsGridView grid(&m_worlds);
     showGrid(grid, 640, 420);
     EXPECT_EQ(grid.emptyText(), QStringLiteral("Looks you wish for will appear here."));
-    EXPECT_TRUE(grid.scrollArea()->isHidden());
+    EXPECT_TRUE(grid.body()->isHidden());
     EXPECT_FALSE(grid.showsFeatured());
     QLabel *empty = nullptr;
     for (QLabel *label : grid.findChildren<QLabel *>())
@@ -107,12 +108,11 @@ TEST_F(WorldsGridViewTest, TheEmptyStateFollowsTheSearchAndTheFeaturedWorlds)
     ASSERT_TRUE(grid.featuredView());
     EXPECT_EQ(grid.featuredView()->tiles().size(), 2);
     EXPECT_EQ(grid.featuredView()->tileWidth(), 150);
-    EXPECT_FALSE(grid.scrollArea()->isHidden());
-    EXPECT_EQ(grid.scrollArea()->height(), 320);
-    // Inside the scroll area: the featured tiles, "Your worlds" and the hint.
+    EXPECT_FALSE(grid.body()->isHidden());
+    // In the body: the featured tiles, "Your worlds" and the hint.
     EXPECT_EQ(grid.emptyText(), QStringLiteral("Looks you wish for will appear here."));
     QLabel *yours = nullptr;
-    for (QLabel *label : grid.scrollArea()->widget()->findChildren<QLabel *>())
+    for (QLabel *label : grid.body()->findChildren<QLabel *>())
         if (label->text() == QStringLiteral("Your worlds"))
             yours = label;
     ASSERT_TRUE(yours);
@@ -126,7 +126,7 @@ TEST_F(WorldsGridViewTest, TheEmptyStateFollowsTheSearchAndTheFeaturedWorlds)
     grid.setSearch(QString());
     m_featured.setEntries({});
     EXPECT_FALSE(grid.showsFeatured());
-    EXPECT_TRUE(grid.scrollArea()->isHidden());
+    EXPECT_TRUE(grid.body()->isHidden());
 }
 
 TEST_F(WorldsGridViewTest, CardsShowOwnWorldsFavouritesFirstInColumnsAtLeast150Wide)
@@ -182,26 +182,46 @@ TEST_F(WorldsGridViewTest, CardsShowOwnWorldsFavouritesFirstInColumnsAtLeast150W
     EXPECT_EQ(first->world().name, QStringLiteral("Dunes"));
 }
 
-TEST_F(WorldsGridViewTest, CardsAreMadeOnlyAsTheyScrollIntoView)
+TEST_F(WorldsGridViewTest, CardsAreMadeOnlyAsTheyScrollIntoViewOfThePageThatHoldsThem)
 {
     for (int i = 0; i < 40; ++i)
         m_library.saveWorld(test::savedWorld(QStringLiteral("World %1").arg(i), std::nullopt, i));
-    WorldsGridView grid(&m_worlds);
-    showGrid(grid, 500, 420);
-    const qsizetype first = grid.cards().size();
+    // As in the home view: the grid grows in a page, and the page scrolls.
+    QScrollArea page;
+    page.setWidgetResizable(true);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->addSpacing(200);
+    auto *grid = new WorldsGridView(&m_worlds, {}, content);
+    layout->addWidget(grid);
+    page.setWidget(content);
+    showGrid(page, 500, 420);
+    EXPECT_EQ(grid->findChildren<QAbstractScrollArea *>().size(), 0) << "a scroll area inside the page";
+    const qsizetype first = grid->cards().size();
     EXPECT_GT(first, 0);
     EXPECT_LT(first, 40);
-    QScrollBar *bar = grid.scrollArea()->verticalScrollBar();
+    QScrollBar *bar = page.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     // Scrolled to the end: the last rows are made, the ones jumped over are not.
     bar->setValue(bar->maximum());
-    const qsizetype atEnd = grid.cards().size();
+    const qsizetype atEnd = grid->cards().size();
     EXPECT_GT(atEnd, first);
     EXPECT_LT(atEnd, 40);
-    EXPECT_EQ(grid.cards().last()->world().name, QStringLiteral("World 0"));
+    EXPECT_EQ(grid->cards().last()->world().name, QStringLiteral("World 0"));
     for (int value = 0; value <= bar->maximum(); value += 40)
         bar->setValue(value);
-    EXPECT_EQ(grid.cards().size(), 40);
+    EXPECT_EQ(grid->cards().size(), 40);
+
+    // A taller page shows more rows without a scroll: their cards are made.
+    QScrollArea tall;
+    tall.setWidgetResizable(true);
+    auto *shown = new WorldsGridView(&m_worlds);
+    tall.setWidget(shown);
+    showGrid(tall, 500, 300);
+    const qsizetype short_ = shown->cards().size();
+    tall.resize(500, 900);
+    settle();
+    EXPECT_GT(shown->cards().size(), short_);
 }
 
 TEST_F(WorldsGridViewTest, DeletingKeepsTheWorldOnScreenAndNamesItsCopy)

@@ -61,8 +61,10 @@ public:
         bool hasTray = true; // where no tray shows, the footer tells how to come back instead
     };
 
-    static constexpr int spacing = 16;
-    static constexpr int margin = 28;
+    // Tighter than a page of native macOS controls would need: the controls here are taller, and
+    // on a 1080-line screen less the Dock's band My Worlds' first row must still show unscrolled.
+    static constexpr int spacing = 12;
+    static constexpr int margin = 20;
     static constexpr int minimumWidth = 560;
     static constexpr int idealWidth = 680;
 
