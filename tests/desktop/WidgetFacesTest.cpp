@@ -417,5 +417,48 @@ TEST_F(WidgetFacesTest, ClockDateStaysInsideTheWidgetInEveryFaceAndScale)
     }
 }
 
+TEST_F(WidgetFacesTest, TheClockRunsOverNoBorderOfABareMaterial)
+{
+    // The materials whose border lies inside the body: a carpet's stitched seam, a neon tube.
+    for (const WidgetFrameMaterial material : {WidgetFrameMaterial::Carpet, WidgetFrameMaterial::Neon}) {
+        for (const double ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(qPrintable(QStringLiteral("material %1 at %2x").arg(int(material)).arg(ratio)));
+            const auto drawn = [&](bool withClock) {
+                DesktopStyle style = DesktopStyle::standard();
+                WidgetFrameTokens tokens = WidgetFrameTokens::make(material, style.dock, ThemeColor(1, 1, 1, 1),
+                                                                   ThemeColor(1, 1, 1, 1));
+                tokens.shelfStyle.trimColor = ThemeColor(1, 0, 0, 1);
+                tokens.shelfStyle.accentColor = ThemeColor(1, 0, 0, 1);
+                style.widgetFrame = tokens;
+                style.clockShowsDate = true;
+                auto *clock = new ClockWidgetContent(nullptr);
+                ThemedWidgetSurface surface(style.widgetSize, clock);
+                clock->setVisible(withClock);
+                surface.setStyle(style);
+                surface.placeBody(QRectF(QPointF(), style.widgetSize));
+                return grabbedAt(surface, ratio);
+            };
+            const QImage bare = drawn(false);
+            const QImage faced = drawn(true);
+            const auto isBorder = [&](int x, int y) {
+                const QColor c = bare.pixelColor(x, y);
+                return c.red() > 150 && c.green() < 90 && c.blue() < 90;
+            };
+            int ink = 0, overBorder = 0;
+            for (int y = 0; y < faced.height(); ++y) {
+                for (int x = 0; x < faced.width(); ++x) {
+                    const QColor a = faced.pixelColor(x, y), b = bare.pixelColor(x, y);
+                    if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 90)
+                        continue;
+                    ++ink;
+                    overBorder += isBorder(x, y);
+                }
+            }
+            EXPECT_GT(ink, 200 * ratio * ratio);
+            EXPECT_EQ(overBorder, 0);
+        }
+    }
+}
+
 } // namespace
 } // namespace brivel

@@ -438,7 +438,29 @@ QRectF ThemedWidgetSurface::contentRect(const DesktopStyle &style, QSizeF size)
         return body.adjusted(k, k, -k, -k);
     }
     const EdgeInsets &p = style.widgetPadding;
-    return body.adjusted(p.leading, p.top, -p.trailing, -p.bottom);
+    QRectF content = body.adjusted(p.leading, p.top, -p.trailing, -p.bottom);
+    if (!style.widgetFrame)
+        return content;
+    // A bare material whose border is drawn inside the body (a carpet's seam, a neon tube) keeps
+    // the face clear of it: the lines shrink to fit rather than run over the border.
+    switch (style.widgetFrame->material) {
+    case WidgetFrameMaterial::Carpet: {
+        const double clear = seamInset(size) + 5; // the seam's inset, its 2-point line, a gap
+        return content.intersected(body.adjusted(clear, clear, -clear, -clear));
+    }
+    case WidgetFrameMaterial::Neon: {
+        // The inner line is a capsule 7 points in: at the face's top and bottom rows its round
+        // ends come in further.
+        const double tube = 8;
+        content = content.intersected(body.adjusted(tube, tube, -tube, -tube));
+        const double radius = size.height() / 2 - tube;
+        const double half = std::min(radius, content.height() / 2);
+        const double curve = radius - std::sqrt(std::max(0.0, radius * radius - half * half));
+        return content.intersected(body.adjusted(tube + curve, 0, -tube - curve, 0));
+    }
+    default:
+        return content;
+    }
 }
 
 DesktopStyle ThemedWidgetSurface::handedDownStyle(const DesktopStyle &style)
