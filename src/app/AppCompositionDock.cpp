@@ -129,13 +129,10 @@ void wireNewWorld(ThemeController &themes, DockSizeSettings &sizes, ScreenSource
               }));
     themes.setOnNewWorld(std::move(onNewWorld));
 
-    // Showcase sizes are a share of the display: new displays need the world drawn again.
-    // Connected for the life of the engine.
-    QObject::connect(&screens, &ScreenSource::screensChanged, &themes, [weakThemes] {
-        const DesktopIconPreferences *icons = weakThemes ? weakThemes->iconPreferences() : nullptr;
-        if (icons && icons->size() == DesktopIconSize::Showcase)
-            refreshOnSettingsChange(weakThemes);
-    });
+    // Showcase sizes are a share of the display: a display of another size needs the world
+    // drawn again. Connected for the life of the engine.
+    QObject::connect(&screens, &ScreenSource::screensChanged, &themes,
+                     &ThemeController::displaysChanged);
 }
 
 void wireDockToThemes(DockModel &model, ThemeController &themes, DockBadgeBoard *badges)

@@ -52,7 +52,7 @@ protected:
             services.livingSignals = m_signals;
             services.workspace = std::make_shared<FakeWorkspace>();
             services.recognizer = std::make_shared<FakeTextRecognizer>();
-            services.screenSizes = [] { return QList<QSizeF>{QSizeF(40, 25)}; };
+            services.screenSizes = [this] { return m_screenSizes; };
             services.fontFamilies = [] { return QStringList(); };
             m_host = std::make_unique<CompositionHost>(std::move(services));
         }
@@ -93,6 +93,7 @@ protected:
     std::shared_ptr<test::FakeSleeper> m_sleeper = std::make_shared<test::FakeSleeper>(m_clock.get());
     std::shared_ptr<FakeLivingSignals> m_signals = std::make_shared<FakeLivingSignals>();
     FakeHttpServer m_server;
+    QList<QSizeF> m_screenSizes{QSizeF(40, 25)}; // the displays' sizes the engine reads
     std::unique_ptr<CompositionHost> m_host;
 };
 

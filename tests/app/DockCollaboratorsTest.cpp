@@ -162,21 +162,26 @@ TEST_F(DockThemesTest, ANewWorldGetsTheShowcaseWhileItAppliesToNewWorlds)
     settle();
 }
 
-TEST_F(DockThemesTest, AScreenChangePresentsTheWorldAgainOnlyForShowcaseWhenNothingIsStaged)
+// Showcase icons are a share of the display: only a display of another size draws the world
+// again. A changed work area (our own Dock reserving its strip) leaves the world as it is shown.
+TEST_F(DockThemesTest, AScreenChangePresentsTheWorldAgainOnlyForShowcaseOnADisplayOfAnotherSize)
 {
     AppComposition::wireNewWorld(themes(), *m_sizes, m_screens);
     struct Case
     {
         const char *name;
         DesktopIconSize size;
+        bool resized;
         bool staged;
         int presentations;
     };
     const Case cases[] = {
-        {"standard", DesktopIconSize::Standard, false, 0},
-        {"showcase", DesktopIconSize::Showcase, false, 1},
-        {"showcase_while_staging", DesktopIconSize::Showcase, true, 0},
+        {"standard", DesktopIconSize::Standard, true, false, 0},
+        {"showcase_work_area", DesktopIconSize::Showcase, false, false, 0},
+        {"showcase", DesktopIconSize::Showcase, true, false, 1},
+        {"showcase_while_staging", DesktopIconSize::Showcase, true, true, 0},
     };
+    double width = 1440;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         icons().chooseSize(c.size);
@@ -191,7 +196,11 @@ TEST_F(DockThemesTest, AScreenChangePresentsTheWorldAgainOnlyForShowcaseWhenNoth
         }
         settle();
         QSignalSpy presented(themes().appearance(), &DesktopAppearance::styleChanged);
-        m_screens.setScreens({FakeScreenSource::screen(1, QRectF(0, 0, 1440, 900))});
+        if (c.resized)
+            width += 100;
+        m_screenSizes = {QSizeF(width, 900)};
+        m_screens.setScreens({FakeScreenSource::screen(1, QRectF(0, 0, width, 900),
+                                                       QRectF(0, 0, width, 840))});
         if (c.presentations > 0) {
             EXPECT_TRUE(QTest::qWaitFor([&presented] { return presented.count() > 0; }, 5000));
         }

@@ -336,6 +336,33 @@ TEST_F(ThemeControllerTest, AtTheStartChangesWhileThePaintingIsReadShowTheWorldO
     EXPECT_EQ(revisions.count(), 1);
 }
 
+// Between the starting look and the reading of the painting the Dock reserves its strip and
+// the settings settle: the world still shows once, with its painting, for the displays of then.
+TEST_F(ThemeControllerTest, AtTheStartChangesBeforeThePaintingIsReadShowTheWorldOnceWithIt)
+{
+    const ThemeRecipe w1 = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    saveCurrentWorld(w1);
+    storePainting(w1);
+    DesktopIconPreferences preferences;
+    preferences.setSize(DesktopIconSize::Showcase);
+    engine().setIconPreferences(&preferences);
+    QSignalSpy revisions(engine().appearance(), &DesktopAppearance::revisionChanged);
+
+    engine().startInCurrentLook();
+    m_screens = {QSizeF(1600, 900)};
+    engine().displaysChanged();
+    engine().reapplyCurrentLook();
+    engine().iconPreferencesChanged();
+    EXPECT_FALSE(QTest::qWaitFor([&revisions] { return revisions.count() > 0; }, 300))
+        << "a show without the painting";
+
+    EXPECT_EQ(await(engine().paintCurrentWorld(false)), ArtPaintResult::cached());
+    QTest::qWait(20);
+    EXPECT_NE(engine().appearance()->style().artwork, nullptr);
+    EXPECT_EQ(engine().appearance()->style().iconSize, 1600 * 0.075);
+    EXPECT_EQ(revisions.count(), 1);
+}
+
 // The start reads the painting while the desktop and the Dock come up: the world's first show
 // takes that reading, and a world made current meanwhile is read afresh.
 TEST_F(ThemeControllerTest, AtTheStartThePaintingReadAheadIsShownForItsWorldOnly)
@@ -496,6 +523,36 @@ TEST_F(ThemeControllerTest, TheIconPreferenceScalesTheRecipesMetrics)
     EXPECT_EQ(sized.labelPlacement, LabelPlacement::Below);
     EXPECT_TRUE(log.contains(QStringLiteral(
         "Desktop icons: large → 128 pt (setting large, world's own false), names below")));
+}
+
+// Showcase icons are a share of the display: a display of another size makes the look again;
+// a changed work area (the same sizes) or icons of a fixed size leave the look on screen.
+TEST_F(ThemeControllerTest, TheLookFollowsTheDisplaysSizeOnlyForShowcaseIcons)
+{
+    DesktopIconPreferences preferences;
+    preferences.setSize(DesktopIconSize::Showcase);
+    engine().setIconPreferences(&preferences);
+    m_screens = {QSizeF(1920, 1080)};
+    await(engine().applyWorld(themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse")),
+                              std::nullopt, std::nullopt));
+    QSignalSpy revisions(engine().appearance(), &DesktopAppearance::revisionChanged);
+
+    engine().displaysChanged();
+    QTest::qWait(20);
+    EXPECT_EQ(revisions.count(), 0) << "the work area alone changed";
+
+    m_screens = {QSizeF(2560, 1440)};
+    engine().displaysChanged();
+    ASSERT_TRUE(QTest::qWaitFor([&revisions] { return revisions.count() == 1; }));
+    EXPECT_EQ(engine().appearance()->style().iconSize, 2560 * 0.075);
+
+    preferences.setSize(DesktopIconSize::Large);
+    engine().iconPreferencesChanged();
+    ASSERT_TRUE(QTest::qWaitFor([&revisions] { return revisions.count() == 2; }));
+    m_screens = {QSizeF(1920, 1080)};
+    engine().displaysChanged();
+    QTest::qWait(20);
+    EXPECT_EQ(revisions.count(), 2) << "icons of a fixed size";
 }
 
 TEST_F(ThemeControllerTest, AnUnknownWeatherValueGivesNoAmbientEffect)

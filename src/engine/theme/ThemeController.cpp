@@ -301,7 +301,7 @@ void ThemeController::prefetchCurrentArt()
     if (ids.isEmpty() || m_prefetchedArt.isValid())
         return;
     const ArtCache *cache = &m_artProducer->cache();
-    const QList<QSizeF> sizes = m_screenSizes ? m_screenSizes() : QList<QSizeF>();
+    const QList<QSizeF> sizes = displaySizes();
     QPointer<WallpaperImageCache> wallpapers = m_wallpapers;
     m_prefetchedArtIDs = ids;
     m_prefetchedArt = TaskHandle<std::shared_ptr<const ThemeArtwork>>::start(
@@ -333,6 +333,8 @@ void ThemeController::startInCurrentLook()
     // Without a world the desktop counts this as the starting look, which the first show
     // replaces at once instead of fading over it.
     style.worldID.reset();
+    m_startAwaitsPainting = analysis.has_value();
+    m_lookDisplaySizes = displaySizes();
     m_appearance->setStyle(style);
 }
 
@@ -519,7 +521,10 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
     style = applyDesktopIcons(style);
 
     // Warm the wallpaper for every display so the wallpaper layer draws at once on install.
-    const QList<QSizeF> sizes = m_screenSizes ? m_screenSizes() : QList<QSizeF>();
+    const QList<QSizeF> sizes = displaySizes();
+    // The displays this look is made for: a change of them from here on makes the look again,
+    // in a newer call that takes this one's place.
+    m_lookDisplaySizes = sizes;
     for (const QSizeF &size : sizes) {
         QPointer<WallpaperImageCache> wallpapers = m_wallpapers;
         if (!wallpapers)
@@ -830,7 +835,7 @@ std::optional<ArtRequest> ThemeController::artRequest(const ThemeRecipe &recipe,
             break;
         case DesktopIconSize::Showcase:
             // Showcase icons are 7.5 % of the display width; the zone is sized for 64-pt icons.
-            if (const QList<QSizeF> sizes = m_screenSizes ? m_screenSizes() : QList<QSizeF>();
+            if (const QList<QSizeF> sizes = displaySizes();
                 !sizes.isEmpty())
                 scale = sizes.first().width() * 0.075 / 64.0;
             break;
@@ -968,6 +973,16 @@ DesktopStyle ThemeController::applyWorldOptions(DesktopStyle style, bool painted
     return style;
 }
 
+std::pair<DesktopIconSize, bool> ThemeController::iconSizeOf(const QString &id) const
+{
+    const DesktopIconSize setting = m_iconPreferences ? m_iconPreferences->size()
+                                                      : DesktopIconSize::Standard;
+    if (const std::optional<AppearanceResolution> own = worldOption(AppearanceOption::IconSize, id);
+        own && own->source == AppearanceOptionLayer::World)
+        return {enumFromRawValue<DesktopIconSize>(own->value).value_or(setting), true};
+    return {setting, false};
+}
+
 DesktopStyle ThemeController::applyDesktopIcons(DesktopStyle style) const
 {
     if (!m_iconPreferences)
@@ -975,13 +990,7 @@ DesktopStyle ThemeController::applyDesktopIcons(DesktopStyle style) const
     const QString id = recipeID(m_history.currentRecipe());
     const bool scenes = style.sceneFolders && m_sceneFolders && m_sceneFolders->showsSceneFolders(id);
 
-    DesktopIconSize size = m_iconPreferences->size();
-    bool worldOwnSize = false;
-    if (const std::optional<AppearanceResolution> own = worldOption(AppearanceOption::IconSize, id);
-        own && own->source == AppearanceOptionLayer::World) {
-        worldOwnSize = true;
-        size = enumFromRawValue<DesktopIconSize>(own->value).value_or(size);
-    }
+    const auto [size, worldOwnSize] = iconSizeOf(id);
 
     std::optional<DesktopNameVisibility> names;
     if (const std::optional<AppearanceResolution> labels = worldOption(AppearanceOption::Labels, id);
@@ -993,7 +1002,7 @@ DesktopStyle ThemeController::applyDesktopIcons(DesktopStyle style) const
             names = DesktopNameVisibility::OnHover;
     }
 
-    const QList<QSizeF> displays = m_screenSizes ? m_screenSizes() : QList<QSizeF>();
+    const QList<QSizeF> displays = displaySizes();
     const std::optional<QSizeF> firstScreen = displays.isEmpty() ? std::nullopt
                                                                  : std::optional(displays.first());
     style = style.withIconChoices(size, names, firstScreen);
@@ -1060,12 +1069,18 @@ bool ThemeController::widgetFramePaintingFor(const QString &id) const
 }
 
 // At the start the screen's size, the icon size and the settings settle while the world's
-// painting is still being read. Nothing is on screen to show again yet, and the world's first
-// show, with its painting, takes them as they are then; showing it now would draw the world
-// without its painting first, then again with it.
+// painting is still being read, and from the moment the starting look is in place (the Dock
+// reserves its strip before the reading begins). Nothing is on screen to show again yet, and
+// the world's first show, with its painting, takes them as they are then; showing it now would
+// draw the world without its painting first, then fade to it.
 bool ThemeController::firstShowUnderWay() const
 {
-    return !m_shownRecipeID && m_artShowsUnderWay > 0;
+    return !m_shownRecipeID && (m_artShowsUnderWay > 0 || m_startAwaitsPainting);
+}
+
+QList<QSizeF> ThemeController::displaySizes() const
+{
+    return m_screenSizes ? m_screenSizes() : QList<QSizeF>();
 }
 
 QCoro::Task<> ThemeController::reapplyCurrentLook()
@@ -1110,6 +1125,18 @@ void ThemeController::iconPreferencesChanged()
             return;
         applyLook(recipe, artwork, false);
     });
+}
+
+void ThemeController::displaysChanged()
+{
+    if (displaySizes() == m_lookDisplaySizes)
+        return;
+    // A world being staged takes the displays as they are when it shows.
+    if (m_stagedRecipeID)
+        return;
+    if (iconSizeOf(recipeID(m_history.currentRecipe())).first != DesktopIconSize::Showcase)
+        return;
+    reapplyCurrentLook();
 }
 
 } // namespace brivel

@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace brivel {
 
@@ -240,6 +241,12 @@ public:
     std::optional<SceneFolderWorld> sceneFolderWorld(const QString &recipeID) const;
     std::optional<QImage> shownWallpaper(const QString &recipeID) const;
     void iconPreferencesChanged();
+    /// The displays changed: one came or went, or a display's size, pixel ratio or work area.
+    /// Only the icon size of the showcase depends on them (a share of the display): a look with
+    /// showcase icons is made again when the display sizes differ from the ones it was made
+    /// for. A changed work area (a panel, or our own Dock reserving its strip) leaves the look
+    /// as it is; the desktop moves its icons into the new area itself.
+    void displaysChanged();
 
     /// The identifier of a recipe as given (not of its sanitised copy).
     static QString recipeID(const ThemeRecipe &recipe);
@@ -366,8 +373,14 @@ public:
     std::optional<QImage> currentSymbolImage(const QString &key) const;
 
 private:
-    /// Nothing shown yet while the current world's painting is being read or shown.
+    /// Nothing shown yet while the current world's painting is being read or shown, or while
+    /// the starting look waits for its painting's first show.
     bool firstShowUnderWay() const;
+    /// The sizes of the displays, the primary one first.
+    QList<QSizeF> displaySizes() const;
+    /// The icon size the world `id` shows, and whether it is the world's own rather than the
+    /// user's setting.
+    std::pair<DesktopIconSize, bool> iconSizeOf(const QString &id) const;
     QCoro::Task<bool> showHistoryStep(ThemeHistory next, bool moved);
     ThemeRecipe sanitized(const ThemeRecipe &recipe) const;
     double elapsedSeconds(const QDateTime &start) const;
@@ -435,6 +448,9 @@ private:
     std::optional<QString> m_stagedRecipeID;
     std::optional<QString> m_shownRecipeID;
     int m_artShowsUnderWay = 0; // readings and shows of paintings not yet finished
+    bool m_startAwaitsPainting = false; // the starting look is in place; its painting comes
+    // The display sizes the look on screen (or the starting look) was made for.
+    QList<QSizeF> m_lookDisplaySizes;
     // The painting `prefetchCurrentArt` is reading, for the identifiers it tried; handed to the
     // first reading of those identifiers, then let go.
     TaskHandle<std::shared_ptr<const ThemeArtwork>> m_prefetchedArt;
