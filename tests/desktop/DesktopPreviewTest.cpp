@@ -133,6 +133,7 @@ TEST_F(DesktopPreviewDockTest, PreviewsLeaveNoTrace)
 
 } // namespace
 
+#include "desktop/widgets/ClockWidgetContent.h"
 #include "dock/model/DockPresentation.h"
 #include "foundation/Sleeper.h"
 #include "support/FakeClock.h"
@@ -141,40 +142,78 @@ TEST_F(DesktopPreviewDockTest, PreviewsLeaveNoTrace)
 
 namespace {
 
-TEST_F(DesktopPreviewDockTest, ThePreviewDrawsTheWallpaperAndTheIconsOnTheGrid)
+class DesktopPreviewViewTest : public DesktopPreviewDockTest
 {
-    FakeWorkspace workspace;
-    QImage wallpaper(64, 40, QImage::Format_RGBA8888_Premultiplied);
-    wallpaper.fill(QColor(0x55, 0x70, 0x8C));
-    const auto dock = DesktopPreviewView::makeDock(m_appearance, 0, true, std::nullopt, kPreviewScreen, m_appIcons,
-                                                   nullptr, std::nullopt);
-    DockPresentation presentation;
-    presentation.setShown(true);
-    test::FakeClock clock;
-    TimerSleeper sleeper;
-    DesktopPreviewView::Content content;
-    content.appearance = &m_appearance;
-    content.screen = kPreviewScreen;
-    content.wallpaper = PaintedImage(wallpaper);
-    content.items = DesktopPreviewView::sampleItems(workspace);
-    content.dock = &dock->model();
-    content.presentation = &presentation;
-    DesktopPreviewView view(content, clock, sleeper);
-    EXPECT_EQ(view.size(), QSize(1440, 900));
+protected:
+    DesktopPreviewViewTest()
+    {
+        m_wallpaper.fill(kWallpaper);
+        m_presentation.setShown(true);
+    }
 
-    const QImage shot = view.grab().toImage();
+    std::unique_ptr<DesktopPreviewView> makeView(bool showsClock, bool showsSampleChrome)
+    {
+        DesktopPreviewView::Content content;
+        content.appearance = &m_appearance;
+        content.screen = kPreviewScreen;
+        content.wallpaper = PaintedImage(m_wallpaper);
+        content.items = DesktopPreviewView::sampleItems(m_workspace);
+        content.dock = &m_dock->model();
+        content.presentation = &m_presentation;
+        content.showsClock = showsClock;
+        content.showsSampleChrome = showsSampleChrome;
+        return std::make_unique<DesktopPreviewView>(content, m_clock, m_sleeper);
+    }
+
+    static constexpr QColor kWallpaper{0x55, 0x70, 0x8C};
+    FakeWorkspace m_workspace;
+    QImage m_wallpaper{64, 40, QImage::Format_RGBA8888_Premultiplied};
+    std::unique_ptr<DesktopPreviewDock> m_dock = DesktopPreviewView::makeDock(
+        m_appearance, 0, true, std::nullopt, kPreviewScreen, m_appIcons, nullptr, std::nullopt);
+    DockPresentation m_presentation;
+    // 9:07 PM where the test runs, so the face reads the same in every time zone.
+    test::FakeClock m_clock{QDateTime(QDate(2025, 3, 5), QTime(21, 7), Qt::LocalTime).toUTC()};
+    TimerSleeper m_sleeper;
+};
+
+TEST_F(DesktopPreviewViewTest, ThePreviewDrawsTheWallpaperTheIconsTheClockAndTheSampleWidget)
+{
+    const auto view = makeView(true, true);
+    EXPECT_EQ(view->size(), QSize(1440, 900));
+
+    const QImage shot = view->grab().toImage();
     if (const QByteArray out = qgetenv("BRIVEL_PREVIEW_PNG"); !out.isEmpty()) {
         shot.save(QString::fromUtf8(out) + QStringLiteral("-1x.png"));
         QImage twice(2880, 1800, QImage::Format_RGBA8888_Premultiplied);
         twice.setDevicePixelRatio(2);
         twice.fill(Qt::transparent);
         QPainter painter(&twice);
-        view.render(&painter);
+        view->render(&painter);
         painter.end();
         twice.copy(1400, 1100, 1480, 700).save(QString::fromUtf8(out) + QStringLiteral("-2x-corner.png"));
+        twice.copy(0, 0, 800, 600).save(QString::fromUtf8(out) + QStringLiteral("-2x-widgets.png"));
     }
     // Bare wallpaper in the middle of the screen, away from the icons, the pill and the Dock.
-    EXPECT_EQ(shot.pixelColor(720, 300).rgb(), QColor(0x55, 0x70, 0x8C).rgb());
+    EXPECT_EQ(shot.pixelColor(720, 300).rgb(), kWallpaper.rgb());
+
+    // The clock reads the preview's clock and stands on its surface over the clock's frame; the
+    // sample widget's surface covers its own frame below.
+    const DesktopPreviewView::Layout &layout = view->currentLayout();
+    const auto *face = view->findChild<ClockWidgetContent *>();
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->accessibleName(), u"9:07\u2009PM, Wednesday, March 5");
+    // Inside each body's left edge, clear of the rounded corners and the text.
+    const QPoint clockCorner = QPointF(layout.widgetFrame.left() + 4, layout.widgetFrame.center().y()).toPoint();
+    const QPoint sampleCorner = QPointF(layout.dateFrame.left() + 4, layout.dateFrame.center().y()).toPoint();
+    EXPECT_NE(shot.pixelColor(clockCorner).rgb(), kWallpaper.rgb());
+    EXPECT_NE(shot.pixelColor(sampleCorner).rgb(), kWallpaper.rgb());
+
+    // Without them both places show the wallpaper.
+    const auto bare = makeView(false, false);
+    const QImage bareShot = bare->grab().toImage();
+    EXPECT_EQ(bare->findChild<ClockWidgetContent *>(), nullptr);
+    EXPECT_EQ(bareShot.pixelColor(clockCorner).rgb(), kWallpaper.rgb());
+    EXPECT_EQ(bareShot.pixelColor(sampleCorner).rgb(), kWallpaper.rgb());
 }
 
 } // namespace

@@ -186,6 +186,29 @@ TEST_F(LaunchSetupTest, RepairRepointsAStaleOrDanglingBrivelLinkOnly)
     EXPECT_EQ(setup->message(), std::nullopt);
 }
 
+TEST_F(LaunchSetupTest, AnApplicationsFolderIsAPathNotATextPrefix)
+{
+    struct Case
+    {
+        const char *name;
+        QString appPath;
+        bool installed;
+    };
+    const Case cases[] = {
+        {"in the first folder", installedApp(), true},
+        {"in the second folder", otherInstalledApp(), true},
+        {"deeper inside", apps() + QStringLiteral("/brivel/com.quillforge.brivel.desktop"), true},
+        {"dotted into the folder", m_home.root() + QStringLiteral("/Downloads/../apps/x.desktop"), true},
+        {"a sibling whose name starts the same", apps() + QStringLiteral("-old/x.desktop"), false},
+        {"dotted out of the folder", apps() + QStringLiteral("/../Downloads/brivel"), false},
+        {"downloaded", downloadedApp(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(makeSetup(c.appPath)->isInApplicationsFolder(), c.installed);
+    }
+}
+
 TEST(LaunchSetupArgumentsTest, ReadsTheLaunchWishAndTheLoginItemStart)
 {
     const QString key = QStringLiteral("-BrivelLaunchWish");

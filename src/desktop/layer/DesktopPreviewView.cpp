@@ -3,7 +3,10 @@
 
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopStyle.h"
+#include "desktop/widgets/ClockWidgetView.h"
 #include "desktop/widgets/DesktopWidget.h"
+#include "desktop/widgets/DesktopWidgetContent.h"
+#include "desktop/widgets/ThemedWidgetSurface.h"
 #include "dock/model/DockContents.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/FixedDockSources.h"
@@ -13,6 +16,7 @@
 #include "dock/view/DockIconProvider.h"
 #include "symbols/AppIconResolver.h"
 #include "foundation/ReadableText.h"
+#include "foundation/Timeline.h"
 #include "foundation/UserDefaults.h"
 #include "platform/workspace/SystemWorkspace.h"
 #include "dock/model/DockMetrics.h"
@@ -45,6 +49,18 @@ void assertPreviewOnMainThread()
 QString baseNameWithoutExtension(const QString &path)
 {
     return QFileInfo(path).completeBaseName();
+}
+
+// The part of `picture`, stretched over a view of `size`, that lies under `area`: what a glass
+// surface there blurs.
+QImage pictureUnder(const QImage &picture, QSizeF size, const QRectF &area)
+{
+    if (picture.isNull() || size.isEmpty())
+        return {};
+    const double sx = picture.width() / size.width();
+    const double sy = picture.height() / size.height();
+    return picture.copy(QRectF(area.x() * sx, area.y() * sy, area.width() * sx, area.height() * sy)
+                            .toAlignedRect());
 }
 
 } // namespace
@@ -92,7 +108,22 @@ DesktopPreviewView::DesktopPreviewView(Content content, Clock &clock, Sleeper &s
     ambient->setGeometry(rect());
     ambient->setAttribute(Qt::WA_TransparentForMouseEvents);
 
+    // The faces show the preview's own time; it is a picture, so they are drawn once.
+    auto *timeline = new Timeline(&clock, this);
+    if (m_content.showsClock) {
+        auto *clockView = new ClockWidgetView(timeline, this);
+        clockView->setStyle(style);
+        clockView->surface()->setBackdrop(backdropUnder(m_layout.widgetFrame));
+        clockView->placeBody(m_layout.widgetFrame);
+    }
+
     if (m_content.showsSampleChrome) {
+        auto *face = new DesktopWidgetContent(sampleWidget(), nullptr, timeline);
+        auto *sample = new ThemedWidgetSurface(m_layout.dateFrame.size(), face, this);
+        sample->setStyle(style);
+        sample->setBackdrop(backdropUnder(m_layout.dateFrame));
+        sample->placeBody(m_layout.dateFrame);
+
         auto *pill = new WishPillView(WishPillMode::Always, [] {}, [](WishPillMode) {}, this);
         pill->setStyle(style);
         const QRectF room = m_layout.grid.reservedRects.value(2);
@@ -106,6 +137,17 @@ DesktopPreviewView::DesktopPreviewView(Content content, Clock &clock, Sleeper &s
 }
 
 DesktopPreviewView::~DesktopPreviewView() = default;
+
+QImage DesktopPreviewView::backdropUnder(const QRectF &area) const
+{
+    const DesktopStyle &style = m_content.appearance->style();
+    const QSizeF size = m_content.screen.frame.size();
+    if (m_content.wallpaper)
+        return pictureUnder(m_content.wallpaper->image(), size, area);
+    if (m_content.standIn && style.wallpaper.kind == WallpaperKind::KeepCurrent)
+        return pictureUnder(m_content.standIn->image(), size, area);
+    return {};
+}
 
 void DesktopPreviewView::paintEvent(QPaintEvent *)
 {

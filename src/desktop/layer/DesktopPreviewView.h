@@ -9,6 +9,7 @@
 #include "symbols/ThemedIcon.h"
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QStringList>
@@ -60,9 +61,9 @@ private:
 
 /// The static picture of a whole desktop in a world, behind world thumbnails: the wallpaper (or
 /// the stand-in for a world keeping the current one), a still ambient frame, the Desktop icons on
-/// the world's grid, the Rare Zida and a Dock, in the world's style. Nothing in it reacts to the
-/// user. Also what it is made of: the sample items, the stand-alone Dock, the placeholder
-/// wallpaper, the sample widget and the layout. Main thread.
+/// the world's grid, the clock, a sample date widget, the Rare Zida and a Dock, in the world's
+/// style. Nothing in it reacts to the user. Also what it is made of: the sample items, the
+/// stand-alone Dock, the placeholder wallpaper, the sample widget and the layout. Main thread.
 class DesktopPreviewView final : public QWidget
 {
     Q_OBJECT
@@ -78,12 +79,13 @@ public:
         DockPresentation *presentation = nullptr; // required
         std::optional<QString> dockLabelPreviewID;
         QHash<QUrl, PaintedImage> sceneVignettes;
-        bool showsSampleChrome = true;
+        bool showsSampleChrome = true; // the sample widget and the Rare Zida
         bool showsClock = true;
         QHash<QString, GridSlot> pinnedSlots; // by item name
     };
 
-    /// `clock` and `sleeper` drive the Dock view; all pointers must outlive the view.
+    /// `clock` gives the clock face its time and, with `sleeper`, drives the Dock view; all
+    /// pointers must outlive the view.
     DesktopPreviewView(Content content, Clock &clock, Sleeper &sleeper, QWidget *parent = nullptr);
     ~DesktopPreviewView() override;
 
@@ -148,6 +150,8 @@ protected:
 
 private:
     void paintIcons(QPainter &painter) const;
+    /// The wallpaper under `area`, for the glass of a widget surface there.
+    QImage backdropUnder(const QRectF &area) const;
 
     Content m_content;
     Layout m_layout;

@@ -4,6 +4,8 @@
 #include "desktop/widgets/ClockWidgetContent.h"
 #include "desktop/widgets/ThemedWidgetSurface.h"
 
+#include <cmath>
+
 namespace brivel {
 
 ClockWidgetView::ClockWidgetView(Timeline *timeline, QWidget *parent)
@@ -29,6 +31,14 @@ void ClockWidgetView::setStyle(const DesktopStyle &style)
 const DesktopStyle &ClockWidgetView::style() const
 {
     return m_surface->style();
+}
+
+void ClockWidgetView::placeBody(const QRectF &body)
+{
+    QRectF own(QPointF(), m_surface->surfaceSize());
+    own.moveCenter(body.center());
+    const QMargins room = m_surface->outset();
+    move(int(std::lround(own.left())) - room.left(), int(std::lround(own.top())) - room.top());
 }
 
 } // namespace brivel

@@ -23,6 +23,9 @@ public:
     /// Hands the style to surface and face and sizes the body to its `widgetSize`.
     void setStyle(const DesktopStyle &style);
     const DesktopStyle &style() const;
+    /// Places the view so that the surface's body covers `body` (parent coordinates); the body
+    /// keeps the style's `widgetSize`, centred on `body` when the two differ.
+    void placeBody(const QRectF &body);
 
     ThemedWidgetSurface *surface() const { return m_surface; }
     ClockWidgetContent *content() const { return m_content; }

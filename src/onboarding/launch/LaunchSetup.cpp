@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/launch/LaunchSetup.h"
 
-#include "onboarding/launch/MoveToApplications.h"
 #include "onboarding/launch/LoginItemSettings.h"
 #include "foundation/Logging.h"
 #include "foundation/RealSystemGuard.h"
@@ -64,6 +63,23 @@ bool pointsAtApp(const QString &itemPath, const QString &appPath)
         && resolvesToSamePath(QUrl::fromLocalFile(itemPath), QUrl::fromLocalFile(appPath));
 }
 
+QString cleanAbsolutePath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// A path comparison, not a text prefix: an entry in "applications-old" is not in "applications".
+bool isAtOrInside(const QString &path, const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString cleanFolder = cleanAbsolutePath(folder);
+    const QString cleanPath = cleanAbsolutePath(path);
+    return cleanPath == cleanFolder
+        || cleanPath.startsWith(cleanFolder.endsWith(QLatin1Char('/')) ? cleanFolder
+                                                                        : cleanFolder + QLatin1Char('/'));
+}
+
 } // namespace
 
 LaunchSetup::LaunchSetup(LoginItemSettings *loginItem, UserDefaults *defaults, QString desktopFolder,
@@ -104,7 +120,7 @@ bool LaunchSetup::isInApplicationsFolder() const
 {
     // Only the installed entry lives in an applications folder; a bare executable never does.
     for (const QString &folder : m_applicationsFolders) {
-        if (brivel::isInApplicationsFolder(m_appPath, QString(), folder))
+        if (isAtOrInside(m_appPath, folder))
             return true;
     }
     return false;
@@ -114,7 +130,7 @@ bool LaunchSetup::runAtLaunch()
 {
     if (!isInApplicationsFolder())
         return false;
-    const QString current = QDir::cleanPath(QFileInfo(m_appPath).absoluteFilePath());
+    const QString current = cleanAbsolutePath(m_appPath);
     const std::optional<QString> stored = m_defaults->string(QString::fromLatin1(lastAppPathKey));
     const bool moved = stored.has_value() && *stored != current;
     m_defaults->set(QString::fromLatin1(lastAppPathKey), current);
