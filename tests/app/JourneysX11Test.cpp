@@ -122,6 +122,39 @@ protected:
                         .save(home.filePath(QStringLiteral("Desktop/") + desktopFolder + QStringLiteral("/leaf.png"))));
     }
 
+    /// Text files open in an editor that asks for a terminal; the terminal is a stand-in that
+    /// writes down what it was asked to run. Pictures open in a viewer that is not installed.
+    void makeTerminalEditorAndMissingViewer()
+    {
+        const QDir data(m_home.dataHome());
+        ASSERT_TRUE(data.mkpath(QStringLiteral("applications")));
+        const auto write = [](const QString &path, const QByteArray &content, bool executable = false) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+            file.write(content);
+            file.close();
+            if (executable)
+                file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+        };
+        write(data.filePath(QStringLiteral("applications/journey-editor.desktop")),
+              "[Desktop Entry]\nType=Application\nName=Journey Editor\nExec=journey-editor %f\n"
+              "Terminal=true\nMimeType=text/plain;\n");
+        write(data.filePath(QStringLiteral("applications/journey-viewer.desktop")),
+              "[Desktop Entry]\nType=Application\nName=Journey Viewer\nExec=/nonexistent/journey-viewer %f\n"
+              "MimeType=image/png;\n");
+        write(m_home.configHome() + QStringLiteral("/mimeapps.list"),
+              "[Default Applications]\ntext/plain=journey-editor.desktop\n"
+              "image/png=journey-viewer.desktop\n");
+        const QString bin = m_home.home() + QStringLiteral("/bin");
+        ASSERT_TRUE(QDir().mkpath(bin));
+        for (const char *name : {"xdg-terminal-exec", "x-terminal-emulator"})
+            write(bin + QLatin1Char('/') + QLatin1String(name),
+                  "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$HOME/terminal-ran\"\n", true);
+        // An entry whose program is not on the PATH counts as no application at all.
+        write(bin + QStringLiteral("/journey-editor"), "#!/bin/sh\nexit 0\n", true);
+        m_home.setEnv("PATH", (bin + QLatin1Char(':')).toLocal8Bit() + qgetenv("PATH"));
+    }
+
     static QImage picture(QColor colour)
     {
         QImage image(256, 256, QImage::Format_RGB32);
@@ -706,6 +739,7 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
 {
     setWelcomed();
     signIn();
+    ASSERT_NO_FATAL_FAILURE(makeTerminalEditorAndMissingViewer());
     ASSERT_NO_FATAL_FAILURE(startApp());
     ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); })) << qPrintable(m_app->output());
     QTest::qWait(1000);
@@ -883,6 +917,66 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     m_input.press(QStringLiteral("Return")); // "Empty Trash", the question's default
     EXPECT_TRUE(within(stepTimeoutMs, [&] { return trash.isEmpty(); })) << "the Trash was not emptied";
     shot(QStringLiteral("trash-emptied"));
+
+    // A text file opens in its editor, which asks for a terminal: the user's terminal runs it.
+    // The file is found by what its icon shows, the note's first line, and opened with a double
+    // click.
+    const auto openShowing = [&](const QString &words) {
+        std::optional<QPoint> at;
+        // Read again until found: the icons may still be gliding into the Archive's place.
+        within(stepTimeoutMs, [&] {
+            const QImage now = grab();
+            const std::optional<QPoint> first = firstDesktopIcon(now);
+            if (!first)
+                return false;
+            const QRect column = QRect(first->x() - 150, 0, 300, now.height()).intersected(now.rect());
+            for (const int scale : {2, 3}) { // small print reads better larger
+                const QImage larger = now.copy(column).scaled(column.size() * scale, Qt::IgnoreAspectRatio,
+                                                              Qt::SmoothTransformation);
+                if (const std::optional<QRect> found = test::ScreenText::find(larger, words)) {
+                    at = column.topLeft() + found->center() / scale;
+                    return true;
+                }
+            }
+            return false;
+        });
+        if (!at)
+            return false;
+        m_input.click(*at);
+        m_input.click(*at);
+        return true;
+    };
+    const QString ran = m_home.home() + QStringLiteral("/terminal-ran");
+    ASSERT_TRUE(openShowing(QStringLiteral("Buy lantern oil"))) << qPrintable(test::ScreenText::texts(grab()).join(u'|'));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return QFile::exists(ran); })) << "no terminal was started";
+    QFile terminalRan(ran);
+    ASSERT_TRUE(terminalRan.open(QIODevice::ReadOnly));
+    const QString command = QString::fromUtf8(terminalRan.readAll());
+    EXPECT_TRUE(command.contains(QStringLiteral("journey-editor")) && command.contains(QStringLiteral("notes.txt")))
+        << "the terminal was asked to run: " << qPrintable(command);
+
+    // A picture whose viewer is gone: the user is told, with the file's name. The picture is the
+    // icon that shows its purple.
+    screen = grab();
+    std::optional<QPoint> purple;
+    for (int y = 40; y < screen.height() && !purple; y += 4) {
+        for (int x = screen.width() * 3 / 4; x < screen.width() && !purple; x += 4) {
+            if (FakeBrivelServices::closeTo(screen.pixelColor(x, y), QColor(0x8E, 0x44, 0xAD), 24))
+                purple = QPoint(x + 8, y + 8);
+        }
+    }
+    ASSERT_TRUE(purple) << "the picture's icon is not on screen";
+    m_input.click(*purple);
+    m_input.click(*purple);
+    EXPECT_TRUE(within(stepTimeoutMs, [&] {
+        screen = grab();
+        const QList<test::ScreenText::Line> lines = test::ScreenText::lines(screen);
+        return std::any_of(lines.begin(), lines.end(), [](const test::ScreenText::Line &line) {
+            return line.text.contains(QStringLiteral("open"), Qt::CaseInsensitive)
+                && line.text.contains(QStringLiteral("sunset.png"));
+        });
+    })) << "no word that the picture could not be opened: " << qPrintable(test::ScreenText::texts(screen).join(u'|'));
+    shot(QStringLiteral("could-not-open"));
 }
 
 TEST_F(JourneysX11Test, AWishWhoseAnswerNeverEndsOrIsHugeIsAnsweredAndTheNextWishIsPainted)
@@ -1045,6 +1139,19 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     ASSERT_NO_FATAL_FAILURE(startAgain());
     xcb_window_t main = waitForWindowNamed("Brivel");
     ASSERT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("main-window")), "the main window"));
+    // On a 1080-line screen, less the Dock's band, My Worlds' first row shows unscrolled: the
+    // card of the world just wished for, its name under its picture. (At twice the scale the
+    // screen has half the room.)
+    if (qEnvironmentVariableIsEmpty("BRIVEL_TEST_APP_SCALE")) {
+        const QImage window = grab().copy(m_x11.rootGeometry(main));
+        const std::optional<QRect> heading = test::ScreenText::find(window, QStringLiteral("My Worlds"));
+        const QList<test::ScreenText::Line> lines = test::ScreenText::lines(window);
+        const bool cardNamed = heading && std::any_of(lines.begin(), lines.end(), [&](const auto &line) {
+            return line.rect.top() > heading->bottom() + 40 && line.text.contains(QStringLiteral("Misty Garden"));
+        });
+        EXPECT_TRUE(cardNamed) << "My Worlds' first row is not on screen: "
+                               << qPrintable(test::ScreenText::texts(window).join(u'|'));
+    }
 
     // A click on the wallpaper reveals the desktop; the tray's "Open Brivel" brings the window
     // back, in front.
