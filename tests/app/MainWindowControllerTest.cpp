@@ -469,7 +469,8 @@ TEST_F(MainWindowHomeTest, HostsTheHomeViewAtItsIdealWidth)
     // Its wrapped texts laid out at the window's width may need less than the view's hint, which
     // guesses their width.
     EXPECT_EQ(window.width(), HomeView::idealWidth);
-    EXPECT_LE(window.height(), homeView->sizeHint().height());
+    EXPECT_LE(window.height(),
+              std::max(homeView->sizeHint().height(), MainWindowController::kMinimumContentHeight));
     EXPECT_LE(window.height(), 795);
     EXPECT_FALSE(main.scrollingContent()->verticalScrollBar()->isVisible());
     for (const double ratio : {1.0, 2.0}) {
