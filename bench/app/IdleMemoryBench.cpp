@@ -17,14 +17,20 @@ namespace {
 // (offscreen: no X server needed, and Qt draws every window into memory as it would on
 // screen). Reports, once the world's painting has been shown and the app has had 8 s to settle:
 // its resident (RSS) and proportional (PSS) memory, its CPU use over the next 10 s of rest, and
-// the time from start to the painted world shown.
+// the time from start to the painted world shown. BRIVEL_BENCH_DISPLAY names an X display to
+// start the app on instead (its screen has the size it has: filter the matching case);
+// BRIVEL_BENCH_HOME keeps the home in that folder for a look.
 void BM_IdleAfterPaintedWorld(benchmark::State &state)
 {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
     for (auto _ : state) {
-        PaintedWorldHome home;
-        const QProcessEnvironment environment = home.offscreenEnvironment(QSize(width, height));
+        PaintedWorldHome home(qEnvironmentVariable("BRIVEL_BENCH_HOME"));
+        QProcessEnvironment environment = home.offscreenEnvironment(QSize(width, height));
+        if (const QString display = qEnvironmentVariable("BRIVEL_BENCH_DISPLAY"); !display.isEmpty()) {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            environment.insert(QStringLiteral("DISPLAY"), display);
+        }
 
         QProcess app;
         app.setProcessEnvironment(environment);

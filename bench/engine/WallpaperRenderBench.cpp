@@ -7,9 +7,9 @@ namespace {
 
 using namespace brivel;
 
-// A 2560 × 1440 display's drawn wallpaper as the cache renders it: 3771 × 2121 pixels at
-// ≈ 1.4731 pixels per point, with every full-area step a rich wallpaper has (a four-colour mesh,
-// a starfield, the vignette and the grain).
+// A 3840 × 2160 screen's drawn wallpaper as the cache renders it (1920 × 1080 points at 2
+// pixels per point), with every full-area step a rich wallpaper has (a four-colour mesh, a
+// starfield, the vignette and the grain).
 void BM_WallpaperRenderMeshStarsVignetteGrain(benchmark::State &state)
 {
     ThemeWallpaper wallpaper;
@@ -21,9 +21,8 @@ void BM_WallpaperRenderMeshStarsVignetteGrain(benchmark::State &state)
     wallpaper.vignette = 0.6;
     wallpaper.grain = 0.25;
     const WallpaperRenderer renderer;
-    const double scale = 3771.0 / 2560.0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(renderer.render(wallpaper, 3771, 2121, scale));
+        benchmark::DoNotOptimize(renderer.render(wallpaper, 3840, 2160, 2));
 }
 // Real time: the raster engine spreads large fills over helper threads, which the main thread's
 // CPU time would not count. Pin the process to one core to measure the one-core figure.

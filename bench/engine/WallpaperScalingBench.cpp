@@ -25,13 +25,13 @@ QImage benchPainting()
     return image;
 }
 
-// What the cache's painted-wallpaper job does for a 2560 × 1440 display: the pixel size, the
-// focus anchor, then the aspect-fill and crop.
+// What the cache's painted-wallpaper job does for a 2560 × 1440 display at 1x: the pixel size,
+// the focus anchor, then the aspect-fill and crop.
 void BM_ScalePaintingForA2560By1440Display(benchmark::State &state)
 {
     const QImage painting = benchPainting();
     const QSizeF display(2560, 1440);
-    const QSize pixels = *brivel::WallpaperImageCache::pixelSize(display);
+    const QSize pixels = *brivel::WallpaperImageCache::pixelSize(display, 1);
     const brivel::LivingFraming framing{QSizeF(painting.size()), QRectF(0.3, 0.2, 0.4, 0.3)};
     for (auto _ : state) {
         const double anchor = framing.verticalAnchor(QSizeF(pixels));

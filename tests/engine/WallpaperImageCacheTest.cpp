@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -63,31 +64,39 @@ class WallpaperImageCacheTest : public ::testing::Test
 {
 protected:
     std::shared_ptr<CountingWallpaperRenderer> m_renderer = std::make_shared<CountingWallpaperRenderer>();
-    WallpaperImageCache m_cache{m_renderer};
+    double m_screenRatio = 1;
+    WallpaperImageCache m_cache{m_renderer, nullptr, [this] { return m_screenRatio; }};
 };
 
-TEST_F(WallpaperImageCacheTest, DrawnPicturesTakeTheCappedPixelSize)
+TEST_F(WallpaperImageCacheTest, DrawnPicturesTakeTheScreensPixels)
 {
     const struct
     {
+        double screenRatio;
         QSizeF points;
         QSize pixels; // empty: no image
         double scale;
     } cases[] = {
-        {{1440, 900}, {2880, 1800}, 2},
-        {{2560, 1440}, {3771, 2121}, std::sqrt(8'000'000.0 / (2560 * 1440))},
-        {{1920, 1080}, {3771, 2121}, std::sqrt(8'000'000.0 / (1920 * 1080))},
-        {{0, 900}, {}, 1},
-        {{1440, 0}, {}, 1},
+        {1, {1440, 900}, {1440, 900}, 1},
+        {2, {1440, 900}, {2880, 1800}, 2},
+        {1.5, {1000, 600}, {1500, 900}, 1.5},
+        {3, {800, 600}, {1600, 1200}, 2}, // at most 2 pixels per point
+        {1, {0, 900}, {}, 1},
+        {2, {1440, 0}, {}, 1},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.points.width() << " x " << c.points.height());
+        SCOPED_TRACE(testing::Message() << c.points.width() << " x " << c.points.height() << " at "
+                                        << c.screenRatio);
+        m_screenRatio = c.screenRatio;
         const Entry entry = test::await(m_cache.prepareImage(cacheTestWallpaper(), c.points));
         EXPECT_NEAR(entry.scale, c.scale, 1e-12);
         EXPECT_NEAR(m_renderer->lastScale, c.scale, 1e-12);
         ASSERT_EQ(entry.image.has_value(), !c.pixels.isEmpty());
         if (entry.image) {
             EXPECT_EQ(entry.image->size(), c.pixels);
+            // Opaque: in the screen's own format, which a view copies as it is.
+            EXPECT_EQ(entry.image->format(), QImage::Format_RGB32);
+            EXPECT_EQ(entry.image->pixelColor(0, 0), QColor(Qt::darkCyan));
         }
         // What was prepared is what a synchronous read finds, without an image too.
         const std::optional<Entry> cached = m_cache.cachedImage(cacheTestWallpaper(), c.points);
@@ -95,8 +104,24 @@ TEST_F(WallpaperImageCacheTest, DrawnPicturesTakeTheCappedPixelSize)
         EXPECT_EQ(cached->image.has_value(), entry.image.has_value());
         EXPECT_EQ(cached->scale, entry.scale);
     }
-    EXPECT_NEAR(WallpaperImageCache::sizeFactor({2560, 1440}), 1.4731, 1e-4);
-    EXPECT_NEAR(WallpaperImageCache::sizeFactor({1920, 1080}), 1.9642, 1e-4);
+    // Beyond a 7680 × 4320 screen's pixels a picture takes fewer pixels per point.
+    EXPECT_DOUBLE_EQ(WallpaperImageCache::sizeFactor({7680, 4320}, 1), 1);
+    EXPECT_DOUBLE_EQ(WallpaperImageCache::sizeFactor({3840, 2160}, 2), 2);
+    EXPECT_DOUBLE_EQ(WallpaperImageCache::sizeFactor({15360, 8640}, 1), 0.5);
+}
+
+TEST_F(WallpaperImageCacheTest, AChangeOfTheScreensRatioMakesThePicturesAgain)
+{
+    const auto painting = cacheTestPainting(QStringLiteral("art"));
+    const QSizeF size(400, 300);
+    test::await(m_cache.prepareImage(cacheTestWallpaper(), size));
+    test::await(m_cache.prepareArt(painting, size));
+    m_screenRatio = 2;
+    EXPECT_FALSE(m_cache.cachedImage(cacheTestWallpaper(), size));
+    EXPECT_FALSE(m_cache.cachedArt(QStringLiteral("art"), size));
+    EXPECT_EQ(test::await(m_cache.prepareImage(cacheTestWallpaper(), size)).image->size(), QSize(800, 600));
+    EXPECT_EQ(test::await(m_cache.prepareArt(painting, size)).image->size(), QSize(800, 600));
+    EXPECT_EQ(m_renderer->calls, 2);
 }
 
 TEST_F(WallpaperImageCacheTest, SizesRoundToWholePointsInTheKey)
@@ -109,23 +134,38 @@ TEST_F(WallpaperImageCacheTest, SizesRoundToWholePointsInTheKey)
 
 TEST_F(WallpaperImageCacheTest, PaintingIsFilledToTheDisplayOrKeptUnscaledWhenItCannotBe)
 {
-    // A painting with more pixels than the display's picture takes is scaled down to it.
+    // A painting with more pixels than the screen shows is scaled down to them.
+    m_screenRatio = 2;
     const auto large = cacheTestPainting(QStringLiteral("large"), {3200, 2000});
     const Entry reduced = test::await(m_cache.prepareArt(large, QSizeF(1440, 900)));
     EXPECT_DOUBLE_EQ(reduced.scale, 2);
     ASSERT_TRUE(reduced.image);
     EXPECT_EQ(reduced.image->size(), QSize(2880, 1800));
 
-    // One with fewer is cropped to the display's shape at its own pixels, never enlarged.
+    // One with fewer is enlarged to them: the picture is what the screen shows, pixel for pixel.
+    m_screenRatio = 1;
     const auto painting = cacheTestPainting(QStringLiteral("art"), {2304, 1440});
     const Entry filled = test::await(m_cache.prepareArt(painting, QSizeF(2560, 1440)));
-    EXPECT_NEAR(filled.scale, 0.9, 1e-3);
+    EXPECT_DOUBLE_EQ(filled.scale, 1);
     ASSERT_TRUE(filled.image);
-    EXPECT_LE(std::abs(filled.image->width() - 2304), 1);
-    EXPECT_LE(std::abs(filled.image->height() - 1296), 1);
+    EXPECT_EQ(filled.image->size(), QSize(2560, 1440));
+    EXPECT_EQ(filled.image->format(), QImage::Format_RGB32);
     // The painting is red above and blue below, and the crop keeps both.
     EXPECT_EQ(filled.image->pixelColor(10, 10), QColor(Qt::red));
     EXPECT_EQ(filled.image->pixelColor(10, filled.image->height() - 10), QColor(Qt::blue));
+
+    // A painting with see-through parts keeps them.
+    QImage clear(400, 300, QImage::Format_RGBA8888_Premultiplied);
+    clear.fill(Qt::transparent);
+    QPainter(&clear).fillRect(0, 0, 400, 150, Qt::red);
+    const Entry translucent = test::await(m_cache.prepareArt(
+        std::make_shared<const ThemeArtwork>(QStringLiteral("clear"), clear, QMap<IconCategory, QImage>{},
+                                             ArtAnalysis{}),
+        QSizeF(400, 300)));
+    ASSERT_TRUE(translucent.image);
+    EXPECT_EQ(translucent.image->format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(translucent.image->pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(translucent.image->pixelColor(10, 290).alpha(), 0);
 
     // A display without area cannot be filled: the painting itself, at its own pixels per point.
     const struct
@@ -201,6 +241,52 @@ TEST_F(WallpaperImageCacheTest, TheNinthStoredPictureEvictsTheFirstStoredEvenIfJ
         test::await(m_cache.prepareArt(cacheTestPainting(QStringLiteral("art-%1").arg(i), {40, 160}), size));
     EXPECT_FALSE(m_cache.cachedArt(QStringLiteral("art-0"), size));
     EXPECT_TRUE(m_cache.cachedArt(QStringLiteral("art-1"), size));
+    EXPECT_TRUE(m_cache.cachedImage(cacheTestWallpaper(0), size));
+}
+
+TEST_F(WallpaperImageCacheTest, OverItsByteLimitTheOldestPictureNobodyShowsLeaves)
+{
+    // Four 2560 × 1440 pictures fit the limit, a fifth does not, well below the count bound.
+    const QSizeF size(2560, 1440);
+    ASSERT_GT(5 * 2560 * 1440 * 4, WallpaperImageCache::byteLimit);
+    ASSERT_LE(4 * 2560 * 1440 * 4, WallpaperImageCache::byteLimit);
+    for (int i = 0; i < 4; ++i)
+        test::await(m_cache.prepareImage(cacheTestWallpaper(i), size));
+    const std::optional<Entry> shown = m_cache.cachedImage(cacheTestWallpaper(0), size); // as a view holds it
+    test::await(m_cache.prepareImage(cacheTestWallpaper(4), size));
+    // The oldest is shown, so the next oldest goes in its place: letting go of a picture on
+    // screen would free nothing.
+    EXPECT_TRUE(m_cache.cachedImage(cacheTestWallpaper(0), size));
+    EXPECT_FALSE(m_cache.cachedImage(cacheTestWallpaper(1), size));
+    for (int i : {2, 3, 4})
+        EXPECT_TRUE(m_cache.cachedImage(cacheTestWallpaper(i), size)) << i;
+}
+
+TEST_F(WallpaperImageCacheTest, OnceSettledOnlyThePicturesShownAreKept)
+{
+    const QSizeF size(800, 600);
+    const auto painting = cacheTestPainting(QStringLiteral("art"));
+    const auto other = cacheTestPainting(QStringLiteral("other"));
+    test::await(m_cache.prepareArt(painting, size));
+    test::await(m_cache.prepareArt(other, size));
+    test::await(m_cache.prepareImage(cacheTestWallpaper(0), size));
+    test::await(m_cache.prepareImage(cacheTestWallpaper(1), size));
+    const std::optional<Entry> shown = m_cache.cachedArt(QStringLiteral("art"), size);
+    QSignalSpy artChanges(&m_cache, &WallpaperImageCache::artEntriesChanged);
+
+    // The watchers of finished jobs, which share their pictures, go with the event loop, long
+    // before the screen settles.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        m_cache.letGoOfUnshown();
+        return !m_cache.cachedArt(QStringLiteral("other"), size)
+            && !m_cache.cachedImage(cacheTestWallpaper(0), size)
+            && !m_cache.cachedImage(cacheTestWallpaper(1), size);
+    }));
+    EXPECT_TRUE(m_cache.cachedArt(QStringLiteral("art"), size));
+    EXPECT_EQ(artChanges.count(), 1);
+
+    // Asked again, a picture let go is made again.
+    EXPECT_TRUE(test::await(m_cache.prepareImage(cacheTestWallpaper(0), size)).image);
     EXPECT_TRUE(m_cache.cachedImage(cacheTestWallpaper(0), size));
 }
 

@@ -176,8 +176,8 @@ TEST_F(WallpaperLayerViewTest, NewDisplaySizeStretchesTheHeldPictureUntilItsOwnI
     workers.release();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return cache.cachedArt("a", wider).has_value(); }));
-    // The new display's shape, at the painting's own pixels.
-    EXPECT_EQ(layer->held()->entry.image->size(), QSize(96, 48));
+    // The new display's own pixels.
+    EXPECT_EQ(layer->held()->entry.image->size(), QSize(64, 32));
     EXPECT_FALSE(layer->versionSwitch().isTransitioning());
 }
 
@@ -203,6 +203,29 @@ TEST_F(WallpaperLayerViewTest, PictureIsFramedToTheDisplayWhateverItsPixelSize)
         EXPECT_EQ(shown.pixelColor(53, 20).alpha(), 0);
         EXPECT_EQ(shown.pixelColor(52, 20), first.pixelColor(52, 20));
     }
+}
+
+TEST_F(WallpaperLayerViewTest, APictureAtTheScreensPixelsIsDrawnWithoutACopy)
+{
+    auto layer = layerShowingA();
+    const QImage shown = test::drawnAlone(*layer);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    auto *view = dynamic_cast<WallpaperImageView *>(layer->versionSwitch().currentView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->entry()->image->size(), kDisplay.toSize());
+    EXPECT_EQ(view->copyBytes(), 0);
+    EXPECT_EQ(test::drawnAlone(*layer), shown);
+    EXPECT_EQ(shown.pixelColor(24, 16), QColor(Qt::red));
+
+    // A picture of other pixels is stretched once, into a copy kept for the later paints.
+    QImage odd(int(kDisplay.width()) + 3, int(kDisplay.height()), QImage::Format_RGB32);
+    odd.fill(Qt::green);
+    view->setEntry(WallpaperImageCache::Entry{odd, 1});
+    test::drawnAlone(*layer);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->copyBytes(), kDisplay.width() * kDisplay.height() * 4);
 }
 
 TEST_F(WallpaperLayerViewTest, AnUpdateOfManyPiecesDrawsEachAsTheWholePaintingShowsIt)

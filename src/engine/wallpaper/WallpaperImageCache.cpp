@@ -3,13 +3,18 @@
 
 #include "art/pipeline/ArtImageScaler.h"
 #include "engine/wallpaper/WallpaperRendering.h"
+#include "foundation/PictureMemory.h"
 #include "living/LivingFraming.h"
 #include "recipe/ThemeArtwork.h"
 
 #include <QCoroFuture>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QTimer>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,8 +22,18 @@ namespace brivel {
 
 namespace {
 
-constexpr double kMaxPicturePixels = 8'000'000;
 constexpr double kMaxPixelsPerPoint = 2;
+
+// The highest device pixel ratio among the application's screens; 1 without screens.
+double screensPixelRatio()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return 1;
+    double ratio = 0;
+    for (const QScreen *screen : QGuiApplication::screens())
+        ratio = std::max(ratio, screen->devicePixelRatio());
+    return ratio > 0 ? ratio : 1;
+}
 
 // Casting a double that is not finite or beyond int to int is undefined, so every conversion of a
 // caller's size goes through here.
@@ -56,18 +71,50 @@ bool sameFocus(const std::optional<QRectF> &a, const std::optional<QRectF> &b)
     return x.x() == y.x() && x.y() == y.y() && x.width() == y.width() && x.height() == y.height();
 }
 
+// Someone besides the cache holds the picture (a view showing it): letting the cache's reference
+// go would free nothing.
+bool heldElsewhere(const WallpaperImageCache::Entry &entry)
+{
+    return entry.image && !entry.image->isDetached();
+}
+
+qsizetype bytesOf(const WallpaperImageCache::Entry &entry)
+{
+    return entry.image ? entry.image->sizeInBytes() : 0;
+}
+
+// `image` in the format a screen's backing store takes, so that a view draws it with plain
+// copies of rows: opaque pictures (nearly all of them) without alpha, the rest premultiplied.
+QImage inScreenFormat(QImage image)
+{
+    if (image.isNull())
+        return image;
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        if (std::any_of(row, row + image.width(), [](QRgb pixel) { return qAlpha(pixel) != 255; }))
+            return image;
+    }
+    // Opaque premultiplied pixels are already what the format without alpha holds.
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
 // The jobs below run on the thread pool and touch only the copies they were given.
 
 WallpaperImageCache::Entry renderDrawnWallpaper(const WallpaperRendering &renderer,
-                                                const ThemeWallpaper &wallpaper, const QSizeF &size)
+                                                const ThemeWallpaper &wallpaper, const QSizeF &size,
+                                                double ratio)
 {
-    const double factor = WallpaperImageCache::sizeFactor(size);
-    const std::optional<QSize> pixels = WallpaperImageCache::pixelSize(size);
+    const double factor = WallpaperImageCache::sizeFactor(size, ratio);
+    const std::optional<QSize> pixels = WallpaperImageCache::pixelSize(size, ratio);
     if (!pixels)
         return {std::nullopt, factor};
     std::optional<QImage> image = renderer.render(wallpaper, pixels->width(), pixels->height(), factor);
     if (image && image->isNull())
         image.reset();
+    if (image)
+        image = inScreenFormat(std::move(*image));
     return {std::move(image), factor};
 }
 
@@ -80,49 +127,41 @@ WallpaperImageCache::Entry unscaledPainting(const QImage &source, const QSizeF &
     return {source, scale};
 }
 
-WallpaperImageCache::Entry scalePainting(const QImage &source, const QSizeF &size,
+WallpaperImageCache::Entry scalePainting(const QImage &source, const QSizeF &size, double ratio,
                                          const std::optional<QRectF> &focus)
 {
-    std::optional<QSize> pixels = WallpaperImageCache::pixelSize(size);
+    const std::optional<QSize> pixels = WallpaperImageCache::pixelSize(size, ratio);
     if (!pixels)
         return unscaledPainting(source, size);
-    double factor = WallpaperImageCache::sizeFactor(size);
-    // Filling the display never enlarges the painting: the crop is kept at the painting's own
-    // pixels, since more of them would show nothing more and would be held for as long as the
-    // world is shown. The view stretches whichever picture it gets to the display.
-    if (!source.isNull() && !pixels->isEmpty()) {
-        const double enlargement = std::max(double(pixels->width()) / source.width(),
-                                            double(pixels->height()) / source.height());
-        if (enlargement > 1) {
-            pixels = QSize(std::max(1, qRound(pixels->width() / enlargement)),
-                           std::max(1, qRound(pixels->height() / enlargement)));
-            factor /= enlargement;
-        }
-    }
+    // Filled to the screen's own pixels even where that enlarges the painting: the view then
+    // shows this very picture, where a smaller one would have it keep a stretched copy as well.
     const LivingFraming framing{QSizeF(source.size()), focus};
     const double anchor = framing.verticalAnchor(QSizeF(*pixels));
     QImage scaled = ArtImageScaler::scale(source, pixels->width(), pixels->height(), anchor);
     if (scaled.isNull())
         return unscaledPainting(source, size);
-    return {std::move(scaled), factor};
+    return {inScreenFormat(std::move(scaled)), WallpaperImageCache::sizeFactor(size, ratio)};
 }
 
 // Each worker job is started on a line of its own and then awaited: GCC 12 destroys a temporary
 // lambda twice when it sits inside a co_await expression.
 
 QCoro::Task<WallpaperImageCache::Entry> drawnWallpaperJob(std::shared_ptr<const WallpaperRendering> renderer,
-                                                         ThemeWallpaper wallpaper, QSizeF size)
+                                                         ThemeWallpaper wallpaper, QSizeF size,
+                                                         double ratio)
 {
-    const QFuture<WallpaperImageCache::Entry> rendering = QtConcurrent::run(
-        [renderer, wallpaper, size] { return renderDrawnWallpaper(*renderer, wallpaper, size); });
+    const QFuture<WallpaperImageCache::Entry> rendering = QtConcurrent::run([renderer, wallpaper, size, ratio] {
+        return renderDrawnWallpaper(*renderer, wallpaper, size, ratio);
+    });
     co_return co_await rendering;
 }
 
 QCoro::Task<WallpaperImageCache::Entry> paintingJob(std::shared_ptr<const ThemeArtwork> artwork,
-                                                   QSizeF size, std::optional<QRectF> focus)
+                                                   QSizeF size, double ratio,
+                                                   std::optional<QRectF> focus)
 {
     const QFuture<WallpaperImageCache::Entry> scaling = QtConcurrent::run(
-        [artwork, size, focus] { return scalePainting(artwork->wallpaper(), size, focus); });
+        [artwork, size, ratio, focus] { return scalePainting(artwork->wallpaper(), size, ratio, focus); });
     co_return co_await scaling;
 }
 
@@ -131,46 +170,57 @@ QCoro::Task<WallpaperImageCache::Entry> paintingJob(std::shared_ptr<const ThemeA
 bool operator==(const WallpaperImageCache::ArtKey &a, const WallpaperImageCache::ArtKey &b)
 {
     return a.artID == b.artID && a.width == b.width && a.height == b.height
-        && sameFocus(a.focus, b.focus);
+        && sameFocus(a.focus, b.focus) && a.ratio == b.ratio;
 }
 
 size_t qHash(const WallpaperImageCache::Key &key, size_t seed)
 {
-    return qHashMulti(seed, key.wallpaper, key.width, key.height);
+    return qHashMulti(seed, key.wallpaper, key.width, key.height, key.ratio + 0.0);
 }
 
 size_t qHash(const WallpaperImageCache::ArtKey &key, size_t seed)
 {
     seed = qHashMulti(seed, key.artID, key.width, key.height);
-    if (!key.focus)
-        return qHashMulti(seed, 0);
-    const QRectF rect = key.focus->normalized();
     // Adding +0 turns −0 into +0, which compares equal and so must hash equal.
+    if (!key.focus)
+        return qHashMulti(seed, 0, key.ratio + 0.0);
+    const QRectF rect = key.focus->normalized();
     return qHashMulti(seed, 1, rect.x() + 0.0, rect.y() + 0.0, rect.width() + 0.0,
-                      rect.height() + 0.0);
+                      rect.height() + 0.0, key.ratio + 0.0);
 }
 
 WallpaperImageCache::WallpaperImageCache(std::shared_ptr<const WallpaperRendering> renderer,
-                                         QObject *parent)
+                                         QObject *parent, PixelRatio pixelRatio)
     : QObject(parent)
     , m_renderer(std::move(renderer))
+    , m_pixelRatio(pixelRatio ? std::move(pixelRatio) : PixelRatio(screensPixelRatio))
+    , m_settle(new QTimer(this))
 {
     Q_ASSERT(m_renderer);
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(settleDelay);
+    connect(m_settle, &QTimer::timeout, this, &WallpaperImageCache::letGoOfUnshown);
 }
 
 WallpaperImageCache::~WallpaperImageCache() = default;
 
-double WallpaperImageCache::sizeFactor(const QSizeF &size)
+double WallpaperImageCache::sizeFactor(const QSizeF &size, double ratio)
 {
     const double area = size.width() * size.height();
     if (!(area > 0) || !std::isfinite(area))
         return 1;
-    return std::min(kMaxPixelsPerPoint, std::sqrt(kMaxPicturePixels / area));
+    return std::min({kMaxPixelsPerPoint, ratio, std::sqrt(maxPicturePixels / area)});
 }
 
-std::optional<QSize> WallpaperImageCache::pixelSize(const QSizeF &size)
+double WallpaperImageCache::pixelRatio() const
 {
-    const double factor = sizeFactor(size);
+    const double ratio = m_pixelRatio();
+    return std::isfinite(ratio) && ratio > 0 ? std::min(kMaxPixelsPerPoint, ratio) : 1;
+}
+
+std::optional<QSize> WallpaperImageCache::pixelSize(const QSizeF &size, double ratio)
+{
+    const double factor = sizeFactor(size, ratio);
     const std::optional<int> width = wallpaperRoundedInt(size.width() * factor);
     const std::optional<int> height = wallpaperRoundedInt(size.height() * factor);
     if (!width || !height)
@@ -184,7 +234,7 @@ std::optional<WallpaperImageCache::Key> WallpaperImageCache::keyFor(const ThemeW
     const std::optional<QSize> points = keyPoints(size);
     if (!points)
         return std::nullopt;
-    return Key{wallpaper, points->width(), points->height()};
+    return Key{wallpaper, points->width(), points->height(), pixelRatio()};
 }
 
 std::optional<WallpaperImageCache::ArtKey> WallpaperImageCache::artKeyFor(const QString &artID,
@@ -196,7 +246,7 @@ std::optional<WallpaperImageCache::ArtKey> WallpaperImageCache::artKeyFor(const 
     std::optional<QRectF> focus;
     if (const auto it = m_artFocus.constFind(artID); it != m_artFocus.cend())
         focus = *it;
-    return ArtKey{artID, points->width(), points->height(), focus};
+    return ArtKey{artID, points->width(), points->height(), focus, pixelRatio()};
 }
 
 std::optional<WallpaperImageCache::Entry> WallpaperImageCache::cachedImage(const ThemeWallpaper &wallpaper,
@@ -221,7 +271,8 @@ std::optional<WallpaperImageCache::Entry> WallpaperImageCache::cachedArt(const Q
     // Another focus's crop of the same painting and size: the newest stored, so that while a
     // living world's focus moves the screen keeps the latest crop rather than an arbitrary one.
     for (auto it = m_artOrder.crbegin(); it != m_artOrder.crend(); ++it) {
-        if (it->artID == key->artID && it->width == key->width && it->height == key->height)
+        if (it->artID == key->artID && it->width == key->width && it->height == key->height
+            && it->ratio == key->ratio)
             return m_artEntries.value(*it);
     }
     return std::nullopt;
@@ -234,10 +285,13 @@ QCoro::Task<WallpaperImageCache::Entry> WallpaperImageCache::prepareImage(ThemeW
     if (!key)
         co_return Entry{std::nullopt, 1};
     const std::shared_ptr<const WallpaperRendering> renderer = m_renderer;
+    const double ratio = key->ratio;
     // Made on a line of its own, then awaited: GCC 12 mishandles temporaries inside co_await.
     QCoro::Task<Entry> made = cachedOrMade(
         m_entries, m_inFlight, *key,
-        [renderer, wallpaper, size](CancelToken) { return drawnWallpaperJob(renderer, wallpaper, size); },
+        [renderer, wallpaper, size, ratio](CancelToken) {
+            return drawnWallpaperJob(renderer, wallpaper, size, ratio);
+        },
         &WallpaperImageCache::store);
     co_return co_await std::move(made);
 }
@@ -250,9 +304,10 @@ WallpaperImageCache::prepareArt(std::shared_ptr<const ThemeArtwork> artwork, QSi
     if (!key)
         co_return unscaledPainting(artwork->wallpaper(), size);
     const std::optional<QRectF> focus = key->focus;
+    const double ratio = key->ratio;
     QCoro::Task<Entry> made = cachedOrMade(
         m_artEntries, m_artInFlight, *key,
-        [artwork, size, focus](CancelToken) { return paintingJob(artwork, size, focus); },
+        [artwork, size, ratio, focus](CancelToken) { return paintingJob(artwork, size, ratio, focus); },
         &WallpaperImageCache::storeArt);
     co_return co_await std::move(made);
 }
@@ -304,26 +359,63 @@ void WallpaperImageCache::setArtFocus(const QHash<QString, QRectF> &focus)
 
 void WallpaperImageCache::store(const Key &key, const Entry &entry)
 {
-    m_entries.insert(key, entry);
-    Q_EMIT entriesChanged();
-    m_order.removeAll(key);
-    m_order.append(key);
-    while (m_order.size() > capacity) {
-        m_entries.remove(m_order.takeFirst());
-        Q_EMIT entriesChanged();
-    }
+    storeBounded(m_entries, m_order, key, entry, &WallpaperImageCache::entriesChanged);
 }
 
 void WallpaperImageCache::storeArt(const ArtKey &key, const Entry &entry)
 {
-    m_artEntries.insert(key, entry);
-    Q_EMIT artEntriesChanged();
-    m_artOrder.removeAll(key);
-    m_artOrder.append(key);
-    while (m_artOrder.size() > capacity) {
-        m_artEntries.remove(m_artOrder.takeFirst());
-        Q_EMIT artEntriesChanged();
+    storeBounded(m_artEntries, m_artOrder, key, entry, &WallpaperImageCache::artEntriesChanged);
+}
+
+template<typename K>
+void WallpaperImageCache::storeBounded(QHash<K, Entry> &entries, QList<K> &order, const K &key,
+                                       const Entry &entry, void (WallpaperImageCache::*changed)())
+{
+    entries.insert(key, entry);
+    Q_EMIT(this->*changed)();
+    order.removeAll(key);
+    order.append(key);
+    qsizetype bytes = 0;
+    for (const Entry &stored : std::as_const(entries))
+        bytes += bytesOf(stored);
+    // Oldest first, never the one just stored.
+    for (qsizetype i = 0; i + 1 < order.size() && (order.size() > capacity || bytes > byteLimit);) {
+        const Entry &oldest = entries[order[i]];
+        if (heldElsewhere(oldest)) {
+            ++i;
+            continue;
+        }
+        bytes -= bytesOf(oldest);
+        entries.remove(order.takeAt(i));
+        Q_EMIT(this->*changed)();
     }
+    m_settle->start();
+}
+
+template<typename K>
+bool WallpaperImageCache::letGoOfUnshownIn(QHash<K, Entry> &entries, QList<K> &order)
+{
+    const qsizetype before = order.size();
+    order.removeIf([&entries](const K &key) {
+        if (heldElsewhere(entries[key]))
+            return false;
+        entries.remove(key);
+        return true;
+    });
+    return order.size() != before;
+}
+
+void WallpaperImageCache::letGoOfUnshown()
+{
+    const bool drawn = letGoOfUnshownIn(m_entries, m_order);
+    const bool painted = letGoOfUnshownIn(m_artEntries, m_artOrder);
+    if (drawn)
+        Q_EMIT entriesChanged();
+    if (painted)
+        Q_EMIT artEntriesChanged();
+    // Screen-sized pictures, freed after the trim that followed the show: handed back as well.
+    if (drawn || painted)
+        returnFreedPictureMemory();
 }
 
 } // namespace brivel

@@ -59,7 +59,6 @@ void WallpaperImageView::setEntry(std::optional<WallpaperImageCache::Entry> entr
         return;
     m_entry = std::move(entry);
     m_stretched = {};
-    m_converted = {};
     stretchAhead();
     update();
 }
@@ -70,7 +69,6 @@ void WallpaperImageView::setDisplaySize(QSizeF size)
         return;
     m_displaySize = size;
     m_stretched = {};
-    m_converted = {};
     stretchAhead();
     update();
 }
@@ -100,10 +98,11 @@ void WallpaperImageView::paintEvent(QPaintEvent *event)
     QRectF frame(QPointF(0, 0), m_displaySize);
     frame.moveCenter(QRectF(rect()).center());
 
-    // Stretched, not cropped: the cache's pictures are already aspect-filled to the display, and
-    // the scaler may hand back one row or column more than asked. Stretching a picture of
-    // several million pixels on every paint would make a brush wipe or the icons' repaints over
-    // it stutter, so a stretched copy is kept for as long as the device size stays the same.
+    // Stretched, not cropped: the scaler may hand back one row or column more than asked.
+    // Stretching a picture of several million pixels on every paint would make a brush wipe or
+    // the icons' repaints over it stutter, so a picture at the device size is drawn as it is
+    // (through the painter's scale on a 2x screen, which the raster engine turns into a copy of
+    // rows), and of any other a stretched copy is kept for as long as the device size stays.
     const QSize size = deviceSize();
     QPainter painter(this);
     // Many small pieces (the drifting washes of waiting folders above) are copied one by one:
@@ -120,20 +119,13 @@ void WallpaperImageView::paintEvent(QPaintEvent *event)
             draw();
         }
     };
+    if (m_entry->image->size() == size) {
+        eachPiece([&] { painter.drawImage(frame, *m_entry->image); });
+        return;
+    }
     if (m_stretched.size() == size) {
         m_stretched.setDevicePixelRatio(devicePixelRatioF());
         eachPiece([&] { painter.drawImage(frame.topLeft(), m_stretched); });
-        return;
-    }
-    if (m_entry->image->size() == size) {
-        // Already at the device size (a 2x screen), the picture only wants the screen's format,
-        // which QPixmap picks opaque where the picture is (several times faster to convert and
-        // to draw than a format with alpha). Drawn in its own format through the painter's
-        // scale it would be filtered pixel by pixel, slower still.
-        if (m_converted.size() != size)
-            m_converted = QPixmap::fromImage(*m_entry->image);
-        m_converted.setDevicePixelRatio(devicePixelRatioF());
-        eachPiece([&] { painter.drawPixmap(frame.topLeft(), m_converted); });
         return;
     }
     if (m_stretchingFor != size) {

@@ -5,7 +5,6 @@
 
 #include <QFutureWatcher>
 #include <QImage>
-#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -14,10 +13,10 @@ namespace brivel {
 
 /// Shows one wallpaper picture stretched to exactly the display size, centred in the widget,
 /// whatever the picture's own pixel size; without a picture it shows nothing (transparent).
-/// Takes no mouse events, so clicks reach what lies behind it. A copy stretched to the device
-/// size is made on a worker thread as soon as the picture is given and then drawn as it is;
-/// until it is there, paints stretch the picture themselves. A picture already at the device
-/// size is only put in the screen's format, by its first paint.
+/// Takes no mouse events, so clicks reach what lies behind it. A picture at the device size (as
+/// the wallpaper cache makes them) is drawn as it is, with no copy kept. Of any other, a copy
+/// stretched to the device size is made on a worker thread as soon as the picture is given and
+/// then drawn as it is; until it is there, paints stretch the picture themselves.
 class WallpaperImageView final : public QWidget
 {
 public:
@@ -28,6 +27,9 @@ public:
     void setEntry(std::optional<WallpaperImageCache::Entry> entry);
     QSizeF displaySize() const { return m_displaySize; }
     void setDisplaySize(QSizeF size);
+    /// The bytes of the stretched copy this view keeps of its picture (0 when it draws the
+    /// picture as it is).
+    qsizetype copyBytes() const { return m_stretched.sizeInBytes(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -39,7 +41,6 @@ private:
     std::optional<WallpaperImageCache::Entry> m_entry;
     QSizeF m_displaySize;
     QImage m_stretched; // the picture at the device size, once the worker has made it
-    QPixmap m_converted; // the picture in the screen's format, where it is at the device size
     QFutureWatcher<QImage> *m_stretching;
     QSize m_stretchingFor; // the device size the worker is stretching for; empty: none
 };

@@ -91,7 +91,7 @@ void WallpaperLayerView::showDrawn()
     m_drawnView->show();
 
     const DrawnJob job{m_wallpaper, std::trunc(m_displaySize.width()),
-                       std::trunc(m_displaySize.height())};
+                       std::trunc(m_displaySize.height()), m_cache.pixelRatio()};
     if (m_drawnJob == job)
         return;
     m_drawnJob = job;
@@ -115,7 +115,8 @@ void WallpaperLayerView::showPainted()
                          std::round(m_displaySize.height()),
                          m_cache.artFocus().contains(m_artwork->id())
                              ? std::optional(m_cache.artFocus().value(m_artwork->id()))
-                             : std::nullopt};
+                             : std::nullopt,
+                         m_cache.pixelRatio()};
     if (m_paintedJob == job)
         return;
     m_paintedJob = job;

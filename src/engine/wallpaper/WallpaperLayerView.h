@@ -54,6 +54,7 @@ private:
     {
         ThemeWallpaper wallpaper;
         double width, height; // whole points (truncated)
+        double ratio;         // the screens' pixel ratio the cache makes pictures for
         friend bool operator==(const DrawnJob &, const DrawnJob &) = default;
     };
     struct PaintedJob
@@ -61,6 +62,7 @@ private:
         QString artID;
         double width, height; // whole points (rounded, as the cache's keys)
         std::optional<QRectF> focus;
+        double ratio;
         friend bool operator==(const PaintedJob &, const PaintedJob &) = default;
     };
 
