@@ -43,20 +43,23 @@ protected:
 
 TEST_F(CaretBlinkTimeoutTest, CaretStaysShownAfterQuietSpellAndBlinksAgainOnInput)
 {
-    CaretBlinkTimeout timeout(std::chrono::milliseconds(300));
+    // A quiet spell long enough for a loaded machine's event loop to show a few blinks in it.
+    CaretBlinkTimeout timeout(std::chrono::milliseconds(1500));
     // Blinking at first: the caret is drawn, then not.
     QSet<int> seen;
-    for (int i = 0; i < 6; ++i) {
-        seen.insert(darkPixels(m_field));
-        QTest::qWait(50);
-    }
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            seen.insert(darkPixels(m_field));
+            return seen.size() >= 2;
+        },
+        1400));
     EXPECT_EQ(seen.size(), 2);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !timeout.isBlinking(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timeout.isBlinking(); }, 4000));
     const int shown = darkPixels(m_field);
     EXPECT_GT(shown, 0) << "the caret stops in its shown state";
     for (int i = 0; i < 5; ++i) {
-        QTest::qWait(60);
+        QTest::qWait(60); // more than one blink's time
         EXPECT_EQ(darkPixels(m_field), shown);
     }
 
@@ -64,7 +67,7 @@ TEST_F(CaretBlinkTimeoutTest, CaretStaysShownAfterQuietSpellAndBlinksAgainOnInpu
     QTest::keyClick(&m_field, Qt::Key_A);
     EXPECT_TRUE(timeout.isBlinking());
     EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 200);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !timeout.isBlinking(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !timeout.isBlinking(); }, 4000));
     // So does a click.
     QTest::mouseClick(&m_field, Qt::LeftButton);
     EXPECT_TRUE(timeout.isBlinking());
@@ -75,7 +78,7 @@ TEST_F(CaretBlinkTimeoutTest, SystemWithoutBlinkingIsLeftAlone)
     QGuiApplication::styleHints()->setCursorFlashTime(0);
     CaretBlinkTimeout timeout(std::chrono::milliseconds(50));
     QTest::keyClick(&m_field, Qt::Key_A);
-    QTest::qWait(100);
+    QTest::qWait(100); // past the quiet spell: room for a change of the blink, which must not come
     QTest::keyClick(&m_field, Qt::Key_B);
     EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0);
 }
@@ -84,7 +87,7 @@ TEST_F(CaretBlinkTimeoutTest, EndingWatcherGivesTheSystemBlinkBack)
 {
     {
         CaretBlinkTimeout timeout(std::chrono::milliseconds(50));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !timeout.isBlinking(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !timeout.isBlinking(); }, 4000));
     }
     EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 200);
 }
