@@ -117,7 +117,7 @@ TEST(DesktopIconGridTest, ALargeContentIsLaidOutWhileTheFormerStaysShown)
     grid.setContent(content, DesktopStyle::standard());
     EXPECT_FALSE(grid.isLayingOut());
     EXPECT_EQ(grid.iconCount(), 2);
-    QTest::qWait(50);
+    QTest::qWait(50); // room for the overtaken content's layout, which must not show
     EXPECT_EQ(grid.iconCount(), 2) << "a content overtaken never shows";
 }
 
@@ -189,7 +189,7 @@ TEST(DesktopIconGridTest, ACellChangeGlidesAndIconsKeepTheirIdentity)
     const QRectF target = QRectF(DesktopIconGrid::frameForCell(QRectF(20, 10, 100, 100), style).toAlignedRect());
     EXPECT_EQ(grid.cellFor(first), QRectF(20, 10, 100, 100));
     EXPECT_EQ(*grid.frameFor(first), before); // it starts where it stood
-    QTest::qWait(DesktopIconGrid::kGlideMs / 2);
+    QTest::qWait(DesktopIconGrid::kGlideMs / 2); // partway through the glide
     const QRectF halfway = *grid.frameFor(first);
     EXPECT_NE(halfway, before);
     EXPECT_NE(halfway, target);
@@ -295,9 +295,7 @@ TEST(DesktopIconGridTest, TheRenameFieldShowsALongNameWholeAndStaysOnTheGrid)
     content.items.removeFirst();
     content.renamingURL.reset();
     grid.setContent(content, style, false);
-    QTest::qWait(0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(grid.findChildren<DesktopRenameField *>().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.findChildren<DesktopRenameField *>().isEmpty(); }));
 }
 
 TEST(DesktopIconGridTest, DrawsIconsWithNamesInBothModes)
@@ -498,6 +496,72 @@ TEST(DesktopIconGridTest, ASelectionOrIconsChangeIsAnnouncedOnlyWhileAScreenRead
     EXPECT_TRUE(announced.contains(AnnouncedEvent{QAccessible::StateChanged, 1}));
 
     DesktopIconGridAccessible::setAnnouncer({});
+}
+
+// One paint after a change redrew many icons' pictures inside it, holding a changing Desktop
+// of thousands up. Regression test for issue 91.
+TEST(DesktopIconGridTest, PicturesAreDrawnAheadOfThePaintAndKeptWhileIconsMove)
+{
+    constexpr int kCount = DesktopIconGrid::kPreparedAtOnce + 8;
+    DesktopIconGrid grid;
+    grid.resize(1000, 800);
+    grid.show();
+    const QList<DesktopItem> items = gridTestItems(kCount);
+    // Each icon its own colour, so that no two share a picture; the hue tells the looks apart.
+    // Like the icon theme's, the same picture is handed out each time it is asked for.
+    const auto colouredIcons = [&items](int hue) {
+        QHash<QUrl, ThemedIcon> icons;
+        for (int i = 0; i < items.size(); ++i) {
+            QImage solid(8, 8, QImage::Format_ARGB32_Premultiplied);
+            solid.fill(QColor::fromHsv(hue, 200, 40 + 4 * i));
+            icons.insert(items.at(i).url, ThemedIcon::plain(PaintedImage(solid, 1)));
+        }
+        return [icons](const DesktopItem &item) { return icons.value(item.url); };
+    };
+    DesktopIconGrid::Content content;
+    content.layout.contentRect = QRectF(0, 0, 1000, 800);
+    content.layout.cellSize = QSizeF(100, 100);
+    content.layout.spacing = QSizeF(10, 10);
+    content.layout.alignment = GridAlignment::Left;
+    content.items = items;
+    content.icon = colouredIcons(0);
+    content.styleRevision = 1;
+    const DesktopStyle style = DesktopStyle::standard();
+    grid.setContent(content, style, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.isPreparing(); }));
+    ASSERT_EQ(grid.drawnCount(), kCount);
+    const qsizetype drawn = grid.picturesDrawn();
+    EXPECT_EQ(drawn, kCount);
+    const QUrl last = items.last().url;
+    const auto colourOf = [&](const QImage &shot) {
+        return shot.pixelColor(grid.artworkRect(last).center().toPoint()).hue();
+    };
+
+    // Files come and go in the same style: every icon moves a cell and keeps its picture.
+    content.items.removeFirst();
+    grid.setContent(content, style, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.isPreparing(); }));
+    QTest::qWait(DesktopIconGrid::kGlideMs / 2);
+    grid.grab();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid.isPaintingAnimating(last) && !grid.isPreparing(); }));
+    grid.grab();
+    EXPECT_EQ(grid.picturesDrawn(), drawn) << "icons that only moved keep their pictures";
+
+    // A new style and new looks: the paint copies the former pictures while the new ones are
+    // drawn in slices of the event loop, never in the paint.
+    DesktopStyle larger = style;
+    larger.iconSize = 72;
+    content.items = items;
+    content.icon = colouredIcons(240);
+    content.styleRevision = 2;
+    grid.setContent(content, larger, false);
+    const qsizetype atOnce = grid.picturesDrawn() - drawn;
+    EXPECT_EQ(atOnce, DesktopIconGrid::kPreparedAtOnce);
+    EXPECT_EQ(colourOf(grid.grab().toImage()), 0) << "the former picture stands in";
+    EXPECT_EQ(grid.picturesDrawn() - drawn, atOnce) << "a paint only copies pictures";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.isPreparing(); }));
+    EXPECT_EQ(colourOf(grid.grab().toImage()), 240);
+    EXPECT_EQ(grid.picturesDrawn() - drawn, kCount);
 }
 
 } // namespace

@@ -48,6 +48,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <span>
 
@@ -239,9 +240,8 @@ TEST_F(DesktopSceneTest, AWallpaperBumpKeepsTheOldPaintingUntilTheNewOneIsReady)
     auto model = makeModel(false, display);
     DesktopRootView root(*model);
     root.resize(display.toSize());
-    QTest::qWait(10);
-    const QColor colourA = test::drawnAlone(root).pixelColor(48, 32);
-    ASSERT_EQ(colourA, QColor(200, 40, 40));
+    const QColor colourA(200, 40, 40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::drawnAlone(root).pixelColor(48, 32) == colourA; }));
     WallpaperLayerView *layer = root.wallpaperLayer();
 
     test::WorkersHeld held; // painting B cannot be prepared meanwhile
@@ -249,7 +249,7 @@ TEST_F(DesktopSceneTest, AWallpaperBumpKeepsTheOldPaintingUntilTheNewOneIsReady)
     styleB.artwork = flatScenePainting(QStringLiteral("b"), QColor(40, 200, 40));
     appearance.apply(styleB, false);
     appearance.bumpVersionToken(QStringLiteral("wallpaper"));
-    QTest::qWait(10);
+    QTest::qWait(10); // room for a rebuild that must not come
     EXPECT_EQ(root.wallpaperLayer(), layer);
     EXPECT_EQ(test::drawnAlone(root).pixelColor(48, 32), colourA);
 }
@@ -346,7 +346,7 @@ TEST_F(DesktopSceneTest, AFadingSceneIsDrawnAtThePixelRatioItIsShownAt)
             EXPECT_LE(worst, 4) << "at strength " << strength;
             ++framesCompared;
         }
-        QTest::qWait(40);
+        QTest::qWait(40); // the fade's next frame
     }
     EXPECT_GT(framesCompared, 0) << "no frame of the fade was caught midway";
 }
@@ -589,13 +589,12 @@ TEST_F(DesktopSceneTest, AnIconSizeChangeRedrawsFromTheCachedSystemIcons)
     // The icons glide to their new cells (the scene may rebuild its grid meanwhile).
     const auto firstIcon = [&] { return *root.scene()->iconGrid()->frameFor(first); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstIcon().width() != standard.width(); }));
-    QTest::qWait(400);
-    const QRectF large = firstIcon();
     // Each icon spans its cell and one gap: 164 + 8 against 100 + 4.
-    EXPECT_EQ(large.width() - standard.width(), 172 - 104);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return firstIcon().width() - standard.width() == 172 - 104; }))
+        << firstIcon().width() - standard.width();
     EXPECT_EQ(workspace.iconForFileCalls, asked); // the same files: no new lookups
 
-    QTest::qWait(700); // past the style's cross-fade
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !root.isTransitioning(); })); // the style's cross-fade
     const QString folder = QDir::tempPath() + QStringLiteral("/brivel-desktop-scene");
     QDir().mkpath(folder);
     for (double ratio : {1.0, 2.0}) {
@@ -719,7 +718,7 @@ TEST_F(DesktopSceneTest, DrawsAPrimaryDisplay)
     DesktopRootView root(*model);
     root.resize(display.toSize());
     ASSERT_TRUE(QTest::qWaitFor([&] { return cache.cachedImage(style.wallpaper, display).has_value(); }));
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::drawnAlone(root).pixelColor(4, 4) == QColor(41, 82, 115); }));
     const QString folder = QDir::tempPath() + QStringLiteral("/brivel-desktop-scene");
     QDir().mkpath(folder);
     for (double ratio : {1.0, 2.0}) {
@@ -737,7 +736,7 @@ TEST_F(DesktopSceneTest, DrawsAPrimaryDisplay)
     }
     // A revealed world blooms out of the centre over the old scene, held underneath.
     appearance.apply(style, true);
-    QTest::qWait(300);
+    QTest::qWait(300); // partway through the bloom
     test::drawnAlone(root).save(folder + QStringLiteral("/bloom.png"));
 }
 
@@ -776,27 +775,45 @@ TEST_F(DesktopSceneTest, AGlassWidgetBlursThePaintedWallpaperUnderItsBody)
     ASSERT_NE(layer, nullptr);
     ThemedWidgetSurface *surface = layer->surface(clock.id);
     ASSERT_NE(surface, nullptr);
-    // The wallpaper's wipe settles before the backdrop is taken again.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !surface->backdrop().isNull(); }, 3000));
-    QTest::qWait(DesktopWidgetsLayer::wallpaperSettleMs + 100);
 
-    const QImage wallpaper = root.wallpaperLayer()->grab().toImage();
     const auto sameColour = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
     };
-    const auto expectMatches = [&](const char *when) {
+    // The wallpaper under the body at three points across it, each beside what the backdrop holds
+    // there; none while there is no backdrop.
+    const auto samples = [&] {
+        QList<std::pair<QColor, QColor>> wallpaperAndBackdrop;
         const QImage backdrop = surface->backdrop();
+        if (backdrop.isNull())
+            return wallpaperAndBackdrop;
+        const QImage wallpaper = root.wallpaperLayer()->grab().toImage();
         const QRectF body = surface->geometry().marginsRemoved(surface->outset());
-        ASSERT_FALSE(backdrop.isNull()) << when;
-        EXPECT_LE(backdrop.width(), body.width()) << "a scaled-down copy, " << when;
         for (const QPointF share : {QPointF(0.1, 0.5), QPointF(0.5, 0.5), QPointF(0.9, 0.5)}) {
             const QPoint at(int(body.left() + share.x() * body.width()), int(body.top() + share.y() * body.height()));
-            const QColor expected = wallpaper.pixelColor(root.wallpaperLayer()->mapFrom(&root, at));
-            const QColor got = backdrop.pixelColor(int(share.x() * (backdrop.width() - 1)),
-                                                   int(share.y() * (backdrop.height() - 1)));
-            EXPECT_TRUE(sameColour(got, expected))
-                << when << ": " << got.name().toStdString() << " where the wallpaper is " << expected.name().toStdString();
+            wallpaperAndBackdrop.append({wallpaper.pixelColor(root.wallpaperLayer()->mapFrom(&root, at)),
+                                         backdrop.pixelColor(int(share.x() * (backdrop.width() - 1)),
+                                                             int(share.y() * (backdrop.height() - 1)))});
         }
+        return wallpaperAndBackdrop;
+    };
+    // The painting shows under the body (its wipe has settled) and the backdrop holds it.
+    const auto settled = [&] {
+        const auto pairs = samples();
+        return !pairs.isEmpty() && std::ranges::all_of(pairs, [&](const auto &pair) {
+                   const auto [expected, got] = pair;
+                   return (sameColour(expected, QColor(220, 40, 40)) || sameColour(expected, QColor(40, 60, 220)))
+                       && sameColour(got, expected);
+               });
+    };
+    const auto expectMatches = [&](const char *when) {
+        if (!QTest::qWaitFor(settled, 5000)) {
+            for (const auto &[expected, got] : samples())
+                ADD_FAILURE() << when << ": " << got.name().toStdString() << " where the wallpaper is "
+                              << expected.name().toStdString();
+        }
+        ASSERT_FALSE(surface->backdrop().isNull()) << when;
+        EXPECT_LE(surface->backdrop().width(), surface->geometry().marginsRemoved(surface->outset()).width())
+            << "a scaled-down copy, " << when;
     };
     expectMatches("where it was placed");
 
@@ -804,19 +821,49 @@ TEST_F(DesktopSceneTest, AGlassWidgetBlursThePaintedWallpaperUnderItsBody)
     const QRectF before = surface->geometry();
     widgets.store().setPosition(clock.id, model->sceneLayout(root.scene()->style()).display,
                                 before.left() < display.width() / 2 ? 480 : 20, 200);
-    QTest::qWait(20);
-    surface = layer->surface(clock.id);
-    ASSERT_NE(surface, nullptr);
-    ASSERT_NE(surface->geometry(), before);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        surface = layer->surface(clock.id);
+        return surface && surface->geometry() != before;
+    }));
     expectMatches("after a move");
 
     // Across the two halves, for a look: the glass shows the seam blurred.
+    const QRectF apart = surface->geometry();
+    const qint64 apartBackdrop = surface->backdrop().cacheKey();
     widgets.store().setPosition(clock.id, model->sceneLayout(root.scene()->style()).display, 250, 120);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        surface = layer->surface(clock.id);
+        return surface && surface->geometry() != apart && surface->backdrop().cacheKey() != apartBackdrop;
+    }));
     const QString folder = QDir::tempPath() + QStringLiteral("/brivel-desktop-scene");
     QDir().mkpath(folder);
     for (double ratio : {1.0, 2.0})
         test::drawnAlone(root, ratio).save(folder + QStringLiteral("/glass@%1x.png").arg(ratio));
+}
+
+// Every file that came or went redrew every icon's picture, as if the style had changed.
+// Regression test for issue 91.
+TEST_F(DesktopSceneTest, FilesComingAndGoingKeepTheIconsPictures)
+{
+    store.setItemCount(3);
+    auto model = makeModel(true, QSizeF(720, 450));
+    DesktopRootView root(*model);
+    root.resize(720, 450);
+    const auto grid = [&] { return root.scene()->iconGrid(); };
+    ASSERT_TRUE(grid());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid()->iconCount() == 3 && !grid()->isPreparing(); }));
+    const qsizetype drawn = grid()->picturesDrawn();
+    ASSERT_GT(drawn, 0);
+
+    store.setItemCount(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid()->iconCount() == 5 && !grid()->isPreparing(); }));
+    store.setItemCount(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid()->iconCount() == 2 && !grid()->isPreparing(); }));
+    EXPECT_EQ(grid()->picturesDrawn(), drawn) << "files of one kind share the pictures drawn";
+
+    // A style taken draws them again.
+    appearance.setStyle(appearance.style());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid()->picturesDrawn() > drawn; }));
 }
 
 } // namespace

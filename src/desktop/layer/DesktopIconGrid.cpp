@@ -114,6 +114,13 @@ quint32 desktopIconDragBits(Qt::DropAction action)
     }
 }
 
+/// `point` moved to the nearest whole device pixel: pictures laid down there are copied, not
+/// resampled, and one picture serves an icon wherever it stands.
+QPointF wholeDevicePixel(const QPointF &point, double ratio)
+{
+    return QPointF(std::round(point.x() * ratio), std::round(point.y() * ratio)) / ratio;
+}
+
 double easedShare(qint64 elapsed, int duration, QEasingCurve::Type type)
 {
     const double t = std::clamp(double(elapsed) / duration, 0.0, 1.0);
@@ -958,10 +965,18 @@ void DesktopIconGrid::syncShownChildren(int preparedAtOnce)
     for (const qsizetype index : std::as_const(m_drawn)) {
         const Icon &icon = m_icons.at(index);
         Shown entry = m_shown.take(icon.item.url);
-        if (isResolved(icon))
+        entry.wantsPicture = false;
+        if (isResolved(icon)) {
             madeFolder = placeSceneFolder(icon, entry) || madeFolder;
-        else
+            // An icon that keeps its content but not its picture (a new style, a new screen)
+            // gets it ahead of the paint too.
+            if (!icon.icon->painting && !hasPicture(icon, entry, lookOf(icon, entry, devicePixelRatioF()))) {
+                entry.wantsPicture = true;
+                m_unprepared.append(index);
+            }
+        } else {
             m_unprepared.append(index);
+        }
         shown.insert(icon.item.url, std::move(entry));
     }
     // Icons no longer on screen keep nothing.
@@ -1031,10 +1046,11 @@ bool DesktopIconGrid::prepare(Icon &icon)
     }
     // The picture and the name are drawn now, in this time-boxed slice, rather than in the
     // paint, which then only lays them down.
-    if (!picture.painting && !shown.folder)
-        pictureOf(icon, shown, localArtwork(icon), devicePixelRatioF());
+    shown.wantsPicture = false;
+    if (!picture.painting)
+        pictureOf(icon, shown, lookOf(icon, shown, devicePixelRatioF()));
     if (drawsLabel(icon) || icon.fadeFrom)
-        labelPictureOf(icon, shown, currentFrame(icon), devicePixelRatioF());
+        labelPictureOf(icon, shown, devicePixelRatioF());
     updateIcon(icon);
     return madeFolder;
 }
@@ -1238,49 +1254,67 @@ void DesktopIconGrid::paintEvent(QPaintEvent *event)
         painter.translate(frame.topLeft());
         // What an icon draws stays within its frame, as it did when each icon was a widget.
         painter.setClipRect(QRectF(QPointF(), frame.size()), Qt::IntersectClip);
-        paintIcon(painter, icon, frame);
+        paintIcon(painter, index, frame);
         painter.restore();
     }
 }
 
-QPixmap DesktopIconGrid::pictureOf(Icon &icon, Shown &shown, const QRectF &art, double ratio)
+DesktopIconGrid::PictureLook DesktopIconGrid::lookOf(const Icon &icon, const Shown &shown,
+                                                     double ratio) const
 {
-    // The picture is cut at whole device pixels; what it shows keeps the artwork's own offset
-    // within them, so it looks exactly as drawn in place.
-    const QSizeF shadowOffset(m_style.iconShadowOffset);
-    const QColor shadowColour = m_style.iconShadowColor.toQColor();
-    const bool hasShadow = shadowColour.alpha() > 0 && !shadowOffset.isNull();
-    QRectF bounds(QPointF(), art.size());
-    if (hasShadow)
-        bounds |= bounds.translated(shadowOffset.width(), shadowOffset.height());
-    const QPointF origin = (currentFrame(icon).topLeft() + art.topLeft() + bounds.topLeft()) * ratio;
-    const QPointF shift(origin.x() - std::floor(origin.x()), origin.y() - std::floor(origin.y()));
-    const ThemedIcon &picture = *icon.icon;
-    const bool hasFolder = shown.folder;
-    const PictureLook look{picture, m_styleRevision, ratio, shift, hasFolder};
+    return PictureLook{*icon.icon, m_styleRevision, ratio, bool(shown.folder)};
+}
+
+bool DesktopIconGrid::hasPicture(const Icon &icon, Shown &shown, const PictureLook &look)
+{
     if (!shown.picture.picture.isNull() && shown.picture.look == look)
-        return shown.picture.picture;
+        return true;
     // Thousands of files of a few types look alike: one picture for all that do.
     const QString itemKey = DesktopIconArtwork::itemKey(icon.item);
     for (auto it = m_pictures.constFind(itemKey); it != m_pictures.cend() && it.key() == itemKey; ++it) {
         if (it->look == look) {
             shown.picture = *it;
-            return it->picture;
+            return true;
         }
     }
+    return false;
+}
 
-    const QSize pixels(int(std::ceil(bounds.width() * ratio + shift.x())),
-                       int(std::ceil(bounds.height() * ratio + shift.y())));
+void DesktopIconGrid::wantPicture(qsizetype index)
+{
+    Shown &shown = m_shown[m_icons.at(index).item.url];
+    if (std::exchange(shown.wantsPicture, true))
+        return;
+    m_unprepared.append(index);
+    if (!m_preparing.isActive())
+        m_preparing.start();
+}
+
+const DesktopIconGrid::SharedPicture &DesktopIconGrid::pictureOf(const Icon &icon, Shown &shown,
+                                                                 const PictureLook &look)
+{
+    if (hasPicture(icon, shown, look))
+        return shown.picture;
+    // The artwork lies at a whole device pixel of the picture, its shadow around it.
+    const double ratio = look.ratio;
+    const QRectF art = localArtwork(icon);
+    const QSizeF shadowOffset(m_style.iconShadowOffset);
+    const QColor shadowColour = m_style.iconShadowColor.toQColor();
+    const bool hasShadow = shadowColour.alpha() > 0 && !shadowOffset.isNull();
+    const QPointF reach = hasShadow ? QPointF(shadowOffset.width(), shadowOffset.height()) : QPointF();
+    const QPoint lead(int(std::ceil(std::max(0.0, -reach.x()) * ratio)),
+                      int(std::ceil(std::max(0.0, -reach.y()) * ratio)));
+    const QSize pixels(lead.x() + int(std::ceil((art.width() + std::max(0.0, reach.x())) * ratio)),
+                       lead.y() + int(std::ceil((art.height() + std::max(0.0, reach.y())) * ratio)));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter inner(&image);
         inner.setRenderHint(QPainter::Antialiasing);
-        inner.translate(shift);
+        inner.translate(lead);
         inner.scale(ratio, ratio);
-        inner.translate(-bounds.topLeft());
-        const DesktopIconArtwork artwork{icon.item, picture, &m_style};
-        AppIconPaintingFrame frame{picture, m_style.dock.accentColor,
+        const DesktopIconArtwork artwork{icon.item, look.icon, &m_style};
+        AppIconPaintingFrame frame{look.icon, m_style.dock.accentColor,
                                    [&artwork](QPainter &p, const QRectF &r) { artwork.paint(p, r); }};
         frame.reduceMotion = m_reduceMotion;
         if (hasShadow) {
@@ -1293,24 +1327,31 @@ QPixmap DesktopIconGrid::pictureOf(Icon &icon, Shown &shown, const QRectF &art, 
                 shape.setCompositionMode(QPainter::CompositionMode_SourceIn);
                 shape.fillRect(QRectF(QPointF(), art.size()), shadowColour);
             }
-            inner.drawImage(QPointF(shadowOffset.width(), shadowOffset.height()), silhouette);
+            inner.drawImage(reach, silhouette);
         }
-        if (!hasFolder)
+        if (!look.hasFolder)
             frame.paint(inner, QRectF(QPointF(), art.size()));
     }
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(ratio);
-    shown.picture = SharedPicture{look, pixmap};
-    m_pictures.insert(itemKey, shown.picture);
-    return pixmap;
+    ++m_picturesDrawn;
+    shown.picture = SharedPicture{look, pixmap, art.width(), lead};
+    m_pictures.insert(DesktopIconArtwork::itemKey(icon.item), shown.picture);
+    return shown.picture;
 }
 
-void DesktopIconGrid::paintIcon(QPainter &painter, Icon &icon, const QRectF &frame)
+void DesktopIconGrid::paintIcon(QPainter &painter, qsizetype index, const QRectF &frame)
 {
+    Icon &icon = m_icons[index];
     if (icon.selected)
         paintDesktopSelectionShape(painter, localHighlight(icon), m_style);
 
-    const QRectF art = localArtwork(icon);
+    const double ratio = painter.device()->devicePixelRatioF();
+    // The artwork stands at whole device pixels wherever the icon is, so that its picture is
+    // copied as it was drawn.
+    const QRectF art(wholeDevicePixel(frame.topLeft() + localArtwork(icon).topLeft(), ratio)
+                         - frame.topLeft(),
+                     localArtwork(icon).size());
     const ThemedIcon &picture = *icon.icon; // may be the former content's, until prepared
     Shown &shown = m_shown[icon.item.url];
     const int kind = AppIconPaintingFrame::pictureKind(picture);
@@ -1335,17 +1376,24 @@ void DesktopIconGrid::paintIcon(QPainter &painter, Icon &icon, const QRectF &fra
         startTicking();
     const bool still = !shown.painting->isAnimating() && !picture.painting
                        && !paintingFrame.fadingGlow && !paintingFrame.change;
-    const double ratio = painter.device()->devicePixelRatioF();
     if (still) {
-        // Drawn once at the size shown, then reused until the picture or the style changes.
-        const QPixmap cached = pictureOf(icon, shown, art, ratio);
-        const QSizeF shadowOffset(m_style.iconShadowOffset);
-        QPointF topLeft = art.topLeft();
-        if (m_style.iconShadowColor.toQColor().alpha() > 0 && !shadowOffset.isNull())
-            topLeft += QPointF(std::min(0.0, shadowOffset.width()), std::min(0.0, shadowOffset.height()));
-        const QPointF device = (frame.topLeft() + topLeft) * ratio;
-        const QPointF aligned(std::floor(device.x()) / ratio, std::floor(device.y()) / ratio);
-        painter.drawPixmap(aligned - frame.topLeft(), cached);
+        // Drawn ahead of the paint at the size shown, and reused until the picture or the style
+        // changes. One drawn for an earlier look stands in, fitted to the artwork, while the new
+        // one is drawn in a slice of its own; only a paint with nothing to copy (another screen,
+        // a picture taken of the grid) draws it here.
+        const PictureLook look = lookOf(icon, shown, ratio);
+        const bool ownScreen = qFuzzyCompare(ratio, devicePixelRatioF());
+        const SharedPicture *laid = &shown.picture;
+        if (hasPicture(icon, shown, look) || !ownScreen || shown.picture.picture.isNull())
+            laid = &pictureOf(icon, shown, look);
+        else
+            wantPicture(index);
+        const QPointF at = (frame.topLeft() + art.topLeft()) * ratio; // whole device pixels
+        const double drawnAt = laid->artSide * laid->look.ratio;
+        const double scale = drawnAt > 0 ? art.width() * ratio / drawnAt : 1;
+        const QRectF target(at - QPointF(laid->lead) * scale, QSizeF(laid->picture.size()) * scale);
+        painter.drawPixmap(QRectF(target.topLeft() / ratio - frame.topLeft(), target.size() / ratio),
+                           laid->picture, QRectF(laid->picture.rect()));
     } else {
         const QColor iconShadow = m_style.iconShadowColor.toQColor();
         if (iconShadow.alpha() > 0 && !m_style.iconShadowOffset.isNull()) {
@@ -1400,28 +1448,26 @@ void DesktopIconGrid::paintLabel(QPainter &painter, const Icon &icon, const QRec
     if (!drawsLabel(icon))
         return;
     Shown &shown = m_shown[icon.item.url];
-    const QPixmap &picture = labelPictureOf(icon, shown, frame, painter.device()->devicePixelRatioF());
+    const double ratio = painter.device()->devicePixelRatioF();
+    const QPixmap &picture = labelPictureOf(icon, shown, ratio);
     if (picture.isNull())
         return;
     painter.save();
     painter.setOpacity(painter.opacity() * icon.labelOpacity);
-    painter.drawPixmap(shown.labelOrigin, picture);
+    painter.drawPixmap(wholeDevicePixel(frame.topLeft() + shown.labelOrigin, ratio) - frame.topLeft(),
+                       picture);
     painter.restore();
 }
 
-const QPixmap &DesktopIconGrid::labelPictureOf(const Icon &icon, Shown &shown, const QRectF &frame,
-                                               double ratio)
+const QPixmap &DesktopIconGrid::labelPictureOf(const Icon &icon, Shown &shown, double ratio)
 {
     linesOf(icon);
-    // Drawn where the frame's corner falls between device pixels just as in place, so the
-    // picture matches the name drawn directly pixel for pixel.
-    const QPointF corner = frame.topLeft() * ratio;
-    const QPointF frameShift(corner.x() - std::floor(corner.x()), corner.y() - std::floor(corner.y()));
-    if (shown.labelLines == icon.lines && shown.labelRatio == ratio && shown.labelFrameShift == frameShift)
+    // Drawn as if the frame's corner were at a whole device pixel, as it is laid down: the
+    // picture serves wherever the icon stands.
+    if (shown.labelLines == icon.lines && shown.labelRatio == ratio)
         return shown.label;
     shown.labelLines = icon.lines;
     shown.labelRatio = ratio;
-    shown.labelFrameShift = frameShift;
     shown.label = QPixmap();
 
     const LabelLines &lines = *icon.lines;
@@ -1445,8 +1491,8 @@ const QPixmap &DesktopIconGrid::labelPictureOf(const Icon &icon, Shown &shown, c
     if (shadowColor.alpha() > 0)
         area |= textBounds.translated(shadowOffset);
     area.adjust(-2, -2, 2, 2); // antialiased edges and glyphs reaching past their advance
-    const QPointF device = (frame.topLeft() + area.topLeft()) * ratio;
-    shown.labelOrigin = QPointF(std::floor(device.x()), std::floor(device.y())) / ratio - frame.topLeft();
+    const QPointF device = area.topLeft() * ratio;
+    shown.labelOrigin = QPointF(std::floor(device.x()), std::floor(device.y())) / ratio;
     const QSize pixels(int(std::ceil((area.right() - shown.labelOrigin.x()) * ratio)),
                        int(std::ceil((area.bottom() - shown.labelOrigin.y()) * ratio)));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);

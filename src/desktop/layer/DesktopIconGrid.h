@@ -43,7 +43,8 @@ class DesktopIconInteracting;
 /// The icons' pictures are asked for once an icon comes on screen: the first `kPreparedAtOnce`
 /// at once, the rest a slice of the event loop's turn at a time, so thousands of new icons never
 /// hold the loop up; an icon shows from the moment it has its picture, and one whose content
-/// changed keeps its former picture until then. A content of more than `kLaidOutAtOnce` items is
+/// or style changed keeps its former picture until then. Pictures are drawn in those slices at
+/// whole device pixels, so a paint only copies them and an icon that moves keeps its own. A content of more than `kLaidOutAtOnce` items is
 /// laid out without holding the loop up either: its cells are placed on a worker thread, its
 /// icons' records built `kBuildSliceMs` a turn, while the former content stays shown and answers;
 /// then the new one takes its place in one turn. A content given meanwhile waits for that one
@@ -192,6 +193,9 @@ public:
     bool isInteractive() const { return liveHandler() != nullptr; }
     /// The icon the keyboard acts on: the first selected one drawn while the grid has the focus.
     std::optional<QUrl> focusedURL() const;
+    /// How many icon pictures were drawn so far: pictures are drawn ahead of the paint, one for
+    /// all the icons that look alike, and kept while the icons move.
+    qsizetype picturesDrawn() const { return m_picturesDrawn; }
     /// Whether icons on screen still wait for their pictures (each shows once it has it).
     bool isPreparing() const { return m_nextUnprepared < m_unprepared.size(); }
     /// Whether a content given is still being laid out (the former one is shown meanwhile).
@@ -254,13 +258,13 @@ private:
         mutable std::shared_ptr<LabelLines> lines;
     };
 
-    /// What an icon's picture was drawn for: a picture drawn for the same look serves again.
+    /// What an icon's picture was drawn for: a picture drawn for the same look serves again,
+    /// wherever the icon stands (it is laid down at whole device pixels).
     struct PictureLook
     {
         ThemedIcon icon;
         quint64 revision = 0;
         double ratio = 0;
-        QPointF shift;
         bool hasFolder = false;
 
         friend bool operator==(const PictureLook &, const PictureLook &) = default;
@@ -271,6 +275,8 @@ private:
     {
         PictureLook look;
         QPixmap picture;
+        double artSide = 0; // the artwork's side it was drawn at, in points
+        QPoint lead;        // device pixels from the picture's corner to the artwork's
     };
 
     /// What an icon on screen keeps between paints.
@@ -288,7 +294,7 @@ private:
         QPointF labelOrigin; // its top left in the icon's frame, in whole device pixels
         std::shared_ptr<const LabelLines> labelLines;
         double labelRatio = 0;
-        QPointF labelFrameShift;
+        bool wantsPicture = false; // waits in the preparing slices for a new picture
     };
 
     // Geometry of one icon in its own frame's coordinates (origin at the frame's top left).
@@ -307,12 +313,18 @@ private:
     bool isResolved(const Icon &icon) const;
     DesktopIconInteracting *liveHandler() const;
 
-    void paintIcon(QPainter &painter, Icon &icon, const QRectF &frame);
+    void paintIcon(QPainter &painter, qsizetype index, const QRectF &frame);
     bool drawsLabel(const Icon &icon) const;
     void paintLabel(QPainter &painter, const Icon &icon, const QRectF &frame);
     // The label's picture for `shown`, drawn again only when its lines or place changed.
-    const QPixmap &labelPictureOf(const Icon &icon, Shown &shown, const QRectF &frame, double ratio);
-    QPixmap pictureOf(Icon &icon, Shown &shown, const QRectF &art, double ratio);
+    const QPixmap &labelPictureOf(const Icon &icon, Shown &shown, double ratio);
+    PictureLook lookOf(const Icon &icon, const Shown &shown, double ratio) const;
+    // Whether `shown` holds the picture for `look`, taking a shared one if there is one.
+    bool hasPicture(const Icon &icon, Shown &shown, const PictureLook &look);
+    // The icon's picture for `look`, drawn now unless it is held or shared.
+    const SharedPicture &pictureOf(const Icon &icon, Shown &shown, const PictureLook &look);
+    // Asks for the icon's picture in a coming slice of the event loop.
+    void wantPicture(qsizetype index);
 
     // Icon records for a content: `addRecord` makes one per placed item, `adopt` shows them.
     void addRecord(Build &build, const DesktopItem &item, const QRectF &cell);
@@ -349,6 +361,7 @@ private:
     qsizetype m_nextUnprepared = 0;
     QTimer m_preparing;
     QMultiHash<QString, SharedPicture> m_pictures; // by DesktopIconArtwork::itemKey
+    qsizetype m_picturesDrawn = 0;
     DesktopStyle m_style;
     QColor m_labelScrim; // the plate under the names, from the label colour
     quint64 m_styleRevision = 0;

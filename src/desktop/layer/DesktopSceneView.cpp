@@ -253,8 +253,10 @@ DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *parent)
         connect(context.dockReservation, &DockReservation::insetsByDisplayChanged, this,
                 &DesktopSceneView::refresh);
     if (context.appearance)
-        connect(context.appearance, &DesktopAppearance::styleChanged, this,
-                &DesktopSceneView::refresh);
+        connect(context.appearance, &DesktopAppearance::styleChanged, this, [this] {
+            m_styleTaken = true;
+            refresh();
+        });
     if (context.living)
         connect(context.living, &LivingWorldsController::offerChanged, this,
                 &DesktopSceneView::refresh);
@@ -289,8 +291,13 @@ std::function<DesktopGridLayout()> DesktopSceneView::backgroundGrid(DesktopWindo
 
 void DesktopSceneView::refresh()
 {
-    m_style = m_model.fittedStyle(currentStyleOf(m_model));
-    ++m_styleRevision;
+    // The icons keep their pictures through a refresh that leaves their look as it was (files
+    // come and go, a panel takes a strip of the screen): only a style taken or an icon size the
+    // fit changes draws them again.
+    const DesktopStyle fitted = m_model.fittedStyle(currentStyleOf(m_model));
+    if (std::exchange(m_styleTaken, false) || fitted.iconSize != m_style.iconSize)
+        ++m_styleRevision;
+    m_style = fitted;
     m_ambient->setAmbient(m_style.ambient);
     if (m_livingLoop) {
         // A new look may be another world, with or without a loop of its own.

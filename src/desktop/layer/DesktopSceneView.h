@@ -106,6 +106,7 @@ private:
     DesktopWindowModel &m_model;
     DesktopStyle m_style;
     quint64 m_styleRevision = 0; // counts the styles taken, so the icons know when to redraw
+    bool m_styleTaken = false;   // the appearance gave a style the icons have not yet been shown in
     bool m_builtForPrimary = false;
     QWidget *m_livingLoop = nullptr; // the shown world's living loop, under everything else
     AmbientEffectView *m_ambient = nullptr;
