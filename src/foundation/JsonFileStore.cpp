@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include <atomic>
 #include <cmath>
 #include <exception>
 
@@ -20,6 +21,8 @@ namespace {
 
 // Far more than any folder should ever collect; it only keeps a broken rename from looping forever.
 constexpr int MaxSetAsideAttempts = 10000;
+// Lowered only by a test's SetAsideAttemptsLimit; read by store writes on worker threads.
+std::atomic<int> asideAttemptsLimit{MaxSetAsideAttempts};
 
 bool storeFailure(QString *error, const QString &reason)
 {
@@ -229,6 +232,16 @@ std::optional<QString> JsonFileStore::copyAsideCorruptFile(
     return setAsideFile(path, QStringLiteral("corrupt"), category, error, AsideMode::Copy);
 }
 
+JsonFileStore::SetAsideAttemptsLimit::SetAsideAttemptsLimit(int attempts)
+    : m_previous(asideAttemptsLimit.exchange(attempts))
+{
+}
+
+JsonFileStore::SetAsideAttemptsLimit::~SetAsideAttemptsLimit()
+{
+    asideAttemptsLimit.store(m_previous);
+}
+
 std::optional<QString> JsonFileStore::setAsideFile(const QString &path, const QString &label,
                                                    QMessageLogger::CategoryFunction category,
                                                    QString *error, AsideMode mode)
@@ -237,7 +250,8 @@ std::optional<QString> JsonFileStore::setAsideFile(const QString &path, const QS
     const QString folder = info.absolutePath();
     const QString stem = info.completeBaseName();
     QString lastError;
-    for (int attempt = 1; attempt <= MaxSetAsideAttempts; ++attempt) {
+    const int attempts = asideAttemptsLimit.load();
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
         const QString name = attempt == 1
             ? QStringLiteral("%1.%2.json").arg(stem, label)
             : QStringLiteral("%1.%2-%3.json").arg(stem, label).arg(attempt);
@@ -278,6 +292,8 @@ std::optional<QString> JsonFileStore::setAsideFile(const QString &path, const QS
         if (!QFileInfo::exists(target))
             break; // the target was free, so the rename failed for another reason
     }
+    if (lastError.isEmpty()) // every name was taken: nothing failed, but the reason must be told
+        lastError = QStringLiteral("every name to keep it under is taken");
     qCWarning(category, "cannot move %s aside: %s", qUtf8Printable(privateValue(path)),
               qUtf8Printable(lastError));
     storeFailure(error, lastError);

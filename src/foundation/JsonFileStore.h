@@ -135,6 +135,21 @@ public:
         const QString &path, QMessageLogger::CategoryFunction category = &lcStore,
         QString *error = nullptr);
 
+    /// While one lives, the set-aside functions give up after `attempts` names instead of 10,000:
+    /// a test makes a few names taken to stand for a folder that has run out of them. Not for
+    /// concurrent use; the previous limit is put back on destruction.
+    class SetAsideAttemptsLimit
+    {
+    public:
+        explicit SetAsideAttemptsLimit(int attempts);
+        ~SetAsideAttemptsLimit();
+        SetAsideAttemptsLimit(const SetAsideAttemptsLimit &) = delete;
+        SetAsideAttemptsLimit &operator=(const SetAsideAttemptsLimit &) = delete;
+
+    private:
+        int m_previous;
+    };
+
 private:
     enum class AsideMode { Move, Copy };
     static std::optional<QString> setAsideFile(const QString &path, const QString &label,

@@ -91,7 +91,7 @@ TEST_F(AccountRefreshTest, ARefreshStopsSilentlyOnAnyOtherFailure)
         m_server.enqueue(path("claim-worlds"), answer);
         account->refresh();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requestCount() == before + 1; }));
-        QTest::qWait(50);
+        QTest::qWait(50); // room for a retry, which must not come
         EXPECT_EQ(m_server.requestCount(), before + 1) << "no retry";
         EXPECT_TRUE(m_sleeper.requested().isEmpty());
         EXPECT_EQ(account->message(), std::nullopt);
@@ -101,7 +101,7 @@ TEST_F(AccountRefreshTest, ARefreshStopsSilentlyOnAnyOtherFailure)
     auto signedOut = makeController();
     const int before = m_server.requestCount();
     signedOut->refresh();
-    QTest::qWait(50);
+    QTest::qWait(50); // room for a request, which must not come
     EXPECT_EQ(m_server.requestCount(), before) << "no session, no request";
 }
 

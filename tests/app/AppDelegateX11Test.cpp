@@ -159,7 +159,7 @@ TEST_F(AppDelegateX11Test, ATearDownDuringTheLaunchLeavesItsLaterStepsUndone)
     AppDelegate &app = delegate();
     app.launch();
     app.tearDown();
-    QTest::qWait(500);
+    QTest::qWait(500); // room for the launch's later steps, which must not run
     EXPECT_FALSE(app.isLaunched());
     EXPECT_FALSE(app.environment().brivelDock->isEnabled());
     EXPECT_EQ(m_presented, 0);

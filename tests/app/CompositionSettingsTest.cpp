@@ -292,7 +292,7 @@ TEST_F(AppearanceTest, AChangeRunsTheLightLoopAndPresentsTheWorldAgain)
     m_settings->setOverride(AppearanceOption::LivingLightMode, QStringLiteral("off"), m_world);
     EXPECT_FALSE(director.isRunning()) << "the world's lights are off";
     EXPECT_TRUE(QTest::qWaitFor([&presented] { return presented.count() > 0; }, 5000));
-    QTest::qWait(50);
+    QTest::qWait(50); // room for a second presentation, which must not come
     EXPECT_EQ(presented.count(), 1);
 }
 
@@ -309,7 +309,7 @@ TEST_F(AppearanceTest, AChangeWhileAWorldIsStagedPresentsNothing)
     QSignalSpy presented(m_core.themes->appearance(), &DesktopAppearance::styleChanged);
     m_settings->setOverride(AppearanceOption::IconSize, QStringLiteral("large"), m_world);
     m_core.themes->weatherEffects()->setShowsSuggested(true);
-    QTest::qWait(100);
+    QTest::qWait(100); // room for a presentation, which must not come
     EXPECT_EQ(presented.count(), 0);
 }
 

@@ -287,7 +287,7 @@ TEST_F(CompositionTest, SessionReadyAfterTheEngineIsGoneStillRegisters)
     delete core.themes;
     ASSERT_TRUE(QTest::qWaitFor([this] { return !requestsTo(QStringLiteral("/functions/claim-worlds")).isEmpty(); }));
     // The registration runs over no worlds, and the symbol retry is skipped without an engine.
-    QTest::qWait(100);
+    QTest::qWait(100); // room for a touch-up request, which must not come
     for (const FakeHttpServer::Request &request : m_server.requests())
         EXPECT_FALSE(request.path.contains(QStringLiteral("touch-up"))) << request.path.toStdString();
 }
@@ -563,7 +563,7 @@ TEST_F(CompositionTest, LibraryListsTheDocksAppsAndKeepsNewSymbols)
     const AppSymbolCoordinator::LibraryKeeping keep = core.themes->appSymbols()->keepInLibrary();
     ASSERT_TRUE(keep);
     ArtLibraryKeeper *keeper = &library->keeper();
-    QTest::qWait(200); // the keeper's first import at start
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(keeper->store().indexPath()); })); // its first import
     const auto paintBadge = [](const QChar digit) {
         const QString badges = appSupportFolder() + QStringLiteral("/badges");
         QDir().mkpath(badges);

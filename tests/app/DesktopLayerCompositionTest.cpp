@@ -156,7 +156,7 @@ TEST_F(DesktopLayerCompositionTest, AHomeDesktopIsNeitherWatchedNorWrittenTo)
     EXPECT_TRUE(layer.store->isStarted());
     ASSERT_TRUE(QTest::qWaitFor([&] { return failedReads() == 1; }, 5000));
     touch(home + QStringLiteral("/notes.txt")); // the home folder changes all the time
-    QTest::qWait(700);
+    QTest::qWait(700); // longer than a watch's batch: room for a read, which must not come
     EXPECT_EQ(failedReads(), 1) << "nothing watches the home folder";
     ASSERT_TRUE(QFile::remove(home + QStringLiteral("/notes.txt")));
 
@@ -174,7 +174,7 @@ TEST_F(DesktopLayerCompositionTest, AHomeDesktopIsNeitherWatchedNorWrittenTo)
     const QList<QUrl> dropped{QUrl::fromLocalFile(outside)};
     EXPECT_EQ(layer.actions->dropOperation(dropped, 0xff), 0);
     EXPECT_FALSE(layer.actions->handleDrop(dropped, DesktopGridLayout(), QPointF(10, 10)));
-    QTest::qWait(50);
+    QTest::qWait(50); // room for a copy, which must not come
     EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     layer.store->stop();
     EXPECT_FALSE(layer.store->isStarted());

@@ -548,7 +548,7 @@ TEST_F(DesktopMenusCompositionTest, RepaintIconIsOfferedForDesktopEntriesWhileAp
     const QList<QAction *> again = layer.actions->extraItemMenuItems(mail);
     m_core.themes->setAppSymbols(nullptr);
     again.first()->trigger();
-    QTest::qWait(20);
+    QTest::qWait(20); // room for a repaint, which must not start
     EXPECT_EQ(symbols.repaints.size(), 1);
     qDeleteAll(again);
 }

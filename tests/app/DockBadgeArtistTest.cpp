@@ -83,9 +83,9 @@ TEST_F(DockBadgeArtistTest, PaintsOnceForABadgedWorldWithoutAMedallion)
     m_world = artistWorld('b');
     m_generator.sheets.append(ImageGenerationError::timeout());
     m_board.update({{u"/apps/mail.desktop"_s, DockBadge{u"2"_s}}});
-    QTest::qWait(20);
+    QTest::qWait(20); // the painting fails meanwhile
     m_board.update({{u"/apps/mail.desktop"_s, DockBadge{u"3"_s}}});
-    QTest::qWait(20);
+    QTest::qWait(20); // room for a second try, which must not come
     EXPECT_EQ(m_generator.requests.size(), 2);
     EXPECT_FALSE(m_board.paintedBadge());
 }
@@ -125,7 +125,7 @@ TEST_F(DockBadgeArtistTest, DropsAPaintingWhoseWorldWasLeft)
     EXPECT_EQ(shownColor(), QColor(Qt::green));
 
     m_generator.sheetGate->fire();
-    QTest::qWait(50);
+    QTest::qWait(50); // the left world's painting ends meanwhile
     EXPECT_EQ(shownColor(), QColor(Qt::green));
 }
 

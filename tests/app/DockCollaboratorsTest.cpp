@@ -86,7 +86,7 @@ TEST_F(DockTrashTest, AnEmptyingChecksTheTrashAgainOnce)
     EXPECT_TRUE(test::await(emptier->emptyTrash(true)));
     EXPECT_EQ(emptied, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return monitor->state() == TrashState::Empty; }, 5000));
-    QTest::qWait(20);
+    QTest::qWait(20); // room for a second change, which must not come
     EXPECT_EQ(changed.count(), 1);
 
     monitor.reset();
@@ -124,7 +124,8 @@ protected:
     ThemeController &themes() const { return *m_core.themes; }
     DesktopIconPreferences &icons() const { return *m_core.themes->iconPreferences(); }
 
-    // Lets the presentations a step started run out.
+    // Lets the presentations a step started run out, so that none is counted in the next step
+    // or outlives the test; they leave nothing to wait for.
     static void settle() { QTest::qWait(100); }
 
     AppComposition::Core m_core;

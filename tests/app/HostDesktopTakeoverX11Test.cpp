@@ -127,7 +127,7 @@ TEST_F(HostDesktopTakeoverX11Test, AfterAKillTheRestoreHelperGivesPlankBack)
     ASSERT_TRUE(plankHidden()) << qPrintable(app.output());
     app.killHard();
     ASSERT_TRUE(app.waitForExit());
-    QTest::qWait(500);
+    QTest::qWait(500); // room for a giving back, which must not come
     EXPECT_EQ(read(kHideMode), QStringLiteral("'auto'")) << "nothing gave it back yet";
 
     // What the restore agent runs at the next login.
@@ -167,8 +167,10 @@ TEST_F(HostDesktopTakeoverX11Test, AKillBetweenTheRecordAndTheFirstWriteStillFin
     ASSERT_TRUE(app.waitForExit());
     ASSERT_TRUE(registered) << "the way back was not registered before the first write\n" << qPrintable(app.output());
     // A write Brivel had sent before the kill lands now that the service runs again (Plank
-    // slides away), or none was sent yet: either way only the restore agent can tell.
-    QTest::qWait(1000);
+    // slides away), or none was sent yet: either way only the restore agent can tell. The service
+    // answers a write of its own only once it has handled every one sent before it.
+    HostDesktopTakeoverX11Test::dconf({QStringLiteral("write"), QStringLiteral("/org/brivel-test/handled"), QStringLiteral("true")});
+    HostDesktopTakeoverX11Test::dconf({QStringLiteral("reset"), QStringLiteral("/org/brivel-test/handled")});
 
     test::AppProcess helper("offscreen", test::AppProcess::Run::Ordinary);
     helper.start({QStringLiteral("--restore-after-crash")});

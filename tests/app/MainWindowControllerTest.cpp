@@ -297,11 +297,11 @@ TEST_F(MainWindowControllerTest, ALateAnswerWithAnEarlierSizeIsAskedAgainAndTheU
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); })) << window.height();
 
     // The user's size comes later than that moment: it is kept.
-    QTest::qWait(450);
+    QTest::qWait(450); // past that moment
     window.windowHandle()->resize(700, 800);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(700, 800); }));
     content->setHint(QSize(680, 990));
-    QTest::qWait(200);
+    QTest::qWait(200); // room for a growth, which must not come
     EXPECT_EQ(window.size(), QSize(700, 800));
 }
 
@@ -316,9 +316,9 @@ TEST_F(MainWindowControllerTest, OnAShortScreenTheFirstWindowFillsTheAreaButStay
     QWidget &window = *main.window();
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(200);
-    EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().height();
-    EXPECT_EQ(window.frameGeometry().height(), int(area.height()));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return area.contains(window.frameGeometry()) && window.frameGeometry().height() == int(area.height());
+    })) << window.frameGeometry().height();
 
     // A roomy screen gives the minimum back.
     setScreen(QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080));

@@ -173,7 +173,7 @@ TEST_F(PcmanfmQtTakeoverX11Test, AsADaemonItStaysAndAnotherLoginsRecordLeavesItA
                                      QStringLiteral("desktop")},
                                     {true, QStringLiteral("true")}};
     EXPECT_TRUE(HostTakeover::giveBack(settings, {earlier}).isEmpty());
-    QTest::qWait(500);
+    QTest::qWait(500); // room for the desktop to come on, which it must not
     EXPECT_EQ(desktopManagerEnabled(), QStringLiteral("false"));
 }
 

@@ -109,7 +109,7 @@ TEST_F(X11HotKeysTest, APressRunsTheActionOnceWhateverLocksAreOn)
     // Without the modifiers, or with one more, the key is not the shortcut.
     m_other.chord({XK_Control_L, XK_k});
     m_other.chord({XK_Control_L, XK_Alt_L, XK_Shift_L, XK_k});
-    QTest::qWait(300);
+    QTest::qWait(300); // room for a press, which must not come
     EXPECT_EQ(presses, expected);
 }
 
@@ -176,7 +176,7 @@ TEST_F(X11HotKeysTest, ADestroyedHotKeyGivesItsCombinationBack)
         m_other.ungrab(XK_j, kControlAlt);
     }
     pressControlAlt(XK_j);
-    QTest::qWait(300);
+    QTest::qWait(300); // room for a press, which must not come
     EXPECT_EQ(presses, 0);
 }
 

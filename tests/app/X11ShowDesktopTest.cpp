@@ -115,7 +115,7 @@ TEST_F(X11ShowDesktopTest, HidesOtherAppsUntilAnotherAppIsActivated)
     HideOthersShowDesktop trigger(m_x11);
     ASSERT_TRUE(trigger.trigger());
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.isHidden(first) && m_server.isHidden(second); }, 5000));
-    QTest::qWait(300);
+    QTest::qWait(300); // focus passes on through the hidden windows, which must not end the reveal
     EXPECT_TRUE(trigger.isRevealed());
     EXPECT_FALSE(m_server.isHidden(own));
 

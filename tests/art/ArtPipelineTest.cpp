@@ -91,8 +91,7 @@ TEST_F(ArtPipelineTest, PaintsCachesAndServesTheCacheNextTime)
     EXPECT_EQ(result.artwork->icons().size(), 20);
     EXPECT_EQ(result.artwork->id(), m_pipeline.cacheKey(request()));
     EXPECT_EQ(m_generator->requests.size(), 2);
-    QTest::qWait(0);
-    EXPECT_EQ(saved.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saved.count() == 1; })) << saved.count();
 
     const QString dir = folder(request());
     EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/wallpaper.jpg")));
@@ -233,7 +232,7 @@ TEST_F(ArtPipelineTest, AFailedWallpaperFailsTheRunOnlyAfterTheSheetEnds)
     m_generator->sheetGate.emplace();
 
     const auto run = TaskHandle<ArtResult>::start([this](CancelToken) { return m_pipeline.paint(request()); });
-    QTest::qWait(50);
+    QTest::qWait(50); // the failed wallpaper comes back meanwhile
     EXPECT_FALSE(run.isFinished()) << "still waiting for the icon sheet";
     m_generator->sheetGate->fire();
     try {

@@ -156,7 +156,7 @@ TEST_F(CalendarAccessTest, ObservingTwiceWatchesOnceAndRefreshesTwice)
     writeCalendar("a.ics", vevent("three", "Three", at(60), at(90)));
     EXPECT_TRUE(changed.wait(2000));
     EXPECT_EQ(m_access.events().first().id, "three");
-    QTest::qWait(600);
+    QTest::qWait(600); // room for a second watch's refresh, which must not come
     EXPECT_EQ(changed.count(), 3); // one watch: one refresh per edit
 }
 

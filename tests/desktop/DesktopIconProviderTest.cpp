@@ -98,7 +98,7 @@ TEST_F(DesktopIconProviderTest, WarmLooksUpTheFirstItemsAheadOfTheirDrawing)
 
     m_provider.warm(items.mid(3, 1));
     m_provider.warm(items.mid(4, 1));
-    QTest::qWait(20);
+    QTest::qWait(20); // idle turns enough to warm both, had the first list not been replaced
     EXPECT_EQ(m_workspace.iconForFileCalls, 4);
     m_provider.icon(items.at(4));
     EXPECT_EQ(m_workspace.iconForFileCalls, 4);

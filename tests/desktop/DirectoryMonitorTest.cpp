@@ -14,7 +14,8 @@
 namespace brivel {
 namespace {
 
-// Longer than one 0.3 s batch and the rescan after it.
+// Longer than one 0.3 s batch and the rescan after it: a pause this long shows that no further
+// change comes.
 constexpr int kSettleMilliseconds = 900;
 
 class DirectoryMonitorTest : public test::TestHomeTest
@@ -87,6 +88,7 @@ TEST_F(DirectoryMonitorTest, AFolderNotMadeYetIsWatchedOnceMade)
         if (allAtOnce) {
             ASSERT_TRUE(QDir().mkpath(folder));
         } else {
+            // Apart in time, so that the monitor sees each level come on its own.
             ASSERT_TRUE(QDir().mkdir(base));
             QTest::qWait(50);
             ASSERT_TRUE(QDir().mkdir(base + QStringLiteral("/Trash")));
@@ -94,7 +96,7 @@ TEST_F(DirectoryMonitorTest, AFolderNotMadeYetIsWatchedOnceMade)
             ASSERT_TRUE(QDir().mkdir(folder));
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 3000)) << "the folder's making went unseen";
-        QTest::qWait(kSettleMilliseconds);
+        QTest::qWait(kSettleMilliseconds); // the making's batches run out before the count starts
         changes = 0;
         test::writeFile(folder + QStringLiteral("/trashed.txt"), "x");
         EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 3000)) << "an item in the made folder went unseen";

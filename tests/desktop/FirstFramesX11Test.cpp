@@ -82,7 +82,15 @@ TEST(FirstFramesX11Test, AWindowBackFromMinimizedShowsItsContent)
     window.resize(1600, 1000);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(300);
+    const auto shown = [&] {
+        const QImage pixels = window.screen()->grabWindow(window.winId()).toImage();
+        for (const QPoint at : {QPoint(5, 5), QPoint(800, 500), QPoint(1599, 999)}) {
+            if (pixels.pixelColor(at) != window.colour)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(shown, 3000)) << "the window never showed its content";
 
     window.showMinimized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.windowHandle()->isExposed(); }, 5000))
@@ -94,14 +102,6 @@ TEST(FirstFramesX11Test, AWindowBackFromMinimizedShowsItsContent)
     window.activateWindow();
     EXPECT_FALSE(warmup.isReadying(&window)) << "a window shown before is readied as new";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const auto shown = [&] {
-        const QImage pixels = window.screen()->grabWindow(window.winId()).toImage();
-        for (const QPoint at : {QPoint(5, 5), QPoint(800, 500), QPoint(1599, 999)}) {
-            if (pixels.pixelColor(at) != window.colour)
-                return false;
-        }
-        return true;
-    };
     EXPECT_TRUE(QTest::qWaitFor(shown, 3000)) << "the window came back without its content";
 }
 

@@ -307,7 +307,7 @@ TEST_F(ImageFilePreviewsTest, ThumbnailsRunOnAtMostFourThreadsOfTheirOwn)
     for (int i = 0; i < 12; ++i)
         m_previews.preview(previewItem(path(QString("p%1.png").arg(i)), 1));
     const bool started = QTest::qWaitFor([&] { return running >= 4; }, 5000);
-    QTest::qWait(100);
+    QTest::qWait(100); // room for a fifth that must not start
     EXPECT_TRUE(started);
     EXPECT_EQ(running, 4);
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);

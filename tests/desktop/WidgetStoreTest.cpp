@@ -217,15 +217,15 @@ TEST_F(WidgetStoreTest, UnreadableFileThatCannotGoAsideIsNotOverwritten)
     };
     WidgetStore store(path(), false, nullptr, failingRead);
     // Every aside name taken (the tests run as root, so permissions cannot make the move fail).
+    const JsonFileStore::SetAsideAttemptsLimit fewNames(3);
     QDir support(m_folder.filePath("support"));
-    support.mkdir("widgets.corrupt.json");
-    for (int n = 2; n <= 10000; ++n)
-        support.mkdir(QStringLiteral("widgets.corrupt-%1.json").arg(n));
+    for (const char *taken : {"widgets.corrupt.json", "widgets.corrupt-2.json", "widgets.corrupt-3.json"})
+        support.mkdir(QString::fromLatin1(taken));
     m_log.clear();
     store.add(DesktopWidget::defaultWidget());
     EXPECT_EQ(store.widgets().size(), 1);
     EXPECT_EQ(test::readFile(path()), bytes);
-    EXPECT_TRUE(m_log.contains("Could not save widgets: "));
+    EXPECT_TRUE(m_log.contains("Could not save widgets: every name to keep it under is taken"));
 }
 
 TEST_F(WidgetStoreTest, NonFinitePositionFailsTheSaveAndLeavesTheFile)

@@ -156,14 +156,14 @@ protected:
 
     void settle(const QString &world = kCoordWorld)
     {
-        // Reads and saves run on worker threads: wait for the world and every flight to end,
-        // then a little more for a reload that a finished paint started.
-        for (int round = 0; round < 3; ++round) {
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return coordinator->worlds().contains(world) && coordinator->painting().isEmpty(); },
-                5000));
-            QTest::qWait(60);
-        }
+        // Reads and saves run on worker threads: wait for the world, every flight and the reload
+        // a finished paint starts to end. A reload that starts paints starts them in its own turn.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return coordinator->worlds().contains(world) && coordinator->painting().isEmpty()
+                    && !coordinator->isLoading(world);
+            },
+            5000));
     }
 };
 
@@ -215,11 +215,11 @@ TEST_F(DockLightCoordinatorTest, RepeatedApplyDuringAReadReadsOnceMore)
     coordinator->worldLights(kCoordWorld);
     coordinator->worldApplied(kCoordWorld);
     coordinator->worldApplied(kCoordWorld);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reads.count() == 2; }, 5000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads.count() == 2 && !coordinator->isLoading(kCoordWorld); }, 5000));
+    QTest::qWait(100); // room for a third read, which must not come
     EXPECT_EQ(reads.count(), 2);
     coordinator->worldApplied(kOtherCoordWorld); // never loaded: nothing
-    QTest::qWait(50);
+    EXPECT_FALSE(coordinator->isLoading(kOtherCoordWorld));
     EXPECT_FALSE(coordinator->worlds().contains(kOtherCoordWorld));
 }
 
@@ -237,7 +237,7 @@ TEST_F(DockLightCoordinatorTest, APairInFlightIsNotPaintedTwiceAndTheLoadLogsOnc
     EXPECT_EQ(coordinator->painting().size(), 2);
     coordinator->paintPair(QStringLiteral("a"), kCoordWorld);
     coordinator->setLightsOn(true, {QStringLiteral("a")}, kCoordWorld, true);
-    QTest::qWait(50);
+    QTest::qWait(50); // room for a second painting of "a", which must not start
     EXPECT_EQ(fake->calls, 2);
     fake->gate->fire();
     settle();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockLightStore.h"
 #include "foundation/Error.h"
+#include "foundation/JsonFileStore.h"
 #include "support/TestFiles.h"
 #include "support/HangGuard.h"
 #include "support/TestHome.h"
@@ -211,9 +212,9 @@ TEST_F(DockLightStoreTest, AnIndexThatCannotBeSetAsideIsNotReplaced)
     const QByteArray garbage("not json");
     test::writeFile(lights + QStringLiteral("/lights.json"), garbage);
     // Every aside name the store tries is taken: the copy cannot be made.
-    QDir(lights).mkpath(QStringLiteral("lights.corrupt.json"));
-    for (int n = 2; n <= 10000; ++n)
-        QDir(lights).mkpath(QStringLiteral("lights.corrupt-%1.json").arg(n));
+    const JsonFileStore::SetAsideAttemptsLimit fewNames(3);
+    for (const char *taken : {"lights.corrupt.json", "lights.corrupt-2.json", "lights.corrupt-3.json"})
+        QDir(lights).mkpath(QString::fromLatin1(taken));
     EXPECT_THROW(store.save(pairedRecord(), std::nullopt, QStringLiteral("new"), kLightWorld), Error);
     EXPECT_EQ(test::readFile(lights + QStringLiteral("/lights.json")), garbage);
 }

@@ -88,7 +88,7 @@ TEST_F(DockPanelX11Test, AClickLeavesTheActiveWindowAlone)
     test::X11OtherClient pointer;
     ASSERT_TRUE(pointer.isOpen());
     pointer.click(700, 50);
-    QTest::qWait(300);
+    QTest::qWait(300); // room for a change of focus, which must not come
 
     EXPECT_EQ(m_server.activeWindow(), other);
     EXPECT_EQ(QGuiApplication::focusWindow(), nullptr);
@@ -134,7 +134,7 @@ TEST_F(DockPanelX11Test, EdgeWindowReportsThePointerComingAndGoing)
     test::X11OtherClient pointer;
     ASSERT_TRUE(pointer.isOpen());
     pointer.movePointer(100, 100);
-    QTest::qWait(100);
+    QTest::qWait(100); // the pointer stands away first, so that coming to the edge is an entry
 
     pointer.movePointer(500, 501);
     EXPECT_TRUE(QTest::qWaitFor([&] { return entered == 1; }, 3000));

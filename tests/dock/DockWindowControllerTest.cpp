@@ -549,7 +549,7 @@ TEST_F(DockWindowControllerTest, AStackClosedWhileItsFolderIsReadLetsGoOfTheDock
         ASSERT_TRUE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
         close();
         EXPECT_FALSE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
-        QTest::qWait(100);
+        QTest::qWait(100); // the listing's result arrives meanwhile
         EXPECT_EQ(controller->stackPresenter()->panel(), nullptr) << "the late listing shows nothing";
     }
 }

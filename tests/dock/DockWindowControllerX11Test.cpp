@@ -360,7 +360,7 @@ TEST_F(DockWindowControllerX11Test, AClickInAnotherClientClosesTheStackOneOnTheD
     pointer.click(onDock.x(), onDock.y());
     const QRect stackOnRoot = m_server.rootGeometry(idOf(stack));
     pointer.click(stackOnRoot.left() + 4, stackOnRoot.top() + 4);
-    QTest::qWait(300);
+    QTest::qWait(300); // room for a closing, which must not come
     ASSERT_EQ(presenter.panel(), &stack);
     EXPECT_TRUE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
 
@@ -409,7 +409,7 @@ TEST_F(DockWindowControllerX11Test, AFolderTilesLabelHidesWhileItsStackOrMenuIsO
     pointer.movePointer(10, 10);
     const QRect aboveTile = QRectF(frame.left(), frame.top() - 30, frame.width(), 26).toRect();
     ASSERT_TRUE(QTest::qWaitFor([&] { return root->placement() == DockRootView::Placement{}; }));
-    QTest::qWait(300);
+    QTest::qWait(300); // a hover's label fades out
     const QRegion atRest = root->drawnRegion() & aboveTile;
     const auto labelShown = [&] {
         return tile->isHovering() && (root->drawnRegion() & aboveTile) != atRest;
@@ -426,7 +426,7 @@ TEST_F(DockWindowControllerX11Test, AFolderTilesLabelHidesWhileItsStackOrMenuIsO
     ASSERT_NE(trash, nullptr);
     const auto hoverAnew = [&] {
         pointer.movePointer(onTrash.x() - 6, onTrash.y());
-        QTest::qWait(50);
+        QTest::qWait(50); // two moves apart in time, as a hand makes them
         pointer.movePointer(onTrash.x(), onTrash.y());
         // Seen there first: moves that come together reach the Dock as the last one alone.
         return QTest::qWaitFor([&] { return trash->isHovering(); }, 3000)
@@ -445,13 +445,13 @@ TEST_F(DockWindowControllerX11Test, AFolderTilesLabelHidesWhileItsStackOrMenuIsO
     ASSERT_TRUE(QTest::qWaitFor(stackShown, 5000));
     EXPECT_TRUE(QTest::qWaitFor(labelHidden, 2000));
     pointer.movePointer(onTile.x() + 3, onTile.y());
-    QTest::qWait(200);
+    QTest::qWait(200); // room for the label, which must not come
     EXPECT_TRUE(labelHidden());
     // Closed by a second click, with the pointer still on the tile: no label until it comes anew.
     pointer.click(onTile.x() + 3, onTile.y());
     ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.panel() == nullptr; }, 5000));
     pointer.movePointer(onTile.x(), onTile.y());
-    QTest::qWait(200);
+    QTest::qWait(200); // room for the label, which must not come
     EXPECT_TRUE(labelHidden());
     EXPECT_TRUE(hoverAnew());
 
@@ -463,7 +463,7 @@ TEST_F(DockWindowControllerX11Test, AFolderTilesLabelHidesWhileItsStackOrMenuIsO
     pointer.chord({XK_Escape});
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; },
                                 3000));
-    QTest::qWait(200);
+    QTest::qWait(200); // room for the label, which must not come
     EXPECT_TRUE(labelHidden());
     EXPECT_TRUE(hoverAnew());
     controller->off();
@@ -498,10 +498,10 @@ TEST_F(DockWindowControllerX11Test, ATilesLabelShowsOnHoverWhileAnotherClientsWi
     X11OtherClient pointer;
     ASSERT_TRUE(pointer.isOpen());
     pointer.movePointer(10, 10);
-    QTest::qWait(300);
+    QTest::qWait(300); // a hover's label fades out
     const QImage atRest = strip();
     pointer.movePointer(onTrash.x() - 6, onTrash.y());
-    QTest::qWait(50);
+    QTest::qWait(50); // two moves apart in time, as a hand makes them
     pointer.movePointer(onTrash.x(), onTrash.y());
     const DockRootView *root = panel.findChild<DockRootView *>();
     ASSERT_NE(root, nullptr);

@@ -119,12 +119,12 @@ TEST_F(EwmhMinimizedWindowsX11Test, FocusMovingBetweenWindowsOfOneAppPicturesThe
     const xcb_window_t second = m_server.openWindow(kHelperPid);
     m_server.activate(first);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.activeWindow() == first; }, 5000));
-    QTest::qWait(100);
+    QTest::qWait(100); // the window manager's last changes of the opening pass before we listen
     QList<DockWindowEvent> events;
     m_provider.observeWindowEvents([&events](const DockWindowEvent &event) { events.append(event); });
     m_server.activate(second);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !events.isEmpty(); }, 5000));
-    QTest::qWait(200);
+    QTest::qWait(200); // room for a second picture, which must not come
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(std::get<DockWindowEvent::LeavingView>(events.front().event).window.id,
               QStringLiteral("%1-%2").arg(kHelperPid).arg(first));

@@ -54,7 +54,7 @@ TEST(MinimizedFanControllerX11, AMoveAwayEscapeOrAClickInAnotherClientClosesTheF
     other.movePointer(inTile.x(), inTile.y());
     other.movePointer(inFan.x(), inFan.y());
     other.click(inFan.x(), inFan.y());
-    QTest::qWait(200);
+    QTest::qWait(200); // room for a closing, which must not come
     EXPECT_TRUE(fan.isOpen()) << "moving from the tile into the fan and clicking it keep it";
     other.movePointer(20, 20);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !fan.isOpen(); }, 5000)) << "a pointer gone away";

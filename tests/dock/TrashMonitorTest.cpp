@@ -125,7 +125,7 @@ TEST(TrashMonitor, FollowsTheTrashFolderOnDiskWhileStarted)
 
     monitor.stop();
     ASSERT_TRUE(QFile::remove(files + "/.hidden"));
-    QTest::qWait(600);
+    QTest::qWait(600); // room for a refresh, which must not come
     EXPECT_EQ(monitor.state(), TrashState::Full) << "stopped: no refresh";
     monitor.recheck();
     EXPECT_EQ(monitor.state(), TrashState::Empty);

@@ -333,7 +333,7 @@ TEST_F(LibraryUITest, UseInThisWorldByKind)
     coordinator.useInThisWorld(items[2]);
     ASSERT_TRUE(settle([&] { return QFile::exists(badge); }));
     coordinator.useInThisWorld(items[3]);
-    QTest::qWait(20);
+    QTest::qWait(20); // room for a use, which must not come
     EXPECT_EQ(m_replacer.undoStack().size(), 2);
     EXPECT_EQ(m_symbols.used.size(), 2);
 

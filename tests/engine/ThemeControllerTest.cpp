@@ -57,7 +57,8 @@ TEST_F(ThemeControllerTest, AHistoryThatCouldNotBeReadIsToldOnceWithWhereItIsKep
     NoticesSeen notices;
     engine().setNotices(&notices);
     engine().setNotices(&notices);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.notices.isEmpty(); }));
+    QTest::qWait(20); // room for a second notice, which must not come
     ASSERT_EQ(notices.notices.size(), 1);
     EXPECT_EQ(notices.notices.first().first, QStringLiteral("Your earlier worlds couldn’t be read"));
     EXPECT_TRUE(notices.notices.first().second.contains(QStringLiteral("“history.corrupt.json” in ")
@@ -68,7 +69,7 @@ TEST_F(ThemeControllerTest, AHistoryThatCouldNotBeReadIsToldOnceWithWhereItIsKep
     m_engine.reset();
     NoticesSeen later;
     engine().setNotices(&later);
-    QTest::qWait(20);
+    QTest::qWait(20); // room for a notice, which must not come
     EXPECT_TRUE(later.notices.isEmpty());
 }
 
@@ -357,8 +358,7 @@ TEST_F(ThemeControllerTest, AtTheStartChangesBeforeThePaintingIsReadShowTheWorld
         << "a show without the painting";
 
     EXPECT_EQ(await(engine().paintCurrentWorld(false)), ArtPaintResult::cached());
-    QTest::qWait(20);
-    EXPECT_NE(engine().appearance()->style().artwork, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine().appearance()->style().artwork != nullptr; }));
     EXPECT_EQ(engine().appearance()->style().iconSize, 1600 * 0.075);
     EXPECT_EQ(revisions.count(), 1);
 }
@@ -538,7 +538,7 @@ TEST_F(ThemeControllerTest, TheLookFollowsTheDisplaysSizeOnlyForShowcaseIcons)
     QSignalSpy revisions(engine().appearance(), &DesktopAppearance::revisionChanged);
 
     engine().displaysChanged();
-    QTest::qWait(20);
+    QTest::qWait(20); // room for a new look, which must not come
     EXPECT_EQ(revisions.count(), 0) << "the work area alone changed";
 
     m_screens = {QSizeF(2560, 1440)};
@@ -551,7 +551,7 @@ TEST_F(ThemeControllerTest, TheLookFollowsTheDisplaysSizeOnlyForShowcaseIcons)
     ASSERT_TRUE(QTest::qWaitFor([&revisions] { return revisions.count() == 2; }));
     m_screens = {QSizeF(1920, 1080)};
     engine().displaysChanged();
-    QTest::qWait(20);
+    QTest::qWait(20); // room for a new look, which must not come
     EXPECT_EQ(revisions.count(), 2) << "icons of a fixed size";
 }
 

@@ -73,7 +73,7 @@ TEST_F(ArtLibraryKeeperTest, ABurstOfNoticesLeadsToOneImportAfterTheLast)
     m_sleeper.advance(500ms);
     notifications.postArtSaved();
     m_sleeper.advance(1499ms);
-    QTest::qWait(50);
+    QTest::qWait(50); // room for an import, which must not start yet
     EXPECT_TRUE(keeper.items().isEmpty());
     EXPECT_EQ(m_sleeper.pendingCount(), 1);
 

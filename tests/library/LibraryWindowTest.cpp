@@ -189,8 +189,7 @@ TEST_F(LibraryWindowTest, CtrlZRunsTheShownUndoOnce)
                                      }};
     };
     QCoro::Task<bool> applying = m_replacer.apply(maker);
-    QTest::qWait(0);
-    ASSERT_TRUE(window.undoButton()->isVisibleTo(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.undoButton()->isVisibleTo(&window); }));
     EXPECT_EQ(window.undoButton()->text(), "Undo Replacing the wallpaper");
 
     window.activateWindow();
@@ -271,14 +270,19 @@ TEST_F(LibraryWindowTest, TheWindowDrawsTheDetailPanelBesideTheGridAndThePreview
     model.openDetail();
     // The panel's slide.
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.detailPanel()->parentWidget()->width() == 320; }));
-    QTest::qWait(50);
-    answerThumbnails(m_thumbnailer);
 
-    const QImage withPanel = window.grab().toImage();
+    // The panel's picture well: the thumbnail's colour in its middle, once the panel has asked
+    // for it and been answered.
+    const QPoint picture = window.detailPanel()->picture()->mapTo(&window, QPoint(136, 136));
+    QImage withPanel;
+    const auto pictureShown = [&] {
+        answerThumbnails(m_thumbnailer);
+        withPanel = window.grab().toImage();
+        return withPanel.pixelColor(picture * withPanel.devicePixelRatio()) == QColor(220, 180, 90);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(pictureShown, 3000));
     keepRender(withPanel, QStringLiteral("library-window-dpr%1").arg(window.devicePixelRatioF()));
     const qreal dpr = withPanel.devicePixelRatio();
-    // The panel's picture well: the thumbnail's colour in its middle.
-    const QPoint picture = window.detailPanel()->picture()->mapTo(&window, QPoint(136, 136));
     EXPECT_EQ(withPanel.pixelColor(picture * dpr), QColor(220, 180, 90));
     keepRender(window.detailPanel()->grab().toImage(),
                QStringLiteral("library-detail-dpr%1").arg(window.devicePixelRatioF()));
@@ -286,10 +290,14 @@ TEST_F(LibraryWindowTest, TheWindowDrawsTheDetailPanelBesideTheGridAndThePreview
     model.setSelection(QStringLiteral("wall"));
     model.togglePreview();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.largePreview()->picture().isNull(); }, 5000));
-    QTest::qWait(600); // the fade
-    const QImage preview = window.grab().toImage();
+    // Once faded in: the picture in the middle, the dimmed window around it.
+    QImage preview;
+    const auto fadedIn = [&] {
+        preview = window.grab().toImage();
+        return preview.pixelColor(QPoint(590, 200) * dpr) == sea && preview.pixelColor(QPoint(20, 20) * dpr).lightness() < 30;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(fadedIn, 3000));
     keepRender(preview, QStringLiteral("library-preview-dpr%1").arg(window.devicePixelRatioF()));
-    // The picture in the middle, the dimmed window around it.
     EXPECT_EQ(preview.pixelColor(QPoint(590, 200) * dpr), sea);
     EXPECT_LT(preview.pixelColor(QPoint(20, 20) * dpr).lightness(), 30);
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace brivel::test {
 namespace {
 
@@ -97,13 +99,13 @@ TEST(DesktopCoverage, ReadsTheWindowsOnlyAfterAChangeAndTellsOfABurstOnce)
         events.change();
     EXPECT_EQ(windows.readCount(), 1);
     ASSERT_TRUE(changes.wait(2000));
-    QTest::qWait(2 * DesktopCoverage::coalesceMs);
+    QTest::qWait(2 * DesktopCoverage::coalesceMs); // room for a second notice, which must not come
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(coverage.coveredFraction(display), 1);
     EXPECT_EQ(windows.readCount(), 2);
 
     // At rest nothing is read and nothing is told.
-    QTest::qWait(2 * DesktopCoverage::coalesceMs);
+    QTest::qWait(2 * DesktopCoverage::coalesceMs); // room for a read, which must not come
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(windows.readCount(), 2);
 }
@@ -128,9 +130,9 @@ TEST_F(CoveredLoopTest, TheLoopRestsWhileItsDisplayIsCoveredAndComesBackAfter)
     // Maximized beside a bar: most of the display, but the limit is nine tenths.
     windows.setReading({{ordinaryWindow(display.adjusted(0, 0, 0, -display.height() * 0.2))}, {}});
     events.change();
-    QTest::qWait(2 * DesktopCoverage::coalesceMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(layer.coveredFraction() - 0.8) < 1e-9; }, 2000))
+        << layer.coveredFraction();
     EXPECT_TRUE(layer.isPlaying());
-    EXPECT_NEAR(layer.coveredFraction(), 0.8, 1e-9);
 
     windows.setReading({{ordinaryWindow(display)}, {}});
     events.change();
@@ -147,7 +149,7 @@ TEST_F(CoveredLoopTest, WithoutALoopTheWindowsAreNotRead)
     living.controller.setCurrentWorldLiving(false);
     LivingWallpaperLayer layer(living.controller, living.pool, LivingLayout{QSizeF(1440, 900), {}, {}});
     events.change();
-    QTest::qWait(2 * DesktopCoverage::coalesceMs);
+    QTest::qWait(2 * DesktopCoverage::coalesceMs); // room for a read, which must not come
     EXPECT_FALSE(layer.isPlaying());
     EXPECT_EQ(windows.readCount(), 0);
 }

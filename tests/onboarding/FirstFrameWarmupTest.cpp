@@ -75,8 +75,8 @@ TEST(FirstFrameWarmupTest, FirstFrameIsTheWindowsOwnAtItsSizeWhenDrawn)
         window.resize(c.drawnAt);
         EXPECT_EQ(warmup.isReadying(&window), c.readied && !window.windowHandle()->isExposed());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(50);
-        EXPECT_FALSE(warmup.isReadying(&window)) << "forgotten once the first frame is drawn";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !warmup.isReadying(&window); }))
+            << "forgotten once the first frame is drawn";
 
         const QImage shown = shownPixels(window);
         ASSERT_GE(shown.width(), c.drawnAt.width());
@@ -100,7 +100,7 @@ TEST(FirstFrameWarmupTest, WindowGoneBeforeItsFirstFrameOutlivesNoWrite)
             window->hide();
         window.reset();
     }
-    QTest::qWait(20);
+    QTest::qWait(20); // room for a late write into the freed memory, which the sanitizer would catch
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/hostdesktop/HostDesktop.h"
 #include "platform/hostdesktop/SystemHostSettings.h"
+#include "platform/workspace/DesktopEntry.h"
 #include "support/HostDesktopServices.h"
 #include "support/LogCapture.h"
 
@@ -380,7 +381,9 @@ TEST_F(HostDesktopSettingsTest, TheDockThatRunsIsReadAsTheUserSetItUp)
     const QString beta = applications + QStringLiteral("/brivel-beta.desktop");
     writeFile(alpha, "[Desktop Entry]\nType=Application\nName=Alpha\nExec=true\n");
     writeFile(beta, "[Desktop Entry]\nType=Application\nName=Beta\nExec=true\n");
-    QTest::qWait(200); // GIO notices the new entries
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        return DesktopEntry::find(QStringLiteral("brivel-alpha")) && DesktopEntry::find(QStringLiteral("brivel-beta"));
+    })) << "GIO did not notice the new entries";
     const auto paths = [](const std::optional<HostDockLayout> &layout) {
         QStringList list;
         for (const DesktopEntry &entry : layout ? layout->launchers : QList<DesktopEntry>())

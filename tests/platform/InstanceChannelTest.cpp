@@ -110,12 +110,12 @@ TEST_F(InstanceChannelTest, DropsOverLongLinesAndLinesCutOffByTheEnd)
     // The over-long line arrives in pieces, as a large write does.
     socket.write(tooLong.left(5000));
     socket.flush();
-    QTest::qWait(50);
+    QTest::qWait(50); // the first piece is read alone
     socket.write(tooLong.mid(5000) + "\nbrivel://after\n" + longest + "\nbrivel://cut-off");
     socket.flush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_received.size() == 2; }, 5000));
     socket.disconnectFromServer();
-    QTest::qWait(100);
+    QTest::qWait(100); // room for the unended last line, which must not be taken at the hang-up
 
     EXPECT_EQ(m_received, QByteArrayList({QByteArrayLiteral("brivel://after"), longest}));
     EXPECT_TRUE(logs.contains(QStringLiteral("over-long"), QStringLiteral("Platform")));

@@ -29,7 +29,7 @@ TEST(ProcMountEvents, AMountInTheWatchedNamespaceIsReportedAndNothingElse)
         ProcMountEvents events(QStringLiteral("/proc/%1/mountinfo").arg(shell.processId()));
         ASSERT_TRUE(events.isWatching());
         QSignalSpy changes(&events, &MountEvents::mountsChanged);
-        QTest::qWait(300);
+        QTest::qWait(300); // room for a report, which must not come
         EXPECT_EQ(changes.size(), 0) << "an unchanged table reports nothing";
 
         shell.write("go\n");
@@ -38,7 +38,7 @@ TEST(ProcMountEvents, AMountInTheWatchedNamespaceIsReportedAndNothingElse)
             GTEST_SKIP() << "tmpfs cannot be mounted here";
         EXPECT_TRUE(QTest::qWaitFor([&] { return !changes.isEmpty(); }, 5000));
         const qsizetype reported = changes.size();
-        QTest::qWait(300);
+        QTest::qWait(300); // room for repeats, which must not come
         EXPECT_EQ(changes.size(), reported) << "one change is reported, not again and again";
     }
     shell.write("done\n");

@@ -46,7 +46,7 @@ TEST(SystemScreenSourceTest, WakingFromSleepCountsAsAScreenChange)
     };
 
     prepareForSleep(true);
-    QTest::qWait(200);
+    QTest::qWait(200); // room for a change, which must not come
     EXPECT_EQ(changes.size(), 0) << "going to sleep changes nothing yet";
     prepareForSleep(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return changes.size() == 1; }, 5000));

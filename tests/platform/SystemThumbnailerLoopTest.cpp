@@ -149,7 +149,7 @@ TEST_F(SystemThumbnailerLoopTest, ALoopWhoseContextIsGoneNeverAnswers)
         m_thumbnailer.makeThumbnail({m_dir.filePath("loop.avi"), QSizeF(160, 90), 2}, &context,
                                     [&answered](const QImage &) { answered = true; });
     }
-    QTest::qWait(1500);
+    QTest::qWait(1500); // longer than the loop takes to show its first frame
     EXPECT_FALSE(answered);
 }
 

@@ -68,7 +68,7 @@ TEST(X11GlobalMouseMonitor, ReportsOuterButtonPressesThatStillReachTheirWindowUn
     clickAt(50, 30, 2); // the middle button is not watched
     const QPoint right = clickAt(60, 40, 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reported.size() >= 2; }, 5000));
-    QTest::qWait(50);
+    QTest::qWait(50); // room for a report of the middle button, which must not come
     EXPECT_EQ(reported, (QList<QPoint>{left, right}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.presses == 4; }, 5000))
         << "each press still reached the window: " << window.presses;
@@ -77,7 +77,7 @@ TEST(X11GlobalMouseMonitor, ReportsOuterButtonPressesThatStillReachTheirWindowUn
     EXPECT_FALSE(monitor.isActive());
     clickAt(70, 50, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.presses == 5; }, 5000));
-    QTest::qWait(100);
+    QTest::qWait(100); // room for a report, which must not come
     EXPECT_EQ(reported.size(), 2) << "nothing after stop";
 
     ASSERT_TRUE(monitor.start()) << "a stopped monitor starts again";
@@ -126,7 +126,7 @@ TEST(X11GlobalMouseMonitor, ReportsMovesAndKeysOnlyWhenAskedAndUntilStopped)
     const qsizetype movesBefore = moves.size();
     other.movePointer(320, 240);
     other.chord({XK_Escape});
-    QTest::qWait(150);
+    QTest::qWait(150); // room for reports, which must not come
     EXPECT_EQ(moves.size(), movesBefore) << "nothing after stop";
     EXPECT_EQ(keys.size(), 2);
 }

@@ -120,7 +120,7 @@ TEST_F(X11RunningApplicationsTest, AnAppIsDeactivatedWhenAnotherProcessesWindowB
     ASSERT_TRUE(m_server.isManaged(helper) && m_server.isManaged(other));
     m_server.activate(helper);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.activeWindow() == helper; }, 5000));
-    QTest::qWait(200);
+    QTest::qWait(200); // the reports of the windows' opening come and are dropped
     deactivations.clear();
 
     m_server.activate(other);
@@ -128,7 +128,7 @@ TEST_F(X11RunningApplicationsTest, AnAppIsDeactivatedWhenAnotherProcessesWindowB
     const auto deactivated = deactivations.first().first().value<RunningApplication>();
     EXPECT_EQ(deactivated.processIdentifier, m_pid);
     EXPECT_EQ(deactivated.bundleIdentifier, "brivel-helper");
-    QTest::qWait(200);
+    QTest::qWait(200); // room for a second report, which must not come
     EXPECT_EQ(deactivations.size(), 1) << "the newly active app is not deactivated";
 }
 

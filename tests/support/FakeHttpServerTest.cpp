@@ -172,7 +172,7 @@ TEST_F(FakeHttpServerTest, ChunkedBodyArrivingInPiecesIsRecordedWhole)
     for (qsizetype at = 0; at < wire.size(); at += 3) {
         socket.write(wire.mid(at, 3));
         socket.flush();
-        QTest::qWait(1);
+        QTest::qWait(1); // each piece arrives on its own
     }
 
     QByteArray answers;

@@ -706,7 +706,7 @@ TEST_F(AppSymbolRepaintTest, ALatePaintingIsDroppedAndThePillShowsWhyForFourSeco
     EXPECT_FALSE(m_pill.visible);
 
     m_painter->hold->fire();
-    QTest::qWait(50);
+    QTest::qWait(50); // room for a save, which must not come
     EXPECT_FALSE(m_store.loadPlan(kCoordWorldID)) << "the late painting never reaches the disk";
 }
 
@@ -814,7 +814,7 @@ TEST_F(AppSymbolRepaintTest, TheOwnAppIsRepaintedAtMostOncePerWorldAndRun)
     EXPECT_TRUE(m_prompter.requests.isEmpty()) << "no cost question for the own app";
     show(coordWorld(kCoordOtherWorldID));
     show();
-    QTest::qWait(50);
+    QTest::qWait(50); // room for a second repaint, which must not start
     EXPECT_EQ(m_director->calls.size(), 1);
 }
 

@@ -78,7 +78,7 @@ TEST_F(WishBarModelTest, SubmitOfOnlySpacesKeepsThemAndStartsNothing)
 {
     m_model.setText(" \n ");
     m_model.submit();
-    QTest::qWait(20);
+    QTest::qWait(20); // room for a wish to start, which it must not
     EXPECT_EQ(m_model.text(), " \n ");
     EXPECT_TRUE(m_parts.session->recentWishes().isEmpty());
     EXPECT_TRUE(m_parts.interpreter.wishes.isEmpty());
@@ -115,7 +115,7 @@ TEST_F(WishBarModelTest, UndoWhileThinkingDropsTheLaterPlan)
     EXPECT_EQ(m_parts.session->lastOutcome()->wish, "undo");
 
     m_parts.interpreter.release();
-    QTest::qWait(20);
+    QTest::qWait(20); // the late plan arrives meanwhile
     EXPECT_EQ(m_parts.themes.staged.size(), 0);
     EXPECT_EQ(m_parts.session->status(), WishStatus::replied("There's nothing to undo yet."));
 }

@@ -12,6 +12,7 @@
 #include "wish/WishBarController.h"
 #include "wish/WishBarView.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QApplication>
@@ -22,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
 
 namespace brivel {
 namespace {
@@ -35,6 +38,19 @@ struct FieldUpCounter : QObject
         if (event->type() == QEvent::KeyPress
             && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Up)
             ++ups;
+        return false;
+    }
+};
+
+// Counts the key releases the X server delivers to this app, on any of its windows.
+struct KeyReleaseCounter : QAbstractNativeEventFilter
+{
+    int releases = 0;
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type == "xcb_generic_event_t"
+            && (static_cast<xcb_generic_event_t *>(message)->response_type & 0x7f) == XCB_KEY_RELEASE)
+            ++releases;
         return false;
     }
 };
@@ -59,16 +75,30 @@ protected:
             || QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "no X display";
         ASSERT_TRUE(m_keyboard.isOpen());
+        QCoreApplication::instance()->installNativeEventFilter(&m_released);
     }
+    void TearDown() override { QCoreApplication::instance()->removeNativeEventFilter(&m_released); }
 
-    // Presses and lets the app read the events.
+    // Presses on a window of this app and waits until the app has read every key's release.
     void press(std::initializer_list<KeySym> keys)
+    {
+        const int released = m_released.releases + int(keys.size());
+        m_keyboard.chord(keys);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_released.releases >= released; }, 3000))
+            << "the keys never reached the app";
+        QCoreApplication::sendPostedEvents(); // what the keys started in this turn
+    }
+    // Presses the global shortcut, whose modifiers are released wherever the focus is, then pauses
+    // as a hand does between presses: the window manager's hiding or showing of the Bar ends
+    // before the next press (a Bar shown again at once may be left without the focus).
+    void pressShortcut(std::initializer_list<KeySym> keys)
     {
         m_keyboard.chord(keys);
         QTest::qWait(150);
     }
 
     test::X11OtherClient m_keyboard;
+    KeyReleaseCounter m_released;
 };
 
 TEST_F(WishBarX11Test, PanelTakesUndoEscapeAndPlainArrowsFromTheKeyboard)
@@ -186,23 +216,23 @@ TEST_F(WishBarX11Test, HotKeyShowsThenHidesAndAnotherWindowTakingFocusHides)
     WishBarController controller(*parts.session, &hotKey, reservation, parts.clock);
     target = &controller;
 
-    press({XK_Control_L, XK_Alt_L, XK_j});
+    pressShortcut({XK_Control_L, XK_Alt_L, XK_j});
     ASSERT_TRUE(QTest::qWaitForWindowActive(&controller.panel()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }));
-    press({XK_Control_L, XK_Alt_L, XK_j});
+    pressShortcut({XK_Control_L, XK_Alt_L, XK_j});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.isVisible(); }));
 
-    press({XK_Control_L, XK_Alt_L, XK_j});
+    pressShortcut({XK_Control_L, XK_Alt_L, XK_j});
     ASSERT_TRUE(QTest::qWaitForWindowActive(&controller.panel()));
     // The controls menu is a popup of the Bar, not another window: the Bar stays.
     QMenu *controls = controller.view().controlsMenu();
     ASSERT_NE(controls, nullptr);
     controls->popup(controller.panel().geometry().center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(controls));
-    QTest::qWait(300);
+    QTest::qWait(300); // room for the Bar to hide, which it must not
     EXPECT_TRUE(controller.isVisible());
     controls->close();
-    QTest::qWait(100);
+    QTest::qWait(100); // room for the Bar to hide, which it must not
     EXPECT_TRUE(controller.isVisible());
 
     QWidget other;

@@ -103,7 +103,7 @@ TEST_F(WorldLibraryTest, TheUserIsToldOfWorldsSetAsideAndOfAWorldThatCannotBeSav
     const QString keptAs = worldsRoot() + QStringLiteral("/X/world.corrupt.json");
     EXPECT_EQ(library().store().setAsideWorldFiles(), QStringList{keptAs});
     EXPECT_TRUE(seen.notices.isEmpty()) << "told inside the library's own call";
-    QTest::qWait(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.notices.isEmpty(); }));
     ASSERT_EQ(seen.notices.size(), 1);
     EXPECT_EQ(seen.notices[0].first, QStringLiteral("One of your worlds couldn’t be read"));
     EXPECT_TRUE(seen.notices[0].second.contains(keptAs)) << qPrintable(seen.notices[0].second);
@@ -121,7 +121,7 @@ TEST_F(WorldLibraryTest, TheUserIsToldOfWorldsSetAsideAndOfAWorldThatCannotBeSav
     test::writeFile(worldsRoot() + u'/' + b.id, "refused again");
     library().saveWorld(b);
     EXPECT_EQ(notSaved.count(), 2);
-    QTest::qWait(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.notices.size() >= 3; }));
     ASSERT_EQ(seen.notices.size(), 3);
     EXPECT_EQ(seen.notices[1].first, QStringLiteral("“B” couldn’t be saved to My Worlds"));
     EXPECT_TRUE(library().worldForID(b.id).has_value()) << "the world stays for this run";

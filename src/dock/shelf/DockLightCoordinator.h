@@ -70,6 +70,8 @@ public:
     const QMap<QString, WorldLights> &worlds() const { return m_worlds; }
     /// Flight keys ("world|objectKey") of the pairs being painted now.
     const QSet<QString> &painting() const { return m_painting; }
+    /// True while the world is being read (a finished painting reads it again).
+    bool isLoading(const QString &world) const { return m_loading.contains(world); }
     DockLightSettings &settings() const { return m_settings; }
 
     // Hooks the composition root sets; each has a harmless default.
