@@ -539,6 +539,20 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
 
     if (call != m_lookCalls)
         co_return;
+    // The frame's painting may have ended while the look was being made, before the world was
+    // shown and could take what it gave: the world takes it now, the frame or, where the
+    // painting gave up, its bare material.
+    if (!frame && style.widgetFrame) {
+        const WidgetFrameCoordinator *frames = m_widgetFrames;
+        if (std::shared_ptr<const WidgetFrameArt> late = frames ? frames->art() : nullptr;
+            late && late->recipeID() == id) {
+            style.widgetFrame = std::exchange(m_pendingWidgetFrame, std::nullopt)
+                                    .value_or(*style.widgetFrame)
+                                    .withArt(std::move(late));
+        } else if (m_pendingWidgetFrame && !widgetFramePaintingFor(id)) {
+            style.widgetFrame = std::exchange(m_pendingWidgetFrame, std::nullopt);
+        }
+    }
     const bool wasStaged = m_stagedRecipeID == id;
     m_stagedRecipeID.reset();
     m_shownRecipeID = id;
