@@ -13,6 +13,7 @@
 #include "engine/theme/ThemeController.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Logging.h"
+#include "foundation/PictureMemory.h"
 #include "foundation/TaskHandle.h"
 #include "living/ClaudeMotionDirector.h"
 #include "living/DesktopCoverage.h"
@@ -35,6 +36,7 @@
 #include "worlds/WorldThumbnailRenderer.h"
 #include "worlds/WorldsController.h"
 
+#include <QPixmapCache>
 #include <QPointer>
 #include <QTimer>
 
@@ -63,18 +65,22 @@ void showStarters(const QPointer<FeaturedWorlds> &featured, const QList<StarterW
     });
 }
 
-// Draws world thumbnails with a renderer made at the first render and let go once renders have
-// stopped for a while: its sample icons, read at full size from the icon theme (about 16 MB),
-// serve only the rare render (a world saved or found without a thumbnail), not the app at rest.
+// Draws world thumbnails with a renderer made at the first render and let go as soon as renders
+// have stopped: its sample icons, read at full size from the icon theme (about 16 MB), serve
+// only the rare render (a world saved or found without a thumbnail), not the app at rest. A
+// queue of thumbnails renders one after another with a turn of the event loop between, so a
+// short pause already means the queue is done.
 class ThumbnailRendererOnDemand final : public WorldThumbnailRendering
 {
 public:
+    static constexpr std::chrono::milliseconds idleDelay{1000};
+
     explicit ThumbnailRendererOnDemand(Workspace &workspace)
         : m_workspace(workspace)
     {
         m_idle.setSingleShot(true);
-        m_idle.setInterval(30000);
-        QObject::connect(&m_idle, &QTimer::timeout, [this] { m_renderer.reset(); });
+        m_idle.setInterval(idleDelay);
+        QObject::connect(&m_idle, &QTimer::timeout, [this] { letGo(); });
     }
 
     bool render(const DesktopStyle &style, const QString &path) override
@@ -86,6 +92,16 @@ public:
     }
 
 private:
+    void letGo()
+    {
+        m_renderer.reset();
+        // The theme's icons were read at full size and scaled for the samples; Qt keeps the
+        // scaled pixmaps, which nothing shows any more. (The full-size files it read stay in
+        // Qt's own icon cache, which cannot be emptied from outside.)
+        QPixmapCache::clear();
+        returnFreedPictureMemory();
+    }
+
     Workspace &m_workspace;
     std::unique_ptr<WorldThumbnailRenderer> m_renderer;
     QTimer m_idle;

@@ -101,4 +101,25 @@ bool DampedSpring::isSettled(const QDateTime &now) const
     return std::abs(state.offset) < restTolerance && std::abs(state.velocity) < restTolerance;
 }
 
+bool DampedSpring::staysWithin(double tolerance, const QDateTime &now) const
+{
+    if (isSettled(now))
+        return true;
+    const SpringState state =
+        springStateAt(m_parameters, m_from - m_target, m_velocity, seconds(now));
+    const double omega = 2 * std::numbers::pi / std::max(m_parameters.response, 1e-6);
+    const double zeta = std::max(m_parameters.dampingFraction, 0.0);
+    double reach = 0;
+    if (zeta < 1) {
+        // The envelope of the oscillation from here on bounds every later value.
+        const double omegaD = omega * std::sqrt(1 - zeta * zeta);
+        reach = std::hypot(state.offset, (state.velocity + zeta * omega * state.offset) / omegaD);
+    } else {
+        // (x + (v + ωx)t)e^(−ωt) never exceeds |x| + |v + ωx| / (eω).
+        reach = std::abs(state.offset)
+            + std::abs(state.velocity + omega * state.offset) / (std::numbers::e * omega);
+    }
+    return reach < tolerance;
+}
+
 } // namespace brivel

@@ -39,6 +39,9 @@ public:
     /// The velocity at `now`, per second.
     double velocity(const QDateTime &now) const;
     bool isSettled(const QDateTime &now) const;
+    /// Whether, from `now` on, the value never again strays more than `tolerance` from its
+    /// target: what is left of the motion is too small to be seen, though not yet at rest.
+    bool staysWithin(double tolerance, const QDateTime &now) const;
 
 private:
     double seconds(const QDateTime &now) const;

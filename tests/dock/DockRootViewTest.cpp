@@ -497,6 +497,22 @@ TEST_F(DockRootViewTest, HidingSlidesABottomDockByItsBandThicknessOrFadesUnderRe
     EXPECT_EQ(view->placement(), (DockRootView::Placement{QPointF(), 1}));
 }
 
+TEST_F(DockRootViewTest, AShownDockComesToRestOnceWhatIsLeftOfItsSpringCannotBeSeen)
+{
+    presentation.setShown(false);
+    clock.advance(1s);
+    QTest::qWait(40);
+    presentation.setShown(true);
+    // Past the last visible step of the spring, but short of where it would settle by itself: the
+    // next frame puts the Dock at rest instead of repainting the band with the same pixels.
+    clock.advance(300ms);
+    const DockRootView::Placement nearlyThere = view->placement();
+    EXPECT_NE(nearlyThere, (DockRootView::Placement{QPointF(), 1}));
+    EXPECT_LT(std::abs(nearlyThere.offset.y()), 0.25);
+    QTest::qWait(40);
+    EXPECT_EQ(view->placement(), (DockRootView::Placement{QPointF(), 1}));
+}
+
 TEST_F(DockRootViewTest, EdgePaddingFollowsTheBandAndShowcase)
 {
     const double t = model->metrics().tileSize;

@@ -94,5 +94,36 @@ TEST(DampedSpringTest, CriticalDampingNeverOvershootsAndAJumpRestsAtOnce)
     EXPECT_EQ(spring.value(springAt(1)), 42);
 }
 
+TEST(DampedSpringTest, WhatStaysWithinATolerancePromisesNoLaterExcursionAndComesBeforeRest)
+{
+    // The Dock's show spring and the row's, underdamped, and a critically damped one.
+    struct Case
+    {
+        DampedSpring::Parameters parameters;
+        double from;
+        double target;
+    };
+    for (const Case &c : {Case{{0.22, 0.85}, 0, 1}, Case{{0.5, 0.85}, 40, 0}, Case{{0.3, 1}, 0, 1}}) {
+        SCOPED_TRACE(c.parameters.response);
+        DampedSpring spring(c.from);
+        spring.retarget(c.target, c.parameters, kSpringStart);
+        constexpr double tolerance = 0.002;
+        int within = -1;
+        int settled = -1;
+        for (int ms = 0; ms <= 3000; ++ms) {
+            const QDateTime now = springAt(ms);
+            if (within < 0 && spring.staysWithin(tolerance, now))
+                within = ms;
+            if (settled < 0 && spring.isSettled(now))
+                settled = ms;
+            if (within >= 0) {
+                EXPECT_LT(std::abs(spring.value(now) - c.target), tolerance) << ms;
+            }
+        }
+        ASSERT_GE(within, 0);
+        EXPECT_LT(within, settled);
+    }
+}
+
 } // namespace
 } // namespace brivel

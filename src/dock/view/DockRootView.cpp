@@ -1139,6 +1139,10 @@ void DockRootView::flushFrame()
 {
     m_sinceFrame.start();
     const QDateTime now = m_clock.now();
+    // The rest of the show spring's motion, a fraction of a pixel and of an opacity step, would
+    // only repaint the band with what is already on screen: it ends here.
+    if (m_shown.staysWithin(shownTolerance(), now))
+        m_shown.jump(m_shown.target());
     // The frame after the last of a run of whole frames is whole too: what moved (the Dock
     // fading in, say) has come to rest since the last one was drawn.
     const bool moving = needsFullFrames(now);
@@ -1192,6 +1196,13 @@ void DockRootView::flushFrame()
         requestFrame();
     else if (!m_hover.pointer || (m_hover.leftAt && !isDockHoverEasingBack(m_hover, now)))
         forgetContentRasters(); // nothing is magnified until the pointer comes back
+}
+
+double DockRootView::shownTolerance() const
+{
+    // Half an opacity step, and half a device pixel of the slide across the band.
+    const double slide = m_inputs.metrics.bandThickness() * devicePixelRatioF();
+    return std::min(0.5 / 255, slide > 0 ? 0.5 / slide : 1.0);
 }
 
 bool DockRootView::needsFullFrames(const QDateTime &now) const

@@ -177,6 +177,8 @@ private:
     void flushFrame();
     /// Whether the coming frames repaint everything: the Dock sliding or fading, tiles moving to
     /// new places on their springs, lights moving.
+    /// How near its target the show spring is as good as there: no visible change is left.
+    double shownTolerance() const;
     bool needsFullFrames(const QDateTime &now) const;
     std::chrono::nanoseconds frameInterval() const;
 
