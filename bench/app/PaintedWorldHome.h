@@ -25,6 +25,33 @@
 
 namespace brivel {
 
+/// Points `environment` at a home below `base`, making its folders: HOME, the XDG folders, a
+/// runtime folder only its owner enters, and data folders with nothing of the machine's but its
+/// MIME database and icon themes, as on any desktop. With `thisProcessToo`, this process's own
+/// variables as well, so that the app's stores it uses write there.
+inline void pointAtHome(QProcessEnvironment &environment, const QString &base, bool thisProcessToo)
+{
+    const auto folder = [&](const char *name, const QString &path) {
+        QDir().mkpath(base + QLatin1Char('/') + path);
+        environment.insert(QString::fromLatin1(name), base + QLatin1Char('/') + path);
+        if (thisProcessToo)
+            qputenv(name, (base + QLatin1Char('/') + path).toLocal8Bit());
+    };
+    folder("HOME", QStringLiteral("home"));
+    folder("XDG_CONFIG_HOME", QStringLiteral("home/.config"));
+    folder("XDG_DATA_HOME", QStringLiteral("home/.local/share"));
+    folder("XDG_CACHE_HOME", QStringLiteral("home/.cache"));
+    folder("XDG_STATE_HOME", QStringLiteral("home/.local/state"));
+    folder("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
+    folder("XDG_CONFIG_DIRS", QStringLiteral("etc-xdg"));
+    folder("XDG_DATA_DIRS", QStringLiteral("usr-share"));
+    folder("XDG_DESKTOP_DIR", QStringLiteral("home/Desktop"));
+    QFile::setPermissions(base + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::link(QStringLiteral("/usr/share/mime"), base + QStringLiteral("/usr-share/mime"));
+    QFile::link(QStringLiteral("/usr/share/icons"), base + QStringLiteral("/usr-share/icons"));
+}
+
 // A home as a user has it after one wish: a painted world (a 2304 × 1440 painting, as the image
 // model gives, with its palette measured) current in the history, welcomed, the Desktop folder
 // allowed with a dozen files on it, and the Brivel Dock on. Written through the app's own stores.
@@ -41,25 +68,7 @@ public:
         }
         m_base = keptAt.isEmpty() ? m_dir.path() : QDir(keptAt).absolutePath();
         const QString &base = m_base;
-        const auto folder = [&](const char *name, const QString &path) {
-            QDir().mkpath(base + QLatin1Char('/') + path);
-            m_environment.insert(QString::fromLatin1(name), base + QLatin1Char('/') + path);
-            qputenv(name, (base + QLatin1Char('/') + path).toLocal8Bit());
-        };
-        folder("HOME", QStringLiteral("home"));
-        folder("XDG_CONFIG_HOME", QStringLiteral("home/.config"));
-        folder("XDG_DATA_HOME", QStringLiteral("home/.local/share"));
-        folder("XDG_CACHE_HOME", QStringLiteral("home/.cache"));
-        folder("XDG_STATE_HOME", QStringLiteral("home/.local/state"));
-        folder("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
-        folder("XDG_CONFIG_DIRS", QStringLiteral("etc-xdg"));
-        folder("XDG_DATA_DIRS", QStringLiteral("usr-share"));
-        folder("XDG_DESKTOP_DIR", QStringLiteral("home/Desktop"));
-        QFile::setPermissions(base + QStringLiteral("/runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        // The machine's MIME database and icon themes, as on any desktop the app runs on.
-        QFile::link(QStringLiteral("/usr/share/mime"), base + QStringLiteral("/usr-share/mime"));
-        QFile::link(QStringLiteral("/usr/share/icons"), base + QStringLiteral("/usr-share/icons"));
+        pointAtHome(m_environment, base, true);
         m_environment.remove(QStringLiteral("BRIVEL_HOSTED_RUN"));
 
         for (int i = 1; i <= 12; ++i) {

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+#include "BenchHomes.h"
+
+#include "app/PaintedWorldHome.h"
+#include "dock/model/DockPinStore.h"
+#include "foundation/AppFolders.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFile>
+#include <QProcess>
+#include <QUrl>
+
+namespace brivel {
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+struct Launcher
+{
+    const char *name;
+    const char *icon;
+};
+
+constexpr Launcher kLaunchers[] = {
+    {"Files", "system-file-manager"},
+    {"Terminal", "utilities-terminal"},
+    {"Web", "web-browser"},
+    {"Text Editor", "accessories-text-editor"},
+    {"Calculator", "accessories-calculator"},
+    {"Calendar", "x-office-calendar"},
+    {"Music", "audio-x-generic"},
+    {"Photos", "image-x-generic"},
+    {"Dictionary", "accessories-dictionary"},
+    {"Games", "applications-games"},
+    {"Software", "system-software-install"},
+    {"Settings", "preferences-system"},
+};
+
+} // namespace
+
+void fillDesktop(const QString &desktop, int count)
+{
+    QDir().mkpath(desktop);
+    const int present
+        = int(QDir(desktop).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size());
+    for (int i = 1; i <= count - present; ++i)
+        writeFile(desktop + QStringLiteral("/file %1.txt").arg(i, 5, 10, QLatin1Char('0')),
+                  "A few lines of a note on the desktop.\n");
+}
+
+QStringList writeLaunchers(const QString &applicationsFolder)
+{
+    QDir().mkpath(applicationsFolder);
+    QStringList paths;
+    for (const Launcher &launcher : kLaunchers) {
+        const QString id = QString::fromLatin1(launcher.name).toLower().remove(QLatin1Char(' '));
+        const QString path = applicationsFolder + QStringLiteral("/bench-%1.desktop").arg(id);
+        writeFile(path,
+                  QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nIcon=%2\nExec=true\n")
+                      .arg(QString::fromLatin1(launcher.name), QString::fromLatin1(launcher.icon))
+                      .toUtf8());
+        paths.append(path);
+    }
+    return paths;
+}
+
+void pinInBrivelDock(const QString &dockJson, const QStringList &launchers)
+{
+    DockPinList pins;
+    for (const QString &launcher : launchers)
+        pins.apps.append(DockPin::fromUrl(DockPinKind::App, QUrl::fromLocalFile(launcher),
+                                          QFileInfo(launcher).completeBaseName()));
+    DockPinStore(dockJson).save(pins);
+}
+
+PeerHome::PeerHome(const QString &wallpaper)
+    : m_base(m_dir.path())
+    , m_environment(QProcessEnvironment::systemEnvironment())
+{
+    pointAtHome(m_environment, m_base, false);
+    const QString config = m_base + QStringLiteral("/home/.config");
+
+    QDir().mkpath(desktopFolder());
+    for (int i = 1; i <= 12; ++i)
+        writeFile(desktopFolder() + QStringLiteral("/note %1.txt").arg(i),
+                  "A few lines of a note on the desktop.\n");
+    writeFile(config + QStringLiteral("/user-dirs.dirs"), "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n");
+
+    // Plank: the launchers in its folder, zoom on. Settings from a key file of this home, with
+    // the schemas a GTK dock reads compiled here.
+    const QStringList launchers
+        = writeLaunchers(m_base + QStringLiteral("/home/.local/share/applications"));
+    const QString items = config + QStringLiteral("/plank/dock1/launchers");
+    QDir().mkpath(items);
+    for (const QString &launcher : launchers)
+        writeFile(items + QLatin1Char('/') + QFileInfo(launcher).completeBaseName()
+                      + QStringLiteral(".dockitem"),
+                  QStringLiteral("[PlankDockItemPreferences]\nLauncher=file://%1\n")
+                      .arg(launcher)
+                      .toUtf8());
+    QDir().mkpath(config + QStringLiteral("/glib-2.0/settings"));
+    writeFile(config + QStringLiteral("/glib-2.0/settings/keyfile"),
+              "[net/launchpad/plank/docks/dock1]\nzoom-enabled=true\n");
+    const QString schemas = m_base + QStringLiteral("/schemas");
+    QDir().mkpath(schemas);
+    const QDir systemSchemas(QStringLiteral("/usr/share/glib-2.0/schemas"));
+    for (const QString &file : systemSchemas.entryList({QStringLiteral("net.launchpad.plank.*.xml"),
+                                                        QStringLiteral("org.gtk.*.xml"),
+                                                        QStringLiteral("org.gnome.desktop.*.xml")},
+                                                       QDir::Files))
+        QFile::copy(systemSchemas.filePath(file), schemas + QLatin1Char('/') + file);
+    QProcess::execute(QStringLiteral("glib-compile-schemas"), {schemas});
+    m_environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("keyfile"));
+    m_environment.insert(QStringLiteral("GSETTINGS_SCHEMA_DIR"), schemas);
+
+    // PCManFM-Qt's desktop: the painting, filling the screen as Brivel shows it. Outside LXQt
+    // no platform theme names the icon theme: PCManFM-Qt then takes its fallback theme, and
+    // without one it draws no icons at all.
+    const QString ownWallpaper = m_base + QStringLiteral("/home/wallpaper.jpg");
+    QFile::copy(wallpaper, ownWallpaper);
+    QDir().mkpath(config + QStringLiteral("/pcmanfm-qt/default"));
+    writeFile(config + QStringLiteral("/pcmanfm-qt/default/settings.conf"),
+              QStringLiteral("[System]\nIconThemeName=Adwaita\nFallbackIconThemeName=Adwaita\n\n["
+                             "Desktop]\nWallpaperMode=zoom\nWallpaper=%1\n")
+                  .arg(ownWallpaper)
+                  .toUtf8());
+}
+
+BenchHomes::BenchHomes() = default;
+BenchHomes::BenchHomes(BenchHomes &&) noexcept = default;
+BenchHomes::~BenchHomes() = default;
+
+BenchHomes BenchHomes::withDesktopFiles(int files)
+{
+    BenchHomes homes;
+    // Made first: it points this process at its home, where the app's stores below write.
+    homes.brivel = std::make_unique<PaintedWorldHome>();
+    const QProcessEnvironment &environment = homes.brivel->environment();
+    const QString dataHome = environment.value(QStringLiteral("XDG_DATA_HOME"));
+    pinInBrivelDock(appSupportFolder() + QStringLiteral("/dock.json"),
+                    writeLaunchers(dataHome + QStringLiteral("/applications")));
+    homes.brivelDesktop = environment.value(QStringLiteral("HOME")) + QStringLiteral("/Desktop");
+    homes.brivelLog = environment.value(QStringLiteral("HOME")) + QStringLiteral("/../brivel.log");
+    fillDesktop(homes.brivelDesktop, files);
+    QString wallpaper;
+    for (QDirIterator it(dataHome, {QStringLiteral("wallpaper.jpg")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        wallpaper = it.next();
+    homes.peers = std::make_unique<PeerHome>(wallpaper);
+    fillDesktop(homes.peers->desktopFolder(), files);
+    return homes;
+}
+
+} // namespace brivel

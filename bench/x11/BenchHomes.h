@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace brivel {
+
+class PaintedWorldHome;
+
+/// Fills the Desktop folder `desktop` up to `count` files ("file 00001.txt" on), small notes as
+/// a person's Desktop holds.
+void fillDesktop(const QString &desktop, int count);
+
+/// Twelve launchers of apps, each a desktop entry in `applicationsFolder` with an icon of the
+/// machine's icon theme and a command that starts nothing. Their paths, in Dock order.
+QStringList writeLaunchers(const QString &applicationsFolder);
+
+/// Pins `launchers` in the Brivel Dock of the home whose "dock.json" is `dockJson`.
+void pinInBrivelDock(const QString &dockJson, const QStringList &launchers);
+
+/// The home the programs a person would pick instead of Brivel run in: Plank with the same
+/// twelve launchers, zooming as it is hovered, and PCManFM-Qt's desktop on a Desktop folder
+/// of twelve notes, showing `wallpaper`. The machine's MIME database and icon themes, GSettings
+/// in a key file of the home with Plank's schema compiled here: nothing of the machine's home or
+/// settings.
+class PeerHome
+{
+public:
+    explicit PeerHome(const QString &wallpaper);
+
+    QString desktopFolder() const { return m_base + QStringLiteral("/home/Desktop"); }
+    QString logFile(const QString &name) const
+    {
+        return m_base + QLatin1Char('/') + name + QStringLiteral(".log");
+    }
+    const QProcessEnvironment &environment() const { return m_environment; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_base;
+    QProcessEnvironment m_environment;
+};
+
+/// The homes of one group of measurements: Brivel's, with a painted world, twelve Dock tiles
+/// and `files` Desktop files, and the peers' with the same launchers, painting and files.
+struct BenchHomes
+{
+    static BenchHomes withDesktopFiles(int files);
+    BenchHomes();
+    BenchHomes(BenchHomes &&) noexcept;
+    ~BenchHomes();
+
+    std::unique_ptr<PaintedWorldHome> brivel;
+    std::unique_ptr<PeerHome> peers;
+    QString brivelDesktop;
+    QString brivelLog;
+};
+
+} // namespace brivel

@@ -1,0 +1,502 @@
+// SPDX-License-Identifier: MIT
+#include "BenchHomes.h"
+#include "FigureTable.h"
+#include "PointerSweep.h"
+#include "ProgramTrial.h"
+#include "XDisplaySession.h"
+#include "app/PaintedWorldHome.h"
+#include "support/X11TestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTime>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <thread>
+
+namespace brivel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+struct Options
+{
+    int runs = 3;
+    bool quick = false;   // one run, shorter rests and sweeps, no 50,000-file start
+    bool verbose = false; // each program's windows and the desktop's looks, run by run
+    QStringList only;     // the groups to measure; empty: all
+    QString screens;      // a folder for a PNG of the screen in each run; empty: none
+    bool wants(const char *group) const
+    {
+        return only.isEmpty() || only.contains(QString::fromLatin1(group));
+    }
+};
+
+enum FigureId {
+    StartDesktop,
+    StartDock,
+    IconsTenThousand,
+    PauseTenThousand,
+    ChurnPause,
+    ChurnSteady,
+    IconsFiftyThousand,
+    IdleRss,
+    IdlePss,
+    IdleRss4K,
+    IdlePss4K,
+    SweepCpu,
+    FigureCount
+};
+
+// A desktop clock redraws its desktop as the minute turns, which is no part of what a run
+// measures: a run begins only when the turn is at least `seconds` away.
+void waitForMinuteAhead(int seconds)
+{
+    const QTime now = QTime::currentTime();
+    const int left = 60000 - (now.second() * 1000 + now.msec());
+    if (left < seconds * 1000)
+        std::this_thread::sleep_for(milliseconds(left + 500));
+}
+
+/// 1,000 files written into `desktop` one a millisecond, then removed one a millisecond, as a
+/// program unpacking and cleaning up would. The moment of the last change.
+Clock::time_point changeFiles(const QString &desktop)
+{
+    const Clock::time_point start = Clock::now();
+    const auto path = [&](int i) {
+        return desktop + QStringLiteral("/churn %1.txt").arg(i, 4, 10, QLatin1Char('0'));
+    };
+    for (int i = 0; i < 2000; ++i) {
+        std::this_thread::sleep_until(start + milliseconds(i));
+        if (i < 1000) {
+            QFile file(path(i));
+            if (file.open(QIODevice::WriteOnly))
+                file.write("A file that comes and goes.\n");
+        } else {
+            QFile::remove(path(i - 1000));
+        }
+    }
+    return Clock::now();
+}
+
+class X11DesktopBench
+{
+public:
+    explicit X11DesktopBench(Options options)
+        : m_options(std::move(options))
+        , m_hasPcmanfm(!QStandardPaths::findExecutable(QStringLiteral("pcmanfm-qt")).isEmpty())
+        , m_hasPlank(!QStandardPaths::findExecutable(QStringLiteral("plank")).isEmpty())
+    {
+        const QString desktopPeer = QStringLiteral("pcmanfm-qt");
+        const QString both = QStringLiteral("Plank + pcmanfm-qt");
+        const auto figure = [&](FigureId id, const char *title, const char *unit,
+                                const QString &peer) {
+            const bool installed = peer == both          ? m_hasPcmanfm && m_hasPlank
+                                   : peer == desktopPeer ? m_hasPcmanfm
+                                                         : m_hasPlank;
+            m_figures[id] = Figure{QString::fromUtf8(title),
+                                   QString::fromLatin1(unit),
+                                   peer,
+                                   {},
+                                   {},
+                                   installed ? QString() : peer + QStringLiteral(" not installed")};
+        };
+        figure(StartDesktop, "warm start until the desktop stops changing", "s", desktopPeer);
+        figure(StartDock, "warm start until the Dock stops changing", "s", QStringLiteral("Plank"));
+        figure(IconsTenThousand, "10,000 Desktop files: icons on screen after launch", "s",
+               desktopPeer);
+        figure(PauseTenThousand, "…the same start: longest pause of the event loop", "ms",
+               desktopPeer);
+        figure(ChurnPause, "…1,000 files made then removed: longest pause", "ms", desktopPeer);
+        figure(ChurnSteady, "…1,000 files made then removed: screen steady after the last change",
+               "s", desktopPeer);
+        figure(IconsFiftyThousand, "50,000 Desktop files: icons on screen after launch", "s",
+               desktopPeer);
+        figure(IdleRss, "idle RSS, 12 Dock tiles, painted world", "MB", both);
+        figure(IdlePss, "idle PSS, 12 Dock tiles, painted world", "MB", both);
+        figure(IdleRss4K, "idle RSS at 3840×2160", "MB", both);
+        figure(IdlePss4K, "idle PSS at 3840×2160", "MB", both);
+        figure(SweepCpu, "pointer sweeping the 12-tile Dock, under picom: CPU", "%",
+               QStringLiteral("Plank zooming"));
+    }
+
+    int run()
+    {
+        const QSize fullHd(1920, 1080);
+        if (m_options.wants("start") || m_options.wants("files") || m_options.wants("many")) {
+            XDisplaySession session(fullHd, XDisplaySession::Compositor::None);
+            if (!startSession(session))
+                return 1;
+            if (m_options.wants("start"))
+                measureStarts(session, StartDesktop, StartDock, IdleRss, IdlePss);
+            if (m_options.wants("files"))
+                measureManyFiles(session, 10000, IconsTenThousand, true);
+            if (m_options.wants("many") && !m_options.quick)
+                measureManyFiles(session, 50000, IconsFiftyThousand, false);
+        }
+        if (m_options.wants("memory4k")) {
+            XDisplaySession session(QSize(3840, 2160), XDisplaySession::Compositor::None);
+            if (!startSession(session))
+                return 1;
+            measureStarts(session, FigureCount, FigureCount, IdleRss4K, IdlePss4K);
+        }
+        if (m_options.wants("sweep")) {
+            XDisplaySession session(fullHd, XDisplaySession::Compositor::Picom);
+            if (!startSession(session))
+                return 1;
+            measureSweeps(session);
+        }
+        printFigureTable(m_figures,
+                         QStringLiteral("Xvfb + openbox (the sweep under picom), 1920×1080 "
+                                        "unless noted; median of %1 run%2 (least–most); "
+                                        "ratio = Brivel ÷ peer")
+                             .arg(runs())
+                             .arg(runs() == 1 ? "" : "s"));
+        return 0;
+    }
+
+private:
+    bool startSession(XDisplaySession &session)
+    {
+        if (const QString why = session.start(); !why.isEmpty()) {
+            std::fprintf(stderr, "x11_desktop_bench: %s\n", qPrintable(why));
+            return false;
+        }
+        // This process's own X clients (the hands on the pointer, window geometry) use it too.
+        qputenv("DISPLAY", session.display().toLocal8Bit());
+        std::printf("== %s, %dx%d, openbox%s\n", qPrintable(session.display()),
+                    session.size().width(), session.size().height(),
+                    session.compositor() == XDisplaySession::Compositor::Picom ? " + picom" : "");
+        std::fflush(stdout);
+        return true;
+    }
+
+    static Contender brivelIn(const BenchHomes &homes)
+    {
+        return Contender{QStringLiteral("Brivel"),
+                         QCoreApplication::applicationDirPath() + QStringLiteral("/brivel"),
+                         {},
+                         homes.brivel->environment(),
+                         homes.brivelLog,
+                         {WindowKind::Desktop, WindowKind::Dock},
+                         homes.brivelDesktop};
+    }
+    static Contender pcmanfmIn(const BenchHomes &homes)
+    {
+        return Contender{QStringLiteral("pcmanfm-qt"),
+                         QStringLiteral("pcmanfm-qt"),
+                         {QStringLiteral("--desktop")},
+                         homes.peers->environment(),
+                         homes.peers->logFile(QStringLiteral("pcmanfm-qt")),
+                         {WindowKind::Desktop},
+                         homes.peers->desktopFolder()};
+    }
+    static Contender plankIn(const BenchHomes &homes)
+    {
+        return Contender{QStringLiteral("Plank"),
+                         QStringLiteral("plank"),
+                         {},
+                         homes.peers->environment(),
+                         homes.peers->logFile(QStringLiteral("plank")),
+                         {WindowKind::Dock},
+                         {}};
+    }
+
+    // One start that is not counted, so that every counted one is warm: the page cache holds
+    // what the program reads, and its own caches are made.
+    bool prime(const XDisplaySession &session, const Contender &contender, Clock::duration limit)
+    {
+        ProgramTrial trial(session, contender, false);
+        if (!trial.isWatching()
+            || !trial.waitUntilStill(trial.program().launchedAt(), limit, true)) {
+            std::printf("  %s did not show and settle on its first start: %s; its log:\n%s\n",
+                        qPrintable(contender.name), qPrintable(trial.whyNotStill()),
+                        qPrintable(trial.program().log().right(3000)));
+            return false;
+        }
+        return true;
+    }
+
+    /// Keeps the screen as it is now, when asked to.
+    void keepScreen(const XDisplaySession &session, const Contender &contender,
+                    const QString &stage, int run) const
+    {
+        if (m_options.screens.isEmpty())
+            return;
+        QDir().mkpath(m_options.screens);
+        session.image().save(QStringLiteral("%1/%2-%3-%4x%5-%6.png")
+                                 .arg(m_options.screens, stage, contender.name)
+                                 .arg(session.size().width())
+                                 .arg(session.size().height())
+                                 .arg(run + 1));
+    }
+
+    void report(const Contender &contender, int run, const QStringList &seen)
+    {
+        std::printf("  %-10s run %d: %s\n", qPrintable(contender.name), run + 1,
+                    qPrintable(seen.join(QStringLiteral(", "))));
+        std::fflush(stdout);
+    }
+
+    void add(FigureId id, const Contender &contender, double value)
+    {
+        if (id == FigureCount)
+            return;
+        Figure &figure = m_figures[id];
+        (contender.name == QLatin1String("Brivel") ? figure.brivel : figure.peerValues)
+            .push_back(value);
+    }
+
+    int runs() const { return m_options.quick ? 1 : m_options.runs; }
+    milliseconds rest() const { return m_options.quick ? seconds(5) : seconds(10); }
+
+    /// Warm starts on twelve Desktop files: until each window stops changing, and the memory
+    /// held after `rest()` at rest. The peers' memory is Plank's and PCManFM-Qt's, run for run.
+    void measureStarts(const XDisplaySession &session, FigureId desktopId, FigureId dockId,
+                       FigureId rssId, FigureId pssId)
+    {
+        std::printf("- warm starts, 12 Desktop files, memory read after %lld s at rest\n",
+                    static_cast<long long>(rest().count() / 1000));
+        const BenchHomes homes = BenchHomes::withDesktopFiles(12);
+        std::vector<Contender> contenders{brivelIn(homes)};
+        if (m_hasPcmanfm)
+            contenders.push_back(pcmanfmIn(homes));
+        if (m_hasPlank)
+            contenders.push_back(plankIn(homes));
+        std::map<QString, std::vector<LaunchedProgram::Memory>> memory;
+        for (const Contender &contender : contenders) {
+            if (!prime(session, contender, seconds(60)))
+                continue;
+            for (int run = 0; run < runs(); ++run) {
+                waitForMinuteAhead(10);
+                ProgramTrial trial(session, contender, false);
+                const Clock::time_point launched = trial.program().launchedAt();
+                if (!trial.waitUntilStill(launched, seconds(60), true)) {
+                    report(contender, run,
+                           {QStringLiteral("not still within 60 s: ") + trial.whyNotStill()});
+                    continue;
+                }
+                keepScreen(session, contender, QStringLiteral("start"), run);
+                QStringList seen;
+                for (WindowKind kind : contender.kinds) {
+                    const double still = secondsBetween(launched, *trial.lastDamage(kind));
+                    add(kind == WindowKind::Desktop ? desktopId : dockId, contender, still);
+                    seen.append(QStringLiteral("%1 still at %2 s")
+                                    .arg(kind == WindowKind::Desktop ? QStringLiteral("desktop")
+                                                                     : QStringLiteral("Dock"))
+                                    .arg(still, 0, 'f', 2));
+                }
+                std::this_thread::sleep_for(rest());
+                const LaunchedProgram::Memory held = trial.program().memory();
+                memory[contender.name].push_back(held);
+                seen.append(QStringLiteral("RSS %1 MB, PSS %2 MB")
+                                .arg(held.rssMB, 0, 'f', 0)
+                                .arg(held.pssMB, 0, 'f', 0));
+                report(contender, run, seen);
+                if (m_options.verbose) {
+                    test::X11TestServer server;
+                    trial.describeWindows(server);
+                }
+            }
+        }
+        for (const LaunchedProgram::Memory &held : memory[QStringLiteral("Brivel")]) {
+            add(rssId, contenders.front(), held.rssMB);
+            add(pssId, contenders.front(), held.pssMB);
+        }
+        const auto &pcmanfm = memory[QStringLiteral("pcmanfm-qt")];
+        const auto &plank = memory[QStringLiteral("Plank")];
+        for (std::size_t run = 0; run < std::min(pcmanfm.size(), plank.size()); ++run) {
+            add(rssId, contenders.back(), pcmanfm[run].rssMB + plank[run].rssMB);
+            add(pssId, contenders.back(), pcmanfm[run].pssMB + plank[run].pssMB);
+        }
+    }
+
+    /// Starts on a Desktop of `files` files: the icons on screen and the longest pause of the
+    /// event loop until the screen is still; with `churn`, then 1,000 files made and removed.
+    void measureManyFiles(const XDisplaySession &session, int files, FigureId iconsId, bool churn)
+    {
+        std::printf("- %d Desktop files%s\n", files, churn ? ", then 1,000 made and removed" : "");
+        std::fflush(stdout);
+        const BenchHomes homes = BenchHomes::withDesktopFiles(files);
+        std::vector<Contender> contenders{brivelIn(homes)};
+        if (m_hasPcmanfm)
+            contenders.push_back(pcmanfmIn(homes));
+        const Clock::duration limit = seconds(files / 500 + 30);
+        for (const Contender &contender : contenders) {
+            if (!prime(session, contender, limit))
+                continue;
+            for (int run = 0; run < runs(); ++run) {
+                waitForMinuteAhead(files >= 50000 ? 40 : 25);
+                ProgramTrial trial(session, contender, true);
+                const Clock::time_point launched = trial.program().launchedAt();
+                if (!trial.waitUntilStill(launched, limit, true)) {
+                    report(contender, run, {QStringLiteral("not still: ") + trial.whyNotStill()});
+                    continue;
+                }
+                keepScreen(session, contender, QStringLiteral("files%1").arg(files), run);
+                test::X11TestServer server;
+                QString looks;
+                QStringList seen;
+                if (const std::optional<double> icons
+                    = trial.finalLookAt(trial.windowsBut(WindowKind::Desktop, server),
+                                        m_options.verbose ? &looks : nullptr)) {
+                    add(iconsId, contender, *icons);
+                    seen.append(QStringLiteral("icons on screen at %1 s").arg(*icons, 0, 'f', 2));
+                }
+                if (churn) {
+                    const milliseconds pause = trial.pinger().longestWait(launched, Clock::now());
+                    add(PauseTenThousand, contender, double(pause.count()));
+                    seen.append(QStringLiteral("longest pause %1 ms").arg(pause.count()));
+                    seen.append(measureChurn(session, trial, contender, run));
+                }
+                if (trial.pinger().answered() == 0)
+                    seen.append(QStringLiteral("no ping answered"));
+                if (m_options.verbose)
+                    seen.append(QStringLiteral("%1 grabs of the desktop took %2 ms")
+                                    .arg(trial.watcher().snapshots().size())
+                                    .arg(std::chrono::duration_cast<milliseconds>(
+                                             trial.watcher().grabbingTime())
+                                             .count()));
+                report(contender, run, seen);
+                if (m_options.verbose) {
+                    trial.describeWindows(server);
+                    std::printf("    the desktop alike its final look (s from launch: share):%s\n",
+                                qPrintable(looks));
+                }
+            }
+        }
+    }
+
+    /// 1,000 files made and removed on the trial's Desktop: the longest pause of the event loop
+    /// from the first change until the screen is still, and the time from the last change until
+    /// the desktop's last change.
+    QString measureChurn(const XDisplaySession &session, ProgramTrial &trial,
+                         const Contender &contender, int run)
+    {
+        const Clock::time_point began = Clock::now();
+        const Clock::time_point last = changeFiles(contender.desktopFolder);
+        if (!trial.waitUntilStill(last, seconds(60), false))
+            return QStringLiteral("files changed: not steady within 60 s, ") + trial.whyNotStill();
+        keepScreen(session, contender, QStringLiteral("churn"), run);
+        const std::optional<Clock::time_point> drawn = trial.lastDamage(WindowKind::Desktop);
+        const double steady = drawn && *drawn > last ? secondsBetween(last, *drawn) : 0.0;
+        const milliseconds pause = trial.pinger().longestWait(began, Clock::now());
+        add(ChurnSteady, contender, steady);
+        add(ChurnPause, contender, double(pause.count()));
+        return QStringLiteral(
+                   "files changed: longest pause %1 ms, steady %2 s after the last change")
+            .arg(pause.count())
+            .arg(steady, 0, 'f', 2);
+    }
+
+    /// The pointer sweeping the Dock back and forth along its tiles (`sweepPointer`): the CPU the
+    /// Dock's program spends meanwhile, its process and those it started.
+    void measureSweeps(const XDisplaySession &session)
+    {
+        const seconds sweep(m_options.quick ? 3 : 6);
+        std::printf("- the pointer sweeping the Dock for %lld s\n",
+                    static_cast<long long>(sweep.count()));
+        const BenchHomes homes = BenchHomes::withDesktopFiles(12);
+        std::vector<Contender> contenders{brivelIn(homes)};
+        if (m_hasPlank)
+            contenders.push_back(plankIn(homes));
+        const QPoint away(session.size().width() / 2, session.size().height() / 3);
+        for (const Contender &contender : contenders) {
+            if (!prime(session, contender, seconds(60)))
+                continue;
+            for (int run = 0; run < runs(); ++run) {
+                waitForMinuteAhead(10);
+                movePointer(away);
+                ProgramTrial trial(session, contender, false);
+                if (!trial.waitUntilStill(trial.program().launchedAt(), seconds(60), true)) {
+                    report(contender, run, {QStringLiteral("not still: ") + trial.whyNotStill()});
+                    continue;
+                }
+                test::X11TestServer server;
+                const std::optional<ProgramTrial::Shown> dock
+                    = trial.windowOf(WindowKind::Dock, server);
+                const std::optional<QLine> line
+                    = dock ? dockTileLine(session.image(dock->id), dock->rect) : std::nullopt;
+                if (!line) {
+                    report(contender, run, {QStringLiteral("shows no Dock tiles")});
+                    continue;
+                }
+                const double cpuBefore = trial.program().cpuSeconds();
+                const Clock::time_point began = Clock::now();
+                sweepPointer(*line, sweep,
+                             [&] { keepScreen(session, contender, QStringLiteral("sweep"), run); });
+                const double cpu = 100 * (trial.program().cpuSeconds() - cpuBefore)
+                                   / secondsBetween(began, Clock::now());
+                movePointer(away);
+                add(SweepCpu, contender, cpu);
+                report(contender, run,
+                       {QStringLiteral("%1 % CPU, the pointer along x %2–%3 at y %4")
+                            .arg(cpu, 0, 'f', 1)
+                            .arg(line->x1())
+                            .arg(line->x2())
+                            .arg(line->y1())});
+                if (m_options.verbose)
+                    trial.describeWindows(server);
+            }
+        }
+    }
+
+    Options m_options;
+    bool m_hasPcmanfm;
+    bool m_hasPlank;
+    std::array<Figure, FigureCount> m_figures;
+};
+
+Options parseOptions(const QStringList &arguments)
+{
+    Options options;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == QLatin1String("--quick"))
+            options.quick = true;
+        else if (argument == QLatin1String("--verbose"))
+            options.verbose = true;
+        else if (argument == QLatin1String("--runs") && hasValue)
+            options.runs = std::max(1, arguments[++i].toInt());
+        else if (argument == QLatin1String("--only") && hasValue)
+            options.only = arguments[++i].split(QLatin1Char(','));
+        else if (argument == QLatin1String("--screens") && hasValue)
+            options.screens = arguments[++i];
+        else {
+            std::fprintf(
+                stderr, "usage: x11_desktop_bench [--runs N] [--quick] [--only GROUPS] [--verbose] "
+                        "[--screens DIR]\n"
+                        "  --runs N       runs of each measurement (3)\n"
+                        "  --quick        one run, 5 s at rest, a 3 s sweep, no 50,000-file start\n"
+                        "  --only GROUPS  some of start,files,many,memory4k,sweep (all)\n"
+                        "  --verbose      each program's windows and the desktop's looks\n"
+                        "  --screens DIR  a PNG of the screen in each run\n");
+            options.runs = 0;
+        }
+    }
+    return options;
+}
+
+} // namespace
+} // namespace brivel
+
+// Brivel measured where the user meets it: the real app started on private X displays with a
+// window manager and read through the X server (damage, pings to its event loop, /proc), beside
+// PCManFM-Qt's desktop and Plank measured the same way.
+int main(int argc, char **argv)
+{
+    // The painted world this process writes is drawn offscreen: it shows nothing itself.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const brivel::Options options = brivel::parseOptions(QCoreApplication::arguments());
+    if (options.runs == 0)
+        return 2;
+    return brivel::X11DesktopBench(options).run();
+}
