@@ -6,7 +6,7 @@
 #include "engine/history/ThemeHistory.h"
 #include "engine/history/ThemeHistoryStore.h"
 #include "foundation/CanonicalJson.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "recipe/ThemeRecipe.h"
 
 #include <QBuffer>
@@ -162,7 +162,7 @@ private:
         history.currentEntry().artID = artID;
         ThemeHistoryStore().save(history);
 
-        UserDefaults defaults;
+        Preferences defaults;
         for (const char *key : {"launch.welcomed", "permissions.desktopFolderAllowed", "brivelDock.enabled",
                                 "firstRun.worldApplied"})
             defaults.set(QString::fromLatin1(key), true);

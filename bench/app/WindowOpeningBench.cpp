@@ -8,7 +8,7 @@
 #include "engine/theme/ThemeController.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Logging.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "foundation/UserTrash.h"
 #include "library/LibraryUI.h"
 #include "platform/preferences/FilePreferenceDomains.h"
@@ -46,7 +46,7 @@ public:
         qputenv("BRIVEL_HOSTED_RUN", "1");
         test::fillLibraryWithWorlds(worlds);
 
-        m_defaults = std::make_unique<UserDefaults>();
+        m_defaults = std::make_unique<Preferences>();
         CompositionHost::Services services = CompositionHost::systemServices(*m_defaults, m_notifications);
         services.secrets = std::make_shared<InMemorySecretBackend>();
         m_host = std::make_unique<CompositionHost>(std::move(services));
@@ -58,12 +58,12 @@ public:
     }
 
     const AppEnvironment &environment() const { return m_environment; }
-    UserDefaults &defaults() const { return *m_defaults; }
+    Preferences &defaults() const { return *m_defaults; }
 
 private:
     QTemporaryDir m_home;
     AppNotifications m_notifications;
-    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<Preferences> m_defaults;
     std::unique_ptr<CompositionHost> m_host;
     FilePreferenceDomains m_domains;
     std::unique_ptr<SystemTakeover> m_takeover;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/widgets/CalendarFolderChoosing.h"
-#include "desktop/widgets/EventKitCalendarAccess.h"
+#include "desktop/widgets/IcsCalendarAccess.h"
 #include "desktop/widgets/IcsFolderCalendarSource.h"
 #include "foundation/Clock.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -68,11 +68,11 @@ void BM_CalendarRefresh(benchmark::State &state, void (*write)(const QString &, 
     QTemporaryDir settings;
     brivel::SystemClock clock;
     write(folder.path(), clock.now());
-    brivel::UserDefaults defaults(settings.filePath(QStringLiteral("defaults.json")));
+    brivel::Preferences defaults(settings.filePath(QStringLiteral("defaults.json")));
     defaults.set(brivel::IcsFolderCalendarSource::folderKey, folder.path());
     NoCalendarFolderChooser chooser;
     brivel::IcsFolderCalendarSource source(defaults, chooser);
-    brivel::EventKitCalendarAccess access(source, clock);
+    brivel::IcsCalendarAccess access(source, clock);
     for (auto _ : state) {
         access.refresh();
         while (access.isRefreshing())

@@ -47,7 +47,7 @@ std::optional<QString> benchGlobal(AppearanceOption option)
     case AppearanceOption::LivingLightMode:
     case AppearanceOption::LivingLightIntensity:
     case AppearanceOption::WeatherEffects:
-    case AppearanceOption::FinderIcons:
+    case AppearanceOption::FileManagerIcons:
         return QStringLiteral("global");
     default:
         return std::nullopt;

@@ -7,7 +7,7 @@
 #include "foundation/ConfirmationPrompting.h"
 #include "foundation/Logging.h"
 #include "foundation/Sleeper.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "worlds/WorldImporter.h"
 
 
@@ -18,7 +18,7 @@
 namespace brivel {
 namespace {
 
-QStringList appliedWorldIds(const UserDefaults &defaults)
+QStringList appliedWorldIds(const Preferences &defaults)
 {
     QStringList ids;
     if (const std::optional<QVariantList> list = defaults.array(QLatin1String(AccountController::appliedWorldsKey)))
@@ -30,7 +30,7 @@ QStringList appliedWorldIds(const UserDefaults &defaults)
 
 } // namespace
 
-AccountController::AccountController(AccountClient client, AccountSessionStore store, UserDefaults &defaults,
+AccountController::AccountController(AccountClient client, AccountSessionStore store, Preferences &defaults,
                                      const Clock &clock, Sleeper &sleeper, QObject *parent)
     : QObject(parent)
     , m_client(std::move(client))

@@ -24,7 +24,7 @@ namespace brivel {
 class Clock;
 class ConfirmationPrompting;
 class Sleeper;
-class UserDefaults;
+class Preferences;
 class WorldImporter;
 
 /// The one holder of the running app's account state: the sign-in phase, the session in use and
@@ -65,7 +65,7 @@ public:
     /// Loads the stored session (phase `signedIn` with its e-mail when there is one); sends
     /// nothing. `clock` times the resend cooldown and the session's end; `sleeper` the pauses of
     /// the background refresh. All of them must outlive the controller.
-    AccountController(AccountClient client, AccountSessionStore store, UserDefaults &defaults,
+    AccountController(AccountClient client, AccountSessionStore store, Preferences &defaults,
                       const Clock &clock, Sleeper &sleeper, QObject *parent = nullptr);
     ~AccountController() override;
 
@@ -184,7 +184,7 @@ private:
 
     AccountClient m_client;
     AccountSessionStore m_store;
-    UserDefaults *m_defaults;
+    Preferences *m_defaults;
     const Clock *m_clock;
     Sleeper *m_sleeper;
 

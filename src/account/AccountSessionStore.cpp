@@ -9,14 +9,14 @@ namespace brivel {
 
 AccountSessionStore AccountSessionStore::forApp(std::shared_ptr<SecretBackend> backend)
 {
-    return {KeychainItem::accountSession(appBundleIdentifier()), std::move(backend)};
+    return {SecretItem::accountSession(appBundleIdentifier()), std::move(backend)};
 }
 
 std::optional<AccountSession> AccountSessionStore::load() const
 {
     std::optional<QString> text = item.read(*backend);
     if (!text)
-        if (const std::optional<KeychainItem> former = item.formerAppItem())
+        if (const std::optional<SecretItem> former = item.formerAppItem())
             text = former->read(*backend);
     if (!text)
         return std::nullopt;
@@ -31,7 +31,7 @@ void AccountSessionStore::save(const AccountSession &session) const
 {
     try {
         item.save(*backend, QString::fromUtf8(QJsonDocument(session.toJson()).toJson(QJsonDocument::Compact)));
-    } catch (const KeychainItem::WriteError &) {
+    } catch (const SecretItem::WriteError &) {
         // The keychain logged why; the session stays in use in memory for this run.
     }
 }
@@ -40,7 +40,7 @@ void AccountSessionStore::clear() const
 {
     try {
         item.remove(*backend);
-    } catch (const KeychainItem::WriteError &) {
+    } catch (const SecretItem::WriteError &) {
         // Signing out goes on in memory all the same.
     }
 }

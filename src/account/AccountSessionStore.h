@@ -2,7 +2,7 @@
 #pragma once
 
 #include "account/AccountSession.h"
-#include "ai/KeychainItem.h"
+#include "ai/SecretItem.h"
 
 #include <memory>
 #include <optional>
@@ -12,15 +12,15 @@ namespace brivel {
 class SecretBackend;
 
 /// The keychain copy of the account session: the session's JSON text, UTF-8, in one item
-/// (`KeychainItem::accountSession`). The keychain never makes an account operation fail: a session
+/// (`SecretItem::accountSession`). The keychain never makes an account operation fail: a session
 /// that cannot be saved simply lives in memory for the rest of the run, and without a Secret
 /// Service the backend given here is an in-memory one, so the session never lands in a file.
 struct AccountSessionStore
 {
-    KeychainItem item;
+    SecretItem item;
     std::shared_ptr<SecretBackend> backend;
 
-    /// The app's session item (`KeychainItem::accountSession` of the bundle identifier, label
+    /// The app's session item (`SecretItem::accountSession` of the bundle identifier, label
     /// "Brivel — account session") in `backend`: the Secret Service, or an in-memory backend when
     /// there is none.
     static AccountSessionStore forApp(std::shared_ptr<SecretBackend> backend);

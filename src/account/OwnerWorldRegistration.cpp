@@ -3,14 +3,14 @@
 
 #include "account/AppWorldBrief.h"
 #include "foundation/Logging.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 #include <QSet>
 #include <QVariantList>
 
 namespace brivel {
 
-OwnerWorldRegistration::OwnerWorldRegistration(AccountClient client, UserDefaults &defaults,
+OwnerWorldRegistration::OwnerWorldRegistration(AccountClient client, Preferences &defaults,
                                                std::function<QList<ThemeRecipe>()> recipes)
     : m_client(std::move(client))
     , m_defaults(&defaults)

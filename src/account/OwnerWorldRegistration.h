@@ -12,7 +12,7 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// Registers the worlds the user already has (the theme history's recipes) with the account
 /// server for icon touch-ups, each once: the ids the server accepted are kept under
@@ -25,7 +25,7 @@ public:
     static constexpr const char *registeredWorldsKey = "account.registeredWorlds";
 
     /// `recipes` answers the existing worlds in history order (empty when there are none).
-    OwnerWorldRegistration(AccountClient client, UserDefaults &defaults,
+    OwnerWorldRegistration(AccountClient client, Preferences &defaults,
                            std::function<QList<ThemeRecipe>()> recipes);
     // Runs in flight refer to this object.
     Q_DISABLE_COPY_MOVE(OwnerWorldRegistration)
@@ -40,7 +40,7 @@ private:
     QCoro::Task<> runOnce(AccountSession session);
 
     AccountClient m_client;
-    UserDefaults *m_defaults;
+    Preferences *m_defaults;
     std::function<QList<ThemeRecipe>()> m_recipes;
     TaskHandle<void> m_lastRun;
 };

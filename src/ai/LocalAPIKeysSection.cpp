@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ai/LocalAPIKeysSection.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "widgets/PlainTextLabel.h"
 
 #include <QCheckBox>
@@ -32,7 +32,7 @@ QLabel *secondaryLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-APIKeySection::APIKeySection(const QString &title, const QString &purpose, KeychainItem item,
+APIKeySection::APIKeySection(const QString &title, const QString &purpose, SecretItem item,
                              std::shared_ptr<SecretBackend> backend, QWidget *parent)
     : QWidget(parent)
     , m_title(title)
@@ -86,7 +86,7 @@ QString APIKeySection::message() const
 
 void APIKeySection::refresh()
 {
-    const std::optional<KeychainItem> former = m_item.formerAppItem();
+    const std::optional<SecretItem> former = m_item.formerAppItem();
     setStored(m_item.exists(*m_backend) || (former && former->exists(*m_backend)));
 }
 
@@ -103,7 +103,7 @@ void APIKeySection::onSaveClicked()
         m_keyField->clear();
         setStored(true);
         m_message->setText(QStringLiteral("Saved."));
-    } catch (const KeychainItem::WriteError &) {
+    } catch (const SecretItem::WriteError &) {
         // The store's status is already in the log; the user gets the plain sentence.
         m_message->setText(QStringLiteral("Couldn't save the key to the keyring."));
     }
@@ -116,7 +116,7 @@ void APIKeySection::setStored(bool stored)
     m_status->setText(stored ? QStringLiteral("Saved in your keyring") : QStringLiteral("Not set"));
 }
 
-LocalAPIKeysSection::LocalAPIKeysSection(UserDefaults &defaults, std::shared_ptr<SecretBackend> backend,
+LocalAPIKeysSection::LocalAPIKeysSection(Preferences &defaults, std::shared_ptr<SecretBackend> backend,
                                          QWidget *parent)
     : QWidget(parent)
     , m_defaults(&defaults)
@@ -137,7 +137,7 @@ LocalAPIKeysSection::LocalAPIKeysSection(UserDefaults &defaults, std::shared_ptr
     layout->addStretch();
 
     connect(m_switch, &QCheckBox::toggled, this, &LocalAPIKeysSection::setUsesLocalKeys);
-    connect(&defaults, &UserDefaults::valueChanged, this, [this](const QString &key) {
+    connect(&defaults, &Preferences::valueChanged, this, [this](const QString &key) {
         if (key == QLatin1String(usesLocalKeysKey))
             syncFromDefaults();
     });
@@ -186,12 +186,12 @@ void LocalAPIKeysSection::syncFromDefaults()
     {
         QString title;
         QString purpose;
-        KeychainItem item;
+        SecretItem item;
     } rows[] = {
         {QStringLiteral("Anthropic API Key"), QStringLiteral("Used to understand wishes."),
-         KeychainItem::anthropicAPIKey()},
+         SecretItem::anthropicAPIKey()},
         {QStringLiteral("OpenAI API Key"), QStringLiteral("Used to paint wallpapers and icons."),
-         KeychainItem::openAIAPIKey()},
+         SecretItem::openAIAPIKey()},
     };
     for (const auto &row : rows) {
         auto *section = new APIKeySection(row.title, row.purpose, row.item, m_backend, this);

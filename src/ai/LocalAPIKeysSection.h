@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ai/KeychainItem.h"
+#include "ai/SecretItem.h"
 
 #include <QList>
 #include <QPointer>
@@ -18,7 +18,7 @@ class QVBoxLayout;
 namespace brivel {
 
 class SecretBackend;
-class UserDefaults;
+class Preferences;
 
 /// One settings section for one provider's API key kept in a keychain item. Header: the title;
 /// rows: "Status" ("Saved in your Keychain" when the item or its former-app twin exists, else
@@ -33,12 +33,12 @@ class APIKeySection final : public QWidget
 {
     Q_OBJECT
 public:
-    APIKeySection(const QString &title, const QString &purpose, KeychainItem item,
+    APIKeySection(const QString &title, const QString &purpose, SecretItem item,
                   std::shared_ptr<SecretBackend> backend, QWidget *parent = nullptr);
     ~APIKeySection() override;
 
     const QString &title() const { return m_title; }
-    const KeychainItem &item() const { return m_item; }
+    const SecretItem &item() const { return m_item; }
     bool isStored() const { return m_isStored; }
     /// The last message ("Saved.", "Couldn't save the key to the Keychain."), empty at first.
     QString message() const;
@@ -55,7 +55,7 @@ private:
     void setStored(bool stored);
 
     QString m_title;
-    KeychainItem m_item;
+    SecretItem m_item;
     std::shared_ptr<SecretBackend> m_backend;
     bool m_isStored = false;
     QLabel *m_status = nullptr;
@@ -76,7 +76,7 @@ class LocalAPIKeysSection final : public QWidget
 public:
     static constexpr const char *usesLocalKeysKey = "developer.usesLocalKeys";
 
-    LocalAPIKeysSection(UserDefaults &defaults, std::shared_ptr<SecretBackend> backend,
+    LocalAPIKeysSection(Preferences &defaults, std::shared_ptr<SecretBackend> backend,
                         QWidget *parent = nullptr);
     ~LocalAPIKeysSection() override;
 
@@ -89,7 +89,7 @@ public:
 private:
     void syncFromDefaults();
 
-    QPointer<UserDefaults> m_defaults;
+    QPointer<Preferences> m_defaults;
     std::shared_ptr<SecretBackend> m_backend;
     QCheckBox *m_switch = nullptr;
     QVBoxLayout *m_keysLayout = nullptr;

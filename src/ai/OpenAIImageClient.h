@@ -3,7 +3,7 @@
 
 #include "ai/AIRouting.h"
 #include "ai/ImageGenerating.h"
-#include "ai/KeychainItem.h"
+#include "ai/SecretItem.h"
 #include "foundation/Sleeper.h"
 
 #include <QByteArray>

@@ -2,8 +2,8 @@
 #include "app/AppComposition.h"
 
 #include "onboarding/launch/LoginItemSettings.h"
-#include "app/shell/MacRestorer.h"
-#include "dock/takeover/AppleDockPin.h"
+#include "app/shell/SystemRestorer.h"
+#include "dock/takeover/SystemDockPin.h"
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "foundation/ProgramRelauncher.h"
@@ -12,13 +12,13 @@
 #include "desktop/layer/DesktopLayerController.h"
 #include "dock/window/BrivelDockController.h"
 #include "engine/theme/ThemeController.h"
-#include "folders/FinderFolderIcons.h"
-#include "folders/FinderIconsPolicy.h"
+#include "folders/FileManagerFolderIcons.h"
+#include "folders/FileManagerIconsPolicy.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
 #include "foundation/RealSystemGuard.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "onboarding/launch/LaunchSetup.h"
 
 #include <QPointer>
@@ -46,33 +46,33 @@ QCoro::Task<bool> trashBundle(QString bundlePath, Trashing *trash)
 
 } // namespace
 
-std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *parent)
+std::unique_ptr<SystemRestorer> makeRestorer(const RestorerParts &parts, QObject *parent)
 {
     SystemTakeover *takeover = &parts.takeover;
-    UserDefaults *defaults = &parts.defaults;
+    Preferences *defaults = &parts.defaults;
     LoginItemSettings *loginItem = &parts.loginItem;
     PreferenceDomains *domains = &parts.domains;
     RestoreHelperService *restoreAgent = &parts.restoreAgent;
     const QUrl bundleUrl = QUrl::fromLocalFile(parts.bundlePath);
 
-    MacRestoreSteps restore;
-    restore.restoreAppleDock = [takeover, dock = QPointer(parts.dock)] {
-        SystemDockController *appleDock = &takeover->dock();
+    SystemRestoreSteps restore;
+    restore.restoreSystemDock = [takeover, dock = QPointer(parts.dock)] {
+        SystemDockController *systemDock = &takeover->dock();
         if (dock) {
             dock->turnOff();
             // Apple's Dock can be hidden under an earlier run's record while ours is off: the
             // teardown and the restore run whatever turnOff found.
             dock->tearDownDock();
-            appleDock = dock->dependencies().systemDock;
+            systemDock = dock->dependencies().systemDock;
         }
-        appleDock->restore();
+        systemDock->restore();
     };
-    restore.restoreFinderIcons = [takeover, layer = QPointer(parts.desktopLayer)] {
-        FinderIconsPolicy *policy = layer ? layer->finderIcons() : nullptr;
+    restore.restoreFileManagerIcons = [takeover, layer = QPointer(parts.desktopLayer)] {
+        FileManagerIconsPolicy *policy = layer ? layer->fileManagerIcons() : nullptr;
         if (layer)
             layer->clearShownWorldID();
         if (!policy) {
-            takeover->finder().restore();
+            takeover->fileManager().restore();
             return;
         }
         // With no world on screen the policy gives Finder's icons back; asking it keeps the
@@ -88,7 +88,7 @@ std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *p
             layer->setLayerVisible(false);
     };
     restore.restoreFolderIcons = [themes = QPointer(parts.themes)] {
-        if (FinderFolderIcons *icons = themes ? themes->finderIcons() : nullptr)
+        if (FileManagerFolderIcons *icons = themes ? themes->fileManagerIcons() : nullptr)
             icons->restoreAll();
     };
 
@@ -102,7 +102,7 @@ std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *p
     uninstall.removeLoginItem = [loginItem] { loginItem->setEnabled(false); };
     uninstall.removeDockTile = [domains, bundleUrl, identifier = parts.bundleIdentifier] {
         ProgramRelauncher relauncher = ProgramRelauncher::dock();
-        AppleDockPin::removeFromAppleDock(*domains, bundleUrl, identifier, relauncher);
+        SystemDockPin::removeFromSystemDock(*domains, bundleUrl, identifier, relauncher);
     };
     uninstall.removeDesktopShortcut = [setup = QPointer(parts.launchSetup)] {
         if (setup)
@@ -118,7 +118,7 @@ std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *p
     };
     uninstall.quit = parts.quit;
 
-    return std::make_unique<MacRestorer>(std::move(restore), std::move(uninstall), parts.prompter,
+    return std::make_unique<SystemRestorer>(std::move(restore), std::move(uninstall), parts.prompter,
                                          parent);
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "style/DockAppIconStyle.h"
-#include "folders/FinderFolderIcons.h"
+#include "folders/FileManagerFolderIcons.h"
 #include "settings/AppearanceOption.h"
 #include "symbols/AppSymbolCoordinator.h"
 #include "symbols/PaintedApp.h"
@@ -52,8 +52,8 @@ class DockModel;
 class DockSizeSettings;
 class DockReservation;
 class FeaturedWorlds;
-class FinderDesktopController;
-class FinderIconsPolicy;
+class FileManagerDesktopController;
+class FileManagerIconsPolicy;
 class FirstRun;
 class FolderIconSetter;
 class GeminiVideoClient;
@@ -71,8 +71,8 @@ class LivingLightSettings;
 class LivingProgressPanel;
 class LivingWorldsController;
 class LoginItemSettings;
-class MacLocation;
-class MacRestorer;
+class ComputerLocation;
+class SystemRestorer;
 class MinimizedWindowProviding;
 class OpenAIImageClient;
 class PaintingProgressShowing;
@@ -93,7 +93,7 @@ class Sleeper;
 class SystemTakeover;
 class ThemeController;
 class Trashing;
-class UserDefaults;
+class Preferences;
 class UserNotificationCentering;
 class WallpaperImageCache;
 class WeatherEffectSettings;
@@ -122,14 +122,14 @@ void updateRestoreAgent(bool needed, RestoreHelperService &service);
 /// The hidden-state action of the system Dock's and Finder's controllers: recomputes whether
 /// anything is left to restore and brings the restore agent up to date. Does nothing in a hosted
 /// run.
-void finderHiddenChanged(const UserDefaults &defaults, RestoreHelperService &service);
+void fileManagerHiddenChanged(const Preferences &defaults, RestoreHelperService &service);
 
 /// What the steps of "Restore This Computer…" and "Uninstall Brivel…" act on. Every reference must
 /// outlive the restorer built from it.
 struct RestorerParts
 {
     SystemTakeover &takeover;
-    UserDefaults &defaults;
+    Preferences &defaults;
     LoginItemSettings &loginItem;
     PreferenceDomains &domains; // the system Dock's, for the app's own tile
     RestoreHelperService &restoreAgent;
@@ -158,7 +158,7 @@ struct RestorerParts
 /// item, the app's Dock tile, the Desktop shortcut and (outside a hosted run) the restore agent,
 /// and trashes the bundle. Parts that are null or gone skip their step. Built once, when the app
 /// first needs it.
-std::unique_ptr<MacRestorer> makeRestorer(const RestorerParts &parts, QObject *parent = nullptr);
+std::unique_ptr<SystemRestorer> makeRestorer(const RestorerParts &parts, QObject *parent = nullptr);
 
 // First run.
 
@@ -296,7 +296,7 @@ LivingLightCoordinator *makeLivingLight(CompositionHost &host, ThemeController &
 /// coordinator over `painter` with the symbols' world and painting activity, a notice pill and
 /// `location` (held weakly), then starts their schedule. Answers `themes`.
 ThemeController &attachDockLights(CompositionHost &host, DockLightPainter painter,
-                                  MacLocation &location, ThemeController &themes);
+                                  ComputerLocation &location, ThemeController &themes);
 /// A notice hook showing each text on `pill`, replacing the one shown, and taking it down after
 /// the pill's result time.
 std::function<void(const QString &)> pillNotice(std::shared_ptr<ProgressPillPanel> pill);
@@ -319,7 +319,7 @@ DesktopFolderAccess *makeDesktopFolderAccess(CompositionHost &host, PermissionEx
 /// What the Dock's guards read.
 struct DockGuardSources
 {
-    UserDefaults &defaults;
+    Preferences &defaults;
     MinimizedWindowProviding &minimized;
     ScreenCaptureAccessing &captureAccess;
     WindowThumbnailCapturing &capturer;
@@ -426,7 +426,7 @@ struct DesktopLayerParts
     LivingLightDirector *livingLight = nullptr; // optional
     /// Finder's desktop controller: the takeover's, whose hidden-state action keeps the restore
     /// agent current.
-    FinderDesktopController *finder = nullptr;
+    FileManagerDesktopController *fileManager = nullptr;
     /// The system preference domains: the wallpaper-click setting and the Show Desktop shortcut.
     PreferenceDomains *domains = nullptr;
     /// Where desktop items go on "Move to Trash".
@@ -455,7 +455,7 @@ struct DesktopLayer
     DesktopItemActions *actions = nullptr;
     DisplayCoordinator *coordinator = nullptr;
     DesktopRevealController *reveal = nullptr;
-    FinderIconsPolicy *finderIcons = nullptr;
+    FileManagerIconsPolicy *fileManagerIcons = nullptr;
 };
 
 /// Builds the replacement desktop, hidden and not started: the Desktop folder's store (a home
@@ -541,14 +541,14 @@ void wireSceneFolders(CompositionHost &host, DesktopItemStore &store, ThemeContr
 /// a pass scheduled after every presented world (after the earlier hooks) and one at once. A
 /// damaged ledger is set aside and starts empty; one that exists but cannot be read gives none:
 /// the icons stay off this run (logged) and the file stays as it is.
-FinderFolderIcons *makeFinderFolderIcons(CompositionHost &host, ThemeController &themes,
+FileManagerFolderIcons *makeFileManagerFolderIcons(CompositionHost &host, ThemeController &themes,
                                          DesktopItemStore &store, FolderIconSetter *setter = nullptr);
 /// The names of the Desktop's folders (packages are files), in the store's order; none without
 /// a store.
 QStringList desktopFolderNames(const DesktopItemStore *store);
 /// What a folder-icon pass works from: the store's items, the scene folders' last placed
 /// paintings and the current style's tokens and swatch (the standard style without an engine).
-FinderFolderIcons::Source folderIconsSource(const ThemeController *themes,
+FileManagerFolderIcons::Source folderIconsSource(const ThemeController *themes,
                                             const DesktopItemStore *store);
 /// The desktop layer's visibility reaching the Finder folder icons: the pending pass is
 /// cancelled, then a pass is scheduled (visible) or every earlier icon put back.
@@ -612,8 +612,8 @@ class DesktopAppearance;
 class DockBadgeBoard;
 class DockWindowController;
 class EwmhMinimizedWindows;
-class FinderEventSending;
-class FinderTrashScripting;
+class TrashEventSending;
+class FileManagerTrash;
 class GlobalMouseMonitor;
 class ImageGenerating;
 class MountEvents;
@@ -636,7 +636,7 @@ std::unique_ptr<EwmhMinimizedWindows> makeMinimizedWindows(ClientWindows &client
 struct TrashMonitorSources
 {
     /// The file manager's stand-in, asked for the Trash's count; null: the folder look decides.
-    std::shared_ptr<FinderEventSending> finder;
+    std::shared_ptr<TrashEventSending> fileManager;
     ScreenSource *screens = nullptr; // its change follows a wake
     MountEvents *mounts = nullptr;
     RunningApplicationSource *applications = nullptr; // the folder handler's deactivations
@@ -649,8 +649,8 @@ std::unique_ptr<TrashMonitor> makeTrashMonitor(const TrashMonitorSources &source
 /// The Trash emptier through `finder`, asking with alerts, remembering its explanation in
 /// `defaults` (which must outlive it) and moving what the file manager cannot through the
 /// system; `onEmptied` runs after every change it makes to the Trash.
-std::unique_ptr<TrashEmptier> makeTrashEmptier(std::shared_ptr<FinderTrashScripting> finder,
-                                               UserDefaults &defaults,
+std::unique_ptr<TrashEmptier> makeTrashEmptier(std::shared_ptr<FileManagerTrash> fileManager,
+                                               Preferences &defaults,
                                                std::function<void()> onEmptied);
 /// The emptier's `onEmptied`: `monitor` checks the Trash again; nothing once it is gone.
 std::function<void()> recheckTrash(TrashMonitor &monitor);

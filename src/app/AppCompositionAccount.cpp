@@ -11,7 +11,7 @@
 #include "ai/AIRouting.h"
 #include "ai/AccountAIRoute.h"
 #include "ai/ImageGenerating.h"
-#include "ai/KeychainItem.h"
+#include "ai/SecretItem.h"
 #include "ai/ServerOnlyAIRoute.h"
 #include "app/CompositionHost.h"
 #include "engine/theme/ThemeController.h"
@@ -39,7 +39,7 @@ QCoro::Task<AccountSession> accountSessionOf(QPointer<AccountController> control
 // The session is kept in the keychain; where no Secret Service answers it lives in memory for
 // the run, never in a file of ours.
 std::shared_ptr<SecretBackend> sessionBackend(const std::shared_ptr<SecretBackend> &secrets,
-                                              const KeychainItem &item)
+                                              const SecretItem &item)
 {
     if (secrets->exists({item.service, item.account}) == SecretBackend::notAvailable)
         return std::make_shared<InMemorySecretBackend>();
@@ -106,8 +106,8 @@ AccountParts makeAccountParts(CompositionHost &host)
     }
 
     AccountClient client(*config, host.network());
-    const KeychainItem sessionItem =
-        KeychainItem::accountSession(host.services().bundle.bundleIdentifier());
+    const SecretItem sessionItem =
+        SecretItem::accountSession(host.services().bundle.bundleIdentifier());
     AccountSessionStore store{sessionItem, sessionBackend(host.services().secrets, sessionItem)};
     parts.controller = new AccountController(client, std::move(store), host.defaults(), host.clock(),
                                              host.sleeper(), &host);

@@ -3,11 +3,11 @@
 
 #include "ai/AnthropicClient.h"
 #include "ai/AnthropicModelProfile.h"
-#include "ai/KeychainItem.h"
+#include "ai/SecretItem.h"
 #include "ai/OpenAIImageClient.h"
 #include "widgets/AlertNoticePresenter.h"
 #include "app/CompositionHost.h"
-#include "dock/shelf/MacLocation.h"
+#include "dock/shelf/ComputerLocation.h"
 #include "widgets/AlertConfirmationPrompter.h"
 #include "art/fonts/FontCatalog.h"
 #include "art/pipeline/ArtCache.h"
@@ -20,12 +20,12 @@
 #include "desktop/widgets/WidgetFrameStore.h"
 #include "art/prompts/DockObjectQuality.h"
 #include "dock/shelf/DockLightPainter.h"
-#include "engine/dock/ClaudeDockDirector.h"
+#include "engine/dock/DockDirector.h"
 #include "engine/history/ThemeHistoryStore.h"
 #include "engine/theme/ThemeController.h"
 #include "engine/wallpaper/WallpaperImageCache.h"
 #include "engine/wallpaper/WallpaperRenderer.h"
-#include "folders/ClaudeSceneFolderDirector.h"
+#include "folders/SceneFolderDirector.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "folders/SceneFolderSettings.h"
 #include "folders/SceneVignettePainter.h"
@@ -43,7 +43,7 @@
 #include "symbols/AppSymbolCoordinator.h"
 #include "symbols/AppSymbolPainter.h"
 #include "symbols/AppSymbolStore.h"
-#include "symbols/ClaudeAppSymbolDirector.h"
+#include "symbols/AppSymbolDirector.h"
 
 #include <QPointer>
 
@@ -100,12 +100,12 @@ Core makeCore(CompositionHost &host)
     AccountParts account = makeAccountParts(host);
 
     // Keys are read only on the direct route, when a request is made: never here.
-    auto anthropicKey = std::make_shared<KeychainAPIKeyStore>(KeychainItem::anthropicAPIKey(), services.secrets);
+    auto anthropicKey = std::make_shared<SecretAPIKeyStore>(SecretItem::anthropicAPIKey(), services.secrets);
     auto client = std::make_shared<AnthropicClient>(
         host.network(), [anthropicKey] { return anthropicKey->apiKey(); }, account.route,
         services.sleeper);
     auto images = std::make_shared<OpenAIImageClient>(
-        host.network(), std::make_shared<KeychainAPIKeyStore>(KeychainItem::openAIAPIKey(), services.secrets),
+        host.network(), std::make_shared<SecretAPIKeyStore>(SecretItem::openAIAPIKey(), services.secrets),
         account.route, services.sleeper);
     // How long a model's answer may take in all, in seconds, where a deployment (or a test)
     // wants it other than the client's own two minutes.
@@ -134,7 +134,7 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
     AppNotifications *notifications = services.notifications;
 
     auto &dockDirector = host.keep(
-        std::make_shared<ClaudeDockDirector>(client, AnthropicModelProfile::haiku(), fonts));
+        std::make_shared<DockDirector>(client, AnthropicModelProfile::haiku(), fonts));
 
     // Only the art pipeline hands out a wallpaper an imported world left ready; every other
     // painter paints with the bare image client.
@@ -148,7 +148,7 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
     auto *symbols = new AppSymbolCoordinator(
         AppSymbolStore(AppSymbolStore::defaultRoot(), host.appSymbolWrites(), notifications), host.clock(),
         host.sleeper(), &host);
-    symbols->setDirector(std::make_shared<ClaudeAppSymbolDirector>(client, AnthropicModelProfile::haiku()));
+    symbols->setDirector(std::make_shared<AppSymbolDirector>(client, AnthropicModelProfile::haiku()));
     symbols->setPainter(std::make_shared<AppSymbolPainter>(
         images, services.sleeper, StyleReferences::standard(),
         DockObjectQuality::named(appSymbolQualityName).value_or(AppSymbolPainter::standardQuality())));
@@ -167,7 +167,7 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
     auto *sceneSettings = new SceneFolderSettings(services.defaults, &host);
     auto *scenes = new SceneFolderCoordinator(
         SceneVignetteStore(SceneVignetteStore::defaultRoot(), std::make_shared<SerialWrites>(), notifications),
-        std::make_shared<ClaudeSceneFolderDirector>(client, AnthropicModelProfile::sonnet()),
+        std::make_shared<SceneFolderDirector>(client, AnthropicModelProfile::sonnet()),
         std::make_shared<SceneVignettePainter>(images, StyleReferences::standard()), sceneSettings, &host);
     scenes->setSleeper(services.sleeper);
 
@@ -194,7 +194,7 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
     DockLightPainter lightPainter;
     lightPainter.generator = images.get();
     lightPainter.model = dockLightModel;
-    auto *location = new MacLocation(host.defaults(), {}, &host);
+    auto *location = new ComputerLocation(host.defaults(), {}, &host);
     return &attachDockLights(host, std::move(lightPainter), *location, *themes);
 }
 

@@ -8,8 +8,8 @@
 #include "dock/model/DockSizeSettings.h"
 #include "engine/theme/ThemeController.h"
 #include "engine/weather/WeatherEffectSettings.h"
-#include "folders/FinderFolderIconSettings.h"
-#include "folders/FinderFolderIcons.h"
+#include "folders/FileManagerFolderIconSettings.h"
+#include "folders/FileManagerFolderIcons.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "folders/SceneFolderSettings.h"
 #include "foundation/ChainedSlot.h"
@@ -85,9 +85,9 @@ std::optional<QString> globalValue(const GlobalValueSources &sources, Appearance
             return std::nullopt;
         return sources.livingLight->intensity() == LivingLightIntensity::Lively ? QStringLiteral("lively")
                                                                                : QStringLiteral("subtle");
-    case AppearanceOption::FinderIcons: {
-        const FinderFolderIcons *icons = sources.themes ? sources.themes->finderIcons() : nullptr;
-        const FinderFolderIconSettings *settings = icons ? icons->settings() : nullptr;
+    case AppearanceOption::FileManagerIcons: {
+        const FileManagerFolderIcons *icons = sources.themes ? sources.themes->fileManagerIcons() : nullptr;
+        const FileManagerFolderIconSettings *settings = icons ? icons->settings() : nullptr;
         if (!settings)
             return std::nullopt;
         return rawValue(settings->mode());

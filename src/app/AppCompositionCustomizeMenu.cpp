@@ -3,7 +3,7 @@
 
 #include "widgets/ClosureMenuItem.h"
 #include "app/CompositionHost.h"
-#include "shortcuts/CarbonHotKeyRegistrar.h"
+#include "shortcuts/X11HotKeyRegistrar.h"
 #include "shortcuts/GlobalHotKey.h"
 #include "shortcuts/HotKeyShortcutStore.h"
 #include "widgets/AlertConfirmationPrompter.h"
@@ -246,7 +246,7 @@ GlobalHotKey *makeGlobalHotKey(CompositionHost &host, PreferenceDomains &symboli
 {
     if (!grabber)
         grabber = std::make_unique<X11KeyGrabber>();
-    auto registrar = std::make_unique<CarbonHotKeyRegistrar>(action, std::move(onPress), symbolicHotKeys,
+    auto registrar = std::make_unique<X11HotKeyRegistrar>(action, std::move(onPress), symbolicHotKeys,
                                                              std::move(grabber));
     return new GlobalHotKey(action, HotKeyShortcutStore(host.defaults(), action), std::move(registrar),
                             &host);

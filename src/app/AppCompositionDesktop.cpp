@@ -4,7 +4,7 @@
 #include "app/CompositionHost.h"
 #include "widgets/AlertPermissionExplainer.h"
 #include "desktop/widgets/DialogCalendarFolderChooser.h"
-#include "desktop/widgets/EventKitCalendarAccess.h"
+#include "desktop/widgets/IcsCalendarAccess.h"
 #include "desktop/widgets/IcsFolderCalendarSource.h"
 #include "desktop/widgets/OpenPanelPhotoPicker.h"
 #include "desktop/widgets/WidgetController.h"
@@ -40,7 +40,7 @@ DesktopExtras makeDesktopExtras(CompositionHost &host)
     auto &chooser = host.keep(std::make_shared<DialogCalendarFolderChooser>());
     auto *calendarSource = new IcsFolderCalendarSource(host.defaults(), chooser, &host);
     extras.calendar = calendarSource;
-    auto *calendar = new EventKitCalendarAccess(*calendarSource, host.clock(), &host);
+    auto *calendar = new IcsCalendarAccess(*calendarSource, host.clock(), &host);
     extras.explainer = &host.keep(std::make_shared<AlertPermissionExplainer>(lcSafety()));
     auto &photoPicker = host.keep(std::make_shared<OpenPanelPhotoPicker>());
     // Observes the calendar at once when a calendar widget is stored.

@@ -5,17 +5,17 @@
 #include "app/CompositionHost.h"
 #include "widgets/AlertConfirmationPrompter.h"
 #include "desktop/layer/ShowDesktopTriggers.h"
-#include "desktop/takeover/FinderDesktopController.h"
+#include "desktop/takeover/FileManagerDesktopController.h"
 #include "desktop/items/DesktopArrangement.h"
 #include "desktop/items/DesktopFolderAccess.h"
 #include "desktop/items/DesktopIconProvider.h"
 #include "desktop/items/DesktopItemActions.h"
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/items/DesktopLayoutPersistence.h"
-#include "desktop/items/DesktopQuickLook.h"
+#include "desktop/items/DesktopQuickPreview.h"
 #include "desktop/items/DesktopSelection.h"
 #include "desktop/items/LocalDesktopResources.h"
-#include "desktop/items/QuickLookPanelWindow.h"
+#include "desktop/items/QuickPreviewWindow.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopLayerContext.h"
 #include "desktop/layer/DesktopLayerController.h"
@@ -25,7 +25,7 @@
 #include "desktop/layer/ShownIcons.h"
 #include "desktop/widgets/WidgetController.h"
 #include "engine/theme/ThemeController.h"
-#include "folders/FinderIconsPolicy.h"
+#include "folders/FileManagerIconsPolicy.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BundleInfo.h"
 #include "foundation/Logging.h"
@@ -95,7 +95,7 @@ bool isHomeDesktop(const QString &folder)
 
 DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &parts)
 {
-    Q_ASSERT(parts.themes && parts.finder && parts.domains && parts.appIcons && parts.trash);
+    Q_ASSERT(parts.themes && parts.fileManager && parts.domains && parts.appIcons && parts.trash);
     DesktopLayer layer;
     Workspace &workspace = *host.services().workspace;
 
@@ -124,8 +124,8 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
         chain = &host.keep(std::shared_ptr<ShowDesktopChain>(makeShowDesktopChain(*parts.domains)));
     auto &preference = host.keep(std::make_shared<SystemShowDesktopPreference>(*parts.domains));
     layer.reveal = &host.keep(std::make_shared<DesktopRevealController>(preference, *chain));
-    auto &panel = host.keep(std::make_shared<QuickLookPanelWindow>(workspace));
-    auto *quickLook = new DesktopQuickLook(&panel, &host);
+    auto &panel = host.keep(std::make_shared<QuickPreviewWindow>(workspace));
+    auto *quickPreview = new DesktopQuickPreview(&panel, &host);
 
     DesktopItemActions::Collaborators collaborators;
     collaborators.desktopFolder = QUrl::fromLocalFile(folder);
@@ -136,7 +136,7 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     collaborators.workspace = &workspace;
     collaborators.prompter = &prompter;
     collaborators.notices = &notices;
-    collaborators.quickLook = quickLook;
+    collaborators.quickPreview = quickPreview;
     collaborators.reveal = layer.reveal;
     collaborators.placesItems = !homeDesktop;
     collaborators.mainBundle = QUrl::fromLocalFile(appBundlePath());
@@ -196,7 +196,7 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     // The widget faces (the clock, the calendar's day) redraw on its minute and midnight ticks.
     context.timeline = new Timeline(&host.clock(), &host);
     context.sceneFolders = themes.sceneFolders();
-    context.finder = parts.finder;
+    context.fileManager = parts.fileManager;
     context.living = parts.living;
     // A living world's loop plays over the wallpaper, one player per clip for every display.
     context.livingPlayers
@@ -238,29 +238,29 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
         screens = new SystemScreenSource(&host);
     layer.coordinator = new DisplayCoordinator(*screens, context, &host);
 
-    FinderDesktopController *finder = parts.finder;
-    layer.controller = new DesktopLayerController(*layer.coordinator, layer.store, finder, nullptr,
+    FileManagerDesktopController *fileManager = parts.fileManager;
+    layer.controller = new DesktopLayerController(*layer.coordinator, layer.store, fileManager, nullptr,
                                                   host.defaults(), &host);
     layer.controller->setFolderAccess(parts.folderAccess);
 
-    QPointer<FinderDesktopController> weakFinder = finder;
-    FinderIconsPolicy::Finder finderSide;
-    finderSide.hide = [weakFinder] {
-        if (weakFinder)
-            weakFinder->hide();
+    QPointer<FileManagerDesktopController> weakFileManager = fileManager;
+    FileManagerIconsPolicy::FileManager fileManagerSide;
+    fileManagerSide.hide = [weakFileManager] {
+        if (weakFileManager)
+            weakFileManager->hide();
     };
-    finderSide.restore = [weakFinder] {
-        if (weakFinder)
-            weakFinder->restore();
+    fileManagerSide.restore = [weakFileManager] {
+        if (weakFileManager)
+            weakFileManager->restore();
     };
-    finderSide.isHiddenByBrivel = [weakFinder] { return weakFinder && weakFinder->isHiddenByBrivel(); };
-    finderSide.finderDrawsIcons = [weakFinder] { return weakFinder && weakFinder->finderDrawsIcons(); };
+    fileManagerSide.isHiddenByBrivel = [weakFileManager] { return weakFileManager && weakFileManager->isHiddenByBrivel(); };
+    fileManagerSide.fileManagerDrawsIcons = [weakFileManager] { return weakFileManager && weakFileManager->fileManagerDrawsIcons(); };
     QPointer<DesktopLayerController> controller = layer.controller;
-    layer.finderIcons = &host.keep(std::make_shared<FinderIconsPolicy>(
-        std::move(finderSide),
+    layer.fileManagerIcons = &host.keep(std::make_shared<FileManagerIconsPolicy>(
+        std::move(fileManagerSide),
         [controller] { return controller && controller->folderReadable(); },
-        [controller] { return controller && controller->storedShowsMacIcons(); }));
-    layer.controller->setFinderIconsPolicy(layer.finderIcons);
+        [controller] { return controller && controller->storedShowsFileManagerIcons(); }));
+    layer.controller->setFileManagerIconsPolicy(layer.fileManagerIcons);
 
     layer.store->setOnReadResult([controller](DesktopReadOutcome outcome) {
         if (controller)
@@ -268,10 +268,10 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     });
 
     // The windows start at the level that matches whether Finder draws its icons now.
-    layer.coordinator->setFinderDrawsIcons(finder->finderDrawsIcons());
-    finder->setOnDrawsIconsChange([controller](bool draws) {
+    layer.coordinator->setFileManagerDrawsIcons(fileManager->fileManagerDrawsIcons());
+    fileManager->setOnDrawsIconsChange([controller](bool draws) {
         if (controller)
-            controller->finderIconsChanged(draws);
+            controller->fileManagerIconsChanged(draws);
     });
     return layer;
 }

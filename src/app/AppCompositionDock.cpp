@@ -11,7 +11,7 @@
 #include "dock/model/DockSizeSettings.h"
 #include "dock/services/AlertTrashPrompts.h"
 #include "dock/services/EwmhMinimizedWindows.h"
-#include "dock/services/FinderTrashCounter.h"
+#include "dock/services/TrashCounter.h"
 #include "dock/services/TrashEmptier.h"
 #include "dock/services/TrashMonitor.h"
 #include "dock/shelf/DockBadgeArt.h"
@@ -23,7 +23,7 @@
 #include "foundation/ChainedSlot.h"
 #include "living/LivingPowerMonitor.h"
 #include "living/LivingWorldsController.h"
-#include "platform/appledock/AppleDockMinimizedReading.h"
+#include "platform/systemdock/SystemDockMinimizedReading.h"
 #include "platform/screens/ScreenSource.h"
 #include "platform/workspace/DesktopEntry.h"
 #include "settings/AppearanceSettings.h"
@@ -54,7 +54,7 @@ bool dockBadgeOptionIsTrue(const QPointer<ThemeController> &themes, AppearanceOp
 std::unique_ptr<EwmhMinimizedWindows> makeMinimizedWindows(ClientWindows &clients)
 {
     // Stateless: one serves every provider for the life of the process.
-    static NullAppleDockMinimized noSystemDockRow;
+    static NullSystemDockMinimized noSystemDockRow;
     return std::make_unique<EwmhMinimizedWindows>(clients, noSystemDockRow);
 }
 
@@ -64,8 +64,8 @@ std::unique_ptr<TrashMonitor> makeTrashMonitor(const TrashMonitorSources &source
     trash.trashFolder = TrashInspector::userTrashFolder();
     trash.otherWatchedFolders = {TrashInspector::userTrashInfoFolder()};
     trash.inspector = std::make_shared<TrashInspector>(trash.trashFolder);
-    if (sources.finder)
-        trash.counter = std::make_shared<FinderTrashCounter>(sources.finder);
+    if (sources.fileManager)
+        trash.counter = std::make_shared<TrashCounter>(sources.fileManager);
     trash.screens = sources.screens;
     trash.mounts = sources.mounts;
     trash.applications = sources.applications;
@@ -74,11 +74,11 @@ std::unique_ptr<TrashMonitor> makeTrashMonitor(const TrashMonitorSources &source
     return std::make_unique<TrashMonitor>(std::move(trash));
 }
 
-std::unique_ptr<TrashEmptier> makeTrashEmptier(std::shared_ptr<FinderTrashScripting> finder,
-                                               UserDefaults &defaults, std::function<void()> onEmptied)
+std::unique_ptr<TrashEmptier> makeTrashEmptier(std::shared_ptr<FileManagerTrash> fileManager,
+                                               Preferences &defaults, std::function<void()> onEmptied)
 {
     return std::make_unique<TrashEmptier>(TrashEmptier::Dependencies{
-        std::move(finder), std::make_shared<AlertTrashPrompts>(), &defaults,
+        std::move(fileManager), std::make_shared<AlertTrashPrompts>(), &defaults,
         std::make_shared<WorkspaceTrasher>(), QFileInfo(TrashInspector::userTrashFolder()).path(),
         std::move(onEmptied)});
 }

@@ -2,7 +2,7 @@
 #include "app/AppComposition.h"
 
 #include "app/CompositionHost.h"
-#include "dock/shelf/MacLocation.h"
+#include "dock/shelf/ComputerLocation.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopStyle.h"
 #include "dock/shelf/DockLightCoordinator.h"
@@ -56,7 +56,7 @@ std::function<void(const QString &)> pillNotice(std::shared_ptr<ProgressPillPane
 }
 
 ThemeController &attachDockLights(CompositionHost &host, DockLightPainter painter,
-                                   MacLocation &location, ThemeController &themes)
+                                   ComputerLocation &location, ThemeController &themes)
 {
     AppSymbolCoordinator *symbols = themes.appSymbols();
     if (!symbols)
@@ -71,7 +71,7 @@ ThemeController &attachDockLights(CompositionHost &host, DockLightPainter painte
     lights->currentWorld = appSymbolWorld(*symbols);
     lights->activity = symbols->activity().get();
     lights->onNotice = pillNotice(std::make_shared<ProgressPillPanel>(host.sleeper(), dockLightNoticeSeconds));
-    const QPointer<MacLocation> place = &location;
+    const QPointer<ComputerLocation> place = &location;
     lights->location = [place]() -> std::optional<SunSchedule::Location> {
         return place ? place->current() : std::nullopt;
     };
@@ -81,7 +81,7 @@ ThemeController &attachDockLights(CompositionHost &host, DockLightPainter painte
     };
     // The first fix usually comes after the schedule has started: its pause was worked out
     // without the sun, so a new place starts it again.
-    QObject::connect(&location, &MacLocation::currentChanged, lights,
+    QObject::connect(&location, &ComputerLocation::currentChanged, lights,
                      &DockLightCoordinator::restartSchedule);
 
     themes.setDockLights(lights);

@@ -7,7 +7,7 @@
 #include "app/DesktopMenu.h"
 #include "app/DockComposition.h"
 #include "app/MainWindowController.h"
-#include "shortcuts/CarbonHotKeyRegistrar.h"
+#include "shortcuts/X11HotKeyRegistrar.h"
 #include "shortcuts/GlobalHotKey.h"
 #include "shortcuts/HotKeyAction.h"
 #include "shortcuts/HotKeyShortcutStore.h"
@@ -28,7 +28,7 @@
 #include "foundation/AppNotifications.h"
 #include "platform/trash/Trashing.h"
 #include "platform/x11/X11KeyGrabber.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "ai/OpenAIImageClient.h"
 #include "account/AccountConfig.h"
 #include "account/AccountController.h"
@@ -98,7 +98,7 @@ WorldCardSeams worldCardSeams()
 AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &system)
 {
     AppEnvironment env;
-    UserDefaults &defaults = host.defaults();
+    Preferences &defaults = host.defaults();
 
     // 1–4: the world engine and what paints and animates worlds.
     const AppComposition::Core core = AppComposition::makeCore(host);
@@ -150,14 +150,14 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     layerParts.widgets = core.extras.widgets;
     layerParts.living = wishes.living;
     layerParts.livingLight = director;
-    layerParts.finder = &system.takeover.finder();
+    layerParts.fileManager = &system.takeover.fileManager();
     layerParts.domains = &system.domains;
     layerParts.trash = &system.trash;
     layerParts.folderAccess = folderAccess;
     layerParts.desktopFolder = desktop;
     const AppComposition::DesktopLayer layer = AppComposition::makeDesktopLayer(host, layerParts);
     env.layerController = layer.controller;
-    env.finderIcons = layer.finderIcons;
+    env.fileManagerIcons = layer.fileManagerIcons;
     layer.controller->setOnVisibilityChange([weakThemes = QPointer(&themes)](bool visible) {
         AppComposition::setFolderIconsActive(weakThemes, visible);
     });

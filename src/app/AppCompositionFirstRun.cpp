@@ -9,10 +9,10 @@
 #include "dock/window/BrivelDockController.h"
 #include "engine/history/ThemeHistory.h"
 #include "engine/theme/ThemeController.h"
-#include "folders/FinderIconsPolicy.h"
+#include "folders/FileManagerIconsPolicy.h"
 #include "foundation/CancelToken.h"
 #include "foundation/TaskHandle.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "living/ProgressPillPanel.h"
 #include "onboarding/FirstRun.h"
 #include "worlds/WorldDesktop.h"
@@ -52,7 +52,7 @@ void showFirstRunNotice(const std::shared_ptr<PaintingProgressShowing> &panel, c
 
 // The Dock hot key's text as the user has it now; the stored (or default) one while the Dock
 // has no hot key of its own.
-QString dockHotKeyText(const BrivelDockController &dock, UserDefaults &defaults)
+QString dockHotKeyText(const BrivelDockController &dock, Preferences &defaults)
 {
     if (const GlobalHotKey *hotKey = dock.hotKey())
         return hotKey->shortcut().displayString();
@@ -66,7 +66,7 @@ FirstRun *makeFirstRun(CompositionHost &host, ThemeController &themes, BrivelDoc
                        std::shared_ptr<PaintingProgressShowing> notices,
                        const QString &hostIconsName)
 {
-    UserDefaults &defaults = host.defaults();
+    Preferences &defaults = host.defaults();
     const bool hasWorld = historyHasArtDirection(themes.history())
                           || defaults.boolValue(QString::fromLatin1(FirstRun::worldAppliedKey));
     auto *firstRun = new FirstRun(&defaults, hasWorld, &host);
@@ -102,13 +102,13 @@ FirstRun *makeFirstRun(CompositionHost &host, ThemeController &themes, BrivelDoc
         return weakThemes->appearance()->style().worldID;
     });
 
-    if (FinderIconsPolicy *policy = layer.finderIcons()) {
+    if (FileManagerIconsPolicy *policy = layer.fileManagerIcons()) {
         // Once per process, and only while our Dock is what the icons sit behind.
         auto told = std::make_shared<bool>(false);
         const QString icons = hostIconsName.isEmpty()
                                   ? QStringLiteral("The file manager’s lowest desktop icons")
                                   : QStringLiteral("The lowest of %1").arg(hostIconsName);
-        policy->setOnFinderIconsOverWorld([weakDock, notices, told, icons] {
+        policy->setOnFileManagerIconsOverWorld([weakDock, notices, told, icons] {
             if (*told || !weakDock || !weakDock->isEnabled())
                 return;
             *told = true;

@@ -15,7 +15,7 @@
 #include "foundation/Logging.h"
 #include "foundation/PictureMemory.h"
 #include "foundation/TaskHandle.h"
-#include "living/ClaudeMotionDirector.h"
+#include "living/MotionDirector.h"
 #include "living/DesktopCoverage.h"
 #include "living/LivingCredits.h"
 #include "living/LivingTimings.h"
@@ -196,7 +196,7 @@ LivingWorldsController *makeLiving(CompositionHost &host, ThemeController &theme
     AppNotifications *notifications = services.notifications;
     const QString worldsRoot = WorldLibraryStore::defaultRoot();
 
-    LivingWorldMaker maker{std::make_shared<ClaudeMotionDirector>(client, AnthropicModelProfile::haiku()),
+    LivingWorldMaker maker{std::make_shared<MotionDirector>(client, AnthropicModelProfile::haiku()),
                            video,
                            LivingWorldStore(worldsRoot, notifications),
                            ArtCache(ArtCache::defaultRoot(), notifications),

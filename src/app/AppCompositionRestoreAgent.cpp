@@ -6,7 +6,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 namespace brivel::AppComposition {
 
@@ -28,7 +28,7 @@ void updateRestoreAgent(bool needed, RestoreHelperService &service)
     }
 }
 
-void finderHiddenChanged(const UserDefaults &defaults, RestoreHelperService &service)
+void fileManagerHiddenChanged(const Preferences &defaults, RestoreHelperService &service)
 {
     // A hosted run must leave the user's real autostart entries alone.
     if (isHostedRun())

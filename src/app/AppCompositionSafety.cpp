@@ -10,7 +10,7 @@
 #include "dock/view/DockAccessibilityGuide.h"
 #include "engine/theme/ThemeController.h"
 #include "foundation/AppFolders.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "living/LivingWorldsController.h"
 #include "onboarding/putmeinit/PutMeInItController.h"
 #include "onboarding/putmeinit/SelfieStore.h"
@@ -33,7 +33,7 @@ DesktopFolderAccess *makeDesktopFolderAccess(CompositionHost &host, PermissionEx
     auto *access = new DesktopFolderAccess(host.defaults(), explainer, shownBefore, &host);
     auto &denial = host.keep(
         std::make_shared<DesktopFolderDenialAlert>(*host.services().workspace, desktopFolder));
-    access->setOnDeniedByMacOS([&denial] { denial.explainMacOSDenial(); });
+    access->setOnDeniedBySystem([&denial] { denial.explainSystemDenial(); });
     return access;
 }
 

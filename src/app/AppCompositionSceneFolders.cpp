@@ -7,9 +7,9 @@
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/DesktopStyle.h"
 #include "engine/theme/ThemeController.h"
-#include "folders/FinderFolderIconLedger.h"
-#include "folders/FinderFolderIconSettings.h"
-#include "folders/FinderFolderIconWriter.h"
+#include "folders/FileManagerFolderIconLedger.h"
+#include "folders/FileManagerFolderIconSettings.h"
+#include "folders/FileManagerFolderIconWriter.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "folders/SceneFolderSettings.h"
 #include "folders/SceneVignetteSet.h"
@@ -46,10 +46,10 @@ QStringList desktopFolderNames(const DesktopItemStore *store)
     return names;
 }
 
-FinderFolderIcons::Source folderIconsSource(const ThemeController *themes,
+FileManagerFolderIcons::Source folderIconsSource(const ThemeController *themes,
                                             const DesktopItemStore *store)
 {
-    FinderFolderIcons::Source source;
+    FileManagerFolderIcons::Source source;
     if (store)
         source.items = store->items();
     if (const SceneFolderCoordinator *folders = themes ? themes->sceneFolders() : nullptr) {
@@ -65,20 +65,20 @@ FinderFolderIcons::Source folderIconsSource(const ThemeController *themes,
 
 void setFolderIconsActive(ThemeController *themes, bool visible)
 {
-    FinderFolderIcons *icons = themes ? themes->finderIcons() : nullptr;
+    FileManagerFolderIcons *icons = themes ? themes->fileManagerIcons() : nullptr;
     if (!icons)
         return;
     // Cancels the pending pass first, then schedules one or puts every earlier icon back.
     icons->setActive(visible);
 }
 
-FinderFolderIcons *makeFinderFolderIcons(CompositionHost &host, ThemeController &themes,
+FileManagerFolderIcons *makeFileManagerFolderIcons(CompositionHost &host, ThemeController &themes,
                                          DesktopItemStore &store, FolderIconSetter *setter)
 {
     const QString support = appSupportFolder();
     // The ledger may be the only record of the folders' earlier icons: a damaged one is set
     // aside, one that is there but cannot be read is never written over.
-    auto &ledger = host.keep(std::make_shared<FinderFolderIconLedger>(
+    auto &ledger = host.keep(std::make_shared<FileManagerFolderIconLedger>(
         QDir(support).filePath(QStringLiteral("finder-icons.json"))));
     if (!ledger.isUsable()) {
         qCWarning(lcDesktopLayer) << "Finder folder icons stay off this run: their ledger could not be read";
@@ -88,16 +88,16 @@ FinderFolderIcons *makeFinderFolderIcons(CompositionHost &host, ThemeController 
         setter = &host.keep(std::make_shared<GioFolderIconSetter>(
             QDir(support).filePath(QStringLiteral("folder-icons"))));
     }
-    auto &writer = host.keep(std::make_shared<FinderFolderIconWriter>(
+    auto &writer = host.keep(std::make_shared<FileManagerFolderIconWriter>(
         &ledger, setter, QDir::homePath(),
         QDir(support).filePath(QStringLiteral("finder-icons-backups")), &host.clock()));
-    auto *settings = new FinderFolderIconSettings(&host.defaults(), &host);
-    auto *icons = new FinderFolderIcons(settings, &writer, &host.sleeper(), &host);
+    auto *settings = new FileManagerFolderIconSettings(&host.defaults(), &host);
+    auto *icons = new FileManagerFolderIcons(settings, &writer, &host.sleeper(), &host);
 
     QPointer<ThemeController> engine = &themes;
     QPointer<DesktopItemStore> items = &store;
     icons->setSource([engine, items] { return folderIconsSource(engine, items); });
-    themes.setFinderIcons(icons);
+    themes.setFileManagerIcons(icons);
 
     // Every presented world gets a new pass, after whatever else reacts to it.
     std::function<void()> presented = themes.onPresented();
@@ -118,7 +118,7 @@ void wireSceneFolders(CompositionHost &host, DesktopItemStore &store, ThemeContr
     if (folders) {
         folders->setFolderNames([items = QPointer(&store)] { return desktopFolderNames(items); });
     }
-    makeFinderFolderIcons(host, themes, store, setter);
+    makeFileManagerFolderIcons(host, themes, store, setter);
     if (!folders)
         return;
     folders->setPreviews(new ImageFilePreviews(&host));

@@ -6,10 +6,10 @@
 #include "app/AppComposition.h"
 #include "app/MainWindowController.h"
 #include "shortcuts/GlobalHotKey.h"
-#include "app/shell/MacRestorer.h"
-#include "dock/takeover/AppleDockPin.h"
+#include "app/shell/SystemRestorer.h"
+#include "dock/takeover/SystemDockPin.h"
 #include "app/takeover/CrashRestoreHelper.h"
-#include "desktop/takeover/FinderDesktopController.h"
+#include "desktop/takeover/FileManagerDesktopController.h"
 #include "dock/takeover/SystemDockController.h"
 #include "foundation/ProgramRelauncher.h"
 #include "app/takeover/SystemTakeover.h"
@@ -17,11 +17,11 @@
 #include "desktop/layer/DesktopLayerController.h"
 #include "dock/window/BrivelDockController.h"
 #include "engine/theme/ThemeController.h"
-#include "folders/FinderFolderIcons.h"
+#include "folders/FileManagerFolderIcons.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BundleInfo.h"
 #include "foundation/Logging.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/x11/X11ServerFence.h"
 #include "onboarding/launch/LaunchSetup.h"
 #include "onboarding/launch/WelcomeWindow.h"
@@ -117,7 +117,7 @@ void AppDelegate::prepareDesktop()
     // Run from another place than last time: the app's tile in the system Dock follows it.
     if (env.launch && env.launch->runAtLaunch()) {
         ProgramRelauncher relauncher = ProgramRelauncher::dock();
-        AppleDockPin::repointAppleDockTile(m_parts.system->domains, QUrl::fromLocalFile(m_parts.system->appPath),
+        SystemDockPin::repointSystemDockTile(m_parts.system->domains, QUrl::fromLocalFile(m_parts.system->appPath),
                                            m_parts.bundleIdentifier, relauncher);
     }
     // The desktop, its clock and the Dock draw their first frames in the current world's style,
@@ -195,7 +195,7 @@ void AppDelegate::welcomeFinished()
     LaunchSetup *launch = m_parts.environment.launch;
     if (launch && launch->isInApplicationsFolder()) {
         ProgramRelauncher relauncher = ProgramRelauncher::dock();
-        AppleDockPin::pinInAppleDock(m_parts.system->domains, QUrl::fromLocalFile(m_parts.system->appPath),
+        SystemDockPin::pinInSystemDock(m_parts.system->domains, QUrl::fromLocalFile(m_parts.system->appPath),
                                      m_parts.bundleIdentifier, relauncher);
     }
     reopen();
@@ -261,11 +261,11 @@ void AppDelegate::tearDown()
     // Whatever was hidden goes back before the process ends; a failed restore keeps its record,
     // and the restore agent stays registered to try again at the next login.
     m_parts.system->takeover.dock().restore();
-    m_parts.system->takeover.finder().restore();
+    m_parts.system->takeover.fileManager().restore();
     if (env.layerController)
         env.layerController->stop();
     if (env.themeController) {
-        if (FinderFolderIcons *icons = env.themeController->finderIcons())
+        if (FileManagerFolderIcons *icons = env.themeController->fileManagerIcons())
             icons->restoreAll();
     }
     updateRestoreAgent();
@@ -291,7 +291,7 @@ QList<GlobalHotKey *> AppDelegate::hotKeys() const
     return keys;
 }
 
-MacRestorer &AppDelegate::restorer()
+SystemRestorer &AppDelegate::restorer()
 {
     if (!m_restorer) {
         const AppEnvironment &env = m_parts.environment;

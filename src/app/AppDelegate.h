@@ -17,8 +17,8 @@ class QUrl;
 namespace brivel {
 
 class AppNotifications;
-class MacRestorer;
-class UserDefaults;
+class SystemRestorer;
+class Preferences;
 class WelcomeWindow;
 
 /// The app's life from launch to quit over the environment: the launch sequence (restore agent,
@@ -35,7 +35,7 @@ public:
     {
         AppEnvironment environment;
         const EnvironmentSystem *system = nullptr; // must outlive the delegate
-        UserDefaults *defaults = nullptr;          // the standard user defaults
+        Preferences *defaults = nullptr;          // the standard user defaults
         AppNotifications *notifications = nullptr; // the welcome window's sign-in requests
         QStringList arguments;                     // the process's, for the launch wish and login
         QString bundleIdentifier;
@@ -69,7 +69,7 @@ public:
     void tearDown();
 
     /// "Restore This Computer…" and "Uninstall Brivel…", built the first time they are needed.
-    MacRestorer &restorer();
+    SystemRestorer &restorer();
 
     /// The welcome window's holder (its window exists only while it is shown).
     WelcomeWindow &welcome() const { return *m_welcome; }
@@ -95,7 +95,7 @@ private:
 
     Parts m_parts;
     WelcomeWindow *m_welcome = nullptr;
-    std::unique_ptr<MacRestorer> m_restorer;
+    std::unique_ptr<SystemRestorer> m_restorer;
     bool m_isLaunched = false;
     bool m_isTornDown = false;
 };

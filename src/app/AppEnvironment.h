@@ -20,7 +20,7 @@ class CompositionHost;
 class ConfirmationPrompting;
 class DesktopLayerController;
 class DockComposition;
-class FinderIconsPolicy;
+class FileManagerIconsPolicy;
 class FirstRun;
 class GlobalHotKey;
 class LaunchSetup;
@@ -80,7 +80,7 @@ struct AppEnvironment
 
     // What the delegate and the menus reach besides the record above.
     FirstRun *firstRun = nullptr;
-    FinderIconsPolicy *finderIcons = nullptr;
+    FileManagerIconsPolicy *fileManagerIcons = nullptr;
     DesktopMenu *desktopMenu = nullptr; // the Zuda Rur's: no restorer
     /// What the desktop menus are made of; the tray's adds the restorer and quitting.
     DesktopMenu::Sources desktopMenuSources;

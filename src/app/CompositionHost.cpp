@@ -50,7 +50,7 @@ CompositionHost::~CompositionHost()
         m_kept.pop_back();
 }
 
-CompositionHost::Services CompositionHost::systemServices(UserDefaults &defaults,
+CompositionHost::Services CompositionHost::systemServices(Preferences &defaults,
                                                           AppNotifications &notifications)
 {
     Services services;

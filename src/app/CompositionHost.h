@@ -24,7 +24,7 @@ class SecretBackend;
 class SerialWrites;
 class Sleeper;
 class TextRecognizing;
-class UserDefaults;
+class Preferences;
 class Workspace;
 
 /// What every composition function builds with, and the owner of everything they build: the
@@ -40,7 +40,7 @@ public:
     struct Services
     {
         BundleInfo bundle;                  // where the account configuration is read
-        UserDefaults *defaults = nullptr;   // the standard user defaults; must outlive the host
+        Preferences *defaults = nullptr;   // the standard user defaults; must outlive the host
         AppNotifications *notifications = nullptr; // "BrivelArtSaved", "BrivelSignInRequested"
         std::shared_ptr<SecretBackend> secrets;    // the keychain of every Keychain item
         std::shared_ptr<Clock> clock;
@@ -62,10 +62,10 @@ public:
     /// the environment's overrides, the Secret Service (an in-memory keychain when none answers),
     /// the system clock and real pauses, the D-Bus and X11 living signals, the desktop's
     /// workspace, Tesseract, the screens of the GUI application and its font database.
-    static Services systemServices(UserDefaults &defaults, AppNotifications &notifications);
+    static Services systemServices(Preferences &defaults, AppNotifications &notifications);
 
     const Services &services() const { return m_services; }
-    UserDefaults &defaults() const { return *m_services.defaults; }
+    Preferences &defaults() const { return *m_services.defaults; }
     AppNotifications &notifications() const { return *m_services.notifications; }
     const Clock &clock() const { return *m_services.clock; }
     Sleeper &sleeper() const { return *m_services.sleeper; }

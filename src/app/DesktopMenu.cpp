@@ -3,7 +3,7 @@
 
 #include "widgets/ClosureMenuItem.h"
 #include "shortcuts/GlobalHotKey.h"
-#include "app/shell/MacRestorer.h"
+#include "app/shell/SystemRestorer.h"
 #include "desktop/items/DesktopArrangement.h"
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/layer/DesktopLayerController.h"
@@ -121,7 +121,7 @@ void DesktopMenu::addTo(QMenu &menu)
     // The settings window and the restorer's questions come to the front by themselves.
     menu.addAction(new ClosureMenuItem(QStringLiteral("Settings\u2026"), {},
                                        [open = m_sources.openSettings] { runIfSet(open); }, &menu));
-    if (MacRestorer *restorer = m_sources.restorer) {
+    if (SystemRestorer *restorer = m_sources.restorer) {
         menu.addAction(new ClosureMenuItem(QStringLiteral("Restore This Computer\u2026"), {},
                                            [restorer] { restorer->confirmAndRestore(); }, &menu));
         menu.addAction(new ClosureMenuItem(QStringLiteral("Uninstall Brivel\u2026"), {},

@@ -16,7 +16,7 @@ class BrivelDockControlling;
 class DesktopArrangement;
 class DesktopItemStore;
 class DesktopLayerController;
-class MacRestorer;
+class SystemRestorer;
 
 /// The entries through which the user drives the replacement desktop and the Brivel Dock, in
 /// this order: show or hide the desktop, "Use Brivel Dock", "Dock Visibility", "Dock Width",
@@ -47,7 +47,7 @@ public:
         std::function<void(QMenu &)> fillWorlds;
         std::function<void()> openSettings;
         /// Optional: without it there is no "Restore This Computer…" nor "Uninstall Brivel…".
-        MacRestorer *restorer = nullptr;
+        SystemRestorer *restorer = nullptr;
         std::function<void()> quit;
     };
 

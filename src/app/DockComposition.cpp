@@ -4,7 +4,7 @@
 #include "app/AppComposition.h"
 #include "widgets/AlertPermissionExplainer.h"
 #include "app/takeover/SystemTakeover.h"
-#include "desktop/items/SystemFinderTrash.h"
+#include "desktop/items/SystemFileManagerTrash.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockPinStore.h"
 #include "dock/model/DockReservation.h"
@@ -135,7 +135,7 @@ struct DockComposition::Parts
     X11RunningApplications applications;
     RunningAppsMonitor running{&applications, std::make_shared<TimerSleeper>()};
     // The file manager's stand-in on the user's own Trash, its warning kept in the host domains.
-    std::shared_ptr<FreedesktopTrash> finder
+    std::shared_ptr<FreedesktopTrash> fileManager
         = std::make_shared<FreedesktopTrash>(QString(), &shared.domains);
     std::unique_ptr<TrashMonitor> trashMonitor;
     std::unique_ptr<TrashEmptier> trashEmptier;
@@ -148,8 +148,8 @@ DockComposition::DockComposition(const Shared &shared)
 {
     Parts *parts = d.get();
     parts->trashMonitor = AppComposition::makeTrashMonitor(
-        {parts->finder, &parts->screens, &parts->mounts, &parts->applications});
-    parts->trashEmptier = AppComposition::makeTrashEmptier(std::make_shared<SystemFinderTrash>(parts->finder),
+        {parts->fileManager, &parts->screens, &parts->mounts, &parts->applications});
+    parts->trashEmptier = AppComposition::makeTrashEmptier(std::make_shared<SystemFileManagerTrash>(parts->fileManager),
                                                            shared.defaults,
                                                            AppComposition::recheckTrash(*parts->trashMonitor));
 

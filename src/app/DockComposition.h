@@ -18,7 +18,7 @@ class PermissionExplaining;
 class PreferenceDomains;
 class SystemTakeover;
 class ThemeController;
-class UserDefaults;
+class Preferences;
 
 /// The Brivel Dock as the running app has it: the system's workspace, screens, window list and
 /// workspace events, the pins in "dock.json", the Dock's guards and size settings, and the
@@ -37,7 +37,7 @@ public:
     {
         SystemTakeover &takeover;
         PreferenceDomains &domains;
-        UserDefaults &defaults;
+        Preferences &defaults;
         ConfirmationPrompting &prompter;
         DesktopAppearance &appearance;
         /// The world engine the Dock follows; null: the Dock draws `appearance` and nothing more.

@@ -25,7 +25,7 @@ class DockReservation;
 class MainWindowZoom;
 class ScreenSource;
 class ScrollingWindowContent;
-class UserDefaults;
+class Preferences;
 class WindowFrameAutosave;
 
 /// Keeps the main window ("Brivel"): an ordinary window whose content, the home view, scrolls
@@ -52,7 +52,7 @@ public:
         QWidget *content = nullptr;
         DockReservation *reservation = nullptr;
         ScreenSource *screens = nullptr;
-        UserDefaults *defaults = nullptr;
+        Preferences *defaults = nullptr;
         AppNotifications *notifications = nullptr;
         /// Whether the content shows the first-wish screen. Only its changes matter: see
         /// `firstWishMayHaveChanged`. Unset: never.

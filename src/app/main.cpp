@@ -10,7 +10,7 @@
 #include "widgets/FrontMessageBox.h"
 #include "widgets/FirstFrameWarmup.h"
 #include "widgets/PaintTurns.h"
-#include "app/shell/MacRestorer.h"
+#include "app/shell/SystemRestorer.h"
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
@@ -21,7 +21,7 @@
 #include "foundation/BundleInfo.h"
 #include "foundation/Logging.h"
 #include "foundation/PictureMemory.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "foundation/UserTrash.h"
 #include "library/LibraryUI.h"
 #include "onboarding/migration/LegacyPixonMigration.h"
@@ -55,7 +55,7 @@ QStringList argumentsOf(int argc, char **argv)
 
 // In a Wayland session: said once, in a box that waits for no answer, what running on Xwayland
 // limits. Logged at every start.
-void explainWaylandOnce(UserDefaults &defaults)
+void explainWaylandOnce(Preferences &defaults)
 {
     qCInfo(lcAppLifecycle) << "Running on Xwayland in a Wayland session";
     const QString key = QStringLiteral("launch.waylandExplained");
@@ -75,7 +75,7 @@ int runRestoreOnly(int argc, char **argv, const QStringList &arguments)
 {
     QCoreApplication app(argc, argv);
     FilePreferenceDomains domains;
-    UserDefaults defaults;
+    Preferences defaults;
     CrashRestoreHelper::runIfRequested(arguments, domains, defaults, QCoreApplication::applicationFilePath());
     return 0;
 }
@@ -139,7 +139,7 @@ int main(int argc, char **argv)
 
     qCInfo(lcAppLifecycle).noquote() << "Starting" << appBundleIdentifier();
 
-    UserDefaults defaults;
+    Preferences defaults;
     // Before any store is built, so that every store finds the former app's files moved.
     if (!isHostedRun()) {
         LegacyPixonMigration migration(LegacyPixonMigration::productionEnvironment(

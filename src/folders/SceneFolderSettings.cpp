@@ -2,7 +2,7 @@
 #include "folders/SceneFolderSettings.h"
 
 #include "foundation/SetIfChanged.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 #include <QStringList>
 
@@ -21,7 +21,7 @@ const QString kWorldsToRetryKey = QStringLiteral("desktop.sceneWorldsToRetry");
 
 // Only a stored string that is exactly a raw value counts; anything else is the default.
 template<typename E>
-E storedSettingEnum(const UserDefaults &defaults, const QString &key, E fallback)
+E storedSettingEnum(const Preferences &defaults, const QString &key, E fallback)
 {
     const QVariant stored = defaults.object(key);
     if (stored.typeId() != QMetaType::QString)
@@ -31,7 +31,7 @@ E storedSettingEnum(const UserDefaults &defaults, const QString &key, E fallback
 
 } // namespace
 
-SceneFolderSettings::SceneFolderSettings(UserDefaults *defaults, QObject *parent)
+SceneFolderSettings::SceneFolderSettings(Preferences *defaults, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
 {

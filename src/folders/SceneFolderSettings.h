@@ -13,7 +13,7 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// The user's options for how folders and files look on the desktop, whether folder paintings
 /// are made without being asked, and the worlds owed a retry of their folder painting. Kept in
@@ -28,7 +28,7 @@ class SceneFolderSettings final : public QObject
     Q_OBJECT
 public:
     /// Reads every option from `defaults`, which must outlive this object.
-    explicit SceneFolderSettings(UserDefaults *defaults, QObject *parent = nullptr);
+    explicit SceneFolderSettings(Preferences *defaults, QObject *parent = nullptr);
 
     DesktopFolderStyle style() const { return m_style; }
     bool matchesFolderNames() const { return m_matchesFolderNames; }
@@ -72,7 +72,7 @@ private:
     bool m_paintsNewScenes = true;
     QSet<QString> m_worldsToRetry;
     std::function<void()> m_onChange;
-    QPointer<UserDefaults> m_defaults;
+    QPointer<Preferences> m_defaults;
 };
 
 } // namespace brivel

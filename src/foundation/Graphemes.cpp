@@ -26,9 +26,9 @@ bool containsRegionalIndicator(const QString &text)
 template <typename OnEnd>
 void forEachClusterEnd(const QString &text, OnEnd onEnd)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    QTextBoundaryFinder fileManager(QTextBoundaryFinder::Grapheme, text);
     if (!containsRegionalIndicator(text)) {
-        for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+        for (qsizetype end = fileManager.toNextBoundary(); end != -1; end = fileManager.toNextBoundary()) {
             if (!onEnd(end))
                 return;
         }
@@ -51,8 +51,8 @@ void forEachClusterEnd(const QString &text, OnEnd onEnd)
             if (indicator && isRegionalIndicatorAt(text, next)) {
                 boundary = indicatorRun % 2 == 0;
             } else {
-                finder.setPosition(next);
-                boundary = finder.isAtBoundary();
+                fileManager.setPosition(next);
+                boundary = fileManager.isAtBoundary();
             }
         }
         if (boundary && !onEnd(next))

@@ -11,7 +11,7 @@ ProgramRelauncher ProgramRelauncher::dock()
                              QStringLiteral("Restarting the Dock to apply its auto-hide setting"));
 }
 
-ProgramRelauncher ProgramRelauncher::finder()
+ProgramRelauncher ProgramRelauncher::fileManager()
 {
     return ProgramRelauncher(lcDesktopLayer,
                              QStringLiteral("Relaunching Finder to apply the desktop preference"));

@@ -27,7 +27,7 @@ public:
     static ProgramRelauncher dock();
     /// The file manager's: logs "Relaunching Finder to apply the desktop preference"
     /// (DesktopLayer).
-    static ProgramRelauncher finder();
+    static ProgramRelauncher fileManager();
 
     ProgramRelauncher(LogCategory category, QString logLine);
 

@@ -2,13 +2,13 @@
 #include "library/LibraryReplaceSettings.h"
 
 #include "foundation/SetIfChanged.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 #include <QVariant>
 
 namespace brivel {
 
-LibraryReplaceSettings::LibraryReplaceSettings(UserDefaults &defaults, QObject *parent)
+LibraryReplaceSettings::LibraryReplaceSettings(Preferences &defaults, QObject *parent)
     : QObject(parent), m_defaults(&defaults)
 {
     // Only a real Boolean counts: a string such as "false" left by something else must not

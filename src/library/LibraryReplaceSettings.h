@@ -5,7 +5,7 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// Whether a library piece replaces part of the world only after the user agreed. The flag lives
 /// in the user defaults under "LibraryAsksBeforeReplacing"; anything but a stored Boolean reads
@@ -18,7 +18,7 @@ public:
     static constexpr const char *asksKey = "LibraryAsksBeforeReplacing";
 
     /// Reads the flag from `defaults`, which must outlive the settings.
-    explicit LibraryReplaceSettings(UserDefaults &defaults, QObject *parent = nullptr);
+    explicit LibraryReplaceSettings(Preferences &defaults, QObject *parent = nullptr);
 
     bool asksBeforeReplacing() const { return m_asksBeforeReplacing; }
     /// Sets the flag and stores it, also when it did not change (a value of another type under
@@ -29,7 +29,7 @@ Q_SIGNALS:
     void asksBeforeReplacingChanged();
 
 private:
-    UserDefaults *m_defaults;
+    Preferences *m_defaults;
     bool m_asksBeforeReplacing = true;
 };
 

@@ -2,7 +2,7 @@
 #include "living/LivingCredits.h"
 
 #include "foundation/Clock.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 namespace brivel {
 namespace {
@@ -12,7 +12,7 @@ const QString kCreditsSpentKey = QStringLiteral("livingWorlds.creditsSpentUSD");
 
 } // namespace
 
-LivingCredits::LivingCredits(UserDefaults &defaults, const Clock &clock, QObject *parent)
+LivingCredits::LivingCredits(Preferences &defaults, const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
     , m_clock(clock)

@@ -7,7 +7,7 @@
 namespace brivel {
 
 class Clock;
-class UserDefaults;
+class Preferences;
 
 /// What living clips cost this calendar month, kept on this machine only:
 /// "livingWorlds.creditsMonth" ("YYYY-MM", local time) and "livingWorlds.creditsSpentUSD". A
@@ -20,7 +20,7 @@ public:
     /// What one clip costs, in US dollars.
     static constexpr double clipCostUSD = 0.50;
 
-    LivingCredits(UserDefaults &defaults, const Clock &clock, QObject *parent = nullptr);
+    LivingCredits(Preferences &defaults, const Clock &clock, QObject *parent = nullptr);
 
     /// Spent in the clock's current month; 0 when the record is of another month.
     double spentThisMonthUSD() const;
@@ -34,7 +34,7 @@ Q_SIGNALS:
 private:
     QString currentMonth() const;
 
-    UserDefaults &m_defaults;
+    Preferences &m_defaults;
     const Clock &m_clock;
 };
 

@@ -2,7 +2,7 @@
 #include "living/LivingLightSettings.h"
 
 #include "foundation/SetIfChanged.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 namespace brivel {
 
@@ -12,7 +12,7 @@ const QString kLivingLightModeKey = QStringLiteral("livingLight.mode");
 const QString kLivingLightIntensityKey = QStringLiteral("livingLight.intensity");
 const QString kLivingLightWorldsOffKey = QStringLiteral("livingLight.worldsOff");
 
-QStringList storedWorldsOff(const UserDefaults &defaults)
+QStringList storedWorldsOff(const Preferences &defaults)
 {
     const std::optional<QVariantList> list = defaults.array(kLivingLightWorldsOffKey);
     if (!list)
@@ -31,7 +31,7 @@ QStringList storedWorldsOff(const UserDefaults &defaults)
 
 } // namespace
 
-LivingLightSettings::LivingLightSettings(UserDefaults &defaults, QObject *parent)
+LivingLightSettings::LivingLightSettings(Preferences &defaults, QObject *parent)
     : QObject(parent)
     , m_defaults(&defaults)
     , m_mode(defaults.string(kLivingLightModeKey) == QStringLiteral("off")

@@ -10,7 +10,7 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// The user's living-light choices, read from the defaults when created: "livingLight.mode"
 /// ("off" is off, anything else automatic), "livingLight.intensity" ("lively" is lively,
@@ -22,7 +22,7 @@ class LivingLightSettings final : public QObject
 {
     Q_OBJECT
 public:
-    explicit LivingLightSettings(UserDefaults &defaults, QObject *parent = nullptr);
+    explicit LivingLightSettings(Preferences &defaults, QObject *parent = nullptr);
 
     LivingLightMode mode() const { return m_mode; }
     LivingLightIntensity intensity() const { return m_intensity; }
@@ -38,7 +38,7 @@ public:
     /// Run after every setter; empty by default. The director points it at its loop.
     std::function<void()> onChange;
 
-    UserDefaults &defaults() const { return *m_defaults; }
+    Preferences &defaults() const { return *m_defaults; }
 
 Q_SIGNALS:
     void modeChanged(brivel::LivingLightMode mode);
@@ -48,7 +48,7 @@ Q_SIGNALS:
 private:
     void runOnChange();
 
-    UserDefaults *m_defaults;
+    Preferences *m_defaults;
     LivingLightMode m_mode;
     LivingLightIntensity m_intensity;
     QStringList m_worldsOff;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "living/LivingTimings.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 #include <cmath>
 
 namespace brivel {
 
-LivingTimings LivingTimings::fromDefaults(const UserDefaults &defaults)
+LivingTimings LivingTimings::fromDefaults(const Preferences &defaults)
 {
     LivingTimings timings;
     const auto read = [&defaults](const QString &key, double &field) {

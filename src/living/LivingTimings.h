@@ -3,7 +3,7 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// The pacing of living worlds, read from the defaults when made: the offer's delay after a world
 /// shows ("livingWorlds.offerDelaySeconds", 2), how long it stays ("livingWorlds.offerSeconds",
@@ -15,7 +15,7 @@ struct LivingTimings
     double offerSeconds = 30;
     double seamSeconds = 0.6;
 
-    static LivingTimings fromDefaults(const UserDefaults &defaults);
+    static LivingTimings fromDefaults(const Preferences &defaults);
 
     friend bool operator==(const LivingTimings &, const LivingTimings &) = default;
 };

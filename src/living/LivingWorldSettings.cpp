@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "living/LivingWorldSettings.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 namespace brivel {
 
@@ -13,7 +13,7 @@ const QString kPauseAllKey = QStringLiteral("livingWorlds.pauseAll");
 
 } // namespace
 
-LivingWorldSettings::LivingWorldSettings(UserDefaults &defaults, QObject *parent)
+LivingWorldSettings::LivingWorldSettings(Preferences &defaults, QObject *parent)
     : QObject(parent),
       m_defaults(&defaults),
       m_playsOnBattery(defaults.boolValue(kPlayOnBatteryKey)),

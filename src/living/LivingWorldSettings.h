@@ -5,7 +5,7 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// The user's choices about living worlds, read from the defaults when created. Each setter
 /// writes its key and emits `changed` only when the value changed.
@@ -13,7 +13,7 @@ class LivingWorldSettings final : public QObject
 {
     Q_OBJECT
 public:
-    explicit LivingWorldSettings(UserDefaults &defaults, QObject *parent = nullptr);
+    explicit LivingWorldSettings(Preferences &defaults, QObject *parent = nullptr);
 
     /// Loops keep playing on battery power ("livingWorlds.playOnBattery", off when absent).
     bool playsOnBattery() const { return m_playsOnBattery; }
@@ -27,7 +27,7 @@ public:
     void setAsksBeforeSpending(bool asks);
     void setPausesAll(bool pauses);
 
-    UserDefaults &defaults() const { return *m_defaults; }
+    Preferences &defaults() const { return *m_defaults; }
 
 Q_SIGNALS:
     void changed();
@@ -35,7 +35,7 @@ Q_SIGNALS:
 private:
     void store(bool &field, bool value, const QString &key, bool storedValue);
 
-    UserDefaults *m_defaults;
+    Preferences *m_defaults;
     bool m_playsOnBattery;
     bool m_asksBeforeSpending;
     bool m_pausesAll;

@@ -2,11 +2,11 @@
 #include "onboarding/FirstRun.h"
 
 #include "foundation/SetIfChanged.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 namespace brivel {
 
-FirstRun::FirstRun(UserDefaults *defaults, bool hasWorld, QObject *parent)
+FirstRun::FirstRun(Preferences *defaults, bool hasWorld, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
     , m_hasWorld(hasWorld)

@@ -5,7 +5,7 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// Whether a first world has ever been applied; stored as the user default
 /// "firstRun.worldApplied", which is only ever written true. Main thread; `hasWorldChanged` only
@@ -15,7 +15,7 @@ class FirstRun final : public QObject
     Q_OBJECT
 public:
     /// `defaults` must outlive this record.
-    FirstRun(UserDefaults *defaults, bool hasWorld, QObject *parent = nullptr);
+    FirstRun(Preferences *defaults, bool hasWorld, QObject *parent = nullptr);
 
     static constexpr const char *worldAppliedKey = "firstRun.worldApplied";
 
@@ -28,7 +28,7 @@ Q_SIGNALS:
     void hasWorldChanged(bool hasWorld);
 
 private:
-    UserDefaults *m_defaults = nullptr;
+    Preferences *m_defaults = nullptr;
     bool m_hasWorld = false;
 };
 

@@ -121,7 +121,7 @@ QList<AppearanceChoice> appearanceChoices(AppearanceOption option, AmbientEffect
     case O::Painting:
     case O::OwnImage:
     case O::ClassicLook:
-    case O::FinderIcons:
+    case O::FileManagerIcons:
         break;
     }
     return {};

@@ -24,7 +24,7 @@ const QList<AppearanceChoice> &frameMaterialChoices();
 
 /// The picker entries of `option` in display order; the weather entries are labelled for a world
 /// suggesting `suggestedWeather`. Empty for the options that have no picker (accentColor,
-/// painting, ownImage, classicLook, finderIcons). Pure apart from frameMaterialChoices' cache.
+/// painting, ownImage, classicLook, fileManagerIcons). Pure apart from frameMaterialChoices' cache.
 QList<AppearanceChoice> appearanceChoices(AppearanceOption option,
                                           AmbientEffect suggestedWeather = AmbientEffect::None);
 

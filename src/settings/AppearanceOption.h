@@ -40,7 +40,7 @@ enum class AppearanceOption {
     DockBadges,
     BadgeHop,
     WeatherEffects,
-    FinderIcons,
+    FileManagerIcons,
 };
 
 /// Where a value of an option comes from, strongest first.
@@ -98,7 +98,7 @@ struct EnumRawValues<AppearanceOption>
         std::pair{AppearanceOption::DockBadges, "dockBadges"},
         std::pair{AppearanceOption::BadgeHop, "badgeHop"},
         std::pair{AppearanceOption::WeatherEffects, "weatherEffects"},
-        std::pair{AppearanceOption::FinderIcons, "finderIcons"},
+        std::pair{AppearanceOption::FileManagerIcons, "finderIcons"},
     };
 };
 

@@ -14,7 +14,7 @@
 namespace brivel {
 
 class AppearanceSettings;
-class FinderFolderIconSettings;
+class FileManagerFolderIconSettings;
 
 /// Everything the Customize view is built from, complete with its actions. The view keeps no
 /// state of its own: it reads and writes `customization` directly. Actions hold the engine
@@ -36,7 +36,7 @@ struct CustomizeViewInputs
     QList<QImage> paintings;            // the world's folder paintings in order; may be empty
     std::function<void()> paintNew;     // paints new folder pictures, this item first; may be empty
     std::function<void()> repaintObject; // paints a new object for this Dock object; may be empty
-    QPointer<FinderFolderIconSettings> finder; // the Finder folder-picture settings, when offered
+    QPointer<FileManagerFolderIconSettings> fileManager; // the Finder folder-picture settings, when offered
     AmbientEffect suggestedWeather = AmbientEffect::None;
     std::optional<Binding> animated;
 };

@@ -53,7 +53,7 @@ void PermissionsModel::watchParts()
     }
     if (m_folderAccess) {
         connect(m_folderAccess, &DesktopFolderAccess::isAllowedChanged, this, changed);
-        connect(m_folderAccess, &DesktopFolderAccess::isDeniedByMacOSChanged, this, changed);
+        connect(m_folderAccess, &DesktopFolderAccess::isDeniedBySystemChanged, this, changed);
     }
     connect(this, &PermissionsModel::notificationStatusChanged, this, changed);
 }
@@ -64,7 +64,7 @@ PermissionStatus PermissionsModel::status(PermissionKind kind) const
     case PermissionKind::DesktopFolder:
         if (!m_folderAccess)
             return PermissionStatus::Unknown;
-        if (m_folderAccess->isDeniedByMacOS())
+        if (m_folderAccess->isDeniedBySystem())
             return PermissionStatus::BlockedInSystemSettings;
         return m_folderAccess->isAllowed() ? PermissionStatus::Granted : PermissionStatus::Denied;
     case PermissionKind::Accessibility:

@@ -75,7 +75,7 @@ std::optional<QString> GlobalHotKey::noticeText(const HotKeyRegistrationResult &
     case HotKeyRegistrationResult::Kind::InUseByAnotherApp:
         reason = QStringLiteral(" is used by another app. ");
         break;
-    case HotKeyRegistrationResult::Kind::MacOSShortcut:
+    case HotKeyRegistrationResult::Kind::SystemShortcut:
         reason = QStringLiteral(" is a system shortcut. ");
         break;
     case HotKeyRegistrationResult::Kind::Failed:

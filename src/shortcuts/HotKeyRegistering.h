@@ -11,7 +11,7 @@ struct HotKeyRegistrationResult
     enum class Kind {
         Registered,
         InUseByAnotherApp, // another program (or another of our registrars) holds the combination
-        MacOSShortcut,     // an enabled system shortcut; not tried
+        SystemShortcut,     // an enabled system shortcut; not tried
         Failed,
     };
 
@@ -23,7 +23,7 @@ struct HotKeyRegistrationResult
 
     static HotKeyRegistrationResult registered() { return {Kind::Registered, 0}; }
     static HotKeyRegistrationResult inUseByAnotherApp() { return {Kind::InUseByAnotherApp, 0}; }
-    static HotKeyRegistrationResult macOSShortcut() { return {Kind::MacOSShortcut, 0}; }
+    static HotKeyRegistrationResult systemShortcut() { return {Kind::SystemShortcut, 0}; }
     static HotKeyRegistrationResult failed(qint32 status) { return {Kind::Failed, status}; }
     bool isRegistered() const { return kind == Kind::Registered; }
 };

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "shortcuts/HotKeyShortcutStore.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 #include <QJsonDocument>
 
 namespace brivel {
 
-HotKeyShortcutStore::HotKeyShortcutStore(UserDefaults &defaults, HotKeyAction action)
+HotKeyShortcutStore::HotKeyShortcutStore(Preferences &defaults, HotKeyAction action)
     : m_defaults(&defaults)
     , m_action(std::move(action))
 {}

@@ -5,16 +5,16 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// Keeps the user's choice of one action's shortcut under the action's defaults key, as Data
 /// holding the shortcut's JSON. `defaults` must outlive the store.
 class HotKeyShortcutStore
 {
 public:
-    HotKeyShortcutStore(UserDefaults &defaults, HotKeyAction action);
+    HotKeyShortcutStore(Preferences &defaults, HotKeyAction action);
 
-    UserDefaults &defaults() const { return *m_defaults; }
+    Preferences &defaults() const { return *m_defaults; }
     const HotKeyAction &action() const { return m_action; }
 
     /// The stored shortcut; the action's default when nothing is stored or the value is not Data
@@ -24,7 +24,7 @@ public:
     void save(const HotKeyShortcut &shortcut);
 
 private:
-    UserDefaults *m_defaults;
+    Preferences *m_defaults;
     HotKeyAction m_action;
 };
 

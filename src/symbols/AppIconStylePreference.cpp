@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "symbols/AppIconStylePreference.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "recipe/DockStyleMapping.h"
 
 namespace brivel {
@@ -12,7 +12,7 @@ const QString kAppIconsDefaultStyleKey = QStringLiteral("appIcons.defaultStyle")
 
 } // namespace
 
-AppIconStylePreference::AppIconStylePreference(UserDefaults &defaults, QObject *parent)
+AppIconStylePreference::AppIconStylePreference(Preferences &defaults, QObject *parent)
     : QObject(parent),
       m_defaults(&defaults),
       m_style(enumFromRawValue<DockAppIconStyle>(

@@ -8,7 +8,7 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// The user's default app-icon look for new worlds, kept under "appIcons.defaultStyle" as the
 /// style's raw text. A missing or unknown stored value reads as painted. Main thread only.
@@ -16,7 +16,7 @@ class AppIconStylePreference final : public QObject
 {
     Q_OBJECT
 public:
-    explicit AppIconStylePreference(UserDefaults &defaults, QObject *parent = nullptr);
+    explicit AppIconStylePreference(Preferences &defaults, QObject *parent = nullptr);
 
     DockAppIconStyle style() const { return m_style; }
     /// Stores and announces `style`; does nothing when it is the current one.
@@ -30,7 +30,7 @@ Q_SIGNALS:
     void styleChanged(brivel::DockAppIconStyle style);
 
 private:
-    UserDefaults *m_defaults;
+    Preferences *m_defaults;
     DockAppIconStyle m_style;
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "wish/RoutingWishInterpreter.h"
 
-#include "wish/ClaudeWishInterpreter.h"
+#include "wish/ModelWishInterpreter.h"
 #include "wish/LocalWishCommands.h"
 
 #include <QSet>
@@ -45,12 +45,12 @@ RoutingWishInterpreter::make(std::shared_ptr<MessagesSending> client, const Font
                              const AnthropicModelProfile &newLook,
                              const AnthropicModelProfile &refinement)
 {
-    auto newLookInterpreter = std::make_shared<ClaudeWishInterpreter>(client, newLook, fonts);
+    auto newLookInterpreter = std::make_shared<ModelWishInterpreter>(client, newLook, fonts);
     if (newLook == refinement)
         return newLookInterpreter;
     return std::make_shared<RoutingWishInterpreter>(
         std::move(newLookInterpreter),
-        std::make_shared<ClaudeWishInterpreter>(std::move(client), refinement, fonts));
+        std::make_shared<ModelWishInterpreter>(std::move(client), refinement, fonts));
 }
 
 bool RoutingWishInterpreter::isRefinement(const QString &wish, const ThemeRecipe &current)

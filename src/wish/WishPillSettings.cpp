@@ -2,7 +2,7 @@
 #include "wish/WishPillSettings.h"
 
 #include "foundation/SetIfChanged.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 namespace brivel {
 
@@ -16,7 +16,7 @@ QString wishPillModeMenuTitle(WishPillMode mode)
     return {};
 }
 
-WishPillSettings::WishPillSettings(UserDefaults *defaults, QObject *parent)
+WishPillSettings::WishPillSettings(Preferences *defaults, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
 {

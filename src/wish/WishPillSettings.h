@@ -12,7 +12,7 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// How the desktop shows the Rare Zida: the full pill always, a compact symbol that grows while
 /// the pointer is near, or no pill at all. Stored as its raw value.
@@ -39,7 +39,7 @@ class WishPillSettings final : public QObject
 public:
     static constexpr const char *modeKey = "wishPill.mode";
 
-    explicit WishPillSettings(UserDefaults *defaults, QObject *parent = nullptr);
+    explicit WishPillSettings(Preferences *defaults, QObject *parent = nullptr);
 
     WishPillMode mode() const { return m_mode; }
     /// Notifies only on a change and writes nothing.
@@ -52,7 +52,7 @@ Q_SIGNALS:
     void modeChanged(brivel::WishPillMode mode);
 
 private:
-    QPointer<UserDefaults> m_defaults;
+    QPointer<Preferences> m_defaults;
     WishPillMode m_mode = WishPillMode::Hidden;
 };
 

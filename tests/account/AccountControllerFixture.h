@@ -3,7 +3,7 @@
 
 #include "account/AccountController.h"
 #include "foundation/ConfirmationPrompting.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/secrets/InMemorySecretBackend.h"
 #include "support/Await.h"
 #include "support/FakeClock.h"
@@ -108,8 +108,8 @@ protected:
     FakeHttpServer m_server;
     QNetworkAccessManager m_network;
     std::shared_ptr<InMemorySecretBackend> m_secrets = std::make_shared<InMemorySecretBackend>();
-    const KeychainItem m_item = AccountSessionStore::forApp(nullptr).item;
-    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/defaults.json")};
+    const SecretItem m_item = AccountSessionStore::forApp(nullptr).item;
+    Preferences m_defaults{m_home.configHome() + QStringLiteral("/defaults.json")};
     FakeClock m_clock;
     FakeSleeper m_sleeper{&m_clock};
     RecordingConfirmation m_confirmation;

@@ -119,7 +119,7 @@ TEST_F(OwnerWorldRegistrationTest, EachWorldWithArtIsSentOnceAndThenRemembered)
 
     // Everything registered (also for another account): no request, no write, no log line.
     log.clear();
-    QSignalSpy writes(&m_defaults, &UserDefaults::valueChanged);
+    QSignalSpy writes(&m_defaults, &Preferences::valueChanged);
     test::await(owner.registerExistingWorlds(sessionEnding(3600, QStringLiteral("other@x.org"), QStringLiteral("2"))));
     EXPECT_EQ(m_server.requestCount(), 1);
     EXPECT_EQ(writes.count(), 0);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ai/LocalAPIKeysSection.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/secrets/InMemorySecretBackend.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
@@ -25,7 +25,7 @@ protected:
     }
 
     std::shared_ptr<InMemorySecretBackend> m_backend = std::make_shared<InMemorySecretBackend>();
-    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/defaults.json")};
+    Preferences m_defaults{m_home.configHome() + QStringLiteral("/defaults.json")};
 };
 
 TEST_F(LocalAPIKeysTest, SwitchShowsTheTwoKeyRowsAndHidingThemKeepsTheKeys)
@@ -39,12 +39,12 @@ TEST_F(LocalAPIKeysTest, SwitchShowsTheTwoKeyRowsAndHidingThemKeepsTheKeys)
     QList<APIKeySection *> rows = section.keySections();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]->title(), QStringLiteral("Anthropic API Key"));
-    EXPECT_EQ(rows[0]->item(), KeychainItem::anthropicAPIKey());
+    EXPECT_EQ(rows[0]->item(), SecretItem::anthropicAPIKey());
     EXPECT_EQ(rows[1]->title(), QStringLiteral("OpenAI API Key"));
-    EXPECT_EQ(rows[1]->item(), KeychainItem::openAIAPIKey());
+    EXPECT_EQ(rows[1]->item(), SecretItem::openAIAPIKey());
 
-    KeychainItem::anthropicAPIKey().save(*m_backend, QStringLiteral("sk-a"));
-    KeychainItem::openAIAPIKey().save(*m_backend, QStringLiteral("sk-o"));
+    SecretItem::anthropicAPIKey().save(*m_backend, QStringLiteral("sk-a"));
+    SecretItem::openAIAPIKey().save(*m_backend, QStringLiteral("sk-o"));
     section.setUsesLocalKeys(false);
     EXPECT_TRUE(section.keySections().isEmpty());
     EXPECT_EQ(m_backend->count(), 2);
@@ -60,7 +60,7 @@ TEST_F(LocalAPIKeysTest, SwitchShowsTheTwoKeyRowsAndHidingThemKeepsTheKeys)
 TEST_F(LocalAPIKeysTest, SavingATypedKeyClearsTheFieldAndShowsItSaved)
 {
     APIKeySection section(QStringLiteral("OpenAI API Key"), QStringLiteral("Used to paint wallpapers and icons."),
-                          KeychainItem::openAIAPIKey(), m_backend);
+                          SecretItem::openAIAPIKey(), m_backend);
     EXPECT_EQ(status(section)->text(), QStringLiteral("Not set"));
     EXPECT_EQ(keyField(section)->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(saveButton(section)->isEnabled());
@@ -72,7 +72,7 @@ TEST_F(LocalAPIKeysTest, SavingATypedKeyClearsTheFieldAndShowsItSaved)
     ASSERT_TRUE(saveButton(section)->isEnabled());
     saveButton(section)->click();
 
-    EXPECT_EQ(KeychainItem::openAIAPIKey().read(*m_backend), QStringLiteral("sk-typed"));
+    EXPECT_EQ(SecretItem::openAIAPIKey().read(*m_backend), QStringLiteral("sk-typed"));
     EXPECT_TRUE(keyField(section)->text().isEmpty());
     EXPECT_EQ(status(section)->text(), QStringLiteral("Saved in your keyring"));
     EXPECT_EQ(section.message(), QStringLiteral("Saved."));
@@ -82,7 +82,7 @@ TEST_F(LocalAPIKeysTest, SavingATypedKeyClearsTheFieldAndShowsItSaved)
 TEST_F(LocalAPIKeysTest, AFailedSaveKeepsTheTypedKeyAndSaysSo)
 {
     APIKeySection section(QStringLiteral("Anthropic API Key"), QStringLiteral("Used to understand wishes."),
-                          KeychainItem::anthropicAPIKey(), m_backend);
+                          SecretItem::anthropicAPIKey(), m_backend);
     m_backend->failWith(SecretBackend::notAvailable);
     keyField(section)->setText(QStringLiteral("sk-typed"));
     saveButton(section)->click();
@@ -95,9 +95,9 @@ TEST_F(LocalAPIKeysTest, AFailedSaveKeepsTheTypedKeyAndSaysSo)
 
 TEST_F(LocalAPIKeysTest, AKeyOfTheFormerAppCountsAsSaved)
 {
-    KeychainItem::anthropicAPIKey().formerAppItem()->save(*m_backend, QStringLiteral("sk-former"));
+    SecretItem::anthropicAPIKey().formerAppItem()->save(*m_backend, QStringLiteral("sk-former"));
     APIKeySection section(QStringLiteral("Anthropic API Key"), QStringLiteral("Used to understand wishes."),
-                          KeychainItem::anthropicAPIKey(), m_backend);
+                          SecretItem::anthropicAPIKey(), m_backend);
     EXPECT_TRUE(section.isStored());
     EXPECT_EQ(status(section)->text(), QStringLiteral("Saved in your keyring"));
 }
@@ -105,11 +105,11 @@ TEST_F(LocalAPIKeysTest, AKeyOfTheFormerAppCountsAsSaved)
 TEST_F(LocalAPIKeysTest, ShowingTheSectionAgainReadsAKeySavedElsewhere)
 {
     APIKeySection section(QStringLiteral("OpenAI API Key"), QStringLiteral("Used to paint."),
-                          KeychainItem::openAIAPIKey(), m_backend);
+                          SecretItem::openAIAPIKey(), m_backend);
     section.show();
     EXPECT_EQ(status(section)->text(), QStringLiteral("Not set"));
     section.hide();
-    KeychainItem::openAIAPIKey().save(*m_backend, QStringLiteral("sk-elsewhere"));
+    SecretItem::openAIAPIKey().save(*m_backend, QStringLiteral("sk-elsewhere"));
     EXPECT_EQ(status(section)->text(), QStringLiteral("Not set")) << "read only on showing";
     section.show();
     EXPECT_EQ(status(section)->text(), QStringLiteral("Saved in your keyring"));

@@ -6,8 +6,8 @@
 #include "app/ScrollingWindowContent.h"
 
 #include "shortcuts/GlobalHotKey.h"
-#include "shortcuts/CarbonHotKeyRegistrar.h"
-#include "dock/takeover/AppleDockPin.h"
+#include "shortcuts/X11HotKeyRegistrar.h"
+#include "dock/takeover/SystemDockPin.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/items/DesktopFolderGate.h"
@@ -133,7 +133,7 @@ TEST_F(AppDelegateX11Test, FirstLaunchShowsOnlyTheWelcomeAndItsEndShowsTheMainWi
     const QVariantList tiles = m_domains.copyValue(QStringLiteral("com.apple.dock"),
                                                    QStringLiteral("persistent-apps")).toList();
     EXPECT_TRUE(std::any_of(tiles.begin(), tiles.end(), [](const QVariant &tile) {
-        return AppleDockPin::tileHasBundleIdentifier(tile, QStringLiteral("com.quillforge.brivel"));
+        return SystemDockPin::tileHasBundleIdentifier(tile, QStringLiteral("com.quillforge.brivel"));
     }));
     app.tearDown();
 }
@@ -183,7 +183,7 @@ TEST_F(AppDelegateX11Test, TheFourHotKeysRegisterAtLaunchAndLetGoAtQuit)
     const AppEnvironment &env = app.environment();
     for (GlobalHotKey *key : {env.wishBarHotKey, env.brivelDock->hotKey(), env.animationHotKey,
                               env.previewsHotKey})
-        EXPECT_FALSE(static_cast<CarbonHotKeyRegistrar &>(key->registrar()).isRegistered()) << qPrintable(key->action().purpose);
+        EXPECT_FALSE(static_cast<X11HotKeyRegistrar &>(key->registrar()).isRegistered()) << qPrintable(key->action().purpose);
 }
 
 TEST_F(AppDelegateX11Test, AHostedRunStopsAfterTheLaunchLineAndTearsNothingDown)

@@ -5,9 +5,9 @@
 
 #include "account/AccountSession.h"
 #include "account/AccountSessionStore.h"
-#include "ai/KeychainItem.h"
+#include "ai/SecretItem.h"
 #include "foundation/AppNotifications.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/living/FakeLivingSignals.h"
 #include "platform/secrets/InMemorySecretBackend.h"
 #include "platform/textrecognition/FakeTextRecognizer.h"
@@ -72,7 +72,7 @@ protected:
         const AccountSession session{sessionToken, QStringLiteral("refresh"),
                                      double(m_clock->now().toSecsSinceEpoch() + 86400),
                                      QStringLiteral("ada@example.org")};
-        AccountSessionStore{KeychainItem::accountSession(QStringLiteral("com.quillforge.brivel")), m_secrets}
+        AccountSessionStore{SecretItem::accountSession(QStringLiteral("com.quillforge.brivel")), m_secrets}
             .save(session);
     }
 
@@ -86,7 +86,7 @@ protected:
         return found;
     }
 
-    UserDefaults m_defaults;
+    Preferences m_defaults;
     AppNotifications m_notifications;
     std::shared_ptr<InMemorySecretBackend> m_secrets = std::make_shared<InMemorySecretBackend>();
     std::shared_ptr<test::FakeClock> m_clock = std::make_shared<test::FakeClock>();

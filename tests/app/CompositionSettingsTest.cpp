@@ -165,7 +165,7 @@ TEST_F(SafetyTest, DesktopFolderIsAllowedByAStoredAnswerElseByAnEarlierLayout)
         const DesktopFolderAccess *access =
             AppComposition::makeDesktopFolderAccess(host(), m_explainer, QDir::homePath() + "/Desktop");
         EXPECT_EQ(access->isAllowed(), c.allowed);
-        EXPECT_FALSE(access->isDeniedByMacOS());
+        EXPECT_FALSE(access->isDeniedBySystem());
     }
     EXPECT_TRUE(m_explainer.explained.isEmpty());
 }
@@ -246,7 +246,7 @@ TEST_F(AppearanceTest, GlobalValuesComeFromTheSettingsObjectsThatHoldThem)
         {AppearanceOption::LivingLightMode, QStringLiteral("automatic")},
         {AppearanceOption::LivingLightIntensity, QStringLiteral("subtle")},
         {AppearanceOption::WeatherEffects, QStringLiteral("rain")},
-        {AppearanceOption::FinderIcons, std::nullopt}, // no Finder folder icons in this engine
+        {AppearanceOption::FileManagerIcons, std::nullopt}, // no Finder folder icons in this engine
         {AppearanceOption::AccentColor, std::nullopt},
         {AppearanceOption::DockSize, std::nullopt},
         {AppearanceOption::ShelfEdge, std::nullopt}, // until a Dock is wired

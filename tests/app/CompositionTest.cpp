@@ -15,7 +15,7 @@
 #include "ai/AnthropicError.h"
 #include "ai/AnthropicModelProfile.h"
 #include "ai/ImageGenerating.h"
-#include "ai/KeychainItem.h"
+#include "ai/SecretItem.h"
 #include "ai/ServerOnlyAIRoute.h"
 #include "art/pipeline/ArtPipeline.h"
 #include "desktop/items/DesktopIconPreferences.h"
@@ -31,10 +31,10 @@
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "library/ArtLibraryKeeper.h"
 #include "library/LibraryUI.h"
-#include "living/ClaudeMotionDirector.h"
+#include "living/MotionDirector.h"
 #include "living/LivingLightCoordinator.h"
 #include "living/LivingLightDirector.h"
 #include "living/LivingWorldSettings.h"
@@ -52,7 +52,7 @@
 #include "recipe/ThemeRecipe.h"
 #include "symbols/AppSymbolCoordinator.h"
 #include "symbols/AppSymbolPainter.h"
-#include "symbols/ClaudeAppSymbolDirector.h"
+#include "symbols/AppSymbolDirector.h"
 #include "wish/WishSession.h"
 #include "worlds/WorldLibrary.h"
 #include "worlds/WorldsController.h"
@@ -192,17 +192,17 @@ TEST_F(CompositionTest, KeychainItemsAreTheAppsFixedOnes)
 {
     struct Case
     {
-        KeychainItem item;
-        KeychainItem expected;
+        SecretItem item;
+        SecretItem expected;
     };
     const Case cases[] = {
-        {KeychainItem::anthropicAPIKey(),
+        {SecretItem::anthropicAPIKey(),
          {QStringLiteral("com.quillforge.brivel.anthropic"), QStringLiteral("api-key"),
           QStringLiteral("Brivel \u2014 Anthropic API key")}},
-        {KeychainItem::openAIAPIKey(),
+        {SecretItem::openAIAPIKey(),
          {QStringLiteral("com.quillforge.brivel.openai"), QStringLiteral("api-key"),
           QStringLiteral("Brivel \u2014 OpenAI API key")}},
-        {KeychainItem::accountSession(BundleInfo().bundleIdentifier()),
+        {SecretItem::accountSession(BundleInfo().bundleIdentifier()),
          {QStringLiteral("com.quillforge.brivel.account"), QStringLiteral("session"),
           QStringLiteral("Brivel \u2014 account session")}},
     };
@@ -245,7 +245,7 @@ TEST_F(CompositionTest, DirectorsAndPaintersUseTheirProfilesAndQuality)
     const AppComposition::Core core = AppComposition::makeCore(host());
     AppSymbolCoordinator *symbols = core.themes->appSymbols();
     ASSERT_NE(symbols, nullptr);
-    auto *director = dynamic_cast<ClaudeAppSymbolDirector *>(symbols->director().get());
+    auto *director = dynamic_cast<AppSymbolDirector *>(symbols->director().get());
     ASSERT_NE(director, nullptr);
     EXPECT_EQ(director->request(QStringLiteral("apps")).model, QStringLiteral("claude-haiku-5-5"));
     auto *painter = dynamic_cast<AppSymbolPainter *>(symbols->painter().get());
@@ -257,7 +257,7 @@ TEST_F(CompositionTest, DirectorsAndPaintersUseTheirProfilesAndQuality)
 
     const AppComposition::WishSessionParts wish = AppComposition::makeWishSession(host(), core);
     ASSERT_TRUE(wish.living->parts().maker);
-    auto *motion = dynamic_cast<ClaudeMotionDirector *>(wish.living->parts().maker->director.get());
+    auto *motion = dynamic_cast<MotionDirector *>(wish.living->parts().maker->director.get());
     ASSERT_NE(motion, nullptr);
     EXPECT_EQ(motion->request(QByteArray("jpeg"), QStringLiteral("World"), std::nullopt).model,
               QStringLiteral("claude-haiku-5-5"));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppProcess.h"
 #include "app/takeover/SystemTakeover.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/hostdesktop/SystemHostSettings.h"
 #include "platform/preferences/FilePreferenceDomains.h"
 #include "support/HostDesktopScreen.h"
@@ -145,17 +145,17 @@ protected:
 TEST_P(DesktopIconsTakeoverX11Test, TheIconsGoWithTheirKeyAndComeBackExactly)
 {
     FilePreferenceDomains domains;
-    UserDefaults defaults;
+    Preferences defaults;
     SystemTakeover takeover(domains, defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
                             HostDesktopSession::current(m_services->bus()));
     EXPECT_EQ(takeover.hostIconsPlan().name, GetParam().planName);
-    takeover.finder().hide();
-    ASSERT_TRUE(takeover.finder().isHiddenByBrivel());
+    takeover.fileManager().hide();
+    ASSERT_TRUE(takeover.fileManager().isHiddenByBrivel());
     // Nothing of Brivel's is on screen here: the icons are gone because the program hid them.
     EXPECT_TRUE(waitFor([&] { return GetParam().read() == GetParam().taken && !iconsShow(); }));
     shot(QStringLiteral("2-taken-over"));
-    takeover.finder().restore();
-    EXPECT_FALSE(takeover.finder().isHiddenByBrivel());
+    takeover.fileManager().restore();
+    EXPECT_FALSE(takeover.fileManager().isHiddenByBrivel());
     EXPECT_TRUE(iconsBack()) << "never set, so unset again, and drawn";
     shot(QStringLiteral("3-given-back"));
 }
@@ -165,10 +165,10 @@ TEST_P(DesktopIconsTakeoverX11Test, AfterACrashTheRestoreHelperGivesTheIconsBack
     {
         // Hidden as the running app hides them, then never given back: the app was killed.
         FilePreferenceDomains domains;
-        UserDefaults defaults;
+        Preferences defaults;
         SystemTakeover takeover(domains, defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
                                 HostDesktopSession::current(m_services->bus()));
-        takeover.finder().hide();
+        takeover.fileManager().hide();
         ASSERT_TRUE(waitFor([&] { return GetParam().read() == GetParam().taken && !iconsShow(); }));
     }
     // What the restore agent runs at the next login: the real app, in its restore-only mode.
@@ -177,7 +177,7 @@ TEST_P(DesktopIconsTakeoverX11Test, AfterACrashTheRestoreHelperGivesTheIconsBack
     ASSERT_TRUE(helper.waitForExit());
     EXPECT_EQ(helper.exitCode(), 0);
     EXPECT_TRUE(iconsBack()) << qPrintable(helper.output());
-    EXPECT_FALSE(UserDefaults().contains(QStringLiteral("finderDesktop.record")));
+    EXPECT_FALSE(Preferences().contains(QStringLiteral("finderDesktop.record")));
     shot(QStringLiteral("4-after-crash"));
 }
 

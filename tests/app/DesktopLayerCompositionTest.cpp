@@ -6,7 +6,7 @@
 #include "desktop/layer/DesktopBackgroundView.h"
 #include "desktop/layer/DesktopLayerContext.h"
 #include "desktop/layer/DisplayCoordinator.h"
-#include "folders/FinderFolderIconLedger.h"
+#include "folders/FileManagerFolderIconLedger.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Timeline.h"
 #include "living/LivingPowerMonitor.h"
@@ -41,7 +41,7 @@ TEST_F(DesktopLayerCompositionTest, StartsHiddenAndDropsWhatBelongedToAGoneFile)
     touch(desktop() + QStringLiteral("/a.txt"));
     touch(desktop() + QStringLiteral("/b.txt"));
     const AppComposition::DesktopLayer layer = makeLayer();
-    EXPECT_FALSE(layer.controller->showsMacDesktopIcons());
+    EXPECT_FALSE(layer.controller->showsFileManagerDesktopIcons());
     EXPECT_FALSE(layer.controller->isStarted());
     EXPECT_FALSE(layer.controller->isLayerVisible());
 
@@ -68,7 +68,7 @@ TEST_F(DesktopLayerCompositionTest, StartsHiddenAndDropsWhatBelongedToAGoneFile)
     EXPECT_TRUE(layer.actions->shownIcon(b, QStringLiteral("world")).has_value());
 }
 
-TEST_F(DesktopLayerCompositionTest, ThePolicyHidesFinderThroughTheTakeoverThatKeepsTheAgentCurrent)
+TEST_F(DesktopLayerCompositionTest, ThePolicyHidesFileManagerThroughTheTakeoverThatKeepsTheAgentCurrent)
 {
     SystemRestoreHelperService agent(QStringLiteral("/opt/brivel/brivel"));
     m_takeover.keepRestoreAgentCurrent(agent);
@@ -76,23 +76,23 @@ TEST_F(DesktopLayerCompositionTest, ThePolicyHidesFinderThroughTheTakeoverThatKe
                           + QStringLiteral("/autostart/")
                           + SystemRestoreHelperService::entryFileName();
     const AppComposition::DesktopLayer layer = makeLayer();
-    FinderIconsPolicy &policy = *layer.finderIcons;
+    FileManagerIconsPolicy &policy = *layer.fileManagerIcons;
     policy.setLayerVisible(true);
     policy.setWorldOnScreen(true);
     policy.setLastRead(DesktopReadOutcome::Read);
 
     // Hosted: Finder is hidden, the user's autostart entries stay as they are.
     policy.update();
-    EXPECT_TRUE(m_takeover.finder().isHiddenByBrivel());
+    EXPECT_TRUE(m_takeover.fileManager().isHiddenByBrivel());
     EXPECT_FALSE(QFile::exists(entry));
     policy.setLayerVisible(false);
     policy.update();
-    EXPECT_FALSE(m_takeover.finder().isHiddenByBrivel());
+    EXPECT_FALSE(m_takeover.fileManager().isHiddenByBrivel());
 
     qunsetenv("BRIVEL_HOSTED_RUN"); // TestHome puts it back
     policy.setLayerVisible(true);
     policy.update();
-    EXPECT_TRUE(m_takeover.finder().isHiddenByBrivel());
+    EXPECT_TRUE(m_takeover.fileManager().isHiddenByBrivel());
     EXPECT_TRUE(QFile::exists(entry));
     policy.setLayerVisible(false);
     policy.update();
@@ -104,7 +104,7 @@ TEST_F(DesktopLayerCompositionTest, ThePolicyHidesFinderThroughTheTakeoverThatKe
     policy.update();
     policy.setLayerVisible(false);
     policy.update();
-    EXPECT_FALSE(m_takeover.finder().isHiddenByBrivel());
+    EXPECT_FALSE(m_takeover.fileManager().isHiddenByBrivel());
     EXPECT_TRUE(QFile::exists(entry));
 }
 
@@ -129,7 +129,7 @@ TEST_F(DesktopLayerCompositionTest, AHomeDesktopIsNeverRead)
     test::await(layer.store->refresh());
 
     EXPECT_TRUE(layer.store->items().isEmpty());
-    EXPECT_EQ(layer.finderIcons->lastRead(), DesktopReadOutcome::Failed);
+    EXPECT_EQ(layer.fileManagerIcons->lastRead(), DesktopReadOutcome::Failed);
     int homeLines = 0;
     for (const test::LogCapture::Line &line : log.lines())
         homeLines += line.message == QStringLiteral("The Desktop folder is the home folder; not reading it");
@@ -278,7 +278,7 @@ TEST_F(DesktopLayerCompositionTest, APresentedWorldRunsTheEarlierHookFirstThenSc
     });
     m_sleeper->setHolding(true);
     makeLayer();
-    ASSERT_NE(m_core.themes->finderIcons(), nullptr);
+    ASSERT_NE(m_core.themes->fileManagerIcons(), nullptr);
     const qsizetype pauses = m_sleeper->requested().size();
 
     m_core.themes->onPresented()();
@@ -324,10 +324,10 @@ TEST_F(DesktopLayerCompositionTest, AGarbageLedgerIsSetAsideAndTheIconsStillRun)
     makeLayer();
 
     EXPECT_TRUE(QFile::exists(support + QStringLiteral("/finder-icons.corrupt.json")));
-    EXPECT_NE(m_core.themes->finderIcons(), nullptr);
+    EXPECT_NE(m_core.themes->fileManagerIcons(), nullptr);
 }
 
-TEST_F(DesktopLayerCompositionTest, ALedgerThatCannotBeReadKeepsFinderFolderIconsOffThisRun)
+TEST_F(DesktopLayerCompositionTest, ALedgerThatCannotBeReadKeepsFileManagerFolderIconsOffThisRun)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "the superuser reads every file";
@@ -342,7 +342,7 @@ TEST_F(DesktopLayerCompositionTest, ALedgerThatCannotBeReadKeepsFinderFolderIcon
 
     makeLayer();
 
-    EXPECT_EQ(m_core.themes->finderIcons(), nullptr);
+    EXPECT_EQ(m_core.themes->fileManagerIcons(), nullptr);
     EXPECT_TRUE(log.contains(QStringLiteral("Finder folder icons stay off this run")));
     AppComposition::setFolderIconsActive(m_core.themes, true); // nothing to switch
     ASSERT_TRUE(ledger.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));

@@ -4,7 +4,7 @@
 #include "app/AppComposition.h"
 
 #include "app/takeover/SystemTakeover.h"
-#include "folders/FinderFolderIconLedger.h"
+#include "folders/FileManagerFolderIconLedger.h"
 #include "platform/foldericons/FakeFolderIconSetter.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/screens/FakeScreenSource.h"
@@ -25,7 +25,7 @@ namespace brivel::test {
 /// Must outlive the layer made over it.
 struct DesktopLayerFakes
 {
-    explicit DesktopLayerFakes(UserDefaults &defaults) : takeover(domains, defaults) {}
+    explicit DesktopLayerFakes(Preferences &defaults) : takeover(domains, defaults) {}
 
     /// What makeDesktopLayer is given over `core` and these fakes, reading `desktopFolder`; the
     /// system's ways of revealing the desktop unless the caller sets others.
@@ -40,7 +40,7 @@ struct DesktopLayerFakes
         parts.widgets = core.extras.widgets;
         parts.appIcons = &appIcons;
         parts.launcher = &launcher;
-        parts.finder = &takeover.finder();
+        parts.fileManager = &takeover.fileManager();
         parts.domains = &domains;
         parts.trash = &trash;
         parts.screens = &screens;
@@ -55,9 +55,9 @@ struct DesktopLayerFakes
     {
         const QString folder = desktop + QStringLiteral("/Projects");
         QDir().mkpath(folder);
-        FinderFolderIconLedger earlier(FinderFolderIconLedger::defaultPath());
+        FileManagerFolderIconLedger earlier(FileManagerFolderIconLedger::defaultPath());
         earlier.record(folder,
-                       FinderFolderIconLedger::Entry{{}, {}, {}, QByteArray("file:///before.png")});
+                       FileManagerFolderIconLedger::Entry{{}, {}, {}, QByteArray("file:///before.png")});
         EXPECT_TRUE(earlier.save());
         setter.values.insert(folder, "image:painted");
         return folder;

@@ -14,9 +14,9 @@
 #include "desktop/layer/ShownIcons.h"
 #include "engine/theme/ThemeController.h"
 #include "folders/SceneFolderCoordinator.h"
-#include "folders/FinderIconsPolicy.h"
+#include "folders/FileManagerIconsPolicy.h"
 #include "foundation/AppNotifications.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/foldericons/FakeFolderIconSetter.h"
 #include "platform/living/FakeLivingSignals.h"
 #include "platform/preferences/FakePreferenceDomains.h"
@@ -117,7 +117,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
-    UserDefaults m_defaults;
+    Preferences m_defaults;
     AppNotifications m_notifications;
     std::shared_ptr<test::FakeClock> m_clock = std::make_shared<test::FakeClock>();
     std::shared_ptr<test::FakeSleeper> m_sleeper = std::make_shared<test::FakeSleeper>(m_clock.get());

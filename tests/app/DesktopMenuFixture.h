@@ -7,7 +7,7 @@
 #include "desktop/items/LocalDesktopResources.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "dock/window/BrivelDockControlling.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/FakeDesktopLayerDisplays.h"
 #include "support/TestHome.h"
 
@@ -58,7 +58,7 @@ protected:
         return s;
     }
 
-    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+    Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
     FakeDesktopLayerDisplays m_displays;
     DesktopLayerController m_controller{m_displays, nullptr, nullptr, nullptr, m_defaults};
     RecordingDockControl m_dock;

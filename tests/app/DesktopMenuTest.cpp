@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/ClosureMenuItem.h"
 #include "app/DesktopMenu.h"
-#include "app/shell/MacRestorer.h"
+#include "app/shell/SystemRestorer.h"
 #include "desktop/layer/DesktopLayerChoices.h"
 #include "desktop/layer/DesktopLayerController.h"
 
@@ -96,7 +96,7 @@ TEST_F(DesktopMenuTest, WithARestorerTheRestoreEntriesAsk)
 {
     test::FakePrompter prompter;
     prompter.confirms = false;
-    MacRestorer restorer(MacRestoreSteps{}, UninstallSteps{}, prompter);
+    SystemRestorer restorer(SystemRestoreSteps{}, UninstallSteps{}, prompter);
     QStringList calls;
     DesktopMenu::Sources s = sources();
     s.restorer = &restorer;
@@ -112,7 +112,7 @@ TEST_F(DesktopMenuTest, WithARestorerTheRestoreEntriesAsk)
     test::menuEntry(menu, QStringLiteral("Settings\u2026"))->trigger();
     EXPECT_EQ(calls, QStringList({QStringLiteral("settings")}));
     test::menuEntry(menu, QStringLiteral("Restore This Computer\u2026"))->trigger();
-    EXPECT_EQ(prompter.requests, QList<ConfirmationRequest>{MacRestorer::restoreRequest()});
+    EXPECT_EQ(prompter.requests, QList<ConfirmationRequest>{SystemRestorer::restoreRequest()});
 }
 
 TEST(ClosureMenuItemTest, RunsItsHandlerAndShowsAmpersands)

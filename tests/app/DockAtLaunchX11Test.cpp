@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppProcess.h"
 #include "dock/model/DockPinStore.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/TestHome.h"
 #include "support/X11OtherClient.h"
 #include "support/X11TestServer.h"
@@ -37,7 +37,7 @@ protected:
         m_folder = QDir(m_home.home()).filePath(QStringLiteral("Projects"));
         ASSERT_TRUE(QDir().mkpath(m_folder));
         writePins({m_red, m_blue});
-        UserDefaults defaults;
+        Preferences defaults;
         defaults.set(QStringLiteral("brivelDock.enabled"), true);
         defaults.set(QStringLiteral("brivelDock.consented"), true);
         defaults.set(QStringLiteral("launch.welcomed"), true);

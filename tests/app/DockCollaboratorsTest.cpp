@@ -6,7 +6,7 @@
 #include "app/DockComposition.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/items/DesktopIconPreferences.h"
-#include "desktop/items/SystemFinderTrash.h"
+#include "desktop/items/SystemFileManagerTrash.h"
 #include "desktop/layer/DesktopAppearance.h"
 #include "desktop/layer/ShowcaseSettings.h"
 #include "dock/model/DockModel.h"
@@ -50,7 +50,7 @@ class DockTrashTest : public test::TestHomeTest
 protected:
     QString trashRoot() const { return m_home.dataHome() + u"/Trash"_s; }
 
-    UserDefaults m_defaults;
+    Preferences m_defaults;
     FakePreferenceDomains m_domains;
 };
 
@@ -64,21 +64,21 @@ TEST_F(DockTrashTest, TheMonitorWatchesTheTrashsItemsThenItsRecords)
 
 TEST_F(DockTrashTest, AnEmptyingChecksTheTrashAgainOnce)
 {
-    auto finder = std::make_shared<FreedesktopTrash>(trashRoot(), &m_domains);
+    auto fileManager = std::make_shared<FreedesktopTrash>(trashRoot(), &m_domains);
     const QString item = m_home.home() + u"/old.txt"_s;
     QFile file(item);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    ASSERT_FALSE(finder->moveToTrash(item).isEmpty());
+    ASSERT_FALSE(fileManager->moveToTrash(item).isEmpty());
 
-    std::unique_ptr<TrashMonitor> monitor = AppComposition::makeTrashMonitor({finder});
+    std::unique_ptr<TrashMonitor> monitor = AppComposition::makeTrashMonitor({fileManager});
     test::await(monitor->refresh());
     ASSERT_EQ(monitor->state(), TrashState::Full);
 
     int emptied = 0;
     std::function<void()> recheck = AppComposition::recheckTrash(*monitor);
     const std::unique_ptr<TrashEmptier> emptier = AppComposition::makeTrashEmptier(
-        std::make_shared<SystemFinderTrash>(finder), m_defaults, [&emptied, recheck] {
+        std::make_shared<SystemFileManagerTrash>(fileManager), m_defaults, [&emptied, recheck] {
             ++emptied;
             recheck();
         });

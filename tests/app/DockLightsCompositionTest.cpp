@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppComposition.h"
 #include "app/CompositionHost.h"
-#include "dock/shelf/MacLocation.h"
+#include "dock/shelf/ComputerLocation.h"
 #include "CompositionFixture.h"
 
 #include "art/fonts/FontCatalog.h"
@@ -42,9 +42,9 @@ protected:
     void setUsesLocation(bool uses) { m_defaults.set(DockLightSettings::usesLocationKey(), uses); }
 
     /// A location over a fake service, which `m_source` then points at.
-    std::unique_ptr<MacLocation> makeLocation()
+    std::unique_ptr<ComputerLocation> makeLocation()
     {
-        return std::make_unique<MacLocation>(m_defaults, [this](QObject *parent) {
+        return std::make_unique<ComputerLocation>(m_defaults, [this](QObject *parent) {
             ++m_sourcesMade;
             m_source = new FakeLocationSource(parent);
             return m_source;
@@ -65,7 +65,7 @@ TEST_F(DockLightsCompositionTest, EngineWithoutAppSymbolsGetsNoLights)
     WallpaperImageCache wallpapers(std::make_shared<WallpaperRenderer>());
     ThemeController themes(ThemeHistoryStore(), FontCatalog::systemOnly(), &wallpapers,
                            [] { return QList<QSizeF>{QSizeF(40, 25)}; }, m_clock.get(), m_sleeper.get());
-    const std::unique_ptr<MacLocation> location = makeLocation();
+    const std::unique_ptr<ComputerLocation> location = makeLocation();
 
     ThemeController &answered = AppComposition::attachDockLights(host(), DockLightPainter{}, *location, themes);
 
@@ -106,7 +106,7 @@ TEST_F(DockLightsCompositionTest, LightsReadTheLocationAndAskItForFixes)
     const AppComposition::Core core = AppComposition::makeCore(host());
     setUsesLocation(true); // after the core, whose location would ask the system's service
     m_defaults.set(QStringLiteral("dockLights.followsSunset"), true);
-    const std::unique_ptr<MacLocation> location = makeLocation();
+    const std::unique_ptr<ComputerLocation> location = makeLocation();
     ASSERT_EQ(requests(), 1);
     // The composition's own lights are replaced by ones over the fake service.
     core.themes->setDockLights(nullptr);
@@ -169,7 +169,7 @@ TEST_F(DockLightsCompositionTest, LocationIsAskedOnlyWhileTheUserAllowsIt)
     {
         SCOPED_TRACE("off");
         setUsesLocation(false);
-        const std::unique_ptr<MacLocation> location = makeLocation();
+        const std::unique_ptr<ComputerLocation> location = makeLocation();
         EXPECT_FALSE(location->isAuthorized());
         location->requestLocation();
         EXPECT_EQ(m_sourcesMade, 0); // the service is not even looked for
@@ -178,7 +178,7 @@ TEST_F(DockLightsCompositionTest, LocationIsAskedOnlyWhileTheUserAllowsIt)
     {
         SCOPED_TRACE("on");
         setUsesLocation(true);
-        const std::unique_ptr<MacLocation> location = makeLocation();
+        const std::unique_ptr<ComputerLocation> location = makeLocation();
         EXPECT_EQ(requests(), 1); // at creation
         location->requestLocation();
         EXPECT_EQ(requests(), 2);
@@ -195,7 +195,7 @@ TEST_F(DockLightsCompositionTest, WithoutALocationServiceNothingIsAsked)
 {
     setUsesLocation(true);
     int made = 0;
-    MacLocation location(m_defaults, [&made](QObject *) -> LocationSource * {
+    ComputerLocation location(m_defaults, [&made](QObject *) -> LocationSource * {
         ++made;
         return nullptr;
     });
@@ -209,7 +209,7 @@ TEST_F(DockLightsCompositionTest, WithoutALocationServiceNothingIsAsked)
 TEST_F(DockLightsCompositionTest, FixesAreKeptCoarseAndFailuresKeepTheLastOne)
 {
     setUsesLocation(true);
-    const std::unique_ptr<MacLocation> location = makeLocation();
+    const std::unique_ptr<ComputerLocation> location = makeLocation();
     ASSERT_NE(m_source, nullptr);
     EXPECT_EQ(location->current(), std::nullopt);
 

@@ -5,7 +5,7 @@
 #include "shortcuts/GlobalHotKey.h"
 #include "shortcuts/HotKeyShortcutStore.h"
 #include "onboarding/launch/LoginItemSettings.h"
-#include "app/shell/MacRestorer.h"
+#include "app/shell/SystemRestorer.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
 #include "desktop/layer/DesktopAppearance.h"
@@ -13,7 +13,7 @@
 #include "dock/window/BrivelDockController.h"
 #include "dock/window/DockWindowControlling.h"
 #include "engine/theme/ThemeController.h"
-#include "folders/FinderIconsPolicy.h"
+#include "folders/FileManagerIconsPolicy.h"
 #include "living/ProgressPillPanel.h"
 #include "onboarding/FirstRun.h"
 #include "platform/foldericons/FakeFolderIconSetter.h"
@@ -41,7 +41,7 @@ using namespace std::chrono_literals;
 
 const QString dockPaintedToast
     = QStringLiteral("Your Dock is painted. Press %1 to switch back anytime.");
-const QString finderIconsNotice = QStringLiteral(
+const QString fileManagerIconsNotice = QStringLiteral(
     "The file manager\u2019s lowest desktop icons can sit behind the Brivel Dock. Settings \u203A Desktop has options.");
 
 /// The Dock's windows, which only say whether they are up.
@@ -192,7 +192,7 @@ protected:
     {
         return m_domains.copyValue(QStringLiteral("com.apple.dock"), key);
     }
-    QVariant finderValue(const QString &key) const
+    QVariant fileManagerValue(const QString &key) const
     {
         return m_domains.copyValue(QStringLiteral("com.apple.finder"), key);
     }
@@ -209,7 +209,7 @@ protected:
     std::unique_ptr<GlobalHotKey> m_dockHotKey;
     std::unique_ptr<BrivelDockController> m_dock;
     FirstRun *m_firstRun = nullptr;
-    std::unique_ptr<MacRestorer> m_restorer;
+    std::unique_ptr<SystemRestorer> m_restorer;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -318,16 +318,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   QStringLiteral("Ctrl+Alt+Shift+L")}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(FirstRunCompositionTest, TheFinderIconsNoticeComesOncePerRunAndNeverWhileTheDockIsOff)
+TEST_F(FirstRunCompositionTest, TheFileManagerIconsNoticeComesOncePerRunAndNeverWhileTheDockIsOff)
 {
     m_sleeper->setHolding(true);
     // A file manager draws desktop icons here: the stand-in setting, with no host program found
     // to take over.
-    m_takeover.finder().setHostTakeover(nullptr);
+    m_takeover.fileManager().setHostTakeover(nullptr);
     firstRun();
-    FinderIconsPolicy &policy = *layer().finderIcons;
+    FileManagerIconsPolicy &policy = *layer().fileManagerIcons;
     // Finder keeps drawing its icons over the world: the user keeps them.
-    layer().controller->setShowsMacDesktopIcons(true);
+    layer().controller->setShowsFileManagerDesktopIcons(true);
     layer().controller->setLayerVisible(true);
     policy.setWorldOnScreen(true);
 
@@ -341,8 +341,8 @@ TEST_F(FirstRunCompositionTest, TheFinderIconsNoticeComesOncePerRunAndNeverWhile
     layer().controller->handleReadOutcome(DesktopReadOutcome::Read);
     policy.update();
     EXPECT_EQ(m_pill->shown,
-              (QStringList{dockPaintedToast.arg(QStringLiteral("Ctrl+Alt+D")), finderIconsNotice}));
-    EXPECT_EQ(m_pill->pill.text(), finderIconsNotice);
+              (QStringList{dockPaintedToast.arg(QStringLiteral("Ctrl+Alt+D")), fileManagerIconsNotice}));
+    EXPECT_EQ(m_pill->pill.text(), fileManagerIconsNotice);
 }
 
 TEST_F(FirstRunCompositionTest, WithTheTargetsGoneTheActionsAnswerNothing)
@@ -355,16 +355,16 @@ TEST_F(FirstRunCompositionTest, WithTheTargetsGoneTheActionsAnswerNothing)
     present(QStringLiteral("W"));
     EXPECT_TRUE(m_firstRun->hasWorld());
     EXPECT_TRUE(m_pill->shown.isEmpty());
-    m_layer.finderIcons->setLayerVisible(true);
-    m_layer.finderIcons->setWorldOnScreen(true);
-    m_layer.finderIcons->update();
+    m_layer.fileManagerIcons->setLayerVisible(true);
+    m_layer.fileManagerIcons->setWorldOnScreen(true);
+    m_layer.fileManagerIcons->update();
     EXPECT_TRUE(m_pill->shown.isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
 // The restorer
 
-TEST_F(FirstRunCompositionTest, RestoringTheMacGivesEverythingBackAndHidesTheLayer)
+TEST_F(FirstRunCompositionTest, RestoringTheSystemGivesEverythingBackAndHidesTheLayer)
 {
     const QString folder = m_fakes.paintedFolder(desktop());
     m_sleeper->setHolding(true); // no folder-icon pass runs by itself
@@ -374,7 +374,7 @@ TEST_F(FirstRunCompositionTest, RestoringTheMacGivesEverythingBackAndHidesTheLay
     layer().controller->handleReadOutcome(DesktopReadOutcome::Read);
     ASSERT_TRUE(dock().isEnabled());
     ASSERT_TRUE(m_takeover.dock().isHiddenByBrivel());
-    ASSERT_TRUE(m_takeover.finder().isHiddenByBrivel());
+    ASSERT_TRUE(m_takeover.fileManager().isHiddenByBrivel());
     ASSERT_TRUE(layer().controller->isLayerVisible());
 
     LoginItemSettings loginItem(std::make_unique<FakeLoginItem>());
@@ -403,10 +403,10 @@ TEST_F(FirstRunCompositionTest, RestoringTheMacGivesEverythingBackAndHidesTheLay
     EXPECT_EQ(m_defaults.object(BrivelDockController::enabledKey()), QVariant(false));
     EXPECT_FALSE(m_takeover.dock().isHiddenByBrivel());
     EXPECT_FALSE(dockValue(QStringLiteral("autohide")).isValid());
-    EXPECT_FALSE(m_takeover.finder().isHiddenByBrivel());
-    EXPECT_FALSE(finderValue(QStringLiteral("CreateDesktop")).isValid());
+    EXPECT_FALSE(m_takeover.fileManager().isHiddenByBrivel());
+    EXPECT_FALSE(fileManagerValue(QStringLiteral("CreateDesktop")).isValid());
     EXPECT_EQ(layer().controller->shownWorldID(), std::nullopt);
-    EXPECT_FALSE(layer().finderIcons->isWorldOnScreen());
+    EXPECT_FALSE(layer().fileManagerIcons->isWorldOnScreen());
     EXPECT_FALSE(layer().controller->isLayerVisible());
     EXPECT_EQ(m_defaults.object(QStringLiteral("desktopLayer.macRestored")), QVariant(true));
     EXPECT_EQ(m_setter.values.value(folder), QByteArray("file:///before.png"));

@@ -2,7 +2,7 @@
 #include "app/AppProcess.h"
 #include "app/takeover/SystemTakeover.h"
 #include "dock/model/DockPinStore.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/hostdesktop/SystemHostSettings.h"
 #include "platform/preferences/FilePreferenceDomains.h"
 #include "support/HostDesktopScreen.h"
@@ -136,7 +136,7 @@ TEST_F(HostDesktopTakeoverX11Test, AfterAKillTheRestoreHelperGivesPlankBack)
     ASSERT_TRUE(helper.waitForExit());
     EXPECT_EQ(helper.exitCode(), 0);
     EXPECT_TRUE(plankBack()) << qPrintable(helper.output());
-    EXPECT_FALSE(UserDefaults().contains(QStringLiteral("systemDock.record")));
+    EXPECT_FALSE(Preferences().contains(QStringLiteral("systemDock.record")));
 }
 
 // Where the restore agent is registered: an autostart entry that runs the helper at login.
@@ -194,7 +194,7 @@ TEST_F(HostDesktopTakeoverX11Test, AHostileOrUnreadableRecordNeverChangesWhatItD
          "path":"/net/launchpad/plank/docks/dock1/","key":"hide-mode\u0000-not-this-key","set":true,
          "value":"'window-dodge'"}]})";
     {
-        UserDefaults defaults;
+        Preferences defaults;
         defaults.set(QStringLiteral("systemDock.record"), hostile);
         ASSERT_TRUE(defaults.synchronize());
     }
@@ -206,7 +206,7 @@ TEST_F(HostDesktopTakeoverX11Test, AHostileOrUnreadableRecordNeverChangesWhatItD
     EXPECT_EQ(read(kHideMode), QStringLiteral("'auto'")) << "a key the record does not name";
 
     {
-        UserDefaults defaults;
+        Preferences defaults;
         defaults.set(QStringLiteral("systemDock.record"), QByteArray("{\"host\":[{\"backend\""));
         ASSERT_TRUE(defaults.synchronize());
     }
@@ -248,7 +248,7 @@ TEST_F(HostDesktopTakeoverX11Test, TheBrivelDockImportsPlanksLaunchersAndStandsW
 TEST_F(HostDesktopTakeoverX11Test, RestoreGivesPlankBack)
 {
     FilePreferenceDomains domains;
-    UserDefaults defaults;
+    Preferences defaults;
     SystemTakeover takeover(domains, defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
                             HostDesktopSession::current(m_services->bus()));
     EXPECT_EQ(takeover.hostDockPlan().name, QStringLiteral("Plank's auto-hide"));

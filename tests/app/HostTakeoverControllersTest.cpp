@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/DockDomain.h"
-#include "desktop/takeover/FinderDesktopController.h"
-#include "desktop/takeover/SystemFinderPreferences.h"
+#include "desktop/takeover/FileManagerDesktopController.h"
+#include "desktop/takeover/SystemFileManagerPreferences.h"
 #include "dock/takeover/SystemDockController.h"
 #include "dock/takeover/SystemDockPreferences.h"
 #include "foundation/ProgramRelauncher.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/hostdesktop/HostTakeover.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "support/FakeHostSettings.h"
@@ -47,12 +47,12 @@ protected:
         dock->setHostTakeover(&m_dockHost);
         return dock;
     }
-    std::unique_ptr<FinderDesktopController> makeFinder()
+    std::unique_ptr<FileManagerDesktopController> makeFileManager()
     {
-        auto finder = std::make_unique<FinderDesktopController>(m_finderPreferences, m_finderRelauncher,
-                                                                FinderDesktopRecordStore(m_defaults));
-        finder->setHostTakeover(&m_iconsHost);
-        return finder;
+        auto fileManager = std::make_unique<FileManagerDesktopController>(m_fileManagerPreferences, m_fileManagerRelauncher,
+                                                                FileManagerDesktopRecordStore(m_defaults));
+        fileManager->setHostTakeover(&m_iconsHost);
+        return fileManager;
     }
     QJsonObject storedRecord(const QString &key) const
     {
@@ -65,10 +65,10 @@ protected:
     HostTakeover m_iconsHost{m_settings, {QStringLiteral("Xfce's desktop icons"), {{kIcons, QStringLiteral("int32 0")}}}};
     FakePreferenceDomains m_domains;
     SystemDockPreferences m_dockPreferences{m_domains};
-    SystemFinderPreferences m_finderPreferences{m_domains};
+    SystemFileManagerPreferences m_fileManagerPreferences{m_domains};
     ProgramRelauncher m_dockRelauncher = ProgramRelauncher::dock();
-    ProgramRelauncher m_finderRelauncher = ProgramRelauncher::finder();
-    UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    ProgramRelauncher m_fileManagerRelauncher = ProgramRelauncher::fileManager();
+    Preferences m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
 };
 
 TEST_F(HostTakeoverControllersTest, TheDockIsTakenOverWhereItLivesAndGivenBackExactly)
@@ -132,18 +132,18 @@ TEST_F(HostTakeoverControllersTest, TheWayBackIsSetUpOnceTheRecordIsOnDiskBefore
     // What the composition's action does: register the restore agent. At that moment the record
     // must be on disk and nothing written yet, so a crash at any later write still has both.
     auto dock = makeDock();
-    auto finder = makeFinder();
-    QList<std::pair<int, bool>> dockCalls, finderCalls; // writes so far, record on disk
+    auto fileManager = makeFileManager();
+    QList<std::pair<int, bool>> dockCalls, fileManagerCalls; // writes so far, record on disk
     const auto onDisk = [&](const QString &key) {
-        return UserDefaults(m_home.root() + QStringLiteral("/defaults.json")).contains(key);
+        return Preferences(m_home.root() + QStringLiteral("/defaults.json")).contains(key);
     };
     dock->setOnHiddenChange([&] { dockCalls.append({m_settings.writes, onDisk(QStringLiteral("systemDock.record"))}); });
-    finder->setOnHiddenChange(
-        [&] { finderCalls.append({m_settings.writes, onDisk(QStringLiteral("finderDesktop.record"))}); });
+    fileManager->setOnHiddenChange(
+        [&] { fileManagerCalls.append({m_settings.writes, onDisk(QStringLiteral("finderDesktop.record"))}); });
     ASSERT_TRUE(dock->hide());
-    finder->hide();
+    fileManager->hide();
     EXPECT_EQ(dockCalls, (QList<std::pair<int, bool>>{{0, true}}));
-    EXPECT_EQ(finderCalls, (QList<std::pair<int, bool>>{{2, true}})) << "after the Dock's two writes only";
+    EXPECT_EQ(fileManagerCalls, (QList<std::pair<int, bool>>{{2, true}})) << "after the Dock's two writes only";
 }
 
 TEST_F(HostTakeoverControllersTest, AWriteTheDockRefusesPutsBackWhatWasWritten)
@@ -174,19 +174,19 @@ TEST_F(HostTakeoverControllersTest, ARecordOfTheStandInIsGivenBackToTheStandInEv
 
 TEST_F(HostTakeoverControllersTest, TheFileManagersIconsAreTurnedOffAndBack)
 {
-    auto finder = makeFinder();
-    finder->hide();
-    EXPECT_TRUE(finder->isHiddenByBrivel());
-    EXPECT_FALSE(finder->finderDrawsIcons());
+    auto fileManager = makeFileManager();
+    fileManager->hide();
+    EXPECT_TRUE(fileManager->isHiddenByBrivel());
+    EXPECT_FALSE(fileManager->fileManagerDrawsIcons());
     EXPECT_EQ(m_settings.value(kIcons), (HostSettingValue{true, QStringLiteral("int32 0")}));
     EXPECT_TRUE(m_domains.writes().isEmpty());
     const QJsonArray host = storedRecord(QStringLiteral("finderDesktop.record")).value("host").toArray();
     ASSERT_EQ(host.size(), 1);
     EXPECT_EQ(host[0].toObject().value("value"), QJsonValue("int32 2"));
 
-    finder->restore();
-    EXPECT_FALSE(finder->isHiddenByBrivel());
-    EXPECT_TRUE(finder->finderDrawsIcons());
+    fileManager->restore();
+    EXPECT_FALSE(fileManager->isHiddenByBrivel());
+    EXPECT_TRUE(fileManager->fileManagerDrawsIcons());
     EXPECT_EQ(m_settings.value(kIcons), (HostSettingValue{true, QStringLiteral("int32 2")}));
     EXPECT_FALSE(m_defaults.contains(QStringLiteral("finderDesktop.record")));
 }
@@ -197,14 +197,14 @@ TEST_F(HostTakeoverControllersTest, TheFileManagersIconsAreTurnedOffAndBack)
 TEST_F(HostTakeoverControllersTest, WithNoProgramDrawingIconsNoneIsThoughtToDrawThem)
 {
     HostTakeover none{m_settings, {}};
-    FinderDesktopController finder(m_finderPreferences, m_finderRelauncher, FinderDesktopRecordStore(m_defaults));
-    finder.setHostTakeover(&none);
-    EXPECT_FALSE(finder.finderDrawsIcons()) << "at the start";
-    finder.hide();
-    EXPECT_FALSE(finder.finderDrawsIcons());
-    finder.restore();
-    EXPECT_FALSE(finder.isHiddenByBrivel());
-    EXPECT_FALSE(finder.finderDrawsIcons()) << "after the restore";
+    FileManagerDesktopController fileManager(m_fileManagerPreferences, m_fileManagerRelauncher, FileManagerDesktopRecordStore(m_defaults));
+    fileManager.setHostTakeover(&none);
+    EXPECT_FALSE(fileManager.fileManagerDrawsIcons()) << "at the start";
+    fileManager.hide();
+    EXPECT_FALSE(fileManager.fileManagerDrawsIcons());
+    fileManager.restore();
+    EXPECT_FALSE(fileManager.isHiddenByBrivel());
+    EXPECT_FALSE(fileManager.fileManagerDrawsIcons()) << "after the restore";
 }
 
 TEST_F(HostTakeoverControllersTest, WithTheRecordLostWhatHoldsBrivelsValuesGetsTheDesktopsDefaults)
@@ -218,17 +218,17 @@ TEST_F(HostTakeoverControllersTest, WithTheRecordLostWhatHoldsBrivelsValuesGetsT
     m_defaults.set(QStringLiteral("finderDesktop.record"), QByteArray());
     test::LogCapture log;
     auto dock = makeDock();
-    auto finder = makeFinder();
+    auto fileManager = makeFileManager();
     ASSERT_TRUE(dock->isHiddenByBrivel());
     dock->restore();
-    finder->restore();
+    fileManager->restore();
     EXPECT_TRUE(log.contains(QStringLiteral("could not be read")));
     EXPECT_FALSE(log.contains(QStringLiteral("macOS")));
     EXPECT_EQ(m_settings.value(kMode), (HostSettingValue{false, QStringLiteral("'intelligent'")}));
     EXPECT_EQ(m_settings.value(kDelay), (HostSettingValue{false, QStringLiteral("0")}));
     EXPECT_EQ(m_settings.value(kIcons)->isSet, false);
     EXPECT_FALSE(dock->isHiddenByBrivel());
-    EXPECT_FALSE(finder->isHiddenByBrivel());
+    EXPECT_FALSE(fileManager->isHiddenByBrivel());
     EXPECT_TRUE(m_domains.writes().isEmpty());
 
     // The next run finds Brivel's values left by a run whose record is gone altogether: they
@@ -255,7 +255,7 @@ TEST_F(HostTakeoverControllersTest, StoredHostRecordsThatDoNotDecodeCountAsDamag
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(SystemDockRecord::fromJson(QJsonDocument::fromJson(c.json).object()).has_value());
-        EXPECT_FALSE(FinderDesktopRecord::fromJson(QJsonDocument::fromJson(c.json).object()).has_value());
+        EXPECT_FALSE(FileManagerDesktopRecord::fromJson(QJsonDocument::fromJson(c.json).object()).has_value());
     }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "shortcuts/CarbonHotKeyRegistrar.h"
+#include "shortcuts/X11HotKeyRegistrar.h"
 #include "shortcuts/GlobalHotKey.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/hotkeys/FakeKeyGrabber.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/x11/X11Keysyms.h"
@@ -173,7 +173,7 @@ TEST(HotKeyShortcut, EveryRecordableKeyHasAnX11Keysym)
 class HotKeyStoreTest : public test::TestHomeTest
 {
 protected:
-    UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    Preferences m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
     HotKeyShortcutStore m_store{m_defaults, HotKeyAction::wishBar()};
     const QString m_key = QStringLiteral("wishBar.hotKey");
 };
@@ -224,7 +224,7 @@ protected:
         return m_defaults.object(QStringLiteral("wishBar.hotKey")).toByteArray();
     }
 
-    UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    Preferences m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
     test::ScriptedHotKeyRegistrar *m_registrar = nullptr;
 };
 
@@ -246,7 +246,7 @@ TEST_F(GlobalHotKeyTest, RegisteringSetsTheNoticeOfTheResult)
         std::optional<QString> notice;
     } cases[] = {
         {HotKeyRegistrationResult::inUseByAnotherApp(), "Ctrl+Alt+G is used by another app. " + kPillHint},
-        {HotKeyRegistrationResult::macOSShortcut(), "Ctrl+Alt+G is a system shortcut. " + kPillHint},
+        {HotKeyRegistrationResult::systemShortcut(), "Ctrl+Alt+G is a system shortcut. " + kPillHint},
         {HotKeyRegistrationResult::failed(-50), "Ctrl+Alt+G couldn't be set. " + kPillHint},
         {HotKeyRegistrationResult::registered(), std::nullopt},
     };
@@ -280,7 +280,7 @@ TEST_F(GlobalHotKeyTest, ANewShortcutIsStoredOnlyWhenItRegisters)
     QSignalSpy shortcuts(hotKey.get(), &GlobalHotKey::shortcutChanged);
     QSignalSpy notices(hotKey.get(), &GlobalHotKey::noticeChanged);
     hotKey->beginRecording();
-    m_registrar->results = {HotKeyRegistrationResult::macOSShortcut()};
+    m_registrar->results = {HotKeyRegistrationResult::systemShortcut()};
     hotKey->setShortcut(kControlOptionK);
     EXPECT_FALSE(hotKey->isRecording());
     EXPECT_EQ(hotKey->shortcut(), kControlOptionG);
@@ -289,7 +289,7 @@ TEST_F(GlobalHotKeyTest, ANewShortcutIsStoredOnlyWhenItRegisters)
 
     // Both fail: the notice is about the shortcut still in force.
     m_registrar->results
-        = {HotKeyRegistrationResult::macOSShortcut(), HotKeyRegistrationResult::failed(2)};
+        = {HotKeyRegistrationResult::systemShortcut(), HotKeyRegistrationResult::failed(2)};
     hotKey->setShortcut(kControlOptionK);
     EXPECT_EQ(hotKey->notice(), "Ctrl+Alt+G couldn't be set. " + kPillHint);
 
@@ -310,11 +310,11 @@ TEST_F(GlobalHotKeyTest, ANewShortcutIsStoredOnlyWhenItRegisters)
 class RegistrarTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<CarbonHotKeyRegistrar> makeRegistrar()
+    std::unique_ptr<X11HotKeyRegistrar> makeRegistrar()
     {
         auto grabber = std::make_unique<FakeKeyGrabber>();
         m_grabber = grabber.get();
-        return std::make_unique<CarbonHotKeyRegistrar>(
+        return std::make_unique<X11HotKeyRegistrar>(
             HotKeyAction::wishBar(), [this] { ++m_presses; }, m_domains, std::move(grabber));
     }
     // A symbolic hot key as the domain keeps it: modifiers in event-flag bits.
@@ -390,7 +390,7 @@ TEST_F(RegistrarTest, RefusesOnlyAnEnabledSystemShortcutWithTheSameModifiers)
     {
         test::LogCapture capture;
         EXPECT_EQ(registrar->registerShortcut(controlSpace),
-                  HotKeyRegistrationResult::macOSShortcut());
+                  HotKeyRegistrationResult::systemShortcut());
         EXPECT_TRUE(
             capture.contains("Ctrl+Space is an enabled macOS shortcut; not registering", "App"));
         EXPECT_TRUE(m_grabber->attempts().isEmpty());
@@ -403,7 +403,7 @@ TEST_F(RegistrarTest, RefusesOnlyAnEnabledSystemShortcutWithTheSameModifiers)
     EXPECT_EQ(m_grabber->attempts().size(), 4);
 
     // A refusal after a success leaves nothing held.
-    EXPECT_EQ(registrar->registerShortcut(controlSpace), HotKeyRegistrationResult::macOSShortcut());
+    EXPECT_EQ(registrar->registerShortcut(controlSpace), HotKeyRegistrationResult::systemShortcut());
     EXPECT_FALSE(m_grabber->isGrabbed());
     EXPECT_FALSE(registrar->isRegistered());
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppProcess.h"
 #include "account/AccountSessionStore.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/secrets/LibsecretBackend.h"
 #include "support/BrivelRunState.h"
 #include "support/FakeBrivelServices.h"
@@ -81,7 +81,7 @@ protected:
         m_services.pointAppAt(m_home);
         if (const QByteArray scale = qgetenv("BRIVEL_TEST_APP_SCALE"); !scale.isEmpty())
             m_home.setEnv("QT_SCALE_FACTOR", scale);
-        UserDefaults defaults;
+        Preferences defaults;
         defaults.set(QStringLiteral("permissions.desktopFolderAllowed"), true);
         defaults.set(QStringLiteral("brivelDock.enabled"), true);
         // The bevel shelf shows the recipe's own colour, which tells the Dock's pixels apart.
@@ -182,19 +182,19 @@ protected:
 
     void signIn()
     {
-        AccountSessionStore{KeychainItem::accountSession(QStringLiteral("com.quillforge.brivel")),
+        AccountSessionStore{SecretItem::accountSession(QStringLiteral("com.quillforge.brivel")),
                             std::make_shared<LibsecretBackend>()}
             .save(FakeBrivelServices::session());
     }
 
     static std::optional<AccountSession> storedSession()
     {
-        return AccountSessionStore{KeychainItem::accountSession(QStringLiteral("com.quillforge.brivel")),
+        return AccountSessionStore{SecretItem::accountSession(QStringLiteral("com.quillforge.brivel")),
                                    std::make_shared<LibsecretBackend>()}
             .load();
     }
 
-    static void setWelcomed() { UserDefaults().set(QStringLiteral("launch.welcomed"), true); }
+    static void setWelcomed() { Preferences().set(QStringLiteral("launch.welcomed"), true); }
 
     void startApp(const QStringList &arguments = {}, std::optional<qint64> fileSizeLimit = std::nullopt)
     {
@@ -700,7 +700,7 @@ TEST_F(JourneysX11Test, ANewUserIsWelcomedAndSignsInByALinkTheAppDidNotAskFor)
     // Return takes its prominent button: sign in with email.
     m_input.press(QStringLiteral("Return"));
     EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(welcome); })) << "the welcome stays";
-    EXPECT_TRUE(UserDefaults().boolValue(QStringLiteral("launch.welcomed")));
+    EXPECT_TRUE(Preferences().boolValue(QStringLiteral("launch.welcomed")));
     const xcb_window_t main = waitForWindowNamed("Brivel");
     EXPECT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("after-welcome")), "the main window"));
 
@@ -1257,7 +1257,7 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->isRunning(); }, stepTimeoutMs)) << "Quit left the app running";
     EXPECT_EQ(m_app->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_app->exitCode(), 0) << qPrintable(m_app->output());
-    const UserDefaults after;
+    const Preferences after;
     EXPECT_FALSE(after.contains(QStringLiteral("systemDock.record")));
     EXPECT_FALSE(after.contains(QStringLiteral("finderDesktop.record")));
     EXPECT_FALSE(QFile::exists(m_state.restoreEntry()));

@@ -5,7 +5,7 @@
 #include "dock/model/DockReservation.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/ClampedWindowFrame.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "onboarding/FirstRun.h"
 #include "onboarding/home/HomeView.h"
 #include "platform/screens/FakeScreenSource.h"
@@ -131,7 +131,7 @@ protected:
                         frame.right() - inner.right(), frame.bottom() - inner.bottom());
     }
 
-    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+    Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
     AppNotifications m_notifications;
     DockReservation m_reservation;
     FakeScreenSource m_screens;

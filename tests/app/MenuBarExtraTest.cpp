@@ -4,7 +4,7 @@
 #include "app/DesktopMenu.h"
 #include "shortcuts/GlobalHotKey.h"
 #include "app/shell/AppUpdater.h"
-#include "app/shell/MacRestorer.h"
+#include "app/shell/SystemRestorer.h"
 #include "folders/SceneFolderSettings.h"
 #include "foundation/BundleInfo.h"
 #include "living/LivingWorldSettings.h"
@@ -102,7 +102,7 @@ protected:
     AppUpdater m_updater{updatableBundle(),
                          [this](const UpdateConfiguration &) { return std::make_unique<CountingUpdater>(&m_updateChecks); }};
     test::FakePrompter m_prompter;
-    MacRestorer m_restorer{MacRestoreSteps{}, UninstallSteps{}, m_prompter};
+    SystemRestorer m_restorer{SystemRestoreSteps{}, UninstallSteps{}, m_prompter};
     DesktopMenu m_desktopMenu{[this] {
         DesktopMenu::Sources s = sources();
         s.restorer = &m_restorer;

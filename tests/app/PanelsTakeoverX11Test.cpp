@@ -2,7 +2,7 @@
 #include "app/AppProcess.h"
 #include "app/takeover/SystemTakeover.h"
 #include "dock/model/DockPinStore.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/hostdesktop/SystemHostSettings.h"
 #include "platform/preferences/FilePreferenceDomains.h"
 #include "support/HostDesktopScreen.h"
@@ -153,7 +153,7 @@ protected:
 TEST_P(PanelsTakeoverX11Test, ThePanelSlidesAwayWithItsOwnAutoHideAndComesBackUnset)
 {
     FilePreferenceDomains domains;
-    UserDefaults defaults;
+    Preferences defaults;
     SystemTakeover takeover(domains, defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
                             HostDesktopSession::current(m_services->bus()));
     EXPECT_EQ(takeover.hostDockPlan().name, GetParam().planName);

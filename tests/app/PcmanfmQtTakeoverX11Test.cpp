@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/takeover/SystemTakeover.h"
 #include "platform/hostdesktop/HostTakeover.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/hostdesktop/SystemHostSettings.h"
 #include "platform/preferences/FilePreferenceDomains.h"
 #include "support/HostDesktopServices.h"
@@ -40,7 +40,7 @@ protected:
         QDir().mkpath(m_services->home() + QStringLiteral("/Desktop"));
         // Made only now that the services have set the home they keep their files in.
         m_domains = std::make_unique<FilePreferenceDomains>();
-        m_defaults = std::make_unique<UserDefaults>();
+        m_defaults = std::make_unique<Preferences>();
         startPcmanfm({QStringLiteral("--desktop")});
     }
     void TearDown() override
@@ -124,29 +124,29 @@ protected:
     test::HostDesktopServices *m_services = nullptr;
     QProcess *m_pcmanfm = nullptr;
     std::unique_ptr<FilePreferenceDomains> m_domains;
-    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<Preferences> m_defaults;
 };
 
 TEST_F(PcmanfmQtTakeoverX11Test, ItsDesktopGoesOffForBrivelsAndComesBackAtRestoreAndAfterACrash)
 {
     std::unique_ptr<SystemTakeover> first = takeover();
     EXPECT_EQ(first->hostIconsPlan().name, QStringLiteral("PCManFM-Qt's desktop icons"));
-    first->finder().hide();
-    ASSERT_TRUE(first->finder().isHiddenByBrivel());
+    first->fileManager().hide();
+    ASSERT_TRUE(first->fileManager().isHiddenByBrivel());
     EXPECT_TRUE(desktopOff());
-    first->finder().restore();
-    EXPECT_FALSE(first->finder().isHiddenByBrivel());
+    first->fileManager().restore();
+    EXPECT_FALSE(first->fileManager().isHiddenByBrivel());
     EXPECT_TRUE(desktopOn());
 
     // Hidden, then Brivel is gone without giving back: the next start finds the record and
     // gives it back. Not a daemon, PCManFM-Qt quit with its desktop, so it is started again.
-    first->finder().hide();
+    first->fileManager().hide();
     ASSERT_TRUE(desktopOff());
     first.reset();
     std::unique_ptr<SystemTakeover> next = takeover();
-    EXPECT_TRUE(next->finder().isHiddenByBrivel());
-    next->finder().restore();
-    EXPECT_FALSE(next->finder().isHiddenByBrivel());
+    EXPECT_TRUE(next->fileManager().isHiddenByBrivel());
+    next->fileManager().restore();
+    EXPECT_FALSE(next->fileManager().isHiddenByBrivel());
     EXPECT_TRUE(desktopOn());
 }
 
@@ -156,10 +156,10 @@ TEST_F(PcmanfmQtTakeoverX11Test, AsADaemonItStaysAndAnotherLoginsRecordLeavesItA
     restartPcmanfm({QStringLiteral("--daemon-mode"), QStringLiteral("--desktop")});
     const qint64 pid = m_pcmanfm->processId();
     std::unique_ptr<SystemTakeover> brivel = takeover();
-    brivel->finder().hide();
+    brivel->fileManager().hide();
     ASSERT_TRUE(desktopOff());
     EXPECT_EQ(m_pcmanfm->state(), QProcess::Running);
-    brivel->finder().restore();
+    brivel->fileManager().restore();
     EXPECT_TRUE(desktopOn());
     EXPECT_EQ(m_pcmanfm->processId(), pid);
 

@@ -9,7 +9,7 @@
 #include "dock/services/WindowThumbnailSettings.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "foundation/Logging.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "onboarding/putmeinit/PutMeInItController.h"
 #include "onboarding/putmeinit/SelfieCaptureFlow.h"
 #include "platform/camera/FakeCamera.h"
@@ -102,7 +102,7 @@ protected:
         return p;
     }
 
-    UserDefaults defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    Preferences defaults{m_home.root() + QStringLiteral("/defaults.json")};
     ScriptedExplainer explainer;
     test::FakeMinimizedWindows windows;
     DockAccessibilityGuide guide{windows, defaults};

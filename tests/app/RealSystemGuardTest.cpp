@@ -36,11 +36,11 @@ protected:
 
 using RealSystemGuardDeathTest = RealSystemGuardTest;
 
-TEST_F(RealSystemGuardDeathTest, AHostedRunStopsAtTheRealTrashFinderAndDesktop)
+TEST_F(RealSystemGuardDeathTest, AHostedRunStopsAtTheRealTrashFileManagerAndDesktop)
 {
     EXPECT_DEATH(guardRealSystem(RealSystemTarget::Trash),
                  "A test reached the real Trash\\. Use a temporary folder or a stand-in\\.");
-    EXPECT_DEATH(guardRealSystem(RealSystemTarget::Finder), "A test reached Finder\\.");
+    EXPECT_DEATH(guardRealSystem(RealSystemTarget::FileManager), "A test reached Finder\\.");
     UserTrash userTrash;
     const QString notes = makeFile(QStringLiteral("notes.txt"));
     EXPECT_DEATH(RealSystemGuard::trashItem(notes, userTrash), "A test reached the real Trash");
@@ -64,7 +64,7 @@ TEST_F(RealSystemGuardTest, SiblingsOfTheDesktopAndOrdinaryRunsPassTheGuards)
     guardRealDesktop(m_home.home() + QStringLiteral("/Documents"));
 
     becomeOrdinaryRun();
-    guardRealSystem(RealSystemTarget::Finder);
+    guardRealSystem(RealSystemTarget::FileManager);
     guardRealDesktop(m_home.home() + QStringLiteral("/Desktop"));
     SUCCEED();
 }

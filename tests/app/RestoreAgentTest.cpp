@@ -3,7 +3,7 @@
 #include "app/takeover/CrashRestoreHelper.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "foundation/Error.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/autostart/AutostartEntry.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
@@ -43,7 +43,7 @@ using RestoreAgentTest = test::TestHomeTest;
 
 TEST_F(RestoreAgentTest, TheAgentIsNeededExactlyWhileARecordExists)
 {
-    UserDefaults defaults(m_home.configHome() + QStringLiteral("/Brivel/defaults.json"));
+    Preferences defaults(m_home.configHome() + QStringLiteral("/Brivel/defaults.json"));
     EXPECT_FALSE(CrashRestoreHelper::isRestoreAgentNeeded(defaults));
     defaults.set(QStringLiteral("finderDesktop.record"), QByteArray("{}"));
     EXPECT_TRUE(CrashRestoreHelper::isRestoreAgentNeeded(defaults));
@@ -53,12 +53,12 @@ TEST_F(RestoreAgentTest, TheAgentIsNeededExactlyWhileARecordExists)
 
     FakeRestoreHelperService service;
     // Hosted, the user's autostart entries stay untouched; the fake service stands in for them.
-    AppComposition::finderHiddenChanged(defaults, service);
+    AppComposition::fileManagerHiddenChanged(defaults, service);
     EXPECT_EQ(service.registrations, 0);
     qunsetenv("BRIVEL_HOSTED_RUN"); // TestHome puts it back
 
     test::LogCapture log;
-    AppComposition::finderHiddenChanged(defaults, service);
+    AppComposition::fileManagerHiddenChanged(defaults, service);
     EXPECT_TRUE(service.enabled);
     EXPECT_TRUE(log.contains(QStringLiteral("Registered Brivel's restore helper (Apple's Dock or Finder's icons are hidden)")));
 
@@ -69,7 +69,7 @@ TEST_F(RestoreAgentTest, TheAgentIsNeededExactlyWhileARecordExists)
     EXPECT_TRUE(log.lines().isEmpty());
 
     defaults.remove(QStringLiteral("systemDock.record"));
-    AppComposition::finderHiddenChanged(defaults, service);
+    AppComposition::fileManagerHiddenChanged(defaults, service);
     EXPECT_FALSE(service.enabled);
     EXPECT_TRUE(log.contains(QStringLiteral("Unregistered Brivel's restore helper (nothing left to restore)")));
     AppComposition::updateRestoreAgent(false, service);

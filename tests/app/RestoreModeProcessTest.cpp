@@ -2,7 +2,7 @@
 #include "app/AppProcess.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/autostart/AutostartEntry.h"
 #include "platform/preferences/FilePreferenceDomains.h"
 #include "support/LogCapture.h"
@@ -37,7 +37,7 @@ protected:
     }
     bool hasDockRecord()
     {
-        UserDefaults defaults;
+        Preferences defaults;
         return defaults.contains(QStringLiteral("systemDock.record"));
     }
 };
@@ -49,7 +49,7 @@ TEST_F(RestoreModeProcessTest, AfterAKillTheAutostartCommandGivesTheDockBack)
     {
         // The running app hides the Dock, then dies without a chance to restore anything.
         FilePreferenceDomains domains;
-        UserDefaults defaults;
+        Preferences defaults;
         SystemTakeover takeover(domains, defaults);
         SystemRestoreHelperService service(test::AppProcess::executable());
         takeover.keepRestoreAgentCurrent(service);
@@ -82,7 +82,7 @@ TEST_F(RestoreModeProcessTest, ARecordLeftBehindIsRestoredFromItsStoredForm)
 {
     seedDock(true, 1000.0);
     {
-        UserDefaults defaults;
+        Preferences defaults;
         defaults.set(QStringLiteral("systemDock.record"),
                      QByteArray(R"({"originalAutohide":false,"originalAutohideDelay":0.2})"));
     }
@@ -100,7 +100,7 @@ TEST_F(RestoreModeProcessTest, WhileTheAppRunsTheRestoreModeChangesNothingAndThe
 {
     seedDock(true, 1000.0);
     {
-        UserDefaults defaults;
+        Preferences defaults;
         defaults.set(QStringLiteral("systemDock.record"), QByteArray(R"({"originalAutohide":false})"));
     }
     test::AppProcess app("offscreen", test::AppProcess::Run::Ordinary);

@@ -4,7 +4,7 @@
 #include "dock/takeover/SystemDockPreferences.h"
 #include "dock/takeover/SystemDockRecord.h"
 #include "foundation/ProgramRelauncher.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
@@ -47,7 +47,7 @@ protected:
     FakePreferenceDomains m_domains;
     SystemDockPreferences m_preferences{m_domains};
     ProgramRelauncher m_relauncher = ProgramRelauncher::dock();
-    UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    Preferences m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
     int m_hiddenChanges = 0;
 };
 
@@ -133,7 +133,7 @@ TEST_F(SystemDockControllerTest, RecordsTheUsersValuesAndWritesThemBack)
     }
 }
 
-TEST_F(SystemDockControllerTest, RecordStoreReadsADamagedRecordAsTheMacOSDefaults)
+TEST_F(SystemDockControllerTest, RecordStoreReadsADamagedRecordAsTheSystemDefaults)
 {
     struct Case
     {
@@ -279,7 +279,7 @@ TEST_F(SystemDockControllerTest, HideChangesNothingWhenTheRecordCannotBeWritten)
     QFile blocker(m_home.root() + QStringLiteral("/blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    UserDefaults unwritable(blocker.fileName() + QStringLiteral("/defaults.json"));
+    Preferences unwritable(blocker.fileName() + QStringLiteral("/defaults.json"));
     seed(kAutohide, false);
     SystemDockController controller(m_preferences, m_relauncher, SystemDockRecordStore(unwritable));
     test::LogCapture capture;

@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                          tile("directory-tile", QStringLiteral("file:///Users/me/Downloads"))},
             {},
             {pin(DockPinKind::Folder, "/Users/me/Downloads", "Downloads", {},
-                 DockFolderDisplay::Finder),
+                 DockFolderDisplay::FileManager),
              pin(DockPinKind::Folder, "/Users/me/Documents", "Documents"),
              pin(DockPinKind::Folder, "/Users/me/Projects", "Projects")}}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -332,7 +332,7 @@ TEST(DockPin, JsonRoundTripsAndRejectsAnyBrokenPin)
     const DockPinList pins{{pin(DockPinKind::App, "/Applications/Safari.app", "Safari",
                                 QStringLiteral("com.apple.Safari"))},
                            {pin(DockPinKind::Folder, "/Users/me/Downloads", "Downloads", {},
-                                DockFolderDisplay::Finder)}};
+                                DockFolderDisplay::FileManager)}};
     const QJsonObject json = pins.toJson();
     EXPECT_EQ(
         QJsonDocument(json).toJson(QJsonDocument::Compact),

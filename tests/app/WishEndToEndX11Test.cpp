@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/AppProcess.h"
 #include "account/AccountSessionStore.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/secrets/LibsecretBackend.h"
 #include "support/BrivelRunState.h"
 #include "support/FakeBrivelServices.h"
@@ -56,11 +56,11 @@ protected:
         ASSERT_TRUE(QDir(m_home.home()).mkpath(QStringLiteral("Desktop")));
 
         m_services.pointAppAt(m_home);
-        AccountSessionStore{KeychainItem::accountSession(QStringLiteral("com.quillforge.brivel")),
+        AccountSessionStore{SecretItem::accountSession(QStringLiteral("com.quillforge.brivel")),
                             std::make_shared<LibsecretBackend>()}
             .save(FakeBrivelServices::session());
 
-        UserDefaults defaults;
+        Preferences defaults;
         defaults.set(QStringLiteral("launch.welcomed"), true);
         defaults.set(QStringLiteral("permissions.desktopFolderAllowed"), true);
         defaults.set(QStringLiteral("brivelDock.enabled"), true);
@@ -141,7 +141,7 @@ TEST_F(WishEndToEndX11Test, AWishPassedAtLaunchPaintsTheDesktopAndDockAndQuittin
     EXPECT_EQ(hostPreference(QStringLiteral("com.apple.finder"), QStringLiteral("CreateDesktop")), QVariant(false));
     EXPECT_TRUE(QFile::exists(restoreEntry()));
     {
-        const UserDefaults running;
+        const Preferences running;
         EXPECT_TRUE(running.contains(QStringLiteral("systemDock.record")));
         EXPECT_TRUE(running.contains(QStringLiteral("finderDesktop.record")));
     }
@@ -154,7 +154,7 @@ TEST_F(WishEndToEndX11Test, AWishPassedAtLaunchPaintsTheDesktopAndDockAndQuittin
     EXPECT_FALSE(hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide")).isValid());
     EXPECT_FALSE(hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide-delay")).isValid());
     EXPECT_FALSE(hostPreference(QStringLiteral("com.apple.finder"), QStringLiteral("CreateDesktop")).isValid());
-    const UserDefaults after;
+    const Preferences after;
     EXPECT_FALSE(after.contains(QStringLiteral("systemDock.record")));
     EXPECT_FALSE(after.contains(QStringLiteral("finderDesktop.record")));
     EXPECT_FALSE(QFile::exists(restoreEntry()));

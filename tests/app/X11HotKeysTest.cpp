@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "shortcuts/CarbonHotKeyRegistrar.h"
+#include "shortcuts/X11HotKeyRegistrar.h"
 #include "shortcuts/GlobalHotKey.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "platform/x11/X11KeyGrabber.h"
 #include "support/TestHome.h"
@@ -48,7 +48,7 @@ protected:
 
     std::unique_ptr<GlobalHotKey> makeHotKey(const HotKeyAction &action, int *presses)
     {
-        auto registrar = std::make_unique<CarbonHotKeyRegistrar>(
+        auto registrar = std::make_unique<X11HotKeyRegistrar>(
             action, [presses] { ++*presses; }, m_domains, std::make_unique<X11KeyGrabber>());
         return std::make_unique<GlobalHotKey>(action, HotKeyShortcutStore(m_defaults, action),
                                               std::move(registrar));
@@ -64,7 +64,7 @@ protected:
 
     test::X11OtherClient m_other;
     FakePreferenceDomains m_domains;
-    UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    Preferences m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
 };
 
 TEST_F(X11HotKeysTest, APressRunsTheActionOnceWhateverLocksAreOn)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/widgets/CalendarFolderChoosing.h"
-#include "desktop/widgets/EventKitCalendarAccess.h"
+#include "desktop/widgets/IcsCalendarAccess.h"
 #include "desktop/widgets/IcsFolderCalendarSource.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 #include "support/Await.h"
 #include "support/FakeClock.h"
@@ -74,11 +74,11 @@ protected:
 
     QTemporaryDir m_folder;
     QTemporaryDir m_settings;
-    UserDefaults m_defaults{m_settings.filePath("defaults.json")};
+    Preferences m_defaults{m_settings.filePath("defaults.json")};
     ScriptedFolderChooser m_chooser;
     IcsFolderCalendarSource m_source{m_defaults, m_chooser};
     test::FakeClock m_clock;
-    EventKitCalendarAccess m_access{m_source, m_clock};
+    IcsCalendarAccess m_access{m_source, m_clock};
     test::LogCapture m_log;
 };
 

@@ -3,7 +3,7 @@
 #include "desktop/items/DesktopFolderGate.h"
 
 #include "DesktopLayerFakes.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/TestHome.h"
 
 #include <QSignalSpy>
@@ -25,7 +25,7 @@ protected:
         return std::make_unique<DesktopFolderAccess>(m_defaults, m_explainer, allowedByDefault);
     }
 
-    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+    Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
     test::ScriptedExplainer m_explainer;
 };
 
@@ -90,21 +90,21 @@ TEST_F(DesktopFolderAccessTest, ARefusalAlertsOncePerRunOfRefusalsWhileAllowed)
 {
     const auto access = makeAccess(false);
     int alerts = 0;
-    access->setOnDeniedByMacOS([&alerts] { ++alerts; });
-    QSignalSpy deniedChanges(access.get(), &DesktopFolderAccess::isDeniedByMacOSChanged);
+    access->setOnDeniedBySystem([&alerts] { ++alerts; });
+    QSignalSpy deniedChanges(access.get(), &DesktopFolderAccess::isDeniedBySystemChanged);
 
     access->noteDenial(true); // the user has not agreed: nothing
-    EXPECT_FALSE(access->isDeniedByMacOS());
+    EXPECT_FALSE(access->isDeniedBySystem());
     EXPECT_EQ(alerts, 0);
 
     access->allow();
     access->noteDenial(true);
     access->noteDenial(true);
-    EXPECT_TRUE(access->isDeniedByMacOS());
+    EXPECT_TRUE(access->isDeniedBySystem());
     EXPECT_EQ(alerts, 1);
 
     access->noteDenial(false); // a read that went through clears it
-    EXPECT_FALSE(access->isDeniedByMacOS());
+    EXPECT_FALSE(access->isDeniedBySystem());
     access->noteDenial(true);
     EXPECT_EQ(alerts, 2);
     EXPECT_EQ(deniedChanges.count(), 3);

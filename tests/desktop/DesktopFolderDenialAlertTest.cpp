@@ -66,12 +66,12 @@ TEST(DesktopFolderDenialAlert, OpenSystemSettingsShowsTheDesktopFolder)
     DesktopFolderDenialAlert alert(workspace, QStringLiteral("/home/u/Desktop"));
 
     clickDenialAlertButton(QStringLiteral("Not Now"));
-    alert.explainMacOSDenial();
+    alert.explainSystemDenial();
     EXPECT_TRUE(workspace.revealedPaths.isEmpty());
     EXPECT_TRUE(workspace.openedURLs.isEmpty());
 
     clickDenialAlertButton(QStringLiteral("Show in Files"));
-    alert.explainMacOSDenial();
+    alert.explainSystemDenial();
     EXPECT_EQ(workspace.revealedPaths, QStringList{QStringLiteral("/home/u/Desktop")});
 }
 

@@ -7,8 +7,8 @@
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/items/DesktopLayoutPersistence.h"
 #include "desktop/items/DesktopNavigation.h"
-#include "desktop/items/DesktopQuickLook.h"
-#include "desktop/items/QuickLookPanel.h"
+#include "desktop/items/DesktopQuickPreview.h"
+#include "desktop/items/QuickPreviewPanel.h"
 #include "desktop/items/DesktopSelection.h"
 #include "desktop/items/LocalDesktopResources.h"
 #include "foundation/NoticePresenting.h"
@@ -35,14 +35,14 @@ namespace brivel {
 namespace {
 
 /// A Quick Look panel that only shows or hides.
-class ShowingQuickLookPanel final : public QuickLookPanel
+class ShowingQuickPreviewPanel final : public QuickPreviewPanel
 {
 public:
     bool isVisible() const override { return visible; }
     void orderOut() override { visible = false; }
     void makeKeyAndOrderFront() override { visible = true; }
     void reloadData() override { }
-    void setDataSource(const DesktopQuickLook *) override { }
+    void setDataSource(const DesktopQuickPreview *) override { }
     bool visible = false;
 };
 
@@ -65,7 +65,7 @@ protected:
         QDir().mkpath(desktop());
         actions = std::make_unique<DesktopItemActions>(DesktopItemActions::Collaborators{
             QUrl::fromLocalFile(desktop()), &store, &arrangement, &selection, nullptr, &workspace,
-            &prompter, &notices, &quickLook, QUrl::fromLocalFile(bundlePath()),
+            &prompter, &notices, &quickPreview, QUrl::fromLocalFile(bundlePath()),
             [this](const QUrl &url) { trashed.append(url); },
             [this](QStringList paths) -> QCoro::Task<QMap<QString, QString>> {
                 recycled.append(paths);
@@ -116,8 +116,8 @@ protected:
     FakeWorkspace workspace;
     test::FakePrompter prompter;
     test::RecordingNoticePresenter notices;
-    ShowingQuickLookPanel panel;
-    DesktopQuickLook quickLook{&panel};
+    ShowingQuickPreviewPanel panel;
+    DesktopQuickPreview quickPreview{&panel};
     QList<QUrl> trashed;
     QList<QStringList> recycled;
     std::unique_ptr<DesktopItemActions> actions;
@@ -451,14 +451,14 @@ TEST_F(DesktopItemActionsTest, DragImagesFallBackToTheFirstURLsSystemIcon)
     EXPECT_EQ(image->image().cacheKey(), workspace.iconForFile(elsewhere).cacheKey());
 }
 
-TEST_F(DesktopItemActionsTest, SpaceTogglesQuickLookOverTheSelectionInFolderOrder)
+TEST_F(DesktopItemActionsTest, SpaceTogglesQuickPreviewOverTheSelectionInFolderOrder)
 {
     const QList<QUrl> urls = onDesktop({"a.txt", "b.txt"});
     selection.setSelectedURLs({urls[1], urls[0]});
-    actions->perform({DesktopKeyCommand::Kind::QuickLook}, itemActionsTestGrid());
+    actions->perform({DesktopKeyCommand::Kind::QuickPreview}, itemActionsTestGrid());
     EXPECT_TRUE(panel.visible);
-    EXPECT_EQ(quickLook.urls(), urls);
-    actions->perform({DesktopKeyCommand::Kind::QuickLook}, itemActionsTestGrid());
+    EXPECT_EQ(quickPreview.urls(), urls);
+    actions->perform({DesktopKeyCommand::Kind::QuickPreview}, itemActionsTestGrid());
     EXPECT_FALSE(panel.visible);
 }
 

@@ -35,7 +35,7 @@ TEST(DesktopKeyCommand, ResolvesQtKeyPressesThroughTheMacKeyMap)
         {"ctrl_o", Qt::Key_O, Qt::ControlModifier, DesktopKeyCommand{Kind::Open}},
         {"ctrl_meta_i", Qt::Key_I, Qt::ControlModifier | Qt::MetaModifier, DesktopKeyCommand{Kind::GetInfo}},
         {"ctrl_space", Qt::Key_Space, Qt::ControlModifier, none}, // ⌘ never falls to the plain table
-        {"space", Qt::Key_Space, Qt::NoModifier, DesktopKeyCommand{Kind::QuickLook}},
+        {"space", Qt::Key_Space, Qt::NoModifier, DesktopKeyCommand{Kind::QuickPreview}},
         {"alt_space", Qt::Key_Space, Qt::AltModifier, none},
         {"return", Qt::Key_Return, Qt::NoModifier, DesktopKeyCommand{Kind::Rename}},
         {"keypad_enter", Qt::Key_Enter, Qt::KeypadModifier, DesktopKeyCommand{Kind::Rename}},

@@ -2,13 +2,13 @@
 #include "desktop/layer/DesktopLayerController.h"
 
 #include "DesktopLayerFakes.h"
-#include "desktop/takeover/FinderDesktopController.h"
+#include "desktop/takeover/FileManagerDesktopController.h"
 #include "desktop/items/DesktopFolderAccess.h"
 #include "desktop/items/DesktopFolderGate.h"
-#include "desktop/takeover/SystemFinderPreferences.h"
+#include "desktop/takeover/SystemFileManagerPreferences.h"
 #include "foundation/ProgramRelauncher.h"
-#include "folders/FinderIconsPolicy.h"
-#include "foundation/UserDefaults.h"
+#include "folders/FileManagerIconsPolicy.h"
+#include "foundation/Preferences.h"
 #include "platform/preferences/FakePreferenceDomains.h"
 #include "support/FakeDesktopLayerDisplays.h"
 #include "support/LogCapture.h"
@@ -23,12 +23,12 @@ namespace brivel {
 namespace {
 
 const QString kHiddenForWorld = QStringLiteral("desktopLayer.userHiddenForWorld");
-const QString kMacRestored = QStringLiteral("desktopLayer.macRestored");
+const QString kSystemRestored = QStringLiteral("desktopLayer.macRestored");
 
 // Finder as the policy reaches it: always hidden by us, so each update either hides or restores.
-struct CountingFinderIcons
+struct CountingFileManagerIcons
 {
-    FinderIconsPolicy::Finder seam()
+    FileManagerIconsPolicy::FileManager seam()
     {
         return {[this] { ++updates; }, [this] { ++updates; }, [] { return true; },
                 [] { return false; }};
@@ -44,7 +44,7 @@ protected:
     {
         m_controller.reset();
         m_displays = test::FakeDesktopLayerDisplays();
-        m_controller = std::make_unique<DesktopLayerController>(m_displays, m_store.get(), &m_finder,
+        m_controller = std::make_unique<DesktopLayerController>(m_displays, m_store.get(), &m_fileManager,
                                                                 &m_policy, m_defaults);
         m_controller->setOnVisibilityChange([this](bool visible) { m_reported.append(visible); });
         m_controller->setFolderAccess(access);
@@ -52,16 +52,16 @@ protected:
         return *m_controller;
     }
 
-    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+    Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
     FakePreferenceDomains m_domains;
-    SystemFinderPreferences m_preferences{m_domains};
-    ProgramRelauncher m_relauncher = ProgramRelauncher::finder();
-    FinderDesktopController m_finder{m_preferences, m_relauncher,
-                                     FinderDesktopRecordStore(m_defaults)};
+    SystemFileManagerPreferences m_preferences{m_domains};
+    ProgramRelauncher m_relauncher = ProgramRelauncher::fileManager();
+    FileManagerDesktopController m_fileManager{m_preferences, m_relauncher,
+                                     FileManagerDesktopRecordStore(m_defaults)};
     test::FakeDesktopLayerDisplays m_displays;
     test::FakeDesktopItemStore m_store;
-    CountingFinderIcons m_finderIcons;
-    FinderIconsPolicy m_policy{m_finderIcons.seam(), [] { return true; }, [] { return false; }};
+    CountingFileManagerIcons m_fileManagerIcons;
+    FileManagerIconsPolicy m_policy{m_fileManagerIcons.seam(), [] { return true; }, [] { return false; }};
     std::unique_ptr<DesktopLayerController> m_controller;
     QList<bool> m_reported;
 };
@@ -95,7 +95,7 @@ TEST_F(DesktopLayerControllerTest, AFirstStartShowsTheLayer)
 // The launch makes the windows a turn before it starts the layer; a quit in between closes them.
 TEST_F(DesktopLayerControllerTest, WindowsPreparedBeforeTheStartAreShownByItOrClosedByAStop)
 {
-    DesktopLayerController controller(m_displays, m_store.get(), &m_finder, &m_policy, m_defaults);
+    DesktopLayerController controller(m_displays, m_store.get(), &m_fileManager, &m_policy, m_defaults);
     controller.prepareToStart();
     EXPECT_EQ(m_displays.observes, 1);
     EXPECT_EQ(m_displays.reconciles, 1);
@@ -140,43 +140,43 @@ TEST_F(DesktopLayerControllerTest, HidingWithoutAWorldStoresTheEmptyText)
     EXPECT_EQ(m_defaults.string(kHiddenForWorld), QString());
     EXPECT_FALSE(launch().isLayerVisible());
     // Showing forgets both marks.
-    m_defaults.set(kMacRestored, true);
+    m_defaults.set(kSystemRestored, true);
     m_controller->userSetLayerVisible(true);
     EXPECT_FALSE(m_defaults.contains(kHiddenForWorld));
-    EXPECT_FALSE(m_defaults.boolValue(kMacRestored));
+    EXPECT_FALSE(m_defaults.boolValue(kSystemRestored));
 }
 
-TEST_F(DesktopLayerControllerTest, AfterTheMacRestoreOnlyAForcedWorldShowsTheLayer)
+TEST_F(DesktopLayerControllerTest, AfterTheSystemRestoreOnlyAForcedWorldShowsTheLayer)
 {
     DesktopLayerController &controller = launch();
     EXPECT_TRUE(controller.applyWorldChoice(QStringLiteral("A"), false));
     // What the restore flow does: both keys, then hide.
     m_defaults.remove(kHiddenForWorld);
-    m_defaults.set(kMacRestored, true);
+    m_defaults.set(kSystemRestored, true);
     controller.setLayerVisible(false);
     EXPECT_FALSE(DesktopLayerChoices(m_defaults).showsOnLaunch());
-    const int updates = m_finderIcons.updates;
+    const int updates = m_fileManagerIcons.updates;
 
     EXPECT_FALSE(controller.applyWorldChoice(QStringLiteral("B"), false));
     EXPECT_FALSE(controller.isLayerVisible());
     EXPECT_EQ(controller.shownWorldID(), QStringLiteral("A"));
-    EXPECT_EQ(m_finderIcons.updates, updates); // nothing at all happened
+    EXPECT_EQ(m_fileManagerIcons.updates, updates); // nothing at all happened
 
     // Forced, even the world shown before counts as new and brings the layer back.
     EXPECT_TRUE(controller.applyWorldChoice(QStringLiteral("A"), true));
     EXPECT_TRUE(controller.isLayerVisible());
-    EXPECT_FALSE(m_defaults.boolValue(kMacRestored));
+    EXPECT_FALSE(m_defaults.boolValue(kSystemRestored));
     EXPECT_TRUE(launch().isLayerVisible());
 }
 
-TEST_F(DesktopLayerControllerTest, EachDesktopReadReachesTheFinderIconsPolicy)
+TEST_F(DesktopLayerControllerTest, EachDesktopReadReachesTheFileManagerIconsPolicy)
 {
     DesktopLayerController &controller = launch();
     EXPECT_TRUE(controller.folderReadable());
-    const int updates = m_finderIcons.updates;
+    const int updates = m_fileManagerIcons.updates;
     controller.handleReadOutcome(DesktopReadOutcome::Denied);
     EXPECT_EQ(m_policy.lastRead(), DesktopReadOutcome::Denied);
-    EXPECT_EQ(m_finderIcons.updates, updates + 1);
+    EXPECT_EQ(m_fileManagerIcons.updates, updates + 1);
 }
 
 TEST_F(DesktopLayerControllerTest, ReadsTheDesktopOnlyWithConsentAndReportsRefusals)
@@ -185,7 +185,7 @@ TEST_F(DesktopLayerControllerTest, ReadsTheDesktopOnlyWithConsentAndReportsRefus
     explainer.answer = false;
     DesktopFolderAccess access(m_defaults, explainer, false);
     int alerts = 0;
-    access.setOnDeniedByMacOS([&alerts] { ++alerts; });
+    access.setOnDeniedBySystem([&alerts] { ++alerts; });
 
     DesktopLayerController &controller = launch(&access);
     EXPECT_EQ(explainer.explained.size(), 1);
@@ -199,12 +199,12 @@ TEST_F(DesktopLayerControllerTest, ReadsTheDesktopOnlyWithConsentAndReportsRefus
 
     controller.handleReadOutcome(DesktopReadOutcome::Denied);
     controller.handleReadOutcome(DesktopReadOutcome::Denied);
-    EXPECT_TRUE(access.isDeniedByMacOS());
+    EXPECT_TRUE(access.isDeniedBySystem());
     EXPECT_EQ(alerts, 1);
     EXPECT_FALSE(controller.folderReadable());
     EXPECT_EQ(m_policy.lastRead(), DesktopReadOutcome::Denied);
     controller.handleReadOutcome(DesktopReadOutcome::Read);
-    EXPECT_FALSE(access.isDeniedByMacOS());
+    EXPECT_FALSE(access.isDeniedBySystem());
 
     // A stop closes the gate; the next start reads again without asking.
     controller.stop();
@@ -219,7 +219,7 @@ TEST_F(DesktopLayerControllerTest, BeforeTheWelcomeTheFolderWaitsUnasked)
 {
     test::ScriptedExplainer explainer;
     DesktopFolderAccess access(m_defaults, explainer, false);
-    m_controller = std::make_unique<DesktopLayerController>(m_displays, m_store.get(), &m_finder,
+    m_controller = std::make_unique<DesktopLayerController>(m_displays, m_store.get(), &m_fileManager,
                                                             &m_policy, m_defaults);
     m_controller->setFolderAccess(&access);
     m_controller->start(false);
@@ -231,19 +231,19 @@ TEST_F(DesktopLayerControllerTest, BeforeTheWelcomeTheFolderWaitsUnasked)
     EXPECT_TRUE(m_store.get()->isStarted());
 }
 
-TEST_F(DesktopLayerControllerTest, KeepsTheUsersChoiceOfFindersIcons)
+TEST_F(DesktopLayerControllerTest, KeepsTheUsersChoiceOfFileManagerIcons)
 {
     DesktopLayerController &controller = launch();
-    EXPECT_FALSE(controller.showsMacDesktopIcons());
-    const int updates = m_finderIcons.updates;
-    controller.setShowsMacDesktopIcons(true);
-    EXPECT_TRUE(controller.showsMacDesktopIcons());
-    EXPECT_TRUE(controller.storedShowsMacIcons());
-    EXPECT_EQ(m_finderIcons.updates, updates + 1);
-    EXPECT_TRUE(launch().showsMacDesktopIcons());
+    EXPECT_FALSE(controller.showsFileManagerDesktopIcons());
+    const int updates = m_fileManagerIcons.updates;
+    controller.setShowsFileManagerDesktopIcons(true);
+    EXPECT_TRUE(controller.showsFileManagerDesktopIcons());
+    EXPECT_TRUE(controller.storedShowsFileManagerIcons());
+    EXPECT_EQ(m_fileManagerIcons.updates, updates + 1);
+    EXPECT_TRUE(launch().showsFileManagerDesktopIcons());
 
-    m_controller->finderIconsChanged(true);
-    EXPECT_EQ(m_displays.finderDraws, QList<bool>{true});
+    m_controller->fileManagerIconsChanged(true);
+    EXPECT_EQ(m_displays.fileManagerDraws, QList<bool>{true});
 }
 
 } // namespace

@@ -107,7 +107,7 @@ TEST_F(DesktopPreviewDockTest, FixedDockPinsTenAppsAndRunsFive)
 
 TEST_F(DesktopPreviewDockTest, PreviewsLeaveNoTrace)
 {
-    const QString userDefaults = m_home.configHome() + QStringLiteral("/Brivel/defaults.json");
+    const QString preferences = m_home.configHome() + QStringLiteral("/Brivel/defaults.json");
     // A temporary folder of the test's own, which no other process writes to meanwhile.
     const QByteArray sharedTemp = qgetenv("TMPDIR");
     const QString privateTemp = m_home.root() + QStringLiteral("/tmp");
@@ -127,7 +127,7 @@ TEST_F(DesktopPreviewDockTest, PreviewsLeaveNoTrace)
         EXPECT_TRUE(QDir(dock->folder()).exists());
         EXPECT_TRUE(dock->folder().startsWith(privateTemp));
     }
-    EXPECT_FALSE(QFileInfo::exists(userDefaults));
+    EXPECT_FALSE(QFileInfo::exists(preferences));
     EXPECT_EQ(QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), tempBefore);
 }
 

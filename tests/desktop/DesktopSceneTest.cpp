@@ -17,7 +17,7 @@
 #include "folders/FolderWash.h"
 #include "folders/SceneFolderIconView.h"
 #include "folders/SceneFolderCoordinator.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "living/LivingPlayerPool.h"
 #include "living/LivingShimmer.h"
 #include "living/LivingWallpaperLayer.h"
@@ -196,7 +196,7 @@ TEST_F(DesktopSceneTest, TheBackgroundGridOutlivesNoModel)
 TEST_F(DesktopSceneTest, TheLightLayerLiesOverTheAmbientEffectOnlyOverAWorldsArtwork)
 {
     const QTemporaryDir home;
-    UserDefaults defaults(home.filePath(QStringLiteral("defaults.json")));
+    Preferences defaults(home.filePath(QStringLiteral("defaults.json")));
     LivingLightSettings settings(defaults);
     LivingLightDirector director(settings, sleeper);
     context.livingLight = &director;

@@ -3,7 +3,7 @@
 
 #include "DesktopLayerFakes.h"
 #include "dock/model/DockReservation.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/TestHome.h"
 #include "wish/WishPillSettings.h"
 
@@ -47,7 +47,7 @@ protected:
     }
 
     test::TestHome home;
-    UserDefaults defaults;
+    Preferences defaults;
     WishPillSettings pill{nullptr};
     DockReservation dock;
     test::FakeDesktopItemStore store;

@@ -123,20 +123,20 @@ TEST_F(DisplayCoordinatorTest, FollowsAMovedDisplay)
     EXPECT_TRUE(coordinator.displays().isEmpty());
 }
 
-TEST_F(DisplayCoordinatorTest, GoesUnderFindersIconsWhileItDrawsThem)
+TEST_F(DisplayCoordinatorTest, GoesUnderFileManagerIconsWhileItDrawsThem)
 {
     test::LogCapture log;
-    coordinator.setFinderDrawsIcons(true);
-    coordinator.setFinderDrawsIcons(true);
-    EXPECT_EQ(coordinator.window(1)->level(), DesktopWindow::underFinderIconsLevel);
+    coordinator.setFileManagerDrawsIcons(true);
+    coordinator.setFileManagerDrawsIcons(true);
+    EXPECT_EQ(coordinator.window(1)->level(), DesktopWindow::underFileManagerIconsLevel);
     EXPECT_EQ(coordinatorLines(log, QStringLiteral("Desktop layer under Finder's icons")), 1);
 
     // Windows made meanwhile start under them too.
     screens.setScreens({FakeScreenSource::screen(1, kLeftFrame),
                         FakeScreenSource::screen(3, kRightFrame)});
-    EXPECT_EQ(coordinator.model(3)->windowLevel(), DesktopWindow::underFinderIconsLevel);
+    EXPECT_EQ(coordinator.model(3)->windowLevel(), DesktopWindow::underFileManagerIconsLevel);
 
-    coordinator.setFinderDrawsIcons(false);
+    coordinator.setFileManagerDrawsIcons(false);
     EXPECT_EQ(coordinator.window(1)->level(), DesktopWindow::desktopIconLevel);
     EXPECT_EQ(coordinator.window(3)->level(), DesktopWindow::desktopIconLevel);
     EXPECT_EQ(coordinatorLines(log, QStringLiteral("Desktop layer in place of Finder's icons")), 1);

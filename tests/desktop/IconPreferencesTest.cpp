@@ -2,7 +2,7 @@
 #include "desktop/items/DesktopIconPreferences.h"
 #include "desktop/layer/DesktopStyle.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/TestHome.h"
 
 #include <QSignalSpy>
@@ -15,7 +15,7 @@ namespace {
 class IconPreferencesTest : public test::TestHomeTest
 {
 protected:
-    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+    Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
 };
 
 TEST_F(IconPreferencesTest, ReadsOnlyExactRawValues)
@@ -51,7 +51,7 @@ TEST_F(IconPreferencesTest, PlainSettersNotifyOnlyOnAChangeAndStoreNothing)
     preferences.setOnChange([&runs] { ++runs; });
     QSignalSpy sizes(&preferences, &DesktopIconPreferences::sizeChanged);
     QSignalSpy names(&preferences, &DesktopIconPreferences::namesChanged);
-    QSignalSpy writes(&m_defaults, &UserDefaults::valueChanged);
+    QSignalSpy writes(&m_defaults, &Preferences::valueChanged);
 
     preferences.setSize(DesktopIconSize::Standard);
     preferences.setSize(DesktopIconSize::Large);
@@ -76,7 +76,7 @@ TEST_F(IconPreferencesTest, AChoiceStoresAndReappliesOnlyWhenItChangesSomething)
     preferences.setOnChange([&runs] { ++runs; });
     QSignalSpy sizes(&preferences, &DesktopIconPreferences::sizeChanged);
     QSignalSpy names(&preferences, &DesktopIconPreferences::namesChanged);
-    QSignalSpy writes(&m_defaults, &UserDefaults::valueChanged);
+    QSignalSpy writes(&m_defaults, &Preferences::valueChanged);
 
     preferences.chooseSize(DesktopIconSize::Standard); // the current size
     EXPECT_EQ(runs, 0);

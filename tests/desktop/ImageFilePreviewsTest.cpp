@@ -125,7 +125,7 @@ TEST_F(ImageFilePreviewsTest, EmptyFilesAndFifosEndMissingWithoutBlocking)
     const QString fifo = path("x.png");
     ASSERT_EQ(mkfifo(qPrintable(fifo), 0600), 0);
     const auto direct = test::withoutHanging(
-        fifo, [&fifo] { return ImageFilePreviews::quickLookThumbnail(QUrl::fromLocalFile(fifo)); });
+        fifo, [&fifo] { return ImageFilePreviews::quickPreviewThumbnail(QUrl::fromLocalFile(fifo)); });
     ASSERT_TRUE(direct.has_value()) << "the thumbnailer blocked on a FIFO";
     EXPECT_FALSE(*direct);
 
@@ -320,7 +320,7 @@ TEST_F(ImageFilePreviewsTest, ThumbnailsRunOnAtMostFourThreadsOfTheirOwn)
 TEST_F(ImageFilePreviewsTest, TheThumbnailerDecodesPicturesScaledElseUsesAMatchingCachedThumbnail)
 {
     const auto thumbnail = [this](const QString &name) {
-        return ImageFilePreviews::quickLookThumbnail(QUrl::fromLocalFile(path(name)));
+        return ImageFilePreviews::quickPreviewThumbnail(QUrl::fromLocalFile(path(name)));
     };
     test::writeFile(path("wide.png"), *pngData(solidPicture({1000, 500}, Qt::red)));
     test::writeFile(path("small.png"), *pngData(solidPicture({100, 50}, Qt::red)));
@@ -369,7 +369,7 @@ double inkShare(const QImage &image)
 TEST_F(ImageFilePreviewsTest, DocumentsGetAPageThatTellsThemFromPicturesAndFolders)
 {
     const auto thumbnail = [this](const QString &name) {
-        return ImageFilePreviews::quickLookThumbnail(QUrl::fromLocalFile(path(name)));
+        return ImageFilePreviews::quickPreviewThumbnail(QUrl::fromLocalFile(path(name)));
     };
     const QByteArray text = "name,amount\nrent,900\nfood,300\nbooks,45\n";
     test::writeFile(path("Budget.csv"), text);

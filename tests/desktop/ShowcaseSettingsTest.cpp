@@ -2,7 +2,7 @@
 #include "desktop/layer/ShowcaseSettings.h"
 
 #include "desktop/layer/ShownIcons.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/TestHome.h"
 
 #include <QSignalSpy>
@@ -15,7 +15,7 @@ namespace {
 class ShowcaseSettingsTest : public test::TestHomeTest
 {
 protected:
-    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+    Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
 };
 
 TEST_F(ShowcaseSettingsTest, OnlyStoredBooleansCount)

@@ -51,7 +51,7 @@ private:
 };
 
 // An app tile of Apple's "persistent-apps" as the Dock stores it.
-QVariantMap appleDockAppTile(const QString &path, const QString &label)
+QVariantMap systemDockAppTile(const QString &path, const QString &label)
 {
     const QVariantMap fileData{
         {QStringLiteral("_CFURLString"), QUrl::fromLocalFile(path).toString()},
@@ -108,7 +108,7 @@ protected:
     }
 
     /// Leaves Apple's Dock hidden by an earlier run that recorded these values.
-    void leaveAppleDockHidden(std::optional<bool> originalAutohide)
+    void leaveSystemDockHidden(std::optional<bool> originalAutohide)
     {
         ASSERT_TRUE(SystemDockRecordStore(rig.defaults).save({originalAutohide, 0.5}));
         m_domains.seed(dockDomain(), QStringLiteral("autohide"), true);
@@ -142,11 +142,11 @@ protected:
     BrivelDockController m_controller{dependencies()};
 };
 
-TEST_F(BrivelDockControllerTest, FirstStartImportsApplesDockAndHidesIt)
+TEST_F(BrivelDockControllerTest, FirstStartImportsTheSystemDockAndHidesIt)
 {
     m_domains.seed(dockDomain(), QStringLiteral("persistent-apps"),
-                   QVariantList{appleDockAppTile(QStringLiteral("/apps/a.desktop"), "A"),
-                                appleDockAppTile(QStringLiteral("/apps/b.desktop"), "B")});
+                   QVariantList{systemDockAppTile(QStringLiteral("/apps/a.desktop"), "A"),
+                                systemDockAppTile(QStringLiteral("/apps/b.desktop"), "B")});
     m_domains.seed(dockDomain(), QStringLiteral("tilesize"), 48.0);
     rig.defaults.set(BrivelDockController::enabledKey(), true);
     test::LogCapture log;
@@ -159,7 +159,7 @@ TEST_F(BrivelDockControllerTest, FirstStartImportsApplesDockAndHidesIt)
     QStringList paths;
     for (const DockPin &pin : saved->apps)
         paths.append(pin.path);
-    EXPECT_EQ(paths, (QStringList{DockPin::standardizedPath(Workspace::finderBundlePath()),
+    EXPECT_EQ(paths, (QStringList{DockPin::standardizedPath(Workspace::fileManagerBundlePath()),
                                   QStringLiteral("/apps/a.desktop"),
                                   QStringLiteral("/apps/b.desktop")}));
     EXPECT_TRUE(log.contains(QStringLiteral("Imported 3 apps and 0 folders from the Dock"),
@@ -179,7 +179,7 @@ TEST_F(BrivelDockControllerTest, FirstStartImportsApplesDockAndHidesIt)
 TEST_F(BrivelDockControllerTest, AnImportOverAnUnreadableDockFileShowsButIsNotSaved)
 {
     m_domains.seed(dockDomain(), QStringLiteral("persistent-apps"),
-                   QVariantList{appleDockAppTile(QStringLiteral("/apps/a.desktop"), "A")});
+                   QVariantList{systemDockAppTile(QStringLiteral("/apps/a.desktop"), "A")});
     QFile file(m_pinStore.filePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not json");
@@ -198,13 +198,13 @@ TEST_F(BrivelDockControllerTest, AnImportOverAnUnreadableDockFileShowsButIsNotSa
     EXPECT_EQ(file.readAll(), "not json");
 }
 
-TEST_F(BrivelDockControllerTest, ALeftoverRecordAsksWhetherToRestoreApplesDock)
+TEST_F(BrivelDockControllerTest, ALeftoverRecordAsksWhetherToRestoreTheSystemDock)
 {
     for (const bool restore : {true, false}) {
         for (const bool wasEnabled : {true, false}) {
             SCOPED_TRACE(testing::Message() << "restore " << restore << ", enabled " << wasEnabled);
             rig.defaults.set(BrivelDockController::enabledKey(), wasEnabled);
-            leaveAppleDockHidden(false);
+            leaveSystemDockHidden(false);
             SystemDockController systemDock(m_preferences, m_relauncher,
                                             SystemDockRecordStore(rig.defaults));
             BrivelDockController::Dependencies deps = dependencies();
@@ -253,7 +253,7 @@ TEST_F(BrivelDockControllerTest, ALeftoverRecordAsksWhetherToRestoreApplesDock)
 TEST_F(BrivelDockControllerTest, AQuitWhileTheLeftoverRecordsQuestionIsOpenSetsNothingUp)
 {
     rig.defaults.set(BrivelDockController::enabledKey(), true);
-    leaveAppleDockHidden(false);
+    leaveSystemDockHidden(false);
     SystemDockController systemDock(m_preferences, m_relauncher, SystemDockRecordStore(rig.defaults));
     BrivelDockController::Dependencies deps = dependencies();
     deps.systemDock = &systemDock;
@@ -397,7 +397,7 @@ class BrivelDockDerivedMode : public BrivelDockControllerTest,
                               public testing::WithParamInterface<DerivedModeCase>
 {};
 
-TEST_P(BrivelDockDerivedMode, FollowsApplesDockUntilAModeIsStored)
+TEST_P(BrivelDockDerivedMode, FollowsTheSystemDockUntilAModeIsStored)
 {
     const DerivedModeCase &c = GetParam();
     if (c.recordedAutohide) {

@@ -3,7 +3,7 @@
 
 #include "foundation/PermissionExplaining.h"
 #include "dock/DockTestFakes.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/TestHome.h"
 
 #include <QSignalSpy>
@@ -43,7 +43,7 @@ protected:
     }
 
     TestHome home;
-    UserDefaults defaults{home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+    Preferences defaults{home.configHome() + QStringLiteral("/Brivel/defaults.json")};
     FakeMinimizedWindows windows;
     ScriptedExplainer explainer;
     int changes = 0;

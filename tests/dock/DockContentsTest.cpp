@@ -184,7 +184,7 @@ TEST(DockContents, AnAppOrFolderPinnedTwiceShowsOnceAtItsFirstPlace)
     const QString music = QStringLiteral("/home/u/Music");
     input.pins.apps = {contentsPinnedApp(mail), contentsPinnedApp(notes), contentsPinnedApp(mail)};
     input.pins.folders = {contentsPinnedFolder(projects), contentsPinnedFolder(music),
-                          contentsPinnedFolder(projects, DockFolderDisplay::Finder)};
+                          contentsPinnedFolder(projects, DockFolderDisplay::FileManager)};
     input.running = {contentsRunningApp(5, mail)};
 
     const QList<DockTile> apps = DockContents::build(input);
@@ -290,7 +290,7 @@ TEST(DockContents, FoldersTakeTheirRolesAndTheCleanShelfDropsTheSystemOnes)
     const QString plain = QStringLiteral("/home/u/Projects");
     DockContents::Input input = contentsTestInput();
     input.pins.folders = {contentsPinnedFolder(plain),
-                          contentsPinnedFolder(downloads, DockFolderDisplay::Finder),
+                          contentsPinnedFolder(downloads, DockFolderDisplay::FileManager),
                           contentsPinnedFolder(applications)};
 
     {
@@ -304,7 +304,7 @@ TEST(DockContents, FoldersTakeTheirRolesAndTheCleanShelfDropsTheSystemOnes)
         EXPECT_EQ(*tiles[0].folder(),
                   (DockTile::Folder{DockFolderRole::Plain, DockFolderDisplay::Stack}));
         EXPECT_EQ(*tiles[1].folder(),
-                  (DockTile::Folder{DockFolderRole::Downloads, DockFolderDisplay::Finder}));
+                  (DockTile::Folder{DockFolderRole::Downloads, DockFolderDisplay::FileManager}));
         EXPECT_EQ(*tiles[2].folder(),
                   (DockTile::Folder{DockFolderRole::Applications, DockFolderDisplay::Stack}));
         EXPECT_TRUE(tiles[1].isPinned);

@@ -3,14 +3,14 @@
 #include "dock/model/DockDropPlan.h"
 #include "dock/view/DockDragDestination.h"
 #include "library/LibraryDrop.h"
-#include "desktop/items/SystemFinderTrash.h"
+#include "desktop/items/SystemFileManagerTrash.h"
 #include "desktop/items/WorkspaceTrasher.h"
 #include "dock/services/TrashEmptier.h"
 #include "dock/services/TrashEmptyingPrompts.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/files/LocalPath.h"
 #include "platform/preferences/FakePreferenceDomains.h"
-#include "platform/trash/FakeFinderEventSender.h"
+#include "platform/trash/FakeTrashEventSender.h"
 #include "platform/trash/FreedesktopTrash.h"
 #include "platform/trash/Trashing.h"
 #include "support/LogCapture.h"
@@ -252,16 +252,16 @@ public:
 TEST_F(DockDropTest, WithATrashEmptierDropsOpeningAndEmptyingGoThroughTheFileManager)
 {
     const test::LogCapture log;
-    UserDefaults defaults(m_home.configHome() + "/defaults.json");
+    Preferences defaults(m_home.configHome() + "/defaults.json");
     defaults.set(QString::fromLatin1(TrashEmptier::kAutomationExplainedKey), true);
     const QString trashFolder = m_home.dataHome() + "/Trash";
-    auto finder = std::make_shared<FakeFinderEventSender>();
-    FakePreferenceDomains finderPreferences;
-    auto standIn = std::make_shared<FreedesktopTrash>(trashFolder, &finderPreferences);
+    auto fileManager = std::make_shared<FakeTrashEventSender>();
+    FakePreferenceDomains fileManagerPreferences;
+    auto standIn = std::make_shared<FreedesktopTrash>(trashFolder, &fileManagerPreferences);
     auto prompts = std::make_shared<DropTestTrashPrompts>();
     int emptied = 0;
     // The stand-in moves; the fake file manager answers the permission and records the rest.
-    TrashEmptier emptier({std::make_shared<SystemFinderTrash>(standIn), prompts, &defaults,
+    TrashEmptier emptier({std::make_shared<SystemFileManagerTrash>(standIn), prompts, &defaults,
                           std::make_shared<WorkspaceTrasher>(bin), trashFolder, [&] { ++emptied; }});
     model->setTrashEmptier(&emptier);
 
@@ -282,14 +282,14 @@ TEST_F(DockDropTest, WithATrashEmptierDropsOpeningAndEmptyingGoThroughTheFileMan
     EXPECT_EQ(prompts->shown, QStringList{"confirm"});
 
     // Opening: the file manager's Trash window; the folder itself only when it may not be asked.
-    TrashEmptier refused({std::make_shared<SystemFinderTrash>(finder), prompts, &defaults,
+    TrashEmptier refused({std::make_shared<SystemFileManagerTrash>(fileManager), prompts, &defaults,
                           std::make_shared<WorkspaceTrasher>(bin), trashFolder, [] {}});
     model->setTrashEmptier(&refused);
     model->openTrash();
-    ASSERT_EQ(finder->events().size(), 1);
-    EXPECT_EQ(finder->events().first().kind, FinderTrashEvent::Kind::OpenTrash);
+    ASSERT_EQ(fileManager->events().size(), 1);
+    EXPECT_EQ(fileManager->events().first().kind, TrashEvent::Kind::OpenTrash);
     EXPECT_TRUE(rig.workspace.openedURLs.isEmpty());
-    finder->setPermission(AutomationPermission::Denied);
+    fileManager->setPermission(AutomationPermission::Denied);
     model->openTrash();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.workspace.openedURLs.isEmpty(); }, 5000));
     EXPECT_EQ(rig.workspace.openedURLs, QList<QUrl>{rig.trash.trashURL()});

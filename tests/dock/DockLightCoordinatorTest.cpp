@@ -2,7 +2,7 @@
 #include "dock/shelf/DockLightCoordinator.h"
 #include "dock/shelf/DockLightSettings.h"
 #include "foundation/OneShotEvent.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 #include "support/LogCapture.h"
@@ -85,7 +85,7 @@ QCoro::Task<DockLightPainter::Outcome> scriptedLightPaint(std::shared_ptr<Script
 class DockLightCoordinatorTest : public test::TestHomeTest
 {
 protected:
-    UserDefaults defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    Preferences defaults{m_home.root() + QStringLiteral("/defaults.json")};
     DockLightSettings settings{defaults};
     AppSymbolStore symbols{m_home.root() + QStringLiteral("/app-symbols"),
                            std::make_shared<SerialWrites>()};

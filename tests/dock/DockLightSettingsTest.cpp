@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockLightSettings.h"
 #include "dock/shelf/DockLightSpotsKey.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/TestHome.h"
 
 #include <QJsonDocument>
@@ -15,7 +15,7 @@ namespace {
 class DockLightSettingsTest : public test::TestHomeTest
 {
 protected:
-    UserDefaults defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    Preferences defaults{m_home.root() + QStringLiteral("/defaults.json")};
 
     QJsonObject storedJson(const QString &key) const
     {
@@ -70,7 +70,7 @@ TEST_F(DockLightSettingsTest, EveryAssignmentWritesAndRestartsTheSchedule)
     DockLightSettings settings(defaults);
     int restarts = 0;
     int writes = 0;
-    QObject::connect(&defaults, &UserDefaults::valueChanged, [&](const QString &) { ++writes; });
+    QObject::connect(&defaults, &Preferences::valueChanged, [&](const QString &) { ++writes; });
     settings.onScheduleChange = [&] { ++restarts; };
     settings.setFollowsSunset(true);
     EXPECT_TRUE(defaults.boolValue(QStringLiteral("dockLights.followsSunset")));

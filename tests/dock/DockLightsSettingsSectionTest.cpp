@@ -4,7 +4,7 @@
 #include "dock/shelf/DockLightCoordinator.h"
 #include "dock/shelf/DockLightSettings.h"
 #include "foundation/SerialWrites.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 #include "support/TestHome.h"
@@ -23,7 +23,7 @@ using TimeField = DockLightsSettingsSection::TimeField;
 class DockLightsSettingsSectionTest : public test::TestHomeTest
 {
 protected:
-    UserDefaults defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    Preferences defaults{m_home.root() + QStringLiteral("/defaults.json")};
     DockLightSettings settings{defaults};
     AppSymbolStore symbols{m_home.root() + QStringLiteral("/app-symbols"),
                            std::make_shared<SerialWrites>()};

@@ -105,7 +105,7 @@ TEST(DockMenuItemTest, EntriesByKindOfTile)
          {"Open as Stack [x]", "Open in Files"}},
         {"a pinned folder shown in the file manager",
          menuSpecialTile(QStringLiteral("/home/u/Work"),
-                         DockTile::Folder{DockFolderRole::Plain, DockFolderDisplay::Finder}, true),
+                         DockTile::Folder{DockFolderRole::Plain, DockFolderDisplay::FileManager}, true),
          DockAppIconStyle::Painted,
          DockWidth::FullWidth,
          {"Open", "Show in Files", "Remove from Dock"},

@@ -10,7 +10,7 @@
 #include "dock/model/DockSizeSettings.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "dock/view/DockIconProvider.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/workspace/FakeWorkspace.h"
 #include "symbols/AppIconResolver.h"
 
@@ -110,7 +110,7 @@ public:
     AppIconResolver resolver;
     DesktopAppearance appearance;
     UnsetSystemDock system;
-    UserDefaults defaults;
+    Preferences defaults;
     DockAccessibilityGuide guide;
     DockPinStore store;
     std::unique_ptr<DockSizeSettings> sizes;

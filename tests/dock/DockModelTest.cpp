@@ -278,12 +278,12 @@ TEST_F(DockModelTest, OpeningOtherTilesByKind)
     EXPECT_EQ(calls, QStringList{QStringLiteral("stack ") + work}); // stacks stay open
 
     calls.clear();
-    model->openTile(folderTile(work, DockFolderDisplay::Finder), {});
+    model->openTile(folderTile(work, DockFolderDisplay::FileManager), {});
     EXPECT_EQ(calls, QStringList{QStringLiteral("dismiss")});
     EXPECT_EQ(rig.workspace.openedURLs, QList<QUrl>{QUrl::fromLocalFile(work)});
     // A name that is not UTF-8 opens by its own bytes, not as the folder it looks like.
     const QString latin = LocalPath::fromNative("/home/u/caf\xe9");
-    model->openTile(folderTile(latin, DockFolderDisplay::Finder), {});
+    model->openTile(folderTile(latin, DockFolderDisplay::FileManager), {});
     EXPECT_EQ(LocalPath::fromUrl(rig.workspace.openedURLs.last()), latin);
 
     DockTile trash;
@@ -397,7 +397,7 @@ TEST_F(DockModelTest, MenuCommandsOnPins)
     // Open in Finder, then a click opens the folder in the file manager; back to a stack.
     int stacks = 0;
     model->callbacks().onOpenStack = [&](const DockTile &, const QRectF &) { ++stacks; };
-    model->performMenuCommand(DockMenuCommand::of(DockMenuCommand::Case::OpenInFinder),
+    model->performMenuCommand(DockMenuCommand::of(DockMenuCommand::Case::OpenInFileManager),
                               folderTile(work, DockFolderDisplay::Stack), {});
     const auto clickFolder = [&] {
         const DockSections tiles = model->sections();
@@ -410,7 +410,7 @@ TEST_F(DockModelTest, MenuCommandsOnPins)
     EXPECT_EQ(rig.workspace.openedURLs, QList<QUrl>{QUrl::fromLocalFile(work)});
     EXPECT_EQ(stacks, 0);
     model->performMenuCommand(DockMenuCommand::of(DockMenuCommand::Case::OpenAsStack),
-                              folderTile(work, DockFolderDisplay::Finder), {});
+                              folderTile(work, DockFolderDisplay::FileManager), {});
     clickFolder();
     EXPECT_EQ(stacks, 1);
     EXPECT_EQ(storedPins(), model->pins());
@@ -433,7 +433,7 @@ TEST_F(DockModelTest, MenuCommandsOnAppsAndTheDock)
     noPath.path.reset();
 
     using Case = DockMenuCommand::Case;
-    for (const Case command : {Case::Quit, Case::Hide, Case::ShowInFinder, Case::RepaintIcon}) {
+    for (const Case command : {Case::Quit, Case::Hide, Case::ShowInFileManager, Case::RepaintIcon}) {
         model->performMenuCommand(DockMenuCommand::of(command), running, {});
         model->performMenuCommand(DockMenuCommand::of(command), noPath, {});
     }

@@ -122,16 +122,16 @@ TEST(DockPinList, SettingFolderDisplayChangesOnlyTheFirstFolderWithThePath)
     DockPinList pins = listTestPins();
     pins.folders.append(listTestFolder(QStringLiteral("Docs")));
 
-    const DockPinList changed = pins.settingFolderDisplay(LP::docs, DockFolderDisplay::Finder);
+    const DockPinList changed = pins.settingFolderDisplay(LP::docs, DockFolderDisplay::FileManager);
     EXPECT_EQ(changed.apps, pins.apps);
     ASSERT_EQ(changed.folders.size(), 3);
-    EXPECT_EQ(changed.folders[0].folderDisplay, DockFolderDisplay::Finder);
+    EXPECT_EQ(changed.folders[0].folderDisplay, DockFolderDisplay::FileManager);
     EXPECT_EQ(changed.folders[1], pins.folders[1]);
     EXPECT_EQ(changed.folders[2].folderDisplay, DockFolderDisplay::Stack);
 
     // An app is never shown as a stack or in the file manager, so its pin is not touched.
-    EXPECT_EQ(pins.settingFolderDisplay(LP::b, DockFolderDisplay::Finder), pins);
-    EXPECT_EQ(pins.settingFolderDisplay(QStringLiteral("/nowhere"), DockFolderDisplay::Finder),
+    EXPECT_EQ(pins.settingFolderDisplay(LP::b, DockFolderDisplay::FileManager), pins);
+    EXPECT_EQ(pins.settingFolderDisplay(QStringLiteral("/nowhere"), DockFolderDisplay::FileManager),
               pins);
 }
 

@@ -33,7 +33,7 @@ DockPinList storeTestPins()
     pins.apps.append({DockPinKind::App, QStringLiteral("/opt/Tool.app"), std::nullopt,
                       QStringLiteral("Tool"), DockFolderDisplay::Stack});
     pins.folders.append({DockPinKind::Folder, QStringLiteral("/home/u/Downloads"), std::nullopt,
-                         QStringLiteral("Downloads"), DockFolderDisplay::Finder});
+                         QStringLiteral("Downloads"), DockFolderDisplay::FileManager});
     return pins;
 }
 
@@ -182,7 +182,7 @@ TEST_F(DockPinStoreTest, AcceptsAnyLayoutAndIgnoresUnknownMembers)
     ASSERT_EQ(loaded.pins->apps.size(), 1);
     EXPECT_EQ(loaded.pins->apps[0],
               (DockPin{DockPinKind::App, QStringLiteral("/a/Maps.desktop"), std::nullopt,
-                       QStringLiteral("Maps"), DockFolderDisplay::Finder}));
+                       QStringLiteral("Maps"), DockFolderDisplay::FileManager}));
 }
 
 TEST_F(DockPinStoreTest, ASecondBadFileNeverReplacesTheFirst)

@@ -2,7 +2,7 @@
 #include "dock/model/DockSizeSettings.h"
 
 #include "dock/takeover/SystemDockPreferences.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/TestHome.h"
 
 #include <QSignalSpy>
@@ -83,7 +83,7 @@ protected:
         return settings;
     }
 
-    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+    Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
     SizeSettingsSystemDock m_system;
     int m_changes = 0;
     int m_styleChanges = 0;

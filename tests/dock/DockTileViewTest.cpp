@@ -260,7 +260,7 @@ TEST(DockTileView, TheFileManagersPlaceIsLabelledFilesWhateverNameItWasImportedW
 {
     DockTileView view = tileViewOf(DockTile::App{});
     view.tile.label = u"Finder"_s;
-    view.tile.path = Workspace::finderBundlePath();
+    view.tile.path = Workspace::fileManagerBundlePath();
     EXPECT_EQ(view.labelText(), u"Files"_s);
     view.tile.path = u"/usr/share/applications/org.gnome.Nautilus.desktop"_s;
     EXPECT_EQ(view.labelText(), u"Finder"_s) << "another app keeps its own name";

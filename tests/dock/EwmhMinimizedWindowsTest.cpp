@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/services/EwmhMinimizedWindows.h"
 
-#include "platform/appledock/AppleDockMinimizedReading.h"
+#include "platform/systemdock/SystemDockMinimizedReading.h"
 #include "platform/clientwindows/FakeClientWindows.h"
 #include "platform/x11/X11ClientWindows.h"
 
@@ -11,7 +11,7 @@ namespace brivel::test {
 namespace {
 
 /// A system Dock row with fixed titles that records presses.
-class RowAppleDock final : public AppleDockMinimizedReading
+class RowSystemDock final : public SystemDockMinimizedReading
 {
 public:
     std::optional<QStringList> minimizedTitles() override { return titles; }
@@ -39,7 +39,7 @@ struct EwmhRig
     QList<DockWindowEvent> events;
     int changes = 0;
     FakeClientWindows clients;
-    NullAppleDockMinimized noRow;
+    NullSystemDockMinimized noRow;
     EwmhMinimizedWindows provider{clients, noRow};
     const QList<RunningApp> apps{{100, "editor", "/apps/editor.desktop", "Editor"},
                                  {300, "idle", std::nullopt, "Idle"}};
@@ -93,7 +93,7 @@ TEST(EwmhMinimizedWindows, RestoresAndClosesOnlyWindowsOfTheLastListing)
 TEST(EwmhMinimizedWindows, FollowsTheSystemDockRowAndPressesItsOwnEntries)
 {
     EwmhRig rig;
-    RowAppleDock row;
+    RowSystemDock row;
     row.titles = QStringList{"Mail", "Report"};
     EwmhMinimizedWindows provider(rig.clients, row);
     const QList<MinimizedWindow> listed = provider.minimizedWindows(rig.apps);
@@ -179,7 +179,7 @@ TEST(EwmhMinimizedWindows, TheLatestObserveHandlerHearsChanges)
 TEST(EwmhMinimizedWindows, OffX11TheClientWindowsAreUnavailable)
 {
     X11ClientWindows offscreen;
-    NullAppleDockMinimized noRow;
+    NullSystemDockMinimized noRow;
     EwmhMinimizedWindows provider(offscreen, noRow);
     EXPECT_FALSE(provider.isTrusted());
     EXPECT_TRUE(provider.minimizedWindows({{1, std::nullopt, std::nullopt, "App"}}).isEmpty());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/services/EwmhMinimizedWindows.h"
 
-#include "platform/appledock/AppleDockMinimizedReading.h"
+#include "platform/systemdock/SystemDockMinimizedReading.h"
 #include "platform/x11/X11ClientWindows.h"
 #include "support/X11TestServer.h"
 
@@ -35,7 +35,7 @@ protected:
 
     X11TestServer m_server;
     X11ClientWindows m_clients;
-    NullAppleDockMinimized m_noRow;
+    NullSystemDockMinimized m_noRow;
     EwmhMinimizedWindows m_provider{m_clients, m_noRow};
     const QList<RunningApp> m_apps{{qint32(kHelperPid), "helper", std::nullopt, "Helper"}};
 };

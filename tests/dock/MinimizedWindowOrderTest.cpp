@@ -2,7 +2,7 @@
 #include "dock/services/MinimizedWindowOrder.h"
 
 #include "dock/services/MinimizedWindowsStyle.h"
-#include "platform/appledock/AppleDockMinimizedReading.h"
+#include "platform/systemdock/SystemDockMinimizedReading.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ TEST(MinimizedWindowOrder, PressReachesTheOccurrenceAmongExactTitles)
     EXPECT_EQ(minimizedItemToPress(row, "A", -1), std::nullopt);
     EXPECT_EQ(minimizedItemToPress(row, "", 0), std::nullopt); // an unreadable title never matches
 
-    NullAppleDockMinimized none;
+    NullSystemDockMinimized none;
     EXPECT_EQ(none.minimizedTitles(), std::nullopt);
     EXPECT_FALSE(none.pressMinimized("A", 0));
 }

@@ -2,7 +2,7 @@
 #include "dock/services/TrashMonitor.h"
 
 #include "desktop/items/DirectoryMonitor.h"
-#include "dock/services/FinderTrashCounter.h"
+#include "dock/services/TrashCounter.h"
 #include "foundation/OneShotEvent.h"
 #include "platform/mounts/FakeMountEvents.h"
 #include "platform/screens/FakeScreenSource.h"
@@ -36,13 +36,13 @@ public:
 class FakeTrashCounter final : public TrashCounting
 {
 public:
-    QList<FinderTrashCount> answers;
+    QList<TrashCount> answers;
     bool holds = false;
     QList<OneShotEvent> releases;
 
-    QCoro::Task<FinderTrashCount> count() override
+    QCoro::Task<TrashCount> count() override
     {
-        const FinderTrashCount answer = answers.takeFirst();
+        const TrashCount answer = answers.takeFirst();
         if (holds) {
             releases.append(OneShotEvent());
             const OneShotEvent release = releases.last();
@@ -52,20 +52,20 @@ public:
     }
 };
 
-FinderTrashCount trashItems(qint64 n)
+TrashCount trashItems(qint64 n)
 {
-    return {FinderTrashCount::Kind::Items, n};
+    return {TrashCount::Kind::Items, n};
 }
 
 TEST(TrashMonitor, TheCountDecidesElseTheFolderLook)
 {
-    const FinderTrashCount notPermitted{FinderTrashCount::Kind::NotPermitted, 0};
-    const FinderTrashCount unavailable{FinderTrashCount::Kind::Unavailable, 0};
+    const TrashCount notPermitted{TrashCount::Kind::NotPermitted, 0};
+    const TrashCount unavailable{TrashCount::Kind::Unavailable, 0};
     struct Case
     {
         const char *what;
         bool folderFull;
-        std::optional<FinderTrashCount> answer; // none: no counter
+        std::optional<TrashCount> answer; // none: no counter
         TrashState expected;
     };
     const Case cases[] = {

@@ -5,7 +5,7 @@
 #include "dock/DockModelRig.h"
 #include "dock/services/WindowThumbnailCapturing.h"
 #include "dock/services/WindowThumbnailSettings.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/capture/ScreenCaptureAccessing.h"
 #include "support/TestHome.h"
 
@@ -52,7 +52,7 @@ public:
 class WindowThumbnailsTest : public TestHomeTest
 {
 protected:
-    UserDefaults defaults{m_home.root() + QStringLiteral("/thumbs.json")};
+    Preferences defaults{m_home.root() + QStringLiteral("/thumbs.json")};
     SwitchableCaptureAccess access;
     SizedCapturer capturer;
 

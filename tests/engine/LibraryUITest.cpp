@@ -2,7 +2,7 @@
 #include "library/LibraryUI.h"
 
 #include "desktop/items/DesktopItem.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "library/ArtLibraryImporter.h"
 #include "library/ArtLibraryKeeper.h"
 #include "library/LibraryReplaceSettings.h"
@@ -101,7 +101,7 @@ protected:
 
     static bool settle(const std::function<bool()> &done) { return QTest::qWaitFor(done, 5000); }
 
-    UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    Preferences m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
     test::FakeReplaceConfirmer m_confirmer;
     LibraryReplaceSettings m_replaceSettings{m_defaults};
     LibraryReplacer m_replacer{m_replaceSettings, m_confirmer};

@@ -5,11 +5,11 @@
 
 #include "desktop/items/DesktopAppearanceKind.h"
 #include "desktop/layer/DesktopAppearance.h"
-#include "folders/FinderFolderIconSettings.h"
-#include "folders/FinderFolderIconWriter.h"
-#include "folders/FinderFolderIcons.h"
+#include "folders/FileManagerFolderIconSettings.h"
+#include "folders/FileManagerFolderIconWriter.h"
+#include "folders/FileManagerFolderIcons.h"
 #include "foundation/NoticePresenting.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "living/ProgressPillPanel.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/CustomizePresenting.h"
@@ -62,7 +62,7 @@ protected:
         engine().setAppSymbols(&m_symbols);
         engine().setCustomization(&m_customization);
         engine().setCustomizePanel(&m_panel);
-        engine().setFinderIcons(&m_finder);
+        engine().setFileManagerIcons(&m_fileManager);
         const QStringList dockApps{dockAppEntry(QStringLiteral("firefox")), dockAppEntry(customizeMailKey)};
         engine().setDockAppPaths([dockApps]() { return dockApps; });
     }
@@ -91,16 +91,16 @@ protected:
     CustomizeFakeNotices m_notices;
     CustomizeFakePanel m_panel;
     AppearanceSettings m_customization;
-    UserDefaults m_finderDefaults{m_home.configHome() + QStringLiteral("/finder-defaults.json")};
-    FinderFolderIconSettings m_finderSettings{&m_finderDefaults};
-    FinderFolderIconLedger m_finderLedger{m_home.root() + QStringLiteral("/finder-icons.json")};
+    Preferences m_fileManagerDefaults{m_home.configHome() + QStringLiteral("/finder-defaults.json")};
+    FileManagerFolderIconSettings m_fileManagerSettings{&m_fileManagerDefaults};
+    FileManagerFolderIconLedger m_fileManagerLedger{m_home.root() + QStringLiteral("/finder-icons.json")};
     FakeFolderIconSetter m_folderIconSetter;
-    test::FakeClock m_finderClock;
-    FinderFolderIconWriter m_finderWriter{&m_finderLedger, &m_folderIconSetter, m_home.home(),
+    test::FakeClock m_fileManagerClock;
+    FileManagerFolderIconWriter m_fileManagerWriter{&m_fileManagerLedger, &m_folderIconSetter, m_home.home(),
                                           m_home.root() + QStringLiteral("/finder-icons-backups"),
-                                          &m_finderClock};
-    test::FakeSleeper m_finderSleeper;
-    FinderFolderIcons m_finder{&m_finderSettings, &m_finderWriter, &m_finderSleeper};
+                                          &m_fileManagerClock};
+    test::FakeSleeper m_fileManagerSleeper;
+    FileManagerFolderIcons m_fileManager{&m_fileManagerSettings, &m_fileManagerWriter, &m_fileManagerSleeper};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -346,7 +346,7 @@ TEST_F(ThemeCustomizeTest, AnItemsTargetFollowsItsKind)
         EXPECT_EQ(view.target, (CustomizeTarget{c.target, world, QStringLiteral("66306:77"),
                                                 QStringLiteral("Notes"), c.preview}));
         EXPECT_EQ(view.customization, &m_customization);
-        EXPECT_EQ(view.finder, &m_finderSettings);
+        EXPECT_EQ(view.fileManager, &m_fileManagerSettings);
         EXPECT_TRUE(view.paintNew && !view.repaintObject && !view.animated);
     }
 
@@ -365,7 +365,7 @@ TEST_F(ThemeCustomizeTest, ADockObjectsPanelRepaintsFromCustomize)
     const CustomizeViewInputs view = m_panel.views.first();
     EXPECT_EQ(view.target, (CustomizeTarget{CustomizeTarget::Kind::DockObject, engine().currentWorldID(),
                                             customizeMailKey, QStringLiteral("Mail"), std::nullopt}));
-    EXPECT_TRUE(view.paintings.isEmpty() && !view.paintNew && !view.finder);
+    EXPECT_TRUE(view.paintings.isEmpty() && !view.paintNew && !view.fileManager);
 
     view.repaintObject();
     EXPECT_EQ(m_symbols.repaints,
@@ -403,7 +403,7 @@ TEST_F(ThemeCustomizeTest, AWorldsPanelCarriesItsWeatherAndAnimationSwitch)
     ASSERT_TRUE(view.animated.has_value());
     view.animated->set(false);
     EXPECT_FALSE(animated);
-    EXPECT_TRUE(!view.paintNew && !view.repaintObject && !view.finder);
+    EXPECT_TRUE(!view.paintNew && !view.repaintObject && !view.fileManager);
 
     // Without the settings nothing opens.
     engine().setCustomization(nullptr);

@@ -2,7 +2,7 @@
 #include "engine/weather/WeatherEffectSettings.h"
 #include "engine/weather/WeatherEffectsSection.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/TestHome.h"
 
 #include <QCheckBox>
@@ -24,7 +24,7 @@ protected:
         return m_defaults.string(QLatin1String(WeatherEffectSettings::choiceKey)).value_or(QString());
     }
 
-    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+    Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
 };
 
 TEST_F(WeatherEffectsTest, ChoiceStartsFromTheStoredTextOrOff)
@@ -40,7 +40,7 @@ TEST_F(WeatherEffectsTest, SettingTheChoiceNotifiesOnlyOnAChangeAndNeverWrites)
     int runs = 0;
     settings.setOnChange([&runs] { ++runs; });
     QSignalSpy changes(&settings, &WeatherEffectSettings::choiceChanged);
-    QSignalSpy writes(&m_defaults, &UserDefaults::valueChanged);
+    QSignalSpy writes(&m_defaults, &Preferences::valueChanged);
 
     settings.setChoice(QStringLiteral("off"));
     EXPECT_EQ(changes.count(), 0);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "folders/SceneFolderCoordinator.h"
 #include "folders/SceneFolderSettings.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ protected:
     }
 
     const QString W = QStringLiteral("w");
-    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/defaults.json")};
+    Preferences m_defaults{m_home.configHome() + QStringLiteral("/defaults.json")};
     SceneFolderSettings m_settings{&m_defaults};
     OptionsOnlyCoordinator m_bare{&m_settings};
     OptionsOnlyCoordinator m_coordinator{&m_settings};

@@ -3,7 +3,7 @@
 #include "folders/SceneFolderCoordinator.h"
 #include "folders/SceneFolderDirectionError.h"
 #include "foundation/SerialWrites.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "settings/AppearanceSettings.h"
 #include "symbols/AppSymbolActivity.h"
 #include "support/Await.h"
@@ -87,7 +87,7 @@ protected:
 
     void failWith(const ImageGenerationError &error) { m_director->error = std::make_exception_ptr(error); }
 
-    UserDefaults m_defaults{m_home.configHome() + u"/defaults.json"_s};
+    Preferences m_defaults{m_home.configHome() + u"/defaults.json"_s};
     SceneFolderSettings m_settings{&m_defaults};
     SceneVignetteStore m_store{m_home.root() + u"/scene-folders"_s, std::make_shared<SerialWrites>()};
     std::shared_ptr<CoordinatorFakeDirector> m_director = std::make_shared<CoordinatorFakeDirector>();

@@ -2,7 +2,7 @@
 #include "desktop/layer/DesktopStyle.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/SerialWrites.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "recipe/ThemeArtwork.h"
 #include "settings/AppearanceSettings.h"
 #include "symbols/AppSymbolActivity.h"
@@ -82,7 +82,7 @@ protected:
     }
 
     QString m_world = QString(64, u'c');
-    UserDefaults m_defaults{m_home.configHome() + u"/defaults.json"_s};
+    Preferences m_defaults{m_home.configHome() + u"/defaults.json"_s};
     SceneFolderSettings m_settings{&m_defaults};
     SceneVignetteStore m_store{m_home.root() + u"/scene-folders"_s, std::make_shared<SerialWrites>()};
     SceneFolderCoordinator m_coordinator{m_store, nullptr, nullptr, &m_settings};

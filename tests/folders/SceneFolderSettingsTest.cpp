@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "folders/SceneFolderSettings.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/TestHome.h"
 
 #include <QSignalSpy>
@@ -14,7 +14,7 @@ class SceneFolderSettingsTest : public test::TestHomeTest
 {
 protected:
     QString defaultsPath() const { return m_home.configHome() + QStringLiteral("/defaults.json"); }
-    UserDefaults m_defaults{defaultsPath()};
+    Preferences m_defaults{defaultsPath()};
 };
 
 TEST_F(SceneFolderSettingsTest, FreshDefaults)

@@ -4,7 +4,7 @@
 #include "account/AccountController.h"
 #include "account/AccountError.h"
 #include "foundation/CanonicalJson.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "library/ArtLibraryImporter.h"
 #include "library/ArtLibraryKeeper.h"
 #include "library/LibraryBackupService.h"
@@ -309,7 +309,7 @@ protected:
     static bool settle(const std::function<bool()> &done) { return QTest::qWaitFor(done, 5000); }
 
     QNetworkAccessManager m_network;
-    UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    Preferences m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
     test::FakeClock m_clock;
     test::FakeSleeper m_sleeper{&m_clock};
     std::unique_ptr<AccountController> m_account;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "library/LibraryReplacer.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "library/LibraryReplaceSettings.h"
 
 #include "library/LibraryReplaceFakes.h"
@@ -44,7 +44,7 @@ protected:
         return LibraryReplaceRequest{QStringLiteral("Use this?"), QStringLiteral("detail"), {}, {}, false, {}};
     }
 
-    UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    Preferences m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
     test::FakeReplaceConfirmer m_confirmer;
     std::unique_ptr<LibraryReplaceSettings> m_settings = std::make_unique<LibraryReplaceSettings>(m_defaults);
     LibraryReplacer m_replacer{*m_settings, m_confirmer};
@@ -139,7 +139,7 @@ TEST_F(LibraryReplacerTest, SettingTheCurrentValueWritesAgainWithoutNotifying)
     EXPECT_EQ(m_defaults.object(QStringLiteral("LibraryAsksBeforeReplacing")), QVariant(true));
     m_settings->setAsksBeforeReplacing(false);
     EXPECT_EQ(changed.size(), 1);
-    EXPECT_EQ(UserDefaults(m_defaults.path()).object(QStringLiteral("LibraryAsksBeforeReplacing")), QVariant(false));
+    EXPECT_EQ(Preferences(m_defaults.path()).object(QStringLiteral("LibraryAsksBeforeReplacing")), QVariant(false));
 }
 
 } // namespace

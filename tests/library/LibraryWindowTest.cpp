@@ -2,7 +2,7 @@
 #include "LibraryReplaceFakes.h"
 #include "LibraryWindowFixture.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "library/LibraryBrowserModel.h"
 #include "library/LibraryReplaceSettings.h"
 #include "library/LibraryReplacer.h"
@@ -46,7 +46,7 @@ protected:
                 piece("folder", LibraryItemKind::ScenePainting, 3)};
     }
 
-    UserDefaults m_defaults{m_home.configHome() + "/Brivel/defaults.json"};
+    Preferences m_defaults{m_home.configHome() + "/Brivel/defaults.json"};
     LibraryReplaceSettings m_replaceSettings{m_defaults};
     test::FakeReplaceConfirmer m_confirmer;
     LibraryReplacer m_replacer{m_replaceSettings, m_confirmer};

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "living/LivingLightDirector.h"
 #include "living/LivingLightSettings.h"
 #include "living/LivingLightWallpaperLayer.h"
@@ -28,7 +28,7 @@ protected:
         return layer.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     }
 
-    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+    Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
     LivingLightSettings m_settings{m_defaults};
     test::FakeSleeper m_sleeper;
     LivingLightDirector m_director{m_settings, m_sleeper};

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "living/LivingLightCoordinator.h"
 #include "living/LivingLightDirector.h"
 #include "living/LivingLightSettings.h"
@@ -72,7 +72,7 @@ TEST_F(LivingLightTest, SettingsReadTheDefaultsLikeTheOldApp)
     };
     for (const StoredLightCase &c : cases) {
         SCOPED_TRACE(c.name);
-        UserDefaults defaults(defaultsPath());
+        Preferences defaults(defaultsPath());
         const QString keys[] = {QStringLiteral("livingLight.mode"),
                                 QStringLiteral("livingLight.intensity"),
                                 QStringLiteral("livingLight.worldsOff")};
@@ -92,7 +92,7 @@ TEST_F(LivingLightTest, SettingsReadTheDefaultsLikeTheOldApp)
 
 TEST_F(LivingLightTest, SettersWriteAlwaysNotifyOnChangeAndCallBackOnce)
 {
-    UserDefaults defaults(defaultsPath());
+    Preferences defaults(defaultsPath());
     LivingLightSettings settings(defaults);
     int callbacks = 0;
     settings.onChange = [&callbacks] { ++callbacks; };
@@ -127,7 +127,7 @@ TEST_F(LivingLightTest, SettersWriteAlwaysNotifyOnChangeAndCallBackOnce)
     EXPECT_EQ(callbacks, 7);
     EXPECT_EQ(worlds.count(), 4);
 
-    UserDefaults reread(defaultsPath());
+    Preferences reread(defaultsPath());
     const LivingLightSettings again(reread);
     EXPECT_EQ(again.mode(), LivingLightMode::Off);
     EXPECT_EQ(again.intensity(), LivingLightIntensity::Lively);
@@ -154,7 +154,7 @@ protected:
     }
     bool isLit() const { return m_director.activeGlow().has_value(); }
 
-    UserDefaults m_defaults{defaultsPath()};
+    Preferences m_defaults{defaultsPath()};
     LivingLightSettings m_settings{m_defaults};
     test::FakeSleeper m_sleeper;
     LivingLightDirector m_director{m_settings, m_sleeper};

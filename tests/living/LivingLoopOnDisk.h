@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "living/LivingClipPlaying.h"
 #include "living/LivingPlayerPool.h"
 #include "living/LivingWorldSettings.h"
@@ -58,7 +58,7 @@ struct LivingLoopOnDisk
         controller.setParts(std::move(parts));
     }
 
-    UserDefaults defaults;
+    Preferences defaults;
     LivingWorldSettings settings{defaults};
     FakeLivingWorldSource source;
     LivingWorldsController controller;

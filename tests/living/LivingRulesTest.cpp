@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "living/LivingFraming.h"
 #include "living/LivingPlayPolicy.h"
 #include "living/LivingWorldSettings.h"
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(LivingSettingsTest, ReadsDefaultsAndWritesEveryChoice)
 {
-    UserDefaults defaults(defaultsPath());
+    Preferences defaults(defaultsPath());
     LivingWorldSettings settings(defaults);
     EXPECT_FALSE(settings.playsOnBattery());
     EXPECT_TRUE(settings.asksBeforeSpending());
@@ -75,7 +75,7 @@ TEST_F(LivingSettingsTest, ReadsDefaultsAndWritesEveryChoice)
     settings.setPausesAll(true);
     EXPECT_EQ(changed.count(), 3) << "an equal value is no change";
 
-    UserDefaults reread(defaultsPath());
+    Preferences reread(defaultsPath());
     const LivingWorldSettings again(reread);
     EXPECT_TRUE(again.playsOnBattery());
     EXPECT_FALSE(again.asksBeforeSpending());
@@ -84,7 +84,7 @@ TEST_F(LivingSettingsTest, ReadsDefaultsAndWritesEveryChoice)
 
 TEST_F(LivingSettingsTest, PolicyTakesTheFirstReasonForStillness)
 {
-    UserDefaults defaults(defaultsPath());
+    Preferences defaults(defaultsPath());
     LivingWorldSettings settings(defaults);
     using D = LivingPlayDecision;
     const auto decide = [&](LivingSystemState state) { return LivingPlayPolicy::decision(state, settings); };

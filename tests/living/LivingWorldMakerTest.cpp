@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "living/ClaudeMotionDirector.h"
+#include "living/MotionDirector.h"
 #include "living/LivingCredits.h"
 #include "living/LivingManifest.h"
 #include "living/LivingTimings.h"
@@ -8,7 +8,7 @@
 
 #include "ai/LivingVideoError.h"
 #include "foundation/AppNotifications.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 #include "LivingWorldFakes.h"
 #include "support/Await.h"
@@ -112,7 +112,7 @@ TEST_F(LivingWorldFiles, ManifestRoundTripsEveryField)
 TEST(LivingCredits, CountsTheClocksMonthOnly)
 {
     TestHome home;
-    UserDefaults defaults;
+    Preferences defaults;
     FakeClock clock(QDateTime(QDate(2026, 11, 30), QTime(12, 0)));
     LivingCredits credits(defaults, clock);
     QSignalSpy changed(&credits, &LivingCredits::changed);
@@ -131,7 +131,7 @@ TEST(LivingCredits, CountsTheClocksMonthOnly)
 TEST(LivingTimings, ReadsPositiveValuesAndKeepsDefaultsElse)
 {
     TestHome home;
-    UserDefaults defaults;
+    Preferences defaults;
     EXPECT_EQ(LivingTimings::fromDefaults(defaults), LivingTimings{});
     defaults.set(QStringLiteral("livingWorlds.offerDelaySeconds"), 5);
     defaults.set(QStringLiteral("livingWorlds.offerSeconds"), -1);
@@ -241,7 +241,7 @@ TEST_F(LivingMaking, NeedsTheCachedPaintingAndASavableWorld)
     EXPECT_EQ(outcome.spentUSD, 0.5);
 }
 
-TEST(ClaudeMotionDirector, ForcesPlanMotionAndScrubsItsAnswer)
+TEST(MotionDirector, ForcesPlanMotionAndScrubsItsAnswer)
 {
     auto client = std::make_shared<FakeMessagesSending>();
     AnthropicMessagesResponse response;
@@ -255,7 +255,7 @@ TEST(ClaudeMotionDirector, ForcesPlanMotionAndScrubsItsAnswer)
         {QStringLiteral("motion"), JSONValue(QString(200, u'w'))}});
     response.content = {call};
     client->script({response, AnthropicMessagesResponse{}});
-    ClaudeMotionDirector director(client);
+    MotionDirector director(client);
 
     const MotionBrief brief = await(director.planMotion("jpeg", QStringLiteral("<World>"), QStringLiteral("waves")));
     EXPECT_EQ(brief.subject, QStringLiteral("the castle in an original style"));

@@ -3,7 +3,7 @@
 
 #include "engine/wallpaper/WallpaperImageCache.h"
 #include "foundation/AppNotifications.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "living/LivingCardToggle.h"
 #include "living/LivingClipPlaying.h"
 #include "living/LivingCredits.h"
@@ -104,7 +104,7 @@ protected:
     const World &fjord() const { return *m_source.world; }
 
     FakeClock m_clock{QDateTime(QDate(2026, 11, 30), QTime(12, 0))};
-    UserDefaults m_defaults;
+    Preferences m_defaults;
     LivingCredits m_credits{m_defaults, m_clock};
     LivingWorldSettings m_settings{m_defaults};
     AppNotifications m_notifications;

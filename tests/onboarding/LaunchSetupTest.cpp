@@ -4,7 +4,7 @@
 #include "LaunchTestFakes.h"
 
 #include "onboarding/launch/LoginItemSettings.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/LogCapture.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
@@ -55,7 +55,7 @@ protected:
                                              m_trash, QStringList{apps(), otherApps()});
     }
 
-    UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    Preferences m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
     QList<bool> m_loginCalls;
     bool m_loginOn = false;
     std::unique_ptr<LoginItemSettings> m_loginItem;

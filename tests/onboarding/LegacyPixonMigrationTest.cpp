@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/migration/LegacyPixonMigration.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/process/FakeLegacyApps.h"
 #include "platform/process/RunningLegacyApps.h"
 #include "platform/secrets/InMemorySecretBackend.h"
@@ -128,7 +128,7 @@ TEST_F(LegacyPixonFolderTest, CopiesFormerSettingsItDoesNotHaveYet)
     test::writeFile(formerPath, R"({"pixonDock.hotKey":{"key":5,"at":{"$date":"2026-01-02T03:04:05.000Z"}},"foo":1})");
     const std::optional<QVariantMap> former = LegacyPixonMigration::readLegacySettings(formerPath);
     ASSERT_TRUE(former);
-    UserDefaults current(m_home.root() + QStringLiteral("/Brivel/defaults.json"));
+    Preferences current(m_home.root() + QStringLiteral("/Brivel/defaults.json"));
     current.set(QStringLiteral("foo"), QStringLiteral("mine"));
     EXPECT_EQ(LegacyPixonMigration::copySettings(former, current), std::make_pair(1, 1));
     const QVariantMap hotKey = current.object(QStringLiteral("brivelDock.hotKey")).toMap();
@@ -177,8 +177,8 @@ TEST_F(LegacyPixonFolderTest, RewritesFormerPinsAndSymbolEntries)
 TEST(LegacyPixonKeys, MovesAFormerKeyAloneAndLeavesDifferentOnes)
 {
     InMemorySecretBackend secrets;
-    const KeychainItem anthropic = KeychainItem::anthropicAPIKey();
-    const KeychainItem openAI = KeychainItem::openAIAPIKey();
+    const SecretItem anthropic = SecretItem::anthropicAPIKey();
+    const SecretItem openAI = SecretItem::openAIAPIKey();
     anthropic.formerAppItem()->save(secrets, QStringLiteral("sk-old"));
     openAI.formerAppItem()->save(secrets, QStringLiteral("o-old"));
     openAI.save(secrets, QStringLiteral("o-new"));
@@ -250,7 +250,7 @@ protected:
         m_environment.applicationSupport = support();
         m_environment.defaults = &m_defaults;
         m_environment.secrets = m_secrets;
-        m_environment.keychainItems = {KeychainItem::anthropicAPIKey(), KeychainItem::openAIAPIKey()};
+        m_environment.secretItems = {SecretItem::anthropicAPIKey(), SecretItem::openAIAPIKey()};
         m_environment.apps = m_apps;
         m_environment.legacyBundleIdentifiers = {QStringLiteral("com.quillforge.pixon")};
         m_environment.appPath = QStringLiteral("/apps/com.quillforge.brivel.desktop");
@@ -264,7 +264,7 @@ protected:
 
     Migration::Summary run() { return Migration(m_environment).runIfNeeded(); }
 
-    UserDefaults m_defaults{m_home.root() + QStringLiteral("/config/defaults.json")};
+    Preferences m_defaults{m_home.root() + QStringLiteral("/config/defaults.json")};
     std::shared_ptr<InMemorySecretBackend> m_secrets = std::make_shared<InMemorySecretBackend>();
     std::shared_ptr<FakeLegacyApps> m_apps = std::make_shared<FakeLegacyApps>();
     std::shared_ptr<test::FakeClock> m_clock = std::make_shared<test::FakeClock>();
@@ -311,8 +311,8 @@ TEST_F(LegacyPixonRunTest, MergesOnceLogsTheSummaryAndThenStaysQuiet)
 TEST_F(LegacyPixonRunTest, SettingsAndKeysMoveAndAKeyThatFailsResumesNextLaunch)
 {
     m_environment.legacySettings = QVariantMap{{QStringLiteral("pixonDock.hotKey"), 7}};
-    KeychainItem::anthropicAPIKey().formerAppItem()->save(*m_secrets, QStringLiteral("sk-old"));
-    const KeychainItem broken = KeychainItem::openAIAPIKey();
+    SecretItem::anthropicAPIKey().formerAppItem()->save(*m_secrets, QStringLiteral("sk-old"));
+    const SecretItem broken = SecretItem::openAIAPIKey();
     broken.formerAppItem()->save(*m_secrets, QStringLiteral("b-old"));
     auto refusing = std::make_shared<MigrationRefusingSecrets>(m_secrets, broken.service);
     m_environment.secrets = refusing;
@@ -372,13 +372,13 @@ TEST(LegacyPixonIdentifiers, DerivesFormerIdentifiersButNeverTheAppsOwn)
 TEST_F(LegacyPixonFolderTest, TheProductionEnvironmentReadsTheUsersFolders)
 {
     test::writeFile(m_home.configHome() + QStringLiteral("/Pixon/defaults.json"), R"({"pixonDock.size":48})");
-    UserDefaults defaults(m_home.configHome() + QStringLiteral("/Brivel/defaults.json"));
+    Preferences defaults(m_home.configHome() + QStringLiteral("/Brivel/defaults.json"));
     const Migration::Environment environment = Migration::productionEnvironment(
         defaults, QStringLiteral("com.quillforge.brivel"), QStringLiteral("/apps/brivel.desktop"));
     EXPECT_EQ(environment.applicationSupport, m_home.dataHome());
     EXPECT_EQ(environment.legacySettings, (QVariantMap{{QStringLiteral("pixonDock.size"), qint64(48)}}));
     EXPECT_EQ(environment.defaults, &defaults);
-    EXPECT_EQ(environment.keychainItems, (QList<KeychainItem>{KeychainItem::anthropicAPIKey(), KeychainItem::openAIAPIKey()}));
+    EXPECT_EQ(environment.secretItems, (QList<SecretItem>{SecretItem::anthropicAPIKey(), SecretItem::openAIAPIKey()}));
     EXPECT_EQ(environment.legacyBundleIdentifiers, QStringList{QStringLiteral("com.quillforge.pixon")});
     EXPECT_EQ(environment.appPath, QStringLiteral("/apps/brivel.desktop"));
     EXPECT_TRUE(environment.secrets && environment.apps && environment.clock && environment.runLoopFor);

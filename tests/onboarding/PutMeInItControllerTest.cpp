@@ -2,7 +2,7 @@
 #include "onboarding/putmeinit/PutMeInItController.h"
 
 #include "platform/camera/FakeCamera.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "onboarding/putmeinit/SelfieCaptureFlow.h"
 
 #include "support/Await.h"
@@ -93,7 +93,7 @@ protected:
         return image;
     }
 
-    UserDefaults m_defaults;
+    Preferences m_defaults;
     CountingExplainer m_explainer;
     CameraAuthorization m_cameraStatus = CameraAuthorization::NotDetermined;
     QPointer<FakeCamera> m_camera;

@@ -4,7 +4,7 @@
 #include "settings/window/SettingsGroup.h"
 #include "onboarding/putmeinit/PutMeInItToggle.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "wish/WishBarModel.h"
 #include "wish/WishBarView.h"
 
@@ -41,7 +41,7 @@ protected:
         return image;
     }
 
-    UserDefaults m_defaults;
+    Preferences m_defaults;
     PutMeInItNoExplainer m_explainer;
     PutMeInItController m_controller{
         SelfieStore(QDir(m_home.dataHome()).filePath(QStringLiteral("Brivel/PutMeInIt"))), m_defaults,

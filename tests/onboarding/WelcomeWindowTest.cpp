@@ -4,7 +4,7 @@
 #include "LaunchTestFakes.h"
 
 #include "foundation/AppNotifications.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "onboarding/FirstRun.h"
 #include "onboarding/launch/LaunchSetup.h"
 #include "onboarding/launch/WelcomeView.h"
@@ -51,7 +51,7 @@ protected:
         return m_window.window() ? m_window.window()->findChild<WelcomeView *>() : nullptr;
     }
 
-    UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    Preferences m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
     QList<bool> m_loginCalls;
     LoginItemSettings m_loginItem{std::make_unique<test::LaunchFakeLoginItem>(&m_loginCalls, true)};
     AppNotifications m_notifications;
@@ -125,7 +125,7 @@ TEST_F(WelcomeWindowTest, MarkingTheFirstWorldTwiceStoresAndNotifiesOnce)
 {
     FirstRun firstRun(&m_defaults, false);
     QSignalSpy changed(&firstRun, &FirstRun::hasWorldChanged);
-    QSignalSpy stored(&m_defaults, &UserDefaults::valueChanged);
+    QSignalSpy stored(&m_defaults, &Preferences::valueChanged);
     firstRun.markWorldApplied();
     firstRun.markWorldApplied();
     EXPECT_TRUE(firstRun.hasWorld());

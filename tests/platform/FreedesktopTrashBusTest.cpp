@@ -20,8 +20,8 @@ TEST(FreedesktopTrashBus, OpensTheTrashThroughTheFileManagersBusService)
     if (!fileManager.start())
         GTEST_SKIP() << "no session bus";
     FreedesktopTrash trash(home.dataHome() + QStringLiteral("/Trash"));
-    EXPECT_EQ(test::await(trash.send(FinderTrashEvent::of(FinderTrashEvent::Kind::OpenTrash))),
-              std::optional(FinderEventReply{}));
+    EXPECT_EQ(test::await(trash.send(TrashEvent::of(TrashEvent::Kind::OpenTrash))),
+              std::optional(TrashEventReply{}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fileManager.shownFolders.isEmpty(); }, 5000));
     EXPECT_EQ(fileManager.shownFolders, QStringList{QStringLiteral("trash:///")});
 }

@@ -95,7 +95,7 @@ TEST_F(SystemWorkspaceTest, EntriesOutsideTheApplicationsFoldersAreNeverLaunched
     EXPECT_FALSE(QFile::exists(folders.recordedArguments()));
     QFile::remove(link);
     // The file manager's place stands for the installed folder handler, so it still opens.
-    EXPECT_EQ(workspace.openApplication(Workspace::finderBundlePath()), std::nullopt);
+    EXPECT_EQ(workspace.openApplication(Workspace::fileManagerBundlePath()), std::nullopt);
 }
 
 TEST_F(SystemWorkspaceTest, OpensAUrlWithItsDefaultHandler)
@@ -189,7 +189,7 @@ TEST_F(SystemWorkspaceTest, EveryFileGetsAnIconFromItsEntryTypeOrTheTheme)
     EXPECT_EQ(workspace.iconForFile(LocalPath::fromNative(home + "caf\xe9")), *folderIcon);
     EXPECT_EQ(workspace.iconForFile(LocalPath::fromNative(home + "caf\xef\xbf\xbd")), *textIcon);
     // The file manager's place of an imported Dock shows the folder handler's icon.
-    EXPECT_EQ(workspace.iconForFile(Workspace::finderBundlePath()), *folderIcon);
+    EXPECT_EQ(workspace.iconForFile(Workspace::fileManagerBundlePath()), *folderIcon);
 }
 
 TEST_F(SystemWorkspaceTest, TheFileManagersPlaceShowsAFileManagerOrFolderIconWithoutAHandlersIcon)

@@ -100,7 +100,7 @@ TEST_F(X11RunningApplicationsTest, AWindowIsItsProgramsShownEntryAndTheFolderOpe
     EXPECT_EQ(sleeping.bundleIdentifier, "brivel-test-sleeper") << "not the hidden entry of the same program";
     EXPECT_EQ(sleeping.localizedName, "Sleeper");
     const RunningApplication files = *runningWithPid(source, qint32(fileManager.processId()));
-    EXPECT_EQ(files.bundlePath, Workspace::finderBundlePath());
+    EXPECT_EQ(files.bundlePath, Workspace::fileManagerBundlePath());
     EXPECT_EQ(files.bundleIdentifier, "com.apple.finder");
     EXPECT_EQ(files.localizedName, "Files");
     sleeper.kill();

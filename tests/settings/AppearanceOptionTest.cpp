@@ -46,11 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"never", Layer::Item}},
         ResolveCase{"paintingIgnoresTheWorld", Option::Painting, {}, {{Option::Painting, "2"}}, {},
                     {"", std::nullopt}},
-        ResolveCase{"finderIconsOnlyGlobal", Option::FinderIcons,
-                    {{Option::FinderIcons, "chosenFolders"}}, {{Option::FinderIcons, "chosenFolders"}},
-                    {{Option::FinderIcons, "desktopFolders"}}, {"desktopFolders", Layer::Global}},
-        ResolveCase{"finderIconsDefault", Option::FinderIcons, {{Option::FinderIcons, "x"}},
-                    {{Option::FinderIcons, "x"}}, {}, {"off", std::nullopt}},
+        ResolveCase{"finderIconsOnlyGlobal", Option::FileManagerIcons,
+                    {{Option::FileManagerIcons, "chosenFolders"}}, {{Option::FileManagerIcons, "chosenFolders"}},
+                    {{Option::FileManagerIcons, "desktopFolders"}}, {"desktopFolders", Layer::Global}},
+        ResolveCase{"finderIconsDefault", Option::FileManagerIcons, {{Option::FileManagerIcons, "x"}},
+                    {{Option::FileManagerIcons, "x"}}, {}, {"off", std::nullopt}},
         ResolveCase{"iconSizeIgnoresTheItem", Option::IconSize, {{Option::IconSize, "small"}}, {},
                     {{Option::IconSize, "large"}}, {"large", Layer::Global}},
         ResolveCase{"accentColorEmptyDefault", Option::AccentColor, {}, {}, {}, {"", std::nullopt}},
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AppearanceOptionFacts, TitlesDefaultsLayersAndRawValues)
 {
     EXPECT_EQ(title(Option::ImageFiles), "Photos & videos show");
-    EXPECT_EQ(title(Option::FinderIcons), "Show folder pictures in the file manager");
+    EXPECT_EQ(title(Option::FileManagerIcons), "Show folder pictures in the file manager");
     EXPECT_EQ(defaultValue(Option::MinimizedWindows), "collected");
     EXPECT_EQ(defaultValue(Option::ClassicLook), "false");
     EXPECT_EQ(allowedLayers(Option::OwnImage), QSet<Layer>({Layer::Item}));

@@ -4,8 +4,8 @@
 #include "settings/customize/OptionRow.h"
 
 #include "desktop/widgets/PhotoPicking.h"
-#include "folders/FinderFolderIconSettings.h"
-#include "foundation/UserDefaults.h"
+#include "folders/FileManagerFolderIconSettings.h"
+#include "foundation/Preferences.h"
 #include "settings/AppearanceSettings.h"
 #include "support/TestHome.h"
 
@@ -286,30 +286,30 @@ TEST_F(CustomizeViewTest, ResetButtonsClearOnlyTheirOwnLayer)
     EXPECT_EQ(m_settings.overrides().worlds[kWorld].value(Option::Labels), "never");
 }
 
-TEST_F(CustomizeViewTest, ShowInFinderTooOnlyWhileFoldersArePickedOneByOne)
+TEST_F(CustomizeViewTest, ShowInFileManagerTooOnlyWhileFoldersArePickedOneByOne)
 {
-    UserDefaults defaults;
-    FinderFolderIconSettings finder(&defaults);
-    finder.setMode(FinderFolderIconMode::ChosenFolders);
+    Preferences defaults;
+    FileManagerFolderIconSettings fileManager(&defaults);
+    fileManager.setMode(FileManagerFolderIconMode::ChosenFolders);
     CustomizeViewInputs view = folder();
-    view.finder = &finder;
+    view.fileManager = &fileManager;
     CustomizeView customize(view, &m_photos);
     customize.show();
-    QCheckBox *showInFinder = child<QCheckBox>(customize, "showInFinder");
-    ASSERT_NE(showInFinder, nullptr);
-    EXPECT_TRUE(showInFinder->isVisible());
-    EXPECT_FALSE(showInFinder->isChecked());
+    QCheckBox *showInFileManager = child<QCheckBox>(customize, "showInFinder");
+    ASSERT_NE(showInFileManager, nullptr);
+    EXPECT_TRUE(showInFileManager->isVisible());
+    EXPECT_FALSE(showInFileManager->isChecked());
 
-    showInFinder->click();
-    EXPECT_TRUE(finder.chosen().contains(kFolderKey));
-    EXPECT_TRUE(showInFinder->isChecked());
+    showInFileManager->click();
+    EXPECT_TRUE(fileManager.chosen().contains(kFolderKey));
+    EXPECT_TRUE(showInFileManager->isChecked());
 
-    finder.setMode(FinderFolderIconMode::DesktopFolders);
-    EXPECT_FALSE(showInFinder->isVisible());
+    fileManager.setMode(FileManagerFolderIconMode::DesktopFolders);
+    EXPECT_FALSE(showInFileManager->isVisible());
 
     CustomizeViewInputs file = inputs(CustomizeTarget::Kind::File, "a.txt", "2049:3");
-    file.finder = &finder;
-    finder.setMode(FinderFolderIconMode::ChosenFolders);
+    file.fileManager = &fileManager;
+    fileManager.setMode(FileManagerFolderIconMode::ChosenFolders);
     EXPECT_EQ(child<QCheckBox>(CustomizeView(file, &m_photos), "showInFinder"), nullptr);
 }
 

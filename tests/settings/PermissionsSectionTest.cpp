@@ -6,7 +6,7 @@
 #include "dock/DockTestFakes.h"
 #include "dock/services/WindowThumbnailSettings.h"
 #include "dock/view/DockAccessibilityGuide.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/capture/ScreenCaptureAccessing.h"
 #include "platform/notifications/FakeNotificationCenter.h"
 #include "platform/workspace/FakeWorkspace.h"
@@ -51,7 +51,7 @@ protected:
         return button->isVisibleTo(section);
     }
 
-    UserDefaults defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    Preferences defaults{m_home.root() + QStringLiteral("/defaults.json")};
     test::ScriptedExplainer explainer;
     test::FakeMinimizedWindows windows;
     DockAccessibilityGuide guide{windows, defaults};

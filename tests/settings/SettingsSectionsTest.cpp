@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "settings/window/DesktopIconsSection.h"
-#include "settings/window/FinderSection.h"
+#include "settings/window/FileManagerSection.h"
 #include "settings/window/LivingLightSection.h"
 #include "settings/window/LivingWorldsSection.h"
 #include "settings/window/MinimizedWindowControls.h"
@@ -10,9 +10,9 @@
 #include "dock/model/DockSizeSettings.h"
 #include "dock/services/WindowThumbnailSettings.h"
 #include "dock/view/DockAccessibilityGuide.h"
-#include "folders/FinderFolderIconSettings.h"
+#include "folders/FileManagerFolderIconSettings.h"
 #include "folders/SceneFolderSettings.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "living/LivingLightSettings.h"
 #include "living/LivingWorldSettings.h"
 #include "living/LivingWorldsController.h"
@@ -44,7 +44,7 @@ void pick(QComboBox *picker, const QString &title)
 class SettingsSectionsTest : public test::TestHomeTest
 {
 protected:
-    UserDefaults defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    Preferences defaults{m_home.root() + QStringLiteral("/defaults.json")};
 };
 
 class DesktopIconsSectionTest : public SettingsSectionsTest
@@ -225,12 +225,12 @@ TEST_F(SettingsSectionsTest, LivingLightKeepsTheWorldListSortedAndOffDisablesThe
     EXPECT_EQ(noWorld.worldSwitch(), nullptr);
 }
 
-TEST_F(SettingsSectionsTest, FinderModeIsStoredOnEveryPick)
+TEST_F(SettingsSectionsTest, FileManagerModeIsStoredOnEveryPick)
 {
-    FinderFolderIconSettings settings(&defaults);
+    FileManagerFolderIconSettings settings(&defaults);
     int changes = 0;
     settings.setOnChange([&] { ++changes; });
-    FinderSection section(settings);
+    FileManagerSection section(settings);
     EXPECT_EQ(section.modePicker()->currentText(), QStringLiteral("Off"));
     const QStringList titles{QStringLiteral("Off"), QStringLiteral("Desktop Folders Only"),
                              QStringLiteral("Folders I Choose")};
@@ -239,12 +239,12 @@ TEST_F(SettingsSectionsTest, FinderModeIsStoredOnEveryPick)
 
     pick(section.modePicker(), QStringLiteral("Desktop Folders Only"));
     pick(section.modePicker(), QStringLiteral("Desktop Folders Only"));
-    EXPECT_EQ(settings.mode(), FinderFolderIconMode::DesktopFolders);
+    EXPECT_EQ(settings.mode(), FileManagerFolderIconMode::DesktopFolders);
     EXPECT_EQ(defaults.string(QStringLiteral("finder.sceneFolderIcons")),
               QStringLiteral("desktopFolders"));
     EXPECT_EQ(changes, 2);
 
-    settings.setMode(FinderFolderIconMode::ChosenFolders);
+    settings.setMode(FileManagerFolderIconMode::ChosenFolders);
     EXPECT_EQ(section.modePicker()->currentText(), QStringLiteral("Folders I Choose"));
 }
 

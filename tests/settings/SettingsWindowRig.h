@@ -10,7 +10,7 @@
 #include "dock/model/DockSizeSettings.h"
 #include "dock/window/BrivelDockControlling.h"
 #include "foundation/Error.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "settings/window/Beeper.h"
 #include "settings/window/SettingsView.h"
 #include "symbols/AppIconStylePreference.h"
@@ -128,7 +128,7 @@ protected:
         return in;
     }
 
-    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+    Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
     QList<ScriptedHotKeyRegistrar *> m_registrars;
     std::unique_ptr<GlobalHotKey> m_wishHotKey = makeHotKey(HotKeyAction::wishBar());
     std::unique_ptr<GlobalHotKey> m_dockHotKey = makeHotKey(HotKeyAction::brivelDock());

@@ -111,7 +111,7 @@ TEST_F(SettingsViewTest, WithoutAThemeControllerOnlyTheAlwaysGroupsShow)
     SettingsView all(withAll);
     EXPECT_EQ(shortcutRowTitles(all), (QStringList{"Zuda Rur", "Brivel Dock on/off",
                                                    "Animated / Still", "Hide File Previews"}));
-    EXPECT_EQ(all.macIconsSwitch(), nullptr) << "no desktop layer, no switch";
+    EXPECT_EQ(all.fileManagerIconsSwitch(), nullptr) << "no desktop layer, no switch";
 }
 
 TEST_F(SettingsViewTest, LivingWorldsZirOzArUrAndPermissionsTakeTheirPlaces)
@@ -196,27 +196,27 @@ TEST_F(SettingsViewTest, PillPickerListsTheModesInOrderAndWritesThePick)
     EXPECT_EQ(picker->currentText(), QStringLiteral("Always"));
 }
 
-TEST_F(SettingsViewTest, TheFinderWarningShowsWhileTheMacsIconsAndTheDockAreBothOn)
+TEST_F(SettingsViewTest, TheFileManagerWarningShowsWhileItsIconsAndTheDockAreBothOn)
 {
     SettingsView view(inputs());
     view.show();
-    QLabel *warning = view.macIconsWarning();
+    QLabel *warning = view.fileManagerIconsWarning();
     EXPECT_FALSE(warning->isVisible());
     m_dock.setEnabledByUser(true);
     EXPECT_FALSE(warning->isVisible());
 
-    view.macIconsSwitch()->click();
-    EXPECT_TRUE(m_layer.showsMacDesktopIcons());
+    view.fileManagerIconsSwitch()->click();
+    EXPECT_TRUE(m_layer.showsFileManagerDesktopIcons());
     EXPECT_TRUE(warning->isVisible()) << "at once";
-    EXPECT_EQ(warning->text(), SettingsView::macIconsWarningText(QStringLiteral("Ctrl+Alt+D")));
+    EXPECT_EQ(warning->text(), SettingsView::fileManagerIconsWarningText(QStringLiteral("Ctrl+Alt+D")));
     EXPECT_TRUE(warning->text().contains(QStringLiteral("turn off the Brivel Dock (Ctrl+Alt+D)")));
 
     m_dock.setEnabledByUser(false);
     EXPECT_FALSE(warning->isVisible());
     m_dock.setEnabledByUser(true);
     EXPECT_TRUE(warning->isVisible());
-    m_layer.setShowsMacDesktopIcons(false);
-    EXPECT_FALSE(view.macIconsSwitch()->isChecked());
+    m_layer.setShowsFileManagerDesktopIcons(false);
+    EXPECT_FALSE(view.fileManagerIconsSwitch()->isChecked());
     EXPECT_FALSE(warning->isVisible());
 }
 
@@ -240,9 +240,9 @@ TEST_F(SettingsViewTest, TextsNameTheShortcutsInForce)
     EXPECT_TRUE(view.loginFooter()->text().contains(QStringLiteral("your world and Super+Shift+K ready")));
     EXPECT_TRUE(showsBrivel->toolTip().contains(QStringLiteral("make a wish with Super+Shift+K,")));
     m_dock.setEnabledByUser(true);
-    m_layer.setShowsMacDesktopIcons(true);
+    m_layer.setShowsFileManagerDesktopIcons(true);
     EXPECT_TRUE(
-        view.macIconsWarning()->text().contains(QStringLiteral("turn off the Brivel Dock (Super+Shift+D)")));
+        view.fileManagerIconsWarning()->text().contains(QStringLiteral("turn off the Brivel Dock (Super+Shift+D)")));
 }
 
 TEST_F(SettingsViewTest, LoginGroupShowsTheItemAndItsMessageOnlyWhileSet)

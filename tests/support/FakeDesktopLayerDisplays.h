@@ -25,7 +25,7 @@ public:
         observing = false;
         ++teardowns;
     }
-    void setFinderDrawsIcons(bool draws) override { finderDraws.append(draws); }
+    void setFileManagerDrawsIcons(bool draws) override { fileManagerDraws.append(draws); }
 
     bool observing = false;
     bool visible = false;
@@ -33,7 +33,7 @@ public:
     int reconciles = 0;
     int preparations = 0;
     int teardowns = 0;
-    QList<bool> finderDraws;
+    QList<bool> fileManagerDraws;
 };
 
 } // namespace brivel::test

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/HostDesktopServices.h"
 #include "support/X11TestServer.h"
 
@@ -41,7 +41,7 @@ inline bool startBrivelAfresh(const HostDesktopServices &services, const QString
     QDir(services.configHome() + QStringLiteral("/Brivel")).removeRecursively();
     QDir(services.home() + QStringLiteral("/.local/share/Brivel")).removeRecursively();
     QDir(services.configHome() + QStringLiteral("/autostart")).removeRecursively();
-    UserDefaults defaults;
+    Preferences defaults;
     for (const QString &key : onSettings)
         defaults.set(key, true);
     return defaults.synchronize();

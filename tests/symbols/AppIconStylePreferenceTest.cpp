@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "symbols/AppIconStylePreference.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/TestHome.h"
 
 #include <QSignalSpy>
@@ -14,7 +14,7 @@ namespace {
 TEST(AppIconStylePreference, ReadsTheStoredStyleAndStoresOnlyChanges)
 {
     TestHome home;
-    UserDefaults defaults(home.configHome() + QStringLiteral("/Brivel/defaults.json"));
+    Preferences defaults(home.configHome() + QStringLiteral("/Brivel/defaults.json"));
     const QString key = QStringLiteral("appIcons.defaultStyle");
 
     EXPECT_EQ(AppIconStylePreference(defaults).style(), DockAppIconStyle::Painted);

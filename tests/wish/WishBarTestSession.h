@@ -6,7 +6,7 @@
 #include "wish/WishInterpretation.h"
 
 #include "WishSessionFakes.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 #include "support/TestHome.h"
@@ -34,7 +34,7 @@ struct WishBarTestSession
     }
 
     TestHome home;
-    UserDefaults defaults{home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+    Preferences defaults{home.configHome() + QStringLiteral("/Brivel/defaults.json")};
     LivingWorldSettings livingSettings{defaults};
     FakeClock clock;
     FakeSleeper sleeper{&clock};

@@ -2,7 +2,7 @@
 #include "wish/WishBarPanel.h"
 
 #include "WishBarTestSession.h"
-#include "shortcuts/CarbonHotKeyRegistrar.h"
+#include "shortcuts/X11HotKeyRegistrar.h"
 #include "shortcuts/GlobalHotKey.h"
 #include "dock/model/DockReservation.h"
 #include "platform/preferences/FakePreferenceDomains.h"
@@ -207,7 +207,7 @@ TEST_F(WishBarX11Test, HotKeyShowsThenHidesAndAnotherWindowTakingFocusHides)
     HotKeyAction action = HotKeyAction::wishBar();
     action.defaultShortcut = {38, HotKeyShortcut::controlKey | HotKeyShortcut::optionKey, "J"};
     WishBarController *target = nullptr;
-    auto registrar = std::make_unique<CarbonHotKeyRegistrar>(
+    auto registrar = std::make_unique<X11HotKeyRegistrar>(
         action, [&target] { target->toggle(X11KeyGrabber::lastPressTime()); }, domains,
         std::make_unique<X11KeyGrabber>());
     GlobalHotKey hotKey(action, HotKeyShortcutStore(parts.defaults, action), std::move(registrar));

@@ -3,7 +3,7 @@
 #include "wish/WishPillView.h"
 
 #include "desktop/layer/DesktopStyle.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "support/TestHome.h"
 
 #include <QMenu>
@@ -21,7 +21,7 @@ namespace {
 class WishPillSettingsTest : public test::TestHomeTest
 {
 protected:
-    UserDefaults m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
+    Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
 };
 
 TEST_F(WishPillSettingsTest, OnlyAnExactRawValueChoosesAMode)

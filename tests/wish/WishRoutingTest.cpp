@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "wish/ClaudeWishInterpreter.h"
+#include "wish/ModelWishInterpreter.h"
 #include "wish/LocalWishCommands.h"
 #include "wish/RoutingWishInterpreter.h"
 
@@ -143,7 +143,7 @@ TEST(RoutingWishInterpreter, EqualProfilesMakeOneModelInterpreter)
 
     const auto single = RoutingWishInterpreter::make(client, fonts, AnthropicModelProfile::haiku(),
                                                      AnthropicModelProfile::haiku());
-    const auto *model = dynamic_cast<const ClaudeWishInterpreter *>(single.get());
+    const auto *model = dynamic_cast<const ModelWishInterpreter *>(single.get());
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->profile(), AnthropicModelProfile::haiku());
 
@@ -151,8 +151,8 @@ TEST(RoutingWishInterpreter, EqualProfilesMakeOneModelInterpreter)
                                                      AnthropicModelProfile::haiku());
     const auto *router = dynamic_cast<const RoutingWishInterpreter *>(routed.get());
     ASSERT_NE(router, nullptr);
-    const auto *newLook = dynamic_cast<const ClaudeWishInterpreter *>(router->newLook().get());
-    const auto *refinement = dynamic_cast<const ClaudeWishInterpreter *>(router->refinement().get());
+    const auto *newLook = dynamic_cast<const ModelWishInterpreter *>(router->newLook().get());
+    const auto *refinement = dynamic_cast<const ModelWishInterpreter *>(router->refinement().get());
     ASSERT_TRUE(newLook && refinement);
     EXPECT_EQ(newLook->profile(), AnthropicModelProfile::sonnet());
     EXPECT_EQ(refinement->profile(), AnthropicModelProfile::haiku());

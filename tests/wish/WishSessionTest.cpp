@@ -3,7 +3,7 @@
 
 #include "WishSessionFakes.h"
 #include "WishTestRecipes.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "recipe/DockStyleMapping.h"
 #include "support/Await.h"
 #include "support/FakeClock.h"
@@ -86,7 +86,7 @@ protected:
     }
 
     TestHome m_home;
-    UserDefaults m_defaults;
+    Preferences m_defaults;
     LivingWorldSettings m_livingSettings;
     FakeClock m_clock;
     FakeSleeper m_sleeper{&m_clock};

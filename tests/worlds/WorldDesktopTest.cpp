@@ -2,7 +2,7 @@
 #include "worlds/WorldDesktop.h"
 
 #include "desktop/layer/DesktopAppearance.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "onboarding/FirstRun.h"
 #include "worlds/WorldApplyOutcome.h"
 
@@ -31,7 +31,7 @@ protected:
         engine().onPresented()();
     }
 
-    UserDefaults m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
+    Preferences m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
     FirstRun m_firstRun{&m_defaults, false};
     bool m_showChanges = true;
     bool m_dockWasOff = true;

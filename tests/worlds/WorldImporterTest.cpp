@@ -7,7 +7,7 @@
 #include "ai/AccountAIRoute.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "folders/SceneVignetteStore.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "onboarding/putmeinit/PrepaintedWallpapers.h"
 #include "symbols/AppIconStylePreference.h"
 #include "symbols/AppSymbolCoordinator.h"
@@ -282,7 +282,7 @@ TEST_F(WorldImporterTest, ReadsFiveVignettesAndTheSwatch)
 
 TEST_F(WorldImporterTest, AppliesThePreferredIconStyleOnlyToAnOpenDockLook)
 {
-    UserDefaults defaults(m_home.configHome() + QStringLiteral("/defaults.json"));
+    Preferences defaults(m_home.configHome() + QStringLiteral("/defaults.json"));
     AppIconStylePreference preference(defaults);
     preference.setStyle(DockAppIconStyle::Tinted);
     WorldImporter imports = importer(nullptr, &preference);

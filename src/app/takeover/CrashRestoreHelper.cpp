@@ -6,7 +6,7 @@
 #include "app/takeover/SystemTakeover.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Logging.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/instance/SingleInstanceLock.h"
 
 #include <QDir>
@@ -19,7 +19,7 @@ bool isRequested(const QStringList &arguments)
     return arguments.contains(QLatin1String(restoreSwitch));
 }
 
-bool runIfRequested(const QStringList &arguments, PreferenceDomains &domains, UserDefaults &defaults,
+bool runIfRequested(const QStringList &arguments, PreferenceDomains &domains, Preferences &defaults,
                     const QString &executablePath)
 {
     if (!isRequested(arguments))
@@ -30,7 +30,7 @@ bool runIfRequested(const QStringList &arguments, PreferenceDomains &domains, Us
         return true;
 
     SystemTakeover takeover(domains, defaults);
-    restoreSystem(takeover.dock(), takeover.finder());
+    restoreSystem(takeover.dock(), takeover.fileManager());
 
     // A restore that failed keeps its record, so the agent stays and the next login tries again.
     if (!isHostedRun()) {
@@ -40,17 +40,17 @@ bool runIfRequested(const QStringList &arguments, PreferenceDomains &domains, Us
     return true;
 }
 
-bool isRestoreAgentNeeded(const UserDefaults &defaults)
+bool isRestoreAgentNeeded(const Preferences &defaults)
 {
     return defaults.contains(QStringLiteral("systemDock.record"))
         || defaults.contains(QStringLiteral("finderDesktop.record"));
 }
 
-void restoreSystem(SystemDockController &dock, FinderDesktopController &finder)
+void restoreSystem(SystemDockController &dock, FileManagerDesktopController &fileManager)
 {
     if (dock.isHiddenByBrivel())
         dock.restore();
-    finder.restore();
+    fileManager.restore();
     qCInfo(lcApp) << "Restored the Mac after a session that didn't quit normally";
 }
 

@@ -5,10 +5,10 @@
 
 namespace brivel {
 
-class FinderDesktopController;
+class FileManagerDesktopController;
 class PreferenceDomains;
 class SystemDockController;
-class UserDefaults;
+class Preferences;
 
 /// The restore-only mode: started by the restore agent with "--restore-after-crash", it gives the
 /// recorded system settings back, brings the agent up to date and ends, without building the app.
@@ -22,14 +22,14 @@ bool isRequested(const QStringList &arguments);
 /// Runs the mode on these stores when `arguments` ask for it and answers true (the caller then
 /// ends the process with status 0); answers false at once otherwise. When the app itself is
 /// running, nothing is restored and the agent is left as it is.
-bool runIfRequested(const QStringList &arguments, PreferenceDomains &domains, UserDefaults &defaults,
+bool runIfRequested(const QStringList &arguments, PreferenceDomains &domains, Preferences &defaults,
                     const QString &executablePath);
 
 /// True while "systemDock.record" or "finderDesktop.record" holds any value (not decoded).
-bool isRestoreAgentNeeded(const UserDefaults &defaults);
+bool isRestoreAgentNeeded(const Preferences &defaults);
 
 /// Restores the Dock when it is hidden by Brivel, and Finder's desktop icons unconditionally.
-void restoreSystem(SystemDockController &dock, FinderDesktopController &finder);
+void restoreSystem(SystemDockController &dock, FileManagerDesktopController &fileManager);
 
 /// Deletes the agent file that older versions wrote by hand ($HOME/Library/LaunchAgents/
 /// com.quillforge.brivel.restore.plist); every error is ignored. Does nothing in a hosted run.

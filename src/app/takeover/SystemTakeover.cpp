@@ -2,29 +2,29 @@
 #include "app/takeover/SystemTakeover.h"
 
 #include "app/AppComposition.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/hostdesktop/SystemHostSettings.h"
 
 #include <algorithm>
 
 namespace brivel {
 
-SystemTakeover::SystemTakeover(PreferenceDomains &domains, UserDefaults &defaults)
+SystemTakeover::SystemTakeover(PreferenceDomains &domains, Preferences &defaults)
     : SystemTakeover(domains, defaults, std::make_unique<SystemHostSettings>(),
                      HostDesktopSession::current())
 {}
 
-SystemTakeover::SystemTakeover(PreferenceDomains &domains, UserDefaults &defaults,
+SystemTakeover::SystemTakeover(PreferenceDomains &domains, Preferences &defaults,
                                std::unique_ptr<HostSettings> hostSettings,
                                const HostDesktopSession &session)
     : m_defaults(defaults)
     , m_dockPreferences(domains)
-    , m_finderPreferences(domains)
+    , m_fileManagerPreferences(domains)
     , m_hostSettings(std::move(hostSettings))
     , m_dock(std::make_unique<SystemDockController>(m_dockPreferences, m_dockRelauncher,
                                                     SystemDockRecordStore(defaults)))
-    , m_finder(std::make_unique<FinderDesktopController>(m_finderPreferences, m_finderRelauncher,
-                                                         FinderDesktopRecordStore(defaults)))
+    , m_fileManager(std::make_unique<FileManagerDesktopController>(m_fileManagerPreferences, m_fileManagerRelauncher,
+                                                         FileManagerDesktopRecordStore(defaults)))
 {
     m_dockHost = std::make_unique<HostTakeover>(
         *m_hostSettings, HostDesktop::dockPlan(session, *m_hostSettings));
@@ -41,17 +41,17 @@ SystemTakeover::SystemTakeover(PreferenceDomains &domains, UserDefaults &default
             m_hostShortcutName = shortcut->name;
     }
     m_dock->setHostTakeover(m_dockHost.get());
-    m_finder->setHostTakeover(m_iconsHost.get());
+    m_fileManager->setHostTakeover(m_iconsHost.get());
 }
 
 SystemTakeover::~SystemTakeover() = default;
 
 void SystemTakeover::keepRestoreAgentCurrent(RestoreHelperService &service)
 {
-    UserDefaults *defaults = &m_defaults;
-    const auto update = [defaults, &service] { AppComposition::finderHiddenChanged(*defaults, service); };
+    Preferences *defaults = &m_defaults;
+    const auto update = [defaults, &service] { AppComposition::fileManagerHiddenChanged(*defaults, service); };
     m_dock->setOnHiddenChange(update);
-    m_finder->setOnHiddenChange(update);
+    m_fileManager->setOnHiddenChange(update);
 }
 
 } // namespace brivel

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/takeover/FinderDesktopController.h"
+#include "desktop/takeover/FileManagerDesktopController.h"
 #include "dock/takeover/HostDockReading.h"
 #include "dock/takeover/SystemDockController.h"
 #include "dock/takeover/SystemDockPreferences.h"
 #include "foundation/ProgramRelauncher.h"
-#include "desktop/takeover/SystemFinderPreferences.h"
+#include "desktop/takeover/SystemFileManagerPreferences.h"
 #include "platform/hostdesktop/HostDesktop.h"
 
 #include <memory>
@@ -15,7 +15,7 @@ namespace brivel {
 
 class PreferenceDomains;
 class RestoreHelperService;
-class UserDefaults;
+class Preferences;
 
 /// The objects that hide the system Dock and Finder's desktop icons and give them back, built
 /// together on one set of preference domains and user defaults (which must outlive them). Used
@@ -28,19 +28,19 @@ class SystemTakeover
 {
 public:
     /// On the session's own settings services and what runs in the session now.
-    SystemTakeover(PreferenceDomains &domains, UserDefaults &defaults);
+    SystemTakeover(PreferenceDomains &domains, Preferences &defaults);
     /// On `hostSettings` and what `session` says runs (tests hand in their own).
-    SystemTakeover(PreferenceDomains &domains, UserDefaults &defaults,
+    SystemTakeover(PreferenceDomains &domains, Preferences &defaults,
                    std::unique_ptr<HostSettings> hostSettings, const HostDesktopSession &session);
     ~SystemTakeover();
 
     SystemDockController &dock() { return *m_dock; }
-    FinderDesktopController &finder() { return *m_finder; }
+    FileManagerDesktopController &fileManager() { return *m_fileManager; }
     /// The dock the Brivel Dock stands in for, as it reads it: the session desktop's own where
     /// one runs, else the stand-in preferences.
     SystemDockReading &dockPreferences() { return *m_dockReading; }
     const ProgramRelauncher &dockRelauncher() const { return m_dockRelauncher; }
-    const ProgramRelauncher &finderRelauncher() const { return m_finderRelauncher; }
+    const ProgramRelauncher &fileManagerRelauncher() const { return m_fileManagerRelauncher; }
     /// What was found of the session desktop's own dock and desktop icons; an empty plan when
     /// nothing was (then the stand-ins apply). The names are for texts a user reads.
     const HostTakeoverPlan &hostDockPlan() const { return m_dockHost->plan(); }
@@ -54,18 +54,18 @@ public:
     void keepRestoreAgentCurrent(RestoreHelperService &service);
 
 private:
-    UserDefaults &m_defaults;
+    Preferences &m_defaults;
     SystemDockPreferences m_dockPreferences;
     ProgramRelauncher m_dockRelauncher = ProgramRelauncher::dock();
-    SystemFinderPreferences m_finderPreferences;
-    ProgramRelauncher m_finderRelauncher = ProgramRelauncher::finder();
+    SystemFileManagerPreferences m_fileManagerPreferences;
+    ProgramRelauncher m_fileManagerRelauncher = ProgramRelauncher::fileManager();
     std::unique_ptr<HostSettings> m_hostSettings;
     std::unique_ptr<HostTakeover> m_dockHost;
     std::unique_ptr<HostTakeover> m_iconsHost;
     std::unique_ptr<HostDockReading> m_dockReading;
     QString m_hostShortcutName;
     std::unique_ptr<SystemDockController> m_dock;
-    std::unique_ptr<FinderDesktopController> m_finder;
+    std::unique_ptr<FileManagerDesktopController> m_fileManager;
 };
 
 } // namespace brivel

@@ -3,11 +3,11 @@
 
 #include "foundation/PermissionExplaining.h"
 #include "foundation/SetIfChanged.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 namespace brivel {
 
-DesktopFolderAccess::DesktopFolderAccess(UserDefaults &defaults, PermissionExplaining &explainer,
+DesktopFolderAccess::DesktopFolderAccess(Preferences &defaults, PermissionExplaining &explainer,
                                          bool allowedByDefault, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
@@ -44,11 +44,11 @@ void DesktopFolderAccess::noteDenial(bool refused)
 {
     // A read that is not refused clears the flag, so a later refusal alerts again; repeated
     // refusals in a row alert once.
-    const bool wasDenied = m_isDeniedByMacOS;
-    setIfChanged(this, m_isDeniedByMacOS, m_isAllowed && refused,
-                 &DesktopFolderAccess::isDeniedByMacOSChanged);
-    if (!wasDenied && m_isDeniedByMacOS && m_onDeniedByMacOS)
-        m_onDeniedByMacOS();
+    const bool wasDenied = m_isDeniedBySystem;
+    setIfChanged(this, m_isDeniedBySystem, m_isAllowed && refused,
+                 &DesktopFolderAccess::isDeniedBySystemChanged);
+    if (!wasDenied && m_isDeniedBySystem && m_onDeniedBySystem)
+        m_onDeniedBySystem();
 }
 
 } // namespace brivel

@@ -8,7 +8,7 @@
 namespace brivel {
 
 class PermissionExplaining;
-class UserDefaults;
+class Preferences;
 
 /// The user's consent to reading the Desktop folder, asked once and kept in the user defaults
 /// under "permissions.desktopFolderAllowed" (a Boolean; any stored value means the question is
@@ -22,14 +22,14 @@ public:
 
     /// `isAllowed` = the stored Boolean, else `allowedByDefault` (the owner passes whether the
     /// saved desktop layout exists, i.e. the folder was shown before). Not denied; no callbacks.
-    DesktopFolderAccess(UserDefaults &defaults, PermissionExplaining &explainer,
+    DesktopFolderAccess(Preferences &defaults, PermissionExplaining &explainer,
                         bool allowedByDefault, QObject *parent = nullptr);
 
     bool isAllowed() const { return m_isAllowed; }
-    bool isDeniedByMacOS() const { return m_isDeniedByMacOS; }
+    bool isDeniedBySystem() const { return m_isDeniedBySystem; }
 
-    /// Run when `isDeniedByMacOS` becomes true; the owner shows the denial alert.
-    void setOnDeniedByMacOS(std::function<void()> action) { m_onDeniedByMacOS = std::move(action); }
+    /// Run when `isDeniedBySystem` becomes true; the owner shows the denial alert.
+    void setOnDeniedBySystem(std::function<void()> action) { m_onDeniedBySystem = std::move(action); }
     /// Run when `allow` grants access.
     void setOnAllow(std::function<void()> action) { m_onAllow = std::move(action); }
 
@@ -46,15 +46,15 @@ public:
 
 Q_SIGNALS:
     void isAllowedChanged(bool allowed);
-    void isDeniedByMacOSChanged(bool denied);
+    void isDeniedBySystemChanged(bool denied);
 
 private:
-    UserDefaults &m_defaults;
+    Preferences &m_defaults;
     PermissionExplaining &m_explainer;
-    std::function<void()> m_onDeniedByMacOS;
+    std::function<void()> m_onDeniedBySystem;
     std::function<void()> m_onAllow;
     bool m_isAllowed = false;
-    bool m_isDeniedByMacOS = false;
+    bool m_isDeniedBySystem = false;
 };
 
 } // namespace brivel

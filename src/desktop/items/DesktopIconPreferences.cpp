@@ -2,11 +2,11 @@
 #include "desktop/items/DesktopIconPreferences.h"
 
 #include "foundation/SetIfChanged.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 namespace brivel {
 
-DesktopIconPreferences::DesktopIconPreferences(UserDefaults *defaults, QObject *parent)
+DesktopIconPreferences::DesktopIconPreferences(Preferences *defaults, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
 {

@@ -11,7 +11,7 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// The user's desktop icon size and name visibility, read from the user defaults
 /// ("desktop.iconSize": standard unless a valid raw value; "desktop.showNames": no choice unless
@@ -24,7 +24,7 @@ public:
     static constexpr const char *namesKey = "desktop.showNames";
 
     /// Without defaults: standard size, no name choice.
-    explicit DesktopIconPreferences(UserDefaults *defaults = nullptr, QObject *parent = nullptr);
+    explicit DesktopIconPreferences(Preferences *defaults = nullptr, QObject *parent = nullptr);
 
     DesktopIconSize size() const { return m_size; }
     /// No value: the world decides.
@@ -51,7 +51,7 @@ Q_SIGNALS:
     void namesChanged(std::optional<DesktopNameVisibility> names);
 
 private:
-    QPointer<UserDefaults> m_defaults;
+    QPointer<Preferences> m_defaults;
     DesktopIconSize m_size = DesktopIconSize::Standard;
     std::optional<DesktopNameVisibility> m_names;
     std::function<void()> m_onChange;

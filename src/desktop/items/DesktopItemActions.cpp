@@ -5,7 +5,7 @@
 #include "desktop/items/DesktopArrangement.h"
 #include "desktop/items/DesktopIconProvider.h"
 #include "desktop/items/DesktopItemStore.h"
-#include "desktop/items/DesktopQuickLook.h"
+#include "desktop/items/DesktopQuickPreview.h"
 #include "desktop/items/DesktopSelection.h"
 #include "desktop/items/FreeFileName.h"
 #include "desktop/layer/DesktopDragPreview.h"
@@ -56,7 +56,7 @@ DesktopItemActions::DesktopItemActions(Collaborators collaborators, QObject *par
     , m_arrangement(collaborators.arrangement)
     , m_selection(collaborators.selection)
     , m_icons(collaborators.icons)
-    , m_quickLook(collaborators.quickLook)
+    , m_quickPreview(collaborators.quickPreview)
     , m_reveal(collaborators.reveal)
     , m_placesItems(collaborators.placesItems)
     , m_workspace(collaborators.workspace)
@@ -362,9 +362,9 @@ void DesktopItemActions::perform(const DesktopKeyCommand &command, const Desktop
     case Kind::Move:
         moveSelection(command.direction, grid);
         break;
-    case Kind::QuickLook:
-        if (m_quickLook)
-            m_quickLook->toggle(selectedURLsInOrder());
+    case Kind::QuickPreview:
+        if (m_quickPreview)
+            m_quickPreview->toggle(selectedURLsInOrder());
         break;
     case Kind::Rename:
         beginRename(std::nullopt);
@@ -459,8 +459,8 @@ std::unique_ptr<QMenu> DesktopItemActions::itemMenu(const QUrl &url)
     }
     menu->addSeparator();
     add(QStringLiteral("Preview"), [self, list] {
-        if (self && self->m_quickLook)
-            self->m_quickLook->toggle(list);
+        if (self && self->m_quickPreview)
+            self->m_quickPreview->toggle(list);
     });
     if (single) {
         add(QStringLiteral("Rename"), [self, url] {

@@ -35,7 +35,7 @@ class ConfirmationPrompting;
 class DesktopArrangement;
 class DesktopIconProvider;
 class DesktopItemStore;
-class DesktopQuickLook;
+class DesktopQuickPreview;
 class DesktopRevealController;
 class DesktopSelection;
 class NoticePresenting;
@@ -67,7 +67,7 @@ public:
         Workspace *workspace = nullptr;
         ConfirmationPrompting *prompter = nullptr;
         NoticePresenting *notices = nullptr;
-        DesktopQuickLook *quickLook = nullptr;   // null: Quick Look does nothing
+        DesktopQuickPreview *quickPreview = nullptr;   // null: Quick Look does nothing
         QUrl mainBundle;                         // our own desktop entry
         DesktopFileOperations::Trasher trasher;  // one item to the Trash (the Trash command)
         Recycler recycle;                        // items dragged onto a deleting target
@@ -200,7 +200,7 @@ private:
     DesktopArrangement *m_arrangement = nullptr;
     DesktopSelection *m_selection = nullptr;
     DesktopIconProvider *m_icons = nullptr;
-    DesktopQuickLook *m_quickLook = nullptr;
+    DesktopQuickPreview *m_quickPreview = nullptr;
     DesktopRevealController *m_reveal = nullptr;
     bool m_placesItems = true;
     Workspace *m_workspace = nullptr;

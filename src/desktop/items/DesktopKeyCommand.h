@@ -20,7 +20,7 @@ struct DesktopKeyCommand
 {
     enum class Kind {
         Move,
-        QuickLook,
+        QuickPreview,
         Rename,
         Deselect,
         MoveToTrash,

@@ -59,7 +59,7 @@ std::optional<QImage> freedesktopCachedThumbnail(const QString &path, qint64 mod
 
 ImageFilePreviews::ImageFilePreviews(QObject *parent)
     : QObject(parent)
-    , m_thumbnailer(&ImageFilePreviews::quickLookThumbnail)
+    , m_thumbnailer(&ImageFilePreviews::quickPreviewThumbnail)
 {
     m_pool.setMaxThreadCount(maxThumbnailThreads);
 }
@@ -281,7 +281,7 @@ void ImageFilePreviews::keepWithinBudget()
         removeImage(m_byUse.first());
 }
 
-std::optional<QImage> ImageFilePreviews::quickLookThumbnail(const QUrl &url)
+std::optional<QImage> ImageFilePreviews::quickPreviewThumbnail(const QUrl &url)
 {
     if (!url.isLocalFile())
         return std::nullopt;

@@ -94,7 +94,7 @@ public:
     /// that is neither a picture nor a movie, a page (DocumentPageThumbnail): its first lines
     /// when it is text, else a sheet marked with its type. Never
     /// opens a FIFO or device, never reads a file over the decode limits. Any thread.
-    static std::optional<QImage> quickLookThumbnail(const QUrl &url);
+    static std::optional<QImage> quickPreviewThumbnail(const QUrl &url);
 
 Q_SIGNALS:
     void imagesChanged();

@@ -34,7 +34,7 @@ std::unique_ptr<QMessageBox> DesktopFolderDenialAlert::makeBox(QPushButton **ope
     return box;
 }
 
-void DesktopFolderDenialAlert::explainMacOSDenial()
+void DesktopFolderDenialAlert::explainSystemDenial()
 {
     QPushButton *openSettings = nullptr;
     const std::unique_ptr<QMessageBox> box = makeBox(&openSettings);

@@ -21,7 +21,7 @@ public:
     DesktopFolderDenialAlert(Workspace &workspace, QString desktopFolder);
 
     /// Brings the alert to the front and runs it modally.
-    void explainMacOSDenial();
+    void explainSystemDenial();
 
     /// The alert, not shown yet; `openSettings` receives its first button.
     static std::unique_ptr<QMessageBox> makeBox(QPushButton **openSettings);

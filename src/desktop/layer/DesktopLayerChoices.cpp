@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopLayerChoices.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 namespace brivel {
 
 const QString DesktopLayerChoices::HiddenForWorldKey
     = QStringLiteral("desktopLayer.userHiddenForWorld");
-const QString DesktopLayerChoices::MacRestoredKey = QStringLiteral("desktopLayer.macRestored");
+const QString DesktopLayerChoices::SystemRestoredKey = QStringLiteral("desktopLayer.macRestored");
 
 bool DesktopLayerChoices::showsOnLaunch() const
 {
     if (m_defaults->string(HiddenForWorldKey))
         return false;
-    return !isMacRestored();
+    return !isSystemRestored();
 }
 
 bool DesktopLayerChoices::showsForWorld(const QString &worldID) const
@@ -27,14 +27,14 @@ bool DesktopLayerChoices::showsForWorld(const QString &worldID) const
     return true;
 }
 
-bool DesktopLayerChoices::isMacRestored() const
+bool DesktopLayerChoices::isSystemRestored() const
 {
-    return m_defaults->boolValue(MacRestoredKey);
+    return m_defaults->boolValue(SystemRestoredKey);
 }
 
-void DesktopLayerChoices::setMacRestored(bool restored)
+void DesktopLayerChoices::setSystemRestored(bool restored)
 {
-    m_defaults->set(MacRestoredKey, restored);
+    m_defaults->set(SystemRestoredKey, restored);
 }
 
 void DesktopLayerChoices::setHiddenForWorld(const QString &worldID)

@@ -5,7 +5,7 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// The user's remembered choices about the desktop layer, kept in the user defaults:
 /// "desktopLayer.userHiddenForWorld" (the world the user hid the layer for; empty when no world
@@ -15,9 +15,9 @@ class DesktopLayerChoices
 {
 public:
     static const QString HiddenForWorldKey; // "desktopLayer.userHiddenForWorld"
-    static const QString MacRestoredKey;    // "desktopLayer.macRestored"
+    static const QString SystemRestoredKey;    // "desktopLayer.macRestored"
 
-    explicit DesktopLayerChoices(UserDefaults &defaults) : m_defaults(&defaults) {}
+    explicit DesktopLayerChoices(Preferences &defaults) : m_defaults(&defaults) {}
 
     /// False while a hidden-for-world mark is stored (an empty one too); else true unless the Mac
     /// restore flow hid the layer.
@@ -26,13 +26,13 @@ public:
     /// user's hiding ends with the world it was for) and answers true.
     bool showsForWorld(const QString &worldID) const;
 
-    bool isMacRestored() const;
-    void setMacRestored(bool restored);
+    bool isSystemRestored() const;
+    void setSystemRestored(bool restored);
     void setHiddenForWorld(const QString &worldID);
     void removeHiddenForWorld();
 
 private:
-    UserDefaults *m_defaults;
+    Preferences *m_defaults;
 };
 
 } // namespace brivel

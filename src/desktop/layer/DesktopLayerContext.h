@@ -13,7 +13,7 @@ class DesktopItemActions;
 class DesktopItemStore;
 class DesktopSelection;
 class DockReservation;
-class FinderDesktopController;
+class FileManagerDesktopController;
 class LivingLightDirector;
 class LivingPlayerPool;
 class LivingWorldsController;
@@ -51,7 +51,7 @@ struct DesktopLayerContext
     /// The minute and midnight ticks the widget faces redraw on; null: they never tick.
     Timeline *timeline = nullptr;
     SceneFolderCoordinator *sceneFolders = nullptr;
-    FinderDesktopController *finder = nullptr;
+    FileManagerDesktopController *fileManager = nullptr;
     LivingWorldsController *living = nullptr;
     /// The players of living loops, shared by every display; null (or no `living`): no loop
     /// plays over the wallpaper and no shimmer shows while a world comes to life.

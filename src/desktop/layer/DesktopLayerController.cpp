@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopLayerController.h"
 
-#include "desktop/takeover/FinderDesktopController.h"
+#include "desktop/takeover/FileManagerDesktopController.h"
 #include "desktop/items/DesktopFolderAccess.h"
 #include "desktop/items/DesktopFolderGate.h"
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/layer/DesktopLayerDisplays.h"
-#include "folders/FinderIconsPolicy.h"
+#include "folders/FileManagerIconsPolicy.h"
 #include "foundation/Logging.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 namespace brivel {
 
@@ -16,18 +16,18 @@ const QString DesktopLayerController::ShowsOwnIconsKey = QStringLiteral("finderD
 
 DesktopLayerController::DesktopLayerController(DesktopLayerDisplays &coordinator,
                                                DesktopItemStore *store,
-                                               FinderDesktopController *finder,
-                                               FinderIconsPolicy *finderIcons,
-                                               UserDefaults &defaults, QObject *parent)
+                                               FileManagerDesktopController *fileManager,
+                                               FileManagerIconsPolicy *fileManagerIcons,
+                                               Preferences &defaults, QObject *parent)
     : QObject(parent)
     , m_coordinator(coordinator)
     , m_store(store)
-    , m_finder(finder)
-    , m_finderIcons(finderIcons)
+    , m_fileManager(fileManager)
+    , m_fileManagerIcons(fileManagerIcons)
     , m_defaults(defaults)
-    , m_finderSettings(defaults)
+    , m_fileManagerSettings(defaults)
     , m_choices(defaults)
-    , m_showsMacDesktopIcons(defaults.boolValue(ShowsOwnIconsKey))
+    , m_showsFileManagerDesktopIcons(defaults.boolValue(ShowsOwnIconsKey))
 {
 }
 
@@ -67,12 +67,12 @@ void DesktopLayerController::start(bool readDesktopNow)
         m_onVisibilityChange(visible);
     qCInfo(lcDesktopLayer, "Desktop layer started");
 
-    if (m_finderIcons)
-        m_finderIcons->setLayerVisible(visible);
-    if (m_finder) {
-        m_finder->restore();
-        if (!m_finderSettings.load())
-            m_finder->reviveOrphaned();
+    if (m_fileManagerIcons)
+        m_fileManagerIcons->setLayerVisible(visible);
+    if (m_fileManager) {
+        m_fileManager->restore();
+        if (!m_fileManagerSettings.load())
+            m_fileManager->reviveOrphaned();
     }
 }
 
@@ -111,11 +111,11 @@ void DesktopLayerController::stop()
 
 bool DesktopLayerController::applyWorldChoice(const QString &worldID, bool forced)
 {
-    if (m_choices.isMacRestored()) {
+    if (m_choices.isSystemRestored()) {
         // After "Restore Mac" only a world the user asked for by hand brings the layer back.
         if (!forced)
             return false;
-        m_choices.setMacRestored(false);
+        m_choices.setSystemRestored(false);
         m_shownWorldID.reset();
     }
     bool isNewWorld = false;
@@ -125,9 +125,9 @@ bool DesktopLayerController::applyWorldChoice(const QString &worldID, bool force
             setLayerVisible(true);
         isNewWorld = true;
     }
-    if (m_finderIcons) {
-        m_finderIcons->setWorldOnScreen(true);
-        m_finderIcons->update();
+    if (m_fileManagerIcons) {
+        m_fileManagerIcons->setWorldOnScreen(true);
+        m_fileManagerIcons->update();
     }
     return isNewWorld;
 }
@@ -138,55 +138,55 @@ void DesktopLayerController::setLayerVisible(bool visible)
     storeVisible(visible);
     if (m_onVisibilityChange)
         m_onVisibilityChange(visible);
-    if (m_finderIcons)
-        m_finderIcons->setLayerVisible(visible);
-    updateFinderIcons();
+    if (m_fileManagerIcons)
+        m_fileManagerIcons->setLayerVisible(visible);
+    updateFileManagerIcons();
 }
 
 void DesktopLayerController::userSetLayerVisible(bool visible)
 {
     if (visible) {
         m_choices.removeHiddenForWorld();
-        m_choices.setMacRestored(false);
+        m_choices.setSystemRestored(false);
     } else {
         m_choices.setHiddenForWorld(m_shownWorldID.value_or(QString()));
     }
     setLayerVisible(visible);
 }
 
-void DesktopLayerController::setShowsMacDesktopIcons(bool shows)
+void DesktopLayerController::setShowsFileManagerDesktopIcons(bool shows)
 {
     m_defaults.set(ShowsOwnIconsKey, shows);
-    if (shows != m_showsMacDesktopIcons) {
-        m_showsMacDesktopIcons = shows;
-        Q_EMIT showsMacDesktopIconsChanged(shows);
+    if (shows != m_showsFileManagerDesktopIcons) {
+        m_showsFileManagerDesktopIcons = shows;
+        Q_EMIT showsFileManagerDesktopIconsChanged(shows);
     }
-    updateFinderIcons();
+    updateFileManagerIcons();
 }
 
-bool DesktopLayerController::storedShowsMacIcons() const
+bool DesktopLayerController::storedShowsFileManagerIcons() const
 {
     return m_defaults.boolValue(ShowsOwnIconsKey);
 }
 
 bool DesktopLayerController::folderReadable() const
 {
-    return !m_folderAccess || (m_folderAccess->isAllowed() && !m_folderAccess->isDeniedByMacOS());
+    return !m_folderAccess || (m_folderAccess->isAllowed() && !m_folderAccess->isDeniedBySystem());
 }
 
 void DesktopLayerController::handleReadOutcome(DesktopReadOutcome outcome)
 {
     if (m_folderAccess)
         m_folderAccess->noteDenial(outcome == DesktopReadOutcome::Denied);
-    if (!m_finderIcons)
+    if (!m_fileManagerIcons)
         return;
-    m_finderIcons->setLastRead(outcome);
-    m_finderIcons->update();
+    m_fileManagerIcons->setLastRead(outcome);
+    m_fileManagerIcons->update();
 }
 
-void DesktopLayerController::finderIconsChanged(bool drawsIcons)
+void DesktopLayerController::fileManagerIconsChanged(bool drawsIcons)
 {
-    m_coordinator.setFinderDrawsIcons(drawsIcons);
+    m_coordinator.setFileManagerDrawsIcons(drawsIcons);
 }
 
 void DesktopLayerController::storeVisible(bool visible)
@@ -197,10 +197,10 @@ void DesktopLayerController::storeVisible(bool visible)
     Q_EMIT isLayerVisibleChanged(visible);
 }
 
-void DesktopLayerController::updateFinderIcons()
+void DesktopLayerController::updateFileManagerIcons()
 {
-    if (m_finderIcons)
-        m_finderIcons->update();
+    if (m_fileManagerIcons)
+        m_fileManagerIcons->update();
 }
 
 } // namespace brivel

@@ -3,7 +3,7 @@
 
 #include "desktop/items/DesktopReadOutcome.h"
 
-#include "desktop/takeover/FinderDesktopRecord.h"
+#include "desktop/takeover/FileManagerDesktopRecord.h"
 #include "desktop/layer/DesktopLayerChoices.h"
 
 #include <QObject>
@@ -19,14 +19,14 @@ class DesktopFolderAccess;
 class DesktopFolderGate;
 class DesktopItemStore;
 class DesktopLayerDisplays;
-class FinderDesktopController;
-class FinderIconsPolicy;
-class UserDefaults;
+class FileManagerDesktopController;
+class FileManagerIconsPolicy;
+class Preferences;
 
 /// The life of the replacement desktop layer: starts and stops it, shows or hides its windows,
 /// remembers that the user hid it for the world on screen (DesktopLayerChoices) and keeps the
 /// user's choice of letting Finder's own desktop icons show ("finderDesktop.showsOwnIcons").
-/// Nothing is owned; `store`, `finder` and `finderIcons` may be null (their steps are skipped).
+/// Nothing is owned; `store`, `finder` and `fileManagerIcons` may be null (their steps are skipped).
 /// The Desktop folder is read through the controller's folder gate, under the user's consent
 /// when a folder access record is set. Main thread only.
 class DesktopLayerController final : public QObject
@@ -36,14 +36,14 @@ public:
     static const QString ShowsOwnIconsKey; // "finderDesktop.showsOwnIcons"
 
     DesktopLayerController(DesktopLayerDisplays &coordinator, DesktopItemStore *store,
-                           FinderDesktopController *finder, FinderIconsPolicy *finderIcons,
-                           UserDefaults &defaults, QObject *parent = nullptr);
+                           FileManagerDesktopController *fileManager, FileManagerIconsPolicy *fileManagerIcons,
+                           Preferences &defaults, QObject *parent = nullptr);
     ~DesktopLayerController() override;
 
     bool isLayerVisible() const { return m_isLayerVisible; }
     /// Never switched on: there is no user interface for the overlay.
     bool isDebugOverlayEnabled() const { return false; }
-    bool showsMacDesktopIcons() const { return m_showsMacDesktopIcons; }
+    bool showsFileManagerDesktopIcons() const { return m_showsFileManagerDesktopIcons; }
     bool isStarted() const { return m_isStarted; }
     /// The last world reported by applyWorldChoice; none before the first or after a Mac restore.
     const std::optional<QString> &shownWorldID() const { return m_shownWorldID; }
@@ -55,9 +55,9 @@ public:
     }
 
     /// The Finder icons policy, for a composition that builds it over this controller.
-    void setFinderIconsPolicy(FinderIconsPolicy *policy) { m_finderIcons = policy; }
+    void setFileManagerIconsPolicy(FileManagerIconsPolicy *policy) { m_fileManagerIcons = policy; }
     /// Null while none is set.
-    FinderIconsPolicy *finderIcons() const { return m_finderIcons; }
+    FileManagerIconsPolicy *fileManagerIcons() const { return m_fileManagerIcons; }
     /// The consent record the folder gate asks and read outcomes report to; set before the first
     /// start. Without one the folder is read whenever the layer starts with `readDesktopNow`.
     void setFolderAccess(DesktopFolderAccess *access);
@@ -88,42 +88,42 @@ public:
     /// The user's show or hide: hiding remembers the world on screen, showing forgets both marks.
     void userSetLayerVisible(bool visible);
     /// The user's choice of letting Finder's own desktop icons show; stored.
-    void setShowsMacDesktopIcons(bool shows);
+    void setShowsFileManagerDesktopIcons(bool shows);
 
     /// The stored "finderDesktop.showsOwnIcons" (false when absent), for the Finder icons policy.
-    bool storedShowsMacIcons() const;
+    bool storedShowsFileManagerIcons() const;
     /// For the Finder icons policy: whether the Desktop folder may be read: true without an access
     /// record, else only while the user allows it and the system has not refused the last read.
     bool folderReadable() const;
     /// For the item store, after each Desktop read: tells the access record whether the system
     /// refused the read; the policy keeps the outcome as its last read and decides again.
     void handleReadOutcome(DesktopReadOutcome outcome);
-    /// For FinderDesktopController's draws-icons callback: moves the windows under Finder's icons
+    /// For FileManagerDesktopController's draws-icons callback: moves the windows under Finder's icons
     /// while it draws them.
-    void finderIconsChanged(bool drawsIcons);
+    void fileManagerIconsChanged(bool drawsIcons);
 
 Q_SIGNALS:
     void isLayerVisibleChanged(bool visible);
-    void showsMacDesktopIconsChanged(bool shows);
+    void showsFileManagerDesktopIconsChanged(bool shows);
 
 private:
     void storeVisible(bool visible);
-    void updateFinderIcons();
+    void updateFileManagerIcons();
     void followScreens();
 
     DesktopLayerDisplays &m_coordinator;
     DesktopItemStore *m_store;
     QPointer<DesktopFolderAccess> m_folderAccess;
     QPointer<DesktopFolderGate> m_folderGate;
-    FinderDesktopController *m_finder;
-    FinderIconsPolicy *m_finderIcons;
-    UserDefaults &m_defaults;
-    FinderDesktopRecordStore m_finderSettings;
+    FileManagerDesktopController *m_fileManager;
+    FileManagerIconsPolicy *m_fileManagerIcons;
+    Preferences &m_defaults;
+    FileManagerDesktopRecordStore m_fileManagerSettings;
     DesktopLayerChoices m_choices;
     std::function<void(bool)> m_onVisibilityChange;
     std::optional<QString> m_shownWorldID;
     bool m_isLayerVisible = false;
-    bool m_showsMacDesktopIcons = false;
+    bool m_showsFileManagerDesktopIcons = false;
     bool m_isStarted = false;
 };
 

@@ -24,7 +24,7 @@ public:
     /// Stops following the screens and closes and forgets every window.
     virtual void teardown() = 0;
     /// Whether Finder draws its own desktop icons; the windows go under them while it does.
-    virtual void setFinderDrawsIcons(bool draws) = 0;
+    virtual void setFileManagerDrawsIcons(bool draws) = 0;
 };
 
 } // namespace brivel

@@ -17,7 +17,7 @@
 #include "symbols/AppIconResolver.h"
 #include "foundation/ReadableText.h"
 #include "foundation/Timeline.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/workspace/SystemWorkspace.h"
 #include "dock/model/DockMetrics.h"
 #include "dock/view/DockRootView.h"
@@ -68,7 +68,7 @@ QImage pictureUnder(const QImage &picture, QSizeF size, const QRectF &area)
 struct DesktopPreviewDock::Parts
 {
     QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/BrivelPreview-XXXXXX")};
-    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<Preferences> defaults;
     std::unique_ptr<DockPinStore> pinStore;
     std::unique_ptr<FixedDockSources> sources;
     std::unique_ptr<DockAccessibilityGuide> guide;
@@ -422,7 +422,7 @@ std::unique_ptr<DesktopPreviewDock> DesktopPreviewView::makeDock(DesktopAppearan
     auto parts = std::make_unique<DesktopPreviewDock::Parts>();
     // Everything the preview Dock keeps lives in its own temporary folder, never in the user's
     // settings; the folder goes with the Dock.
-    parts->defaults = std::make_unique<UserDefaults>(parts->folder.filePath(QStringLiteral("defaults.json")));
+    parts->defaults = std::make_unique<Preferences>(parts->folder.filePath(QStringLiteral("defaults.json")));
     parts->pinStore = std::make_unique<DockPinStore>(parts->folder.filePath(QStringLiteral("dock.json")));
     parts->sources = std::make_unique<FixedDockSources>(
         running, QSet<QString>{}, TrashState::Full, QUrl::fromLocalFile(TrashInspector::userTrashFolder()));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopSceneView.h"
 
-#include "desktop/takeover/FinderDesktopController.h"
+#include "desktop/takeover/FileManagerDesktopController.h"
 #include "desktop/items/DesktopArrangement.h"
 #include "desktop/items/DesktopIconProvider.h"
 #include "desktop/items/DesktopItemActions.h"
@@ -241,8 +241,8 @@ DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *parent)
                 m_grid->setRenamingURL(selection->renamingURL());
         });
     }
-    if (context.finder)
-        connect(context.finder, &FinderDesktopController::finderDrawsIconsChanged, this,
+    if (context.fileManager)
+        connect(context.fileManager, &FileManagerDesktopController::fileManagerDrawsIconsChanged, this,
                 &DesktopSceneView::refresh);
     if (context.widgets)
         connect(context.widgets, &WidgetController::widgetsChanged, this,
@@ -345,8 +345,8 @@ void DesktopSceneView::placeIcons(bool animated)
     const DesktopLayerContext &context = m_model.context();
     const DesktopGridLayout layout = m_model.sceneLayout(m_style).grid;
     QList<DesktopItem> items;
-    const bool finderDraws = context.finder && context.finder->finderDrawsIcons();
-    if (context.store && !finderDraws)
+    const bool fileManagerDraws = context.fileManager && context.fileManager->fileManagerDrawsIcons();
+    if (context.store && !fileManagerDraws)
         items = context.store->items();
     std::optional<DesktopLayoutSnapshot> arranged;
     if (context.arrangement)

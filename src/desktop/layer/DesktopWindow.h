@@ -20,7 +20,7 @@ public:
     /// The window level of the desktop icons, and the one under them for while Finder draws its
     /// own icons. Kept as numbers only: X11 stacks desktop windows by their type.
     static constexpr int desktopIconLevel = -2147483603;
-    static constexpr int underFinderIconsLevel = desktopIconLevel - 1;
+    static constexpr int underFileManagerIconsLevel = desktopIconLevel - 1;
 
     using KeyHandler = std::function<bool(const QKeyEvent &)>;
 

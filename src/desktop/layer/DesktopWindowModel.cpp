@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopWindowModel.h"
 
-#include "desktop/takeover/FinderDesktopController.h"
+#include "desktop/takeover/FileManagerDesktopController.h"
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/widgets/WidgetController.h"
 #include "dock/model/DockReservation.h"
@@ -71,7 +71,7 @@ void DesktopWindowModel::setDebugOverlayVisible(bool visible)
 qsizetype DesktopWindowModel::itemCount() const
 {
     // While Finder draws its own icons the layer shows none, so they take no room either.
-    if (!m_context.store || (m_context.finder && m_context.finder->finderDrawsIcons()))
+    if (!m_context.store || (m_context.fileManager && m_context.fileManager->fileManagerDrawsIcons()))
         return 0;
     return m_context.store->items().size();
 }

@@ -107,12 +107,12 @@ void DisplayCoordinator::teardown()
     m_displays.clear();
 }
 
-void DisplayCoordinator::setFinderDrawsIcons(bool draws)
+void DisplayCoordinator::setFileManagerDrawsIcons(bool draws)
 {
-    const bool previous = std::exchange(m_finderDrawsIcons, draws);
+    const bool previous = std::exchange(m_fileManagerDrawsIcons, draws);
     if (previous == draws)
         return;
-    const int level = draws ? DesktopWindow::underFinderIconsLevel
+    const int level = draws ? DesktopWindow::underFileManagerIconsLevel
                             : DesktopWindow::desktopIconLevel;
     for (auto &[displayID, display] : m_displays)
         display.window->setLevel(level);
@@ -166,7 +166,7 @@ bool DisplayCoordinator::handleKey(const DesktopWindowModel &model, const QKeyEv
 
 void DisplayCoordinator::addWindow(const ScreenGeometry &geometry, bool primary)
 {
-    const int level = m_finderDrawsIcons ? DesktopWindow::underFinderIconsLevel
+    const int level = m_fileManagerDrawsIcons ? DesktopWindow::underFileManagerIconsLevel
                                          : DesktopWindow::desktopIconLevel;
     Display display;
     display.window = std::make_unique<DesktopWindow>(geometry.frame.toRect(), level);

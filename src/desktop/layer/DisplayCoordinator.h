@@ -43,10 +43,10 @@ public:
     void teardown() override;
     /// Stores the value and moves every window under Finder's icons (or back) when it changed,
     /// logging it.
-    void setFinderDrawsIcons(bool draws) override;
+    void setFileManagerDrawsIcons(bool draws) override;
 
     bool isVisible() const { return m_isVisible; }
-    bool finderDrawsIcons() const { return m_finderDrawsIcons; }
+    bool fileManagerDrawsIcons() const { return m_fileManagerDrawsIcons; }
     /// What every window of the coordinator is made with.
     const DesktopLayerContext &context() const { return m_context; }
     /// The window and model of `displayID`; null when it has none.
@@ -79,7 +79,7 @@ private:
     QMetaObject::Connection m_observer;
     bool m_isVisible = false;
     bool m_isDebugOverlayVisible = false;
-    bool m_finderDrawsIcons = false;
+    bool m_fileManagerDrawsIcons = false;
 };
 
 } // namespace brivel

@@ -2,11 +2,11 @@
 #include "desktop/layer/ShowcaseSettings.h"
 
 #include "foundation/SetIfChanged.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 namespace brivel {
 
-ShowcaseSettings::ShowcaseSettings(UserDefaults *defaults, QObject *parent)
+ShowcaseSettings::ShowcaseSettings(Preferences *defaults, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
 {

@@ -8,7 +8,7 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// The user's Showcase choices: whether new worlds start in Showcase ("showcase.newWorlds",
 /// true unless stored as a Boolean) and a per-world override keyed by the engine's world key
@@ -22,7 +22,7 @@ public:
     static constexpr const char *lanesKey = "showcase.designedLanes";
 
     /// Without defaults: applies to new worlds, no lanes.
-    explicit ShowcaseSettings(UserDefaults *defaults = nullptr, QObject *parent = nullptr);
+    explicit ShowcaseSettings(Preferences *defaults = nullptr, QObject *parent = nullptr);
 
     bool appliesToNewWorlds() const { return m_appliesToNewWorlds; }
     const QMap<QString, bool> &lanes() const { return m_lanes; }
@@ -39,7 +39,7 @@ Q_SIGNALS:
     void lanesChanged(const QMap<QString, bool> &lanes);
 
 private:
-    QPointer<UserDefaults> m_defaults;
+    QPointer<Preferences> m_defaults;
     bool m_appliesToNewWorlds = true;
     QMap<QString, bool> m_lanes;
 };

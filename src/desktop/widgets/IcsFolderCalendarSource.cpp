@@ -3,7 +3,7 @@
 
 #include "desktop/items/DirectoryMonitor.h"
 #include "desktop/widgets/CalendarFolderChoosing.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 #include <QFileInfo>
 #include <QtConcurrent>
@@ -20,7 +20,7 @@ bool isReadableCalendarFolder(const QString &path)
 
 } // namespace
 
-IcsFolderCalendarSource::IcsFolderCalendarSource(UserDefaults &defaults,
+IcsFolderCalendarSource::IcsFolderCalendarSource(Preferences &defaults,
                                                  CalendarFolderChoosing &chooser, QObject *parent)
     : CalendarSource(parent)
     , m_defaults(defaults)

@@ -9,7 +9,7 @@ namespace brivel {
 
 class CalendarFolderChoosing;
 class DirectoryMonitor;
-class UserDefaults;
+class Preferences;
 
 /// The user's calendar as a folder of iCalendar files. Choosing the folder is the consent:
 /// requestFullAccess opens a chooser titled "Calendar", and a readable folder is stored under
@@ -20,7 +20,7 @@ class IcsFolderCalendarSource final : public CalendarSource
 {
     Q_OBJECT
 public:
-    IcsFolderCalendarSource(UserDefaults &defaults, CalendarFolderChoosing &chooser,
+    IcsFolderCalendarSource(Preferences &defaults, CalendarFolderChoosing &chooser,
                             QObject *parent = nullptr);
     ~IcsFolderCalendarSource() override;
 
@@ -35,7 +35,7 @@ public:
     void watchChanges() override;
 
 private:
-    UserDefaults &m_defaults;
+    Preferences &m_defaults;
     CalendarFolderChoosing &m_chooser;
     std::unique_ptr<DirectoryMonitor> m_monitor;
 };

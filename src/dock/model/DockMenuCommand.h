@@ -19,11 +19,11 @@ struct DockMenuCommand
         Open,           // open or show the tile
         Quit,           // quit the app
         Hide,           // hide the app
-        ShowInFinder,   // reveal the tile's file in the file manager
+        ShowInFileManager,   // reveal the tile's file in the file manager
         KeepInDock,     // pin the app
         RemoveFromDock, // unpin the app or folder
         OpenAsStack,    // a pinned folder opens as a stack
-        OpenInFinder,   // a pinned folder opens in the file manager
+        OpenInFileManager,   // a pinned folder opens in the file manager
         AppIconStyle,   // payload `appIconStyle`
         DockWidth,      // payload `dockWidth`
         RepaintIcon,

@@ -26,15 +26,15 @@ DockMenuItem::Lists DockMenuItem::items(const DockTile &tile, DockAppIconStyle s
     Lists lists;
     if (const DockTile::Folder *folder = tile.folder()) {
         lists.primary.append(dockMenuEntry(QStringLiteral("Open"), MenuCase::Open));
-        lists.primary.append(dockMenuEntry(QStringLiteral("Show in Files"), MenuCase::ShowInFinder));
+        lists.primary.append(dockMenuEntry(QStringLiteral("Show in Files"), MenuCase::ShowInFileManager));
         // The Downloads stack is not a pin, so there is nothing to remove.
         if (tile.isPinned)
             lists.primary.append(
                 dockMenuEntry(QStringLiteral("Remove from Dock"), MenuCase::RemoveFromDock));
         lists.options.append(dockMenuEntry(QStringLiteral("Open as Stack"), MenuCase::OpenAsStack,
                                            folder->display == DockFolderDisplay::Stack));
-        lists.options.append(dockMenuEntry(QStringLiteral("Open in Files"), MenuCase::OpenInFinder,
-                                           folder->display == DockFolderDisplay::Finder));
+        lists.options.append(dockMenuEntry(QStringLiteral("Open in Files"), MenuCase::OpenInFileManager,
+                                           folder->display == DockFolderDisplay::FileManager));
         return lists;
     }
     if (const DockTile::Trash *trash = tile.trash()) {
@@ -57,7 +57,7 @@ DockMenuItem::Lists DockMenuItem::appItems(const DockTile &tile, DockAppIconStyl
     lists.primary.append(
         dockMenuEntry(tile.isRunning ? QStringLiteral("Show") : QStringLiteral("Open"), MenuCase::Open));
     if (hasPath) {
-        lists.primary.append(dockMenuEntry(QStringLiteral("Show in Files"), MenuCase::ShowInFinder));
+        lists.primary.append(dockMenuEntry(QStringLiteral("Show in Files"), MenuCase::ShowInFileManager));
         lists.primary.append(tile.isPinned
                                  ? dockMenuEntry(QStringLiteral("Remove from Dock"),
                                                  MenuCase::RemoveFromDock)

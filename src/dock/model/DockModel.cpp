@@ -327,7 +327,7 @@ void DockModel::performMenuCommand(const DockMenuCommand &command, const DockTil
         if (tile.processIdentifier)
             m_deps.workspace->hideProcess(*tile.processIdentifier);
         break;
-    case Case::ShowInFinder:
+    case Case::ShowInFileManager:
         if (tile.path)
             m_deps.workspace->reveal(*tile.path);
         break;
@@ -342,8 +342,8 @@ void DockModel::performMenuCommand(const DockMenuCommand &command, const DockTil
     case Case::OpenAsStack:
         updatePins(m_pins.settingFolderDisplay(tile.id, DockFolderDisplay::Stack));
         break;
-    case Case::OpenInFinder:
-        updatePins(m_pins.settingFolderDisplay(tile.id, DockFolderDisplay::Finder));
+    case Case::OpenInFileManager:
+        updatePins(m_pins.settingFolderDisplay(tile.id, DockFolderDisplay::FileManager));
         break;
     case Case::RepaintIcon:
         if (tile.path && m_callbacks.onRepaintIcon)

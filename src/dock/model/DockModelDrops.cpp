@@ -38,7 +38,7 @@ QCoro::Task<> trashDroppedItemsTask(std::shared_ptr<WorkspaceTrasher> mover, QPo
     else
         result = TrashMoveResult::bySystem(co_await mover->moveBySystem(std::move(urls)));
     // Only the count: the paths are the user's.
-    const QString how = result.kind == TrashMoveResult::Kind::ByFinder ? QStringLiteral("by the file manager")
+    const QString how = result.kind == TrashMoveResult::Kind::ByFileManager ? QStringLiteral("by the file manager")
         : result.kind == TrashMoveResult::Kind::BySystem               ? QStringLiteral("by the system's move")
                                                                        : QStringLiteral("cancelled");
     qCInfo(lcDock).noquote() << QStringLiteral("Moved dropped items to the Trash from the Brivel Dock: %1, %2 items")

@@ -80,7 +80,7 @@ std::optional<DockPinKind> dockPinKindFromString(const QString &text)
 
 std::optional<DockFolderDisplay> dockFolderDisplayFromString(const QString &text)
 {
-    for (DockFolderDisplay display : {DockFolderDisplay::Stack, DockFolderDisplay::Finder}) {
+    for (DockFolderDisplay display : {DockFolderDisplay::Stack, DockFolderDisplay::FileManager}) {
         if (text == toString(display))
             return display;
     }

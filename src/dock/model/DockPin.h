@@ -17,7 +17,7 @@ enum class DockPinKind { App, Folder };
 
 /// How a pinned folder opens: as a stack above the Dock or in the file manager. Raw strings
 /// "stack" and "finder", listed in that order.
-enum class DockFolderDisplay { Stack, Finder };
+enum class DockFolderDisplay { Stack, FileManager };
 
 QString toString(DockPinKind kind);
 QString toString(DockFolderDisplay display);

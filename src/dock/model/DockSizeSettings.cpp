@@ -3,7 +3,7 @@
 
 #include "dock/takeover/SystemDockPreferences.h"
 #include "foundation/SetIfChanged.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/json/VariantKinds.h"
 
 #include <algorithm>
@@ -37,7 +37,7 @@ double clampedDockSize(double size)
 
 // A size counts only when stored as a number; a text or a Boolean there reads as missing, so a
 // hand-edited "abc" falls back to Apple's Dock instead of becoming 0 and then 16.
-std::optional<double> storedDockSize(const UserDefaults &defaults, const QString &key)
+std::optional<double> storedDockSize(const Preferences &defaults, const QString &key)
 {
     const QVariant value = defaults.object(key);
     if (!isNumberVariant(value))
@@ -46,7 +46,7 @@ std::optional<double> storedDockSize(const UserDefaults &defaults, const QString
 }
 
 // The flags that default to true must not read a stray text or number as false.
-std::optional<bool> storedDockFlag(const UserDefaults &defaults, const QString &key)
+std::optional<bool> storedDockFlag(const Preferences &defaults, const QString &key)
 {
     const QVariant value = defaults.object(key);
     if (value.typeId() == QMetaType::Bool)
@@ -55,7 +55,7 @@ std::optional<bool> storedDockFlag(const UserDefaults &defaults, const QString &
 }
 
 template<typename E>
-E storedDockEnum(const UserDefaults &defaults, const QString &key, E fallback)
+E storedDockEnum(const Preferences &defaults, const QString &key, E fallback)
 {
     if (const std::optional<QString> text = defaults.string(key))
         return enumFromRawValue<E>(*text).value_or(fallback);
@@ -64,7 +64,7 @@ E storedDockEnum(const UserDefaults &defaults, const QString &key, E fallback)
 
 } // namespace
 
-DockSizeSettings::DockSizeSettings(UserDefaults &defaults, const SystemDockReading &system,
+DockSizeSettings::DockSizeSettings(Preferences &defaults, const SystemDockReading &system,
                                    QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
@@ -140,7 +140,7 @@ DockSizeSettings::Values DockSizeSettings::systemDockValues() const
     return values;
 }
 
-DockSizeSettings::Values DockSizeSettings::loadValues(const UserDefaults &defaults,
+DockSizeSettings::Values DockSizeSettings::loadValues(const Preferences &defaults,
                                                       const Values &fallback)
 {
     Values values;

@@ -13,7 +13,7 @@
 namespace brivel {
 
 class SystemDockReading;
-class UserDefaults;
+class Preferences;
 
 /// The user's size and style options of the Brivel Dock, each stored under a "brivelDock." key
 /// of the user defaults; missing size keys follow Apple's Dock (through `SystemDockReading`).
@@ -39,7 +39,7 @@ public:
     static constexpr double freestandingDefaultSize = 80;
 
     /// Reads every key ("brivelDock.iconSize" … "brivelDock.badgeHop"); callbacks unset.
-    DockSizeSettings(UserDefaults &defaults, const SystemDockReading &system,
+    DockSizeSettings(Preferences &defaults, const SystemDockReading &system,
                      QObject *parent = nullptr);
     ~DockSizeSettings() override;
 
@@ -70,7 +70,7 @@ public:
     /// sizes clamped to 16…128.
     Values systemDockValues() const;
     /// The three size keys when stored with the right type (sizes clamped), else `fallback`'s.
-    static Values loadValues(const UserDefaults &defaults, const Values &fallback);
+    static Values loadValues(const Preferences &defaults, const Values &fallback);
 
     // Operations that store and notify.
     void setIconSize(double size);
@@ -123,7 +123,7 @@ private:
     void callOnChange();      // after flushing the notifications
     void callOnStyleChange(); // likewise
 
-    UserDefaults &m_defaults;
+    Preferences &m_defaults;
     const SystemDockReading &m_system;
     std::function<void()> m_onChange;
     std::function<void()> m_onStyleChange;

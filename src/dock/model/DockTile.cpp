@@ -9,7 +9,7 @@ QString DockTile::shownName() const
 {
     // A Dock imported from the system's keeps the name it stored for the file manager's place;
     // here people know that place as Files.
-    if (path && *path == Workspace::finderBundlePath())
+    if (path && *path == Workspace::fileManagerBundlePath())
         return QStringLiteral("Files");
     return label;
 }

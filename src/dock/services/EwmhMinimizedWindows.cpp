@@ -2,7 +2,7 @@
 #include "dock/services/EwmhMinimizedWindows.h"
 
 #include "dock/services/MinimizedWindowOrder.h"
-#include "platform/appledock/AppleDockMinimizedReading.h"
+#include "platform/systemdock/SystemDockMinimizedReading.h"
 #include "platform/clientwindows/ClientWindows.h"
 
 namespace brivel {
@@ -19,10 +19,10 @@ DockWindowEvent leavingViewOf(const ClientWindow &client)
 } // namespace
 
 EwmhMinimizedWindows::EwmhMinimizedWindows(ClientWindows &windows,
-                                           AppleDockMinimizedReading &appleDock, QObject *parent)
+                                           SystemDockMinimizedReading &systemDock, QObject *parent)
     : MinimizedWindowProviding(parent)
     , m_windows(windows)
-    , m_appleDock(appleDock)
+    , m_systemDock(systemDock)
 {
     connect(&m_windows, &ClientWindows::stateChanged, this, &EwmhMinimizedWindows::onStateChanged);
     connect(&m_windows, &ClientWindows::windowDestroyed, this,
@@ -69,7 +69,7 @@ QList<MinimizedWindow> EwmhMinimizedWindows::minimizedWindows(const QList<Runnin
         }
     }
     m_windowsByID = byID;
-    return MinimizedWindowOrder::ordered(listed, m_appleDock.minimizedTitles());
+    return MinimizedWindowOrder::ordered(listed, m_systemDock.minimizedTitles());
 }
 
 void EwmhMinimizedWindows::observeApps(const QList<RunningApp> &apps, std::function<void()> onChange)
@@ -86,8 +86,8 @@ void EwmhMinimizedWindows::observeApps(const QList<RunningApp> &apps, std::funct
 
 bool EwmhMinimizedWindows::restoreWindow(const MinimizedWindow &window)
 {
-    if (window.id.startsWith(QStringView(MinimizedWindowOrder::kAppleDockIdPrefix)))
-        return m_appleDock.pressMinimized(window.title, 0);
+    if (window.id.startsWith(QStringView(MinimizedWindowOrder::kSystemDockIdPrefix)))
+        return m_systemDock.pressMinimized(window.title, 0);
     const auto found = m_windowsByID.constFind(window.id);
     if (found == m_windowsByID.constEnd())
         return false;

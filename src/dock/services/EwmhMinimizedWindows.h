@@ -8,7 +8,7 @@
 
 namespace brivel {
 
-class AppleDockMinimizedReading;
+class SystemDockMinimizedReading;
 class ClientWindows;
 
 /// The minimized windows of the running apps, read from the window manager's clients. An app's
@@ -26,7 +26,7 @@ class EwmhMinimizedWindows final : public MinimizedWindowProviding
     Q_OBJECT
 public:
     /// Both must outlive the provider.
-    EwmhMinimizedWindows(ClientWindows &windows, AppleDockMinimizedReading &appleDock,
+    EwmhMinimizedWindows(ClientWindows &windows, SystemDockMinimizedReading &systemDock,
                          QObject *parent = nullptr);
 
     bool isTrusted() const override;
@@ -47,7 +47,7 @@ private:
     void sendLeavingView(quint32 xid);
 
     ClientWindows &m_windows;
-    AppleDockMinimizedReading &m_appleDock;
+    SystemDockMinimizedReading &m_systemDock;
     QHash<QString, quint32> m_windowsByID; // the last listing
     QSet<qint32> m_observedPids;
     std::function<void()> m_onChange;

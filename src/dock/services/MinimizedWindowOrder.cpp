@@ -44,7 +44,7 @@ QList<MinimizedWindow> ordered(const QList<MinimizedWindow> &windows,
             continue;
         }
         MinimizedWindow entry;
-        entry.id = QString::fromUtf16(kAppleDockIdPrefix) + QString::number(i) + u'-' + dockTitle;
+        entry.id = QString::fromUtf16(kSystemDockIdPrefix) + QString::number(i) + u'-' + dockTitle;
         entry.title = dockTitle;
         result.append(entry);
     }

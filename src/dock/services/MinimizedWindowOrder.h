@@ -11,7 +11,7 @@
 namespace brivel::MinimizedWindowOrder {
 
 /// The prefix of ids of entries known only from the system Dock's row.
-inline constexpr char16_t kAppleDockIdPrefix[] = u"apple-dock-";
+inline constexpr char16_t kSystemDockIdPrefix[] = u"apple-dock-";
 
 /// Puts `windows` into the order of the system Dock's row `dockTitles`. Absent titles: the
 /// windows unchanged. Otherwise, for each title i: the first remaining window titled exactly so,

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "dock/services/TrashEmptier.h"
 
-#include "desktop/items/FinderTrashScripting.h"
+#include "desktop/items/FileManagerTrash.h"
 #include "desktop/items/FreeFileName.h"
 #include "desktop/items/WorkspaceTrasher.h"
 #include "dock/services/TrashEmptyingPrompts.h"
 #include "foundation/Logging.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/files/FileManager.h"
 #include "platform/files/LocalPath.h"
 
@@ -51,12 +51,12 @@ TrashEmptier::~TrashEmptier() = default;
 QCoro::Task<AutomationPermission> TrashEmptier::explainAutomation(bool showsDenial)
 {
     // Holds what it needs across the awaits: the emptier may go while the file manager answers.
-    const std::shared_ptr<FinderTrashScripting> finder = m_deps.finder;
+    const std::shared_ptr<FileManagerTrash> fileManager = m_deps.fileManager;
     const std::shared_ptr<TrashEmptyingPrompts> prompts = m_deps.prompts;
-    const AutomationPermission permission = co_await finder->automationPermission(false);
+    const AutomationPermission permission = co_await fileManager->automationPermission(false);
     switch (permission) {
     case AutomationPermission::Allowed:
-    case AutomationPermission::FinderNotRunning:
+    case AutomationPermission::FileManagerNotRunning:
         // Without the file manager the call that follows fails on its own.
         co_return AutomationPermission::Allowed;
     case AutomationPermission::Denied:
@@ -72,7 +72,7 @@ QCoro::Task<AutomationPermission> TrashEmptier::explainAutomation(bool showsDeni
             co_return AutomationPermission::NotYetAsked;
         m_deps.defaults->set(key, true);
     }
-    if (co_await finder->automationPermission(true) != AutomationPermission::Allowed) {
+    if (co_await fileManager->automationPermission(true) != AutomationPermission::Allowed) {
         if (showsDenial)
             prompts->showAutomationDenied();
         co_return AutomationPermission::Denied;
@@ -85,9 +85,9 @@ QCoro::Task<AutomationPermission> TrashEmptier::openTrash()
     const AutomationPermission permission = co_await explainAutomation(true);
     if (permission != AutomationPermission::Allowed)
         co_return permission;
-    const std::shared_ptr<FinderTrashScripting> finder = m_deps.finder;
-    co_return (co_await finder->openTrash()) ? AutomationPermission::Allowed
-                                             : AutomationPermission::FinderNotRunning;
+    const std::shared_ptr<FileManagerTrash> fileManager = m_deps.fileManager;
+    co_return (co_await fileManager->openTrash()) ? AutomationPermission::Allowed
+                                             : AutomationPermission::FileManagerNotRunning;
 }
 
 QCoro::Task<bool> TrashEmptier::emptyTrash(bool skipsConfirmation)
@@ -99,12 +99,12 @@ QCoro::Task<bool> TrashEmptier::emptyTrash(bool skipsConfirmation)
     TrashEmptierBusyScope busy(m_isBusy, this);
     if (co_await explainAutomation(true) != AutomationPermission::Allowed)
         co_return false;
-    const std::shared_ptr<FinderTrashScripting> finder = m_deps.finder;
+    const std::shared_ptr<FileManagerTrash> fileManager = m_deps.fileManager;
     // An unreadable option counts as warning: better one question too many than none.
-    const bool finderWarns = (co_await finder->warnsBeforeEmptying()).value_or(true);
-    if (finderWarns && !skipsConfirmation && !m_deps.prompts->confirmEmptyTrash())
+    const bool fileManagerWarns = (co_await fileManager->warnsBeforeEmptying()).value_or(true);
+    if (fileManagerWarns && !skipsConfirmation && !m_deps.prompts->confirmEmptyTrash())
         co_return false;
-    const bool emptied = co_await emptyWithoutFinderWarning(finderWarns);
+    const bool emptied = co_await emptyWithoutFileManagerWarning(fileManagerWarns);
     if (emptied) {
         qCInfo(lcDock) << "Emptied the Trash through Finder";
         if (m_deps.onEmptied)
@@ -115,15 +115,15 @@ QCoro::Task<bool> TrashEmptier::emptyTrash(bool skipsConfirmation)
     co_return emptied;
 }
 
-QCoro::Task<bool> TrashEmptier::emptyWithoutFinderWarning(bool finderWarns)
+QCoro::Task<bool> TrashEmptier::emptyWithoutFileManagerWarning(bool fileManagerWarns)
 {
-    const std::shared_ptr<FinderTrashScripting> finder = m_deps.finder;
-    if (!finderWarns)
-        co_return co_await finder->emptyTrash();
-    if (!co_await finder->setWarnsBeforeEmptying(false))
+    const std::shared_ptr<FileManagerTrash> fileManager = m_deps.fileManager;
+    if (!fileManagerWarns)
+        co_return co_await fileManager->emptyTrash();
+    if (!co_await fileManager->setWarnsBeforeEmptying(false))
         co_return false;
-    const bool emptied = co_await finder->emptyTrash();
-    if (!co_await finder->setWarnsBeforeEmptying(true))
+    const bool emptied = co_await fileManager->emptyTrash();
+    if (!co_await fileManager->setWarnsBeforeEmptying(true))
         qCCritical(lcDock) << "Couldn't put Finder's empty-Trash warning back on";
     co_return emptied;
 }
@@ -161,7 +161,7 @@ QList<QUrl> TrashEmptier::movableItems(const QList<QUrl> &urls) const
 QCoro::Task<TrashMoveResult> TrashEmptier::moveToTrash(QList<QUrl> urls)
 {
     if (urls.isEmpty())
-        co_return TrashMoveResult::byFinder({});
+        co_return TrashMoveResult::byFileManager({});
     // A drop during an empty is not lost: it goes in once the empty has ended.
     const QPointer<TrashEmptier> self(this);
     while (m_isBusy) {
@@ -176,12 +176,12 @@ QCoro::Task<TrashMoveResult> TrashEmptier::moveToTrash(QList<QUrl> urls)
     const AutomationPermission permission = co_await explainAutomation(false);
     if (permission == AutomationPermission::NotYetAsked)
         co_return TrashMoveResult::cancelled();
-    const std::shared_ptr<FinderTrashScripting> finder = m_deps.finder;
+    const std::shared_ptr<FileManagerTrash> fileManager = m_deps.fileManager;
     if (permission == AutomationPermission::Allowed) {
-        if (co_await finder->moveToTrash(urls)) {
+        if (co_await fileManager->moveToTrash(urls)) {
             if (m_deps.onEmptied)
                 m_deps.onEmptied();
-            co_return TrashMoveResult::byFinder(std::move(urls));
+            co_return TrashMoveResult::byFileManager(std::move(urls));
         }
         qCCritical(lcDock) << "Finder didn't move the dropped items; using the system's move to the Trash";
     }

@@ -13,9 +13,9 @@
 
 namespace brivel {
 
-class FinderTrashScripting;
+class FileManagerTrash;
 class TrashEmptyingPrompts;
-class UserDefaults;
+class Preferences;
 class WorkspaceTrasher;
 
 /// Opens, empties and fills the Trash through the file manager, so that its Trash window and
@@ -31,9 +31,9 @@ class TrashEmptier : public QObject
 public:
     struct Dependencies
     {
-        std::shared_ptr<FinderTrashScripting> finder;
+        std::shared_ptr<FileManagerTrash> fileManager;
         std::shared_ptr<TrashEmptyingPrompts> prompts;
-        UserDefaults *defaults = nullptr;
+        Preferences *defaults = nullptr;
         std::shared_ptr<WorkspaceTrasher> mover; // the system's move
         QString trashFolder;                     // the Trash whose folders a drop never moves
         std::function<void()> onEmptied;
@@ -45,7 +45,7 @@ public:
     /// Makes sure the file manager may be asked: `Allowed`, `NotYetAsked` (the explanation was
     /// cancelled; the system was not asked) or `Denied` (with the denial note when `showsDenial`).
     QCoro::Task<AutomationPermission> explainAutomation(bool showsDenial);
-    /// Opens the Trash window: `Allowed`, `FinderNotRunning` when the file manager did not open
+    /// Opens the Trash window: `Allowed`, `FileManagerNotRunning` when the file manager did not open
     /// it, else the refusal (the caller then opens the folder itself on `Denied`).
     QCoro::Task<AutomationPermission> openTrash();
     /// Empties the Trash; true when the file manager did. `skipsConfirmation` leaves out the
@@ -63,7 +63,7 @@ Q_SIGNALS:
     void becameIdle();
 
 private:
-    QCoro::Task<bool> emptyWithoutFinderWarning(bool finderWarns);
+    QCoro::Task<bool> emptyWithoutFileManagerWarning(bool fileManagerWarns);
     QList<QUrl> movableItems(const QList<QUrl> &urls) const;
 
     Dependencies m_deps;

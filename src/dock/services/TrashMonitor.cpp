@@ -2,7 +2,7 @@
 #include "dock/services/TrashMonitor.h"
 
 #include "desktop/items/DirectoryMonitor.h"
-#include "dock/services/FinderTrashCounter.h"
+#include "dock/services/TrashCounter.h"
 #include "platform/mounts/MountEvents.h"
 #include "platform/screens/ScreenSource.h"
 #include "platform/workspace/RunningApplicationSource.h"
@@ -125,17 +125,17 @@ QCoro::Task<> TrashMonitor::refresh()
     // while the file manager answers.
     const std::shared_ptr<TrashCounting> counter = m_deps.counter;
     const QPointer<TrashMonitor> self(this);
-    const FinderTrashCount answer = co_await counter->count();
+    const TrashCount answer = co_await counter->count();
     if (!self || m_generation != generation)
         co_return; // a later refresh decides
     switch (answer.kind) {
-    case FinderTrashCount::Kind::Items:
+    case TrashCount::Kind::Items:
         setState(answer.count > 0 ? TrashState::Full : TrashState::Empty);
         break;
-    case FinderTrashCount::Kind::NotPermitted:
+    case TrashCount::Kind::NotPermitted:
         setState(TrashState::Full);
         break;
-    case FinderTrashCount::Kind::Unavailable:
+    case TrashCount::Kind::Unavailable:
         setState(folderHasItems ? TrashState::Full : TrashState::Empty);
         break;
     }

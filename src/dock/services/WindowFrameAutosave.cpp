@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/services/WindowFrameAutosave.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -18,7 +18,7 @@ constexpr int kWindowRestDelayMs = 400;
 
 } // namespace
 
-WindowFrameAutosave::WindowFrameAutosave(QWidget &window, UserDefaults &defaults, QString key)
+WindowFrameAutosave::WindowFrameAutosave(QWidget &window, Preferences &defaults, QString key)
     : m_window(&window), m_defaults(defaults), m_key(std::move(key))
 {
     m_restTimer.setSingleShot(true);

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// Keeps a window's frame in the user defaults (`saveGeometry`, a Data value, under `key`): it is
 /// written once the visible window has rested 400 ms after a move or resize, when the window
@@ -20,7 +20,7 @@ class WindowFrameAutosave final : public QObject
 {
     Q_OBJECT
 public:
-    WindowFrameAutosave(QWidget &window, UserDefaults &defaults, QString key);
+    WindowFrameAutosave(QWidget &window, Preferences &defaults, QString key);
     ~WindowFrameAutosave() override;
 
     /// Gives the window the saved frame; false when there is none or it cannot be read.
@@ -37,7 +37,7 @@ protected:
 
 private:
     QPointer<QWidget> m_window;
-    UserDefaults &m_defaults;
+    Preferences &m_defaults;
     QString m_key;
     QTimer m_restTimer;
 };

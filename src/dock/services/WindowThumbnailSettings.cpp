@@ -2,12 +2,12 @@
 #include "dock/services/WindowThumbnailSettings.h"
 
 #include "foundation/PermissionExplaining.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/capture/ScreenCaptureAccessing.h"
 
 namespace brivel {
 
-WindowThumbnailSettings::WindowThumbnailSettings(UserDefaults &defaults,
+WindowThumbnailSettings::WindowThumbnailSettings(Preferences &defaults,
                                                  ScreenCaptureAccessing &access, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)

@@ -7,7 +7,7 @@ namespace brivel {
 
 class PermissionExplaining;
 class ScreenCaptureAccessing;
-class UserDefaults;
+class Preferences;
 
 /// The user's choice to show window thumbnails on the Dock, kept under
 /// "brivelDock.windowThumbnails", and whether capturing was allowed when last read (false while
@@ -19,7 +19,7 @@ class WindowThumbnailSettings final : public QObject
 public:
     static constexpr const char *enabledKey = "brivelDock.windowThumbnails";
 
-    WindowThumbnailSettings(UserDefaults &defaults, ScreenCaptureAccessing &access,
+    WindowThumbnailSettings(Preferences &defaults, ScreenCaptureAccessing &access,
                             QObject *parent = nullptr);
 
     bool isEnabled() const { return m_isEnabled; }
@@ -41,7 +41,7 @@ Q_SIGNALS:
 private:
     void setFlags(bool enabled, bool authorized);
 
-    UserDefaults &m_defaults;
+    Preferences &m_defaults;
     ScreenCaptureAccessing &m_access;
     PermissionExplaining *m_explainer = nullptr;
     bool m_isEnabled = false;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/shelf/DockLightSettings.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -50,7 +50,7 @@ DockLightSettings::States dockLightStatesFromJson(const QJsonObject &json)
 
 } // namespace
 
-DockLightSettings::DockLightSettings(UserDefaults &defaults, QObject *parent)
+DockLightSettings::DockLightSettings(Preferences &defaults, QObject *parent)
     : QObject(parent), m_defaults(defaults)
 {
     Q_ASSERT(!QCoreApplication::instance()

@@ -12,7 +12,7 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// The user's on/off choice for every Dock light of every world and the lights' schedule
 /// options, kept in the user defaults:
@@ -27,7 +27,7 @@ class DockLightSettings : public QObject
 public:
     using States = QHash<QString, QHash<QString, bool>>;
 
-    explicit DockLightSettings(UserDefaults &defaults, QObject *parent = nullptr);
+    explicit DockLightSettings(Preferences &defaults, QObject *parent = nullptr);
 
     /// The user-defaults key of `usesLocation`, for whoever must know the choice before the
     /// settings exist.
@@ -64,7 +64,7 @@ private:
     void writeStates();
     void scheduleChanged();
 
-    UserDefaults &m_defaults;
+    Preferences &m_defaults;
     States m_states;
     bool m_followsSunset = false;
     bool m_usesLocation = false;

@@ -285,7 +285,7 @@ DockPinList SystemDockController::readPinnedItems(const QVariantMap &persistentA
     DockPinList pins;
     pins.apps.append(DockPin{
         DockPinKind::App,
-        DockPin::standardizedPath(Workspace::finderBundlePath()),
+        DockPin::standardizedPath(Workspace::fileManagerBundlePath()),
         QStringLiteral("com.apple.finder"), QStringLiteral("Finder"), DockFolderDisplay::Stack});
 
     for (const QVariant &entry : tileList(persistentApps, QStringLiteral("persistent-apps"))) {
@@ -309,7 +309,7 @@ DockPinList SystemDockController::readPinnedItems(const QVariantMap &persistentA
         const std::optional<QVariantMap> tileData
             = mapValue(tile->value(QStringLiteral("tile-data")));
         pin->folderDisplay = integerValue(tileData->value(QStringLiteral("displayas"))) == 1
-                                 ? DockFolderDisplay::Finder
+                                 ? DockFolderDisplay::FileManager
                                  : DockFolderDisplay::Stack;
         pins.folders.append(std::move(*pin));
     }

@@ -3,7 +3,7 @@
 
 #include "foundation/FiniteJson.h"
 #include "foundation/Logging.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 #include <QJsonDocument>
 
@@ -53,7 +53,7 @@ std::optional<SystemDockRecord> SystemDockRecord::fromJson(const QJsonValue &jso
     return record;
 }
 
-SystemDockRecordStore::SystemDockRecordStore(UserDefaults &defaults)
+SystemDockRecordStore::SystemDockRecordStore(Preferences &defaults)
     : m_defaults(&defaults)
 {}
 

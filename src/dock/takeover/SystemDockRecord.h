@@ -11,7 +11,7 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// The system Dock's auto-hide settings as they were before Brivel changed them; absent = the
 /// key was not set. When the session's desktop has a dock or panels of its own, `host` holds
@@ -44,7 +44,7 @@ class SystemDockRecordStore
 public:
     static QString key() { return QStringLiteral("systemDock.record"); }
 
-    explicit SystemDockRecordStore(UserDefaults &defaults);
+    explicit SystemDockRecordStore(Preferences &defaults);
 
     /// None when the key holds no data. Data that does not decode is logged and loads as a damaged
     /// record with no values, so restoring it gives the dock its defaults.
@@ -55,7 +55,7 @@ public:
     void remove();
 
 private:
-    UserDefaults *m_defaults;
+    Preferences *m_defaults;
 };
 
 } // namespace brivel

@@ -4,7 +4,7 @@
 #include "foundation/PermissionExplaining.h"
 #include "dock/model/DockSources.h"
 #include "foundation/SetIfChanged.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 #include <QVariant>
 
@@ -15,7 +15,7 @@ namespace brivel {
 namespace {
 
 // Only a stored Boolean is the user's choice; a value of another type counts as never chosen.
-std::optional<bool> storedMinimizedWindowsChoice(const UserDefaults &defaults)
+std::optional<bool> storedMinimizedWindowsChoice(const Preferences &defaults)
 {
     const QVariant stored =
         defaults.object(QString::fromLatin1(DockAccessibilityGuide::showsMinimizedWindowsKey));
@@ -27,7 +27,7 @@ std::optional<bool> storedMinimizedWindowsChoice(const UserDefaults &defaults)
 } // namespace
 
 DockAccessibilityGuide::DockAccessibilityGuide(MinimizedWindowProviding &provider,
-                                               UserDefaults &defaults, Kind kind, QObject *parent)
+                                               Preferences &defaults, Kind kind, QObject *parent)
     : QObject(parent), m_provider(provider), m_defaults(defaults)
 {
     // A user who never chose sees minimized windows exactly when the permission was already held

@@ -9,7 +9,7 @@ namespace brivel {
 
 class MinimizedWindowProviding;
 class PermissionExplaining;
-class UserDefaults;
+class Preferences;
 
 /// Whether the process may read other apps' windows and whether the user wants minimized windows
 /// in the Dock ("brivelDock.showsMinimizedWindows", read once when made). Turning the choice on
@@ -26,7 +26,7 @@ public:
         Preview, // always trusted, shows them unless its defaults say otherwise
     };
 
-    DockAccessibilityGuide(MinimizedWindowProviding &provider, UserDefaults &defaults,
+    DockAccessibilityGuide(MinimizedWindowProviding &provider, Preferences &defaults,
                            Kind kind = Kind::Live, QObject *parent = nullptr);
     ~DockAccessibilityGuide() override;
 
@@ -51,7 +51,7 @@ Q_SIGNALS:
 
 private:
     MinimizedWindowProviding &m_provider;
-    UserDefaults &m_defaults;
+    Preferences &m_defaults;
     PermissionExplaining *m_explainer = nullptr;
     std::function<void()> m_onChange;
     bool m_isTrusted = false;

@@ -126,7 +126,7 @@ DockStackListing DockStackLister::list(const QString &folderPath, bool sortsByDa
         if (item.isFolder || item.isApplication || !item.contentType
             || !item.contentType->startsWith(QLatin1String("image/")))
             continue;
-        if (std::optional<QImage> thumbnail = ImageFilePreviews::quickLookThumbnail(item.url))
+        if (std::optional<QImage> thumbnail = ImageFilePreviews::quickPreviewThumbnail(item.url))
             listing.thumbnails.insert(item.url, *thumbnail);
     }
     return listing;

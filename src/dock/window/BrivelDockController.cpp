@@ -9,7 +9,7 @@
 #include "foundation/ConfirmationPrompting.h"
 #include "foundation/Logging.h"
 #include "foundation/SetIfChanged.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 namespace brivel {
 
@@ -17,7 +17,7 @@ namespace {
 
 // A stored visibility counts only as one of the two raw strings; anything else is left in place
 // and the mode is derived afresh.
-std::optional<DockVisibilityMode> storedDockVisibilityMode(const UserDefaults &defaults)
+std::optional<DockVisibilityMode> storedDockVisibilityMode(const Preferences &defaults)
 {
     const QVariant stored = defaults.object(BrivelDockController::visibilityKey());
     if (stored.typeId() != QMetaType::QString)
@@ -45,7 +45,7 @@ void BrivelDockController::setCurrentWorldID(std::function<std::optional<QString
 
 void BrivelDockController::start()
 {
-    UserDefaults &defaults = *m_deps.defaults;
+    Preferences &defaults = *m_deps.defaults;
     const bool enabled = defaults.boolValue(enabledKey());
     if (!m_deps.systemDock->recordStore().load()) {
         if (!enabled)
@@ -88,7 +88,7 @@ bool BrivelDockController::worldApplied(const QString &worldID)
 {
     if (m_isEnabled)
         return false;
-    UserDefaults &defaults = *m_deps.defaults;
+    Preferences &defaults = *m_deps.defaults;
     const QVariant offForWorld = defaults.object(userOffForWorldKey());
     if (offForWorld.isValid()) {
         if (offForWorld.typeId() == QMetaType::QString && offForWorld.toString() == worldID)
@@ -109,7 +109,7 @@ void BrivelDockController::setEnabledByUser(bool on)
     setEnabled(on);
     if (m_isEnabled != on)
         return; // declined or failed: the world record stays as it was
-    UserDefaults &defaults = *m_deps.defaults;
+    Preferences &defaults = *m_deps.defaults;
     if (on) {
         defaults.remove(userOffForWorldKey());
         return;
@@ -155,7 +155,7 @@ void BrivelDockController::setEnabled(bool on)
 {
     if (on == m_isEnabled)
         return;
-    UserDefaults &defaults = *m_deps.defaults;
+    Preferences &defaults = *m_deps.defaults;
     if (!on) {
         tearDownDock();
         m_deps.systemDock->restore();
@@ -208,7 +208,7 @@ void BrivelDockController::setUpDock()
 
 bool BrivelDockController::confirmConsent()
 {
-    UserDefaults &defaults = *m_deps.defaults;
+    Preferences &defaults = *m_deps.defaults;
     if (defaults.boolValue(consentedKey()))
         return true;
     const ConfirmationRequest question{

@@ -24,7 +24,7 @@ class DockWindowControlling;
 class GlobalHotKey;
 class SystemDockController;
 class SystemDockReading;
-class UserDefaults;
+class Preferences;
 class WindowThumbnailSettings;
 
 /// Switches the Brivel Dock on and off: asks for consent once, loads the pins (importing Apple's
@@ -54,7 +54,7 @@ public:
         SystemDockReading *systemDockReader = nullptr;
         DockPinStore *pinStore = nullptr;
         ConfirmationPrompting *prompter = nullptr;
-        UserDefaults *defaults = nullptr;
+        Preferences *defaults = nullptr;
         GlobalHotKey *hotKey = nullptr;
         DockAccessibilityGuide *accessibility = nullptr;
         WindowThumbnailSettings *thumbnailSettings = nullptr;

@@ -11,7 +11,7 @@
 #include "dock/shelf/DockLightCoordinator.h"
 #include "engine/wallpaper/WallpaperImageCache.h"
 #include "engine/weather/WeatherEffectSettings.h"
-#include "folders/FinderFolderIcons.h"
+#include "folders/FileManagerFolderIcons.h"
 #include "folders/FolderFrameMaterial.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "folders/SceneFolderTokens.h"
@@ -168,14 +168,14 @@ void ThemeController::setCustomization(AppearanceSettings *customization) { m_cu
 void ThemeController::setWeatherEffects(WeatherEffectSettings *settings) { m_weatherEffects = settings; }
 void ThemeController::setDockLights(DockLightCoordinator *coordinator) { m_dockLights = coordinator; }
 void ThemeController::setLivingLight(LivingLightCoordinator *coordinator) { m_livingLight = coordinator; }
-void ThemeController::setFinderIcons(FinderFolderIcons *icons) { m_finderIcons = icons; }
+void ThemeController::setFileManagerIcons(FileManagerFolderIcons *icons) { m_fileManagerIcons = icons; }
 DesktopIconPreferences *ThemeController::iconPreferences() const { return m_iconPreferences; }
 SceneFolderCoordinator *ThemeController::sceneFolders() const { return m_sceneFolders; }
 ShowcaseSettings *ThemeController::showcase() const { return m_showcase; }
 WeatherEffectSettings *ThemeController::weatherEffects() const { return m_weatherEffects; }
 DockLightCoordinator *ThemeController::dockLights() const { return m_dockLights; }
 LivingLightCoordinator *ThemeController::livingLight() const { return m_livingLight; }
-FinderFolderIcons *ThemeController::finderIcons() const { return m_finderIcons; }
+FileManagerFolderIcons *ThemeController::fileManagerIcons() const { return m_fileManagerIcons; }
 
 void ThemeController::setOnPortraitPainted(std::function<void(QString)> action)
 {

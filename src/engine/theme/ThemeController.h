@@ -49,7 +49,7 @@ class DesktopAppearance;
 class DesktopIconPreferences;
 class DockDirecting;
 class DockLightCoordinator;
-class FinderFolderIcons;
+class FileManagerFolderIcons;
 class LivingLightCoordinator;
 class NoticePresenting;
 class PaintingProgressShowing;
@@ -141,9 +141,9 @@ public:
     WeatherEffectSettings *weatherEffects() const;
     DockLightCoordinator *dockLights() const;
     LivingLightCoordinator *livingLight() const;
-    FinderFolderIcons *finderIcons() const;
+    FileManagerFolderIcons *fileManagerIcons() const;
     void setLivingLight(LivingLightCoordinator *coordinator);
-    void setFinderIcons(FinderFolderIcons *icons);
+    void setFileManagerIcons(FileManagerFolderIcons *icons);
     void setWorldRecorder(WorldRecording *recorder) { m_worldRecorder = recorder; }
     /// Desktop-entry paths of the apps shown in the Dock.
     void setDockAppPaths(std::function<QStringList()> paths) { m_dockAppPaths = std::move(paths); }
@@ -437,7 +437,7 @@ private:
     QPointer<WeatherEffectSettings> m_weatherEffects;
     QPointer<DockLightCoordinator> m_dockLights;
     QPointer<LivingLightCoordinator> m_livingLight;
-    QPointer<FinderFolderIcons> m_finderIcons;
+    QPointer<FileManagerFolderIcons> m_fileManagerIcons;
     WorldRecording *m_worldRecorder = nullptr;
     std::function<QStringList()> m_dockAppPaths;
     std::function<void()> m_onPresented;

@@ -3,7 +3,7 @@
 
 #include "desktop/items/DesktopAppearanceKind.h"
 #include "desktop/layer/DesktopAppearance.h"
-#include "folders/FinderFolderIcons.h"
+#include "folders/FileManagerFolderIcons.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/ConfirmationPrompting.h"
 #include "foundation/FormatUSD.h"
@@ -74,7 +74,7 @@ void ThemeController::customizeItem(const QString &itemKey, const QString &displ
         if (self)
             self->paintNewFolderPicture(itemKey);
     };
-    view.finder = m_finderIcons ? m_finderIcons->settings() : nullptr;
+    view.fileManager = m_fileManagerIcons ? m_fileManagerIcons->settings() : nullptr;
     m_customizePanel->show(view);
 }
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "engine/weather/WeatherEffectSettings.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 namespace brivel {
 
-WeatherEffectSettings::WeatherEffectSettings(UserDefaults &defaults, QObject *parent)
+WeatherEffectSettings::WeatherEffectSettings(Preferences &defaults, QObject *parent)
     : QObject(parent)
     , m_defaults(&defaults)
     , m_choice(defaults.string(QLatin1String(choiceKey)).value_or(QStringLiteral("off")))

@@ -12,7 +12,7 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// The app-wide choice of weather effects (the particles a world suggests over its wallpaper):
 /// "off", "suggested", or an effect's raw value ("snow", …) forcing that effect. Worlds and items
@@ -35,7 +35,7 @@ public:
     };
 
     /// `choice` is the text stored under `choiceKey`, or "off" when there is none.
-    explicit WeatherEffectSettings(UserDefaults &defaults, QObject *parent = nullptr);
+    explicit WeatherEffectSettings(Preferences &defaults, QObject *parent = nullptr);
 
     const QString &choice() const { return m_choice; }
     /// Notifies only when the value differs; writes nothing to the defaults.
@@ -56,7 +56,7 @@ Q_SIGNALS:
     void choiceChanged(const QString &choice);
 
 private:
-    QPointer<UserDefaults> m_defaults;
+    QPointer<Preferences> m_defaults;
     QString m_choice;
     std::function<void()> m_onChange;
 };

@@ -14,7 +14,7 @@ namespace brivel {
 
 const QString LibraryWindowController::frameKey = QStringLiteral("BrivelLibrary");
 
-LibraryWindowController::LibraryWindowController(Thumbnailing &thumbnailer, UserDefaults &defaults,
+LibraryWindowController::LibraryWindowController(Thumbnailing &thumbnailer, Preferences &defaults,
                                                  QObject *parent)
     : QObject(parent), m_defaults(defaults), m_thumbnails(thumbnailer)
 {

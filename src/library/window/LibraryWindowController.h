@@ -18,7 +18,7 @@ namespace brivel {
 class LibraryBrowserModel;
 class LibraryView;
 class Thumbnailing;
-class UserDefaults;
+class Preferences;
 class WindowFrameAutosave;
 
 /// Keeps the one Library window. The first `show` makes the browser model, the view and the
@@ -40,7 +40,7 @@ public:
     using ScreenArea = std::function<std::optional<QRectF>(QWidget *window)>;
 
     /// `thumbnailer` and `defaults` must outlive the controller.
-    LibraryWindowController(Thumbnailing &thumbnailer, UserDefaults &defaults,
+    LibraryWindowController(Thumbnailing &thumbnailer, Preferences &defaults,
                             QObject *parent = nullptr);
     ~LibraryWindowController() override;
 
@@ -69,7 +69,7 @@ public:
 private:
     std::optional<QRectF> screenArea(QWidget *window) const;
 
-    UserDefaults &m_defaults;
+    Preferences &m_defaults;
     LibraryThumbnails m_thumbnails;
     LibraryGridView::FeaturedRowFactory m_featuredRow;
     ScreenArea m_screenArea;

@@ -5,7 +5,7 @@
 #include "foundation/Logging.h"
 #include "foundation/RealSystemGuard.h"
 #include "foundation/ResolvesToSamePath.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -82,7 +82,7 @@ bool isAtOrInside(const QString &path, const QString &folder)
 
 } // namespace
 
-LaunchSetup::LaunchSetup(LoginItemSettings *loginItem, UserDefaults *defaults, QString desktopFolder,
+LaunchSetup::LaunchSetup(LoginItemSettings *loginItem, Preferences *defaults, QString desktopFolder,
                          QString appPath, std::shared_ptr<Trashing> trash,
                          QStringList applicationsFolders, QObject *parent)
     : QObject(parent)

@@ -12,7 +12,7 @@ namespace brivel {
 
 class LoginItemSettings;
 class Trashing;
-class UserDefaults;
+class Preferences;
 
 /// The per-launch bookkeeping: where the app last ran from, the two welcome choices (open at login
 /// and a Desktop shortcut, applied once the app runs from an applications folder), the Desktop
@@ -39,7 +39,7 @@ public:
     /// (see appBundlePath()); `applicationsFolders` are the folders that count as "an applications
     /// folder" (the standard applications locations when empty). `hasDesktopShortcut` starts as
     /// whether findDesktopShortcut() finds one.
-    LaunchSetup(LoginItemSettings *loginItem, UserDefaults *defaults, QString desktopFolder,
+    LaunchSetup(LoginItemSettings *loginItem, Preferences *defaults, QString desktopFolder,
                 QString appPath, std::shared_ptr<Trashing> trash,
                 QStringList applicationsFolders = {}, QObject *parent = nullptr);
     ~LaunchSetup() override;
@@ -84,7 +84,7 @@ private:
     void setMessage(const std::optional<QString> &message);
 
     LoginItemSettings *m_loginItem = nullptr;
-    UserDefaults *m_defaults = nullptr;
+    Preferences *m_defaults = nullptr;
     QString m_desktopFolder;
     QString m_appPath;
     std::shared_ptr<Trashing> m_trash;

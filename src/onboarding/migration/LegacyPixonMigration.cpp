@@ -6,7 +6,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "platform/json/TypedJson.h"
 #include "platform/files/AtomicFileWrite.h"
 #include "platform/process/LegacyAppQuitting.h"
@@ -146,7 +146,7 @@ static void runMigrationLoopFor(std::chrono::milliseconds slice)
     loop.exec();
 }
 
-LegacyPixonMigration::Environment LegacyPixonMigration::productionEnvironment(UserDefaults &defaults,
+LegacyPixonMigration::Environment LegacyPixonMigration::productionEnvironment(Preferences &defaults,
                                                                               const QString &bundleIdentifier,
                                                                               const QString &appPath)
 {
@@ -157,7 +157,7 @@ LegacyPixonMigration::Environment LegacyPixonMigration::productionEnvironment(Us
         + QStringLiteral("/Pixon/defaults.json"));
     environment.defaults = &defaults;
     environment.secrets = std::make_shared<LibsecretBackend>();
-    environment.keychainItems = {KeychainItem::anthropicAPIKey(), KeychainItem::openAIAPIKey()};
+    environment.secretItems = {SecretItem::anthropicAPIKey(), SecretItem::openAIAPIKey()};
     environment.apps = std::make_shared<RunningLegacyApps>();
     environment.legacyBundleIdentifiers = legacyBundleIdentifiersFor(bundleIdentifier);
     environment.appPath = appPath;
@@ -229,7 +229,7 @@ LegacyPixonMigration::Summary LegacyPixonMigration::runIfNeeded()
     Summary summary;
     const CopiesQuit copies = quitRunningCopies();
     summary.quitRunningCopies = copies.found;
-    UserDefaults &defaults = *m_environment.defaults;
+    Preferences &defaults = *m_environment.defaults;
     const bool pending = defaults.integer(QString::fromLatin1(doneKey)) < 1;
     // A former copy still running may still write its folder, settings and keys: carrying them
     // over now could leave half of them behind, so a later launch does it.
@@ -238,7 +238,7 @@ LegacyPixonMigration::Summary LegacyPixonMigration::runIfNeeded()
         std::tie(summary.settingsCopied, summary.settingsKept)
             = copySettings(m_environment.legacySettings, defaults);
         std::tie(summary.keysMoved, summary.keysFailed)
-            = moveKeys(*m_environment.secrets, m_environment.keychainItems);
+            = moveKeys(*m_environment.secrets, m_environment.secretItems);
     }
     // After the move, so that the rewrites find the files where the stores will.
     const QString root = appSupportFolder(m_environment.applicationSupport);
@@ -259,7 +259,7 @@ LegacyPixonMigration::Summary LegacyPixonMigration::runIfNeeded()
 }
 
 std::pair<int, int> LegacyPixonMigration::copySettings(const std::optional<QVariantMap> &former,
-                                                       UserDefaults &current)
+                                                       Preferences &current)
 {
     if (!former)
         return {0, 0};
@@ -284,12 +284,12 @@ std::pair<int, int> LegacyPixonMigration::copySettings(const std::optional<QVari
 }
 
 std::pair<QStringList, QStringList> LegacyPixonMigration::moveKeys(SecretBackend &secrets,
-                                                                  const QList<KeychainItem> &items)
+                                                                  const QList<SecretItem> &items)
 {
     QStringList moved;
     QStringList failed;
-    for (const KeychainItem &item : items) {
-        const std::optional<KeychainItem> former = item.formerAppItem();
+    for (const SecretItem &item : items) {
+        const std::optional<SecretItem> former = item.formerAppItem();
         if (!former)
             continue;
         const std::optional<QString> old = former->read(secrets);

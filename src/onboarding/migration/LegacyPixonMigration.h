@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "ai/KeychainItem.h"
+#include "ai/SecretItem.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +19,7 @@ namespace brivel {
 class Clock;
 class LegacyAppQuitting;
 class SecretBackend;
-class UserDefaults;
+class Preferences;
 
 /// Carries a user of the former app (Pixon) over: asks its running copies to quit, moves its
 /// support folder, settings and API keys once, and at every launch points the places in our files
@@ -39,9 +39,9 @@ public:
     {
         QString applicationSupport;                // holds "Brivel" and "Pixon"
         std::optional<QVariantMap> legacySettings; // the former app's defaults; none without a file
-        UserDefaults *defaults = nullptr;          // ours
+        Preferences *defaults = nullptr;          // ours
         std::shared_ptr<SecretBackend> secrets;
-        QList<KeychainItem> keychainItems;         // the items whose former copies move
+        QList<SecretItem> secretItems;         // the items whose former copies move
         std::shared_ptr<LegacyAppQuitting> apps;
         QStringList legacyBundleIdentifiers;       // never this app's own
         QString appPath;                           // what a rewritten Dock pin points at
@@ -54,7 +54,7 @@ public:
     /// `defaults`, the Secret Service, the two API-key items, the user's processes and the
     /// former identifiers derived from `bundleIdentifier` ("com.quillforge.brivel" + suffix →
     /// "com.quillforge.pixon" + suffix, and "com.quillforge.pixon"; never `bundleIdentifier`).
-    static Environment productionEnvironment(UserDefaults &defaults, const QString &bundleIdentifier,
+    static Environment productionEnvironment(Preferences &defaults, const QString &bundleIdentifier,
                                              const QString &appPath);
     /// The former identifiers for `bundleIdentifier` as above, each once.
     static QStringList legacyBundleIdentifiersFor(const QString &bundleIdentifier);
@@ -134,14 +134,14 @@ public:
     /// Copies every former setting (a "pixonDock." key as "brivelDock.") that `current` does not
     /// hold yet, types kept; answers (copied, kept).
     static std::pair<int, int> copySettings(const std::optional<QVariantMap> &former,
-                                            UserDefaults &current);
+                                            Preferences &current);
 
-    /// Moves each item's former-app copy (`KeychainItem::formerAppItem`) into the item when the
+    /// Moves each item's former-app copy (`SecretItem::formerAppItem`) into the item when the
     /// item is empty; a copy equal to the item is removed, a different one left alone. Answers
     /// (services moved, services that could not be moved: saving failed or read back wrong; the
     /// former copy then stays).
     static std::pair<QStringList, QStringList> moveKeys(SecretBackend &secrets,
-                                                        const QList<KeychainItem> &items);
+                                                        const QList<SecretItem> &items);
 
     /// Points every object in "<root>/dock.json" that names the former app (its
     /// "bundleIdentifier" "com.quillforge.pixon" or its "path" "/Applications/Pixon.app") at this

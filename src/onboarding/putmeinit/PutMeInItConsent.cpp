@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/putmeinit/PutMeInItConsent.h"
 
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 
 namespace brivel {
 
-PutMeInItConsent::PutMeInItConsent(UserDefaults &defaults)
+PutMeInItConsent::PutMeInItConsent(Preferences &defaults)
     : m_defaults(defaults)
 {
 }

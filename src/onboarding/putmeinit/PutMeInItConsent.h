@@ -5,7 +5,7 @@
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// The user's consent to Zir Oz Ar Ur: an integer under "putMeInIt.consentVersion", given when
 /// it is at least the current version 1 (missing reads as 0). Never lowered by the app.
@@ -15,14 +15,14 @@ public:
     static constexpr const char *versionKey = "putMeInIt.consentVersion";
     static constexpr int currentVersion = 1;
 
-    explicit PutMeInItConsent(UserDefaults &defaults);
+    explicit PutMeInItConsent(Preferences &defaults);
 
     bool isGiven() const;
     /// Stores the current version.
     void give();
 
 private:
-    UserDefaults &m_defaults;
+    Preferences &m_defaults;
 };
 
 /// An explainer for a permission the same window has already explained: shows nothing and

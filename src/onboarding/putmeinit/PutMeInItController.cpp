@@ -5,7 +5,7 @@
 #include "platform/camera/CameraCapturing.h"
 #include "foundation/Logging.h"
 #include "foundation/SetIfChanged.h"
-#include "foundation/UserDefaults.h"
+#include "foundation/Preferences.h"
 #include "onboarding/putmeinit/SelfieCaptureFlow.h"
 
 #include <QFile>
@@ -23,7 +23,7 @@ QCoro::Task<bool> cameraAnswerNo()
 
 } // namespace
 
-PutMeInItController::PutMeInItController(SelfieStore store, UserDefaults &defaults,
+PutMeInItController::PutMeInItController(SelfieStore store, Preferences &defaults,
                                          PermissionExplaining &explainer, QObject *parent)
     : QObject(parent)
     , m_consent(defaults)
@@ -60,7 +60,7 @@ void PutMeInItController::setRole(PortraitRole role)
     setIfChanged(this, m_role, role, &PutMeInItController::roleChanged);
 }
 
-bool PutMeInItController::featuresPerson(const UserDefaults &defaults, const QString &artId)
+bool PutMeInItController::featuresPerson(const Preferences &defaults, const QString &artId)
 {
     const std::optional<QVariantList> ids = defaults.array(QString::fromLatin1(paintedArtKey));
     return ids && ids->contains(QVariant(artId));

@@ -19,7 +19,7 @@ class QImage;
 
 namespace brivel {
 
-class UserDefaults;
+class Preferences;
 
 /// Owns Zir Oz Ar Ur: whether the next wish includes the user (`isOn`, false at every start),
 /// whether a photo is stored, the role the user plays ("putMeInIt.role"), the consent, the photo
@@ -35,7 +35,7 @@ public:
     static constexpr const char *paintedArtKey = "putMeInIt.paintedArtIDs";
     using CameraFactory = std::function<CameraCapturing *()>;
 
-    PutMeInItController(SelfieStore store, UserDefaults &defaults, PermissionExplaining &explainer,
+    PutMeInItController(SelfieStore store, Preferences &defaults, PermissionExplaining &explainer,
                         QObject *parent = nullptr);
     ~PutMeInItController() override;
 
@@ -57,7 +57,7 @@ public:
     bool hasWindow() const { return m_window && m_flow; }
 
     /// Whether `artId` was painted with the user in it, as `defaults` record it.
-    static bool featuresPerson(const UserDefaults &defaults, const QString &artId);
+    static bool featuresPerson(const Preferences &defaults, const QString &artId);
 
     /// The person button: off when on; else on with consent and a photo, otherwise the capture
     /// window opens and it stays off.
@@ -94,7 +94,7 @@ private:
     PortraitRole m_role = PortraitRole::BrivelDecides;
     PutMeInItConsent m_consent;
     SelfieStore m_store;
-    UserDefaults &m_defaults;
+    Preferences &m_defaults;
     PermissionExplaining &m_explainer;
     CameraFactory m_cameraFactory;
     SelfieCaptureWindowing::Factory m_windowFactory;

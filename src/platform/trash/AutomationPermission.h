@@ -4,6 +4,6 @@
 namespace brivel {
 
 /// Whether the app may send the file manager Trash requests.
-enum class AutomationPermission { Allowed, NotYetAsked, Denied, FinderNotRunning };
+enum class AutomationPermission { Allowed, NotYetAsked, Denied, FileManagerNotRunning };
 
 } // namespace brivel

@@ -159,7 +159,7 @@ QList<QByteArray> trashFolderEntries(int folder)
     return names;
 }
 
-const QString &finderDomain()
+const QString &fileManagerDomain()
 {
     static const QString domain = QStringLiteral("com.apple.finder");
     return domain;
@@ -267,12 +267,12 @@ bool emptyTrashFolder(const QString &trashFolder)
     return emptied;
 }
 
-using TrashWork = std::function<std::optional<FinderEventReply>()>;
+using TrashWork = std::function<std::optional<TrashEventReply>()>;
 
 // Runs `work` on the shared thread pool; the caller's thread waits for it without blocking.
-QCoro::Task<std::optional<FinderEventReply>> replyFromWorker(TrashWork work)
+QCoro::Task<std::optional<TrashEventReply>> replyFromWorker(TrashWork work)
 {
-    using Reply = std::optional<FinderEventReply>;
+    using Reply = std::optional<TrashEventReply>;
     auto promise = std::make_shared<QPromise<Reply>>();
     QFuture<Reply> future = promise->future();
     promise->start();
@@ -286,9 +286,9 @@ QCoro::Task<std::optional<FinderEventReply>> replyFromWorker(TrashWork work)
 
 } // namespace
 
-FreedesktopTrash::FreedesktopTrash(QString trashFolder, PreferenceDomains *finderPreferences)
+FreedesktopTrash::FreedesktopTrash(QString trashFolder, PreferenceDomains *fileManagerPreferences)
     : m_trashFolder(std::move(trashFolder))
-    , m_preferences(finderPreferences)
+    , m_preferences(fileManagerPreferences)
 {
 }
 
@@ -299,9 +299,9 @@ QString FreedesktopTrash::effectiveTrashFolder() const
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
 }
 
-QCoro::Task<std::optional<FinderEventReply>> FreedesktopTrash::send(FinderTrashEvent event)
+QCoro::Task<std::optional<TrashEventReply>> FreedesktopTrash::send(TrashEvent event)
 {
-    using Kind = FinderTrashEvent::Kind;
+    using Kind = TrashEvent::Kind;
     if (event.kind == Kind::ReadWarning)
         co_return readWarning();
     if (event.kind == Kind::WriteWarning)
@@ -312,28 +312,28 @@ QCoro::Task<std::optional<FinderEventReply>> FreedesktopTrash::send(FinderTrashE
     const QString folder = effectiveTrashFolder();
     TrashWork work;
     if (event.kind == Kind::MoveToTrash) {
-        work = [trashFolder = m_trashFolder, urls = event.urls]() -> std::optional<FinderEventReply> {
+        work = [trashFolder = m_trashFolder, urls = event.urls]() -> std::optional<TrashEventReply> {
             FreedesktopTrash trash(trashFolder);
             bool allMoved = true;
             for (const QUrl &url : urls)
                 allMoved = url.isLocalFile() && !trash.moveToTrash(LocalPath::fromUrl(url)).isEmpty() && allMoved;
             if (!allMoved)
                 return std::nullopt;
-            return FinderEventReply{};
+            return TrashEventReply{};
         };
     } else if (event.kind == Kind::Empty) {
-        work = [folder]() -> std::optional<FinderEventReply> {
+        work = [folder]() -> std::optional<TrashEventReply> {
             if (!emptyTrashFolder(folder))
                 return std::nullopt;
-            return FinderEventReply{};
+            return TrashEventReply{};
         };
     } else {
-        work = [folder]() -> std::optional<FinderEventReply> {
+        work = [folder]() -> std::optional<TrashEventReply> {
             const qint64 count = countTrashEntries(folder);
-            return FinderEventReply{count != 0, count};
+            return TrashEventReply{count != 0, count};
         };
     }
-    const std::optional<FinderEventReply> reply = co_await replyFromWorker(std::move(work));
+    const std::optional<TrashEventReply> reply = co_await replyFromWorker(std::move(work));
     co_return reply;
 }
 
@@ -342,29 +342,29 @@ QCoro::Task<AutomationPermission> FreedesktopTrash::automationPermission(bool)
     co_return AutomationPermission::Allowed;
 }
 
-std::optional<FinderEventReply> FreedesktopTrash::readWarning() const
+std::optional<TrashEventReply> FreedesktopTrash::readWarning() const
 {
     if (!m_preferences)
-        return FinderEventReply{};
-    m_preferences->synchronize(finderDomain());
-    const QVariant value = m_preferences->copyValue(finderDomain(), warnOnEmptyTrashKey());
+        return TrashEventReply{};
+    m_preferences->synchronize(fileManagerDomain());
+    const QVariant value = m_preferences->copyValue(fileManagerDomain(), warnOnEmptyTrashKey());
     if (value.typeId() != QMetaType::Bool)
-        return FinderEventReply{};
+        return TrashEventReply{};
     const bool warns = value.toBool();
-    return FinderEventReply{warns, warns ? 1 : 0};
+    return TrashEventReply{warns, warns ? 1 : 0};
 }
 
-std::optional<FinderEventReply> FreedesktopTrash::writeWarning(bool warns) const
+std::optional<TrashEventReply> FreedesktopTrash::writeWarning(bool warns) const
 {
     if (!m_preferences)
         return std::nullopt;
-    m_preferences->setValue(finderDomain(), warnOnEmptyTrashKey(), warns);
-    if (!m_preferences->synchronize(finderDomain()))
+    m_preferences->setValue(fileManagerDomain(), warnOnEmptyTrashKey(), warns);
+    if (!m_preferences->synchronize(fileManagerDomain()))
         return std::nullopt;
-    return FinderEventReply{};
+    return TrashEventReply{};
 }
 
-std::optional<FinderEventReply> FreedesktopTrash::openTrash() const
+std::optional<TrashEventReply> FreedesktopTrash::openTrash() const
 {
     const QString fileManager = QStringLiteral("org.freedesktop.FileManager1");
     const QUrl trash(QStringLiteral("trash:///"));
@@ -379,11 +379,11 @@ std::optional<FinderEventReply> FreedesktopTrash::openTrash() const
         call << QStringList{trash.toString()} << QString();
         // Not awaited: starting the file manager may take seconds, and its window is the answer.
         bus.asyncCall(call);
-        return FinderEventReply{};
+        return TrashEventReply{};
     }
     if (!QDesktopServices::openUrl(trash))
         return std::nullopt;
-    return FinderEventReply{};
+    return TrashEventReply{};
 }
 
 QString FreedesktopTrash::moveToTrash(const QString &path)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/trash/FinderEventSending.h"
+#include "platform/trash/TrashEventSending.h"
 #include "platform/trash/Trashing.h"
 
 #include <QPointer>
@@ -22,16 +22,16 @@ class PreferenceDomains;
 /// and writes its record, with the original path's bytes escaped as in a URL. Paths are in
 /// LocalPath's form, so a name that is not UTF-8 is trashed as itself.
 ///
-/// It also answers the file manager's Trash requests (FinderEventSending) on this Trash: moves,
+/// It also answers the file manager's Trash requests (TrashEventSending) on this Trash: moves,
 /// counts and empties it on a worker thread, opens it in the file manager, and keeps the
 /// warn-before-emptying option as "WarnOnEmptyTrash" of the "com.apple.finder" preference
 /// domain (read and written on the caller's thread; without domains the option is never set).
 /// Requests are always allowed.
-class FreedesktopTrash final : public Trashing, public FinderEventSending
+class FreedesktopTrash final : public Trashing, public TrashEventSending
 {
 public:
     FreedesktopTrash() = default;
-    explicit FreedesktopTrash(QString trashFolder, PreferenceDomains *finderPreferences = nullptr);
+    explicit FreedesktopTrash(QString trashFolder, PreferenceDomains *fileManagerPreferences = nullptr);
 
     /// Empty for the user's own Trash.
     QString trashFolder() const { return m_trashFolder; }
@@ -43,7 +43,7 @@ public:
     /// is touched), then the records whose item is gone, and replies only when all went;
     /// CountItems answers the entries of `files`. A `files` that is a link is neither counted
     /// nor emptied nor moved into.
-    QCoro::Task<std::optional<FinderEventReply>> send(FinderTrashEvent event) override;
+    QCoro::Task<std::optional<TrashEventReply>> send(TrashEvent event) override;
     QCoro::Task<AutomationPermission> automationPermission(bool askIfNeeded) override;
 
 private:
@@ -53,9 +53,9 @@ private:
                            const QByteArray &recordedPath);
     /// The folder emptied and counted: `trashFolder`, else the home Trash.
     QString effectiveTrashFolder() const;
-    std::optional<FinderEventReply> readWarning() const;
-    std::optional<FinderEventReply> writeWarning(bool warns) const;
-    std::optional<FinderEventReply> openTrash() const;
+    std::optional<TrashEventReply> readWarning() const;
+    std::optional<TrashEventReply> writeWarning(bool warns) const;
+    std::optional<TrashEventReply> openTrash() const;
 
     QString m_trashFolder;
     QPointer<PreferenceDomains> m_preferences;

@@ -201,7 +201,7 @@ QStringList iconNamesForContentType(const QString &mimeType)
 // The entry that stands for an app path: the folder handler's for the file manager's place.
 QString entryPathFor(const QString &path)
 {
-    if (path != Workspace::finderBundlePath())
+    if (path != Workspace::fileManagerBundlePath())
         return path;
     const std::optional<DesktopEntry> handler = DesktopEntry::defaultFor(kDirectoryType);
     return handler ? handler->path : path;
@@ -235,7 +235,7 @@ std::optional<QString> SystemWorkspace::openApplication(const QString &entryPath
     // An entry carries a command line: one from anywhere else (an old pin, an imported Dock, a
     // file in Downloads) would run whatever it names, so only installed entries are launched.
     const QString path = entryPathFor(entryPath);
-    if (path == Workspace::finderBundlePath()) {
+    if (path == Workspace::fileManagerBundlePath()) {
         // No app is the folders' default: the file manager's place still opens its folders (the
         // home folder when given none) with whatever opens a folder URL.
         const QList<QUrl> folders = urls.isEmpty() ? QList<QUrl>{QUrl::fromLocalFile(QDir::homePath())} : urls;
@@ -327,7 +327,7 @@ bool SystemWorkspace::quitProcess(qint32 pid)
 
 QImage SystemWorkspace::iconForFile(const QString &givenPath)
 {
-    if (givenPath == Workspace::finderBundlePath())
+    if (givenPath == Workspace::fileManagerBundlePath())
         return fileManagerIcon(DesktopEntry::defaultFor(kDirectoryType));
     const QString path = entryPathFor(givenPath);
     // Looked at with its own bytes: QFileInfo would see the file a name that is not UTF-8 only

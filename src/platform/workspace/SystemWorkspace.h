@@ -38,7 +38,7 @@ public:
     std::optional<QImage> iconForProcess(qint32 pid) override;
     std::optional<QImage> namedIcon(const QString &name) override;
 
-    /// The icon of the file manager's place (`finderBundlePath()`) when `folderHandler` is the
+    /// The icon of the file manager's place (`fileManagerBundlePath()`) when `folderHandler` is the
     /// default application for folders: the handler's own icon where it resolves, else the
     /// theme's file-manager or folder icon, so the place never shows as a blank sheet.
     static QImage fileManagerIcon(const std::optional<DesktopEntry> &folderHandler);

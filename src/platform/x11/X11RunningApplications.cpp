@@ -135,7 +135,7 @@ RunningApplication describedApplication(const RunningClient &client, const QStri
     // are that tile's, whichever of its entries (a "Computer" place, a browser) names it too.
     if (folderHandler && !folderHandler->program.isEmpty()
         && QFileInfo(executable).fileName() == folderHandler->program) {
-        application.bundlePath = Workspace::finderBundlePath();
+        application.bundlePath = Workspace::fileManagerBundlePath();
         application.bundleIdentifier = QStringLiteral("com.apple.finder");
         application.localizedName = QStringLiteral("Files");
         return application;

@@ -2,7 +2,7 @@
 #include "settings/customize/CustomizeView.h"
 
 #include "desktop/widgets/PhotoPicking.h"
-#include "folders/FinderFolderIconSettings.h"
+#include "folders/FileManagerFolderIconSettings.h"
 #include "style/ThemeColor.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/SettingsSectionText.h"
@@ -164,10 +164,10 @@ CustomizeView::CustomizeView(CustomizeViewInputs inputs, PhotoPicking *photos, Q
                 &CustomizeView::refresh);
     if (m_inputs.animated && m_inputs.animated->observe)
         m_inputs.animated->observe(this, [this] { refresh(); });
-    if (m_inputs.finder) {
-        connect(m_inputs.finder, &FinderFolderIconSettings::modeChanged, this,
+    if (m_inputs.fileManager) {
+        connect(m_inputs.fileManager, &FileManagerFolderIconSettings::modeChanged, this,
                 &CustomizeView::refresh);
-        connect(m_inputs.finder, &FinderFolderIconSettings::chosenChanged, this,
+        connect(m_inputs.fileManager, &FileManagerFolderIconSettings::chosenChanged, this,
                 &CustomizeView::refresh);
     }
     refresh();
@@ -220,7 +220,7 @@ void CustomizeView::addItemRows()
     addOptionRow(AppearanceOption::FrameMaterial);
     addOptionRow(AppearanceOption::Labels);
     addClassicLookSwitch();
-    addFinderSwitch();
+    addFileManagerSwitch();
 }
 
 void CustomizeView::addDockObjectRows()
@@ -349,26 +349,26 @@ void CustomizeView::addClassicLookSwitch()
     });
 }
 
-void CustomizeView::addFinderSwitch()
+void CustomizeView::addFileManagerSwitch()
 {
     // Only a folder the Finder feature could pick, and only while it picks folders one by one.
-    if (!m_inputs.finder || m_inputs.target.kind != CustomizeTarget::Kind::Folder
+    if (!m_inputs.fileManager || m_inputs.target.kind != CustomizeTarget::Kind::Folder
         || !m_inputs.target.item)
         return;
-    auto *finder = new QCheckBox(QStringLiteral("Show in the file manager too"), m_form->parentWidget());
-    finder->setObjectName(QStringLiteral("showInFinder"));
-    m_form->addRow(finder);
+    auto *fileManager = new QCheckBox(QStringLiteral("Show in the file manager too"), m_form->parentWidget());
+    fileManager->setObjectName(QStringLiteral("showInFinder"));
+    m_form->addRow(fileManager);
     const QString key = *m_inputs.target.item;
-    connect(finder, &QCheckBox::clicked, this, [this, key](bool on) {
-        if (m_inputs.finder)
-            m_inputs.finder->setChosen(key, on);
+    connect(fileManager, &QCheckBox::clicked, this, [this, key](bool on) {
+        if (m_inputs.fileManager)
+            m_inputs.fileManager->setChosen(key, on);
     });
-    m_refreshers.append([this, finder, key] {
+    m_refreshers.append([this, fileManager, key] {
         const bool shown =
-            m_inputs.finder && m_inputs.finder->mode() == FinderFolderIconMode::ChosenFolders;
-        m_form->setRowVisible(finder, shown);
-        const QSignalBlocker blocker(finder);
-        finder->setChecked(shown && m_inputs.finder->chosen().contains(key));
+            m_inputs.fileManager && m_inputs.fileManager->mode() == FileManagerFolderIconMode::ChosenFolders;
+        m_form->setRowVisible(fileManager, shown);
+        const QSignalBlocker blocker(fileManager);
+        fileManager->setChecked(shown && m_inputs.fileManager->chosen().contains(key));
     });
 }
 

@@ -58,7 +58,7 @@ private:
     void addPaintingRow();
     void addPictureButtons();
     void addClassicLookSwitch();
-    void addFinderSwitch();
+    void addFileManagerSwitch();
     void addAnimatedSwitch();
     void addAccentColorRow();
     void pickAccentColor();

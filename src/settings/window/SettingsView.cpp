@@ -14,7 +14,7 @@
 #include "engine/history/ThemeHistory.h"
 #include "engine/theme/ThemeController.h"
 #include "engine/weather/WeatherEffectsSection.h"
-#include "folders/FinderFolderIcons.h"
+#include "folders/FileManagerFolderIcons.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "library/LibraryUI.h"
 #include "living/LivingLightCoordinator.h"
@@ -27,7 +27,7 @@
 #include "settings/window/Beeper.h"
 #include "settings/window/BrivelDockSection.h"
 #include "settings/window/DesktopIconsSection.h"
-#include "settings/window/FinderSection.h"
+#include "settings/window/FileManagerSection.h"
 #include "settings/window/LivingLightSection.h"
 #include "settings/window/LivingWorldsSection.h"
 #include "settings/window/PermissionsSection.h"
@@ -74,7 +74,7 @@ const QString SettingsView::desktopFooterText = QStringLiteral(
     "right-click menu still open it. With the file manager’s desktop icons on, its icons stay "
     "over every world instead of Brivel’s painted ones.");
 
-QString SettingsView::macIconsWarningText(const QString &dockShortcut)
+QString SettingsView::fileManagerIconsWarningText(const QString &dockShortcut)
 {
     return QStringLiteral("The file manager places its desktop icons down to the bottom of the "
                           "screen, so its lowest row can sit behind the Brivel Dock (Brivel can’t "
@@ -135,8 +135,8 @@ SettingsView::SettingsView(Inputs inputs, QWidget *parent)
         addGroup(new LivingLightSection(themes->livingLight()->director().settings(),
                                         currentRecipeID(*themes)),
                  QStringLiteral("Living Light"));
-    if (themes && themes->finderIcons() && themes->finderIcons()->settings())
-        addGroup(new FinderSection(*themes->finderIcons()->settings()), QStringLiteral("File Manager"));
+    if (themes && themes->fileManagerIcons() && themes->fileManagerIcons()->settings())
+        addGroup(new FileManagerSection(*themes->fileManagerIcons()->settings()), QStringLiteral("File Manager"));
     if (themes && themes->weatherEffects())
         addGroup(new WeatherEffectsSection(*themes->weatherEffects()),
                  QStringLiteral("Weather Effects"));
@@ -251,8 +251,8 @@ void SettingsView::buildDesktop()
         m_macIcons->setObjectName(QStringLiteral("showsMacDesktopIcons"));
         group->addRow(m_macIcons);
         connect(m_macIcons, &QCheckBox::toggled, this,
-                [this](bool shows) { m_in.layer->setShowsMacDesktopIcons(shows); });
-        connect(m_in.layer, &DesktopLayerController::showsMacDesktopIconsChanged, this,
+                [this](bool shows) { m_in.layer->setShowsFileManagerDesktopIcons(shows); });
+        connect(m_in.layer, &DesktopLayerController::showsFileManagerDesktopIconsChanged, this,
                 &SettingsView::syncDesktop);
         connect(m_in.dock, &BrivelDockControlling::isEnabledChanged, this,
                 &SettingsView::syncDesktop);
@@ -335,13 +335,13 @@ void SettingsView::syncDesktop()
     }
     if (!m_in.layer)
         return;
-    const bool shows = m_in.layer->showsMacDesktopIcons();
+    const bool shows = m_in.layer->showsFileManagerDesktopIcons();
     {
         const QSignalBlocker blocker(m_macIcons);
         m_macIcons->setChecked(shows);
     }
     m_macIconsWarning->setText(
-        macIconsWarningText(GlobalHotKey::shortcutText(m_in.dock->hotKey(), HotKeyAction::brivelDock())));
+        fileManagerIconsWarningText(GlobalHotKey::shortcutText(m_in.dock->hotKey(), HotKeyAction::brivelDock())));
     // Finder's lowest row can only hide behind a Dock that is up.
     m_macIconsWarning->setVisible(shows && m_in.dock->isEnabled());
 }

@@ -81,7 +81,7 @@ public:
     static const QString desktopFooterText;
     /// The Dock warning and the login footer name the hot keys in force; at the defaults they
     /// read exactly as below.
-    static QString macIconsWarningText(const QString &dockShortcut);
+    static QString fileManagerIconsWarningText(const QString &dockShortcut);
     static QString loginFooterText(const QString &wishShortcut);
 
     explicit SettingsView(Inputs inputs, QWidget *parent = nullptr);
@@ -98,8 +98,8 @@ public:
     QLabel *versionValue() const { return m_versionValue; }
     QComboBox *pillPicker() const { return m_pillPicker; }
     /// Null without the desktop layer.
-    QCheckBox *macIconsSwitch() const { return m_macIcons; }
-    QLabel *macIconsWarning() const { return m_macIconsWarning; }
+    QCheckBox *fileManagerIconsSwitch() const { return m_macIcons; }
+    QLabel *fileManagerIconsWarning() const { return m_macIconsWarning; }
     /// Null without the theme controller's Showcase settings.
     QCheckBox *showcaseSwitch() const { return m_showcase; }
     QCheckBox *loginSwitch() const { return m_login; }

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+#include "ai/SecretItem.h"
+
+#include "foundation/Logging.h"
+#include "platform/secrets/SecretBackend.h"
+
+#include <QStringDecoder>
+
+namespace brivel {
+namespace {
+
+const QString currentPrefix = QStringLiteral("com.quillforge.brivel.");
+const QString formerPrefix = QStringLiteral("com.quillforge.pixon.");
+
+SecretKey keyOf(const SecretItem &item)
+{
+    return {item.service, item.account};
+}
+
+QString writeErrorMessage(SecretItem::WriteError::Code code, qint32 status)
+{
+    if (code == SecretItem::WriteError::Code::emptyValue)
+        return QStringLiteral("There is nothing to save.");
+    return QStringLiteral("The keyring refused the change (status %1).").arg(status);
+}
+
+} // namespace
+
+SecretItem::WriteError::WriteError(Code code, qint32 status)
+    : Error(code == Code::emptyValue ? Kind::Invalid : Kind::Store, writeErrorMessage(code, status))
+    , m_code(code)
+    , m_status(status)
+{
+}
+
+SecretItem::WriteError SecretItem::WriteError::secretStore(qint32 status)
+{
+    return WriteError(Code::secretStore, status);
+}
+
+SecretItem::WriteError SecretItem::WriteError::emptyValue()
+{
+    return WriteError(Code::emptyValue, 0);
+}
+
+SecretItem SecretItem::anthropicAPIKey()
+{
+    return {QStringLiteral("com.quillforge.brivel.anthropic"), QStringLiteral("api-key"),
+            QStringLiteral("Brivel \u2014 Anthropic API key")};
+}
+
+SecretItem SecretItem::openAIAPIKey()
+{
+    return {QStringLiteral("com.quillforge.brivel.openai"), QStringLiteral("api-key"),
+            QStringLiteral("Brivel \u2014 OpenAI API key")};
+}
+
+SecretItem SecretItem::accountSession(const QString &logSubsystem)
+{
+    return {logSubsystem + QStringLiteral(".account"), QStringLiteral("session"),
+            QStringLiteral("Brivel \u2014 account session")};
+}
+
+void SecretItem::save(SecretBackend &backend, const QString &value) const
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed.isEmpty())
+        throw WriteError::emptyValue();
+    const QByteArray data = trimmed.toUtf8();
+    const SecretKey key = keyOf(*this);
+
+    // Update first so an existing item keeps its label; only a missing item is added. Any other
+    // failure is final, so a broken store never ends up with a second copy.
+    const qint32 updated = backend.update(key, data);
+    if (updated == SecretBackend::success) {
+        qCInfo(lcApp, "Updated %s in the Keychain", qUtf8Printable(service));
+        return;
+    }
+    if (updated != SecretBackend::itemNotFound)
+        throw WriteError::secretStore(updated);
+
+    const qint32 added = backend.add(key, label, data);
+    if (added != SecretBackend::success)
+        throw WriteError::secretStore(added);
+    qCInfo(lcApp, "Saved %s to the Keychain", qUtf8Printable(service));
+}
+
+std::optional<QString> SecretItem::read(SecretBackend &backend) const
+{
+    const SecretBackend::Lookup lookup = backend.copyData(keyOf(*this));
+    if (lookup.status == SecretBackend::itemNotFound)
+        return std::nullopt;
+    if (lookup.status != SecretBackend::success || !lookup.data) {
+        qCWarning(lcApp, "Keychain read for %s failed with status %d", qUtf8Printable(service),
+                  static_cast<int>(lookup.status));
+        return std::nullopt;
+    }
+
+    // Bytes that are not UTF-8 are unusable as a key; they read as nothing, like a blank value.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(*lookup.data);
+    if (decoder.hasError())
+        return std::nullopt;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+void SecretItem::remove(SecretBackend &backend) const
+{
+    const qint32 status = backend.remove(keyOf(*this));
+    if (status != SecretBackend::success && status != SecretBackend::itemNotFound)
+        throw WriteError::secretStore(status);
+    qCInfo(lcApp, "Removed %s from the Keychain", qUtf8Printable(service));
+}
+
+bool SecretItem::exists(SecretBackend &backend) const
+{
+    return backend.exists(keyOf(*this)) == SecretBackend::success;
+}
+
+std::optional<SecretItem> SecretItem::formerAppItem() const
+{
+    if (!service.startsWith(currentPrefix))
+        return std::nullopt;
+    return SecretItem{formerPrefix + service.mid(currentPrefix.size()), account, label};
+}
+
+SecretAPIKeyStore::SecretAPIKeyStore(SecretItem item, std::shared_ptr<SecretBackend> backend)
+    : m_item(std::move(item))
+    , m_backend(std::move(backend))
+{
+    Q_ASSERT(m_backend);
+}
+
+std::optional<QString> SecretAPIKeyStore::apiKey() const
+{
+    if (std::optional<QString> key = m_item.read(*m_backend))
+        return key;
+    if (const std::optional<SecretItem> former = m_item.formerAppItem())
+        return former->read(*m_backend);
+    return std::nullopt;
+}
+
+} // namespace brivel

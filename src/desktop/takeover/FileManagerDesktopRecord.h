@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/hostdesktop/HostSetting.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace brivel {
+
+class Preferences;
+
+/// Finder's "CreateDesktop" as it was before Brivel hid Finder's desktop icons.
+/// When the session's file manager draws desktop icons of its own, `host` holds its settings
+/// instead (where each lives, its exact value, whether it was set).
+struct FileManagerDesktopRecord
+{
+    std::optional<bool> originalCreateDesktop; // none: the key was not set
+    QList<HostSettingRecord> host = {};
+    /// Loaded from data that did not decode (never stored): the user's value is lost, and what
+    /// Brivel wrote is given the default back instead.
+    bool isDamaged = false;
+
+    friend bool operator==(const FileManagerDesktopRecord &, const FileManagerDesktopRecord &) = default;
+    /// {"originalCreateDesktop": bool, "host": [records]}, each left out when there is no value.
+    QJsonObject toJson() const;
+    /// None unless `json` is an object whose "originalCreateDesktop" is a Boolean, null or absent
+    /// and whose "host" is absent, null or an array of records that decode.
+    static std::optional<FileManagerDesktopRecord> fromJson(const QJsonValue &json);
+};
+
+/// Keeps the record in the app's user defaults under "finderDesktop.record" as Data holding the
+/// record's JSON. While a record exists, Finder's icons are hidden by Brivel and must be given
+/// back. The defaults must outlive the store.
+///
+/// Also keeps the marker "finderDesktop.wroteFalse": set while a false in "CreateDesktop" is
+/// Brivel's own doing, so that a false the user chose is never taken for one Brivel left behind.
+class FileManagerDesktopRecordStore
+{
+public:
+    static const QString RecordKey;    // "finderDesktop.record"
+    static const QString WroteFalseKey; // "finderDesktop.wroteFalse"
+
+    explicit FileManagerDesktopRecordStore(Preferences &defaults);
+
+    /// None when nothing is stored; for data that does not decode, logs an error and answers a
+    /// record without a value, so that restoring it gives Finder its default.
+    std::optional<FileManagerDesktopRecord> load() const;
+    /// Stores the record and writes it to disk. False when it could not be written; then no
+    /// record is left behind.
+    bool save(const FileManagerDesktopRecord &record);
+    void remove();
+
+    bool brivelWroteFalse() const;
+    void setBrivelWroteFalse(bool wrote); // false removes the marker
+
+private:
+    Preferences *m_defaults;
+};
+
+} // namespace brivel
