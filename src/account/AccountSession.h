@@ -10,7 +10,7 @@
 namespace brivel {
 
 /// The signed-in account's session, as the sign-in and refresh answers bring it and as the
-/// keychain keeps it (the same four members). Holds secrets: never log it, nor its tokens.
+/// keyring keeps it (the same four members). Holds secrets: never log it, nor its tokens.
 struct AccountSession
 {
     QString accessToken;  // bearer token of the calls that need one

@@ -32,7 +32,7 @@ void AccountSessionStore::save(const AccountSession &session) const
     try {
         item.save(*backend, QString::fromUtf8(QJsonDocument(session.toJson()).toJson(QJsonDocument::Compact)));
     } catch (const SecretItem::WriteError &) {
-        // The keychain logged why; the session stays in use in memory for this run.
+        // The secret item logged why; the session stays in use in memory for this run.
     }
 }
 

@@ -11,8 +11,8 @@ namespace brivel {
 
 class SecretBackend;
 
-/// The keychain copy of the account session: the session's JSON text, UTF-8, in one item
-/// (`SecretItem::accountSession`). The keychain never makes an account operation fail: a session
+/// The keyring copy of the account session: the session's JSON text, UTF-8, in one item
+/// (`SecretItem::accountSession`). The keyring never makes an account operation fail: a session
 /// that cannot be saved simply lives in memory for the rest of the run, and without a Secret
 /// Service the backend given here is an in-memory one, so the session never lands in a file.
 struct AccountSessionStore
@@ -28,7 +28,7 @@ struct AccountSessionStore
     /// The stored session; when our item holds none, the former app's twin of it. None when
     /// neither holds text that decodes. Writes nothing back.
     std::optional<AccountSession> load() const;
-    /// Stores `session`; a failure is logged by the keychain and otherwise ignored.
+    /// Stores `session`; a failure is logged by the secret item and otherwise ignored.
     void save(const AccountSession &session) const;
     /// Removes our item (never the former app's); a failure is ignored.
     void clear() const;

@@ -110,7 +110,7 @@ QCoro::Task<AnthropicMessagesResponse> AnthropicClient::sendWithRetries(Context 
         const double pause = pauseSeconds(*failure, attemptNumber);
         if (std::chrono::milliseconds(std::llround(pause * 1000.0)) >= timeLeft())
             throw *failure;
-        qCInfo(lcWishInterpreter, "Claude request failed (%s); retrying in %fs",
+        qCInfo(lcWishInterpreter, "Model request failed (%s); retrying in %fs",
                qUtf8Printable(failure->description()), pause);
         if (context.sleeper) {
             try {

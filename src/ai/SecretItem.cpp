@@ -73,7 +73,7 @@ void SecretItem::save(SecretBackend &backend, const QString &value) const
     // failure is final, so a broken store never ends up with a second copy.
     const qint32 updated = backend.update(key, data);
     if (updated == SecretBackend::success) {
-        qCInfo(lcApp, "Updated %s in the Keychain", qUtf8Printable(service));
+        qCInfo(lcApp, "Updated %s in the keyring", qUtf8Printable(service));
         return;
     }
     if (updated != SecretBackend::itemNotFound)
@@ -82,7 +82,7 @@ void SecretItem::save(SecretBackend &backend, const QString &value) const
     const qint32 added = backend.add(key, label, data);
     if (added != SecretBackend::success)
         throw WriteError::secretStore(added);
-    qCInfo(lcApp, "Saved %s to the Keychain", qUtf8Printable(service));
+    qCInfo(lcApp, "Saved %s to the keyring", qUtf8Printable(service));
 }
 
 std::optional<QString> SecretItem::read(SecretBackend &backend) const
@@ -91,7 +91,7 @@ std::optional<QString> SecretItem::read(SecretBackend &backend) const
     if (lookup.status == SecretBackend::itemNotFound)
         return std::nullopt;
     if (lookup.status != SecretBackend::success || !lookup.data) {
-        qCWarning(lcApp, "Keychain read for %s failed with status %d", qUtf8Printable(service),
+        qCWarning(lcApp, "Keyring read for %s failed with status %d", qUtf8Printable(service),
                   static_cast<int>(lookup.status));
         return std::nullopt;
     }
@@ -112,7 +112,7 @@ void SecretItem::remove(SecretBackend &backend) const
     const qint32 status = backend.remove(keyOf(*this));
     if (status != SecretBackend::success && status != SecretBackend::itemNotFound)
         throw WriteError::secretStore(status);
-    qCInfo(lcApp, "Removed %s from the Keychain", qUtf8Printable(service));
+    qCInfo(lcApp, "Removed %s from the keyring", qUtf8Printable(service));
 }
 
 bool SecretItem::exists(SecretBackend &backend) const

@@ -13,11 +13,11 @@ namespace brivel {
 
 class SecretBackend;
 
-/// One secret of the app in the user's keychain: a generic-password item named by service and
-/// account, holding one short text (an API key, or the account session as JSON text). A plain
-/// value: the operations keep no state and take the store they act on, so copies are
-/// interchangeable and any thread may use them. The stored text is never logged; log lines name
-/// the service only.
+/// One secret of the app in the user's keyring (the Secret Service): an item named by its service
+/// and account attributes, holding one short text (an API key, or the account session as JSON
+/// text). A plain value: the operations keep no state and take the store they act on, so copies are
+/// interchangeable and any thread may use them. The stored text is never logged; log lines name the
+/// service only.
 struct SecretItem
 {
     /// Why `save` or `remove` failed.
@@ -33,7 +33,7 @@ struct SecretItem
         static WriteError emptyValue();
 
         Code code() const { return m_code; }
-        /// The store's status for `keychain` (Keychain numbering, see SecretBackend); 0 otherwise.
+        /// The store's status for `secretStore` (see SecretBackend); 0 otherwise.
         qint32 status() const { return m_status; }
 
         friend bool operator==(const WriteError &a, const WriteError &b)
@@ -62,13 +62,13 @@ struct SecretItem
 
     /// Stores `value` with whitespace and newlines trimmed from both ends: updates the existing
     /// item (its label stays), or adds a new one with the label. Throws `WriteError::emptyValue`
-    /// when nothing is left, `WriteError::keychain` when the store refuses; the previous value then
-    /// stays in place.
+    /// when nothing is left, `WriteError::secretStore` when the store refuses; the previous value
+    /// then stays in place.
     void save(SecretBackend &backend, const QString &value) const;
     /// The stored text, trimmed; none when the item is missing, blank, not UTF-8, or the store
     /// failed (logged). Never throws.
     std::optional<QString> read(SecretBackend &backend) const;
-    /// Deletes the item; a missing item counts as removed. Throws `WriteError::keychain` on any
+    /// Deletes the item; a missing item counts as removed. Throws `WriteError::secretStore` on any
     /// other failure.
     void remove(SecretBackend &backend) const;
     /// Whether the item is there, blank or not, without reading its value. Never throws.
@@ -88,7 +88,7 @@ public:
     virtual std::optional<QString> apiKey() const = 0;
 };
 
-/// The key kept in one keychain item, falling back to the former app's twin of that item when
+/// The key kept in one keyring item, falling back to the former app's twin of that item when
 /// ours holds none.
 class SecretAPIKeyStore final : public APIKeyProviding
 {

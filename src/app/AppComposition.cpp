@@ -60,7 +60,7 @@ std::unique_ptr<SystemRestorer> makeRestorer(const RestorerParts &parts, QObject
         SystemDockController *systemDock = &takeover->dock();
         if (dock) {
             dock->turnOff();
-            // Apple's Dock can be hidden under an earlier run's record while ours is off: the
+            // The system's dock can be hidden under an earlier run's record while ours is off: the
             // teardown and the restore run whatever turnOff found.
             dock->tearDownDock();
             systemDock = dock->dependencies().systemDock;
@@ -75,8 +75,8 @@ std::unique_ptr<SystemRestorer> makeRestorer(const RestorerParts &parts, QObject
             takeover->fileManager().restore();
             return;
         }
-        // With no world on screen the policy gives Finder's icons back; asking it keeps the
-        // layer's view of Finder in step with what was done.
+        // With no world on screen the policy gives the file manager's icons back; asking it keeps
+        // the layer's view of the file manager in step with what was done.
         policy->setWorldOnScreen(false);
         policy->update();
     };

@@ -119,9 +119,9 @@ namespace AppComposition {
 /// Failures are logged, never thrown.
 void updateRestoreAgent(bool needed, RestoreHelperService &service);
 
-/// The hidden-state action of the system Dock's and Finder's controllers: recomputes whether
-/// anything is left to restore and brings the restore agent up to date. Does nothing in a hosted
-/// run.
+/// The hidden-state action of the system dock's and the file manager's controllers: recomputes
+/// whether anything is left to restore and brings the restore agent up to date. Does nothing in a
+/// hosted run.
 void fileManagerHiddenChanged(const Preferences &defaults, RestoreHelperService &service);
 
 /// What the steps of "Restore This Computer…" and "Uninstall Brivel…" act on. Every reference must
@@ -140,24 +140,24 @@ struct RestorerParts
     /// FreedesktopTrash in their temporary home.
     Trashing &trash;
     std::function<void()> quit; // the app passes QCoreApplication::quit
-    /// Taken down and stored as off before Apple's Dock comes back; null when there is none.
+    /// Taken down and stored as off before the system's dock comes back; null when there is none.
     BrivelDockController *dock = nullptr;
-    /// Hidden by the restore once it has remembered why; its Finder icons policy, when it has
-    /// one, gives Finder's icons back. Null while the app has none.
+    /// Hidden by the restore once it has remembered why; its file manager's icons policy, when it
+    /// has one, gives the file manager's desktop icons back. Null while the app has none.
     DesktopLayerController *desktopLayer = nullptr;
-    /// The engine whose Finder folder icons are put back; null while the app has none.
+    /// The engine whose file-manager folder icons are put back; null while the app has none.
     ThemeController *themes = nullptr;
     /// Takes the app's shortcut off the Desktop at uninstall; null while the app has none.
     LaunchSetup *launchSetup = nullptr;
 };
 
-/// The restorer with the concrete steps: the Brivel Dock is turned off and taken down, the
-/// system Dock's and Finder's controllers give their settings back (Finder's through the
-/// desktop layer's icons policy, with no world on screen), the Finder folder icons are put back,
-/// the desktop layer is remembered as restored and hidden; the uninstall also removes the login
-/// item, the app's Dock tile, the Desktop shortcut and (outside a hosted run) the restore agent,
-/// and trashes the bundle. Parts that are null or gone skip their step. Built once, when the app
-/// first needs it.
+/// The restorer with the concrete steps: the Brivel Dock is turned off and taken down, the system
+/// dock's and the file manager's controllers give their settings back (the file manager's through
+/// the desktop layer's icons policy, with no world on screen), the file-manager folder icons are
+/// put back, the desktop layer is remembered as restored and hidden; the uninstall also removes the
+/// login item, the app's Dock tile, the Desktop shortcut and (outside a hosted run) the restore
+/// agent, and trashes the bundle. Parts that are null or gone skip their step. Built once, when the
+/// app first needs it.
 std::unique_ptr<SystemRestorer> makeRestorer(const RestorerParts &parts, QObject *parent = nullptr);
 
 // First run.
@@ -165,12 +165,12 @@ std::unique_ptr<SystemRestorer> makeRestorer(const RestorerParts &parts, QObject
 /// The first-run wiring: a `FirstRun` (a world exists once any history entry's recipe has an art
 /// direction or "firstRun.worldApplied" is stored) and the `WorldDesktop` chained after the
 /// engine's earlier `onPresented` hook, showing each painted world on the layer, turning the Dock
-/// on and telling the user once with the Dock hot key's current text. Also answers the Dock's
-/// world on screen from the engine's style and tells the user, once per process and only while
-/// the Dock is on, that Finder's icons can sit behind it. `notices` shows both texts for a few
-/// seconds (null: a new progress pill). `hostIconsName` names the file manager's icons found in
-/// the session ("Xfce's desktop icons"; empty: none). Every target is held weakly; all is owned
-/// by the host.
+/// on and telling the user once with the Dock hot key's current text. Also answers the Dock's world
+/// on screen from the engine's style and tells the user, once per process and only while the Dock
+/// is on, that the file manager's icons can sit behind it. `notices` shows both texts for a few
+/// seconds (null: a new progress pill). `hostIconsName` names the file manager's icons found in the
+/// session ("Xfce's desktop icons"; empty: none). Every target is held weakly; all is owned by the
+/// host.
 FirstRun *makeFirstRun(CompositionHost &host, ThemeController &themes, BrivelDockController &dock,
                        DesktopLayerController &layer,
                        std::shared_ptr<PaintingProgressShowing> notices = nullptr,
@@ -230,7 +230,7 @@ struct WishSessionParts
 
 /// Builds the core: the font catalog, the wallpaper cache, the account parts, the Anthropic and
 /// OpenAI clients over the host's one network session, the wired world engine and the desktop
-/// extras, then wires the account into the engine. Sends nothing and reads no keychain item.
+/// extras, then wires the account into the engine. Sends nothing and reads no keyring item.
 Core makeCore(CompositionHost &host);
 /// The world engine with its art pipeline, painters and directors, hooked to its painters.
 ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
@@ -238,7 +238,7 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
                             std::shared_ptr<OpenAIImageClient> images, const AccountParts &account);
 
 /// The account parts: with the bundle's account configuration an account controller over the
-/// session's Keychain item and an account route that sends every model request through the
+/// session's keyring item and an account route that sends every model request through the
 /// account's proxy; without one no controller and a route that refuses every request.
 AccountParts makeAccountParts(CompositionHost &host);
 /// Wires the account into the engine: the world importer, the owner-world registration at every
@@ -323,7 +323,7 @@ struct DockGuardSources
     MinimizedWindowProviding &minimized;
     ScreenCaptureAccessing &captureAccess;
     WindowThumbnailCapturing &capturer;
-    const SystemDockReading &systemDock; // Apple's Dock's sizes, for missing size keys
+    const SystemDockReading &systemDock; // the system dock's sizes, for missing size keys
     PermissionExplaining &explainer;     // shared by the guide and the thumbnail settings
 };
 /// The Dock's accessibility guide, live thumbnails and size settings, all children of `parent`.
@@ -351,8 +351,9 @@ PutMeInItController *makePutMeInIt(CompositionHost &host, ThemeController &theme
 // Appearance options: the layered settings in "appearance.json", their global values read from
 // the settings objects that hold them, and what a change re-presents.
 
-/// What the global layer of the appearance options reads; a gone (or never given) object answers
-/// no value. The finder icons are read through the engine, held weakly like everything here.
+/// What the global layer of the appearance options reads; a gone (or never given) object answers no
+/// value. The file-manager folder icons are read through the engine, held weakly like everything
+/// here.
 struct GlobalValueSources
 {
     QPointer<DesktopIconPreferences> iconPreferences;
@@ -424,8 +425,8 @@ struct DesktopLayerParts
     WidgetController *widgets = nullptr;
     LivingWorldsController *living = nullptr;   // optional
     LivingLightDirector *livingLight = nullptr; // optional
-    /// Finder's desktop controller: the takeover's, whose hidden-state action keeps the restore
-    /// agent current.
+    /// The file manager's desktop controller: the takeover's, whose hidden-state action keeps the
+    /// restore agent current.
     FileManagerDesktopController *fileManager = nullptr;
     /// The system preference domains: the wallpaper-click setting and the Show Desktop shortcut.
     PreferenceDomains *domains = nullptr;
@@ -437,7 +438,7 @@ struct DesktopLayerParts
     ScreenSource *screens = nullptr;
     /// The ways of revealing the desktop; null: makeShowDesktopChain over `domains`.
     ShowDesktopChain *showDesktop = nullptr;
-    /// Stamps Finder folder icons; null: GIO's.
+    /// Stamps the file-manager folder icons; null: GIO's.
     FolderIconSetter *folderIconSetter = nullptr;
     /// Empty: desktopFolder().
     QString desktopFolder;
@@ -462,9 +463,9 @@ struct DesktopLayer
 /// Desktop is never read: every read fails, logged once), the arrangement over the support
 /// folder's "desktop-layout.json", selection, icons, the item actions (trash through the real
 /// system guard, wallpaper clicks to the reveal controller), the shown icons, the display
-/// coordinator, the scene folders and Finder folder icons, the Customize entries and commands,
-/// the Finder icons policy over `finder` and the layer controller ("finderDesktop.showsOwnIcons"
-/// read, false when absent). Never fails.
+/// coordinator, the scene folders and file-manager folder icons, the Customize entries and
+/// commands, the file manager's icons policy over `fileManager` and the layer controller
+/// ("finderDesktop.showsOwnIcons" read, false when absent). Never fails.
 DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &parts);
 
 // Desktop menus: what the composition adds to the desktop's context menus. Each contribution
@@ -529,17 +530,17 @@ void paintFolderPicturesMenuAction(const QPointer<ThemeController> &themes);
 /// The user's Bring-to-Life request for the world on screen; nothing once the controller is gone.
 QCoro::Task<> bringToLifeAction(QPointer<LivingWorldsController> living);
 
-// Scene folders and Finder folder icons.
+// Scene folders and file-manager folder icons.
 
 /// Connects the scene folders to the Desktop: the coordinator's folder names come from `store`,
-/// it gets image previews, and a change of its settings presents the world again; the Finder
-/// folder icons are made in any case. `setter` stamps the icons (null: GIO's, with its pictures
-/// in the support folder's "folder-icons").
+/// it gets image previews, and a change of its settings presents the world again; the
+/// file-manager folder icons are made in any case. `setter` stamps the icons (null: GIO's, with
+/// its pictures in the support folder's "folder-icons").
 void wireSceneFolders(CompositionHost &host, DesktopItemStore &store, ThemeController &themes,
                       FolderIconSetter *setter = nullptr);
-/// The Finder folder icons over the support folder's "finder-icons.json", attached to the engine,
-/// a pass scheduled after every presented world (after the earlier hooks) and one at once. A
-/// damaged ledger is set aside and starts empty; one that exists but cannot be read gives none:
+/// The file-manager folder icons over the support folder's "finder-icons.json", attached to the
+/// engine, a pass scheduled after every presented world (after the earlier hooks) and one at once.
+/// A damaged ledger is set aside and starts empty; one that exists but cannot be read gives none:
 /// the icons stay off this run (logged) and the file stays as it is.
 FileManagerFolderIcons *makeFileManagerFolderIcons(CompositionHost &host, ThemeController &themes,
                                          DesktopItemStore &store, FolderIconSetter *setter = nullptr);
@@ -550,7 +551,7 @@ QStringList desktopFolderNames(const DesktopItemStore *store);
 /// paintings and the current style's tokens and swatch (the standard style without an engine).
 FileManagerFolderIcons::Source folderIconsSource(const ThemeController *themes,
                                             const DesktopItemStore *store);
-/// The desktop layer's visibility reaching the Finder folder icons: the pending pass is
+/// The desktop layer's visibility reaching the file-manager folder icons: the pending pass is
 /// cancelled, then a pass is scheduled (visible) or every earlier icon put back.
 void setFolderIconsActive(ThemeController *themes, bool visible);
 
@@ -642,11 +643,11 @@ struct TrashMonitorSources
     RunningApplicationSource *applications = nullptr; // the folder handler's deactivations
 };
 /// The Dock's Trash monitor, not started: the user's Trash folder of items (inspected and
-/// watched) and then its records folder (watched), counted through `sources.finder`, the
+/// watched) and then its records folder (watched), counted through `sources.fileManager`, the
 /// default folder handler's deactivations observed.
 std::unique_ptr<TrashMonitor> makeTrashMonitor(const TrashMonitorSources &sources);
 
-/// The Trash emptier through `finder`, asking with alerts, remembering its explanation in
+/// The Trash emptier through `fileManager`, asking with alerts, remembering its explanation in
 /// `defaults` (which must outlive it) and moving what the file manager cannot through the
 /// system; `onEmptied` runs after every change it makes to the Trash.
 std::unique_ptr<TrashEmptier> makeTrashEmptier(std::shared_ptr<FileManagerTrash> fileManager,

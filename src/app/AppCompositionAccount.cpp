@@ -36,7 +36,7 @@ QCoro::Task<AccountSession> accountSessionOf(QPointer<AccountController> control
     co_return co_await controller->currentSession();
 }
 
-// The session is kept in the keychain; where no Secret Service answers it lives in memory for
+// The session is kept in the keyring; where no Secret Service answers it lives in memory for
 // the run, never in a file of ours.
 std::shared_ptr<SecretBackend> sessionBackend(const std::shared_ptr<SecretBackend> &secrets,
                                               const SecretItem &item)

@@ -267,7 +267,7 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
             controller->handleReadOutcome(outcome);
     });
 
-    // The windows start at the level that matches whether Finder draws its icons now.
+    // The windows start at the level that matches whether the file manager draws its icons now.
     layer.coordinator->setFileManagerDrawsIcons(fileManager->fileManagerDrawsIcons());
     fileManager->setOnDrawsIconsChange([controller](bool draws) {
         if (controller)

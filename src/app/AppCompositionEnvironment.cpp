@@ -135,7 +135,7 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     // 7: app icons, asking the engine's app symbols for what is missing.
     env.appIcons = &host.keep(std::make_shared<AppIconResolver>(themes.appSymbols()));
 
-    // 8: the desktop layer; its visibility reaches the Finder folder icons.
+    // 8: the desktop layer; its visibility reaches the file-manager folder icons.
     const QString desktop = AppComposition::desktopFolder();
     DesktopFolderAccess *folderAccess
         = AppComposition::makeDesktopFolderAccess(host, *core.extras.explainer, desktop);

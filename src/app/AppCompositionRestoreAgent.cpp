@@ -18,7 +18,8 @@ void updateRestoreAgent(bool needed, RestoreHelperService &service)
     try {
         if (needed && status != RestoreHelperService::Status::Enabled) {
             service.registerService();
-            qCInfo(lcApp) << "Registered Brivel's restore helper (Apple's Dock or Finder's icons are hidden)";
+            qCInfo(lcApp) << "Registered Brivel's restore helper (the system's dock or the file "
+                             "manager's icons are hidden)";
         } else if (!needed && status != RestoreHelperService::Status::NotRegistered) {
             service.unregisterService();
             qCInfo(lcApp) << "Unregistered Brivel's restore helper (nothing left to restore)";

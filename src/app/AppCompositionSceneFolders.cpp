@@ -81,7 +81,8 @@ FileManagerFolderIcons *makeFileManagerFolderIcons(CompositionHost &host, ThemeC
     auto &ledger = host.keep(std::make_shared<FileManagerFolderIconLedger>(
         QDir(support).filePath(QStringLiteral("finder-icons.json"))));
     if (!ledger.isUsable()) {
-        qCWarning(lcDesktopLayer) << "Finder folder icons stay off this run: their ledger could not be read";
+        qCWarning(lcDesktopLayer)
+            << "Folder icons stay off this run: their ledger could not be read";
         return nullptr;
     }
     if (!setter) {

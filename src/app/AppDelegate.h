@@ -63,9 +63,9 @@ public:
     void handleOpenedURL(const QUrl &url);
     /// The app was started again: the main window comes forward.
     void reopen();
-    /// Unregisters the hot keys, takes the Dock down, gives the system's Dock and Finder settings
-    /// back, stops the desktop layer, restores the Finder folder icons and brings the restore
-    /// agent up to date. Nothing in a hosted run.
+    /// Unregisters the hot keys, takes the Dock down, gives the system dock's and the file
+    /// manager's settings back, stops the desktop layer, restores the file-manager folder icons and
+    /// brings the restore agent up to date. Nothing in a hosted run.
     void tearDown();
 
     /// "Restore This Computer…" and "Uninstall Brivel…", built the first time they are needed.

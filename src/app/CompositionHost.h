@@ -42,7 +42,7 @@ public:
         BundleInfo bundle;                  // where the account configuration is read
         Preferences *defaults = nullptr;   // the standard user defaults; must outlive the host
         AppNotifications *notifications = nullptr; // "BrivelArtSaved", "BrivelSignInRequested"
-        std::shared_ptr<SecretBackend> secrets;    // the keychain of every Keychain item
+        std::shared_ptr<SecretBackend> secrets;    // the keyring of every secret item
         std::shared_ptr<Clock> clock;
         std::shared_ptr<Sleeper> sleeper;
         std::shared_ptr<LivingSignals> livingSignals; // power, displays, Reduce Motion
@@ -59,7 +59,7 @@ public:
     ~CompositionHost() override;
 
     /// The facilities of the running app over its defaults and notifications: the bundle with
-    /// the environment's overrides, the Secret Service (an in-memory keychain when none answers),
+    /// the environment's overrides, the Secret Service (an in-memory keyring when none answers),
     /// the system clock and real pauses, the D-Bus and X11 living signals, the desktop's
     /// workspace, Tesseract, the screens of the GUI application and its font database.
     static Services systemServices(Preferences &defaults, AppNotifications &notifications);

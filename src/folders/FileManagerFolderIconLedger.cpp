@@ -103,8 +103,9 @@ void FileManagerFolderIconLedger::remove(const QString &folder)
 bool FileManagerFolderIconLedger::save()
 {
     if (!m_isUsable) {
-        qCWarning(lcStore).noquote() << QStringLiteral("Not replacing the unread Finder icon ledger %1")
-                                            .arg(privateValue(m_filePath));
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("Not replacing the unread folder icon ledger %1")
+                   .arg(privateValue(m_filePath));
         return false;
     }
     QMap<QString, Entry> copy;

@@ -27,9 +27,9 @@ public:
     /// could not be read.
     struct Entry
     {
-        std::optional<QByteArray> fileManagerInfo;         // the folder's own Finder info attribute
+        std::optional<QByteArray> fileManagerInfo;         // the folder's own "…FinderInfo" xattr
         std::optional<QByteArray> resourceFork;       // of the folder's "Icon\r" file
-        std::optional<QByteArray> iconFileFileManagerInfo; // Finder info of the "Icon\r" file
+        std::optional<QByteArray> iconFileFileManagerInfo; // "…FinderInfo" of the "Icon\r" file
         std::optional<QByteArray> customIcon;         // the file manager's custom-icon value
 
         friend bool operator==(const Entry &, const Entry &) = default;

@@ -31,7 +31,8 @@ const QStringList kPackageExtensions{
     QStringLiteral("plugin"), QStringLiteral("kext"),          QStringLiteral("photoslibrary"),
     QStringLiteral("musiclibrary"), QStringLiteral("xcodeproj")};
 
-// The system's own folders, on the Mac and on Linux, whose icons are never ours to change.
+// The system's own folders (and those a disk from another system carries at its top), whose
+// icons are never ours to change.
 const QStringList kProtectedFolders{
     QStringLiteral("/System"), QStringLiteral("/Library"), QStringLiteral("/Applications"),
     QStringLiteral("/usr"),    QStringLiteral("/bin"),     QStringLiteral("/sbin"),
@@ -145,8 +146,7 @@ FileManagerFolderIconWriter::ApplyResult FileManagerFolderIconWriter::apply(cons
         // good after a crash, so an unwritable ledger leaves the folder as it is.
         if (!m_ledger->save()) {
             m_ledger->remove(folder);
-            qCInfo(lcDesktopLayer) << "Finder icon skipped for a folder: its earlier icon could "
-                                      "not be recorded";
+            qCInfo(lcDesktopLayer) << "Folder icon skipped: its earlier icon could not be recorded";
             return {};
         }
     }
@@ -194,7 +194,7 @@ void FileManagerFolderIconWriter::restore(const QString &folder)
     // The entry may be the only record of the folder's original icon: it goes only once the
     // folder really reads back as recorded, so a failed restore can be tried again.
     if (LocalFiles::status(folder) && !readsBackAs(folder, *entry)) {
-        qCInfo(lcDesktopLayer) << "Finder icon not yet restored for a folder; its record is kept";
+        qCInfo(lcDesktopLayer) << "Folder icon not yet restored; its record is kept";
         return;
     }
     m_ledger->remove(folder);
@@ -254,7 +254,7 @@ void FileManagerFolderIconWriter::backUp(const QStringList &folders)
             &error);
     }
     if (!error.isEmpty())
-        qCCritical(lcDesktopLayer).noquote() << "Finder icon backup failed:" << error;
+        qCCritical(lcDesktopLayer).noquote() << "Folder icon backup failed:" << error;
 }
 
 void FileManagerFolderIconWriter::clearStrayStamps(const QList<DesktopItem> &items)

@@ -68,7 +68,7 @@ public:
     /// backup written, when the ledger was empty).
     QStringList restoreAll();
     /// Writes one backup of the folders' current data and their ledger entries. A failure is
-    /// logged ("Finder icon backup failed: …") and otherwise ignored.
+    /// logged ("Folder icon backup failed: …") and otherwise ignored.
     void backUp(const QStringList &folders);
     /// Clears the icons of stamped folders among `items` that the ledger does not know, after a
     /// backup.

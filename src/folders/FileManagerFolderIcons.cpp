@@ -129,7 +129,7 @@ void FileManagerFolderIcons::sync()
         const FileManagerFolderIconWriter::ApplyResult result = m_writer->apply(icon, folder);
         if (result.refusal) {
             qCInfo(lcDesktopLayer).noquote()
-                << "Finder icon skipped for a folder:" << rawValue(*result.refusal);
+                << "Folder icon skipped:" << rawValue(*result.refusal);
             continue;
         }
         if (result.applied)
@@ -149,7 +149,7 @@ void FileManagerFolderIcons::restoreAll()
     const QStringList restored = m_writer->restoreAll();
     m_applied.clear();
     for (const QString &folder : restored)
-        qCInfo(lcDesktopLayer).noquote() << "Finder icon restored:"
+        qCInfo(lcDesktopLayer).noquote() << "Folder icon restored:"
                                          << LocalPath::readable(LocalPath::lastComponent(folder));
 }
 

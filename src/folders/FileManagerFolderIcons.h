@@ -70,7 +70,7 @@ public:
     /// One pass over the Desktop now.
     void sync();
     /// Restores every folder the ledger knows (after one backup) and forgets what was applied;
-    /// logs "Finder icon restored: <folder name>" for each.
+    /// logs "Folder icon restored: <folder name>" for each.
     void restoreAll();
 
     /// Folder path → cache key of the painting last stamped on it.

@@ -29,8 +29,8 @@ void FileManagerIconsPolicy::update()
     }
     if (!m_isWorldOnScreen || !m_isLayerVisible || !m_onFileManagerIconsOverWorld)
         return;
-    // While the first reading of a readable Desktop is still under way Finder's icons are about
-    // to be turned off or kept for good; reporting them over the world now would mislead.
+    // While the first reading of a readable Desktop is still under way the file manager's icons
+    // are about to be turned off or kept for good; reporting them over the world now would mislead.
     if (!m_lastRead && (!m_canReadFolder || m_canReadFolder()))
         return;
     if (m_fileManager.fileManagerDrawsIcons && m_fileManager.fileManagerDrawsIcons())

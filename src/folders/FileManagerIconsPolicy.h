@@ -8,14 +8,14 @@
 
 namespace brivel {
 
-/// Decides whether Finder's own desktop icons are turned off while the desktop layer shows a
-/// world, from what the desktop layer controller tells it, and reports when Finder's icons are
-/// still drawn over a world on screen. Each `update` decides afresh; repeated calls are harmless.
-/// Main thread.
+/// Decides whether the file manager's own desktop icons are turned off while the desktop layer
+/// shows a world, from what the desktop layer controller tells it, and reports when the file
+/// manager's icons are still drawn over a world on screen. Each `update` decides afresh; repeated
+/// calls are harmless. Main thread.
 class FileManagerIconsPolicy
 {
 public:
-    /// How the policy reaches the Finder desktop controller; the composition fills it.
+    /// How the policy reaches the file manager's desktop controller; the composition fills it.
     struct FileManager
     {
         std::function<void()> hide;
@@ -25,7 +25,7 @@ public:
     };
 
     /// `canReadFolder`: the layer may read the Desktop folder. `showsOwnIcons`: the user keeps
-    /// Finder's own desktop icons.
+    /// the file manager's own desktop icons.
     FileManagerIconsPolicy(FileManager fileManager, std::function<bool()> canReadFolder,
                       std::function<bool()> showsOwnIcons);
 
@@ -37,17 +37,17 @@ public:
     std::optional<DesktopReadOutcome> lastRead() const { return m_lastRead; }
     void setLastRead(DesktopReadOutcome outcome) { m_lastRead = outcome; }
 
-    /// Called on each update that finds Finder's icons drawn over a world on screen, once the
-    /// Desktop has been read (or cannot be).
+    /// Called on each update that finds the file manager's icons drawn over a world on screen,
+    /// once the Desktop has been read (or cannot be).
     void setOnFileManagerIconsOverWorld(std::function<void()> action)
     {
         m_onFileManagerIconsOverWorld = std::move(action);
     }
 
-    /// Hides Finder's icons when the layer is visible, the Desktop can be and was read, a world
-    /// is on screen and the user does not keep Finder's icons; otherwise gives them back unless
-    /// Finder draws them and they are not hidden by us. The providers are asked only as far as
-    /// the earlier conditions hold.
+    /// Hides the file manager's icons when the layer is visible, the Desktop can be and was read,
+    /// a world is on screen and the user does not keep those icons; otherwise gives them back
+    /// unless the file manager draws them and they are not hidden by us. The providers are asked
+    /// only as far as the earlier conditions hold.
     void update();
 
 private:

@@ -10,8 +10,8 @@
 namespace brivel {
 namespace {
 
-// Qt reports the key as the current layout produces it (Shift+1 arrives as "!"), while macOS key
-// codes name positions on an ANSI keyboard; so a shifted symbol maps to the key that types it.
+// Qt reports the key as the current layout produces it (Shift+1 arrives as "!"), while position
+// key codes name places on an ANSI keyboard; so a shifted symbol maps to the key that types it.
 const QHash<int, quint32> &macKeyCodesByQtKey()
 {
     static const QHash<int, quint32> table = [] {
@@ -82,7 +82,7 @@ QString HotKeyShortcut::displayString() const
         parts.append(QStringLiteral("Alt"));
     if (carbonModifiers & shiftKey)
         parts.append(QStringLiteral("Shift"));
-    // Keys without a character of their own are stored with their macOS symbols ("↩", "⇞");
+    // Keys without a character of their own are stored with a symbol as their label ("↩", "⇞");
     // shown, they take the names printed on a PC keyboard.
     static const QHash<quint32, QString> keyNames = {
         {36, QStringLiteral("Return")},  {48, QStringLiteral("Tab")},

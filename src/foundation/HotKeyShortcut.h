@@ -12,8 +12,9 @@ class QKeyEvent;
 
 namespace brivel {
 
-/// One global key combination as it is stored: a macOS virtual key code (ANSI positions) and
-/// Carbon modifier bits, plus the label shown for the key. Translation to X11 happens only where
+/// One global key combination as it is stored: a position key code (the key's place on an ANSI
+/// keyboard, whatever the layout types there: 0 A, 5 G, 36 Return, 49 Space) and the hot-key
+/// modifier bits below, plus the label shown for the key. Translation to X11 happens only where
 /// the combination is grabbed. Equal and hashed over all three fields.
 struct HotKeyShortcut
 {
@@ -34,10 +35,10 @@ struct HotKeyShortcut
     QString displayString() const;
 
     /// Builds a shortcut from a key press. None unless Control, Alt or Super (⌃, ⌥, ⌘) is held,
-    /// and none for a key without a macOS key code or without a usable label (see eventKeyCode).
+    /// and none for a key without a position key code or without a usable label (see eventKeyCode).
     /// Shift alone is no shortcut. Super counts as ⌘, Alt as ⌥.
     static std::optional<HotKeyShortcut> fromEvent(const QKeyEvent &event);
-    /// The macOS key code of the pressed key: letters, digits and punctuation of a US layout
+    /// The position key code of the pressed key: letters, digits and punctuation of a US layout
     /// (shifted or not), Space, Return, Tab, Backspace, Delete, Escape (53), Home, End, Page Up,
     /// Page Down, the arrows and F1–F12. None for other keys and for keypad keys.
     static std::optional<quint32> eventKeyCode(const QKeyEvent &event);

@@ -14,7 +14,8 @@ ProgramRelauncher ProgramRelauncher::dock()
 ProgramRelauncher ProgramRelauncher::fileManager()
 {
     return ProgramRelauncher(lcDesktopLayer,
-                             QStringLiteral("Relaunching Finder to apply the desktop preference"));
+                             QStringLiteral(
+                                 "Relaunching the file manager to apply the desktop preference"));
 }
 
 ProgramRelauncher::ProgramRelauncher(LogCategory category, QString logLine)

@@ -25,7 +25,7 @@ public:
 
     /// The system Dock's: logs "Restarting the Dock to apply its auto-hide setting" (Dock).
     static ProgramRelauncher dock();
-    /// The file manager's: logs "Relaunching Finder to apply the desktop preference"
+    /// The file manager's: logs "Relaunching the file manager to apply the desktop preference"
     /// (DesktopLayer).
     static ProgramRelauncher fileManager();
 

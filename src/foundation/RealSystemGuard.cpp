@@ -16,7 +16,7 @@ QString realSystemGuardMessage(RealSystemTarget target)
     QString what;
     switch (target) {
     case RealSystemTarget::Trash: what = QStringLiteral("the real Trash"); break;
-    case RealSystemTarget::FileManager: what = QStringLiteral("Finder"); break;
+    case RealSystemTarget::FileManager: what = QStringLiteral("the real file manager"); break;
     case RealSystemTarget::Desktop: what = QStringLiteral("the real Desktop"); break;
     }
     return QStringLiteral("A test reached ") + what + QStringLiteral(". Use a temporary folder or a stand-in.");

@@ -21,12 +21,12 @@ std::optional<quint32> numberValue(const QVariant &value)
 {
     if (!isNumberVariant(value))
         return std::nullopt;
-    return quint32(value.toLongLong()); // the unsigned 32-bit value, as Carbon compares it
+    return quint32(value.toLongLong()); // the unsigned 32-bit value, as stored shortcuts keep it
 }
 
-// The domain keeps each symbolic hot key's modifiers in Quartz event-flag bits; registrations use
-// Carbon's. Bits Carbon has no shortcut modifier for (caps lock, keypad, fn) are kept apart, so
-// an entry that needs one never equals a recorded shortcut.
+// The domain keeps each symbolic hot key's modifiers in event-flag bits; registrations use the
+// hot-key modifier bits. Bits no recorded shortcut can hold (caps lock, keypad, fn) are kept
+// apart, so an entry that needs one never equals a recorded shortcut.
 quint32 carbonModifiersForEventFlags(quint32 flags)
 {
     static const struct
@@ -80,7 +80,7 @@ HotKeyRegistrationResult X11HotKeyRegistrar::registerShortcut(const HotKeyShortc
     const QString display = shortcut.displayString();
     if (isEnabledSystemShortcut(shortcut.keyCode, shortcut.carbonModifiers)) {
         qCWarning(lcApp).noquote()
-            << QStringLiteral("%1 is an enabled macOS shortcut; not registering").arg(display);
+            << QStringLiteral("%1 is an enabled system shortcut; not registering").arg(display);
         return HotKeyRegistrationResult::systemShortcut();
     }
     if (!installHandlerIfNeeded())
@@ -147,8 +147,7 @@ bool X11HotKeyRegistrar::installHandlerIfNeeded()
     m_isListening = m_grabber->listen();
     if (!m_isListening)
         qCWarning(lcApp).noquote()
-            << QStringLiteral("Could not install the hot key handler (status %1)")
-                   .arg(eventInternalErr);
+            << QStringLiteral("Could not listen for hot keys: there is no X display");
     return m_isListening;
 }
 

@@ -36,7 +36,7 @@ public:
     bool isRegistered() const { return m_isRegistered; }
 
     /// True when an enabled entry of the symbolic hot keys has exactly this key code and these
-    /// Carbon modifiers. Disabled, unreadable or malformed entries never match.
+    /// hot-key modifier bits. Disabled, unreadable or malformed entries never match.
     bool isEnabledSystemShortcut(quint32 keyCode, quint32 carbonModifiers) const;
     /// Starts listening for presses unless already listening; false (logged) when it cannot.
     bool installHandlerIfNeeded();

@@ -206,7 +206,7 @@ TEST_F(AnthropicClientTest, RetryableFailuresBackOffAndStopAfterThreeRequests)
     EXPECT_EQ(failure(), AnthropicError::rateLimited(std::nullopt));
     EXPECT_EQ(m_server.requestCount(), 3);
     EXPECT_EQ(m_sleeper->requested(), (Pauses{750ms, 1500ms}));
-    EXPECT_TRUE(log.contains(QStringLiteral("Claude request failed (rateLimited(retryAfter: none)); retrying in 0.750000s"),
+    EXPECT_TRUE(log.contains(QStringLiteral("Model request failed (rateLimited(retryAfter: none)); retrying in 0.750000s"),
                              QStringLiteral("WishInterpreter")));
     // Each attempt asked the route again.
     EXPECT_EQ(m_account->sessionLookups, 3);

@@ -33,7 +33,7 @@ TEST_F(SecretItemTest, SavesTrimmedTextAndReadsItBack)
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->value, QByteArray("sk-1"));
     EXPECT_EQ(stored->label, QStringLiteral("Brivel \u2014 OpenAI API key"));
-    EXPECT_TRUE(capture.contains(QStringLiteral("Saved com.quillforge.brivel.openai to the Keychain"), QStringLiteral(".App")));
+    EXPECT_TRUE(capture.contains(QStringLiteral("Saved com.quillforge.brivel.openai to the keyring"), QStringLiteral(".App")));
     EXPECT_FALSE(capture.contains(secret));
 }
 
@@ -49,7 +49,7 @@ TEST_F(SecretItemTest, SavingOverAnItemUpdatesItsValueAndKeepsItsLabel)
     EXPECT_EQ(m_item.read(*m_backend), QStringLiteral("sk-new"));
     EXPECT_EQ(m_backend->item(keyOf(m_item))->label, QStringLiteral("label from before"));
     EXPECT_EQ(m_backend->count(), 1);
-    EXPECT_TRUE(capture.contains(QStringLiteral("Updated com.quillforge.brivel.openai in the Keychain")));
+    EXPECT_TRUE(capture.contains(QStringLiteral("Updated com.quillforge.brivel.openai in the keyring")));
     EXPECT_FALSE(capture.contains(QStringLiteral("sk-new")));
 }
 
@@ -113,7 +113,7 @@ TEST_F(SecretItemTest, RemovingSucceedsAlsoForAMissingItem)
     EXPECT_FALSE(m_item.exists(*m_backend));
     EXPECT_NO_THROW(m_item.remove(*m_backend));
     EXPECT_EQ(capture.lines().size(), 2);
-    EXPECT_TRUE(capture.contains(QStringLiteral("Removed com.quillforge.brivel.openai from the Keychain")));
+    EXPECT_TRUE(capture.contains(QStringLiteral("Removed com.quillforge.brivel.openai from the keyring")));
 }
 
 TEST_F(SecretItemTest, ReadAnswersNoneForMissingBlankUndecodableOrFailedItems)
@@ -143,7 +143,7 @@ TEST_F(SecretItemTest, ReadAnswersNoneForMissingBlankUndecodableOrFailedItems)
     EXPECT_EQ(m_item.read(*m_backend), std::nullopt);
     EXPECT_FALSE(m_item.exists(*m_backend));
     EXPECT_TRUE(capture.contains(
-        QStringLiteral("Keychain read for com.quillforge.brivel.openai failed with status -25308"),
+        QStringLiteral("Keyring read for com.quillforge.brivel.openai failed with status -25308"),
         QStringLiteral(".App")));
 }
 

@@ -343,7 +343,7 @@ TEST_F(DesktopLayerCompositionTest, ALedgerThatCannotBeReadKeepsFileManagerFolde
     makeLayer();
 
     EXPECT_EQ(m_core.themes->fileManagerIcons(), nullptr);
-    EXPECT_TRUE(log.contains(QStringLiteral("Finder folder icons stay off this run")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Folder icons stay off this run")));
     AppComposition::setFolderIconsActive(m_core.themes, true); // nothing to switch
     ASSERT_TRUE(ledger.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }

@@ -113,9 +113,11 @@ TEST_P(FileManagerHide, RecordsTheValueAndTurnsTheIconsOff)
     EXPECT_EQ(m_hiddenActions, 1);
     EXPECT_EQ(m_drawsActions, drewBefore ? QList<bool>{false} : QList<bool>{});
     EXPECT_TRUE(capture.contains(
-        QStringLiteral("Turned off Finder's desktop (original value: %1)").arg(c.loggedOriginal),
+        QStringLiteral("Turned off the file manager's desktop (original value: %1)")
+            .arg(c.loggedOriginal),
         QStringLiteral(".DesktopLayer")));
-    EXPECT_EQ(linesContaining(capture, "Relaunching Finder to apply the desktop preference"),
+    EXPECT_EQ(linesContaining(capture,
+                              "Relaunching the file manager to apply the desktop preference"),
               c.writesFalse ? 1 : 0);
 }
 
@@ -163,7 +165,8 @@ TEST_F(FileManagerDesktopControllerTest, HideChangesNothingWhenTheRecordCannotBe
 
     fileManager.hide();
 
-    EXPECT_TRUE(logged(capture, "Could not record Finder's desktop setting; not changing it"));
+    EXPECT_TRUE(
+        logged(capture, "Could not record the file manager's desktop setting; not changing it"));
     EXPECT_TRUE(m_domains.writes().isEmpty());
     EXPECT_FALSE(unwritable.contains(RecordKey));
     EXPECT_FALSE(fileManager.isHiddenByBrivel());
@@ -180,7 +183,8 @@ TEST_F(FileManagerDesktopControllerTest, HideWhoseWriteDoesNotVerifyChecksWhatFi
         controller().hide();
         EXPECT_EQ(linesContaining(capture, "read back wrong after writing (attempt"), 2);
         EXPECT_TRUE(
-            logged(capture, "Finder's desktop preference did not change; leaving Finder alone"));
+            logged(capture, "The file manager's desktop preference did not change; leaving the "
+                            "file manager alone"));
         EXPECT_FALSE(record());
         EXPECT_FALSE(hasMarker());
         EXPECT_FALSE(controller().isHiddenByBrivel());
@@ -195,8 +199,8 @@ TEST_F(FileManagerDesktopControllerTest, HideWhoseWriteDoesNotVerifyChecksWhatFi
         m_domains.setReadBackForReads(FileManager, Create, QVariant(true), 3);
         test::LogCapture capture;
         controller().hide();
-        EXPECT_TRUE(logged(capture, "Finder's desktop is off though the write didn't verify; "
-                                    "Brivel keeps its record to restore it"));
+        EXPECT_TRUE(logged(capture, "The file manager's desktop is off though the write didn't "
+                                    "verify; Brivel keeps its record to restore it"));
         EXPECT_EQ(record(), QByteArray(R"({"originalCreateDesktop":true})"));
         EXPECT_TRUE(hasMarker());
         EXPECT_TRUE(controller().isHiddenByBrivel());
@@ -216,7 +220,8 @@ TEST_F(FileManagerDesktopControllerTest, AWriteThatVerifiesOnTheSecondAttemptLog
 
     EXPECT_EQ(linesContaining(capture, "read back wrong after writing"), 1);
     EXPECT_TRUE(capture.contains(
-        QStringLiteral("Finder's desktop preference read back wrong after writing (attempt 1)"),
+        QStringLiteral(
+            "The file manager's desktop preference read back wrong after writing (attempt 1)"),
         QStringLiteral(".DesktopLayer")));
     EXPECT_FALSE(record());
     EXPECT_EQ(m_domains.writes().size(), 2);
@@ -259,7 +264,7 @@ TEST_P(FileManagerRestore, WritesTheRecordedValueBackAndDeletesTheRecord)
     EXPECT_EQ(controller().fileManagerDrawsIcons(), c.drawsAfter);
     EXPECT_EQ(m_relauncher.relaunchCount(), 1);
     EXPECT_TRUE(capture.contains(
-        QStringLiteral("Restored Finder's desktop (value: %1)").arg(c.loggedValue)));
+        QStringLiteral("Restored the file manager's desktop (value: %1)").arg(c.loggedValue)));
     EXPECT_EQ(logged(capture, "The record of the desktop icons' setting could not be read"), c.corrupt);
 }
 
@@ -288,7 +293,8 @@ TEST_F(FileManagerDesktopControllerTest, ARestoreThatCannotBeWrittenKeepsTheReco
     controller().restore();
 
     EXPECT_TRUE(
-        logged(capture, "Could not restore Finder's desktop preference; will retry next time"));
+        logged(capture,
+               "Could not restore the file manager's desktop preference; will retry next time"));
     EXPECT_EQ(record(), QByteArray("{}"));
     EXPECT_TRUE(hasMarker());
     EXPECT_TRUE(controller().isHiddenByBrivel());
@@ -327,8 +333,8 @@ TEST_P(FileManagerOrphan, RestoreWithoutARecordRevivesOnlyBrivelsFalse)
     EXPECT_FALSE(controller().isHiddenByBrivel());
     EXPECT_EQ(m_domains.writes().isEmpty(), !c.revived);
     EXPECT_EQ(m_relauncher.relaunchCount(), c.revived ? 1 : 0);
-    EXPECT_EQ(logged(capture, "Finder's desktop was off with nothing of Brivel's hiding it; "
-                              "turning it back on"),
+    EXPECT_EQ(logged(capture, "The file manager's desktop was off with nothing of Brivel's "
+                              "hiding it; turning it back on"),
               c.revived);
     // Once no false of Brivel's is in place, the marker must not outlive it.
     EXPECT_EQ(hasMarker(), c.marker && c.after == QVariant(false));

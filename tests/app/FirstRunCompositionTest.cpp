@@ -410,8 +410,8 @@ TEST_F(FirstRunCompositionTest, RestoringTheSystemGivesEverythingBackAndHidesThe
     EXPECT_FALSE(layer().controller->isLayerVisible());
     EXPECT_EQ(m_defaults.object(QStringLiteral("desktopLayer.macRestored")), QVariant(true));
     EXPECT_EQ(m_setter.values.value(folder), QByteArray("file:///before.png"));
-    EXPECT_TRUE(log.contains(QStringLiteral("Finder icon restored: Projects")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Restored the Mac"), QStringLiteral("App")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Folder icon restored: Projects")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Restored this computer"), QStringLiteral("App")));
 
     // The next world of its own accord brings neither the layer nor a toast back.
     present(QStringLiteral("V"));

@@ -374,7 +374,7 @@ TEST_F(RegistrarTest, WithoutADisplayNothingIsTriedAgainUntilListeningWorks)
     test::LogCapture capture;
     EXPECT_EQ(registrar->registerShortcut(kControlOptionG),
               HotKeyRegistrationResult::failed(-9868));
-    EXPECT_TRUE(capture.contains("Could not install the hot key handler (status -9868)", "App"));
+    EXPECT_TRUE(capture.contains("Could not listen for hot keys: there is no X display", "App"));
     EXPECT_TRUE(m_grabber->attempts().isEmpty());
     m_grabber->setListenSucceeds(true);
     EXPECT_TRUE(registrar->registerShortcut(kControlOptionG).isRegistered());
@@ -392,7 +392,7 @@ TEST_F(RegistrarTest, RefusesOnlyAnEnabledSystemShortcutWithTheSameModifiers)
         EXPECT_EQ(registrar->registerShortcut(controlSpace),
                   HotKeyRegistrationResult::systemShortcut());
         EXPECT_TRUE(
-            capture.contains("Ctrl+Space is an enabled macOS shortcut; not registering", "App"));
+            capture.contains("Ctrl+Space is an enabled system shortcut; not registering", "App"));
         EXPECT_TRUE(m_grabber->attempts().isEmpty());
     }
     for (const quint32 modifiers : {kControl | kOption, kControl | kShift, kOption}) {

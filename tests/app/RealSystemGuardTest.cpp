@@ -40,7 +40,8 @@ TEST_F(RealSystemGuardDeathTest, AHostedRunStopsAtTheRealTrashFileManagerAndDesk
 {
     EXPECT_DEATH(guardRealSystem(RealSystemTarget::Trash),
                  "A test reached the real Trash\\. Use a temporary folder or a stand-in\\.");
-    EXPECT_DEATH(guardRealSystem(RealSystemTarget::FileManager), "A test reached Finder\\.");
+    EXPECT_DEATH(guardRealSystem(RealSystemTarget::FileManager),
+                 "A test reached the real file manager\\.");
     UserTrash userTrash;
     const QString notes = makeFile(QStringLiteral("notes.txt"));
     EXPECT_DEATH(RealSystemGuard::trashItem(notes, userTrash), "A test reached the real Trash");

@@ -60,7 +60,8 @@ TEST_F(RestoreAgentTest, TheAgentIsNeededExactlyWhileARecordExists)
     test::LogCapture log;
     AppComposition::fileManagerHiddenChanged(defaults, service);
     EXPECT_TRUE(service.enabled);
-    EXPECT_TRUE(log.contains(QStringLiteral("Registered Brivel's restore helper (Apple's Dock or Finder's icons are hidden)")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Registered Brivel's restore helper (the system's "
+                                            "dock or the file manager's icons are hidden)")));
 
     // Already in the wanted state: nothing is done and nothing logged.
     log.clear();
@@ -143,8 +144,8 @@ TEST_F(RestoreAgentTest, AnEntryThatStartsAnotherProgramIsWrittenAgainOrRemoved)
         AppComposition::updateRestoreAgent(true, service);
         const bool ours = c.status == Status::Enabled;
         EXPECT_EQ(entry.execArguments(), QStringList{ours ? c.executable : program} + restore);
-        EXPECT_EQ(log.contains(QStringLiteral("Registered Brivel's restore helper (Apple's Dock or "
-                                              "Finder's icons are hidden)")),
+        EXPECT_EQ(log.contains(QStringLiteral("Registered Brivel's restore helper (the system's "
+                                              "dock or the file manager's icons are hidden)")),
                   !ours);
 
         writeEntry(c.executable, c.arguments);

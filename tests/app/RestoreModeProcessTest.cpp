@@ -56,7 +56,8 @@ TEST_F(RestoreModeProcessTest, AfterAKillTheAutostartCommandGivesTheDockBack)
         test::LogCapture log;
         ASSERT_TRUE(takeover.dock().hide());
         EXPECT_TRUE(log.contains(
-            QStringLiteral("Registered Brivel's restore helper (Apple's Dock or Finder's icons are hidden)")));
+            QStringLiteral("Registered Brivel's restore helper (the system's dock or the file "
+                           "manager's icons are hidden)")));
         EXPECT_TRUE(entry.isEnabled());
     }
     EXPECT_EQ(dockValue(QStringLiteral("autohide")), QVariant(true));
@@ -69,7 +70,7 @@ TEST_F(RestoreModeProcessTest, AfterAKillTheAutostartCommandGivesTheDockBack)
     agent.startProgram(command->first(), command->mid(1));
     ASSERT_TRUE(agent.waitForExit());
     EXPECT_EQ(agent.exitCode(), 0);
-    EXPECT_TRUE(agent.output().contains(QStringLiteral("Restored the Mac after a session that didn't quit normally")))
+    EXPECT_TRUE(agent.output().contains(QStringLiteral("Restored this computer after a session that didn't quit normally")))
         << qPrintable(agent.output());
 
     EXPECT_EQ(dockValue(QStringLiteral("autohide")), QVariant(false));

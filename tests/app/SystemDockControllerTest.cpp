@@ -67,8 +67,9 @@ TEST_F(SystemDockControllerTest, HidesAnUntouchedDockAndGivesItBackWithoutItsKey
     EXPECT_EQ(dock(kDelay), QVariant(1000.0));
     EXPECT_EQ(m_relauncher.relaunchCount(), 1);
     EXPECT_TRUE(
-        capture.contains(QStringLiteral("Hid Apple's Dock (original autohide: nil, delay: nil)"),
-                         QStringLiteral("Dock")));
+        capture.contains(
+            QStringLiteral("Hid the system's dock (original autohide: nil, delay: nil)"),
+            QStringLiteral("Dock")));
     EXPECT_TRUE(
         capture.contains(QStringLiteral("Restarting the Dock to apply its auto-hide setting")));
     EXPECT_TRUE(controller->isHiddenByBrivel());
@@ -91,7 +92,7 @@ TEST_F(SystemDockControllerTest, HidesAnUntouchedDockAndGivesItBackWithoutItsKey
     EXPECT_EQ(m_hiddenChanges, 2);
     EXPECT_EQ(hiddenSignals.count(), 2);
     EXPECT_EQ(hiddenSignals.last().value(0).toBool(), false);
-    EXPECT_TRUE(capture.contains(QStringLiteral("Restored Apple's Dock")));
+    EXPECT_TRUE(capture.contains(QStringLiteral("Restored the system's dock")));
 }
 
 TEST_F(SystemDockControllerTest, RecordsTheUsersValuesAndWritesThemBack)

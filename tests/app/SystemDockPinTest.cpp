@@ -207,7 +207,7 @@ TEST_F(SystemDockPinTest, PinsOnceIntoAnEmptyOrMissingList)
         EXPECT_EQ(domains.copyValue(kDockDomain, kApps), QVariant(QVariantList{ourNewTile()}));
         EXPECT_EQ(domains.synchronizeCount(), 1);
         EXPECT_EQ(relauncher.relaunchCount(), 1);
-        EXPECT_TRUE(capture.contains(QStringLiteral("Pinned Brivel in Apple's Dock"),
+        EXPECT_TRUE(capture.contains(QStringLiteral("Pinned Brivel in the system's dock"),
                                      QStringLiteral("Dock")));
 
         domains.clearLog();

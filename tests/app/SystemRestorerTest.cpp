@@ -101,7 +101,7 @@ TEST_F(SystemRestorerTest, RestoreRunsTheFourStepsInOrderAndLogs)
     test::LogCapture log;
     EXPECT_TRUE(restorer().confirmAndRestore());
     EXPECT_EQ(m_calls, m_restoreOrder);
-    EXPECT_TRUE(log.contains(QStringLiteral("Restored the Mac"), QStringLiteral("App")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Restored this computer"), QStringLiteral("App")));
     EXPECT_EQ(m_prompter.requests, QList<ConfirmationRequest>{SystemRestorer::restoreRequest()});
 }
 
@@ -139,7 +139,7 @@ TEST_F(SystemRestorerTest, ASettingLeftToRestoreKeepsTheAgentAndTheApp)
     m_leftToRestore = true;
     test::LogCapture log;
     EXPECT_TRUE(restorer().confirmAndRestore());
-    EXPECT_FALSE(log.contains(QStringLiteral("Restored the Mac")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Restored this computer")));
     EXPECT_TRUE(log.contains(QStringLiteral("Could not restore everything")));
 
     m_calls.clear();

@@ -129,7 +129,8 @@ TEST_F(DisplayCoordinatorTest, GoesUnderFileManagerIconsWhileItDrawsThem)
     coordinator.setFileManagerDrawsIcons(true);
     coordinator.setFileManagerDrawsIcons(true);
     EXPECT_EQ(coordinator.window(1)->level(), DesktopWindow::underFileManagerIconsLevel);
-    EXPECT_EQ(coordinatorLines(log, QStringLiteral("Desktop layer under Finder's icons")), 1);
+    EXPECT_EQ(
+        coordinatorLines(log, QStringLiteral("Desktop layer under the file manager's icons")), 1);
 
     // Windows made meanwhile start under them too.
     screens.setScreens({FakeScreenSource::screen(1, kLeftFrame),
@@ -139,7 +140,9 @@ TEST_F(DisplayCoordinatorTest, GoesUnderFileManagerIconsWhileItDrawsThem)
     coordinator.setFileManagerDrawsIcons(false);
     EXPECT_EQ(coordinator.window(1)->level(), DesktopWindow::desktopIconLevel);
     EXPECT_EQ(coordinator.window(3)->level(), DesktopWindow::desktopIconLevel);
-    EXPECT_EQ(coordinatorLines(log, QStringLiteral("Desktop layer in place of Finder's icons")), 1);
+    EXPECT_EQ(
+        coordinatorLines(log, QStringLiteral("Desktop layer in place of the file manager's icons")),
+        1);
 }
 
 TEST_F(DisplayCoordinatorTest, OnlyThePrimaryWindowHandlesDesktopKeys)

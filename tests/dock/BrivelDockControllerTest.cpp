@@ -231,7 +231,7 @@ TEST_F(BrivelDockControllerTest, ALeftoverRecordAsksWhetherToRestoreTheSystemDoc
                           QStringLiteral("Keep Brivel Dock")}));
             EXPECT_FALSE(m_prompter.offeredDontAskAgain);
             EXPECT_TRUE(log.contains(
-                QStringLiteral("Apple's Dock was left hidden by a previous session")));
+                QStringLiteral("The system's dock was left hidden by a previous session")));
             EXPECT_EQ(stored(BrivelDockController::enabledKey()), !restore);
             EXPECT_EQ(controller.isEnabled(), !restore);
             if (restore) {
@@ -279,7 +279,7 @@ TEST_F(BrivelDockControllerTest, AFailingHideLeavesTheDockOff)
     m_controller.setEnabledByUser(true);
 
     EXPECT_TRUE(log.contains(QStringLiteral(
-        "Could not prepare Apple's Dock; leaving the Brivel Dock off")));
+        "Could not prepare the system's dock; leaving the Brivel Dock off")));
     EXPECT_FALSE(m_controller.isEnabled());
     EXPECT_FALSE(m_controller.model());
     EXPECT_EQ(m_events.mid(m_events.size() - 3),

@@ -327,7 +327,7 @@ TEST_F(DockStackControllerTest, OpensADeletedFolderInTheFileManagerInstead)
     EXPECT_EQ(m_closes, 1);
     EXPECT_FALSE(m_controller.openFolder());
     EXPECT_TRUE(log.contains(QStringLiteral("Could not list a dock folder: "), QStringLiteral("Dock")));
-    EXPECT_TRUE(log.contains(QStringLiteral("; opening it in Finder")));
+    EXPECT_TRUE(log.contains(QStringLiteral("; opening it in the file manager")));
 }
 
 TEST_F(DockStackControllerTest, AFolderWhoseNameIsNotUtf8ShowsItsOwnItemsNotItsLookAlikes)

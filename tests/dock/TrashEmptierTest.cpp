@@ -137,7 +137,7 @@ TEST_F(TrashEmptierTest, EmptiesWithFileManagerWarningOffAroundTheEmpty)
     EXPECT_EQ(m_prompts->shown, QStringList{"confirm"});
     EXPECT_EQ(m_fileManager->calls,
               (QStringList{"permission(false)", "readWarning", "setWarns(false)", "empty", "setWarns(true)"}));
-    EXPECT_TRUE(log.contains("Emptied the Trash through Finder"));
+    EXPECT_TRUE(log.contains("Emptied the Trash through the file manager"));
     EXPECT_EQ(m_emptied, 1);
 
     // Skipped confirmation: no question, and the warning is on again afterwards.

@@ -321,7 +321,7 @@ TEST_F(FileManagerFolderIconWriterTest, ABackupThatCannotBeWrittenIsLoggedAndThe
 
     test::LogCapture log;
     EXPECT_EQ(icons.restoreAll(), QStringList{folder});
-    EXPECT_TRUE(log.contains(QStringLiteral("Finder icon backup failed:"), QStringLiteral("DesktopLayer")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Folder icon backup failed:"), QStringLiteral("DesktopLayer")));
     EXPECT_FALSE(m_setter.values.contains(folder));
     EXPECT_TRUE(icons.ledger().paths().isEmpty());
 }
@@ -341,7 +341,8 @@ TEST_F(FileManagerFolderIconWriterTest, AnUnwritableLedgerLeavesTheFolderUntouch
     EXPECT_TRUE(m_setter.calls.isEmpty());
     EXPECT_FALSE(icons.isStamped(folder));
     EXPECT_TRUE(icons.ledger().paths().isEmpty());
-    EXPECT_TRUE(log.contains(QStringLiteral("Finder icon skipped for a folder"), QStringLiteral("DesktopLayer")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Folder icon skipped: its earlier icon could not be recorded"),
+                             QStringLiteral("DesktopLayer")));
     if (attributes) {
         EXPECT_EQ(readExtendedAttribute(folder, kWriterFileManagerInfo), QByteArray("before"));
     }

@@ -162,7 +162,7 @@ TEST_F(FileManagerFolderIconsTest, ARefusedFolderIsSkippedWithItsReason)
 
     test::LogCapture log;
     m_icons.sync();
-    EXPECT_TRUE(log.contains(QStringLiteral("Finder icon skipped for a folder: protectedLocation"),
+    EXPECT_TRUE(log.contains(QStringLiteral("Folder icon skipped: protectedLocation"),
                              QStringLiteral("DesktopLayer")));
     EXPECT_EQ(setCalls(), QStringList{QStringLiteral("set ") + work.url.toLocalFile()});
 }
@@ -178,8 +178,8 @@ TEST_F(FileManagerFolderIconsTest, OffOrInactiveRestoresEveryFolderAndSaysSo)
     m_settings.setMode(FileManagerFolderIconMode::Off);
     test::LogCapture log;
     m_sleeper.advance(1500ms);
-    EXPECT_TRUE(log.contains(QStringLiteral("Finder icon restored: Work")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Finder icon restored: Photos")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Folder icon restored: Work")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Folder icon restored: Photos")));
     EXPECT_TRUE(m_ledger.paths().isEmpty());
     EXPECT_TRUE(m_icons.applied().isEmpty());
 
@@ -221,7 +221,7 @@ TEST_F(FileManagerFolderIconsTest, AFolderWhoseNameIsNotUtf8IsStampedAndRestored
     m_icons.setActive(false);
     EXPECT_EQ(m_setter.calls.last(), QStringLiteral("clear ") + folder);
     EXPECT_TRUE(m_ledger.paths().isEmpty());
-    EXPECT_TRUE(log.contains(QStringLiteral("Finder icon restored: caf%E9")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Folder icon restored: caf%E9")));
 }
 
 TEST(FileManagerFolderIconRender, DrawsTheFramedFolderWithThePaintingInItsWindow)

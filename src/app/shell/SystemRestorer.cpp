@@ -86,12 +86,12 @@ bool SystemRestorer::confirmAndRestore()
         return false;
     runRestoreSteps();
     // A step that could not give a setting back keeps its record (and the restore agent) for a
-    // later attempt; claiming success then would hide that the Mac is not fully back.
+    // later attempt; claiming success then would hide that the computer is not fully back.
     if (isSomethingLeftToRestore())
-        qCWarning(lcApp) << "Could not restore everything: Apple's Dock or Finder's desktop icons "
-                            "are still hidden; will retry";
+        qCWarning(lcApp) << "Could not restore everything: the system's dock or the file manager's "
+                            "desktop icons are still hidden; will retry";
     else
-        qCInfo(lcApp) << "Restored the Mac";
+        qCInfo(lcApp) << "Restored this computer";
     return true;
 }
 
@@ -107,8 +107,8 @@ QCoro::Task<bool> SystemRestorer::uninstall()
     run(m_uninstallSteps.removeDockTile);
     run(m_uninstallSteps.removeDesktopShortcut);
     if (leftToRestore) {
-        qCWarning(lcApp) << "Not uninstalling: Apple's Dock or Finder's desktop icons could not "
-                            "be restored; keeping the restore helper";
+        qCWarning(lcApp) << "Not uninstalling: the system's dock or the file manager's desktop "
+                            "icons could not be restored; keeping the restore helper";
         m_prompter.confirm(restoreIncompleteRequest(), false);
         co_return false;
     }

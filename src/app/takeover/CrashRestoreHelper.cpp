@@ -51,7 +51,7 @@ void restoreSystem(SystemDockController &dock, FileManagerDesktopController &fil
     if (dock.isHiddenByBrivel())
         dock.restore();
     fileManager.restore();
-    qCInfo(lcApp) << "Restored the Mac after a session that didn't quit normally";
+    qCInfo(lcApp) << "Restored this computer after a session that didn't quit normally";
 }
 
 void removeLegacyAgentFile()

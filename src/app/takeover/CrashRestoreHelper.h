@@ -28,7 +28,8 @@ bool runIfRequested(const QStringList &arguments, PreferenceDomains &domains, Pr
 /// True while "systemDock.record" or "finderDesktop.record" holds any value (not decoded).
 bool isRestoreAgentNeeded(const Preferences &defaults);
 
-/// Restores the Dock when it is hidden by Brivel, and Finder's desktop icons unconditionally.
+/// Restores the system's dock when it is hidden by Brivel, and the file manager's desktop icons
+/// unconditionally.
 void restoreSystem(SystemDockController &dock, FileManagerDesktopController &fileManager);
 
 /// Deletes the agent file that older versions wrote by hand ($HOME/Library/LaunchAgents/

@@ -17,9 +17,9 @@ class PreferenceDomains;
 class RestoreHelperService;
 class Preferences;
 
-/// The objects that hide the system Dock and Finder's desktop icons and give them back, built
-/// together on one set of preference domains and user defaults (which must outlive them). Used
-/// by the running app and by the restore-only mode alike.
+/// The objects that hide the system dock and the file manager's desktop icons and give them back,
+/// built together on one set of preference domains and user defaults (which must outlive them).
+/// Used by the running app and by the restore-only mode alike.
 ///
 /// Where the session's desktop has a dock, panels or desktop icons of its own, those are what is
 /// taken over (through their own settings services); the stand-in preference domains are used

@@ -67,7 +67,7 @@ public:
         Workspace *workspace = nullptr;
         ConfirmationPrompting *prompter = nullptr;
         NoticePresenting *notices = nullptr;
-        DesktopQuickPreview *quickPreview = nullptr;   // null: Quick Look does nothing
+        DesktopQuickPreview *quickPreview = nullptr;   // null: the quick preview does nothing
         QUrl mainBundle;                         // our own desktop entry
         DesktopFileOperations::Trasher trasher;  // one item to the Trash (the Trash command)
         Recycler recycle;                        // items dragged onto a deleting target

@@ -12,9 +12,9 @@ class QKeyEvent;
 
 namespace brivel {
 
-/// A keyboard command of the desktop and the key map that yields it. Keys are macOS virtual key
-/// codes and modifiers macOS flag bits, so the map reads as the keyboard it was made for; a Qt
-/// key event is translated first (Ctrl → ⌘, Alt → ⌥, Meta → ⌃). Two commands are equal when
+/// A keyboard command of the desktop and the key map that yields it. Keys are position key codes
+/// (see HotKeyShortcut) and modifiers the event-flag bits below, the form stored shortcuts keep;
+/// a Qt key event is translated first (Ctrl → ⌘, Alt → ⌥, Meta → ⌃). Two commands are equal when
 /// their kinds are, and for `Move` their directions too.
 struct DesktopKeyCommand
 {
@@ -59,11 +59,11 @@ struct DesktopKeyCommand
     /// Escape deselects whatever is held; with ⌘ only the ⌘ table (⌥ ⌃ may be held too) or
     /// ⌘⇧N; without ⌘ ⌥ ⌃ the plain table, Shift ignored. None: the desktop leaves the key alone.
     static std::optional<DesktopKeyCommand> resolve(quint32 keyCode, quint64 modifierFlags);
-    /// The macOS key code of a Qt key press: `HotKeyShortcut::eventKeyCode`, plus keypad Enter.
+    /// The position key code of a Qt key press: `HotKeyShortcut::eventKeyCode`, plus keypad Enter.
     static std::optional<quint32> macKeyCode(const QKeyEvent &event);
-    /// The macOS flags of Qt modifiers: Ctrl → ⌘, Alt → ⌥, Meta → ⌃, Shift → ⇧.
+    /// The event flags of Qt modifiers: Ctrl → ⌘, Alt → ⌥, Meta → ⌃, Shift → ⇧.
     static quint64 macModifierFlags(Qt::KeyboardModifiers modifiers);
-    /// `resolve` of a Qt key press; none for keys without a macOS key code.
+    /// `resolve` of a Qt key press; none for keys without a position key code.
     static std::optional<DesktopKeyCommand> fromEvent(const QKeyEvent &event);
 };
 

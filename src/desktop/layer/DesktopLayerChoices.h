@@ -9,8 +9,8 @@ class Preferences;
 
 /// The user's remembered choices about the desktop layer, kept in the user defaults:
 /// "desktopLayer.userHiddenForWorld" (the world the user hid the layer for; empty when no world
-/// was on screen; absent when not hidden) and "desktopLayer.macRestored" (true after the Mac
-/// restore flow hid the layer). The defaults must outlive it.
+/// was on screen; absent when not hidden) and "desktopLayer.macRestored" (true after "Restore
+/// This Computer…" hid the layer). The defaults must outlive it.
 class DesktopLayerChoices
 {
 public:
@@ -19,8 +19,8 @@ public:
 
     explicit DesktopLayerChoices(Preferences &defaults) : m_defaults(&defaults) {}
 
-    /// False while a hidden-for-world mark is stored (an empty one too); else true unless the Mac
-    /// restore flow hid the layer.
+    /// False while a hidden-for-world mark is stored (an empty one too); else true unless "Restore
+    /// This Computer…" hid the layer.
     bool showsOnLaunch() const;
     /// True without a mark and false for the marked world; another world removes the mark (the
     /// user's hiding ends with the world it was for) and answers true.

@@ -26,12 +26,12 @@ class WishPillSettings;
 class WishSession;
 struct WishBarLauncher;
 
-/// The collaborators every desktop window shares, built once by the composition and handed to
-/// the display coordinator. Nothing is owned; each must outlive the windows. The optional ones
-/// (null) drop what needs them: `sceneFolders` the item
-/// looks, `finder` the check for Finder's own icons, `living` the Bring-to-Life offer chip; a null `store`, `widgets` or `pill` reads as
-/// no items, no widgets and the Rare Zida hidden; without `selection` no marquee is drawn and
-/// no icon is selected; without `arrangement` no icon keeps a saved slot; without `icons` every
+/// The collaborators every desktop window shares, built once by the composition and handed to the
+/// display coordinator. Nothing is owned; each must outlive the windows. The optional ones (null)
+/// drop what needs them: `sceneFolders` the item looks, `fileManager` the check for the file
+/// manager's own icons, `living` the Bring-to-Life offer chip; a null `store`, `widgets` or `pill`
+/// reads as no items, no widgets and the Rare Zida hidden; without `selection` no marquee is drawn
+/// and no icon is selected; without `arrangement` no icon keeps a saved slot; without `icons` every
 /// icon is the generic one.
 struct DesktopLayerContext
 {

@@ -112,7 +112,8 @@ void DesktopLayerController::stop()
 bool DesktopLayerController::applyWorldChoice(const QString &worldID, bool forced)
 {
     if (m_choices.isSystemRestored()) {
-        // After "Restore Mac" only a world the user asked for by hand brings the layer back.
+        // After "Restore This Computer…" only a world the user asked for by hand brings the layer
+        // back.
         if (!forced)
             return false;
         m_choices.setSystemRestored(false);

@@ -25,8 +25,9 @@ class Preferences;
 
 /// The life of the replacement desktop layer: starts and stops it, shows or hides its windows,
 /// remembers that the user hid it for the world on screen (DesktopLayerChoices) and keeps the
-/// user's choice of letting Finder's own desktop icons show ("finderDesktop.showsOwnIcons").
-/// Nothing is owned; `store`, `finder` and `fileManagerIcons` may be null (their steps are skipped).
+/// user's choice of letting the file manager's own desktop icons show
+/// ("finderDesktop.showsOwnIcons"). Nothing is owned; `store`, `fileManager` and `fileManagerIcons`
+/// may be null (their steps are skipped).
 /// The Desktop folder is read through the controller's folder gate, under the user's consent
 /// when a folder access record is set. Main thread only.
 class DesktopLayerController final : public QObject
@@ -45,7 +46,7 @@ public:
     bool isDebugOverlayEnabled() const { return false; }
     bool showsFileManagerDesktopIcons() const { return m_showsFileManagerDesktopIcons; }
     bool isStarted() const { return m_isStarted; }
-    /// The last world reported by applyWorldChoice; none before the first or after a Mac restore.
+    /// The last world reported by applyWorldChoice; none before the first or after a restore.
     const std::optional<QString> &shownWorldID() const { return m_shownWorldID; }
 
     /// Called with the new visibility each time the layer is shown or hidden (also at start).
@@ -54,7 +55,7 @@ public:
         m_onVisibilityChange = std::move(action);
     }
 
-    /// The Finder icons policy, for a composition that builds it over this controller.
+    /// The file manager's icons policy, for a composition that builds it over this controller.
     void setFileManagerIconsPolicy(FileManagerIconsPolicy *policy) { m_fileManagerIcons = policy; }
     /// Null while none is set.
     FileManagerIconsPolicy *fileManagerIcons() const { return m_fileManagerIcons; }
@@ -66,8 +67,8 @@ public:
 
     /// Starts the layer once: opens the folder gate (asking for consent once and reading the
     /// Desktop folder only when `readDesktopNow`, else reading waits for a grant), follows the
-    /// screens, shows or hides the windows as the stored choices say, logs "Desktop layer
-    /// started" and gives Finder its own desktop setting back as recorded. A second start does
+    /// screens, shows or hides the windows as the stored choices say, logs "Desktop layer started"
+    /// and gives the file manager its own desktop setting back as recorded. A second start does
     /// nothing.
     void start(bool readDesktopNow);
     /// Makes the windows a start shows, and their pixel memory, ahead of the start (a turn of
@@ -77,29 +78,29 @@ public:
     /// Desktop folder and hides. While stopped it only closes windows made ready for a start.
     void stop();
     /// A world was shown: answers whether it counts as a new one (false for the world already
-    /// shown, and for any unforced choice after the Mac restore flow, which changes nothing). A
-    /// new world shows the layer unless the user hid it for that very world; a forced choice ends
-    /// the Mac-restored state.
+    /// shown, and for any unforced choice after "Restore This Computer…", which changes nothing).
+    /// A new world shows the layer unless the user hid it for that very world; a forced choice
+    /// ends the restored state.
     bool applyWorldChoice(const QString &worldID, bool forced);
     /// Shows or hides the layer without touching the stored choices.
     void setLayerVisible(bool visible);
-    /// Forgets the world on screen (restoring the Mac): the next world choice counts as new.
+    /// Forgets the world on screen (restoring this computer): the next world choice counts as new.
     void clearShownWorldID() { m_shownWorldID.reset(); }
     /// The user's show or hide: hiding remembers the world on screen, showing forgets both marks.
     void userSetLayerVisible(bool visible);
-    /// The user's choice of letting Finder's own desktop icons show; stored.
+    /// The user's choice of letting the file manager's own desktop icons show; stored.
     void setShowsFileManagerDesktopIcons(bool shows);
 
-    /// The stored "finderDesktop.showsOwnIcons" (false when absent), for the Finder icons policy.
+    /// The stored "finderDesktop.showsOwnIcons" (false when absent), for the icons policy.
     bool storedShowsFileManagerIcons() const;
-    /// For the Finder icons policy: whether the Desktop folder may be read: true without an access
+    /// For the icons policy: whether the Desktop folder may be read: true without an access
     /// record, else only while the user allows it and the system has not refused the last read.
     bool folderReadable() const;
     /// For the item store, after each Desktop read: tells the access record whether the system
     /// refused the read; the policy keeps the outcome as its last read and decides again.
     void handleReadOutcome(DesktopReadOutcome outcome);
-    /// For FileManagerDesktopController's draws-icons callback: moves the windows under Finder's icons
-    /// while it draws them.
+    /// For FileManagerDesktopController's draws-icons callback: moves the windows under the file
+    /// manager's icons while it draws them.
     void fileManagerIconsChanged(bool drawsIcons);
 
 Q_SIGNALS:

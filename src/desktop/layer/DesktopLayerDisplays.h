@@ -23,7 +23,8 @@ public:
     virtual void setVisible(bool visible) = 0;
     /// Stops following the screens and closes and forgets every window.
     virtual void teardown() = 0;
-    /// Whether Finder draws its own desktop icons; the windows go under them while it does.
+    /// Whether the file manager draws its own desktop icons; the windows go under them while it
+    /// does.
     virtual void setFileManagerDrawsIcons(bool draws) = 0;
 };
 

@@ -17,8 +17,8 @@ class DesktopWindow final : public QWidget
 {
     Q_OBJECT
 public:
-    /// The window level of the desktop icons, and the one under them for while Finder draws its
-    /// own icons. Kept as numbers only: X11 stacks desktop windows by their type.
+    /// The window level of the desktop icons, and the one under them for while the file manager
+    /// draws its own icons. Kept as numbers only: X11 stacks desktop windows by their type.
     static constexpr int desktopIconLevel = -2147483603;
     static constexpr int underFileManagerIconsLevel = desktopIconLevel - 1;
 

@@ -35,7 +35,8 @@ public:
     int windowLevel() const { return m_windowLevel; }
     const DesktopLayerContext &context() const { return m_context; }
 
-    /// The number of Desktop items the primary display shows: 0 while Finder draws its own icons.
+    /// The number of Desktop items the primary display shows: 0 while the file manager draws its
+    /// own icons.
     qsizetype itemCount() const;
     /// `style` unchanged unless this is the primary display and its grid has fewer free slots
     /// than items: then icon, cell and gap shrink by steps of 0.9 until the grid holds them all,

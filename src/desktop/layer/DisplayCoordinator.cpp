@@ -116,7 +116,8 @@ void DisplayCoordinator::setFileManagerDrawsIcons(bool draws)
                             : DesktopWindow::desktopIconLevel;
     for (auto &[displayID, display] : m_displays)
         display.window->setLevel(level);
-    qCInfo(lcDesktopLayer, "Desktop layer %s Finder's icons", draws ? "under" : "in place of");
+    qCInfo(lcDesktopLayer, "Desktop layer %s the file manager's icons",
+           draws ? "under" : "in place of");
 }
 
 DesktopWindow *DisplayCoordinator::window(quint32 displayID) const

@@ -41,8 +41,8 @@ public:
     void prepareToShow() override;
     void setVisible(bool visible) override;
     void teardown() override;
-    /// Stores the value and moves every window under Finder's icons (or back) when it changed,
-    /// logging it.
+    /// Stores the value and moves every window under the file manager's icons (or back) when it
+    /// changed, logging it.
     void setFileManagerDrawsIcons(bool draws) override;
 
     bool isVisible() const { return m_isVisible; }

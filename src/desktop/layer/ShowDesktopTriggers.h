@@ -72,7 +72,7 @@ private:
 class ShortcutShowDesktop final : public ShowDesktopTriggering
 {
 public:
-    /// A stored shortcut: a macOS virtual key code and Quartz event flags.
+    /// A stored shortcut: a position key code and event flags (see KeyPressPosting::post).
     struct KeyPress
     {
         quint16 keyCode = 0;

@@ -24,7 +24,7 @@ bool readBackMatches(std::optional<bool> asked, const QVariant &readBack)
     const bool readable = PreferenceValues::isNumber(readBack)
         || readBack.typeId() == QMetaType::QString;
     if (!asked)
-        return !readable; // a value of a type Finder cannot read counts as removed
+        return !readable; // a value of a type the preference cannot hold counts as removed
     return readable && PreferenceValues::toBool(readBack) == asked;
 }
 
@@ -61,8 +61,8 @@ bool FileManagerDesktopController::writeCreateDesktop(std::optional<bool> value)
 {
     for (int attempt = 1; attempt <= 2; ++attempt) {
         m_preferences.setCreateDesktop(value);
-        // Twice: the first pushes our write out, the second reads in what Finder's own process
-        // may have written over it meanwhile. A synchronize that fails means the value never
+        // Twice: the first pushes our write out, the second reads in what another process may
+        // have written over it meanwhile. A synchronize that fails means the value never
         // left this process, so the attempt fails whatever the in-memory read-back says.
         const bool synchronized = m_preferences.synchronize();
         const bool resynchronized = m_preferences.synchronize();
@@ -70,7 +70,8 @@ bool FileManagerDesktopController::writeCreateDesktop(std::optional<bool> value)
             && readBackMatches(value, m_preferences.copyCreateDesktop()))
             return true;
         qCWarning(lcDesktopLayer,
-                  "Finder's desktop preference read back wrong after writing (attempt %d)",
+                  "The file manager's desktop preference read back wrong after writing "
+                  "(attempt %d)",
                   attempt);
     }
     return false;
@@ -88,10 +89,11 @@ void FileManagerDesktopController::hide()
     const std::optional<bool> current = m_preferences.createDesktop();
     const bool falseIsOurs = current == false && m_recordStore.brivelWroteFalse();
     // A false Brivel left behind (its revival did not verify) is not the user's setting: record
-    // Finder's default, so that restoring turns the icons back on.
+    // the default, so that restoring turns the icons back on.
     const FileManagerDesktopRecord record{falseIsOurs ? std::nullopt : current};
     if (!m_recordStore.save(record)) {
-        qCWarning(lcDesktopLayer, "Could not record Finder's desktop setting; not changing it");
+        qCWarning(lcDesktopLayer,
+                  "Could not record the file manager's desktop setting; not changing it");
         return;
     }
     // As on the host: the way back exists before the first write.
@@ -103,14 +105,14 @@ void FileManagerDesktopController::hide()
         m_recordStore.setBrivelWroteFalse(true);
         if (!writeCreateDesktop(false)) {
             if (m_preferences.createDesktop() == false) {
-                qCWarning(lcDesktopLayer, "Finder's desktop is off though the write didn't verify; "
-                                          "Brivel keeps its record to restore it");
+                qCWarning(lcDesktopLayer, "The file manager's desktop is off though the write "
+                                          "didn't verify; Brivel keeps its record to restore it");
                 setIsHiddenByBrivel(true);
                 setFileManagerDrawsIcons(false);
                 m_relauncher.relaunch();
             } else {
-                qCWarning(lcDesktopLayer,
-                          "Finder's desktop preference did not change; leaving Finder alone");
+                qCWarning(lcDesktopLayer, "The file manager's desktop preference did not change; "
+                                          "leaving the file manager alone");
                 m_recordStore.remove();
                 m_recordStore.setBrivelWroteFalse(false);
                 setIsHiddenByBrivel(false);
@@ -122,7 +124,7 @@ void FileManagerDesktopController::hide()
 
     setIsHiddenByBrivel(true);
     setFileManagerDrawsIcons(false);
-    qCInfo(lcDesktopLayer, "Turned off Finder's desktop (original value: %s)",
+    qCInfo(lcDesktopLayer, "Turned off the file manager's desktop (original value: %s)",
            valueText(record.originalCreateDesktop));
 }
 
@@ -142,7 +144,7 @@ void FileManagerDesktopController::restore()
     const std::optional<bool> original = record->originalCreateDesktop;
     if (!writeCreateDesktop(original)) {
         qCWarning(lcDesktopLayer,
-                  "Could not restore Finder's desktop preference; will retry next time");
+                  "Could not restore the file manager's desktop preference; will retry next time");
         return;
     }
 
@@ -151,7 +153,7 @@ void FileManagerDesktopController::restore()
     m_recordStore.setBrivelWroteFalse(false);
     setIsHiddenByBrivel(false);
     setFileManagerDrawsIcons(drawsWhenOn(original.value_or(true)));
-    qCInfo(lcDesktopLayer, "Restored Finder's desktop (value: %s)", valueText(original));
+    qCInfo(lcDesktopLayer, "Restored the file manager's desktop (value: %s)", valueText(original));
     m_relauncher.relaunch();
 }
 
@@ -162,7 +164,8 @@ void FileManagerDesktopController::hideOnHost()
     if (values)
         record.host = std::move(*values);
     if (!values || !m_recordStore.save(record)) {
-        qCWarning(lcDesktopLayer, "Could not record Finder's desktop setting; not changing it");
+        qCWarning(lcDesktopLayer,
+                  "Could not record the file manager's desktop setting; not changing it");
         return;
     }
     // The way back (the restore agent) is set up as soon as the record is on disk, before any
@@ -171,16 +174,16 @@ void FileManagerDesktopController::hideOnHost()
     if (!m_host->apply()) {
         record.host = HostTakeover::giveBack(m_host->settings(), record.host);
         if (record.host.isEmpty()) {
-            qCWarning(lcDesktopLayer,
-                      "Finder's desktop preference did not change; leaving Finder alone");
+            qCWarning(lcDesktopLayer, "The file manager's desktop preference did not change; "
+                                      "leaving the file manager alone");
             m_recordStore.remove();
             setIsHiddenByBrivel(false);
             return;
         }
         // Part of it is off and could not be put back: keep what is left to restore.
         m_recordStore.save(record);
-        qCWarning(lcDesktopLayer, "Finder's desktop is off though the write didn't verify; "
-                                  "Brivel keeps its record to restore it");
+        qCWarning(lcDesktopLayer, "The file manager's desktop is off though the write didn't "
+                                  "verify; Brivel keeps its record to restore it");
     }
     setIsHiddenByBrivel(true);
     setFileManagerDrawsIcons(false);
@@ -200,7 +203,7 @@ void FileManagerDesktopController::restoreOnHost(FileManagerDesktopRecord record
     if (!m_host || !record.host.isEmpty()) {
         m_recordStore.save(record);
         qCWarning(lcDesktopLayer,
-                  "Could not restore Finder's desktop preference; will retry next time");
+                  "Could not restore the file manager's desktop preference; will retry next time");
         return;
     }
     m_recordStore.remove();
@@ -221,16 +224,18 @@ void FileManagerDesktopController::reviveOrphaned()
         return;
     }
 
-    // Without the marker this false is not Brivel's: the user (or another tool) turned Finder's
-    // desktop off, and that choice is theirs to keep.
+    // Without the marker this false is not Brivel's: the user (or another tool) turned the file
+    // manager's desktop off, and that choice is theirs to keep.
     if (!m_recordStore.brivelWroteFalse()) {
-        qCInfo(lcDesktopLayer, "Finder's desktop is off by the user's own setting; leaving it off");
+        qCInfo(lcDesktopLayer,
+               "The file manager's desktop is off by the user's own setting; leaving it off");
         setFileManagerDrawsIcons(false);
         return;
     }
 
     qCWarning(lcDesktopLayer,
-              "Finder's desktop was off with nothing of Brivel's hiding it; turning it back on");
+              "The file manager's desktop was off with nothing of Brivel's hiding it; turning it "
+              "back on");
     if (writeCreateDesktop(std::nullopt)) {
         m_recordStore.setBrivelWroteFalse(false);
         m_relauncher.relaunch();

@@ -14,8 +14,9 @@ class FileManagerPreferencesAccessing;
 class HostTakeover;
 class ProgramRelaunching;
 
-/// Hides Finder's own desktop icons while Brivel's desktop layer shows the Desktop, and gives
-/// the user's "CreateDesktop" back afterwards. The record in the user defaults is the memory,
+/// Hides the file manager's own desktop icons while Brivel's desktop layer shows the Desktop, and
+/// gives the user's settings back afterwards: those of the session's file manager (through its
+/// HostTakeover), else the stand-in "CreateDesktop". The record in the user defaults is the memory,
 /// across launches and crashes, that the icons are hidden by Brivel. Main thread.
 ///
 /// The preferences and the relauncher are not owned and must outlive the controller.
@@ -23,8 +24,8 @@ class FileManagerDesktopController final : public QObject
 {
     Q_OBJECT
 public:
-    /// Starts hidden when the store holds a record (a damaged one too). Finder is taken to draw
-    /// its icons unless a record exists or "CreateDesktop" reads false.
+    /// Starts hidden when the store holds a record (a damaged one too). The file manager is taken
+    /// to draw its icons unless a record exists or "CreateDesktop" reads false.
     FileManagerDesktopController(FileManagerPreferencesAccessing &preferences, ProgramRelaunching &relauncher,
                             FileManagerDesktopRecordStore recordStore, QObject *parent = nullptr);
     ~FileManagerDesktopController() override;
@@ -33,7 +34,7 @@ public:
     /// An equal value changes nothing; a different one is stored, onHiddenChange is called and
     /// isHiddenByBrivelChanged emitted, in that order.
     void setIsHiddenByBrivel(bool hidden);
-    /// Whether Finder draws its desktop icons, as far as Brivel knows.
+    /// Whether the file manager draws its desktop icons, as far as Brivel knows.
     bool fileManagerDrawsIcons() const { return m_fileManagerDrawsIcons; }
     /// As setIsHiddenByBrivel, with onDrawsIconsChange given the new value.
     void setFileManagerDrawsIcons(bool draws);
@@ -48,14 +49,14 @@ public:
         m_onDrawsIconsChange = std::move(action);
     }
 
-    /// Records the current value and turns Finder's icons off. Does nothing when already hidden;
-    /// changes nothing when the record cannot be written.
+    /// Records the current value and turns the file manager's icons off. Does nothing when already
+    /// hidden; changes nothing when the record cannot be written.
     void hide();
     /// Writes the recorded value back and deletes the record once it verified; keeps the record
     /// for a later attempt when it did not. Without a record, repairs an orphaned false.
     void restore();
-    /// For Finder's icons found off with no record: turns them back on only when the false is
-    /// Brivel's own (its marker is set); a false the user chose is left alone.
+    /// For the file manager's icons found off with no record: turns them back on only when the
+    /// false is Brivel's own (its marker is set); a false the user chose is left alone.
     void reviveOrphaned();
 
     /// The session file manager's own desktop icons, when it draws them (`host` must outlive

@@ -72,8 +72,8 @@ std::optional<FileManagerDesktopRecord> FileManagerDesktopRecordStore::load() co
 bool FileManagerDesktopRecordStore::save(const FileManagerDesktopRecord &record)
 {
     m_defaults->set(RecordKey, QJsonDocument(record.toJson()).toJson(QJsonDocument::Compact));
-    // The record must be on disk before Finder is changed: after a crash it is all that tells
-    // the restore agent what to give back. The defaults keep a value that failed to write in
+    // The record must be on disk before the file manager is changed: after a crash it is all that
+    // tells the restore agent what to give back. The defaults keep a value that failed to write in
     // memory, so confirm the write and drop the record when it did not land.
     if (m_defaults->synchronize())
         return true;

@@ -13,7 +13,7 @@ namespace brivel {
 
 class Preferences;
 
-/// Finder's "CreateDesktop" as it was before Brivel hid Finder's desktop icons.
+/// The stand-in "CreateDesktop" as it was before Brivel hid the file manager's desktop icons.
 /// When the session's file manager draws desktop icons of its own, `host` holds its settings
 /// instead (where each lives, its exact value, whether it was set).
 struct FileManagerDesktopRecord
@@ -33,8 +33,8 @@ struct FileManagerDesktopRecord
 };
 
 /// Keeps the record in the app's user defaults under "finderDesktop.record" as Data holding the
-/// record's JSON. While a record exists, Finder's icons are hidden by Brivel and must be given
-/// back. The defaults must outlive the store.
+/// record's JSON. While a record exists, the file manager's icons are hidden by Brivel and must be
+/// given back. The defaults must outlive the store.
 ///
 /// Also keeps the marker "finderDesktop.wroteFalse": set while a false in "CreateDesktop" is
 /// Brivel's own doing, so that a false the user chose is never taken for one Brivel left behind.
@@ -47,7 +47,7 @@ public:
     explicit FileManagerDesktopRecordStore(Preferences &defaults);
 
     /// None when nothing is stored; for data that does not decode, logs an error and answers a
-    /// record without a value, so that restoring it gives Finder its default.
+    /// record without a value, so that restoring it gives the file manager its default.
     std::optional<FileManagerDesktopRecord> load() const;
     /// Stores the record and writes it to disk. False when it could not be written; then no
     /// record is left behind.

@@ -16,7 +16,7 @@ SystemFileManagerPreferences::SystemFileManagerPreferences(PreferenceDomains &do
 
 std::optional<bool> SystemFileManagerPreferences::createDesktop()
 {
-    // Finder, or the user with a terminal, may have changed it since we last looked.
+    // Another process, or the user with an editor, may have changed it since we last looked.
     m_domains.synchronize(Domain);
     return PreferenceValues::toBool(copyCreateDesktop());
 }
@@ -28,8 +28,8 @@ void SystemFileManagerPreferences::setCreateDesktop(std::optional<bool> value)
         return;
     }
     m_domains.setValue(Domain, CreateKey, QVariant());
-    // A copy at the current-host level would outrank the removed one and keep Finder's icons as
-    // they are, so it goes too.
+    // A copy at the current-host level would outrank the removed one and keep the icons as they
+    // are, so it goes too.
     m_domains.setValue(Domain, CreateKey, QVariant(), PreferenceLevel::CurrentHost);
     m_domains.synchronize(Domain, PreferenceLevel::CurrentHost);
 }

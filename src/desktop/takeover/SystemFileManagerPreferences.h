@@ -10,7 +10,7 @@ namespace brivel {
 
 class PreferenceDomains;
 
-/// Finder's "CreateDesktop" preference: whether the file manager draws its own desktop icons.
+/// The stand-in "CreateDesktop" preference: whether the file manager draws its own desktop icons.
 /// The seam FileManagerDesktopController reads and writes through; tests hand it a stand-in.
 class FileManagerPreferencesAccessing
 {

@@ -355,7 +355,7 @@ void DockModel::performMenuCommand(const DockMenuCommand &command, const DockTil
         performObjectCommand(command, tile);
         break;
     case Case::EmptyTrash:
-        // Option (Alt here) held while choosing skips the app's own question, as in Finder.
+        // Alt held while choosing skips the app's own question.
         emptyTrash(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier));
         break;
     }

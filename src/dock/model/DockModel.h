@@ -80,7 +80,7 @@ public:
         std::unique_ptr<DockIconProvider> icons; // owned: made with the model
         DockSizeSettings *sizes = nullptr;       // null in previews
         WindowThumbnails *thumbnails = nullptr;  // null: no thumbnails
-        std::optional<double> systemTileSize;    // Apple's Dock tile size when the model was made
+        std::optional<double> systemTileSize;    // the system dock's icon size, read when made
         /// The system's move to the Trash that drops use; null: into the user's own Trash,
         /// made on first use.
         std::shared_ptr<WorkspaceTrasher> systemTrasher;

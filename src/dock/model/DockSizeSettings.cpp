@@ -36,7 +36,7 @@ double clampedDockSize(double size)
 }
 
 // A size counts only when stored as a number; a text or a Boolean there reads as missing, so a
-// hand-edited "abc" falls back to Apple's Dock instead of becoming 0 and then 16.
+// hand-edited "abc" falls back to the system's dock instead of becoming 0 and then 16.
 std::optional<double> storedDockSize(const Preferences &defaults, const QString &key)
 {
     const QVariant value = defaults.object(key);

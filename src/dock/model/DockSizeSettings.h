@@ -16,7 +16,7 @@ class SystemDockReading;
 class Preferences;
 
 /// The user's size and style options of the Brivel Dock, each stored under a "brivelDock." key
-/// of the user defaults; missing size keys follow Apple's Dock (through `SystemDockReading`).
+/// of the user defaults; missing size keys follow the system's dock (through `SystemDockReading`).
 /// Every field notifies only when an assignment changes it; a plain setter writes nothing and
 /// calls no callback. `onChange` runs after a change of the Dock's size, layout or tiles,
 /// `onStyleChange` after one of the shelf's look or the badges. Main thread; the defaults and the
@@ -66,7 +66,7 @@ public:
     void setOnChange(std::function<void()> callback) { m_onChange = std::move(callback); }
     void setOnStyleChange(std::function<void()> callback) { m_onStyleChange = std::move(callback); }
 
-    /// Apple's Dock tile size (48 when unset), magnification (false) and large size (128), the
+    /// The system dock's icon size (48 when unset), magnification (false) and large size (128), the
     /// sizes clamped to 16…128.
     Values systemDockValues() const;
     /// The three size keys when stored with the right type (sizes clamped), else `fallback`'s.

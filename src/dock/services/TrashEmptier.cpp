@@ -106,11 +106,11 @@ QCoro::Task<bool> TrashEmptier::emptyTrash(bool skipsConfirmation)
         co_return false;
     const bool emptied = co_await emptyWithoutFileManagerWarning(fileManagerWarns);
     if (emptied) {
-        qCInfo(lcDock) << "Emptied the Trash through Finder";
+        qCInfo(lcDock) << "Emptied the Trash through the file manager";
         if (m_deps.onEmptied)
             m_deps.onEmptied();
     } else {
-        qCCritical(lcDock) << "Finder didn't empty the Trash";
+        qCCritical(lcDock) << "The file manager didn't empty the Trash";
     }
     co_return emptied;
 }
@@ -124,7 +124,7 @@ QCoro::Task<bool> TrashEmptier::emptyWithoutFileManagerWarning(bool fileManagerW
         co_return false;
     const bool emptied = co_await fileManager->emptyTrash();
     if (!co_await fileManager->setWarnsBeforeEmptying(true))
-        qCCritical(lcDock) << "Couldn't put Finder's empty-Trash warning back on";
+        qCCritical(lcDock) << "Couldn't put the file manager's empty-Trash warning back on";
     co_return emptied;
 }
 
@@ -183,7 +183,8 @@ QCoro::Task<TrashMoveResult> TrashEmptier::moveToTrash(QList<QUrl> urls)
                 m_deps.onEmptied();
             co_return TrashMoveResult::byFileManager(std::move(urls));
         }
-        qCCritical(lcDock) << "Finder didn't move the dropped items; using the system's move to the Trash";
+        qCCritical(lcDock) << "The file manager didn't move the dropped items; using the "
+                              "system's move to the Trash";
     }
     const std::shared_ptr<WorkspaceTrasher> mover = m_deps.mover;
     const QList<QUrl> moved = co_await mover->moveBySystem(urls);

@@ -13,7 +13,7 @@ namespace brivel {
 class LocationSource;
 class Preferences;
 
-/// The Mac's place for the Dock lights' sunset, kept coarse (to two decimals, about a
+/// This computer's place for the Dock lights' sunset, kept coarse (to two decimals, about a
 /// kilometre): one position at a time, at creation and whenever the lights ask, never a running
 /// stream. The location service is asked only while "dockLights.usesLocation" is on, so nothing
 /// reaches it before the user opts in; an answer without a fix keeps the place known before.

@@ -15,7 +15,7 @@ class DockLightCoordinator;
 class DockLightSettings;
 
 /// The "Dock Lights" settings section: when the Dock's lights switch by themselves. A switch
-/// "Turn lights on at sunset"; while it is on, a switch "Use this Mac's location" and, while
+/// "Turn lights on at sunset"; while it is on, a switch "Use this computer's location" and, while
 /// that one is off, the pickers "Lights on at" and "Lights off at" (hours and minutes); then a
 /// footer on switching lights by hand. Every change is stored at once through the coordinator's
 /// settings (which restart its schedule); turning the location on also asks the coordinator for

@@ -171,7 +171,7 @@ bool SystemDockController::hide()
         = m_preferences->setAutohide(true) && m_preferences->setAutohideDelay(kHiddenDelay);
     if (written) {
         const QString line
-            = QStringLiteral("Hid Apple's Dock (original autohide: %1, delay: %2)")
+            = QStringLiteral("Hid the system's dock (original autohide: %1, delay: %2)")
                   .arg(describe(record.originalAutohide), describe(record.originalAutohideDelay));
         qCInfo(lcDock).noquote() << line;
         m_relauncher->relaunch();
@@ -218,7 +218,7 @@ void SystemDockController::restore()
     }
     m_recordStore.remove();
     setHiddenByBrivel(false);
-    qCInfo(lcDock).noquote() << QStringLiteral("Restored Apple's Dock");
+    qCInfo(lcDock).noquote() << QStringLiteral("Restored the system's dock");
     m_relauncher->relaunch();
 }
 

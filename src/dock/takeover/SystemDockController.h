@@ -15,8 +15,10 @@ class HostTakeover;
 class ProgramRelaunching;
 class SystemDockPreferencesAccessing;
 
-/// Hides Apple's Dock while the Brivel Dock is on, by turning on the Dock's own auto-hide with a
-/// 1000 s delay after recording the user's values, and gives them back. The record's presence is
+/// Hides the system's dock or panels while the Brivel Dock is on, by turning on their own
+/// auto-hide (with a 1000 s delay where they have one) after recording the user's values, and
+/// gives them back: the session desktop's dock or panels through its HostTakeover (Plank, Dash to
+/// Dock, Xfce's and MATE's panels, …), else the stand-in preferences. The record's presence is
 /// what `isHiddenByBrivel` mirrors, across launches too. Main thread; `preferences` and
 /// `relauncher` must outlive the controller.
 class SystemDockController final : public QObject
@@ -29,7 +31,7 @@ public:
     ~SystemDockController() override;
 
     bool isHiddenByBrivel() const { return m_isHiddenByBrivel; }
-    /// Where the record of Apple Dock's own values is kept.
+    /// Where the record of the system dock's own values is kept.
     const SystemDockRecordStore &recordStore() const { return m_recordStore; }
 
     /// Called once right after isHiddenByBrivel changes value, before the signal; not on a set to
@@ -53,9 +55,10 @@ public:
     /// the flag stay for the next attempt.
     void restore();
 
-    /// Apple Dock's pinned apps and folders ("persistent-apps" / "persistent-others" of the map
-    /// as SystemDockReading::persistentApps gives them), in order, Finder first among the apps.
-    /// Tiles that cannot be read, repeat a path or are Finder again are skipped.
+    /// The system dock's pinned apps and folders ("persistent-apps" / "persistent-others" of the
+    /// map as SystemDockReading::persistentApps gives them), in order, the file manager's tile
+    /// ("com.apple.finder") first among the apps. Tiles that cannot be read, repeat a path or are
+    /// the file manager's again are skipped.
     static DockPinList readPinnedItems(const QVariantMap &persistentApps);
 
 Q_SIGNALS:

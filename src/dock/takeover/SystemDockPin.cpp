@@ -71,7 +71,7 @@ std::optional<QVariantList> readTiles(const PreferenceDomains &domains)
         // Treating a damaged value as an empty list and writing our one tile over it would throw
         // away every app the user pinned. Leaving it alone costs only our own tile.
         qCWarning(lcDock).noquote() << QStringLiteral(
-            "Apple's Dock's pinned apps are not a list; leaving them as they are");
+            "The system dock's pinned apps are not a list; leaving them as they are");
         return std::nullopt;
     }
     // Elements that are not tiles stay in the list untouched: they are the Dock's, not ours.
@@ -88,7 +88,7 @@ bool writeTiles(PreferenceDomains &domains, const QVariantList &tiles, ProgramRe
     if (!domains.synchronize(domain)
         || !TypedJson::sameValue(domains.copyValue(domain, kPersistentApps), written)) {
         qCWarning(lcDock).noquote() << QStringLiteral(
-            "Apple's Dock's pinned apps did not take the change; not restarting it");
+            "The system dock's pinned apps did not take the change; not restarting it");
         return false;
     }
     relauncher.relaunch();
@@ -208,7 +208,7 @@ bool pinInSystemDock(PreferenceDomains &domains, const QUrl &appUrl,
     const std::optional<QVariantList> changed = pinningApp(*tiles, appUrl, bundleIdentifier);
     if (!changed || !writeTiles(domains, *changed, relauncher))
         return false;
-    qCInfo(lcDock).noquote() << QStringLiteral("Pinned Brivel in Apple's Dock");
+    qCInfo(lcDock).noquote() << QStringLiteral("Pinned Brivel in the system's dock");
     return true;
 }
 

@@ -59,8 +59,8 @@ std::optional<QVariantList> removingApp(const QVariantList &tiles, const QUrl &a
 /// that is present but not a list is never overwritten: the operation logs a warning and writes
 /// nothing. Nothing is reported as an error. Main thread.
 
-/// Pins the app; logs "Pinned Brivel in Apple's Dock". True only when a new list was written and
-/// read back.
+/// Pins the app; logs "Pinned Brivel in the system's dock". True only when a new list was written
+/// and read back.
 bool pinInSystemDock(PreferenceDomains &domains, const QUrl &appUrl,
                     const QString &bundleIdentifier, ProgramRelaunching &relauncher);
 /// Points the app's existing tile at `appUrl` after the app moved; does nothing when no tile

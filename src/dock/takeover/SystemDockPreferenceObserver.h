@@ -9,9 +9,9 @@ namespace brivel {
 
 class PreferenceDomains;
 
-/// Tells its owner when Apple Dock's "orientation", "tilesize" or "autohide" changes in the
-/// "com.apple.dock" domain. Every change notification queues one call of `onChange` on this
-/// object's thread (create it on the main thread); a burst of three changes gives three calls,
+/// Tells its owner when the system dock's "orientation", "tilesize" or "autohide" changes in the
+/// stand-in "com.apple.dock" domain. Every change notification queues one call of `onChange` on
+/// this object's thread (create it on the main thread); a burst of three changes gives three calls,
 /// never merged. Calls still queued when the observer is destroyed are dropped, and nothing is
 /// called afterwards. Destroy it on its own thread (deleteLater from elsewhere).
 class SystemDockPreferenceObserver final : public QObject

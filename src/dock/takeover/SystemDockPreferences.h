@@ -12,7 +12,7 @@ namespace brivel {
 
 class PreferenceDomains;
 
-/// Apple Dock's auto-hide settings as the controller that hides the Dock needs them: the two
+/// The system dock's auto-hide settings as the controller that hides it needs them: the two
 /// reads and the two verified writes. Main thread.
 class SystemDockPreferencesAccessing
 {
@@ -31,7 +31,8 @@ public:
     virtual bool setAutohideDelay(std::optional<double> value) = 0;
 };
 
-/// Apple Dock's settings as the Brivel Dock reads them to match it. Reads never fail. Main thread.
+/// The system dock's settings as the Brivel Dock reads them to match it. Reads never fail. Main
+/// thread.
 class SystemDockReading
 {
 public:

@@ -37,8 +37,8 @@ struct SystemDockRecord
 };
 
 /// Keeps the record under the user-defaults key "systemDock.record" as Data holding its JSON. The
-/// record's presence is the program's memory, across crashes and launches, that Apple's Dock is
-/// hidden by it. `defaults` must outlive the store.
+/// record's presence is the program's memory, across crashes and launches, that the system's dock
+/// is hidden by it. `defaults` must outlive the store.
 class SystemDockRecordStore
 {
 public:

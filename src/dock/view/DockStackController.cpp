@@ -46,7 +46,7 @@ void DockStackController::finishListing(const QUrl &folder, const DockStackListi
         // The folder's own window shows what can be shown (nothing when it is gone); the
         // window controller learns through onClose that no stack stands for the tile.
         m_openFolder.reset();
-        qCCritical(lcDock, "Could not list a dock folder: %s; opening it in Finder",
+        qCCritical(lcDock, "Could not list a dock folder: %s; opening it in the file manager",
                    qUtf8Printable(*listing.error));
         m_workspace.openURL(folder);
         if (onClose)

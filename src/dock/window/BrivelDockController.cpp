@@ -58,10 +58,10 @@ void BrivelDockController::start()
         return;
     }
 
-    // A record means an earlier run hid Apple's Dock and never gave it back (a crash, a kill):
-    // the user decides whatever the stored switch says.
+    // A record means an earlier run hid the system's dock and never gave it back (a crash, a
+    // kill): the user decides whatever the stored switch says.
     qCInfo(lcDock).noquote()
-        << QStringLiteral("Apple's Dock was left hidden by a previous session");
+        << QStringLiteral("The system's dock was left hidden by a previous session");
     const ConfirmationRequest question{
         QStringLiteral("Restore the system dock?"),
         QStringLiteral("Brivel didn’t quit normally last time, so your desktop’s own dock or "
@@ -79,7 +79,8 @@ void BrivelDockController::start()
         defaults.set(enabledKey(), false);
         return;
     }
-    // Apple's Dock is still hidden under the old record, so hiding again would only restart it.
+    // The system's dock is still hidden under the old record, so hiding it again would only
+    // restart it.
     defaults.set(enabledKey(), true);
     setUpDock();
 }
@@ -169,10 +170,10 @@ void BrivelDockController::setEnabled(bool on)
         defaults.set(enabledKey(), true);
         return;
     }
-    // Both Docks at once would stack at the same edge; without Apple's out of the way ours stays
-    // off and the stored switch is left as it was.
+    // Both docks at once would stack at the same edge; without the system's out of the way ours
+    // stays off and the stored switch is left as it was.
     qCCritical(lcDock).noquote()
-        << QStringLiteral("Could not prepare Apple's Dock; leaving the Brivel Dock off");
+        << QStringLiteral("Could not prepare the system's dock; leaving the Brivel Dock off");
     tearDownDock();
 }
 
@@ -256,8 +257,8 @@ void BrivelDockController::adoptSystemVisibilityMode()
 
 DockVisibilityMode BrivelDockController::systemVisibilityMode() const
 {
-    // While an earlier hide is recorded, Apple's current auto-hide is ours; the record holds the
-    // user's own choice. A damaged record has no values and counts as "always show".
+    // While an earlier hide is recorded, the system dock's current auto-hide is ours; the record
+    // holds the user's own choice. A damaged record has no values and counts as "always show".
     bool autohide = false;
     if (const std::optional<SystemDockRecord> record = m_deps.systemDock->recordStore().load())
         autohide = record->originalAutohide.value_or(false);

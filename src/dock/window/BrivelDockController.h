@@ -27,11 +27,11 @@ class SystemDockReading;
 class Preferences;
 class WindowThumbnailSettings;
 
-/// Switches the Brivel Dock on and off: asks for consent once, loads the pins (importing Apple's
-/// Dock items the first time), builds the model and the window controller, and hides Apple's Dock
-/// while the Dock is up; turning off undoes it and gives Apple's Dock back. Keeps the visibility
-/// mode and which world the user turned the Dock off for. One per app; main thread; logs in the
-/// "Dock" category.
+/// Switches the Brivel Dock on and off: asks for consent once, loads the pins (importing the
+/// system dock's items the first time), builds the model and the window controller, and hides the
+/// system's dock while the Dock is up; turning off undoes it and gives the system's dock back.
+/// Keeps the visibility mode and which world the user turned the Dock off for. One per app; main
+/// thread; logs in the "Dock" category.
 ///
 /// User defaults: "brivelDock.enabled", "brivelDock.consented", "brivelDock.userOffForWorld",
 /// "brivelDock.visibility". Signals fire only on a real change.
@@ -61,7 +61,7 @@ public:
         MonitorSwitch running; // the running-apps monitor
         MonitorSwitch trash;   // the Trash monitor
         DockSizeSettings *sizes = nullptr;
-        /// Builds the Dock model from the pins, Apple's Dock edge and its tile size (if set).
+        /// Builds the Dock model from the pins, the system dock's edge and its icon size (if set).
         std::function<std::unique_ptr<DockModel>(DockPinList, DockOrientation,
                                                  std::optional<double>)>
             makeModel;
@@ -74,7 +74,7 @@ public:
     static QString userOffForWorldKey() { return QStringLiteral("brivelDock.userOffForWorld"); }
     static QString visibilityKey() { return QStringLiteral("brivelDock.visibility"); }
 
-    /// Down, with no model and windows; the mode is the stored one, else Apple's Dock's own
+    /// Down, with no model and windows; the mode is the stored one, else the system dock's own
     /// auto-hide choice from before this app changed it. Writes nothing.
     explicit BrivelDockController(Dependencies dependencies, QObject *parent = nullptr);
     ~BrivelDockController() override;
@@ -95,8 +95,8 @@ public:
     /// Answers the id of the world on screen (none when there is none); set by the composition.
     void setCurrentWorldID(std::function<std::optional<QString>()> currentWorldID);
 
-    /// At launch: brings the Dock up when it was on, or, when Apple's Dock was left hidden by an
-    /// earlier run, asks whether to give it back.
+    /// At launch: brings the Dock up when it was on, or, when the system's dock was left hidden by
+    /// an earlier run, asks whether to give it back.
     void start();
     /// A world was applied: turns the Dock on (without the consent question) unless the user
     /// turned it off for this world. Returns `isEnabled` afterwards; false when it did nothing.
@@ -106,10 +106,10 @@ public:
     void setEnabledByUser(bool on) override;
     /// Stores the mode and hands it to the windows, animated; an equal mode does nothing.
     void setVisibilityMode(DockVisibilityMode mode) override;
-    /// Restoring the Mac: forgets the off-for-world record, and when the Dock is up takes it
-    /// down, gives Apple's Dock back and stores the Dock as off.
+    /// Restoring this computer: forgets the off-for-world record, and when the Dock is up takes
+    /// it down, gives the system's dock back and stores the Dock as off.
     void turnOff();
-    /// Takes the Dock down without touching "brivelDock.enabled" or Apple's Dock (on quit).
+    /// Takes the Dock down without touching "brivelDock.enabled" or the system's dock (on quit).
     /// Safe when the Dock is down.
     void tearDownDock();
 

@@ -41,9 +41,9 @@ class WorkspaceEvents;
 
 /// Puts the Brivel Dock on screen: while on it owns one `DockPanel` holding the Dock's view and
 /// one `DockEdgeWindow` (the hot zone of a hidden Dock), places them on the primary display at
-/// the edge Apple's Dock uses, keeps the Dock's reserved space (`DockReservation` and, in
+/// the edge the system's dock uses, keeps the Dock's reserved space (`DockReservation` and, in
 /// `alwaysShow`, the panel's strut) up to date, and follows screens, workspace changes, menus
-/// and Apple's Dock settings, and opens and closes the folder stacks of its tiles (one at a
+/// and the system dock's settings, and opens and closes the folder stacks of its tiles (one at a
 /// time) and the fan of the Minimized Windows tile. When it shows or hides is `DockAutoHide`'s.
 ///
 /// Made per Dock model each time the Dock comes up and dropped after `off`; never reused after
@@ -55,7 +55,7 @@ class DockWindowController final : public QObject,
     Q_OBJECT
 public:
     /// Collaborators, not owned; all must outlive the controller. `preferences` may be null (no
-    /// observer of Apple's Dock settings), and so may `workspaceEvents` (nothing calls
+    /// observer of the system dock's settings), and so may `workspaceEvents` (nothing calls
     /// `workspaceChanged` then) and `mouseMonitor` (a press in another app's window then leaves
     /// an open stack open).
     struct Dependencies

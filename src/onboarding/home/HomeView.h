@@ -61,7 +61,7 @@ public:
         bool hasTray = true; // where no tray shows, the footer tells how to come back instead
     };
 
-    // Tighter than a page of native macOS controls would need: the controls here are taller, and
+    // Tighter than a page of standard controls would need: the controls here are taller, and
     // on a 1080-line screen less the Dock's band My Worlds' first row must still show unscrolled.
     static constexpr int spacing = 12;
     static constexpr int margin = 20;

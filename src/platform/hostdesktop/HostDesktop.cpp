@@ -704,7 +704,7 @@ std::optional<HostShortcut> showDesktopShortcut(const HostDesktopSession &sessio
 
 std::optional<HostKeyPress> keyPressForAccelerator(const QString &accelerator)
 {
-    // Quartz event flag bits, as stored shortcuts keep them.
+    // Event-flag bits, as stored shortcuts keep them.
     static const QList<std::pair<QStringList, quint64>> modifiers = {
         {{QStringLiteral("primary"), QStringLiteral("control"), QStringLiteral("ctrl"),
           QStringLiteral("ctl")},

@@ -21,8 +21,9 @@ struct KeyGrabResult
 };
 
 /// Holds at most one key combination for the whole desktop session, whatever window has the
-/// focus, and reports its presses. Combinations are given as a macOS virtual key code and Carbon
-/// modifier bits (⌘ 0x100, ⇧ 0x200, ⌥ 0x800, ⌃ 0x1000); the implementation translates them.
+/// focus, and reports its presses. Combinations are given as a position key code (see
+/// HotKeyShortcut) and hot-key modifier bits (⌘ 0x100, ⇧ 0x200, ⌥ 0x800, ⌃ 0x1000); the
+/// implementation translates them.
 /// Destroying a grabber releases what it holds and stops listening. Main thread.
 class KeyGrabbing : public QObject
 {

@@ -10,8 +10,10 @@ namespace brivel {
 /// The level of a domain a value lives at: for every host, or for this host only.
 enum class PreferenceLevel { AnyHost, CurrentHost };
 
-/// The system's per-user preference domains ("com.apple.dock", "com.apple.finder",
-/// "com.apple.symbolichotkeys", …) that other programs own and Brivel reads and changes.
+/// The per-user preference domains ("com.apple.dock", "com.apple.finder",
+/// "com.apple.symbolichotkeys", …) Brivel reads and changes where the session's desktop keeps no
+/// setting of its own (in the app: FilePreferenceDomains' typed JSON files, one per domain and
+/// level, which other programs may write too).
 ///
 /// Values keep their stored type: bool, qint64, double, QString, QByteArray (data), QDateTime
 /// (date), QVariantList and QVariantMap of those. A string "yes" stays a string; callers apply

@@ -59,7 +59,7 @@ Attributes attributesFor(const SecretKey &key)
     return table;
 }
 
-// Maps libsecret and D-Bus failures onto the Keychain's status numbering. Only the error's domain,
+// Maps libsecret and D-Bus failures onto SecretBackend's status codes. Only the error's domain,
 // code and message are logged; none of them carries a value.
 qint32 statusFor(const GError *error, const char *operation)
 {

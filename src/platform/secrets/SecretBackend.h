@@ -9,7 +9,7 @@
 
 namespace brivel {
 
-/// What names one stored secret: the pair is unique in the store, like a generic-password item.
+/// What names one stored secret: the pair of attributes is unique in the store.
 struct SecretKey
 {
     QString service;
@@ -18,15 +18,15 @@ struct SecretKey
     friend bool operator==(const SecretKey &, const SecretKey &) = default;
 };
 
-/// The user's secret store, reduced to what a keychain item needs. Every call is synchronous and
+/// The user's secret store, reduced to what a keyring item needs. Every call is synchronous and
 /// may block (a Secret Service may show an unlock prompt); implementations are safe to call from
-/// any thread. Answers carry 32-bit status codes in the Keychain's numbering, so a caller's
+/// any thread. Answers carry 32-bit status codes of one fixed numbering (below), so a caller's
 /// "failed with status N" means the same on every backend. A value only ever travels between the
 /// caller and the store: backends never log, show or write it anywhere else.
 class SecretBackend
 {
 public:
-    /// Status codes (a subset of the Keychain's).
+    /// Status codes; every libsecret or D-Bus failure maps onto one of them.
     static constexpr qint32 success = 0;
     static constexpr qint32 itemNotFound = -25300;
     static constexpr qint32 notAvailable = -25291;          // no secret store could be reached

@@ -29,10 +29,10 @@ public:
 
     /// Whether synthetic key presses can be sent at all (a display with the XTest extension).
     virtual bool canPost() const = 0;
-    /// Presses and releases the key with the modifiers held. `keyCode` is a macOS virtual key
-    /// code and `modifierFlags` uses the bit layout of Quartz event flags, as stored shortcuts
-    /// keep them. False when nothing was sent: no display, or a key or modifier this keyboard
-    /// cannot produce.
+    /// Presses and releases the key with the modifiers held. `keyCode` is a position key code
+    /// (see HotKeyShortcut) and `modifierFlags` uses the event-flag bits stored shortcuts keep
+    /// (⌃ 0x40000, ⌥ 0x80000, ⇧ 0x20000, ⌘ 0x100000). False when nothing was sent: no display, or
+    /// a key or modifier this keyboard cannot produce.
     virtual bool post(quint16 keyCode, quint64 modifierFlags) = 0;
 };
 

@@ -12,7 +12,7 @@ namespace brivel {
 
 quint32 x11KeysymForMacKeyCode(quint32 macKeyCode)
 {
-    // macOS key codes name positions of an ANSI keyboard, not characters: 5 is the key that
+    // Position key codes name places on an ANSI keyboard, not characters: 5 is the key that
     // types "g" on a US layout. Grabbing by keysym then finds wherever the user's layout has it.
     static const QHash<quint32, quint32> table = {
         {0, XK_a},        {1, XK_s},          {2, XK_d},

@@ -25,7 +25,7 @@ namespace brivel {
 
 namespace {
 
-// Quartz event flag bits and the key that produces each here. Caps lock, the numeric-pad and
+// The stored event-flag bits and the key that produces each here. Caps lock, the numeric-pad and
 // help bits and the function-key flag describe the key rather than a held modifier.
 constexpr std::pair<quint64, KeySym> kModifiers[] = {
     {0x40000, XK_Control_L}, // control

@@ -351,7 +351,7 @@ void CustomizeView::addClassicLookSwitch()
 
 void CustomizeView::addFileManagerSwitch()
 {
-    // Only a folder the Finder feature could pick, and only while it picks folders one by one.
+    // Only a folder the file-manager icons could pick, and only while it picks folders one by one.
     if (!m_inputs.fileManager || m_inputs.target.kind != CustomizeTarget::Kind::Folder
         || !m_inputs.target.item)
         return;

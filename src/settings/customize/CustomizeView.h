@@ -21,7 +21,8 @@ class PhotoPicking;
 /// world): a grouped form headed Customize “<name>” with the options the target's own layer
 /// allows, and a second section with the reset button. It keeps no state of its own: every row
 /// shows the value resolved from `inputs.customization` and writes straight through it, and all
-/// rows re-resolve when the overrides, the Finder settings or the Animated switch change. Asks
+/// rows re-resolve when the overrides, the file-manager icon settings or the Animated switch
+/// change. Asks
 /// for at least 480 wide. Main thread.
 class CustomizeView final : public QWidget
 {

@@ -19,7 +19,7 @@ class GlobalHotKey;
 /// object size" and "Dock width"; a collapsed "Advanced" part with "Magnification", "Magnified
 /// size", "Freestanding painted objects" and "Show Brivel in Dock"; then "Shelf", "Shelf edge",
 /// "Badges", "Hop for attention", "Clean shelf" and the presets "Showcase", "Large Objects" and
-/// "Match Apple's Dock". Every control shows the settings' value as it is now and writes through
+/// "Match System Dock". Every control shows the settings' value as it is now and writes through
 /// their operations; a control that makes no sense in the current state is disabled. The help of
 /// "Show Brivel in Dock" names the zuda rur's shortcut in force (`wishBarHotKey`, the default
 /// when null). The settings and the hot key must outlive the rows. Main thread.

@@ -9,9 +9,9 @@ namespace brivel {
 
 class FileManagerFolderIconSettings;
 
-/// The group "Finder": whether painted folder pictures also become the folders' icons in the
-/// file manager ("Show folder pictures in the file manager": off, the Desktop's folders, or the folders
-/// the user picks), set through the settings' `setMode` on every pick. Follows changes made
+/// The group "File Manager": whether painted folder pictures also become the folders' icons in the
+/// file manager ("Show folder pictures in the file manager": off, the Desktop's folders, or the
+/// folders the user picks), set through the settings' `setMode` on every pick. Follows changes made
 /// elsewhere. The settings must outlive the section. Main thread.
 class FileManagerSection final : public SettingsGroup
 {

@@ -342,7 +342,7 @@ void SettingsView::syncDesktop()
     }
     m_macIconsWarning->setText(
         fileManagerIconsWarningText(GlobalHotKey::shortcutText(m_in.dock->hotKey(), HotKeyAction::brivelDock())));
-    // Finder's lowest row can only hide behind a Dock that is up.
+    // The file manager's lowest row of icons can only hide behind a Dock that is up.
     m_macIconsWarning->setVisible(shows && m_in.dock->isEnabled());
 }
 

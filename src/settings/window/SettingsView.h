@@ -33,7 +33,7 @@ class WorldsController;
 /// each control showing its owner's value as it is now and writing through the owner. Groups,
 /// top to bottom: "Version", "Keyboard Shortcuts", the desktop icon defaults ("Desktop" and
 /// "Folders & Files"), "Desktop", "Brivel Dock", "Living Worlds & Power", "Living Light",
-/// "Finder", "Weather Effects", "Showcase", "Zir Oz Ar Ur", "My Worlds & Library", "Dock
+/// "File Manager", "Weather Effects", "Showcase", "Zir Oz Ar Ur", "My Worlds & Library", "Dock
 /// Lights", the login group and "Permissions"; a group whose collaborator is missing (most come
 /// from the theme controller) is left out. The only value written here
 /// directly is "showcase.newWorlds". Each showing refreshes the login item's state; the window
