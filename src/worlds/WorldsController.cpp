@@ -176,7 +176,10 @@ void WorldsController::readThumbnail(const QString &id)
     if (path.isEmpty() || m_reads.contains(id))
         return;
     if (!QFileInfo::exists(path)) {
-        queueThumbnail(id);
+        // A card painted while its thumbnail is being made waits for that one: rendering it
+        // again would read and decode the world's painting a second time.
+        if (id != m_thumbnailUnderWay)
+            queueThumbnail(id);
         return;
     }
     const quint64 ticket = ++m_lastRead;
@@ -222,9 +225,11 @@ QCoro::Task<> WorldsController::renderThumbnails(QPointer<WorldsController> self
         const std::optional<World> world = self->m_library->worldForID(id);
         if (!world)
             continue;
+        self->m_thumbnailUnderWay = id;
         const DesktopStyle style = co_await self->m_themes->previewWorld(world->recipe, world->artID);
         if (!self)
             co_return;
+        self->m_thumbnailUnderWay.clear();
         if (self->m_thumbnails->render(style, self->thumbnailPath(id))) {
             self->m_images.remove(id);
             self->m_reads.remove(id);

@@ -114,6 +114,7 @@ private:
     QHash<QString, quint64> m_reads; // the thumbnails being read, by world id: the read's ticket
     quint64 m_lastRead = 0;
     QStringList m_pendingThumbnails;
+    QString m_thumbnailUnderWay; // the world whose thumbnail is being rendered; empty when none
     bool m_isRenderingThumbnails = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include "DesktopLayerFakes.h"
 #include "foundation/ReadableText.h"
+#include "recipe/ThemeArtwork.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -206,6 +207,24 @@ TEST(ReadableDesktopText, AWidgetLookThatReadsEverywhereIsKeptAsTheWorldChoseIt)
     EXPECT_GT(mended.widgetFill.alpha(), standard.widgetFill.alpha());
     EXPECT_EQ(mended.widgetFill.withAlpha(1), standard.widgetFill.withAlpha(1));
     EXPECT_EQ(mended.widgetTextColor, standard.widgetTextColor);
+}
+
+TEST(ReadableDesktopText, AKeptChoiceHoldsNoneOfItsWorldsPictures)
+{
+    // The widgets' choices outlive the world they were made for: its painting must go with it.
+    DesktopStyle style = DesktopStyle::standard();
+    style.widgetFill = ThemeColor(0.2, 0.3, 0.1, 0.7);
+    QImage painting(64, 36, QImage::Format_RGB32);
+    painting.fill(Qt::darkGreen);
+    auto artwork = std::make_shared<const ThemeArtwork>(QStringLiteral("a1"), painting,
+                                                        QMap<IconCategory, QImage>(), ArtAnalysis());
+    const std::weak_ptr<const ThemeArtwork> watched = artwork;
+    style.artwork = std::move(artwork);
+    const ThemeColor chosenFill = ThemedWidgetSurface::readableStyle(style, style.widgetSize).widgetFill;
+    style.artwork.reset();
+    EXPECT_TRUE(watched.expired());
+    // The choice still serves the same look without a painting.
+    EXPECT_EQ(ThemedWidgetSurface::readableStyle(style, style.widgetSize).widgetFill, chosenFill);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -187,20 +188,26 @@ GroundRange plainGround(const DesktopStyle &style)
 
 // Whether `a` and `b` frame a widget alike: neither framed, or both in the same material, shelf
 // and art (the same art is the same object).
-bool sameFrame(const DesktopStyle &a, const DesktopStyle &b)
+// The frame's material and shelf, its picture aside.
+bool sameFrameMaterial(const DesktopStyle &a, const DesktopStyle &b)
 {
     if (!a.widgetFrame || !b.widgetFrame)
         return a.widgetFrame.has_value() == b.widgetFrame.has_value();
     const WidgetFrameTokens &x = *a.widgetFrame;
     const WidgetFrameTokens &y = *b.widgetFrame;
-    return x.material == y.material && x.shelfStyle == y.shelfStyle && x.art == y.art;
+    return x.material == y.material && x.shelfStyle == y.shelfStyle;
 }
 
-// Whether readableStyle reads the same ground and the same colours in `a` and `b`: every field
-// it or the body it paints reads.
+bool sameFrame(const DesktopStyle &a, const DesktopStyle &b)
+{
+    return sameFrameMaterial(a, b) && (!a.widgetFrame || a.widgetFrame->art == b.widgetFrame->art);
+}
+
+// Whether readableStyle reads the same ground and the same colours in `a` and `b`, the frame's
+// picture aside: every other field it or the body it paints reads.
 bool sameReadingGround(const DesktopStyle &a, const DesktopStyle &b)
 {
-    if (!sameFrame(a, b))
+    if (!sameFrameMaterial(a, b))
         return false;
     if (a.widgetFrame) {
         return a.widgetFrame->textColor == b.widgetFrame->textColor
@@ -230,10 +237,14 @@ bool showsBackdrop(const DesktopStyle &style)
     return !style.widgetFrame && style.widgetMaterial == WidgetMaterial::Glass;
 }
 
-// The colours readableStyle chose for one style and size.
+// The colours readableStyle chose for one style and size. The style is kept without its
+// pictures: a choice outlives the world it was made for, and must not keep that world's painting,
+// app symbols, vignettes or frame in memory. The frame's picture, which the choice depends on, is
+// known by identity alone.
 struct ReadableChoice
 {
-    DesktopStyle given;
+    DesktopStyle given; // without pictures
+    std::weak_ptr<const WidgetFrameArt> frameArt;
     QSizeF size;
     ThemeColor fill;
     ThemeColor text;
@@ -253,13 +264,37 @@ std::vector<ReadableChoice> &readableChoices()
 
 constexpr std::size_t kReadableChoicesKept = 8;
 
+DesktopStyle withoutPictures(DesktopStyle style)
+{
+    style.artwork.reset();
+    style.appSymbols.reset();
+    style.sceneFolders.reset();
+    if (style.widgetFrame)
+        style.widgetFrame->art.reset();
+    return style;
+}
+
+std::shared_ptr<const WidgetFrameArt> frameArtOf(const DesktopStyle &style)
+{
+    return style.widgetFrame ? style.widgetFrame->art : nullptr;
+}
+
+bool isChoiceFor(const ReadableChoice &choice, const DesktopStyle &style, QSizeF size)
+{
+    // Compared by owner: the weak pointer keeps the picture's control block, so a picture made
+    // later at the same address is still told apart.
+    const std::shared_ptr<const WidgetFrameArt> art = frameArtOf(style);
+    return choice.size == size && !choice.frameArt.owner_before(art) && !art.owner_before(choice.frameArt)
+        && sameReadingGround(choice.given, style);
+}
+
 } // namespace
 
 DesktopStyle ThemedWidgetSurface::readableStyle(const DesktopStyle &style, QSizeF size)
 {
     std::vector<ReadableChoice> &choices = readableChoices();
     for (const ReadableChoice &choice : choices) {
-        if (choice.size != size || !sameReadingGround(choice.given, style))
+        if (!isChoiceFor(choice, style, size))
             continue;
         DesktopStyle readable = style;
         readable.widgetFill = choice.fill;
@@ -275,7 +310,8 @@ DesktopStyle ThemedWidgetSurface::readableStyle(const DesktopStyle &style, QSize
     if (choices.size() >= kReadableChoicesKept)
         choices.erase(choices.begin());
     ReadableChoice &choice = choices.emplace_back();
-    choice.given = style;
+    choice.given = withoutPictures(style);
+    choice.frameArt = frameArtOf(style);
     choice.size = size;
     choice.fill = readable.widgetFill;
     choice.text = readable.widgetTextColor;

@@ -890,7 +890,13 @@ QCoro::Task<DesktopStyle> ThemeController::previewWorld(ThemeRecipe recipe,
         ids.append(m_artProducer->cacheKey(*request));
         // Only values are touched after the wait, so no check of the engine is needed.
         const FontCatalog fonts = m_fonts;
-        artwork = co_await themeLoadArt(&m_artProducer->cache(), ids);
+        // The world on screen lends its painting: read again, it would be a second decoded copy
+        // held while the preview is drawn.
+        if (const std::shared_ptr<const ThemeArtwork> &shown = m_appearance->style().artwork;
+            shown && shown->id() == ids.first())
+            artwork = shown;
+        else
+            artwork = co_await themeLoadArt(&m_artProducer->cache(), ids);
         const ThemeRecipe look = artwork
             ? PaletteHarmonizer::harmonize(sanitizedRecipe, artwork->analysis())
             : sanitizedRecipe;

@@ -7,6 +7,7 @@
 #include "platform/PlatformLogging.h"
 #include "platform/workspace/DesktopAppInfo_p.h"
 #include "platform/workspace/DesktopEntry.h"
+#include "platform/workspace/IconThemeLookup.h"
 #include "platform/x11/X11ProcessWindows.h"
 
 #include <QDBusConnection>
@@ -17,7 +18,6 @@
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QPainter>
-#include <QPixmap>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -133,12 +133,12 @@ QImage workspaceIcon(const QImage &image)
 }
 
 // The icon theme's picture for `name`, at the largest size the theme has up to the icon size.
+// Read from the theme's file at that size rather than through QIcon, whose cache would keep
+// every file it read at full size (half a megabyte to a megabyte each) for good. Main thread.
 QImage themedImage(const QString &name)
 {
-    if (name.isEmpty() || !QIcon::hasThemeIcon(name))
-        return {};
-    const QPixmap pixmap = QIcon::fromTheme(name).pixmap(QSize(Workspace::iconPixels, Workspace::iconPixels), 1.0);
-    return pixmap.isNull() ? QImage() : pixmap.toImage();
+    static IconThemeLookup themes;
+    return themes.image(name, Workspace::iconPixels);
 }
 
 // An entry's `Icon=`: an absolute path to a picture, or a theme name.
