@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "foundation/PictureMemory.h"
 
+#include <QThreadPool>
+
 #include <malloc.h>
 
 namespace brivel {
@@ -19,11 +21,13 @@ void keepFreedPictureMemoryForReuse()
 
 // Decoding and scaling run on worker threads, each with a heap of its own that keeps its freed
 // pages whatever the trim threshold says; only a trim walks every heap. At 3840 × 2160 a shown
-// world leaves about 90 MB freed but resident this way.
+// world leaves about 90 MB freed but resident this way. The walk hands the pages back one
+// stretch at a time and takes a tenth of a second or more after a busy spell: it runs on a
+// worker, so that the screen goes on answering meanwhile.
 void returnFreedPictureMemory()
 {
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
 #endif
 }
 

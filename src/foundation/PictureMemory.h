@@ -9,8 +9,9 @@ namespace brivel {
 void keepFreedPictureMemoryForReuse();
 
 /// Hands the heap memory freed since (in every thread's heap, beyond what the allocator must
-/// keep) back to the system. For a moment when the screen has settled: it costs a walk of the
-/// heaps, and the next decode pays the page faults again.
+/// keep) back to the system, from a worker thread: the call returns at once. For a moment when
+/// the screen has settled: it costs a walk of the heaps, and the next decode pays the page
+/// faults again.
 void returnFreedPictureMemory();
 
 } // namespace brivel

@@ -41,6 +41,19 @@ DesktopGridLayout smallGridLayout(GridAlignment alignment)
     return layout;
 }
 
+/// Cells of 100 × 100 with a 10-point gap from the left edge of a content `width` wide: on a
+/// grid of 1000 × 800, columns past 1000 are off screen.
+DesktopIconGrid::Content leftAlignedContent(const QList<DesktopItem> &items, double width = 1000)
+{
+    DesktopIconGrid::Content content;
+    content.layout.contentRect = QRectF(0, 0, width, 800);
+    content.layout.cellSize = QSizeF(100, 100);
+    content.layout.spacing = QSizeF(10, 10);
+    content.layout.alignment = GridAlignment::Left;
+    content.items = items;
+    return content;
+}
+
 TEST(DesktopIconGridTest, ColumnZeroHugsTheAlignedEdge)
 {
     const QList<DesktopItem> items = gridTestItems(1);
@@ -498,18 +511,28 @@ TEST(DesktopIconGridTest, ASelectionOrIconsChangeIsAnnouncedOnlyWhileAScreenRead
     DesktopIconGridAccessible::setAnnouncer({});
 }
 
+/// A grid on screen with more icons than get their pictures at once.
+class DesktopIconGridPicturesTest : public ::testing::Test
+{
+protected:
+    DesktopIconGridPicturesTest()
+    {
+        grid.resize(1000, 800);
+        grid.show();
+    }
+
+    static constexpr int kCount = DesktopIconGrid::kPreparedAtOnce + 8;
+    DesktopIconGrid grid;
+    const QList<DesktopItem> items = gridTestItems(kCount);
+};
+
 // One paint after a change redrew many icons' pictures inside it, holding a changing Desktop
 // of thousands up. Regression test for issue 91.
-TEST(DesktopIconGridTest, PicturesAreDrawnAheadOfThePaintAndKeptWhileIconsMove)
+TEST_F(DesktopIconGridPicturesTest, PicturesAreDrawnAheadOfThePaintAndKeptWhileIconsMove)
 {
-    constexpr int kCount = DesktopIconGrid::kPreparedAtOnce + 8;
-    DesktopIconGrid grid;
-    grid.resize(1000, 800);
-    grid.show();
-    const QList<DesktopItem> items = gridTestItems(kCount);
     // Each icon its own colour, so that no two share a picture; the hue tells the looks apart.
     // Like the icon theme's, the same picture is handed out each time it is asked for.
-    const auto colouredIcons = [&items](int hue) {
+    const auto colouredIcons = [this](int hue) {
         QHash<QUrl, ThemedIcon> icons;
         for (int i = 0; i < items.size(); ++i) {
             QImage solid(8, 8, QImage::Format_ARGB32_Premultiplied);
@@ -518,12 +541,7 @@ TEST(DesktopIconGridTest, PicturesAreDrawnAheadOfThePaintAndKeptWhileIconsMove)
         }
         return [icons](const DesktopItem &item) { return icons.value(item.url); };
     };
-    DesktopIconGrid::Content content;
-    content.layout.contentRect = QRectF(0, 0, 1000, 800);
-    content.layout.cellSize = QSizeF(100, 100);
-    content.layout.spacing = QSizeF(10, 10);
-    content.layout.alignment = GridAlignment::Left;
-    content.items = items;
+    DesktopIconGrid::Content content = leftAlignedContent(items);
     content.icon = colouredIcons(0);
     content.styleRevision = 1;
     const DesktopStyle style = DesktopStyle::standard();
@@ -562,6 +580,52 @@ TEST(DesktopIconGridTest, PicturesAreDrawnAheadOfThePaintAndKeptWhileIconsMove)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.isPreparing(); }));
     EXPECT_EQ(colourOf(grid.grab().toImage()), 240);
     EXPECT_EQ(grid.picturesDrawn() - drawn, kCount);
+}
+
+// An icon that left the screen and came back in a changed look was first drawn in the look it
+// left with, then faded to its own for 0.7 s: after a thousand files came and went, the whole
+// screen kept changing long after the last file did.
+TEST_F(DesktopIconGridPicturesTest, AnIconComingBackOnScreenShowsItsOwnLookWithoutFadingFromAFormerOne)
+{
+    const auto solid = [](const QColor &colour, bool painted) {
+        QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+        image.fill(colour);
+        ThemedIcon icon = ThemedIcon::plain(PaintedImage(image, 1));
+        icon.isPainted = painted;
+        return icon;
+    };
+    const ThemedIcon gray = solid(Qt::gray, false);
+    const ThemedIcon red = solid(Qt::red, true); // another kind of picture: a change fades
+    DesktopIconGrid::Content content = leftAlignedContent(items, 1400); // wider than the grid
+    content.icon = [gray](const DesktopItem &) { return gray; };
+    content.styleRevision = 1;
+    const DesktopStyle style = DesktopStyle::standard();
+    grid.setContent(content, style, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.isPreparing(); }));
+    const QUrl last = items.last().url; // the last to get its picture in a drawing order
+    ASSERT_TRUE(grid.isDrawn(last));
+
+    // It goes off screen, and while it is away every icon takes a new look.
+    content.pinnedSlots.insert(items.last().name, GridSlot{12, 0});
+    grid.setContent(content, style, false);
+    ASSERT_FALSE(grid.isDrawn(last));
+    grid.setIconSource([red](const DesktopItem &) { return red; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.isPreparing(); }));
+
+    // Back on screen, it is not drawn in the look it left with while it waits for its own...
+    content.pinnedSlots.clear();
+    content.icon = [red](const DesktopItem &) { return red; };
+    grid.setContent(content, style, false);
+    ASSERT_TRUE(grid.isDrawn(last));
+    ASSERT_TRUE(grid.isPreparing());
+    const auto colourAt = [&](const QImage &shot) {
+        return shot.pixelColor(grid.artworkRect(last).center().toPoint());
+    };
+    EXPECT_NE(colourAt(grid.grab().toImage()), QColor(Qt::gray));
+    // ...which it then shows at once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.isPreparing(); }));
+    EXPECT_EQ(colourAt(grid.grab().toImage()), QColor(Qt::red));
+    EXPECT_FALSE(grid.isPaintingAnimating(last));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "desktop/items/ImageFilePreviews.h"
 
 #include "desktop/items/DesktopItem.h"
+#include "desktop/items/DocumentPageThumbnail.h"
 #include "desktop/items/ImagesHaveSamePixels.h"
 #include "art/pixels/PngData.h"
 #include "platform/files/ImageDecoding.h"
@@ -371,6 +372,8 @@ TEST_F(ImageFilePreviewsTest, DocumentsGetAPageThatTellsThemFromPicturesAndFolde
     const auto thumbnail = [this](const QString &name) {
         return ImageFilePreviews::quickPreviewThumbnail(QUrl::fromLocalFile(path(name)));
     };
+    const QImage blankText = DocumentPageThumbnail::textPage(QString(), 384);
+    const QImage blankType = DocumentPageThumbnail::typePage(QString(), 384);
     const QByteArray text = "name,amount\nrent,900\nfood,300\nbooks,45\n";
     test::writeFile(path("Budget.csv"), text);
     test::writeFile(path("Notes for the meeting.txt"), "Remember the milk.\tCall the plumber.\n");
@@ -400,6 +403,9 @@ TEST_F(ImageFilePreviewsTest, DocumentsGetAPageThatTellsThemFromPicturesAndFolde
     }
     // An empty file has nothing to show, as before.
     EXPECT_FALSE(thumbnail(QStringLiteral("empty.txt")));
+    // Pages of a size start from one sheet drawn once: none keeps the ink of another.
+    EXPECT_EQ(DocumentPageThumbnail::textPage(QString(), 384), blankText);
+    EXPECT_EQ(DocumentPageThumbnail::typePage(QString(), 384), blankType);
 
     // Two PDFs get the same sheet by design: it carries no fingerprint, so neither is set aside
     // as a repeat of the other (and drawn with a world painting instead).

@@ -104,7 +104,9 @@ QCoro::Task<> DesktopItemStore::refresh()
         m_onReadResult(DesktopReadOutcome::Read);
     if (!self || scan.items == m_items)
         co_return;
-    setItems(std::move(scan.items));
+    // Known to differ: thousands of items are not compared a second time.
+    m_items = std::move(scan.items);
+    Q_EMIT itemsChanged();
     qCDebug(lcDesktopLayer, "Desktop now has %lld items", qlonglong(m_items.size()));
     // A copy: a handler may add handlers or replace the items.
     const QList<ItemsChangedHandler> handlers = m_itemsChangedHandlers;

@@ -2,6 +2,8 @@
 #include "desktop/items/DocumentPageThumbnail.h"
 
 #include <QFontMetricsF>
+#include <QList>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -17,7 +19,7 @@ const QString drawnSheetKey = QStringLiteral("Brivel::DrawnSheet");
 // the sheet's first lines.
 constexpr double sheetAspect = 1.2;
 
-QImage blankPage(int side, double fold)
+QImage drawBlankPage(int side, double fold)
 {
     const int w = std::max(16, side);
     const int h = std::max(12, int(w / sheetAspect));
@@ -46,6 +48,35 @@ QImage blankPage(int side, double fold)
         painter.fillPath(corner, QColor(0xE2, 0xE2, 0xDC));
         painter.drawPath(corner);
     }
+    return page;
+}
+
+// Every page of a size starts from the same sheet, and its antialiased outline costs several
+// times what the lines written on it do: a Desktop of hundreds of documents draws it once per
+// size and copies it. Pages are made on several threads at once.
+QImage blankPage(int side, double fold)
+{
+    struct Drawn
+    {
+        int side;
+        double fold;
+        QImage page;
+    };
+    constexpr qsizetype kSizesKept = 4;
+    static QMutex mutex;
+    static QList<Drawn> drawn; // the latest first
+    {
+        const QMutexLocker locker(&mutex);
+        for (const Drawn &entry : std::as_const(drawn)) {
+            if (entry.side == side && entry.fold == fold)
+                return entry.page;
+        }
+    }
+    QImage page = drawBlankPage(side, fold);
+    const QMutexLocker locker(&mutex);
+    drawn.prepend(Drawn{side, fold, page});
+    if (drawn.size() > kSizesKept)
+        drawn.removeLast();
     return page;
 }
 

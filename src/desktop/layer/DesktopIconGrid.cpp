@@ -149,8 +149,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         for (const qsizetype index : std::as_const(m_grid->m_drawn)) {
             const Icon &icon = m_grid->m_icons.at(index);
-            if (!icon.icon || !m_grid->labelFloats(icon))
-                continue; // no picture yet: not shown
+            if (!m_grid->isShowable(icon) || !m_grid->labelFloats(icon))
+                continue;
             const QRectF frame = m_grid->currentFrame(icon);
             if (!event->region().intersects(frame.toAlignedRect()))
                 continue;
@@ -312,6 +312,7 @@ void DesktopIconGrid::setContent(const Content &content, const DesktopStyle &sty
     m_building.stop();
     m_build.reset();
     m_queued.reset();
+    m_retired.clear();
     build->icons.reserve(content.items.size()); // nearly every item gets a cell
     build->index.reserve(content.items.size());
     forEachPlacedDesktopCell(content.layout, content.items, content.pinnedSlots,
@@ -341,8 +342,13 @@ void DesktopIconGrid::startBuild(std::unique_ptr<Build> build)
 
 void DesktopIconGrid::buildMore()
 {
-    if (!m_build || !m_build->placed)
+    // The former records go alongside the next content's, each a slice of the turn.
+    const bool retiring = letGoOfRetired();
+    if (!m_build || !m_build->placed) {
+        if (retiring)
+            m_building.start();
         return;
+    }
     Build &build = *m_build;
     if (build.next < build.cells.size()) {
         QElapsedTimer slice;
@@ -357,11 +363,37 @@ void DesktopIconGrid::buildMore()
         m_building.start(); // shown in a turn of its own
         return;
     }
-    const std::unique_ptr<Build> done = std::move(m_build);
+    std::unique_ptr<Build> done = std::move(m_build);
     // The pictures follow a slice at a time, as the turn has laid out thousands of icons.
     adopt(*done, 0);
+    // The former records, handed to the build, go a slice at a time in later turns: freeing
+    // thousands of them takes tens of milliseconds.
+    m_retired.push_back(std::move(done));
+    m_building.start();
     if (m_queued)
         startBuild(std::move(m_queued));
+}
+
+bool DesktopIconGrid::letGoOfRetired()
+{
+    // What the build shares with the content shown (its items, its cells) costs little to let
+    // go of; the records it replaced and their index are freed a few hundred a time.
+    constexpr qsizetype kChunk = 256;
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_retired.empty() && slice.elapsed() < kBuildSliceMs) {
+        Build &old = *m_retired.front();
+        if (!old.icons.isEmpty()) {
+            old.icons.resize(std::max<qsizetype>(0, old.icons.size() - kChunk));
+        } else if (!old.index.isEmpty()) {
+            auto entry = old.index.begin();
+            for (qsizetype n = 0; n < kChunk && entry != old.index.end(); ++n)
+                entry = old.index.erase(entry);
+        } else {
+            m_retired.erase(m_retired.begin());
+        }
+    }
+    return !m_retired.empty();
 }
 
 void DesktopIconGrid::addRecord(Build &build, const DesktopItem &item, const QRectF &cell)
@@ -427,8 +459,9 @@ void DesktopIconGrid::adopt(Build &build, int preparedAtOnce)
         icon.fadeTo = was.fadeTo;
         icon.fadeStart = was.fadeStart;
     }
-    m_icons = std::move(build.icons);
-    m_index = std::move(build.index);
+    // The build takes the former records: whoever holds it decides when they go.
+    std::swap(m_icons, build.icons);
+    std::swap(m_index, build.index);
     if (m_hovered && !m_index.contains(*m_hovered))
         setHovered(std::nullopt);
     if (m_pressedURL && !m_index.contains(*m_pressedURL)) {
@@ -440,8 +473,12 @@ void DesktopIconGrid::adopt(Build &build, int preparedAtOnce)
     announceSelection(build.selectionChanged);
     // The labels' targets may have changed with the style, the pictures or the selection.
     // A new icon shows its label as it stands; one off screen ends its fade at once.
-    for (Icon &icon : m_icons) {
-        if (icon.labelOpacity < 0 || !m_shown.contains(icon.item.url)) {
+    QList<bool> onScreen(m_icons.size(), false);
+    for (const qsizetype index : std::as_const(m_drawn))
+        onScreen[index] = true;
+    for (qsizetype i = 0; i < m_icons.size(); ++i) {
+        Icon &icon = m_icons[i];
+        if (icon.labelOpacity < 0 || !onScreen.at(i)) {
             icon.fadeFrom.reset();
             icon.labelOpacity = targetOpacityOf(icon);
         } else {
@@ -872,6 +909,19 @@ bool DesktopIconGrid::isResolved(const Icon &icon) const
     return icon.icon && !icon.stale && icon.source == m_sourceGeneration;
 }
 
+bool DesktopIconGrid::isShowable(const Icon &icon) const
+{
+    // An icon shows once it has its picture. One coming (back) on screen with a picture of an
+    // earlier content waits for its own rather than showing the old one and fading from it;
+    // one already shown keeps the old one until then.
+    if (!icon.icon)
+        return false;
+    if (isResolved(icon))
+        return true;
+    const auto shown = m_shown.constFind(icon.item.url);
+    return shown != m_shown.cend() && shown->painted;
+}
+
 const ThemedIcon &DesktopIconGrid::resolved(Icon &icon)
 {
     if (!isResolved(icon)) {
@@ -885,7 +935,7 @@ const ThemedIcon &DesktopIconGrid::resolved(Icon &icon)
 
 // --- what is on screen -----------------------------------------------------------------------
 
-void DesktopIconGrid::relayoutShown(int preparedAtOnce)
+QList<qsizetype> DesktopIconGrid::iconsToDraw()
 {
     // Walk from the top: an icon off screen, or deep in a pile under as many others, is not
     // drawn, unless it is selected, renamed or under the pointer.
@@ -914,9 +964,35 @@ void DesktopIconGrid::relayoutShown(int preparedAtOnce)
         drawn.append(i);
     }
     std::reverse(drawn.begin(), drawn.end());
-    m_drawn = std::move(drawn);
+    return drawn;
+}
+
+void DesktopIconGrid::relayoutShown(int preparedAtOnce)
+{
+    m_drawn = iconsToDraw();
     syncShownChildren(preparedAtOnce);
     announceDrawnIcons();
+}
+
+void DesktopIconGrid::followGlides()
+{
+    QList<qsizetype> drawn = iconsToDraw();
+    if (drawn != m_drawn) {
+        m_drawn = std::move(drawn);
+        // Icons gliding onto the screen get their pictures in the preparing slices: a frame of
+        // the glide is no turn to draw dozens of pictures in.
+        syncShownChildren(0);
+        announceDrawnIcons();
+        return;
+    }
+    // The same icons, elsewhere: only the scene folders' widgets follow them.
+    for (auto shown = m_shown.cbegin(); shown != m_shown.cend(); ++shown) {
+        if (!shown->folder)
+            continue;
+        const Icon &icon = m_icons.at(m_index.value(shown.key()));
+        shown->folder->setGeometry(
+            localArtwork(icon).translated(currentFrame(icon).topLeft()).toAlignedRect());
+    }
 }
 
 void DesktopIconGrid::announceDrawnIcons()
@@ -1153,7 +1229,7 @@ void DesktopIconGrid::tick()
         }
     }
     if (moved) {
-        relayoutShown();
+        followGlides();
         placeRenameField();
         update();
         m_floatingLabels->update();
@@ -1245,8 +1321,8 @@ void DesktopIconGrid::paintEvent(QPaintEvent *event)
     const QRegion &exposed = event->region();
     for (const qsizetype index : std::as_const(m_drawn)) {
         Icon &icon = m_icons[index];
-        if (!icon.icon)
-            continue; // shown once it has its picture
+        if (!isShowable(icon))
+            continue;
         const QRectF frame = currentFrame(icon);
         if (!exposed.intersects(frame.toAlignedRect()))
             continue;
@@ -1354,6 +1430,7 @@ void DesktopIconGrid::paintIcon(QPainter &painter, qsizetype index, const QRectF
                      localArtwork(icon).size());
     const ThemedIcon &picture = *icon.icon; // may be the former content's, until prepared
     Shown &shown = m_shown[icon.item.url];
+    shown.painted = true;
     const int kind = AppIconPaintingFrame::pictureKind(picture);
     // An icon that came on screen waiting for its picture (the frame of a thumbnail being made,
     // at a start or as a new content shows) and got it within a few frames shows it at once: a
@@ -1463,9 +1540,12 @@ const QPixmap &DesktopIconGrid::labelPictureOf(const Icon &icon, Shown &shown, d
 {
     linesOf(icon);
     // Drawn as if the frame's corner were at a whole device pixel, as it is laid down: the
-    // picture serves wherever the icon stands.
-    if (shown.labelLines == icon.lines && shown.labelRatio == ratio)
+    // picture serves wherever the icon stands. A record made for a new content wraps the name
+    // again; the same lines keep their picture.
+    if (shown.labelLines && *shown.labelLines == *icon.lines && shown.labelRatio == ratio) {
+        shown.labelLines = icon.lines;
         return shown.label;
+    }
     shown.labelLines = icon.lines;
     shown.labelRatio = ratio;
     shown.label = QPixmap();

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QDrag;
 class QMenu;
@@ -42,10 +43,12 @@ class DesktopIconInteracting;
 /// the top `kPileDepthDrawn` and its selected items are drawn, later items over earlier ones.
 /// The icons' pictures are asked for once an icon comes on screen: the first `kPreparedAtOnce`
 /// at once, the rest a slice of the event loop's turn at a time, so thousands of new icons never
-/// hold the loop up; an icon shows from the moment it has its picture, and one whose content
-/// or style changed keeps its former picture until then. Pictures are drawn in those slices at
-/// whole device pixels, so a paint only copies them and an icon that moves keeps its own. A content of more than `kLaidOutAtOnce` items is
-/// laid out without holding the loop up either: its cells are placed on a worker thread, its
+/// hold the loop up; an icon shows from the moment it has its picture, and one on screen whose
+/// content or style changed keeps its former picture until then (one coming back on screen
+/// waits for its own rather than fading from the look it left with). Pictures are drawn in those
+/// slices at whole device pixels, so a paint only copies them and an icon that moves keeps its
+/// own; a glide's frames only move what is drawn. A content of more than `kLaidOutAtOnce` items
+/// is laid out without holding the loop up either: its cells are placed on a worker thread, its
 /// icons' records built `kBuildSliceMs` a turn, while the former content stays shown and answers;
 /// then the new one takes its place in one turn. A content given meanwhile waits for that one
 /// (only the newest waits); a small one replaces it at once.
@@ -235,6 +238,8 @@ private:
         QString text;
         double wrapWidth = -1;
         quint64 revision = 0;
+
+        friend bool operator==(const LabelLines &, const LabelLines &) = default;
     };
 
     // One per item with a cell: thousands of them are made at once, so what only an icon on
@@ -295,6 +300,7 @@ private:
         std::shared_ptr<const LabelLines> labelLines;
         double labelRatio = 0;
         bool wantsPicture = false; // waits in the preparing slices for a new picture
+        bool painted = false;      // drawn since it came on screen
     };
 
     // Geometry of one icon in its own frame's coordinates (origin at the frame's top left).
@@ -311,6 +317,7 @@ private:
     const LabelLines &linesOf(const Icon &icon) const;
     const ThemedIcon &resolved(Icon &icon);
     bool isResolved(const Icon &icon) const;
+    bool isShowable(const Icon &icon) const;
     DesktopIconInteracting *liveHandler() const;
 
     void paintIcon(QPainter &painter, qsizetype index, const QRectF &frame);
@@ -331,7 +338,13 @@ private:
     void adopt(Build &build, int preparedAtOnce);
     void startBuild(std::unique_ptr<Build> build);
     void buildMore();
+    // Frees a slice of the former contents' records; answers whether some are left.
+    bool letGoOfRetired();
+    // The icons on screen and not deep in a pile, in drawing order; notes which are buried.
+    QList<qsizetype> iconsToDraw();
     void relayoutShown(int preparedAtOnce = kPreparedAtOnce);
+    // A frame of the glides: what is drawn follows the icons, and so do the scene folders.
+    void followGlides();
     void syncShownChildren(int preparedAtOnce);
     bool prepare(Icon &icon);
     // Prepares the first `preparedAtOnce` of the icons waiting and leaves the rest to later
@@ -393,6 +406,7 @@ private:
 
     std::unique_ptr<Build> m_build;  // a large content being laid out
     std::unique_ptr<Build> m_queued; // the newest content given meanwhile
+    std::vector<std::unique_ptr<Build>> m_retired; // contents shown, with the records they replaced
     QTimer m_building;
 };
 
