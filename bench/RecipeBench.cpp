@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "recipe/RecipeSanitizer.h"
 #include "recipe/ThemeRecipe.h"
-#include "desktop/layer/ThemeStyleMapper.h"
+#include "look/ThemeStyleMapper.h"
 
 #include <QJsonDocument>
 

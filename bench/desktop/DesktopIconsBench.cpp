@@ -3,7 +3,7 @@
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/items/DesktopSelection.h"
 #include "desktop/items/LocalDesktopResources.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "desktop/layer/DesktopIconGrid.h"
 #include "desktop/layer/DesktopRootView.h"
 #include "desktop/layer/DesktopSceneView.h"

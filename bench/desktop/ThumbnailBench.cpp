@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/items/ImageFilePreviews.h"
-#include "desktop/items/PreviewFingerprint.h"
+#include "items/ImageFilePreviews.h"
+#include "items/PreviewFingerprint.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "dock/DockModelRig.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "dock/model/DockPresentation.h"
 #include "dock/view/DockRootView.h"
 #include "foundation/Clock.h"

@@ -5,7 +5,7 @@
 #include "dock/view/DockRootView.h"
 #include "foundation/Clock.h"
 #include "foundation/Sleeper.h"
-#include "folders/SceneVignetteSet.h"
+#include "look/SceneVignetteSet.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "dock/view/DockTileView.h"
 
 #include <QImage>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "engine/wallpaper/WallpaperRenderer.h"
+#include "wallpaper/WallpaperRenderer.h"
 
 #include <benchmark/benchmark.h>
 

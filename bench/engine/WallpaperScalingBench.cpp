@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "art/pipeline/ArtImageScaler.h"
-#include "engine/wallpaper/WallpaperImageCache.h"
-#include "living/LivingFraming.h"
+#include "wallpaper/WallpaperImageCache.h"
+#include "wallpaper/LivingFraming.h"
 
 #include <QImage>
 #include <QPainter>

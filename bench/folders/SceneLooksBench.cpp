@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "recipe/ThemeArtwork.h"
-#include "settings/AppearanceSettings.h"
+#include "look/AppearanceSettings.h"
 
 #include <QCoreApplication>
 #include <QMimeDatabase>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "settings/AppearanceSettings.h"
+#include "look/AppearanceSettings.h"
 
 #include <QTemporaryDir>
 

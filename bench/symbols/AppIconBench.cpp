@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "symbols/AppIconResolver.h"
 #include "symbols/AppIconTinter.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "art/pipeline/ArtCache.h"
 #include "foundation/Clock.h"
-#include "worlds/World.h"
+#include "recipe/World.h"
 #include "worlds/WorldLibrary.h"
 #include "worlds/WorldResolver.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "account/AccountClient.h"
-#include "library/LibraryBackupService.h"
+#include "account/LibraryBackupService.h"
 
 #include <functional>
 #include <memory>

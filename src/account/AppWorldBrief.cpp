@@ -2,7 +2,7 @@
 #include "account/AppWorldBrief.h"
 
 #include "recipe/ThemeRecipe.h"
-#include "worlds/World.h"
+#include "recipe/World.h"
 
 namespace brivel {
 

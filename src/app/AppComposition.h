@@ -3,7 +3,7 @@
 
 #include "style/DockAppIconStyle.h"
 #include "folders/FileManagerFolderIcons.h"
-#include "settings/AppearanceOption.h"
+#include "look/AppearanceOption.h"
 #include "symbols/AppSymbolCoordinator.h"
 #include "symbols/PaintedApp.h"
 

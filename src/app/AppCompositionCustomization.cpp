@@ -2,7 +2,7 @@
 #include "app/AppComposition.h"
 
 #include "app/CompositionHost.h"
-#include "desktop/items/DesktopIconPreferences.h"
+#include "items/DesktopIconPreferences.h"
 #include "desktop/layer/ShowcaseSettings.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockSizeSettings.h"
@@ -17,8 +17,8 @@
 #include "living/LivingLightDirector.h"
 #include "living/LivingLightSettings.h"
 #include "style/RecipeCoding.h"
-#include "settings/AppearanceSettings.h"
-#include "symbols/AppIconStylePreference.h"
+#include "look/AppearanceSettings.h"
+#include "look/AppIconStylePreference.h"
 #include "symbols/AppSymbolCoordinator.h"
 
 #include <QVariant>

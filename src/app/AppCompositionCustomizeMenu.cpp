@@ -9,7 +9,7 @@
 #include "widgets/AlertConfirmationPrompter.h"
 #include "desktop/items/DesktopItemActions.h"
 #include "desktop/items/DesktopItemStore.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "engine/theme/ThemeController.h"
 #include "engine/weather/WeatherEffectSettings.h"
 #include "folders/SceneFolderAssignments.h"
@@ -22,7 +22,7 @@
 #include "living/ProgressPillPanel.h"
 #include "platform/workspace/Workspace.h"
 #include "platform/x11/X11KeyGrabber.h"
-#include "settings/AppearanceSettings.h"
+#include "look/AppearanceSettings.h"
 #include "settings/customize/CustomizePanel.h"
 #include "symbols/AppIconResolver.h"
 

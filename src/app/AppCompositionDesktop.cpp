@@ -13,7 +13,7 @@
 #include "engine/history/ThemeHistoryStore.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Logging.h"
-#include "symbols/AppIconStylePreference.h"
+#include "look/AppIconStylePreference.h"
 #include "wish/WishPillSettings.h"
 
 #include <QDir>

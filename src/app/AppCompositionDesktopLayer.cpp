@@ -16,7 +16,7 @@
 #include "desktop/items/DesktopSelection.h"
 #include "desktop/items/LocalDesktopResources.h"
 #include "desktop/items/QuickPreviewWindow.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "desktop/layer/DesktopLayerContext.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "desktop/layer/DesktopRevealController.h"

@@ -4,8 +4,8 @@
 #include "app/CompositionHost.h"
 #include "dock/shelf/DockBadgeArtist.h"
 #include "app/takeover/SystemTakeover.h"
-#include "desktop/items/DesktopIconPreferences.h"
-#include "desktop/items/WorkspaceTrasher.h"
+#include "items/DesktopIconPreferences.h"
+#include "items/WorkspaceTrasher.h"
 #include "desktop/layer/ShowcaseSettings.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockSizeSettings.h"
@@ -26,7 +26,7 @@
 #include "platform/systemdock/SystemDockMinimizedReading.h"
 #include "platform/screens/ScreenSource.h"
 #include "platform/workspace/DesktopEntry.h"
-#include "settings/AppearanceSettings.h"
+#include "look/AppearanceSettings.h"
 #include "symbols/AppSymbolCoordinator.h"
 
 #include <QDBusConnection>

@@ -3,8 +3,8 @@
 
 #include "app/CompositionHost.h"
 #include "dock/shelf/ComputerLocation.h"
-#include "desktop/layer/DesktopAppearance.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopAppearance.h"
+#include "look/DesktopStyle.h"
 #include "dock/shelf/DockLightCoordinator.h"
 #include "dock/shelf/DockLightSettings.h"
 #include "dock/shelf/DockLightStore.h"

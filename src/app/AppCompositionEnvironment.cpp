@@ -21,7 +21,7 @@
 #include "desktop/widgets/WidgetController.h"
 #include "desktop/widgets/WidgetGallery.h"
 #include "dock/model/DockReservation.h"
-#include "dock/services/VisibleFrameAboveDock.h"
+#include "widgets/VisibleFrameAboveDock.h"
 #include "dock/window/BrivelDockController.h"
 #include "engine/theme/ThemeController.h"
 #include "foundation/BundleInfo.h"

@@ -4,7 +4,7 @@
 
 #include "shortcuts/GlobalHotKey.h"
 #include "shortcuts/HotKeyShortcutStore.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "dock/window/BrivelDockController.h"
 #include "engine/history/ThemeHistory.h"

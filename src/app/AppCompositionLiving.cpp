@@ -23,7 +23,7 @@
 #include "living/LivingWorldSettings.h"
 #include "living/LivingWorldStore.h"
 #include "living/LivingWorldsController.h"
-#include "living/ThemeLivingSource.h"
+#include "worlds/ThemeLivingSource.h"
 #include "platform/x11/X11WindowList.h"
 #include "platform/x11/X11WorkspaceEvents.h"
 #include "symbols/AppSymbolStore.h"

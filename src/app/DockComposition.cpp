@@ -14,7 +14,7 @@
 #include "dock/services/RunningAppsMonitor.h"
 #include "dock/services/TrashEmptier.h"
 #include "dock/services/TrashMonitor.h"
-#include "dock/services/TrashObjects.h"
+#include "symbols/TrashObjects.h"
 #include "dock/shelf/DockLightSettings.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "dock/view/DockHostingView.h"

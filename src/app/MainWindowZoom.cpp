@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/MainWindowZoom.h"
 
-#include "dock/services/VisibleFrameAboveDock.h"
+#include "widgets/VisibleFrameAboveDock.h"
 
 #include <QEvent>
 #include <QTimer>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/items/DesktopItem.h"
+#include "items/DesktopItem.h"
 #include "folders/FileManagerFolderIconSettings.h"
-#include "folders/SceneFolderTokens.h"
+#include "look/SceneFolderTokens.h"
 #include "foundation/CancelToken.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/items/DesktopReadOutcome.h"
+#include "items/DesktopReadOutcome.h"
 
 #include <functional>
 #include <optional>

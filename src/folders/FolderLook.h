@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "folders/SceneFolderTokens.h"
+#include "look/SceneFolderTokens.h"
 #include "style/ThemeColor.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "folders/SceneFolderAssignments.h"
 
-#include "desktop/items/DesktopItem.h"
+#include "items/DesktopItem.h"
 
 #include <QJsonValue>
 
@@ -34,9 +34,7 @@ std::optional<qint64> assignmentInteger(const QJsonValue &value)
 
 QString SceneFolderAssignments::key(const DesktopItem &item)
 {
-    if (item.identity)
-        return item.identity->volume + u':' + QString::number(item.identity->file);
-    return QStringLiteral("name:") + item.name;
+    return item.stableKey();
 }
 
 SceneFolderAssignments SceneFolderAssignments::assign(const QList<SceneFolderPlacement> &placements,

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/items/DesktopImageFileStyle.h"
-#include "desktop/items/DesktopItem.h"
-#include "desktop/items/ImageFilePreviews.h"
+#include "look/DesktopImageFileStyle.h"
+#include "items/DesktopItem.h"
+#include "items/ImageFilePreviews.h"
 #include "folders/FolderArtVerdict.h"
 #include "folders/GrowthBudget.h"
 #include "folders/SceneFolderAssignments.h"
@@ -14,14 +14,14 @@
 #include "folders/SceneFolderWorld.h"
 #include "folders/SceneVignettePainting.h"
 #include "folders/SceneVignetteRecord.h"
-#include "folders/SceneVignetteSet.h"
+#include "look/SceneVignetteSet.h"
 #include "folders/SceneVignetteStore.h"
 #include "foundation/OneShotEvent.h"
 #include "foundation/Sleeper.h"
 #include "foundation/TaskHandle.h"
-#include "settings/AppearanceOption.h"
-#include "settings/AppearanceSettings.h"
-#include "symbols/ThemedIcon.h"
+#include "look/AppearanceOption.h"
+#include "look/AppearanceSettings.h"
+#include "look/ThemedIcon.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "folders/SceneFolderCoordinator.h"
 #include "folders/SceneFolderCoordinatorItemOptions_p.h"
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "folders/SceneVignettePainter.h"
 #include "platform/files/ImageDecoding.h"
 #include "symbols/AppSymbolActivity.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "folders/FolderLook.h"
-#include "folders/SceneFolderTokens.h"
+#include "look/SceneFolderTokens.h"
 #include "style/ThemeColor.h"
 
 #include <QImage>

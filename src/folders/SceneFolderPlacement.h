@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/items/GridSlot.h"
+#include "items/GridSlot.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/items/DesktopImageFileStyle.h"
+#include "look/DesktopImageFileStyle.h"
 #include "folders/DesktopFolderStyle.h"
 
 #include <QObject>

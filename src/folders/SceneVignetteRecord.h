@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "folders/FolderFrameMaterial.h"
+#include "look/FolderFrameMaterial.h"
 #include "folders/SceneVignetteSlicer.h"
 
 #include <QJsonObject>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "folders/FolderFrameMaterial.h"
+#include "look/FolderFrameMaterial.h"
 #include "folders/SceneVignetteRecord.h"
-#include "folders/SceneVignetteSet.h"
+#include "look/SceneVignetteSet.h"
 #include "folders/SceneVignetteSlicer.h"
 #include "foundation/SerialWrites.h"
 

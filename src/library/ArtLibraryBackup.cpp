@@ -5,7 +5,7 @@
 #include "foundation/CanonicalJson.h"
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
-#include "library/LibraryBackupService.h"
+#include "account/LibraryBackupService.h"
 #include "platform/files/RegularFile.h"
 
 #include <QJsonArray>

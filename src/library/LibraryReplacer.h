@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/theme/LibraryReplacement.h"
+#include "library/LibraryReplacement.h"
 #include "library/LibraryReplaceRequest.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "library/LibraryUI.h"
 
-#include "desktop/items/DesktopItem.h"
+#include "items/DesktopItem.h"
 #include "engine/theme/ThemeController.h"
 #include "folders/SceneFolderAssignments.h"
 #include "library/ArtLibraryBackup.h"

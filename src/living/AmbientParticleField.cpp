@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "living/AmbientParticleField.h"
 
-#include "living/SplitMix64.h"
+#include "foundation/SplitMix64.h"
 
 #include <QPainter>
 #include <QPainterPath>

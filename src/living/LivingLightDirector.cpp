@@ -3,7 +3,7 @@
 
 #include "foundation/Sleeper.h"
 #include "living/LivingLightSettings.h"
-#include "living/SplitMix64.h"
+#include "foundation/SplitMix64.h"
 
 #include <QPointer>
 

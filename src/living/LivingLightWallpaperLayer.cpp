@@ -2,7 +2,7 @@
 #include "living/LivingLightWallpaperLayer.h"
 
 #include "living/LivingLightDirector.h"
-#include "living/SplitMix64.h"
+#include "foundation/SplitMix64.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "living/LivingOfferChip.h"
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "living/LivingProgressPanel.h"
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "living/FloatingNoticeWindow.h"
 #include "living/LivingWorldsController.h"
 

@@ -3,7 +3,7 @@
 
 #include "living/DesktopCoverage.h"
 #include "living/LivingClipPlaying.h"
-#include "living/LivingFraming.h"
+#include "wallpaper/LivingFraming.h"
 #include "living/LivingPlayPolicy.h"
 #include "living/LivingPlayerPool.h"
 #include "living/LivingPowerMonitor.h"

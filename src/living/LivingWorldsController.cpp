@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "living/LivingWorldsController.h"
 
-#include "engine/wallpaper/WallpaperImageCache.h"
+#include "wallpaper/WallpaperImageCache.h"
 #include "foundation/ConfirmationPrompting.h"
 #include "foundation/Error.h"
 #include "foundation/Logging.h"
@@ -12,7 +12,7 @@
 #include "living/LivingNotifying.h"
 #include "living/LivingWorldSettings.h"
 #include "living/LivingWorldSource.h"
-#include "worlds/World.h"
+#include "recipe/World.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "living/PaintingProgressShowing.h"
+#include "art/pipeline/PaintingProgressShowing.h"
 
 #include <QString>
 

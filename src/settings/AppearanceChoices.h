@@ -2,7 +2,7 @@
 #pragma once
 
 #include "recipe/ThemeAmbient.h"
-#include "settings/AppearanceOption.h"
+#include "look/AppearanceOption.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "foundation/Clock.h"
 #include "symbols/AppSymbolActivity.h"
-#include "symbols/BrushWipeMask.h"
+#include "look/BrushWipeMask.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "style/ThemeColor.h"
-#include "symbols/ThemedIcon.h"
+#include "look/ThemedIcon.h"
 
 #include <QColor>
 #include <QDateTime>

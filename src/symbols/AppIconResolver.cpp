@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "symbols/AppIconResolver.h"
 
-#include "desktop/layer/DesktopStyle.h"
-#include "dock/services/MinimizedPlaceholder.h"
-#include "dock/services/TrashObjects.h"
+#include "look/DesktopStyle.h"
+#include "symbols/MinimizedPlaceholder.h"
+#include "symbols/TrashObjects.h"
 #include "platform/workspace/DesktopEntry.h"
 #include "symbols/AppIconTinter.h"
 #include "symbols/AppSymbolActivity.h"

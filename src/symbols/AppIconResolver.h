@@ -3,7 +3,7 @@
 
 #include "style/DockAppIconStyle.h"
 #include "symbols/PaintedApp.h"
-#include "symbols/ThemedIcon.h"
+#include "look/ThemedIcon.h"
 
 #include <QHash>
 #include <QPointer>

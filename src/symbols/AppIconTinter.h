@@ -3,7 +3,7 @@
 
 #include "style/DockTintEffect.h"
 #include "foundation/PaintedImage.h"
-#include "symbols/DockTintColors.h"
+#include "look/DockTintColors.h"
 
 #include <QHash>
 #include <QImage>

@@ -8,7 +8,7 @@
 #include "style/AppSymbolDesign.h"
 #include "symbols/AppSymbolPainting.h"
 #include "symbols/AppSymbolRequesting.h"
-#include "symbols/AppSymbolSet.h"
+#include "look/AppSymbolSet.h"
 #include "symbols/AppSymbolStore.h"
 #include "art/prompts/AppSymbolWorld.h"
 #include "symbols/DockObjectSnapshot.h"

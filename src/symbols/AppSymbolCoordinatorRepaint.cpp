@@ -9,7 +9,7 @@
 #include "foundation/FormatUSD.h"
 #include "foundation/Logging.h"
 #include "foundation/Sleeper.h"
-#include "living/PaintingProgressShowing.h"
+#include "art/pipeline/PaintingProgressShowing.h"
 #include "symbols/AppSymbolActivity.h"
 #include "symbols/AppSymbolDirecting.h"
 

@@ -3,7 +3,7 @@
 
 #include "art/pixels/ObjectRaster.h"
 #include "art/pixels/SheetPieces.h"
-#include "desktop/items/ImagesHaveSamePixels.h"
+#include "items/ImagesHaveSamePixels.h"
 #include "foundation/Logging.h"
 
 #include <QDir>

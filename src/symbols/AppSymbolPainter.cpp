@@ -3,7 +3,7 @@
 
 #include "art/pixels/IconSheetSlicer.h"
 #include "art/prompts/ArtPromptBuilder.h"
-#include "dock/model/OpaqueBounds.h"
+#include "art/pixels/OpaqueBounds.h"
 #include "foundation/Logging.h"
 #include "foundation/TaskHandle.h"
 #include "platform/files/ImageDecoding.h"

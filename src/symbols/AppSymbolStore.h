@@ -3,7 +3,7 @@
 
 #include "style/DockLight.h"
 #include "foundation/SerialWrites.h"
-#include "symbols/AppSymbolSet.h"
+#include "look/AppSymbolSet.h"
 #include "art/prompts/AppSymbolWorld.h"
 
 #include <QByteArray>

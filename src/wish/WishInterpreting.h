@@ -3,7 +3,7 @@
 
 #include "recipe/ThemeRecipe.h"
 #include "wish/WishInterpretation.h"
-#include "worlds/WorldSummary.h"
+#include "recipe/WorldSummary.h"
 
 #include <QCoroTask>
 #include <QList>

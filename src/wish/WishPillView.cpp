@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "wish/WishPillView.h"
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "foundation/ReadableText.h"
 #include "wish/WishBarModel.h"
 

@@ -8,11 +8,11 @@
 #include "foundation/Sleeper.h"
 #include "living/LivingWorldDirecting.h"
 #include "living/LivingWorldSettings.h"
-#include "symbols/AppIconStylePreference.h"
+#include "look/AppIconStylePreference.h"
 #include "wish/LocalWishCommands.h"
 #include "wish/WishInterpreting.h"
 #include "wish/WishTextDirectives.h"
-#include "worlds/WorldDirectory.h"
+#include "recipe/WorldDirectory.h"
 
 #include <array>
 #include <chrono>

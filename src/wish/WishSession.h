@@ -7,7 +7,7 @@
 #include "wish/ResolvedWish.h"
 #include "wish/WishOutcome.h"
 #include "wish/WishStatus.h"
-#include "worlds/WorldApplyOutcome.h"
+#include "recipe/WorldApplyOutcome.h"
 
 #include <QCoroTask>
 #include <QObject>

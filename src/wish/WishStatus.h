@@ -2,7 +2,7 @@
 #pragma once
 
 #include "living/LivingQuote.h"
-#include "worlds/WorldChoice.h"
+#include "recipe/WorldChoice.h"
 
 #include <QDateTime>
 #include <QList>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "account/StarterWorld.h"
-#include "worlds/World.h"
+#include "recipe/World.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -4,7 +4,7 @@
 #include "account/StarterWorld.h"
 #include "foundation/CancelToken.h"
 #include "foundation/Error.h"
-#include "worlds/World.h"
+#include "recipe/World.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -4,7 +4,7 @@
 #include "account/StarterWorld.h"
 #include "worlds/FeaturedEntry.h"
 #include "worlds/FeaturedInstaller.h"
-#include "worlds/World.h"
+#include "recipe/World.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -5,7 +5,7 @@
 #include "art/pixels/IconSheetSlicer.h"
 #include "art/pixels/SymbolIsolator.h"
 #include "symbols/AppSymbolCoordinator.h"
-#include "symbols/AppSymbolSet.h"
+#include "look/AppSymbolSet.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "worlds/World.h"
+#include "recipe/World.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>

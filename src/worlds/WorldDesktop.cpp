@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "worlds/WorldDesktop.h"
 
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "engine/theme/ThemeController.h"
 #include "onboarding/FirstRun.h"
 

@@ -13,14 +13,14 @@
 #include "onboarding/putmeinit/PrepaintedWallpapers.h"
 #include "platform/files/ImageDecoding.h"
 #include "recipe/ThemeChange.h"
-#include "symbols/AppIconStylePreference.h"
+#include "look/AppIconStylePreference.h"
 #include "symbols/AppSymbolCoordinator.h"
 #include "symbols/PaintedApp.h"
 #include "wish/WishPlan.h"
 #include "wish/WishPlanResolver.h"
 #include "worlds/FeaturedInstaller.h"
 #include "worlds/WebWorldObjects.h"
-#include "worlds/World.h"
+#include "recipe/World.h"
 
 #include <QCoroFuture>
 #include <QJsonObject>

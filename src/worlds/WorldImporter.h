@@ -3,7 +3,7 @@
 
 #include "account/AccountClient.h"
 #include "account/ClaimedWorld.h"
-#include "folders/FolderFrameMaterial.h"
+#include "look/FolderFrameMaterial.h"
 #include "recipe/ThemeRecipe.h"
 
 #include <QByteArray>

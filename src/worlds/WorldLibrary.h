@@ -3,11 +3,11 @@
 
 #include "art/pipeline/ArtCache.h"
 #include "symbols/AppSymbolStore.h"
-#include "worlds/World.h"
+#include "recipe/World.h"
 #include "worlds/WorldLibraryStore.h"
-#include "worlds/WorldRecording.h"
+#include "engine/theme/WorldRecording.h"
 #include "worlds/WorldRemoval.h"
-#include "worlds/WorldSummary.h"
+#include "recipe/WorldSummary.h"
 
 #include <QList>
 #include <QFuture>

@@ -3,9 +3,9 @@
 
 #include "art/pipeline/ArtImageScaler.h"
 #include "art/pixels/PngData.h"
-#include "desktop/layer/DesktopAppearance.h"
-#include "desktop/layer/DesktopPreviewView.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopAppearance.h"
+#include "worlds/DesktopPreviewView.h"
+#include "look/DesktopStyle.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockPresentation.h"
 #include "platform/files/AtomicFileWrite.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/items/DesktopItem.h"
-#include "engine/wallpaper/WallpaperRenderer.h"
+#include "items/DesktopItem.h"
+#include "wallpaper/WallpaperRenderer.h"
 #include "foundation/Clock.h"
 #include "foundation/PaintedImage.h"
 #include "platform/screens/ScreenGeometry.h"

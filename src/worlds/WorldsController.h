@@ -2,8 +2,8 @@
 #pragma once
 
 #include "living/LivingWorldsController.h"
-#include "worlds/World.h"
-#include "worlds/WorldDirectory.h"
+#include "recipe/World.h"
+#include "recipe/WorldDirectory.h"
 #include "worlds/WorldRemoval.h"
 
 #include <QCoroTask>

@@ -3,7 +3,7 @@
 #include "account/AppWorldBrief.h"
 #include "account/OwnerWorldRegistration.h"
 #include "support/LogCapture.h"
-#include "worlds/World.h"
+#include "recipe/World.h"
 
 #include <QSignalSpy>
 

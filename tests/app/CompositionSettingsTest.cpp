@@ -3,8 +3,8 @@
 #include "CompositionFixture.h"
 
 #include "desktop/items/DesktopFolderAccess.h"
-#include "desktop/items/DesktopIconPreferences.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "items/DesktopIconPreferences.h"
+#include "look/DesktopAppearance.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockSizeSettings.h"
 #include "dock/services/WindowThumbnailCapturing.h"
@@ -22,8 +22,8 @@
 #include "onboarding/putmeinit/PutMeInItController.h"
 #include "platform/capture/ScreenCaptureAccessing.h"
 #include "recipe/ThemeRecipe.h"
-#include "settings/AppearanceSettings.h"
-#include "symbols/AppIconStylePreference.h"
+#include "look/AppearanceSettings.h"
+#include "look/AppIconStylePreference.h"
 #include "symbols/AppSymbolCoordinator.h"
 
 #include "dock/DockModelRig.h"

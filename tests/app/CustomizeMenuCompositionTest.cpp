@@ -4,14 +4,14 @@
 
 #include "shortcuts/GlobalHotKey.h"
 #include "shortcuts/HotKeyShortcutStore.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "folders/SceneFolderAssignments.h"
 #include "folders/SceneFolderSettings.h"
-#include "folders/SceneVignetteSet.h"
+#include "look/SceneVignetteSet.h"
 #include "library/LibraryPresenting.h"
 #include "platform/hotkeys/FakeKeyGrabber.h"
-#include "settings/AppearanceSettings.h"
-#include "settings/CustomizePresenting.h"
+#include "look/AppearanceSettings.h"
+#include "engine/customize/CustomizePresenting.h"
 
 #include "engine/history/ThemeHistory.h"
 

@@ -2,8 +2,8 @@
 #include "DesktopLayerFixture.h"
 
 #include "desktop/items/DesktopGridLayout.h"
-#include "desktop/items/DesktopIconPreferences.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "items/DesktopIconPreferences.h"
+#include "look/DesktopAppearance.h"
 #include "desktop/widgets/WidgetController.h"
 #include "desktop/widgets/WidgetGalleryShowing.h"
 #include "dock/shelf/DockLightCoordinator.h"
@@ -11,7 +11,7 @@
 #include "dock/shelf/DockLightSettings.h"
 #include "engine/history/ThemeHistory.h"
 #include "folders/SceneFolderPaintOutcome.h"
-#include "folders/SceneVignetteSet.h"
+#include "look/SceneVignetteSet.h"
 #include "library/LibraryPresenting.h"
 #include "living/LivingLightCoordinator.h"
 #include "living/LivingLightDirector.h"
@@ -24,7 +24,7 @@
 #include "symbols/AppSymbolCoordinator.h"
 #include "symbols/AppSymbolStore.h"
 #include "wish/WishPillSettings.h"
-#include "worlds/World.h"
+#include "recipe/World.h"
 
 #include "support/Await.h"
 #include "support/FakePrompter.h"

@@ -9,7 +9,7 @@
 #include "foundation/AppFolders.h"
 #include "living/LivingPowerMonitor.h"
 #include "living/LivingWorldsController.h"
-#include "settings/AppearanceSettings.h"
+#include "look/AppearanceSettings.h"
 #include "symbols/AppSymbolCoordinator.h"
 
 #include "support/Await.h"

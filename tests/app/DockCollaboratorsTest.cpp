@@ -5,9 +5,9 @@
 
 #include "app/DockComposition.h"
 #include "app/takeover/SystemTakeover.h"
-#include "desktop/items/DesktopIconPreferences.h"
+#include "items/DesktopIconPreferences.h"
 #include "desktop/items/SystemFileManagerTrash.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "desktop/layer/ShowcaseSettings.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockSizeSettings.h"

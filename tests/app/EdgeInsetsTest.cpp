@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Both headers in one unit, as in the Dock, which lays the desktop's style out on a screen.
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "platform/screens/ScreenGeometry.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "app/shell/SystemRestorer.h"
 #include "app/takeover/RestoreHelperService.h"
 #include "app/takeover/SystemTakeover.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "desktop/layer/DesktopLayerController.h"
 #include "dock/window/BrivelDockController.h"
 #include "dock/window/DockWindowControlling.h"

@@ -9,7 +9,7 @@
 #include "onboarding/FirstRun.h"
 #include "onboarding/home/HomeView.h"
 #include "platform/screens/FakeScreenSource.h"
-#include "symbols/AppIconStylePreference.h"
+#include "look/AppIconStylePreference.h"
 #include "wish/WishBarModel.h"
 
 #include "support/TestHome.h"

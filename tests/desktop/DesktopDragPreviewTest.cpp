@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/items/DesktopImageFileStyle.h"
-#include "desktop/items/DesktopItem.h"
+#include "look/DesktopImageFileStyle.h"
+#include "items/DesktopItem.h"
 #include "desktop/layer/DesktopDragPreview.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 
 #include <QMimeDatabase>
 #include <QPainter>

@@ -2,7 +2,7 @@
 #include "desktop/layer/DesktopHostingView.h"
 
 #include "DesktopLayerFakes.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "desktop/layer/DesktopWindowModel.h"
 
 #include <QMimeData>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/layer/DesktopAppearance.h"
-#include "desktop/layer/DesktopPreviewView.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopAppearance.h"
+#include "worlds/DesktopPreviewView.h"
+#include "look/DesktopStyle.h"
 #include "dock/model/DockContents.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockSources.h"

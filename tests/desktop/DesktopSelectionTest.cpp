@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/items/DesktopItem.h"
+#include "items/DesktopItem.h"
 #include "desktop/items/DesktopSelection.h"
 
 #include <QMimeDatabase>

@@ -5,7 +5,7 @@
 #include "desktop/items/DesktopArrangement.h"
 #include "desktop/items/DesktopLayoutPersistence.h"
 #include "desktop/items/DesktopSelection.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "desktop/layer/DesktopIconGrid.h"
 #include "desktop/layer/DesktopSceneView.h"
 #include "desktop/layer/DesktopWindow.h"

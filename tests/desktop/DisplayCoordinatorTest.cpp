@@ -2,7 +2,7 @@
 #include "desktop/layer/DisplayCoordinator.h"
 
 #include "DesktopLayerFakes.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "desktop/layer/DesktopWindow.h"
 #include "desktop/layer/DesktopWindowModel.h"
 #include "platform/screens/FakeScreenSource.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/items/DesktopIconPreferences.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "items/DesktopIconPreferences.h"
+#include "look/DesktopStyle.h"
 
 #include "foundation/Preferences.h"
 #include "support/TestHome.h"

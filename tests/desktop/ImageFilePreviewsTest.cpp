@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/items/ImageFilePreviews.h"
+#include "items/ImageFilePreviews.h"
 
-#include "desktop/items/DesktopItem.h"
-#include "desktop/items/DocumentPageThumbnail.h"
-#include "desktop/items/ImagesHaveSamePixels.h"
+#include "items/DesktopItem.h"
+#include "items/DocumentPageThumbnail.h"
+#include "items/ImagesHaveSamePixels.h"
 #include "art/pixels/PngData.h"
 #include "platform/files/ImageDecoding.h"
 #include "support/HangGuard.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/items/WorkspaceTrasher.h"
+#include "items/WorkspaceTrasher.h"
 
 #include "platform/trash/FreedesktopTrash.h"
 #include "support/Await.h"

@@ -2,7 +2,7 @@
 #include "dock/view/DockTileBadges.h"
 
 #include "ViewPixels.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "dock/shelf/DockBadgeBoard.h"
 #include "dock/view/DockTileView.h"
 

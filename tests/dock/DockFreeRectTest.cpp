@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dock/services/DockFreeRect.h"
+#include "widgets/DockFreeRect.h"
 #include "foundation/ClampedWindowFrame.h"
 
 #include <gtest/gtest.h>

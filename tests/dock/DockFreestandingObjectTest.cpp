@@ -2,7 +2,7 @@
 #include "dock/view/DockFreestandingObject.h"
 
 #include "art/pixels/MeasuredBounds.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "dock/shelf/DockLightProviding.h"
 
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "dock/model/DockMenuItem.h"
 #include "dock/shelf/DockLightProviding.h"
 #include "dock/shelf/DockLightSettings.h"
-#include "symbols/AppSymbolSet.h"
+#include "look/AppSymbolSet.h"
 #include "support/TestFiles.h"
 #include "support/TestHome.h"
 

@@ -4,7 +4,7 @@
 #include "dock/DockTestFakes.h"
 
 #include "dock/takeover/SystemDockPreferences.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockPinStore.h"
 #include "dock/model/DockSizeSettings.h"

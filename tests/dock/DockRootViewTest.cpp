@@ -7,7 +7,7 @@
 #include "dock/model/DockSizeSettings.h"
 #include "dock/shelf/DockBadgeBoard.h"
 #include "dock/view/DockTileState.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "recipe/ThemeArtwork.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"

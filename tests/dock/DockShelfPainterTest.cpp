@@ -2,7 +2,7 @@
 #include "dock/shelf/DockShelfPainter.h"
 
 #include "dock/shelf/ShelfCanvas.h"
-#include "living/SplitMix64.h"
+#include "foundation/SplitMix64.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,7 +2,7 @@
 #include "dock/view/DockStackView.h"
 
 #include "art/palette/ArtAnalysis.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "recipe/ThemeArtwork.h"
 
 #include "ViewPixels.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockTileContent.h"
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "folders/SceneFolderIcon.h"
 #include "recipe/ThemeArtwork.h"
 

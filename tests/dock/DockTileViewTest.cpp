@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockTileView.h"
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "dock/shelf/DockLightProviding.h"
 #include "platform/workspace/Workspace.h"
-#include "symbols/AppSymbolSet.h"
+#include "look/AppSymbolSet.h"
 
 #include <QImage>
 #include <QPainter>

@@ -7,7 +7,7 @@
 #include "dock/view/DockRootView.h"
 #include "dock/window/DockAutoHide.h"
 #include "dock/window/DockEdgeWindow.h"
-#include "dock/window/DockPanel.h"
+#include "widgets/DockPanel.h"
 #include "dock/window/DockStackPanelPresenter.h"
 #include "dock/window/DockStrut.h"
 #include "dock/window/DockWindowController.h"

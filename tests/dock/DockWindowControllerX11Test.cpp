@@ -7,7 +7,7 @@
 #include "dock/view/DockRootView.h"
 #include "dock/view/DockStackController.h"
 #include "dock/view/DockTileState.h"
-#include "dock/window/DockPanel.h"
+#include "widgets/DockPanel.h"
 #include "dock/window/DockStackPanelPresenter.h"
 #include "dock/window/DockWindowController.h"
 #include "dock/window/DockWindowGeometry.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "dock/window/MinimizedFanController.h"
 
-#include "desktop/layer/DesktopAppearance.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopAppearance.h"
+#include "look/DesktopStyle.h"
 #include "dock/services/MinimizedFan.h"
 #include "dock/view/DockLabelTag.h"
 #include "dock/view/MinimizedFanView.h"
-#include "dock/window/DockPanel.h"
+#include "widgets/DockPanel.h"
 #include "platform/input/FakeGlobalMouseMonitor.h"
 #include "support/FakeSleeper.h"
 

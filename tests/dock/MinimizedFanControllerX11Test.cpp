@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/window/MinimizedFanController.h"
 
-#include "desktop/layer/DesktopAppearance.h"
-#include "dock/window/DockPanel.h"
+#include "look/DesktopAppearance.h"
+#include "widgets/DockPanel.h"
 #include "foundation/Sleeper.h"
 #include "platform/x11/X11GlobalMouseMonitor.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/MinimizedFanView.h"
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 #include "support/MenuEntries.h"

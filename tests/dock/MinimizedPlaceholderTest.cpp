@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dock/services/MinimizedPlaceholder.h"
+#include "symbols/MinimizedPlaceholder.h"
 
 #include "art/pixels/MeasuredBounds.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dock/model/OpaqueBounds.h"
+#include "art/pixels/OpaqueBounds.h"
 
 #include <QImage>
 

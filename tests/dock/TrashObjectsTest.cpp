@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dock/services/TrashObjects.h"
+#include "symbols/TrashObjects.h"
 
 #include "art/pixels/MeasuredBounds.h"
 #include "art/pixels/PngData.h"

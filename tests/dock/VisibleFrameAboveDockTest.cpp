@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "dock/services/VisibleFrameAboveDock.h"
+#include "widgets/VisibleFrameAboveDock.h"
 
-#include "dock/window/DockPanel.h"
+#include "widgets/DockPanel.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -3,16 +3,16 @@
 
 #include "engine/ThemeControllerFixture.h"
 
-#include "desktop/items/DesktopAppearanceKind.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearanceKind.h"
+#include "look/DesktopAppearance.h"
 #include "folders/FileManagerFolderIconSettings.h"
 #include "folders/FileManagerFolderIconWriter.h"
 #include "folders/FileManagerFolderIcons.h"
 #include "foundation/NoticePresenting.h"
 #include "foundation/Preferences.h"
 #include "living/ProgressPillPanel.h"
-#include "settings/AppearanceSettings.h"
-#include "settings/CustomizePresenting.h"
+#include "look/AppearanceSettings.h"
+#include "engine/customize/CustomizePresenting.h"
 
 #include "platform/foldericons/FakeFolderIconSetter.h"
 #include "support/Await.h"

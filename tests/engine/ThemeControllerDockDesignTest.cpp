@@ -4,7 +4,7 @@
 #include "engine/ThemeControllerFixture.h"
 
 #include "ai/AnthropicError.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "engine/dock/DockDirecting.h"
 #include "recipe/DockStyleMapping.h"
 

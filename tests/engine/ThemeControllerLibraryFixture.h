@@ -6,12 +6,12 @@
 
 #include "engine/theme/ThemeController.h"
 
-#include "desktop/layer/DesktopAppearance.h"
-#include "engine/wallpaper/WallpaperImageCache.h"
+#include "look/DesktopAppearance.h"
+#include "wallpaper/WallpaperImageCache.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/AppFolders.h"
 #include "foundation/CanonicalJson.h"
-#include "settings/AppearanceSettings.h"
+#include "look/AppearanceSettings.h"
 #include "symbols/AppSymbolCoordinator.h"
 
 #include "engine/ThemeEngineTestSupport.h"

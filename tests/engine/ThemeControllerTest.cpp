@@ -5,8 +5,8 @@
 
 #include "art/pipeline/ArtCache.h"
 #include "art/pipeline/ArtProducing.h"
-#include "desktop/items/DesktopIconPreferences.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "items/DesktopIconPreferences.h"
+#include "look/DesktopAppearance.h"
 #include "desktop/widgets/WidgetFrameCoordinator.h"
 #include "desktop/widgets/WidgetFrameStore.h"
 #include "desktop/widgets/WidgetFramePainting.h"
@@ -15,7 +15,7 @@
 #include "foundation/NoticePresenting.h"
 #include "living/LivingLightCoordinator.h"
 #include "recipe/DockStyleMapping.h"
-#include "settings/AppearanceSettings.h"
+#include "look/AppearanceSettings.h"
 
 #include "engine/ThemeEngineTestSupport.h"
 #include "support/Await.h"

@@ -3,7 +3,7 @@
 
 #include "art/pipeline/ArtCache.h"
 #include "art/pipeline/ArtProducing.h"
-#include "engine/wallpaper/WallpaperRendering.h"
+#include "wallpaper/WallpaperRendering.h"
 #include "foundation/CanonicalJson.h"
 #include "foundation/OneShotEvent.h"
 #include "recipe/ThemeArtwork.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "engine/versions/VersionSwitching.h"
+#include "look/versions/VersionSwitching.h"
 
 #include "support/FakeSleeper.h"
-#include "symbols/BrushWipe.h"
+#include "look/BrushWipe.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QImage>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "engine/wallpaper/WallpaperImageCache.h"
+#include "wallpaper/WallpaperImageCache.h"
 
-#include "engine/wallpaper/WallpaperRendering.h"
+#include "wallpaper/WallpaperRendering.h"
 #include "recipe/ThemeArtwork.h"
 #include "support/Await.h"
 #include "support/WallpaperTestSupport.h"

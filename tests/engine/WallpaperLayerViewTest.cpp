@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "engine/wallpaper/WallpaperLayerView.h"
+#include "wallpaper/WallpaperLayerView.h"
 
-#include "engine/wallpaper/WallpaperImageView.h"
-#include "engine/wallpaper/WallpaperRendering.h"
+#include "wallpaper/WallpaperImageView.h"
+#include "wallpaper/WallpaperRendering.h"
 #include "recipe/ThemeArtwork.h"
 #include "support/FakeSleeper.h"
 #include "support/WallpaperTestSupport.h"
-#include "symbols/BrushWipe.h"
+#include "look/BrushWipe.h"
 
 #include <QCoreApplication>
 #include <QImage>

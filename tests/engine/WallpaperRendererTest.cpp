@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "engine/wallpaper/WallpaperRenderer.h"
+#include "wallpaper/WallpaperRenderer.h"
 
-#include "living/SplitMix64.h"
+#include "foundation/SplitMix64.h"
 
 #include <QByteArray>
 #include <QColor>

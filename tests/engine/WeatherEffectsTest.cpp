@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/weather/WeatherEffectSettings.h"
-#include "engine/weather/WeatherEffectsSection.h"
+#include "settings/window/WeatherEffectsSection.h"
 
 #include "foundation/Preferences.h"
 #include "support/TestHome.h"

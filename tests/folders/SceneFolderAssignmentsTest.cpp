@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/items/DesktopItem.h"
+#include "items/DesktopItem.h"
 #include "folders/SceneFolderAssignments.h"
 
 #include <QJsonDocument>

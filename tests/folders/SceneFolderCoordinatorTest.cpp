@@ -4,7 +4,7 @@
 #include "folders/SceneFolderDirectionError.h"
 #include "foundation/SerialWrites.h"
 #include "foundation/Preferences.h"
-#include "settings/AppearanceSettings.h"
+#include "look/AppearanceSettings.h"
 #include "symbols/AppSymbolActivity.h"
 #include "support/Await.h"
 #include "support/FakeSleeper.h"

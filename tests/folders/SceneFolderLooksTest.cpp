@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/SerialWrites.h"
 #include "foundation/Preferences.h"
 #include "recipe/ThemeArtwork.h"
-#include "settings/AppearanceSettings.h"
+#include "look/AppearanceSettings.h"
 #include "symbols/AppSymbolActivity.h"
 #include "support/HangGuard.h"
 #include "support/TestHome.h"

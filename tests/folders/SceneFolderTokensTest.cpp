@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "folders/FolderFrameMaterial.h"
-#include "folders/SceneFolderTokens.h"
+#include "look/FolderFrameMaterial.h"
+#include "look/SceneFolderTokens.h"
 #include "style/RecipeCoding.h"
 #include "recipe/ThemeRecipe.h"
 

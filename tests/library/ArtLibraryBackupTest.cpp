@@ -7,7 +7,7 @@
 #include "foundation/Preferences.h"
 #include "library/ArtLibraryImporter.h"
 #include "library/ArtLibraryKeeper.h"
-#include "library/LibraryBackupService.h"
+#include "account/LibraryBackupService.h"
 #include "library/LibraryReplaceSettings.h"
 #include "library/LibraryReplacer.h"
 #include "library/LibraryUI.h"

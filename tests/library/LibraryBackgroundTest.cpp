@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "library/window/BrivelColors.h"
+#include "widgets/BrivelColors.h"
 #include "library/window/LibraryBackground.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "foundation/Preferences.h"
-#include "living/LivingFraming.h"
+#include "wallpaper/LivingFraming.h"
 #include "living/LivingPlayPolicy.h"
 #include "living/LivingWorldSettings.h"
 #include "support/TestHome.h"

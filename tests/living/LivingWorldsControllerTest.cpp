@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "living/LivingWorldsController.h"
 
-#include "engine/wallpaper/WallpaperImageCache.h"
+#include "wallpaper/WallpaperImageCache.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Preferences.h"
 #include "living/LivingCardToggle.h"
@@ -12,7 +12,7 @@
 #include "living/LivingPowerMonitor.h"
 #include "living/LivingProgressPanel.h"
 #include "living/LivingShimmer.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "living/LivingWallpaperLayer.h"
 #include "platform/living/FakeLivingSignals.h"
 #include "living/LivingWorldSettings.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "living/SplitMix64.h"
+#include "foundation/SplitMix64.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "living/ThemeLivingSource.h"
+#include "worlds/ThemeLivingSource.h"
 
 #include "engine/theme/ThemeApplying.h"
 #include "worlds/WorldLibrary.h"

@@ -10,7 +10,7 @@
 #include "onboarding/FirstRun.h"
 #include "onboarding/FirstWishView.h"
 #include "platform/secrets/InMemorySecretBackend.h"
-#include "symbols/AppIconStylePreference.h"
+#include "look/AppIconStylePreference.h"
 #include "wish/WishBarModel.h"
 #include "wish/WishBarView.h"
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/layer/DesktopAppearance.h"
-#include "desktop/layer/DesktopStyle.h"
-#include "desktop/widgets/WidgetFrameTokens.h"
+#include "look/DesktopAppearance.h"
+#include "look/DesktopStyle.h"
+#include "look/WidgetFrameTokens.h"
 #include "foundation/Luminance.h"
-#include "folders/SceneFolderTokens.h"
+#include "look/SceneFolderTokens.h"
 #include "recipe/DockStyleMapping.h"
 #include "recipe/RecipeTestValues.h"
 #include "recipe/ThemeRecipe.h"
-#include "desktop/layer/ThemeStyleMapper.h"
+#include "look/ThemeStyleMapper.h"
 #include "recipe/WorldWidgetFrame.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "art/fonts/FontCatalog.h"
-#include "dock/model/DockStyle.h"
+#include "look/DockStyle.h"
 #include "foundation/Luminance.h"
 #include "recipe/DockStyleMapping.h"
 #include "recipe/RecipeTestValues.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "SchemaNodes.h"
 #include "style/DockLightKind.h"
-#include "dock/shelf/DockShelfEdgeStyle.h"
+#include "look/DockShelfEdgeStyle.h"
 #include "style/DockAppIcons.h"
 #include "recipe/RecipeTestValues.h"
 #include "recipe/ThemeDock.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "settings/AppearanceOption.h"
-#include "settings/AppearanceSettings.h"
+#include "look/AppearanceOption.h"
+#include "look/AppearanceSettings.h"
 #include "support/TestHome.h"
 
 #include <QSignalSpy>

@@ -6,7 +6,7 @@
 #include "desktop/widgets/PhotoPicking.h"
 #include "folders/FileManagerFolderIconSettings.h"
 #include "foundation/Preferences.h"
-#include "settings/AppearanceSettings.h"
+#include "look/AppearanceSettings.h"
 #include "support/TestHome.h"
 
 #include <QCheckBox>

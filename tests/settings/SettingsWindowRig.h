@@ -13,7 +13,7 @@
 #include "foundation/Preferences.h"
 #include "settings/window/Beeper.h"
 #include "settings/window/SettingsView.h"
-#include "symbols/AppIconStylePreference.h"
+#include "look/AppIconStylePreference.h"
 #include "wish/WishPillSettings.h"
 #include "worlds/WorldLibrary.h"
 #include "worlds/WorldsController.h"

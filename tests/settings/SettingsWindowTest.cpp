@@ -7,7 +7,7 @@
 #include "dock/DockTestFakes.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "engine/theme/ThemeController.h"
-#include "engine/wallpaper/WallpaperImageCache.h"
+#include "wallpaper/WallpaperImageCache.h"
 #include "foundation/FormatFileBytes.h"
 #include "library/ArtLibraryKeeper.h"
 #include "library/LibraryReplaceFakes.h"

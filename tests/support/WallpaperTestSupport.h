@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "engine/wallpaper/WallpaperRendering.h"
+#include "wallpaper/WallpaperRendering.h"
 #include "support/WorkersHeld.h"
 
 #include <QColor>

@@ -3,9 +3,9 @@
 
 #include "art/pixels/MeasuredBounds.h"
 #include "art/pixels/PngData.h"
-#include "desktop/layer/DesktopStyle.h"
-#include "dock/services/MinimizedPlaceholder.h"
-#include "dock/services/TrashObjects.h"
+#include "look/DesktopStyle.h"
+#include "symbols/MinimizedPlaceholder.h"
+#include "symbols/TrashObjects.h"
 #include "support/FakeImageGenerator.h"
 #include "support/TestHome.h"
 #include "symbols/AppIconTinter.h"

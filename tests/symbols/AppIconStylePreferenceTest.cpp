@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "symbols/AppIconStylePreference.h"
+#include "look/AppIconStylePreference.h"
 
 #include "foundation/Preferences.h"
 #include "support/TestHome.h"

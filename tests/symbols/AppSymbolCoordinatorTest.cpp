@@ -8,7 +8,7 @@
 #include "foundation/OneShotEvent.h"
 #include "foundation/BundleInfo.h"
 #include "foundation/SerialWrites.h"
-#include "living/PaintingProgressShowing.h"
+#include "art/pipeline/PaintingProgressShowing.h"
 #include "symbols/AppSymbolActivity.h"
 #include "symbols/AppSymbolDirecting.h"
 #include "support/Await.h"

@@ -2,7 +2,7 @@
 #include "symbols/AppSymbolCoordinator.h"
 
 #include "art/pixels/ObjectRaster.h"
-#include "desktop/items/ImagesHaveSamePixels.h"
+#include "items/ImagesHaveSamePixels.h"
 #include "foundation/SerialWrites.h"
 #include "support/FakeClock.h"
 #include "support/Await.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "symbols/BrushWipe.h"
+#include "look/BrushWipe.h"
 
 #include <QImage>
 #include <QPainter>

@@ -10,7 +10,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"
 #include "support/TestHome.h"
-#include "symbols/AppIconStylePreference.h"
+#include "look/AppIconStylePreference.h"
 #include "wish/WishSession.h"
 
 #include <memory>

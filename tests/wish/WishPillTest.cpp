@@ -2,7 +2,7 @@
 #include "wish/WishPillSettings.h"
 #include "wish/WishPillView.h"
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "foundation/Preferences.h"
 #include "support/TestHome.h"
 

@@ -8,7 +8,7 @@
 #include "wish/WishInterpretation.h"
 #include "wish/WishInterpreterError.h"
 #include "wish/WishInterpreting.h"
-#include "worlds/WorldDirectory.h"
+#include "recipe/WorldDirectory.h"
 
 #include <QList>
 

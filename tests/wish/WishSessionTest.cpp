@@ -10,7 +10,7 @@
 #include "support/FakeSleeper.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
-#include "symbols/AppIconStylePreference.h"
+#include "look/AppIconStylePreference.h"
 
 #include <gtest/gtest.h>
 

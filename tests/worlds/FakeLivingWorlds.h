@@ -5,7 +5,7 @@
 // bring-to-life replies as the test sets them.
 
 #include "living/LivingWorldsController.h"
-#include "worlds/World.h"
+#include "recipe/World.h"
 
 #include <QHash>
 #include <QList>

@@ -5,7 +5,7 @@
 
 #include "account/StarterWorld.h"
 #include "foundation/CanonicalJson.h"
-#include "worlds/World.h"
+#include "recipe/World.h"
 
 #include "worlds/WorldTestSupport.h"
 

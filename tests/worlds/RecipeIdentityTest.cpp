@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "worlds/World.h"
+#include "recipe/World.h"
 
 #include "foundation/CanonicalJson.h"
 

@@ -3,7 +3,7 @@
 
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/ConfirmationPrompting.h"
-#include "settings/AppearanceSettings.h"
+#include "look/AppearanceSettings.h"
 #include "worlds/RepaintBanner.h"
 #include "worlds/WorldThumbnailView.h"
 #include "worlds/WorldsGridView.h"

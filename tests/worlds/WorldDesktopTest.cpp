@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "worlds/WorldDesktop.h"
 
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "foundation/Preferences.h"
 #include "onboarding/FirstRun.h"
-#include "worlds/WorldApplyOutcome.h"
+#include "recipe/WorldApplyOutcome.h"
 
 #include "worlds/WorldEngineFixture.h"
 

@@ -7,7 +7,7 @@
 #include "engine/theme/ThemeController.h"
 
 #include "engine/ThemeEngineTestSupport.h"
-#include "engine/wallpaper/WallpaperImageCache.h"
+#include "wallpaper/WallpaperImageCache.h"
 
 #include "support/FakeClock.h"
 #include "support/FakeSleeper.h"

@@ -9,10 +9,10 @@
 #include "folders/SceneVignetteStore.h"
 #include "foundation/Preferences.h"
 #include "onboarding/putmeinit/PrepaintedWallpapers.h"
-#include "symbols/AppIconStylePreference.h"
+#include "look/AppIconStylePreference.h"
 #include "symbols/AppSymbolCoordinator.h"
-#include "worlds/World.h"
-#include "worlds/WorldRecording.h"
+#include "recipe/World.h"
+#include "engine/theme/WorldRecording.h"
 
 #include "support/Await.h"
 #include "support/FakeHttpServer.h"

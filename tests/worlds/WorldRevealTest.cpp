@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "worlds/WorldReveal.h"
+#include "desktop/layer/WorldReveal.h"
 
 #include <QPainter>
 

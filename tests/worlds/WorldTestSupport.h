@@ -3,7 +3,7 @@
 
 // Saved worlds made in tests, shared by the worlds test files.
 
-#include "worlds/World.h"
+#include "recipe/World.h"
 
 #include <QPainter>
 #include <QUuid>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "worlds/WorldThumbnailRenderer.h"
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "platform/workspace/FakeWorkspace.h"
 #include "recipe/ThemeArtwork.h"
 

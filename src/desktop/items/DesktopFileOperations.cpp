@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/items/DesktopFileOperations.h"
 
-#include "desktop/items/FreeFileName.h"
+#include "items/FreeFileName.h"
 #include "foundation/Error.h"
 #include "foundation/Graphemes.h"
 #include "foundation/Logging.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/items/FileNameProblem.h"
+#include "items/FileNameProblem.h"
 
 #include <QList>
 #include <QUrl>

@@ -3,7 +3,7 @@
 
 #include "desktop/items/GridAssignment.h"
 #include "desktop/items/GridSignature.h"
-#include "desktop/items/GridSlot.h"
+#include "items/GridSlot.h"
 #include "recipe/ThemeGrid.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/items/DesktopItem.h"
+#include "items/DesktopItem.h"
 #include "foundation/PaintedImage.h"
 
 #include <QDateTime>

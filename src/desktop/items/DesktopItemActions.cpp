@@ -7,7 +7,7 @@
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/items/DesktopQuickPreview.h"
 #include "desktop/items/DesktopSelection.h"
-#include "desktop/items/FreeFileName.h"
+#include "items/FreeFileName.h"
 #include "desktop/layer/DesktopDragPreview.h"
 #include "foundation/ConfirmationPrompting.h"
 #include "foundation/Error.h"
@@ -19,7 +19,7 @@
 #include "platform/workspace/DesktopEntry.h"
 #include "platform/workspace/Workspace.h"
 #include "symbols/AppIconResolver.h"
-#include "symbols/ThemedIcon.h"
+#include "look/ThemedIcon.h"
 
 #include <QApplication>
 #include <QClipboard>

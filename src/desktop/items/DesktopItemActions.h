@@ -5,11 +5,11 @@
 #include "desktop/items/DesktopFileOperations.h"
 #include "desktop/items/DesktopGridLayout.h"
 #include "desktop/items/DesktopIconInteracting.h"
-#include "desktop/items/DesktopItem.h"
+#include "items/DesktopItem.h"
 #include "desktop/items/DesktopKeyCommand.h"
 #include "desktop/items/DesktopNavigation.h"
 #include "desktop/items/SelectionMode.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "foundation/PaintedImage.h"
 #include "library/LibraryDrop.h"
 

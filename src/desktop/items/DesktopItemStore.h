@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/items/DesktopItem.h"
-#include "desktop/items/DesktopReadOutcome.h"
-#include "desktop/items/FileReadError.h"
+#include "items/DesktopItem.h"
+#include "items/DesktopReadOutcome.h"
+#include "items/FileReadError.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/items/DesktopItem.h"
-#include "desktop/items/FileIdentity.h"
+#include "items/DesktopItem.h"
+#include "items/FileIdentity.h"
 #include "desktop/items/GridSignature.h"
-#include "desktop/items/GridSlot.h"
+#include "items/GridSlot.h"
 
 #include <QHash>
 #include <QJsonObject>

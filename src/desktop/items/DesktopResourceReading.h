@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/items/DesktopItem.h"
-#include "desktop/items/FileReadError.h"
+#include "items/DesktopItem.h"
+#include "items/FileReadError.h"
 
 #include <QString>
 #include <QStringList>

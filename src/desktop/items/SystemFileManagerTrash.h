@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/items/FileManagerTrash.h"
+#include "items/FileManagerTrash.h"
 
 #include <memory>
 

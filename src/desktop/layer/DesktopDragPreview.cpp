@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopDragPreview.h"
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 
 #include <QFont>
 #include <QFontMetricsF>

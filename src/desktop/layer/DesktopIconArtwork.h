@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/items/DesktopItem.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "items/DesktopItem.h"
+#include "look/DesktopStyle.h"
 #include "folders/FolderLook.h"
-#include "symbols/ThemedIcon.h"
+#include "look/ThemedIcon.h"
 
 #include <QRectF>
 

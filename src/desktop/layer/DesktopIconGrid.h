@@ -2,12 +2,12 @@
 #pragma once
 
 #include "desktop/items/DesktopGridLayout.h"
-#include "desktop/items/DesktopItem.h"
+#include "items/DesktopItem.h"
 #include "desktop/layer/DesktopRenameField.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "folders/SceneFolderIconView.h"
 #include "foundation/Clock.h"
-#include "symbols/ThemedIcon.h"
+#include "look/ThemedIcon.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/items/DesktopItem.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "items/DesktopItem.h"
+#include "look/DesktopStyle.h"
 
 #include <QLineEdit>
 

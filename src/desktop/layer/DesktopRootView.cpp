@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopRootView.h"
 
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "desktop/layer/DesktopSceneView.h"
 #include "desktop/layer/DesktopWindowModel.h"
-#include "engine/versions/VersionSwitchTiming.h"
-#include "engine/wallpaper/WallpaperLayerView.h"
-#include "worlds/WorldReveal.h"
+#include "look/versions/VersionSwitchTiming.h"
+#include "wallpaper/WallpaperLayerView.h"
+#include "desktop/layer/WorldReveal.h"
 
 #include <QGraphicsEffect>
 #include <QMouseEvent>
@@ -142,7 +142,7 @@ DesktopRootView::DesktopRootView(DesktopWindowModel &model, QWidget *parent)
             m_wallpaper->setReducesMotion(context.reducesMotion());
     }
     m_previous = new PreviousScene(this);
-    m_scene = new DesktopSceneView(model, this);
+    m_scene = new DesktopSceneView(model, m_wallpaper, this);
 
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
@@ -197,7 +197,7 @@ void DesktopRootView::onRevision()
         m_scene->hide();
         m_scene->deleteLater();
     }
-    m_scene = new DesktopSceneView(m_model, this);
+    m_scene = new DesktopSceneView(m_model, m_wallpaper, this);
     m_scene->setGeometry(rect());
     m_scene->show();
 

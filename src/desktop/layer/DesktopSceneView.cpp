@@ -8,17 +8,16 @@
 #include "desktop/items/DesktopItemStore.h"
 #include "desktop/items/DesktopLayoutSnapshot.h"
 #include "desktop/items/DesktopSelection.h"
-#include "desktop/items/ImageFilePreviews.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "items/ImageFilePreviews.h"
+#include "look/DesktopAppearance.h"
 #include "desktop/layer/DesktopBackgroundView.h"
 #include "desktop/layer/DesktopIconGrid.h"
-#include "desktop/layer/DesktopRootView.h"
 #include "desktop/layer/DesktopWindowModel.h"
 #include "desktop/widgets/DesktopWidgetsLayer.h"
 #include "desktop/widgets/WidgetController.h"
 #include "dock/model/DockReservation.h"
-#include "engine/wallpaper/WallpaperImageCache.h"
-#include "engine/wallpaper/WallpaperLayerView.h"
+#include "wallpaper/WallpaperImageCache.h"
+#include "wallpaper/WallpaperLayerView.h"
 #include "folders/SceneFolderIconView.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/TaskHandle.h"
@@ -192,10 +191,11 @@ QCoro::Task<> bringOfferedWorldToLife(QPointer<LivingWorldsController> controlle
 
 } // namespace
 
-DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *parent)
+DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *wallpaper, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_style(model.fittedStyle(currentStyleOf(model)))
+    , m_wallpaper(wallpaper)
 {
     setObjectName(QStringLiteral("desktopScene"));
     setMouseTracking(true);
@@ -497,8 +497,7 @@ void DesktopSceneView::placeWidgets()
         // Glass widgets blur the wallpaper of the window the scene stands in.
         m_widgetsLayer->setBackdropSource(
             [scene = QPointer(this), layer = QPointer(m_widgetsLayer)](const QRectF &area) -> QImage {
-                const auto *root = scene ? qobject_cast<const DesktopRootView *>(scene->parentWidget()) : nullptr;
-                const QWidget *wallpaper = root ? root->wallpaperLayer() : nullptr;
+                const QWidget *wallpaper = scene ? scene->m_wallpaper.data() : nullptr;
                 return wallpaper && layer ? DesktopWidgetsLayer::backdropOf(*wallpaper, *layer, area) : QImage();
             });
         if (WallpaperImageCache *cache = m_model.context().wallpapers) {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "desktop/items/DesktopGridLayout.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "desktop/widgets/DesktopWidgetsLayer.h"
 #include "living/LivingOfferChip.h"
 #include "wish/WishPillView.h"
@@ -39,7 +39,9 @@ class DesktopSceneView final : public QWidget
 {
     Q_OBJECT
 public:
-    DesktopSceneView(DesktopWindowModel &model, QWidget *parent = nullptr);
+    /// `wallpaper` is the view the window shows under the scene, which glass widgets blur; null
+    /// when there is none.
+    DesktopSceneView(DesktopWindowModel &model, QWidget *wallpaper = nullptr, QWidget *parent = nullptr);
     ~DesktopSceneView() override;
 
     /// The style the scene draws with: the window model's fitted style of the appearance's.
@@ -116,6 +118,7 @@ private:
     QWidget *m_group = nullptr;
     QWidget *m_marquee = nullptr;
     DesktopIconGrid *m_grid = nullptr;
+    QPointer<QWidget> m_wallpaper;
     QPointer<WishPillView> m_pill;
     QPointer<DesktopWidgetsLayer> m_widgetsLayer;
     QPointer<LivingOfferChip> m_offerChip;

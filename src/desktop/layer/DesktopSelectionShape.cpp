@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopSelectionShape.h"
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>

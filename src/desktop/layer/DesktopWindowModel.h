@@ -3,7 +3,7 @@
 
 #include "desktop/layer/DesktopLayerContext.h"
 #include "desktop/layer/DesktopSceneLayout.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "platform/screens/ScreenGeometry.h"
 #include "living/LivingLayout.h"
 

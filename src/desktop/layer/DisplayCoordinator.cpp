@@ -3,7 +3,7 @@
 
 #include "desktop/items/DesktopItemActions.h"
 #include "desktop/items/DesktopKeyCommand.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "desktop/layer/DesktopHostingView.h"
 #include "desktop/layer/DesktopWindow.h"
 #include "desktop/layer/DesktopWindowModel.h"

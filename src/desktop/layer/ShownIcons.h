@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "symbols/ThemedIcon.h"
+#include "look/ThemedIcon.h"
 
 #include <QHash>
 #include <QSet>

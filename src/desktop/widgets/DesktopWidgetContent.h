@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "desktop/widgets/DesktopWidget.h"
 #include "desktop/widgets/WidgetTextLine.h"
 

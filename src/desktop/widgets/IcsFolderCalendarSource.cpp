@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/widgets/IcsFolderCalendarSource.h"
 
-#include "desktop/items/DirectoryMonitor.h"
+#include "items/DirectoryMonitor.h"
 #include "desktop/widgets/CalendarFolderChoosing.h"
 #include "foundation/Preferences.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/widgets/WidgetFrameTokens.h"
+#include "look/WidgetFrameTokens.h"
 #include "recipe/ThemeArt.h"
 #include "recipe/ThemePalette.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/widgets/WidgetFrameTokens.h"
+#include "look/WidgetFrameTokens.h"
 #include "style/ThemeColor.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/model/DockModel.h"
 
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "dock/model/DockContents.h"
 #include "dock/model/DockPinStore.h"
 #include "dock/model/DockSizeSettings.h"
@@ -19,7 +19,7 @@
 #include "platform/workspace/DesktopEntry.h"
 #include "platform/workspace/Workspace.h"
 #include "symbols/AppIconResolver.h"
-#include "symbols/AppSymbolSet.h"
+#include "look/AppSymbolSet.h"
 
 #include <QGuiApplication>
 #include <QMetaObject>

@@ -3,7 +3,7 @@
 
 #include "dock/model/DockWidth.h"
 #include "dock/services/MinimizedWindowsStyle.h"
-#include "dock/shelf/DockShelfEdgeStyle.h"
+#include "look/DockShelfEdgeStyle.h"
 
 #include <QObject>
 #include <QString>

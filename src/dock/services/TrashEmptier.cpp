@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "dock/services/TrashEmptier.h"
 
-#include "desktop/items/FileManagerTrash.h"
-#include "desktop/items/FreeFileName.h"
-#include "desktop/items/WorkspaceTrasher.h"
+#include "items/FileManagerTrash.h"
+#include "items/FreeFileName.h"
+#include "items/WorkspaceTrasher.h"
 #include "dock/services/TrashEmptyingPrompts.h"
 #include "foundation/Logging.h"
 #include "foundation/Preferences.h"

@@ -4,7 +4,7 @@
 #include "ai/ImageGenerating.h"
 #include "art/pixels/RGBABitmap.h"
 #include "art/pixels/PngData.h"
-#include "dock/model/OpaqueBounds.h"
+#include "art/pixels/OpaqueBounds.h"
 #include "foundation/AppFolders.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/Logging.h"

@@ -3,7 +3,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Sleeper.h"
-#include "living/SplitMix64.h"
+#include "foundation/SplitMix64.h"
 #include "platform/living/LivingSystemState.h"
 
 #include <QEasingCurve>

@@ -3,7 +3,7 @@
 
 #include "dock/shelf/DockLightCoordinator.h"
 #include "dock/shelf/DockLightSettings.h"
-#include "settings/SettingsSectionText.h"
+#include "widgets/SettingsSectionText.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "dock/shelf/DockShelfEdgeStyle.h"
+#include "look/DockShelfEdgeStyle.h"
 #include "dock/shelf/DockShelfSurface.h"
 #include "style/ThemeColor.h"
 

@@ -3,7 +3,7 @@
 
 #include "dock/shelf/ShelfCanvas.h"
 #include "dock/shelf/SteppedRectangle.h"
-#include "living/SplitMix64.h"
+#include "foundation/SplitMix64.h"
 
 #include <algorithm>
 #include <cmath>

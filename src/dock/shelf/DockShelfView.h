@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "dock/model/DockStyle.h"
+#include "look/DockStyle.h"
 #include "dock/shelf/DockFrameMaterialShelf.h"
 #include "dock/shelf/DockShelfShape.h"
 #include "dock/shelf/DockShowcaseShelf.h"

@@ -3,7 +3,7 @@
 
 #include "dock/shelf/FixedRoundedRectangle.h"
 #include "dock/shelf/ShelfCanvas.h"
-#include "library/window/BrivelColors.h"
+#include "widgets/BrivelColors.h"
 
 #include <cmath>
 

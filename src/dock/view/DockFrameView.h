@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "dock/model/DockStyle.h"
+#include "look/DockStyle.h"
 #include "recipe/ThemeDock.h"
 
 #include <QRectF>

@@ -4,7 +4,7 @@
 #include "art/pixels/GaussianBlur.h"
 #include "art/pixels/MeasuredBounds.h"
 #include "art/pixels/ObjectRaster.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "dock/shelf/DockLightProviding.h"
 #include "dock/shelf/DockLightView.h"
 #include "dock/view/ShadowedDrawing.h"

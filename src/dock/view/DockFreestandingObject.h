@@ -4,7 +4,7 @@
 #include "foundation/ObjectBounds.h"
 #include "dock/model/DockMetrics.h"
 #include "dock/model/DockOrientation.h"
-#include "dock/model/DockStyle.h"
+#include "look/DockStyle.h"
 #include "dock/shelf/DockBadgeView.h"
 #include "dock/shelf/DockLightLook.h"
 #include "dock/shelf/DockLightSpot.h"

@@ -2,9 +2,9 @@
 #include "dock/view/DockIconProvider.h"
 
 #include "art/pixels/MeasuredBounds.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "dock/model/DockContents.h"
-#include "dock/services/TrashObjects.h"
+#include "symbols/TrashObjects.h"
 #include "platform/workspace/Workspace.h"
 #include "recipe/ThemeArtwork.h"
 #include "symbols/AppIconResolver.h"

@@ -4,7 +4,7 @@
 #include "foundation/ObjectBounds.h"
 #include "dock/model/DockTile.h"
 #include "foundation/PaintedImage.h"
-#include "symbols/ThemedIcon.h"
+#include "look/ThemedIcon.h"
 
 #include <QHash>
 #include <QImage>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "dock/model/DockOrientation.h"
-#include "dock/model/DockStyle.h"
+#include "look/DockStyle.h"
 
 #include <QFont>
 #include <QRectF>

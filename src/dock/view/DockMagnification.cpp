@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockMagnification.h"
 
-#include "engine/versions/VersionSwitchTiming.h"
+#include "look/versions/VersionSwitchTiming.h"
 
 #include <QEasingCurve>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockRootView.h"
 
-#include "desktop/layer/DesktopAppearance.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopAppearance.h"
+#include "look/DesktopStyle.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockPresentation.h"
 #include "dock/model/DockSizeSettings.h"
@@ -19,7 +19,7 @@
 #include "dock/view/DockTileState.h"
 #include "dock/view/ShadowedDrawing.h"
 #include "foundation/DrawnShape.h"
-#include "engine/versions/VersionSwitchTiming.h"
+#include "look/versions/VersionSwitchTiming.h"
 #include "foundation/Clock.h"
 
 #include <QApplication>

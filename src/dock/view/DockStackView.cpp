@@ -2,7 +2,7 @@
 #include "dock/view/DockStackView.h"
 
 #include "style/IconCategory.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "dock/shelf/DockShelfView.h"
 #include "dock/shelf/FixedRoundedRectangle.h"
 #include "dock/shelf/ShelfCanvas.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockTileBadges.h"
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "dock/shelf/DockBadgeBoard.h"
 #include "foundation/Luminance.h"
 

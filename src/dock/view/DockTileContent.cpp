@@ -2,7 +2,7 @@
 #include "dock/view/DockTileContent.h"
 
 #include "art/pixels/ObjectRaster.h"
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "dock/view/DockDropOutline.h"
 #include "dock/view/DockFrameView.h"
 #include "dock/view/DockTileBadges.h"

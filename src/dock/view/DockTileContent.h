@@ -10,7 +10,7 @@
 #include "foundation/PaintedImage.h"
 #include "recipe/ThemeDock.h"
 #include "symbols/AppIconPaintingFrame.h"
-#include "symbols/ThemedIcon.h"
+#include "look/ThemedIcon.h"
 
 #include <QHash>
 #include <QImage>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockTileState.h"
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "dock/model/DockModel.h"
 #include "dock/shelf/DockBadgeBoard.h"
 #include "dock/view/DockLabelTag.h"
 #include "dock/view/DockTileBadges.h"
-#include "engine/versions/VersionSwitchTiming.h"
+#include "look/versions/VersionSwitchTiming.h"
 #include "foundation/Clock.h"
 #include "foundation/Error.h"
 #include "foundation/Sleeper.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "dock/view/DockTileView.h"
-#include "engine/versions/VersionSwitchState.h"
+#include "look/versions/VersionSwitchState.h"
 #include "foundation/CancelToken.h"
 
 #include <QDateTime>

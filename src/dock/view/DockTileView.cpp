@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/DockTileView.h"
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "dock/view/DockIndicatorView.h"
 #include "dock/view/DockLabelTag.h"
 #include "dock/view/DockTileBadges.h"

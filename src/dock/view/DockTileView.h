@@ -7,7 +7,7 @@
 #include "dock/model/DockTile.h"
 #include "dock/view/DockTileContent.h"
 #include "foundation/PaintedImage.h"
-#include "symbols/ThemedIcon.h"
+#include "look/ThemedIcon.h"
 
 #include <QEasingCurve>
 #include <QHash>

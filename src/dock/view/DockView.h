@@ -4,14 +4,14 @@
 #include "foundation/ObjectBounds.h"
 #include "dock/model/DockMetrics.h"
 #include "dock/model/DockOrientation.h"
-#include "dock/model/DockStyle.h"
+#include "look/DockStyle.h"
 #include "dock/model/DockTile.h"
 #include "dock/shelf/DockLightSpot.h"
 #include "dock/shelf/DockShelfView.h"
 #include "dock/view/DockDragReorder.h"
 #include "dock/view/DockTileView.h"
 #include "foundation/PaintedImage.h"
-#include "symbols/ThemedIcon.h"
+#include "look/ThemedIcon.h"
 
 #include <QColor>
 #include <QHash>

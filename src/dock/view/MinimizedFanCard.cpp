@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/MinimizedFanCard.h"
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "dock/view/DockLabelTag.h"
 #include "dock/view/ShadowedDrawing.h"
 #include "folders/SceneFolderIcon.h"

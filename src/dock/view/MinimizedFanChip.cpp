@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dock/view/MinimizedFanChip.h"
 
-#include "desktop/layer/DesktopStyle.h"
+#include "look/DesktopStyle.h"
 #include "dock/view/MinimizedFanCard.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "dock/view/DockLabelTag.h"
 #include "foundation/DrawnShape.h"
 #include "dock/view/RowShadow.h"
-#include "engine/versions/VersionSwitchTiming.h"
+#include "look/versions/VersionSwitchTiming.h"
 #include "foundation/Clock.h"
 #include "foundation/Error.h"
 #include "foundation/Sleeper.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "dock/model/DockStyle.h"
+#include "look/DockStyle.h"
 #include "foundation/PaintedImage.h"
 
 #include <QRectF>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "dock/window/DockPanel.h"
+#include "widgets/DockPanel.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 
 #include "dock/takeover/SystemDockPreferenceObserver.h"
 #include "dock/takeover/SystemDockPreferences.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "dock/model/DockModel.h"
 #include "dock/model/DockReservation.h"
 #include "dock/model/DockSizeSettings.h"
@@ -20,7 +20,7 @@
 #include "dock/view/MinimizedFanView.h"
 #include "dock/window/DockBandFrame.h"
 #include "dock/window/DockEdgeWindow.h"
-#include "dock/window/DockPanel.h"
+#include "widgets/DockPanel.h"
 #include "dock/window/DockStackPanelPresenter.h"
 #include "dock/window/DockStrut.h"
 #include "dock/window/DockWindowGeometry.h"

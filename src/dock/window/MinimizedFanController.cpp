@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "dock/window/MinimizedFanController.h"
 
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "dock/services/MinimizedFan.h"
 #include "dock/view/DockLabelTag.h"
 #include "dock/view/MinimizedFanView.h"
-#include "dock/window/DockPanel.h"
+#include "widgets/DockPanel.h"
 #include "foundation/Error.h"
 #include "foundation/Sleeper.h"
 #include "platform/input/GlobalMouseMonitor.h"

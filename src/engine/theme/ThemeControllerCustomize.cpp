@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "engine/theme/ThemeController.h"
 
-#include "desktop/items/DesktopAppearanceKind.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearanceKind.h"
+#include "look/DesktopAppearance.h"
 #include "folders/FileManagerFolderIcons.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/ConfirmationPrompting.h"
 #include "foundation/FormatUSD.h"
 #include "foundation/NoticePresenting.h"
-#include "living/PaintingProgressShowing.h"
-#include "settings/AppearanceSettings.h"
-#include "settings/CustomizePresenting.h"
+#include "art/pipeline/PaintingProgressShowing.h"
+#include "look/AppearanceSettings.h"
+#include "engine/customize/CustomizePresenting.h"
 #include "symbols/AppSymbolCoordinator.h"
 
 namespace brivel {

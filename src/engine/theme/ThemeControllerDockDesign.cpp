@@ -2,7 +2,7 @@
 #include "engine/theme/ThemeController.h"
 
 #include "ai/AnthropicError.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "engine/dock/DockDirecting.h"
 #include "foundation/Logging.h"
 #include "recipe/DockStyleMapping.h"

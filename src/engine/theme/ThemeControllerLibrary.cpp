@@ -2,7 +2,7 @@
 #include "engine/theme/ThemeController.h"
 
 #include "art/pipeline/ArtCache.h"
-#include "desktop/layer/DesktopAppearance.h"
+#include "look/DesktopAppearance.h"
 #include "folders/SceneFolderCoordinator.h"
 #include "foundation/AppFolders.h"
 #include "platform/files/ImageDecoding.h"
@@ -11,7 +11,7 @@
 #include "platform/files/AtomicFileWrite.h"
 #include "platform/files/RegularFile.h"
 #include "recipe/ThemeArtwork.h"
-#include "settings/AppearanceSettings.h"
+#include "look/AppearanceSettings.h"
 #include "symbols/AppSymbolCoordinator.h"
 #include "symbols/PaintedApp.h"
 

@@ -2,8 +2,8 @@
 #include "library/window/LibraryBackground.h"
 
 #include "art/pixels/GaussianBlur.h"
-#include "library/window/BrivelColors.h"
-#include "living/SplitMix64.h"
+#include "widgets/BrivelColors.h"
+#include "foundation/SplitMix64.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -4,7 +4,7 @@
 #include "library/ArtLibraryKeeper.h"
 #include "library/LibraryBrowserModel.h"
 #include "library/LibraryThumbnails.h"
-#include "library/window/BrivelColors.h"
+#include "widgets/BrivelColors.h"
 #include "library/window/LibraryLook.h"
 #include "library/window/LibraryScroll.h"
 #include "widgets/PlainTextLabel.h"

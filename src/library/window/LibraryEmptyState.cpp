@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "library/window/LibraryEmptyState.h"
 
-#include "library/window/BrivelColors.h"
+#include "widgets/BrivelColors.h"
 #include "library/window/LibraryLook.h"
 #include "widgets/PlainTextLabel.h"
 

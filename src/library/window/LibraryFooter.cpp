@@ -3,7 +3,7 @@
 
 #include "foundation/FormatFileBytes.h"
 #include "library/ArtLibraryKeeper.h"
-#include "library/window/BrivelColors.h"
+#include "widgets/BrivelColors.h"
 #include "library/window/LibraryLook.h"
 
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "library/window/LibraryWindowController.h"
 
-#include "dock/services/VisibleFrameAboveDock.h"
-#include "dock/services/WindowFrameAutosave.h"
+#include "widgets/VisibleFrameAboveDock.h"
+#include "widgets/WindowFrameAutosave.h"
 #include "foundation/ClampedWindowFrame.h"
 #include "library/LibraryBrowserModel.h"
 #include "library/window/LibraryView.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "onboarding/launch/WelcomeWindow.h"
 
-#include "dock/services/VisibleFrameAboveDock.h"
+#include "widgets/VisibleFrameAboveDock.h"
 #include "foundation/AppNotifications.h"
 #include "foundation/ClampedWindowFrame.h"
 #include "onboarding/launch/LaunchSetup.h"

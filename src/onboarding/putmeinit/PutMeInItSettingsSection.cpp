@@ -2,7 +2,7 @@
 #include "onboarding/putmeinit/PutMeInItSettingsSection.h"
 
 #include "onboarding/putmeinit/PutMeInItController.h"
-#include "settings/SettingsSectionText.h"
+#include "widgets/SettingsSectionText.h"
 #include "settings/window/SettingsGroup.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 #include "settings/customize/CustomizePanel.h"
 
 #include "desktop/widgets/OpenPanelPhotoPicker.h"
-#include "dock/services/VisibleFrameAboveDock.h"
+#include "widgets/VisibleFrameAboveDock.h"
 #include "library/window/FloatingPanel.h"
 #include "settings/customize/CustomizeView.h"
 #include "widgets/WindowFront.h"

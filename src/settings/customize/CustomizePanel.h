@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "settings/CustomizePresenting.h"
+#include "engine/customize/CustomizePresenting.h"
 
 #include <QPointer>
 #include <QRectF>

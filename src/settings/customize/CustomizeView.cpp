@@ -4,8 +4,8 @@
 #include "desktop/widgets/PhotoPicking.h"
 #include "folders/FileManagerFolderIconSettings.h"
 #include "style/ThemeColor.h"
-#include "settings/AppearanceSettings.h"
-#include "settings/SettingsSectionText.h"
+#include "look/AppearanceSettings.h"
+#include "widgets/SettingsSectionText.h"
 #include "settings/customize/OptionRow.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/customize/OptionRow.h"
 
-#include "settings/AppearanceSettings.h"
+#include "look/AppearanceSettings.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "settings/AppearanceChoices.h"
-#include "settings/CustomizeTarget.h"
+#include "engine/customize/CustomizeTarget.h"
 
 #include <QPointer>
 #include <QWidget>

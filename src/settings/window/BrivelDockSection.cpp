@@ -8,7 +8,7 @@
 #include "settings/window/DockSizeControls.h"
 #include "settings/window/MinimizedWindowControls.h"
 #include "settings/window/SettingsGroup.h"
-#include "symbols/AppIconStylePreference.h"
+#include "look/AppIconStylePreference.h"
 
 #include <QCheckBox>
 #include <QComboBox>

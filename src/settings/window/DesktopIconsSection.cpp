@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/window/DesktopIconsSection.h"
 
-#include "desktop/items/DesktopIconPreferences.h"
+#include "items/DesktopIconPreferences.h"
 #include "folders/SceneFolderSettings.h"
 #include "foundation/FormatUSD.h"
 #include "settings/AppearanceChoices.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "desktop/items/DesktopIconSize.h"
+#include "look/DesktopIconSize.h"
 #include "folders/DesktopFolderStyle.h"
 
 #include <QLocale>

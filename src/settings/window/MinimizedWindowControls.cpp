@@ -5,7 +5,7 @@
 #include "dock/services/WindowThumbnailSettings.h"
 #include "dock/view/DockAccessibilityGuide.h"
 #include "settings/AppearanceChoices.h"
-#include "settings/SettingsSectionText.h"
+#include "widgets/SettingsSectionText.h"
 #include "settings/window/SettingsGroup.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "settings/window/SettingsGroup.h"
 
 #include "settings/AppearanceChoices.h"
-#include "settings/SettingsSectionText.h"
+#include "widgets/SettingsSectionText.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "settings/window/WeatherEffectsSection.h"
+
+#include "engine/weather/WeatherEffectSettings.h"
+#include "widgets/SettingsSectionText.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace brivel {
+
+WeatherEffectsSection::WeatherEffectsSection(WeatherEffectSettings &settings, QWidget *parent)
+    : QWidget(parent)
+    , m_settings(&settings)
+{
+    auto *layout = new QVBoxLayout(this);
+
+    layout->addWidget(makeSettingsHeader(QStringLiteral("Weather Effects"), this));
+
+    m_toggle = new QCheckBox(
+        QStringLiteral("Show each world's suggested weather (rain, snow, falling particles)"), this);
+    m_toggle->setObjectName(QStringLiteral("showsSuggested"));
+    layout->addWidget(m_toggle);
+
+    QLabel *caption = makeSettingsFootnote(
+        QStringLiteral("Off by default. A world can turn its own on or off in "
+                       "Customize This World\u2026 or from the desktop's menu."),
+        QStringLiteral("caption"), this);
+    layout->addWidget(caption);
+    layout->addStretch();
+
+    connect(m_toggle, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_settings)
+            m_settings->setShowsSuggested(on);
+    });
+    connect(&settings, &WeatherEffectSettings::choiceChanged, this,
+            &WeatherEffectsSection::syncFromSettings);
+    syncFromSettings();
+}
+
+WeatherEffectsSection::~WeatherEffectsSection() = default;
+
+void WeatherEffectsSection::syncFromSettings()
+{
+    if (!m_settings)
+        return;
+    // An effect name set elsewhere reads as on as well; only "off" is off.
+    const QSignalBlocker blocker(m_toggle);
+    m_toggle->setChecked(m_settings->choice() != QLatin1String("off"));
+}
+
+} // namespace brivel
