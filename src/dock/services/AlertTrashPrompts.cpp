@@ -64,7 +64,7 @@ AlertTrashPrompts::Box AlertTrashPrompts::makeBox(Prompt prompt)
             QMessageBox::Warning, QStringLiteral("Brivel can’t ask the file manager yet"),
             QStringLiteral("This computer hasn’t let Brivel ask the file manager, which shows and "
                            "empties the Trash. You can also use the Trash from the file manager."));
-        made.yes = made.box->addButton(QStringLiteral("Open System Settings"), QMessageBox::AcceptRole);
+        made.yes = made.box->addButton(QStringLiteral("Open Settings"), QMessageBox::AcceptRole);
         made.box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
         break;
     case Prompt::ConfirmEmptyTrash:

@@ -11,7 +11,7 @@ class QMessageBox;
 namespace brivel {
 
 /// The Trash emptier's questions as modal message boxes in plain text, each after bringing the
-/// app forward. "Open System Settings" opens the system's settings for app permissions. Main
+/// app forward. "Open Settings" opens the system's settings for app permissions. Main
 /// thread.
 class AlertTrashPrompts final : public TrashEmptyingPrompts
 {
