@@ -34,7 +34,7 @@ public:
     QList<ConfirmationRequest> asked;
 };
 
-/// An account controller on a scripted server, an in-memory keychain, a fresh defaults file, a
+/// An account controller on a scripted server, an in-memory keyring, a fresh defaults file, a
 /// fake clock and a fake sleeper.
 class AccountControllerFixture : public TestHomeTest
 {

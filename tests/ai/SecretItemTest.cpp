@@ -56,7 +56,7 @@ TEST_F(SecretItemTest, SavingOverAnItemUpdatesItsValueAndKeepsItsLabel)
 TEST_F(SecretItemTest, BlankValueThrowsEmptyValueWithoutTouchingTheStore)
 {
     m_item.save(*m_backend, secret);
-    // A failing store proves it is not even asked: the error is emptyValue, not keychain.
+    // A failing store proves it is not even asked: the error is emptyValue, not secretStore.
     m_backend->failWith(SecretBackend::interactionNotAllowed);
     for (const QString &blank : {QString(), QStringLiteral("   "), QStringLiteral(" \n\t\r\n ")}) {
         SCOPED_TRACE(blank.toStdString());

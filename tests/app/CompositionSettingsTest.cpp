@@ -246,7 +246,7 @@ TEST_F(AppearanceTest, GlobalValuesComeFromTheSettingsObjectsThatHoldThem)
         {AppearanceOption::LivingLightMode, QStringLiteral("automatic")},
         {AppearanceOption::LivingLightIntensity, QStringLiteral("subtle")},
         {AppearanceOption::WeatherEffects, QStringLiteral("rain")},
-        {AppearanceOption::FileManagerIcons, std::nullopt}, // no Finder folder icons in this engine
+        {AppearanceOption::FileManagerIcons, std::nullopt}, // no file manager folder icons in this engine
         {AppearanceOption::AccentColor, std::nullopt},
         {AppearanceOption::DockSize, std::nullopt},
         {AppearanceOption::ShelfEdge, std::nullopt}, // until a Dock is wired

@@ -81,7 +81,7 @@ TEST_F(DesktopLayerCompositionTest, ThePolicyHidesFileManagerThroughTheTakeoverT
     policy.setWorldOnScreen(true);
     policy.setLastRead(DesktopReadOutcome::Read);
 
-    // Hosted: Finder is hidden, the user's autostart entries stay as they are.
+    // Hosted: the file manager's icons are hidden, the user's autostart entries stay as they are.
     policy.update();
     EXPECT_TRUE(m_takeover.fileManager().isHiddenByBrivel());
     EXPECT_FALSE(QFile::exists(entry));
@@ -244,7 +244,7 @@ TEST_F(DesktopLayerCompositionTest, TheWindowsGetTheMinuteTicksTheLoopPlayersAnd
 }
 
 // ---------------------------------------------------------------------------------------------
-// Scene folders and Finder folder icons
+// Scene folders and the file manager's folder icons
 
 TEST_F(DesktopLayerCompositionTest, OnlyRealFoldersGetScenePaintings)
 {

@@ -21,7 +21,7 @@
 namespace brivel::test {
 
 /// The system around the desktop layer as fakes in the test's home: the preference domains
-/// behind the takeover's Dock and Finder, the Trash, the screens, the folder icons' setter.
+/// behind the takeover's dock and file manager, the Trash, the screens, the folder icons' setter.
 /// Must outlive the layer made over it.
 struct DesktopLayerFakes
 {

@@ -326,7 +326,7 @@ TEST_F(FirstRunCompositionTest, TheFileManagerIconsNoticeComesOncePerRunAndNever
     m_takeover.fileManager().setHostTakeover(nullptr);
     firstRun();
     FileManagerIconsPolicy &policy = *layer().fileManagerIcons;
-    // Finder keeps drawing its icons over the world: the user keeps them.
+    // The file manager keeps drawing its icons over the world: the user keeps them.
     layer().controller->setShowsFileManagerDesktopIcons(true);
     layer().controller->setLayerVisible(true);
     policy.setWorldOnScreen(true);
@@ -334,7 +334,7 @@ TEST_F(FirstRunCompositionTest, TheFileManagerIconsNoticeComesOncePerRunAndNever
     policy.update(); // the Dock is off
     EXPECT_TRUE(m_pill->shown.isEmpty());
 
-    present(QStringLiteral("W")); // the layer reports Finder's icons before the Dock comes on
+    present(QStringLiteral("W")); // the layer reports the file manager's icons before the Dock comes on
     ASSERT_TRUE(dock().isEnabled());
     EXPECT_EQ(m_pill->shown, QStringList{dockPaintedToast.arg(QStringLiteral("Ctrl+Alt+D"))});
 

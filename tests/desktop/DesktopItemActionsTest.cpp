@@ -34,7 +34,7 @@
 namespace brivel {
 namespace {
 
-/// A Quick Look panel that only shows or hides.
+/// A quick preview panel that only shows or hides.
 class ShowingQuickPreviewPanel final : public QuickPreviewPanel
 {
 public:

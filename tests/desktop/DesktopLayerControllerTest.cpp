@@ -25,7 +25,7 @@ namespace {
 const QString kHiddenForWorld = QStringLiteral("desktopLayer.userHiddenForWorld");
 const QString kSystemRestored = QStringLiteral("desktopLayer.macRestored");
 
-// Finder as the policy reaches it: always hidden by us, so each update either hides or restores.
+// The file manager as the policy reaches it: always hidden by us, so each update either hides or restores.
 struct CountingFileManagerIcons
 {
     FileManagerIconsPolicy::FileManager seam()
