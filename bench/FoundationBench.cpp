@@ -23,10 +23,18 @@ QJsonObject recipeSizedObject()
         for (int field = 0; field < 10; ++field) {
             const QString key = QStringLiteral("field%1_%2").arg(field).arg(section);
             switch (field % 4) {
-            case 0: part.insert(key, QStringLiteral("#%1a2b3c").arg(field * 11)); break;
-            case 1: part.insert(key, 0.125 * field + section); break;
-            case 2: part.insert(key, field * 100 + section); break;
-            default: part.insert(key, field % 2 == 0); break;
+            case 0:
+                part.insert(key, QStringLiteral("#%1a2b3c").arg(field * 11));
+                break;
+            case 1:
+                part.insert(key, 0.125 * field + section);
+                break;
+            case 2:
+                part.insert(key, field * 100 + section);
+                break;
+            default:
+                part.insert(key, field % 2 == 0);
+                break;
             }
         }
         part.insert(QStringLiteral("stops"), QJsonArray{0.0, 0.35, 0.7, 1.0});

@@ -13,7 +13,8 @@ using namespace brivel;
 // Target: well under 1 ms per recipe on one core.
 static void BM_DecodeSanitiseMapDefaultRecipe(benchmark::State &state)
 {
-    const QByteArray json = QJsonDocument(ThemeRecipe::defaultRecipe().toJson()).toJson(QJsonDocument::Compact);
+    const QByteArray json =
+        QJsonDocument(ThemeRecipe::defaultRecipe().toJson()).toJson(QJsonDocument::Compact);
     const ThemeStyleMapper mapper{FontCatalog::installed()};
     const QSet<FontFamily> families = mapper.fonts.availableSet();
     for (auto _ : state) {

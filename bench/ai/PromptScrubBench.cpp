@@ -39,9 +39,10 @@ void BM_ScrubRepeatedWordHoldingAName(benchmark::State &state)
 // Names, accents and style phrases throughout: thousands of replacements of every kind.
 void BM_ScrubWishFullOfNames(benchmark::State &state)
 {
-    scrub(state, longWish(QStringLiteral(
-        "A harbour at dusk with Lego boats, Pok\u00e9mon kites and a Marvel poster, "
-        "painted in the style of old Disney prints; Caf\u00e9 lights, Zelda banners. ")));
+    scrub(state,
+          longWish(QStringLiteral(
+              "A harbour at dusk with Lego boats, Pok\u00e9mon kites and a Marvel poster, "
+              "painted in the style of old Disney prints; Caf\u00e9 lights, Zelda banners. ")));
 }
 
 // A style phrase every fifteen characters.

@@ -27,7 +27,8 @@ void BM_IdleAfterPaintedWorld(benchmark::State &state)
     for (auto _ : state) {
         PaintedWorldHome home(qEnvironmentVariable("BRIVEL_BENCH_HOME"));
         QProcessEnvironment environment = home.offscreenEnvironment(QSize(width, height));
-        if (const QString display = qEnvironmentVariable("BRIVEL_BENCH_DISPLAY"); !display.isEmpty()) {
+        if (const QString display = qEnvironmentVariable("BRIVEL_BENCH_DISPLAY");
+            !display.isEmpty()) {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
             environment.insert(QStringLiteral("DISPLAY"), display);
         }
@@ -43,12 +44,17 @@ void BM_IdleAfterPaintedWorld(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         app.start(QCoreApplication::applicationDirPath() + QStringLiteral("/brivel"), {});
-        const bool shown = QTest::qWaitFor([&] { return saw(QStringLiteral("” with art")) || app.state() == QProcess::NotRunning; },
-                                           60000)
-            && saw(QStringLiteral("” with art"));
+        const bool shown = QTest::qWaitFor(
+                               [&] {
+                                   return saw(QStringLiteral("” with art"))
+                                          || app.state() == QProcess::NotRunning;
+                               },
+                               60000)
+                           && saw(QStringLiteral("” with art"));
         const double shownSeconds = double(clock.nsecsElapsed()) / 1e9;
         if (!shown) {
-            state.SkipWithError(("the painted world was not shown: " + output.right(2000)).toStdString().c_str());
+            state.SkipWithError(
+                ("the painted world was not shown: " + output.right(2000)).toStdString().c_str());
             break;
         }
         QTest::qWait(8000);
@@ -60,7 +66,8 @@ void BM_IdleAfterPaintedWorld(benchmark::State &state)
         QElapsedTimer rest;
         rest.start();
         QTest::qWait(10000);
-        state.counters["idle_cpu_pct"] = 100 * (cpuSeconds(pid) - cpuBefore) / (double(rest.nsecsElapsed()) / 1e9);
+        state.counters["idle_cpu_pct"] = 100 * (cpuSeconds(pid) - cpuBefore)
+                                         / (double(rest.nsecsElapsed()) / 1e9);
         state.counters["shown_s"] = shownSeconds;
         state.SetIterationTime(shownSeconds);
 

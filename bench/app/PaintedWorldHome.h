@@ -88,15 +88,16 @@ public:
     {
         QFile screens(m_base + QStringLiteral("/screens.json"));
         if (screens.open(QIODevice::WriteOnly))
-            screens.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{QJsonObject{
-                                                                   {"name", "bench"},
+            screens.write(
+                QJsonDocument(
+                    QJsonObject{{"screens", QJsonArray{QJsonObject{{"name", "bench"},
                                                                    {"x", 0},
                                                                    {"y", 0},
                                                                    {"width", size.width()},
                                                                    {"height", size.height()},
                                                                    {"logicalDpi", 96},
                                                                    {"dpr", 1}}}}})
-                              .toJson());
+                    .toJson());
         QProcessEnvironment offscreen = m_environment;
         offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"),
                          QStringLiteral("offscreen:configfile=") + screens.fileName());
@@ -120,8 +121,9 @@ private:
         for (int i = 0; i < 400; ++i) {
             painter.setBrush(QColor::fromHsv(random.bounded(360), 80 + random.bounded(120),
                                              60 + random.bounded(160), 90));
-            painter.drawEllipse(QPointF(random.bounded(image.width()), random.bounded(image.height())),
-                                20 + random.bounded(160), 10 + random.bounded(80));
+            painter.drawEllipse(
+                QPointF(random.bounded(image.width()), random.bounded(image.height())),
+                20 + random.bounded(160), 10 + random.bounded(80));
         }
         painter.end();
         return image;
@@ -163,8 +165,8 @@ private:
         ThemeHistoryStore().save(history);
 
         Preferences defaults;
-        for (const char *key : {"launch.welcomed", "permissions.desktopFolderAllowed", "brivelDock.enabled",
-                                "firstRun.worldApplied"})
+        for (const char *key : {"launch.welcomed", "permissions.desktopFolderAllowed",
+                                "brivelDock.enabled", "firstRun.worldApplied"})
             defaults.set(QString::fromLatin1(key), true);
     }
 
@@ -195,7 +197,8 @@ inline double cpuSeconds(qint64 pid)
     const QByteArray text = stat.readAll();
     // Fields after the command's closing parenthesis; utime and stime are the 14th and 15th.
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+    return (fields.value(11).toDouble() + fields.value(12).toDouble())
+           / double(sysconf(_SC_CLK_TCK));
 }
 
 } // namespace brivel

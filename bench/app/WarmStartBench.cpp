@@ -73,7 +73,8 @@ void BM_WarmStartUntilSettled(benchmark::State &state)
     for (auto _ : state) {
         PaintedWorldHome home(qEnvironmentVariable("BRIVEL_BENCH_HOME"));
         QProcessEnvironment environment = home.offscreenEnvironment(QSize(1920, 1080));
-        if (const QString display = qEnvironmentVariable("BRIVEL_BENCH_DISPLAY"); !display.isEmpty()) {
+        if (const QString display = qEnvironmentVariable("BRIVEL_BENCH_DISPLAY");
+            !display.isEmpty()) {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
             environment.insert(QStringLiteral("DISPLAY"), display);
         }

@@ -47,13 +47,15 @@ public:
         test::fillLibraryWithWorlds(worlds);
 
         m_defaults = std::make_unique<Preferences>();
-        CompositionHost::Services services = CompositionHost::systemServices(*m_defaults, m_notifications);
+        CompositionHost::Services services = CompositionHost::systemServices(*m_defaults,
+                                                                             m_notifications);
         services.secrets = std::make_shared<InMemorySecretBackend>();
         m_host = std::make_unique<CompositionHost>(std::move(services));
         m_takeover = std::make_unique<SystemTakeover>(m_domains, *m_defaults);
         m_agent = std::make_unique<SystemRestoreHelperService>(QStringLiteral("/usr/bin/brivel"));
-        m_system = std::make_unique<EnvironmentSystem>(EnvironmentSystem{
-            *m_takeover, m_domains, *m_agent, m_trash, m_prompter, QStringLiteral("/usr/bin/brivel")});
+        m_system = std::make_unique<EnvironmentSystem>(
+            EnvironmentSystem{*m_takeover, m_domains, *m_agent, m_trash, m_prompter,
+                              QStringLiteral("/usr/bin/brivel")});
         m_environment = makeEnvironment(*m_host, *m_system);
     }
 
@@ -124,21 +126,24 @@ void openFirstTime(benchmark::State &state, const QString &title, Open open)
 // shown and painted. Target: under 500 ms.
 void BM_OpenLibraryWindow(benchmark::State &state)
 {
-    openFirstTime(state, QStringLiteral("Library"), [](const AppEnvironment &env) { env.library->show(); });
+    openFirstTime(state, QStringLiteral("Library"),
+                  [](const AppEnvironment &env) { env.library->show(); });
 }
 
 // Opening the Settings window: every group over the composed app, shown and painted. Target:
 // under 500 ms.
 void BM_OpenSettingsWindow(benchmark::State &state)
 {
-    openFirstTime(state, QStringLiteral("Brivel Settings"), [](const AppEnvironment &env) { env.openSettings(); });
+    openFirstTime(state, QStringLiteral("Brivel Settings"),
+                  [](const AppEnvironment &env) { env.openSettings(); });
 }
 
 // Opening the widget gallery from the desktop's menu: every widget's preview, shown and painted.
 // Target: under 500 ms.
 void BM_OpenAddWidgetWindow(benchmark::State &state)
 {
-    openFirstTime(state, QStringLiteral("Add Widget"), [](const AppEnvironment &env) { env.widgets->showGallery(); });
+    openFirstTime(state, QStringLiteral("Add Widget"),
+                  [](const AppEnvironment &env) { env.widgets->showGallery(); });
 }
 
 // Opening the Customize panel of the current world from the desktop's menu, shown and painted.

@@ -39,8 +39,8 @@ void removeBackdropOfOneCell(benchmark::State &state)
     }
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
-    state.counters["pageFaults"] =
-        double(after.ru_minflt - before.ru_minflt) / double(state.iterations());
+    state.counters["pageFaults"] = double(after.ru_minflt - before.ru_minflt)
+                                   / double(state.iterations());
 }
 BENCHMARK(removeBackdropOfOneCell)->Unit(benchmark::kMillisecond);
 

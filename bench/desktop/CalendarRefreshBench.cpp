@@ -35,8 +35,8 @@ void writeBenchCalendars(const QString &folder, const QDateTime &now)
             const int n = file * 200 + i;
             const QDateTime start = now.addSecs((n % 400 - 100) * 3600 + n * 17);
             text += "BEGIN:VEVENT\r\nUID:event-" + QByteArray::number(n) + "\r\nSUMMARY:Event "
-                + QByteArray::number(n) + "\r\nDTSTART:" + benchIcsStamp(start) + "\r\nDTEND:"
-                + benchIcsStamp(start.addSecs(1800)) + "\r\n";
+                    + QByteArray::number(n) + "\r\nDTSTART:" + benchIcsStamp(start)
+                    + "\r\nDTEND:" + benchIcsStamp(start.addSecs(1800)) + "\r\n";
             if (n % 4 == 0)
                 text += n % 8 == 0 ? "RRULE:FREQ=DAILY;COUNT=30\r\n" : "RRULE:FREQ=WEEKLY\r\n";
             text += "END:VEVENT\r\n";

@@ -35,7 +35,9 @@ QList<brivel::DesktopItem> manyDesktopItems(int count)
     items.reserve(count);
     for (int i = 0; i < count; ++i) {
         brivel::DesktopItem item;
-        item.name = QStringLiteral("File %1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(QLatin1String(kinds[i % 8]));
+        item.name = QStringLiteral("File %1.%2")
+                        .arg(i, 5, 10, QLatin1Char('0'))
+                        .arg(QLatin1String(kinds[i % 8]));
         item.displayName = item.name;
         item.url = QUrl::fromLocalFile(QStringLiteral("/home/u/Desktop/") + item.name);
         items.append(item);
@@ -100,7 +102,8 @@ void BM_TenThousandDesktopIcons(benchmark::State &state)
     for (auto _ : state) {
         brivel::DesktopAppearance appearance(brivel::DesktopStyle::standard());
         brivel::DesktopSelection selection;
-        brivel::DesktopItemStore store{QString(), std::make_shared<brivel::LocalDesktopResources>()};
+        brivel::DesktopItemStore store{QString(),
+                                       std::make_shared<brivel::LocalDesktopResources>()};
         brivel::WishPillSettings pill{nullptr};
         brivel::SystemWorkspace workspace;
         brivel::AppIconResolver resolver;
@@ -111,8 +114,8 @@ void BM_TenThousandDesktopIcons(benchmark::State &state)
         context.store = &store;
         context.pill = &pill;
         context.icons = &icons;
-        brivel::DesktopWindowModel model(brivel::ScreenGeometry{1, kIconsBenchFrame, kIconsBenchFrame},
-                                         true, false, 0, context);
+        brivel::DesktopWindowModel model(
+            brivel::ScreenGeometry{1, kIconsBenchFrame, kIconsBenchFrame}, true, false, 0, context);
         brivel::DesktopRootView root(model);
         root.resize(kIconsBenchFrame.size().toSize());
         root.show();

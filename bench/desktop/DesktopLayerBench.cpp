@@ -91,8 +91,9 @@ void BM_PaintDesktopWindow(benchmark::State &state)
         gradient.setColorAt(1, QColor(220, 140, 70));
         painter.fillRect(painting.rect(), gradient);
     }
-    auto artwork = std::make_shared<brivel::ThemeArtwork>(
-        QStringLiteral("bench"), painting, QMap<brivel::IconCategory, QImage>{}, brivel::ArtAnalysis{});
+    auto artwork = std::make_shared<brivel::ThemeArtwork>(QStringLiteral("bench"), painting,
+                                                          QMap<brivel::IconCategory, QImage>{},
+                                                          brivel::ArtAnalysis{});
     brivel::WallpaperImageCache cache(std::make_shared<NoRenderer>());
     {
         auto preparing = cache.prepareArt(artwork, kBenchFrame.size());

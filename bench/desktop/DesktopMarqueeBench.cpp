@@ -18,7 +18,7 @@ namespace {
 class SilentBenchNotices final : public brivel::NoticePresenting
 {
 public:
-    void present(const QString &, const QString &) override { }
+    void present(const QString &, const QString &) override {}
 };
 
 // One marquee step of the item actions over 2000 Desktop items on a 2560 × 1440 display: the
@@ -27,7 +27,8 @@ public:
 void BM_DesktopMarqueeStep(benchmark::State &state)
 {
     QTemporaryDir folder;
-    brivel::DesktopItemStore store(folder.path(), std::make_shared<brivel::LocalDesktopResources>());
+    brivel::DesktopItemStore store(folder.path(),
+                                   std::make_shared<brivel::LocalDesktopResources>());
     QList<brivel::DesktopItem> items;
     for (int i = 0; i < 2000; ++i) {
         brivel::DesktopItem item;
@@ -43,9 +44,18 @@ void BM_DesktopMarqueeStep(benchmark::State &state)
     brivel::FakeWorkspace workspace;
     brivel::test::FakePrompter prompter;
     SilentBenchNotices notices;
-    brivel::DesktopItemActions actions({QUrl::fromLocalFile(folder.path()), &store, &arrangement,
-                                        &selection, nullptr, &workspace, &prompter, &notices,
-                                        nullptr, QUrl(), {}, {}});
+    brivel::DesktopItemActions actions({QUrl::fromLocalFile(folder.path()),
+                                        &store,
+                                        &arrangement,
+                                        &selection,
+                                        nullptr,
+                                        &workspace,
+                                        &prompter,
+                                        &notices,
+                                        nullptr,
+                                        QUrl(),
+                                        {},
+                                        {}});
     brivel::DesktopGridLayout grid;
     grid.contentRect = QRectF(0, 25, 2560, 1415);
     grid.cellSize = QSizeF(48, 48);

@@ -36,8 +36,8 @@ void BM_DesktopFramesMarqueeAndNearest(benchmark::State &state)
     }
 
     for (auto _ : state) {
-        const brivel::DesktopNavigation::FrameMap frames
-            = brivel::DesktopNavigation::frames(items, assignment, grid);
+        const brivel::DesktopNavigation::FrameMap frames = brivel::DesktopNavigation::frames(
+            items, assignment, grid);
         const QSet<QUrl> hit = brivel::DesktopNavigation::urls(marquee, frames);
         const std::optional<QUrl> next = brivel::DesktopNavigation::nearest(
             current, brivel::DesktopNavigation::Direction::Rightward, frames, order);

@@ -20,8 +20,10 @@ void BM_DesktopScanAndPlacement(benchmark::State &state)
     QDir().mkpath(desktop);
     const char *extensions[] = {"txt", "pdf", "png", "json", "zip", "mp3", "odt", "sh"};
     for (int i = 0; i < 10000; ++i) {
-        QFile file(QStringLiteral("%1/File %2.%3").arg(desktop).arg(i).arg(
-            QString::fromLatin1(extensions[i % 8])));
+        QFile file(QStringLiteral("%1/File %2.%3")
+                       .arg(desktop)
+                       .arg(i)
+                       .arg(QString::fromLatin1(extensions[i % 8])));
         file.open(QIODevice::WriteOnly);
     }
     // No saved layout file: every item takes free cells, the most work placement does.

@@ -44,7 +44,8 @@ void BM_PhotoThumbnailAndFingerprint(benchmark::State &state)
     const QUrl url = QUrl::fromLocalFile(path);
 
     for (auto _ : state) {
-        const std::optional<QImage> thumbnail = brivel::ImageFilePreviews::quickPreviewThumbnail(url);
+        const std::optional<QImage> thumbnail = brivel::ImageFilePreviews::quickPreviewThumbnail(
+            url);
         if (!thumbnail) {
             state.SkipWithError("no thumbnail");
             return;

@@ -14,11 +14,11 @@ brivel::DesktopStyle framedBenchStyle()
     brivel::DesktopStyle style = brivel::DesktopStyle::standard();
     QImage frame(1024, 640, QImage::Format_RGBA8888_Premultiplied);
     frame.fill(QColor(120, 80, 40));
-    auto art = std::make_shared<brivel::WidgetFrameArt>(
-        QStringLiteral("bench"), frame, brivel::ThemeColor(0.5, 0.3, 0.2, 1),
-        brivel::ThemeColor(0.9, 0.85, 0.75, 1));
-    style.widgetFrame = brivel::WidgetFrameTokens::make(brivel::WidgetFrameMaterial::Wood, style.dock,
-                                                        style.palette.textPrimary,
+    auto art = std::make_shared<brivel::WidgetFrameArt>(QStringLiteral("bench"), frame,
+                                                        brivel::ThemeColor(0.5, 0.3, 0.2, 1),
+                                                        brivel::ThemeColor(0.9, 0.85, 0.75, 1));
+    style.widgetFrame = brivel::WidgetFrameTokens::make(brivel::WidgetFrameMaterial::Wood,
+                                                        style.dock, style.palette.textPrimary,
                                                         style.palette.textSecondary)
                             .withArt(art);
     style.widgetShadowColor = brivel::ThemeColor(0, 0, 0, 0.4);

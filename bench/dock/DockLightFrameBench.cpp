@@ -22,8 +22,8 @@ DockLightLook lightFrameLook()
     emission.fill(Qt::transparent);
     QPainter(&lit).fillRect(QRect(440, 260, 140, 200), QColor(255, 200, 90));
     QPainter(&emission).fillRect(QRect(440, 260, 140, 200), QColor(255, 200, 90));
-    const DockLightCoordinator::Picture picture =
-        DockLightCoordinator::makePicture(DockLightStore::Images{unlit, lit, emission});
+    const DockLightCoordinator::Picture picture = DockLightCoordinator::makePicture(
+        DockLightStore::Images{unlit, lit, emission});
     DockLightLook look;
     look.unlit = picture.unlit;
     look.lit = picture.lit;
@@ -51,8 +51,9 @@ void BM_DockLightFrame(benchmark::State &state)
             const QRectF pool(frame.center().x() - look.spill.width * side / 2,
                               frame.bottom() - look.spill.height * side / 2,
                               look.spill.width * side, look.spill.height * side);
-            DockLightSpillView{look, pool.adjusted(pool.width() / 4, pool.height() / 4,
-                                                   -pool.width() / 4, -pool.height() / 4),
+            DockLightSpillView{look,
+                               pool.adjusted(pool.width() / 4, pool.height() / 4, -pool.width() / 4,
+                                             -pool.height() / 4),
                                false, 0.9}
                 .paint(painter, pool);
             DockLightView{look, false, 0.9}.paint(painter, frame);

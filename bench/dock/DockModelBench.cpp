@@ -22,8 +22,8 @@ void BM_DockSectionsAndMetrics(benchmark::State &state)
     DockPinList pins;
     QList<RunningApp> apps;
     for (int i = 0; i < 25; ++i) {
-        const QString path = QStringLiteral("/usr/share/applications/org.example.App%1.desktop")
-                                 .arg(i);
+        const QString path =
+            QStringLiteral("/usr/share/applications/org.example.App%1.desktop").arg(i);
         pins.apps.append(brivel::test::dockRigAppPin(path, QStringLiteral("App %1").arg(i)));
         if (i % 5 < 3) {
             apps.append(RunningApp{1000 + i, QStringLiteral("org.example.App%1").arg(i), path,

@@ -165,8 +165,7 @@ void BM_DockPointerSweep(benchmark::State &state)
         spin(500ms);
     }
     state.counters["paints_per_s"] = benchmark::Counter(paints / double(state.iterations()));
-    state.counters["cpu_ms_per_s"] =
-        benchmark::Counter(1000 * cpu / double(state.iterations()));
+    state.counters["cpu_ms_per_s"] = benchmark::Counter(1000 * cpu / double(state.iterations()));
 }
 
 // The Dock at rest, the pointer away from it, for 2 s after it settled. Target: no paint at all.
@@ -183,8 +182,7 @@ void BM_DockAtRest(benchmark::State &state)
         cpu += (processSeconds() - cpuBefore) / 2.0;
     }
     state.counters["paints_per_s"] = benchmark::Counter(paints / double(state.iterations()));
-    state.counters["cpu_ms_per_s"] =
-        benchmark::Counter(1000 * cpu / double(state.iterations()));
+    state.counters["cpu_ms_per_s"] = benchmark::Counter(1000 * cpu / double(state.iterations()));
 }
 
 // First argument 1: in a painted world's look (gilded frames, painted folders). Second argument

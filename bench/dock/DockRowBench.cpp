@@ -84,7 +84,8 @@ brivel::DockShelfView benchShelfView(bool framed)
     paintings->swatch = QImage(128, 128, QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 128; ++x)
-            paintings->swatch.setPixelColor(x, y, QColor(120 + (x * 7 + y * 3) % 60, 90 + y % 40, 60));
+            paintings->swatch.setPixelColor(x, y,
+                                            QColor(120 + (x * 7 + y * 3) % 60, 90 + y % 40, 60));
     }
     brivel::DockFrameMaterial frame;
     frame.tokens = brivel::SceneFolderTokens::standard();
@@ -100,8 +101,8 @@ void BM_DockShelfRaster(benchmark::State &state, bool framed)
     const brivel::DockShelfView view = benchShelfView(framed);
     const double ratio = double(state.range(0));
     for (auto _ : state) {
-        const brivel::DockShelfRaster raster =
-            brivel::DockShelfRaster::drawn(view, QRectF(0, 44, 1920, 62), ratio);
+        const brivel::DockShelfRaster raster = brivel::DockShelfRaster::drawn(
+            view, QRectF(0, 44, 1920, 62), ratio);
         benchmark::DoNotOptimize(raster.image.constBits());
     }
 }

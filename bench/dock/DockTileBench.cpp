@@ -57,7 +57,8 @@ void BM_ThirtyTilesAtScaleTwo(benchmark::State &state)
     const int mix = int(state.range(0)); // 0: half and half, 1: objects only, 2: framed icons only
     for (int i = 0; i < 30; ++i) {
         const bool painted = mix == 0 ? i % 2 == 0 : mix == 1;
-        brivel::ThemedIcon icon = brivel::ThemedIcon::plain(painted ? benchObject(i) : benchIcon(i));
+        brivel::ThemedIcon icon = brivel::ThemedIcon::plain(painted ? benchObject(i)
+                                                                    : benchIcon(i));
         icon.isPainted = painted;
         icons.append(icon);
     }

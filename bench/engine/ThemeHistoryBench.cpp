@@ -12,20 +12,22 @@ namespace {
 brivel::ThemeHistory fullHistory()
 {
     const QDateTime start = QDateTime::fromSecsSinceEpoch(1767323045, Qt::UTC);
-    brivel::ThemeHistory history =
-        brivel::ThemeHistory::starting(brivel::ThemeRecipe::defaultRecipe(), start);
+    brivel::ThemeHistory history = brivel::ThemeHistory::starting(
+        brivel::ThemeRecipe::defaultRecipe(), start);
     for (int i = 1; i < brivel::ThemeHistory::maximumEntries; ++i) {
         brivel::ThemeRecipe recipe = brivel::ThemeRecipe::defaultRecipe();
         recipe.name = QStringLiteral("World %1").arg(i);
         brivel::ThemeArt art;
-        art.subject = QStringLiteral("a lighthouse on a cliff above a stormy sea, number %1").arg(i);
+        art.subject =
+            QStringLiteral("a lighthouse on a cliff above a stormy sea, number %1").arg(i);
         art.setting = QStringLiteral("rocky coast with tide pools and gulls");
         art.timeOfDay = QStringLiteral("golden hour");
         art.weather = QStringLiteral("light drizzle");
         art.medium = QStringLiteral("gouache illustration");
         art.style = QStringLiteral("warm palette, soft rim light, visible brush texture");
         art.iconStyle = QStringLiteral("small painted keepsakes of the coast");
-        art.motifs = QStringList{QStringLiteral("gull"), QStringLiteral("rope"), QStringLiteral("buoy")};
+        art.motifs = QStringList{QStringLiteral("gull"), QStringLiteral("rope"),
+                                 QStringLiteral("buoy")};
         recipe.art = art;
         history.push(recipe, QStringLiteral("a lighthouse in the rain, please"), start.addSecs(i));
         history.currentEntry().artID = QStringLiteral("%1").arg(i, 64, 16, QLatin1Char('0'));

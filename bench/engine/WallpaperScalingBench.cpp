@@ -21,7 +21,8 @@ QImage benchPainting()
     glow.setColorAt(1, QColor(30, 40, 90));
     painter.fillRect(image.rect(), glow);
     for (int i = 0; i < 400; ++i)
-        painter.fillRect((i * 197) % 2304, (i * 131) % 1440, 60, 40, QColor::fromHsv(i % 360, 160, 200, 140));
+        painter.fillRect((i * 197) % 2304, (i * 131) % 1440, 60, 40,
+                         QColor::fromHsv(i % 360, 160, 200, 140));
     return image;
 }
 
@@ -35,7 +36,8 @@ void BM_ScalePaintingForA2560By1440Display(benchmark::State &state)
     const brivel::LivingFraming framing{QSizeF(painting.size()), QRectF(0.3, 0.2, 0.4, 0.3)};
     for (auto _ : state) {
         const double anchor = framing.verticalAnchor(QSizeF(pixels));
-        QImage scaled = brivel::ArtImageScaler::scale(painting, pixels.width(), pixels.height(), anchor);
+        QImage scaled = brivel::ArtImageScaler::scale(painting, pixels.width(), pixels.height(),
+                                                      anchor);
         benchmark::DoNotOptimize(scaled);
     }
 }

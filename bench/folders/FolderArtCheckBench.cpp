@@ -20,9 +20,11 @@ QImage benchArtWallpaper()
     painter.setPen(Qt::NoPen);
     QRandomGenerator random(11);
     for (int i = 0; i < 200; ++i) {
-        painter.setBrush(QColor::fromHsv(random.bounded(360), 80 + random.bounded(170), 40 + random.bounded(215)));
+        painter.setBrush(QColor::fromHsv(random.bounded(360), 80 + random.bounded(170),
+                                         40 + random.bounded(215)));
         const int side = 40 + random.bounded(300);
-        painter.drawEllipse(random.bounded(2304), random.bounded(1440), side, side * (50 + random.bounded(100)) / 100);
+        painter.drawEllipse(random.bounded(2304), random.bounded(1440), side,
+                            side * (50 + random.bounded(100)) / 100);
     }
     return wallpaper;
 }
@@ -42,7 +44,8 @@ QList<QImage> benchArtPaintings()
         painter.setPen(Qt::NoPen);
         for (int d = 0; d < 6; ++d) {
             painter.setBrush(QColor::fromHsv(random.bounded(360), 200, 200));
-            painter.drawEllipse(random.bounded(300), random.bounded(300), 40 + random.bounded(120), 40 + random.bounded(120));
+            painter.drawEllipse(random.bounded(300), random.bounded(300), 40 + random.bounded(120),
+                                40 + random.bounded(120));
         }
         paintings.append(painting);
     }

@@ -44,8 +44,8 @@ void BM_CachedItemAppearanceAndTwoHundredLooks(benchmark::State &state)
     for (int i = 0; i < 12; ++i)
         paintings->images.append(benchLooksSolid(i * 30, 384));
     DesktopStyle style = DesktopStyle::standard();
-    style.artwork = std::make_shared<const ThemeArtwork>(QStringLiteral("art"), QImage(),
-                                                         QMap<IconCategory, QImage>(), ArtAnalysis());
+    style.artwork = std::make_shared<const ThemeArtwork>(
+        QStringLiteral("art"), QImage(), QMap<IconCategory, QImage>(), ArtAnalysis());
     style.sceneFolders = paintings;
     style.worldID = world;
 
@@ -84,7 +84,8 @@ void BM_CachedItemAppearanceAndTwoHundredLooks(benchmark::State &state)
 
     const ThemedIcon plain = ThemedIcon::plain(PaintedImage(benchLooksSolid(0, 128), 2));
     for (auto _ : state) {
-        const QMap<QString, QImage> pictures = coordinator.itemAppearance(items, paintings, world, noSlot);
+        const QMap<QString, QImage> pictures = coordinator.itemAppearance(items, paintings, world,
+                                                                          noSlot);
         for (const DesktopItem &item : std::as_const(items)) {
             ThemedIcon icon = coordinator.look(plain, item, pictures, style);
             benchmark::DoNotOptimize(icon);

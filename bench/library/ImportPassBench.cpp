@@ -26,14 +26,16 @@ void BM_ImportPassOverUnchangedSources(benchmark::State &state)
     QTemporaryDir dir;
     const QString base = dir.path();
     for (int world = 0; world < 400; ++world) {
-        const QString folder = base + QStringLiteral("/app-symbols/%1").arg(world, 64, 10, QLatin1Char('0'));
+        const QString folder =
+            base + QStringLiteral("/app-symbols/%1").arg(world, 64, 10, QLatin1Char('0'));
         QJsonObject apps;
         for (int app = 0; app < 5; ++app) {
             const QString file = QStringLiteral("app-%1.png").arg(app);
             apps.insert(QStringLiteral("com.example.app%1").arg(app),
                         QJsonObject{{QStringLiteral("file"), file},
                                     {QStringLiteral("object"), QStringLiteral("a brass lantern")},
-                                    {QStringLiteral("description"), QStringLiteral("a brass lantern on a shelf")}});
+                                    {QStringLiteral("description"),
+                                     QStringLiteral("a brass lantern on a shelf")}});
             writeImportBenchFile(folder + QStringLiteral("/apps/") + file,
                                  QByteArray(4096, char(app)) + QByteArray::number(world));
         }
@@ -42,8 +44,9 @@ void BM_ImportPassOverUnchangedSources(benchmark::State &state)
     }
     const brivel::ArtLibraryImporter importer(
         brivel::ArtLibraryStore(base + QStringLiteral("/library")),
-        {base + QStringLiteral("/art"), base + QStringLiteral("/app-symbols"), base + QStringLiteral("/scenes"),
-         base + QStringLiteral("/widget-frames"), base + QStringLiteral("/badges"), base + QStringLiteral("/worlds")});
+        {base + QStringLiteral("/art"), base + QStringLiteral("/app-symbols"),
+         base + QStringLiteral("/scenes"), base + QStringLiteral("/widget-frames"),
+         base + QStringLiteral("/badges"), base + QStringLiteral("/worlds")});
     if (importer.run().items.size() != 2000)
         state.SkipWithError("the first pass did not keep every piece");
     for (auto _ : state)

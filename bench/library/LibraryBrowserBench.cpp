@@ -6,7 +6,6 @@
 
 #include <QTemporaryDir>
 
-
 #include <benchmark/benchmark.h>
 
 namespace brivel {
@@ -17,11 +16,12 @@ namespace {
 // derived title included.
 QList<LibraryItem> libraryBrowserBenchItems()
 {
-    const LibraryItemKind kinds[] = {LibraryItemKind::Wallpaper,     LibraryItemKind::DockObject,
-                                     LibraryItemKind::ScenePainting, LibraryItemKind::FrameSwatch,
-                                     LibraryItemKind::WidgetFrame,   LibraryItemKind::Badge,
-                                     LibraryItemKind::TrashObject,   LibraryItemKind::MinimizedObject,
-                                     LibraryItemKind::LivingLoop};
+    const LibraryItemKind kinds[] = {
+        LibraryItemKind::Wallpaper,     LibraryItemKind::DockObject,
+        LibraryItemKind::ScenePainting, LibraryItemKind::FrameSwatch,
+        LibraryItemKind::WidgetFrame,   LibraryItemKind::Badge,
+        LibraryItemKind::TrashObject,   LibraryItemKind::MinimizedObject,
+        LibraryItemKind::LivingLoop};
     const QDateTime start(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);
     QList<LibraryItem> items;
     items.reserve(5000);

@@ -30,8 +30,9 @@ QList<LibraryItem> libraryGridBenchItems()
         item.kind = kinds[i % kinds.size()];
         item.world = QStringLiteral("world%1").arg(i % 30);
         item.worldName = QStringLiteral("Quiet Harbour %1").arg(i % 30);
-        item.subjectName = i % 2 == 0 ? QStringLiteral("Lantern %1").arg(i)
-                                      : QStringLiteral("A brass lantern with a dented handle %1").arg(i);
+        item.subjectName = i % 2 == 0
+                               ? QStringLiteral("Lantern %1").arg(i)
+                               : QStringLiteral("A brass lantern with a dented handle %1").arg(i);
         item.wish = QStringLiteral("a calm harbour town at dusk with gulls over the pale water");
         item.createdAt = start.addSecs(qint64(i) * 600);
         item.fileName = item.id + QStringLiteral(".png");

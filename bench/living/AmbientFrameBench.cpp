@@ -31,11 +31,16 @@ void BM_AmbientHighFrame(benchmark::State &state, AmbientEffect effect)
 
 BENCHMARK_CAPTURE(BM_AmbientHighFrame, snow, AmbientEffect::Snow)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AmbientHighFrame, rain, AmbientEffect::Rain)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AmbientHighFrame, leaves, AmbientEffect::Leaves)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AmbientHighFrame, petals, AmbientEffect::Petals)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AmbientHighFrame, fireflies, AmbientEffect::Fireflies)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AmbientHighFrame, leaves, AmbientEffect::Leaves)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AmbientHighFrame, petals, AmbientEffect::Petals)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AmbientHighFrame, fireflies, AmbientEffect::Fireflies)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AmbientHighFrame, stars, AmbientEffect::Stars)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AmbientHighFrame, embers, AmbientEffect::Embers)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AmbientHighFrame, bubbles, AmbientEffect::Bubbles)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AmbientHighFrame, embers, AmbientEffect::Embers)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AmbientHighFrame, bubbles, AmbientEffect::Bubbles)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

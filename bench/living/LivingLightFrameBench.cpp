@@ -13,8 +13,7 @@ namespace {
 // stepping through the play at 30 frames a second.
 void BM_LivingLightBreatheFrame(benchmark::State &state)
 {
-    const brivel::LivingLightGlow glow{brivel::LivingLightEffect::Breathe, 0.42, 0.31,
-                                       28.0 / 2560};
+    const brivel::LivingLightGlow glow{brivel::LivingLightEffect::Breathe, 0.42, 0.31, 28.0 / 2560};
     const brivel::ThemeColor highlight(1, 0.82, 0.55);
     QImage image(2560, 1440, QImage::Format_RGBA8888_Premultiplied);
     double seconds = 0;

@@ -75,8 +75,8 @@ void BM_ResolveAllOptionsForOneItem(benchmark::State &state)
     for (auto _ : state) {
         for (const auto &[option, raw] : EnumRawValues<AppearanceOption>::values) {
             const AppearanceSettings::Layers layers = settings.layers(world, item);
-            brivel::AppearanceResolution resolved =
-                brivel::resolve(option, layers.item, layers.world, layers.global);
+            brivel::AppearanceResolution resolved = brivel::resolve(option, layers.item,
+                                                                    layers.world, layers.global);
             benchmark::DoNotOptimize(resolved);
         }
     }

@@ -58,7 +58,8 @@ void resolveDock(benchmark::State &state, DockAppIconStyle look)
         resolver.appIcon(dock.icons.at(i), dock.paths.at(i), dock.style);
     for (auto _ : state) {
         for (qsizetype i = 0; i < dock.paths.size(); ++i)
-            benchmark::DoNotOptimize(resolver.appIcon(dock.icons.at(i), dock.paths.at(i), dock.style));
+            benchmark::DoNotOptimize(
+                resolver.appIcon(dock.icons.at(i), dock.paths.at(i), dock.style));
     }
 }
 
@@ -81,7 +82,8 @@ void BM_GlowTintUncached(benchmark::State &state)
     const DockTintColors colors{ThemeColor(0.1, 0.1, 0.2, 1), ThemeColor(1, 0.9, 0.6, 1),
                                 ThemeColor(0.4, 0.7, 1, 1)};
     for (auto _ : state)
-        benchmark::DoNotOptimize(AppIconTinter::applyDockTint(icon, DockTintEffect::Glow, colors, 0.45));
+        benchmark::DoNotOptimize(
+            AppIconTinter::applyDockTint(icon, DockTintEffect::Glow, colors, 0.45));
 }
 BENCHMARK(BM_GlowTintUncached)->Unit(benchmark::kMillisecond);
 

@@ -18,29 +18,38 @@ void BM_JudgeFortyProposals(benchmark::State &state)
     for (int i = 0; i < 200; ++i)
         taken.append(materials.at(i % materials.size())
                      + QStringLiteral(" keepsake%1 holder").arg(i));
-    const QStringList motifs{QStringLiteral("pomegranate"), QStringLiteral("lotus blossoms"),
-                             QStringLiteral("blue and white tiles"), QStringLiteral("silk brocade"),
-                             QStringLiteral("cedar lattice"), QStringLiteral("saffron"),
-                             QStringLiteral("tuff stone"), QStringLiteral("khachkar crosses")};
+    const QStringList motifs{
+        QStringLiteral("pomegranate"),          QStringLiteral("lotus blossoms"),
+        QStringLiteral("blue and white tiles"), QStringLiteral("silk brocade"),
+        QStringLiteral("cedar lattice"),        QStringLiteral("saffron"),
+        QStringLiteral("tuff stone"),           QStringLiteral("khachkar crosses")};
     QList<Proposed> proposals;
     QList<int> pending;
     for (int i = 0; i < 40; ++i) {
         pending.append(i);
         QString object;
         switch (i % 8) {
-        case 0: object = QStringLiteral("pomegranate vessel%1").arg(i); break;
-        case 1: object = QStringLiteral("whale-shaped inkwell"); break;
-        case 2: object = QStringLiteral("brass keepsake%1 set").arg(i * 5); break;
-        default: object = QStringLiteral("ornate cedar trinket%1 with saffron inlay").arg(i); break;
+        case 0:
+            object = QStringLiteral("pomegranate vessel%1").arg(i);
+            break;
+        case 1:
+            object = QStringLiteral("whale-shaped inkwell");
+            break;
+        case 2:
+            object = QStringLiteral("brass keepsake%1 set").arg(i * 5);
+            break;
+        default:
+            object = QStringLiteral("ornate cedar trinket%1 with saffron inlay").arg(i);
+            break;
         }
         const bool lit = i % 5 == 0;
         const bool coloured = i % 10 == 0;
-        proposals.append(Proposed{QStringLiteral("app-%1").arg(i + 1), object,
-                                  QStringLiteral("A small object of tuff stone with lotus carving, "
-                                                 "glazed in blue and white, seen from the front."),
-                                  lit ? std::optional(QStringLiteral("flame")) : std::nullopt,
-                                  coloured ? std::optional(QStringLiteral("#FFAA33"))
-                                           : std::nullopt});
+        proposals.append(
+            Proposed{QStringLiteral("app-%1").arg(i + 1), object,
+                     QStringLiteral("A small object of tuff stone with lotus carving, "
+                                    "glazed in blue and white, seen from the front."),
+                     lit ? std::optional(QStringLiteral("flame")) : std::nullopt,
+                     coloured ? std::optional(QStringLiteral("#FFAA33")) : std::nullopt});
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(

@@ -18,7 +18,8 @@ QImage recutBenchObject(int index, int inset)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromHsv((index * 37) % 360, 120 + (index * 13) % 120, 200));
-    painter.drawRoundedRect(QRectF(inset, inset + index % 7, 256 - 2 * inset, 200 - 2 * inset), 30, 30);
+    painter.drawRoundedRect(QRectF(inset, inset + index % 7, 256 - 2 * inset, 200 - 2 * inset), 30,
+                            30);
     return image;
 }
 
@@ -32,7 +33,8 @@ void BM_RecutMatch24ObjectsTo60Pieces(benchmark::State &state)
     for (int i = 0; i < 60; ++i)
         pieces.append(recutBenchObject(i, 16));
     for (auto _ : state) {
-        const QMap<QString, QImage> matched = brivel::AppSymbolCoordinator::matchObjectsToPieces(objects, pieces);
+        const QMap<QString, QImage> matched = brivel::AppSymbolCoordinator::matchObjectsToPieces(
+            objects, pieces);
         benchmark::DoNotOptimize(matched);
     }
 }

@@ -29,8 +29,9 @@ void BM_SymbolSetLoad24(benchmark::State &state)
         test::paintRect(picture, QRect(190, 650, 390, 45), QColor(0, 0, 0, 110));
         test::paintDisc(picture, QPointF(384, 360), 250 + i * 2, QColor(200, 120 + i * 4, 40));
         objects.insert(key, picture);
-        plan.apps.insert(key, AppSymbolStore::Entry{QStringLiteral("lamp"), QStringLiteral("a lamp"),
-                                                    QStringLiteral("app"), AppSymbolStore::imageFileName(key),
+        plan.apps.insert(key, AppSymbolStore::Entry{QStringLiteral("lamp"),
+                                                    QStringLiteral("a lamp"), QStringLiteral("app"),
+                                                    AppSymbolStore::imageFileName(key),
                                                     std::nullopt, std::nullopt});
     }
     store.saveAppSymbols(plan, AppSymbolSet(world, objects, {}), {});

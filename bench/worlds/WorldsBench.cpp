@@ -32,17 +32,20 @@ brivel::ThemeRecipe fullBenchRecipe(int i)
 /// 1 000 saved worlds: names and wishes drawn from a few words, one in ten about the sea.
 QList<World> benchWorlds()
 {
-    const QStringList words{QStringLiteral("Harbor"), QStringLiteral("Forest"), QStringLiteral("Café"),
-                            QStringLiteral("Neon"), QStringLiteral("Dawn"), QStringLiteral("Rain"),
-                            QStringLiteral("Desert"), QStringLiteral("Glacier"), QStringLiteral("Garden")};
+    const QStringList words{
+        QStringLiteral("Harbor"), QStringLiteral("Forest"),  QStringLiteral("Café"),
+        QStringLiteral("Neon"),   QStringLiteral("Dawn"),    QStringLiteral("Rain"),
+        QStringLiteral("Desert"), QStringLiteral("Glacier"), QStringLiteral("Garden")};
     QList<World> worlds;
     const QDateTime start(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);
     for (int i = 0; i < 1000; ++i) {
         World world;
         world.id = QStringLiteral("W%1").arg(i);
-        world.name = words[i % words.size()] + u' ' + words[(i / 7) % words.size()] + u' ' + QString::number(i);
-        world.wish = i % 10 == 0 ? QStringLiteral("a quiet sea at night with boats %1").arg(i)
-                                 : QStringLiteral("a busy place full of lights and people %1").arg(i);
+        world.name = words[i % words.size()] + u' ' + words[(i / 7) % words.size()] + u' '
+                     + QString::number(i);
+        world.wish = i % 10 == 0
+                         ? QStringLiteral("a quiet sea at night with boats %1").arg(i)
+                         : QStringLiteral("a busy place full of lights and people %1").arg(i);
         world.recipe = fullBenchRecipe(i);
         world.recipeID = World::computeRecipeID(world.recipe);
         world.createdAt = start.addSecs(i);
@@ -76,9 +79,9 @@ void BM_MyWorldsSearchOverThousandWorlds(benchmark::State &state)
 {
     QTemporaryDir folder;
     const brivel::SystemClock clock;
-    brivel::WorldLibrary library(brivel::WorldLibraryStore(folder.path() + QStringLiteral("/worlds")),
-                                 brivel::ArtCache(folder.path() + QStringLiteral("/art")), std::nullopt,
-                                 &clock);
+    brivel::WorldLibrary library(
+        brivel::WorldLibraryStore(folder.path() + QStringLiteral("/worlds")),
+        brivel::ArtCache(folder.path() + QStringLiteral("/art")), std::nullopt, &clock);
     for (const World &world : benchWorlds())
         library.saveWorld(world);
     for (auto _ : state)

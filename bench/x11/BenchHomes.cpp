@@ -47,8 +47,8 @@ constexpr Launcher kLaunchers[] = {
 void fillDesktop(const QString &desktop, int count)
 {
     QDir().mkpath(desktop);
-    const int present
-        = int(QDir(desktop).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size());
+    const int present = int(
+        QDir(desktop).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size());
     for (int i = 1; i <= count - present; ++i)
         writeFile(desktop + QStringLiteral("/file %1.txt").arg(i, 5, 10, QLatin1Char('0')),
                   "A few lines of a note on the desktop.\n");
@@ -94,8 +94,8 @@ PeerHome::PeerHome(const QString &wallpaper)
 
     // Plank: the launchers in its folder, zoom on. Settings from a key file of this home, with
     // the schemas a GTK dock reads compiled here.
-    const QStringList launchers
-        = writeLaunchers(m_base + QStringLiteral("/home/.local/share/applications"));
+    const QStringList launchers = writeLaunchers(
+        m_base + QStringLiteral("/home/.local/share/applications"));
     const QString items = config + QStringLiteral("/plank/dock1/launchers");
     QDir().mkpath(items);
     for (const QString &launcher : launchers)

@@ -69,8 +69,8 @@ void EventLoopPinger::run(uint32_t window)
             xcb_flush(m_connection);
             next += std::chrono::milliseconds(kIntervalMs);
         }
-        const auto untilNext
-            = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+        const auto untilNext =
+            std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
         ::poll(&descriptor, 1, int(std::max<long long>(untilNext, 0)) + 1);
         while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
             const Clock::time_point at = Clock::now();

@@ -22,9 +22,8 @@ QString formatted(const std::vector<double> &values, const QString &unit)
     QString text = QStringLiteral("%1 %2").arg(median(values), 0, 'f', decimals).arg(unit);
     if (values.size() > 1) {
         const auto [least, most] = std::minmax_element(values.begin(), values.end());
-        text += QStringLiteral(" (%1–%2)")
-                    .arg(*least, 0, 'f', decimals)
-                    .arg(*most, 0, 'f', decimals);
+        text +=
+            QStringLiteral(" (%1–%2)").arg(*least, 0, 'f', decimals).arg(*most, 0, 'f', decimals);
     }
     return text;
 }
@@ -42,11 +41,11 @@ void printFigureTable(std::span<const Figure> figures, const QString &heading)
         if (!figure.brivel.empty() && !figure.peerValues.empty() && median(figure.peerValues) > 0)
             ratio = QStringLiteral("%1×").arg(median(figure.brivel) / median(figure.peerValues), 0,
                                               'f', 1);
-        const QString peer
-            = !figure.peerValues.empty()
-                  ? figure.peer + QLatin1Char(' ') + formatted(figure.peerValues, figure.unit)
-              : figure.whyNoPeer.isEmpty() ? QStringLiteral("—")
-                                           : figure.whyNoPeer;
+        const QString peer = !figure.peerValues.empty()
+                                 ? figure.peer + QLatin1Char(' ')
+                                       + formatted(figure.peerValues, figure.unit)
+                             : figure.whyNoPeer.isEmpty() ? QStringLiteral("—")
+                                                          : figure.whyNoPeer;
         std::printf("| %s | %s | %s | %s |\n", qPrintable(figure.title),
                     qPrintable(formatted(figure.brivel, figure.unit)), qPrintable(peer),
                     qPrintable(ratio));

@@ -16,8 +16,8 @@ namespace {
 std::vector<qint64> processTree(qint64 pid)
 {
     std::vector<std::pair<qint64, qint64>> parents; // (process, parent)
-    const QStringList entries
-        = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         bool numeric = false;
         const qint64 process = entry.toLongLong(&numeric);

@@ -100,8 +100,8 @@ QString ProgramTrial::whyNotStill() const
     QStringList why;
     for (WindowKind kind : m_contender.kinds) {
         const std::optional<Clock::time_point> damage = lastDamage(kind);
-        const QString name
-            = kind == WindowKind::Desktop ? QStringLiteral("desktop") : QStringLiteral("Dock");
+        const QString name = kind == WindowKind::Desktop ? QStringLiteral("desktop")
+                                                         : QStringLiteral("Dock");
         if (!damage)
             why.append(QStringLiteral("its %1 was never drawn").arg(name));
         else if (Clock::now() - *damage < kStill)
@@ -200,8 +200,9 @@ std::optional<double> ProgramTrial::finalLookAt(const std::vector<QRect> &covere
     return secondsBetween(m_program.launchedAt(), changed);
 }
 
-std::vector<ProgramTrial::Shown> ProgramTrial::shownWindows(
-    test::X11TestServer &server, const std::function<bool(WindowKind)> &wanted) const
+std::vector<ProgramTrial::Shown>
+ProgramTrial::shownWindows(test::X11TestServer &server,
+                           const std::function<bool(WindowKind)> &wanted) const
 {
     std::vector<Shown> shown;
     for (const WindowDamageWatcher::Window &window : m_watcher.windowsOf(m_program.pid())) {

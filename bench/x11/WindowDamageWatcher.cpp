@@ -17,8 +17,8 @@ WindowDamageWatcher::WindowDamageWatcher(const QString &display)
     m_connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
     if (xcb_connection_has_error(m_connection))
         return;
-    const xcb_query_extension_reply_t *damage
-        = xcb_get_extension_data(m_connection, &xcb_damage_id);
+    const xcb_query_extension_reply_t *damage = xcb_get_extension_data(m_connection,
+                                                                       &xcb_damage_id);
     if (!damage || !damage->present)
         return;
     // The extension answers nothing until its version has been asked.
@@ -62,9 +62,9 @@ void WindowDamageWatcher::run()
         {
             std::lock_guard lock(m_mutex);
             asked = m_grabAsked;
-            const bool due
-                = m_followedDirty
-                  && Clock::now() - m_lastGrab >= std::chrono::milliseconds(kGrabIntervalMs);
+            const bool due = m_followedDirty
+                             && Clock::now() - m_lastGrab
+                                    >= std::chrono::milliseconds(kGrabIntervalMs);
             if (asked || due)
                 window = followedWindow();
         }
@@ -129,8 +129,8 @@ void WindowDamageWatcher::classify(uint32_t id)
     if (const auto pid = propertyItems(m_connection, id, m_atomPid, XCB_ATOM_CARDINAL);
         !pid.empty())
         window.pid = pid.front();
-    if (xcb_get_geometry_reply_t *geometry
-        = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, id), nullptr)) {
+    if (xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(
+            m_connection, xcb_get_geometry(m_connection, id), nullptr)) {
         window.area = qint64(geometry->width) * geometry->height;
         std::free(geometry);
     }
@@ -164,8 +164,8 @@ uint32_t WindowDamageWatcher::followedWindow() const
 
 std::optional<WindowDamageWatcher::Snapshot> WindowDamageWatcher::grab(uint32_t window)
 {
-    xcb_get_geometry_reply_t *geometry
-        = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(
+        m_connection, xcb_get_geometry(m_connection, window), nullptr);
     xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(
         m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr);
     std::optional<Snapshot> snapshot;
@@ -208,8 +208,8 @@ std::optional<WindowDamageWatcher::Snapshot> WindowDamageWatcher::grab(uint32_t 
             std::free(image);
         }
         if (complete) {
-            snapshot
-                = Snapshot{Clock::now(), QRect(origin->dst_x, origin->dst_y, width, height), {}};
+            snapshot = Snapshot{
+                Clock::now(), QRect(origin->dst_x, origin->dst_y, width, height), {}};
             snapshot->blocks.reserve(std::size_t(columns * rows));
             for (std::size_t i = 0; i < sums.size(); i += 4) {
                 const uint64_t n = std::max<uint64_t>(sums[i + 3], 1);
@@ -235,8 +235,8 @@ std::vector<WindowDamageWatcher::Window> WindowDamageWatcher::windowsOf(qint64 p
     return found;
 }
 
-std::vector<WindowDamageWatcher::Clock::time_point> WindowDamageWatcher::damagesOf(
-    qint64 pid, WindowKind kind) const
+std::vector<WindowDamageWatcher::Clock::time_point>
+WindowDamageWatcher::damagesOf(qint64 pid, WindowKind kind) const
 {
     std::lock_guard lock(m_mutex);
     std::vector<Clock::time_point> times;

@@ -19,7 +19,11 @@ struct xcb_connection_t;
 namespace brivel {
 
 /// What a top-level window is to the desktop, from its _NET_WM_WINDOW_TYPE.
-enum class WindowKind { Desktop, Dock, Other };
+enum class WindowKind {
+    Desktop,
+    Dock,
+    Other
+};
 
 /// The windows of a display as the X server sees them drawn: a connection of its own, a damage
 /// object on every top-level window created after it starts, and each damage event stamped with

@@ -343,9 +343,9 @@ private:
                 test::X11TestServer server;
                 QString looks;
                 QStringList seen;
-                if (const std::optional<double> icons
-                    = trial.finalLookAt(trial.windowsBut(WindowKind::Desktop, server),
-                                        m_options.verbose ? &looks : nullptr)) {
+                if (const std::optional<double> icons = trial.finalLookAt(
+                        trial.windowsBut(WindowKind::Desktop, server),
+                        m_options.verbose ? &looks : nullptr)) {
                     add(iconsId, contender, *icons);
                     seen.append(QStringLiteral("icons on screen at %1 s").arg(*icons, 0, 'f', 2));
                 }
@@ -419,10 +419,11 @@ private:
                     continue;
                 }
                 test::X11TestServer server;
-                const std::optional<ProgramTrial::Shown> dock
-                    = trial.windowOf(WindowKind::Dock, server);
-                const std::optional<QLine> line
-                    = dock ? dockTileLine(session.image(dock->id), dock->rect) : std::nullopt;
+                const std::optional<ProgramTrial::Shown> dock = trial.windowOf(WindowKind::Dock,
+                                                                               server);
+                const std::optional<QLine> line = dock ? dockTileLine(session.image(dock->id),
+                                                                      dock->rect)
+                                                       : std::nullopt;
                 if (!line) {
                     report(contender, run, {QStringLiteral("shows no Dock tiles")});
                     continue;

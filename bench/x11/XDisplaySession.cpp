@@ -39,7 +39,8 @@ bool waitOnDisplay(const QString &display, int timeoutMs,
 XDisplaySession::XDisplaySession(QSize size, Compositor compositor)
     : m_size(size)
     , m_compositor(compositor)
-{}
+{
+}
 
 XDisplaySession::~XDisplaySession()
 {
@@ -86,11 +87,11 @@ QString XDisplaySession::start()
         return QStringLiteral("Xvfb did not start");
     m_display = QLatin1Char(':') + QString::fromLatin1(server->readAllStandardOutput()).trimmed();
 
-    QProcess *bus
-        = launch(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--config-file=" BRIVEL_TESTS_DIR "/support/session-bus.conf"),
-                  QStringLiteral("--nofork"), QStringLiteral("--print-address=1")},
-                 QProcessEnvironment::systemEnvironment());
+    QProcess *bus = launch(
+        QStringLiteral("dbus-daemon"),
+        {QStringLiteral("--config-file=" BRIVEL_TESTS_DIR "/support/session-bus.conf"),
+         QStringLiteral("--nofork"), QStringLiteral("--print-address=1")},
+        QProcessEnvironment::systemEnvironment());
     if (!bus || !bus->waitForReadyRead(5000))
         return QStringLiteral("dbus-daemon did not start");
     m_busAddress = QString::fromUtf8(bus->readLine()).trimmed();
@@ -151,16 +152,16 @@ QImage XDisplaySession::image(uint32_t window) const
     if (!xcb_connection_has_error(connection)) {
         if (window == 0)
             window = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        xcb_get_geometry_reply_t *geometry
-            = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(
+            connection, xcb_get_geometry(connection, window), nullptr);
         const int width = geometry ? geometry->width : 0;
         const int height = geometry ? geometry->height : 0;
         std::free(geometry);
-        xcb_get_image_reply_t *image
-            = xcb_get_image_reply(connection,
-                                  xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
-                                                uint16_t(width), uint16_t(height), ~0u),
-                                  nullptr);
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, uint16_t(width),
+                          uint16_t(height), ~0u),
+            nullptr);
         // Depth 24 and 32 both come as 4 bytes a pixel, blue first: Qt's RGB32 on this byte order.
         if (image && width > 0 && xcb_get_image_data_length(image) >= width * height * 4)
             shown = QImage(xcb_get_image_data(image), width, height, QImage::Format_RGB32).copy();

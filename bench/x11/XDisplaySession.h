@@ -20,7 +20,10 @@ namespace brivel {
 class XDisplaySession
 {
 public:
-    enum class Compositor { None, Picom };
+    enum class Compositor {
+        None,
+        Picom
+    };
 
     XDisplaySession(QSize size, Compositor compositor);
     ~XDisplaySession();

@@ -193,7 +193,8 @@ std::optional<AccountClient::SignInRequestAnswer>
 AccountClient::SignInRequestAnswer::fromJson(const QJsonValue &json)
 {
     SignInRequestAnswer answer;
-    if (!json.isObject() || !wire::optionalInteger(json.toObject(), "cooldownSeconds", answer.cooldownSeconds))
+    if (!json.isObject()
+        || !wire::optionalInteger(json.toObject(), "cooldownSeconds", answer.cooldownSeconds))
         return std::nullopt;
     return answer;
 }
@@ -245,7 +246,8 @@ QCoro::Task<QString> AccountClient::beginWorld(AccountSession session,
     // Only the brief's id and brief go out; the rest of its JSON stays here.
     if (brief && brief->json.objectValue())
         request.insert(QStringLiteral("world"), briefMembers(brief->json, QStringLiteral("id")));
-    const QByteArray body = co_await post(QStringLiteral("begin-world"), request, session.accessToken);
+    const QByteArray body = co_await post(QStringLiteral("begin-world"), request,
+                                          session.accessToken);
     const QJsonValue answer = parsedAccountAnswer(body);
     if (!answer.isObject())
         throw unexpectedAccountAnswer();
@@ -257,7 +259,8 @@ QCoro::Task<QString> AccountClient::beginWorld(AccountSession session,
 
 QCoro::Task<AccountWorlds> AccountClient::claimWorlds(QString accessToken) const
 {
-    const QByteArray body = co_await post(QStringLiteral("claim-worlds"), QJsonObject(), accessToken);
+    const QByteArray body = co_await post(QStringLiteral("claim-worlds"), QJsonObject(),
+                                          accessToken);
     co_return decoded<AccountWorlds>(body);
 }
 
@@ -294,18 +297,19 @@ QCoro::Task<QByteArray> AccountClient::download(QUrl url, CancelToken cancel) co
                                 std::move(cancel));
 }
 
-QCoro::Task<bool> AccountClient::registerTouchUpWorld(JSONValue briefJSON, AccountSession session) const
+QCoro::Task<bool> AccountClient::registerTouchUpWorld(JSONValue briefJSON,
+                                                      AccountSession session) const
 {
     if (!briefJSON.objectValue())
         co_return false;
-    QNetworkRequest request = accountRequest(touchUpURL(QStringLiteral("register")), m_requestTimeout);
+    QNetworkRequest request = accountRequest(touchUpURL(QStringLiteral("register")),
+                                             m_requestTimeout);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     setBearer(request, session.accessToken);
     try {
-        const AccountExchange answer =
-            co_await exchangeOnce(m_session, request, "POST",
-                                  compactJson(briefMembers(briefJSON, QStringLiteral("world"))),
-                                  std::nullopt);
+        const AccountExchange answer = co_await exchangeOnce(
+            m_session, request, "POST",
+            compactJson(briefMembers(briefJSON, QStringLiteral("world"))), std::nullopt);
         // 409: the server knows the world already, which is what registering wants.
         co_return answer.status && !answer.transportFailed
             && (isSuccess(*answer.status) || *answer.status == 409);
@@ -336,8 +340,8 @@ QCoro::Task<QByteArray> AccountClient::send(QString path, QByteArray method,
     if (accessToken)
         setBearer(request, *accessToken);
 
-    const AccountExchange answer =
-        co_await exchangeOnce(m_session, request, method, body.value_or(QByteArray()), std::nullopt);
+    const AccountExchange answer = co_await exchangeOnce(m_session, request, method,
+                                                         body.value_or(QByteArray()), std::nullopt);
     // A status is an answer even when the connection broke afterwards; only a success whose body
     // may be cut short, or no status at all, means nothing usable arrived.
     if (!answer.status || (isSuccess(*answer.status) && answer.transportFailed))
@@ -352,7 +356,8 @@ QCoro::Task<QByteArray> AccountClient::send(QString path, QByteArray method,
             message.value_or(QStringLiteral("This world is already in Brivel.")));
     if (*answer.status == 401)
         throw AccountError::signedOut();
-    throw AccountError::server(message.value_or(QStringLiteral("Something went wrong. Please try again.")));
+    throw AccountError::server(
+        message.value_or(QStringLiteral("Something went wrong. Please try again.")));
 }
 
 QCoro::Task<QByteArray> AccountClient::transfer(QByteArray method, QUrl url, QByteArray body,
@@ -364,17 +369,16 @@ QCoro::Task<QByteArray> AccountClient::transfer(QByteArray method, QUrl url, QBy
     const QPointer<QNetworkAccessManager> session = m_session;
     const std::chrono::milliseconds timeout = m_requestTimeout;
     const bool isDownload = method == "GET";
-    const std::optional<qint64> bodyLimit =
-        isDownload ? std::optional<qint64>(m_downloadLimit) : std::nullopt;
+    const std::optional<qint64> bodyLimit = isDownload ? std::optional<qint64>(m_downloadLimit)
+                                                       : std::nullopt;
     for (int redirects = 0;; ++redirects) {
         // Links come from the server's answers; only https (or a loopback test server) is
         // fetched, so a link can neither reach a local file nor travel in the clear, and every
         // redirect hop is held to the same rule.
         if (!isSendableURL(url))
             throw AccountError::server(failureText);
-        const AccountExchange answer =
-            co_await exchangeOnce(session, accountRequest(url, timeout), method, body, bodyLimit,
-                                  cancel);
+        const AccountExchange answer = co_await exchangeOnce(session, accountRequest(url, timeout),
+                                                             method, body, bodyLimit, cancel);
         if (answer.overLimit)
             throw AccountError::server(failureText);
         if (!answer.status) {

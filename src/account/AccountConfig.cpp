@@ -55,8 +55,8 @@ std::optional<RawSchemeAndHost> rawSchemeAndHost(const QString &text)
 
 std::optional<AccountConfig> AccountConfig::fromBundle(const BundleInfo &bundle)
 {
-    const std::optional<QUrl> functionsURL =
-        urlWithScheme(bundle.string(QStringLiteral("BrivelFunctionsURL")));
+    const std::optional<QUrl> functionsURL = urlWithScheme(
+        bundle.string(QStringLiteral("BrivelFunctionsURL")));
     // Every call carries the e-mail, the sign-in code or the bearer token: nothing goes to a
     // server that is not https (plain http only to this machine, for tests and local servers).
     if (!functionsURL || !isSendableURL(*functionsURL))

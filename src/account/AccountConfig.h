@@ -14,9 +14,9 @@ class BundleInfo;
 /// bundle; without one the app has no account at all.
 struct AccountConfig
 {
-    QUrl functionsURL;             // every call's path is appended to it; https (http only to loopback)
-    QString urlScheme;             // the scheme sign-in links use, exactly as written
-    std::optional<QUrl> siteURL;   // the product's website
+    QUrl functionsURL; // every call's path is appended to it; https (http only to loopback)
+    QString urlScheme; // the scheme sign-in links use, exactly as written
+    std::optional<QUrl> siteURL; // the product's website
 
     friend bool operator==(const AccountConfig &, const AccountConfig &) = default;
 

@@ -10,7 +10,6 @@
 #include "foundation/Preferences.h"
 #include "worlds/WorldImporter.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -21,7 +20,8 @@ namespace {
 QStringList appliedWorldIds(const Preferences &defaults)
 {
     QStringList ids;
-    if (const std::optional<QVariantList> list = defaults.array(QLatin1String(AccountController::appliedWorldsKey)))
+    if (const std::optional<QVariantList> list = defaults.array(
+            QLatin1String(AccountController::appliedWorldsKey)))
         for (const QVariant &entry : *list)
             if (entry.typeId() == QMetaType::QString)
                 ids.append(entry.toString());
@@ -30,8 +30,9 @@ QStringList appliedWorldIds(const Preferences &defaults)
 
 } // namespace
 
-AccountController::AccountController(AccountClient client, AccountSessionStore store, Preferences &defaults,
-                                     const Clock &clock, Sleeper &sleeper, QObject *parent)
+AccountController::AccountController(AccountClient client, AccountSessionStore store,
+                                     Preferences &defaults, const Clock &clock, Sleeper &sleeper,
+                                     QObject *parent)
     : QObject(parent)
     , m_client(std::move(client))
     , m_store(std::move(store))
@@ -166,7 +167,8 @@ QCoro::Task<> AccountController::perform(Work work)
         if (!self)
             co_return;
         setMessage(error.userMessage());
-        qCWarning(lcApp).noquote() << QStringLiteral("Account: %1").arg(QString::fromUtf8(toString(error.kind())));
+        qCWarning(lcApp).noquote()
+            << QStringLiteral("Account: %1").arg(QString::fromUtf8(toString(error.kind())));
     }
     if (self)
         setWorking(false);
@@ -204,7 +206,8 @@ QCoro::Task<> AccountController::resendWork(QString email)
     QCoro::Task<bool> request = requestCode(email);
     if (!co_await std::move(request))
         co_return;
-    setMessage(QStringLiteral("We sent a new code \u2014 enter the newest one; older codes no longer work."));
+    setMessage(QStringLiteral(
+        "We sent a new code \u2014 enter the newest one; older codes no longer work."));
 }
 
 QCoro::Task<bool> AccountController::requestCode(QString email)
@@ -224,7 +227,8 @@ QCoro::Task<> AccountController::verifyCode(QString code)
         co_return;
     QPointer<AccountController> self = this;
     const QString address = m_phase.email;
-    QCoro::Task<> action = perform([this, address, code] { return verifyWork(address, code.trimmed()); });
+    QCoro::Task<> action = perform(
+        [this, address, code] { return verifyWork(address, code.trimmed()); });
     co_await std::move(action);
     // A renewal refused meanwhile may have signed out: the code step stays on screen.
     if (self && m_phase.kind == Phase::Kind::signedOut)
@@ -359,14 +363,13 @@ void AccountController::startRenewal()
     // Outside the coroutine: g++ 12 miscompiles a lambda's init-captures inside one.
     m_renewing = m_session;
     m_renewal = TaskHandle<std::optional<AccountSession>>::start(
-        [self = QPointer<AccountController>(this), client = m_client, renewed = *m_session](CancelToken) {
-            return renewSession(self, client, renewed);
-        });
+        [self = QPointer<AccountController>(this), client = m_client,
+         renewed = *m_session](CancelToken) { return renewSession(self, client, renewed); });
 }
 
-QCoro::Task<std::optional<AccountSession>> AccountController::renewSession(QPointer<AccountController> self,
-                                                                           AccountClient client,
-                                                                           AccountSession renewed)
+QCoro::Task<std::optional<AccountSession>>
+AccountController::renewSession(QPointer<AccountController> self, AccountClient client,
+                                AccountSession renewed)
 {
     std::optional<AccountError> failure;
     AccountSession fresh;
@@ -416,19 +419,21 @@ QCoro::Task<> AccountController::reload()
 
 QList<StarterWorld> AccountController::sortedStarters(QList<StarterWorld> starters)
 {
-    std::stable_sort(starters.begin(), starters.end(), [](const StarterWorld &a, const StarterWorld &b) {
-        return a.sort.value_or(std::numeric_limits<qint64>::max())
-            < b.sort.value_or(std::numeric_limits<qint64>::max());
-    });
+    std::stable_sort(starters.begin(), starters.end(),
+                     [](const StarterWorld &a, const StarterWorld &b) {
+                         return a.sort.value_or(std::numeric_limits<qint64>::max())
+                                < b.sort.value_or(std::numeric_limits<qint64>::max());
+                     });
     return starters;
 }
 
 void AccountController::refresh()
 {
     m_refreshTask.cancel();
-    m_refreshTask = TaskHandle<void>::start([self = QPointer<AccountController>(this)](CancelToken token) {
-        return refreshLoop(self, token);
-    });
+    m_refreshTask = TaskHandle<void>::start(
+        [self = QPointer<AccountController>(this)](CancelToken token) {
+            return refreshLoop(self, token);
+        });
 }
 
 QCoro::Task<> AccountController::refreshLoop(QPointer<AccountController> self, CancelToken token)

@@ -44,7 +44,11 @@ public:
     /// signed-in session's e-mail; empty when signed out.
     struct Phase
     {
-        enum class Kind { signedOut, emailSent, signedIn };
+        enum class Kind {
+            signedOut,
+            emailSent,
+            signedIn
+        };
         Kind kind = Kind::signedOut;
         QString email;
 
@@ -176,8 +180,8 @@ private:
     void startRenewal();
 
     /// The renewed session, or none when `renewed` stopped being the one in use meanwhile.
-    static QCoro::Task<std::optional<AccountSession>> renewSession(QPointer<AccountController> self,
-                                                                   AccountClient client, AccountSession renewed);
+    static QCoro::Task<std::optional<AccountSession>>
+    renewSession(QPointer<AccountController> self, AccountClient client, AccountSession renewed);
     static QCoro::Task<> refreshLoop(QPointer<AccountController> self, CancelToken token);
     /// One reload; true when it failed only because the network is away.
     static QCoro::Task<bool> reloadReportingOffline(QPointer<AccountController> self);

@@ -21,7 +21,8 @@ bool stringMap(const QJsonValue &value, QMap<QString, QString> &out);
 bool requiredStringMap(const QJsonObject &object, const char *key, QMap<QString, QString> &out);
 bool optionalStringMap(const QJsonObject &object, const char *key,
                        std::optional<QMap<QString, QString>> &out);
-bool optionalStringList(const QJsonObject &object, const char *key, std::optional<QStringList> &out);
+bool optionalStringList(const QJsonObject &object, const char *key,
+                        std::optional<QStringList> &out);
 /// A whole number that fits an int.
 bool requiredInt(const QJsonObject &object, const char *key, int &out);
 

@@ -14,7 +14,8 @@ AccountLibraryService::AccountLibraryService(AccountClient client, SessionProvid
 QCoro::Task<QStringList> AccountLibraryService::list()
 {
     const AccountSession session = co_await m_session();
-    const LibraryAnswer answer = co_await m_client.library(LibraryOperation::list, QStringList(), session);
+    const LibraryAnswer answer = co_await m_client.library(LibraryOperation::list, QStringList(),
+                                                           session);
     co_return answer.names.value_or(QStringList());
 }
 

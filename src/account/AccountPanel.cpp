@@ -40,7 +40,8 @@ QHBoxLayout *row()
 
 } // namespace
 
-AccountPanel::AccountPanel(AccountController &account, const std::optional<QUrl> &siteURL, QWidget *parent)
+AccountPanel::AccountPanel(AccountController &account, const std::optional<QUrl> &siteURL,
+                           QWidget *parent)
     : QWidget(parent)
     , m_account(&account)
 {
@@ -85,7 +86,8 @@ AccountPanel::AccountPanel(AccountController &account, const std::optional<QUrl>
                         &AccountController::isWorkingChanged, &AccountController::messageChanged,
                         &AccountController::resendAvailableAtChanged})
         connect(&account, signal, this, &AccountPanel::sync);
-    connect(&account, &AccountController::emailFocusRequestChanged, this, &AccountPanel::focusEmailIfAsked);
+    connect(&account, &AccountController::emailFocusRequestChanged, this,
+            &AccountPanel::focusEmailIfAsked);
     sync();
 }
 
@@ -111,9 +113,12 @@ void AccountPanel::buildSignedOut(QWidget *page, const std::optional<QUrl> &site
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    const QString host = siteURL && !siteURL->host().isEmpty() ? siteURL->host() : QStringLiteral("the Brivel website");
+    const QString host = siteURL && !siteURL->host().isEmpty()
+                             ? siteURL->host()
+                             : QStringLiteral("the Brivel website");
     auto *intro = accountSecondaryText(
-        QStringLiteral("Sign in with the email you used on %1. Any world you painted there comes with you.")
+        QStringLiteral(
+            "Sign in with the email you used on %1. Any world you painted there comes with you.")
             .arg(host),
         page);
     intro->setObjectName(QStringLiteral("signedOutText"));
@@ -231,7 +236,8 @@ void AccountPanel::sync()
     const bool working = m_account->isWorking();
 
     m_signedOutPage->setVisible(phase.kind == AccountController::Phase::Kind::signedOut);
-    m_sendButton->setEnabled(!m_emailField->text().isEmpty() && !working && m_account->resendSecondsLeft() == 0);
+    m_sendButton->setEnabled(!m_emailField->text().isEmpty() && !working
+                             && m_account->resendSecondsLeft() == 0);
 
     const bool sent = phase.kind == AccountController::Phase::Kind::emailSent;
     m_emailSentPage->setVisible(sent);
@@ -241,9 +247,11 @@ void AccountPanel::sync()
         m_codeField->clear();
     }
     if (sent)
-        m_sentText->setText(QStringLiteral("We emailed %1. Click the link on this computer, or enter the code below. "
-                                           "If you asked more than once, use the newest code.")
-                                .arg(phase.email));
+        m_sentText->setText(
+            QStringLiteral(
+                "We emailed %1. Click the link on this computer, or enter the code below. "
+                "If you asked more than once, use the newest code.")
+                .arg(phase.email));
     m_signInButton->setEnabled(looksLikeCode(m_codeField->text()) && !working);
     // Both the resend title and the e-mail step's button wait for the cooldown to end.
     if (phase.kind != AccountController::Phase::Kind::signedIn && !m_resendTicker->isActive())
@@ -257,10 +265,11 @@ void AccountPanel::sync()
     m_shownWorld = signedIn ? m_account->waitingWorld() : std::nullopt;
     m_worldCard->setVisible(m_shownWorld.has_value());
     if (m_shownWorld)
-        m_worldText->setText(QStringLiteral("\u201c%1\u201d from your wish \u201c%2\u201d. Its wallpaper and folder "
-                                            "paintings come along, and the Dock's objects are painted for "
-                                            "your own apps.")
-                                 .arg(m_shownWorld->displayName(), m_shownWorld->wish));
+        m_worldText->setText(
+            QStringLiteral("\u201c%1\u201d from your wish \u201c%2\u201d. Its wallpaper and folder "
+                           "paintings come along, and the Dock's objects are painted for "
+                           "your own apps.")
+                .arg(m_shownWorld->displayName(), m_shownWorld->wish));
     m_applyButton->setEnabled(!working);
     if (signedIn)
         m_signedInText->setText(QStringLiteral("Signed in as %1").arg(phase.email));
@@ -280,7 +289,8 @@ void AccountPanel::syncResendButton()
                                             : QStringLiteral("Resend in %1s").arg(secondsLeft));
     m_resendButton->setEnabled(!m_account->isWorking() && secondsLeft == 0);
     // The cooldown of the e-mail step ends on the same clock.
-    m_sendButton->setEnabled(!m_emailField->text().isEmpty() && !m_account->isWorking() && secondsLeft == 0);
+    m_sendButton->setEnabled(!m_emailField->text().isEmpty() && !m_account->isWorking()
+                             && secondsLeft == 0);
 }
 
 void AccountPanel::focusEmailIfAsked()

@@ -38,7 +38,8 @@ class AccountPanel final : public QWidget
     Q_OBJECT
 public:
     /// `siteURL` is the product's website (its host is named in the signed-out sentence).
-    AccountPanel(AccountController &account, const std::optional<QUrl> &siteURL, QWidget *parent = nullptr);
+    AccountPanel(AccountController &account, const std::optional<QUrl> &siteURL,
+                 QWidget *parent = nullptr);
     ~AccountPanel() override;
 
     /// Whether `code` looks like a sign-in code: 6 to 10 characters after trimming, every one a

@@ -30,7 +30,8 @@ std::optional<AccountSession> AccountSessionStore::load() const
 void AccountSessionStore::save(const AccountSession &session) const
 {
     try {
-        item.save(*backend, QString::fromUtf8(QJsonDocument(session.toJson()).toJson(QJsonDocument::Compact)));
+        item.save(*backend, QString::fromUtf8(
+                                QJsonDocument(session.toJson()).toJson(QJsonDocument::Compact)));
     } catch (const SecretItem::WriteError &) {
         // The secret item logged why; the session stays in use in memory for this run.
     }

@@ -31,10 +31,9 @@ std::optional<AppWorldBrief> AppWorldBrief::make(const ThemeRecipe &recipe)
     brief.id = World::computeRecipeID(recipe);
     brief.json = JSONValue::Object{
         {QStringLiteral("id"), brief.id},
-        {QStringLiteral("brief"),
-         JSONValue::Object{{QStringLiteral("name"), recipe.name},
-                           {QStringLiteral("art"), artBrief},
-                           {QStringLiteral("palette"), paletteBrief}}},
+        {QStringLiteral("brief"), JSONValue::Object{{QStringLiteral("name"), recipe.name},
+                                                    {QStringLiteral("art"), artBrief},
+                                                    {QStringLiteral("palette"), paletteBrief}}},
     };
     return brief;
 }

@@ -11,7 +11,11 @@
 namespace brivel {
 
 /// What the "library" call is asked to do; sent as "list", "upload" or "download".
-enum class LibraryOperation { list, upload, download };
+enum class LibraryOperation {
+    list,
+    upload,
+    download
+};
 
 QString rawValue(LibraryOperation operation);
 

@@ -42,7 +42,8 @@ QCoro::Task<> OwnerWorldRegistration::runAfter(TaskHandle<void> previous, Accoun
 QCoro::Task<> OwnerWorldRegistration::runOnce(AccountSession session)
 {
     QSet<QString> registered;
-    if (const std::optional<QVariantList> stored = m_defaults->array(QLatin1String(registeredWorldsKey)))
+    if (const std::optional<QVariantList> stored = m_defaults->array(
+            QLatin1String(registeredWorldsKey)))
         for (const QVariant &entry : *stored)
             if (entry.typeId() == QMetaType::QString)
                 registered.insert(entry.toString());
@@ -71,8 +72,9 @@ QCoro::Task<> OwnerWorldRegistration::runOnce(AccountSession session)
             m_defaults->set(QLatin1String(registeredWorldsKey), ids);
         }
     }
-    qCInfo(lcApp).noquote() << QStringLiteral("Registered the owner's existing worlds for touch-ups (%1 checked)")
-                                   .arg(pending.size());
+    qCInfo(lcApp).noquote()
+        << QStringLiteral("Registered the owner's existing worlds for touch-ups (%1 checked)")
+               .arg(pending.size());
 }
 
 } // namespace brivel

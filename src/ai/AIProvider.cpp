@@ -5,7 +5,8 @@ namespace brivel {
 
 std::optional<AIProvider> aiProviderFromRaw(const QString &raw)
 {
-    for (const AIProvider provider : {AIProvider::Anthropic, AIProvider::OpenAI, AIProvider::Google}) {
+    for (const AIProvider provider :
+         {AIProvider::Anthropic, AIProvider::OpenAI, AIProvider::Google}) {
         if (raw == rawValue(provider))
             return provider;
     }
@@ -15,9 +16,12 @@ std::optional<AIProvider> aiProviderFromRaw(const QString &raw)
 QString rawValue(AIProvider provider)
 {
     switch (provider) {
-    case AIProvider::Anthropic: return QStringLiteral("anthropic");
-    case AIProvider::OpenAI: return QStringLiteral("openai");
-    case AIProvider::Google: return QStringLiteral("google");
+    case AIProvider::Anthropic:
+        return QStringLiteral("anthropic");
+    case AIProvider::OpenAI:
+        return QStringLiteral("openai");
+    case AIProvider::Google:
+        return QStringLiteral("google");
     }
     return {};
 }

@@ -9,7 +9,11 @@ namespace brivel {
 
 /// The model providers. The raw text ("anthropic", "openai", "google") is also the provider's path
 /// component in the account's proxy URLs.
-enum class AIProvider { Anthropic, OpenAI, Google };
+enum class AIProvider {
+    Anthropic,
+    OpenAI,
+    Google
+};
 
 /// The provider whose raw text is exactly `raw` (case-sensitive); none for any other text.
 std::optional<AIProvider> aiProviderFromRaw(const QString &raw);

@@ -17,13 +17,18 @@ namespace brivel {
 class AIRouteError : public Error
 {
 public:
-    enum class Code { SignedOut };
+    enum class Code {
+        SignedOut
+    };
 
     explicit AIRouteError(Code code);
     static AIRouteError signedOut() { return AIRouteError(Code::SignedOut); }
 
     Code code() const { return m_code; }
-    friend bool operator==(const AIRouteError &a, const AIRouteError &b) { return a.m_code == b.m_code; }
+    friend bool operator==(const AIRouteError &a, const AIRouteError &b)
+    {
+        return a.m_code == b.m_code;
+    }
 
 private:
     Code m_code;
@@ -38,10 +43,12 @@ public:
 
     /// The proxy endpoint for the provider's relative `path` (e.g. "v1/messages"); none means:
     /// call the provider directly with the local key.
-    virtual QCoro::Task<std::optional<AIProxyEndpoint>> endpoint(AIProvider provider, QString path) = 0;
+    virtual QCoro::Task<std::optional<AIProxyEndpoint>> endpoint(AIProvider provider,
+                                                                 QString path) = 0;
     /// The touch-up endpoint for the touch-up kind `path` and the world identifier `world`; none
     /// means: no touch-up route applies, paint the ordinary way.
-    virtual QCoro::Task<std::optional<AIProxyEndpoint>> touchUpEndpoint(QString path, QString world) = 0;
+    virtual QCoro::Task<std::optional<AIProxyEndpoint>> touchUpEndpoint(QString path,
+                                                                        QString world) = 0;
 };
 
 /// Never proxies: answers none to both operations, never fails, does no I/O. A client holds it
@@ -49,8 +56,10 @@ public:
 class DirectAIRoute final : public AIRouting
 {
 public:
-    QCoro::Task<std::optional<AIProxyEndpoint>> endpoint(AIProvider provider, QString path) override;
-    QCoro::Task<std::optional<AIProxyEndpoint>> touchUpEndpoint(QString path, QString world) override;
+    QCoro::Task<std::optional<AIProxyEndpoint>> endpoint(AIProvider provider,
+                                                         QString path) override;
+    QCoro::Task<std::optional<AIProxyEndpoint>> touchUpEndpoint(QString path,
+                                                                QString world) override;
 };
 
 } // namespace brivel

@@ -22,7 +22,8 @@ AccountAIRoute::AccountAIRoute(std::shared_ptr<AccountAIServices> client, Sessio
 {
 }
 
-QCoro::Task<std::optional<AIProxyEndpoint>> AccountAIRoute::endpoint(AIProvider provider, QString path)
+QCoro::Task<std::optional<AIProxyEndpoint>> AccountAIRoute::endpoint(AIProvider provider,
+                                                                     QString path)
 {
     if (m_hasOwnKeys(provider))
         co_return std::nullopt;
@@ -36,7 +37,8 @@ QCoro::Task<std::optional<AIProxyEndpoint>> AccountAIRoute::endpoint(AIProvider 
     co_return result;
 }
 
-QCoro::Task<std::optional<AIProxyEndpoint>> AccountAIRoute::touchUpEndpoint(QString path, QString world)
+QCoro::Task<std::optional<AIProxyEndpoint>> AccountAIRoute::touchUpEndpoint(QString path,
+                                                                            QString world)
 {
     if (m_hasOwnKeys(AIProvider::OpenAI))
         co_return std::nullopt;
@@ -57,7 +59,8 @@ QCoro::Task<std::optional<AIProxyEndpoint>> AccountAIRoute::touchUpEndpoint(QStr
     co_return AIProxyEndpoint{m_client->touchUpURL(path), bearerHeaders(*session)};
 }
 
-QCoro::Task<> AccountAIRoute::beginClaimedWorld(QString claimedWorld, std::optional<AppWorldBrief> brief)
+QCoro::Task<> AccountAIRoute::beginClaimedWorld(QString claimedWorld,
+                                                std::optional<AppWorldBrief> brief)
 {
     if (m_hasOwnKeys(AIProvider::OpenAI))
         co_return;

@@ -38,12 +38,14 @@ public:
     /// with "Authorization: Bearer <token>" and, when a world token is held, "x-brivel-world".
     /// Fails with AIRouteError::signedOut when there is no session or the functions URL is not
     /// safe to send a bearer token to.
-    QCoro::Task<std::optional<AIProxyEndpoint>> endpoint(AIProvider provider, QString path) override;
+    QCoro::Task<std::optional<AIProxyEndpoint>> endpoint(AIProvider provider,
+                                                         QString path) override;
     /// None when the user has an own OpenAI key, or when the held world token was issued for
     /// `world` under the account signed in now, or under any account when none is signed in (the
     /// ordinary endpoint then carries it); else the touch-up URL for `path` with the bearer header
     /// only. Fails like endpoint().
-    QCoro::Task<std::optional<AIProxyEndpoint>> touchUpEndpoint(QString path, QString world) override;
+    QCoro::Task<std::optional<AIProxyEndpoint>> touchUpEndpoint(QString path,
+                                                                QString world) override;
 
     /// Asks the server for a world token for the claimed website world (and the brief, when
     /// given); the token's world becomes the brief's id, else the claimed identifier. Does nothing

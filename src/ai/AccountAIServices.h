@@ -27,7 +27,8 @@ public:
     /// Asks the account server for a world token ("begin-world", under the session's bearer
     /// token), for the claimed website world and/or the brief. Answers the token; fails with the
     /// account client's error (a brivel::Error), which the route passes on unchanged.
-    virtual QCoro::Task<QString> beginWorld(AccountSession session, std::optional<QString> claimedWorld,
+    virtual QCoro::Task<QString> beginWorld(AccountSession session,
+                                            std::optional<QString> claimedWorld,
                                             std::optional<AppWorldBrief> brief) = 0;
 
     /// functionsURL + "ai-proxy" + the provider's raw text + `path` (a path with "/" adds several

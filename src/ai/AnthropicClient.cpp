@@ -91,12 +91,14 @@ QCoro::Task<AnthropicMessagesResponse> AnthropicClient::send(AnthropicMessagesRe
         std::move(request));
 }
 
-QCoro::Task<AnthropicMessagesResponse> AnthropicClient::sendWithRetries(Context context,
-                                                                        AnthropicMessagesRequest request)
+QCoro::Task<AnthropicMessagesResponse>
+AnthropicClient::sendWithRetries(Context context, AnthropicMessagesRequest request)
 {
     // One deadline for the whole call: an answer that never ends must not become three.
     const QDeadlineTimer deadline(context.answerDeadline);
-    const auto timeLeft = [&deadline] { return std::chrono::milliseconds(deadline.remainingTime()); };
+    const auto timeLeft = [&deadline] {
+        return std::chrono::milliseconds(deadline.remainingTime());
+    };
     for (int attemptNumber = 0;; ++attemptNumber) {
         std::optional<AnthropicError> failure;
         try {
@@ -147,7 +149,8 @@ QCoro::Task<AnthropicMessagesResponse> AnthropicClient::attempt(Context context,
         for (auto it = endpoint->headers.cbegin(); it != endpoint->headers.cend(); ++it)
             http.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
     } else {
-        const std::optional<QString> key = context.keyProvider ? context.keyProvider() : std::nullopt;
+        const std::optional<QString> key = context.keyProvider ? context.keyProvider()
+                                                               : std::nullopt;
         if (!key || key->isEmpty())
             throw AnthropicError::missingAPIKey();
         http.setRawHeader("x-api-key", key->toUtf8());
@@ -170,8 +173,8 @@ QCoro::Task<AnthropicMessagesResponse> AnthropicClient::attempt(Context context,
     if (!context.session)
         throw AnthropicError::network(sessionEndedText());
     const ReplyPointer reply(context.session->post(http, *body));
-    co_await replyFinished<AnthropicError>(reply, {std::max(timeLeft, std::chrono::milliseconds(1)),
-                                                   maxAnswerBytes});
+    co_await replyFinished<AnthropicError>(
+        reply, {std::max(timeLeft, std::chrono::milliseconds(1)), maxAnswerBytes});
     const auto [status, answer] = httpAnswer<AnthropicError>(*reply);
     if (status < 200 || status > 299)
         throw errorForStatus(status, answer, *reply);

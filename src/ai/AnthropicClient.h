@@ -71,9 +71,8 @@ private:
 
     static QCoro::Task<AnthropicMessagesResponse> sendWithRetries(Context context,
                                                                   AnthropicMessagesRequest request);
-    static QCoro::Task<AnthropicMessagesResponse> attempt(Context context,
-                                                          AnthropicMessagesRequest request,
-                                                          std::chrono::milliseconds timeLeft);
+    static QCoro::Task<AnthropicMessagesResponse>
+    attempt(Context context, AnthropicMessagesRequest request, std::chrono::milliseconds timeLeft);
 
     QPointer<QNetworkAccessManager> m_session;
     KeyProvider m_keyProvider;

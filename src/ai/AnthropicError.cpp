@@ -8,24 +8,36 @@ namespace {
 Error::Kind errorKind(AnthropicError::Code code)
 {
     switch (code) {
-    case AnthropicError::Code::Network: return Error::Kind::Network;
-    case AnthropicError::Code::Timeout: return Error::Kind::Timeout;
-    default: return Error::Kind::Api;
+    case AnthropicError::Code::Network:
+        return Error::Kind::Network;
+    case AnthropicError::Code::Timeout:
+        return Error::Kind::Timeout;
+    default:
+        return Error::Kind::Api;
     }
 }
 
 const char *codeName(AnthropicError::Code code)
 {
     switch (code) {
-    case AnthropicError::Code::Network: return "network";
-    case AnthropicError::Code::RateLimited: return "rateLimited";
-    case AnthropicError::Code::Authentication: return "authentication";
-    case AnthropicError::Code::Server: return "server";
-    case AnthropicError::Code::InvalidRequest: return "invalidRequest";
-    case AnthropicError::Code::InvalidResponse: return "invalidResponse";
-    case AnthropicError::Code::MissingAPIKey: return "missingAPIKey";
-    case AnthropicError::Code::Timeout: return "timeout";
-    case AnthropicError::Code::Overloaded: return "overloaded";
+    case AnthropicError::Code::Network:
+        return "network";
+    case AnthropicError::Code::RateLimited:
+        return "rateLimited";
+    case AnthropicError::Code::Authentication:
+        return "authentication";
+    case AnthropicError::Code::Server:
+        return "server";
+    case AnthropicError::Code::InvalidRequest:
+        return "invalidRequest";
+    case AnthropicError::Code::InvalidResponse:
+        return "invalidResponse";
+    case AnthropicError::Code::MissingAPIKey:
+        return "missingAPIKey";
+    case AnthropicError::Code::Timeout:
+        return "timeout";
+    case AnthropicError::Code::Overloaded:
+        return "overloaded";
     }
     return "unknown";
 }
@@ -130,7 +142,7 @@ QString AnthropicError::description() const
 bool operator==(const AnthropicError &a, const AnthropicError &b)
 {
     return a.m_code == b.m_code && a.m_status == b.m_status && a.m_message == b.m_message
-        && a.m_retryAfter == b.m_retryAfter;
+           && a.m_retryAfter == b.m_retryAfter;
 }
 
 } // namespace brivel

@@ -41,7 +41,8 @@ QJsonObject AnthropicImageSource::toJson() const
             {QStringLiteral("data"), data}};
 }
 
-AnthropicImageBlock AnthropicImageBlock::fromBytes(const QByteArray &bytes, const QString &mediaType)
+AnthropicImageBlock AnthropicImageBlock::fromBytes(const QByteArray &bytes,
+                                                   const QString &mediaType)
 {
     AnthropicImageBlock block;
     block.source.mediaType = mediaType;
@@ -54,7 +55,8 @@ QJsonObject AnthropicImageBlock::toJson() const
     return {{QStringLiteral("type"), type}, {QStringLiteral("source"), source.toJson()}};
 }
 
-AnthropicInputBlock::AnthropicInputBlock(std::variant<AnthropicTextBlock, AnthropicImageBlock> value)
+AnthropicInputBlock::AnthropicInputBlock(
+    std::variant<AnthropicTextBlock, AnthropicImageBlock> value)
     : m_value(std::move(value))
 {
 }
@@ -115,7 +117,8 @@ AnthropicMessage AnthropicMessage::userContent(const QList<AnthropicImageBlock> 
 
 QJsonObject AnthropicMessage::toJson() const
 {
-    return {{QStringLiteral("role"), toString(role)}, {QStringLiteral("content"), arrayOf(content)}};
+    return {{QStringLiteral("role"), toString(role)},
+            {QStringLiteral("content"), arrayOf(content)}};
 }
 
 QJsonObject AnthropicTool::toJson() const

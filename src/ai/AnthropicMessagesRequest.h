@@ -63,7 +63,10 @@ struct AnthropicImageBlock
 class AnthropicInputBlock
 {
 public:
-    enum class Kind { TextBlock, ImageBlock };
+    enum class Kind {
+        TextBlock,
+        ImageBlock
+    };
 
     static AnthropicInputBlock textBlock(AnthropicTextBlock block);
     static AnthropicInputBlock imageBlock(AnthropicImageBlock block);
@@ -86,7 +89,10 @@ private:
 
 struct AnthropicMessage
 {
-    enum class Role { User, Assistant }; // raw texts "user", "assistant"
+    enum class Role {
+        User,
+        Assistant
+    }; // raw texts "user", "assistant"
 
     Role role = Role::User;
     QList<AnthropicInputBlock> content; // always written as an array of blocks
@@ -161,7 +167,8 @@ struct AnthropicMessagesRequest
     /// cannot be encoded (a number in a tool schema that is not finite).
     std::optional<QByteArray> encoded() const;
 
-    friend bool operator==(const AnthropicMessagesRequest &, const AnthropicMessagesRequest &) = default;
+    friend bool operator==(const AnthropicMessagesRequest &,
+                           const AnthropicMessagesRequest &) = default;
 };
 
 } // namespace brivel

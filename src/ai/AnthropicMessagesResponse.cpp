@@ -48,7 +48,8 @@ std::optional<AnthropicMessagesResponse> AnthropicMessagesResponse::fromJson(con
         return std::nullopt;
     const QJsonObject object = json.toObject();
     AnthropicMessagesResponse response;
-    if (!requiredString(object, "id", response.id) || !requiredString(object, "model", response.model)
+    if (!requiredString(object, "id", response.id)
+        || !requiredString(object, "model", response.model)
         || !optionalString(object, "stop_reason", response.stopReason))
         return std::nullopt;
 
@@ -62,7 +63,8 @@ std::optional<AnthropicMessagesResponse> AnthropicMessagesResponse::fromJson(con
         response.content.append(std::move(*block));
     }
 
-    std::optional<AnthropicUsage> usage = AnthropicUsage::fromJson(object.value(QLatin1String("usage")));
+    std::optional<AnthropicUsage> usage = AnthropicUsage::fromJson(
+        object.value(QLatin1String("usage")));
     if (!usage)
         return std::nullopt;
     response.usage = *usage;

@@ -19,7 +19,7 @@ struct AnthropicContentBlock
 {
     QString type;
     std::optional<QString> text;
-    std::optional<QString> name;   // the tool's name in a "tool_use" block
+    std::optional<QString> name;    // the tool's name in a "tool_use" block
     std::optional<JSONValue> input; // the tool call's arguments, keys verbatim
 
     static std::optional<AnthropicContentBlock> fromJson(const QJsonValue &json);
@@ -44,7 +44,8 @@ struct AnthropicMessagesResponse
     /// block matches or the matching block has no input.
     std::optional<JSONValue> toolInput(const QString &toolName) const;
 
-    friend bool operator==(const AnthropicMessagesResponse &, const AnthropicMessagesResponse &) = default;
+    friend bool operator==(const AnthropicMessagesResponse &,
+                           const AnthropicMessagesResponse &) = default;
 };
 
 /// The body of an error answer: {"error": {"type": …, "message": …}}, both texts required.
@@ -63,7 +64,8 @@ struct AnthropicErrorEnvelope
     static std::optional<AnthropicErrorEnvelope> fromJson(const QJsonValue &json);
     static std::optional<AnthropicErrorEnvelope> decode(const QByteArray &body);
 
-    friend bool operator==(const AnthropicErrorEnvelope &, const AnthropicErrorEnvelope &) = default;
+    friend bool operator==(const AnthropicErrorEnvelope &,
+                           const AnthropicErrorEnvelope &) = default;
 };
 
 } // namespace brivel

@@ -19,7 +19,11 @@ namespace brivel {
 struct AnthropicModelProfile
 {
     /// Raw texts "low", "medium", "high" (`rawValue`, `enumFromRawValue`).
-    enum class Effort { Low, Medium, High };
+    enum class Effort {
+        Low,
+        Medium,
+        High
+    };
 
     QString id;
     QString displayName;

@@ -13,7 +13,8 @@ void AnthropicUsage::add(const AnthropicUsage &other)
     outputTokens += other.outputTokens;
     cacheCreationInputTokens = cacheCreationInputTokens.value_or(0)
                                + other.cacheCreationInputTokens.value_or(0);
-    cacheReadInputTokens = cacheReadInputTokens.value_or(0) + other.cacheReadInputTokens.value_or(0);
+    cacheReadInputTokens = cacheReadInputTokens.value_or(0)
+                           + other.cacheReadInputTokens.value_or(0);
 }
 
 std::optional<AnthropicUsage> AnthropicUsage::fromJson(const QJsonValue &json)

@@ -104,9 +104,11 @@ std::optional<InteractionResponse> decodeResponse(const QByteArray &body)
                 return std::nullopt;
             for (const QJsonValue &contentValue : contents.toArray()) {
                 const QJsonObject contentObject = contentValue.toObject();
-                if (!contentValue.isObject() || !contentObject.value(QLatin1String("type")).isString())
+                if (!contentValue.isObject()
+                    || !contentObject.value(QLatin1String("type")).isString())
                     return std::nullopt;
-                InteractionContent content{contentObject.value(QLatin1String("type")).toString(), {}, {}};
+                InteractionContent content{
+                    contentObject.value(QLatin1String("type")).toString(), {}, {}};
                 if (!readOptionalString(contentObject, QStringLiteral("data"), &content.data)
                     || !readOptionalString(contentObject, QStringLiteral("uri"), &content.uri))
                     return std::nullopt;
@@ -121,7 +123,8 @@ std::optional<InteractionResponse> decodeResponse(const QByteArray &body)
         if (!usage.isObject())
             return std::nullopt;
         const QJsonObject usageObject = usage.toObject();
-        if (!readOptionalInteger(usageObject, QStringLiteral("total_input_tokens"), &response.inputTokens)
+        if (!readOptionalInteger(usageObject, QStringLiteral("total_input_tokens"),
+                                 &response.inputTokens)
             || !readOptionalInteger(usageObject, QStringLiteral("total_output_tokens"),
                                     &response.outputTokens))
             return std::nullopt;
@@ -151,8 +154,8 @@ std::optional<GoogleErrorBody> decodeErrorEnvelope(const QByteArray &body)
     } else if (code.isDouble()) {
         const double number = code.toDouble();
         decoded.code = (std::trunc(number) == number && std::fabs(number) < 9.2e18)
-            ? QString::number(code.toInteger())
-            : QString::number(number, 'g', QLocale::FloatingPointShortest);
+                           ? QString::number(code.toInteger())
+                           : QString::number(number, 'g', QLocale::FloatingPointShortest);
     }
     return decoded;
 }
@@ -191,7 +194,8 @@ LivingVideoError downloadFailed()
 
 } // namespace
 
-GeminiVideoClient::GeminiVideoClient(QNetworkAccessManager *session, std::shared_ptr<AIRouting> route,
+GeminiVideoClient::GeminiVideoClient(QNetworkAccessManager *session,
+                                     std::shared_ptr<AIRouting> route,
                                      std::shared_ptr<Sleeper> sleeper)
     : m_session(session)
     , m_route(std::move(route))
@@ -291,7 +295,8 @@ QCoro::Task<GeneratedVideo> GeminiVideoClient::sendOnce(Context context, QByteAr
 
     if (status < 200 || status > 299) {
         const std::optional<GoogleErrorBody> envelope = decodeErrorEnvelope(answer);
-        const QString message = envelope ? envelope->message : QStringLiteral("HTTP %1").arg(status);
+        const QString message = envelope ? envelope->message
+                                         : QStringLiteral("HTTP %1").arg(status);
         const QString code = envelope && envelope->code ? *envelope->code : QStringLiteral("-");
         qCWarning(lcLivingWorlds, "Video request failed: HTTP %d %s %s", status,
                   qUtf8Printable(code), qUtf8Printable(privateValue(message)));

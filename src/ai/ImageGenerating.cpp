@@ -6,9 +6,12 @@ namespace brivel {
 QString ArtImageRequest::rawValue(Quality quality)
 {
     switch (quality) {
-    case Quality::Low: return QStringLiteral("low");
-    case Quality::Medium: return QStringLiteral("medium");
-    case Quality::High: return QStringLiteral("high");
+    case Quality::Low:
+        return QStringLiteral("low");
+    case Quality::Medium:
+        return QStringLiteral("medium");
+    case Quality::High:
+        return QStringLiteral("high");
     }
     return {};
 }
@@ -41,24 +44,36 @@ namespace {
 Error::Kind errorKind(ImageGenerationError::Code code)
 {
     switch (code) {
-    case ImageGenerationError::Code::Network: return Error::Kind::Network;
-    case ImageGenerationError::Code::Timeout: return Error::Kind::Timeout;
-    default: return Error::Kind::Api;
+    case ImageGenerationError::Code::Network:
+        return Error::Kind::Network;
+    case ImageGenerationError::Code::Timeout:
+        return Error::Kind::Timeout;
+    default:
+        return Error::Kind::Api;
     }
 }
 
 const char *codeName(ImageGenerationError::Code code)
 {
     switch (code) {
-    case ImageGenerationError::Code::Network: return "network";
-    case ImageGenerationError::Code::Rejected: return "rejected";
-    case ImageGenerationError::Code::Server: return "server";
-    case ImageGenerationError::Code::InvalidResponse: return "invalidResponse";
-    case ImageGenerationError::Code::MissingAPIKey: return "missingAPIKey";
-    case ImageGenerationError::Code::Unauthorized: return "unauthorized";
-    case ImageGenerationError::Code::Timeout: return "timeout";
-    case ImageGenerationError::Code::RateLimited: return "rateLimited";
-    case ImageGenerationError::Code::QuotaExhausted: return "quotaExhausted";
+    case ImageGenerationError::Code::Network:
+        return "network";
+    case ImageGenerationError::Code::Rejected:
+        return "rejected";
+    case ImageGenerationError::Code::Server:
+        return "server";
+    case ImageGenerationError::Code::InvalidResponse:
+        return "invalidResponse";
+    case ImageGenerationError::Code::MissingAPIKey:
+        return "missingAPIKey";
+    case ImageGenerationError::Code::Unauthorized:
+        return "unauthorized";
+    case ImageGenerationError::Code::Timeout:
+        return "timeout";
+    case ImageGenerationError::Code::RateLimited:
+        return "rateLimited";
+    case ImageGenerationError::Code::QuotaExhausted:
+        return "quotaExhausted";
     }
     return "unknown";
 }
@@ -110,11 +125,26 @@ ImageGenerationError ImageGenerationError::invalidResponse(const QString &messag
     return {Code::InvalidResponse, 0, message};
 }
 
-ImageGenerationError ImageGenerationError::missingAPIKey() { return {Code::MissingAPIKey, 0, {}}; }
-ImageGenerationError ImageGenerationError::unauthorized() { return {Code::Unauthorized, 0, {}}; }
-ImageGenerationError ImageGenerationError::timeout() { return {Code::Timeout, 0, {}}; }
-ImageGenerationError ImageGenerationError::rateLimited() { return {Code::RateLimited, 0, {}}; }
-ImageGenerationError ImageGenerationError::quotaExhausted() { return {Code::QuotaExhausted, 0, {}}; }
+ImageGenerationError ImageGenerationError::missingAPIKey()
+{
+    return {Code::MissingAPIKey, 0, {}};
+}
+ImageGenerationError ImageGenerationError::unauthorized()
+{
+    return {Code::Unauthorized, 0, {}};
+}
+ImageGenerationError ImageGenerationError::timeout()
+{
+    return {Code::Timeout, 0, {}};
+}
+ImageGenerationError ImageGenerationError::rateLimited()
+{
+    return {Code::RateLimited, 0, {}};
+}
+ImageGenerationError ImageGenerationError::quotaExhausted()
+{
+    return {Code::QuotaExhausted, 0, {}};
+}
 
 QString ImageGenerationError::description() const
 {

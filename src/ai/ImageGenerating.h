@@ -18,10 +18,17 @@ namespace brivel {
 /// One picture asked of an image generator. Equal when all nine fields are equal.
 struct ArtImageRequest
 {
-    enum class Quality { Low, Medium, High };
-    enum class Format { Png, Jpeg };
+    enum class Quality {
+        Low,
+        Medium,
+        High
+    };
+    enum class Format {
+        Png,
+        Jpeg
+    };
 
-    QString prompt;                 // the generator adds the standing image rules
+    QString prompt; // the generator adds the standing image rules
     int width = 0;
     int height = 0;
     Quality quality = Quality::Medium;

@@ -8,24 +8,36 @@ namespace {
 Error::Kind errorKind(LivingVideoError::Code code)
 {
     switch (code) {
-    case LivingVideoError::Code::Network: return Error::Kind::Network;
-    case LivingVideoError::Code::Timeout: return Error::Kind::Timeout;
-    default: return Error::Kind::Api;
+    case LivingVideoError::Code::Network:
+        return Error::Kind::Network;
+    case LivingVideoError::Code::Timeout:
+        return Error::Kind::Timeout;
+    default:
+        return Error::Kind::Api;
     }
 }
 
 const char *codeName(LivingVideoError::Code code)
 {
     switch (code) {
-    case LivingVideoError::Code::Rejected: return "rejected";
-    case LivingVideoError::Code::Server: return "server";
-    case LivingVideoError::Code::Network: return "network";
-    case LivingVideoError::Code::InvalidResponse: return "invalidResponse";
-    case LivingVideoError::Code::Unavailable: return "unavailable";
-    case LivingVideoError::Code::Unauthorized: return "unauthorized";
-    case LivingVideoError::Code::RateLimited: return "rateLimited";
-    case LivingVideoError::Code::QuotaExhausted: return "quotaExhausted";
-    case LivingVideoError::Code::Timeout: return "timeout";
+    case LivingVideoError::Code::Rejected:
+        return "rejected";
+    case LivingVideoError::Code::Server:
+        return "server";
+    case LivingVideoError::Code::Network:
+        return "network";
+    case LivingVideoError::Code::InvalidResponse:
+        return "invalidResponse";
+    case LivingVideoError::Code::Unavailable:
+        return "unavailable";
+    case LivingVideoError::Code::Unauthorized:
+        return "unauthorized";
+    case LivingVideoError::Code::RateLimited:
+        return "rateLimited";
+    case LivingVideoError::Code::QuotaExhausted:
+        return "quotaExhausted";
+    case LivingVideoError::Code::Timeout:
+        return "timeout";
     }
     return "unknown";
 }

@@ -69,7 +69,8 @@ APIKeySection::APIKeySection(const QString &title, const QString &purpose, Secre
     layout->addWidget(m_message);
 
     layout->addWidget(secondaryLabel(
-        purpose + QStringLiteral(" Stored only in your keyring and sent only to its provider."), this));
+        purpose + QStringLiteral(" Stored only in your keyring and sent only to its provider."),
+        this));
 
     connect(m_keyField, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_saveButton->setEnabled(!text.trimmed().isEmpty()); });
@@ -116,8 +117,8 @@ void APIKeySection::setStored(bool stored)
     m_status->setText(stored ? QStringLiteral("Saved in your keyring") : QStringLiteral("Not set"));
 }
 
-LocalAPIKeysSection::LocalAPIKeysSection(Preferences &defaults, std::shared_ptr<SecretBackend> backend,
-                                         QWidget *parent)
+LocalAPIKeysSection::LocalAPIKeysSection(Preferences &defaults,
+                                         std::shared_ptr<SecretBackend> backend, QWidget *parent)
     : QWidget(parent)
     , m_defaults(&defaults)
     , m_backend(std::move(backend))

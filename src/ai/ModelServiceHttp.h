@@ -25,7 +25,8 @@ inline QNetworkRequest modelServiceRequest(const QUrl &url, std::chrono::millise
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
     return request;
 }
 
@@ -41,7 +42,10 @@ inline QString sessionEndedText()
 class ReplyPointer final
 {
 public:
-    explicit ReplyPointer(QNetworkReply *reply) : m_reply(reply) {}
+    explicit ReplyPointer(QNetworkReply *reply)
+        : m_reply(reply)
+    {
+    }
     ~ReplyPointer()
     {
         // deleteLater, not delete: a coroutine resumes from inside the reply's own signals (an
@@ -82,7 +86,8 @@ public:
     ReplyFinished(QNetworkReply *reply, ReplyLimits limits)
         : m_reply(reply)
         , m_limits(limits)
-    {}
+    {
+    }
 
     bool await_ready() const noexcept { return !m_reply || m_reply->isFinished(); }
 
@@ -109,13 +114,14 @@ public:
         QPointer<QNetworkReply> reply = m_reply;
         const std::shared_ptr<Outcome> outcome = m_outcome;
         if (m_limits.maxBytes > 0) {
-            (*watches)[2] = QObject::connect(m_reply, &QNetworkReply::downloadProgress,
-                                             [reply, outcome, max = m_limits.maxBytes](qint64 received, qint64 total) {
-                                                 if (reply && (received > max || total > max)) {
-                                                     *outcome = Outcome::TooLarge;
-                                                     reply->abort();
-                                                 }
-                                             });
+            (*watches)[2] = QObject::connect(
+                m_reply, &QNetworkReply::downloadProgress,
+                [reply, outcome, max = m_limits.maxBytes](qint64 received, qint64 total) {
+                    if (reply && (received > max || total > max)) {
+                        *outcome = Outcome::TooLarge;
+                        reply->abort();
+                    }
+                });
         }
         if (m_limits.deadline.count() > 0) {
             auto *deadline = new QTimer(m_reply);
@@ -137,12 +143,17 @@ public:
         if (*m_outcome == Outcome::PastDeadline)
             throw E::timeout();
         if (*m_outcome == Outcome::TooLarge)
-            throw E::invalidResponse(QStringLiteral("The answer was larger than %1 MB; it was not read further")
-                                         .arg(m_limits.maxBytes / (1024 * 1024)));
+            throw E::invalidResponse(
+                QStringLiteral("The answer was larger than %1 MB; it was not read further")
+                    .arg(m_limits.maxBytes / (1024 * 1024)));
     }
 
 private:
-    enum class Outcome { Finished, PastDeadline, TooLarge };
+    enum class Outcome {
+        Finished,
+        PastDeadline,
+        TooLarge
+    };
 
     QPointer<QNetworkReply> m_reply;
     ReplyLimits m_limits;

@@ -62,7 +62,7 @@ bool isRetryable(const ImageGenerationError &error)
 bool isSafeHeaderText(const QString &text)
 {
     return !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\r'))
-        && !text.contains(QLatin1Char('\n'));
+           && !text.contains(QLatin1Char('\n'));
 }
 
 ImageGenerationError errorForStatus(int status, const QByteArray &body)
@@ -85,9 +85,9 @@ ImageGenerationError errorForStatus(int status, const QByteArray &body)
     }
 
     qCWarning(lcArtPipeline, "Image request failed: HTTP %d %s/%s %s", status,
-               qUtf8Printable(type.value_or(QStringLiteral("-"))),
-               qUtf8Printable(code.value_or(QStringLiteral("-"))),
-               qUtf8Printable(privateValue(message)));
+              qUtf8Printable(type.value_or(QStringLiteral("-"))),
+              qUtf8Printable(code.value_or(QStringLiteral("-"))),
+              qUtf8Printable(privateValue(message)));
 
     if (status == 401)
         return ImageGenerationError::unauthorized();
@@ -177,20 +177,19 @@ double OpenAIImageClient::costUSD(int inputTokens, int outputTokens, bool isEdit
 QString OpenAIImageClient::newBoundary()
 {
     return QStringLiteral("BrivelBoundary-")
-        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+           + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
 OpenAIImageClient::Body OpenAIImageClient::generationBody(const ArtImageRequest &request)
 {
     // Written by hand: QJsonObject would sort the keys.
     const bool jpeg = request.format == ArtImageRequest::Format::Jpeg;
-    QByteArray json = "{\"model\":" + jsonString(modelOf(request))
-        + ",\"prompt\":" + jsonString(ArtPromptBuilder::withStandingRules(request.prompt))
-        + ",\"size\":" + jsonString(sizeText(request))
-        + ",\"quality\":" + jsonString(ArtImageRequest::rawValue(request.quality))
-        + ",\"background\":" + jsonString(backgroundText(request))
-        + ",\"n\":1"
-        + ",\"output_format\":" + jsonString(ArtImageRequest::rawValue(request.format));
+    QByteArray json = "{\"model\":" + jsonString(modelOf(request)) + ",\"prompt\":"
+                      + jsonString(ArtPromptBuilder::withStandingRules(request.prompt))
+                      + ",\"size\":" + jsonString(sizeText(request)) + ",\"quality\":"
+                      + jsonString(ArtImageRequest::rawValue(request.quality)) + ",\"background\":"
+                      + jsonString(backgroundText(request)) + ",\"n\":1" + ",\"output_format\":"
+                      + jsonString(ArtImageRequest::rawValue(request.format));
     if (jpeg)
         json += ",\"output_compression\":90";
     json += '}';
@@ -204,7 +203,7 @@ std::optional<OpenAIImageClient::Body> OpenAIImageClient::editBody(const ArtImag
     QByteArray body;
     auto textPart = [&](const char *name, const QString &value) {
         body += dashBoundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n"
-            + value.toUtf8() + "\r\n";
+                + value.toUtf8() + "\r\n";
     };
     textPart("model", modelOf(request));
     textPart("prompt", ArtPromptBuilder::withStandingRules(request.prompt));
@@ -221,8 +220,8 @@ std::optional<OpenAIImageClient::Body> OpenAIImageClient::editBody(const ArtImag
         if (!isSafeHeaderText(fileName) || !isSafeHeaderText(reference.mimeType))
             return std::nullopt;
         body += dashBoundary + "\r\nContent-Disposition: form-data; name=\"image[]\"; filename=\""
-            + fileName.toUtf8() + "\"\r\nContent-Type: " + reference.mimeType.toUtf8()
-            + "\r\n\r\n";
+                + fileName.toUtf8() + "\"\r\nContent-Type: " + reference.mimeType.toUtf8()
+                + "\r\n\r\n";
         body += reference.png;
         body += "\r\n";
     }
@@ -234,9 +233,9 @@ QCoro::Task<GeneratedImage> OpenAIImageClient::generate(ArtImageRequest request)
 {
     // Everything the call needs is copied out first, so the client itself may go away while
     // the call runs.
-    return generateWithRetry(Context{m_session, m_keys, m_route, m_sleeper, m_requestTimeout,
-                                     m_directBaseURL},
-                             std::move(request));
+    return generateWithRetry(
+        Context{m_session, m_keys, m_route, m_sleeper, m_requestTimeout, m_directBaseURL},
+        std::move(request));
 }
 
 QCoro::Task<GeneratedImage> OpenAIImageClient::generateWithRetry(Context context,

@@ -55,8 +55,8 @@ char32_t codePointAt(const QString &text, qsizetype index, qsizetype *length = n
 {
     qsizetype size = 1;
     char32_t cp = text.at(index).unicode();
-    if (QChar::isHighSurrogate(cp) && index + 1 < text.size() &&
-        text.at(index + 1).isLowSurrogate()) {
+    if (QChar::isHighSurrogate(cp) && index + 1 < text.size()
+        && text.at(index + 1).isLowSurrogate()) {
         cp = QChar::surrogateToUcs4(text.at(index), text.at(index + 1));
         size = 2;
     }
@@ -68,8 +68,8 @@ char32_t codePointAt(const QString &text, qsizetype index, qsizetype *length = n
 bool isMark(char32_t cp)
 {
     const QChar::Category category = QChar::category(cp);
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
-           category == QChar::Mark_Enclosing;
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+           || category == QChar::Mark_Enclosing;
 }
 
 FoldedText folded(const QString &text)
@@ -101,8 +101,8 @@ FoldedText folded(const QString &text)
         }
         qsizetype length = 0;
         const char32_t cp = codePointAt(text, i, &length);
-        const QString decomposed =
-            QString::fromUcs4(&cp, 1).normalized(QString::NormalizationForm_D);
+        const QString decomposed = QString::fromUcs4(&cp, 1).normalized(
+            QString::NormalizationForm_D);
         const qsizetype before = written;
         for (const char32_t part : decomposed.toUcs4()) {
             if (QChar::category(part) == QChar::Mark_NonSpacing)
@@ -197,8 +197,8 @@ std::optional<char32_t> baseBefore(const QString &text, qsizetype index, qsizety
 {
     while (index > floor) {
         qsizetype start = index - 1;
-        if (start > floor && text.at(start).isLowSurrogate() &&
-            text.at(start - 1).isHighSurrogate())
+        if (start > floor && text.at(start).isLowSurrogate()
+            && text.at(start - 1).isHighSurrogate())
             --start;
         const char32_t cp = codePointAt(text, start);
         if (!isMark(cp))
@@ -256,8 +256,10 @@ const QList<StylePhrase> &stylePhrases()
             phrase.matcher = QStringMatcher(phrase.phrase, Qt::CaseInsensitive);
             for (qsizetype length = std::min(phrase.phrase.size() - 1, replacement.size());
                  length > 0; --length) {
-                if (QStringView(replacement).right(length).compare(
-                        QStringView(phrase.phrase).left(length), Qt::CaseInsensitive) == 0)
+                if (QStringView(replacement)
+                        .right(length)
+                        .compare(QStringView(phrase.phrase).left(length), Qt::CaseInsensitive)
+                    == 0)
                     phrase.overlaps.append(length);
             }
             result.append(std::move(phrase));
@@ -278,11 +280,11 @@ void scrubStylePhrases(QString &text, QStringList &removed)
     for (const StylePhrase &phrase : stylePhrases()) {
         const QString &needle = phrase.phrase;
         QString out;
-        qsizetype read = 0;          // the text from here on is not yet in `out`
-        bool replaced = false;       // and when set, `out` ends with a replacement
+        qsizetype read = 0;    // the text from here on is not yet in `out`
+        bool replaced = false; // and when set, `out` ends with a replacement
         while (true) {
-            qsizetype start = -1;    // the occurrence's start in `out`
-            qsizetype matchEnd = 0;  // its end in `text`
+            qsizetype start = -1;   // the occurrence's start in `out`
+            qsizetype matchEnd = 0; // its end in `text`
             if (replaced) {
                 const QStringView rest = QStringView(text).mid(read);
                 for (const qsizetype overlap : phrase.overlaps) {
@@ -372,8 +374,8 @@ void scrubRow(const ProtectedTerm &row, QString &text, FoldedText &view, QString
             // Replacements are mostly longer than the names they replace: a quarter more
             // room spares growing (and copying) the whole text again in most cases.
             reserveMore(out, text.size() + text.size() / 4 + row.replacement.size());
-            reserveMore(outView.folded, view.folded.size() + view.folded.size() / 4 +
-                                            row.foldedReplacement.folded.size());
+            reserveMore(outView.folded, view.folded.size() + view.folded.size() / 4
+                                            + row.foldedReplacement.folded.size());
         }
         const qsizetype shift = out.size() - copied;
         reserveMore(out, textEnd - copied);
@@ -396,9 +398,10 @@ void scrubRow(const ProtectedTerm &row, QString &text, FoldedText &view, QString
         const qsizetype begin = view.originOf(at);
         const qsizetype stop = view.originOf(end);
         const qsizetype next = view.origin.isEmpty()
-            ? stop
-            : std::lower_bound(view.origin.cbegin(), view.origin.cend() - 1, stop) -
-                view.origin.cbegin();
+                                   ? stop
+                                   : std::lower_bound(view.origin.cbegin(), view.origin.cend() - 1,
+                                                      stop)
+                                         - view.origin.cbegin();
         // What precedes the match is the rewritten text: earlier replacements count too.
         std::optional<char32_t> before = baseBefore(text, begin, copied);
         if (!before && started)

@@ -25,8 +25,8 @@ struct SecretItem
     {
     public:
         enum class Code {
-            secretStore,   // the store answered `status`
-            emptyValue, // nothing was left to save after trimming; the store was not touched
+            secretStore, // the store answered `status`
+            emptyValue,  // nothing was left to save after trimming; the store was not touched
         };
 
         static WriteError secretStore(qint32 status);

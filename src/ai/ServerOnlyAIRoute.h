@@ -11,9 +11,11 @@ class ServerOnlyAIRoute final : public AIRouting
 {
 public:
     /// Always throws AIRouteError::signedOut().
-    QCoro::Task<std::optional<AIProxyEndpoint>> endpoint(AIProvider provider, QString path) override;
+    QCoro::Task<std::optional<AIProxyEndpoint>> endpoint(AIProvider provider,
+                                                         QString path) override;
     /// Always none: there is no touch-up route.
-    QCoro::Task<std::optional<AIProxyEndpoint>> touchUpEndpoint(QString path, QString world) override;
+    QCoro::Task<std::optional<AIProxyEndpoint>> touchUpEndpoint(QString path,
+                                                                QString world) override;
 };
 
 } // namespace brivel

@@ -8,7 +8,7 @@ namespace {
 bool isBase64Character(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')
-        || c == u'+' || c == u'/';
+           || c == u'+' || c == u'/';
 }
 
 } // namespace

@@ -73,11 +73,12 @@ QCoro::Task<std::optional<GeneratedImage>> TouchUpRoute::paint(ArtImageRequest r
                                                                TouchUp touchUp) const
 {
     // Everything the call needs is copied out first, so the route itself may go away meanwhile.
-    return run(Context{m_session, m_route, m_requestTimeout}, std::move(request), std::move(touchUp));
+    return run(Context{m_session, m_route, m_requestTimeout}, std::move(request),
+               std::move(touchUp));
 }
 
-QCoro::Task<std::optional<GeneratedImage>> TouchUpRoute::run(Context context, ArtImageRequest request,
-                                                             TouchUp touchUp)
+QCoro::Task<std::optional<GeneratedImage>>
+TouchUpRoute::run(Context context, ArtImageRequest request, TouchUp touchUp)
 {
     const QString path = touchUp.path();
 

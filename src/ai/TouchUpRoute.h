@@ -52,7 +52,8 @@ public:
     /// - invalidResponse "No image in the touch-up": a 2xx answer without a readable image;
     /// - refusals: 500-599 give server(status), 400 gives invalidResponse(message), any other
     ///   status rejected(message); the message is the answer's "error" text, else "HTTP <status>".
-    QCoro::Task<std::optional<GeneratedImage>> paint(ArtImageRequest request, TouchUp touchUp) const;
+    QCoro::Task<std::optional<GeneratedImage>> paint(ArtImageRequest request,
+                                                     TouchUp touchUp) const;
 
 private:
     struct Context

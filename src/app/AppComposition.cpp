@@ -118,8 +118,8 @@ std::unique_ptr<SystemRestorer> makeRestorer(const RestorerParts &parts, QObject
     };
     uninstall.quit = parts.quit;
 
-    return std::make_unique<SystemRestorer>(std::move(restore), std::move(uninstall), parts.prompter,
-                                         parent);
+    return std::make_unique<SystemRestorer>(std::move(restore), std::move(uninstall),
+                                            parts.prompter, parent);
 }
 
 } // namespace brivel::AppComposition

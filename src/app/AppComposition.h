@@ -234,7 +234,8 @@ struct WishSessionParts
 Core makeCore(CompositionHost &host);
 /// The world engine with its art pipeline, painters and directors, hooked to its painters.
 ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
-                            WallpaperImageCache &wallpapers, std::shared_ptr<AnthropicClient> client,
+                            WallpaperImageCache &wallpapers,
+                            std::shared_ptr<AnthropicClient> client,
                             std::shared_ptr<OpenAIImageClient> images, const AccountParts &account);
 
 /// The account parts: with the bundle's account configuration an account controller over the
@@ -367,7 +368,8 @@ struct GlobalValueSources
 /// The global value of `option` as its raw text (iconSize … weatherEffects), or none.
 std::optional<QString> globalValue(const GlobalValueSources &sources, AppearanceOption option);
 /// The Dock's shelf and badge options from `sizes`; none for others or once the sizes are gone.
-std::optional<QString> dockGlobalValues(const QPointer<DockSizeSettings> &sizes, AppearanceOption option);
+std::optional<QString> dockGlobalValues(const QPointer<DockSizeSettings> &sizes,
+                                        AppearanceOption option);
 /// `minimizedWindows` from `sizes`; none for others or once the sizes are gone.
 std::optional<QString> minimizedGlobalValue(const QPointer<DockSizeSettings> &sizes,
                                             AppearanceOption option);
@@ -382,7 +384,8 @@ std::optional<QString> worldLayerValue(const AppearanceSettings *settings, Appea
 LivingLightOverride livingLightWorldOverride(const AppearanceSettings *settings,
                                              const std::optional<QString> &worldID);
 /// The app-icon style stored for item `itemKey` of the engine's shown world; none otherwise.
-std::optional<DockAppIconStyle> itemAppIconStyle(const ThemeController *themes, const QString &itemKey);
+std::optional<DockAppIconStyle> itemAppIconStyle(const ThemeController *themes,
+                                                 const QString &itemKey);
 
 /// Unless a world is being staged, shows the current world again with the current settings (not
 /// awaited). Does nothing without the engine.
@@ -521,9 +524,9 @@ QList<QAction *> repaintIconItems(const QUrl &url, const QPointer<ThemeControlle
 /// Asks through `prompter` whether to paint twelve folder pictures of `entry`'s world (about
 /// $0.20), then has the scene folders paint them; none when declined, without scene folders or
 /// without art direction.
-QCoro::Task<std::optional<SceneFolderPaintOutcome>> paintFolderPicturesAction(
-    ThemeHistoryEntry entry, std::shared_ptr<ConfirmationPrompting> prompter,
-    QPointer<ThemeController> themes);
+QCoro::Task<std::optional<SceneFolderPaintOutcome>>
+paintFolderPicturesAction(ThemeHistoryEntry entry, std::shared_ptr<ConfirmationPrompting> prompter,
+                          QPointer<ThemeController> themes);
 /// The menu's "Paint Folder Pictures for This World": the same for the then-current world, asked
 /// through the app's alert. Returns at once; the painting runs on.
 void paintFolderPicturesMenuAction(const QPointer<ThemeController> &themes);
@@ -543,14 +546,15 @@ void wireSceneFolders(CompositionHost &host, DesktopItemStore &store, ThemeContr
 /// A damaged ledger is set aside and starts empty; one that exists but cannot be read gives none:
 /// the icons stay off this run (logged) and the file stays as it is.
 FileManagerFolderIcons *makeFileManagerFolderIcons(CompositionHost &host, ThemeController &themes,
-                                         DesktopItemStore &store, FolderIconSetter *setter = nullptr);
+                                                   DesktopItemStore &store,
+                                                   FolderIconSetter *setter = nullptr);
 /// The names of the Desktop's folders (packages are files), in the store's order; none without
 /// a store.
 QStringList desktopFolderNames(const DesktopItemStore *store);
 /// What a folder-icon pass works from: the store's items, the scene folders' last placed
 /// paintings and the current style's tokens and swatch (the standard style without an engine).
 FileManagerFolderIcons::Source folderIconsSource(const ThemeController *themes,
-                                            const DesktopItemStore *store);
+                                                 const DesktopItemStore *store);
 /// The desktop layer's visibility reaching the file-manager folder icons: the pending pass is
 /// cancelled, then a pass is scheduled (visible) or every earlier icon put back.
 void setFolderIconsActive(ThemeController *themes, bool visible);
@@ -568,8 +572,9 @@ GlobalHotKey *makeGlobalHotKey(CompositionHost &host, PreferenceDomains &symboli
 /// icons read an item's own style from the appearance overrides, the background menu gets the
 /// Dock lights' switch, and both menus the Customize entries, after their earlier contributors.
 /// Everything is held weakly.
-void installCustomization(CompositionHost &host, DesktopItemActions &actions, DesktopItemStore &store,
-                          ThemeController &themes, AppIconResolver &appIcons);
+void installCustomization(CompositionHost &host, DesktopItemActions &actions,
+                          DesktopItemStore &store, ThemeController &themes,
+                          AppIconResolver &appIcons);
 /// The user's applications folder ($XDG_DATA_HOME/applications), where their desktop entries live.
 QString applicationsFolder();
 /// The background menu's Customize entries: "Open Applications", "Open Downloads", then with the
@@ -674,7 +679,8 @@ struct DockWindowSources
 };
 /// The window controller of a Dock made for `model`, drawn with `appearance` and reserving its
 /// edge in `reservation`; not shown. Each argument must outlive it.
-std::unique_ptr<DockWindowController> makeDockWindows(DockModel &model, DesktopAppearance &appearance,
+std::unique_ptr<DockWindowController> makeDockWindows(DockModel &model,
+                                                      DesktopAppearance &appearance,
                                                       DockReservation &reservation,
                                                       const DockWindowSources &sources);
 

@@ -106,11 +106,11 @@ AccountParts makeAccountParts(CompositionHost &host)
     }
 
     AccountClient client(*config, host.network());
-    const SecretItem sessionItem =
-        SecretItem::accountSession(host.services().bundle.bundleIdentifier());
+    const SecretItem sessionItem = SecretItem::accountSession(
+        host.services().bundle.bundleIdentifier());
     AccountSessionStore store{sessionItem, sessionBackend(host.services().secrets, sessionItem)};
-    parts.controller = new AccountController(client, std::move(store), host.defaults(), host.clock(),
-                                             host.sleeper(), &host);
+    parts.controller = new AccountController(client, std::move(store), host.defaults(),
+                                             host.clock(), host.sleeper(), &host);
 
     // A configured build sends every model request through the account's proxy, own keys or not.
     parts.accountRoute = std::make_shared<AccountAIRoute>(
@@ -128,8 +128,8 @@ void wireAccount(CompositionHost &host, const AccountParts &parts, ThemeControll
     if (!controller)
         return;
 
-    controller->setImporter(std::make_shared<WorldImporter>(controller->client(), themes, *parts.prepainted,
-                                                            parts.accountRoute.get(), &iconStyle));
+    controller->setImporter(std::make_shared<WorldImporter>(
+        controller->client(), themes, *parts.prepainted, parts.accountRoute.get(), &iconStyle));
 
     const QPointer<ThemeController> weakThemes = &themes;
     auto &registration = host.keep(std::make_shared<OwnerWorldRegistration>(
@@ -141,11 +141,12 @@ void wireAccount(CompositionHost &host, const AccountParts &parts, ThemeControll
             }
             return recipes;
         }));
-    controller->setOnSessionReady([registration = &registration, weakThemes](const AccountSession &session) {
-        TaskHandle<void>::start([registration, weakThemes, session](CancelToken) {
-            return registerWorldsThenRetry(registration, weakThemes, session);
+    controller->setOnSessionReady(
+        [registration = &registration, weakThemes](const AccountSession &session) {
+            TaskHandle<void>::start([registration, weakThemes, session](CancelToken) {
+                return registerWorldsThenRetry(registration, weakThemes, session);
+            });
         });
-    });
 
     // The connection's context is the controller: once it is gone, requests reach nothing.
     QObject::connect(&host.notifications(), &AppNotifications::signInRequested, controller,

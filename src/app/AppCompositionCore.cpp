@@ -100,16 +100,19 @@ Core makeCore(CompositionHost &host)
     AccountParts account = makeAccountParts(host);
 
     // Keys are read only on the direct route, when a request is made: never here.
-    auto anthropicKey = std::make_shared<SecretAPIKeyStore>(SecretItem::anthropicAPIKey(), services.secrets);
+    auto anthropicKey = std::make_shared<SecretAPIKeyStore>(SecretItem::anthropicAPIKey(),
+                                                            services.secrets);
     auto client = std::make_shared<AnthropicClient>(
         host.network(), [anthropicKey] { return anthropicKey->apiKey(); }, account.route,
         services.sleeper);
     auto images = std::make_shared<OpenAIImageClient>(
-        host.network(), std::make_shared<SecretAPIKeyStore>(SecretItem::openAIAPIKey(), services.secrets),
+        host.network(),
+        std::make_shared<SecretAPIKeyStore>(SecretItem::openAIAPIKey(), services.secrets),
         account.route, services.sleeper);
     // How long a model's answer may take in all, in seconds, where a deployment (or a test)
     // wants it other than the client's own two minutes.
-    if (const std::optional<QString> seconds = BundleInfo::fromResources().string(QStringLiteral("BrivelModelAnswerSeconds"));
+    if (const std::optional<QString> seconds = BundleInfo::fromResources().string(
+            QStringLiteral("BrivelModelAnswerSeconds"));
         seconds && seconds->toInt() > 0)
         client->setAnswerDeadline(std::chrono::seconds(seconds->toInt()));
     host.keep(client);
@@ -127,7 +130,8 @@ Core makeCore(CompositionHost &host)
 }
 
 ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
-                            WallpaperImageCache &wallpapers, std::shared_ptr<AnthropicClient> client,
+                            WallpaperImageCache &wallpapers,
+                            std::shared_ptr<AnthropicClient> client,
                             std::shared_ptr<OpenAIImageClient> images, const AccountParts &account)
 {
     const CompositionHost::Services &services = host.services();
@@ -142,16 +146,19 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
         std::make_shared<PrepaintedImageGenerator>(*images, *account.prepainted),
         ArtCache(ArtCache::defaultRoot(), notifications), services.recognizer, services.clock));
 
-    auto *frames = new WidgetFrameCoordinator(WidgetFrameStore{WidgetFrameStore::defaultRoot(), notifications},
-                                              std::make_shared<WidgetFramePainter>(images), &host);
+    auto *frames = new WidgetFrameCoordinator(
+        WidgetFrameStore{WidgetFrameStore::defaultRoot(), notifications},
+        std::make_shared<WidgetFramePainter>(images), &host);
 
     auto *symbols = new AppSymbolCoordinator(
-        AppSymbolStore(AppSymbolStore::defaultRoot(), host.appSymbolWrites(), notifications), host.clock(),
-        host.sleeper(), &host);
-    symbols->setDirector(std::make_shared<AppSymbolDirector>(client, AnthropicModelProfile::haiku()));
-    symbols->setPainter(std::make_shared<AppSymbolPainter>(
-        images, services.sleeper, StyleReferences::standard(),
-        DockObjectQuality::named(appSymbolQualityName).value_or(AppSymbolPainter::standardQuality())));
+        AppSymbolStore(AppSymbolStore::defaultRoot(), host.appSymbolWrites(), notifications),
+        host.clock(), host.sleeper(), &host);
+    symbols->setDirector(
+        std::make_shared<AppSymbolDirector>(client, AnthropicModelProfile::haiku()));
+    symbols->setPainter(
+        std::make_shared<AppSymbolPainter>(images, services.sleeper, StyleReferences::standard(),
+                                           DockObjectQuality::named(appSymbolQualityName)
+                                               .value_or(AppSymbolPainter::standardQuality())));
     // The engine's and the Dock objects' paid questions are asked by the same alert.
     auto &prompter = host.keep(std::make_shared<AlertConfirmationPrompter>(lcSafety()));
     symbols->setPrompter(&prompter);
@@ -160,22 +167,24 @@ ThemeController *makeThemes(CompositionHost &host, const FontCatalog &fonts,
     symbols->setShowsOwnApp([] { return false; });
     symbols->setRepaintTimeout(appSymbolRepaintTimeout);
     // Asked at every tick of the painting animation: the monitor's cached state, never the bus.
-    symbols->activity()->setReduceMotion([power = QPointer(&host.power())] {
-        return power && power->state().reducesMotion;
-    });
+    symbols->activity()->setReduceMotion(
+        [power = QPointer(&host.power())] { return power && power->state().reducesMotion; });
 
     auto *sceneSettings = new SceneFolderSettings(services.defaults, &host);
     auto *scenes = new SceneFolderCoordinator(
-        SceneVignetteStore(SceneVignetteStore::defaultRoot(), std::make_shared<SerialWrites>(), notifications),
+        SceneVignetteStore(SceneVignetteStore::defaultRoot(), std::make_shared<SerialWrites>(),
+                           notifications),
         std::make_shared<SceneFolderDirector>(client, AnthropicModelProfile::sonnet()),
-        std::make_shared<SceneVignettePainter>(images, StyleReferences::standard()), sceneSettings, &host);
+        std::make_shared<SceneVignettePainter>(images, StyleReferences::standard()), sceneSettings,
+        &host);
     scenes->setSleeper(services.sleeper);
 
     auto *iconPreferences = new DesktopIconPreferences(services.defaults, &host);
     auto *showcase = new ShowcaseSettings(services.defaults, &host);
 
-    auto *themes = new ThemeController(ThemeHistoryStore(), fonts, &wallpapers, services.screenSizes,
-                                       services.clock.get(), services.sleeper.get(), &host);
+    auto *themes = new ThemeController(ThemeHistoryStore(), fonts, &wallpapers,
+                                       services.screenSizes, services.clock.get(),
+                                       services.sleeper.get(), &host);
     themes->setArtProducer(&artPipeline);
     themes->setDockDirector(&dockDirector);
     themes->setAppSymbols(symbols);

@@ -53,8 +53,9 @@ std::optional<QString> globalValue(const GlobalValueSources &sources, Appearance
     case AppearanceOption::FolderStyle:
         if (!sources.sceneFolders)
             return std::nullopt;
-        return sources.sceneFolders->style() == DesktopFolderStyle::Classic ? QStringLiteral("classic")
-                                                                           : QStringLiteral("scene");
+        return sources.sceneFolders->style() == DesktopFolderStyle::Classic
+                   ? QStringLiteral("classic")
+                   : QStringLiteral("scene");
     case AppearanceOption::ImageFiles:
         if (!sources.sceneFolders)
             return std::nullopt;
@@ -79,14 +80,16 @@ std::optional<QString> globalValue(const GlobalValueSources &sources, Appearance
         if (!sources.livingLight)
             return std::nullopt;
         return sources.livingLight->mode() == LivingLightMode::Off ? QStringLiteral("off")
-                                                                  : QStringLiteral("automatic");
+                                                                   : QStringLiteral("automatic");
     case AppearanceOption::LivingLightIntensity:
         if (!sources.livingLight)
             return std::nullopt;
-        return sources.livingLight->intensity() == LivingLightIntensity::Lively ? QStringLiteral("lively")
-                                                                               : QStringLiteral("subtle");
+        return sources.livingLight->intensity() == LivingLightIntensity::Lively
+                   ? QStringLiteral("lively")
+                   : QStringLiteral("subtle");
     case AppearanceOption::FileManagerIcons: {
-        const FileManagerFolderIcons *icons = sources.themes ? sources.themes->fileManagerIcons() : nullptr;
+        const FileManagerFolderIcons *icons = sources.themes ? sources.themes->fileManagerIcons()
+                                                             : nullptr;
         const FileManagerFolderIconSettings *settings = icons ? icons->settings() : nullptr;
         if (!settings)
             return std::nullopt;
@@ -101,7 +104,8 @@ std::optional<QString> globalValue(const GlobalValueSources &sources, Appearance
     }
 }
 
-std::optional<QString> dockGlobalValues(const QPointer<DockSizeSettings> &sizes, AppearanceOption option)
+std::optional<QString> dockGlobalValues(const QPointer<DockSizeSettings> &sizes,
+                                        AppearanceOption option)
 {
     if (!sizes)
         return std::nullopt;
@@ -126,8 +130,9 @@ std::optional<QString> minimizedGlobalValue(const QPointer<DockSizeSettings> &si
 {
     if (!sizes || option != AppearanceOption::MinimizedWindows)
         return std::nullopt;
-    return sizes->minimizedStyle() == MinimizedWindowsStyle::SeparateCards ? QStringLiteral("separateCards")
-                                                                           : QStringLiteral("collected");
+    return sizes->minimizedStyle() == MinimizedWindowsStyle::SeparateCards
+               ? QStringLiteral("separateCards")
+               : QStringLiteral("collected");
 }
 
 std::optional<QString> worldLayerValue(const AppearanceSettings *settings, AppearanceOption option,
@@ -152,21 +157,22 @@ LivingLightOverride livingLightWorldOverride(const AppearanceSettings *settings,
     if (const std::optional<QString> mode = worldLayerValue(
             settings, AppearanceOption::LivingLightMode, worldID, allRawValues<LivingLightMode>()))
         answer.mode = enumFromRawValue<LivingLightMode>(*mode);
-    if (const std::optional<QString> intensity =
-            worldLayerValue(settings, AppearanceOption::LivingLightIntensity, worldID,
-                            allRawValues<LivingLightIntensity>()))
+    if (const std::optional<QString> intensity = worldLayerValue(
+            settings, AppearanceOption::LivingLightIntensity, worldID,
+            allRawValues<LivingLightIntensity>()))
         answer.intensity = enumFromRawValue<LivingLightIntensity>(*intensity);
     return answer;
 }
 
-std::optional<DockAppIconStyle> itemAppIconStyle(const ThemeController *themes, const QString &itemKey)
+std::optional<DockAppIconStyle> itemAppIconStyle(const ThemeController *themes,
+                                                 const QString &itemKey)
 {
     const AppearanceSettings *settings = themes ? themes->customization() : nullptr;
     if (!settings || !themes->shownRecipeID())
         return std::nullopt;
     const AppearanceSettings::Layers layers = settings->layers(themes->shownRecipeID(), itemKey);
-    const AppearanceResolution resolved =
-        resolve(AppearanceOption::AppIconStyle, layers.item, layers.world, layers.global);
+    const AppearanceResolution resolved = resolve(AppearanceOption::AppIconStyle, layers.item,
+                                                  layers.world, layers.global);
     if (resolved.source != AppearanceOptionLayer::Item)
         return std::nullopt;
     return enumFromRawValue<DockAppIconStyle>(resolved.value);
@@ -203,7 +209,8 @@ AppearanceSettings *makeCustomization(CompositionHost &host, ThemeController &th
     sources.livingLight = director ? &director->settings() : nullptr;
     sources.themes = &themes;
     sources.weather = weather;
-    settings->setGlobal([sources](AppearanceOption option) { return globalValue(sources, option); });
+    settings->setGlobal(
+        [sources](AppearanceOption option) { return globalValue(sources, option); });
 
     const QPointer<ThemeController> weakThemes = &themes;
     weather->setOnChange([weakThemes] { refreshOnSettingsChange(weakThemes); });
@@ -213,9 +220,10 @@ AppearanceSettings *makeCustomization(CompositionHost &host, ThemeController &th
         scenes->setAppearance(settings);
 
     if (director) {
-        director->worldOverride = [weakSettings = QPointer(settings)](const std::optional<QString> &worldID) {
-            return livingLightWorldOverride(weakSettings, worldID);
-        };
+        director->worldOverride =
+            [weakSettings = QPointer(settings)](const std::optional<QString> &worldID) {
+                return livingLightWorldOverride(weakSettings, worldID);
+            };
     }
     settings->setOnChange([weakThemes, weakDirector = QPointer(director)] {
         appearanceChanged(weakThemes, weakDirector);
@@ -238,7 +246,8 @@ void wireDockCustomization(DockModel &model, ThemeController &themes)
 
     AppearanceSettings *settings = themes.customization();
     if (sizes && settings
-        && settings->property(dockGlobalsProperty).value<QObject *>() != static_cast<QObject *>(sizes)) {
+        && settings->property(dockGlobalsProperty).value<QObject *>()
+               != static_cast<QObject *>(sizes)) {
         const QPointer<DockSizeSettings> weakSizes = sizes;
         AppearanceSettings::GlobalProvider global = settings->globalProvider();
         chainSlot(global, AppearanceSettings::GlobalProvider([weakSizes](AppearanceOption option) {
@@ -253,23 +262,27 @@ void wireDockCustomization(DockModel &model, ThemeController &themes)
 
     // Each answers only from the shown world's own layer: the Dock applies the global choices
     // itself.
-    const auto shownWorldValue = [weakThemes](AppearanceOption option, const QStringList &accepted) {
+    const auto shownWorldValue = [weakThemes](AppearanceOption option,
+                                              const QStringList &accepted) {
         if (!weakThemes)
             return std::optional<QString>();
-        return worldLayerValue(weakThemes->customization(), option, weakThemes->shownRecipeID(), accepted);
+        return worldLayerValue(weakThemes->customization(), option, weakThemes->shownRecipeID(),
+                               accepted);
     };
     DockModel::Callbacks &callbacks = model.callbacks();
-    callbacks.worldDockSize = [shownWorldValue] { return shownWorldValue(AppearanceOption::DockSize, {}); };
+    callbacks.worldDockSize = [shownWorldValue] {
+        return shownWorldValue(AppearanceOption::DockSize, {});
+    };
     callbacks.worldCleanShelf = [shownWorldValue]() -> std::optional<bool> {
-        const std::optional<QString> value =
-            shownWorldValue(AppearanceOption::CleanShelf, {QStringLiteral("true"), QStringLiteral("false")});
+        const std::optional<QString> value = shownWorldValue(
+            AppearanceOption::CleanShelf, {QStringLiteral("true"), QStringLiteral("false")});
         if (!value)
             return std::nullopt;
         return *value == QStringLiteral("true");
     };
     callbacks.worldMinimizedStyle = [shownWorldValue]() -> std::optional<MinimizedWindowsStyle> {
-        const std::optional<QString> value =
-            shownWorldValue(AppearanceOption::MinimizedWindows, allRawValues<MinimizedWindowsStyle>());
+        const std::optional<QString> value = shownWorldValue(AppearanceOption::MinimizedWindows,
+                                                             allRawValues<MinimizedWindowsStyle>());
         if (!value)
             return std::nullopt;
         return enumFromRawValue<MinimizedWindowsStyle>(*value);

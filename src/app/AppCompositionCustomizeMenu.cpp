@@ -64,12 +64,13 @@ QString worldWeatherChoice(const ThemeController &themes, const QString &world)
     if (!settings)
         return QStringLiteral("off");
     const AppearanceSettings::Layers layers = settings->layers(world);
-    return resolve(AppearanceOption::WeatherEffects, layers.item, layers.world, layers.global).value;
+    return resolve(AppearanceOption::WeatherEffects, layers.item, layers.world, layers.global)
+        .value;
 }
 
 // The versions of one kind of the current world's pieces, titled with the world's name.
-std::function<void()> showVersionsAction(const QPointer<ThemeController> &themes, LibraryItemKind kind,
-                                         const QString &titleStart)
+std::function<void()> showVersionsAction(const QPointer<ThemeController> &themes,
+                                         LibraryItemKind kind, const QString &titleStart)
 {
     return [themes, kind, titleStart] {
         if (!themes || !themes->libraryUI() || !themes->history().isConsistent())
@@ -87,8 +88,9 @@ QString applicationsFolder()
            + QStringLiteral("/applications");
 }
 
-void installCustomization(CompositionHost &host, DesktopItemActions &actions, DesktopItemStore &store,
-                          ThemeController &themes, AppIconResolver &appIcons)
+void installCustomization(CompositionHost &host, DesktopItemActions &actions,
+                          DesktopItemStore &store, ThemeController &themes,
+                          AppIconResolver &appIcons)
 {
     themes.setCustomizePanel(&host.keep(std::make_shared<CustomizePanel>()));
 
@@ -144,9 +146,9 @@ QList<QAction *> customizeBackgroundItems(CompositionHost &host, ThemeController
 
     SceneFolderCoordinator *scenes = themes->sceneFolders();
     if (scenes && scenes->settings()) {
-        items.append(customizeMenuItem(QStringLiteral("Hide File Previews"),
-                                   [weakThemes] { toggleFilePreviews(weakThemes); },
-                                   scenes->settings()->hidesFilePreviews()));
+        items.append(customizeMenuItem(
+            QStringLiteral("Hide File Previews"), [weakThemes] { toggleFilePreviews(weakThemes); },
+            scenes->settings()->hidesFilePreviews()));
     }
 
     if (themes->libraryUI()) {
@@ -155,27 +157,29 @@ QList<QAction *> customizeBackgroundItems(CompositionHost &host, ThemeController
                 weakThemes->libraryUI()->show();
         }));
         items.append(customizeMenuItem(QStringLiteral("Wallpaper Versions…"),
-                                   showVersionsAction(weakThemes, LibraryItemKind::Wallpaper,
-                                                      QStringLiteral("Wallpapers of “"))));
+                                       showVersionsAction(weakThemes, LibraryItemKind::Wallpaper,
+                                                          QStringLiteral("Wallpapers of “"))));
         items.append(customizeMenuItem(QStringLiteral("Frame Versions…"),
-                                   showVersionsAction(weakThemes, LibraryItemKind::FrameSwatch,
-                                                      QStringLiteral("Frames of “"))));
+                                       showVersionsAction(weakThemes, LibraryItemKind::FrameSwatch,
+                                                          QStringLiteral("Frames of “"))));
     }
 
     const bool hasScenes = themes->appearance() && themes->appearance()->style().sceneFolders;
     if (scenes && hasScenes && scenes->showsSceneFolders(themes->shownRecipeID())) {
-        items.append(customizeMenuItem(QStringLiteral("Paint More Folder Pictures for This World…"),
-                                   [weakThemes, sleeper = host.services().sleeper] {
-                                       // The menu closes at once; the question and the painting follow.
-                                       TaskHandle<void>::start([weakThemes, sleeper](CancelToken) {
-                                           return paintMoreFolderPicturesAction(weakThemes, sleeper);
-                                       });
-                                   }));
+        items.append(
+            customizeMenuItem(QStringLiteral("Paint More Folder Pictures for This World…"),
+                              [weakThemes, sleeper = host.services().sleeper] {
+                                  // The menu closes at once; the question and the painting follow.
+                                  TaskHandle<void>::start([weakThemes, sleeper](CancelToken) {
+                                      return paintMoreFolderPicturesAction(weakThemes, sleeper);
+                                  });
+                              }));
     }
     return items;
 }
 
-QList<QAction *> customizeItemItems(ThemeController *themes, const DesktopItemStore *store, const QUrl &url)
+QList<QAction *> customizeItemItems(ThemeController *themes, const DesktopItemStore *store,
+                                    const QUrl &url)
 {
     if (!themes || !store || !themes->customization())
         return {};
@@ -210,8 +214,9 @@ QAction *weatherEffectsMenu(ThemeController &themes)
                               ? themes.currentWorldID()
                               : QString();
     const QString current = worldWeatherChoice(themes, world);
-    const AmbientEffect suggested =
-        themes.appearance() ? themes.appearance()->style().suggestedAmbient.effect : AmbientEffect::None;
+    const AmbientEffect suggested = themes.appearance()
+                                        ? themes.appearance()->style().suggestedAmbient.effect
+                                        : AmbientEffect::None;
 
     std::vector<std::pair<QString, QString>> choices;
     for (const WeatherEffectSettings::Option &option : WeatherEffectSettings::options(suggested))
@@ -221,7 +226,8 @@ QAction *weatherEffectsMenu(ThemeController &themes)
                             [weakThemes = QPointer(&themes), world](const QString &value) {
                                 setWorldWeather(weakThemes, value, world);
                             });
-    const QString state = current == QStringLiteral("off") ? QStringLiteral("Off") : QStringLiteral("On");
+    const QString state = current == QStringLiteral("off") ? QStringLiteral("Off")
+                                                           : QStringLiteral("On");
     return submenuItem(QStringLiteral("Weather Effects: ") + state, std::move(submenu));
 }
 
@@ -246,22 +252,23 @@ GlobalHotKey *makeGlobalHotKey(CompositionHost &host, PreferenceDomains &symboli
 {
     if (!grabber)
         grabber = std::make_unique<X11KeyGrabber>();
-    auto registrar = std::make_unique<X11HotKeyRegistrar>(action, std::move(onPress), symbolicHotKeys,
-                                                             std::move(grabber));
-    return new GlobalHotKey(action, HotKeyShortcutStore(host.defaults(), action), std::move(registrar),
-                            &host);
+    auto registrar = std::make_unique<X11HotKeyRegistrar>(action, std::move(onPress),
+                                                          symbolicHotKeys, std::move(grabber));
+    return new GlobalHotKey(action, HotKeyShortcutStore(host.defaults(), action),
+                            std::move(registrar), &host);
 }
 
 GlobalHotKey *makeHideFilePreviewsHotKey(CompositionHost &host, ThemeController &themes,
                                          PreferenceDomains &symbolicHotKeys,
                                          std::unique_ptr<KeyGrabbing> grabber)
 {
-    return makeGlobalHotKey(host, symbolicHotKeys, HotKeyAction::hideFilePreviews(),
-                            [weakThemes = QPointer(&themes)] { toggleFilePreviews(weakThemes); },
-                            std::move(grabber));
+    return makeGlobalHotKey(
+        host, symbolicHotKeys, HotKeyAction::hideFilePreviews(),
+        [weakThemes = QPointer(&themes)] { toggleFilePreviews(weakThemes); }, std::move(grabber));
 }
 
-QCoro::Task<> paintMoreFolderPicturesAction(QPointer<ThemeController> themes, std::shared_ptr<Sleeper> sleeper)
+QCoro::Task<> paintMoreFolderPicturesAction(QPointer<ThemeController> themes,
+                                            std::shared_ptr<Sleeper> sleeper)
 {
     if (!themes)
         co_return;

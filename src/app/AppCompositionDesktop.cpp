@@ -35,8 +35,7 @@ DesktopExtras makeDesktopExtras(CompositionHost &host)
     DesktopExtras extras;
     extras.pill = new WishPillSettings(host.services().defaults, &host);
 
-    auto *widgetStore =
-        new WidgetStore(WidgetStore::defaultFilePath(), fresh, &host);
+    auto *widgetStore = new WidgetStore(WidgetStore::defaultFilePath(), fresh, &host);
     auto &chooser = host.keep(std::make_shared<DialogCalendarFolderChooser>());
     auto *calendarSource = new IcsFolderCalendarSource(host.defaults(), chooser, &host);
     extras.calendar = calendarSource;

@@ -61,7 +61,8 @@ public:
     FolderListing list(const QString &) const override
     {
         FolderListing listing;
-        listing.error = FileReadError{ENOTDIR, QStringLiteral("The Desktop folder is the home folder"), {}};
+        listing.error = FileReadError{
+            ENOTDIR, QStringLiteral("The Desktop folder is the home folder"), {}};
         return listing;
     }
     std::optional<DesktopResourceValues> resourceValues(const QString &) const override
@@ -112,7 +113,8 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     // Watching the home folder would only repeat the failed read at every change there.
     layer.store->setWatchesFolder(!homeDesktop);
     layer.arrangement = new DesktopArrangement(
-        DesktopLayoutPersistence(QDir(appSupportFolder()).filePath(QStringLiteral("desktop-layout.json"))),
+        DesktopLayoutPersistence(
+            QDir(appSupportFolder()).filePath(QStringLiteral("desktop-layout.json"))),
         &host);
     layer.selection = new DesktopSelection(&host);
     layer.icons = &host.keep(std::make_shared<DesktopIconProvider>(workspace, *parts.appIcons));
@@ -159,24 +161,25 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     // The set of the items' URLs is made once for all three, and not at all while none of them
     // holds anything (the first scan of a Desktop of thousands), as it costs milliseconds.
     // Then the pictures of the first items are looked up in idle turns, before they are drawn.
-    layer.store->addItemsChangedHandler(
-        [icons = layer.icons, selection = QPointer(layer.selection), shown](const QList<DesktopItem> &items) {
-            if (!icons->isEmpty() || (selection && !selection->isEmpty()) || !shown->icons().isEmpty()) {
-                QSet<QUrl> urls;
-                urls.reserve(items.size());
-                for (const DesktopItem &item : items)
-                    urls.insert(item.url);
-                icons->prune(urls);
-                if (selection) {
-                    selection->prune(urls);
-                    // The arrow keys must not start from a file that is gone.
-                    if (selection->anchor() && !urls.contains(*selection->anchor()))
-                        selection->setAnchor(std::nullopt);
-                }
-                shown->retain(urls);
+    layer.store->addItemsChangedHandler([icons = layer.icons, selection = QPointer(layer.selection),
+                                         shown](const QList<DesktopItem> &items) {
+        if (!icons->isEmpty() || (selection && !selection->isEmpty())
+            || !shown->icons().isEmpty()) {
+            QSet<QUrl> urls;
+            urls.reserve(items.size());
+            for (const DesktopItem &item : items)
+                urls.insert(item.url);
+            icons->prune(urls);
+            if (selection) {
+                selection->prune(urls);
+                // The arrow keys must not start from a file that is gone.
+                if (selection->anchor() && !urls.contains(*selection->anchor()))
+                    selection->setAnchor(std::nullopt);
             }
-            icons->warm(items);
-        });
+            shown->retain(urls);
+        }
+        icons->warm(items);
+    });
 
     ThemeController &themes = *parts.themes;
     DesktopLayerContext context;
@@ -199,8 +202,8 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     context.fileManager = parts.fileManager;
     context.living = parts.living;
     // A living world's loop plays over the wallpaper, one player per clip for every display.
-    context.livingPlayers
-        = new LivingPlayerPool([] { return std::make_unique<MediaClipPlayer>(); }, &host);
+    context.livingPlayers = new LivingPlayerPool([] { return std::make_unique<MediaClipPlayer>(); },
+                                                 &host);
     context.livingLight = parts.livingLight;
     context.sleeper = &host.sleeper();
     context.reducesMotion = [power = QPointer(&host.power())] {
@@ -219,7 +222,8 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     BackgroundItems background = [menuSources](QPointF point) {
         return desktopBackgroundItems(point, menuSources);
     };
-    layer.actions->extraBackgroundItems = [background, living = QPointer(parts.living)](QPointF point) {
+    layer.actions->extraBackgroundItems = [background,
+                                           living = QPointer(parts.living)](QPointF point) {
         return livingBackgroundItems(point, background, living);
     };
     layer.actions->extraItemMenuItems = [engine = QPointer(&themes),
@@ -239,8 +243,8 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
     layer.coordinator = new DisplayCoordinator(*screens, context, &host);
 
     FileManagerDesktopController *fileManager = parts.fileManager;
-    layer.controller = new DesktopLayerController(*layer.coordinator, layer.store, fileManager, nullptr,
-                                                  host.defaults(), &host);
+    layer.controller = new DesktopLayerController(*layer.coordinator, layer.store, fileManager,
+                                                  nullptr, host.defaults(), &host);
     layer.controller->setFolderAccess(parts.folderAccess);
 
     QPointer<FileManagerDesktopController> weakFileManager = fileManager;
@@ -253,8 +257,12 @@ DesktopLayer makeDesktopLayer(CompositionHost &host, const DesktopLayerParts &pa
         if (weakFileManager)
             weakFileManager->restore();
     };
-    fileManagerSide.isHiddenByBrivel = [weakFileManager] { return weakFileManager && weakFileManager->isHiddenByBrivel(); };
-    fileManagerSide.fileManagerDrawsIcons = [weakFileManager] { return weakFileManager && weakFileManager->fileManagerDrawsIcons(); };
+    fileManagerSide.isHiddenByBrivel = [weakFileManager] {
+        return weakFileManager && weakFileManager->isHiddenByBrivel();
+    };
+    fileManagerSide.fileManagerDrawsIcons = [weakFileManager] {
+        return weakFileManager && weakFileManager->fileManagerDrawsIcons();
+    };
     QPointer<DesktopLayerController> controller = layer.controller;
     layer.fileManagerIcons = &host.keep(std::make_shared<FileManagerIconsPolicy>(
         std::move(fileManagerSide),

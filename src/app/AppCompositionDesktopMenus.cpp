@@ -81,8 +81,8 @@ QCoro::Task<> repaintAppSymbol(QPointer<ThemeController> themes, PaintedApp app,
     QPointer<AppSymbolCoordinator> symbols = themes->appSymbols();
     if (!symbols)
         co_return;
-    QCoro::Task<AppSymbolCoordinator::RepaintOutcome> repaint
-        = symbols->repaintSymbol(std::move(app), source, kRepaintApprovedUSD);
+    QCoro::Task<AppSymbolCoordinator::RepaintOutcome> repaint = symbols->repaintSymbol(
+        std::move(app), source, kRepaintApprovedUSD);
     co_await std::move(repaint);
 }
 
@@ -106,8 +106,9 @@ QList<QAction *> desktopBackgroundItems(QPointF point, const DesktopMenuSources 
         items.append(iconSizeMenu(*preferences));
     const ThemeHistory &history = themes->history();
     if (history.isConsistent() && themes->canPaintFolderPictures(history.currentRecipe())) {
-        items.append(menuItem(QStringLiteral("Paint Folder Pictures for This World"),
-                              [engine = sources.themes] { paintFolderPicturesMenuAction(engine); }));
+        items.append(
+            menuItem(QStringLiteral("Paint Folder Pictures for This World"),
+                     [engine = sources.themes] { paintFolderPicturesMenuAction(engine); }));
     }
     items.append(makeThisGlowMenu(*themes, point));
     return items;
@@ -117,7 +118,8 @@ QAction *showWishPillMenu(WishPillSettings &pill)
 {
     auto submenu = std::make_unique<QMenu>();
     std::vector<std::pair<QString, WishPillMode>> options;
-    for (const WishPillMode mode : {WishPillMode::Always, WishPillMode::OnHover, WishPillMode::Hidden})
+    for (const WishPillMode mode :
+         {WishPillMode::Always, WishPillMode::OnHover, WishPillMode::Hidden})
         options.emplace_back(wishPillModeMenuTitle(mode), mode);
     fillMenuPicker<WishPillMode>(*submenu, options, pill.mode(),
                                  [settings = QPointer(&pill)](WishPillMode mode) {
@@ -130,17 +132,17 @@ QAction *showWishPillMenu(WishPillSettings &pill)
 QAction *iconSizeMenu(DesktopIconPreferences &preferences)
 {
     auto submenu = std::make_unique<QMenu>();
-    fillMenuPicker<DesktopIconSize>(
-        *submenu,
-        {{QStringLiteral("Small"), DesktopIconSize::Small},
-         {QStringLiteral("Default"), DesktopIconSize::Standard},
-         {QStringLiteral("Large"), DesktopIconSize::Large},
-         {QStringLiteral("Extra Large"), DesktopIconSize::ExtraLarge},
-         {QStringLiteral("Showcase"), DesktopIconSize::Showcase}},
-        preferences.size(), [target = QPointer(&preferences)](DesktopIconSize size) {
-            if (target)
-                target->chooseSize(size);
-        });
+    fillMenuPicker<DesktopIconSize>(*submenu,
+                                    {{QStringLiteral("Small"), DesktopIconSize::Small},
+                                     {QStringLiteral("Default"), DesktopIconSize::Standard},
+                                     {QStringLiteral("Large"), DesktopIconSize::Large},
+                                     {QStringLiteral("Extra Large"), DesktopIconSize::ExtraLarge},
+                                     {QStringLiteral("Showcase"), DesktopIconSize::Showcase}},
+                                    preferences.size(),
+                                    [target = QPointer(&preferences)](DesktopIconSize size) {
+                                        if (target)
+                                            target->chooseSize(size);
+                                    });
     return submenuItem(QStringLiteral("Icon Size"), std::move(submenu));
 }
 
@@ -158,10 +160,13 @@ QList<QAction *> makeThisGlowMenu(ThemeController &themes, QPointF point)
         {"Sparkle", LivingLightEffect::Sparkle},
         {"Breathe", LivingLightEffect::Breathe}};
     for (const auto &[title, effect] : effects) {
-        submenu->addAction(new ClosureMenuItem(QString::fromLatin1(title), {}, [target, effect, at] {
-            if (target)
-                target->addGlow(effect, at);
-        }, submenu.get()));
+        submenu->addAction(new ClosureMenuItem(
+            QString::fromLatin1(title), {},
+            [target, effect, at] {
+                if (target)
+                    target->addGlow(effect, at);
+            },
+            submenu.get()));
     }
     QList<QAction *> items{submenuItem(QStringLiteral("Make This Glow"), std::move(submenu))};
     if (lights->glowAt(at)) {
@@ -183,9 +188,10 @@ QList<QAction *> livingBackgroundItems(QPointF point, const BackgroundItems &pre
     const qsizetype at = std::min<qsizetype>(1, items.size());
     if (living->canOfferBringToLife()) {
         items.insert(at, menuItem(LivingMenuItems::bringToLifeTitle(), [living] {
-            // The run outlives the menu, which closes as soon as the entry is chosen.
-            TaskHandle<void>::start([living](CancelToken) { return bringToLifeAction(living); });
-        }));
+                         // The run outlives the menu, which closes as soon as the entry is chosen.
+                         TaskHandle<void>::start(
+                             [living](CancelToken) { return bringToLifeAction(living); });
+                     }));
         return items;
     }
     if (const std::optional<LivingManifest> manifest = living->currentManifest()) {
@@ -217,10 +223,11 @@ QList<QAction *> dockLightsBackgroundItems(QPointF point, const BackgroundItems 
         return items;
     // The mark and the switch both follow the state at the moment the menu opened.
     const bool on = lights->areLightsOn(world);
-    QAction *item = menuItem(QStringLiteral("Lights"), [coordinator = QPointer(lights), keys, world, on] {
-        if (coordinator)
-            coordinator->setLightsOn(!on, keys, world, true);
-    });
+    QAction *item = menuItem(QStringLiteral("Lights"),
+                             [coordinator = QPointer(lights), keys, world, on] {
+                                 if (coordinator)
+                                     coordinator->setLightsOn(!on, keys, world, true);
+                             });
     item->setCheckable(true);
     item->setChecked(on);
     items.append(item);
@@ -246,17 +253,17 @@ QList<QAction *> repaintIconItems(const QUrl &url, const QPointer<ThemeControlle
     })};
 }
 
-QCoro::Task<std::optional<SceneFolderPaintOutcome>> paintFolderPicturesAction(
-    ThemeHistoryEntry entry, std::shared_ptr<ConfirmationPrompting> prompter,
-    QPointer<ThemeController> themes)
+QCoro::Task<std::optional<SceneFolderPaintOutcome>>
+paintFolderPicturesAction(ThemeHistoryEntry entry, std::shared_ptr<ConfirmationPrompting> prompter,
+                          QPointer<ThemeController> themes)
 {
     if (!themes || !prompter)
         co_return std::nullopt;
     QPointer<SceneFolderCoordinator> scenes = themes->sceneFolders();
     if (!scenes)
         co_return std::nullopt;
-    const ThemeRecipe sanitizedRecipe =
-        RecipeSanitizer::sanitized(entry.recipe, themes->fonts().availableSet());
+    const ThemeRecipe sanitizedRecipe = RecipeSanitizer::sanitized(entry.recipe,
+                                                                   themes->fonts().availableSet());
     if (!sanitizedRecipe.art)
         co_return std::nullopt;
     SceneFolderWorld world;

@@ -69,13 +69,15 @@ std::unique_ptr<TrashMonitor> makeTrashMonitor(const TrashMonitorSources &source
     trash.screens = sources.screens;
     trash.mounts = sources.mounts;
     trash.applications = sources.applications;
-    if (const std::optional<DesktopEntry> folders = DesktopEntry::defaultFor(QStringLiteral("inode/directory")))
+    if (const std::optional<DesktopEntry> folders = DesktopEntry::defaultFor(
+            QStringLiteral("inode/directory")))
         trash.fileManagerID = folders->id;
     return std::make_unique<TrashMonitor>(std::move(trash));
 }
 
 std::unique_ptr<TrashEmptier> makeTrashEmptier(std::shared_ptr<FileManagerTrash> fileManager,
-                                               Preferences &defaults, std::function<void()> onEmptied)
+                                               Preferences &defaults,
+                                               std::function<void()> onEmptied)
 {
     return std::make_unique<TrashEmptier>(TrashEmptier::Dependencies{
         std::move(fileManager), std::make_shared<AlertTrashPrompts>(), &defaults,
@@ -96,7 +98,8 @@ SystemDockController &makeSystemDock(SystemTakeover &takeover)
     return takeover.dock();
 }
 
-std::unique_ptr<DockWindowController> makeDockWindows(DockModel &model, DesktopAppearance &appearance,
+std::unique_ptr<DockWindowController> makeDockWindows(DockModel &model,
+                                                      DesktopAppearance &appearance,
                                                       DockReservation &reservation,
                                                       const DockWindowSources &sources)
 {
@@ -164,7 +167,8 @@ void wireDockToThemes(DockModel &model, ThemeController &themes, DockBadgeBoard 
         if (LibraryPresenting *library = weakThemes ? weakThemes->libraryUI() : nullptr)
             library->showItemVersions(key, title);
     };
-    callbacks.onLibraryDrop = [weakThemes](const LibraryDrop &drop, const QString &key, const QString &title) {
+    callbacks.onLibraryDrop = [weakThemes](const LibraryDrop &drop, const QString &key,
+                                           const QString &title) {
         LibraryPresenting *library = weakThemes ? weakThemes->libraryUI() : nullptr;
         return library && library->useDroppedOnDock(drop, key, title);
     };
@@ -187,24 +191,30 @@ DockBadgeBoard *makeDockBadges(CompositionHost &host, ThemeController &themes,
     const DockBadgeArt art{&host.keep(std::move(painter)), DockBadgeArt::defaultFolder(),
                            &host.notifications()};
     // The board owns the artist: it lives exactly as long as the board that runs its update.
-    auto *artist = new DockBadgeArtist(art, *board, [weakThemes]() -> std::optional<AppSymbolWorld> {
-        const AppSymbolCoordinator *symbols = weakThemes ? weakThemes->appSymbols() : nullptr;
-        return symbols ? symbols->world() : std::nullopt;
-    }, board);
+    auto *artist = new DockBadgeArtist(
+        art, *board,
+        [weakThemes]() -> std::optional<AppSymbolWorld> {
+            const AppSymbolCoordinator *symbols = weakThemes ? weakThemes->appSymbols() : nullptr;
+            return symbols ? symbols->world() : std::nullopt;
+        },
+        board);
     board->setAfterUpdate([artist] { artist->update(); });
     themes.setOnBadgeArtChanged([weakArtist = QPointer(artist)] {
         if (weakArtist)
             weakArtist->reload();
     });
 
-    auto *reader = new LauncherEntryBadges(*board, bus, [weakLiving = QPointer(living)] {
-        const LivingPowerMonitor *power = weakLiving ? weakLiving->power() : nullptr;
-        if (!power)
-            return LauncherEntryBadges::PowerState{};
-        const LivingSystemState &state = power->state();
-        return LauncherEntryBadges::PowerState{state.isOnBattery, state.isLowPowerMode,
-                                               state.areDisplaysAsleep};
-    }, host.sleeper());
+    auto *reader = new LauncherEntryBadges(
+        *board, bus,
+        [weakLiving = QPointer(living)] {
+            const LivingPowerMonitor *power = weakLiving ? weakLiving->power() : nullptr;
+            if (!power)
+                return LauncherEntryBadges::PowerState{};
+            const LivingSystemState &state = power->state();
+            return LauncherEntryBadges::PowerState{state.isOnBattery, state.isLowPowerMode,
+                                                   state.areDisplaysAsleep};
+        },
+        host.sleeper());
     board->setReader(reader);
     reader->start();
     return board;

@@ -56,7 +56,7 @@ std::function<void(const QString &)> pillNotice(std::shared_ptr<ProgressPillPane
 }
 
 ThemeController &attachDockLights(CompositionHost &host, DockLightPainter painter,
-                                   ComputerLocation &location, ThemeController &themes)
+                                  ComputerLocation &location, ThemeController &themes)
 {
     AppSymbolCoordinator *symbols = themes.appSymbols();
     if (!symbols)
@@ -70,7 +70,8 @@ ThemeController &attachDockLights(CompositionHost &host, DockLightPainter painte
                                             host.services().clock.get(), &host.sleeper(), &host);
     lights->currentWorld = appSymbolWorld(*symbols);
     lights->activity = symbols->activity().get();
-    lights->onNotice = pillNotice(std::make_shared<ProgressPillPanel>(host.sleeper(), dockLightNoticeSeconds));
+    lights->onNotice = pillNotice(
+        std::make_shared<ProgressPillPanel>(host.sleeper(), dockLightNoticeSeconds));
     const QPointer<ComputerLocation> place = &location;
     lights->location = [place]() -> std::optional<SunSchedule::Location> {
         return place ? place->current() : std::nullopt;

@@ -77,13 +77,15 @@ namespace {
 WorldCardSeams worldCardSeams()
 {
     WorldCardSeams seams;
-    seams.paintFolderPicturesAction = [](ThemeRecipe recipe, std::shared_ptr<ConfirmationPrompting> prompter,
+    seams.paintFolderPicturesAction = [](ThemeRecipe recipe,
+                                         std::shared_ptr<ConfirmationPrompting> prompter,
                                          ThemeController *themes) -> QCoro::Task<> {
         ThemeHistoryEntry entry;
         entry.recipe = std::move(recipe);
         entry.createdAt = QDateTime::currentDateTimeUtc();
-        QCoro::Task<std::optional<SceneFolderPaintOutcome>> painting
-            = AppComposition::paintFolderPicturesAction(std::move(entry), std::move(prompter), themes);
+        QCoro::Task<std::optional<SceneFolderPaintOutcome>> painting =
+            AppComposition::paintFolderPicturesAction(std::move(entry), std::move(prompter),
+                                                      themes);
         co_await std::move(painting);
     };
     seams.livingCardToggle = [](LivingWorldsController &living, const World &world, bool isAnimated,
@@ -104,7 +106,8 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     const AppComposition::Core core = AppComposition::makeCore(host);
     ThemeController &themes = *core.themes;
     const AppComposition::WishSessionParts wishes = AppComposition::makeWishSession(host, core);
-    LivingLightCoordinator *livingLight = AppComposition::makeLivingLight(host, themes, *wishes.living);
+    LivingLightCoordinator *livingLight = AppComposition::makeLivingLight(host, themes,
+                                                                          *wishes.living);
     LivingLightDirector *director = livingLight ? &livingLight->director() : nullptr;
     AppComposition::makeCustomization(host, themes, director, core.extras);
     env.themeController = &themes;
@@ -130,15 +133,16 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     auto &desktopLauncher = host.keep(std::make_shared<WishBarLauncher>());
 
     // 6: the login item.
-    env.loginItem = new LoginItemSettings(std::make_unique<MainAppLoginItem>(system.appPath), &host);
+    env.loginItem = new LoginItemSettings(std::make_unique<MainAppLoginItem>(system.appPath),
+                                          &host);
 
     // 7: app icons, asking the engine's app symbols for what is missing.
     env.appIcons = &host.keep(std::make_shared<AppIconResolver>(themes.appSymbols()));
 
     // 8: the desktop layer; its visibility reaches the file-manager folder icons.
     const QString desktop = AppComposition::desktopFolder();
-    DesktopFolderAccess *folderAccess
-        = AppComposition::makeDesktopFolderAccess(host, *core.extras.explainer, desktop);
+    DesktopFolderAccess *folderAccess = AppComposition::makeDesktopFolderAccess(
+        host, *core.extras.explainer, desktop);
     AppComposition::DesktopLayerParts layerParts;
     layerParts.themes = &themes;
     layerParts.wallpapers = core.wallpapers;
@@ -163,15 +167,16 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     });
 
     // 9: the Brivel Dock.
-    DockBadgeBoard *badges = AppComposition::makeDockBadges(host, themes, core.images, wishes.living,
-                                                            QDBusConnection::sessionBus());
+    DockBadgeBoard *badges = AppComposition::makeDockBadges(
+        host, themes, core.images, wishes.living, QDBusConnection::sessionBus());
     // Its shortcut reaches the controller made after it through a relay.
     auto &dockRelay = host.keep(std::make_shared<ActionRelay>());
-    GlobalHotKey *dockHotKey = AppComposition::makeGlobalHotKey(host, system.domains, HotKeyAction::brivelDock(),
-                                                     [&dockRelay] { dockRelay(); });
-    auto &dock = host.keep(std::make_shared<DockComposition>(DockComposition::Shared{
-        system.takeover, system.domains, defaults, system.prompter, *themes.appearance(), &themes, badges,
-        core.extras.explainer, core.extras.reservation, dockHotKey, env.appIcons, &host.power()}));
+    GlobalHotKey *dockHotKey = AppComposition::makeGlobalHotKey(
+        host, system.domains, HotKeyAction::brivelDock(), [&dockRelay] { dockRelay(); });
+    auto &dock = host.keep(std::make_shared<DockComposition>(
+        DockComposition::Shared{system.takeover, system.domains, defaults, system.prompter,
+                                *themes.appearance(), &themes, badges, core.extras.explainer,
+                                core.extras.reservation, dockHotKey, env.appIcons, &host.power()}));
     env.brivelDock = &dock.controller();
     dockRelay.handler = [controller = QPointer(env.brivelDock)] {
         if (controller)
@@ -211,8 +216,9 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
 
     // 12–14: the Zuda Rur, its shortcut and both launchers.
     auto &hotKeyLauncher = host.keep(std::make_shared<WishBarLauncher>());
-    env.wishBarHotKey = AppComposition::makeGlobalHotKey(host, system.domains, HotKeyAction::wishBar(),
-                                              [&hotKeyLauncher] { hotKeyLauncher.open(); });
+    env.wishBarHotKey = AppComposition::makeGlobalHotKey(
+        host, system.domains, HotKeyAction::wishBar(),
+        [&hotKeyLauncher] { hotKeyLauncher.open(); });
     env.wishBar = new WishBarController(*wishes.wishes, env.wishBarHotKey, *core.extras.reservation,
                                         host.clock(), &wishMenu, &host);
     const auto toggleWishBar = [wishBar = QPointer(env.wishBar)] {
@@ -228,8 +234,8 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
 
     // 15–18.
     env.notificationCenter = &host.keep(std::make_shared<SystemNotificationCenter>());
-    env.putMeInIt = AppComposition::makePutMeInIt(host, themes, *wishes.living, &env.wishBar->model(),
-                                                  *core.extras.explainer);
+    env.putMeInIt = AppComposition::makePutMeInIt(host, themes, *wishes.living,
+                                                  &env.wishBar->model(), *core.extras.explainer);
     env.animationHotKey = AppComposition::makeGlobalHotKey(
         host, system.domains, HotKeyAction::animation(), [living = QPointer(wishes.living)] {
             if (living)
@@ -243,8 +249,8 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
 
     // 19: the launch setup, knowing whether the Desktop holds the app's shortcut.
     env.launch = new LaunchSetup(env.loginItem, &defaults, desktop, system.appPath,
-                                 std::shared_ptr<Trashing>(std::shared_ptr<void>(), &system.trash), {},
-                                 &host);
+                                 std::shared_ptr<Trashing>(std::shared_ptr<void>(), &system.trash),
+                                 {}, &host);
     env.launch->setHasDesktopShortcut(env.launch->findDesktopShortcut().has_value());
 
     // 20: the art library.
@@ -265,9 +271,10 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
                                               wishes.worlds ? wishes.worlds->featured() : nullptr,
                                               libraryWindows);
     // The Library's repaint of a folder picture paints more of them, asking first.
-    themes.setPaintMoreFolderPicturesAction([weakThemes = QPointer(&themes), sleeper = host.services().sleeper] {
-        AppComposition::paintMoreFolderPicturesAction(weakThemes, sleeper);
-    });
+    themes.setPaintMoreFolderPicturesAction(
+        [weakThemes = QPointer(&themes), sleeper = host.services().sleeper] {
+            AppComposition::paintMoreFolderPicturesAction(weakThemes, sleeper);
+        });
 
     // 21–22: the main window around the home view, with its own wish model.
     auto *homeWish = new WishBarModel(*wishes.wishes, &host);
@@ -284,7 +291,8 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     home.firstRun = env.firstRun;
     home.menu = env.desktopMenu;
     home.putMeInIt = env.putMeInIt;
-    if (const std::optional<AccountConfig> config = AccountConfig::fromBundle(host.services().bundle))
+    if (const std::optional<AccountConfig> config = AccountConfig::fromBundle(
+            host.services().bundle))
         home.siteURL = config->siteURL;
     home.showLibrary = [library = QPointer(env.library)] {
         if (library)
@@ -324,8 +332,8 @@ AppEnvironment makeEnvironment(CompositionHost &host, const EnvironmentSystem &s
     }
 
     // 23: the living worlds' progress and notifications.
-    env.livingProgress
-        = AppComposition::makeLivingProgress(host, *wishes.living, themes, *env.notificationCenter);
+    env.livingProgress = AppComposition::makeLivingProgress(host, *wishes.living, themes,
+                                                            *env.notificationCenter);
 
     // 24: what the app may reach, as the settings show it.
     PermissionsModel::Parts permissions;

@@ -85,8 +85,8 @@ FirstRun *makeFirstRun(CompositionHost &host, ThemeController &themes, BrivelDoc
         return weakDock && weakDock->worldApplied(worldID);
     };
     actions.toast = [notices](const QString &text) { showFirstRunNotice(notices, text); };
-    auto *worldDesktop
-        = new WorldDesktop(firstRun, std::move(actions), dockHotKeyText(dock, defaults), &host);
+    auto *worldDesktop = new WorldDesktop(firstRun, std::move(actions),
+                                          dockHotKeyText(dock, defaults), &host);
     // The toast names the shortcut the user has now, not the one at launch.
     if (GlobalHotKey *hotKey = dock.hotKey()) {
         QObject::connect(hotKey, &GlobalHotKey::shortcutChanged, worldDesktop,
@@ -112,8 +112,9 @@ FirstRun *makeFirstRun(CompositionHost &host, ThemeController &themes, BrivelDoc
             if (*told || !weakDock || !weakDock->isEnabled())
                 return;
             *told = true;
-            showFirstRunNotice(notices, icons + QStringLiteral(" can sit behind the Brivel Dock. "
-                                                               "Settings › Desktop has options."));
+            showFirstRunNotice(notices, icons
+                                            + QStringLiteral(" can sit behind the Brivel Dock. "
+                                                             "Settings › Desktop has options."));
         });
     }
     return firstRun;

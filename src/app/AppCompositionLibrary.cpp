@@ -53,7 +53,8 @@ LibraryUI *makeLibrary(CompositionHost &host, ThemeController &themes, AccountCo
     auto *replacePanel = new LibraryReplacePanel(&host);
     auto *replacer = new LibraryReplacer(*replaceSettings, *replacePanel, &host);
 
-    auto *library = new LibraryUI(*keeper, &themes, *replacer, windows.window ? windows.window() : nullptr,
+    auto *library = new LibraryUI(*keeper, &themes, *replacer,
+                                  windows.window ? windows.window() : nullptr,
                                   windows.versions ? windows.versions() : nullptr, &host);
     library->setFeatured(featured);
 

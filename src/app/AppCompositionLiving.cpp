@@ -44,7 +44,8 @@ namespace brivel::AppComposition {
 
 namespace {
 
-QCoro::Task<QByteArray> downloadWith(std::shared_ptr<AccountClient> client, QUrl url, CancelToken cancel)
+QCoro::Task<QByteArray> downloadWith(std::shared_ptr<AccountClient> client, QUrl url,
+                                     CancelToken cancel)
 {
     co_return co_await client->download(std::move(url), std::move(cancel));
 }
@@ -60,9 +61,8 @@ void showStarters(const QPointer<FeaturedWorlds> &featured, const QList<StarterW
     if (!featured)
         return;
     featured->setEntries(FeaturedWorlds::makeEntries(starters));
-    TaskHandle<void>::start([featured, starters](CancelToken) {
-        return loadStarterThumbnails(featured, starters);
-    });
+    TaskHandle<void>::start(
+        [featured, starters](CancelToken) { return loadStarterThumbnails(featured, starters); });
 }
 
 // Draws world thumbnails with a renderer made at the first render and let go as soon as renders
@@ -108,7 +108,8 @@ private:
 };
 
 // The Animated/Still switch of a saved world, given the recipe identifier the engine knows it by.
-ThemeController::WorldAnimation worldAnimation(LivingWorldsController *living, WorldLibrary *library)
+ThemeController::WorldAnimation worldAnimation(LivingWorldsController *living,
+                                               WorldLibrary *library)
 {
     return [living = QPointer(living), library = QPointer(library)](
                const QString &recipeID) -> std::optional<CustomizeViewInputs::Binding> {
@@ -130,7 +131,8 @@ ThemeController::WorldAnimation worldAnimation(LivingWorldsController *living, W
         };
         binding.observe = [living](QObject *context, std::function<void()> changed) {
             if (living)
-                QObject::connect(living, &LivingWorldsController::manifestsChanged, context, std::move(changed));
+                QObject::connect(living, &LivingWorldsController::manifestsChanged, context,
+                                 std::move(changed));
         };
         return binding;
     };
@@ -141,20 +143,21 @@ ThemeController::WorldAnimation worldAnimation(LivingWorldsController *living, W
 WishSessionParts makeWishSession(CompositionHost &host, const Core &core)
 {
     const CompositionHost::Services &services = host.services();
-    auto video = std::make_shared<GeminiVideoClient>(host.network(), core.client->route(), services.sleeper);
+    auto video = std::make_shared<GeminiVideoClient>(host.network(), core.client->route(),
+                                                     services.sleeper);
     host.keep(video);
 
     WishSessionParts parts;
     parts.worlds = makeWorlds(host, *core.themes);
-    parts.living = makeLiving(host, *core.themes, *parts.worlds, *core.wallpapers, core.client, video,
-                              [account = QPointer(core.account.controller)] {
+    parts.living = makeLiving(host, *core.themes, *parts.worlds, *core.wallpapers, core.client,
+                              video, [account = QPointer(core.account.controller)] {
                                   return account && account->videoAvailable();
                               });
     parts.worlds->setLiving(parts.living);
 
     auto &interpreter = host.keep(RoutingWishInterpreter::make(core.client, core.themes->fonts(),
-                                                                AnthropicModelProfile::sonnet(),
-                                                                AnthropicModelProfile::haiku()));
+                                                               AnthropicModelProfile::sonnet(),
+                                                               AnthropicModelProfile::haiku()));
     WishSession::Collaborators collaborators;
     collaborators.interpreter = &interpreter;
     collaborators.themes = core.themes;
@@ -178,11 +181,12 @@ WorldsController *makeWorlds(CompositionHost &host, ThemeController &themes)
     auto *library = new WorldLibrary(
         WorldLibraryStore(WorldLibraryStore::defaultRoot(), notifications),
         ArtCache(ArtCache::defaultRoot(), notifications),
-        AppSymbolStore(AppSymbolStore::defaultRoot(), host.appSymbolWrites(), notifications), &host.clock(),
-        &host);
+        AppSymbolStore(AppSymbolStore::defaultRoot(), host.appSymbolWrites(), notifications),
+        &host.clock(), &host);
     themes.setWorldRecorder(library);
     new WorldLibraryNotices(*library, host.keep(std::make_shared<AlertNoticePresenter>()), library);
-    auto &thumbnails = host.keep(std::make_shared<ThumbnailRendererOnDemand>(*host.services().workspace));
+    auto &thumbnails = host.keep(
+        std::make_shared<ThumbnailRendererOnDemand>(*host.services().workspace));
     return new WorldsController(library, &themes, &thumbnails, &host);
 }
 
@@ -197,10 +201,8 @@ LivingWorldsController *makeLiving(CompositionHost &host, ThemeController &theme
     const QString worldsRoot = WorldLibraryStore::defaultRoot();
 
     LivingWorldMaker maker{std::make_shared<MotionDirector>(client, AnthropicModelProfile::haiku()),
-                           video,
-                           LivingWorldStore(worldsRoot, notifications),
-                           ArtCache(ArtCache::defaultRoot(), notifications),
-                           services.clock.get()};
+                           video, LivingWorldStore(worldsRoot, notifications),
+                           ArtCache(ArtCache::defaultRoot(), notifications), services.clock.get()};
 
     LivingWorldsController::Parts parts;
     parts.source = &host.keep(std::make_shared<ThemeLivingSource>(themes, *worlds.library()));
@@ -215,8 +217,8 @@ LivingWorldsController *makeLiving(CompositionHost &host, ThemeController &theme
     parts.power = &host.power();
     // A loop rests while other apps' windows cover its display.
     auto *windowChanges = new X11WorkspaceEvents(X11WorkspaceEvents::Watching::Frames, &host);
-    parts.coverage
-        = new DesktopCoverage(host.keep(std::make_shared<X11WindowList>()), *windowChanges, &host);
+    parts.coverage = new DesktopCoverage(host.keep(std::make_shared<X11WindowList>()),
+                                         *windowChanges, &host);
     parts.videoAvailable = std::move(videoAvailable);
     parts.featuresPerson = [](const QString &) { return false; };
 
@@ -226,14 +228,17 @@ LivingWorldsController *makeLiving(CompositionHost &host, ThemeController &theme
     return living;
 }
 
-FeaturedWorlds *wireFeaturedWorlds(CompositionHost &host, WorldsController &worlds, AccountController *account)
+FeaturedWorlds *wireFeaturedWorlds(CompositionHost &host, WorldsController &worlds,
+                                   AccountController *account)
 {
     if (!account)
         return nullptr;
     auto client = std::make_shared<AccountClient>(account->client());
     auto *featured = new FeaturedWorlds(
         appSupportFolder(), &worlds,
-        [client](QUrl url, CancelToken cancel) { return downloadWith(client, std::move(url), std::move(cancel)); },
+        [client](QUrl url, CancelToken cancel) {
+            return downloadWith(client, std::move(url), std::move(cancel));
+        },
         &host);
     worlds.setFeatured(featured);
 

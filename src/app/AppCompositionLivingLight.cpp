@@ -31,7 +31,8 @@ LivingLightCoordinator *makeLivingLight(CompositionHost &host, ThemeController &
         const LivingWorldSettings *livingSettings = weakLiving->parts().settings;
         if (!power || !livingSettings)
             return false;
-        return LivingPlayPolicy::decision(power->state(), *livingSettings) == LivingPlayDecision::Play;
+        return LivingPlayPolicy::decision(power->state(), *livingSettings)
+               == LivingPlayDecision::Play;
     };
 
     // The director reads allowsMotion only when its loop is updated: update it at every change

@@ -28,8 +28,8 @@ DesktopFolderAccess *makeDesktopFolderAccess(CompositionHost &host, PermissionEx
 {
     // A saved desktop layout means the folder was shown before the question existed: keep
     // showing it without asking.
-    const bool shownBefore =
-        QFileInfo::exists(QDir(appSupportFolder()).filePath(QStringLiteral("desktop-layout.json")));
+    const bool shownBefore = QFileInfo::exists(
+        QDir(appSupportFolder()).filePath(QStringLiteral("desktop-layout.json")));
     auto *access = new DesktopFolderAccess(host.defaults(), explainer, shownBefore, &host);
     auto &denial = host.keep(
         std::make_shared<DesktopFolderDenialAlert>(*host.services().workspace, desktopFolder));
@@ -43,7 +43,8 @@ DockGuards makeDockGuards(const DockGuardSources &sources, QObject *parent)
     guards.guide = new DockAccessibilityGuide(sources.minimized, sources.defaults,
                                               DockAccessibilityGuide::Kind::Live, parent);
     guards.guide->setExplainer(&sources.explainer);
-    guards.thumbnailSettings = new WindowThumbnailSettings(sources.defaults, sources.captureAccess, parent);
+    guards.thumbnailSettings = new WindowThumbnailSettings(sources.defaults, sources.captureAccess,
+                                                           parent);
     guards.thumbnails = new WindowThumbnails(*guards.thumbnailSettings, sources.capturer, parent);
     guards.thumbnailSettings->setExplainer(&sources.explainer);
     guards.sizes = new DockSizeSettings(sources.defaults, sources.systemDock, parent);

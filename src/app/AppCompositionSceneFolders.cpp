@@ -28,7 +28,8 @@ namespace {
 
 const DesktopStyle &engineStyle(const ThemeController *themes)
 {
-    return themes && themes->appearance() ? themes->appearance()->style() : DesktopStyle::standard();
+    return themes && themes->appearance() ? themes->appearance()->style()
+                                          : DesktopStyle::standard();
 }
 
 } // namespace
@@ -47,7 +48,7 @@ QStringList desktopFolderNames(const DesktopItemStore *store)
 }
 
 FileManagerFolderIcons::Source folderIconsSource(const ThemeController *themes,
-                                            const DesktopItemStore *store)
+                                                 const DesktopItemStore *store)
 {
     FileManagerFolderIcons::Source source;
     if (store)
@@ -73,7 +74,8 @@ void setFolderIconsActive(ThemeController *themes, bool visible)
 }
 
 FileManagerFolderIcons *makeFileManagerFolderIcons(CompositionHost &host, ThemeController &themes,
-                                         DesktopItemStore &store, FolderIconSetter *setter)
+                                                   DesktopItemStore &store,
+                                                   FolderIconSetter *setter)
 {
     const QString support = appSupportFolder();
     // The ledger may be the only record of the folders' earlier icons: a damaged one is set

@@ -65,7 +65,8 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::launch()
 {
-    qCInfo(lcAppLifecycle).noquote() << "Brivel launched, version" << appVersionText(m_parts.bundle);
+    qCInfo(lcAppLifecycle).noquote()
+        << "Brivel launched, version" << appVersionText(m_parts.bundle);
     if (isHostedRun()) {
         finishLaunched();
         return;
@@ -88,7 +89,8 @@ void AppDelegate::nextTurn(void (AppDelegate::*step)())
     connect(waiting, &QTimer::timeout, this, [this, waiting, step, since, copied] {
         const QWidgetList windows = QApplication::topLevelWidgets();
         const bool drawing = std::any_of(windows.begin(), windows.end(), [](const QWidget *window) {
-            return window->isVisible() && window->windowHandle() && !window->windowHandle()->isExposed();
+            return window->isVisible() && window->windowHandle()
+                   && !window->windowHandle()->isExposed();
         });
         if (!drawing && !*copied)
             copied->emplace();
@@ -117,8 +119,9 @@ void AppDelegate::prepareDesktop()
     // Run from another place than last time: the app's tile in the system Dock follows it.
     if (env.launch && env.launch->runAtLaunch()) {
         ProgramRelauncher relauncher = ProgramRelauncher::dock();
-        SystemDockPin::repointSystemDockTile(m_parts.system->domains, QUrl::fromLocalFile(m_parts.system->appPath),
-                                           m_parts.bundleIdentifier, relauncher);
+        SystemDockPin::repointSystemDockTile(m_parts.system->domains,
+                                             QUrl::fromLocalFile(m_parts.system->appPath),
+                                             m_parts.bundleIdentifier, relauncher);
     }
     // The desktop, its clock and the Dock draw their first frames in the current world's style,
     // not the starting look, while its painting is still being read.
@@ -138,7 +141,8 @@ void AppDelegate::prepareDesktop()
 void AppDelegate::launchDesktop()
 {
     const AppEnvironment &env = m_parts.environment;
-    const bool welcomed = m_parts.defaults->boolValue(QString::fromLatin1(LaunchSetup::welcomedKey));
+    const bool welcomed = m_parts.defaults->boolValue(
+        QString::fromLatin1(LaunchSetup::welcomedKey));
     if (env.layerController)
         env.layerController->start(welcomed);
     nextTurn(&AppDelegate::launchDock);
@@ -195,8 +199,9 @@ void AppDelegate::welcomeFinished()
     LaunchSetup *launch = m_parts.environment.launch;
     if (launch && launch->isInApplicationsFolder()) {
         ProgramRelauncher relauncher = ProgramRelauncher::dock();
-        SystemDockPin::pinInSystemDock(m_parts.system->domains, QUrl::fromLocalFile(m_parts.system->appPath),
-                                     m_parts.bundleIdentifier, relauncher);
+        SystemDockPin::pinInSystemDock(m_parts.system->domains,
+                                       QUrl::fromLocalFile(m_parts.system->appPath),
+                                       m_parts.bundleIdentifier, relauncher);
     }
     reopen();
 }
@@ -283,8 +288,9 @@ QList<GlobalHotKey *> AppDelegate::hotKeys() const
 {
     const AppEnvironment &env = m_parts.environment;
     QList<GlobalHotKey *> keys;
-    for (GlobalHotKey *key : {env.wishBarHotKey, env.brivelDock ? env.brivelDock->hotKey() : nullptr,
-                              env.animationHotKey, env.previewsHotKey}) {
+    for (GlobalHotKey *key :
+         {env.wishBarHotKey, env.brivelDock ? env.brivelDock->hotKey() : nullptr,
+          env.animationHotKey, env.previewsHotKey}) {
         if (key)
             keys.append(key);
     }
@@ -297,9 +303,10 @@ SystemRestorer &AppDelegate::restorer()
         const AppEnvironment &env = m_parts.environment;
         const EnvironmentSystem &system = *m_parts.system;
         m_restorer = AppComposition::makeRestorer(
-            {system.takeover, *m_parts.defaults, *env.loginItem, system.domains, system.restoreAgent,
-             system.prompter, system.appPath, m_parts.bundleIdentifier, system.trash, m_parts.quit,
-             env.brivelDock, env.layerController, env.themeController, env.launch},
+            {system.takeover, *m_parts.defaults, *env.loginItem, system.domains,
+             system.restoreAgent, system.prompter, system.appPath, m_parts.bundleIdentifier,
+             system.trash, m_parts.quit, env.brivelDock, env.layerController, env.themeController,
+             env.launch},
             this);
     }
     return *m_restorer;

@@ -35,7 +35,7 @@ public:
     {
         AppEnvironment environment;
         const EnvironmentSystem *system = nullptr; // must outlive the delegate
-        Preferences *defaults = nullptr;          // the standard user defaults
+        Preferences *defaults = nullptr;           // the standard user defaults
         AppNotifications *notifications = nullptr; // the welcome window's sign-in requests
         QStringList arguments;                     // the process's, for the launch wish and login
         QString bundleIdentifier;

@@ -48,9 +48,9 @@ struct EnvironmentSystem
     SystemTakeover &takeover;
     PreferenceDomains &domains; // the system's preference domains (symbolic hot keys, Dock tile)
     RestoreHelperService &restoreAgent;
-    Trashing &trash;            // where "Uninstall Brivel…" puts the app
+    Trashing &trash; // where "Uninstall Brivel…" puts the app
     ConfirmationPrompting &prompter;
-    QString appPath;            // the app's desktop entry or executable, as the launch sees it
+    QString appPath; // the app's desktop entry or executable, as the launch sees it
 };
 
 /// Every long-lived object of the running app, built once by makeEnvironment and owned by the

@@ -39,8 +39,8 @@ public:
     /// (`systemServices`); tests pass fakes in a temporary home.
     struct Services
     {
-        BundleInfo bundle;                  // where the account configuration is read
-        Preferences *defaults = nullptr;   // the standard user defaults; must outlive the host
+        BundleInfo bundle;               // where the account configuration is read
+        Preferences *defaults = nullptr; // the standard user defaults; must outlive the host
         AppNotifications *notifications = nullptr; // "BrivelArtSaved", "BrivelSignInRequested"
         std::shared_ptr<SecretBackend> secrets;    // the keyring of every secret item
         std::shared_ptr<Clock> clock;

@@ -46,7 +46,8 @@ DesktopMenu::DesktopMenu(Sources sources, QObject *parent)
             &DesktopMenu::entriesChanged);
     BrivelDockControlling *dock = m_sources.dock;
     connect(dock, &BrivelDockControlling::isEnabledChanged, this, &DesktopMenu::entriesChanged);
-    connect(dock, &BrivelDockControlling::visibilityModeChanged, this, &DesktopMenu::entriesChanged);
+    connect(dock, &BrivelDockControlling::visibilityModeChanged, this,
+            &DesktopMenu::entriesChanged);
     if (DockSizeSettings *sizes = dock->sizeSettings())
         connect(sizes, &DockSizeSettings::widthChanged, this, &DesktopMenu::entriesChanged);
     if (GlobalHotKey *hotKey = dock->hotKey())
@@ -78,13 +79,13 @@ void DesktopMenu::addTo(QMenu &menu)
     BrivelDockControlling *dock = m_sources.dock;
 
     const bool visible = controller->isLayerVisible();
-    menu.addAction(new ClosureMenuItem(visible ? QStringLiteral("Hide Brivel Desktop")
-                                               : QStringLiteral("Show Brivel Desktop"),
-                                       {}, [controller, visible] { controller->userSetLayerVisible(!visible); },
-                                       &menu));
+    menu.addAction(new ClosureMenuItem(
+        visible ? QStringLiteral("Hide Brivel Desktop") : QStringLiteral("Show Brivel Desktop"), {},
+        [controller, visible] { controller->userSetLayerVisible(!visible); }, &menu));
 
     auto *useDock = new ClosureMenuItem(
-        dockToggleTitle(m_sources.dockShortcut ? m_sources.dockShortcut() : HotKeyShortcut{}), {}, {}, &menu);
+        dockToggleTitle(m_sources.dockShortcut ? m_sources.dockShortcut() : HotKeyShortcut{}), {},
+        {}, &menu);
     useDock->setCheckable(true);
     useDock->setChecked(dock->isEnabled());
     connect(useDock, &QAction::toggled, this, [dock](bool on) { dock->setEnabledByUser(on); });
@@ -97,17 +98,20 @@ void DesktopMenu::addTo(QMenu &menu)
         dock->visibilityMode(), [dock](DockVisibilityMode mode) { dock->setVisibilityMode(mode); });
 
     DockSizeSettings *sizes = dock->sizeSettings();
-    addDesktopMenuPicker<DockWidth>(
-        menu, QStringLiteral("Dock Width"),
-        {{QStringLiteral("Full Width"), DockWidth::FullWidth}, {QStringLiteral("Fit to Icons"), DockWidth::FitToIcons}},
-        sizes ? sizes->width() : DockWidth::FullWidth, [sizes](DockWidth width) {
-            if (sizes)
-                sizes->setWidth(width);
-        });
+    addDesktopMenuPicker<DockWidth>(menu, QStringLiteral("Dock Width"),
+                                    {{QStringLiteral("Full Width"), DockWidth::FullWidth},
+                                     {QStringLiteral("Fit to Icons"), DockWidth::FitToIcons}},
+                                    sizes ? sizes->width() : DockWidth::FullWidth,
+                                    [sizes](DockWidth width) {
+                                        if (sizes)
+                                            sizes->setWidth(width);
+                                    });
 
-    menu.addAction(new ClosureMenuItem(QStringLiteral("Add Widget\u2026"), {},
-                                       [show = m_sources.showWidgetGallery] { runIfSet(show); }, &menu));
-    menu.addAction(new ClosureMenuItem(QStringLiteral("Clean Up"), {}, [this] { cleanUp(); }, &menu));
+    menu.addAction(new ClosureMenuItem(
+        QStringLiteral("Add Widget\u2026"), {},
+        [show = m_sources.showWidgetGallery] { runIfSet(show); }, &menu));
+    menu.addAction(new ClosureMenuItem(
+        QStringLiteral("Clean Up"), {}, [this] { cleanUp(); }, &menu));
 
     QMenu *worlds = menu.addMenu(QStringLiteral("My Worlds"));
     if (const auto fillWorlds = m_sources.fillWorlds) {
@@ -119,20 +123,24 @@ void DesktopMenu::addTo(QMenu &menu)
     menu.addSeparator();
 
     // The settings window and the restorer's questions come to the front by themselves.
-    menu.addAction(new ClosureMenuItem(QStringLiteral("Settings\u2026"), {},
-                                       [open = m_sources.openSettings] { runIfSet(open); }, &menu));
+    menu.addAction(new ClosureMenuItem(
+        QStringLiteral("Settings\u2026"), {}, [open = m_sources.openSettings] { runIfSet(open); },
+        &menu));
     if (SystemRestorer *restorer = m_sources.restorer) {
-        menu.addAction(new ClosureMenuItem(QStringLiteral("Restore This Computer\u2026"), {},
-                                           [restorer] { restorer->confirmAndRestore(); }, &menu));
-        menu.addAction(new ClosureMenuItem(QStringLiteral("Uninstall Brivel\u2026"), {},
-                                           [restorer] {
-                                               // Runs on by itself; the restorer reports its outcome.
-                                               restorer->uninstall();
-                                           },
-                                           &menu));
+        menu.addAction(new ClosureMenuItem(
+            QStringLiteral("Restore This Computer\u2026"), {},
+            [restorer] { restorer->confirmAndRestore(); }, &menu));
+        menu.addAction(new ClosureMenuItem(
+            QStringLiteral("Uninstall Brivel\u2026"), {},
+            [restorer] {
+                // Runs on by itself; the restorer reports its outcome.
+                restorer->uninstall();
+            },
+            &menu));
     }
-    menu.addAction(new ClosureMenuItem(QStringLiteral("Quit Brivel"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-                                       [quit = m_sources.quit] { runIfSet(quit); }, &menu));
+    menu.addAction(new ClosureMenuItem(
+        QStringLiteral("Quit Brivel"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+        [quit = m_sources.quit] { runIfSet(quit); }, &menu));
 }
 
 void DesktopMenu::cleanUp()

@@ -53,7 +53,8 @@ namespace {
 class PowerFollowingDockWindows final : public DockWindowControlling
 {
 public:
-    PowerFollowingDockWindows(std::unique_ptr<DockWindowController> windows, LivingPowerMonitor &power)
+    PowerFollowingDockWindows(std::unique_ptr<DockWindowController> windows,
+                              LivingPowerMonitor &power)
         : m_windows(std::move(windows))
         , m_power(&power)
     {
@@ -63,7 +64,10 @@ public:
 
     DockVisibilityMode mode() const override { return m_windows->mode(); }
     void setMode(DockVisibilityMode mode) override { m_windows->setMode(mode); }
-    void setMode(DockVisibilityMode mode, bool animated) override { m_windows->setMode(mode, animated); }
+    void setMode(DockVisibilityMode mode, bool animated) override
+    {
+        m_windows->setMode(mode, animated);
+    }
     void on() override
     {
         m_windows->on();
@@ -102,14 +106,18 @@ struct DockComposition::Parts
             ownExplainer = std::make_unique<AlertPermissionExplainer>(lcSafety());
             explainer = ownExplainer.get();
         }
-        guards = AppComposition::makeDockGuards({shared.defaults, *minimized, captureAccess, thumbnailCapturer,
+        guards = AppComposition::makeDockGuards({shared.defaults, *minimized, captureAccess,
+                                                 thumbnailCapturer,
                                                  shared.takeover.dockPreferences(), *explainer},
                                                 &guardsOwner);
         if (!shared.reservation)
             ownReservation = std::make_unique<DockReservation>();
     }
 
-    DockReservation &reservation() const { return shared.reservation ? *shared.reservation : *ownReservation; }
+    DockReservation &reservation() const
+    {
+        return shared.reservation ? *shared.reservation : *ownReservation;
+    }
 
     Shared shared;
     SystemWorkspace workspace;
@@ -135,8 +143,8 @@ struct DockComposition::Parts
     X11RunningApplications applications;
     RunningAppsMonitor running{&applications, std::make_shared<TimerSleeper>()};
     // The file manager's stand-in on the user's own Trash, its warning kept in the host domains.
-    std::shared_ptr<FreedesktopTrash> fileManager
-        = std::make_shared<FreedesktopTrash>(QString(), &shared.domains);
+    std::shared_ptr<FreedesktopTrash> fileManager = std::make_shared<FreedesktopTrash>(
+        QString(), &shared.domains);
     std::unique_ptr<TrashMonitor> trashMonitor;
     std::unique_ptr<TrashEmptier> trashEmptier;
     TrashObjects trashObjects{{AppSymbolStore::defaultRoot(), nullptr, nullptr, nullptr}};
@@ -149,9 +157,9 @@ DockComposition::DockComposition(const Shared &shared)
     Parts *parts = d.get();
     parts->trashMonitor = AppComposition::makeTrashMonitor(
         {parts->fileManager, &parts->screens, &parts->mounts, &parts->applications});
-    parts->trashEmptier = AppComposition::makeTrashEmptier(std::make_shared<SystemFileManagerTrash>(parts->fileManager),
-                                                           shared.defaults,
-                                                           AppComposition::recheckTrash(*parts->trashMonitor));
+    parts->trashEmptier = AppComposition::makeTrashEmptier(
+        std::make_shared<SystemFileManagerTrash>(parts->fileManager), shared.defaults,
+        AppComposition::recheckTrash(*parts->trashMonitor));
 
     BrivelDockController::Dependencies deps;
     deps.systemDock = &AppComposition::makeSystemDock(shared.takeover);
@@ -164,7 +172,8 @@ DockComposition::DockComposition(const Shared &shared)
     deps.thumbnailSettings = parts->guards.thumbnailSettings;
     deps.sizes = parts->guards.sizes;
     deps.running = {[parts] { parts->running.start(); }, [parts] { parts->running.stop(); }};
-    deps.trash = {[parts] { parts->trashMonitor->start(); }, [parts] { parts->trashMonitor->stop(); }};
+    deps.trash = {[parts] { parts->trashMonitor->start(); },
+                  [parts] { parts->trashMonitor->stop(); }};
     deps.makeModel = [parts](DockPinList pins, DockOrientation orientation,
                              std::optional<double> systemTileSize) {
         DockModel::Dependencies model;
@@ -185,7 +194,8 @@ DockComposition::DockComposition(const Shared &shared)
         made->setLightSettings(&parts->lightSettings);
         made->setTrashEmptier(parts->trashEmptier.get());
         // A full Trash painted meanwhile re-renders the tile.
-        QObject::connect(&parts->trashObjects, &TrashObjects::fullChanged, made.get(), &DockModel::changed);
+        QObject::connect(&parts->trashObjects, &TrashObjects::fullChanged, made.get(),
+                         &DockModel::changed);
         // The guide's answer may show or hide the minimized windows.
         parts->guards.guide->setOnChange([weakModel = QPointer(made.get())] {
             if (weakModel)
@@ -216,7 +226,8 @@ DockComposition::DockComposition(const Shared &shared)
              &parts->fanInput});
         if (!parts->shared.power)
             return windows;
-        return std::make_unique<PowerFollowingDockWindows>(std::move(windows), *parts->shared.power);
+        return std::make_unique<PowerFollowingDockWindows>(std::move(windows),
+                                                           *parts->shared.power);
     };
     d->controller = std::make_unique<BrivelDockController>(std::move(deps));
 

@@ -68,7 +68,8 @@ MainWindowController::MainWindowController(Parts parts, QObject *parent)
     // After the user has moved or resized the window, and before its frame is written.
     connect(m_frameAutosave.get(), &WindowFrameAutosave::rested, this,
             &MainWindowController::clampIntoArea);
-    connect(parts.notifications, &AppNotifications::signInRequested, this, &MainWindowController::show);
+    connect(parts.notifications, &AppNotifications::signInRequested, this,
+            &MainWindowController::show);
     connect(&m_screens, &ScreenSource::screensChanged, this, &MainWindowController::clampIntoArea);
     connect(&m_reservation, &DockReservation::insetsByDisplayChanged, this,
             &MainWindowController::clampIntoArea);
@@ -132,7 +133,7 @@ void MainWindowController::followSettlingContent()
     // given then is the window system's own (a window manager under a compositor answers with a
     // size of its making), and the window is fitted again.
     const bool userResized = !m_settledSizes.contains(m_window->size())
-        && m_settling.elapsed() > kNoUserResizeYet.count();
+                             && m_settling.elapsed() > kNoUserResizeYet.count();
     if (userResized || !m_window->isVisible() || m_settling.elapsed() > kSettlingTime.count()) {
         m_settleTimer->stop();
         return;
@@ -140,7 +141,8 @@ void MainWindowController::followSettlingContent()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // A busy window manager may answer an earlier request after the latest, and leave the
     // window at that size: it is asked again.
-    if (m_scrolling->content()->sizeHint() != m_settledHint || m_window->size() != m_settledSizes.last())
+    if (m_scrolling->content()->sizeHint() != m_settledHint
+        || m_window->size() != m_settledSizes.last())
         fitWhileSettling();
 }
 

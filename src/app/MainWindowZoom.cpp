@@ -10,7 +10,9 @@
 
 namespace brivel {
 
-MainWindowZoom::MainWindowZoom(QWidget *window) : QObject(window), m_window(window)
+MainWindowZoom::MainWindowZoom(QWidget *window)
+    : QObject(window)
+    , m_window(window)
 {
     window->installEventFilter(this);
 }

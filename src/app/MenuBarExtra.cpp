@@ -68,10 +68,11 @@ bool MenuBarExtra::show()
         m_tray->setContextMenu(m_menu.get());
         // A click on a tray icon opens its app's window, as tray icons do on Linux; the menu is
         // the right click's.
-        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger && m_sources.showMainWindow)
-                m_sources.showMainWindow();
-        });
+        connect(m_tray, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger && m_sources.showMainWindow)
+                        m_sources.showMainWindow();
+                });
     }
     m_tray->show();
     return true;
@@ -99,7 +100,8 @@ void MenuBarExtra::rebuild()
 void MenuBarExtra::addAppEntries()
 {
     QMenu &menu = *m_menu;
-    const QString wishShortcut = GlobalHotKey::shortcutText(m_sources.wishBarHotKey, HotKeyAction::wishBar());
+    const QString wishShortcut = GlobalHotKey::shortcutText(m_sources.wishBarHotKey,
+                                                            HotKeyAction::wishBar());
     addTrayEntry(menu, wishTitle(wishShortcut), m_sources.showWishBar);
     addTrayEntry(menu, QStringLiteral("Open Brivel"), m_sources.showMainWindow);
     addTrayEntry(menu, QStringLiteral("Library\u2026"), m_sources.showLibrary);
@@ -113,19 +115,21 @@ void MenuBarExtra::addLivingEntries()
     LivingWorldsController *living = m_sources.living ? m_sources.living() : nullptr;
     if (!living)
         return;
-    const QString shortcut = GlobalHotKey::shortcutText(m_sources.animationHotKey, HotKeyAction::animation());
+    const QString shortcut = GlobalHotKey::shortcutText(m_sources.animationHotKey,
+                                                        HotKeyAction::animation());
     m_livingItems = new LivingMenuItems(*living, shortcut, this);
     m_livingItems->addTo(*m_menu);
 }
 
 void MenuBarExtra::addHidePreviewsToggle()
 {
-    QPointer<SceneFolderSettings> settings
-        = m_sources.sceneFolderSettings ? m_sources.sceneFolderSettings() : nullptr;
+    QPointer<SceneFolderSettings> settings = m_sources.sceneFolderSettings
+                                                 ? m_sources.sceneFolderSettings()
+                                                 : nullptr;
     if (!settings)
         return;
-    const QString shortcut
-        = GlobalHotKey::shortcutText(m_sources.previewsHotKey, HotKeyAction::hideFilePreviews());
+    const QString shortcut = GlobalHotKey::shortcutText(m_sources.previewsHotKey,
+                                                        HotKeyAction::hideFilePreviews());
     auto *toggle = new ClosureMenuItem(hidePreviewsTitle(shortcut), {}, {}, m_menu.get());
     toggle->setCheckable(true);
     toggle->setChecked(settings->hidesFilePreviews());
@@ -139,8 +143,10 @@ void MenuBarExtra::addHidePreviewsToggle()
 void MenuBarExtra::addOwnEndEntries()
 {
     QMenu &menu = *m_menu;
-    addTrayEntry(menu, QStringLiteral("Restore This Computer\u2026"), [this] { Q_EMIT restoreRequested(); });
-    addTrayEntry(menu, QStringLiteral("Uninstall Brivel\u2026"), [this] { Q_EMIT uninstallRequested(); });
+    addTrayEntry(menu, QStringLiteral("Restore This Computer\u2026"),
+                 [this] { Q_EMIT restoreRequested(); });
+    addTrayEntry(menu, QStringLiteral("Uninstall Brivel\u2026"),
+                 [this] { Q_EMIT uninstallRequested(); });
     addTrayEntry(menu, QStringLiteral("Quit Brivel"), [this] { Q_EMIT quitRequested(); });
 }
 

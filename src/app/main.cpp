@@ -62,8 +62,9 @@ void explainWaylandOnce(Preferences &defaults)
     if (defaults.boolValue(key))
         return;
     defaults.set(key, true);
-    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Brivel in a Wayland Session"),
-                                QString(), QMessageBox::Ok);
+    auto *box = new QMessageBox(QMessageBox::Information,
+                                QStringLiteral("Brivel in a Wayland Session"), QString(),
+                                QMessageBox::Ok);
     setPlainTexts(*box, X11Session::waylandHeadline(), X11Session::waylandLimitsMessage());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
@@ -76,7 +77,8 @@ int runRestoreOnly(int argc, char **argv, const QStringList &arguments)
     QCoreApplication app(argc, argv);
     FilePreferenceDomains domains;
     Preferences defaults;
-    CrashRestoreHelper::runIfRequested(arguments, domains, defaults, QCoreApplication::applicationFilePath());
+    CrashRestoreHelper::runIfRequested(arguments, domains, defaults,
+                                       QCoreApplication::applicationFilePath());
     return 0;
 }
 
@@ -119,14 +121,17 @@ int main(int argc, char **argv)
     // Installed first, so a termination at any moment of the start still ends in the orderly
     // shutdown that gives the system's settings back.
     UnixSignalWatcher unixSignals;
-    QObject::connect(&unixSignals, &UnixSignalWatcher::terminationRequested, &app, &QApplication::quit);
+    QObject::connect(&unixSignals, &UnixSignalWatcher::terminationRequested, &app,
+                     &QApplication::quit);
 
     SingleInstanceLock instance;
     if (!instance.tryLock()) {
         // This start's links, or a reopen when it has none, go to the running app. They are never
         // logged: a sign-in link carries a token.
-        if (!InstanceChannel::send(InstanceChannel::pathBeside(instance), InstanceChannel::messagesFor(arguments))) {
-            qCWarning(lcAppLifecycle) << "Brivel is already running but did not answer; this start ends here";
+        if (!InstanceChannel::send(InstanceChannel::pathBeside(instance),
+                                   InstanceChannel::messagesFor(arguments))) {
+            qCWarning(lcAppLifecycle)
+                << "Brivel is already running but did not answer; this start ends here";
             return 1;
         }
         qCInfo(lcAppLifecycle) << "Brivel is already running; this start ends here";
@@ -154,11 +159,18 @@ int main(int argc, char **argv)
     AlertConfirmationPrompter prompter(lcSafety());
     UserTrash trash;
     AppNotifications notifications;
-    const EnvironmentSystem system{takeover, domains, restoreAgent, trash, prompter, appBundlePath()};
+    const EnvironmentSystem system{takeover, domains,  restoreAgent,
+                                   trash,    prompter, appBundlePath()};
 
     CompositionHost composition(CompositionHost::systemServices(defaults, notifications));
-    AppDelegate delegate({makeEnvironment(composition, system), &system, &defaults, &notifications,
-                          arguments, appBundleIdentifier(), composition.services().bundle, {},
+    AppDelegate delegate({makeEnvironment(composition, system),
+                          &system,
+                          &defaults,
+                          &notifications,
+                          arguments,
+                          appBundleIdentifier(),
+                          composition.services().bundle,
+                          {},
                           [] { QApplication::quit(); }});
 
     // The tray: the app's own rows, then the desktop menu with "Restore This Computer…" and "Uninstall
@@ -199,8 +211,10 @@ int main(int argc, char **argv)
     menuBar.show();
     // From inside the event loop: a question the launch asks is then a nested loop that a
     // termination request ends along with the main one.
-    QObject::connect(&laterStarts, &InstanceChannel::urlReceived, &delegate, &AppDelegate::handleOpenedURL);
-    QObject::connect(&laterStarts, &InstanceChannel::reopenRequested, &delegate, &AppDelegate::reopen);
+    QObject::connect(&laterStarts, &InstanceChannel::urlReceived, &delegate,
+                     &AppDelegate::handleOpenedURL);
+    QObject::connect(&laterStarts, &InstanceChannel::reopenRequested, &delegate,
+                     &AppDelegate::reopen);
     // Showing a world decodes and scales several screen-sized pictures; once nothing has been
     // shown for a few seconds the screen has settled, and what those steps freed goes back.
     QTimer settledMemory;
@@ -223,13 +237,14 @@ int main(int argc, char **argv)
         if (display.kind == X11Session::Kind::Xwayland)
             explainWaylandOnce(defaults);
     });
-    QObject::connect(&delegate, &AppDelegate::launched, &app, [&delegate, &arguments, &settledMemory] {
-        for (const QString &message : InstanceChannel::messagesFor(arguments)) {
-            if (!message.isEmpty())
-                delegate.handleOpenedURL(QUrl(message));
-        }
-        settledMemory.start();
-    });
+    QObject::connect(&delegate, &AppDelegate::launched, &app,
+                     [&delegate, &arguments, &settledMemory] {
+                         for (const QString &message : InstanceChannel::messagesFor(arguments)) {
+                             if (!message.isEmpty())
+                                 delegate.handleOpenedURL(QUrl(message));
+                         }
+                         settledMemory.start();
+                     });
     QTimer::singleShot(0, &app, [&delegate] { delegate.launch(); });
 
     const int result = QApplication::exec();

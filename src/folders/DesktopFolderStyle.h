@@ -9,7 +9,10 @@ namespace brivel {
 
 /// How desktop folders look: framed scene paintings of the current world, or plain folders.
 /// Raw values "scene" and "classic"; declaration order is the listing order.
-enum class DesktopFolderStyle { Scene, Classic };
+enum class DesktopFolderStyle {
+    Scene,
+    Classic
+};
 
 template<>
 struct EnumRawValues<DesktopFolderStyle>

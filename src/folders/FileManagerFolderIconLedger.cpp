@@ -58,7 +58,8 @@ FileManagerFolderIconLedger::FileManagerFolderIconLedger(QString filePath)
     // A ledger that cannot be decoded may still be the only record of folders' original icons:
     // the store moves it aside rather than letting the next save overwrite it.
     const JsonFileStore::Load<QMap<QString, Entry>> loaded =
-        JsonFileStore(m_filePath).load(&FileManagerFolderIconLedger::decode, QMap<QString, Entry>{});
+        JsonFileStore(m_filePath)
+            .load(&FileManagerFolderIconLedger::decode, QMap<QString, Entry>{});
     m_entries = loaded.value;
     // Unread and still in place (unreadable, or a damaged file that could not be moved): the
     // next save would overwrite it.
@@ -75,7 +76,8 @@ QString FileManagerFolderIconLedger::defaultPath()
     return appSupportFolder() + QStringLiteral("/finder-icons.json");
 }
 
-std::optional<FileManagerFolderIconLedger::Entry> FileManagerFolderIconLedger::entry(const QString &folder) const
+std::optional<FileManagerFolderIconLedger::Entry>
+FileManagerFolderIconLedger::entry(const QString &folder) const
 {
     std::lock_guard lock(m_lock);
     const auto it = m_entries.constFind(folder);

@@ -28,9 +28,9 @@ public:
     struct Entry
     {
         std::optional<QByteArray> fileManagerInfo;         // the folder's own "…FinderInfo" xattr
-        std::optional<QByteArray> resourceFork;       // of the folder's "Icon\r" file
+        std::optional<QByteArray> resourceFork;            // of the folder's "Icon\r" file
         std::optional<QByteArray> iconFileFileManagerInfo; // "…FinderInfo" of the "Icon\r" file
-        std::optional<QByteArray> customIcon;         // the file manager's custom-icon value
+        std::optional<QByteArray> customIcon;              // the file manager's custom-icon value
 
         friend bool operator==(const Entry &, const Entry &) = default;
         QJsonObject toJson() const;

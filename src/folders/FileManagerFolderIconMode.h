@@ -10,7 +10,11 @@ namespace brivel {
 /// Which folders get the world's paintings as their file-manager icons: none, every folder on
 /// the Desktop, or only the folders the user picked. Raw values "off", "desktopFolders",
 /// "chosenFolders"; declaration order is the listing order.
-enum class FileManagerFolderIconMode { Off, DesktopFolders, ChosenFolders };
+enum class FileManagerFolderIconMode {
+    Off,
+    DesktopFolders,
+    ChosenFolders
+};
 
 template<>
 struct EnumRawValues<FileManagerFolderIconMode>

@@ -13,7 +13,8 @@ namespace {
 
 const QString kFileManagerIconsModeKey = QStringLiteral("finder.sceneFolderIcons");
 const QString kFileManagerIconsChosenKey = QStringLiteral("finder.sceneFolderIcons.chosen");
-const QString kFileManagerIconsTurnedOffKey = QStringLiteral("finder.sceneFolderIcons.turnedOff014");
+const QString kFileManagerIconsTurnedOffKey = QStringLiteral(
+    "finder.sceneFolderIcons.turnedOff014");
 
 } // namespace
 

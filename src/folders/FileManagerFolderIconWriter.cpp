@@ -27,20 +27,20 @@ const QString kStampAttribute = QStringLiteral("user.com.quillforge.brivel.stamp
 
 // Folders that are bundles to the user: their icon is the app's or library's own.
 const QStringList kPackageExtensions{
-    QStringLiteral("app"),    QStringLiteral("bundle"),        QStringLiteral("framework"),
-    QStringLiteral("plugin"), QStringLiteral("kext"),          QStringLiteral("photoslibrary"),
+    QStringLiteral("app"),          QStringLiteral("bundle"),   QStringLiteral("framework"),
+    QStringLiteral("plugin"),       QStringLiteral("kext"),     QStringLiteral("photoslibrary"),
     QStringLiteral("musiclibrary"), QStringLiteral("xcodeproj")};
 
 // The system's own folders (and those a disk from another system carries at its top), whose
 // icons are never ours to change.
 const QStringList kProtectedFolders{
-    QStringLiteral("/System"), QStringLiteral("/Library"), QStringLiteral("/Applications"),
-    QStringLiteral("/usr"),    QStringLiteral("/bin"),     QStringLiteral("/sbin"),
-    QStringLiteral("/private"), QStringLiteral("/opt"),    QStringLiteral("/cores"),
-    QStringLiteral("/etc"),    QStringLiteral("/boot"),    QStringLiteral("/dev"),
-    QStringLiteral("/proc"),   QStringLiteral("/sys"),     QStringLiteral("/run"),
-    QStringLiteral("/var"),    QStringLiteral("/lib"),     QStringLiteral("/lib64"),
-    QStringLiteral("/srv"),    QStringLiteral("/snap")};
+    QStringLiteral("/System"),  QStringLiteral("/Library"), QStringLiteral("/Applications"),
+    QStringLiteral("/usr"),     QStringLiteral("/bin"),     QStringLiteral("/sbin"),
+    QStringLiteral("/private"), QStringLiteral("/opt"),     QStringLiteral("/cores"),
+    QStringLiteral("/etc"),     QStringLiteral("/boot"),    QStringLiteral("/dev"),
+    QStringLiteral("/proc"),    QStringLiteral("/sys"),     QStringLiteral("/run"),
+    QStringLiteral("/var"),     QStringLiteral("/lib"),     QStringLiteral("/lib64"),
+    QStringLiteral("/srv"),     QStringLiteral("/snap")};
 
 QString iconFileIn(const QString &folder)
 {
@@ -61,7 +61,8 @@ bool isUnderOrAt(const QString &path, const QString &folder)
 
 QString standardizedFolderPath(const QString &path)
 {
-    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path
+                                                      : QDir::current().absoluteFilePath(path));
 }
 
 } // namespace
@@ -69,19 +70,18 @@ QString standardizedFolderPath(const QString &path)
 FileManagerFolderIconWriter::FolderChecks FileManagerFolderIconWriter::FolderChecks::system()
 {
     // With the folder's own bytes: a name that is not UTF-8 must not be judged by its look-alike.
-    return {
-        // lstat: a symbolic link is never taken for the folder it points at.
-        [](const QString &path) {
-            const std::optional<struct stat> info = LocalFiles::linkStatus(path);
-            return info && S_ISDIR(info->st_mode);
-        },
-        [](const QString &path) { return LocalFiles::isAccessible(path, W_OK); }};
+    return {// lstat: a symbolic link is never taken for the folder it points at.
+            [](const QString &path) {
+                const std::optional<struct stat> info = LocalFiles::linkStatus(path);
+                return info && S_ISDIR(info->st_mode);
+            },
+            [](const QString &path) { return LocalFiles::isAccessible(path, W_OK); }};
 }
 
 FileManagerFolderIconWriter::FileManagerFolderIconWriter(FileManagerFolderIconLedger *ledger,
-                                               FolderIconSetter *setter, QString home,
-                                               QString backups, const Clock *clock,
-                                               FolderChecks checks)
+                                                         FolderIconSetter *setter, QString home,
+                                                         QString backups, const Clock *clock,
+                                                         FolderChecks checks)
     : m_ledger(ledger)
     , m_setter(setter)
     , m_home(QDir::cleanPath(std::move(home)))
@@ -124,7 +124,8 @@ FileManagerFolderIconWriter::refusal(const QString &folder) const
     return std::nullopt;
 }
 
-FileManagerFolderIconLedger::Entry FileManagerFolderIconWriter::currentData(const QString &folder) const
+FileManagerFolderIconLedger::Entry
+FileManagerFolderIconWriter::currentData(const QString &folder) const
 {
     const QString iconFile = iconFileIn(folder);
     FileManagerFolderIconLedger::Entry data;
@@ -136,7 +137,7 @@ FileManagerFolderIconLedger::Entry FileManagerFolderIconWriter::currentData(cons
 }
 
 FileManagerFolderIconWriter::ApplyResult FileManagerFolderIconWriter::apply(const QImage &image,
-                                                                  const QString &folder)
+                                                                            const QString &folder)
 {
     if (const std::optional<Refusal> refused = refusal(folder))
         return {refused, false};
@@ -180,14 +181,15 @@ void FileManagerFolderIconWriter::restore(const QString &folder)
         const QString iconFile = iconFileIn(folder);
         // O_EXCL: an "Icon\r" already there, or a link in its place, is left as it is.
         if (const std::optional<QByteArray> native = LocalPath::toNative(iconFile)) {
-            const int made =
-                ::open(native->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const int made = ::open(native->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                    0666);
             if (made >= 0)
                 ::close(made);
         }
         writeExtendedAttribute(iconFile, kResourceForkAttribute, *entry->resourceFork);
         if (entry->iconFileFileManagerInfo)
-            writeExtendedAttribute(iconFile, kFileManagerInfoAttribute, *entry->iconFileFileManagerInfo);
+            writeExtendedAttribute(iconFile, kFileManagerInfoAttribute,
+                                   *entry->iconFileFileManagerInfo);
     }
     if (entry->fileManagerInfo)
         writeExtendedAttribute(folder, kFileManagerInfoAttribute, *entry->fileManagerInfo);
@@ -202,7 +204,7 @@ void FileManagerFolderIconWriter::restore(const QString &folder)
 }
 
 bool FileManagerFolderIconWriter::readsBackAs(const QString &folder,
-                                         const FileManagerFolderIconLedger::Entry &entry) const
+                                              const FileManagerFolderIconLedger::Entry &entry) const
 {
     if (isStamped(folder) || m_setter->read(folder) != entry.customIcon)
         return false;
@@ -212,7 +214,8 @@ bool FileManagerFolderIconWriter::readsBackAs(const QString &folder,
     if (entry.resourceFork) {
         if (now.resourceFork != entry.resourceFork)
             return false;
-        if (entry.iconFileFileManagerInfo && now.iconFileFileManagerInfo != entry.iconFileFileManagerInfo)
+        if (entry.iconFileFileManagerInfo
+            && now.iconFileFileManagerInfo != entry.iconFileFileManagerInfo)
             return false;
     }
     return true;

@@ -31,7 +31,13 @@ struct DesktopItem;
 class FileManagerFolderIconWriter
 {
 public:
-    enum class Refusal { NotAFolder, Package, InsidePackage, ProtectedLocation, NotWritable };
+    enum class Refusal {
+        NotAFolder,
+        Package,
+        InsidePackage,
+        ProtectedLocation,
+        NotWritable
+    };
 
     /// What the writer asks the file system about a folder; tests put fakes here.
     struct FolderChecks
@@ -48,9 +54,9 @@ public:
         bool applied = false;           // the icon was set and the folder stamped
     };
 
-    FileManagerFolderIconWriter(FileManagerFolderIconLedger *ledger, FolderIconSetter *setter, QString home,
-                           QString backups, const Clock *clock,
-                           FolderChecks checks = FolderChecks::system());
+    FileManagerFolderIconWriter(FileManagerFolderIconLedger *ledger, FolderIconSetter *setter,
+                                QString home, QString backups, const Clock *clock,
+                                FolderChecks checks = FolderChecks::system());
 
     /// "finder-icons-backups" in the app's support folder.
     static QString defaultBackupsFolder();

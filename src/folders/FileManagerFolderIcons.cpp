@@ -22,8 +22,8 @@ constexpr std::chrono::milliseconds kFileManagerIconsSyncPause{1500};
 } // namespace
 
 FileManagerFolderIcons::FileManagerFolderIcons(FileManagerFolderIconSettings *settings,
-                                     FileManagerFolderIconWriter *writer, Sleeper *sleeper,
-                                     QObject *parent)
+                                               FileManagerFolderIconWriter *writer,
+                                               Sleeper *sleeper, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
     , m_writer(writer)
@@ -44,7 +44,7 @@ FileManagerFolderIcons::~FileManagerFolderIcons()
 }
 
 QImage FileManagerFolderIcons::renderIcon(const QImage &painting, const SceneFolderTokens &tokens,
-                                     const QImage &swatch)
+                                          const QImage &swatch)
 {
     if (painting.isNull())
         return {};
@@ -98,7 +98,8 @@ void FileManagerFolderIcons::sync()
 {
     const Source source = m_source ? m_source() : Source();
     m_writer->clearStrayStamps(source.items);
-    const FileManagerFolderIconMode mode = m_settings ? m_settings->mode() : FileManagerFolderIconMode::Off;
+    const FileManagerFolderIconMode mode = m_settings ? m_settings->mode()
+                                                      : FileManagerFolderIconMode::Off;
     if (mode == FileManagerFolderIconMode::Off || !m_isActive) {
         restoreAll();
         return;
@@ -128,8 +129,7 @@ void FileManagerFolderIcons::sync()
             continue;
         const FileManagerFolderIconWriter::ApplyResult result = m_writer->apply(icon, folder);
         if (result.refusal) {
-            qCInfo(lcDesktopLayer).noquote()
-                << "Folder icon skipped:" << rawValue(*result.refusal);
+            qCInfo(lcDesktopLayer).noquote() << "Folder icon skipped:" << rawValue(*result.refusal);
             continue;
         }
         if (result.applied)
@@ -149,8 +149,8 @@ void FileManagerFolderIcons::restoreAll()
     const QStringList restored = m_writer->restoreAll();
     m_applied.clear();
     for (const QString &folder : restored)
-        qCInfo(lcDesktopLayer).noquote() << "Folder icon restored:"
-                                         << LocalPath::readable(LocalPath::lastComponent(folder));
+        qCInfo(lcDesktopLayer).noquote()
+            << "Folder icon restored:" << LocalPath::readable(LocalPath::lastComponent(folder));
 }
 
 } // namespace brivel

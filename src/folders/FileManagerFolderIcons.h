@@ -44,8 +44,9 @@ public:
                                         const QImage &swatch)>;
 
     /// Sets the settings' `onChange` to schedule a pass here.
-    FileManagerFolderIcons(FileManagerFolderIconSettings *settings, FileManagerFolderIconWriter *writer,
-                      Sleeper *sleeper, QObject *parent = nullptr);
+    FileManagerFolderIcons(FileManagerFolderIconSettings *settings,
+                           FileManagerFolderIconWriter *writer, Sleeper *sleeper,
+                           QObject *parent = nullptr);
     ~FileManagerFolderIcons() override;
 
     /// The user's choice, as the Customize panel shows it.

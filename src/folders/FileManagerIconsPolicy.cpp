@@ -3,8 +3,9 @@
 
 namespace brivel {
 
-FileManagerIconsPolicy::FileManagerIconsPolicy(FileManager fileManager, std::function<bool()> canReadFolder,
-                                     std::function<bool()> showsOwnIcons)
+FileManagerIconsPolicy::FileManagerIconsPolicy(FileManager fileManager,
+                                               std::function<bool()> canReadFolder,
+                                               std::function<bool()> showsOwnIcons)
     : m_fileManager(std::move(fileManager))
     , m_canReadFolder(std::move(canReadFolder))
     , m_showsOwnIcons(std::move(showsOwnIcons))
@@ -23,7 +24,8 @@ void FileManagerIconsPolicy::update()
             m_fileManager.hide();
     } else {
         const bool hiddenByUs = m_fileManager.isHiddenByBrivel && m_fileManager.isHiddenByBrivel();
-        const bool fileManagerDraws = !m_fileManager.fileManagerDrawsIcons || m_fileManager.fileManagerDrawsIcons();
+        const bool fileManagerDraws = !m_fileManager.fileManagerDrawsIcons
+                                      || m_fileManager.fileManagerDrawsIcons();
         if ((hiddenByUs || !fileManagerDraws) && m_fileManager.restore)
             m_fileManager.restore();
     }

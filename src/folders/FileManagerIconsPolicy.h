@@ -27,7 +27,7 @@ public:
     /// `canReadFolder`: the layer may read the Desktop folder. `showsOwnIcons`: the user keeps
     /// the file manager's own desktop icons.
     FileManagerIconsPolicy(FileManager fileManager, std::function<bool()> canReadFolder,
-                      std::function<bool()> showsOwnIcons);
+                           std::function<bool()> showsOwnIcons);
 
     bool isLayerVisible() const { return m_isLayerVisible; }
     void setLayerVisible(bool visible) { m_isLayerVisible = visible; }

@@ -30,7 +30,8 @@ constexpr int kProductBlock = 8;
 using ProductBlock = float __attribute__((vector_size(kProductBlock * sizeof(float))));
 
 // The variance term of a window from the summed-area tables: Q − S²/n, the denominator's square.
-double windowVariance(const IntegralImages &tables, int tableWidth, int x, int y, int width, int height)
+double windowVariance(const IntegralImages &tables, int tableWidth, int x, int y, int width,
+                      int height)
 {
     const auto area = [&](const QList<double> &table) {
         const qsizetype top = qsizetype(y) * tableWidth;
@@ -45,7 +46,8 @@ double windowVariance(const IntegralImages &tables, int tableWidth, int x, int y
 
 // The normalised correlation of the template with the window at (x, y), worked out from the
 // window's own samples (the fine check looks at a few windows only); none without variance.
-std::optional<double> windowScore(const Thumbnail &templ, const QList<double> &map, int mapWidth, int x, int y)
+std::optional<double> windowScore(const Thumbnail &templ, const QList<double> &map, int mapWidth,
+                                  int x, int y)
 {
     double product = 0, sum = 0, squares = 0;
     for (int r = 0; r < templ.height; ++r) {
@@ -111,10 +113,12 @@ std::optional<Match> bestMatchIn(const Thumbnail &templ, const GreyMap &map)
             }
         }
         for (int x = 0; x < columns; ++x) {
-            const double variance = windowVariance(map.tables, map.width + 1, x, y, templ.width, templ.height);
+            const double variance = windowVariance(map.tables, map.width + 1, x, y, templ.width,
+                                                   templ.height);
             if (variance <= kMinimumVariance)
                 continue;
-            const double score = double(products[size_t(x / kProductBlock)][x % kProductBlock]) / std::sqrt(variance);
+            const double score = double(products[size_t(x / kProductBlock)][x % kProductBlock])
+                                 / std::sqrt(variance);
             if (score > bestScore) {
                 bestScore = score;
                 best = Match{QPoint(x, y), score};
@@ -168,15 +172,19 @@ bool isInsideMaps(const QImage &painting, WallpaperMaps &maps)
 {
     if (painting.isNull() || maps.size().isEmpty())
         return false;
-    const int templateHeight
-        = std::max(1, int(std::floor(double(kCoarseTemplateWidth) * painting.height() / painting.width())));
-    const std::optional<Thumbnail> coarse = thumbnail(painting, kCoarseTemplateWidth, templateHeight);
-    if (!coarse || std::all_of(coarse->values.cbegin(), coarse->values.cend(), [](double v) { return v == 0; }))
+    const int templateHeight = std::max(
+        1, int(std::floor(double(kCoarseTemplateWidth) * painting.height() / painting.width())));
+    const std::optional<Thumbnail> coarse = thumbnail(painting, kCoarseTemplateWidth,
+                                                      templateHeight);
+    if (!coarse || std::all_of(coarse->values.cbegin(), coarse->values.cend(), [](double v) {
+            return v == 0;
+        }))
         return false;
     std::optional<Thumbnail> fine; // made at the first promising scale
     for (double scale = kFirstScale; scale <= 1.0; scale *= kScaleStep) {
         const int width = int(std::floor(kCoarseTemplateWidth / scale));
-        const int height = int(std::floor(double(width) * maps.size().height() / maps.size().width()));
+        const int height = int(
+            std::floor(double(width) * maps.size().height() / maps.size().width()));
         if (width < kCoarseTemplateWidth || height < templateHeight)
             continue;
         const GreyMap *map = maps.map(width, true);
@@ -186,7 +194,8 @@ bool isInsideMaps(const QImage &painting, WallpaperMaps &maps)
         if (!match || match->score < kCoarseScore)
             continue;
         if (!fine) {
-            fine = thumbnail(painting, kFineFactor * kCoarseTemplateWidth, kFineFactor * templateHeight);
+            fine = thumbnail(painting, kFineFactor * kCoarseTemplateWidth,
+                             kFineFactor * templateHeight);
             if (!fine)
                 return false;
         }
@@ -197,9 +206,11 @@ bool isInsideMaps(const QImage &painting, WallpaperMaps &maps)
             for (int dx = -kFineReach; dx <= kFineReach; ++dx) {
                 const int x = kFineFactor * match->position.x() + dx;
                 const int y = kFineFactor * match->position.y() + dy;
-                if (x < 0 || y < 0 || x + fine->width > detail->width || y + fine->height > detail->height)
+                if (x < 0 || y < 0 || x + fine->width > detail->width
+                    || y + fine->height > detail->height)
                     continue;
-                const std::optional<double> score = windowScore(*fine, detail->values, detail->width, x, y);
+                const std::optional<double> score = windowScore(*fine, detail->values,
+                                                                detail->width, x, y);
                 if (score && *score >= kFineScore)
                     return true;
             }
@@ -215,7 +226,8 @@ std::optional<QList<double>> grayValues(const QImage &image, int width, int heig
     if (image.isNull() || width < 1 || height < 1)
         return std::nullopt;
     const QImage scaled = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied)
-                              .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .scaled(width, height, Qt::IgnoreAspectRatio,
+                                      Qt::SmoothTransformation)
                               .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     if (scaled.size() != QSize(width, height))
         return std::nullopt;
@@ -272,7 +284,8 @@ IntegralImages integralImages(const QList<double> &values, int width, int height
     return tables;
 }
 
-std::optional<Match> bestMatch(const Thumbnail &templ, const QList<double> &map, int mapWidth, int mapHeight)
+std::optional<Match> bestMatch(const Thumbnail &templ, const QList<double> &map, int mapWidth,
+                               int mapHeight)
 {
     if (templ.width < 1 || templ.height < 1 || templ.width > mapWidth || templ.height > mapHeight
         || templ.values.size() != qsizetype(templ.width) * templ.height

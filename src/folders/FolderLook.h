@@ -26,7 +26,8 @@ struct FolderLook
     friend bool operator==(const FolderLook &a, const FolderLook &b)
     {
         return sameImage(a.vignette, b.vignette) && a.tokens == b.tokens
-            && sameImage(a.swatch, b.swatch) && sameImage(a.standIn, b.standIn) && a.wash == b.wash;
+               && sameImage(a.swatch, b.swatch) && sameImage(a.standIn, b.standIn)
+               && a.wash == b.wash;
     }
 
 private:

@@ -24,7 +24,8 @@ double washComponent(double value)
 
 ThemeColor opaqueWashColor(const ThemeColor &color)
 {
-    return ThemeColor{washComponent(color.red()), washComponent(color.green()), washComponent(color.blue()), 1.0};
+    return ThemeColor{washComponent(color.red()), washComponent(color.green()),
+                      washComponent(color.blue()), 1.0};
 }
 
 } // namespace
@@ -112,7 +113,8 @@ QList<ThemeColor> FolderWash::colors(const ThemePalette &palette)
 {
     const ThemeColor base = opaqueWashColor(palette.background);
     QList<ThemeColor> result;
-    for (const ThemeColor &color : {palette.accent, palette.surface, palette.background, palette.accent})
+    for (const ThemeColor &color :
+         {palette.accent, palette.surface, palette.background, palette.accent})
         result.append(opaqueWashColor(color).mixed(base, kWashTowardBackground));
     return result;
 }
@@ -152,8 +154,9 @@ void FolderWash::updateOpacity()
     // A square wash of opaque colours hides all beneath it: declared opaque, each step of the
     // drift repaints the wash alone, not the wallpaper, icons and folder body under it.
     const bool opaque = m_cornerRadius == 0 && !m_colors.isEmpty()
-                        && std::all_of(m_colors.cbegin(), m_colors.cend(),
-                                       [](const ThemeColor &color) { return color.alpha() >= 1.0; });
+                        && std::all_of(
+                            m_colors.cbegin(), m_colors.cend(),
+                            [](const ThemeColor &color) { return color.alpha() >= 1.0; });
     setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 

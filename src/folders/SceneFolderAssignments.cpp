@@ -91,8 +91,8 @@ SceneFolderAssignments SceneFolderAssignments::assign(const QList<SceneFolderPla
     return next;
 }
 
-QList<SceneFolderPlacement> SceneFolderAssignments::unassigned(
-    const QList<SceneFolderPlacement> &placements, qint64 now) const
+QList<SceneFolderPlacement>
+SceneFolderAssignments::unassigned(const QList<SceneFolderPlacement> &placements, qint64 now) const
 {
     QList<SceneFolderPlacement> result;
     for (const SceneFolderPlacement &placement : placements) {
@@ -113,8 +113,8 @@ QList<qint64> SceneFolderAssignments::lastUsedBySlot(const QMap<QString, Entry> 
     return result;
 }
 
-QMap<QString, SceneFolderAssignments::Entry> SceneFolderAssignments::pruned(
-    QMap<QString, Entry> entries)
+QMap<QString, SceneFolderAssignments::Entry>
+SceneFolderAssignments::pruned(QMap<QString, Entry> entries)
 {
     if (entries.size() <= maximumEntries)
         return entries;
@@ -152,8 +152,8 @@ std::optional<SceneFolderAssignments> SceneFolderAssignments::fromJson(const QJs
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
         const QJsonObject entry = it.value().toObject();
         const std::optional<qint64> index = assignmentInteger(entry.value(QStringLiteral("index")));
-        const std::optional<qint64> lastUsed
-            = assignmentInteger(entry.value(QStringLiteral("lastUsed")));
+        const std::optional<qint64> lastUsed = assignmentInteger(
+            entry.value(QStringLiteral("lastUsed")));
         if (!it.value().isObject() || !index || !lastUsed)
             return std::nullopt;
         if (*index >= 0)

@@ -35,7 +35,8 @@ struct SceneFolderAssignments
     QMap<QString, Entry> entries; // item key → entry
     qint64 clock = 0;             // grows by exactly 1 per assignment
 
-    friend bool operator==(const SceneFolderAssignments &, const SceneFolderAssignments &) = default;
+    friend bool operator==(const SceneFolderAssignments &,
+                           const SceneFolderAssignments &) = default;
 
     /// The item's assignment key: "<volume UUID>:<file identifier in decimal>" when it has an
     /// identity (stable across renames and moves), otherwise "name:" and its file name. Pure; any

@@ -41,9 +41,10 @@ SceneFolderCoordinator::SceneFolderCoordinator(SceneFolderSettings *settings, QO
                 [this] { Q_EMIT looksChanged(); });
     }
     if (settings) {
-        for (auto changed : {&SceneFolderSettings::styleChanged, &SceneFolderSettings::imageFilesChanged,
-                             &SceneFolderSettings::documentFilesChanged,
-                             &SceneFolderSettings::hidesFilePreviewsChanged}) {
+        for (auto changed :
+             {&SceneFolderSettings::styleChanged, &SceneFolderSettings::imageFilesChanged,
+              &SceneFolderSettings::documentFilesChanged,
+              &SceneFolderSettings::hidesFilePreviewsChanged}) {
             connect(settings, changed, this, &SceneFolderCoordinator::looksChanged);
         }
     }
@@ -67,8 +68,9 @@ SceneFolderCoordinator::~SceneFolderCoordinator()
     m_growthTask.cancel();
 }
 
-SceneFolderCoordinator::ItemOptions SceneFolderCoordinator::optionsFor(
-    const std::optional<QString> &world, const std::optional<QString> &itemKey) const
+SceneFolderCoordinator::ItemOptions
+SceneFolderCoordinator::optionsFor(const std::optional<QString> &world,
+                                   const std::optional<QString> &itemKey) const
 {
     static const AppearanceOptionTable noOptions;
     ItemOptions options{bool(m_appearance), &noOptions, &noOptions, std::nullopt};
@@ -86,8 +88,9 @@ SceneFolderCoordinator::ItemOptions SceneFolderCoordinator::optionsFor(
     return options;
 }
 
-SceneFolderCoordinator::ItemOptions SceneFolderCoordinator::optionsFor(
-    const DesktopItem &item, const std::optional<QString> &world) const
+SceneFolderCoordinator::ItemOptions
+SceneFolderCoordinator::optionsFor(const DesktopItem &item,
+                                   const std::optional<QString> &world) const
 {
     ItemOptions options = optionsFor(world, SceneFolderAssignments::key(item));
     options.kind = item.appearanceKind();
@@ -110,9 +113,9 @@ AppearanceResolution SceneFolderCoordinator::resolutionWith(const ItemOptions &o
     return resolved;
 }
 
-std::optional<QString> SceneFolderCoordinator::optionValue(AppearanceOption option,
-                                                           const std::optional<QString> &world,
-                                                           const std::optional<QString> &itemKey) const
+std::optional<QString>
+SceneFolderCoordinator::optionValue(AppearanceOption option, const std::optional<QString> &world,
+                                    const std::optional<QString> &itemKey) const
 {
     return valueWith(optionsFor(world, itemKey), option);
 }
@@ -183,11 +186,11 @@ void SceneFolderCoordinator::useLibraryPainting(const QString &path, std::option
 {
     if (!m_appearance)
         return;
-    const QMap<QString, AppearanceOptionTable> items
-        = m_appearance->overrides().items.value(world);
+    const QMap<QString, AppearanceOptionTable> items = m_appearance->overrides().items.value(world);
     // A picture is pinned to at most one item of a world, so whoever held it before lets go.
     const AppearanceOption pinKind = pool ? AppearanceOption::Painting : AppearanceOption::OwnImage;
-    const AppearanceOption otherKind = pool ? AppearanceOption::OwnImage : AppearanceOption::Painting;
+    const AppearanceOption otherKind = pool ? AppearanceOption::OwnImage
+                                            : AppearanceOption::Painting;
     const QString pin = pool ? QString::number(*pool) : path;
     for (auto it = items.cbegin(); it != items.cend(); ++it) {
         if (it.key() != itemKey && it->value(pinKind, QString()) == pin && it->contains(pinKind))
@@ -240,7 +243,8 @@ bool SceneFolderCoordinator::loadRecord(const QString &recipeID) const
         return false;
     const qsizetype needed = record->imported.value_or(false) ? 1 : kCompleteSubjects;
     // A record painted smaller than today's stored side is stale and is painted again.
-    return record->subjects.size() >= needed && record->pixels.value_or(0) >= SceneVignetteStore::pixels;
+    return record->subjects.size() >= needed
+           && record->pixels.value_or(0) >= SceneVignetteStore::pixels;
 }
 
 QCoro::Task<SceneFolderPaintOutcome> SceneFolderCoordinator::paintScenes(SceneFolderWorld world)
@@ -259,7 +263,8 @@ QCoro::Task<SceneFolderPaintOutcome> SceneFolderCoordinator::paintScenes(SceneFo
     // Held here so that a coordinator going away mid-painting does not take them along.
     const std::shared_ptr<SceneFolderDirecting> director = m_director;
     const std::shared_ptr<SceneVignettePainting> painter = m_painter;
-    const QStringList names = m_settings && m_settings->matchesFolderNames() ? m_folderNames() : QStringList();
+    const QStringList names = m_settings && m_settings->matchesFolderNames() ? m_folderNames()
+                                                                             : QStringList();
     std::exception_ptr failure;
     SceneFolderDirection direction;
     SceneVignettePaintResult result;
@@ -307,8 +312,9 @@ QCoro::Task<> SceneFolderCoordinator::saveResult(SceneVignettePaintResult result
     SceneVignetteRecord record;
     if (!result.cells.isEmpty()) {
         for (int cell : std::as_const(result.cells))
-            record.subjects.append(cell >= 0 && cell < direction.subjects.size() ? direction.subjects.at(cell)
-                                                                                 : QString());
+            record.subjects.append(cell >= 0 && cell < direction.subjects.size()
+                                       ? direction.subjects.at(cell)
+                                       : QString());
     } else {
         record.subjects = direction.subjects.mid(0, result.vignettes.size());
     }
@@ -350,8 +356,9 @@ QCoro::Task<> SceneFolderCoordinator::saveResult(SceneVignettePaintResult result
             }
         }
     }
-    qCInfo(lcThemeEngine, "Painted %lld scene folders for “%s”: %s", qlonglong(result.vignettes.size()),
-           qUtf8Printable(world.name), qUtf8Printable(formatUSD(cost, 3)));
+    qCInfo(lcThemeEngine, "Painted %lld scene folders for “%s”: %s",
+           qlonglong(result.vignettes.size()), qUtf8Printable(world.name),
+           qUtf8Printable(formatUSD(cost, 3)));
     if (m_onChange) {
         auto set = std::make_shared<SceneVignetteSet>();
         set->recipeID = world.recipeID;
@@ -371,8 +378,8 @@ std::chrono::milliseconds SceneFolderCoordinator::nextRetryPause(const QString &
     return current;
 }
 
-void SceneFolderCoordinator::scheduleRetry(const SceneFolderWorld &world, std::chrono::milliseconds pause,
-                                           bool backoff)
+void SceneFolderCoordinator::scheduleRetry(const SceneFolderWorld &world,
+                                           std::chrono::milliseconds pause, bool backoff)
 {
     if (m_retryTasks.contains(world.recipeID))
         return;
@@ -387,15 +394,17 @@ void SceneFolderCoordinator::scheduleRetry(const SceneFolderWorld &world, std::c
     // The task waits until it is listed: a pause that ends at once would otherwise remove its
     // entry before it exists and leave a stale one that blocks every later retry.
     OneShotEvent listed;
-    m_retryTasks.insert(world.recipeID, TaskHandle<void>::start([self, world, wait, listed](CancelToken token) {
-        return runRetry(self, world, wait, listed, token);
-    }));
+    m_retryTasks.insert(world.recipeID,
+                        TaskHandle<void>::start([self, world, wait, listed](CancelToken token) {
+                            return runRetry(self, world, wait, listed, token);
+                        }));
     listed.fire();
 }
 
 QCoro::Task<> SceneFolderCoordinator::runRetry(QPointer<SceneFolderCoordinator> self,
-                                               SceneFolderWorld world, std::chrono::milliseconds pause,
-                                               OneShotEvent listed, CancelToken token)
+                                               SceneFolderWorld world,
+                                               std::chrono::milliseconds pause, OneShotEvent listed,
+                                               CancelToken token)
 {
     co_await listed;
     if (!self)
@@ -425,8 +434,8 @@ void SceneFolderCoordinator::finishPainting(const SceneFolderWorld &world)
     m_activity->stopPainting(QSet<QString>{world.recipeID});
 }
 
-QCoro::Task<std::shared_ptr<const SceneVignetteSet>> SceneFolderCoordinator::switchWorld(
-    std::optional<SceneFolderWorld> world, bool mayPaint)
+QCoro::Task<std::shared_ptr<const SceneVignetteSet>>
+SceneFolderCoordinator::switchWorld(std::optional<SceneFolderWorld> world, bool mayPaint)
 {
     if (!world)
         co_return std::shared_ptr<const SceneVignetteSet>();
@@ -463,7 +472,8 @@ QCoro::Task<> SceneFolderCoordinator::runAutomaticPainting(QPointer<SceneFolderC
 
 void SceneFolderCoordinator::scheduleGrowth(const QString &recipeID, int count)
 {
-    if (!paintsNewScenes(recipeID) || m_paintingRecipeIDs.contains(recipeID) || !m_director || !m_painter)
+    if (!paintsNewScenes(recipeID) || m_paintingRecipeIDs.contains(recipeID) || !m_director
+        || !m_painter)
         return;
     const int batch = m_growthBudget.allowance(std::min(count, kGrowthBatch), recipeID);
     if (batch < 1)
@@ -483,8 +493,8 @@ void SceneFolderCoordinator::scheduleGrowth(const QString &recipeID, int count)
     });
 }
 
-QCoro::Task<> SceneFolderCoordinator::runGrowth(QPointer<SceneFolderCoordinator> self, QString recipeID,
-                                                int count, CancelToken token)
+QCoro::Task<> SceneFolderCoordinator::runGrowth(QPointer<SceneFolderCoordinator> self,
+                                                QString recipeID, int count, CancelToken token)
 {
     if (!self)
         co_return;
@@ -506,23 +516,28 @@ QCoro::Task<> SceneFolderCoordinator::runGrowth(QPointer<SceneFolderCoordinator>
     co_await self->paintMoreScenes(*world, count);
 }
 
-QCoro::Task<SceneFolderCoordinator::MoreScenesOutcome> SceneFolderCoordinator::paintMoreScenes(
-    SceneFolderWorld world, int count)
+QCoro::Task<SceneFolderCoordinator::MoreScenesOutcome>
+SceneFolderCoordinator::paintMoreScenes(SceneFolderWorld world, int count)
 {
     using Outcome = MoreScenesOutcome;
     const auto unavailable = [] {
-        return Outcome{Outcome::Kind::Failed, {}, QStringLiteral("Painting isn't available right now."), 0, 0};
+        return Outcome{
+            Outcome::Kind::Failed, {}, QStringLiteral("Painting isn't available right now."), 0, 0};
     };
     if (!m_director || !m_painter)
         co_return unavailable();
-    const std::optional<SceneVignetteRecord> record = m_store ? m_store->record(world.recipeID) : std::nullopt;
+    const std::optional<SceneVignetteRecord> record = m_store ? m_store->record(world.recipeID)
+                                                              : std::nullopt;
     if (!record) {
         // Never painted: the whole set is painted instead of a batch on top.
         const SceneFolderPaintOutcome full = co_await paintScenes(world);
         switch (full.kind) {
         case SceneFolderPaintOutcome::Kind::Painted:
-            co_return Outcome{Outcome::Kind::Painted, SceneVignettePainter::summaryText(full.count), {},
-                              full.count, full.costUSD};
+            co_return Outcome{Outcome::Kind::Painted,
+                              SceneVignettePainter::summaryText(full.count),
+                              {},
+                              full.count,
+                              full.costUSD};
         case SceneFolderPaintOutcome::Kind::Failed:
             co_return Outcome{Outcome::Kind::Failed, {}, full.message, 0, 0};
         case SceneFolderPaintOutcome::Kind::AlreadyPainting:
@@ -544,7 +559,8 @@ QCoro::Task<SceneFolderCoordinator::MoreScenesOutcome> SceneFolderCoordinator::p
     SceneFolderWorld asked = world;
     asked.taken = record->subjects; // the director avoids what is painted already
     asked.subjectCount = count;
-    const QStringList names = m_settings && m_settings->matchesFolderNames() ? m_folderNames() : QStringList();
+    const QStringList names = m_settings && m_settings->matchesFolderNames() ? m_folderNames()
+                                                                             : QStringList();
     std::exception_ptr failure;
     int added = 0;
     double cost = 0;
@@ -559,7 +575,9 @@ QCoro::Task<SceneFolderCoordinator::MoreScenesOutcome> SceneFolderCoordinator::p
         const SceneVignettePaintResult result = co_await painter->paint(request);
         QStringList subjects;
         for (int cell : result.cells)
-            subjects.append(cell >= 0 && cell < direction.subjects.size() ? direction.subjects.at(cell) : QString());
+            subjects.append(cell >= 0 && cell < direction.subjects.size()
+                                ? direction.subjects.at(cell)
+                                : QString());
         added = int(result.vignettes.size());
         cost = direction.costUSD + result.costUSD;
         qCInfo(lcThemeEngine, "Incremental add: %d paintings for “%s”, %s", added,
@@ -579,34 +597,39 @@ QCoro::Task<SceneFolderCoordinator::MoreScenesOutcome> SceneFolderCoordinator::p
         finishPainting(world);
         co_return Outcome{Outcome::Kind::Failed, {}, failureMessage(failure), 0, 0};
     }
-    if (std::shared_ptr<const SceneVignetteSet> set = m_store ? m_store->load(world.recipeID) : nullptr) {
+    if (std::shared_ptr<const SceneVignetteSet> set = m_store ? m_store->load(world.recipeID)
+                                                              : nullptr) {
         dropPlacements();
         if (m_onChange)
             m_onChange(std::move(set));
     }
     finishPainting(world);
-    co_return Outcome{Outcome::Kind::Painted, SceneVignettePainter::summaryText(added), {}, added, cost};
+    co_return Outcome{
+        Outcome::Kind::Painted, SceneVignettePainter::summaryText(added), {}, added, cost};
 }
 
 QMap<QString, QImage> SceneFolderCoordinator::placePaintings(const QList<DesktopItem> &candidates,
-                                                            const SlotOf &slot,
-                                                            const SceneVignetteSet &vignettes,
-                                                            const QSet<int> &reserved)
+                                                             const SlotOf &slot,
+                                                             const SceneVignetteSet &vignettes,
+                                                             const QSet<int> &reserved)
 {
     const QString &world = vignettes.recipeID;
     QList<SceneFolderPlacement> placements;
     placements.reserve(candidates.size());
     for (const DesktopItem &item : candidates)
-        placements.append({SceneFolderAssignments::key(item), slot ? slot(item.name) : std::nullopt});
+        placements.append(
+            {SceneFolderAssignments::key(item), slot ? slot(item.name) : std::nullopt});
     // Asked on every redraw: an unchanged desktop costs one comparison.
-    if (m_lastPlacements && m_lastPlacements->recipeID == world && m_lastPlacements->placements == placements
-        && m_lastPlacements->reserved == reserved)
+    if (m_lastPlacements && m_lastPlacements->recipeID == world
+        && m_lastPlacements->placements == placements && m_lastPlacements->reserved == reserved)
         return m_lastPlacements->images;
 
     auto cached = m_assignmentCache.constFind(world);
     const SceneFolderAssignments before = cached != m_assignmentCache.cend()
-        ? *cached
-        : (m_store ? m_store->assignments(world) : std::nullopt).value_or(SceneFolderAssignments());
+                                              ? *cached
+                                              : (m_store ? m_store->assignments(world)
+                                                         : std::nullopt)
+                                                    .value_or(SceneFolderAssignments());
     const int count = int(vignettes.images.size());
     const SceneFolderAssignments assigned = before.assign(placements, count, reserved);
     m_assignmentCache.insert(world, assigned);
@@ -657,7 +680,8 @@ int SceneFolderCoordinator::noteNewFolders(const QSet<QString> &unassigned,
     std::optional<QSet<QString>> seen;
     if (const auto known = m_seenFolders.constFind(world); known != m_seenFolders.cend()) {
         seen = *known;
-    } else if (const std::optional<SceneVignetteRecord> record = m_store ? m_store->record(world) : std::nullopt;
+    } else if (const std::optional<SceneVignetteRecord> record = m_store ? m_store->record(world)
+                                                                         : std::nullopt;
                record && record->seenFolders) {
         seen = QSet<QString>(record->seenFolders->cbegin(), record->seenFolders->cend());
     }
@@ -692,7 +716,8 @@ QString SceneFolderCoordinator::failureMessage(const std::exception_ptr &error)
         case ImageGenerationError::Code::Unauthorized:
             return QStringLiteral("Sign in to Brivel to paint.");
         default:
-            return QStringLiteral("Brivel is busy painting — your world is saved and will finish shortly.");
+            return QStringLiteral(
+                "Brivel is busy painting — your world is saved and will finish shortly.");
         }
     } catch (...) {
         return QStringLiteral("The paintings couldn't be made. Try again.");
@@ -712,7 +737,8 @@ QSet<int> SceneFolderCoordinator::artRejections(const SceneVignetteSet &set)
 
 void SceneFolderCoordinator::startArtCheck(const SceneVignetteSet &set)
 {
-    const std::optional<QImage> wallpaper = m_wallpaperProvider ? m_wallpaperProvider(set.recipeID) : std::nullopt;
+    const std::optional<QImage> wallpaper = m_wallpaperProvider ? m_wallpaperProvider(set.recipeID)
+                                                                : std::nullopt;
     if (!wallpaper)
         return;
     if (m_artChecksInProgress.contains(set.recipeID))
@@ -743,22 +769,22 @@ QCoro::Task<> SceneFolderCoordinator::runArtCheckTask(QString recipeID, QList<QI
     // the future is a named local.
     QFuture<ArtCheckResult> checking = QtConcurrent::run(
         [store = m_store, recipeID, images = std::move(images), wallpaper = std::move(wallpaper),
-         otherPrints = std::move(otherPrints), count] {
-            return runArtCheck(store, recipeID, images, wallpaper, otherPrints, count);
-        });
+         otherPrints = std::move(otherPrints),
+         count] { return runArtCheck(store, recipeID, images, wallpaper, otherPrints, count); });
     const ArtCheckResult result = co_await checking;
     if (!self)
         co_return;
     self->finishArtCheck(recipeID, result);
 }
 
-ArtCheckResult SceneFolderCoordinator::runArtCheck(const std::optional<SceneVignetteStore> &store,
-                                                   const QString &recipeID, const QList<QImage> &images,
-                                                   const std::optional<QImage> &wallpaper,
-                                                   const QList<FolderArtCheck::Thumbnail> &otherPrints,
-                                                   int count)
+ArtCheckResult
+SceneFolderCoordinator::runArtCheck(const std::optional<SceneVignetteStore> &store,
+                                    const QString &recipeID, const QList<QImage> &images,
+                                    const std::optional<QImage> &wallpaper,
+                                    const QList<FolderArtCheck::Thumbnail> &otherPrints, int count)
 {
-    const std::optional<SceneVignetteRecord> record = store ? store->record(recipeID) : std::nullopt;
+    const std::optional<SceneVignetteRecord> record = store ? store->record(recipeID)
+                                                            : std::nullopt;
     ArtCheckResult result;
     result.found = FolderArtCheck::foreignPaintings(images, wallpaper, otherPrints);
     result.verdict.count = count;
@@ -807,7 +833,8 @@ void SceneFolderCoordinator::noteArtStrike(const QString &recipeID, const QSet<i
     m_growthBudget.recordStrike(recipeID);
     if (m_growthBudget.isExhausted(recipeID)) {
         qCInfo(lcThemeEngine,
-               "Stopped painting new folder paintings for %s this session: the check keeps rejecting them",
+               "Stopped painting new folder paintings for %s this session: the check keeps "
+               "rejecting them",
                qUtf8Printable(recipeID));
     }
 }

@@ -64,7 +64,12 @@ public:
     /// Nothing when a full painting found the world's record complete after all.
     struct MoreScenesOutcome
     {
-        enum class Kind { Painted, Failed, AlreadyPainting, Nothing };
+        enum class Kind {
+            Painted,
+            Failed,
+            AlreadyPainting,
+            Nothing
+        };
         Kind kind = Kind::Nothing;
         QString summary;
         QString message;
@@ -91,8 +96,8 @@ public:
     /// The coordinator the composition root builds: every other field starts empty, with a new
     /// painting activity of its own, a 2 s growth pause and a 120 s first retry pause.
     SceneFolderCoordinator(SceneVignetteStore store, std::shared_ptr<SceneFolderDirecting> director,
-                           std::shared_ptr<SceneVignettePainting> painter, SceneFolderSettings *settings,
-                           QObject *parent = nullptr);
+                           std::shared_ptr<SceneVignettePainting> painter,
+                           SceneFolderSettings *settings, QObject *parent = nullptr);
     ~SceneFolderCoordinator() override;
 
     /// The desktop-wide look options; null only for a coordinator made without them.
@@ -120,14 +125,15 @@ public:
     /// with `mayPaint`, starts one automatic painting per world per run (not awaited); else a
     /// world owing a retry gets one at once. Both only while the world shows scene folders and
     /// may paint new ones. The only writer of `attempted`.
-    virtual QCoro::Task<std::shared_ptr<const SceneVignetteSet>> switchWorld(
-        std::optional<SceneFolderWorld> world, bool mayPaint);
+    virtual QCoro::Task<std::shared_ptr<const SceneVignetteSet>>
+    switchWorld(std::optional<SceneFolderWorld> world, bool mayPaint);
     /// True when the world's stored record is complete: at least 8 subjects (1 when imported)
     /// stored at least 384 pixels wide; false without a readable record.
     virtual bool loadRecord(const QString &recipeID) const;
     /// Arranges one later painting of the world unless one is pending or the world has had its
     /// six retries of this run; `backoff` waits the next backed-off pause instead of `pause`.
-    void scheduleRetry(const SceneFolderWorld &world, std::chrono::milliseconds pause, bool backoff);
+    void scheduleRetry(const SceneFolderWorld &world, std::chrono::milliseconds pause,
+                       bool backoff);
     /// The pause the world's next backed-off retry waits (120 s first, doubling up to 1800 s).
     std::chrono::milliseconds nextRetryPause(const QString &recipeID);
     /// Ends the world's painting state and its animation.
@@ -171,33 +177,33 @@ public:
                                     const QString &itemKey, const QString &world);
     /// Where the world's own folder picture `index` is stored ("vignette-<index>.png" in the
     /// world's folder of the store), whether or not it exists; none without a store.
-    virtual std::optional<QString> picturePath(const QString &/*recipeID*/, int /*index*/) const
+    virtual std::optional<QString> picturePath(const QString & /*recipeID*/, int /*index*/) const
     {
         return std::nullopt;
     }
     /// Writes `image` as the world's frame swatch; false when that fails.
-    virtual bool saveFrameSwatch(const QImage &/*image*/, const QString &/*recipeID*/)
+    virtual bool saveFrameSwatch(const QImage & /*image*/, const QString & /*recipeID*/)
     {
         return false;
     }
     /// The frame material in the world's record; none when the record is missing, unreadable or
     /// frameless.
-    virtual std::optional<FolderFrameMaterial> recordedFrame(const QString &/*recipeID*/) const
+    virtual std::optional<FolderFrameMaterial> recordedFrame(const QString & /*recipeID*/) const
     {
         return std::nullopt;
     }
     /// Stores `frame` in the world's record; false when the record cannot be read or written.
-    virtual bool setFrame(const FolderFrameMaterial &/*frame*/, const QString &/*recipeID*/)
+    virtual bool setFrame(const FolderFrameMaterial & /*frame*/, const QString & /*recipeID*/)
     {
         return false;
     }
     /// The world's stored picture set, or null.
-    virtual std::shared_ptr<const SceneVignetteSet> storedSet(const QString &/*recipeID*/) const
+    virtual std::shared_ptr<const SceneVignetteSet> storedSet(const QString & /*recipeID*/) const
     {
         return nullptr;
     }
     /// The picture last placed on the desktop item at `url`; none without cached placements.
-    virtual std::optional<QImage> placedImage(const QString &/*url*/) const
+    virtual std::optional<QImage> placedImage(const QString & /*url*/) const
     {
         return std::nullopt;
     }
@@ -212,11 +218,12 @@ public:
     /// reserved slots as last time give the cached result without any other work; otherwise
     /// folders that arrived after the world's baseline and got nothing ask growth for more.
     QMap<QString, QImage> placePaintings(const QList<DesktopItem> &candidates, const SlotOf &slot,
-                                         const SceneVignetteSet &vignettes, const QSet<int> &reserved);
+                                         const SceneVignetteSet &vignettes,
+                                         const QSet<int> &reserved);
     /// How many folders that appeared after the world's baseline are still without a painting;
     /// takes the baseline at the first call for a world whose record lists no seen folders.
-    int noteNewFolders(const QSet<QString> &unassigned, const QList<SceneFolderPlacement> &placements,
-                       const QString &world);
+    int noteNewFolders(const QSet<QString> &unassigned,
+                       const QList<SceneFolderPlacement> &placements, const QString &world);
     /// Forgets the cached placements, so the pictures are placed anew.
     virtual void dropPlacements() { m_lastPlacements.reset(); }
     /// The last computed placement of paintings on folders; none once dropped.
@@ -251,7 +258,10 @@ public:
     const WorldProvider &worldProvider() const { return m_worldProvider; }
     void setWorldProvider(WorldProvider provider) { m_worldProvider = std::move(provider); }
     const WallpaperProvider &wallpaperProvider() const { return m_wallpaperProvider; }
-    void setWallpaperProvider(WallpaperProvider provider) { m_wallpaperProvider = std::move(provider); }
+    void setWallpaperProvider(WallpaperProvider provider)
+    {
+        m_wallpaperProvider = std::move(provider);
+    }
     /// Real previews of image files; null until the composition sets them (it must outlive them).
     /// Setting them marks the thumbnails being made on `previewActivity`, and their changes are
     /// passed on as looksChanged.
@@ -265,7 +275,8 @@ public:
     // What desktop items look like.
     /// How a picture or document shows its file: the item's `imageFiles` or `documentFiles`
     /// option (any unknown text: real previews); folders and other items get world paintings.
-    DesktopImageFileStyle fileStyle(const DesktopItem &item, const std::optional<QString> &world) const;
+    DesktopImageFileStyle fileStyle(const DesktopItem &item,
+                                    const std::optional<QString> &world) const;
     /// Whether the item shows its own thumbnail: a picture or document with previews not hidden,
     /// not styled for world paintings, not known to have no thumbnail and not a duplicate.
     bool showsRealPreview(const DesktopItem &item, const std::optional<QString> &world) const;
@@ -339,7 +350,8 @@ public:
     static ArtCheckResult runArtCheck(const std::optional<SceneVignetteStore> &store,
                                       const QString &recipeID, const QList<QImage> &images,
                                       const std::optional<QImage> &wallpaper,
-                                      const QList<FolderArtCheck::Thumbnail> &otherPrints, int count);
+                                      const QList<FolderArtCheck::Thumbnail> &otherPrints,
+                                      int count);
 
 Q_SIGNALS:
     void paintingRecipeIDsChanged();
@@ -363,7 +375,8 @@ private:
     bool showsRealPreviewWith(const DesktopItem &item, const ItemOptions &options) const;
     bool showsWorldPaintingWith(const DesktopItem &item, const ItemOptions &options) const;
     bool hidesFilePreviews() const;
-    ThemedIcon plainLookWith(const ThemedIcon &icon, const DesktopItem &item, const ItemOptions &options);
+    ThemedIcon plainLookWith(const ThemedIcon &icon, const DesktopItem &item,
+                             const ItemOptions &options);
     PaintedImage painted(const QImage &image);
     void startArtCheck(const SceneVignetteSet &set);
     QCoro::Task<> runArtCheckTask(QString recipeID, QList<QImage> images, QImage wallpaper,
@@ -373,8 +386,8 @@ private:
     static QCoro::Task<> runRetry(QPointer<SceneFolderCoordinator> self, SceneFolderWorld world,
                                   std::chrono::milliseconds pause, OneShotEvent listed,
                                   CancelToken token);
-    static QCoro::Task<> runGrowth(QPointer<SceneFolderCoordinator> self, QString recipeID, int count,
-                                   CancelToken token);
+    static QCoro::Task<> runGrowth(QPointer<SceneFolderCoordinator> self, QString recipeID,
+                                   int count, CancelToken token);
     static QCoro::Task<> runAutomaticPainting(QPointer<SceneFolderCoordinator> self,
                                               SceneFolderWorld world);
 
@@ -390,7 +403,9 @@ private:
     QMap<QString, SceneFolderAssignments> m_assignmentCache;
     std::optional<Placements> m_lastPlacements;
     QPointer<AppearanceSettings> m_appearance;
-    WorldProvider m_worldProvider = [](const QString &) { return std::optional<SceneFolderWorld>(); };
+    WorldProvider m_worldProvider = [](const QString &) {
+        return std::optional<SceneFolderWorld>();
+    };
     WallpaperProvider m_wallpaperProvider = [](const QString &) { return std::optional<QImage>(); };
     std::chrono::milliseconds m_debounce{2000};
     TaskHandle<void> m_growthTask;

@@ -89,7 +89,8 @@ void SceneFolderCoordinator::setPreviews(ImageFilePreviews *previews)
         });
     for (auto changed : {&ImageFilePreviews::imagesChanged, &ImageFilePreviews::missingChanged,
                          &ImageFilePreviews::fingerprintsChanged}) {
-        m_previewChanges.append(connect(previews, changed, this, &SceneFolderCoordinator::looksChanged));
+        m_previewChanges.append(
+            connect(previews, changed, this, &SceneFolderCoordinator::looksChanged));
     }
 }
 
@@ -109,8 +110,9 @@ DesktopImageFileStyle SceneFolderCoordinator::fileStyleWith(const ItemOptions &o
     const std::optional<DesktopAppearanceKind> kind = options.kind;
     if (!isFileKind(kind))
         return DesktopImageFileStyle::WorldPaintings;
-    const AppearanceOption option = kind == DesktopAppearanceKind::Image ? AppearanceOption::ImageFiles
-                                                                         : AppearanceOption::DocumentFiles;
+    const AppearanceOption option = kind == DesktopAppearanceKind::Image
+                                        ? AppearanceOption::ImageFiles
+                                        : AppearanceOption::DocumentFiles;
     const std::optional<QString> text = valueWith(options, option);
     return (text ? enumFromRawValue<DesktopImageFileStyle>(*text) : std::nullopt)
         .value_or(DesktopImageFileStyle::RealPreviews);
@@ -210,10 +212,10 @@ QImage SceneFolderCoordinator::ownImage(const QString &path)
     return entry.image;
 }
 
-QMap<QString, QImage> SceneFolderCoordinator::itemAppearance(const QList<DesktopItem> &items,
-                                                             std::shared_ptr<const SceneVignetteSet> vignettes,
-                                                             std::optional<QString> world,
-                                                             const SlotOf &slot)
+QMap<QString, QImage>
+SceneFolderCoordinator::itemAppearance(const QList<DesktopItem> &items,
+                                       std::shared_ptr<const SceneVignetteSet> vignettes,
+                                       std::optional<QString> world, const SlotOf &slot)
 {
     if (!world) {
         if (vignettes)
@@ -255,9 +257,10 @@ QMap<QString, QImage> SceneFolderCoordinator::itemAppearance(const QList<Desktop
     QList<bool> ownText(items.size(), false);
     for (qsizetype i : std::as_const(framed)) {
         const QString url = items.at(i).url.toString();
-        const QString own = options.at(i).hasAppearance
-            ? valueWith(options.at(i), AppearanceOption::OwnImage).value_or(QString())
-            : QString();
+        const QString own =
+            options.at(i).hasAppearance
+                ? valueWith(options.at(i), AppearanceOption::OwnImage).value_or(QString())
+                : QString();
         ownText[i] = !own.isEmpty();
         if (!own.isEmpty()) {
             const QImage image = ownImage(own);
@@ -268,8 +271,8 @@ QMap<QString, QImage> SceneFolderCoordinator::itemAppearance(const QList<Desktop
         }
         if (!vignettes || !options.at(i).hasAppearance)
             continue;
-        const std::optional<int> position
-            = paintingPosition(valueWith(options.at(i), AppearanceOption::Painting));
+        const std::optional<int> position = paintingPosition(
+            valueWith(options.at(i), AppearanceOption::Painting));
         if (position && *position >= 0 && *position < count && !setAside.contains(*position)) {
             pictures.insert(url, vignettes->images.at(*position));
             m_shownScenes.insert(url, vignettes->images.at(*position));
@@ -291,7 +294,8 @@ QMap<QString, QImage> SceneFolderCoordinator::itemAppearance(const QList<Desktop
             continue;
         candidates.append(item);
     }
-    const QMap<QString, QImage> placed = placePaintings(candidates, slot, *vignettes, chosen | setAside);
+    const QMap<QString, QImage> placed = placePaintings(candidates, slot, *vignettes,
+                                                        chosen | setAside);
     for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
         pictures.insert(it.key(), it.value());
         m_shownScenes.insert(it.key(), it.value());
@@ -299,7 +303,8 @@ QMap<QString, QImage> SceneFolderCoordinator::itemAppearance(const QList<Desktop
     return pictures;
 }
 
-std::optional<QImage> SceneFolderCoordinator::sceneFor(const DesktopItem &item, const QString &world) const
+std::optional<QImage> SceneFolderCoordinator::sceneFor(const DesktopItem &item,
+                                                       const QString &world) const
 {
     if (world.isEmpty() || world != m_shownScenesWorld)
         return std::nullopt;
@@ -365,7 +370,8 @@ ThemedIcon SceneFolderCoordinator::look(const ThemedIcon &icon, const DesktopIte
                                         const DesktopStyle &style)
 {
     const std::shared_ptr<const SceneVignetteSet> &vignettes = style.sceneFolders;
-    const std::optional<QString> world = vignettes ? std::optional(vignettes->recipeID) : style.worldID;
+    const std::optional<QString> world = vignettes ? std::optional(vignettes->recipeID)
+                                                   : style.worldID;
     const QString key = SceneFolderAssignments::key(item);
     const ItemOptions options = optionsFor(item, world);
     ThemedIcon result = icon;
@@ -407,7 +413,8 @@ ThemedIcon SceneFolderCoordinator::look(const ThemedIcon &icon, const DesktopIte
             result.sceneStandIn = standIn ? std::optional(painted(*standIn)) : std::nullopt;
         }
     }
-    if (const std::optional<QString> material = itemValueWith(options, AppearanceOption::FrameMaterial)) {
+    if (const std::optional<QString> material = itemValueWith(options,
+                                                              AppearanceOption::FrameMaterial)) {
         result.frameTokens = SceneFolderTokens::resolved(
             *material, vignettes ? vignettes->material : std::nullopt, style.palette);
     }

@@ -5,7 +5,7 @@ namespace brivel {
 
 SceneFolderDirectionError::SceneFolderDirectionError(Code code)
     : Error(Kind::Invalid, code == Code::NoToolCall ? QStringLiteral("noToolCall")
-                                                     : QStringLiteral("tooFewSubjects"))
+                                                    : QStringLiteral("tooFewSubjects"))
     , m_code(code)
 {
 }

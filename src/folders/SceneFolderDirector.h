@@ -36,7 +36,8 @@ public:
                                     const QStringList &taken, int subjectCount);
 
     /// Logs "Chose <n> scene subjects and a <frame> frame for “<name>”" on success.
-    QCoro::Task<SceneFolderDirection> direct(SceneFolderWorld world, QStringList folderNames) override;
+    QCoro::Task<SceneFolderDirection> direct(SceneFolderWorld world,
+                                             QStringList folderNames) override;
 
 private:
     std::shared_ptr<MessagesSending> m_client;

@@ -100,9 +100,9 @@ void strokeFolderBorderInside(QPainter &painter, const QRectF &rect, double radi
     const double half = width / 2;
     QPen pen(brush, width);
     pen.setJoinStyle(Qt::MiterJoin);
-    painter.strokePath(folderRoundedPath(rect.adjusted(half, half, -half, -half),
-                                         std::max(0.0, radius - half)),
-                       pen);
+    painter.strokePath(
+        folderRoundedPath(rect.adjusted(half, half, -half, -half), std::max(0.0, radius - half)),
+        pen);
 }
 
 /// The shadow ellipse blurred, at `pixelScale` device pixels per unit for an icon of side `s`.
@@ -228,8 +228,8 @@ void SceneFolderIcon::paintBody(QPainter &painter, const QRectF &rect) const
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
     QPointF shadowOrigin;
-    const QImage shadow =
-        folderGroundShadow(s, folderPixelScale(painter), tokens.shadow, &shadowOrigin);
+    const QImage shadow = folderGroundShadow(s, folderPixelScale(painter), tokens.shadow,
+                                             &shadowOrigin);
     painter.drawImage(box.topLeft() + shadowOrigin, shadow);
 
     const QPainterPath outline = FolderSilhouette{showsTab}.path(box);
@@ -267,7 +267,8 @@ void SceneFolderIcon::paintBody(QPainter &painter, const QRectF &rect) const
     painter.restore();
 }
 
-void SceneFolderIcon::paintWindowContent(QPainter &painter, const QRectF &rect, double washPhase) const
+void SceneFolderIcon::paintWindowContent(QPainter &painter, const QRectF &rect,
+                                         double washPhase) const
 {
     const QRectF window = windowRect(rect);
     if (window.isEmpty())
@@ -319,15 +320,16 @@ void SceneFolderIcon::paintWindowFront(QPainter &painter, const QRectF &rect) co
     painter.restore();
 }
 
-void SceneFolderIcon::paintWash(QPainter &painter, const QRectF &rect, const QList<ThemeColor> &colors,
-                                double phase)
+void SceneFolderIcon::paintWash(QPainter &painter, const QRectF &rect,
+                                const QList<ThemeColor> &colors, double phase)
 {
     if (colors.isEmpty() || rect.isEmpty())
         return;
     painter.fillRect(rect, folderWashGradient(rect, colors, phase));
 }
 
-void paintSceneFolderIcon(QPainter &painter, const QRectF &rect, const FolderLook &look, bool showsTab)
+void paintSceneFolderIcon(QPainter &painter, const QRectF &rect, const FolderLook &look,
+                          bool showsTab)
 {
     SceneFolderIcon::of(look, showsTab).paint(painter, rect);
 }

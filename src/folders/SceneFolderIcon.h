@@ -66,6 +66,7 @@ struct SceneFolderIcon
 /// The one drawing of a scene folder for the desktop, the Dock, the minimized fan and the
 /// folder icons written to disk: `look` drawn as a `SceneFolderIcon` (with or without its tab)
 /// into the centred square of `rect`, the wash still.
-void paintSceneFolderIcon(QPainter &painter, const QRectF &rect, const FolderLook &look, bool showsTab);
+void paintSceneFolderIcon(QPainter &painter, const QRectF &rect, const FolderLook &look,
+                          bool showsTab);
 
 } // namespace brivel

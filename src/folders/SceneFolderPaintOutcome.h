@@ -10,7 +10,12 @@ namespace brivel {
 /// description, for logs), not needed (the world's record is complete) or already painting.
 struct SceneFolderPaintOutcome
 {
-    enum class Kind { Painted, Failed, NotNeeded, AlreadyPainting };
+    enum class Kind {
+        Painted,
+        Failed,
+        NotNeeded,
+        AlreadyPainting
+    };
     Kind kind = Kind::NotNeeded;
     int count = 0;
     double costUSD = 0;
@@ -20,11 +25,15 @@ struct SceneFolderPaintOutcome
     {
         return {Kind::Painted, count, costUSD, {}};
     }
-    static SceneFolderPaintOutcome failed(const QString &message) { return {Kind::Failed, 0, 0, message}; }
+    static SceneFolderPaintOutcome failed(const QString &message)
+    {
+        return {Kind::Failed, 0, 0, message};
+    }
     static SceneFolderPaintOutcome notNeeded() { return {Kind::NotNeeded, 0, 0, {}}; }
     static SceneFolderPaintOutcome alreadyPainting() { return {Kind::AlreadyPainting, 0, 0, {}}; }
 
-    friend bool operator==(const SceneFolderPaintOutcome &, const SceneFolderPaintOutcome &) = default;
+    friend bool operator==(const SceneFolderPaintOutcome &,
+                           const SceneFolderPaintOutcome &) = default;
 };
 
 } // namespace brivel

@@ -38,7 +38,8 @@ SceneFolderSettings::SceneFolderSettings(Preferences *defaults, QObject *parent)
     Q_ASSERT(defaults);
     m_style = storedSettingEnum(*defaults, kFolderStyleKey, DesktopFolderStyle::Scene);
     m_matchesFolderNames = defaults->boolValue(kMatchesNamesKey);
-    m_imageFiles = storedSettingEnum(*defaults, kImageFilesKey, DesktopImageFileStyle::RealPreviews);
+    m_imageFiles = storedSettingEnum(*defaults, kImageFilesKey,
+                                     DesktopImageFileStyle::RealPreviews);
     m_documentFiles = storedSettingEnum(*defaults, kDocumentFilesKey,
                                         DesktopImageFileStyle::RealPreviews);
     m_hidesFilePreviews = defaults->boolValue(kHidesPreviewsKey);

@@ -84,7 +84,8 @@ QCoro::Task<SheetOutcome> paintSceneSheet(SheetJob job)
         try {
             image = co_await job.generator->generate(request);
         } catch (const ImageGenerationError &error) {
-            qCCritical(lcArtPipeline).noquote() << u"A scene sheet failed: %1"_s.arg(error.description());
+            qCCritical(lcArtPipeline).noquote()
+                << u"A scene sheet failed: %1"_s.arg(error.description());
             outcome.error = error;
             co_return outcome;
         }
@@ -107,7 +108,8 @@ QCoro::Task<SheetOutcome> paintSceneSheet(SheetJob job)
             }
             rejected.append(scene);
             if (pass == 0)
-                outcome.issues.insert(scene, sliced.issues.value(position, Slicer::CellIssue::Blank));
+                outcome.issues.insert(scene,
+                                      sliced.issues.value(position, Slicer::CellIssue::Blank));
         }
         if (pass == 0)
             outcome.retried += rejected;
@@ -146,8 +148,8 @@ QString SceneVignettePainter::sheetPrompt(const QStringList &scenes,
     QString emptyCells;
     if (lines.size() < kScenesPerSheet) {
         const qsizetype left = kScenesPerSheet - lines.size();
-        emptyCells = u" The last "_s + QString::number(left) + (left == 1 ? u" cell"_s : u" cells"_s)
-            + u" stay plain off-white."_s;
+        emptyCells = u" The last "_s + QString::number(left)
+                     + (left == 1 ? u" cell"_s : u" cells"_s) + u" stay plain off-white."_s;
     }
     const QString colors = QStringList{sceneSheetColor(palette.background),
                                        sceneSheetColor(palette.accent),
@@ -166,12 +168,12 @@ QString SceneVignettePainter::sheetPrompt(const QStringList &scenes,
         u"style.\n\nNo text, letters, numbers, logos, frames, borders, folders, or icons. No "
         u"people's faces up close. Left to right, top to bottom:\n"_s;
     return u"A sheet of 4 separate miniature paintings in a precise grid of 2 columns and 2 rows."_s
-        + emptyCells
-        + u" Each painting is a full-bleed square scene that fills its whole cell edge to edge, "
-          u"inside a thin even plain off-white gutter, so no painting touches another. They are "
-          u"small windows into one world: "_s
-        + art.setting + u". Medium: "_s + art.medium + u"; "_s + art.style + u". Colors: "_s
-        + colors + closing + lines.join(u'\n');
+           + emptyCells
+           + u" Each painting is a full-bleed square scene that fills its whole cell edge to edge, "
+             u"inside a thin even plain off-white gutter, so no painting touches another. They are "
+             u"small windows into one world: "_s
+           + art.setting + u". Medium: "_s + art.medium + u"; "_s + art.style + u". Colors: "_s
+           + colors + closing + lines.join(u'\n');
 }
 
 QString SceneVignettePainter::summaryText(int count)
@@ -188,8 +190,8 @@ QCoro::Task<SceneVignettePaintResult> SceneVignettePainter::paint(SceneVignetteR
     const int sceneCount = int(std::min<qsizetype>(request.subjects.size(), limit));
     QList<StyleReference> references;
     // Read once for every sheet of the call.
-    if (std::optional<StyleReference> reference
-        = m_references.images(StyleReferences::Kind::FolderPaintings)) {
+    if (std::optional<StyleReference> reference = m_references.images(
+            StyleReferences::Kind::FolderPaintings)) {
         references.append(std::move(*reference));
     }
 
@@ -197,8 +199,8 @@ QCoro::Task<SceneVignettePaintResult> SceneVignettePainter::paint(SceneVignetteR
     std::vector<QCoro::Task<SheetOutcome>> tasks;
     QList<QStringList> sheetScenes;
     for (int first = 0; first < sceneCount; first += kScenesPerSheet) {
-        SheetJob job{generator, references, request.recipeID, request.art, request.palette,
-                     request.subjects, {}, std::nullopt};
+        SheetJob job{generator,        references, request.recipeID, request.art, request.palette,
+                     request.subjects, {},         std::nullopt};
         for (int i = first; i < std::min(first + kScenesPerSheet, sceneCount); ++i)
             job.cells.append(i);
         const bool last = first + kScenesPerSheet >= sceneCount;
@@ -230,8 +232,9 @@ QCoro::Task<SceneVignettePaintResult> SceneVignettePainter::paint(SceneVignetteR
         const std::optional<Slicer::Fingerprint> print = Slicer::fingerprint(*it);
         if (!print)
             continue;
-        const bool repeats = std::any_of(survivors.cbegin(), survivors.cend(),
-                                         [&](const auto &kept) { return Slicer::alike(*print, kept); });
+        const bool repeats = std::any_of(
+            survivors.cbegin(), survivors.cend(),
+            [&](const auto &kept) { return Slicer::alike(*print, kept); });
         if (repeats) {
             if (!result.issues.contains(it.key()))
                 result.issues.insert(it.key(), Slicer::CellIssue::Duplicate);

@@ -109,7 +109,8 @@ std::optional<SceneVignetteRecord> SceneVignetteRecord::fromJson(const QJsonValu
         for (auto it = issueObject.constBegin(); it != issueObject.constEnd(); ++it) {
             bool isIndex = false;
             const int index = it.key().toInt(&isIndex);
-            const auto issue = enumFromRawValue<SceneVignetteSlicer::CellIssue>(it.value().toString());
+            const auto issue = enumFromRawValue<SceneVignetteSlicer::CellIssue>(
+                it.value().toString());
             ok = ok && isIndex && it.value().isString() && issue.has_value();
             if (isIndex && issue)
                 map.insert(index, *issue);

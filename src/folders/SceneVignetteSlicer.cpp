@@ -70,7 +70,8 @@ std::optional<QList<RGB>> rgbSamples(const QImage &image, int width, int height)
     if (image.isNull() || width <= 0 || height <= 0)
         return std::nullopt;
     const QImage scaled = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied)
-                              .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .scaled(width, height, Qt::IgnoreAspectRatio,
+                                      Qt::SmoothTransformation)
                               .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     if (scaled.isNull())
         return QList<RGB>();
@@ -231,7 +232,7 @@ bool alike(const Fingerprint &a, const Fingerprint &b)
     if (std::popcount(a.hash ^ b.hash) < kAlikeBits)
         return true;
     return !a.layout.isEmpty() && a.layout.size() == b.layout.size()
-        && correlation(a.layout, b.layout) > kAlikeCorrelation;
+           && correlation(a.layout, b.layout) > kAlikeCorrelation;
 }
 
 std::variant<CellPicture, CellIssue> checkCell(const QRect &cell, const QImage &sheet,

@@ -22,7 +22,11 @@ namespace brivel {
 namespace SceneVignetteSlicer {
 
 /// Why a cell was rejected. Raw values "blank", "duplicate", "bleeds".
-enum class CellIssue { Blank, Duplicate, Bleeds };
+enum class CellIssue {
+    Blank,
+    Duplicate,
+    Bleeds
+};
 
 /// A colour sample, each channel in 0…1.
 struct RGB

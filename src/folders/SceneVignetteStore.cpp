@@ -32,7 +32,8 @@ constexpr qint64 kMaximumSceneRecordBytes = 8 * 1024 * 1024;
 void makeSceneFolderOrThrow(const QString &path)
 {
     if (!QDir().mkpath(path))
-        throw Error(Error::Kind::FileSystem, u"Could not create the folder of a world's folder paintings"_s);
+        throw Error(Error::Kind::FileSystem,
+                    u"Could not create the folder of a world's folder paintings"_s);
 }
 
 // A stored painting shows at a fixed display size whatever its pixels, so an older, smaller
@@ -91,7 +92,8 @@ std::optional<QJsonObject> SceneVignetteStore::readWorldObject(const QString &re
     const std::optional<QString> folder = worldFolder(recipeID);
     if (!folder)
         return std::nullopt;
-    const RegularFileRead file = readRegularFile(*folder + u'/' + fileName, kMaximumSceneRecordBytes);
+    const RegularFileRead file = readRegularFile(*folder + u'/' + fileName,
+                                                 kMaximumSceneRecordBytes);
     if (!file.isRead())
         return std::nullopt;
     QJsonParseError parseError;
@@ -165,8 +167,9 @@ void SceneVignetteStore::saveSheets(const QList<QByteArray> &sheets, const QStri
     });
 }
 
-void SceneVignetteStore::appendVignettes(const QList<QImage> &vignettes, const QStringList &subjects,
-                                         double costUSD, const QString &recipeID) const
+void SceneVignetteStore::appendVignettes(const QList<QImage> &vignettes,
+                                         const QStringList &subjects, double costUSD,
+                                         const QString &recipeID) const
 {
     const std::optional<QString> folder = worldFolder(recipeID);
     if (!folder)
@@ -191,7 +194,8 @@ void SceneVignetteStore::appendVignettes(const QList<QImage> &vignettes, const Q
         postArtSaved();
 }
 
-void SceneVignetteStore::amendRecord(const FolderFrameMaterial &frame, const QString &recipeID) const
+void SceneVignetteStore::amendRecord(const FolderFrameMaterial &frame,
+                                     const QString &recipeID) const
 {
     const std::optional<QString> folder = worldFolder(recipeID);
     if (!folder)

@@ -82,8 +82,8 @@ public:
     /// Adds paintings after the record's subjects, numbered on from them, then appends all
     /// `subjects` (those of skipped paintings too) and adds `costUSD`; posts "BrivelArtSaved".
     /// Does nothing without a readable record. A failed painting write leaves the record as it was.
-    void appendVignettes(const QList<QImage> &vignettes, const QStringList &subjects, double costUSD,
-                         const QString &recipeID) const;
+    void appendVignettes(const QList<QImage> &vignettes, const QStringList &subjects,
+                         double costUSD, const QString &recipeID) const;
     /// Sets the record's frame material; does nothing without a readable record. No notification.
     void amendRecord(const FolderFrameMaterial &frame, const QString &recipeID) const;
     /// Writes "frame-swatch.png" (nothing when it cannot be encoded), then posts "BrivelArtSaved".
@@ -102,7 +102,8 @@ private:
     QString worldFolderOrThrow(const QString &recipeID) const;
     /// The JSON object in the world's file `fileName`; none for a bad id, a missing, oversized
     /// or irregular file, or anything but an object.
-    std::optional<QJsonObject> readWorldObject(const QString &recipeID, const QString &fileName) const;
+    std::optional<QJsonObject> readWorldObject(const QString &recipeID,
+                                               const QString &fileName) const;
     void writeRecord(const Record &record, const QString &folder) const;
     void postArtSaved() const;
 

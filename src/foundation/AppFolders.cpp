@@ -10,7 +10,7 @@ namespace brivel {
 bool isHostedRun()
 {
     return !qEnvironmentVariableIsEmpty("BRIVEL_HOSTED_RUN")
-        || qEnvironmentVariableIsSet("XCTestConfigurationFilePath");
+           || qEnvironmentVariableIsSet("XCTestConfigurationFilePath");
 }
 
 QString appSupportFolder(const QString &applicationSupportBase)
@@ -33,13 +33,13 @@ QString appSupportFolder()
 QString appCacheFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-        + QStringLiteral("/Brivel");
+           + QStringLiteral("/Brivel");
 }
 
 QString appConfigFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Brivel");
+           + QStringLiteral("/Brivel");
 }
 
 } // namespace brivel

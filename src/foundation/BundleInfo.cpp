@@ -36,7 +36,8 @@ std::optional<QString> BundleInfo::string(const QString &key) const
 QString BundleInfo::bundleIdentifier() const
 {
     const std::optional<QString> identifier = string(QStringLiteral("CFBundleIdentifier"));
-    return identifier && !identifier->isEmpty() ? *identifier : QStringLiteral("com.quillforge.brivel");
+    return identifier && !identifier->isEmpty() ? *identifier
+                                                : QStringLiteral("com.quillforge.brivel");
 }
 
 QString appBundleIdentifier()
@@ -55,7 +56,8 @@ QString appBundlePath()
 QString appVersionText(const BundleInfo &bundle)
 {
     const QString dash(QChar(0x2014));
-    const QString version = bundle.string(QStringLiteral("CFBundleShortVersionString")).value_or(dash);
+    const QString version =
+        bundle.string(QStringLiteral("CFBundleShortVersionString")).value_or(dash);
     const QString build = bundle.string(QStringLiteral("CFBundleVersion")).value_or(dash);
     return version + QStringLiteral(" (") + build + QLatin1Char(')');
 }

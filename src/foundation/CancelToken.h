@@ -25,7 +25,10 @@ public:
     int onCancel(std::function<void()> callback);
     void removeCallback(int id);
 
-    friend bool operator==(const CancelToken &a, const CancelToken &b) { return a.m_state == b.m_state; }
+    friend bool operator==(const CancelToken &a, const CancelToken &b)
+    {
+        return a.m_state == b.m_state;
+    }
 
 private:
     struct State;

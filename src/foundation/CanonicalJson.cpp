@@ -25,13 +25,27 @@ void writeUtf8String(QByteArray &out, const QByteArray &utf8)
     for (const char ch : utf8) {
         const auto byte = static_cast<uchar>(ch);
         switch (byte) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (byte < 0x20) {
                 out += "\\u00";
@@ -62,8 +76,8 @@ void writeDouble(QByteArray &out, double number)
         return;
     }
     char buffer[64];
-    const std::to_chars_result scientific =
-        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
+    const std::to_chars_result scientific = std::to_chars(buffer, buffer + sizeof buffer, number,
+                                                          std::chars_format::scientific);
     // "-d.ddde±xx": split into sign, digits and exponent.
     std::string_view text(buffer, size_t(scientific.ptr - buffer));
     if (text.front() == '-') {
@@ -184,12 +198,24 @@ void writeValue(QByteArray &out, const QJsonValue &value)
 {
     switch (value.type()) {
     case QJsonValue::Null:
-    case QJsonValue::Undefined: out += "null"; break;
-    case QJsonValue::Bool: out += value.toBool() ? "true" : "false"; break;
-    case QJsonValue::Double: writeNumber(out, value); break;
-    case QJsonValue::String: writeUtf8String(out, nfcUtf8(value.toString())); break;
-    case QJsonValue::Array: writeArray(out, value.toArray()); break;
-    case QJsonValue::Object: writeObject(out, value.toObject()); break;
+    case QJsonValue::Undefined:
+        out += "null";
+        break;
+    case QJsonValue::Bool:
+        out += value.toBool() ? "true" : "false";
+        break;
+    case QJsonValue::Double:
+        writeNumber(out, value);
+        break;
+    case QJsonValue::String:
+        writeUtf8String(out, nfcUtf8(value.toString()));
+        break;
+    case QJsonValue::Array:
+        writeArray(out, value.toArray());
+        break;
+    case QJsonValue::Object:
+        writeObject(out, value.toObject());
+        break;
     }
 }
 

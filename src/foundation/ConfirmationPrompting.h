@@ -33,7 +33,8 @@ class ConfirmationPrompting
 {
 public:
     virtual ~ConfirmationPrompting() = default;
-    virtual ConfirmationAnswer confirm(const ConfirmationRequest &request, bool offerDontAskAgain) = 0;
+    virtual ConfirmationAnswer confirm(const ConfirmationRequest &request,
+                                       bool offerDontAskAgain) = 0;
 };
 
 } // namespace brivel

@@ -80,8 +80,8 @@ double DampedSpring::value(const QDateTime &now) const
 {
     if (isSettled(now))
         return m_target;
-    const SpringState state =
-        springStateAt(m_parameters, m_from - m_target, m_velocity, seconds(now));
+    const SpringState state = springStateAt(m_parameters, m_from - m_target, m_velocity,
+                                            seconds(now));
     return m_target + state.offset;
 }
 
@@ -96,8 +96,8 @@ bool DampedSpring::isSettled(const QDateTime &now) const
 {
     if (!m_moving)
         return true;
-    const SpringState state =
-        springStateAt(m_parameters, m_from - m_target, m_velocity, seconds(now));
+    const SpringState state = springStateAt(m_parameters, m_from - m_target, m_velocity,
+                                            seconds(now));
     return std::abs(state.offset) < restTolerance && std::abs(state.velocity) < restTolerance;
 }
 
@@ -105,8 +105,8 @@ bool DampedSpring::staysWithin(double tolerance, const QDateTime &now) const
 {
     if (isSettled(now))
         return true;
-    const SpringState state =
-        springStateAt(m_parameters, m_from - m_target, m_velocity, seconds(now));
+    const SpringState state = springStateAt(m_parameters, m_from - m_target, m_velocity,
+                                            seconds(now));
     const double omega = 2 * std::numbers::pi / std::max(m_parameters.response, 1e-6);
     const double zeta = std::max(m_parameters.dampingFraction, 0.0);
     double reach = 0;
@@ -117,7 +117,7 @@ bool DampedSpring::staysWithin(double tolerance, const QDateTime &now) const
     } else {
         // (x + (v + ωx)t)e^(−ωt) never exceeds |x| + |v + ωx| / (eω).
         reach = std::abs(state.offset)
-            + std::abs(state.velocity + omega * state.offset) / (std::numbers::e * omega);
+                + std::abs(state.velocity + omega * state.offset) / (std::numbers::e * omega);
     }
     return reach < tolerance;
 }

@@ -23,7 +23,11 @@ public:
     static constexpr double restTolerance = 1e-3;
 
     DampedSpring() = default;
-    explicit DampedSpring(double value) : m_from(value), m_target(value) {}
+    explicit DampedSpring(double value)
+        : m_from(value)
+        , m_target(value)
+    {
+    }
 
     /// Moves toward `target` from the value and velocity at `now`.
     void retarget(double target, Parameters parameters, const QDateTime &now);

@@ -48,7 +48,10 @@ QStringList allRawValues()
 }
 
 template<typename E>
-concept RecipeEnum = requires { EnumRawValues<E>::values; };
+concept RecipeEnum = requires
+{
+    EnumRawValues<E>::values;
+};
 
 /// Recipe enums hash by raw value, so a hash does not depend on the enum's numbering.
 template<RecipeEnum E>

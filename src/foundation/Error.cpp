@@ -18,14 +18,22 @@ Error Error::cancelled()
 const char *toString(Error::Kind kind)
 {
     switch (kind) {
-    case Error::Kind::Network: return "network";
-    case Error::Kind::Api: return "api";
-    case Error::Kind::Store: return "store";
-    case Error::Kind::Image: return "image";
-    case Error::Kind::FileSystem: return "file-system";
-    case Error::Kind::Cancelled: return "cancelled";
-    case Error::Kind::Timeout: return "timeout";
-    case Error::Kind::Invalid: return "invalid";
+    case Error::Kind::Network:
+        return "network";
+    case Error::Kind::Api:
+        return "api";
+    case Error::Kind::Store:
+        return "store";
+    case Error::Kind::Image:
+        return "image";
+    case Error::Kind::FileSystem:
+        return "file-system";
+    case Error::Kind::Cancelled:
+        return "cancelled";
+    case Error::Kind::Timeout:
+        return "timeout";
+    case Error::Kind::Invalid:
+        return "invalid";
     }
     return "unknown";
 }

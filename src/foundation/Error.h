@@ -12,7 +12,16 @@ namespace brivel {
 class Error : public std::runtime_error
 {
 public:
-    enum class Kind { Network, Api, Store, Image, FileSystem, Cancelled, Timeout, Invalid };
+    enum class Kind {
+        Network,
+        Api,
+        Store,
+        Image,
+        FileSystem,
+        Cancelled,
+        Timeout,
+        Invalid
+    };
 
     Error(Kind kind, const QString &userMessage);
 

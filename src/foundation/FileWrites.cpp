@@ -12,8 +12,9 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
     QString reason;
     if (!writeFileWhole(path, bytes, &reason))
-        throw Error(Error::Kind::FileSystem,
-                    QStringLiteral("Could not write %1: %2").arg(QFileInfo(path).fileName(), reason));
+        throw Error(
+            Error::Kind::FileSystem,
+            QStringLiteral("Could not write %1: %2").arg(QFileInfo(path).fileName(), reason));
 }
 
 } // namespace brivel

@@ -10,8 +10,8 @@ QString formatUSD(double amount, int fractionDigits, const QLocale &locale)
     // The C locale (LANG=C, a bare session) has no currency pattern of its own and would write
     // "0.075$": dollars are then written as in the United States.
     const QLocale pattern = locale.language() == QLocale::C
-        ? QLocale(QLocale::English, QLocale::UnitedStates)
-        : locale;
+                                ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                : locale;
     return pattern.toCurrencyString(amount, QStringLiteral("$"), fractionDigits);
 }
 

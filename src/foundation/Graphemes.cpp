@@ -9,8 +9,8 @@ namespace {
 // U+1F1E6…U+1F1FF, the letters that pair up into flags, as their UTF-16 surrogate pairs.
 bool isRegionalIndicatorAt(const QString &text, qsizetype index)
 {
-    return index + 1 < text.size() && text.at(index).unicode() == 0xD83C &&
-           text.at(index + 1).unicode() >= 0xDDE6 && text.at(index + 1).unicode() <= 0xDDFF;
+    return index + 1 < text.size() && text.at(index).unicode() == 0xD83C
+           && text.at(index + 1).unicode() >= 0xDDE6 && text.at(index + 1).unicode() <= 0xDDFF;
 }
 
 bool containsRegionalIndicator(const QString &text)
@@ -23,12 +23,13 @@ bool containsRegionalIndicator(const QString &text)
 }
 
 // Calls onEnd(end) with the end of each grapheme cluster in order, until onEnd returns false.
-template <typename OnEnd>
+template<typename OnEnd>
 void forEachClusterEnd(const QString &text, OnEnd onEnd)
 {
     QTextBoundaryFinder fileManager(QTextBoundaryFinder::Grapheme, text);
     if (!containsRegionalIndicator(text)) {
-        for (qsizetype end = fileManager.toNextBoundary(); end != -1; end = fileManager.toNextBoundary()) {
+        for (qsizetype end = fileManager.toNextBoundary(); end != -1;
+             end = fileManager.toNextBoundary()) {
             if (!onEnd(end))
                 return;
         }
@@ -43,8 +44,8 @@ void forEachClusterEnd(const QString &text, OnEnd onEnd)
     for (qsizetype pos = 0; pos < text.size();) {
         const bool indicator = isRegionalIndicatorAt(text, pos);
         indicatorRun = indicator ? indicatorRun + 1 : 0;
-        const bool pair = text.at(pos).isHighSurrogate() && pos + 1 < text.size() &&
-                          text.at(pos + 1).isLowSurrogate();
+        const bool pair = text.at(pos).isHighSurrogate() && pos + 1 < text.size()
+                          && text.at(pos + 1).isLowSurrogate();
         const qsizetype next = pos + (pair ? 2 : 1);
         bool boundary = true;
         if (next < text.size()) {

@@ -85,12 +85,12 @@ QString HotKeyShortcut::displayString() const
     // Keys without a character of their own are stored with a symbol as their label ("↩", "⇞");
     // shown, they take the names printed on a PC keyboard.
     static const QHash<quint32, QString> keyNames = {
-        {36, QStringLiteral("Return")},  {48, QStringLiteral("Tab")},
+        {36, QStringLiteral("Return")},    {48, QStringLiteral("Tab")},
         {51, QStringLiteral("Backspace")}, {117, QStringLiteral("Delete")},
-        {123, QStringLiteral("Left")},   {124, QStringLiteral("Right")},
-        {126, QStringLiteral("Up")},     {125, QStringLiteral("Down")},
-        {115, QStringLiteral("Home")},   {119, QStringLiteral("End")},
-        {116, QStringLiteral("Page Up")}, {121, QStringLiteral("Page Down")},
+        {123, QStringLiteral("Left")},     {124, QStringLiteral("Right")},
+        {126, QStringLiteral("Up")},       {125, QStringLiteral("Down")},
+        {115, QStringLiteral("Home")},     {119, QStringLiteral("End")},
+        {116, QStringLiteral("Page Up")},  {121, QStringLiteral("Page Down")},
     };
     const auto named = keyNames.constFind(keyCode);
     const bool labelIsSymbol = keyLabels().value(keyCode) == keyLabel;
@@ -192,8 +192,8 @@ std::optional<HotKeyShortcut> HotKeyShortcut::fromJson(const QJsonValue &json)
         return std::nullopt;
     const QJsonObject object = json.toObject();
     const std::optional<quint32> keyCode = wholeUInt32(object.value(QStringLiteral("keyCode")));
-    const std::optional<quint32> modifiers
-        = wholeUInt32(object.value(QStringLiteral("carbonModifiers")));
+    const std::optional<quint32> modifiers = wholeUInt32(
+        object.value(QStringLiteral("carbonModifiers")));
     const QJsonValue label = object.value(QStringLiteral("keyLabel"));
     if (!keyCode || !modifiers || !label.isString())
         return std::nullopt;

@@ -70,9 +70,9 @@ JsonFileStore::Load<QJsonObject> JsonFileStore::loadObject() const
                 QJsonObject());
 }
 
-JsonFileStore::LoadOutcome JsonFileStore::loadWith(
-    const std::function<bool(const QJsonValue &)> &tryDecode,
-    std::optional<QString> *setAsidePath, QString *problem) const
+JsonFileStore::LoadOutcome
+JsonFileStore::loadWith(const std::function<bool(const QJsonValue &)> &tryDecode,
+                        std::optional<QString> *setAsidePath, QString *problem) const
 {
     // Held for the whole load: a writer must not replace the file between our reading it and
     // moving it aside, or its fresh good state would be the one set aside.
@@ -80,9 +80,9 @@ JsonFileStore::LoadOutcome JsonFileStore::loadWith(
                      [&] { return loadLocked(tryDecode, setAsidePath, problem); });
 }
 
-JsonFileStore::LoadOutcome JsonFileStore::loadLocked(
-    const std::function<bool(const QJsonValue &)> &tryDecode,
-    std::optional<QString> *setAsidePath, QString *problem) const
+JsonFileStore::LoadOutcome
+JsonFileStore::loadLocked(const std::function<bool(const QJsonValue &)> &tryDecode,
+                          std::optional<QString> *setAsidePath, QString *problem) const
 {
     const auto setAside = [&](const QString &reason) {
         *problem = reason;
@@ -119,9 +119,9 @@ JsonFileStore::LoadOutcome JsonFileStore::loadLocked(
                                                : QJsonValue(document.array());
 
     if (m_options.currentVersion) {
-        const std::optional<double> version =
-            document.isObject() ? integralNumber(document.object().value(QLatin1String("version")))
-                                : std::nullopt;
+        const std::optional<double> version = document.isObject() ? integralNumber(
+                                                  document.object().value(QLatin1String("version")))
+                                                                  : std::nullopt;
         if (version && *version > *m_options.currentVersion) {
             // Written by a newer build. Left in place, our next save would replace it; moved
             // aside, that build's data survives going back to this one.
@@ -145,8 +145,8 @@ JsonFileStore::LoadOutcome JsonFileStore::loadLocked(
         if (!tryDecode(top))
             return setAside(QStringLiteral("does not decode"));
     } catch (const std::exception &e) {
-        return setAside(QStringLiteral("does not decode: %1")
-                            .arg(privateValue(QString::fromUtf8(e.what()))));
+        return setAside(
+            QStringLiteral("does not decode: %1").arg(privateValue(QString::fromUtf8(e.what()))));
     } catch (...) {
         return setAside(QStringLiteral("does not decode"));
     }
@@ -180,13 +180,13 @@ bool JsonFileStore::saveDocument(const QJsonValue &top, QString *error)
                   "not saving %s: the number at \"%s\" is NaN or infinite, which JSON cannot hold",
                   qUtf8Printable(privateValue(m_path)), qUtf8Printable(*where));
         return storeFailure(error,
-                        QStringLiteral("the number at \"%1\" is NaN or infinite").arg(*where));
+                            QStringLiteral("the number at \"%1\" is NaN or infinite").arg(*where));
     }
-    const QJsonDocument document =
-        top.isObject() ? QJsonDocument(top.toObject()) : QJsonDocument(top.toArray());
-    return writeBytes(document.toJson(m_options.compact ? QJsonDocument::Compact
-                                                           : QJsonDocument::Indented),
-                      error);
+    const QJsonDocument document = top.isObject() ? QJsonDocument(top.toObject())
+                                                  : QJsonDocument(top.toArray());
+    return writeBytes(
+        document.toJson(m_options.compact ? QJsonDocument::Compact : QJsonDocument::Indented),
+        error);
 }
 
 bool JsonFileStore::writeBytes(const QByteArray &bytes, QString *error)
@@ -220,14 +220,16 @@ bool JsonFileStore::remove()
     });
 }
 
-std::optional<QString> JsonFileStore::setAsideCorruptFile(
-    const QString &path, QMessageLogger::CategoryFunction category, QString *error)
+std::optional<QString> JsonFileStore::setAsideCorruptFile(const QString &path,
+                                                          QMessageLogger::CategoryFunction category,
+                                                          QString *error)
 {
     return setAsideFile(path, QStringLiteral("corrupt"), category, error);
 }
 
-std::optional<QString> JsonFileStore::copyAsideCorruptFile(
-    const QString &path, QMessageLogger::CategoryFunction category, QString *error)
+std::optional<QString>
+JsonFileStore::copyAsideCorruptFile(const QString &path, QMessageLogger::CategoryFunction category,
+                                    QString *error)
 {
     return setAsideFile(path, QStringLiteral("corrupt"), category, error, AsideMode::Copy);
 }
@@ -253,8 +255,8 @@ std::optional<QString> JsonFileStore::setAsideFile(const QString &path, const QS
     const int attempts = asideAttemptsLimit.load();
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         const QString name = attempt == 1
-            ? QStringLiteral("%1.%2.json").arg(stem, label)
-            : QStringLiteral("%1.%2-%3.json").arg(stem, label).arg(attempt);
+                                 ? QStringLiteral("%1.%2.json").arg(stem, label)
+                                 : QStringLiteral("%1.%2-%3.json").arg(stem, label).arg(attempt);
         const QString target = folder + QLatin1Char('/') + name;
         // QFile::rename refuses an existing target (and the rename itself does not replace on
         // Linux), as does the copy's write, so an earlier set-aside file is never overwritten,
@@ -274,8 +276,8 @@ std::optional<QString> JsonFileStore::setAsideFile(const QString &path, const QS
             const RegularFileRead read = readRegularFile(path, JsonFileStoreOptions{}.maximumBytes);
             if (!read.isRead()) {
                 lastError = read.status == RegularFileRead::Status::Missing
-                    ? QStringLiteral("the file is gone")
-                    : read.error;
+                                ? QStringLiteral("the file is gone")
+                                : read.error;
                 break;
             }
             AtomicFileWriteOptions keep;

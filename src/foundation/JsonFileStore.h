@@ -65,7 +65,7 @@ public:
     struct Load
     {
         LoadOutcome outcome = LoadOutcome::Missing;
-        T value{};                            // the fallback unless outcome == Loaded
+        T value{}; // the fallback unless outcome == Loaded
         // Set only for SetAside and NewerVersion; empty when the move failed (the file is then
         // left in place).
         std::optional<QString> setAsidePath;
@@ -105,7 +105,7 @@ public:
         Load<T> result;
         result.outcome = loadWith(tryDecode, &result.setAsidePath, &result.problem);
         result.value = decoded && result.outcome == LoadOutcome::Loaded ? std::move(*decoded)
-                                                                         : std::move(fallback);
+                                                                        : std::move(fallback);
         return result;
     }
 
@@ -124,16 +124,16 @@ public:
     /// `-3`, … when that name is taken: never overwrites and never changes the file's bytes.
     /// Returns the new path, or std::nullopt after logging when the file could not be moved (the
     /// reason in `error` when given).
-    static std::optional<QString> setAsideCorruptFile(
-        const QString &path, QMessageLogger::CategoryFunction category = &lcStore,
-        QString *error = nullptr);
+    static std::optional<QString>
+    setAsideCorruptFile(const QString &path, QMessageLogger::CategoryFunction category = &lcStore,
+                        QString *error = nullptr);
     /// The same naming, but the file is copied and stays where it is: for a file that only a
     /// later write will replace, so that a failed write still leaves it in place. Only a regular
     /// file (or a link to one) of at most JsonFileStoreOptions::maximumBytes is copied, read
     /// without blocking; anything else fails with the reader's reason.
-    static std::optional<QString> copyAsideCorruptFile(
-        const QString &path, QMessageLogger::CategoryFunction category = &lcStore,
-        QString *error = nullptr);
+    static std::optional<QString>
+    copyAsideCorruptFile(const QString &path, QMessageLogger::CategoryFunction category = &lcStore,
+                         QString *error = nullptr);
 
     /// While one lives, the set-aside functions give up after `attempts` names instead of 10,000:
     /// a test makes a few names taken to stand for a folder that has run out of them. Not for
@@ -151,7 +151,10 @@ public:
     };
 
 private:
-    enum class AsideMode { Move, Copy };
+    enum class AsideMode {
+        Move,
+        Copy
+    };
     static std::optional<QString> setAsideFile(const QString &path, const QString &label,
                                                QMessageLogger::CategoryFunction category,
                                                QString *error = nullptr,

@@ -43,8 +43,8 @@ PaintedImage::PaintedImage(const QImage &image, qreal devicePixelRatio)
         return;
     m_data = std::make_shared<Data>();
     m_data->image = image.format() == QImage::Format_RGBA8888_Premultiplied
-        ? image
-        : image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+                        ? image
+                        : image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     m_data->devicePixelRatio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     m_data->image.setDevicePixelRatio(m_data->devicePixelRatio);
 }

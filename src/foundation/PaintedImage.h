@@ -50,7 +50,10 @@ public:
     /// A stable number naming the handle, for hash maps keyed by image (0 for the null image).
     quintptr identity() const { return reinterpret_cast<quintptr>(m_data.get()); }
 
-    friend bool operator==(const PaintedImage &a, const PaintedImage &b) { return a.m_data == b.m_data; }
+    friend bool operator==(const PaintedImage &a, const PaintedImage &b)
+    {
+        return a.m_data == b.m_data;
+    }
 
     /// A reference that does not keep the image alive, for tables keyed by image identity.
     class WeakRef

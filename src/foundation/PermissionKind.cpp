@@ -26,7 +26,7 @@ QString permissionSettingsLink(PermissionKind kind)
 {
     const auto privacyPane = [](const char *pane) {
         return QStringLiteral("x-apple.systempreferences:com.apple.preference.security?")
-            + QLatin1String(pane);
+               + QLatin1String(pane);
     };
     switch (kind) {
     case PermissionKind::DesktopFolder:

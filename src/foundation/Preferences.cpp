@@ -56,7 +56,7 @@ Preferences::~Preferences() = default;
 QString Preferences::defaultPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Brivel/defaults.json");
+           + QStringLiteral("/Brivel/defaults.json");
 }
 
 void Preferences::loadFromDisk()
@@ -70,7 +70,8 @@ void Preferences::loadFromDisk()
     // A file we could not read, or could not move aside, may still hold the only copy of records
     // of system settings: it is moved aside before the first write instead of being replaced.
     m_setAsideBeforeWrite = loaded.outcome == JsonFileStore::LoadOutcome::Unreadable
-        || (loaded.outcome == JsonFileStore::LoadOutcome::SetAside && !loaded.setAsidePath);
+                            || (loaded.outcome == JsonFileStore::LoadOutcome::SetAside
+                                && !loaded.setAsidePath);
 }
 
 QVariant Preferences::object(const QString &key) const

@@ -13,15 +13,16 @@ ProgramRelauncher ProgramRelauncher::dock()
 
 ProgramRelauncher ProgramRelauncher::fileManager()
 {
-    return ProgramRelauncher(lcDesktopLayer,
-                             QStringLiteral(
-                                 "Relaunching the file manager to apply the desktop preference"));
+    return ProgramRelauncher(
+        lcDesktopLayer,
+        QStringLiteral("Relaunching the file manager to apply the desktop preference"));
 }
 
 ProgramRelauncher::ProgramRelauncher(LogCategory category, QString logLine)
     : m_category(category)
     , m_logLine(std::move(logLine))
-{}
+{
+}
 
 void ProgramRelauncher::relaunch()
 {

@@ -15,18 +15,26 @@ QString realSystemGuardMessage(RealSystemTarget target)
 {
     QString what;
     switch (target) {
-    case RealSystemTarget::Trash: what = QStringLiteral("the real Trash"); break;
-    case RealSystemTarget::FileManager: what = QStringLiteral("the real file manager"); break;
-    case RealSystemTarget::Desktop: what = QStringLiteral("the real Desktop"); break;
+    case RealSystemTarget::Trash:
+        what = QStringLiteral("the real Trash");
+        break;
+    case RealSystemTarget::FileManager:
+        what = QStringLiteral("the real file manager");
+        break;
+    case RealSystemTarget::Desktop:
+        what = QStringLiteral("the real Desktop");
+        break;
     }
-    return QStringLiteral("A test reached ") + what + QStringLiteral(". Use a temporary folder or a stand-in.");
+    return QStringLiteral("A test reached ") + what
+           + QStringLiteral(". Use a temporary folder or a stand-in.");
 }
 
 void guardRealSystem(RealSystemTarget target, std::source_location caller)
 {
     if (!isHostedRun())
         return;
-    QMessageLogger(caller.file_name(), int(caller.line()), caller.function_name(), lcSafety().categoryName())
+    QMessageLogger(caller.file_name(), int(caller.line()), caller.function_name(),
+                   lcSafety().categoryName())
         .fatal("%s", qPrintable(realSystemGuardMessage(target)));
 }
 

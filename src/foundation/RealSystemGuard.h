@@ -15,7 +15,11 @@ class Trashing;
 
 /// Keeps a hosted run (tests, CI) away from the user's real Desktop, Trash and file manager.
 /// Every operation that would touch them calls a guard first (the Trash's is UserTrash's).
-enum class RealSystemTarget { Trash, FileManager, Desktop };
+enum class RealSystemTarget {
+    Trash,
+    FileManager,
+    Desktop
+};
 
 /// In a hosted run, stops the process with "A test reached <target>. Use a temporary folder or a
 /// stand-in.", reported at the caller's file and line. Does nothing otherwise.

@@ -11,7 +11,10 @@ namespace brivel {
 class SplitMix64
 {
 public:
-    explicit SplitMix64(std::uint64_t seed) : m_state(seed) {}
+    explicit SplitMix64(std::uint64_t seed)
+        : m_state(seed)
+    {
+    }
 
     /// The next 64-bit value: the published SplitMix64 step.
     std::uint64_t next();

@@ -65,7 +65,10 @@ public:
         return race(m_state, timeout, &sleeper);
     }
 
-    friend bool operator==(const TaskHandle &a, const TaskHandle &b) { return a.m_state == b.m_state; }
+    friend bool operator==(const TaskHandle &a, const TaskHandle &b)
+    {
+        return a.m_state == b.m_state;
+    }
 
 private:
     using Value = std::conditional_t<std::is_void_v<T>, std::monostate, std::optional<T>>;

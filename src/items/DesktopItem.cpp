@@ -33,8 +33,9 @@ QString DesktopItem::stableKey() const
     return QStringLiteral("name:") + name;
 }
 
-std::optional<DesktopAppearanceKind> DesktopItem::appearanceKind(bool isDirectory, bool isPackage,
-                                                                const std::optional<QMimeType> &contentType)
+std::optional<DesktopAppearanceKind>
+DesktopItem::appearanceKind(bool isDirectory, bool isPackage,
+                            const std::optional<QMimeType> &contentType)
 {
     if (isDirectory && !isPackage)
         return DesktopAppearanceKind::Folder;
@@ -58,8 +59,8 @@ std::optional<DesktopAppearanceKind> DesktopItem::appearanceKind(bool isDirector
 size_t qHash(const DesktopItem &item, size_t seed)
 {
     // An absent value hashes apart from a present default one (an epoch date, a null type).
-    seed = qHashMulti(seed, item.url, item.name, item.displayName, item.isDirectory,
-                      item.isPackage, item.isCloudPlaceholder);
+    seed = qHashMulti(seed, item.url, item.name, item.displayName, item.isDirectory, item.isPackage,
+                      item.isCloudPlaceholder);
     seed = qHashMulti(seed, item.contentModificationDate.has_value(),
                       item.contentModificationDate.value_or(QDateTime()));
     seed = qHashMulti(seed, item.contentType.has_value(),

@@ -32,10 +32,10 @@ struct DesktopResourceValues
 /// give equal lists. Its identity in lists is `url`.
 struct DesktopItem
 {
-    QUrl url;            // exactly as the listing returned it: the name's bytes, UTF-8 or not
-    QString name;        // the last path component, with its extension; bytes that are not
-                         // UTF-8 read "%XX"
-    QString displayName; // the localized name, else `name`
+    QUrl url;                 // exactly as the listing returned it: the name's bytes, UTF-8 or not
+    QString name;             // the last path component, with its extension; bytes that are not
+                              // UTF-8 read "%XX"
+    QString displayName;      // the localized name, else `name`
     bool isDirectory = false; // a directory that is not a package
     bool isPackage = false;
     bool isCloudPlaceholder = false; // a cloud item whose content is not downloaded
@@ -54,8 +54,8 @@ struct DesktopItem
     /// is a document; applications (desktop entries, executables, AppImages) and aliases
     /// (symbolic links, link entries) have none; pictures and movies are images; anything else
     /// is a document. Pure; any thread.
-    static std::optional<DesktopAppearanceKind> appearanceKind(bool isDirectory, bool isPackage,
-                                                              const std::optional<QMimeType> &contentType);
+    static std::optional<DesktopAppearanceKind>
+    appearanceKind(bool isDirectory, bool isPackage, const std::optional<QMimeType> &contentType);
     std::optional<DesktopAppearanceKind> appearanceKind() const
     {
         return appearanceKind(isDirectory, isPackage, contentType);

@@ -21,7 +21,8 @@ namespace {
 // Every change of an entry of the folder, and of the folder itself; IN_ONLYDIR refuses a path
 // that is not a folder.
 constexpr uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB
-    | IN_MODIFY | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+                                   | IN_MODIFY | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF
+                                   | IN_ONLYDIR;
 // In the parent, only a folder of the watched name coming back matters.
 constexpr uint32_t kParentEvents = IN_CREATE | IN_MOVED_TO | IN_ONLYDIR;
 
@@ -106,8 +107,8 @@ void DirectoryMonitor::watchParent()
     while (!QFileInfo(parent).isDir() && parent != QDir::rootPath())
         parent = QFileInfo(parent).absolutePath();
     m_waitingIn = parent;
-    m_parentWatch =
-        ::inotify_add_watch(m_inotify, QFile::encodeName(parent).constData(), kParentEvents);
+    m_parentWatch = ::inotify_add_watch(m_inotify, QFile::encodeName(parent).constData(),
+                                        kParentEvents);
     if (m_parentWatch < 0) {
         qCWarning(lcDesktopLayer, "Cannot wait for %s to come back: %s",
                   qUtf8Printable(m_folderName), std::strerror(errno));

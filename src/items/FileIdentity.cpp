@@ -23,8 +23,8 @@ QJsonObject FileIdentity::toJson() const
     // Identifiers beyond the signed range cannot be held exactly by Qt's JSON; they are written
     // as the nearest double and then match no file, which only costs that icon its place.
     const QJsonValue number = file <= quint64(std::numeric_limits<qint64>::max())
-        ? QJsonValue(qint64(file))
-        : QJsonValue(double(file));
+                                  ? QJsonValue(qint64(file))
+                                  : QJsonValue(double(file));
     return QJsonObject{{fileIdentityKey("file"), number}, {fileIdentityKey("volume"), volume}};
 }
 

@@ -8,7 +8,7 @@ QString FileNameProblem::description() const
     switch (kind) {
     case Kind::Taken:
         return QStringLiteral("The name \u201C") + name
-            + QStringLiteral("\u201D is already taken. Please choose a different name.");
+               + QStringLiteral("\u201D is already taken. Please choose a different name.");
     case Kind::Empty:
         return QStringLiteral("Please enter a name.");
     case Kind::ContainsColon:
@@ -16,9 +16,11 @@ QString FileNameProblem::description() const
     case Kind::ContainsSlash:
         return QStringLiteral("Names can\u2019t contain a slash (/).");
     case Kind::UnusableCharacter:
-        return QStringLiteral("Names can\u2019t contain that character. Please choose another name.");
+        return QStringLiteral(
+            "Names can\u2019t contain that character. Please choose another name.");
     case Kind::StartsWithDot:
-        return QStringLiteral("Names that begin with a dot are hidden. Please choose another name.");
+        return QStringLiteral(
+            "Names that begin with a dot are hidden. Please choose another name.");
     case Kind::TooLong:
         return QStringLiteral("That name is too long. Please choose a shorter name.");
     }

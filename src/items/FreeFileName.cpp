@@ -81,10 +81,12 @@ std::optional<QString> resolvedItemPath(const QString &path)
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (errno != ENOENT || slash < 0)
         return std::nullopt;
-    const std::optional<QString> folder = resolvedItemPath(slash == 0 ? QStringLiteral("/") : path.left(slash));
+    const std::optional<QString> folder = resolvedItemPath(slash == 0 ? QStringLiteral("/")
+                                                                      : path.left(slash));
     if (!folder)
         return std::nullopt;
-    return (folder->endsWith(QLatin1Char('/')) ? *folder : *folder + QLatin1Char('/')) + path.mid(slash + 1);
+    return (folder->endsWith(QLatin1Char('/')) ? *folder : *folder + QLatin1Char('/'))
+           + path.mid(slash + 1);
 }
 
 std::optional<QString> freeFileName(const FileManager &files, const QString &folder,

@@ -29,8 +29,8 @@ constexpr qint64 previewKeyReferenceMSecs = 978307200000;
 QString previewKeySeconds(double seconds)
 {
     char buffer[64];
-    const std::to_chars_result written =
-        std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, seconds,
+                                                       std::chars_format::fixed);
     QString text = QString::fromLatin1(buffer, int(written.ptr - buffer));
     if (!text.contains(u'.'))
         text += QStringLiteral(".0");
@@ -41,8 +41,8 @@ QString previewKeySeconds(double seconds)
 // MD5 of its URI); only trusted while it was made from the file's current version.
 std::optional<QImage> freedesktopCachedThumbnail(const QString &path, qint64 modifiedSeconds)
 {
-    const QByteArray uri = QUrl::fromLocalFile(QDir::cleanPath(QDir(path).absolutePath()))
-                               .toEncoded();
+    const QByteArray uri =
+        QUrl::fromLocalFile(QDir::cleanPath(QDir(path).absolutePath())).toEncoded();
     const QString name = QString::fromLatin1(
         QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex());
     const QString cached = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
@@ -97,8 +97,8 @@ QString ImageFilePreviews::cacheKey(const DesktopItem &item)
 {
     QString key = keyPrefix(item);
     if (item.contentModificationDate && item.contentModificationDate->isValid()) {
-        const qint64 msecs =
-            item.contentModificationDate->toMSecsSinceEpoch() - previewKeyReferenceMSecs;
+        const qint64 msecs = item.contentModificationDate->toMSecsSinceEpoch()
+                             - previewKeyReferenceMSecs;
         key += previewKeySeconds(double(msecs) / 1000.0);
     }
     return key;
@@ -194,7 +194,9 @@ void ImageFilePreviews::makePreview(const DesktopItem &item, const QString &key)
                 // queued when the object goes is discarded with it.
                 QMetaObject::invokeMethod(
                     this,
-                    [this, key, prefix, made = std::move(made)] { finishPreview(key, prefix, made); },
+                    [this, key, prefix, made = std::move(made)] {
+                        finishPreview(key, prefix, made);
+                    },
                     Qt::QueuedConnection);
             });
         },
@@ -222,10 +224,9 @@ void ImageFilePreviews::finishPreview(const QString &key, const QString &prefix,
         removeImage(olderKey);
     bool imagesDiffer = !older.isEmpty();
     bool fingerprintsDiffer = m_fingerprints.removeIf(ofThisFile) > 0;
-    bool missingDiffers =
-        m_missing.removeIf([&prefix](const QString &missingKey) {
-            return missingKey.startsWith(prefix);
-        }) > 0;
+    bool missingDiffers = m_missing.removeIf([&prefix](const QString &missingKey) {
+        return missingKey.startsWith(prefix);
+    }) > 0;
     if (made.image && !made.image->isNull()) {
         m_images.insert(key, *made.image);
         m_imageBytes += made.image->sizeInBytes();
@@ -323,8 +324,8 @@ std::optional<QImage> ImageFilePreviews::quickPreviewThumbnail(const QUrl &url)
         if (file.isRead()
             && (namedAsText
                 || types.mimeTypeForData(file.bytes).inherits(QStringLiteral("text/plain")))) {
-            return DocumentPageThumbnail::textPage(
-                QString::fromUtf8(file.bytes.left(16 * 1024)), thumbnailSide);
+            return DocumentPageThumbnail::textPage(QString::fromUtf8(file.bytes.left(16 * 1024)),
+                                                   thumbnailSide);
         }
     }
     return DocumentPageThumbnail::typePage(suffix.toUpper(), thumbnailSide);

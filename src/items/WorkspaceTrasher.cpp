@@ -14,7 +14,8 @@ namespace {
 // The guarded recycle of `urls` into `trash`, one item at a time: each moved path to its path in
 // the Trash. An item that cannot be moved is left out and the rest still go, so the answer names
 // every item that did move.
-QCoro::Task<QMap<QString, QString>> recycleUrlsToTrash(QList<QUrl> urls, std::shared_ptr<Trashing> trash)
+QCoro::Task<QMap<QString, QString>> recycleUrlsToTrash(QList<QUrl> urls,
+                                                       std::shared_ptr<Trashing> trash)
 {
     QMap<QString, QString> moved;
     for (const QUrl &url : std::as_const(urls)) {

@@ -26,7 +26,9 @@ QString ArtLibraryBackup::errorText(const Error &error)
 
 ArtLibraryBackup::ArtLibraryBackup(std::shared_ptr<LibraryBackupService> service,
                                    ArtLibraryStore store, IsActive isActive)
-    : m_service(std::move(service)), m_store(std::move(store)), m_isActive(std::move(isActive))
+    : m_service(std::move(service))
+    , m_store(std::move(store))
+    , m_isActive(std::move(isActive))
 {
 }
 
@@ -72,9 +74,10 @@ QCoro::Task<> ArtLibraryBackup::upload(QList<LibraryItem> items)
             const std::optional<QString> path = m_store.fileURL(item.fileName);
             // Read without blocking (a FIFO would hang the main thread) and never through a link,
             // so nothing from outside the library reaches the account.
-            const RegularFileRead file =
-                path ? readRegularFile(*path, ArtLibraryStore::maximumPieceBytes, SymbolicLinks::Refuse)
-                     : RegularFileRead{};
+            const RegularFileRead file = path ? readRegularFile(*path,
+                                                                ArtLibraryStore::maximumPieceBytes,
+                                                                SymbolicLinks::Refuse)
+                                              : RegularFileRead{};
             // One piece whose file is gone (or is no piece the library made) must not stop every
             // later piece and the index for good: it is left out until it leaves the library.
             if (file.status == RegularFileRead::Status::Missing) {
@@ -84,7 +87,8 @@ QCoro::Task<> ArtLibraryBackup::upload(QList<LibraryItem> items)
             }
             if (file.status == RegularFileRead::Status::NotRegularFile
                 || file.status == RegularFileRead::Status::TooLarge) {
-                qCWarning(lcSnapshots, "Library backup skipped a piece whose file is not one it keeps (%s): %s",
+                qCWarning(lcSnapshots,
+                          "Library backup skipped a piece whose file is not one it keeps (%s): %s",
                           qUtf8Printable(file.error), qUtf8Printable(item.fileName));
                 continue;
             }
@@ -132,14 +136,16 @@ QCoro::Task<QList<LibraryItem>> ArtLibraryBackup::restore(QList<LibraryItem> exi
         // The account's index is outside input: a name such as "../../x" must never become a
         // path, and a file is only taken as the piece its id names.
         if (!hasOwnFileName(item)) {
-            qCWarning(lcSnapshots, "Library restore skipped a piece whose file name is not its own: %s",
+            qCWarning(lcSnapshots,
+                      "Library restore skipped a piece whose file name is not its own: %s",
                       qUtf8Printable(privateValue(item.fileName)));
             continue;
         }
         QCoro::Task<QByteArray> fetchingFile = service->download(item.fileName);
         const QByteArray bytes = co_await std::move(fetchingFile);
         if (sha256Hex(bytes) != item.id) {
-            qCWarning(lcSnapshots, "Library restore skipped a piece whose file does not match it: %s",
+            qCWarning(lcSnapshots,
+                      "Library restore skipped a piece whose file does not match it: %s",
                       qUtf8Printable(item.fileName));
             continue;
         }
@@ -162,14 +168,17 @@ QList<LibraryItem> ArtLibraryBackup::decodeIndex(const QByteArray &bytes)
 {
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     if (!document.isArray())
-        throw Error(Error::Kind::Invalid, QStringLiteral("The account's library index is not a list"));
+        throw Error(Error::Kind::Invalid,
+                    QStringLiteral("The account's library index is not a list"));
     QList<LibraryItem> items;
     for (const QJsonValue &value : document.array()) {
-        const std::optional<LibraryItem> item = value.isObject() ? LibraryItem::fromJson(value.toObject())
-                                                                  : std::nullopt;
+        const std::optional<LibraryItem> item = value.isObject()
+                                                    ? LibraryItem::fromJson(value.toObject())
+                                                    : std::nullopt;
         if (!item)
-            throw Error(Error::Kind::Invalid,
-                        QStringLiteral("The account's library index holds something that is not a piece"));
+            throw Error(
+                Error::Kind::Invalid,
+                QStringLiteral("The account's library index holds something that is not a piece"));
         items.append(*item);
     }
     return items;
@@ -186,7 +195,7 @@ bool ArtLibraryBackup::hasOwnFileName(const LibraryItem &item)
         return false;
     const QString prefix = item.id + QLatin1Char('.');
     return item.fileName.startsWith(prefix)
-        && extension.match(item.fileName.mid(prefix.size())).hasMatch();
+           && extension.match(item.fileName.mid(prefix.size())).hasMatch();
 }
 
 } // namespace brivel

@@ -32,7 +32,11 @@ public:
     using IsActive = std::function<bool()>;
 
     /// Where the restore of the account now signed in stands.
-    enum class RestoreState { Pending, Failed, Done };
+    enum class RestoreState {
+        Pending,
+        Failed,
+        Done
+    };
 
     /// The account's index file.
     static const QString indexName;

@@ -69,11 +69,13 @@ std::optional<QString> importOptionalText(const QJsonObject &object, const QStri
 // the file or to its folder), a FIFO or anything else the library does not take in.
 std::optional<struct stat> importFileStatus(const QString &path)
 {
-    struct stat folder {};
+    struct stat folder
+    {};
     const QByteArray parent = QFile::encodeName(QFileInfo(path).absolutePath());
     if (::lstat(parent.constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
         return std::nullopt;
-    struct stat info {};
+    struct stat info
+    {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return info;
@@ -81,7 +83,8 @@ std::optional<struct stat> importFileStatus(const QString &path)
 
 double importModificationSeconds(const struct stat &info)
 {
-    return double(info.st_mtim.tv_sec - kImportReferenceUnixSeconds) + double(info.st_mtim.tv_nsec) / 1e9;
+    return double(info.st_mtim.tv_sec - kImportReferenceUnixSeconds)
+           + double(info.st_mtim.tv_nsec) / 1e9;
 }
 
 } // namespace
@@ -97,14 +100,15 @@ ArtLibraryImporter::Roots ArtLibraryImporter::Roots::defaults()
 }
 
 ArtLibraryImporter::ArtLibraryImporter(ArtLibraryStore store, Roots roots)
-    : m_store(std::move(store)), m_roots(std::move(roots))
+    : m_store(std::move(store))
+    , m_roots(std::move(roots))
 {
 }
 
 std::optional<QString> ArtLibraryImporter::fileDigest(const QString &path)
 {
-    const RegularFileHandle file =
-        openRegularFile(path, ArtLibraryStore::maximumPieceBytes, SymbolicLinks::Refuse);
+    const RegularFileHandle file = openRegularFile(path, ArtLibraryStore::maximumPieceBytes,
+                                                   SymbolicLinks::Refuse);
     if (!file.isOpen())
         return std::nullopt;
     // Streamed: a piece may be a large picture or a clip.
@@ -132,7 +136,8 @@ std::optional<QString> ArtLibraryImporter::fingerprint(const QString &path)
     const std::optional<struct stat> info = importFileStatus(path);
     if (!info)
         return std::nullopt;
-    QString time = QString::number(importModificationSeconds(*info), 'f', QLocale::FloatingPointShortest);
+    QString time = QString::number(importModificationSeconds(*info), 'f',
+                                   QLocale::FloatingPointShortest);
     if (!time.contains(QLatin1Char('.')))
         time += QStringLiteral(".0");
     return QString::number(qint64(info->st_size)) + QLatin1Char('-') + time;
@@ -143,8 +148,8 @@ QStringList ArtLibraryImporter::subfolders(const QString &folder)
     if (folder.isEmpty())
         return {};
     QStringList paths;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden
+                                                             | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         if (entry.isDir() && !entry.isSymLink())
             paths.append(entry.absoluteFilePath());
@@ -157,7 +162,8 @@ ArtLibraryImporter::WorldFacts ArtLibraryImporter::readWorlds() const
 {
     WorldFacts facts;
     for (const QString &folder : subfolders(m_roots.worlds)) {
-        const std::optional<QJsonObject> world = readImportRecord(folder + QStringLiteral("/world.json"));
+        const std::optional<QJsonObject> world = readImportRecord(folder
+                                                                  + QStringLiteral("/world.json"));
         if (!world)
             continue;
         const QJsonValue recipe = world->value(QStringLiteral("recipeID"));
@@ -209,8 +215,9 @@ QList<ArtLibraryImporter::Found> ArtLibraryImporter::appSymbols() const
     for (const QString &folder : subfolders(m_roots.appSymbols)) {
         const QString recipeID = QFileInfo(folder).fileName();
         QList<Found> pieces;
-        const QJsonValue apps =
-            readImportRecord(folder + QStringLiteral("/plan.json")).value_or(QJsonObject()).value(QStringLiteral("apps"));
+        const QJsonValue apps = readImportRecord(folder + QStringLiteral("/plan.json"))
+                                    .value_or(QJsonObject())
+                                    .value(QStringLiteral("apps"));
         const QJsonObject entries = apps.toObject();
         const bool allObjects = std::all_of(entries.begin(), entries.end(),
                                             [](const auto &value) { return value.isObject(); });
@@ -224,11 +231,13 @@ QList<ArtLibraryImporter::Found> ArtLibraryImporter::appSymbols() const
                 // a path leading out of it.
                 if (!file.isString() || !SafePath::isSafeComponent(file.toString()))
                     continue;
-                const LibraryItemKind kind = key == QLatin1String("brivel.trash") ? LibraryItemKind::TrashObject
+                const LibraryItemKind kind = key == QLatin1String("brivel.trash")
+                                                 ? LibraryItemKind::TrashObject
                                              : key == QLatin1String("brivel.minimized")
                                                  ? LibraryItemKind::MinimizedObject
                                                  : LibraryItemKind::DockObject;
-                Found piece{folder + QStringLiteral("/apps/") + file.toString(), kind, recipeID, key};
+                Found piece{folder + QStringLiteral("/apps/") + file.toString(), kind, recipeID,
+                            key};
                 piece.subjectName = importOptionalText(entry, QStringLiteral("object"));
                 piece.prompt = entry.value(QStringLiteral("description")).toString();
                 piece.model = importOptionalText(entry, QStringLiteral("paintedWith"));
@@ -252,7 +261,8 @@ QList<ArtLibraryImporter::Found> ArtLibraryImporter::scenes() const
     QList<Found> found;
     for (const QString &folder : subfolders(m_roots.scenes)) {
         const QString recipeID = QFileInfo(folder).fileName();
-        const std::optional<QJsonObject> record = readImportRecord(folder + QStringLiteral("/record.json"));
+        const std::optional<QJsonObject> record = readImportRecord(
+            folder + QStringLiteral("/record.json"));
         const QJsonObject fields = record.value_or(QJsonObject());
         const QString prompt = fields.value(QStringLiteral("prompt")).toString();
         const QJsonArray subjects = fields.value(QStringLiteral("subjects")).toArray();
@@ -262,7 +272,8 @@ QList<ArtLibraryImporter::Found> ArtLibraryImporter::scenes() const
             const QString file = folder + QStringLiteral("/vignette-%1.png").arg(i);
             if (!QFileInfo::exists(file))
                 continue;
-            Found piece{file, LibraryItemKind::ScenePainting, recipeID, QStringLiteral("pool-%1").arg(i)};
+            Found piece{file, LibraryItemKind::ScenePainting, recipeID,
+                        QStringLiteral("pool-%1").arg(i)};
             piece.subjectName = subjects.at(i).toString();
             piece.prompt = prompt;
             found.append(piece);
@@ -270,8 +281,8 @@ QList<ArtLibraryImporter::Found> ArtLibraryImporter::scenes() const
         const QString swatch = folder + QStringLiteral("/frame-swatch.png");
         if (QFileInfo::exists(swatch)) {
             Found piece{swatch, LibraryItemKind::FrameSwatch, recipeID};
-            piece.subjectName = importOptionalText(
-                fields.value(QStringLiteral("frame")).toObject(), QStringLiteral("name"));
+            piece.subjectName = importOptionalText(fields.value(QStringLiteral("frame")).toObject(),
+                                                   QStringLiteral("name"));
             piece.prompt = prompt;
             found.append(piece);
         }
@@ -335,7 +346,8 @@ QList<ArtLibraryImporter::Found> ArtLibraryImporter::collectAll(const WorldFacts
 void ArtLibraryImporter::fillWorldDetails(LibraryItem &item, const WorldFacts &facts)
 {
     if (item.world.isEmpty() && item.kind == LibraryItemKind::Wallpaper && item.subject) {
-        if (const auto recipe = facts.recipeByArt.constFind(*item.subject); recipe != facts.recipeByArt.cend())
+        if (const auto recipe = facts.recipeByArt.constFind(*item.subject);
+            recipe != facts.recipeByArt.cend())
             item.world = *recipe;
     }
     if (item.world.isEmpty())
@@ -387,8 +399,8 @@ ArtLibraryStore::Index ArtLibraryImporter::run() const
             continue; // not kept: nothing is recorded, so the next pass tries again
         }
         if (piece.kind == LibraryItemKind::Wallpaper) {
-            const std::optional<QByteArray> manifest =
-                readImportBytes(QFileInfo(path).absolutePath() + QStringLiteral("/manifest.json"));
+            const std::optional<QByteArray> manifest = readImportBytes(
+                QFileInfo(path).absolutePath() + QStringLiteral("/manifest.json"));
             try {
                 if (manifest)
                     m_store.writeAsset(*manifest, fileName + QStringLiteral(".manifest.json"));

@@ -20,7 +20,10 @@ namespace brivel {
 
 ArtLibraryKeeper::ArtLibraryKeeper(ArtLibraryStore store, ArtLibraryImporter importer,
                                    Sleeper &sleeper, QObject *parent)
-    : QObject(parent), m_store(std::move(store)), m_importer(std::move(importer)), m_sleeper(&sleeper)
+    : QObject(parent)
+    , m_store(std::move(store))
+    , m_importer(std::move(importer))
+    , m_sleeper(&sleeper)
 {
     m_items = m_store.load().items;
     m_size = m_store.totalSize(m_items);
@@ -35,7 +38,8 @@ ArtLibraryKeeper::~ArtLibraryKeeper()
 void ArtLibraryKeeper::start(AppNotifications &notifications)
 {
     QObject::disconnect(m_observer);
-    m_observer = connect(&notifications, &AppNotifications::artSaved, this, [this] { scheduleImport(); });
+    m_observer = connect(&notifications, &AppNotifications::artSaved, this,
+                         [this] { scheduleImport(); });
     scheduleImport(std::chrono::milliseconds(0));
 }
 
@@ -71,21 +75,22 @@ QCoro::Task<> ArtLibraryKeeper::importNewPieces(bool awaitingBackup)
 QCoro::Task<> ArtLibraryKeeper::runImport(QPointer<ArtLibraryKeeper> self, bool awaitingBackup)
 {
     // The pass and the sizes work on copies, away from the main thread.
-    QFuture<ArtLibraryStore::Index> importing =
-        QtConcurrent::run([importer = self->m_importer] { return importer.run(); });
+    QFuture<ArtLibraryStore::Index> importing = QtConcurrent::run(
+        [importer = self->m_importer] { return importer.run(); });
     const ArtLibraryStore::Index index = co_await importing;
     if (!self)
         co_return;
     const qsizetype before = self->m_items.size();
     self->setItems(index.items);
-    QFuture<qint64> measuring =
-        QtConcurrent::run([store = self->m_store, items = index.items] { return store.totalSize(items); });
+    QFuture<qint64> measuring = QtConcurrent::run(
+        [store = self->m_store, items = index.items] { return store.totalSize(items); });
     const qint64 size = co_await measuring;
     if (!self)
         co_return;
     self->setSize(size);
     if (index.items.size() > before)
-        qCInfo(lcSnapshots, "Library: kept %lld new pieces of art", qint64(index.items.size() - before));
+        qCInfo(lcSnapshots, "Library: kept %lld new pieces of art",
+               qint64(index.items.size() - before));
     if (!self->m_backup)
         co_return;
     const BackupUpload upload = self->m_backup;
@@ -112,20 +117,22 @@ QList<LibraryItem> ArtLibraryKeeper::versions(const QString &slotKey) const
 
 void ArtLibraryKeeper::setFavorite(const LibraryItem &item, bool flag)
 {
-    const std::optional<QList<LibraryItem>> changed = m_store.writes().run([&]() -> std::optional<QList<LibraryItem>> {
-        ArtLibraryStore::Index index = m_store.load();
-        const auto found = std::find_if(index.items.begin(), index.items.end(),
-                                        [&item](const LibraryItem &kept) { return kept.id == item.id; });
-        if (found == index.items.end())
-            return std::nullopt;
-        found->isFavorite = flag;
-        try {
-            m_store.save(index);
-        } catch (const Error &) {
-            // Dropped: the list still shows the change; the file keeps its former content.
-        }
-        return index.items;
-    });
+    const std::optional<QList<LibraryItem>> changed = m_store.writes().run(
+        [&]() -> std::optional<QList<LibraryItem>> {
+            ArtLibraryStore::Index index = m_store.load();
+            const auto found = std::find_if(
+                index.items.begin(), index.items.end(),
+                [&item](const LibraryItem &kept) { return kept.id == item.id; });
+            if (found == index.items.end())
+                return std::nullopt;
+            found->isFavorite = flag;
+            try {
+                m_store.save(index);
+            } catch (const Error &) {
+                // Dropped: the list still shows the change; the file keeps its former content.
+            }
+            return index.items;
+        });
     if (changed)
         setItems(*changed);
 }

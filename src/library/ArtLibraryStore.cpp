@@ -40,8 +40,8 @@ std::optional<ArtLibraryStore::Index> decodeLibraryIndex(const QJsonObject &obje
     const QJsonArray array = items.toArray();
     index.items.reserve(array.size());
     for (const QJsonValue &value : array) {
-        std::optional<LibraryItem> item =
-            value.isObject() ? LibraryItem::fromJson(value.toObject()) : std::nullopt;
+        std::optional<LibraryItem> item = value.isObject() ? LibraryItem::fromJson(value.toObject())
+                                                           : std::nullopt;
         if (!item)
             return std::nullopt;
         index.items.append(std::move(*item));
@@ -65,18 +65,19 @@ std::optional<ArtLibraryStore::Index> decodeLibraryIndex(const QJsonObject &obje
 void makeLibraryFolder(const QString &folder)
 {
     if (!QDir().mkpath(folder))
-        throw Error(Error::Kind::FileSystem, QStringLiteral("Could not create the folder %1")
-                                                 .arg(QFileInfo(folder).fileName()));
+        throw Error(
+            Error::Kind::FileSystem,
+            QStringLiteral("Could not create the folder %1").arg(QFileInfo(folder).fileName()));
 }
 
 } // namespace
 
 ArtLibraryStore::ArtLibraryStore(QString root, std::shared_ptr<SerialWrites> writes,
                                  TrashFile trashFile, CopyFile copyFile)
-    : m_root(std::move(root)),
-      m_writes(writes ? std::move(writes) : std::make_shared<SerialWrites>()),
-      m_trashFile(std::move(trashFile)),
-      m_copyFile(copyFile ? std::move(copyFile) : CopyFile(&ArtLibraryStore::cloneOrCopyFile))
+    : m_root(std::move(root))
+    , m_writes(writes ? std::move(writes) : std::make_shared<SerialWrites>())
+    , m_trashFile(std::move(trashFile))
+    , m_copyFile(copyFile ? std::move(copyFile) : CopyFile(&ArtLibraryStore::cloneOrCopyFile))
 {
     if (!m_trashFile) {
         m_trashFile = [](const QString &path) {
@@ -166,9 +167,11 @@ void ArtLibraryStore::copyAsset(const QString &source, const QString &fileName) 
 {
     const std::optional<QString> target = fileURL(fileName);
     if (!target)
-        throw Error(Error::Kind::Invalid, QStringLiteral("Not a library file name: %1").arg(fileName));
+        throw Error(Error::Kind::Invalid,
+                    QStringLiteral("Not a library file name: %1").arg(fileName));
     makeLibraryFolder(assetsFolder());
-    struct stat existing {};
+    struct stat existing
+    {};
     if (::lstat(QFile::encodeName(*target).constData(), &existing) == 0)
         return; // named after its content: what is there is this piece already
     // Copied under a temporary name and renamed only when whole: a crash or a full disk must not
@@ -196,8 +199,8 @@ void ArtLibraryStore::copyAsset(const QString &source, const QString &fileName) 
 void ArtLibraryStore::cloneOrCopyFile(const QString &source, const QString &destination)
 {
     // A link in a store is never followed: what it points at is not the app's to keep.
-    const RegularFileHandle opened =
-        openRegularFile(source, maximumPieceBytes, SymbolicLinks::Refuse);
+    const RegularFileHandle opened = openRegularFile(source, maximumPieceBytes,
+                                                     SymbolicLinks::Refuse);
     if (!opened.isOpen()) {
         throw Error(Error::Kind::FileSystem,
                     QStringLiteral("Could not read %1: %2")
@@ -207,7 +210,8 @@ void ArtLibraryStore::cloneOrCopyFile(const QString &source, const QString &dest
                                  : opened.error()));
     }
     const int from = opened.descriptor();
-    const int to = ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int to = ::open(QFile::encodeName(destination).constData(),
+                          O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (to < 0)
         throwLibraryFileError(QStringLiteral("write"), destination, errno);
     int failure = 0;
@@ -257,7 +261,8 @@ void ArtLibraryStore::writeAsset(const QByteArray &bytes, const QString &fileNam
 {
     const std::optional<QString> target = fileURL(fileName);
     if (!target)
-        throw Error(Error::Kind::Invalid, QStringLiteral("Not a library file name: %1").arg(fileName));
+        throw Error(Error::Kind::Invalid,
+                    QStringLiteral("Not a library file name: %1").arg(fileName));
     makeLibraryFolder(assetsFolder());
     writeFileAtomically(*target, bytes);
 }
@@ -281,9 +286,11 @@ qint64 ArtLibraryStore::totalSize(const QList<LibraryItem> &items) const
     qint64 total = 0;
     for (const LibraryItem &item : items) {
         const std::optional<QString> path = fileURL(item.fileName);
-        struct stat info {};
+        struct stat info
+        {};
         // A link in the assets is not a piece: what it points at is not counted.
-        if (path && ::lstat(QFile::encodeName(*path).constData(), &info) == 0 && S_ISREG(info.st_mode))
+        if (path && ::lstat(QFile::encodeName(*path).constData(), &info) == 0
+            && S_ISREG(info.st_mode))
             total += qint64(info.st_size);
     }
     return total;

@@ -47,7 +47,8 @@ bool libraryBrowserAsciiContains(QStringView text, QStringView query)
         if (lowered(text.at(at).unicode()) != first)
             continue;
         qsizetype matched = 1;
-        while (matched < length && lowered(text.at(at + matched).unicode()) == query.at(matched).unicode())
+        while (matched < length
+               && lowered(text.at(at + matched).unicode()) == query.at(matched).unicode())
             ++matched;
         if (matched == length)
             return true;
@@ -160,11 +161,11 @@ QList<LibraryItem> LibraryBrowserModel::filteredItems(const QList<LibraryItem> &
         if (!query.isEmpty()) {
             // The title is derived text, so the stored fields are tried first; the wish and the
             // subject key are not searched.
-            const bool found =
-                libraryBrowserContains(item.worldName, query, asciiQuery) ||
-                libraryBrowserContains(item.prompt, query, asciiQuery) ||
-                (item.subjectName && libraryBrowserContains(*item.subjectName, query, asciiQuery)) ||
-                libraryBrowserContains(item.displayTitle(), query, asciiQuery);
+            const bool found = libraryBrowserContains(item.worldName, query, asciiQuery)
+                               || libraryBrowserContains(item.prompt, query, asciiQuery)
+                               || (item.subjectName
+                                   && libraryBrowserContains(*item.subjectName, query, asciiQuery))
+                               || libraryBrowserContains(item.displayTitle(), query, asciiQuery);
             if (!found)
                 continue;
         }
@@ -178,7 +179,8 @@ QList<LibraryGroup> LibraryBrowserModel::groups() const
 {
     const QList<LibraryItem> filtered = filteredItems(items(), m_section, m_world, m_search);
     if (m_section != LibrarySection::All) {
-        LibraryGroup group{librarySectionRawValue(m_section), librarySectionTitle(m_section), filtered};
+        LibraryGroup group{librarySectionRawValue(m_section), librarySectionTitle(m_section),
+                           filtered};
         std::stable_partition(group.items.begin(), group.items.end(),
                               [](const LibraryItem &item) { return item.isBackground(); });
         return {group};
@@ -251,9 +253,9 @@ void LibraryBrowserModel::moveSelection(LibraryMove step)
         return;
     qsizetype current = -1;
     if (m_selection) {
-        const auto found = std::find_if(visible.cbegin(), visible.cend(), [this](const LibraryItem &item) {
-            return item.id == *m_selection;
-        });
+        const auto found = std::find_if(
+            visible.cbegin(), visible.cend(),
+            [this](const LibraryItem &item) { return item.id == *m_selection; });
         if (found != visible.cend())
             current = found - visible.cbegin();
     }
@@ -320,22 +322,24 @@ QList<LibraryWorld> LibraryBrowserModel::worlds(const QList<LibraryItem> &items)
         std::sort(pieces.begin(), pieces.end(), libraryBrowserNewerFirst);
         LibraryWorld world;
         world.id = pieces.first().world;
-        const auto named = std::find_if(pieces.cbegin(), pieces.cend(),
-                                        [](const LibraryItem &item) { return !item.worldName.isEmpty(); });
+        const auto named = std::find_if(
+            pieces.cbegin(), pieces.cend(),
+            [](const LibraryItem &item) { return !item.worldName.isEmpty(); });
         world.name = named != pieces.cend() ? named->worldName : libraryBrowserEarlierWorld();
-        const auto wallpaper = std::find_if(pieces.cbegin(), pieces.cend(), [](const LibraryItem &item) {
-            return item.kind == LibraryItemKind::Wallpaper;
-        });
+        const auto wallpaper = std::find_if(
+            pieces.cbegin(), pieces.cend(),
+            [](const LibraryItem &item) { return item.kind == LibraryItemKind::Wallpaper; });
         world.cover = wallpaper != pieces.cend() ? *wallpaper : pieces.first();
         world.count = int(pieces.size());
         worlds.append(std::move(world));
     }
     const QCollator collator = fileNameCollator();
-    std::sort(worlds.begin(), worlds.end(), [&collator](const LibraryWorld &a, const LibraryWorld &b) {
-        if (const int order = collator.compare(a.name, b.name); order != 0)
-            return order < 0;
-        return a.id < b.id;
-    });
+    std::sort(worlds.begin(), worlds.end(),
+              [&collator](const LibraryWorld &a, const LibraryWorld &b) {
+                  if (const int order = collator.compare(a.name, b.name); order != 0)
+                      return order < 0;
+                  return a.id < b.id;
+              });
     return worlds;
 }
 

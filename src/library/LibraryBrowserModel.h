@@ -94,7 +94,7 @@ public:
     /// `world` (all pieces without one): Worlds counts distinct non-empty worlds, Favorites the
     /// favourites, the rest the pieces of their kinds. The search plays no part.
     static QMap<LibrarySection, int> sectionCounts(const QList<LibraryItem> &items,
-                                                    const std::optional<QString> &world);
+                                                   const std::optional<QString> &world);
 
 Q_SIGNALS:
     void itemsChanged();

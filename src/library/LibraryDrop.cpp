@@ -11,8 +11,9 @@ namespace brivel {
 namespace {
 
 // In the order the parser tries them.
-constexpr std::array kLibraryDropRoles{LibraryDrop::Role::DockObject, LibraryDrop::Role::DesktopItem,
-                                       LibraryDrop::Role::Desktop, LibraryDrop::Role::None};
+constexpr std::array kLibraryDropRoles{LibraryDrop::Role::DockObject,
+                                       LibraryDrop::Role::DesktopItem, LibraryDrop::Role::Desktop,
+                                       LibraryDrop::Role::None};
 
 } // namespace
 
@@ -85,7 +86,8 @@ std::optional<LibraryDrop::Payload> LibraryDrop::parsePayload(const QString &tex
     return Payload{text, Role::None};
 }
 
-QRectF LibraryDrop::screenAnchor(const QRectF &rect, const QWindow *window, const QPointF &viewOrigin)
+QRectF LibraryDrop::screenAnchor(const QRectF &rect, const QWindow *window,
+                                 const QPointF &viewOrigin)
 {
     // Qt's views already lay out from the top left, as the rectangle is given: no mirroring.
     if (!window)

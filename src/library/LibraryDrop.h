@@ -21,7 +21,12 @@ struct LibraryDrop
 {
     /// What kind of target a dragged piece fits; the raw strings are "dockObject",
     /// "desktopItem", "desktop" and "none", tried by the parser in this order.
-    enum class Role { DockObject, DesktopItem, Desktop, None };
+    enum class Role {
+        DockObject,
+        DesktopItem,
+        Desktop,
+        None
+    };
 
     /// The id and role carried by a drag's payload.
     struct Payload

@@ -27,8 +27,8 @@ QString libraryCapitalized(const QString &text)
 {
     if (text.isEmpty())
         return text;
-    const bool simpleStart = text.at(0).unicode() < 0x80 &&
-                             (text.size() == 1 || text.at(1).unicode() < 0x80);
+    const bool simpleStart = text.at(0).unicode() < 0x80
+                             && (text.size() == 1 || text.at(1).unicode() < 0x80);
     const qsizetype firstLength = simpleStart ? 1 : truncatedToGraphemes(text, 1).size();
     return text.left(firstLength).toUpper() + text.mid(firstLength);
 }
@@ -46,8 +46,8 @@ char32_t libraryCodePointBefore(const QString &text, qsizetype end, qsizetype *l
 
 char32_t libraryCodePointAt(const QString &text, qsizetype index, qsizetype *length)
 {
-    if (index + 1 < text.size() && text.at(index).isHighSurrogate() &&
-        text.at(index + 1).isLowSurrogate()) {
+    if (index + 1 < text.size() && text.at(index).isHighSurrogate()
+        && text.at(index + 1).isLowSurrogate()) {
         *length = 2;
         return QChar::surrogateToUcs4(text.at(index), text.at(index + 1));
     }
@@ -56,7 +56,7 @@ char32_t libraryCodePointAt(const QString &text, qsizetype index, qsizetype *len
 }
 
 // `text` without the characters that `strip` accepts at either end.
-template <typename Strip>
+template<typename Strip>
 QString libraryTrimmedEnds(const QString &text, Strip strip)
 {
     qsizetype begin = 0;
@@ -107,7 +107,8 @@ qsizetype libraryLabelLength(const QString &text)
         return 0;
     // The colon is no letter or space, so it can only follow the longest run of them.
     qsizetype colon = 1;
-    while (colon < text.size() && colon <= 20 && (isLetter(text.at(colon)) || text.at(colon) == u' '))
+    while (colon < text.size() && colon <= 20
+           && (isLetter(text.at(colon)) || text.at(colon) == u' '))
         ++colon;
     if (colon < 2 || colon >= text.size() || text.at(colon) != u':')
         return 0;
@@ -150,9 +151,11 @@ std::optional<QString> libraryOptionalText(const QJsonObject &object, const QStr
 const QList<LibraryItemKind> &libraryItemKinds()
 {
     static const QList<LibraryItemKind> kinds{
-        LibraryItemKind::Wallpaper,   LibraryItemKind::DockObject, LibraryItemKind::ScenePainting,
-        LibraryItemKind::FrameSwatch, LibraryItemKind::WidgetFrame, LibraryItemKind::Badge,
-        LibraryItemKind::TrashObject, LibraryItemKind::MinimizedObject, LibraryItemKind::LivingLoop};
+        LibraryItemKind::Wallpaper,     LibraryItemKind::DockObject,
+        LibraryItemKind::ScenePainting, LibraryItemKind::FrameSwatch,
+        LibraryItemKind::WidgetFrame,   LibraryItemKind::Badge,
+        LibraryItemKind::TrashObject,   LibraryItemKind::MinimizedObject,
+        LibraryItemKind::LivingLoop};
     return kinds;
 }
 
@@ -440,9 +443,10 @@ std::optional<QString> LibraryItem::promptTitle(const QString &prompt)
             if (text.startsWith(article, Qt::CaseInsensitive))
                 text.remove(0, article.size());
         }
-        const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts)
-                                      .mid(0, kLibraryPromptTitleWords);
-        const QString title = libraryTrimmedEnds(words.join(QLatin1Char(' ')), libraryIsPunctuation);
+        const QStringList words =
+            text.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, kLibraryPromptTitleWords);
+        const QString title = libraryTrimmedEnds(words.join(QLatin1Char(' ')),
+                                                 libraryIsPunctuation);
         if (title.isEmpty())
             return std::nullopt;
         return libraryCapitalized(title);

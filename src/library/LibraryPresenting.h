@@ -32,9 +32,11 @@ public:
     virtual void showVersions(LibraryItemKind kind, const QString &title) = 0;
     /// A piece dropped on the desktop itself (no item) or on `item`: true when taken; the
     /// question and the change follow in a task of their own.
-    virtual bool useDroppedOnDesktop(const LibraryDrop &drop, const std::optional<DesktopItem> &item) = 0;
+    virtual bool useDroppedOnDesktop(const LibraryDrop &drop,
+                                     const std::optional<DesktopItem> &item) = 0;
     /// A piece dropped on the Dock tile `key` named `name`: true when taken, as above.
-    virtual bool useDroppedOnDock(const LibraryDrop &drop, const QString &key, const QString &name) = 0;
+    virtual bool useDroppedOnDock(const LibraryDrop &drop, const QString &key,
+                                  const QString &name) = 0;
 };
 
 } // namespace brivel

@@ -9,7 +9,8 @@
 namespace brivel {
 
 LibraryReplaceSettings::LibraryReplaceSettings(Preferences &defaults, QObject *parent)
-    : QObject(parent), m_defaults(&defaults)
+    : QObject(parent)
+    , m_defaults(&defaults)
 {
     // Only a real Boolean counts: a string such as "false" left by something else must not
     // silently stop the question.

@@ -8,7 +8,9 @@ namespace brivel {
 
 LibraryReplacer::LibraryReplacer(LibraryReplaceSettings &settings,
                                  LibraryReplaceConfirming &confirmer, QObject *parent)
-    : QObject(parent), m_settings(&settings), m_confirmer(&confirmer)
+    : QObject(parent)
+    , m_settings(&settings)
+    , m_confirmer(&confirmer)
 {
 }
 

@@ -54,8 +54,8 @@ Q_SIGNALS:
     void undoStackChanged();
 
 private:
-    static QCoro::Task<bool> performTask(QPointer<LibraryReplacer> self, LibraryReplaceRequest request,
-                                         Maker maker);
+    static QCoro::Task<bool> performTask(QPointer<LibraryReplacer> self,
+                                         LibraryReplaceRequest request, Maker maker);
     static QCoro::Task<bool> applyTask(QPointer<LibraryReplacer> self, Maker maker);
 
     LibraryReplaceSettings *m_settings;

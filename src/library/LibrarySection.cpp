@@ -85,8 +85,8 @@ bool librarySectionTakes(LibrarySection section, LibraryItemKind kind)
     case LibrarySection::Wallpapers:
         return kind == LibraryItemKind::Wallpaper || kind == LibraryItemKind::LivingLoop;
     case LibrarySection::DockObjects:
-        return kind == LibraryItemKind::DockObject || kind == LibraryItemKind::TrashObject ||
-               kind == LibraryItemKind::MinimizedObject || kind == LibraryItemKind::Badge;
+        return kind == LibraryItemKind::DockObject || kind == LibraryItemKind::TrashObject
+               || kind == LibraryItemKind::MinimizedObject || kind == LibraryItemKind::Badge;
     case LibrarySection::Paintings:
         return kind == LibraryItemKind::ScenePainting;
     case LibrarySection::Frames:

@@ -9,7 +9,15 @@
 namespace brivel {
 
 /// The Library window's sidebar sections, in sidebar order.
-enum class LibrarySection { All, Worlds, Wallpapers, DockObjects, Paintings, Frames, Favorites };
+enum class LibrarySection {
+    All,
+    Worlds,
+    Wallpapers,
+    DockObjects,
+    Paintings,
+    Frames,
+    Favorites
+};
 
 /// Every section, in sidebar order.
 const QList<LibrarySection> &librarySections();

@@ -8,7 +8,8 @@
 namespace brivel {
 
 LibraryThumbnails::LibraryThumbnails(Thumbnailing &thumbnailer, QObject *parent)
-    : QObject(parent), m_thumbnailer(thumbnailer)
+    : QObject(parent)
+    , m_thumbnailer(thumbnailer)
 {
 }
 
@@ -22,8 +23,9 @@ std::optional<QImage> LibraryThumbnails::image(const LibraryItem &item, const QS
     m_pending.insert(item.id);
     // Backgrounds are wide; everything else is drawn in a square.
     const QSizeF maximum = item.isBackground() ? QSizeF(560, 280) : QSizeF(280, 280);
-    m_thumbnailer.makeThumbnail(ThumbnailRequest{filePath, maximum, 2}, this,
-                                [this, id = item.id](const QImage &picture) { store(id, picture); });
+    m_thumbnailer.makeThumbnail(
+        ThumbnailRequest{filePath, maximum, 2}, this,
+        [this, id = item.id](const QImage &picture) { store(id, picture); });
     return std::nullopt;
 }
 

@@ -150,7 +150,8 @@ QList<LibraryActions::DockApp> LibraryUI::listDockApps() const
 void LibraryUI::useForApp(const LibraryItem &item, const QString &key, const QString &name)
 {
     QPointer<ThemeController> themes = m_themes;
-    m_replacer->apply([themes, item, key, name]() { return makeTileObject(themes, item, key, name); });
+    m_replacer->apply(
+        [themes, item, key, name]() { return makeTileObject(themes, item, key, name); });
 }
 
 void LibraryUI::useInThisWorld(const LibraryItem &item)
@@ -172,7 +173,9 @@ QCoro::Task<> LibraryUI::useInWorld(QPointer<LibraryUI> self, LibraryItem item)
         };
         break;
     case LibraryItemKind::TrashObject:
-        maker = [themes, item]() { return makeTileObject(themes, item, trashKey, QStringLiteral("the Trash")); };
+        maker = [themes, item]() {
+            return makeTileObject(themes, item, trashKey, QStringLiteral("the Trash"));
+        };
         break;
     case LibraryItemKind::Wallpaper:
         maker = [themes, item]() { return makeWallpaper(themes, item); };
@@ -214,11 +217,12 @@ void LibraryUI::showItemVersions(const QString &key, const QString &name)
         kind = LibraryItemKind::TrashObject;
     else if (key == minimizedKey)
         kind = LibraryItemKind::MinimizedObject;
-    const QString slotKey = libraryItemKindRawValue(kind) + QLatin1Char('|') + symbols->world()->recipeID
-        + QLatin1Char('|') + key;
+    const QString slotKey = libraryItemKindRawValue(kind) + QLatin1Char('|')
+                            + symbols->world()->recipeID + QLatin1Char('|') + key;
     QPointer<ThemeController> themes = m_themes;
     m_versions->show(QStringLiteral("Versions of “") + name + QStringLiteral("”"),
-                     m_keeper->versions(slotKey), *m_keeper, [themes, key](const LibraryItem &picked) {
+                     m_keeper->versions(slotKey), *m_keeper,
+                     [themes, key](const LibraryItem &picked) {
                          if (themes)
                              themes->applyLibraryObject(picked, key);
                      });
@@ -243,17 +247,17 @@ void LibraryUI::showVersions(LibraryItemKind kind, const QString &title)
 {
     if (!m_themes || !m_versions)
         return;
-    const QList<LibraryItem> pieces =
-        libraryUiWorldPieces(m_keeper->items(), kind, m_themes->currentWorldID());
+    const QList<LibraryItem> pieces = libraryUiWorldPieces(m_keeper->items(), kind,
+                                                           m_themes->currentWorldID());
     QPointer<ThemeController> themes = m_themes;
-    m_versions->show(title, pieces, *m_keeper, [themes](const LibraryItem &picked) {
-        libraryUiUseItem(themes, picked);
-    });
+    m_versions->show(title, pieces, *m_keeper,
+                     [themes](const LibraryItem &picked) { libraryUiUseItem(themes, picked); });
 }
 
 // ---- Pieces dropped on the desktop and the Dock ----
 
-bool LibraryUI::useDroppedOnDesktop(const LibraryDrop &drop, const std::optional<DesktopItem> &target)
+bool LibraryUI::useDroppedOnDesktop(const LibraryDrop &drop,
+                                    const std::optional<DesktopItem> &target)
 {
     if (!m_themes)
         return false;
@@ -261,23 +265,33 @@ bool LibraryUI::useDroppedOnDesktop(const LibraryDrop &drop, const std::optional
     if (!item)
         return false;
     QPointer<ThemeController> themes = m_themes;
-    const QString detail = item->displayTitle() + QStringLiteral(" · ") + libraryUiWorldLabel(*item);
+    const QString detail = item->displayTitle() + QStringLiteral(" · ")
+                           + libraryUiWorldLabel(*item);
     const std::optional<QImage> after = libraryUiPicture(m_keeper->image(*item));
     if (!target) {
         if (item->kind != LibraryItemKind::Wallpaper)
             return false;
-        const LibraryReplaceRequest request{
-            QStringLiteral("Use this wallpaper for “") + m_themes->history().currentRecipe().name
-                + QStringLiteral("”?"),
-            detail, m_themes->currentWallpaperImage(), after, true, drop.anchor};
-        performDrop(m_replacer, request, [themes, piece = *item]() { return makeWallpaper(themes, piece); });
+        const LibraryReplaceRequest request{QStringLiteral("Use this wallpaper for “")
+                                                + m_themes->history().currentRecipe().name
+                                                + QStringLiteral("”?"),
+                                            detail,
+                                            m_themes->currentWallpaperImage(),
+                                            after,
+                                            true,
+                                            drop.anchor};
+        performDrop(m_replacer, request,
+                    [themes, piece = *item]() { return makeWallpaper(themes, piece); });
         return true;
     }
     if (item->kind != LibraryItemKind::ScenePainting)
         return false;
-    const LibraryReplaceRequest request{
-        QStringLiteral("Use this painting for “") + target->displayName + QStringLiteral("”?"), detail,
-        m_themes->currentPaintingImage(target->url.toString()), after, false, drop.anchor};
+    const LibraryReplaceRequest request{QStringLiteral("Use this painting for “")
+                                            + target->displayName + QStringLiteral("”?"),
+                                        detail,
+                                        m_themes->currentPaintingImage(target->url.toString()),
+                                        after,
+                                        false,
+                                        drop.anchor};
     const QString itemKey = SceneFolderAssignments::key(*target);
     const QString displayName = target->displayName;
     performDrop(m_replacer, request, [themes, piece = *item, itemKey, displayName]() {
@@ -304,18 +318,22 @@ bool LibraryUI::useDroppedOnDock(const LibraryDrop &drop, const QString &key, co
     // The kind is not matched against the tile: any object may go on any tile.
     const QString target = key == trashKey ? QStringLiteral("the Trash") : name;
     const LibraryReplaceRequest request{
-        QStringLiteral("Use this ") + libraryUiLowerFirst(item->displayTitle()) + QStringLiteral(" for ")
-            + target + QStringLiteral("?"),
-        libraryUiWorldLabel(*item), m_themes->currentSymbolImage(key),
-        libraryUiPicture(m_keeper->image(*item)), false, drop.anchor};
+        QStringLiteral("Use this ") + libraryUiLowerFirst(item->displayTitle())
+            + QStringLiteral(" for ") + target + QStringLiteral("?"),
+        libraryUiWorldLabel(*item),
+        m_themes->currentSymbolImage(key),
+        libraryUiPicture(m_keeper->image(*item)),
+        false,
+        drop.anchor};
     QPointer<ThemeController> themes = m_themes;
-    performDrop(m_replacer, request,
-                [themes, piece = *item, key, target]() { return makeTileObject(themes, piece, key, target); });
+    performDrop(m_replacer, request, [themes, piece = *item, key, target]() {
+        return makeTileObject(themes, piece, key, target);
+    });
     return true;
 }
 
-QCoro::Task<> LibraryUI::performDrop(QPointer<LibraryReplacer> replacer, LibraryReplaceRequest request,
-                                     LibraryReplacer::Maker maker)
+QCoro::Task<> LibraryUI::performDrop(QPointer<LibraryReplacer> replacer,
+                                     LibraryReplaceRequest request, LibraryReplacer::Maker maker)
 {
     if (!replacer)
         co_return;
@@ -325,8 +343,8 @@ QCoro::Task<> LibraryUI::performDrop(QPointer<LibraryReplacer> replacer, Library
 
 // ---- The makers ----
 
-QCoro::Task<std::optional<LibraryReplacement>> LibraryUI::makeWallpaper(QPointer<ThemeController> themes,
-                                                                        LibraryItem item)
+QCoro::Task<std::optional<LibraryReplacement>>
+LibraryUI::makeWallpaper(QPointer<ThemeController> themes, LibraryItem item)
 {
     if (!themes)
         co_return std::nullopt;
@@ -337,9 +355,9 @@ QCoro::Task<std::optional<LibraryReplacement>> LibraryUI::makeWallpaper(QPointer
                                  [themes]() { return libraryUiUndoWallpaper(themes); }};
 }
 
-QCoro::Task<std::optional<LibraryReplacement>> LibraryUI::makeTileObject(QPointer<ThemeController> themes,
-                                                                         LibraryItem item, QString key,
-                                                                         QString target)
+QCoro::Task<std::optional<LibraryReplacement>>
+LibraryUI::makeTileObject(QPointer<ThemeController> themes, LibraryItem item, QString key,
+                          QString target)
 {
     // The engine takes the tile's snapshot before the change and undoes only while the same
     // world is on screen; it answers none without a painter of Dock objects.
@@ -348,9 +366,9 @@ QCoro::Task<std::optional<LibraryReplacement>> LibraryUI::makeTileObject(QPointe
     co_return themes->replaceWithLibraryObject(item, key, target);
 }
 
-QCoro::Task<std::optional<LibraryReplacement>> LibraryUI::makePainting(QPointer<ThemeController> themes,
-                                                                       LibraryItem item, QString itemKey,
-                                                                       QString displayName)
+QCoro::Task<std::optional<LibraryReplacement>>
+LibraryUI::makePainting(QPointer<ThemeController> themes, LibraryItem item, QString itemKey,
+                        QString displayName)
 {
     // None when the engine cannot paint folders now.
     if (!themes)

@@ -70,8 +70,10 @@ public:
     void showItemVersions(const QString &key, const QString &name) override;
     void showPaintingVersions(const DesktopItem &item) override;
     void showVersions(LibraryItemKind kind, const QString &title) override;
-    bool useDroppedOnDesktop(const LibraryDrop &drop, const std::optional<DesktopItem> &item) override;
-    bool useDroppedOnDock(const LibraryDrop &drop, const QString &key, const QString &name) override;
+    bool useDroppedOnDesktop(const LibraryDrop &drop,
+                             const std::optional<DesktopItem> &item) override;
+    bool useDroppedOnDock(const LibraryDrop &drop, const QString &key,
+                          const QString &name) override;
 
     // The Library window's actions.
     /// The actions `show` hands to the window.
@@ -87,16 +89,15 @@ public:
 private:
     std::optional<LibraryItem> itemWithID(const QString &id) const;
 
-    static QCoro::Task<std::optional<LibraryReplacement>> makeWallpaper(QPointer<ThemeController> themes,
-                                                                        LibraryItem item);
-    static QCoro::Task<std::optional<LibraryReplacement>> makeTileObject(QPointer<ThemeController> themes,
-                                                                         LibraryItem item, QString key,
-                                                                         QString target);
-    static QCoro::Task<std::optional<LibraryReplacement>> makePainting(QPointer<ThemeController> themes,
-                                                                       LibraryItem item, QString itemKey,
-                                                                       QString displayName);
-    static QCoro::Task<> performDrop(QPointer<LibraryReplacer> replacer, LibraryReplaceRequest request,
-                                     LibraryReplacer::Maker maker);
+    static QCoro::Task<std::optional<LibraryReplacement>>
+    makeWallpaper(QPointer<ThemeController> themes, LibraryItem item);
+    static QCoro::Task<std::optional<LibraryReplacement>>
+    makeTileObject(QPointer<ThemeController> themes, LibraryItem item, QString key, QString target);
+    static QCoro::Task<std::optional<LibraryReplacement>>
+    makePainting(QPointer<ThemeController> themes, LibraryItem item, QString itemKey,
+                 QString displayName);
+    static QCoro::Task<> performDrop(QPointer<LibraryReplacer> replacer,
+                                     LibraryReplaceRequest request, LibraryReplacer::Maker maker);
     static QCoro::Task<> useInWorld(QPointer<LibraryUI> self, LibraryItem item);
 
     // The account backup.

@@ -105,7 +105,8 @@ void AmbientParticleField::paint(QPainter &painter, const QSizeF &size, double s
     painter.restore();
 }
 
-QImage AmbientParticleField::frame(const QSize &logicalSize, double seconds, qreal devicePixelRatio) const
+QImage AmbientParticleField::frame(const QSize &logicalSize, double seconds,
+                                   qreal devicePixelRatio) const
 {
     QImage image(logicalSize * devicePixelRatio, QImage::Format_RGBA8888_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
@@ -193,8 +194,8 @@ QImage AmbientParticleField::sprite(const Particle &p, qreal devicePixelRatio) c
         painter.setPen(QPen(ambientWithAlpha(p.color, 0.85), 1.2, Qt::SolidLine, Qt::RoundCap));
         painter.setBrush(Qt::NoBrush);
         const double inner = radius * 0.62;
-        painter.drawArc(QRectF(centre.x() - inner, centre.y() - inner, 2 * inner, 2 * inner), 100 * 16,
-                        50 * 16);
+        painter.drawArc(QRectF(centre.x() - inner, centre.y() - inner, 2 * inner, 2 * inner),
+                        100 * 16, 50 * 16);
         break;
     }
     case AmbientEffect::None:
@@ -206,7 +207,8 @@ QImage AmbientParticleField::sprite(const Particle &p, qreal devicePixelRatio) c
     return image;
 }
 
-void AmbientParticleField::paintParticle(QPainter &painter, int index, const QSizeF &size, double t) const
+void AmbientParticleField::paintParticle(QPainter &painter, int index, const QSizeF &size,
+                                         double t) const
 {
     const Particle &p = m_particles.at(index);
     const double width = size.width();
@@ -237,7 +239,8 @@ void AmbientParticleField::paintParticle(QPainter &painter, int index, const QSi
     case AmbientEffect::Snow: {
         // Nearer (bigger) flakes fall faster.
         const double y = fallen(14 + 22 * p.size + 10 * p.speed, 8);
-        const double x = p.x * width + (8 + 16 * p.drift) * ambientWave(0.12 + 0.1 * p.speed, t, p.phase);
+        const double x = p.x * width
+                         + (8 + 16 * p.drift) * ambientWave(0.12 + 0.1 * p.speed, t, p.phase);
         blit(x, y, 1);
         return;
     }
@@ -262,7 +265,8 @@ void AmbientParticleField::paintParticle(QPainter &painter, int index, const QSi
         const bool leaf = m_ambient.effect == AmbientEffect::Leaves;
         const double length = leaf ? 7 + 7 * p.size : 4 + 4 * p.size;
         const double y = fallen(leaf ? 26 + 24 * p.speed : 16 + 18 * p.speed, 2 * length);
-        const double x = p.x * width + (24 + 30 * p.drift) * ambientWave(0.08 + 0.08 * p.speed, t, p.phase);
+        const double x = p.x * width
+                         + (24 + 30 * p.drift) * ambientWave(0.08 + 0.08 * p.speed, t, p.phase);
         const double turn = (p.drift < 0.5 ? -1 : 1) * (30 + 60 * p.speed);
         // Tumbling: a turn in the plane plus a flip about the long axis, seen as a narrowing.
         const double flip = ambientWave(0.2 + 0.25 * p.speed, t, p.phase + 0.25);
@@ -312,7 +316,8 @@ void AmbientParticleField::paintParticle(QPainter &painter, int index, const QSi
 
     case AmbientEffect::Embers: {
         const double y = risen(22 + 34 * p.speed, 12);
-        const double x = p.x * width + (8 + 14 * p.drift) * ambientWave(0.3 + 0.2 * p.speed, t, p.phase);
+        const double x = p.x * width
+                         + (8 + 14 * p.drift) * ambientWave(0.3 + 0.2 * p.speed, t, p.phase);
         const double flicker = 0.55 + 0.45 * ambientWave(1.2 + 1.3 * p.speed, t, p.drift);
         // Embers cool as they rise: fainter towards the top.
         const double height01 = std::clamp(y / height, 0.0, 1.0);
@@ -323,7 +328,8 @@ void AmbientParticleField::paintParticle(QPainter &painter, int index, const QSi
     case AmbientEffect::Bubbles: {
         const double radius = 4 + 10 * p.size;
         const double y = risen(18 + 24 * p.speed + 8 * p.size, radius + 2);
-        const double x = p.x * width + (4 + 6 * p.drift) * ambientWave(0.4 + 0.3 * p.speed, t, p.phase);
+        const double x = p.x * width
+                         + (4 + 6 * p.drift) * ambientWave(0.4 + 0.3 * p.speed, t, p.phase);
         blit(x, y, 1);
         return;
     }

@@ -10,9 +10,8 @@
 namespace brivel {
 
 FloatingNoticeWindow::FloatingNoticeWindow(const QString &title, double cornerRadius)
-    : QWidget(nullptr,
-              Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                  | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                           | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput)
     , m_cornerRadius(cornerRadius)
 {
     // Untitled, it would carry the app's name and pass for the main window in window lists.

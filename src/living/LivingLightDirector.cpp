@@ -66,8 +66,8 @@ LivingLightIntensity LivingLightDirector::intensity() const
 bool LivingLightDirector::mayRun() const
 {
     return mode() == LivingLightMode::Automatic && !m_worldID.isEmpty()
-        && !m_settings->isWorldOff(m_worldID) && !m_glows.isEmpty()
-        && (!allowsMotion || allowsMotion());
+           && !m_settings->isWorldOff(m_worldID) && !m_glows.isEmpty()
+           && (!allowsMotion || allowsMotion());
 }
 
 void LivingLightDirector::updateLoop()

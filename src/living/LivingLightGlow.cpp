@@ -15,14 +15,14 @@ QJsonObject LivingLightGlow::toJson() const
 
 std::optional<LivingLightGlow> LivingLightGlow::fromJson(const QJsonObject &json)
 {
-    const std::optional<LivingLightEffect> effect
-        = enumFromRawValue<LivingLightEffect>(json.value(QStringLiteral("effect")).toString());
+    const std::optional<LivingLightEffect> effect = enumFromRawValue<LivingLightEffect>(
+        json.value(QStringLiteral("effect")).toString());
     if (!effect)
         return std::nullopt;
     LivingLightGlow glow;
     glow.effect = *effect;
-    for (const auto &[key, field] : {std::pair{"x", &glow.x}, std::pair{"y", &glow.y},
-                                     std::pair{"radius", &glow.radius}}) {
+    for (const auto &[key, field] :
+         {std::pair{"x", &glow.x}, std::pair{"y", &glow.y}, std::pair{"radius", &glow.radius}}) {
         const QJsonValue value = json.value(QLatin1String(key));
         if (!value.isDouble() || !std::isfinite(value.toDouble()))
             return std::nullopt;

@@ -9,13 +9,24 @@
 namespace brivel {
 
 /// Whether painted lights come alive at all.
-enum class LivingLightMode { Automatic, Off };
+enum class LivingLightMode {
+    Automatic,
+    Off
+};
 
 /// How often and how brightly they do.
-enum class LivingLightIntensity { Subtle, Lively };
+enum class LivingLightIntensity {
+    Subtle,
+    Lively
+};
 
 /// What one light does when its turn comes.
-enum class LivingLightEffect { Flicker, Glint, Sparkle, Breathe };
+enum class LivingLightEffect {
+    Flicker,
+    Glint,
+    Sparkle,
+    Breathe
+};
 
 template<>
 struct EnumRawValues<LivingLightMode>

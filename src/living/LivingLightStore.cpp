@@ -33,8 +33,9 @@ std::optional<QList<LivingLightGlow>> decodedGlows(const QJsonObject &json)
         return std::nullopt;
     QList<LivingLightGlow> glows;
     for (const QJsonValue &item : list.toArray()) {
-        std::optional<LivingLightGlow> glow
-            = item.isObject() ? LivingLightGlow::fromJson(item.toObject()) : std::nullopt;
+        std::optional<LivingLightGlow> glow = item.isObject()
+                                                  ? LivingLightGlow::fromJson(item.toObject())
+                                                  : std::nullopt;
         if (!glow)
             return std::nullopt;
         glows.append(*glow);

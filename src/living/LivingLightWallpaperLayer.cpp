@@ -93,8 +93,8 @@ double swell(double progress)
 } // namespace
 
 LivingLightWallpaperLayer::LivingLightWallpaperLayer(LivingLightDirector *director,
-                                                     const QSize &size,
-                                                     const ThemeColor &highlight, QWidget *parent)
+                                                     const QSize &size, const ThemeColor &highlight,
+                                                     QWidget *parent)
     : QWidget(parent)
     , m_director(director)
     , m_highlight(highlight)
@@ -146,8 +146,7 @@ void LivingLightWallpaperLayer::paintGlow(QPainter &painter, const QSizeF &size,
                                                                   : kSubtlePeakOpacity;
     const QPointF centre(glow.x * size.width(), glow.y * size.height());
     const double radius = glow.radius * size.width() * livingLightRadiusScale(glow.effect);
-    const double duration
-        = std::chrono::duration<double>(livingLightDuration(glow.effect)).count();
+    const double duration = std::chrono::duration<double>(livingLightDuration(glow.effect)).count();
     const double progress = std::clamp(seconds / duration, 0.0, 1.0);
 
     painter.save();
@@ -189,8 +188,8 @@ void LivingLightWallpaperLayer::paintGlow(QPainter &painter, const QSizeF &size,
             if (local <= 0 || local >= 1)
                 continue;
             const double angle = turns * 2 * std::numbers::pi;
-            const QPointF spot
-                = centre + QPointF(std::cos(angle), std::sin(angle)) * distance * radius;
+            const QPointF spot = centre
+                                 + QPointF(std::cos(angle), std::sin(angle)) * distance * radius;
             const double strength = swell(local);
             paintHalo(painter, spot, radius * 0.22, highlight, peak * 0.8 * strength);
             paintStar(painter, spot, radius * 0.32 * strength, radius * 0.04, 0, highlight,

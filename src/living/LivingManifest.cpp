@@ -14,10 +14,9 @@ using namespace Qt::StringLiterals;
 
 const QStringList &knownManifestKeys()
 {
-    static const QStringList keys{u"worldID"_s, u"artID"_s,          u"isEnabled"_s,
-                                  u"version"_s, u"recipeID"_s,       u"createdAt"_s,
-                                  u"focus"_s,   u"featuresPerson"_s, u"motion"_s,
-                                  u"costUSD"_s};
+    static const QStringList keys{
+        u"worldID"_s,   u"artID"_s, u"isEnabled"_s,      u"version"_s, u"recipeID"_s,
+        u"createdAt"_s, u"focus"_s, u"featuresPerson"_s, u"motion"_s,  u"costUSD"_s};
     return keys;
 }
 
@@ -125,7 +124,7 @@ QJsonObject LivingManifest::toJson() const
         object.insert(u"createdAt"_s, formatInternetDate(*createdAt));
     if (focus) {
         object.insert(u"focus"_s, QJsonArray{QJsonArray{focus->x(), focus->y()},
-                                              QJsonArray{focus->width(), focus->height()}});
+                                             QJsonArray{focus->width(), focus->height()}});
     }
     if (featuresPerson)
         object.insert(u"featuresPerson"_s, *featuresPerson);

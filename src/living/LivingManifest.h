@@ -18,9 +18,9 @@ struct LivingManifest
 {
     static constexpr int formatVersion = 1;
 
-    QString worldID; // written only when set (featured worlds set it)
-    QString artID;   // the painting the loop was made from; required
-    bool isEnabled = true; // Living (true) or showing the still (false)
+    QString worldID;            // written only when set (featured worlds set it)
+    QString artID;              // the painting the loop was made from; required
+    bool isEnabled = true;      // Living (true) or showing the still (false)
     std::optional<int> version; // absent reads as formatVersion
     std::optional<QString> recipeID;
     std::optional<QDateTime> createdAt; // UTC, whole seconds

@@ -45,7 +45,8 @@ void LivingMenuItems::addTo(QMenu &menu)
         });
     }
     if (const std::optional<LivingManifest> manifest = m_controller->currentManifest()) {
-        QAction *animated = menu.addAction(animatedTitle(), this, &LivingMenuItems::toggleAnimation);
+        QAction *animated = menu.addAction(animatedTitle(), this,
+                                           &LivingMenuItems::toggleAnimation);
         animated->setCheckable(true);
         animated->setChecked(manifest->isEnabled);
     }

@@ -19,8 +19,8 @@ class LivingMenuItems final : public QObject
 {
     Q_OBJECT
 public:
-    LivingMenuItems(LivingWorldsController &controller, QString hotKeyText = QStringLiteral("Ctrl+Alt+A"),
-                    QObject *parent = nullptr);
+    LivingMenuItems(LivingWorldsController &controller,
+                    QString hotKeyText = QStringLiteral("Ctrl+Alt+A"), QObject *parent = nullptr);
 
     static QString bringToLifeTitle() { return QStringLiteral("Bring to Life\u2026"); }
     /// "Animated", two spaces, then the hot key's text.

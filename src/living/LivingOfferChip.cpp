@@ -127,8 +127,8 @@ void LivingOfferChip::setStyle(const DesktopStyle &style)
 QSize LivingOfferChip::sizeHint() const
 {
     const double text = QFontMetricsF(m_font).horizontalAdvance(title());
-    const double width
-        = kOfferChipLeading + text + kOfferChipCloseGap + kOfferChipCloseSide + kOfferChipTrailing;
+    const double width = kOfferChipLeading + text + kOfferChipCloseGap + kOfferChipCloseSide
+                         + kOfferChipTrailing;
     // Even, so that the host can centre it on a whole point.
     const int even = 2 * int(std::ceil(width / 2));
     return QSize(even, chipHeight);
@@ -158,9 +158,9 @@ void LivingOfferChip::paintEvent(QPaintEvent *)
     painter.setFont(m_font);
     painter.setPen(m_textColor.toQColor());
     const double textRight = m_dismiss->geometry().left() - kOfferChipCloseGap;
-    painter.drawText(QRectF(kOfferChipLeading, face.top(), textRight - kOfferChipLeading,
-                            face.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
+    painter.drawText(
+        QRectF(kOfferChipLeading, face.top(), textRight - kOfferChipLeading, face.height()),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title());
 }
 
 void LivingOfferChip::mousePressEvent(QMouseEvent *event)

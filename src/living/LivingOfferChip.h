@@ -28,8 +28,8 @@ public:
     static constexpr int chipHeight = 28;
 
     /// Drawn with DesktopStyle::standard() until setStyle().
-    LivingOfferChip(LivingOffer offer, std::function<void()> accept,
-                    std::function<void()> dismiss, QWidget *parent = nullptr);
+    LivingOfferChip(LivingOffer offer, std::function<void()> accept, std::function<void()> dismiss,
+                    QWidget *parent = nullptr);
     ~LivingOfferChip() override;
 
     static QString title();

@@ -13,7 +13,8 @@ LivingPlayerPool::~LivingPlayerPool() = default;
 
 LivingClipPlaying *LivingPlayerPool::acquire(const QString &clipPath, const void *user)
 {
-    if (const auto held = m_clipOf.constFind(user); held != m_clipOf.constEnd() && *held != clipPath)
+    if (const auto held = m_clipOf.constFind(user);
+        held != m_clipOf.constEnd() && *held != clipPath)
         release(user);
     std::shared_ptr<Held> &entry = m_players[clipPath];
     if (!entry) {

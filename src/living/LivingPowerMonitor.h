@@ -23,7 +23,8 @@ public:
 
 Q_SIGNALS:
     /// Only when the state differs from the one before.
-    void stateChanged(const brivel::LivingSystemState &current, const brivel::LivingSystemState &previous);
+    void stateChanged(const brivel::LivingSystemState &current,
+                      const brivel::LivingSystemState &previous);
 
 private:
     LivingSystemState readState() const;

@@ -33,7 +33,8 @@ class LivingProgressWindow final : public FloatingNoticeWindow
 public:
     LivingProgressWindow()
         : FloatingNoticeWindow(QStringLiteral("Bringing to Life"), kLivingPillRadius)
-    {}
+    {
+    }
 
     void present(const QString &text, std::optional<double> progress, const DesktopStyle &style)
     {
@@ -73,10 +74,11 @@ protected:
 
         painter.setFont(m_font);
         painter.setPen(m_textColor);
-        const QRectF textBox = m_progress
-            ? QRectF(kLivingPillPadding, 6, width() - 2 * kLivingPillPadding, 22)
-            : QRectF(kLivingPillPadding, 0, width() - 2 * kLivingPillPadding, height());
-        const QString shown = QFontMetricsF(m_font).elidedText(m_text, Qt::ElideRight, textBox.width());
+        const QRectF textBox =
+            m_progress ? QRectF(kLivingPillPadding, 6, width() - 2 * kLivingPillPadding, 22)
+                       : QRectF(kLivingPillPadding, 0, width() - 2 * kLivingPillPadding, height());
+        const QString shown = QFontMetricsF(m_font).elidedText(m_text, Qt::ElideRight,
+                                                               textBox.width());
         painter.drawText(textBox, Qt::AlignCenter | Qt::TextSingleLine, shown);
 
         if (!m_progress)
@@ -119,7 +121,8 @@ LivingProgressPanel::LivingProgressPanel(LivingWorldsController &controller,
         if (m_panel)
             m_panel->hide();
     });
-    connect(&controller, &LivingWorldsController::runChanged, this, &LivingProgressPanel::onRunChanged);
+    connect(&controller, &LivingWorldsController::runChanged, this,
+            &LivingProgressPanel::onRunChanged);
 }
 
 LivingProgressPanel::~LivingProgressPanel() = default;

@@ -32,8 +32,8 @@ public:
     static constexpr double fillSeconds = 75;
     static constexpr double maximumProgress = 0.95;
 
-    LivingProgressPanel(LivingWorldsController &controller,
-                        std::function<DesktopStyle()> style, QObject *parent = nullptr);
+    LivingProgressPanel(LivingWorldsController &controller, std::function<DesktopStyle()> style,
+                        QObject *parent = nullptr);
     ~LivingProgressPanel() override;
 
     /// The bar's fill after `elapsedSeconds` of work: min(elapsed ÷ 75, 0.95).

@@ -8,7 +8,10 @@ namespace brivel {
 /// One Bring-to-Life run: working while the clip is made, then ended with its sentence.
 struct LivingRun
 {
-    enum class Status { Working, Ended };
+    enum class Status {
+        Working,
+        Ended
+    };
 
     QString worldID;
     QString worldName;

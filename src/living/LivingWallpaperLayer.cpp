@@ -50,8 +50,10 @@ LivingWallpaperLayer::LivingWallpaperLayer(LivingWorldsController &controller,
         if (!m_player)
             m_lastFrame = {};
     });
-    connect(&controller, &LivingWorldsController::revisionChanged, this, &LivingWallpaperLayer::reevaluate);
-    connect(&controller, &LivingWorldsController::manifestsChanged, this, &LivingWallpaperLayer::reevaluate);
+    connect(&controller, &LivingWorldsController::revisionChanged, this,
+            &LivingWallpaperLayer::reevaluate);
+    connect(&controller, &LivingWorldsController::manifestsChanged, this,
+            &LivingWallpaperLayer::reevaluate);
     if (LivingPowerMonitor *power = controller.power())
         connect(power, &LivingPowerMonitor::stateChanged, this, &LivingWallpaperLayer::reevaluate);
     if (DesktopCoverage *coverage = controller.coverage())
@@ -87,8 +89,9 @@ std::optional<QString> LivingWallpaperLayer::clipToPlay()
     DesktopCoverage *coverage = m_controller ? m_controller->coverage() : nullptr;
     if (clip && coverage) {
         const QScreen *display = screen();
-        m_covered = coverage->coveredFraction(display ? QRectF(display->geometry())
-                                                      : QRectF(mapToGlobal(QPointF(0, 0)), QSizeF(size())));
+        m_covered = coverage->coveredFraction(
+            display ? QRectF(display->geometry())
+                    : QRectF(mapToGlobal(QPointF(0, 0)), QSizeF(size())));
     }
     if (m_covered >= coveredLimit)
         return std::nullopt;
@@ -159,9 +162,9 @@ void LivingWallpaperLayer::paintEvent(QPaintEvent *)
     const auto drawAspectFilled = [&](const QImage &image, double alpha) {
         const LivingFraming framing{QSizeF(image.size()), m_focus};
         painter.setOpacity(alpha);
-        painter.drawImage(box, image,
-                          livingSourceCrop(QSizeF(image.size()), target,
-                                           framing.verticalAnchor(target)));
+        painter.drawImage(
+            box, image,
+            livingSourceCrop(QSizeF(image.size()), target, framing.verticalAnchor(target)));
     };
     drawAspectFilled(frame, m_opacity);
 

@@ -47,8 +47,8 @@ QString LivingWorldMaker::videoPrompt(const MotionBrief &brief)
 {
     return u"Animate this exact painting as a seamless, silent loop. The camera stays completely "
            u"still. Only %1 moves: %2. Every person stays still. The painting's style, colors "
-           u"and composition stay unchanged, and the last frame flows back into the first."_s
-        .arg(brief.subject, brief.motion);
+           u"and composition stay unchanged, and the last frame flows back into the first."_s.arg(
+               brief.subject, brief.motion);
 }
 
 MotionBrief LivingWorldMaker::fallbackBrief(const QString &worldName,
@@ -58,8 +58,8 @@ MotionBrief LivingWorldMaker::fallbackBrief(const QString &worldName,
     brief.subject = truncatedToGraphemes(worldName, MotionBrief::maximumGraphemes);
     const QString trimmedHint = hint.value_or(QString()).trimmed();
     brief.motion = trimmedHint.isEmpty()
-        ? u"gentle, continuous motion of the scenery"_s
-        : truncatedToGraphemes(trimmedHint, MotionBrief::maximumGraphemes);
+                       ? u"gentle, continuous motion of the scenery"_s
+                       : truncatedToGraphemes(trimmedHint, MotionBrief::maximumGraphemes);
     return brief;
 }
 

@@ -14,11 +14,11 @@ const QString kPauseAllKey = QStringLiteral("livingWorlds.pauseAll");
 } // namespace
 
 LivingWorldSettings::LivingWorldSettings(Preferences &defaults, QObject *parent)
-    : QObject(parent),
-      m_defaults(&defaults),
-      m_playsOnBattery(defaults.boolValue(kPlayOnBatteryKey)),
-      m_asksBeforeSpending(!defaults.boolValue(kSkipCostQuestionKey)),
-      m_pausesAll(defaults.boolValue(kPauseAllKey))
+    : QObject(parent)
+    , m_defaults(&defaults)
+    , m_playsOnBattery(defaults.boolValue(kPlayOnBatteryKey))
+    , m_asksBeforeSpending(!defaults.boolValue(kSkipCostQuestionKey))
+    , m_pausesAll(defaults.boolValue(kPauseAllKey))
 {
 }
 

@@ -41,8 +41,8 @@ std::optional<LivingManifest> LivingWorldStore::loadManifest(const QString &worl
     const std::optional<QString> folder = livingFolder(worldID);
     if (!folder)
         return std::nullopt;
-    const RegularFileRead read =
-        readRegularFile(*folder + u'/' + manifestFileName(), maximumManifestBytes);
+    const RegularFileRead read = readRegularFile(*folder + u'/' + manifestFileName(),
+                                                 maximumManifestBytes);
     if (!read.isRead())
         return std::nullopt;
     QJsonParseError error{};

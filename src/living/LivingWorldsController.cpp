@@ -117,8 +117,8 @@ QCoro::Task<QString> LivingWorldsController::startRun(std::optional<QString> hin
     QPointer<LivingWorldsController> self = this;
     setOffer(std::nullopt);
     setRun(LivingRun{world.id, world.name, LivingRun::Status::Working, false, {}});
-    LivingMakeRequest request{world.id, world.name, *world.artID, world.recipeID, hint, false,
-                              std::nullopt};
+    LivingMakeRequest request{world.id, world.name, *world.artID, world.recipeID,
+                              hint,     false,      std::nullopt};
     if (m_parts.featuresPerson)
         request.featuresPerson = m_parts.featuresPerson(request.artID);
     // The maker is copied: the run goes on whatever happens to the controller meanwhile.

@@ -32,7 +32,9 @@ struct World;
 /// The living worlds: each saved world's living manifest, the Bring-to-Life offer for the shown
 /// world, the cost question and the run that makes a loop. A controller without parts keeps no
 /// manifests and answers "not available". Main thread only; runs resume there.
-class LivingWorldsController : public QObject, public LivingWorldDirecting
+class LivingWorldsController
+    : public QObject
+    , public LivingWorldDirecting
 {
     Q_OBJECT
 public:

@@ -25,8 +25,8 @@ public:
     static constexpr qint64 maxTokens = 600;
 
     MotionDirector(std::shared_ptr<MessagesSending> client,
-                         AnthropicModelProfile profile = AnthropicModelProfile::haiku(),
-                         LoggingCategory logger = lcLivingWorlds);
+                   AnthropicModelProfile profile = AnthropicModelProfile::haiku(),
+                   LoggingCategory logger = lcLivingWorlds);
 
     static QString toolName();
     static QString systemPrompt();

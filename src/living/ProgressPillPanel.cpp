@@ -34,7 +34,8 @@ constexpr int kPillSpinnerSpokes = 8;
 class ProgressPillWindow final : public FloatingNoticeWindow
 {
 public:
-    ProgressPillWindow() : FloatingNoticeWindow(QStringLiteral("Progress"), kPillHeight / 2.0)
+    ProgressPillWindow()
+        : FloatingNoticeWindow(QStringLiteral("Progress"), kPillHeight / 2.0)
     {
         QFont pillFont = QApplication::font();
         // 13 logical pixels, whatever the font DPI: a 13-point size on a 96-dpi desktop would be
@@ -97,7 +98,8 @@ protected:
         painter.setPen(Qt::white);
         const QRectF textRect(x, 0, width() - kPillPadding - x, kPillHeight);
         // drawText takes the line as plain text; eliding keeps the ends of the capsule clear.
-        const QString line = QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, textRect.width());
+        const QString line = QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight,
+                                                              textRect.width());
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, line);
     }
 
@@ -161,7 +163,8 @@ QCoro::Task<> ProgressPillPanel::hideLater(CancelToken token)
 {
     const std::weak_ptr<int> alive = m_lifetime;
     try {
-        co_await m_sleeper.sleep(std::chrono::milliseconds(std::llround(m_resultSeconds * 1000)), token);
+        co_await m_sleeper.sleep(std::chrono::milliseconds(std::llround(m_resultSeconds * 1000)),
+                                 token);
     } catch (const Error &error) {
         if (error.isCancellation())
             co_return; // a newer show() or hide() took over

@@ -13,9 +13,7 @@ UserNotificationLivingNotifier::UserNotificationLivingNotifier(UserNotificationC
     , m_isAppActive(std::move(isAppActive))
 {
     if (!m_isAppActive) {
-        m_isAppActive = [] {
-            return QGuiApplication::applicationState() == Qt::ApplicationActive;
-        };
+        m_isAppActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
     }
 }
 

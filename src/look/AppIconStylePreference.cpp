@@ -13,9 +13,9 @@ const QString kAppIconsDefaultStyleKey = QStringLiteral("appIcons.defaultStyle")
 } // namespace
 
 AppIconStylePreference::AppIconStylePreference(Preferences &defaults, QObject *parent)
-    : QObject(parent),
-      m_defaults(&defaults),
-      m_style(enumFromRawValue<DockAppIconStyle>(
+    : QObject(parent)
+    , m_defaults(&defaults)
+    , m_style(enumFromRawValue<DockAppIconStyle>(
                   defaults.string(kAppIconsDefaultStyleKey).value_or(QString()))
                   .value_or(DockAppIconStyle::Painted))
 {

@@ -19,9 +19,9 @@ QMap<Key, PaintedImage> symbolImagesOf(QMap<Key, QImage> &bitmaps)
     for (auto it = bitmaps.begin(); it != bitmaps.end(); ++it) {
         // The same alpha threshold as the world's painted icons: both kinds of object sit in
         // the same frames and must be placed alike.
-        const PaintedImage image = MeasuredBounds::measuredImage(std::exchange(it.value(), QImage()),
-                                                                 AppSymbolSet::imageSide,
-                                                                 ThemeArtwork::iconAlphaThreshold);
+        const PaintedImage image = MeasuredBounds::measuredImage(
+            std::exchange(it.value(), QImage()), AppSymbolSet::imageSide,
+            ThemeArtwork::iconAlphaThreshold);
         it.value() = image.image();
         images.insert(it.key(), image);
     }

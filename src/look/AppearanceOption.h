@@ -44,7 +44,11 @@ enum class AppearanceOption {
 };
 
 /// Where a value of an option comes from, strongest first.
-enum class AppearanceOptionLayer { Item, World, Global };
+enum class AppearanceOptionLayer {
+    Item,
+    World,
+    Global
+};
 
 /// Option → value, one per layer.
 using AppearanceOptionTable = QMap<AppearanceOption, QString>;

@@ -35,8 +35,8 @@ std::optional<AppearanceOptionTable> appearanceTableFromJson(const QJsonValue &j
     for (qsizetype i = 0; i < pairs.size(); i += 2) {
         if (!pairs.at(i).isString() || !pairs.at(i + 1).isString())
             return std::nullopt;
-        if (const std::optional<AppearanceOption> option =
-                enumFromRawValue<AppearanceOption>(pairs.at(i).toString()))
+        if (const std::optional<AppearanceOption> option = enumFromRawValue<AppearanceOption>(
+                pairs.at(i).toString()))
             table.insert(*option, pairs.at(i + 1).toString());
     }
     return table;
@@ -83,14 +83,17 @@ QJsonObject AppearanceSettings::Overrides::toJson() const
             keys.insert(item.key(), appearanceTableToJson(item.value()));
         itemsJson.insert(world.key(), keys);
     }
-    return QJsonObject{{QStringLiteral("worlds"), worldsJson}, {QStringLiteral("items"), itemsJson}};
+    return QJsonObject{{QStringLiteral("worlds"), worldsJson},
+                       {QStringLiteral("items"), itemsJson}};
 }
 
-std::optional<AppearanceSettings::Overrides> AppearanceSettings::Overrides::fromJson(
-    const QJsonObject &json)
+std::optional<AppearanceSettings::Overrides>
+AppearanceSettings::Overrides::fromJson(const QJsonObject &json)
 {
-    const std::optional<QJsonObject> worldsJson = appearanceMemberObject(json, QStringLiteral("worlds"));
-    const std::optional<QJsonObject> itemsJson = appearanceMemberObject(json, QStringLiteral("items"));
+    const std::optional<QJsonObject> worldsJson = appearanceMemberObject(json,
+                                                                         QStringLiteral("worlds"));
+    const std::optional<QJsonObject> itemsJson = appearanceMemberObject(json,
+                                                                        QStringLiteral("items"));
     if (!worldsJson || !itemsJson)
         return std::nullopt;
     Overrides overrides;
@@ -156,8 +159,8 @@ void AppearanceSettings::load()
     case JsonFileStore::LoadOutcome::Unreadable:
     case JsonFileStore::LoadOutcome::NewerVersion:
     case JsonFileStore::LoadOutcome::UnsupportedVersion:
-        m_fileKeptBecause =
-            QStringLiteral("the file could not be read and is kept as it is (%1)").arg(loaded.problem);
+        m_fileKeptBecause = QStringLiteral("the file could not be read and is kept as it is (%1)")
+                                .arg(loaded.problem);
         break;
     case JsonFileStore::LoadOutcome::Missing:
         break;

@@ -29,8 +29,8 @@ void BrushWipe::draw(QPainter *painter)
     // finished wipe goes this way: drawSource() misplaces a child widget rendered through
     // QWidget::render() by the child's own offset.
     QPoint offset;
-    const Qt::CoordinateSystem system =
-        sourceIsPixmap() ? Qt::LogicalCoordinates : Qt::DeviceCoordinates;
+    const Qt::CoordinateSystem system = sourceIsPixmap() ? Qt::LogicalCoordinates
+                                                         : Qt::DeviceCoordinates;
     QPixmap pixmap = sourcePixmap(system, &offset, QGraphicsEffect::NoPad);
     if (pixmap.isNull())
         return;

@@ -12,10 +12,20 @@ namespace brivel {
 
 /// The user's choice of desktop icon size. Raw values are the case names (`rawValue`,
 /// `enumFromRawValue`, which takes exactly those five).
-enum class DesktopIconSize { Small, Standard, Large, ExtraLarge, Showcase };
+enum class DesktopIconSize {
+    Small,
+    Standard,
+    Large,
+    ExtraLarge,
+    Showcase
+};
 
 /// The user's choice of when icon names show; "no choice" is an empty optional.
-enum class DesktopNameVisibility { Always, OnHover, Never };
+enum class DesktopNameVisibility {
+    Always,
+    OnHover,
+    Never
+};
 
 /// The icon size in points a choice implies: 48, 128, 160 for small, large, extraLarge;
 /// std::nullopt for standard (the world's own metrics) and showcase (sized from the screen).

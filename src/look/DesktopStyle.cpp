@@ -42,8 +42,8 @@ const DesktopStyle &DesktopStyle::standard()
     return s_standard;
 }
 
-DesktopStyle DesktopStyle::showcased(std::optional<DesktopNameVisibility> names,
-                                     double screenWidth, double screenHeight) const
+DesktopStyle DesktopStyle::showcased(std::optional<DesktopNameVisibility> names, double screenWidth,
+                                     double screenHeight) const
 {
     DesktopStyle style = *this;
     const double side = screenWidth * 0.075;

@@ -31,7 +31,10 @@ struct ThemeArtwork;
 
 /// A case transform applied to text when it is drawn. "No transform" is an empty optional, never
 /// a case that keeps the text.
-enum class TextCase { Uppercase, Lowercase };
+enum class TextCase {
+    Uppercase,
+    Lowercase
+};
 
 /// Per painted item change counters ("wallpaper", "badge", "frame", "object|…", "painting|…").
 using VersionTokens = QMap<QString, qint64>;

@@ -9,7 +9,11 @@ namespace brivel {
 
 /// The edge treatment drawn along the Dock shelf. JSON form: the raw strings "none", "subtle",
 /// "ornate", in this order; any other text (capitals included) does not decode.
-enum class DockShelfEdgeStyle { None, Subtle, Ornate };
+enum class DockShelfEdgeStyle {
+    None,
+    Subtle,
+    Ornate
+};
 
 template<>
 struct EnumRawValues<DockShelfEdgeStyle>

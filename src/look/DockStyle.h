@@ -37,15 +37,15 @@ struct DockStyle
     DockShelf shelf = DockShelf::Glass;
     std::optional<DockFrameMaterial> frameMaterial; // painted frames and the frame-material shelf
     DockShelfEdgeStyle shelfEdge = DockShelfEdgeStyle::Subtle;
-    ThemeColor shelfColor;     // shelf fill
-    ThemeColor trimColor;      // shelf edge, separator and frame outlines
+    ThemeColor shelfColor; // shelf fill
+    ThemeColor trimColor;  // shelf edge, separator and frame outlines
     DockIconFrame iconFrame = DockIconFrame::None;
-    ThemeColor frameColor;     // icon frames
+    ThemeColor frameColor; // icon frames
     DockIndicator indicator = DockIndicator::Dot;
     ThemeColor indicatorColor; // the running-app mark
     ThemeColor accentColor;    // handed to the painted frame around icons
     ThemeColor shadowColor;
-    QFont labelFont;           // hover labels
+    QFont labelFont; // hover labels
     ThemeColor labelTextColor;
     ThemeColor labelFillColor; // hover-label background
     double iconScale = 1.0;    // scales the tile size

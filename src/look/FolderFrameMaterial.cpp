@@ -45,7 +45,8 @@ FolderFrameMaterial FolderFrameMaterial::fromJson(const QJsonValue &json, const 
 {
     const QJsonObject object = RecipeJson::object(json, path);
     const auto color = [&](const QString &key) {
-        return ThemeColor::fromJson(RecipeJson::required(object, key, path), RecipeJson::joined(path, key));
+        return ThemeColor::fromJson(RecipeJson::required(object, key, path),
+                                    RecipeJson::joined(path, key));
     };
     FolderFrameMaterial material;
     material.name = RecipeJson::stringAt(object, QStringLiteral("name"), path);
@@ -57,12 +58,11 @@ FolderFrameMaterial FolderFrameMaterial::fromJson(const QJsonValue &json, const 
 
 const QSet<QString> &FolderFrameMaterial::metalWords()
 {
-    static const QSet<QString> words{QStringLiteral("chrome"),   QStringLiteral("steel"),
-                                     QStringLiteral("silver"),   QStringLiteral("aluminum"),
-                                     QStringLiteral("aluminium"), QStringLiteral("titanium"),
-                                     QStringLiteral("platinum"), QStringLiteral("pewter"),
-                                     QStringLiteral("futuristic"), QStringLiteral("neon"),
-                                     QStringLiteral("glass")};
+    static const QSet<QString> words{
+        QStringLiteral("chrome"),   QStringLiteral("steel"),     QStringLiteral("silver"),
+        QStringLiteral("aluminum"), QStringLiteral("aluminium"), QStringLiteral("titanium"),
+        QStringLiteral("platinum"), QStringLiteral("pewter"),    QStringLiteral("futuristic"),
+        QStringLiteral("neon"),     QStringLiteral("glass")};
     return words;
 }
 
@@ -86,10 +86,13 @@ namespace FolderFramePresets {
 
 const std::array<FolderFramePreset, 7> &all()
 {
-    static const std::array<FolderFramePreset, 7> presets{
-        FolderFramePreset::GildedBronze, FolderFramePreset::LacqueredWalnut, FolderFramePreset::CarvedStone,
-        FolderFramePreset::RedLacquer,   FolderFramePreset::ParchmentAndWood, FolderFramePreset::Glass,
-        FolderFramePreset::None};
+    static const std::array<FolderFramePreset, 7> presets{FolderFramePreset::GildedBronze,
+                                                          FolderFramePreset::LacqueredWalnut,
+                                                          FolderFramePreset::CarvedStone,
+                                                          FolderFramePreset::RedLacquer,
+                                                          FolderFramePreset::ParchmentAndWood,
+                                                          FolderFramePreset::Glass,
+                                                          FolderFramePreset::None};
     return presets;
 }
 

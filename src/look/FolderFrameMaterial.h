@@ -35,7 +35,15 @@ struct FolderFrameMaterial
 
 /// The seven named frame presets the user can pick instead of the world's own material. The
 /// position is the preset's identity; "none" stands for frameless folders and has no material.
-enum class FolderFramePreset { GildedBronze, LacqueredWalnut, CarvedStone, RedLacquer, ParchmentAndWood, Glass, None };
+enum class FolderFramePreset {
+    GildedBronze,
+    LacqueredWalnut,
+    CarvedStone,
+    RedLacquer,
+    ParchmentAndWood,
+    Glass,
+    None
+};
 
 namespace FolderFramePresets {
 const std::array<FolderFramePreset, 7> &all();

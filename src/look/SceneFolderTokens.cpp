@@ -46,9 +46,10 @@ const SceneFolderTokens &SceneFolderTokens::standard()
     return tokens;
 }
 
-SceneFolderTokens SceneFolderTokens::resolved(const QString &frameMaterialKey,
-                                              const std::optional<FolderFrameMaterial> &worldMaterial,
-                                              const ThemePalette &palette)
+SceneFolderTokens
+SceneFolderTokens::resolved(const QString &frameMaterialKey,
+                            const std::optional<FolderFrameMaterial> &worldMaterial,
+                            const ThemePalette &palette)
 {
     const std::optional<FolderFramePreset> preset = FolderFramePresets::named(frameMaterialKey);
     const bool isFrameless = preset == FolderFramePreset::None;
@@ -67,8 +68,8 @@ SceneFolderTokens SceneFolderTokens::resolved(const QString &frameMaterialKey,
         const double low = std::min({color.red(), color.green(), color.blue()});
         return high <= 0 || (high - low) / high < 0.18 ? color.mixed(kBrass, 0.5) : color;
     };
-    return finished(corrected(material->light), corrected(material->body), corrected(material->dark),
-                    palette, isFrameless);
+    return finished(corrected(material->light), corrected(material->body),
+                    corrected(material->dark), palette, isFrameless);
 }
 
 } // namespace brivel

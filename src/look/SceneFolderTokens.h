@@ -17,12 +17,12 @@ struct ThemePalette;
 /// field by field.
 struct SceneFolderTokens
 {
-    ThemeColor frameLight; // lit crest of the frame material
-    ThemeColor frame;      // body of the frame material
-    ThemeColor frameDark;  // shaded valley of the frame material
-    ThemeColor highlight;  // rims and sheens
-    ThemeColor shadow;     // ground shadow under the folder
-    ThemeColor lip;        // line drawn just inside the painting window
+    ThemeColor frameLight;    // lit crest of the frame material
+    ThemeColor frame;         // body of the frame material
+    ThemeColor frameDark;     // shaded valley of the frame material
+    ThemeColor highlight;     // rims and sheens
+    ThemeColor shadow;        // ground shadow under the folder
+    ThemeColor lip;           // line drawn just inside the painting window
     bool isFrameless = false; // the painting fills the whole front panel
 
     friend bool operator==(const SceneFolderTokens &, const SceneFolderTokens &) = default;

@@ -18,7 +18,7 @@ struct SceneVignetteSet
 {
     QString recipeID;
     QList<QImage> images;
-    QImage swatch;                              // null when no swatch was painted
+    QImage swatch;                               // null when no swatch was painted
     std::optional<FolderFrameMaterial> material; // the world's own painted frame material
 };
 

@@ -15,14 +15,18 @@ const ThemeColor kClear{0, 0, 0, 0};
 std::optional<TextCase> textCase(LetterCase letterCase)
 {
     switch (letterCase) {
-    case LetterCase::AsIs: return std::nullopt;
-    case LetterCase::Uppercase: return TextCase::Uppercase;
-    case LetterCase::Lowercase: return TextCase::Lowercase;
+    case LetterCase::AsIs:
+        return std::nullopt;
+    case LetterCase::Uppercase:
+        return TextCase::Uppercase;
+    case LetterCase::Lowercase:
+        return TextCase::Lowercase;
     }
     return std::nullopt;
 }
 
-void applyWidgetMaterial(DesktopStyle &style, const ThemeWidget &widget, const ThemePalette &palette)
+void applyWidgetMaterial(DesktopStyle &style, const ThemeWidget &widget,
+                         const ThemePalette &palette)
 {
     const double border = widget.borderWidth;
     const double shadow = widget.shadow;
@@ -72,12 +76,19 @@ void applyWidgetStyle(DesktopStyle &style, const ThemeRecipe &recipe, const Font
     // A larger clock widens the widget; a smaller one keeps the standard width so short dates
     // still fit.
     const double width = clock.sizeScale > 1 ? 220 * clock.sizeScale : 220;
-    const double height = (widget.paddingScale + clock.sizeScale) * 0.5 * (widget.showDate ? 96 : 68);
+    const double height = (widget.paddingScale + clock.sizeScale) * 0.5
+                          * (widget.showDate ? 96 : 68);
     style.widgetSize = QSizeF(width, height);
     switch (widget.cornerStyle) {
-    case WidgetCornerStyle::Sharp: style.widgetCornerRadius = 4; break;
-    case WidgetCornerStyle::Rounded: style.widgetCornerRadius = 18; break;
-    case WidgetCornerStyle::Pill: style.widgetCornerRadius = height / 2; break;
+    case WidgetCornerStyle::Sharp:
+        style.widgetCornerRadius = 4;
+        break;
+    case WidgetCornerStyle::Rounded:
+        style.widgetCornerRadius = 18;
+        break;
+    case WidgetCornerStyle::Pill:
+        style.widgetCornerRadius = height / 2;
+        break;
     }
     style.widgetMaterial = widget.material;
     applyWidgetMaterial(style, widget, palette);
@@ -109,9 +120,18 @@ DesktopStyle ThemeStyleMapper::map(const ThemeRecipe &recipe) const
     double extraWidth = 36;
     QSizeF spacing(4, 8);
     switch (recipe.grid.density) {
-    case GridDensity::Compact: extraWidth = 24; spacing = QSizeF(2, 4); break;
-    case GridDensity::Regular: extraWidth = 36; spacing = QSizeF(4, 8); break;
-    case GridDensity::Airy: extraWidth = 60; spacing = QSizeF(12, 18); break;
+    case GridDensity::Compact:
+        extraWidth = 24;
+        spacing = QSizeF(2, 4);
+        break;
+    case GridDensity::Regular:
+        extraWidth = 36;
+        spacing = QSizeF(4, 8);
+        break;
+    case GridDensity::Airy:
+        extraWidth = 60;
+        spacing = QSizeF(12, 18);
+        break;
     }
     // Hover labels still need their room, only hidden ones give it back.
     const double cellHeight = icons.labelPlacement == LabelPlacement::Hidden

@@ -23,16 +23,26 @@ WidgetFrameArt::WidgetFrameArt(QString recipeID, QImage image, const ThemeColor 
 DockShelf shelfForFrameMaterial(WidgetFrameMaterial material)
 {
     switch (material) {
-    case WidgetFrameMaterial::Glass: return DockShelf::Glass;
-    case WidgetFrameMaterial::Wood: return DockShelf::Wood;
-    case WidgetFrameMaterial::Stone: return DockShelf::Stone;
-    case WidgetFrameMaterial::Parchment: return DockShelf::Parchment;
-    case WidgetFrameMaterial::Carpet: return DockShelf::Paper;
-    case WidgetFrameMaterial::Neon: return DockShelf::Neon;
-    case WidgetFrameMaterial::Pixel: return DockShelf::Pixel;
-    case WidgetFrameMaterial::Bevel: return DockShelf::Bevel;
-    case WidgetFrameMaterial::Paper: return DockShelf::Paper;
-    case WidgetFrameMaterial::Metal: return DockShelf::Metal;
+    case WidgetFrameMaterial::Glass:
+        return DockShelf::Glass;
+    case WidgetFrameMaterial::Wood:
+        return DockShelf::Wood;
+    case WidgetFrameMaterial::Stone:
+        return DockShelf::Stone;
+    case WidgetFrameMaterial::Parchment:
+        return DockShelf::Parchment;
+    case WidgetFrameMaterial::Carpet:
+        return DockShelf::Paper;
+    case WidgetFrameMaterial::Neon:
+        return DockShelf::Neon;
+    case WidgetFrameMaterial::Pixel:
+        return DockShelf::Pixel;
+    case WidgetFrameMaterial::Bevel:
+        return DockShelf::Bevel;
+    case WidgetFrameMaterial::Paper:
+        return DockShelf::Paper;
+    case WidgetFrameMaterial::Metal:
+        return DockShelf::Metal;
     }
     return DockShelf::Glass;
 }

@@ -59,8 +59,8 @@ const QStringList &FirstWishView::exampleWishes()
     return examples;
 }
 
-FirstWishView::FirstWishView(WishBarModel &wish, ThemeController &themes, AccountController *account,
-                             FeaturedWorlds *featured, QWidget *parent)
+FirstWishView::FirstWishView(WishBarModel &wish, ThemeController &themes,
+                             AccountController *account, FeaturedWorlds *featured, QWidget *parent)
     : QWidget(parent)
     , m_wish(wish)
     , m_themes(themes)
@@ -69,7 +69,8 @@ FirstWishView::FirstWishView(WishBarModel &wish, ThemeController &themes, Accoun
 {
     setFixedWidth(viewWidth);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(kFirstWishPadding, kFirstWishPadding, kFirstWishPadding, kFirstWishPadding);
+    column->setContentsMargins(kFirstWishPadding, kFirstWishPadding, kFirstWishPadding,
+                               kFirstWishPadding);
     column->setSpacing(kFirstWishSpacing);
 
     auto *title = new QLabel(QStringLiteral("What do you wish for?"), this);
@@ -85,8 +86,8 @@ FirstWishView::FirstWishView(WishBarModel &wish, ThemeController &themes, Accoun
     m_busyIndicator->setFixedSize(240, 12);
     column->addWidget(m_busyIndicator, 0, Qt::AlignHCenter);
     m_busyText = plainTextLabel(
-        QStringLiteral("Painting your world\u2026 your desktop appears as soon as it's ready."), this,
-        {.wrap = true});
+        QStringLiteral("Painting your world\u2026 your desktop appears as soon as it's ready."),
+        this, {.wrap = true});
     m_busyText->setAlignment(Qt::AlignHCenter);
     m_busyText->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(m_busyText);
@@ -101,8 +102,8 @@ FirstWishView::FirstWishView(WishBarModel &wish, ThemeController &themes, Accoun
     // inset on every side.
     auto *ground = new RoundedFillPanel(0.1, kFirstWishFieldRadius, m_input);
     auto *groundLayout = new QVBoxLayout(ground);
-    groundLayout->setContentsMargins(kFirstWishFieldPadding, kFirstWishFieldPadding, kFirstWishFieldPadding,
-                                     kFirstWishFieldPadding);
+    groundLayout->setContentsMargins(kFirstWishFieldPadding, kFirstWishFieldPadding,
+                                     kFirstWishFieldPadding, kFirstWishFieldPadding);
     m_field = new QLineEdit(ground);
     m_field->setPlaceholderText(QStringLiteral("A wish for your desktop"));
     m_field->setFrame(false);
@@ -112,7 +113,8 @@ FirstWishView::FirstWishView(WishBarModel &wish, ThemeController &themes, Accoun
     m_field->setText(m_wish.text());
     groundLayout->addWidget(m_field);
     input->addWidget(ground);
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) { m_wish.setText(text); });
+    connect(m_field, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_wish.setText(text); });
     connect(m_field, &QLineEdit::returnPressed, this, [this] { m_wish.submit(); });
     connect(&m_wish, &WishBarModel::textChanged, this, [this](const QString &text) {
         // Only a change from elsewhere is written back, so typing keeps its cursor.
@@ -161,8 +163,10 @@ FirstWishView::FirstWishView(WishBarModel &wish, ThemeController &themes, Accoun
     connect(&m_wish.session(), &WishSession::statusChanged, this, &FirstWishView::refresh);
     connect(&m_themes, &ThemeController::artActivityChanged, this, &FirstWishView::refresh);
     if (m_account) {
-        connect(m_account, &AccountController::worldsChanged, this, &FirstWishView::refreshWebsiteWorld);
-        connect(m_account, &AccountController::isWorkingChanged, this, &FirstWishView::refreshWebsiteWorld);
+        connect(m_account, &AccountController::worldsChanged, this,
+                &FirstWishView::refreshWebsiteWorld);
+        connect(m_account, &AccountController::isWorkingChanged, this,
+                &FirstWishView::refreshWebsiteWorld);
     }
     if (m_featured) {
         connect(m_featured, &FeaturedWorlds::entriesChanged, this, &FirstWishView::refreshStarters);
@@ -179,7 +183,7 @@ bool FirstWishView::isBusy() const
 {
     const WishStatus::Kind status = m_wish.session().status().kind();
     return status == WishStatus::Kind::Thinking || status == WishStatus::Kind::Animating
-        || m_themes.artActivity().kind() == ArtActivity::Kind::Painting;
+           || m_themes.artActivity().kind() == ArtActivity::Kind::Painting;
 }
 
 std::optional<QString> FirstWishView::problemText() const
@@ -220,7 +224,8 @@ void FirstWishView::refreshWebsiteWorld()
     // A button takes "&" for a shortcut mark; the world's name is shown as it is.
     QString name = world->displayName();
     name.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    m_websiteWorld->setText(QStringLiteral("Use the world you painted: \u201C") + name + QStringLiteral("\u201D"));
+    m_websiteWorld->setText(QStringLiteral("Use the world you painted: \u201C") + name
+                            + QStringLiteral("\u201D"));
     // Room on both sides of the title, as a bordered button has.
     m_websiteWorld->setMinimumWidth(0);
     m_websiteWorld->setMinimumWidth(m_websiteWorld->sizeHint().width() + 24);

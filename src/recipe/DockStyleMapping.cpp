@@ -57,13 +57,15 @@ const QList<std::pair<DockWorld, QStringList>> &dockWorldKeywords()
         {DockWorld::Pixel, {"pixel", "8-bit", "16-bit", "8 bit", "16 bit"}},
         {DockWorld::Neon, {"neon", "cyberpunk", "synthwave", "vaporwave", "glow"}},
         {DockWorld::Manuscript,
-         {"manuscript", "illuminated", "gold leaf", "parchment", "vellum", "medieval", "byzantine"}},
+         {"manuscript", "illuminated", "gold leaf", "parchment", "vellum", "medieval",
+          "byzantine"}},
         {DockWorld::RetroComputer, {"windows 9", "90s", "1990s", "beveled", "retro computer"}},
         {DockWorld::Ink, {"ink", "sumi", "zen", "rice paper", "minimal"}},
         {DockWorld::Painting,
          {"paint", "gouache", "watercolor", "watercolour", "oil", "acrylic", "fresco", "tempera",
           "illustration", "impressionist", "renaissance", "baroque", "canvas", "miniature"}},
-        {DockWorld::Clean, {"vector", "flat", "photograph", "3d", "isometric", "low-poly", "render"}},
+        {DockWorld::Clean,
+         {"vector", "flat", "photograph", "3d", "isometric", "low-poly", "render"}},
     };
     return s_keywords;
 }
@@ -163,9 +165,9 @@ bool isDerivedDock(const ThemeDock &dock, const ThemeRecipe &recipe)
     // A recipe written before it had art keeps the plain palette dock; once an art direction is
     // present that dock says nothing of the world and must give way to the derived one.
     return dock.shelf == DockShelf::Glass && dock.indicator == DockIndicator::Dot
-        && dock.shelfColor == recipe.palette.surfaceSecondary
-        && dock.trimColor == recipe.palette.selectionStroke
-        && dock.frameColor == recipe.icons.plateColor && recipe.art.has_value();
+           && dock.shelfColor == recipe.palette.surfaceSecondary
+           && dock.trimColor == recipe.palette.selectionStroke
+           && dock.frameColor == recipe.icons.plateColor && recipe.art.has_value();
 }
 
 ThemeDock resolvedDock(const ThemeRecipe &recipe)

@@ -16,7 +16,15 @@ namespace brivel {
 
 /// The kind of world an art direction paints, as far as the Dock's look is concerned. No JSON
 /// form. Declaration order is the order in which the kinds are tried.
-enum class DockWorld { Pixel, Neon, Manuscript, RetroComputer, Ink, Painting, Clean };
+enum class DockWorld {
+    Pixel,
+    Neon,
+    Manuscript,
+    RetroComputer,
+    Ink,
+    Painting,
+    Clean
+};
 
 /// The seven rows of lower-case keywords that place an art direction in a world, one row per
 /// world in declaration order, each row's keywords in the order they are tried. Fixed.

@@ -59,7 +59,7 @@ ThemeFont RecipeSanitizer::sanitizeFont(const ThemeFont &font, const ThemeFont &
         // "SF Pro" is drawn with the desktop's own font, so it is the last resort even when the
         // caller's set is empty.
         result.family = availableFamilies.contains(fallback.family) ? fallback.family
-                                                                     : FontFamily::SfPro;
+                                                                    : FontFamily::SfPro;
     }
     result.sizeScale = ranged(font.sizeScale, 0.75, 1.5, fallback.sizeScale);
     result.tracking = ranged(font.tracking, -1, 6, fallback.tracking);
@@ -217,7 +217,7 @@ ThemeRecipe RecipeSanitizer::sanitized(const ThemeRecipe &recipe,
                                       availableFamilies);
         if (dock.appIcons)
             dock.appIcons->tintStrength = ranged(dock.appIcons->tintStrength, 0.2, 0.8,
-                                                  kFallbackTintStrength);
+                                                 kFallbackTintStrength);
     }
 
     // The palette comes last: text has to read on what the sanitised wallpaper will show.

@@ -35,9 +35,9 @@ ThemeAmbient ThemeAmbient::fromJson(const QJsonValue &json, const QString &path)
 
 JSONValue ThemeAmbient::schema()
 {
-    const JSONValue colorItem = JSONValue::Object{{QStringLiteral("type"), QStringLiteral("string")},
-                                                  {QStringLiteral("description"),
-                                                   QStringLiteral("Hex color.")}};
+    const JSONValue colorItem = JSONValue::Object{
+        {QStringLiteral("type"), QStringLiteral("string")},
+        {QStringLiteral("description"), QStringLiteral("Hex color.")}};
     const JSONValue::Object properties{
         {kEffect,
          enumSchema<AmbientEffect>(QStringLiteral("Gentle animated particles over the wallpaper. "

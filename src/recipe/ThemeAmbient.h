@@ -15,10 +15,24 @@
 namespace brivel {
 
 /// The kind of particle drifting over the wallpaper; None for no particles.
-enum class AmbientEffect { None, Snow, Rain, Leaves, Petals, Fireflies, Stars, Embers, Bubbles };
+enum class AmbientEffect {
+    None,
+    Snow,
+    Rain,
+    Leaves,
+    Petals,
+    Fireflies,
+    Stars,
+    Embers,
+    Bubbles
+};
 
 /// How many particles.
-enum class AmbientIntensity { Low, Medium, High };
+enum class AmbientIntensity {
+    Low,
+    Medium,
+    High
+};
 
 template<>
 struct EnumRawValues<AmbientEffect>

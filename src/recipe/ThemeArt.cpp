@@ -121,11 +121,11 @@ JSONValue ThemeArt::schema()
         {u"text"_s, u"placement"_s});
 
     // The motif count reads "4–8": the upper bound is the cleaning limit, in plain digits.
-    const QString motifsDescription
-        = u"4\u2013"_s + QString::number(maxMotifs)
-          + u" specific motifs from this world's own culture and craft that every painted icon "_s
-          + u"and app symbol draws on: ornaments, patterns, emblems, materials, plants, "
-            u"signature colors."_s;
+    const QString motifsDescription =
+        u"4\u2013"_s + QString::number(maxMotifs)
+        + u" specific motifs from this world's own culture and craft that every painted icon "_s
+        + u"and app symbol draws on: ornaments, patterns, emblems, materials, plants, "
+          u"signature colors."_s;
 
     const JSONValue::Object properties{
         {u"subject"_s,

@@ -19,9 +19,16 @@ namespace brivel {
 /// Where the focal subject of the painting sits. AwayFromIcons (opposite the desktop icon column)
 /// and LowerMiddle (low and centred, above the pill) are the model's usual choices; the other four
 /// are used only when the wish says where the subject goes.
-enum class ArtFocalPlacement { AwayFromIcons, LowerMiddle, Center, Left, Right, Top };
+enum class ArtFocalPlacement {
+    AwayFromIcons,
+    LowerMiddle,
+    Center,
+    Left,
+    Right,
+    Top
+};
 
-template <>
+template<>
 struct EnumRawValues<ArtFocalPlacement>
 {
     static constexpr std::array values{std::pair{ArtFocalPlacement::AwayFromIcons, "awayFromIcons"},

@@ -14,8 +14,8 @@ ThemeArtwork::ThemeArtwork(const QString &id, const QImage &wallpaper,
 {
     // Measured once here, so that drawing an icon never has to scan its pixels again.
     for (auto it = m_icons.cbegin(); it != m_icons.cend(); ++it) {
-        m_iconImages.insert(it.key(),
-                            MeasuredBounds::measuredImage(it.value(), iconSide, iconAlphaThreshold));
+        m_iconImages.insert(
+            it.key(), MeasuredBounds::measuredImage(it.value(), iconSide, iconAlphaThreshold));
     }
 }
 

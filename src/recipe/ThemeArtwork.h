@@ -21,8 +21,8 @@ public:
     /// Stores the four inputs and prepares `iconImages()`: for every icon, the same bitmap as a
     /// drawable image of 128 × 128 device-independent pixels (its own pixel size kept) with the
     /// painted object's bounds, measured at alpha threshold 24, attached.
-    ThemeArtwork(const QString &id, const QImage &wallpaper, const QMap<IconCategory, QImage> &icons,
-                 const ArtAnalysis &analysis);
+    ThemeArtwork(const QString &id, const QImage &wallpaper,
+                 const QMap<IconCategory, QImage> &icons, const ArtAnalysis &analysis);
 
     ThemeArtwork(const ThemeArtwork &) = delete;
     ThemeArtwork &operator=(const ThemeArtwork &) = delete;

@@ -46,7 +46,7 @@ QStringList ThemeChange::leafPaths(const JSONValue &node, const QString &prefix)
     const JSONValue *type = node.member(u"type"_s);
     const JSONValue *properties = node.member(u"properties"_s);
     const bool isObjectNode = type && type->stringValue() == u"object"_s && properties
-        && properties->objectValue();
+                              && properties->objectValue();
     if (!isObjectNode)
         return prefix.isEmpty() ? QStringList() : QStringList{prefix};
 
@@ -91,7 +91,8 @@ JSONValue ThemeChange::apply(const QList<ThemeChange> &changes, const QSet<QStri
             throw ChangeError::unknownPath(change.path);
         // Models often forget the quotes around a colour or a word; a text that is not JSON is
         // meant as that text, so it becomes a string rather than a failure.
-        const JSONValue value = JSONValue::parse(change.value.toUtf8()).value_or(JSONValue(change.value));
+        const JSONValue value =
+            JSONValue::parse(change.value.toUtf8()).value_or(JSONValue(change.value));
         const QStringList components = change.path.split(u'.', Qt::SkipEmptyParts);
         patch = patch.merged(nest(components, value));
     }

@@ -27,7 +27,9 @@ struct ThemeChange
     class ChangeError : public Error
     {
     public:
-        enum class Reason { UnknownPath };
+        enum class Reason {
+            UnknownPath
+        };
 
         /// The path is not one of the allowed leaf paths (exact, case-sensitive). The text is
         /// "unknown path “" + path + "”".

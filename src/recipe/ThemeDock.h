@@ -19,27 +19,49 @@ namespace brivel {
 
 /// The material of the Dock shelf that carries the tiles. "concrete" is no case: the model is
 /// told it is a kind of stone.
-enum class DockShelf { Glass, Wood, Stone, Parchment, Paper, Metal, Neon, Pixel, Bevel };
+enum class DockShelf {
+    Glass,
+    Wood,
+    Stone,
+    Parchment,
+    Paper,
+    Metal,
+    Neon,
+    Pixel,
+    Bevel
+};
 
 /// The frame drawn around each app icon. `Freestanding` stands painted objects directly on the
 /// shelf, larger and without a tile; real icons keep a plate.
-enum class DockIconFrame { None, Plate, Circle, Gilded, Pixel, Neon, Carved, Freestanding };
+enum class DockIconFrame {
+    None,
+    Plate,
+    Circle,
+    Gilded,
+    Pixel,
+    Neon,
+    Carved,
+    Freestanding
+};
 
 /// The mark drawn under the tile of a running app.
-enum class DockIndicator { Dot, Bar, Glow, Diamond, Pixel };
+enum class DockIndicator {
+    Dot,
+    Bar,
+    Glow,
+    Diamond,
+    Pixel
+};
 
 template<>
 struct EnumRawValues<DockShelf>
 {
-    static constexpr std::array values{std::pair{DockShelf::Glass, "glass"},
-                                       std::pair{DockShelf::Wood, "wood"},
-                                       std::pair{DockShelf::Stone, "stone"},
-                                       std::pair{DockShelf::Parchment, "parchment"},
-                                       std::pair{DockShelf::Paper, "paper"},
-                                       std::pair{DockShelf::Metal, "metal"},
-                                       std::pair{DockShelf::Neon, "neon"},
-                                       std::pair{DockShelf::Pixel, "pixel"},
-                                       std::pair{DockShelf::Bevel, "bevel"}};
+    static constexpr std::array values{
+        std::pair{DockShelf::Glass, "glass"}, std::pair{DockShelf::Wood, "wood"},
+        std::pair{DockShelf::Stone, "stone"}, std::pair{DockShelf::Parchment, "parchment"},
+        std::pair{DockShelf::Paper, "paper"}, std::pair{DockShelf::Metal, "metal"},
+        std::pair{DockShelf::Neon, "neon"},   std::pair{DockShelf::Pixel, "pixel"},
+        std::pair{DockShelf::Bevel, "bevel"}};
 };
 
 template<>
@@ -58,11 +80,10 @@ struct EnumRawValues<DockIconFrame>
 template<>
 struct EnumRawValues<DockIndicator>
 {
-    static constexpr std::array values{std::pair{DockIndicator::Dot, "dot"},
-                                       std::pair{DockIndicator::Bar, "bar"},
-                                       std::pair{DockIndicator::Glow, "glow"},
-                                       std::pair{DockIndicator::Diamond, "diamond"},
-                                       std::pair{DockIndicator::Pixel, "pixel"}};
+    static constexpr std::array values{
+        std::pair{DockIndicator::Dot, "dot"}, std::pair{DockIndicator::Bar, "bar"},
+        std::pair{DockIndicator::Glow, "glow"}, std::pair{DockIndicator::Diamond, "diamond"},
+        std::pair{DockIndicator::Pixel, "pixel"}};
 };
 
 /// The dock part of a world recipe: how the Brivel Dock looks in that world. Equality covers

@@ -13,11 +13,18 @@
 namespace brivel {
 
 /// Spacing between the desktop's icons.
-enum class GridDensity { Compact, Regular, Airy };
+enum class GridDensity {
+    Compact,
+    Regular,
+    Airy
+};
 
 /// The screen edge the icon columns line up against; the clock widget takes the top corner on
 /// the opposite side.
-enum class GridAlignment { Right, Left };
+enum class GridAlignment {
+    Right,
+    Left
+};
 
 template<>
 struct EnumRawValues<GridDensity>

@@ -64,18 +64,18 @@ JSONValue ThemeIcons::schema()
     // ThemeColor::schema's hex-format lead.
     const JSONValue::Object properties{
         {kSizeScale,
-         schemaLeaf(number, QStringLiteral("Icon size multiplier, ") + schemaNumberText(kSmallestSizeScale)
-                          + QStringLiteral(" to ") + schemaNumberText(kLargestSizeScale)
-                          + QStringLiteral(". 1 = 64pt."))},
+         schemaLeaf(number, QStringLiteral("Icon size multiplier, ")
+                                + schemaNumberText(kSmallestSizeScale) + QStringLiteral(" to ")
+                                + schemaNumberText(kLargestSizeScale)
+                                + QStringLiteral(". 1 = 64pt."))},
         {kBackplate, enumSchema<IconBackplate>(QStringLiteral("Shape drawn behind each icon."))},
         {kPlateColor, schemaLeaf(string, QStringLiteral("Hex color of the backplate."))},
         {kTintMode,
          enumSchema<IconTintMode>(QStringLiteral("original keeps app colors; monochrome uses "
                                                  "tintColors[0]; duotone blends tintColors[0] "
                                                  "and [1]."))},
-        {kTintColors,
-         JSONValue::arraySchema(schemaLeaf(string, QStringLiteral("Hex color.")),
-                                QStringLiteral("0 to 2 tint colors."))},
+        {kTintColors, JSONValue::arraySchema(schemaLeaf(string, QStringLiteral("Hex color.")),
+                                             QStringLiteral("0 to 2 tint colors."))},
         {kShadow, schemaLeaf(number, QStringLiteral("Icon shadow strength, 0 to 1."))},
         {kLabelPlacement, enumSchema<LabelPlacement>(QStringLiteral("Where icon names appear."))},
     };

@@ -15,24 +15,37 @@
 namespace brivel {
 
 /// The shape drawn behind each desktop icon; None for no plate.
-enum class IconBackplate { None, Circle, RoundedSquare, Squircle, Glass };
+enum class IconBackplate {
+    None,
+    Circle,
+    RoundedSquare,
+    Squircle,
+    Glass
+};
 
 /// How icons are coloured: Original keeps the apps' own colours, Monochrome tints with the first
 /// tint colour, Duotone blends the first and the second.
-enum class IconTintMode { Original, Monochrome, Duotone };
+enum class IconTintMode {
+    Original,
+    Monochrome,
+    Duotone
+};
 
 /// Where icon names appear: under the icons, nowhere, or while the pointer is over the icon.
 /// Also read by the desktop items and the app-symbol views.
-enum class LabelPlacement { Below, Hidden, OnHover };
+enum class LabelPlacement {
+    Below,
+    Hidden,
+    OnHover
+};
 
 template<>
 struct EnumRawValues<IconBackplate>
 {
-    static constexpr std::array values{std::pair{IconBackplate::None, "none"},
-                                       std::pair{IconBackplate::Circle, "circle"},
-                                       std::pair{IconBackplate::RoundedSquare, "roundedSquare"},
-                                       std::pair{IconBackplate::Squircle, "squircle"},
-                                       std::pair{IconBackplate::Glass, "glass"}};
+    static constexpr std::array values{
+        std::pair{IconBackplate::None, "none"}, std::pair{IconBackplate::Circle, "circle"},
+        std::pair{IconBackplate::RoundedSquare, "roundedSquare"},
+        std::pair{IconBackplate::Squircle, "squircle"}, std::pair{IconBackplate::Glass, "glass"}};
 };
 
 template<>
@@ -58,7 +71,7 @@ struct EnumRawValues<LabelPlacement>
 /// sanitiser's work.
 struct ThemeIcons
 {
-    double sizeScale = 1;     // 1 is an icon of 64 points; the model is told 0.6 to 1.6
+    double sizeScale = 1; // 1 is an icon of 64 points; the model is told 0.6 to 1.6
     IconBackplate backplate = IconBackplate::None;
     ThemeColor plateColor;
     IconTintMode tintMode = IconTintMode::Original;

@@ -129,7 +129,8 @@ Part partAt(const QJsonObject &object, const QString &key, const QString &path)
 }
 
 template<typename Part>
-std::optional<Part> optionalPartAt(const QJsonObject &object, const QString &key, const QString &path)
+std::optional<Part> optionalPartAt(const QJsonObject &object, const QString &key,
+                                   const QString &path)
 {
     if (const std::optional<QJsonValue> value = RecipeJson::optional(object, key))
         return Part::fromJson(*value, RecipeJson::joined(path, key));
@@ -153,9 +154,9 @@ bool operator==(const ThemeRecipe &a, const ThemeRecipe &b)
         return x == y || nfc(x) == nfc(y);
     };
     return sameText(a.name, b.name) && sameText(a.mood, b.mood) && a.palette == b.palette
-        && a.typography == b.typography && a.icons == b.icons && a.grid == b.grid
-        && a.widget == b.widget && a.wallpaper == b.wallpaper && a.ambient == b.ambient
-        && a.art == b.art && a.dock == b.dock;
+           && a.typography == b.typography && a.icons == b.icons && a.grid == b.grid
+           && a.widget == b.widget && a.wallpaper == b.wallpaper && a.ambient == b.ambient
+           && a.art == b.art && a.dock == b.dock;
 }
 
 JSONValue ThemeRecipe::jsonValue() const
@@ -209,10 +210,10 @@ JSONValue ThemeRecipe::schema(const QList<FontFamily> &catalog)
 {
     // The limits in the two descriptions are the sanitiser's, written as plain integers.
     const JSONValue::Object properties{
-        {kName,
-         JSONValue::Object{{u"type"_s, u"string"_s},
-                           {u"description"_s,
-                            u"Short evocative theme name, at most %1 characters."_s.arg(nameLength)}}},
+        {kName, JSONValue::Object{{u"type"_s, u"string"_s},
+                                  {u"description"_s,
+                                   u"Short evocative theme name, at most %1 characters."_s.arg(
+                                       nameLength)}}},
         {kMood,
          JSONValue::Object{
              {u"type"_s, u"string"_s},

@@ -21,12 +21,18 @@ const QString kClock = u"clock"_s;
 QFont::Weight fontWeight(ThemeFontWeight weight)
 {
     switch (weight) {
-    case ThemeFontWeight::Light: return QFont::Light;
-    case ThemeFontWeight::Regular: return QFont::Normal;
-    case ThemeFontWeight::Medium: return QFont::Medium;
-    case ThemeFontWeight::Semibold: return QFont::DemiBold;
-    case ThemeFontWeight::Bold: return QFont::Bold;
-    case ThemeFontWeight::Heavy: return QFont::ExtraBold;
+    case ThemeFontWeight::Light:
+        return QFont::Light;
+    case ThemeFontWeight::Regular:
+        return QFont::Normal;
+    case ThemeFontWeight::Medium:
+        return QFont::Medium;
+    case ThemeFontWeight::Semibold:
+        return QFont::DemiBold;
+    case ThemeFontWeight::Bold:
+        return QFont::Bold;
+    case ThemeFontWeight::Heavy:
+        return QFont::ExtraBold;
     }
     return QFont::Normal;
 }
@@ -70,12 +76,11 @@ JSONValue ThemeFont::schema(const QList<FontFamily> &catalog)
         {kLetterCase, enumSchema<LetterCase>(u"Letter case transform."_s)},
         {kTracking,
          JSONValue::Object{{u"type"_s, u"number"_s},
-                           {u"description"_s, u"Letter spacing in points, "_s
-                                                  + schemaNumberText(-1) + u" to "_s
-                                                  + schemaNumberText(6) + u"."_s}}},
+                           {u"description"_s, u"Letter spacing in points, "_s + schemaNumberText(-1)
+                                                  + u" to "_s + schemaNumberText(6) + u"."_s}}},
     };
-    return JSONValue::objectSchema(properties,
-                                   {kFamily, kWeight, kTypographySizeScale, kLetterCase, kTracking});
+    return JSONValue::objectSchema(
+        properties, {kFamily, kWeight, kTypographySizeScale, kLetterCase, kTracking});
 }
 
 QFont ThemeFont::font(double baseSize, const FontCatalog &catalog) const

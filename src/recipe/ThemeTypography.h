@@ -18,10 +18,21 @@
 namespace brivel {
 
 /// The weight of a recipe font.
-enum class ThemeFontWeight { Light, Regular, Medium, Semibold, Bold, Heavy };
+enum class ThemeFontWeight {
+    Light,
+    Regular,
+    Medium,
+    Semibold,
+    Bold,
+    Heavy
+};
 
 /// The case transform applied to a text before it is drawn.
-enum class LetterCase { AsIs, Uppercase, Lowercase };
+enum class LetterCase {
+    AsIs,
+    Uppercase,
+    Lowercase
+};
 
 template<>
 struct EnumRawValues<ThemeFontWeight>

@@ -55,24 +55,28 @@ JSONValue ThemeWallpaper::schema()
              u"linearGradient/radialGradient = colors in order; meshGradient = soft blend of up "
              u"to 4 corner colors; pattern = colors[0] background with the pattern drawn in "
              u"patternColor."_s)},
-        {u"colors"_s, JSONValue::arraySchema(schemaLeaf(string, u"Hex color."_s), u"1 to 4 colors."_s)},
+        {u"colors"_s,
+         JSONValue::arraySchema(schemaLeaf(string, u"Hex color."_s), u"1 to 4 colors."_s)},
         {u"angle"_s,
-         schemaLeaf(number,
-              u"Linear gradient direction in degrees: 0 = top to bottom, 90 = left to right."_s)},
+         schemaLeaf(
+             number,
+             u"Linear gradient direction in degrees: 0 = top to bottom, 90 = left to right."_s)},
         {u"pattern"_s,
          enumSchema<WallpaperPattern>(
              u"Pattern drawn over any non-keepCurrent wallpaper. none for no pattern."_s)},
         {u"patternColor"_s,
          schemaLeaf(string, u"Hex color of the pattern; use opacity to keep it subtle."_s)},
-        {u"patternScale"_s, schemaLeaf(number, u"Pattern size multiplier, "_s + schemaNumberText(0.5)
-                                             + u" to "_s + schemaNumberText(3) + u"."_s)},
+        {u"patternScale"_s,
+         schemaLeaf(number, u"Pattern size multiplier, "_s + schemaNumberText(0.5) + u" to "_s
+                                + schemaNumberText(3) + u"."_s)},
         {u"vignette"_s, schemaLeaf(number, u"Edge darkening, 0 to 1."_s)},
         {u"grain"_s, schemaLeaf(number, u"Film grain, "_s + schemaNumberText(0) + u" to "_s
-                                      + schemaNumberText(0.6) + u"."_s)},
+                                            + schemaNumberText(0.6) + u"."_s)},
         {u"tintColor"_s,
-         schemaLeaf(string, u"Hex color laid over the whole wallpaper (useful with keepCurrent)."_s)},
+         schemaLeaf(string,
+                    u"Hex color laid over the whole wallpaper (useful with keepCurrent)."_s)},
         {u"tintOpacity"_s, schemaLeaf(number, u"Tint opacity, "_s + schemaNumberText(0) + u" to "_s
-                                            + schemaNumberText(0.8) + u". 0 = no tint."_s)},
+                                                  + schemaNumberText(0.8) + u". 0 = no tint."_s)},
     };
     return JSONValue::objectSchema(properties, properties.keys());
 }

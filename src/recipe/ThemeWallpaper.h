@@ -29,9 +29,19 @@ enum class WallpaperKind {
 
 /// The repeating pattern drawn over the background of any kind, KeepCurrent included (over the
 /// user's own wallpaper); None draws nothing.
-enum class WallpaperPattern { None, Dots, Grid, Stripes, Checker, Stars, Noise, Waves, PixelGrid };
+enum class WallpaperPattern {
+    None,
+    Dots,
+    Grid,
+    Stripes,
+    Checker,
+    Stars,
+    Noise,
+    Waves,
+    PixelGrid
+};
 
-template <>
+template<>
 struct EnumRawValues<WallpaperKind>
 {
     static constexpr std::array values{std::pair{WallpaperKind::KeepCurrent, "keepCurrent"},
@@ -42,7 +52,7 @@ struct EnumRawValues<WallpaperKind>
                                        std::pair{WallpaperKind::Pattern, "pattern"}};
 };
 
-template <>
+template<>
 struct EnumRawValues<WallpaperPattern>
 {
     static constexpr std::array values{std::pair{WallpaperPattern::None, "none"},

@@ -16,12 +16,24 @@ namespace brivel {
 
 /// The widget surface: frosted blur, the palette's surface colour, transparent with an accent
 /// border, or dark with a glowing accent.
-enum class WidgetMaterial { Glass, Solid, Outline, Neon };
+enum class WidgetMaterial {
+    Glass,
+    Solid,
+    Outline,
+    Neon
+};
 
-enum class WidgetCornerStyle { Sharp, Rounded, Pill };
+enum class WidgetCornerStyle {
+    Sharp,
+    Rounded,
+    Pill
+};
 
 /// The clock's hour cycle; seconds are never shown.
-enum class ClockFormat { TwelveHour, TwentyFourHour };
+enum class ClockFormat {
+    TwelveHour,
+    TwentyFourHour
+};
 
 /// The material of the painted frame around a widget in worlds with painted art.
 enum class WidgetFrameMaterial {
@@ -37,7 +49,7 @@ enum class WidgetFrameMaterial {
     Metal
 };
 
-template <>
+template<>
 struct EnumRawValues<WidgetMaterial>
 {
     static constexpr std::array values{
@@ -45,7 +57,7 @@ struct EnumRawValues<WidgetMaterial>
         std::pair{WidgetMaterial::Outline, "outline"}, std::pair{WidgetMaterial::Neon, "neon"}};
 };
 
-template <>
+template<>
 struct EnumRawValues<WidgetCornerStyle>
 {
     static constexpr std::array values{std::pair{WidgetCornerStyle::Sharp, "sharp"},
@@ -53,14 +65,14 @@ struct EnumRawValues<WidgetCornerStyle>
                                        std::pair{WidgetCornerStyle::Pill, "pill"}};
 };
 
-template <>
+template<>
 struct EnumRawValues<ClockFormat>
 {
     static constexpr std::array values{std::pair{ClockFormat::TwelveHour, "twelveHour"},
                                        std::pair{ClockFormat::TwentyFourHour, "twentyFourHour"}};
 };
 
-template <>
+template<>
 struct EnumRawValues<WidgetFrameMaterial>
 {
     static constexpr std::array values{std::pair{WidgetFrameMaterial::Glass, "glass"},

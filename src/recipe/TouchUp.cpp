@@ -58,7 +58,8 @@ std::optional<JSONValue::Object> TouchUp::requestBody(const std::optional<QByteA
                    [&](const Light &light) {
                        body.insert(QStringLiteral("light"), JSONValue(rawValue(light.kind)));
                        // The service paints the light at full strength, so the alpha is dropped.
-                       body.insert(QStringLiteral("color"), JSONValue(light.color.hexString().left(7)));
+                       body.insert(QStringLiteral("color"),
+                                   JSONValue(light.color.hexString().left(7)));
                        body.insert(QStringLiteral("turningOn"), JSONValue(light.turningOn));
                        body.insert(QStringLiteral("strong"), JSONValue(light.strong));
                        body.insert(QStringLiteral("attempt"), JSONValue(light.attempt));

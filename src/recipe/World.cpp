@@ -40,7 +40,8 @@ QDateTime worldDateAt(const QJsonObject &object, const QString &key)
     const std::optional<QDateTime> date = parseInternetDate(text);
     if (!date)
         RecipeJson::fail(key, QStringLiteral("\u201C%1\u201D is not a date like "
-                                             "2026-01-02T03:04:05Z").arg(text));
+                                             "2026-01-02T03:04:05Z")
+                                  .arg(text));
     return *date;
 }
 
@@ -96,10 +97,11 @@ World World::fromJson(const QJsonValue &json)
     world.recipe = ThemeRecipe::fromJson(RecipeJson::required(object, worldRecipeKey, {}),
                                          worldRecipeKey);
     world.artID = optionalWorldText(object, worldArtIDKey);
-    const QJsonObject flags =
-        RecipeJson::object(RecipeJson::required(object, worldFlagsKey, {}), worldFlagsKey);
+    const QJsonObject flags = RecipeJson::object(RecipeJson::required(object, worldFlagsKey, {}),
+                                                 worldFlagsKey);
     world.flags.containsBrandAssets = RecipeJson::boolAt(flags, worldBrandKey, worldFlagsKey);
-    world.flags.containsPersonalLikeness = RecipeJson::boolAt(flags, worldLikenessKey, worldFlagsKey);
+    world.flags.containsPersonalLikeness = RecipeJson::boolAt(flags, worldLikenessKey,
+                                                              worldFlagsKey);
     world.starterSlug = optionalWorldText(object, worldStarterSlugKey);
     return world;
 }

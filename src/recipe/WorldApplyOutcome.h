@@ -11,7 +11,10 @@ namespace brivel {
 /// cached) or not found. Built through the factories; equal field by field.
 struct WorldApplyOutcome
 {
-    enum class Kind { Applied, NotFound };
+    enum class Kind {
+        Applied,
+        NotFound
+    };
 
     Kind kind = Kind::NotFound;
     QString name;           // the applied world's name; empty for NotFound

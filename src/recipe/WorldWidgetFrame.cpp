@@ -56,8 +56,8 @@ std::optional<QString> widgetFramePhrase(const ThemeRecipe &recipe)
         return *art.widgetFrame;
 
     const std::optional<WidgetFrameMaterial> material = widgetFrameMaterial(recipe);
-    QString phrase = QStringLiteral("a ") + rawValue(*material) + QStringLiteral(" frame in the style of ")
-        + art.iconStyle;
+    QString phrase = QStringLiteral("a ") + rawValue(*material)
+                     + QStringLiteral(" frame in the style of ") + art.iconStyle;
     if (art.motifs) {
         const QString ornaments = art.motifs->mid(0, 3).join(QStringLiteral(", "));
         if (!ornaments.isEmpty())

@@ -30,9 +30,9 @@ class PermissionsModel final : public QObject
 public:
     struct Parts
     {
-        DockAccessibilityGuide *guide = nullptr;         // required
+        DockAccessibilityGuide *guide = nullptr;            // required
         UserNotificationCentering *notifications = nullptr; // required
-        PermissionExplaining *explainer = nullptr;       // required
+        PermissionExplaining *explainer = nullptr;          // required
         WindowThumbnailSettings *thumbnails = nullptr;
         DesktopFolderAccess *folderAccess = nullptr;
         IcsFolderCalendarSource *calendar = nullptr;

@@ -6,8 +6,8 @@ namespace {
 
 constexpr quint32 kControlOption = HotKeyShortcut::controlKey | HotKeyShortcut::optionKey;
 
-const QString kSettingsHint
-    = QStringLiteral("Use the tray icon or the desktop's menu, or pick a new shortcut in Settings.");
+const QString kSettingsHint = QStringLiteral(
+    "Use the tray icon or the desktop's menu, or pick a new shortcut in Settings.");
 
 } // namespace
 

@@ -11,15 +11,15 @@ struct HotKeyRegistrationResult
     enum class Kind {
         Registered,
         InUseByAnotherApp, // another program (or another of our registrars) holds the combination
-        SystemShortcut,     // an enabled system shortcut; not tried
+        SystemShortcut,    // an enabled system shortcut; not tried
         Failed,
     };
 
     Kind kind = Kind::Failed;
     qint32 status = 0;
 
-    friend bool operator==(const HotKeyRegistrationResult &, const HotKeyRegistrationResult &)
-        = default;
+    friend bool operator==(const HotKeyRegistrationResult &,
+                           const HotKeyRegistrationResult &) = default;
 
     static HotKeyRegistrationResult registered() { return {Kind::Registered, 0}; }
     static HotKeyRegistrationResult inUseByAnotherApp() { return {Kind::InUseByAnotherApp, 0}; }

@@ -10,7 +10,8 @@ namespace brivel {
 HotKeyShortcutStore::HotKeyShortcutStore(Preferences &defaults, HotKeyAction action)
     : m_defaults(&defaults)
     , m_action(std::move(action))
-{}
+{
+}
 
 HotKeyShortcut HotKeyShortcutStore::load() const
 {

@@ -52,10 +52,9 @@ quint32 carbonModifiersForEventFlags(quint32 flags)
 
 } // namespace
 
-X11HotKeyRegistrar::X11HotKeyRegistrar(const HotKeyAction &action,
-                                             std::function<void()> onPress,
-                                             PreferenceDomains &symbolicHotKeys,
-                                             std::unique_ptr<KeyGrabbing> grabber)
+X11HotKeyRegistrar::X11HotKeyRegistrar(const HotKeyAction &action, std::function<void()> onPress,
+                                       PreferenceDomains &symbolicHotKeys,
+                                       std::unique_ptr<KeyGrabbing> grabber)
     : m_purpose(action.purpose)
     , m_onPress(std::move(onPress))
     , m_symbolicHotKeys(&symbolicHotKeys)
@@ -116,8 +115,8 @@ bool X11HotKeyRegistrar::isEnabledSystemShortcut(quint32 keyCode, quint32 carbon
 {
     // The domain's layout: {"<number>": {"enabled": bool, "value": {"parameters":
     // [character, key code, event flags], …}}, …}.
-    const QVariant table
-        = m_symbolicHotKeys->copyValue(kSymbolicHotKeysDomain, kSymbolicHotKeysKey);
+    const QVariant table = m_symbolicHotKeys->copyValue(kSymbolicHotKeysDomain,
+                                                        kSymbolicHotKeysKey);
     if (table.typeId() != QMetaType::QVariantMap)
         return false;
     for (const QVariant &entryValue : table.toMap()) {

@@ -25,7 +25,7 @@ class X11HotKeyRegistrar final : public HotKeyRegistering
 public:
     /// Registers and installs nothing yet.
     X11HotKeyRegistrar(const HotKeyAction &action, std::function<void()> onPress,
-                          PreferenceDomains &symbolicHotKeys, std::unique_ptr<KeyGrabbing> grabber);
+                       PreferenceDomains &symbolicHotKeys, std::unique_ptr<KeyGrabbing> grabber);
     ~X11HotKeyRegistrar() override;
 
     /// Statuses a failed result can carry besides the grabber's.

@@ -86,7 +86,7 @@ const QHash<QString, AppSymbolCategory> &categoryTypeCategories()
 bool isGamesCategoryType(const QString &lowerCategoryType)
 {
     return lowerCategoryType.startsWith(QLatin1String("public.app-category."))
-        && lowerCategoryType.contains(QLatin1String("games"));
+           && lowerCategoryType.contains(QLatin1String("games"));
 }
 
 AppSymbolCategory resolveAppSymbolCategory(const std::optional<QString> &bundleIdentifier,
@@ -109,24 +109,42 @@ AppSymbolCategory resolveAppSymbolCategory(const std::optional<QString> &bundleI
 QString categoryGlyphName(AppSymbolCategory category)
 {
     switch (category) {
-    case Cat::Browser: return QStringLiteral("globe");
-    case Cat::Mail: return QStringLiteral("tray.full");
-    case Cat::Messages: return QStringLiteral("text.bubble");
-    case Cat::Music: return QStringLiteral("music.quarternote.3");
-    case Cat::Video: return QStringLiteral("film");
-    case Cat::Photos: return QStringLiteral("photo");
-    case Cat::Notes: return QStringLiteral("note.text");
-    case Cat::Calendar: return QStringLiteral("calendar");
-    case Cat::Code: return QStringLiteral("curlybraces");
-    case Cat::Terminal: return QStringLiteral("chevron.left.forwardslash.chevron.right");
-    case Cat::Design: return QStringLiteral("paintbrush.pointed");
-    case Cat::Files: return QStringLiteral("folder");
-    case Cat::Settings: return QStringLiteral("slider.horizontal.3");
-    case Cat::Store: return QStringLiteral("bag");
-    case Cat::Maps: return QStringLiteral("map");
-    case Cat::Games: return QStringLiteral("dice");
-    case Cat::Assistant: return QStringLiteral("lightbulb");
-    case Cat::Generic: break;
+    case Cat::Browser:
+        return QStringLiteral("globe");
+    case Cat::Mail:
+        return QStringLiteral("tray.full");
+    case Cat::Messages:
+        return QStringLiteral("text.bubble");
+    case Cat::Music:
+        return QStringLiteral("music.quarternote.3");
+    case Cat::Video:
+        return QStringLiteral("film");
+    case Cat::Photos:
+        return QStringLiteral("photo");
+    case Cat::Notes:
+        return QStringLiteral("note.text");
+    case Cat::Calendar:
+        return QStringLiteral("calendar");
+    case Cat::Code:
+        return QStringLiteral("curlybraces");
+    case Cat::Terminal:
+        return QStringLiteral("chevron.left.forwardslash.chevron.right");
+    case Cat::Design:
+        return QStringLiteral("paintbrush.pointed");
+    case Cat::Files:
+        return QStringLiteral("folder");
+    case Cat::Settings:
+        return QStringLiteral("slider.horizontal.3");
+    case Cat::Store:
+        return QStringLiteral("bag");
+    case Cat::Maps:
+        return QStringLiteral("map");
+    case Cat::Games:
+        return QStringLiteral("dice");
+    case Cat::Assistant:
+        return QStringLiteral("lightbulb");
+    case Cat::Generic:
+        break;
     }
     return QStringLiteral("app");
 }

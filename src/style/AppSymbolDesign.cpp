@@ -31,8 +31,8 @@ size_t qHash(const AppSymbolDesign &design, size_t seed)
     // An absent light hashes apart from every present one by the presence flag.
     if (!design.light)
         return qHashMulti(seed, design.object, design.description, false);
-    return qHashMulti(seed, design.object, design.description, true,
-                      rawValue(design.light->kind), design.light->color);
+    return qHashMulti(seed, design.object, design.description, true, rawValue(design.light->kind),
+                      design.light->color);
 }
 
 } // namespace brivel

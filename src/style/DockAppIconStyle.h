@@ -10,7 +10,11 @@ namespace brivel {
 /// How the Dock shows an app: the real icon in a themed frame, the real icon recoloured to match
 /// the world, or an object painted for the world. JSON form and schema enum: the raw strings
 /// "framed", "tinted", "painted", in this order (`rawValue`, `enumFromRawValue`, `enumSchema`).
-enum class DockAppIconStyle { Framed, Tinted, Painted };
+enum class DockAppIconStyle {
+    Framed,
+    Tinted,
+    Painted
+};
 
 template<>
 struct EnumRawValues<DockAppIconStyle>

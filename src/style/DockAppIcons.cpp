@@ -13,9 +13,8 @@ const QString kTintStrength = QStringLiteral("tintStrength");
 
 QJsonObject DockAppIcons::toJson() const
 {
-    return QJsonObject{{kStyle, rawValue(style)},
-                       {kTint, rawValue(tint)},
-                       {kTintStrength, tintStrength}};
+    return QJsonObject{
+        {kStyle, rawValue(style)}, {kTint, rawValue(tint)}, {kTintStrength, tintStrength}};
 }
 
 DockAppIcons DockAppIcons::fromJson(const QJsonValue &json, const QString &path)
@@ -33,9 +32,9 @@ JSONValue DockAppIcons::toolSchema()
 {
     const JSONValue strength = JSONValue::Object{
         {QStringLiteral("type"), QStringLiteral("number")},
-        {QStringLiteral("description"),
-         QStringLiteral("Tint strength, ") + schemaNumberText(0.2) + QStringLiteral(" to ")
-             + schemaNumberText(0.8) + QStringLiteral("; used when style is tinted.")}};
+        {QStringLiteral("description"), QStringLiteral("Tint strength, ") + schemaNumberText(0.2)
+                                            + QStringLiteral(" to ") + schemaNumberText(0.8)
+                                            + QStringLiteral("; used when style is tinted.")}};
     const JSONValue::Object properties{
         {kStyle,
          enumSchema<DockAppIconStyle>(QStringLiteral(

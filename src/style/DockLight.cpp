@@ -45,14 +45,15 @@ const DockLightWordTables &dockLightWordTables()
              {"candle", "candlestick", "candelabra", "torch", "brazier", "oil lamp", "lantern",
               "chochin", "flame", "hearth", "fire", "lamp oil"}},
             {DockLightKind::Bulb,
-             {"lamp", "bulb", "chandelier", "sconce", "streetlight", "streetlamp", "lamppost",
-              "lit window", "nightlight", "lighthouse", "light", "lightbox", "sign", "signboard",
-              "vending machine", "marquee", "jukebox", "television", "tv", "crt", "monitor",
-              "arcade cabinet", "string lights", "fairy lights", "christmas lights",
+             {"lamp",        "bulb",           "chandelier",    "sconce",       "streetlight",
+              "streetlamp",  "lamppost",       "lit window",    "nightlight",   "lighthouse",
+              "light",       "lightbox",       "sign",          "signboard",    "vending machine",
+              "marquee",     "jukebox",        "television",    "tv",           "crt",
+              "monitor",     "arcade cabinet", "string lights", "fairy lights", "christmas lights",
               "light string"}},
             {DockLightKind::Glow,
-             {"glowing", "luminous", "orb", "crystal ball", "firefly", "fireflies",
-              "jar of light", "moonstone", "glow"}},
+             {"glowing", "luminous", "orb", "crystal ball", "firefly", "fireflies", "jar of light",
+              "moonstone", "glow"}},
         }};
         for (const auto &[kind, words] : kinds) {
             for (const char *word : words)
@@ -102,7 +103,8 @@ ThemeColor defaultColor(DockLightKind kind)
 
 QJsonObject DockLight::toJson() const
 {
-    return QJsonObject{{QStringLiteral("kind"), rawValue(kind)}, {QStringLiteral("color"), color.toJson()}};
+    return QJsonObject{{QStringLiteral("kind"), rawValue(kind)},
+                       {QStringLiteral("color"), color.toJson()}};
 }
 
 DockLight DockLight::fromJson(const QJsonValue &json, const QString &path)

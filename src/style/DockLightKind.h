@@ -12,15 +12,19 @@ namespace brivel {
 /// lanterns); electric lamps, lit signs and screens; or a glow from within (orbs, fireflies).
 /// JSON form: the raw strings "neon", "flame", "bulb", "glow", in this order; matching is exact
 /// and case-sensitive ("Neon" is no kind: `enumFromRawValue<DockLightKind>` gives nothing).
-enum class DockLightKind { Neon, Flame, Bulb, Glow };
+enum class DockLightKind {
+    Neon,
+    Flame,
+    Bulb,
+    Glow
+};
 
 template<>
 struct EnumRawValues<DockLightKind>
 {
-    static constexpr std::array values{std::pair{DockLightKind::Neon, "neon"},
-                                       std::pair{DockLightKind::Flame, "flame"},
-                                       std::pair{DockLightKind::Bulb, "bulb"},
-                                       std::pair{DockLightKind::Glow, "glow"}};
+    static constexpr std::array values{
+        std::pair{DockLightKind::Neon, "neon"}, std::pair{DockLightKind::Flame, "flame"},
+        std::pair{DockLightKind::Bulb, "bulb"}, std::pair{DockLightKind::Glow, "glow"}};
 };
 
 /// The light colour of `kind` when nothing names one: neon "#FF4DBF", flame "#FF9E40", bulb

@@ -16,27 +16,44 @@ QString sheetSubject(IconCategory category)
 {
     // These phrases go into the image model's prompt word for word.
     switch (category) {
-    case IconCategory::Folder: return QStringLiteral("a folder");
-    case IconCategory::Document: return QStringLiteral("a document page with lines of writing");
+    case IconCategory::Folder:
+        return QStringLiteral("a folder");
+    case IconCategory::Document:
+        return QStringLiteral("a document page with lines of writing");
     case IconCategory::Pdf:
         return QStringLiteral("a document page with a bold red band across its lower half");
-    case IconCategory::Image: return QStringLiteral("a framed picture of a landscape");
-    case IconCategory::Video: return QStringLiteral("a film strip or video clip");
-    case IconCategory::Audio: return QStringLiteral("a music note");
-    case IconCategory::Archive: return QStringLiteral("a box or bundle tied with a strap");
-    case IconCategory::Code: return QStringLiteral("a page with angle brackets");
-    case IconCategory::Spreadsheet: return QStringLiteral("a page with a table grid");
-    case IconCategory::Presentation: return QStringLiteral("a slide on an easel");
-    case IconCategory::PlainText: return QStringLiteral("a simple note card");
-    case IconCategory::Link: return QStringLiteral("a chain link");
-    case IconCategory::Disk: return QStringLiteral("a hard disk drive");
-    case IconCategory::Download: return QStringLiteral("a downward arrow into a tray");
-    case IconCategory::Application: return QStringLiteral("a small app window");
-    case IconCategory::Generic: return QStringLiteral("a plain blank page");
-    case IconCategory::TrashEmpty: return QStringLiteral("an empty wastebasket");
+    case IconCategory::Image:
+        return QStringLiteral("a framed picture of a landscape");
+    case IconCategory::Video:
+        return QStringLiteral("a film strip or video clip");
+    case IconCategory::Audio:
+        return QStringLiteral("a music note");
+    case IconCategory::Archive:
+        return QStringLiteral("a box or bundle tied with a strap");
+    case IconCategory::Code:
+        return QStringLiteral("a page with angle brackets");
+    case IconCategory::Spreadsheet:
+        return QStringLiteral("a page with a table grid");
+    case IconCategory::Presentation:
+        return QStringLiteral("a slide on an easel");
+    case IconCategory::PlainText:
+        return QStringLiteral("a simple note card");
+    case IconCategory::Link:
+        return QStringLiteral("a chain link");
+    case IconCategory::Disk:
+        return QStringLiteral("a hard disk drive");
+    case IconCategory::Download:
+        return QStringLiteral("a downward arrow into a tray");
+    case IconCategory::Application:
+        return QStringLiteral("a small app window");
+    case IconCategory::Generic:
+        return QStringLiteral("a plain blank page");
+    case IconCategory::TrashEmpty:
+        return QStringLiteral("an empty wastebasket");
     case IconCategory::TrashFull:
         return QStringLiteral("the same wastebasket filled with crumpled paper");
-    case IconCategory::DownloadsFolder: return QStringLiteral("a folder with a downward arrow on it");
+    case IconCategory::DownloadsFolder:
+        return QStringLiteral("a folder with a downward arrow on it");
     case IconCategory::ApplicationsFolder:
         return QStringLiteral("a folder with a small app window on it");
     }
@@ -67,8 +84,7 @@ const IconCategoryMimeRow kIconCategoryMimeRows[] = {
     {IconCategory::Audio, {"audio/"}},
     {IconCategory::Archive,
      {"application/zip", "application/gzip", "application/x-bzip", "application/x-bzip2",
-      "application/x-tar",
-      "application/x-xz", "application/x-7z-compressed", "application/vnd.rar",
+      "application/x-tar", "application/x-xz", "application/x-7z-compressed", "application/vnd.rar",
       "application/zstd"}},
     {IconCategory::Spreadsheet,
      {"application/vnd.oasis.opendocument.spreadsheet",
@@ -79,11 +95,28 @@ const IconCategoryMimeRow kIconCategoryMimeRows[] = {
       "application/vnd.openxmlformats-officedocument.presentationml.presentation",
       "application/vnd.ms-powerpoint"}},
     {IconCategory::Code,
-     {"text/x-csrc", "text/x-chdr", "text/x-c++src", "text/x-c++hdr", "text/x-java",
-      "text/x-csharp", "text/x-go", "text/rust", "text/x-python", "text/css",
-      "text/x-makefile", "text/x-cmake", "application/x-shellscript", "application/javascript",
-      "application/x-perl", "application/x-ruby", "application/x-php", "application/sql",
-      "text/html", "application/json", "application/xml", "application/x-yaml"}},
+     {"text/x-csrc",
+      "text/x-chdr",
+      "text/x-c++src",
+      "text/x-c++hdr",
+      "text/x-java",
+      "text/x-csharp",
+      "text/x-go",
+      "text/rust",
+      "text/x-python",
+      "text/css",
+      "text/x-makefile",
+      "text/x-cmake",
+      "application/x-shellscript",
+      "application/javascript",
+      "application/x-perl",
+      "application/x-ruby",
+      "application/x-php",
+      "application/sql",
+      "text/html",
+      "application/json",
+      "application/xml",
+      "application/x-yaml"}},
     {IconCategory::PlainText, {"text/plain"}},
     {IconCategory::Document,
      {"application/rtf", "application/vnd.oasis.opendocument.text",
@@ -93,7 +126,7 @@ const IconCategoryMimeRow kIconCategoryMimeRows[] = {
 
 struct IconCategoryMimeTables
 {
-    QHash<QString, int> rowOfType;     // canonical MIME name → first row listing it
+    QHash<QString, int> rowOfType;       // canonical MIME name → first row listing it
     QList<QPair<QString, int>> prefixes; // media type ("image/") → row
 };
 
@@ -168,8 +201,8 @@ IconCategory classify(const std::optional<QMimeType> &contentType, bool isDirect
         QStringList parents;
         for (const QString &type : std::as_const(level)) {
             const QStringList direct = type == contentType->name()
-                ? contentType->parentMimeTypes()
-                : database.mimeTypeForName(type).parentMimeTypes();
+                                           ? contentType->parentMimeTypes()
+                                           : database.mimeTypeForName(type).parentMimeTypes();
             for (const QString &parent : direct) {
                 if (!seen.contains(parent)) {
                     seen.insert(parent);

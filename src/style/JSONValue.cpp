@@ -14,13 +14,41 @@
 namespace brivel {
 
 JSONValue::JSONValue() = default;
-JSONValue::JSONValue(bool value) : m_kind(Kind::Bool), m_bool(value) {}
-JSONValue::JSONValue(double value) : m_kind(Kind::Number), m_number(value) {}
-JSONValue::JSONValue(int value) : m_kind(Kind::Number), m_number(value) {}
-JSONValue::JSONValue(const QString &value) : m_kind(Kind::String), m_string(value) {}
-JSONValue::JSONValue(const char *value) : m_kind(Kind::String), m_string(QString::fromUtf8(value)) {}
-JSONValue::JSONValue(Array value) : m_kind(Kind::Array), m_array(std::move(value)) {}
-JSONValue::JSONValue(Object value) : m_kind(Kind::Object), m_object(std::move(value)) {}
+JSONValue::JSONValue(bool value)
+    : m_kind(Kind::Bool)
+    , m_bool(value)
+{
+}
+JSONValue::JSONValue(double value)
+    : m_kind(Kind::Number)
+    , m_number(value)
+{
+}
+JSONValue::JSONValue(int value)
+    : m_kind(Kind::Number)
+    , m_number(value)
+{
+}
+JSONValue::JSONValue(const QString &value)
+    : m_kind(Kind::String)
+    , m_string(value)
+{
+}
+JSONValue::JSONValue(const char *value)
+    : m_kind(Kind::String)
+    , m_string(QString::fromUtf8(value))
+{
+}
+JSONValue::JSONValue(Array value)
+    : m_kind(Kind::Array)
+    , m_array(std::move(value))
+{
+}
+JSONValue::JSONValue(Object value)
+    : m_kind(Kind::Object)
+    , m_object(std::move(value))
+{
+}
 
 std::optional<bool> JSONValue::boolValue() const
 {
@@ -106,9 +134,12 @@ JSONValue JSONValue::arraySchema(const JSONValue &items, const QString &descript
 JSONValue JSONValue::fromQJson(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::Bool: return value.toBool();
-    case QJsonValue::Double: return value.toDouble();
-    case QJsonValue::String: return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool();
+    case QJsonValue::Double:
+        return value.toDouble();
+    case QJsonValue::String:
+        return value.toString();
     case QJsonValue::Array: {
         Array array;
         const QJsonArray source = value.toArray();
@@ -134,9 +165,12 @@ JSONValue JSONValue::fromQJson(const QJsonValue &value)
 QJsonValue JSONValue::toQJson() const
 {
     switch (m_kind) {
-    case Kind::Bool: return m_bool;
-    case Kind::Number: return m_number;
-    case Kind::String: return m_string;
+    case Kind::Bool:
+        return m_bool;
+    case Kind::Number:
+        return m_number;
+    case Kind::String:
+        return m_string;
     case Kind::Array: {
         QJsonArray array;
         for (const JSONValue &element : m_array)
@@ -149,7 +183,8 @@ QJsonValue JSONValue::toQJson() const
             object.insert(it.key(), it->toQJson());
         return object;
     }
-    case Kind::Null: break;
+    case Kind::Null:
+        break;
     }
     return QJsonValue(QJsonValue::Null);
 }
@@ -159,7 +194,8 @@ std::optional<JSONValue> JSONValue::parse(const QByteArray &json)
     // Wrapping lets one parser accept a top-level scalar ("1", "null") as well as a container.
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson("[" + json + "]", &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1)
+    if (error.error != QJsonParseError::NoError || !document.isArray()
+        || document.array().size() != 1)
         return std::nullopt;
     return fromQJson(document.array().first());
 }
@@ -169,12 +205,18 @@ bool operator==(const JSONValue &a, const JSONValue &b)
     if (a.m_kind != b.m_kind)
         return false;
     switch (a.m_kind) {
-    case JSONValue::Kind::Bool: return a.m_bool == b.m_bool;
-    case JSONValue::Kind::Number: return a.m_number == b.m_number;
-    case JSONValue::Kind::String: return a.m_string == b.m_string;
-    case JSONValue::Kind::Array: return a.m_array == b.m_array;
-    case JSONValue::Kind::Object: return a.m_object == b.m_object;
-    case JSONValue::Kind::Null: return true;
+    case JSONValue::Kind::Bool:
+        return a.m_bool == b.m_bool;
+    case JSONValue::Kind::Number:
+        return a.m_number == b.m_number;
+    case JSONValue::Kind::String:
+        return a.m_string == b.m_string;
+    case JSONValue::Kind::Array:
+        return a.m_array == b.m_array;
+    case JSONValue::Kind::Object:
+        return a.m_object == b.m_object;
+    case JSONValue::Kind::Null:
+        return true;
     }
     return false;
 }
@@ -182,12 +224,14 @@ bool operator==(const JSONValue &a, const JSONValue &b)
 size_t qHash(const JSONValue &value, size_t seed)
 {
     switch (value.kind()) {
-    case JSONValue::Kind::Bool: return ::qHash(*value.boolValue(), seed ^ 1);
+    case JSONValue::Kind::Bool:
+        return ::qHash(*value.boolValue(), seed ^ 1);
     case JSONValue::Kind::Number: {
         const double number = *value.numberValue();
         return ::qHash(number == 0 ? 0.0 : number, seed ^ 2); // 0 and -0 hash alike
     }
-    case JSONValue::Kind::String: return ::qHash(*value.stringValue(), seed ^ 3);
+    case JSONValue::Kind::String:
+        return ::qHash(*value.stringValue(), seed ^ 3);
     case JSONValue::Kind::Array: {
         size_t hash = seed ^ 4;
         for (const JSONValue &element : *value.arrayValue())
@@ -202,7 +246,8 @@ size_t qHash(const JSONValue &value, size_t seed)
             hash = qHash(*it, ::qHash(it.key(), hash * 31));
         return hash;
     }
-    case JSONValue::Kind::Null: break;
+    case JSONValue::Kind::Null:
+        break;
     }
     return seed ^ 6;
 }
@@ -225,9 +270,11 @@ void writePretty(const JSONValue &value, int depth, QString &out)
         out += QLatin1String("{\n");
         // Keys in code-point order, as the canonical writer sorts them.
         QStringList keys = object->keys();
-        std::sort(keys.begin(), keys.end(), [](const QString &a, const QString &b) { return a.toUcs4() < b.toUcs4(); });
+        std::sort(keys.begin(), keys.end(),
+                  [](const QString &a, const QString &b) { return a.toUcs4() < b.toUcs4(); });
         for (qsizetype i = 0; i < keys.size(); ++i) {
-            out += inner + QString::fromUtf8(canonicalJson(QJsonValue(keys.at(i)))) + QLatin1String(" : ");
+            out += inner + QString::fromUtf8(canonicalJson(QJsonValue(keys.at(i))))
+                   + QLatin1String(" : ");
             writePretty(object->value(keys.at(i)), depth + 1, out);
             out += i + 1 < keys.size() ? QLatin1String(",\n") : QLatin1String("\n");
         }

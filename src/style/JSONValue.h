@@ -17,7 +17,14 @@ namespace brivel {
 class JSONValue
 {
 public:
-    enum class Kind { Bool, Number, String, Array, Object, Null };
+    enum class Kind {
+        Bool,
+        Number,
+        String,
+        Array,
+        Object,
+        Null
+    };
     using Array = QList<JSONValue>;
     using Object = QMap<QString, JSONValue>;
 

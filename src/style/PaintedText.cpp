@@ -44,8 +44,8 @@ qsizetype distance(const QStringList &pattern, const QStringList &line)
         current[0] = 0; // a match may begin anywhere in the line
         for (qsizetype i = 1; i <= n; ++i) {
             const qsizetype substitute = previous[size_t(i - 1)] + (pattern[i - 1] == t ? 0 : 1);
-            current[size_t(i)] = std::min({substitute, previous[size_t(i)] + 1,
-                                           current[size_t(i - 1)] + 1});
+            current[size_t(i)] = std::min(
+                {substitute, previous[size_t(i)] + 1, current[size_t(i - 1)] + 1});
         }
         best = std::min(best, current[size_t(n)]);
         std::swap(previous, current);

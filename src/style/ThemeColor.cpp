@@ -202,8 +202,8 @@ ThemeColor ThemeColor::fromJson(const QJsonValue &json, const QString &path)
     const QString text = RecipeJson::string(json, path);
     if (const std::optional<ThemeColor> color = initHex(text))
         return *color;
-    RecipeJson::fail(path,
-                     QStringLiteral("\u201C%1\u201D is not a #RRGGBB or #RRGGBBAA color").arg(text));
+    RecipeJson::fail(
+        path, QStringLiteral("\u201C%1\u201D is not a #RRGGBB or #RRGGBBAA color").arg(text));
 }
 
 size_t qHash(const ThemeColor &color, size_t seed)
@@ -211,7 +211,8 @@ size_t qHash(const ThemeColor &color, size_t seed)
     return qHashMulti(seed, color.red(), color.green(), color.blue(), color.alpha());
 }
 
-QList<ThemeColor> ThemeColor::listFromJson(const QJsonObject &object, const QString &key, const QString &path)
+QList<ThemeColor> ThemeColor::listFromJson(const QJsonObject &object, const QString &key,
+                                           const QString &path)
 {
     const QString listPath = RecipeJson::joined(path, key);
     const QJsonValue value = RecipeJson::required(object, key, path);

@@ -79,7 +79,8 @@ public:
     static ThemeColor fromJson(const QJsonValue &json, const QString &path = {});
     /// The required list of colours under `key` of `object`; a bad element is named by its
     /// index ("wallpaper.colors[1]").
-    static QList<ThemeColor> listFromJson(const QJsonObject &object, const QString &key, const QString &path);
+    static QList<ThemeColor> listFromJson(const QJsonObject &object, const QString &key,
+                                          const QString &path);
     static QJsonArray listToJson(const QList<ThemeColor> &colors);
 
     /// Exact comparison of the four components.

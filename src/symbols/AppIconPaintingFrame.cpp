@@ -34,12 +34,14 @@ void paintFrameHalo(QPainter &painter, const QRectF &rect, const ThemeColor &acc
 {
     const double side = std::min(rect.width(), rect.height());
     QRadialGradient halo(rect.center(), AppIconPaintingFrame::haloReach * side);
-    halo.setColorAt(0, AppIconPaintingFrame::accentAt(accent, AppIconPaintingFrame::haloOpacity(phase)));
+    halo.setColorAt(
+        0, AppIconPaintingFrame::accentAt(accent, AppIconPaintingFrame::haloOpacity(phase)));
     halo.setColorAt(1, AppIconPaintingFrame::accentAt(accent, 0));
     painter.fillRect(rect, halo);
 }
 
-void paintFrameSparkles(QPainter &painter, const QRectF &rect, const ThemeColor &accent, double phase)
+void paintFrameSparkles(QPainter &painter, const QRectF &rect, const ThemeColor &accent,
+                        double phase)
 {
     const QRectF square = centredSquare(rect);
     const double side = square.width();
@@ -50,9 +52,10 @@ void paintFrameSparkles(QPainter &painter, const QRectF &rect, const ThemeColor 
         if (sparkle.opacity <= 0)
             continue;
         painter.setOpacity(baseOpacity * sparkle.opacity);
-        painter.fillPath(AppIconPaintingFrame::sparklePath(square.topLeft() + sparkle.centre,
-                                                           kSparkleSizeShare * side * sparkle.scale),
-                         colour);
+        painter.fillPath(
+            AppIconPaintingFrame::sparklePath(square.topLeft() + sparkle.centre,
+                                              kSparkleSizeShare * side * sparkle.scale),
+            colour);
     }
     painter.setOpacity(baseOpacity);
 }
@@ -73,8 +76,8 @@ void paintFrameOutline(QPainter &painter, const QRectF &rect, const ThemeColor &
 }
 
 // Draws `content` into `rect` through a layer of its own, masked by the brush at `progress`.
-void paintBrushedIn(QPainter &painter, const QRectF &rect, const AppIconPaintingFrame::Content &content,
-                    double progress)
+void paintBrushedIn(QPainter &painter, const QRectF &rect,
+                    const AppIconPaintingFrame::Content &content, double progress)
 {
     const QTransform &transform = painter.worldTransform();
     const double scale = std::max(std::hypot(transform.m11(), transform.m12()),
@@ -145,8 +148,9 @@ QPainterPath AppIconPaintingFrame::sparklePath(const QPointF &centre, double siz
 
 QColor AppIconPaintingFrame::accentAt(const ThemeColor &accent, double alpha)
 {
-    return QColor::fromRgbF(float(ThemeColor::clamp01(accent.red())), float(ThemeColor::clamp01(accent.green())),
-                            float(ThemeColor::clamp01(accent.blue())), float(ThemeColor::clamp01(alpha)));
+    return QColor::fromRgbF(
+        float(ThemeColor::clamp01(accent.red())), float(ThemeColor::clamp01(accent.green())),
+        float(ThemeColor::clamp01(accent.blue())), float(ThemeColor::clamp01(alpha)));
 }
 
 QColor AppIconPaintingFrame::sparkleColor(const ThemeColor &accent)

@@ -43,7 +43,9 @@ struct AppIconPaintingFrame
     };
 
     AppIconPaintingFrame(ThemedIcon icon, ThemeColor accent, Content content)
-        : icon(std::move(icon)), accent(accent), content(std::move(content))
+        : icon(std::move(icon))
+        , accent(accent)
+        , content(std::move(content))
     {
     }
 

@@ -55,8 +55,8 @@ ThemedIcon paintedObjectIcon(const PaintedImage &image, const QString &key)
 
 AppIconResolver::AppIconResolver(AppSymbolRequesting *symbolRequests,
                                  std::shared_ptr<AppIconTinter> tinter)
-    : m_symbolRequests(symbolRequests),
-      m_tinter(tinter ? std::move(tinter) : std::make_shared<AppIconTinter>())
+    : m_symbolRequests(symbolRequests)
+    , m_tinter(tinter ? std::move(tinter) : std::make_shared<AppIconTinter>())
 {
 }
 
@@ -115,8 +115,8 @@ ThemedIcon AppIconResolver::tintedIcon(const PaintedImage &image, const QString 
     const DockAppIcons &icons = style.dock.appIcons;
     const QString key = AppIconTinter::cacheKey(bundlePath, icons.tint, icons.tintStrength,
                                                 style.dock.tintColors);
-    const PaintedImage tinted =
-        m_tinter->tinted(key, image, icons.tint, style.dock.tintColors, icons.tintStrength);
+    const PaintedImage tinted = m_tinter->tinted(key, image, icons.tint, style.dock.tintColors,
+                                                 icons.tintStrength);
     return ThemedIcon::plain(tinted.isNull() ? image : tinted);
 }
 
@@ -152,8 +152,8 @@ ThemedIcon AppIconResolver::trashIcon(const PaintedImage &image, const DesktopSt
 {
     const AppSymbolSet *set = style.appSymbols.get();
     if (set && set->appImages.contains(kTrashKey)) {
-        const PaintedImage full =
-            m_trashObjects ? m_trashObjects->fullTrashImage(set->recipeID) : PaintedImage();
+        const PaintedImage full = m_trashObjects ? m_trashObjects->fullTrashImage(set->recipeID)
+                                                 : PaintedImage();
         const bool fresh = m_freshTrash.contains(set->recipeID);
         const auto askForFull = [&] {
             // Repeated asks while one is painted, or once it is stored, are the service's to absorb.
@@ -191,10 +191,12 @@ ThemedIcon AppIconResolver::minimizedIcon(const DesktopStyle &style)
     }
     if (m_symbolRequests)
         m_symbolRequests->snapshotOrRequest(minimizedApp());
-    const std::optional<FolderFrameMaterial> material =
-        style.sceneFolders ? style.sceneFolders->material : std::nullopt;
+    const std::optional<FolderFrameMaterial> material = style.sceneFolders
+                                                            ? style.sceneFolders->material
+                                                            : std::nullopt;
     ThemedIcon icon;
-    icon.image = MinimizedPlaceholder::render(material, style.dock.frameColor, style.dock.accentColor);
+    icon.image = MinimizedPlaceholder::render(material, style.dock.frameColor,
+                                              style.dock.accentColor);
     icon.isPainted = true; // the placeholder stands where the world's keeper object will
     icon.painting = paintingActivity(kMinimizedKey);
     return icon;

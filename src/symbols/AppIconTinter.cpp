@@ -139,7 +139,8 @@ QImage pixellated(const QImage &image, double scale)
         columns[x] = sampleAt(x, cx, width);
     QImage out(base.size(), QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < height; ++y) {
-        const auto *from = reinterpret_cast<const quint32 *>(base.constScanLine(sampleAt(y, cy, height)));
+        const auto *from = reinterpret_cast<const quint32 *>(
+            base.constScanLine(sampleAt(y, cy, height)));
         auto *to = reinterpret_cast<quint32 *>(out.scanLine(y));
         for (int x = 0; x < width; ++x)
             to[x] = from[columns[x]];
@@ -245,8 +246,10 @@ QImage AppIconTinter::applyDockTint(const QImage &image, DockTintEffect effect,
 QImage AppIconTinter::falseColorImage(const QImage &image, const ThemeColor &dark,
                                       const ThemeColor &light)
 {
-    const TintPixel from{float(dark.red()), float(dark.green()), float(dark.blue()), float(dark.alpha())};
-    const TintPixel to{float(light.red()), float(light.green()), float(light.blue()), float(light.alpha())};
+    const TintPixel from{float(dark.red()), float(dark.green()), float(dark.blue()),
+                         float(dark.alpha())};
+    const TintPixel to{float(light.red()), float(light.green()), float(light.blue()),
+                       float(light.alpha())};
     return mapTintPixels(image, [&from, &to](TintPixel &c) {
         const float lum = std::clamp(tintLuminance(c), 0.0f, 1.0f);
         for (int i = 0; i < 3; ++i)

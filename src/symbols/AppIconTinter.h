@@ -46,7 +46,8 @@ public:
                                 const DockTintColors &colors, double strength);
     /// Each pixel's luminance placed between `dark` (0) and `light` (1); alpha kept, times the
     /// placed colour's alpha.
-    static QImage falseColorImage(const QImage &image, const ThemeColor &dark, const ThemeColor &light);
+    static QImage falseColorImage(const QImage &image, const ThemeColor &dark,
+                                  const ThemeColor &light);
     /// How much of the tint the dissolve keeps: 0.4 + 0.6 × min(strength, 1), at least 0.4.
     static double blendTime(double strength);
     /// The pixellate block width for a picture `width` pixels wide: width × (1/24 + strength × 5/168),

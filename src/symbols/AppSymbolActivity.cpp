@@ -10,10 +10,10 @@
 namespace brivel {
 
 AppSymbolActivity::AppSymbolActivity(Sleeper *sleeper, ReduceMotion reduceMotion, QObject *parent)
-    : QObject(parent),
-      m_ownSleeper(sleeper ? nullptr : std::make_unique<TimerSleeper>()),
-      m_sleeper(sleeper ? sleeper : m_ownSleeper.get()),
-      m_reduceMotion(std::move(reduceMotion))
+    : QObject(parent)
+    , m_ownSleeper(sleeper ? nullptr : std::make_unique<TimerSleeper>())
+    , m_sleeper(sleeper ? sleeper : m_ownSleeper.get())
+    , m_reduceMotion(std::move(reduceMotion))
 {
 }
 
@@ -43,9 +43,8 @@ void AppSymbolActivity::updateTicker()
 {
     if (!m_painting.isEmpty() && !reducesMotion()) {
         if (!m_ticker.isValid()) {
-            m_ticker = TaskHandle<void>::start([self = QPointer(this)](CancelToken token) {
-                return tick(self, token);
-            });
+            m_ticker = TaskHandle<void>::start(
+                [self = QPointer(this)](CancelToken token) { return tick(self, token); });
         }
         return;
     }

@@ -53,7 +53,10 @@ public:
         startPainting(QSet<QString>(keys.cbegin(), keys.cend()));
     }
     template<typename T>
-    void startPainting(const QMap<QString, T> &byKey) { startPainting(byKey.keys()); }
+    void startPainting(const QMap<QString, T> &byKey)
+    {
+        startPainting(byKey.keys());
+    }
     /// Removes the keys; one paintingChanged when any was painting, none otherwise.
     void stopPainting(const QSet<QString> &keys);
     void stopPainting(const QStringList &keys)
@@ -61,7 +64,10 @@ public:
         stopPainting(QSet<QString>(keys.cbegin(), keys.cend()));
     }
     template<typename T>
-    void stopPainting(const QMap<QString, T> &byKey) { stopPainting(byKey.keys()); }
+    void stopPainting(const QMap<QString, T> &byKey)
+    {
+        stopPainting(byKey.keys());
+    }
 
 Q_SIGNALS:
     void paintingChanged(const QSet<QString> &painting);

@@ -47,12 +47,14 @@ std::optional<QString> optionalStringAt(const QJsonObject &object, const QString
 // gives the kind's own.
 std::optional<DockLight> proposedLight(const Proposed &proposal)
 {
-    const std::optional<DockLightKind> kind =
-        proposal.light ? enumFromRawValue<DockLightKind>(*proposal.light) : std::nullopt;
+    const std::optional<DockLightKind> kind = proposal.light
+                                                  ? enumFromRawValue<DockLightKind>(*proposal.light)
+                                                  : std::nullopt;
     if (!kind)
         return std::nullopt;
-    const std::optional<ThemeColor> color =
-        proposal.lightColor ? ThemeColor::initHex(*proposal.lightColor) : std::nullopt;
+    const std::optional<ThemeColor> color = proposal.lightColor
+                                                ? ThemeColor::initHex(*proposal.lightColor)
+                                                : std::nullopt;
     return DockLight{*kind, color ? *color : defaultColor(*kind)};
 }
 

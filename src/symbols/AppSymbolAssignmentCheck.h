@@ -39,8 +39,8 @@ struct Proposed
 struct Evaluation
 {
     QMap<int, AppSymbolDesign> accepted;
-    QList<int> stillPending;               // in the order of the pending positions
-    QStringList feedback;                  // in the order the lines arose
+    QList<int> stillPending;                // in the order of the pending positions
+    QStringList feedback;                   // in the order the lines arose
     QMap<int, SymbolFailureReason> reasons; // of the still-pending positions only
 
     friend bool operator==(const Evaluation &, const Evaluation &) = default;

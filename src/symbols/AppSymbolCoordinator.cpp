@@ -59,22 +59,22 @@ QStringList keysOfApps(const QList<PaintedApp> &apps)
 
 AppSymbolCoordinator::AppSymbolCoordinator(AppSymbolStore store, const Clock &clock,
                                            Sleeper &sleeper, QObject *parent)
-    : QObject(parent),
-      m_store(std::move(store)),
-      m_clock(&clock),
-      m_sleeper(&sleeper),
-      m_activity(std::make_shared<AppSymbolActivity>(&sleeper))
+    : QObject(parent)
+    , m_store(std::move(store))
+    , m_clock(&clock)
+    , m_sleeper(&sleeper)
+    , m_activity(std::make_shared<AppSymbolActivity>(&sleeper))
 {
 }
 
 AppSymbolCoordinator::AppSymbolCoordinator(QObject *parent)
-    : QObject(parent),
-      m_ownClock(std::make_unique<SystemClock>()),
-      m_ownSleeper(std::make_shared<TimerSleeper>()),
-      m_store(AppSymbolStore::defaultRoot(), std::make_shared<SerialWrites>()),
-      m_clock(m_ownClock.get()),
-      m_sleeper(m_ownSleeper.get()),
-      m_activity(std::make_shared<AppSymbolActivity>(m_ownSleeper.get()))
+    : QObject(parent)
+    , m_ownClock(std::make_unique<SystemClock>())
+    , m_ownSleeper(std::make_shared<TimerSleeper>())
+    , m_store(AppSymbolStore::defaultRoot(), std::make_shared<SerialWrites>())
+    , m_clock(m_ownClock.get())
+    , m_sleeper(m_ownSleeper.get())
+    , m_activity(std::make_shared<AppSymbolActivity>(m_ownSleeper.get()))
 {
 }
 
@@ -112,9 +112,8 @@ void AppSymbolCoordinator::snapshotOrRequest(const PaintedApp &app)
     m_pending.insert(app.key, app);
     m_deadline = m_clock->now().addMSecs(debounce.count());
     if (!m_worker.isValid()) {
-        m_worker = TaskHandle<void>::start([self = QPointer(this)](CancelToken token) {
-            return runWorker(self, token);
-        });
+        m_worker = TaskHandle<void>::start(
+            [self = QPointer(this)](CancelToken token) { return runWorker(self, token); });
         if (m_worker.isFinished())
             m_worker = {};
     }
@@ -146,15 +145,17 @@ QList<PaintedApp> AppSymbolCoordinator::takeBatch()
     return batch;
 }
 
-QCoro::Task<> AppSymbolCoordinator::runWorker(QPointer<AppSymbolCoordinator> self, CancelToken token)
+QCoro::Task<> AppSymbolCoordinator::runWorker(QPointer<AppSymbolCoordinator> self,
+                                              CancelToken token)
 {
     // Written without break or continue, and with every awaited task made on a line of its own:
     // g++ 12 mishandles both inside a coroutine's loop. The fields are read again on every round
     // because requests, world switches and merges run during each wait.
     bool running = true;
     while (running) {
-        const qint64 wait =
-            self && self->m_deadline ? self->m_clock->now().msecsTo(*self->m_deadline) : 0;
+        const qint64 wait = self && self->m_deadline
+                                ? self->m_clock->now().msecsTo(*self->m_deadline)
+                                : 0;
         if (!self || token.isCancelled()) {
             running = false;
         } else if (wait > 0) {
@@ -214,8 +215,8 @@ QCoro::Task<> AppSymbolCoordinator::paintBatch(QPointer<AppSymbolCoordinator> se
     if (!self)
         co_return;
     Plan plan = stored ? *stored : Plan::fresh(world);
-    const QStringList motifs =
-        !plan.motifs.isEmpty() ? plan.motifs : world.art.motifs.value_or(QStringList());
+    const QStringList motifs = !plan.motifs.isEmpty() ? plan.motifs
+                                                      : world.art.motifs.value_or(QStringList());
 
     QStringList functions;
     for (const PaintedApp &app : std::as_const(apps))
@@ -223,8 +224,8 @@ QCoro::Task<> AppSymbolCoordinator::paintBatch(QPointer<AppSymbolCoordinator> se
     std::optional<AppSymbolDirection> direction;
     std::exception_ptr directionError;
     try {
-        QCoro::Task<AppSymbolDirection> directing =
-            director->direct(world, motifs, functions, plan.objectNames());
+        QCoro::Task<AppSymbolDirection> directing = director->direct(world, motifs, functions,
+                                                                     plan.objectNames());
         direction = co_await std::move(directing);
     } catch (...) {
         directionError = std::current_exception();
@@ -249,8 +250,8 @@ QCoro::Task<> AppSymbolCoordinator::paintBatch(QPointer<AppSymbolCoordinator> se
             designs.append(it.value());
         }
     }
-    QCoro::Task<AppSymbolPaintResult> painting =
-        paintDesigns(painter, designs, world, plan.motifs, batchPreset());
+    QCoro::Task<AppSymbolPaintResult> painting = paintDesigns(painter, designs, world, plan.motifs,
+                                                              batchPreset());
     const AppSymbolPaintResult result = co_await std::move(painting);
     if (!self)
         co_return;
@@ -261,10 +262,10 @@ QCoro::Task<> AppSymbolCoordinator::paintBatch(QPointer<AppSymbolCoordinator> se
         if (!image.isNull()) {
             const PaintedApp &app = apps.at(positions.at(i));
             const AppSymbolDesign &design = designs.at(i);
-            plan.apps.insert(app.key, AppSymbolStore::Entry{design.object, design.description,
-                                                            app.function,
-                                                            AppSymbolStore::imageFileName(app.key),
-                                                            std::nullopt, design.light});
+            plan.apps.insert(app.key,
+                             AppSymbolStore::Entry{design.object, design.description, app.function,
+                                                   AppSymbolStore::imageFileName(app.key),
+                                                   std::nullopt, design.light});
             images.insert(app.key, image);
         }
     }
@@ -293,10 +294,10 @@ QCoro::Task<> AppSymbolCoordinator::paintBatch(QPointer<AppSymbolCoordinator> se
     plan.failureVersion = AppSymbolStore::currentFailureVersion;
     self->logUnpaintedApps(unpainted, direction->reasons, result, positions, apps);
 
-    const bool rateLimited =
-        std::any_of(result.unpainted.cbegin(), result.unpainted.cend(), [&result](int u) {
+    const bool rateLimited = std::any_of(
+        result.unpainted.cbegin(), result.unpainted.cend(), [&result](int u) {
             return result.reasons.value(u, SymbolFailureReason::Empty)
-                == SymbolFailureReason::RateLimited;
+                   == SymbolFailureReason::RateLimited;
         });
     if (rateLimited) {
         QList<PaintedApp> limited;
@@ -310,13 +311,14 @@ QCoro::Task<> AppSymbolCoordinator::paintBatch(QPointer<AppSymbolCoordinator> se
     // Measuring the objects is pixel work: done in the pool, not on the main thread.
     QFuture<std::shared_ptr<const AppSymbolSet>> building = QtConcurrent::run(
         [id = world.recipeID, images]() -> std::shared_ptr<const AppSymbolSet> {
-            return std::make_shared<const AppSymbolSet>(id, images, QMap<AppSymbolCategory, QImage>());
+            return std::make_shared<const AppSymbolSet>(id, images,
+                                                        QMap<AppSymbolCategory, QImage>());
         });
     const std::shared_ptr<const AppSymbolSet> set = co_await building;
     if (!self)
         co_return;
-    QCoro::Task<std::optional<Plan>> caching =
-        self->cacheAppSymbols(plan, set, result.sheets, batchCostUSD);
+    QCoro::Task<std::optional<Plan>> caching = self->cacheAppSymbols(plan, set, result.sheets,
+                                                                     batchCostUSD);
     const std::optional<Plan> written = co_await std::move(caching);
     // The world total is what the stored plan now says, with what others added meanwhile.
     const double worldCostUSD = written ? written->costUSD : plan.costUSD;
@@ -339,9 +341,10 @@ QCoro::Task<> AppSymbolCoordinator::paintBatch(QPointer<AppSymbolCoordinator> se
     }
 }
 
-QCoro::Task<AppSymbolPaintResult> AppSymbolCoordinator::paintDesignsOnce(
-    std::shared_ptr<AppSymbolPainting> painter, QList<AppSymbolDesign> designs, AppSymbolWorld world,
-    QStringList motifs)
+QCoro::Task<AppSymbolPaintResult>
+AppSymbolCoordinator::paintDesignsOnce(std::shared_ptr<AppSymbolPainting> painter,
+                                       QList<AppSymbolDesign> designs, AppSymbolWorld world,
+                                       QStringList motifs)
 {
     QCoro::Task<AppSymbolPaintResult> painting = painter->paint(designs, world, motifs);
     AppSymbolPaintResult result = co_await std::move(painting);
@@ -352,9 +355,10 @@ QCoro::Task<AppSymbolPaintResult> AppSymbolCoordinator::paintDesignsOnce(
     co_return result;
 }
 
-QCoro::Task<AppSymbolPaintResult> AppSymbolCoordinator::paintDesigns(
-    std::shared_ptr<AppSymbolPainting> painter, QList<AppSymbolDesign> designs, AppSymbolWorld world,
-    QStringList motifs, DockObjectQuality quality)
+QCoro::Task<AppSymbolPaintResult>
+AppSymbolCoordinator::paintDesigns(std::shared_ptr<AppSymbolPainting> painter,
+                                   QList<AppSymbolDesign> designs, AppSymbolWorld world,
+                                   QStringList motifs, DockObjectQuality quality)
 {
     const std::shared_ptr<AppSymbolPainting> preset = painter->withQuality(quality);
     QCoro::Task<AppSymbolPaintResult> firstPass = paintDesignsOnce(preset, designs, world, motifs);
@@ -385,7 +389,8 @@ QCoro::Task<AppSymbolPaintResult> AppSymbolCoordinator::paintDesigns(
     for (qsizetype j = 0; j < retry.size(); ++j) {
         const int q = retry.at(j);
         if (!first.symbols.contains(q)) {
-            if (const auto reason = second.reasons.constFind(int(j)); reason != second.reasons.cend())
+            if (const auto reason = second.reasons.constFind(int(j));
+                reason != second.reasons.cend())
                 first.reasons.insert(q, *reason);
             if (second.unpainted.contains(int(j)))
                 first.unpainted.append(q);
@@ -408,8 +413,8 @@ void AppSymbolCoordinator::mergeSymbols(const std::shared_ptr<const AppSymbolSet
 
     // The shown set's measured images are copied, not measured again; a key already shown keeps
     // its object.
-    auto merged =
-        m_symbols ? std::make_shared<AppSymbolSet>(*m_symbols) : std::make_shared<AppSymbolSet>();
+    auto merged = m_symbols ? std::make_shared<AppSymbolSet>(*m_symbols)
+                            : std::make_shared<AppSymbolSet>();
     if (!m_symbols)
         merged->recipeID = set->recipeID;
     for (auto it = set->appSymbols.cbegin(); it != set->appSymbols.cend(); ++it) {
@@ -432,16 +437,18 @@ void AppSymbolCoordinator::mergeSymbols(const std::shared_ptr<const AppSymbolSet
         m_onChange(m_symbols);
 }
 
-QCoro::Task<std::optional<AppSymbolStore::Plan>> AppSymbolCoordinator::cacheAppSymbols(
-    AppSymbolStore::Plan plan, std::shared_ptr<const AppSymbolSet> set, QList<QByteArray> sheets,
-    double addedCostUSD)
+QCoro::Task<std::optional<AppSymbolStore::Plan>>
+AppSymbolCoordinator::cacheAppSymbols(AppSymbolStore::Plan plan,
+                                      std::shared_ptr<const AppSymbolSet> set,
+                                      QList<QByteArray> sheets, double addedCostUSD)
 {
     const AppSymbolStore store = m_store;
     QFuture<PlanWrite> saving = QtConcurrent::run([store, plan, set, sheets, addedCostUSD] {
         return writePlanCapturing(store, set->recipeID, [&](const std::optional<Plan> &stored) {
             // A plan that is missing or unreadable is replaced by the job's whole plan.
-            Plan written =
-                stored ? planWithPaintedBatch(*stored, plan, set->appSymbols.keys(), addedCostUSD) : plan;
+            Plan written = stored ? planWithPaintedBatch(*stored, plan, set->appSymbols.keys(),
+                                                         addedCostUSD)
+                                  : plan;
             // The images go first, so that no written plan names an image not yet there.
             store.saveAppImages(written, *set, sheets);
             return std::optional<Plan>(std::move(written));
@@ -494,7 +501,8 @@ void AppSymbolCoordinator::markFailed(const QList<PaintedApp> &apps, const QStri
     }
 }
 
-void AppSymbolCoordinator::stampPaintedWith(const QStringList &keys, const DockObjectQuality &quality,
+void AppSymbolCoordinator::stampPaintedWith(const QStringList &keys,
+                                            const DockObjectQuality &quality,
                                             AppSymbolStore::Plan &plan)
 {
     for (const QString &key : keys) {
@@ -503,14 +511,15 @@ void AppSymbolCoordinator::stampPaintedWith(const QStringList &keys, const DockO
     }
 }
 
-QCoro::Task<std::shared_ptr<const AppSymbolSet>> AppSymbolCoordinator::switchWorld(
-    std::optional<AppSymbolWorld> world)
+QCoro::Task<std::shared_ptr<const AppSymbolSet>>
+AppSymbolCoordinator::switchWorld(std::optional<AppSymbolWorld> world)
 {
     return switchWorldTask(QPointer(this), std::move(world));
 }
 
-QCoro::Task<std::shared_ptr<const AppSymbolSet>> AppSymbolCoordinator::switchWorldTask(
-    QPointer<AppSymbolCoordinator> self, std::optional<AppSymbolWorld> world)
+QCoro::Task<std::shared_ptr<const AppSymbolSet>>
+AppSymbolCoordinator::switchWorldTask(QPointer<AppSymbolCoordinator> self,
+                                      std::optional<AppSymbolWorld> world)
 {
     if (!self)
         co_return std::shared_ptr<const AppSymbolSet>();
@@ -530,13 +539,14 @@ QCoro::Task<std::shared_ptr<const AppSymbolSet>> AppSymbolCoordinator::switchWor
 
     self->m_loading = true;
     const AppSymbolStore store = self->m_store;
-    QFuture<std::shared_ptr<const AppSymbolSet>> loading =
-        QtConcurrent::run([store, id = world->recipeID] { return store.loadSet(id); });
+    QFuture<std::shared_ptr<const AppSymbolSet>> loading = QtConcurrent::run(
+        [store, id = world->recipeID] { return store.loadSet(id); });
     const std::shared_ptr<const AppSymbolSet> loaded = co_await loading;
     // A later switch took over meanwhile; its own load resets `loading`.
     if (!self || !self->m_world || self->m_world->recipeID != world->recipeID)
         co_return self ? self->m_symbols : nullptr;
-    QCoro::Task<std::shared_ptr<const AppSymbolSet>> checking = self->checkShownWorld(loaded, *world);
+    QCoro::Task<std::shared_ptr<const AppSymbolSet>> checking = self->checkShownWorld(loaded,
+                                                                                      *world);
     const std::shared_ptr<const AppSymbolSet> checked = co_await std::move(checking);
     if (!self || !self->m_world || self->m_world->recipeID != world->recipeID)
         co_return self ? self->m_symbols : nullptr;

@@ -48,7 +48,9 @@ class Sleeper;
 /// in the world's plan and publishes the merged set through onChange(). Without a director or a
 /// painter nothing is requested. Main thread only, except paintDesigns and the store work it
 /// hands to the thread pool. The world engine's tests override the virtual members with fakes.
-class AppSymbolCoordinator : public QObject, public AppSymbolRequesting
+class AppSymbolCoordinator
+    : public QObject
+    , public AppSymbolRequesting
 {
     Q_OBJECT
 public:
@@ -60,10 +62,15 @@ public:
     /// running, or the cost question declined). Equal when kind and line are equal.
     struct RepaintOutcome
     {
-        enum Kind { Kept, Repainted, NotStarted };
+        enum Kind {
+            Kept,
+            Repainted,
+            NotStarted
+        };
 
         RepaintOutcome(Kind kind = NotStarted, QString line = {}) // NOLINT: a kind is an outcome
-            : kind(kind), line(std::move(line))
+            : kind(kind)
+            , line(std::move(line))
         {
         }
         static RepaintOutcome kept(QString line) { return RepaintOutcome(Kept, std::move(line)); }
@@ -88,11 +95,17 @@ public:
 
     const AppSymbolStore &store() const { return m_store; }
     const std::shared_ptr<AppSymbolDirecting> &director() const { return m_director; }
-    void setDirector(std::shared_ptr<AppSymbolDirecting> director) { m_director = std::move(director); }
+    void setDirector(std::shared_ptr<AppSymbolDirecting> director)
+    {
+        m_director = std::move(director);
+    }
     const std::shared_ptr<AppSymbolPainting> &painter() const { return m_painter; }
     void setPainter(std::shared_ptr<AppSymbolPainting> painter) { m_painter = std::move(painter); }
     /// Whether the Dock shows this program's own app; answers false until set.
-    void setShowsOwnApp(std::function<bool()> showsOwnApp) { m_showsOwnApp = std::move(showsOwnApp); }
+    void setShowsOwnApp(std::function<bool()> showsOwnApp)
+    {
+        m_showsOwnApp = std::move(showsOwnApp);
+    }
     const std::function<bool()> &showsOwnApp() const { return m_showsOwnApp; }
     /// Asks the cost question of a repaint; may be null; must outlive the coordinator.
     void setPrompter(ConfirmationPrompting *prompter) { m_prompter = prompter; }
@@ -121,8 +134,8 @@ public:
     /// caller shows it; onChange is not called). An equal world is reloaded; the same recipe id
     /// with another name, art or palette changes nothing and answers the shown set. Adopting
     /// drops the pending requests and the painting animation; a running batch goes on.
-    virtual QCoro::Task<std::shared_ptr<const AppSymbolSet>> switchWorld(
-        std::optional<AppSymbolWorld> world);
+    virtual QCoro::Task<std::shared_ptr<const AppSymbolSet>>
+    switchWorld(std::optional<AppSymbolWorld> world);
     /// Queues `app` for painting when there is a world, no load runs, a director and a painter
     /// are set, and the app's key has no object, no request, no running paint and no failure
     /// mark in this world. Each accepted request moves the deadline to now + debounce.
@@ -143,36 +156,40 @@ public:
     /// plan has none, its world name. Without a stored plan `plan` itself is written. Runs in the
     /// background under the store's write lock. Answers the plan as written; none when the write
     /// failed, which is logged, never thrown.
-    QCoro::Task<std::optional<AppSymbolStore::Plan>> cacheAppSymbols(
-        AppSymbolStore::Plan plan, std::shared_ptr<const AppSymbolSet> set, QList<QByteArray> sheets,
-        double addedCostUSD);
+    QCoro::Task<std::optional<AppSymbolStore::Plan>>
+    cacheAppSymbols(AppSymbolStore::Plan plan, std::shared_ptr<const AppSymbolSet> set,
+                    QList<QByteArray> sheets, double addedCostUSD);
     /// Marks the apps failed in the world `recipeID` and remembers each under its key.
     void markFailed(const QList<PaintedApp> &apps, const QString &recipeID);
     /// Sets `paintedWith` of the plan's entries under `keys` to the preset's name; keys without
     /// an entry are passed over.
     static void stampPaintedWith(const QStringList &keys, const DockObjectQuality &quality,
                                  AppSymbolStore::Plan &plan);
-    static void stampPaintedWith(const QMap<QString, QImage> &byKey, const DockObjectQuality &quality,
-                                 AppSymbolStore::Plan &plan)
+    static void stampPaintedWith(const QMap<QString, QImage> &byKey,
+                                 const DockObjectQuality &quality, AppSymbolStore::Plan &plan)
     {
         stampPaintedWith(byKey.keys(), quality, plan);
     }
     /// Paints `designs` with a copy of `painter` set to `quality` (with its quota retry and
     /// Showcase enlargement), then paints the rejected positions once more. Indices of the result
     /// are positions in `designs`. Uses no coordinator state.
-    static QCoro::Task<AppSymbolPaintResult> paintDesigns(std::shared_ptr<AppSymbolPainting> painter,
-                                                          QList<AppSymbolDesign> designs,
-                                                          AppSymbolWorld world, QStringList motifs,
-                                                          DockObjectQuality quality);
+    static QCoro::Task<AppSymbolPaintResult>
+    paintDesigns(std::shared_ptr<AppSymbolPainting> painter, QList<AppSymbolDesign> designs,
+                 AppSymbolWorld world, QStringList motifs, DockObjectQuality quality);
     /// One painting pass of `painter` as it is, with its own follow-ups: the quota refusals it
     /// repeats after a pause and the objects it paints again larger for the Showcase.
-    static QCoro::Task<AppSymbolPaintResult> paintDesignsOnce(std::shared_ptr<AppSymbolPainting> painter,
-                                                              QList<AppSymbolDesign> designs,
-                                                              AppSymbolWorld world, QStringList motifs);
+    static QCoro::Task<AppSymbolPaintResult>
+    paintDesignsOnce(std::shared_ptr<AppSymbolPainting> painter, QList<AppSymbolDesign> designs,
+                     AppSymbolWorld world, QStringList motifs);
 
     // Repainting one object.
     /// Where a repaint was asked for.
-    enum class RepaintSource { DockMenu, DesktopMenu, Customize, Library };
+    enum class RepaintSource {
+        DockMenu,
+        DesktopMenu,
+        Customize,
+        Library
+    };
     /// The source as the start line names it: "the Dock's Repaint Icon", "the desktop's Repaint
     /// Icon", "Customize › Repaint This Object", "the Library's Repaint…".
     static QString repaintSourceText(RepaintSource source);
@@ -252,12 +269,13 @@ public:
                                                            const QString &recipeID);
     /// The set with every object passed through the isolator's removeBackdrop (those it cannot
     /// cut out are left out), and how many category objects were left out.
-    static std::pair<std::shared_ptr<const AppSymbolSet>, int> reisolate(const AppSymbolSet &set,
-                                                                         const SymbolIsolator &isolator);
+    static std::pair<std::shared_ptr<const AppSymbolSet>, int>
+    reisolate(const AppSymbolSet &set, const SymbolIsolator &isolator);
     /// Every stored world but `skipped` through the passes in order (forgetting old marks,
     /// solidity, one object per motif, recovery, isolation), each pass over all worlds before the
     /// next; the isolation results. Any thread.
-    static QList<CleanResult> cleanStoredWorlds(const AppSymbolStore &store, const SymbolIsolator &isolator,
+    static QList<CleanResult> cleanStoredWorlds(const AppSymbolStore &store,
+                                                const SymbolIsolator &isolator,
                                                 const QString &skipped);
     /// What cleaning the shown world did: the isolation result (an empty one when only the
     /// solidity or recovery pass changed objects) and how many never-repaint marks were forgotten.
@@ -266,13 +284,14 @@ public:
         std::optional<CleanResult> result;
         int forgotten = 0;
     };
-    static ShownWorldClean cleanShownWorld(const AppSymbolStore &store, const SymbolIsolator &isolator,
-                                           const QString &recipeID);
+    static ShownWorldClean cleanShownWorld(const AppSymbolStore &store,
+                                           const SymbolIsolator &isolator, const QString &recipeID);
     /// Repaints the shown world's set-aside objects (key → entry) with isolationRepaintQuality:
     /// the painted ones go back into "apps" and are published, the others become never-repaint
     /// marks; "pendingRepaint" is cleared either way. Ends by releasing the keys from the
     /// painting activity and clearing isolationTask. Without a painter nothing changes.
-    QCoro::Task<> repaintPending(QMap<QString, AppSymbolStore::Entry> pending, AppSymbolWorld world);
+    QCoro::Task<> repaintPending(QMap<QString, AppSymbolStore::Entry> pending,
+                                 AppSymbolWorld world);
     /// The keys a clean-up repaint is painting.
     const QSet<QString> &regenerating() const { return m_regenerating; }
 
@@ -323,9 +342,9 @@ public:
     /// Replacements for `objects` among the sheets' pieces: first the separate objects of each
     /// sheet (SheetPieces::pieces); then, for the objects left unmatched, the isolator's
     /// instances of each sheet that are solid enough. One map per pass.
-    static std::pair<QMap<QString, QImage>, QMap<QString, QImage>> recutObjects(
-        const QMap<QString, QImage> &objects, const QList<QImage> &sheets,
-        const SymbolIsolator &isolator);
+    static std::pair<QMap<QString, QImage>, QMap<QString, QImage>>
+    recutObjects(const QMap<QString, QImage> &objects, const QList<QImage> &sheets,
+                 const SymbolIsolator &isolator);
     /// Each object's piece: pairs whose box thumbnails (alpha 200) overlap by at least 60 % of
     /// both and differ by at most recutMaximumDifference, taken closest first (ties in the order
     /// found: object map order, then piece order), each key and each piece used once.
@@ -333,7 +352,8 @@ public:
                                                       const QList<QImage> &pieces);
     /// The replacements whose key has the same pixels in `before` and `after`.
     static QMap<QString, QImage> unchangedRecuts(const QMap<QString, QImage> &replacements,
-                                                 const AppSymbolSet &before, const AppSymbolSet &after);
+                                                 const AppSymbolSet &before,
+                                                 const AppSymbolSet &after);
 
     // Sharper objects: once per world and run, the shown objects painted with a preset weaker
     // than the batch preset are painted again with it, keeping their designs.
@@ -342,7 +362,8 @@ public:
     static bool needsSharperObject(const QString &key, const AppSymbolStore::Entry &entry,
                                    const AppSymbolSet &symbols, const DockObjectQuality &target);
     /// The chosen keys of the plan's apps, ascending.
-    static QStringList sharperCandidates(const AppSymbolSet &symbols, const AppSymbolStore::Plan &plan,
+    static QStringList sharperCandidates(const AppSymbolSet &symbols,
+                                         const AppSymbolStore::Plan &plan,
                                          const DockObjectQuality &target);
     /// Worlds whose sharper pass was started this run.
     const QSet<QString> &resolutionRepaints() const { return m_resolutionRepaints; }
@@ -366,8 +387,9 @@ public:
                                         QStringList motifs);
     /// The category sheet, asked once more (told of the backgrounds) when the first came back
     /// with isolation failures; with no painter, no object and "directorUnavailable" for all.
-    static QCoro::Task<CategorySymbolPaintResult> paintCategorySymbols(
-        std::shared_ptr<AppSymbolPainting> painter, AppSymbolWorld world, QStringList motifs);
+    static QCoro::Task<CategorySymbolPaintResult>
+    paintCategorySymbols(std::shared_ptr<AppSymbolPainting> painter, AppSymbolWorld world,
+                         QStringList motifs);
     /// Logs which of `apps` got no symbol and why; `positions` maps each design to its app.
     void logUnpaintedApps(const QList<PaintedApp> &unpainted,
                           const QMap<int, SymbolFailureReason> &directionReasons,
@@ -390,13 +412,13 @@ public:
     void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
 
 private:
-    static QCoro::Task<std::shared_ptr<const AppSymbolSet>> switchWorldTask(
-        QPointer<AppSymbolCoordinator> self, std::optional<AppSymbolWorld> world);
+    static QCoro::Task<std::shared_ptr<const AppSymbolSet>>
+    switchWorldTask(QPointer<AppSymbolCoordinator> self, std::optional<AppSymbolWorld> world);
     static QCoro::Task<> runWorker(QPointer<AppSymbolCoordinator> self, CancelToken token);
     /// Takes the pending apps without an object, by key ascending, and empties `pending`.
     QList<PaintedApp> takeBatch();
     static QCoro::Task<> paintBatch(QPointer<AppSymbolCoordinator> self, QList<PaintedApp> apps,
-                                   AppSymbolWorld world);
+                                    AppSymbolWorld world);
 
     static QCoro::Task<> categoryFallbackTask(QPointer<AppSymbolCoordinator> self,
                                               AppSymbolWorld world, AppSymbolStore::Plan plan,
@@ -414,9 +436,10 @@ private:
         double costUSD = 0;
         QString failureLine;
     };
-    static QCoro::Task<PaintedReplacement> paintReplacement(
-        std::shared_ptr<AppSymbolDirecting> director, std::shared_ptr<AppSymbolPainting> painter,
-        AppSymbolStore store, PaintedApp app, AppSymbolWorld world);
+    static QCoro::Task<PaintedReplacement>
+    paintReplacement(std::shared_ptr<AppSymbolDirecting> director,
+                     std::shared_ptr<AppSymbolPainting> painter, AppSymbolStore store,
+                     PaintedApp app, AppSymbolWorld world);
     static QCoro::Task<RepaintOutcome> repaintTask(QPointer<AppSymbolCoordinator> self,
                                                    PaintedApp app, QString source,
                                                    double approvedUSD);
@@ -440,13 +463,14 @@ private:
     /// Runs the passes on the world about to be shown and answers the set to show (reloaded when
     /// a pass changed it); loads its never-repaint marks and starts the repaint of its set-aside
     /// objects.
-    QCoro::Task<std::shared_ptr<const AppSymbolSet>> checkShownWorld(
-        std::shared_ptr<const AppSymbolSet> set, AppSymbolWorld world);
-    static QCoro::Task<std::shared_ptr<const AppSymbolSet>> checkShownWorldTask(
-        QPointer<AppSymbolCoordinator> self, std::shared_ptr<const AppSymbolSet> set,
-        AppSymbolWorld world);
+    QCoro::Task<std::shared_ptr<const AppSymbolSet>>
+    checkShownWorld(std::shared_ptr<const AppSymbolSet> set, AppSymbolWorld world);
+    static QCoro::Task<std::shared_ptr<const AppSymbolSet>>
+    checkShownWorldTask(QPointer<AppSymbolCoordinator> self,
+                        std::shared_ptr<const AppSymbolSet> set, AppSymbolWorld world);
     static QCoro::Task<> cleanupTask(QPointer<AppSymbolCoordinator> self, AppSymbolStore store,
-                                     SymbolIsolator isolator, QString skipped, TaskHandle<void> before);
+                                     SymbolIsolator isolator, QString skipped,
+                                     TaskHandle<void> before);
     static QCoro::Task<> repaintPendingTask(QPointer<AppSymbolCoordinator> self,
                                             QMap<QString, AppSymbolStore::Entry> pending,
                                             AppSymbolWorld world);
@@ -460,10 +484,9 @@ private:
     /// Under the write lock from read to write: hands `change` the stored plan (none when missing
     /// or unreadable); it writes what goes with the plan and answers the plan to write, or none
     /// to write nothing. Errors are captured as text, never thrown.
-    static PlanWrite writePlanCapturing(
-        const AppSymbolStore &store, const QString &recipeID,
-        const std::function<std::optional<AppSymbolStore::Plan>(const std::optional<AppSymbolStore::Plan> &)>
-            &change);
+    static PlanWrite writePlanCapturing(const AppSymbolStore &store, const QString &recipeID,
+                                        const std::function<std::optional<AppSymbolStore::Plan>(
+                                            const std::optional<AppSymbolStore::Plan> &)> &change);
     /// Publishes `set` as the shown symbols.
     void publish(std::shared_ptr<const AppSymbolSet> set);
 

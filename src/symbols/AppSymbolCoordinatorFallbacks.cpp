@@ -54,9 +54,9 @@ QString joinedKeysForLog(const QList<PaintedApp> &apps)
 
 } // namespace
 
-QCoro::Task<> AppSymbolCoordinator::directionFailed(std::exception_ptr error, QList<PaintedApp> apps,
-                                                    AppSymbolWorld world, AppSymbolStore::Plan plan,
-                                                    QStringList motifs)
+QCoro::Task<> AppSymbolCoordinator::directionFailed(std::exception_ptr error,
+                                                    QList<PaintedApp> apps, AppSymbolWorld world,
+                                                    AppSymbolStore::Plan plan, QStringList motifs)
 {
     QList<SymbolFailureReason> reasons(apps.size(), SymbolFailureReason::DirectorUnavailable);
     if (error) {
@@ -69,18 +69,20 @@ QCoro::Task<> AppSymbolCoordinator::directionFailed(std::exception_ptr error, QL
         }
     }
     qCWarning(lcThemeEngine,
-               "App symbol direction failed for %lld apps (%s): %s; using category symbols",
-               static_cast<long long>(apps.size()), qUtf8Printable(failureReasonSummary(reasons)),
-               qUtf8Printable(joinedKeysForLog(apps)));
+              "App symbol direction failed for %lld apps (%s): %s; using category symbols",
+              static_cast<long long>(apps.size()), qUtf8Printable(failureReasonSummary(reasons)),
+              qUtf8Printable(joinedKeysForLog(apps)));
     markFailed(apps, world.recipeID);
-    return categoryFallbackTask(QPointer(this), std::move(world), std::move(plan), std::move(motifs));
+    return categoryFallbackTask(QPointer(this), std::move(world), std::move(plan),
+                                std::move(motifs));
 }
 
 QCoro::Task<> AppSymbolCoordinator::paintCategoryFallback(AppSymbolWorld world,
                                                           AppSymbolStore::Plan plan,
                                                           QStringList motifs)
 {
-    return categoryFallbackTask(QPointer(this), std::move(world), std::move(plan), std::move(motifs));
+    return categoryFallbackTask(QPointer(this), std::move(world), std::move(plan),
+                                std::move(motifs));
 }
 
 QCoro::Task<> AppSymbolCoordinator::categoryFallbackTask(QPointer<AppSymbolCoordinator> self,
@@ -95,8 +97,8 @@ QCoro::Task<> AppSymbolCoordinator::categoryFallbackTask(QPointer<AppSymbolCoord
         co_return;
     self->m_categoryAttempts.insert(world.recipeID);
 
-    QCoro::Task<CategorySymbolPaintResult> painting =
-        paintCategorySymbols(self->m_painter, world, motifs);
+    QCoro::Task<CategorySymbolPaintResult> painting = paintCategorySymbols(self->m_painter, world,
+                                                                           motifs);
     CategorySymbolPaintResult result = co_await std::move(painting);
     if (!self)
         co_return;
@@ -125,13 +127,14 @@ QCoro::Task<> AppSymbolCoordinator::categoryFallbackTask(QPointer<AppSymbolCoord
     if (!self)
         co_return;
 
-    const bool serviceFailure =
-        std::any_of(result.reasons.cbegin(), result.reasons.cend(),
-                    [](SymbolFailureReason reason) { return !isIsolationFailure(reason); });
+    const bool serviceFailure = std::any_of(
+        result.reasons.cbegin(), result.reasons.cend(),
+        [](SymbolFailureReason reason) { return !isIsolationFailure(reason); });
     if (drawn.missing > 0) {
-        qCWarning(lcThemeEngine, "Category symbols for \u201C%s\u201D: %d painted, %d drawn as glyphs (%s)",
-                   qUtf8Printable(world.name), kCategoryCount - drawn.missing, drawn.missing,
-                   qUtf8Printable(failureReasonSummary(result.reasons)));
+        qCWarning(lcThemeEngine,
+                  "Category symbols for \u201C%s\u201D: %d painted, %d drawn as glyphs (%s)",
+                  qUtf8Printable(world.name), kCategoryCount - drawn.missing, drawn.missing,
+                  qUtf8Printable(failureReasonSummary(result.reasons)));
     }
     if (serviceFailure) {
         // Shown for this run only: after a restart the world's first fallback paints again.
@@ -148,25 +151,27 @@ QCoro::Task<> AppSymbolCoordinator::categoryFallbackTask(QPointer<AppSymbolCoord
     const AppSymbolStore store = self->m_store;
     QFuture<PlanWrite> saving = QtConcurrent::run(
         [store, plan, set = drawn.set, sheet = result.sheet, added = result.costUSD, motifs] {
-            return writePlanCapturing(store, set->recipeID, [&](const std::optional<AppSymbolStore::Plan> &stored) {
-                // Only the category fields change in what is stored now: entries that other
-                // jobs wrote since this plan was read stay.
-                AppSymbolStore::Plan written = plan;
-                if (stored) {
-                    written = *stored;
-                    written.hasCategories = true;
-                    written.isolationVersion = AppSymbolStore::currentIsolationVersion;
-                    written.costUSD += added;
-                    if (written.motifs.isEmpty())
-                        written.motifs = motifs;
-                }
-                store.saveCategoryImages(*set, sheet);
-                return std::optional<AppSymbolStore::Plan>(std::move(written));
-            });
+            return writePlanCapturing(
+                store, set->recipeID, [&](const std::optional<AppSymbolStore::Plan> &stored) {
+                    // Only the category fields change in what is stored now: entries that other
+                    // jobs wrote since this plan was read stay.
+                    AppSymbolStore::Plan written = plan;
+                    if (stored) {
+                        written = *stored;
+                        written.hasCategories = true;
+                        written.isolationVersion = AppSymbolStore::currentIsolationVersion;
+                        written.costUSD += added;
+                        if (written.motifs.isEmpty())
+                            written.motifs = motifs;
+                    }
+                    store.saveCategoryImages(*set, sheet);
+                    return std::optional<AppSymbolStore::Plan>(std::move(written));
+                });
         });
     const PlanWrite saved = co_await saving;
     if (!saved.plan)
-        qCWarning(lcThemeEngine, "Could not cache category symbols: %s", qUtf8Printable(saved.failure));
+        qCWarning(lcThemeEngine, "Could not cache category symbols: %s",
+                  qUtf8Printable(saved.failure));
     qCInfo(lcThemeEngine, "Category symbols for \u201C%s\u201D: %s; world total %s",
            qUtf8Printable(world.name), qUtf8Printable(formatUSD(result.costUSD)),
            qUtf8Printable(formatUSD(saved.plan ? saved.plan->costUSD : plan.costUSD)));
@@ -174,8 +179,9 @@ QCoro::Task<> AppSymbolCoordinator::categoryFallbackTask(QPointer<AppSymbolCoord
         self->mergeSymbols(drawn.set);
 }
 
-QCoro::Task<CategorySymbolPaintResult> AppSymbolCoordinator::paintCategorySymbols(
-    std::shared_ptr<AppSymbolPainting> painter, AppSymbolWorld world, QStringList motifs)
+QCoro::Task<CategorySymbolPaintResult>
+AppSymbolCoordinator::paintCategorySymbols(std::shared_ptr<AppSymbolPainting> painter,
+                                           AppSymbolWorld world, QStringList motifs)
 {
     if (!painter) {
         CategorySymbolPaintResult none;
@@ -183,14 +189,17 @@ QCoro::Task<CategorySymbolPaintResult> AppSymbolCoordinator::paintCategorySymbol
             none.reasons.insert(category, SymbolFailureReason::DirectorUnavailable);
         co_return none;
     }
-    QCoro::Task<CategorySymbolPaintResult> firstSheet = painter->paintCategories(world, motifs, false);
+    QCoro::Task<CategorySymbolPaintResult> firstSheet = painter->paintCategories(world, motifs,
+                                                                                 false);
     CategorySymbolPaintResult first = co_await std::move(firstSheet);
-    const bool backdrops = std::any_of(first.reasons.cbegin(), first.reasons.cend(), isIsolationFailure);
+    const bool backdrops = std::any_of(first.reasons.cbegin(), first.reasons.cend(),
+                                       isIsolationFailure);
     if (!first.sheet || !backdrops)
         co_return first;
 
     // Once more, told that the sheet painted backgrounds; there is never a third.
-    QCoro::Task<CategorySymbolPaintResult> secondSheet = painter->paintCategories(world, motifs, true);
+    QCoro::Task<CategorySymbolPaintResult> secondSheet = painter->paintCategories(world, motifs,
+                                                                                  true);
     const CategorySymbolPaintResult second = co_await std::move(secondSheet);
     for (auto it = second.symbols.cbegin(); it != second.symbols.cend(); ++it) {
         if (!first.symbols.contains(it.key())) {
@@ -233,8 +242,9 @@ void AppSymbolCoordinator::logUnpaintedApps(const QList<PaintedApp> &unpainted,
                       + (reason != byKey.cend() ? rawValue(*reason) : QStringLiteral("unknown")));
     }
     qCWarning(lcThemeEngine, "%lld of %lld apps got no symbol (%s): %s",
-               static_cast<long long>(unpainted.size()), static_cast<long long>(apps.size()),
-               qUtf8Printable(failureReasonSummary(byKey)), qUtf8Printable(listed.join(QStringLiteral(", "))));
+              static_cast<long long>(unpainted.size()), static_cast<long long>(apps.size()),
+              qUtf8Printable(failureReasonSummary(byKey)),
+              qUtf8Printable(listed.join(QStringLiteral(", "))));
 }
 
 void AppSymbolCoordinator::scheduleRateLimitRetry(const QList<PaintedApp> &apps,

@@ -20,8 +20,8 @@ using IsolationEntries = QMap<QString, AppSymbolStore::Entry>;
 
 } // namespace
 
-std::pair<std::shared_ptr<const AppSymbolSet>, int> AppSymbolCoordinator::reisolate(
-    const AppSymbolSet &set, const SymbolIsolator &isolator)
+std::pair<std::shared_ptr<const AppSymbolSet>, int>
+AppSymbolCoordinator::reisolate(const AppSymbolSet &set, const SymbolIsolator &isolator)
 {
     QMap<QString, QImage> apps;
     for (auto it = set.appSymbols.cbegin(); it != set.appSymbols.cend(); ++it) {
@@ -36,65 +36,73 @@ std::pair<std::shared_ptr<const AppSymbolSet>, int> AppSymbolCoordinator::reisol
             categories.insert(it.key(), cut);
     }
     const int dropped = int(set.categorySymbols.size() - categories.size());
-    return {std::make_shared<const AppSymbolSet>(set.recipeID, std::move(apps), std::move(categories)),
-            dropped};
+    return {
+        std::make_shared<const AppSymbolSet>(set.recipeID, std::move(apps), std::move(categories)),
+        dropped};
 }
 
-std::optional<AppSymbolCoordinator::CleanResult> AppSymbolCoordinator::isolateStoredObjects(
-    const AppSymbolStore &store, const SymbolIsolator &isolator, const QString &recipeID)
+std::optional<AppSymbolCoordinator::CleanResult>
+AppSymbolCoordinator::isolateStoredObjects(const AppSymbolStore &store,
+                                           const SymbolIsolator &isolator, const QString &recipeID)
 {
     std::optional<CleanResult> result;
     // Held from the read to the write: a batch or a library use that lands meanwhile would
     // otherwise be overwritten by this plan.
-    writePlanCapturing(store, recipeID, [&](const std::optional<IsolationPlan> &stored) -> std::optional<IsolationPlan> {
-        result.reset();
-        if (!stored || stored->isolationVersion == AppSymbolStore::currentIsolationVersion)
-            return std::nullopt;
-        IsolationPlan plan = *stored;
-        std::shared_ptr<const AppSymbolSet> loaded = store.loadSet(recipeID);
-        if (!loaded)
-            loaded = std::make_shared<const AppSymbolSet>(recipeID, QMap<QString, QImage>(),
-                                                          QMap<AppSymbolCategory, QImage>());
-        const auto [kept, droppedCategories] = reisolate(*loaded, isolator);
+    writePlanCapturing(
+        store, recipeID,
+        [&](const std::optional<IsolationPlan> &stored) -> std::optional<IsolationPlan> {
+            result.reset();
+            if (!stored || stored->isolationVersion == AppSymbolStore::currentIsolationVersion)
+                return std::nullopt;
+            IsolationPlan plan = *stored;
+            std::shared_ptr<const AppSymbolSet> loaded = store.loadSet(recipeID);
+            if (!loaded)
+                loaded = std::make_shared<const AppSymbolSet>(recipeID, QMap<QString, QImage>(),
+                                                              QMap<AppSymbolCategory, QImage>());
+            const auto [kept, droppedCategories] = reisolate(*loaded, isolator);
 
-        QStringList failed;
-        for (auto it = loaded->appSymbols.cbegin(); it != loaded->appSymbols.cend(); ++it) {
-            if (!kept->appSymbols.contains(it.key()))
-                failed.append(it.key());
-        }
-        IsolationEntries pending = plan.pendingRepaint.value_or(IsolationEntries());
-        for (const QString &key : std::as_const(failed)) {
-            if (const auto entry = plan.apps.constFind(key); entry != plan.apps.cend())
-                pending.insert(key, *entry);
-            else
-                pending.remove(key);
-            plan.apps.remove(key);
-        }
-        plan.pendingRepaint = pending.isEmpty() ? std::nullopt : std::optional<IsolationEntries>(pending);
-        plan.hasCategories = !kept->categorySymbols.isEmpty();
-        plan.isolationVersion = AppSymbolStore::currentIsolationVersion;
+            QStringList failed;
+            for (auto it = loaded->appSymbols.cbegin(); it != loaded->appSymbols.cend(); ++it) {
+                if (!kept->appSymbols.contains(it.key()))
+                    failed.append(it.key());
+            }
+            IsolationEntries pending = plan.pendingRepaint.value_or(IsolationEntries());
+            for (const QString &key : std::as_const(failed)) {
+                if (const auto entry = plan.apps.constFind(key); entry != plan.apps.cend())
+                    pending.insert(key, *entry);
+                else
+                    pending.remove(key);
+                plan.apps.remove(key);
+            }
+            plan.pendingRepaint = pending.isEmpty() ? std::nullopt
+                                                    : std::optional<IsolationEntries>(pending);
+            plan.hasCategories = !kept->categorySymbols.isEmpty();
+            plan.isolationVersion = AppSymbolStore::currentIsolationVersion;
 
-        store.saveAppImages(plan, AppSymbolSet(recipeID, kept->appSymbols, {}), {});
-        if (!kept->categorySymbols.isEmpty())
-            store.saveCategoryImages(AppSymbolSet(recipeID, {}, kept->categorySymbols), std::nullopt);
-        // A dropped category's file would be read again by every later load, since nothing
-        // checks "hasCategories" per image: it is renamed, its bytes kept.
-        QList<AppSymbolCategory> dropped;
-        for (auto it = loaded->categorySymbols.cbegin(); it != loaded->categorySymbols.cend(); ++it) {
-            if (!kept->categorySymbols.contains(it.key()))
-                dropped.append(it.key());
-        }
-        store.setAsideCategoryImages(recipeID, dropped);
+            store.saveAppImages(plan, AppSymbolSet(recipeID, kept->appSymbols, {}), {});
+            if (!kept->categorySymbols.isEmpty())
+                store.saveCategoryImages(AppSymbolSet(recipeID, {}, kept->categorySymbols),
+                                         std::nullopt);
+            // A dropped category's file would be read again by every later load, since nothing
+            // checks "hasCategories" per image: it is renamed, its bytes kept.
+            QList<AppSymbolCategory> dropped;
+            for (auto it = loaded->categorySymbols.cbegin(); it != loaded->categorySymbols.cend();
+                 ++it) {
+                if (!kept->categorySymbols.contains(it.key()))
+                    dropped.append(it.key());
+            }
+            store.setAsideCategoryImages(recipeID, dropped);
 
-        result = CleanResult{plan.worldName, int(kept->appSymbols.size()), int(failed.size()),
-                             droppedCategories};
-        return plan;
-    });
+            result = CleanResult{plan.worldName, int(kept->appSymbols.size()), int(failed.size()),
+                                 droppedCategories};
+            return plan;
+        });
     return result;
 }
 
-QList<AppSymbolCoordinator::CleanResult> AppSymbolCoordinator::cleanStoredWorlds(
-    const AppSymbolStore &store, const SymbolIsolator &isolator, const QString &skipped)
+QList<AppSymbolCoordinator::CleanResult>
+AppSymbolCoordinator::cleanStoredWorlds(const AppSymbolStore &store, const SymbolIsolator &isolator,
+                                        const QString &skipped)
 {
     QStringList worlds = store.storedWorldIDs();
     worlds.removeAll(skipped);
@@ -115,8 +123,9 @@ QList<AppSymbolCoordinator::CleanResult> AppSymbolCoordinator::cleanStoredWorlds
     return results;
 }
 
-AppSymbolCoordinator::ShownWorldClean AppSymbolCoordinator::cleanShownWorld(
-    const AppSymbolStore &store, const SymbolIsolator &isolator, const QString &recipeID)
+AppSymbolCoordinator::ShownWorldClean
+AppSymbolCoordinator::cleanShownWorld(const AppSymbolStore &store, const SymbolIsolator &isolator,
+                                      const QString &recipeID)
 {
     ShownWorldClean clean;
     clean.forgotten = store.forgetUnpaintable(recipeID);
@@ -136,14 +145,13 @@ void AppSymbolCoordinator::startCacheCleanup()
     const QString skipped = m_world ? m_world->recipeID : QString();
     const TaskHandle<void> before = m_isolationTask;
     m_isolationTask = TaskHandle<void>::start(
-        [self = QPointer(this), store = m_store, isolator = m_isolator, skipped, before](CancelToken) {
-            return cleanupTask(self, store, isolator, skipped, before);
-        });
+        [self = QPointer(this), store = m_store, isolator = m_isolator, skipped,
+         before](CancelToken) { return cleanupTask(self, store, isolator, skipped, before); });
 }
 
-QCoro::Task<> AppSymbolCoordinator::cleanupTask(QPointer<AppSymbolCoordinator> self, AppSymbolStore store,
-                                                SymbolIsolator isolator, QString skipped,
-                                                TaskHandle<void> before)
+QCoro::Task<> AppSymbolCoordinator::cleanupTask(QPointer<AppSymbolCoordinator> self,
+                                                AppSymbolStore store, SymbolIsolator isolator,
+                                                QString skipped, TaskHandle<void> before)
 {
     if (before.isValid()) {
         try {
@@ -161,19 +169,22 @@ QCoro::Task<> AppSymbolCoordinator::cleanupTask(QPointer<AppSymbolCoordinator> s
         qCInfo(lcThemeEngine,
                "Cleaned cached app symbols for \u201C%s\u201D: %d kept, %d to repaint when shown, "
                "%d category symbols dropped",
-               qUtf8Printable(result.worldName), result.kept, result.toRepaint, result.droppedCategories);
+               qUtf8Printable(result.worldName), result.kept, result.toRepaint,
+               result.droppedCategories);
     }
     self->startRecut();
 }
 
-QCoro::Task<std::shared_ptr<const AppSymbolSet>> AppSymbolCoordinator::checkShownWorld(
-    std::shared_ptr<const AppSymbolSet> set, AppSymbolWorld world)
+QCoro::Task<std::shared_ptr<const AppSymbolSet>>
+AppSymbolCoordinator::checkShownWorld(std::shared_ptr<const AppSymbolSet> set, AppSymbolWorld world)
 {
     return checkShownWorldTask(QPointer(this), std::move(set), std::move(world));
 }
 
-QCoro::Task<std::shared_ptr<const AppSymbolSet>> AppSymbolCoordinator::checkShownWorldTask(
-    QPointer<AppSymbolCoordinator> self, std::shared_ptr<const AppSymbolSet> set, AppSymbolWorld world)
+QCoro::Task<std::shared_ptr<const AppSymbolSet>>
+AppSymbolCoordinator::checkShownWorldTask(QPointer<AppSymbolCoordinator> self,
+                                          std::shared_ptr<const AppSymbolSet> set,
+                                          AppSymbolWorld world)
 {
     if (!self)
         co_return set;
@@ -193,7 +204,8 @@ QCoro::Task<std::shared_ptr<const AppSymbolSet>> AppSymbolCoordinator::checkShow
     const ShownWorldClean clean = co_await cleaning;
     if (clean.forgotten > 0) {
         qCInfo(lcThemeEngine,
-               "Forgot %d never-repaint marks in \u201C%s\u201D (recorded before failures had reasons)",
+               "Forgot %d never-repaint marks in \u201C%s\u201D (recorded before failures had "
+               "reasons)",
                clean.forgotten, qUtf8Printable(world.name));
     }
     if (clean.result) {
@@ -204,7 +216,8 @@ QCoro::Task<std::shared_ptr<const AppSymbolSet>> AppSymbolCoordinator::checkShow
                clean.result->droppedCategories);
     }
 
-    QFuture<std::optional<IsolationPlan>> reading = QtConcurrent::run([store, id] { return store.loadPlan(id); });
+    QFuture<std::optional<IsolationPlan>> reading = QtConcurrent::run(
+        [store, id] { return store.loadPlan(id); });
     const std::optional<IsolationPlan> plan = co_await reading;
     if (!plan || !self)
         co_return set;
@@ -215,8 +228,8 @@ QCoro::Task<std::shared_ptr<const AppSymbolSet>> AppSymbolCoordinator::checkShow
     }
     std::shared_ptr<const AppSymbolSet> shown = set;
     if (clean.result) {
-        QFuture<std::shared_ptr<const AppSymbolSet>> loading =
-            QtConcurrent::run([store, id] { return store.loadSet(id); });
+        QFuture<std::shared_ptr<const AppSymbolSet>> loading = QtConcurrent::run(
+            [store, id] { return store.loadSet(id); });
         shown = co_await loading;
         if (!self)
             co_return shown;
@@ -265,13 +278,14 @@ QCoro::Task<> AppSymbolCoordinator::repaintPendingTask(QPointer<AppSymbolCoordin
     }
     QList<AppSymbolDesign> designs;
     for (const AppSymbolStore::Entry &entry : std::as_const(pending)) {
-        designs.append(AppSymbolDesign{entry.object, entry.description,
-                                       entry.light ? entry.light
-                                                   : DockLight::detect(entry.object, entry.description)});
+        designs.append(AppSymbolDesign{
+            entry.object, entry.description,
+            entry.light ? entry.light : DockLight::detect(entry.object, entry.description)});
     }
     const AppSymbolStore store = self->m_store;
     const QString id = world.recipeID;
-    QFuture<std::optional<IsolationPlan>> reading = QtConcurrent::run([store, id] { return store.loadPlan(id); });
+    QFuture<std::optional<IsolationPlan>> reading = QtConcurrent::run(
+        [store, id] { return store.loadPlan(id); });
     const std::optional<IsolationPlan> read = co_await reading;
     if (!self)
         co_return;
@@ -279,8 +293,8 @@ QCoro::Task<> AppSymbolCoordinator::repaintPendingTask(QPointer<AppSymbolCoordin
         self->finishPendingRepaint(keys);
         co_return;
     }
-    QCoro::Task<AppSymbolPaintResult> painting =
-        paintDesigns(painter, designs, world, read->motifs, isolationRepaintQuality());
+    QCoro::Task<AppSymbolPaintResult> painting = paintDesigns(painter, designs, world, read->motifs,
+                                                              isolationRepaintQuality());
     const AppSymbolPaintResult result = co_await std::move(painting);
 
     QMap<QString, QImage> repainted;
@@ -314,19 +328,23 @@ QCoro::Task<> AppSymbolCoordinator::repaintPendingTask(QPointer<AppSymbolCoordin
             marks.insert(key);
     }
 
-    const auto set = std::make_shared<const AppSymbolSet>(id, repainted, QMap<AppSymbolCategory, QImage>());
-    QFuture<PlanWrite> saving = QtConcurrent::run([store, id, set, read, applyRepaint, sheets = result.sheets] {
-        return writePlanCapturing(store, id, [&](const std::optional<IsolationPlan> &stored) {
-            const IsolationPlan written = applyRepaint(stored ? *stored : *read);
-            store.saveAppImages(written, *set, sheets);
-            return std::optional<IsolationPlan>(written);
+    const auto set = std::make_shared<const AppSymbolSet>(id, repainted,
+                                                          QMap<AppSymbolCategory, QImage>());
+    QFuture<PlanWrite> saving = QtConcurrent::run(
+        [store, id, set, read, applyRepaint, sheets = result.sheets] {
+            return writePlanCapturing(store, id, [&](const std::optional<IsolationPlan> &stored) {
+                const IsolationPlan written = applyRepaint(stored ? *stored : *read);
+                store.saveAppImages(written, *set, sheets);
+                return std::optional<IsolationPlan>(written);
+            });
         });
-    });
     const PlanWrite saved = co_await saving;
     if (!saved.plan)
-        qCWarning(lcThemeEngine, "Could not cache repainted app symbols: %s", qUtf8Printable(saved.failure));
+        qCWarning(lcThemeEngine, "Could not cache repainted app symbols: %s",
+                  qUtf8Printable(saved.failure));
     const double worldCostUSD = saved.plan ? saved.plan->costUSD : applyRepaint(*read).costUSD;
-    qCInfo(lcThemeEngine, "Repainted %lld of %lld app symbols for \u201C%s\u201D: %s; world total %s",
+    qCInfo(lcThemeEngine,
+           "Repainted %lld of %lld app symbols for \u201C%s\u201D: %s; world total %s",
            static_cast<long long>(repainted.size()), static_cast<long long>(keys.size()),
            qUtf8Printable(world.name), qUtf8Printable(formatUSD(result.costUSD)),
            qUtf8Printable(formatUSD(worldCostUSD)));

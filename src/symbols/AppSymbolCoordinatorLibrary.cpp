@@ -12,9 +12,9 @@ using LibraryPlan = AppSymbolStore::Plan;
 
 // The published set (an empty one of `recipeID` when none) with `key` showing the object of
 // `single`, or without `key` when `single` is null. The other objects keep their measured images.
-std::shared_ptr<const AppSymbolSet> setWithLibraryObject(const std::shared_ptr<const AppSymbolSet> &shown,
-                                                         const QString &recipeID, const QString &key,
-                                                         const AppSymbolSet *single)
+std::shared_ptr<const AppSymbolSet>
+setWithLibraryObject(const std::shared_ptr<const AppSymbolSet> &shown, const QString &recipeID,
+                     const QString &key, const AppSymbolSet *single)
 {
     auto set = shown ? std::make_shared<AppSymbolSet>(*shown) : std::make_shared<AppSymbolSet>();
     if (!shown)
@@ -40,7 +40,8 @@ DockObjectSnapshot AppSymbolCoordinator::storedSnapshot(const QString &key) cons
         }
     }
     if (m_symbols) {
-        if (const auto image = m_symbols->appSymbols.constFind(key); image != m_symbols->appSymbols.cend())
+        if (const auto image = m_symbols->appSymbols.constFind(key);
+            image != m_symbols->appSymbols.cend())
             snapshot.image = *image;
     }
     return snapshot;
@@ -55,22 +56,24 @@ bool AppSymbolCoordinator::useLibraryObject(const QImage &image, const QString &
     const AppSymbolWorld world = *m_world;
     const AppSymbolStore &store = m_store;
     const AppSymbolSet written(world.recipeID, {{key, image}}, {});
-    const PlanWrite saved = writePlanCapturing(store, world.recipeID, [&](const std::optional<LibraryPlan> &stored) {
-        LibraryPlan plan = stored ? *stored : LibraryPlan::fresh(world);
-        const std::optional<AppSymbolStore::Entry> old =
-            plan.apps.contains(key) ? std::optional(plan.apps.value(key)) : std::nullopt;
-        AppSymbolStore::Entry entry;
-        entry.object = subjectName ? *subjectName : (old ? old->object : QString());
-        entry.description = !prompt.isEmpty() ? prompt : (old ? old->description : QString());
-        entry.function = old ? old->function : QString();
-        entry.file = AppSymbolStore::imageFileName(key);
-        entry.paintedWith = old ? old->paintedWith : std::nullopt;
-        plan.apps.insert(key, entry);
-        store.saveAppImages(plan, written, {});
-        return std::optional<LibraryPlan>(plan);
-    });
+    const PlanWrite saved = writePlanCapturing(
+        store, world.recipeID, [&](const std::optional<LibraryPlan> &stored) {
+            LibraryPlan plan = stored ? *stored : LibraryPlan::fresh(world);
+            const std::optional<AppSymbolStore::Entry> old =
+                plan.apps.contains(key) ? std::optional(plan.apps.value(key)) : std::nullopt;
+            AppSymbolStore::Entry entry;
+            entry.object = subjectName ? *subjectName : (old ? old->object : QString());
+            entry.description = !prompt.isEmpty() ? prompt : (old ? old->description : QString());
+            entry.function = old ? old->function : QString();
+            entry.file = AppSymbolStore::imageFileName(key);
+            entry.paintedWith = old ? old->paintedWith : std::nullopt;
+            plan.apps.insert(key, entry);
+            store.saveAppImages(plan, written, {});
+            return std::optional<LibraryPlan>(plan);
+        });
     if (!saved.plan) {
-        qCWarning(lcThemeEngine, "Couldn't use a library object: %s", qUtf8Printable(saved.failure));
+        qCWarning(lcThemeEngine, "Couldn't use a library object: %s",
+                  qUtf8Printable(saved.failure));
         return false;
     }
     publish(setWithLibraryObject(m_symbols, world.recipeID, key, &written));
@@ -81,25 +84,28 @@ bool AppSymbolCoordinator::undoLibraryObject(const DockObjectSnapshot &snapshot)
 {
     if (snapshot.image) {
         return useLibraryObject(*snapshot.image, snapshot.key,
-                                snapshot.entry ? std::optional(snapshot.entry->object) : std::nullopt,
+                                snapshot.entry ? std::optional(snapshot.entry->object)
+                                               : std::nullopt,
                                 snapshot.entry ? snapshot.entry->description : QString());
     }
     if (!m_world)
         return false;
     const QString id = m_world->recipeID;
     bool unreadable = false;
-    const PlanWrite saved = writePlanCapturing(m_store, id, [&](const std::optional<LibraryPlan> &stored) {
-        unreadable = !stored;
-        if (!stored)
-            return std::optional<LibraryPlan>();
-        LibraryPlan plan = *stored;
-        plan.apps.remove(snapshot.key);
-        return std::optional<LibraryPlan>(plan);
-    });
+    const PlanWrite saved = writePlanCapturing(m_store, id,
+                                               [&](const std::optional<LibraryPlan> &stored) {
+                                                   unreadable = !stored;
+                                                   if (!stored)
+                                                       return std::optional<LibraryPlan>();
+                                                   LibraryPlan plan = *stored;
+                                                   plan.apps.remove(snapshot.key);
+                                                   return std::optional<LibraryPlan>(plan);
+                                               });
     if (unreadable)
         return false;
     if (!saved.plan) {
-        qCWarning(lcThemeEngine, "Couldn't undo a library object: %s", qUtf8Printable(saved.failure));
+        qCWarning(lcThemeEngine, "Couldn't undo a library object: %s",
+                  qUtf8Printable(saved.failure));
         return false;
     }
     publish(setWithLibraryObject(m_symbols, id, snapshot.key, nullptr));

@@ -27,16 +27,17 @@ namespace {
 using RepaintPlan = AppSymbolStore::Plan;
 
 const QString kRepaintProgressText = QStringLiteral("Repainting this icon\u2026");
-const QString kRepaintTimedOutLine =
-    QStringLiteral("Brivel didn\u2019t hear back in time. Kept the current painting; try again shortly.");
-const QString kRepaintFailedLine =
-    QStringLiteral("The new painting didn\u2019t come out right. Kept the current one.");
-const QString kRepaintBusyLine =
-    QStringLiteral("The painter is busy right now. Kept the current painting; try again shortly.");
+const QString kRepaintTimedOutLine = QStringLiteral(
+    "Brivel didn\u2019t hear back in time. Kept the current painting; try again shortly.");
+const QString kRepaintFailedLine = QStringLiteral(
+    "The new painting didn\u2019t come out right. Kept the current one.");
+const QString kRepaintBusyLine = QStringLiteral(
+    "The painter is busy right now. Kept the current painting; try again shortly.");
 
 bool isRepaintRateLimit(SymbolFailureReason reason)
 {
-    return reason == SymbolFailureReason::RateLimited || reason == SymbolFailureReason::QuotaExhausted;
+    return reason == SymbolFailureReason::RateLimited
+           || reason == SymbolFailureReason::QuotaExhausted;
 }
 
 // The user's line for a failed director: never the service's own text.
@@ -98,14 +99,15 @@ const ConfirmationRequest &AppSymbolCoordinator::repaintConfirmation()
     return request;
 }
 
-QCoro::Task<AppSymbolCoordinator::RepaintOutcome> AppSymbolCoordinator::repaintSymbol(
-    PaintedApp app, QString source, double approvedUSD)
+QCoro::Task<AppSymbolCoordinator::RepaintOutcome>
+AppSymbolCoordinator::repaintSymbol(PaintedApp app, QString source, double approvedUSD)
 {
     return repaintTask(QPointer(this), std::move(app), std::move(source), approvedUSD);
 }
 
-QCoro::Task<AppSymbolCoordinator::RepaintOutcome> AppSymbolCoordinator::repaintTask(
-    QPointer<AppSymbolCoordinator> self, PaintedApp app, QString source, double approvedUSD)
+QCoro::Task<AppSymbolCoordinator::RepaintOutcome>
+AppSymbolCoordinator::repaintTask(QPointer<AppSymbolCoordinator> self, PaintedApp app,
+                                  QString source, double approvedUSD)
 {
     if (!self || !self->m_world || !self->m_director || !self->m_painter
         || self->m_repainting.contains(app.key))
@@ -196,8 +198,8 @@ QCoro::Task<AppSymbolCoordinator::RepaintOutcome> AppSymbolCoordinator::repaintT
         // And then the new painting, without waiting for it.
         TaskHandle<void>::start([keep](CancelToken) { return keep(); });
     }
-    qCInfo(lcThemeEngine, "Repainted the symbol for %s in \u201C%s\u201D", qUtf8Printable(keyForLog(app.key)),
-           qUtf8Printable(world.name));
+    qCInfo(lcThemeEngine, "Repainted the symbol for %s in \u201C%s\u201D",
+           qUtf8Printable(keyForLog(app.key)), qUtf8Printable(world.name));
     self->m_repainting.remove(app.key);
     self->m_activity->stopPainting(QStringList{app.key});
     co_return RepaintOutcome::Repainted;
@@ -206,36 +208,38 @@ QCoro::Task<AppSymbolCoordinator::RepaintOutcome> AppSymbolCoordinator::repaintT
 AppSymbolCoordinator::RepaintOutcome AppSymbolCoordinator::keepCurrentPainting(const QString &key,
                                                                                const QString &line)
 {
-    qCWarning(lcThemeEngine, "Repaint of %s kept the current painting: %s", qUtf8Printable(keyForLog(key)),
-              qUtf8Printable(line));
+    qCWarning(lcThemeEngine, "Repaint of %s kept the current painting: %s",
+              qUtf8Printable(keyForLog(key)), qUtf8Printable(line));
     if (PaintingProgressShowing *pill = m_repaintProgress) {
         pill->hideTask.cancel();
         pill->show(line, false);
-        pill->hideTask = TaskHandle<void>::start([pill](CancelToken token) { return pill->hideLater(token); });
+        pill->hideTask = TaskHandle<void>::start(
+            [pill](CancelToken token) { return pill->hideLater(token); });
     }
     m_repainting.remove(key);
     m_activity->stopPainting(QStringList{key});
     return RepaintOutcome::kept(line);
 }
 
-QCoro::Task<AppSymbolCoordinator::PaintedReplacement> AppSymbolCoordinator::paintReplacement(
-    std::shared_ptr<AppSymbolDirecting> director, std::shared_ptr<AppSymbolPainting> painter,
-    AppSymbolStore store, PaintedApp app, AppSymbolWorld world)
+QCoro::Task<AppSymbolCoordinator::PaintedReplacement>
+AppSymbolCoordinator::paintReplacement(std::shared_ptr<AppSymbolDirecting> director,
+                                       std::shared_ptr<AppSymbolPainting> painter,
+                                       AppSymbolStore store, PaintedApp app, AppSymbolWorld world)
 {
     PaintedReplacement replacement;
     replacement.failureLine = kRepaintFailedLine;
-    QFuture<std::optional<RepaintPlan>> reading =
-        QtConcurrent::run([store, id = world.recipeID] { return store.loadPlan(id); });
+    QFuture<std::optional<RepaintPlan>> reading = QtConcurrent::run(
+        [store, id = world.recipeID] { return store.loadPlan(id); });
     const std::optional<RepaintPlan> stored = co_await reading;
     RepaintPlan plan = stored ? *stored : RepaintPlan::fresh(world);
-    const QStringList motifs =
-        !plan.motifs.isEmpty() ? plan.motifs : world.art.motifs.value_or(QStringList());
+    const QStringList motifs = !plan.motifs.isEmpty() ? plan.motifs
+                                                      : world.art.motifs.value_or(QStringList());
 
     std::optional<AppSymbolDirection> direction;
     std::exception_ptr directionError;
     try {
-        QCoro::Task<AppSymbolDirection> directing =
-            director->direct(world, motifs, QStringList{app.function}, plan.objectNames());
+        QCoro::Task<AppSymbolDirection> directing = director->direct(
+            world, motifs, QStringList{app.function}, plan.objectNames());
         direction = co_await std::move(directing);
     } catch (...) {
         directionError = std::current_exception();
@@ -248,8 +252,8 @@ QCoro::Task<AppSymbolCoordinator::PaintedReplacement> AppSymbolCoordinator::pain
         co_return replacement;
 
     const AppSymbolDesign design = direction->designs.first();
-    QCoro::Task<AppSymbolPaintResult> painting =
-        paintDesigns(painter, {design}, world, motifs, batchPreset());
+    QCoro::Task<AppSymbolPaintResult> painting = paintDesigns(painter, {design}, world, motifs,
+                                                              batchPreset());
     const AppSymbolPaintResult result = co_await std::move(painting);
     const QImage image = result.symbols.value(0);
     if (image.isNull()) {
@@ -280,15 +284,16 @@ QCoro::Task<> AppSymbolCoordinator::applyReplacement(QPointer<AppSymbolCoordinat
     // carried back in (they are cleared for this key next).
     plan.unpaintable.reset();
     QFuture<std::shared_ptr<const AppSymbolSet>> building = QtConcurrent::run(
-        [id = world.recipeID, key, image = replacement.image]() -> std::shared_ptr<const AppSymbolSet> {
+        [id = world.recipeID, key,
+         image = replacement.image]() -> std::shared_ptr<const AppSymbolSet> {
             return std::make_shared<const AppSymbolSet>(id, QMap<QString, QImage>{{key, image}},
                                                         QMap<AppSymbolCategory, QImage>());
         });
     const std::shared_ptr<const AppSymbolSet> set = co_await building;
     if (!self)
         co_return;
-    QCoro::Task<std::optional<RepaintPlan>> caching =
-        self->cacheAppSymbols(plan, set, {}, replacement.costUSD);
+    QCoro::Task<std::optional<RepaintPlan>> caching = self->cacheAppSymbols(plan, set, {},
+                                                                            replacement.costUSD);
     co_await std::move(caching);
     if (!self)
         co_return;

@@ -45,71 +45,76 @@ bool updatePlanQuietly(const AppSymbolStore &store, const QString &recipeID,
 
 } // namespace
 
-int AppSymbolCoordinator::solidifyStoredObjects(const AppSymbolStore &store, const QString &recipeID)
+int AppSymbolCoordinator::solidifyStoredObjects(const AppSymbolStore &store,
+                                                const QString &recipeID)
 {
     int replaced = 0;
-    const bool written = updatePlanQuietly(store, recipeID, [&](std::optional<AppSymbolStore::Plan> &plan) {
-        replaced = 0;
-        if (!plan || plan->solidityVersion == AppSymbolStore::currentSolidityVersion)
-            return false;
-        const std::shared_ptr<const AppSymbolSet> set = store.loadSet(recipeID);
-        if (!set)
-            return false;
-        QMap<QString, QImage> solid;
-        for (auto it = set->appSymbols.cbegin(); it != set->appSymbols.cend(); ++it) {
-            const QImage firm = ObjectRaster::firmInterior(it.value());
-            if (firm.isNull())
-                continue;
-            // Rewriting an unchanged object would only cost a write and touch the file's date.
-            if (!imagesHaveSamePixels(firm, it.value()))
-                solid.insert(it.key(), firm);
-        }
-        plan->solidityVersion = AppSymbolStore::currentSolidityVersion;
-        store.saveAppImages(*plan, AppSymbolSet(recipeID, solid, {}), {});
-        replaced = int(solid.size());
-        return true;
-    });
+    const bool written = updatePlanQuietly(
+        store, recipeID, [&](std::optional<AppSymbolStore::Plan> &plan) {
+            replaced = 0;
+            if (!plan || plan->solidityVersion == AppSymbolStore::currentSolidityVersion)
+                return false;
+            const std::shared_ptr<const AppSymbolSet> set = store.loadSet(recipeID);
+            if (!set)
+                return false;
+            QMap<QString, QImage> solid;
+            for (auto it = set->appSymbols.cbegin(); it != set->appSymbols.cend(); ++it) {
+                const QImage firm = ObjectRaster::firmInterior(it.value());
+                if (firm.isNull())
+                    continue;
+                // Rewriting an unchanged object would only cost a write and touch the file's date.
+                if (!imagesHaveSamePixels(firm, it.value()))
+                    solid.insert(it.key(), firm);
+            }
+            plan->solidityVersion = AppSymbolStore::currentSolidityVersion;
+            store.saveAppImages(*plan, AppSymbolSet(recipeID, solid, {}), {});
+            replaced = int(solid.size());
+            return true;
+        });
     return written ? replaced : 0;
 }
 
-AppSymbolCoordinator::Recovery AppSymbolCoordinator::recoverWeakObjects(const AppSymbolStore &store,
-                                                                        const SymbolIsolator &isolator,
-                                                                        const QString &recipeID)
+AppSymbolCoordinator::Recovery
+AppSymbolCoordinator::recoverWeakObjects(const AppSymbolStore &store,
+                                         const SymbolIsolator &isolator, const QString &recipeID)
 {
     Recovery recovery;
-    const bool written = updatePlanQuietly(store, recipeID, [&](std::optional<AppSymbolStore::Plan> &plan) {
-        recovery = {};
-        if (!plan || plan->recoveryVersion == AppSymbolStore::currentRecoveryVersion)
-            return false;
-        const std::shared_ptr<const AppSymbolSet> set = store.loadSet(recipeID);
-        if (!set)
-            return false;
-        QMap<QString, QImage> restored;
-        const QMap<QString, QImage> weak = weakObjects(set->appSymbols);
-        if (!weak.isEmpty()) {
-            const QList<QImage> sheets = sheetImages(store, recipeID);
-            QMap<QString, AppSymbolStore::Entry> pending = plan->pendingRepaint.value_or(
-                QMap<QString, AppSymbolStore::Entry>());
-            for (auto it = weak.cbegin(); it != weak.cend(); ++it) {
-                const QImage twin = ObjectRaster::bestMatch(it.value(), sheets, isolator);
-                if (!twin.isNull()) {
-                    restored.insert(it.key(), twin);
-                    ++recovery.restored;
-                } else if (const auto entry = plan->apps.constFind(it.key()); entry != plan->apps.cend()) {
-                    // The image file stays: the object is still shown until its repaint lands.
-                    pending.insert(it.key(), *entry);
-                    plan->apps.remove(it.key());
-                    ++recovery.moved;
+    const bool written = updatePlanQuietly(
+        store, recipeID, [&](std::optional<AppSymbolStore::Plan> &plan) {
+            recovery = {};
+            if (!plan || plan->recoveryVersion == AppSymbolStore::currentRecoveryVersion)
+                return false;
+            const std::shared_ptr<const AppSymbolSet> set = store.loadSet(recipeID);
+            if (!set)
+                return false;
+            QMap<QString, QImage> restored;
+            const QMap<QString, QImage> weak = weakObjects(set->appSymbols);
+            if (!weak.isEmpty()) {
+                const QList<QImage> sheets = sheetImages(store, recipeID);
+                QMap<QString, AppSymbolStore::Entry> pending = plan->pendingRepaint.value_or(
+                    QMap<QString, AppSymbolStore::Entry>());
+                for (auto it = weak.cbegin(); it != weak.cend(); ++it) {
+                    const QImage twin = ObjectRaster::bestMatch(it.value(), sheets, isolator);
+                    if (!twin.isNull()) {
+                        restored.insert(it.key(), twin);
+                        ++recovery.restored;
+                    } else if (const auto entry = plan->apps.constFind(it.key());
+                               entry != plan->apps.cend()) {
+                        // The image file stays: the object is still shown until its repaint lands.
+                        pending.insert(it.key(), *entry);
+                        plan->apps.remove(it.key());
+                        ++recovery.moved;
+                    }
                 }
+                plan->pendingRepaint = pending.isEmpty()
+                                           ? std::nullopt
+                                           : std::optional<QMap<QString, AppSymbolStore::Entry>>(
+                                               pending);
             }
-            plan->pendingRepaint = pending.isEmpty()
-                ? std::nullopt
-                : std::optional<QMap<QString, AppSymbolStore::Entry>>(pending);
-        }
-        plan->recoveryVersion = AppSymbolStore::currentRecoveryVersion;
-        store.saveAppImages(*plan, AppSymbolSet(recipeID, restored, {}), {});
-        return true;
-    });
+            plan->recoveryVersion = AppSymbolStore::currentRecoveryVersion;
+            store.saveAppImages(*plan, AppSymbolSet(recipeID, restored, {}), {});
+            return true;
+        });
     return written ? recovery : Recovery();
 }
 
@@ -121,8 +126,9 @@ void AppSymbolCoordinator::startRecut()
         });
 }
 
-QCoro::Task<> AppSymbolCoordinator::runRecut(QPointer<AppSymbolCoordinator> self, AppSymbolStore store,
-                                             SymbolIsolator isolator, CancelToken token)
+QCoro::Task<> AppSymbolCoordinator::runRecut(QPointer<AppSymbolCoordinator> self,
+                                             AppSymbolStore store, SymbolIsolator isolator,
+                                             CancelToken token)
 {
     // The world on screen first: its sharper objects are the ones the user sees.
     QStringList worlds;
@@ -137,13 +143,13 @@ QCoro::Task<> AppSymbolCoordinator::runRecut(QPointer<AppSymbolCoordinator> self
     for (const QString &id : worlds) {
         if (token.isCancelled())
             co_return;
-        QFuture<int> recutting =
-            QtConcurrent::run([store, id, isolator] { return recutWorld(store, id, isolator); });
+        QFuture<int> recutting = QtConcurrent::run(
+            [store, id, isolator] { return recutWorld(store, id, isolator); });
         const int count = co_await recutting;
         if (count <= 0 || !self)
             continue;
-        qCInfo(lcThemeEngine, "Re-cut %d cached objects from their sheets (sharper, colors as painted)",
-               count);
+        qCInfo(lcThemeEngine,
+               "Re-cut %d cached objects from their sheets (sharper, colors as painted)", count);
         QCoro::Task<> reloading = reloadShownTask(self, id);
         co_await std::move(reloading);
     }
@@ -154,13 +160,14 @@ QCoro::Task<> AppSymbolCoordinator::reloadIfShown(QString recipeID)
     return reloadShownTask(QPointer(this), std::move(recipeID));
 }
 
-QCoro::Task<> AppSymbolCoordinator::reloadShownTask(QPointer<AppSymbolCoordinator> self, QString recipeID)
+QCoro::Task<> AppSymbolCoordinator::reloadShownTask(QPointer<AppSymbolCoordinator> self,
+                                                    QString recipeID)
 {
     if (!self || !self->m_world || self->m_world->recipeID != recipeID)
         co_return;
     const AppSymbolStore store = self->m_store;
-    QFuture<std::shared_ptr<const AppSymbolSet>> loading =
-        QtConcurrent::run([store, recipeID] { return store.loadSet(recipeID); });
+    QFuture<std::shared_ptr<const AppSymbolSet>> loading = QtConcurrent::run(
+        [store, recipeID] { return store.loadSet(recipeID); });
     const std::shared_ptr<const AppSymbolSet> set = co_await loading;
     if (!set || !self || !self->m_world || self->m_world->recipeID != recipeID)
         co_return;
@@ -179,31 +186,34 @@ int AppSymbolCoordinator::recutWorld(const AppSymbolStore &store, const QString 
     if (!before)
         return 0;
     // The matching runs before the lock: it is the slow part and reads only copies.
-    const auto [first, second] = recutObjects(before->appSymbols, sheetImages(store, recipeID), isolator);
+    const auto [first, second] = recutObjects(before->appSymbols, sheetImages(store, recipeID),
+                                              isolator);
     QMap<QString, QImage> replacements = second;
     for (auto it = first.cbegin(); it != first.cend(); ++it)
         replacements.insert(it.key(), it.value());
 
     int kept = 0;
-    const bool written = updatePlanQuietly(store, recipeID, [&](std::optional<AppSymbolStore::Plan> &stored) {
-        kept = 0;
-        if (!stored)
-            return false;
-        const std::shared_ptr<const AppSymbolSet> after = store.loadSet(recipeID);
-        if (!after)
-            return false;
-        const QMap<QString, QImage> unchanged = unchangedRecuts(replacements, *before, *after);
-        stored->cutoutVersion = AppSymbolStore::currentCutoutVersion;
-        kept = int(unchanged.size());
-        store.saveAppImages(*stored, AppSymbolSet(recipeID, unchanged, {}), {});
-        return true;
-    });
+    const bool written = updatePlanQuietly(
+        store, recipeID, [&](std::optional<AppSymbolStore::Plan> &stored) {
+            kept = 0;
+            if (!stored)
+                return false;
+            const std::shared_ptr<const AppSymbolSet> after = store.loadSet(recipeID);
+            if (!after)
+                return false;
+            const QMap<QString, QImage> unchanged = unchangedRecuts(replacements, *before, *after);
+            stored->cutoutVersion = AppSymbolStore::currentCutoutVersion;
+            kept = int(unchanged.size());
+            store.saveAppImages(*stored, AppSymbolSet(recipeID, unchanged, {}), {});
+            return true;
+        });
     // Nothing was re-cut when the save failed, whatever was matched: the log must not say so.
     return written ? kept : 0;
 }
 
-std::pair<QMap<QString, QImage>, QMap<QString, QImage>> AppSymbolCoordinator::recutObjects(
-    const QMap<QString, QImage> &objects, const QList<QImage> &sheets, const SymbolIsolator &isolator)
+std::pair<QMap<QString, QImage>, QMap<QString, QImage>>
+AppSymbolCoordinator::recutObjects(const QMap<QString, QImage> &objects,
+                                   const QList<QImage> &sheets, const SymbolIsolator &isolator)
 {
     QList<QImage> pieces;
     for (const QImage &sheet : sheets)
@@ -228,8 +238,9 @@ std::pair<QMap<QString, QImage>, QMap<QString, QImage>> AppSymbolCoordinator::re
     return {first, matchObjectsToPieces(unmatched, instances)};
 }
 
-QMap<QString, QImage> AppSymbolCoordinator::matchObjectsToPieces(const QMap<QString, QImage> &objects,
-                                                                 const QList<QImage> &pieces)
+QMap<QString, QImage>
+AppSymbolCoordinator::matchObjectsToPieces(const QMap<QString, QImage> &objects,
+                                           const QList<QImage> &pieces)
 {
     // Box thumbnails at alpha 200: the soft rim a cutter leaves does not widen the box.
     constexpr int kRecutAlpha = 200;
@@ -246,13 +257,15 @@ QMap<QString, QImage> AppSymbolCoordinator::matchObjectsToPieces(const QMap<QStr
     };
     QList<RecutPair> pairs;
     for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
-        const std::optional<RGBABitmap> object = ObjectRaster::boxThumbnail(it.value(), kRecutAlpha);
+        const std::optional<RGBABitmap> object = ObjectRaster::boxThumbnail(it.value(),
+                                                                            kRecutAlpha);
         if (!object)
             continue;
         for (qsizetype i = 0; i < pieceThumbnails.size(); ++i) {
             if (!pieceThumbnails[i])
                 continue;
-            const std::optional<double> difference = ObjectRaster::colorDistance(*object, *pieceThumbnails[i]);
+            const std::optional<double> difference = ObjectRaster::colorDistance(
+                *object, *pieceThumbnails[i]);
             if (difference && *difference <= recutMaximumDifference)
                 pairs.append(RecutPair{it.key(), i, *difference});
         }
@@ -271,9 +284,9 @@ QMap<QString, QImage> AppSymbolCoordinator::matchObjectsToPieces(const QMap<QStr
     return chosen;
 }
 
-QMap<QString, QImage> AppSymbolCoordinator::unchangedRecuts(const QMap<QString, QImage> &replacements,
-                                                            const AppSymbolSet &before,
-                                                            const AppSymbolSet &after)
+QMap<QString, QImage>
+AppSymbolCoordinator::unchangedRecuts(const QMap<QString, QImage> &replacements,
+                                      const AppSymbolSet &before, const AppSymbolSet &after)
 {
     QMap<QString, QImage> unchanged;
     for (auto it = replacements.cbegin(); it != replacements.cend(); ++it) {
@@ -291,7 +304,8 @@ QList<QImage> AppSymbolCoordinator::sheetImages(const QString &recipeID) const
     return sheetImages(m_store, recipeID);
 }
 
-QList<QImage> AppSymbolCoordinator::sheetImages(const AppSymbolStore &store, const QString &recipeID)
+QList<QImage> AppSymbolCoordinator::sheetImages(const AppSymbolStore &store,
+                                                const QString &recipeID)
 {
     const QDir folder(store.root() + QLatin1Char('/') + recipeID + QLatin1Char('/')
                       + kRepairSheetsFolder);

@@ -13,8 +13,10 @@
 
 namespace brivel {
 
-bool AppSymbolCoordinator::needsSharperObject(const QString &key, const AppSymbolStore::Entry &entry,
-                                              const AppSymbolSet &symbols, const DockObjectQuality &target)
+bool AppSymbolCoordinator::needsSharperObject(const QString &key,
+                                              const AppSymbolStore::Entry &entry,
+                                              const AppSymbolSet &symbols,
+                                              const DockObjectQuality &target)
 {
     if (!symbols.appImages.contains(key))
         return false;
@@ -57,21 +59,24 @@ void AppSymbolCoordinator::requestSharperObjects(const AppSymbolWorld &world)
     for (const QString &key : keys) {
         const AppSymbolStore::Entry entry = plan->apps.value(key);
         job.entries.append(entry);
-        job.designs.append(AppSymbolDesign{entry.object, entry.description,
-                                           entry.light ? entry.light
-                                                       : DockLight::detect(entry.object, entry.description)});
+        job.designs.append(AppSymbolDesign{
+            entry.object, entry.description,
+            entry.light ? entry.light : DockLight::detect(entry.object, entry.description)});
         job.shown.insert(key, m_symbols->appSymbols.value(key));
     }
     qCInfo(lcThemeEngine, "Repainting %lld objects in \u201C%s\u201D at %s",
-           static_cast<long long>(keys.size()), qUtf8Printable(world.name), qUtf8Printable(target.name));
+           static_cast<long long>(keys.size()), qUtf8Printable(world.name),
+           qUtf8Printable(target.name));
     TaskHandle<void>::start([self = QPointer(this), painter = m_painter->withQuality(target),
                              job](CancelToken) { return sharperTask(self, painter, job); });
 }
 
 QCoro::Task<> AppSymbolCoordinator::sharperTask(QPointer<AppSymbolCoordinator> self,
-                                                std::shared_ptr<AppSymbolPainting> painter, SharperJob job)
+                                                std::shared_ptr<AppSymbolPainting> painter,
+                                                SharperJob job)
 {
-    QCoro::Task<AppSymbolPaintResult> painting = paintDesignsOnce(painter, job.designs, job.world, job.motifs);
+    QCoro::Task<AppSymbolPaintResult> painting = paintDesignsOnce(painter, job.designs, job.world,
+                                                                  job.motifs);
     const AppSymbolPaintResult result = co_await std::move(painting);
     if (!self)
         co_return;
@@ -79,12 +84,14 @@ QCoro::Task<> AppSymbolCoordinator::sharperTask(QPointer<AppSymbolCoordinator> s
     const AppSymbolStore store = self->m_store;
     const QString id = job.world.recipeID;
     const QString presetName = painter->quality().name;
-    QFuture<std::pair<PlanWrite, QMap<QString, QImage>>> saving = QtConcurrent::run([store, id, job, result,
+    QFuture<std::pair<PlanWrite, QMap<QString, QImage>>> saving = QtConcurrent::run([store, id, job,
+                                                                                     result,
                                                                                      presetName] {
         QMap<QString, QImage> applied;
-        const PlanWrite written =
-            writePlanCapturing(store, id, [&](const std::optional<AppSymbolStore::Plan> &stored)
-                                              -> std::optional<AppSymbolStore::Plan> {
+        const PlanWrite written = writePlanCapturing(
+            store, id,
+            [&](const std::optional<AppSymbolStore::Plan> &stored)
+                -> std::optional<AppSymbolStore::Plan> {
                 applied.clear();
                 if (!stored)
                     return std::nullopt;
@@ -116,15 +123,17 @@ QCoro::Task<> AppSymbolCoordinator::sharperTask(QPointer<AppSymbolCoordinator> s
     if (!written.plan) {
         // An unreadable plan drops the paintings without a word; a failed write is logged.
         if (!written.failure.isEmpty())
-            qCCritical(lcThemeEngine, "Could not cache app symbols: %s", qUtf8Printable(written.failure));
+            qCCritical(lcThemeEngine, "Could not cache app symbols: %s",
+                       qUtf8Printable(written.failure));
         co_return;
     }
     if (!self)
         co_return;
-    self->mergeSymbols(std::make_shared<const AppSymbolSet>(id, applied, QMap<AppSymbolCategory, QImage>()));
-    qCInfo(lcThemeEngine, "Sharper objects for \u201C%s\u201D: %lld of %lld, %s", qUtf8Printable(job.world.name),
-           static_cast<long long>(applied.size()), static_cast<long long>(job.keys.size()),
-           qUtf8Printable(formatUSD(result.costUSD)));
+    self->mergeSymbols(
+        std::make_shared<const AppSymbolSet>(id, applied, QMap<AppSymbolCategory, QImage>()));
+    qCInfo(lcThemeEngine, "Sharper objects for \u201C%s\u201D: %lld of %lld, %s",
+           qUtf8Printable(job.world.name), static_cast<long long>(applied.size()),
+           static_cast<long long>(job.keys.size()), qUtf8Printable(formatUSD(result.costUSD)));
 }
 
 } // namespace brivel

@@ -34,8 +34,8 @@ class AppSymbolDirectionError : public Error
 {
 public:
     explicit AppSymbolDirectionError(QList<SymbolFailureReason> reasons)
-        : Error(Kind::Api, QStringLiteral("No usable objects were designed.")),
-          m_reasons(std::move(reasons))
+        : Error(Kind::Api, QStringLiteral("No usable objects were designed."))
+        , m_reasons(std::move(reasons))
     {
     }
 

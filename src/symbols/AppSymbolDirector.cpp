@@ -63,8 +63,7 @@ JSONValue stringListValue(const QStringList &texts)
 } // namespace
 
 AppSymbolDirector::AppSymbolDirector(std::shared_ptr<MessagesSending> client,
-                                                 AnthropicModelProfile profile,
-                                                 LoggingCategory logger)
+                                     AnthropicModelProfile profile, LoggingCategory logger)
     : m_client(std::move(client))
     , m_profile(std::move(profile))
     , m_logger(logger)
@@ -152,10 +151,9 @@ const JSONValue &AppSymbolDirector::toolSchema()
                  stringProperty(u"One concrete motif of this world."_s),
                  u"The world's motifs: the ones given in <world>, unchanged; or, if none were "
                  u"given, 4\u20138 specific motifs of this world's own culture and craft."_s)},
-            {u"symbols"_s,
-             JSONValue::arraySchema(
-                 JSONValue::objectSchema(symbolProperties, symbolProperties.keys()),
-                 u"One entry per app, in the order given."_s)},
+            {u"symbols"_s, JSONValue::arraySchema(
+                               JSONValue::objectSchema(symbolProperties, symbolProperties.keys()),
+                               u"One entry per app, in the order given."_s)},
         };
         return JSONValue::objectSchema(properties, properties.keys());
     }();
@@ -163,8 +161,8 @@ const JSONValue &AppSymbolDirector::toolSchema()
 }
 
 QString AppSymbolDirector::userMessage(const AppSymbolWorld &world, const QStringList &motifs,
-                                             const QList<std::pair<int, QString>> &apps,
-                                             const QStringList &taken, const QStringList &feedback)
+                                       const QList<std::pair<int, QString>> &apps,
+                                       const QStringList &taken, const QStringList &feedback)
 {
     const JSONValue::Object worldObject{
         {u"name"_s, JSONValue(world.name)},
@@ -203,10 +201,8 @@ AnthropicMessagesRequest AppSymbolDirector::request(const QString &userText) con
                              {tool}, tool.name);
 }
 
-QCoro::Task<AppSymbolDirection> AppSymbolDirector::direct(AppSymbolWorld world,
-                                                                QStringList motifs,
-                                                                QStringList apps,
-                                                                QStringList taken)
+QCoro::Task<AppSymbolDirection> AppSymbolDirector::direct(AppSymbolWorld world, QStringList motifs,
+                                                          QStringList apps, QStringList taken)
 {
     // Copied before the first suspension: the director need not outlive the call.
     const AppSymbolDirector director = *this;
@@ -227,10 +223,10 @@ QCoro::Task<AppSymbolDirection> AppSymbolDirector::direct(AppSymbolWorld world,
         for (const int position : std::as_const(pending))
             pendingApps.append({position, apps.at(position)});
 
-        const QString userText =
-            userMessage(world, direction.motifs, pendingApps, requestTaken, feedback);
-        const AnthropicMessagesResponse response =
-            co_await director.m_client->send(director.request(userText));
+        const QString userText = userMessage(world, direction.motifs, pendingApps, requestTaken,
+                                             feedback);
+        const AnthropicMessagesResponse response = co_await director.m_client->send(
+            director.request(userText));
         direction.costUSD += director.m_profile.estimatedCost(response.usage);
 
         std::optional<DirectorAnswer> answer;
@@ -245,8 +241,8 @@ QCoro::Task<AppSymbolDirection> AppSymbolDirector::direct(AppSymbolWorld world,
             for (const int position : std::as_const(pending))
                 direction.reasons.insert(position, SymbolFailureReason::NoToolCall);
             qCCritical(director.m_logger).noquote()
-                << u"App symbols answer %1: no usable tool call (noToolCall\u00D7%2)"_s.arg(
-                       direction.requests)
+                << u"App symbols answer %1: no usable tool call (noToolCall\u00D7%2)"_s
+                       .arg(direction.requests)
                        .arg(pending.size());
             feedback = {u"you did not call assign_app_symbols with the required fields"_s};
             continue;
@@ -267,10 +263,9 @@ QCoro::Task<AppSymbolDirection> AppSymbolDirector::direct(AppSymbolWorld world,
         pending = evaluation.stillPending;
         feedback = evaluation.feedback;
         if (!feedback.isEmpty()) {
-            qCCritical(director.m_logger).noquote()
-                << u"App symbols answer %1: %2 \u2014 %3"_s.arg(
-                       QString::number(direction.requests),
-                       failureReasonSummary(evaluation.reasons), feedback.join(u"; "_s));
+            qCCritical(director.m_logger).noquote() << u"App symbols answer %1: %2 \u2014 %3"_s.arg(
+                QString::number(direction.requests), failureReasonSummary(evaluation.reasons),
+                feedback.join(u"; "_s));
         }
     }
 

@@ -27,7 +27,7 @@ public:
     static constexpr int maxRequests = 3;
 
     AppSymbolDirector(std::shared_ptr<MessagesSending> client, AnthropicModelProfile profile,
-                            LoggingCategory logger = lcWishInterpreter);
+                      LoggingCategory logger = lcWishInterpreter);
 
     static QString toolName();
     /// The director's instructions: 13 lines, no final line feed.
@@ -39,8 +39,8 @@ public:
     /// pending app, and, when `feedback` is not empty, why the previous answer was not usable.
     /// Outside text reaches the model with its angle brackets as ‹ and ›.
     static QString userMessage(const AppSymbolWorld &world, const QStringList &motifs,
-                               const QList<std::pair<int, QString>> &apps,
-                               const QStringList &taken, const QStringList &feedback);
+                               const QList<std::pair<int, QString>> &apps, const QStringList &taken,
+                               const QStringList &feedback);
     /// One request carrying `userText`, shaped by the profile.
     AnthropicMessagesRequest request(const QString &userText) const;
 

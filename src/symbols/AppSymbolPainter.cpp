@@ -34,8 +34,8 @@ std::optional<SymbolSheetCut> cutSymbolSheet(const QByteArray &bytes, const Shee
     if (sheet.isNull())
         return std::nullopt;
     SymbolSheetCut cut;
-    const QHash<int, QImage> cells =
-        IconSheetSlicer::cutGrid(sheet, int(grid.columns), int(grid.rows), int(grid.count));
+    const QHash<int, QImage> cells = IconSheetSlicer::cutGrid(sheet, int(grid.columns),
+                                                              int(grid.rows), int(grid.count));
     for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
         const SymbolIsolator::Outcome outcome = isolator.removeBackdrop(it.value());
         cut.verdicts.insert(it.key(), outcome.verdict);
@@ -50,7 +50,7 @@ struct SymbolSheetAttempt
 {
     double costUSD = 0;
     QByteArray data;
-    std::optional<SymbolSheetCut> cut;        // none: no usable picture
+    std::optional<SymbolSheetCut> cut;           // none: no usable picture
     std::optional<ImageGenerationError> failure; // the generator's, or the unreadable picture
     bool unreadable = false;
 
@@ -63,9 +63,10 @@ struct SymbolSheetAttempt
         if (!failure)
             return false;
         const ImageGenerationError::Code code = failure->code();
-        return code == ImageGenerationError::Code::Network || code == ImageGenerationError::Code::Server
-            || code == ImageGenerationError::Code::Timeout
-            || code == ImageGenerationError::Code::RateLimited;
+        return code == ImageGenerationError::Code::Network
+               || code == ImageGenerationError::Code::Server
+               || code == ImageGenerationError::Code::Timeout
+               || code == ImageGenerationError::Code::RateLimited;
     }
 };
 
@@ -89,13 +90,13 @@ QCoro::Task<SymbolSheetAttempt> requestSymbolSheet(std::shared_ptr<ImageGenerati
     const QByteArray bytes = answer.data;
     // Started on a line of its own and then awaited: GCC 12 destroys a temporary lambda twice
     // when it sits inside a co_await expression.
-    const QFuture<std::optional<SymbolSheetCut>> cutting =
-        QtConcurrent::run([bytes, grid, isolator] { return cutSymbolSheet(bytes, grid, isolator); });
+    const QFuture<std::optional<SymbolSheetCut>> cutting = QtConcurrent::run(
+        [bytes, grid, isolator] { return cutSymbolSheet(bytes, grid, isolator); });
     attempt.cut = co_await cutting;
     if (!attempt.cut) {
         attempt.unreadable = true;
-        attempt.failure =
-            ImageGenerationError::invalidResponse(QStringLiteral("The symbol sheet could not be read"));
+        attempt.failure = ImageGenerationError::invalidResponse(
+            QStringLiteral("The symbol sheet could not be read"));
     }
     co_return attempt;
 }
@@ -104,8 +105,9 @@ QString unlitEntryWording(DockLightKind kind)
 {
     switch (kind) {
     case DockLightKind::Neon:
-        return QStringLiteral("painted switched off: dark, unlit neon glass tubes, no glow, no halo, "
-                              "no light cast");
+        return QStringLiteral(
+            "painted switched off: dark, unlit neon glass tubes, no glow, no halo, "
+            "no light cast");
     case DockLightKind::Flame:
         return QStringLiteral("painted unlit: a cold wick with no flame, no glow, no light cast");
     case DockLightKind::Bulb:
@@ -131,15 +133,16 @@ DockObjectQuality AppSymbolPainter::standardQuality()
 AppSymbolPainter::AppSymbolPainter(std::shared_ptr<ImageGenerating> generator,
                                    std::shared_ptr<Sleeper> sleeper, StyleReferences references,
                                    DockObjectQuality quality, SymbolIsolator isolator)
-    : m_generator(std::move(generator)),
-      m_sleeper(std::move(sleeper)),
-      m_references(std::move(references)),
-      m_quality(std::move(quality)),
-      m_isolator(std::move(isolator))
+    : m_generator(std::move(generator))
+    , m_sleeper(std::move(sleeper))
+    , m_references(std::move(references))
+    , m_quality(std::move(quality))
+    , m_isolator(std::move(isolator))
 {
 }
 
-std::shared_ptr<AppSymbolPainting> AppSymbolPainter::withQuality(const DockObjectQuality &quality) const
+std::shared_ptr<AppSymbolPainting>
+AppSymbolPainter::withQuality(const DockObjectQuality &quality) const
 {
     auto copy = std::make_shared<AppSymbolPainter>(*this);
     copy->m_quality = quality;
@@ -171,32 +174,47 @@ QString AppSymbolPainter::entryText(const AppSymbolDesign &design)
     return text + QLatin1Char(')');
 }
 
-SymbolFailureReason AppSymbolPainter::reasonForVerdict(std::optional<SymbolIsolator::Verdict> verdict)
+SymbolFailureReason
+AppSymbolPainter::reasonForVerdict(std::optional<SymbolIsolator::Verdict> verdict)
 {
     switch (verdict.value_or(SymbolIsolator::Verdict::Empty)) {
-    case SymbolIsolator::Verdict::Backdrop: return SymbolFailureReason::Backdrop;
-    case SymbolIsolator::Verdict::TouchesEdge: return SymbolFailureReason::TouchesEdge;
-    case SymbolIsolator::Verdict::Boxed: return SymbolFailureReason::Boxed;
+    case SymbolIsolator::Verdict::Backdrop:
+        return SymbolFailureReason::Backdrop;
+    case SymbolIsolator::Verdict::TouchesEdge:
+        return SymbolFailureReason::TouchesEdge;
+    case SymbolIsolator::Verdict::Boxed:
+        return SymbolFailureReason::Boxed;
     case SymbolIsolator::Verdict::Empty:
-    case SymbolIsolator::Verdict::Isolated: return SymbolFailureReason::Empty;
+    case SymbolIsolator::Verdict::Isolated:
+        return SymbolFailureReason::Empty;
     }
     return SymbolFailureReason::Empty;
 }
 
-SymbolFailureReason AppSymbolPainter::reasonForFailure(const std::optional<ImageGenerationError> &failure)
+SymbolFailureReason
+AppSymbolPainter::reasonForFailure(const std::optional<ImageGenerationError> &failure)
 {
     if (!failure)
         return SymbolFailureReason::UnreadableImage;
     switch (failure->code()) {
-    case ImageGenerationError::Code::Network: return SymbolFailureReason::Network;
-    case ImageGenerationError::Code::Rejected: return SymbolFailureReason::RejectedByAPI;
-    case ImageGenerationError::Code::Server: return SymbolFailureReason::ServerError;
-    case ImageGenerationError::Code::InvalidResponse: return SymbolFailureReason::UnreadableImage;
-    case ImageGenerationError::Code::MissingAPIKey: return SymbolFailureReason::MissingAPIKey;
-    case ImageGenerationError::Code::Unauthorized: return SymbolFailureReason::Unauthorized;
-    case ImageGenerationError::Code::Timeout: return SymbolFailureReason::Timeout;
-    case ImageGenerationError::Code::RateLimited: return SymbolFailureReason::RateLimited;
-    case ImageGenerationError::Code::QuotaExhausted: return SymbolFailureReason::QuotaExhausted;
+    case ImageGenerationError::Code::Network:
+        return SymbolFailureReason::Network;
+    case ImageGenerationError::Code::Rejected:
+        return SymbolFailureReason::RejectedByAPI;
+    case ImageGenerationError::Code::Server:
+        return SymbolFailureReason::ServerError;
+    case ImageGenerationError::Code::InvalidResponse:
+        return SymbolFailureReason::UnreadableImage;
+    case ImageGenerationError::Code::MissingAPIKey:
+        return SymbolFailureReason::MissingAPIKey;
+    case ImageGenerationError::Code::Unauthorized:
+        return SymbolFailureReason::Unauthorized;
+    case ImageGenerationError::Code::Timeout:
+        return SymbolFailureReason::Timeout;
+    case ImageGenerationError::Code::RateLimited:
+        return SymbolFailureReason::RateLimited;
+    case ImageGenerationError::Code::QuotaExhausted:
+        return SymbolFailureReason::QuotaExhausted;
     }
     return SymbolFailureReason::UnreadableImage;
 }
@@ -214,7 +232,8 @@ bool AppSymbolPainter::isTooSmallForShowcase(const QImage &image)
     return objectLongerSide(image) < 2 * target / height;
 }
 
-void AppSymbolPainter::mergeSheet(AppSymbolPaintResult &result, SheetRange range, const Sheet &sheet)
+void AppSymbolPainter::mergeSheet(AppSymbolPaintResult &result, SheetRange range,
+                                  const Sheet &sheet)
 {
     result.prompts.append(sheet.prompt);
     if (sheet.data)
@@ -222,7 +241,7 @@ void AppSymbolPainter::mergeSheet(AppSymbolPaintResult &result, SheetRange range
     // A sheet no grid fits carries the largest integer as its marker; summing that would
     // overflow, so it counts its objects instead.
     result.cellIssues += sheet.issues == std::numeric_limits<qint64>::max() ? range.length()
-                                                                             : sheet.issues;
+                                                                            : sheet.issues;
     result.costUSD += sheet.costUSD;
     for (auto it = sheet.cells.cbegin(); it != sheet.cells.cend(); ++it)
         result.symbols.insert(int(range.first) + it.key(), it.value());
@@ -253,15 +272,17 @@ QCoro::Task<AppSymbolPaintResult> AppSymbolPainter::paint(QList<AppSymbolDesign>
                                                           AppSymbolWorld world, QStringList motifs)
 {
     const AppSymbolPainter painter = *this;
-    const QList<SheetRange> ranges = splitIntoSheets(designs.size(), painter.m_quality.objectsPerSheet);
+    const QList<SheetRange> ranges = splitIntoSheets(designs.size(),
+                                                     painter.m_quality.objectsPerSheet);
 
     // Every sheet is requested before any answer is awaited: a call takes as long as its
     // slowest sheet, not the sum of them.
     QList<TaskHandle<Sheet>> tasks;
     for (const SheetRange &range : ranges) {
-        tasks.append(TaskHandle<Sheet>::start([painter, range, designs, world, motifs](CancelToken) {
-            return paintSheet(painter, range, designs, world, motifs);
-        }));
+        tasks.append(
+            TaskHandle<Sheet>::start([painter, range, designs, world, motifs](CancelToken) {
+                return paintSheet(painter, range, designs, world, motifs);
+            }));
     }
 
     // Awaited in range order, so the merge does not depend on which sheet finished first.
@@ -287,9 +308,9 @@ QCoro::Task<AppSymbolPainter::Sheet> AppSymbolPainter::paintSheet(AppSymbolPaint
     QStringList entries;
     for (const AppSymbolDesign &design : rangeDesigns)
         entries.append(entryText(design));
-    const QString prompt =
-        ArtPromptBuilder::symbolSheetPrompt(world, motifs, entries, grid->count, grid->columns,
-                                            grid->rows, QStringLiteral("objects from this world"));
+    const QString prompt = ArtPromptBuilder::symbolSheetPrompt(
+        world, motifs, entries, grid->count, grid->columns, grid->rows,
+        QStringLiteral("objects from this world"));
     // The touch-up service repaints small batches only.
     std::optional<TouchUp> touchUp;
     if (rangeDesigns.size() < 5)
@@ -308,18 +329,17 @@ ArtImageRequest AppSymbolPainter::sheetRequest(const QString &prompt, const Shee
     request.transparentBackground = true;
     request.format = ArtImageRequest::Format::Png;
     // A missing reference only leaves the request without one.
-    if (std::optional<StyleReference> reference =
-            m_references.images(StyleReferences::Kind::DockObjects))
+    if (std::optional<StyleReference> reference = m_references.images(
+            StyleReferences::Kind::DockObjects))
         request.references.append(*reference);
     request.model = m_quality.model;
     request.touchUp = touchUp;
     return request;
 }
 
-QCoro::Task<AppSymbolPainter::Sheet> AppSymbolPainter::paintSheetAttempts(AppSymbolPainter painter,
-                                                                          QString prompt,
-                                                                          SheetGrid grid,
-                                                                          std::optional<TouchUp> touchUp)
+QCoro::Task<AppSymbolPainter::Sheet>
+AppSymbolPainter::paintSheetAttempts(AppSymbolPainter painter, QString prompt, SheetGrid grid,
+                                     std::optional<TouchUp> touchUp)
 {
     Sheet sheet;
     sheet.prompt = prompt;
@@ -330,7 +350,8 @@ QCoro::Task<AppSymbolPainter::Sheet> AppSymbolPainter::paintSheetAttempts(AppSym
     while (!finished) {
         // The reference is read again for every attempt.
         const SymbolSheetAttempt outcome = co_await requestSymbolSheet(
-            painter.m_generator, painter.sheetRequest(prompt, grid, touchUp), grid, painter.m_isolator);
+            painter.m_generator, painter.sheetRequest(prompt, grid, touchUp), grid,
+            painter.m_isolator);
         sheet.costUSD += outcome.costUSD;
         sheet.failure = outcome.failure;
         if (outcome.cut) {
@@ -359,10 +380,11 @@ void AppSymbolPainter::logCellIssues(int attempt, const Sheet &sheet)
         if (verdict != SymbolIsolator::Verdict::Isolated)
             names.append(rawValue(reasonForVerdict(verdict)));
     }
-    qCInfo(lcArtPipeline).noquote() << QStringLiteral("Symbol sheet attempt %1: %2 cells not isolated (%3)")
-                                           .arg(attempt)
-                                           .arg(sheet.issues)
-                                           .arg(names.join(QStringLiteral(", ")));
+    qCInfo(lcArtPipeline).noquote()
+        << QStringLiteral("Symbol sheet attempt %1: %2 cells not isolated (%3)")
+               .arg(attempt)
+               .arg(sheet.issues)
+               .arg(names.join(QStringLiteral(", ")));
 }
 
 QCoro::Task<void> AppSymbolPainter::retryQuotaRefusals(AppSymbolPaintResult &result,
@@ -442,15 +464,17 @@ QCoro::Task<void> AppSymbolPainter::enlargeForShowcase(AppSymbolPaintResult &res
         const int index = tooSmall.at(k);
         const QImage larger = repainted.symbols.value(int(k));
         // A repaint that came back no larger is no gain; the object the user saw stays.
-        if (!larger.isNull() && objectLongerSide(larger) > objectLongerSide(result.symbols.value(index))) {
+        if (!larger.isNull()
+            && objectLongerSide(larger) > objectLongerSide(result.symbols.value(index))) {
             result.symbols.insert(index, larger);
             ++enlarged;
         }
     }
     result.enlarged = enlarged;
-    qCInfo(lcArtPipeline).noquote() << QStringLiteral("Enlarged %1 of %2 objects too small for Showcase")
-                                           .arg(enlarged)
-                                           .arg(tooSmall.size());
+    qCInfo(lcArtPipeline).noquote()
+        << QStringLiteral("Enlarged %1 of %2 objects too small for Showcase")
+               .arg(enlarged)
+               .arg(tooSmall.size());
 }
 
 QCoro::Task<CategorySymbolPaintResult> AppSymbolPainter::paintCategories(AppSymbolWorld world,
@@ -460,13 +484,15 @@ QCoro::Task<CategorySymbolPaintResult> AppSymbolPainter::paintCategories(AppSymb
     AppSymbolPainter painter = *this;
     painter.m_quality = DockObjectQuality::defaultPreset();
     const auto categories = allAppSymbolCategories();
-    const std::optional<SheetGrid> grid = chooseSheetGrid(qint64(categories.size()), painter.m_quality);
-    const std::optional<QString> prompt =
-        ArtPromptBuilder::sampleSymbolMotifs(world, motifs, previousHadBackdrops);
+    const std::optional<SheetGrid> grid = chooseSheetGrid(qint64(categories.size()),
+                                                          painter.m_quality);
+    const std::optional<QString> prompt = ArtPromptBuilder::sampleSymbolMotifs(
+        world, motifs, previousHadBackdrops);
 
     CategorySymbolPaintResult result;
     if (!grid || !prompt) {
-        result.failure = ImageGenerationError::invalidResponse(QStringLiteral("No category layout"));
+        result.failure = ImageGenerationError::invalidResponse(
+            QStringLiteral("No category layout"));
         co_return result;
     }
 

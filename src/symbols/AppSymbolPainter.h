@@ -57,14 +57,16 @@ public:
     /// Pauses `limitPause` on the sleeper first (a cancelled pause does not stop it); does
     /// nothing when no object was refused for quota or when nothing at all was painted. `designs`
     /// are those `result` was painted from; the caller keeps `result` alive until the task ends.
-    QCoro::Task<void> retryQuotaRefusals(AppSymbolPaintResult &result, QList<AppSymbolDesign> designs,
-                                         AppSymbolWorld world, QStringList motifs) override;
+    QCoro::Task<void> retryQuotaRefusals(AppSymbolPaintResult &result,
+                                         QList<AppSymbolDesign> designs, AppSymbolWorld world,
+                                         QStringList motifs) override;
     /// Repaints with the tall variant of the preset (none: nothing happens) the objects whose
     /// image is too small for the Showcase size, keeping each repaint only when it is larger.
     /// `designs` are those `result` was painted from; the caller keeps `result` alive until the
     /// task ends.
-    QCoro::Task<void> enlargeForShowcase(AppSymbolPaintResult &result, QList<AppSymbolDesign> designs,
-                                         AppSymbolWorld world, QStringList motifs) override;
+    QCoro::Task<void> enlargeForShowcase(AppSymbolPaintResult &result,
+                                         QList<AppSymbolDesign> designs, AppSymbolWorld world,
+                                         QStringList motifs) override;
     /// Always with the "A · current" preset: the 18 categories on one 6 × 3 sheet, cell i for
     /// the i-th category of `allAppSymbolCategories()`.
     QCoro::Task<CategorySymbolPaintResult> paintCategories(AppSymbolWorld world, QStringList motifs,

@@ -24,16 +24,16 @@ namespace brivel {
 /// What painting a list of designs gave. Indices are positions in that list.
 struct AppSymbolPaintResult
 {
-    QMap<int, QImage> symbols;   // the isolated objects
-    QList<QByteArray> sheets;    // PNG bytes of every sheet obtained, in sheet order
-    QStringList prompts;         // one prompt per sheet, in sheet order
-    double costUSD = 0;          // every sheet of every run
-    qint64 cellIssues = 0;       // the sum of the sheets' issues
-    QList<int> rejected;         // painted, but the cell gave no isolated object
-    QList<int> unpainted;        // the sheet produced no image
+    QMap<int, QImage> symbols;              // the isolated objects
+    QList<QByteArray> sheets;               // PNG bytes of every sheet obtained, in sheet order
+    QStringList prompts;                    // one prompt per sheet, in sheet order
+    double costUSD = 0;                     // every sheet of every run
+    qint64 cellIssues = 0;                  // the sum of the sheets' issues
+    QList<int> rejected;                    // painted, but the cell gave no isolated object
+    QList<int> unpainted;                   // the sheet produced no image
     QMap<int, SymbolFailureReason> reasons; // why each rejected or unpainted object failed
     std::optional<ImageGenerationError> failure; // of the last sheet that produced no image
-    int enlarged = 0;            // objects the Showcase enlargement replaced
+    int enlarged = 0;                            // objects the Showcase enlargement replaced
 };
 
 /// What painting the category sheet gave.
@@ -56,7 +56,8 @@ public:
     virtual ~AppSymbolPainting() = default;
 
     /// A copy of this painter painting with `quality`.
-    virtual std::shared_ptr<AppSymbolPainting> withQuality(const DockObjectQuality &quality) const = 0;
+    virtual std::shared_ptr<AppSymbolPainting>
+    withQuality(const DockObjectQuality &quality) const = 0;
     virtual DockObjectQuality quality() const = 0;
 
     virtual QCoro::Task<AppSymbolPaintResult> paint(QList<AppSymbolDesign> designs,
@@ -71,9 +72,8 @@ public:
                                                  AppSymbolWorld world, QStringList motifs) = 0;
     /// The 18 category objects on one sheet; `previousHadBackdrops` says the last category sheet
     /// painted backgrounds behind its objects.
-    virtual QCoro::Task<CategorySymbolPaintResult> paintCategories(AppSymbolWorld world,
-                                                                   QStringList motifs,
-                                                                   bool previousHadBackdrops) = 0;
+    virtual QCoro::Task<CategorySymbolPaintResult>
+    paintCategories(AppSymbolWorld world, QStringList motifs, bool previousHadBackdrops) = 0;
 };
 
 } // namespace brivel

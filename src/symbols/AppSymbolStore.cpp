@@ -69,7 +69,8 @@ QMap<QString, AppSymbolStore::Entry> planEntries(const QJsonValue &value, const 
     const QJsonObject object = RecipeJson::object(value, path);
     QMap<QString, AppSymbolStore::Entry> entries;
     for (auto it = object.begin(); it != object.end(); ++it)
-        entries.insert(it.key(), AppSymbolStore::Entry::fromJson(it.value(), RecipeJson::joined(path, it.key())));
+        entries.insert(it.key(), AppSymbolStore::Entry::fromJson(
+                                     it.value(), RecipeJson::joined(path, it.key())));
     return entries;
 }
 
@@ -90,8 +91,9 @@ void insertIfPresent(QJsonObject &object, const QString &key, const std::optiona
 void makeFolderOrThrow(const QString &path)
 {
     if (!QDir().mkpath(path))
-        throw Error(Error::Kind::FileSystem,
-                    QStringLiteral("Could not create the folder %1").arg(QFileInfo(path).fileName()));
+        throw Error(
+            Error::Kind::FileSystem,
+            QStringLiteral("Could not create the folder %1").arg(QFileInfo(path).fileName()));
 }
 
 QImage storedSymbolImage(const QString &folder, const QString &file)
@@ -272,7 +274,8 @@ std::optional<AppSymbolStore::Plan> AppSymbolStore::loadPlan(const QString &reci
     const std::optional<QString> folder = SafePath::childPath(m_root, recipeID);
     if (!folder)
         return std::nullopt;
-    const RegularFileRead file = readRegularFile(*folder + QLatin1Char('/') + kPlanFileName, kMaximumPlanBytes);
+    const RegularFileRead file = readRegularFile(*folder + QLatin1Char('/') + kPlanFileName,
+                                                 kMaximumPlanBytes);
     if (!file.isRead())
         return std::nullopt;
     QJsonParseError parseError;
@@ -307,7 +310,8 @@ std::shared_ptr<const AppSymbolSet> AppSymbolStore::loadSet(const QString &recip
     if (plan->hasCategories) {
         const QString categoriesFolder = folder + QLatin1Char('/') + kCategoriesFolderName;
         for (const AppSymbolCategory category : allAppSymbolCategories()) {
-            const QImage image = storedSymbolImage(categoriesFolder, rawValue(category) + QStringLiteral(".png"));
+            const QImage image = storedSymbolImage(categoriesFolder,
+                                                   rawValue(category) + QStringLiteral(".png"));
             if (!image.isNull())
                 categories.insert(category, image);
         }
@@ -378,7 +382,8 @@ void AppSymbolStore::saveSheets(const QList<QByteArray> &sheets, const QString &
     makeFolderOrThrow(sheetsFolder);
     for (const QByteArray &sheet : sheets) {
         const QString name = prefix + QLatin1Char('-')
-            + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".png");
+                             + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
+                             + QStringLiteral(".png");
         const std::optional<QString> path = SafePath::childPath(sheetsFolder, name);
         if (!path)
             throw Error(Error::Kind::Invalid, QStringLiteral("Not a sheet name"));
@@ -403,9 +408,12 @@ void AppSymbolStore::saveCategoryImages(const AppSymbolSet &set,
         const std::optional<QByteArray> png = pngData(it.value());
         if (!png)
             continue;
-        writeFileAtomically(categoriesFolder + QLatin1Char('/') + rawValue(it.key()) + QStringLiteral(".png"), *png);
+        writeFileAtomically(categoriesFolder + QLatin1Char('/') + rawValue(it.key())
+                                + QStringLiteral(".png"),
+                            *png);
     }
-    saveSheets(sheet ? QList<QByteArray>{*sheet} : QList<QByteArray>{}, QStringLiteral("categories"), folder);
+    saveSheets(sheet ? QList<QByteArray>{*sheet} : QList<QByteArray>{},
+               QStringLiteral("categories"), folder);
 }
 
 void AppSymbolStore::setAsideCategoryImages(const QString &recipeID,
@@ -413,14 +421,17 @@ void AppSymbolStore::setAsideCategoryImages(const QString &recipeID,
 {
     const QString folder = worldFolderOrThrow(recipeID) + QLatin1Char('/') + kCategoriesFolderName;
     for (const AppSymbolCategory category : categories) {
-        const QString image = folder + QLatin1Char('/') + rawValue(category) + QStringLiteral(".png");
+        const QString image = folder + QLatin1Char('/') + rawValue(category)
+                              + QStringLiteral(".png");
         if (!QFileInfo::exists(image))
             continue;
-        const QString aside = folder + QLatin1Char('/') + rawValue(category) + QStringLiteral(".dropped.png");
+        const QString aside = folder + QLatin1Char('/') + rawValue(category)
+                              + QStringLiteral(".dropped.png");
         // rename() never replaces: an image set aside by an earlier pass makes room first.
         QFile::remove(aside);
         if (!QFile::rename(image, aside))
-            throw Error(Error::Kind::FileSystem, QStringLiteral("Couldn't set a category symbol aside"));
+            throw Error(Error::Kind::FileSystem,
+                        QStringLiteral("Couldn't set a category symbol aside"));
     }
 }
 
@@ -442,7 +453,8 @@ void AppSymbolStore::removeWorld(const QString &recipeID) const
         return;
     }
     if (!removed)
-        throw Error(Error::Kind::FileSystem, QStringLiteral("Could not remove the app symbols of a world"));
+        throw Error(Error::Kind::FileSystem,
+                    QStringLiteral("Could not remove the app symbols of a world"));
     qCInfo(lcArtPipeline, "Removed app symbols for %s", qUtf8Printable(recipeID));
 }
 

@@ -130,11 +130,14 @@ public:
     /// Writes the set's app images that have a plan entry (to their entry's file), then the
     /// sheets with prefix "apps", then the plan, into the folder of the set's recipe id. A bitmap
     /// that cannot be encoded is skipped.
-    void saveAppSymbols(const Plan &plan, const AppSymbolSet &set, const QList<QByteArray> &sheets) const;
+    void saveAppSymbols(const Plan &plan, const AppSymbolSet &set,
+                        const QList<QByteArray> &sheets) const;
     /// The same without the plan, for a caller that writes the plan itself (inside updatePlan).
-    void saveAppImages(const Plan &plan, const AppSymbolSet &set, const QList<QByteArray> &sheets) const;
+    void saveAppImages(const Plan &plan, const AppSymbolSet &set,
+                       const QList<QByteArray> &sheets) const;
     /// Writes each sheet as sheets/{prefix}-{UUID}.png; an empty list still creates the folder.
-    void saveSheets(const QList<QByteArray> &sheets, const QString &prefix, const QString &worldFolder) const;
+    void saveSheets(const QList<QByteArray> &sheets, const QString &prefix,
+                    const QString &worldFolder) const;
     /// Writes the set's category images as categories/{raw}.png, the sheet (if any) with prefix
     /// "categories", then the plan. Leaves "hasCategories" to the caller's plan.
     void saveCategorySymbols(const Plan &plan, const AppSymbolSet &set,
@@ -144,7 +147,8 @@ public:
     /// Renames each category's image to "categories/{raw}.dropped.png" (replacing an earlier one),
     /// keeping its bytes where loadSet no longer reads them; a missing image is passed over.
     /// Callers hold `writes()`. Throws on an unsafe id or a failed rename.
-    void setAsideCategoryImages(const QString &recipeID, const QList<AppSymbolCategory> &categories) const;
+    void setAsideCategoryImages(const QString &recipeID,
+                                const QList<AppSymbolCategory> &categories) const;
     /// Deletes the world's folder with all it holds, under the write lock so that no save can
     /// bring it back halfway; a symbolic link in its place is removed, never followed. Nothing
     /// happens when there is no folder. Throws on an unsafe id or a failed removal.

@@ -10,8 +10,8 @@ namespace brivel {
 namespace {
 
 constexpr int kGlyphCanvas = 256;
-constexpr double kGlyphDiscInset = 25.6;   // 10 % of the canvas
-constexpr double kGlyphRingWidth = 8.96;   // 3.5 % of the canvas
+constexpr double kGlyphDiscInset = 25.6;      // 10 % of the canvas
+constexpr double kGlyphRingWidth = 8.96;      // 3.5 % of the canvas
 constexpr double kGlyphSymbolHeight = 107.52; // 42 % of the canvas
 
 // The symbol alone, in `color`: drawn black from its SVG, then recoloured through its own
@@ -55,7 +55,8 @@ QImage drawCategoryGlyph(AppSymbolCategory category, const ThemePalette &palette
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF discRect = QRectF(0, 0, kGlyphCanvas, kGlyphCanvas)
-                                .adjusted(kGlyphDiscInset, kGlyphDiscInset, -kGlyphDiscInset, -kGlyphDiscInset);
+                                .adjusted(kGlyphDiscInset, kGlyphDiscInset, -kGlyphDiscInset,
+                                          -kGlyphDiscInset);
     painter.setPen(Qt::NoPen);
     painter.setBrush(disc.toQColor());
     painter.drawEllipse(discRect);
@@ -68,7 +69,8 @@ QImage drawCategoryGlyph(AppSymbolCategory category, const ThemePalette &palette
 
     const QImage symbol = coloredGlyphSymbol(category, symbolColor.toQColor());
     if (!symbol.isNull()) {
-        const QPointF origin((kGlyphCanvas - symbol.width()) / 2.0, (kGlyphCanvas - symbol.height()) / 2.0);
+        const QPointF origin((kGlyphCanvas - symbol.width()) / 2.0,
+                             (kGlyphCanvas - symbol.height()) / 2.0);
         painter.drawImage(origin, symbol);
     }
     painter.end();

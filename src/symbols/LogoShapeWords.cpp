@@ -3,7 +3,6 @@
 
 #include "symbols/WordLists_p.h"
 
-
 #include <array>
 
 namespace brivel::LogoShapeWords {
@@ -14,26 +13,26 @@ namespace {
 const QSet<QString> &logoAnimals()
 {
     static const QSet<QString> set = symbolWordSet(
-        {"whale", "dolphin", "bird", "bluebird", "songbird", "pigeon", "dove", "sparrow", "swallow",
-         "parrot", "raven", "crow", "hummingbird", "robin", "finch", "fox", "elephant", "octopus",
-         "octocat", "ghost", "penguin", "butterfly", "owl", "llama", "sparkle", "starburst",
-         "asterisk"});
+        {"whale",     "dolphin", "bird",     "bluebird", "songbird",  "pigeon",      "dove",
+         "sparrow",   "swallow", "parrot",   "raven",    "crow",      "hummingbird", "robin",
+         "finch",     "fox",     "elephant", "octopus",  "octocat",   "ghost",       "penguin",
+         "butterfly", "owl",     "llama",    "sparkle",  "starburst", "asterisk"});
     return set;
 }
 
 const QSet<QString> &logoObjects()
 {
-    static const QSet<QString> set = symbolWordSet(
-        {"compass", "astrolabe", "sextant", "envelope", "gear", "cog", "cogwheel", "handset",
-         "camera", "pinwheel", "magnifier", "notepad", "knight"});
+    static const QSet<QString> set = symbolWordSet({"compass", "astrolabe", "sextant", "envelope",
+                                                    "gear", "cog", "cogwheel", "handset", "camera",
+                                                    "pinwheel", "magnifier", "notepad", "knight"});
     return set;
 }
 
 // In reporting order: when several match, the earliest is the answer.
 constexpr std::array kLogoPhrases{
-    "paper plane",  "paper airplane", "four-point star", "four point star", "speech bubble",
-    "speech balloon", "chat bubble",  "chess piece",     "music note",      "musical note",
-    "map pin",      "location pin",   "command prompt",  "terminal prompt",
+    "paper plane",    "paper airplane", "four-point star", "four point star", "speech bubble",
+    "speech balloon", "chat bubble",    "chess piece",     "music note",      "musical note",
+    "map pin",        "location pin",   "command prompt",  "terminal prompt",
 };
 
 std::optional<QString> firstFormIn(const QStringList &words, const QSet<QString> &set)
@@ -98,7 +97,8 @@ QStringList forms(const QString &word)
 std::optional<QString> match(const QString &object, const QString &description)
 {
     const QStringList objectWords = words(object);
-    if (std::optional<QString> animal = firstFormIn(objectWords + words(description), logoAnimals()))
+    if (std::optional<QString> animal = firstFormIn(objectWords + words(description),
+                                                    logoAnimals()))
         return animal;
     if (std::optional<QString> thing = firstFormIn(objectWords, logoObjects()))
         return thing;

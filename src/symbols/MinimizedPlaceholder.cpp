@@ -59,9 +59,9 @@ void placeCard(QPainter &painter, const PlaceholderCard &card)
 
 } // namespace
 
-MinimizedPlaceholder::Colors MinimizedPlaceholder::colors(
-    const std::optional<FolderFrameMaterial> &material, const ThemeColor &frame,
-    const ThemeColor &accent)
+MinimizedPlaceholder::Colors
+MinimizedPlaceholder::colors(const std::optional<FolderFrameMaterial> &material,
+                             const ThemeColor &frame, const ThemeColor &accent)
 {
     Colors colors;
     if (material) {
@@ -87,8 +87,9 @@ PaintedImage MinimizedPlaceholder::render(const std::optional<FolderFrameMateria
 
     const Colors drawn = colors(material, frame, accent);
     const QString key = placeholderColorText(drawn.light) + QLatin1Char('|')
-        + placeholderColorText(drawn.body) + QLatin1Char('|') + placeholderColorText(drawn.dark)
-        + QLatin1Char('|') + placeholderColorText(accent);
+                        + placeholderColorText(drawn.body) + QLatin1Char('|')
+                        + placeholderColorText(drawn.dark) + QLatin1Char('|')
+                        + placeholderColorText(accent);
     const QMutexLocker locker(&mutex);
     if (const auto it = cache.constFind(key); it != cache.constEnd())
         return it.value();

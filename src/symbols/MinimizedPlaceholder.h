@@ -28,8 +28,8 @@ public:
     /// The colours for a folder frame `material` (none: made from `frame`, the lighter and darker
     /// outlines halfway toward opaque white and black) and the Dock's `accent`, which mixed
     /// halfway toward the body gives the glow.
-    static Colors colors(const std::optional<FolderFrameMaterial> &material, const ThemeColor &frame,
-                         const ThemeColor &accent);
+    static Colors colors(const std::optional<FolderFrameMaterial> &material,
+                         const ThemeColor &frame, const ThemeColor &accent);
     /// The picture for these inputs: 128 points backed by 256 × 256 pixels (ratio 2), its object's
     /// bounds (alpha 24) attached. Drawn once per light, body, dark and accent for the process;
     /// later calls answer the very same handle. A drawing that cannot be made gives the null image,

@@ -10,7 +10,8 @@ namespace {
 // Function-local statics: built once, thread-safely, on first use; only read afterwards.
 const QSet<QString> &motifJoiners()
 {
-    static const QSet<QString> set = symbolWordSet({"with", "of", "on", "in", "for", "and", "from"});
+    static const QSet<QString> set = symbolWordSet(
+        {"with", "of", "on", "in", "for", "and", "from"});
     return set;
 }
 
@@ -18,21 +19,21 @@ const QSet<QString> &motifJoiners()
 const QSet<QString> &motifMaterials()
 {
     static const QSet<QString> set = symbolWordSet(
-        {"brass",     "bronze",   "gilded",  "gilt",      "gold",     "golden",    "silver",
-         "steel",     "iron",     "tin",     "copper",    "pewter",   "wooden",    "wood",
-         "oak",       "walnut",   "juniper", "cedar",     "pine",     "bamboo",    "stone",
-         "tuff",      "marble",   "granite", "clay",      "terracotta", "ceramic", "porcelain",
-         "glass",     "crystal",  "leather", "tooled",    "woven",    "wool",      "silk",
-         "velvet",    "linen",    "cotton",  "paper",     "parchment", "carved",   "painted",
-         "engraved",  "inlaid",   "lacquered", "polished", "weathered", "small",   "tiny",
-         "large",     "little",   "hand",    "field",     "pastel",   "shaped",    "style",
-         "frosted",   "quilted",  "plush",   "ancient",   "antique",  "vintage",   "old",
-         "royal",     "imperial", "red",     "blue",      "orange",   "green",     "yellow",
-         "purple",    "pink",     "white",   "black",     "crimson",  "scarlet",   "azure",
-         "ivory",     "amber",    "teal",    "turquoise", "violet",   "lavender",  "cream",
-         "tricolor",  "beige",    "neon",    "chrome",    "twin",     "stacked",   "floating",
-         "tuned",     "singing",  "pierced", "framed",    "sealed",   "eared",     "hinged",
-         "cased",     "banded",   "lined",   "wrapped",   "hung",     "art"});
+        {"brass",    "bronze",   "gilded",    "gilt",      "gold",       "golden",   "silver",
+         "steel",    "iron",     "tin",       "copper",    "pewter",     "wooden",   "wood",
+         "oak",      "walnut",   "juniper",   "cedar",     "pine",       "bamboo",   "stone",
+         "tuff",     "marble",   "granite",   "clay",      "terracotta", "ceramic",  "porcelain",
+         "glass",    "crystal",  "leather",   "tooled",    "woven",      "wool",     "silk",
+         "velvet",   "linen",    "cotton",    "paper",     "parchment",  "carved",   "painted",
+         "engraved", "inlaid",   "lacquered", "polished",  "weathered",  "small",    "tiny",
+         "large",    "little",   "hand",      "field",     "pastel",     "shaped",   "style",
+         "frosted",  "quilted",  "plush",     "ancient",   "antique",    "vintage",  "old",
+         "royal",    "imperial", "red",       "blue",      "orange",     "green",    "yellow",
+         "purple",   "pink",     "white",     "black",     "crimson",    "scarlet",  "azure",
+         "ivory",    "amber",    "teal",      "turquoise", "violet",     "lavender", "cream",
+         "tricolor", "beige",    "neon",      "chrome",    "twin",       "stacked",  "floating",
+         "tuned",    "singing",  "pierced",   "framed",    "sealed",     "eared",    "hinged",
+         "cased",    "banded",   "lined",     "wrapped",   "hung",       "art"});
     return set;
 }
 
@@ -96,7 +97,8 @@ std::optional<QString> leadingMotif(const QString &object, const QSet<QString> &
     for (const QString &word : words(object)) {
         if (motifJoiners().contains(word))
             return std::nullopt;
-        if (word.endsWith(QLatin1String("'s")) || motifMaterials().contains(word) || word.size() <= 2)
+        if (word.endsWith(QLatin1String("'s")) || motifMaterials().contains(word)
+            || word.size() <= 2)
             continue;
         const QString leading = withoutPluralS(word);
         if (motifWords.contains(leading))
@@ -106,9 +108,8 @@ std::optional<QString> leadingMotif(const QString &object, const QSet<QString> &
     return std::nullopt;
 }
 
-std::optional<std::pair<QString, QString>> conflict(const QString &object,
-                                                    const QSet<QString> &motifWords,
-                                                    const ClaimMap &claims)
+std::optional<std::pair<QString, QString>>
+conflict(const QString &object, const QSet<QString> &motifWords, const ClaimMap &claims)
 {
     const std::optional<QString> word = leadingMotif(object, motifWords);
     if (!word)

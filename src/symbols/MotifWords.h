@@ -36,8 +36,7 @@ QSet<QString> motifWords(const QStringList &motifs);
 std::optional<QString> leadingMotif(const QString &object, const QSet<QString> &motifWords);
 /// The leading motif word of `object` and its claim text when `claims` holds that word; none
 /// otherwise.
-std::optional<std::pair<QString, QString>> conflict(const QString &object,
-                                                    const QSet<QString> &motifWords,
-                                                    const ClaimMap &claims);
+std::optional<std::pair<QString, QString>>
+conflict(const QString &object, const QSet<QString> &motifWords, const ClaimMap &claims);
 
 } // namespace brivel::MotifWords

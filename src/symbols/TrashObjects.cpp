@@ -22,7 +22,8 @@ using namespace Qt::StringLiterals;
 namespace brivel {
 
 TrashObjects::TrashObjects(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
     if (!m_deps.isolator)
         m_deps.isolator = std::make_shared<const SymbolIsolator>();
@@ -119,7 +120,8 @@ QCoro::Task<> TrashObjects::paintJob(QString recipeID, ArtImageRequest request)
 
     // An unreadable or backdrop-only answer is dropped quietly; the attempt still counts.
     const QImage decoded = decodeImage(generated.data);
-    const QImage object = decoded.isNull() ? QImage() : m_deps.isolator->removeBackdrop(decoded).image;
+    const QImage object = decoded.isNull() ? QImage()
+                                           : m_deps.isolator->removeBackdrop(decoded).image;
     if (object.isNull()) {
         m_painting.remove(recipeID);
         co_return;

@@ -33,14 +33,14 @@ class TrashObjects final : public QObject
 public:
     struct Dependencies
     {
-        QString root;                                 // the app-symbol store's root folder
-        ImageGenerating *generator = nullptr;         // none: nothing is painted
+        QString root;                                   // the app-symbol store's root folder
+        ImageGenerating *generator = nullptr;           // none: nothing is painted
         std::shared_ptr<const SymbolIsolator> isolator; // none: the default segmenter's
-        AppNotifications *notifications = nullptr;    // may be null
+        AppNotifications *notifications = nullptr;      // may be null
     };
 
     static constexpr int maxAttempts = 2;
-    static constexpr int side = 1024;       // pixels asked for
+    static constexpr int side = 1024;         // pixels asked for
     static constexpr int alphaThreshold = 24; // the measurement of the object's placement
 
     /// `generator` and `notifications` must outlive every paint job.

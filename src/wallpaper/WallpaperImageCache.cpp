@@ -110,7 +110,8 @@ WallpaperImageCache::Entry renderDrawnWallpaper(const WallpaperRendering &render
     const std::optional<QSize> pixels = WallpaperImageCache::pixelSize(size, ratio);
     if (!pixels)
         return {std::nullopt, factor};
-    std::optional<QImage> image = renderer.render(wallpaper, pixels->width(), pixels->height(), factor);
+    std::optional<QImage> image = renderer.render(wallpaper, pixels->width(), pixels->height(),
+                                                  factor);
     if (image && image->isNull())
         image.reset();
     if (image)
@@ -120,8 +121,9 @@ WallpaperImageCache::Entry renderDrawnWallpaper(const WallpaperRendering &render
 
 WallpaperImageCache::Entry unscaledPainting(const QImage &source, const QSizeF &size)
 {
-    const double scale =
-        std::isfinite(size.width()) && size.width() > 0 ? source.width() / size.width() : 1.0;
+    const double scale = std::isfinite(size.width()) && size.width() > 0
+                             ? source.width() / size.width()
+                             : 1.0;
     if (source.isNull())
         return {std::nullopt, scale};
     return {source, scale};
@@ -146,22 +148,25 @@ WallpaperImageCache::Entry scalePainting(const QImage &source, const QSizeF &siz
 // Each worker job is started on a line of its own and then awaited: GCC 12 destroys a temporary
 // lambda twice when it sits inside a co_await expression.
 
-QCoro::Task<WallpaperImageCache::Entry> drawnWallpaperJob(std::shared_ptr<const WallpaperRendering> renderer,
-                                                         ThemeWallpaper wallpaper, QSizeF size,
-                                                         double ratio)
+QCoro::Task<WallpaperImageCache::Entry>
+drawnWallpaperJob(std::shared_ptr<const WallpaperRendering> renderer, ThemeWallpaper wallpaper,
+                  QSizeF size, double ratio)
 {
-    const QFuture<WallpaperImageCache::Entry> rendering = QtConcurrent::run([renderer, wallpaper, size, ratio] {
-        return renderDrawnWallpaper(*renderer, wallpaper, size, ratio);
-    });
+    const QFuture<WallpaperImageCache::Entry> rendering = QtConcurrent::run(
+        [renderer, wallpaper, size, ratio] {
+            return renderDrawnWallpaper(*renderer, wallpaper, size, ratio);
+        });
     co_return co_await rendering;
 }
 
 QCoro::Task<WallpaperImageCache::Entry> paintingJob(std::shared_ptr<const ThemeArtwork> artwork,
-                                                   QSizeF size, double ratio,
-                                                   std::optional<QRectF> focus)
+                                                    QSizeF size, double ratio,
+                                                    std::optional<QRectF> focus)
 {
     const QFuture<WallpaperImageCache::Entry> scaling = QtConcurrent::run(
-        [artwork, size, ratio, focus] { return scalePainting(artwork->wallpaper(), size, ratio, focus); });
+        [artwork, size, ratio, focus] {
+            return scalePainting(artwork->wallpaper(), size, ratio, focus);
+        });
     co_return co_await scaling;
 }
 
@@ -170,7 +175,7 @@ QCoro::Task<WallpaperImageCache::Entry> paintingJob(std::shared_ptr<const ThemeA
 bool operator==(const WallpaperImageCache::ArtKey &a, const WallpaperImageCache::ArtKey &b)
 {
     return a.artID == b.artID && a.width == b.width && a.height == b.height
-        && sameFocus(a.focus, b.focus) && a.ratio == b.ratio;
+           && sameFocus(a.focus, b.focus) && a.ratio == b.ratio;
 }
 
 size_t qHash(const WallpaperImageCache::Key &key, size_t seed)
@@ -229,7 +234,7 @@ std::optional<QSize> WallpaperImageCache::pixelSize(const QSizeF &size, double r
 }
 
 std::optional<WallpaperImageCache::Key> WallpaperImageCache::keyFor(const ThemeWallpaper &wallpaper,
-                                                                   const QSizeF &size) const
+                                                                    const QSizeF &size) const
 {
     const std::optional<QSize> points = keyPoints(size);
     if (!points)
@@ -238,7 +243,7 @@ std::optional<WallpaperImageCache::Key> WallpaperImageCache::keyFor(const ThemeW
 }
 
 std::optional<WallpaperImageCache::ArtKey> WallpaperImageCache::artKeyFor(const QString &artID,
-                                                                         const QSizeF &size) const
+                                                                          const QSizeF &size) const
 {
     const std::optional<QSize> points = keyPoints(size);
     if (!points)
@@ -249,8 +254,8 @@ std::optional<WallpaperImageCache::ArtKey> WallpaperImageCache::artKeyFor(const 
     return ArtKey{artID, points->width(), points->height(), focus, pixelRatio()};
 }
 
-std::optional<WallpaperImageCache::Entry> WallpaperImageCache::cachedImage(const ThemeWallpaper &wallpaper,
-                                                                          const QSizeF &size) const
+std::optional<WallpaperImageCache::Entry>
+WallpaperImageCache::cachedImage(const ThemeWallpaper &wallpaper, const QSizeF &size) const
 {
     const std::optional<Key> key = keyFor(wallpaper, size);
     if (!key)
@@ -261,7 +266,7 @@ std::optional<WallpaperImageCache::Entry> WallpaperImageCache::cachedImage(const
 }
 
 std::optional<WallpaperImageCache::Entry> WallpaperImageCache::cachedArt(const QString &artID,
-                                                                        const QSizeF &size) const
+                                                                         const QSizeF &size) const
 {
     const std::optional<ArtKey> key = artKeyFor(artID, size);
     if (!key)
@@ -279,7 +284,7 @@ std::optional<WallpaperImageCache::Entry> WallpaperImageCache::cachedArt(const Q
 }
 
 QCoro::Task<WallpaperImageCache::Entry> WallpaperImageCache::prepareImage(ThemeWallpaper wallpaper,
-                                                                         QSizeF size)
+                                                                          QSizeF size)
 {
     const std::optional<Key> key = keyFor(wallpaper, size);
     if (!key)
@@ -307,15 +312,17 @@ WallpaperImageCache::prepareArt(std::shared_ptr<const ThemeArtwork> artwork, QSi
     const double ratio = key->ratio;
     QCoro::Task<Entry> made = cachedOrMade(
         m_artEntries, m_artInFlight, *key,
-        [artwork, size, ratio, focus](CancelToken) { return paintingJob(artwork, size, ratio, focus); },
+        [artwork, size, ratio, focus](CancelToken) {
+            return paintingJob(artwork, size, ratio, focus);
+        },
         &WallpaperImageCache::storeArt);
     co_return co_await std::move(made);
 }
 
 template<typename K>
 QCoro::Task<WallpaperImageCache::Entry>
-WallpaperImageCache::cachedOrMade(QHash<K, Entry> &entries, QHash<K, TaskHandle<Entry>> &inFlight, K key,
-                                  typename TaskHandle<Entry>::Work work,
+WallpaperImageCache::cachedOrMade(QHash<K, Entry> &entries, QHash<K, TaskHandle<Entry>> &inFlight,
+                                  K key, typename TaskHandle<Entry>::Work work,
                                   void (WallpaperImageCache::*storeEntry)(const K &, const Entry &))
 {
     if (const auto it = entries.constFind(key); it != entries.cend())

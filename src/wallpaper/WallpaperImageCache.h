@@ -171,7 +171,8 @@ private:
     template<typename K>
     QCoro::Task<Entry> cachedOrMade(QHash<K, Entry> &entries, QHash<K, TaskHandle<Entry>> &inFlight,
                                     K key, typename TaskHandle<Entry>::Work work,
-                                    void (WallpaperImageCache::*storeEntry)(const K &, const Entry &));
+                                    void (WallpaperImageCache::*storeEntry)(const K &,
+                                                                            const Entry &));
 
     std::shared_ptr<const WallpaperRendering> m_renderer;
     PixelRatio m_pixelRatio;

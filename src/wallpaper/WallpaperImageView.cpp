@@ -88,7 +88,8 @@ void WallpaperImageView::stretchAhead()
     // A copy the size of the screen is tens of milliseconds to make, most of it its fresh
     // memory: a worker makes it, and paints stretch the picture themselves until it is there.
     m_stretchingFor = deviceSize();
-    m_stretching->setFuture(QtConcurrent::run(stretchedWallpaper, *m_entry->image, m_stretchingFor));
+    m_stretching->setFuture(
+        QtConcurrent::run(stretchedWallpaper, *m_entry->image, m_stretchingFor));
 }
 
 void WallpaperImageView::paintEvent(QPaintEvent *event)

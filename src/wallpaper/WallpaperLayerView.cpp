@@ -27,8 +27,8 @@ WallpaperLayerView::WallpaperLayerView(WallpaperImageCache &cache, Sleeper &slee
     m_switch = new VersionSwitching<std::optional<WallpaperPicture>>(
         first, m_versionToken,
         [this](const std::optional<WallpaperPicture> &picture) -> QWidget * {
-            return new WallpaperImageView(
-                picture ? std::optional(picture->entry) : std::nullopt, m_displaySize);
+            return new WallpaperImageView(picture ? std::optional(picture->entry) : std::nullopt,
+                                          m_displaySize);
         },
         sleeper, this);
 
@@ -74,8 +74,8 @@ void WallpaperLayerView::refresh()
 
 std::optional<WallpaperPicture> WallpaperLayerView::cachedPicture() const
 {
-    const std::optional<WallpaperImageCache::Entry> entry =
-        m_cache.cachedArt(m_artwork->id(), m_displaySize);
+    const std::optional<WallpaperImageCache::Entry> entry = m_cache.cachedArt(m_artwork->id(),
+                                                                              m_displaySize);
     if (!entry || !entry->image)
         return std::nullopt; // an entry without image is no picture: the held one stays
     return WallpaperPicture{*entry};

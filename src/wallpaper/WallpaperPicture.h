@@ -15,7 +15,8 @@ struct WallpaperPicture
     friend bool operator==(const WallpaperPicture &a, const WallpaperPicture &b)
     {
         const bool sameImage = a.entry.image.has_value() == b.entry.image.has_value()
-            && (!a.entry.image || a.entry.image->cacheKey() == b.entry.image->cacheKey());
+                               && (!a.entry.image
+                                   || a.entry.image->cacheKey() == b.entry.image->cacheKey());
         return sameImage && a.entry.scale == b.entry.scale;
     }
 };

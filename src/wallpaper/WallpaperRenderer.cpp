@@ -38,7 +38,7 @@ int wallpaperByte(double component)
 
 // Positions are start + k·step rather than a running sum, so a long walk does not drift and the
 // last line lands exactly on the far edge when it should.
-template <typename Visit>
+template<typename Visit>
 void walkWallpaperSteps(double from, double to, double step, bool includingEnd, Visit &&visit)
 {
     for (std::int64_t k = 0;; ++k) {
@@ -100,8 +100,8 @@ void drawWallpaperMesh(QPainter &painter, const QList<ThemeColor> &colors, const
 
 void drawWallpaperBackground(QPainter &painter, const ThemeWallpaper &wallpaper, const QRectF &area)
 {
-    const QList<ThemeColor> colors
-        = wallpaper.colors.isEmpty() ? QList<ThemeColor>{ThemeColor()} : wallpaper.colors;
+    const QList<ThemeColor> colors = wallpaper.colors.isEmpty() ? QList<ThemeColor>{ThemeColor()}
+                                                                : wallpaper.colors;
     const QPointF centre = area.center();
     switch (wallpaper.kind) {
     case WallpaperKind::KeepCurrent:
@@ -116,9 +116,8 @@ void drawWallpaperBackground(QPainter &painter, const ThemeWallpaper &wallpaper,
         if (!std::isfinite(theta))
             return;
         const QPointF direction(std::sin(theta), std::cos(theta));
-        const double halfLength
-            = (area.width() * std::abs(direction.x()) + area.height() * std::abs(direction.y()))
-              / 2;
+        const double halfLength =
+            (area.width() * std::abs(direction.x()) + area.height() * std::abs(direction.y())) / 2;
         QLinearGradient gradient(centre - halfLength * direction, centre + halfLength * direction);
         setWallpaperStops(gradient, colors);
         painter.fillRect(area, gradient);

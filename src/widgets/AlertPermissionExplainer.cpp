@@ -20,7 +20,8 @@ bool AlertPermissionExplainer::explain(PermissionKind kind)
     box.setIcon(QMessageBox::Information);
     setPlainTexts(box, permissionTitle(kind), permissionExplanation(kind));
 
-    QPushButton *continueButton = box.addButton(QStringLiteral("Continue"), QMessageBox::AcceptRole);
+    QPushButton *continueButton = box.addButton(QStringLiteral("Continue"),
+                                                QMessageBox::AcceptRole);
     QPushButton *notNow = box.addButton(QStringLiteral("Not Now"), QMessageBox::RejectRole);
     box.setDefaultButton(continueButton);
     box.setEscapeButton(notNow);

@@ -20,8 +20,8 @@ class ClosureMenuItem final : public QAction
     Q_OBJECT
 public:
     /// `title` is shown as given: an "&" in it is shown, not taken as a mnemonic marker.
-    ClosureMenuItem(const QString &title, const QKeySequence &shortcut, std::function<void()> handler,
-                    QObject *parent = nullptr);
+    ClosureMenuItem(const QString &title, const QKeySequence &shortcut,
+                    std::function<void()> handler, QObject *parent = nullptr);
 
     /// Runs the handler (as choosing the item does).
     void run();
@@ -46,7 +46,8 @@ void fillMenuPicker(QMenu &menu, const std::vector<std::pair<QString, Value>> &o
     auto *group = new QActionGroup(&menu);
     group->setExclusive(true);
     for (const auto &[label, value] : options) {
-        auto *item = new ClosureMenuItem(label, {}, [choose, value] { choose(value); }, &menu);
+        auto *item = new ClosureMenuItem(
+            label, {}, [choose, value] { choose(value); }, &menu);
         item->setCheckable(true);
         item->setChecked(value == current);
         group->addAction(item);

@@ -74,7 +74,7 @@ bool DockPanel::isShownAt(const QPoint &globalPosition)
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget *window) {
         return window->isVisible() && qobject_cast<const DockPanel *>(window)
-            && window->frameGeometry().contains(globalPosition);
+               && window->frameGeometry().contains(globalPosition);
     });
 }
 

@@ -8,6 +8,9 @@ namespace brivel {
 /// `AboveDock` keeps a panel above other docks too (`_NET_WM_STATE_ABOVE`): the Dock panel
 /// while it stands in the band of the system's own dock, and the art library's replacement
 /// panel.
-enum class DockWindowLevel { Dock, AboveDock };
+enum class DockWindowLevel {
+    Dock,
+    AboveDock
+};
 
 } // namespace brivel

@@ -157,7 +157,8 @@ void FirstFrameWarmup::ready(QWidget &window)
     QWindow *handle = window.windowHandle();
     if (!store || !handle || handle->isExposed() || window.size().isEmpty())
         return;
-    if (const auto it = m_readying.constFind(&window); it != m_readying.constEnd() && it->size == window.size())
+    if (const auto it = m_readying.constFind(&window);
+        it != m_readying.constEnd() && it->size == window.size())
         return;
     if (!isLarge(window))
         return;
@@ -205,7 +206,8 @@ std::pair<uchar *, qsizetype> FirstFrameWarmup::pixelMemory(QWidget &window)
 bool FirstFrameWarmup::isLarge(const QWidget &window)
 {
     const qreal ratio = window.windowHandle()->devicePixelRatio();
-    return qsizetype(window.width() * ratio) * qsizetype(window.height() * ratio) * 4 >= minimumBytes;
+    return qsizetype(window.width() * ratio) * qsizetype(window.height() * ratio) * 4
+           >= minimumBytes;
 }
 
 bool FirstFrameWarmup::holdsPaint(QObject *window)

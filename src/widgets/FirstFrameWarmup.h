@@ -87,11 +87,11 @@ private:
     static void readFrameMargins();
 
     QThreadPool m_writers;
-    QHash<const QObject *, Readying> m_readying;        // by widget
-    QHash<const QObject *, const QObject *> m_widgetOf; // QWindow -> its widget
+    QHash<const QObject *, Readying> m_readying;           // by widget
+    QHash<const QObject *, const QObject *> m_widgetOf;    // QWindow -> its widget
     QHash<const QObject *, QPointer<QWidget>> m_unexposed; // readied, before their first expose
-    QHash<const QObject *, FirstFrame> m_firstFrames;   // by widget
-    QTimer m_heldPaints;                                // looks whether the server has copied
+    QHash<const QObject *, FirstFrame> m_firstFrames;      // by widget
+    QTimer m_heldPaints;                                   // looks whether the server has copied
 };
 
 } // namespace brivel

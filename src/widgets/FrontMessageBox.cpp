@@ -28,7 +28,8 @@ void reserveTitleWidth(QMessageBox &box)
     titleFont.setBold(true);
     const QFontMetricsF metrics(titleFont);
     // A quarter more than our bold font for the manager's; room for an icon and three buttons.
-    const double wanted = metrics.horizontalAdvance(box.windowTitle()) * 1.25 + 8 * metrics.height();
+    const double wanted = metrics.horizontalAdvance(box.windowTitle()) * 1.25
+                          + 8 * metrics.height();
     const QScreen *screen = box.screen();
     const int widest = screen ? screen->availableGeometry().width() * 2 / 3 : 800;
     const int width = qMin(widest, int(std::ceil(wanted)));

@@ -40,7 +40,7 @@ private:
     void endTurn();
     void paintPutOff();
 
-    QElapsedTimer m_turn; // since the turn's first event; invalid between turns
+    QElapsedTimer m_turn;              // since the turn's first event; invalid between turns
     QList<QPointer<QWidget>> m_putOff; // oldest first
     QTimer m_nextTurn;
     bool m_isPaintingPutOff = false;

@@ -50,7 +50,8 @@ void setWindowFrame(QWidget &window, const QRectF &frame)
     window.move(rounded.topLeft());
 }
 
-KeepsAboveDock::KeepsAboveDock(QWidget *window) : QObject(window)
+KeepsAboveDock::KeepsAboveDock(QWidget *window)
+    : QObject(window)
 {
     window->installEventFilter(this);
 }

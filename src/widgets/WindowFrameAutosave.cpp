@@ -19,7 +19,9 @@ constexpr int kWindowRestDelayMs = 400;
 } // namespace
 
 WindowFrameAutosave::WindowFrameAutosave(QWidget &window, Preferences &defaults, QString key)
-    : m_window(&window), m_defaults(defaults), m_key(std::move(key))
+    : m_window(&window)
+    , m_defaults(defaults)
+    , m_key(std::move(key))
 {
     m_restTimer.setSingleShot(true);
     m_restTimer.setInterval(kWindowRestDelayMs);

@@ -12,10 +12,10 @@ using namespace Qt::StringLiterals;
 
 const QSet<QString> &undoPhrases()
 {
-    static const QSet<QString> phrases{u"undo"_s,     u"undo that"_s,  u"undo it"_s,
-                                       u"put it back"_s, u"go back"_s, u"revert"_s,
-                                       u"revert that"_s, u"back"_s,    u"previous"_s,
-                                       u"never mind"_s, u"nevermind"_s};
+    static const QSet<QString> phrases{u"undo"_s,        u"undo that"_s, u"undo it"_s,
+                                       u"put it back"_s, u"go back"_s,   u"revert"_s,
+                                       u"revert that"_s, u"back"_s,      u"previous"_s,
+                                       u"never mind"_s,  u"nevermind"_s};
     return phrases;
 }
 
@@ -27,10 +27,9 @@ const QSet<QString> &redoPhrases()
 
 const QSet<QString> &resetPhrases()
 {
-    static const QSet<QString> phrases{u"reset"_s,          u"reset it"_s,
-                                       u"reset desktop"_s,  u"reset my desktop"_s,
-                                       u"start over"_s,     u"original"_s,
-                                       u"back to original"_s, u"restore original"_s};
+    static const QSet<QString> phrases{
+        u"reset"_s,      u"reset it"_s, u"reset desktop"_s,    u"reset my desktop"_s,
+        u"start over"_s, u"original"_s, u"back to original"_s, u"restore original"_s};
     return phrases;
 }
 
@@ -38,14 +37,12 @@ const QSet<QString> &resetPhrases()
 const QStringList &bringToLifePhrases()
 {
     static const QStringList phrases = [] {
-        const QStringList plain{u"bring it to life"_s,     u"bring this to life"_s,
-                                u"bring to life"_s,        u"make it alive"_s,
-                                u"make it come alive"_s,   u"come alive"_s,
-                                u"make it living"_s,       u"make it a living world"_s,
-                                u"living world"_s,         u"animate it"_s,
-                                u"animate this"_s,         u"animate the wallpaper"_s,
-                                u"animate my wallpaper"_s, u"make it move"_s,
-                                u"make the wallpaper move"_s};
+        const QStringList plain{
+            u"bring it to life"_s,     u"bring this to life"_s,     u"bring to life"_s,
+            u"make it alive"_s,        u"make it come alive"_s,     u"come alive"_s,
+            u"make it living"_s,       u"make it a living world"_s, u"living world"_s,
+            u"animate it"_s,           u"animate this"_s,           u"animate the wallpaper"_s,
+            u"animate my wallpaper"_s, u"make it move"_s,           u"make the wallpaper move"_s};
         QStringList padded;
         for (const QString &phrase : plain)
             padded.append(u' ' + phrase + u' ');
@@ -56,11 +53,10 @@ const QStringList &bringToLifePhrases()
 
 const QSet<QString> &motionVerbs()
 {
-    static const QSet<QString> verbs{u"wave"_s,    u"ripple"_s, u"flutter"_s, u"flicker"_s,
-                                     u"move"_s,    u"drift"_s,  u"sway"_s,    u"breathe"_s,
-                                     u"fall"_s,    u"glow"_s,   u"blow"_s,    u"flow"_s,
-                                     u"shimmer"_s, u"swirl"_s,  u"rain"_s,    u"snow"_s,
-                                     u"dance"_s,   u"twinkle"_s, u"roll"_s,   u"rise"_s};
+    static const QSet<QString> verbs{
+        u"wave"_s,    u"ripple"_s, u"flutter"_s, u"flicker"_s, u"move"_s, u"drift"_s,   u"sway"_s,
+        u"breathe"_s, u"fall"_s,   u"glow"_s,    u"blow"_s,    u"flow"_s, u"shimmer"_s, u"swirl"_s,
+        u"rain"_s,    u"snow"_s,   u"dance"_s,   u"twinkle"_s, u"roll"_s, u"rise"_s};
     return verbs;
 }
 

@@ -35,8 +35,8 @@ QString myWorldsBlock(const QList<WorldSummary> &worlds)
 {
     static const QRegularExpression lineBreak(u"\\R"_s);
     QStringList lines;
-    for (const WorldSummary &world : worlds.first(std::min<qsizetype>(
-             worlds.size(), ModelWishInterpreter::listedWorlds))) {
+    for (const WorldSummary &world :
+         worlds.first(std::min<qsizetype>(worlds.size(), ModelWishInterpreter::listedWorlds))) {
         QString line = u"- "_s + world.name;
         if (const QString wish = world.wish.value_or(QString()); !wish.isEmpty()) {
             line += u" \u2014 wish: "_s
@@ -80,8 +80,12 @@ struct WishMeter
 
     WishStats stats(int attempts, WishAction action) const
     {
-        return WishStats{profile.displayName, double(clock.nsecsElapsed()) / 1e9, usage,
-                         profile.estimatedCost(usage), attempts, action};
+        return WishStats{profile.displayName,
+                         double(clock.nsecsElapsed()) / 1e9,
+                         usage,
+                         profile.estimatedCost(usage),
+                         attempts,
+                         action};
     }
 };
 
@@ -126,15 +130,15 @@ QCoro::Task<SentWishRequest> sendWishRequest(std::shared_ptr<MessagesSending> cl
 } // namespace
 
 ModelWishInterpreter::ModelWishInterpreter(std::shared_ptr<MessagesSending> client,
-                                             AnthropicModelProfile profile, FontCatalog fonts)
+                                           AnthropicModelProfile profile, FontCatalog fonts)
     : m_client(std::move(client))
     , m_profile(std::move(profile))
     , m_fonts(std::move(fonts))
 {
 }
 
-QCoro::Task<WishInterpretation>
-ModelWishInterpreter::interpret(QString wish, ThemeRecipe current, QList<WorldSummary> worlds)
+QCoro::Task<WishInterpretation> ModelWishInterpreter::interpret(QString wish, ThemeRecipe current,
+                                                                QList<WorldSummary> worlds)
 {
     // Copied before the first suspension: the interpreter need not outlive the wish.
     const std::shared_ptr<MessagesSending> client = m_client;
@@ -147,7 +151,8 @@ ModelWishInterpreter::interpret(QString wish, ThemeRecipe current, QList<WorldSu
     const QString userText = wishMessageText(wish);
     WishRequestParts parts{
         {AnthropicTextBlock{u"text"_s, WishSystemPrompt::text(fonts), AnthropicCacheControl{}},
-         AnthropicTextBlock{u"text"_s, currentLookBlock(current) + u"\n\n"_s + myWorldsBlock(worlds),
+         AnthropicTextBlock{u"text"_s,
+                            currentLookBlock(current) + u"\n\n"_s + myWorldsBlock(worlds),
                             std::nullopt}},
         {AnthropicMessage::userContent({}, userText)},
         WishPlan::tool(fonts)};
@@ -170,8 +175,8 @@ ModelWishInterpreter::interpret(QString wish, ThemeRecipe current, QList<WorldSu
         const std::optional<QString> &stopReason = sent->response.stopReason;
 
         if (stopReason == u"refusal"_s) {
-            qCInfo(lcWishInterpreter).noquote()
-                << u"Wish refused: %1"_s.arg(meter.stats(attempt, WishAction::Unsupported).summary());
+            qCInfo(lcWishInterpreter).noquote() << u"Wish refused: %1"_s.arg(
+                meter.stats(attempt, WishAction::Unsupported).summary());
             throw WishInterpreterError::refused();
         }
 
@@ -214,8 +219,8 @@ ModelWishInterpreter::interpret(QString wish, ThemeRecipe current, QList<WorldSu
         // framed, and cut so a huge value is not paid for a second time.
         parts.messages = {AnthropicMessage::userContent(
             {}, userText + u"\n\nYour previous plan could not be used: <problem>"_s
-                    + framedPromptData(truncatedToGraphemes(
-                        problem, ModelWishInterpreter::retryProblemLength))
+                    + framedPromptData(
+                        truncatedToGraphemes(problem, ModelWishInterpreter::retryProblemLength))
                     + u"</problem>. Reply again with a corrected plan that matches the schema."_s)};
     }
 }

@@ -31,7 +31,7 @@ public:
     static constexpr int retryProblemLength = 300;
 
     ModelWishInterpreter(std::shared_ptr<MessagesSending> client, AnthropicModelProfile profile,
-                          FontCatalog fonts);
+                         FontCatalog fonts);
 
     const AnthropicModelProfile &profile() const { return m_profile; }
 

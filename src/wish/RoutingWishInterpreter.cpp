@@ -16,13 +16,13 @@ using namespace Qt::StringLiterals;
 const QSet<QString> &refinementWords()
 {
     static const QSet<QString> words{
-        u"more"_s,    u"less"_s,     u"bit"_s,      u"little"_s,  u"too"_s,     u"again"_s,
-        u"instead"_s, u"darker"_s,   u"lighter"_s,  u"brighter"_s, u"dimmer"_s, u"warmer"_s,
-        u"cooler"_s,  u"colder"_s,   u"cozier"_s,   u"calmer"_s,  u"softer"_s,  u"bolder"_s,
-        u"simpler"_s, u"busier"_s,   u"quieter"_s,  u"louder"_s,  u"sharper"_s, u"rounder"_s,
-        u"moodier"_s, u"cleaner"_s,  u"richer"_s,   u"bigger"_s,  u"smaller"_s, u"larger"_s,
-        u"tighter"_s, u"wider"_s,    u"serif"_s,    u"sans"_s,    u"font"_s,    u"fonts"_s,
-        u"icons"_s,   u"icon"_s,     u"clock"_s,    u"labels"_s,  u"label"_s,   u"spacing"_s,
+        u"more"_s,      u"less"_s,    u"bit"_s,     u"little"_s,   u"too"_s,     u"again"_s,
+        u"instead"_s,   u"darker"_s,  u"lighter"_s, u"brighter"_s, u"dimmer"_s,  u"warmer"_s,
+        u"cooler"_s,    u"colder"_s,  u"cozier"_s,  u"calmer"_s,   u"softer"_s,  u"bolder"_s,
+        u"simpler"_s,   u"busier"_s,  u"quieter"_s, u"louder"_s,   u"sharper"_s, u"rounder"_s,
+        u"moodier"_s,   u"cleaner"_s, u"richer"_s,  u"bigger"_s,   u"smaller"_s, u"larger"_s,
+        u"tighter"_s,   u"wider"_s,   u"serif"_s,   u"sans"_s,     u"font"_s,    u"fonts"_s,
+        u"icons"_s,     u"icon"_s,    u"clock"_s,   u"labels"_s,   u"label"_s,   u"spacing"_s,
         u"saturated"_s, u"contrast"_s};
     return words;
 }
@@ -65,12 +65,12 @@ bool RoutingWishInterpreter::isRefinement(const QString &wish, const ThemeRecipe
                        [](const QString &word) { return refinementWords().contains(word); });
 }
 
-QCoro::Task<WishInterpretation>
-RoutingWishInterpreter::interpret(QString wish, ThemeRecipe current, QList<WorldSummary> worlds)
+QCoro::Task<WishInterpretation> RoutingWishInterpreter::interpret(QString wish, ThemeRecipe current,
+                                                                  QList<WorldSummary> worlds)
 {
     // Held by the frame: the router may go away while the chosen interpreter works.
-    const std::shared_ptr<WishInterpreting> chosen =
-        isRefinement(wish, current) ? m_refinement : m_newLook;
+    const std::shared_ptr<WishInterpreting> chosen = isRefinement(wish, current) ? m_refinement
+                                                                                 : m_newLook;
     co_return co_await chosen->interpret(std::move(wish), std::move(current), std::move(worlds));
 }
 

@@ -23,7 +23,7 @@ enum class WishAction {
     BringToLife, // animate the current painting
 };
 
-template <>
+template<>
 struct EnumRawValues<WishAction>
 {
     static constexpr std::array values{std::pair{WishAction::ApplyTheme, "applyTheme"},

@@ -82,12 +82,11 @@ void WishBarController::installHooks()
 
 void WishBarController::place()
 {
-    const std::optional<ScreenGeometry> screen
-        = ScreenGeometry::fromScreen(QGuiApplication::primaryScreen());
+    const std::optional<ScreenGeometry> screen = ScreenGeometry::fromScreen(
+        QGuiApplication::primaryScreen());
     if (!screen)
         return; // no screen: the panel keeps its last frame
-    m_panel->setGeometry(
-        WishBarPanel::placement(*screen, m_reservation.insets(screen->displayID)));
+    m_panel->setGeometry(WishBarPanel::placement(*screen, m_reservation.insets(screen->displayID)));
 }
 
 void WishBarController::show(quint32 xTimestamp)

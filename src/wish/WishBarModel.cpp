@@ -110,9 +110,10 @@ double WishBarModel::animatingProgress(double seconds)
 QString WishBarModel::idleHint(bool isInline)
 {
     return isInline
-        ? QStringLiteral("Return to wish · ↑ for recent wishes · %1 opens the floating Zuda Rur")
-              .arg(HotKeyAction::wishBar().defaultShortcut.displayString())
-        : QStringLiteral("Return to wish · ↑ for recent · Ctrl+Z to undo · Esc to close");
+               ? QStringLiteral(
+                     "Return to wish · ↑ for recent wishes · %1 opens the floating Zuda Rur")
+                     .arg(HotKeyAction::wishBar().defaultShortcut.displayString())
+               : QStringLiteral("Return to wish · ↑ for recent · Ctrl+Z to undo · Esc to close");
 }
 
 QString WishBarModel::whatTheWishBarIs()

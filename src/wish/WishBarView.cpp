@@ -277,8 +277,8 @@ void WishBarView::rebuildStatus()
                      withAlpha(primary, 0.85).name(QColor::HexArgb)));
         m_statusLayout->addWidget(m_progress);
         const QString lead = status.kind() == WishStatus::Kind::Painting
-            ? QStringLiteral("Brivel is painting… ")
-            : QStringLiteral("Bringing it to life… ");
+                                 ? QStringLiteral("Brivel is painting… ")
+                                 : QStringLiteral("Bringing it to life… ");
         m_statusText = statusLabel(lead + status.text(), secondary);
         m_statusLayout->addWidget(m_statusText, 1);
         refreshProgress();
@@ -302,9 +302,8 @@ void WishBarView::rebuildStatus()
             // A tool tip is read as rich text when it looks like it; the wish is plain text.
             button->setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>")
                                    .arg(choice.wish.value_or(choice.name).toHtmlEscaped()));
-            connect(button, &QPushButton::clicked, this, [this, id = choice.id] {
-                m_model.session().chooseWorld(id);
-            });
+            connect(button, &QPushButton::clicked, this,
+                    [this, id = choice.id] { m_model.session().chooseWorld(id); });
             m_statusLayout->addWidget(button);
         }
         m_statusLayout->addStretch(1);
@@ -318,9 +317,8 @@ void WishBarView::rebuildStatus()
                                                      : QStringLiteral("Bring to Life"),
                                       m_statusRow);
         start->setDefault(true);
-        connect(start, &QPushButton::clicked, this, [this] {
-            m_model.session().confirmBringToLife(m_dontAskAgainChecked);
-        });
+        connect(start, &QPushButton::clicked, this,
+                [this] { m_model.session().confirmBringToLife(m_dontAskAgainChecked); });
         m_statusLayout->addWidget(start);
         auto *notNow = new QPushButton(QStringLiteral("Not Now"), m_statusRow);
         connect(notNow, &QPushButton::clicked, &m_model, &WishBarModel::declineBringToLife);

@@ -34,7 +34,7 @@ public:
     struct Options
     {
         bool isInline = false;
-        QMenu *extraMenu = nullptr;       // items after the shortcut's; not owned
+        QMenu *extraMenu = nullptr;     // items after the shortcut's; not owned
         std::function<void()> onSubmit; // Return in the field
         /// Shown right after the field. Without one, the person button of the model's Zir Oz Ar
         /// Ur controller shows there while the model has one.

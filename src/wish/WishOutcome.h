@@ -19,9 +19,12 @@ namespace brivel {
 struct WishOutcome
 {
     /// How the wish was handled. Raw values "local" and "model".
-    enum class Route { Local, Model };
+    enum class Route {
+        Local,
+        Model
+    };
 
-    QString wish;                              // trimmed
+    QString wish; // trimmed
     Route route = Route::Local;
     std::optional<WishAction> action;          // none for an interpreter failure
     QString reply;                             // empty while a choice or question is open

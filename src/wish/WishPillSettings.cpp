@@ -9,9 +9,12 @@ namespace brivel {
 QString wishPillModeMenuTitle(WishPillMode mode)
 {
     switch (mode) {
-    case WishPillMode::Always: return QStringLiteral("Always");
-    case WishPillMode::OnHover: return QStringLiteral("On Hover");
-    case WishPillMode::Hidden: return QStringLiteral("Hidden");
+    case WishPillMode::Always:
+        return QStringLiteral("Always");
+    case WishPillMode::OnHover:
+        return QStringLiteral("On Hover");
+    case WishPillMode::Hidden:
+        return QStringLiteral("Hidden");
     }
     return {};
 }
@@ -26,7 +29,8 @@ WishPillSettings::WishPillSettings(Preferences *defaults, QObject *parent)
     // the user picks a mode, and the odd value stays for whoever wrote it.
     const QVariant stored = defaults->object(QLatin1String(modeKey));
     if (stored.typeId() == QMetaType::QString) {
-        if (const std::optional<WishPillMode> mode = enumFromRawValue<WishPillMode>(stored.toString()))
+        if (const std::optional<WishPillMode> mode = enumFromRawValue<WishPillMode>(
+                stored.toString()))
             m_mode = *mode;
     }
 }

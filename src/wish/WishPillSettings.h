@@ -16,7 +16,11 @@ class Preferences;
 
 /// How the desktop shows the Rare Zida: the full pill always, a compact symbol that grows while
 /// the pointer is near, or no pill at all. Stored as its raw value.
-enum class WishPillMode { Always, OnHover, Hidden };
+enum class WishPillMode {
+    Always,
+    OnHover,
+    Hidden
+};
 
 template<>
 struct EnumRawValues<WishPillMode>

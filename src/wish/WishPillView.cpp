@@ -120,7 +120,7 @@ QSizeF WishPillView::faceSize(bool expanded) const
     const QFontMetricsF metrics(m_font);
     const double side = symbolSide();
     const double content = side + kWishPillLabelSpacing * m_font.pixelSize()
-        + metrics.horizontalAdvance(wishPillTitle());
+                           + metrics.horizontalAdvance(wishPillTitle());
     return {m_padding.leading + content + m_padding.trailing,
             m_padding.top + std::max(metrics.height(), side) + m_padding.bottom};
 }
@@ -159,11 +159,10 @@ QMenu *WishPillView::addModePicker(QMenu *menu, WishPillMode current,
         entry->setCheckable(true);
         entry->setChecked(mode == current);
         group->addAction(entry);
-        QObject::connect(entry, &QAction::triggered, picker,
-                         [setMode, pick = mode] {
-                             if (setMode)
-                                 setMode(pick);
-                         });
+        QObject::connect(entry, &QAction::triggered, picker, [setMode, pick = mode] {
+            if (setMode)
+                setMode(pick);
+        });
     }
     return picker;
 }
@@ -190,9 +189,9 @@ void WishPillView::paintEvent(QPaintEvent *)
     painter.fillPath(capsule, kWishPillMaterial);
     // A world's fill may be too faint for its text over a busy wallpaper: a scrim under the fill
     // makes up the difference, and stays clear when the fill reads on its own.
-    painter.fillPath(capsule, ReadableText::scrimFor(m_textColor.toQColor(),
-                                                     ReadableText::minimumContrast,
-                                                     m_fill.toQColor()));
+    painter.fillPath(capsule,
+                     ReadableText::scrimFor(m_textColor.toQColor(), ReadableText::minimumContrast,
+                                            m_fill.toQColor()));
     painter.fillPath(capsule, m_fill.toQColor());
     // The border lies inside the capsule's edge, as the hit area does.
     painter.setPen(QPen(m_borderColor.toQColor(), 1));
@@ -280,10 +279,8 @@ bool WishPillView::capsuleContains(const QPointF &pos) const
 
 const QImage &WishPillView::tintedSymbol(double side, double devicePixelRatio)
 {
-    const QString key = QStringLiteral("%1@%2 %3")
-                            .arg(side)
-                            .arg(devicePixelRatio)
-                            .arg(m_textColor.hexString());
+    const QString key =
+        QStringLiteral("%1@%2 %3").arg(side).arg(devicePixelRatio).arg(m_textColor.hexString());
     if (key == m_symbolKey)
         return m_symbol;
     const int pixels = std::max(1, int(std::lround(side * devicePixelRatio)));

@@ -114,7 +114,7 @@ private:
     ClickOnRelease m_click;
     double m_expansion = 0; // 0 compact … 1 expanded, as drawn
     QVariantAnimation m_resize;
-    QImage m_symbol;        // the sparkles in the text colour, at the last drawn size
+    QImage m_symbol; // the sparkles in the text colour, at the last drawn size
     QString m_symbolKey;
 };
 

@@ -64,7 +64,8 @@ Value planValueFromText(const QString &text, const QString &path, const Reader &
 
 // "recipe" and "patch": absent or null is none, a string is JSON text, anything else the value.
 template<typename Value, typename Reader>
-std::optional<Value> planNestedValue(const QJsonObject &object, const QString &key, const Reader &read)
+std::optional<Value> planNestedValue(const QJsonObject &object, const QString &key,
+                                     const Reader &read)
 {
     const std::optional<QJsonValue> value = RecipeJson::optional(object, key);
     if (!value)
@@ -98,9 +99,10 @@ WishPlan WishPlan::fromJson(const QJsonValue &json)
     WishPlan plan;
     plan.action = RecipeJson::enumAt<WishAction>(object, kPlanAction, {});
     plan.reply = RecipeJson::stringAt(object, kPlanReply, {});
-    plan.recipe = planNestedValue<ThemeRecipe>(object, kPlanRecipe, [](const QJsonValue &value, const QString &path) {
-        return ThemeRecipe::fromJson(value, path);
-    });
+    plan.recipe = planNestedValue<ThemeRecipe>(object, kPlanRecipe,
+                                               [](const QJsonValue &value, const QString &path) {
+                                                   return ThemeRecipe::fromJson(value, path);
+                                               });
     plan.patch = planNestedValue<QList<ThemeChange>>(object, kPlanPatch, planChangesFromJson);
     if (const std::optional<QJsonValue> query = RecipeJson::optional(object, kPlanWorldQuery))
         plan.worldQuery = RecipeJson::string(*query, kPlanWorldQuery);
@@ -118,11 +120,12 @@ JSONValue WishPlan::schema(const QList<FontFamily> &catalog)
              u"bringToLife = animate the current painting (Living Worlds); unsupported = anything "
              u"else."_s)},
         {kPlanRecipe, ThemeRecipe::schema(catalog)},
-        {kPlanPatch,
-         JSONValue::arraySchema(ThemeChange::schema(catalog), u"For patchTheme: only the fields that change."_s)},
+        {kPlanPatch, JSONValue::arraySchema(ThemeChange::schema(catalog),
+                                            u"For patchTheme: only the fields that change."_s)},
         {kPlanWorldQuery,
-         schemaLeaf(u"string"_s,
-                    u"For applyWorld: the words that name one of the user's saved worlds, e.g. \"cabin\"."_s)},
+         schemaLeaf(
+             u"string"_s,
+             u"For applyWorld: the words that name one of the user's saved worlds, e.g. \"cabin\"."_s)},
         {kPlanReply,
          schemaLeaf(u"string"_s, u"One short, warm sentence for the user (at most "_s
                                      + QString::number(replyLength) + u" characters)."_s)},

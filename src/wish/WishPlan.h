@@ -25,10 +25,10 @@ struct WishPlan
     static constexpr int replyLength = 220;
 
     WishAction action = WishAction::Unsupported;
-    std::optional<ThemeRecipe> recipe;        // applyTheme: the complete new recipe
-    std::optional<QList<ThemeChange>> patch;  // patchTheme: only the fields that change
-    std::optional<QString> worldQuery;        // applyWorld: words naming one saved world
-    QString reply;                            // one short sentence for the user
+    std::optional<ThemeRecipe> recipe;       // applyTheme: the complete new recipe
+    std::optional<QList<ThemeChange>> patch; // patchTheme: only the fields that change
+    std::optional<QString> worldQuery;       // applyWorld: words naming one saved world
+    QString reply;                           // one short sentence for the user
 
     friend bool operator==(const WishPlan &, const WishPlan &) = default;
 

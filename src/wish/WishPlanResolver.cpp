@@ -28,13 +28,15 @@ ResolutionError ResolutionError::invalidPatch(const QString &detail)
 
 ResolutionError ResolutionError::missingRecipe()
 {
-    return ResolutionError(Reason::MissingRecipe, {}, u"action applyTheme requires a complete recipe"_s);
+    return ResolutionError(Reason::MissingRecipe, {},
+                           u"action applyTheme requires a complete recipe"_s);
 }
 
 ResolutionError ResolutionError::missingArt()
 {
-    return ResolutionError(Reason::MissingArt, {},
-                           u"a new look requires recipe.art (the painted wallpaper and icon direction)"_s);
+    return ResolutionError(
+        Reason::MissingArt, {},
+        u"a new look requires recipe.art (the painted wallpaper and icon direction)"_s);
 }
 
 ResolutionError ResolutionError::missingDock()
@@ -46,8 +48,9 @@ ResolutionError ResolutionError::missingDock()
 
 ResolutionError ResolutionError::missingWorldQuery()
 {
-    return ResolutionError(Reason::MissingWorldQuery, {},
-                           u"action applyWorld requires worldQuery (the words naming the saved world)"_s);
+    return ResolutionError(
+        Reason::MissingWorldQuery, {},
+        u"action applyWorld requires worldQuery (the words naming the saved world)"_s);
 }
 
 ResolutionError ResolutionError::missingPatch()
@@ -69,9 +72,9 @@ ThemeRecipe patchedRecipe(const QList<ThemeChange> &changes, const ThemeRecipe &
         // after a palette change and would no longer count as derived, so the Dock would never
         // follow the new look.
         ThemeRecipe working = current;
-        const bool touchesDock = std::any_of(changes.cbegin(), changes.cend(), [](const ThemeChange &change) {
-            return change.path.startsWith(u"dock."_s);
-        });
+        const bool touchesDock = std::any_of(
+            changes.cbegin(), changes.cend(),
+            [](const ThemeChange &change) { return change.path.startsWith(u"dock."_s); });
         if (current.dock || touchesDock)
             working.dock = resolvedDock(current);
 
@@ -84,7 +87,8 @@ ThemeRecipe patchedRecipe(const QList<ThemeChange> &changes, const ThemeRecipe &
 }
 
 ResolvedWish resolvedAction(const WishPlan &plan, const ThemeRecipe &current,
-                            const QSet<FontFamily> &availableFamilies, const QSet<QString> &allowedPaths)
+                            const QSet<FontFamily> &availableFamilies,
+                            const QSet<QString> &allowedPaths)
 {
     switch (plan.action) {
     case WishAction::ApplyTheme:
@@ -99,8 +103,8 @@ ResolvedWish resolvedAction(const WishPlan &plan, const ThemeRecipe &current,
         if (!plan.patch || plan.patch->isEmpty()) {
             if (!plan.recipe)
                 throw ResolutionError::missingPatch();
-            return ResolvedWish::apply(
-                RecipeSanitizer::sanitized(resolvingAppIcons(*plan.recipe, current), availableFamilies));
+            return ResolvedWish::apply(RecipeSanitizer::sanitized(
+                resolvingAppIcons(*plan.recipe, current), availableFamilies));
         }
         const ThemeRecipe patched = patchedRecipe(*plan.patch, current, allowedPaths);
         return ResolvedWish::apply(

@@ -22,7 +22,14 @@ namespace WishPlanResolver {
 class ResolutionError : public Error
 {
 public:
-    enum class Reason { InvalidPatch, MissingRecipe, MissingArt, MissingDock, MissingWorldQuery, MissingPatch };
+    enum class Reason {
+        InvalidPatch,
+        MissingRecipe,
+        MissingArt,
+        MissingDock,
+        MissingWorldQuery,
+        MissingPatch
+    };
 
     /// "the patch does not apply to the current recipe: " + `detail`.
     static ResolutionError invalidPatch(const QString &detail);

@@ -14,12 +14,12 @@ namespace {
 QString partOfWorld(const QString &path)
 {
     static const std::pair<const char16_t *, const char16_t *> parts[] = {
-        {u"palette", u"the colors"},     {u"typography.clock", u"the clock"},
-        {u"typography", u"the fonts"},   {u"icons", u"the icons"},
-        {u"grid", u"the icon layout"},   {u"widget", u"the clock"},
+        {u"palette", u"the colors"},      {u"typography.clock", u"the clock"},
+        {u"typography", u"the fonts"},    {u"icons", u"the icons"},
+        {u"grid", u"the icon layout"},    {u"widget", u"the clock"},
         {u"wallpaper", u"the wallpaper"}, {u"ambient", u"the effects"},
-        {u"art", u"the painting"},       {u"dock", u"the Dock"},
-        {u"name", u"the name"},          {u"mood", u"the mood"},
+        {u"art", u"the painting"},        {u"dock", u"the Dock"},
+        {u"name", u"the name"},           {u"mood", u"the mood"},
     };
     for (const auto &[prefix, words] : parts) {
         const QString start = QString::fromUtf16(prefix);

@@ -32,11 +32,11 @@ const QString kCapabilityText = QStringLiteral(
     "I can restyle your desktop: wallpaper, colors, fonts, icons, the clock, and gentle effects.");
 const QString kBusyPaintingText = QStringLiteral(
     "Brivel is busy painting — your world is saved and will finish shortly.");
-const QString kWorldNotFoundText =
-    QStringLiteral("I couldn't find a world like that in My Worlds.");
-const QString kPortraitUnusedText =
-    QStringLiteral("Zir Oz Ar Ur paints you into a new world. This wish changed the one on "
-                   "screen, so your photo wasn't used.");
+const QString kWorldNotFoundText = QStringLiteral(
+    "I couldn't find a world like that in My Worlds.");
+const QString kPortraitUnusedText = QStringLiteral(
+    "Zir Oz Ar Ur paints you into a new world. This wish changed the one on "
+    "screen, so your photo wasn't used.");
 
 WishAction sessionActionOf(const ResolvedWish &resolution)
 {
@@ -68,8 +68,8 @@ InterpreterFailureText interpreterFailureText(const WishInterpreterError &error)
 {
     switch (error.code()) {
     case WishInterpreterError::Code::Refused:
-        return {QStringLiteral(
-            "I can't help with that one, but I'd love to restyle your desktop.")};
+        return {
+            QStringLiteral("I can't help with that one, but I'd love to restyle your desktop.")};
     case WishInterpreterError::Code::InvalidOutput:
         return {QStringLiteral(
             "I couldn't quite picture that. Nothing changed. Try saying it another way?")};
@@ -110,9 +110,9 @@ QString paintingFailureText(const ImageGenerationError &error)
 } // namespace
 
 WishSession::WishSession(const Collaborators &collaborators, QObject *parent)
-    : QObject(parent),
-      m_parts(collaborators),
-      m_iconStyle(collaborators.iconStyle)
+    : QObject(parent)
+    , m_parts(collaborators)
+    , m_iconStyle(collaborators.iconStyle)
 {
     Q_ASSERT(m_parts.interpreter && m_parts.themes && m_parts.sleeper && m_parts.clock);
 }
@@ -144,7 +144,7 @@ void WishSession::setStatus(const WishStatus &status)
 bool WishSession::isWorking() const
 {
     return m_status.kind() == WishStatus::Kind::Thinking
-        || m_status.kind() == WishStatus::Kind::Animating;
+           || m_status.kind() == WishStatus::Kind::Animating;
 }
 
 QCoro::Task<> WishSession::make(QString text, std::optional<PersonPortrait> portrait)
@@ -180,8 +180,14 @@ QCoro::Task<> WishSession::handleWish(QString text, std::optional<PersonPortrait
 
     if (const std::optional<ResolvedWish> local = LocalWishCommands::resolve(wish)) {
         if (local->kind() == ResolvedWish::Kind::BringToLife) {
-            setLastOutcome({wish, WishOutcome::Route::Local, WishAction::BringToLife, {}, false,
-                            std::nullopt, std::nullopt, ArtPaintResult::notNeeded()});
+            setLastOutcome({wish,
+                            WishOutcome::Route::Local,
+                            WishAction::BringToLife,
+                            {},
+                            false,
+                            std::nullopt,
+                            std::nullopt,
+                            ArtPaintResult::notNeeded()});
             co_await bringToLife(local->hint());
         } else {
             co_await apply(*local, wish, std::nullopt, WishOutcome::Route::Local, std::nullopt);
@@ -193,8 +199,8 @@ QCoro::Task<> WishSession::handleWish(QString text, std::optional<PersonPortrait
 
     setStatus(WishStatus::thinking());
     const ThemeRecipe current = m_parts.themes->history().currentRecipe();
-    const QList<WorldSummary> worlds =
-        m_parts.worlds ? m_parts.worlds->summaries() : QList<WorldSummary>();
+    const QList<WorldSummary> worlds = m_parts.worlds ? m_parts.worlds->summaries()
+                                                      : QList<WorldSummary>();
     const qint64 generation = m_wishGeneration;
     std::optional<WishInterpretation> interpretation;
     std::optional<WishInterpreterError> failure;
@@ -211,8 +217,14 @@ QCoro::Task<> WishSession::handleWish(QString text, std::optional<PersonPortrait
         // would stage a world over what the user just did. Keep the record only, and leave the
         // status and any repeat to the newer work.
         if (interpretation) {
-            recordAndLog({wish, WishOutcome::Route::Model, interpretation->stats.action, {}, false,
-                          interpretation->stats, std::nullopt, ArtPaintResult::notNeeded()},
+            recordAndLog({wish,
+                          WishOutcome::Route::Model,
+                          interpretation->stats.action,
+                          {},
+                          false,
+                          interpretation->stats,
+                          std::nullopt,
+                          ArtPaintResult::notNeeded()},
                          interpretation->resolution);
         } else {
             recordFailure(*failure, wish, interpreterFailureText(*failure).text);
@@ -238,8 +250,8 @@ QCoro::Task<> WishSession::apply(ResolvedWish resolution, QString wish,
     QPointer<WishSession> self = this;
     const WishAction action = stats ? stats->action : sessionActionOf(resolution);
     const bool hasReply = reply && !reply->isEmpty();
-    WishOutcome outcome{
-        wish, route, action, {}, false, stats, std::nullopt, ArtPaintResult::notNeeded()};
+    WishOutcome outcome{wish,  route, action,       {},
+                        false, stats, std::nullopt, ArtPaintResult::notNeeded()};
 
     switch (resolution.kind()) {
     case ResolvedWish::Kind::Apply: {
@@ -492,8 +504,8 @@ void WishSession::reportFailure(const WishInterpreterError &error, const QString
 void WishSession::recordFailure(const WishInterpreterError &error, const QString &wish,
                                 const QString &text)
 {
-    setLastOutcome({wish, WishOutcome::Route::Model, std::nullopt, text, false, std::nullopt,
-                    error, ArtPaintResult::notNeeded()});
+    setLastOutcome({wish, WishOutcome::Route::Model, std::nullopt, text, false, std::nullopt, error,
+                    ArtPaintResult::notNeeded()});
 }
 
 void WishSession::scheduleRetry(const QString &wish)

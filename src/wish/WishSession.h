@@ -43,11 +43,11 @@ public:
     {
         WishInterpreting *interpreter = nullptr;
         ThemeApplying *themes = nullptr;
-        WorldDirectory *worlds = nullptr;          // My Worlds; optional
-        LivingWorldDirecting *living = nullptr;    // living worlds; optional
+        WorldDirectory *worlds = nullptr;            // My Worlds; optional
+        LivingWorldDirecting *living = nullptr;      // living worlds; optional
         AppIconStylePreference *iconStyle = nullptr; // completes recipes; optional
-        Sleeper *sleeper = nullptr;                // the automatic repeat's pause
-        Clock *clock = nullptr;                    // `since` of painting and animating
+        Sleeper *sleeper = nullptr;                  // the automatic repeat's pause
+        Clock *clock = nullptr;                      // `since` of painting and animating
     };
 
     explicit WishSession(const Collaborators &collaborators, QObject *parent = nullptr);

@@ -12,11 +12,11 @@ namespace brivel {
 /// equals only an absent one).
 struct WishStats
 {
-    QString model;                 // display name of the profile that answered, "Claude Sonnet 5.5"
-    double latencySeconds = 0;     // from the start of the interpretation to the answer
-    AnthropicUsage usage;          // summed over every request of this wish
-    double estimatedCostUSD = 0;   // estimated price of those requests
-    int attempts = 1;              // requests made; 2 after a corrective retry
+    QString model;               // display name of the profile that answered, "Claude Sonnet 5.5"
+    double latencySeconds = 0;   // from the start of the interpretation to the answer
+    AnthropicUsage usage;        // summed over every request of this wish
+    double estimatedCostUSD = 0; // estimated price of those requests
+    int attempts = 1;            // requests made; 2 after a corrective retry
     WishAction action = WishAction::ApplyTheme; // the plan's action, patchTheme included
 
     friend bool operator==(const WishStats &, const WishStats &) = default;

@@ -52,7 +52,10 @@ public:
     friend bool operator==(const WishStatus &, const WishStatus &) = default;
 
 private:
-    explicit WishStatus(Kind kind) : m_kind(kind) {}
+    explicit WishStatus(Kind kind)
+        : m_kind(kind)
+    {
+    }
 
     Kind m_kind = Kind::Idle;
     QString m_text;

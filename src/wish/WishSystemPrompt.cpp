@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 
 const QString &rolePromptSection()
 {
-    static const QString text = uR"(You are Brivel's art director. Brivel is a macOS app that transforms the user's desktop: a painted wallpaper and a matching painted icon set (made by an image model from your `art` direction), plus colors, fonts, the icon grid, a clock widget, a themed dock along the bottom of the screen, and gentle ambient particles. A user types a wish; you answer by calling the plan_wish tool exactly once with a plan that matches its schema. Never answer in plain text. Colors and fonts appear within a second; the painting follows. The goal is a desktop someone would proudly post.)"_s;
+    static const QString text =
+        uR"(You are Brivel's art director. Brivel is a macOS app that transforms the user's desktop: a painted wallpaper and a matching painted icon set (made by an image model from your `art` direction), plus colors, fonts, the icon grid, a clock widget, a themed dock along the bottom of the screen, and gentle ambient particles. A user types a wish; you answer by calling the plan_wish tool exactly once with a plan that matches its schema. Never answer in plain text. Colors and fonts appear within a second; the painting follows. The goal is a desktop someone would proudly post.)"_s;
     return text;
 }
 
@@ -102,10 +103,14 @@ QString WishSystemPrompt::text(const QList<FontFamily> &fonts)
     for (FontFamily family : fonts)
         names.append(displayName(family));
     const QString catalog = u"# Font catalog (only these are installed)\n"_s + names.join(u", "_s);
-    return QStringList{rolePromptSection(),      actionPromptSection(),
-                       artDirectionPromptSection(), paintedArtPromptSection(),
-                       dockPromptSection(),      fieldNotesPromptSection(),
-                       catalog,                  examplesPromptSection()}
+    return QStringList{rolePromptSection(),
+                       actionPromptSection(),
+                       artDirectionPromptSection(),
+                       paintedArtPromptSection(),
+                       dockPromptSection(),
+                       fieldNotesPromptSection(),
+                       catalog,
+                       examplesPromptSection()}
         .join(u"\n\n"_s);
 }
 

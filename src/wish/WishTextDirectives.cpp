@@ -138,8 +138,8 @@ ThemeArt WishTextDirectives::apply(const ThemeArt &art, const QString &wish)
         const auto match = std::find_if(planned.begin(), planned.end(), [&](const ArtText &entry) {
             return directiveMatchKey(entry.text) == key;
         });
-        entries.append(ArtText{quote, match != planned.end() ? match->placement
-                                                             : u"on "_s + art.subject});
+        entries.append(
+            ArtText{quote, match != planned.end() ? match->placement : u"on "_s + art.subject});
     }
     result.requiredText = ThemeArt::cleanedRequiredText(entries);
     return result;

@@ -43,7 +43,8 @@ namespace {
 
 void assertPreviewOnMainThread()
 {
-    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+    Q_ASSERT(!QCoreApplication::instance()
+             || QThread::currentThread() == QCoreApplication::instance()->thread());
 }
 
 QString baseNameWithoutExtension(const QString &path)
@@ -76,7 +77,10 @@ struct DesktopPreviewDock::Parts
     std::unique_ptr<DockModel> model;
 };
 
-DesktopPreviewDock::DesktopPreviewDock(std::unique_ptr<Parts> parts) : d(std::move(parts)) {}
+DesktopPreviewDock::DesktopPreviewDock(std::unique_ptr<Parts> parts)
+    : d(std::move(parts))
+{
+}
 
 DesktopPreviewDock::~DesktopPreviewDock()
 {
@@ -94,7 +98,8 @@ QString DesktopPreviewDock::folder() const
     return d->folder.path();
 }
 
-DesktopPreviewView::DesktopPreviewView(Content content, Clock &clock, Sleeper &sleeper, QWidget *parent)
+DesktopPreviewView::DesktopPreviewView(Content content, Clock &clock, Sleeper &sleeper,
+                                       QWidget *parent)
     : QWidget(parent)
     , m_content(std::move(content))
 {
@@ -124,7 +129,8 @@ DesktopPreviewView::DesktopPreviewView(Content content, Clock &clock, Sleeper &s
         sample->setBackdrop(backdropUnder(m_layout.dateFrame));
         sample->placeBody(m_layout.dateFrame);
 
-        auto *pill = new WishPillView(WishPillMode::Always, [] {}, [](WishPillMode) {}, this);
+        auto *pill = new WishPillView(
+            WishPillMode::Always, [] {}, [](WishPillMode) {}, this);
         pill->setStyle(style);
         const QRectF room = m_layout.grid.reservedRects.value(2);
         pill->setGeometry(room.toAlignedRect());
@@ -199,12 +205,17 @@ void DesktopPreviewView::paintIcons(QPainter &painter) const
         const QRectF iconFrame(cell.center().x() - size / 2, cell.top(), size, size);
         const QImage image = icon(item).image.image();
         if (!image.isNull()) {
-            const QSizeF fitted = QSizeF(image.size()).scaled(iconFrame.size(), Qt::KeepAspectRatio);
-            painter.drawImage(QRectF(iconFrame.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
-                              image);
+            const QSizeF fitted =
+                QSizeF(image.size()).scaled(iconFrame.size(), Qt::KeepAspectRatio);
+            painter.drawImage(
+                QRectF(iconFrame.center() - QPointF(fitted.width() / 2, fitted.height() / 2),
+                       fitted),
+                image);
         }
-        const QRectF label(cell.left(), iconFrame.bottom() + 2, cell.width(), cell.bottom() - iconFrame.bottom() - 2);
-        const QString text = painter.fontMetrics().elidedText(item.displayName, Qt::ElideMiddle, int(label.width()));
+        const QRectF label(cell.left(), iconFrame.bottom() + 2, cell.width(),
+                           cell.bottom() - iconFrame.bottom() - 2);
+        const QString text = painter.fontMetrics().elidedText(item.displayName, Qt::ElideMiddle,
+                                                              int(label.width()));
         // Over a wallpaper of any colour: the name lies on a plate that keeps it readable.
         ReadableText::drawOverAnything(painter, label, Qt::AlignHCenter | Qt::AlignTop, text,
                                        Qt::white);
@@ -220,8 +231,8 @@ ThemedIcon DesktopPreviewView::icon(const DesktopItem &item) const
             break;
         }
     }
-    ThemedIcon base = m_content.dock->icons().appIcons().desktopItemIcon(item.url.toLocalFile(), picture,
-                                                                         m_content.appearance->style());
+    ThemedIcon base = m_content.dock->icons().appIcons().desktopItemIcon(
+        item.url.toLocalFile(), picture, m_content.appearance->style());
     const auto vignette = m_content.sceneVignettes.constFind(item.url);
     if (vignette != m_content.sceneVignettes.cend()) {
         base.sceneVignette = *vignette;
@@ -255,10 +266,12 @@ const QStringList &DesktopPreviewView::sampleFolders()
 const QStringList &DesktopPreviewView::sampleFiles()
 {
     static const QStringList files{
-        QStringLiteral("Q3 Report.pdf"), QStringLiteral("Budget.xlsx"),  QStringLiteral("Resume.docx"),
-        QStringLiteral("Notes.txt"),     QStringLiteral("Moodboard.png"), QStringLiteral("Podcast.mp3"),
-        QStringLiteral("Screen Recording.mov"), QStringLiteral("Pitch.key"), QStringLiteral("Backup.zip"),
-        QStringLiteral("script.py"),     QStringLiteral("index.html"),    QStringLiteral("Contract.pages")};
+        QStringLiteral("Q3 Report.pdf"),        QStringLiteral("Budget.xlsx"),
+        QStringLiteral("Resume.docx"),          QStringLiteral("Notes.txt"),
+        QStringLiteral("Moodboard.png"),        QStringLiteral("Podcast.mp3"),
+        QStringLiteral("Screen Recording.mov"), QStringLiteral("Pitch.key"),
+        QStringLiteral("Backup.zip"),           QStringLiteral("script.py"),
+        QStringLiteral("index.html"),           QStringLiteral("Contract.pages")};
     return files;
 }
 
@@ -287,21 +300,23 @@ const QStringList &DesktopPreviewView::fixedRunningApps()
     return apps;
 }
 
-DesktopPreviewView::Layout DesktopPreviewView::layout(const DesktopStyle &style, const ScreenGeometry &screen,
-                                                      double dockBand)
+DesktopPreviewView::Layout DesktopPreviewView::layout(const DesktopStyle &style,
+                                                      const ScreenGeometry &screen, double dockBand)
 {
-    const QRectF content = screen.insetBy(EdgeInsets{0, 0, dockBand, 0}).usableRect(style.gridMargins);
+    const QRectF content =
+        screen.insetBy(EdgeInsets{0, 0, dockBand, 0}).usableRect(style.gridMargins);
     Layout result;
     const QSizeF widget = style.widgetSize;
     const double x = style.gridAlignment == GridAlignment::Left
                          ? content.right() - style.widgetMargins.trailing - widget.width()
                          : content.left() + style.widgetMargins.leading;
-    result.widgetFrame = QRectF(x, content.top() + style.widgetMargins.top, widget.width(), widget.height());
+    result.widgetFrame = QRectF(x, content.top() + style.widgetMargins.top, widget.width(),
+                                widget.height());
     result.dateFrame = QRectF(QPointF(result.widgetFrame.left(), result.widgetFrame.bottom() + 16),
                               sampleWidget().pointSize(style.widgetSize));
     const QSizeF pill = style.pillReservedSize;
-    const QRectF pillRoom(content.center().x() - pill.width() / 2, content.bottom() - pill.height(), pill.width(),
-                          pill.height());
+    const QRectF pillRoom(content.center().x() - pill.width() / 2, content.bottom() - pill.height(),
+                          pill.width(), pill.height());
     result.grid = DesktopGridLayout{content,
                                     style.cellSize,
                                     style.gridSpacing,
@@ -322,8 +337,9 @@ QList<std::pair<DesktopItem, PaintedImage>> DesktopPreviewView::sampleItems(Work
         item.displayName = baseNameWithoutExtension(path);
         item.isPackage = true;
         item.contentType = types.mimeTypeForName(QStringLiteral("application/x-desktop"));
-        const QImage picture = QFileInfo::exists(path) ? workspace.iconForFile(path)
-                                                       : workspace.iconForContentType(item.contentType->name());
+        const QImage picture = QFileInfo::exists(path)
+                                   ? workspace.iconForFile(path)
+                                   : workspace.iconForContentType(item.contentType->name());
         items.append({item, PaintedImage(picture)});
     }
     const QImage folderPicture = workspace.iconForContentType(QStringLiteral("inode/directory"));
@@ -357,10 +373,12 @@ QString DesktopPreviewView::pinPath(const QString &path)
 QStringList DesktopPreviewView::appPaths(const QString &folder)
 {
     assertPreviewOnMainThread();
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString &name) { return !name.endsWith(QStringLiteral(".app")); }),
-                names.end());
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                               | QDir::Hidden);
+    names.erase(
+        std::remove_if(names.begin(), names.end(),
+                       [](const QString &name) { return !name.endsWith(QStringLiteral(".app")); }),
+        names.end());
     std::sort(names.begin(), names.end());
     QStringList paths;
     for (const QString &name : names)
@@ -383,16 +401,17 @@ QStringList DesktopPreviewView::sampleAppPaths(int n)
     return list.mid(0, std::max(n, 0));
 }
 
-std::unique_ptr<DesktopPreviewDock> DesktopPreviewView::makeDock(DesktopAppearance &appearance, int count,
-                                                                 bool useFixedApps,
-                                                                 const std::optional<QStringList> &appPaths,
-                                                                 const ScreenGeometry &screen,
-                                                                 AppIconResolver &appIcons, DockSizeSettings *sizes,
-                                                                 std::optional<double> systemTileSize)
+std::unique_ptr<DesktopPreviewDock>
+DesktopPreviewView::makeDock(DesktopAppearance &appearance, int count, bool useFixedApps,
+                             const std::optional<QStringList> &appPaths,
+                             const ScreenGeometry &screen, AppIconResolver &appIcons,
+                             DockSizeSettings *sizes, std::optional<double> systemTileSize)
 {
     assertPreviewOnMainThread();
     const bool fixed = useFixedApps && !appPaths;
-    const QStringList pinPaths = appPaths ? *appPaths : fixed ? fixedDockApps() : sampleAppPaths(count - 3);
+    const QStringList pinPaths = appPaths ? *appPaths
+                                 : fixed  ? fixedDockApps()
+                                          : sampleAppPaths(count - 3);
     const QStringList runningPaths = fixed ? fixedRunningApps() : pinPaths.mid(0, 5);
 
     DockPinList pins;
@@ -422,12 +441,15 @@ std::unique_ptr<DesktopPreviewDock> DesktopPreviewView::makeDock(DesktopAppearan
     auto parts = std::make_unique<DesktopPreviewDock::Parts>();
     // Everything the preview Dock keeps lives in its own temporary folder, never in the user's
     // settings; the folder goes with the Dock.
-    parts->defaults = std::make_unique<Preferences>(parts->folder.filePath(QStringLiteral("defaults.json")));
-    parts->pinStore = std::make_unique<DockPinStore>(parts->folder.filePath(QStringLiteral("dock.json")));
+    parts->defaults = std::make_unique<Preferences>(
+        parts->folder.filePath(QStringLiteral("defaults.json")));
+    parts->pinStore = std::make_unique<DockPinStore>(
+        parts->folder.filePath(QStringLiteral("dock.json")));
     parts->sources = std::make_unique<FixedDockSources>(
-        running, QSet<QString>{}, TrashState::Full, QUrl::fromLocalFile(TrashInspector::userTrashFolder()));
-    parts->guide = std::make_unique<DockAccessibilityGuide>(parts->sources->windows(), *parts->defaults,
-                                                            DockAccessibilityGuide::Kind::Preview);
+        running, QSet<QString>{}, TrashState::Full,
+        QUrl::fromLocalFile(TrashInspector::userTrashFolder()));
+    parts->guide = std::make_unique<DockAccessibilityGuide>(
+        parts->sources->windows(), *parts->defaults, DockAccessibilityGuide::Kind::Preview);
 
     DockModel::Dependencies deps;
     deps.store = parts->pinStore.get();
@@ -440,7 +462,8 @@ std::unique_ptr<DesktopPreviewDock> DesktopPreviewView::makeDock(DesktopAppearan
     deps.icons = std::make_unique<DockIconProvider>(parts->workspace, appIcons);
     deps.sizes = sizes;
     deps.systemTileSize = systemTileSize;
-    parts->model = std::make_unique<DockModel>(std::move(pins), DockOrientation::Bottom, std::move(deps));
+    parts->model = std::make_unique<DockModel>(std::move(pins), DockOrientation::Bottom,
+                                               std::move(deps));
     QPointer<DockModel> model = parts->model.get();
     parts->guide->setOnChange([model] {
         if (model)
@@ -458,7 +481,8 @@ const ThemeWallpaper &DesktopPreviewView::placeholderWallpaper()
         ThemeWallpaper made;
         made.kind = WallpaperKind::MeshGradient;
         for (const char *hex : {"#55708C", "#9AA9B5", "#C7A88A", "#3B4A5A"}) {
-            if (const std::optional<ThemeColor> color = ThemeColor::initHex(QString::fromLatin1(hex)))
+            if (const std::optional<ThemeColor> color = ThemeColor::initHex(
+                    QString::fromLatin1(hex)))
                 made.colors.append(*color);
         }
         made.angle = 0;

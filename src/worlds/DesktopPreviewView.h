@@ -75,8 +75,8 @@ public:
         std::optional<PaintedImage> wallpaper;
         std::optional<PaintedImage> standIn; // shown only when the world keeps the wallpaper
         QList<std::pair<DesktopItem, PaintedImage>> items; // distinct URLs
-        DockModel *dock = nullptr;                // required
-        DockPresentation *presentation = nullptr; // required
+        DockModel *dock = nullptr;                         // required
+        DockPresentation *presentation = nullptr;          // required
         std::optional<QString> dockLabelPreviewID;
         QHash<QUrl, PaintedImage> sceneVignettes;
         bool showsSampleChrome = true; // the sample widget and the Rare Zida
@@ -88,7 +88,6 @@ public:
     /// pointers must outlive the view.
     DesktopPreviewView(Content content, Clock &clock, Sleeper &sleeper, QWidget *parent = nullptr);
     ~DesktopPreviewView() override;
-
 
     /// Local coordinates, origin top left.
     struct Layout
@@ -121,12 +120,11 @@ public:
     /// A Dock of app pins (`appPaths` when given, else the fixed apps when `useFixedApps`, else
     /// `count` − 3 sample apps) and the Applications folder, with the first five pins running
     /// (with the fixed apps: the fixed running apps), laid out for `screen` at scale 1.
-    static std::unique_ptr<DesktopPreviewDock> makeDock(DesktopAppearance &appearance, int count,
-                                                        bool useFixedApps,
-                                                        const std::optional<QStringList> &appPaths,
-                                                        const ScreenGeometry &screen,
-                                                        AppIconResolver &appIcons, DockSizeSettings *sizes,
-                                                        std::optional<double> systemTileSize);
+    static std::unique_ptr<DesktopPreviewDock>
+    makeDock(DesktopAppearance &appearance, int count, bool useFixedApps,
+             const std::optional<QStringList> &appPaths, const ScreenGeometry &screen,
+             AppIconResolver &appIcons, DockSizeSettings *sizes,
+             std::optional<double> systemTileSize);
 
     /// The fixed Dock apps, then the fixed running apps not among them, then the apps found in
     /// the system application folders; the first max(n, 0).

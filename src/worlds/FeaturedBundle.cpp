@@ -19,7 +19,7 @@ bool isBundlePiece(const QString &piece)
     // Dot-files are refused too: a bundle never ships hidden files, and "." / ".." would leave
     // the folder the key names.
     return !piece.isEmpty() && !piece.startsWith(QLatin1Char('.'))
-        && SafePath::isSafeComponent(piece);
+           && SafePath::isSafeComponent(piece);
 }
 
 std::optional<QString> folderOfBundleKey(const QString &key, const Place &place)
@@ -34,7 +34,8 @@ std::optional<QString> folderOfBundleKey(const QString &key, const Place &place)
     if (key == QLatin1String("apps"))
         return root + QStringLiteral("/app-symbols/") + place.recipeID + QStringLiteral("/apps");
     if (key == QLatin1String("categories"))
-        return root + QStringLiteral("/app-symbols/") + place.recipeID + QStringLiteral("/categories");
+        return root + QStringLiteral("/app-symbols/") + place.recipeID
+               + QStringLiteral("/categories");
     if (key == QLatin1String("lights"))
         return root + QStringLiteral("/app-symbols/") + place.recipeID + QStringLiteral("/lights");
     if (key == QLatin1String("folders"))

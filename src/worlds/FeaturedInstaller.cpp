@@ -79,8 +79,8 @@ QCoro::Task<QList<FeaturedFetched>> fetchFeaturedBatch(FeaturedInstaller::Downlo
     auto batch = std::make_shared<FeaturedBatch>();
     batch->running = batchFiles.size();
     for (const FeaturedPending &pending : batchFiles)
-        batch->downloads.append(TaskHandle<QByteArray>::start(
-            [download, link = pending.link](CancelToken token) {
+        batch->downloads.append(
+            TaskHandle<QByteArray>::start([download, link = pending.link](CancelToken token) {
                 return runFeaturedDownload(download, link, std::move(token));
             }));
     for (qsizetype i = 0; i < batchFiles.size(); ++i)
@@ -143,8 +143,8 @@ QCoro::Task<World> installFeaturedWorld(QString root, FeaturedInstaller::Downloa
     }
 
     for (qsizetype start = 0; start < pendingFiles.size(); start += FeaturedInstaller::batchSize) {
-        const QList<FeaturedFetched> fetched =
-            co_await fetchFeaturedBatch(download, pendingFiles.mid(start, FeaturedInstaller::batchSize));
+        const QList<FeaturedFetched> fetched = co_await fetchFeaturedBatch(
+            download, pendingFiles.mid(start, FeaturedInstaller::batchSize));
         for (const FeaturedFetched &file : fetched)
             writeFeaturedFile(file, worldID, root);
     }

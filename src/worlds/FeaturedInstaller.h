@@ -36,7 +36,7 @@ struct FeaturedInstaller
     {
     public:
         enum class Reason {
-            missingRecord,    // no "world.json" link, or not a URL; or a slug that cannot name a folder
+            missingRecord, // no "world.json" link, or not a URL; or a slug that cannot name a folder
             unreadableRecord, // "world.json" gives no World, one without a usable art identifier
                               // or one of a format version this build does not read
         };

@@ -47,8 +47,9 @@ double featuredBadgeSide()
 
 QString featuredBadgeGlyph(FeaturedWorldTile::Badge badge)
 {
-    return badge == FeaturedWorldTile::Badge::Animated ? QStringLiteral(":/glyphs/livephoto.svg")
-                                                       : QStringLiteral(":/glyphs/checkmark.circle.fill.svg");
+    return badge == FeaturedWorldTile::Badge::Animated
+               ? QStringLiteral(":/glyphs/livephoto.svg")
+               : QStringLiteral(":/glyphs/checkmark.circle.fill.svg");
 }
 
 QString featuredBadgeHelp(FeaturedWorldTile::Badge badge)
@@ -86,7 +87,7 @@ void FeaturedWorldTile::setEntry(const FeaturedEntry &entry)
 void FeaturedWorldTile::setThumbnail(const std::optional<QImage> &thumbnail)
 {
     const bool same = thumbnail.has_value() == m_thumbnail.has_value()
-        && (!thumbnail || thumbnail->cacheKey() == m_thumbnail->cacheKey());
+                      && (!thumbnail || thumbnail->cacheKey() == m_thumbnail->cacheKey());
     if (same)
         return;
     m_thumbnail = thumbnail;
@@ -130,7 +131,8 @@ QList<QRectF> FeaturedWorldTile::badgeRects() const
         return rects;
     const double side = featuredBadgeSide();
     const QRectF picture = pictureRect();
-    const double stripWidth = 2 * featuredStripPadX + count * side + (count - 1) * featuredStripSpacing;
+    const double stripWidth = 2 * featuredStripPadX + count * side
+                              + (count - 1) * featuredStripSpacing;
     double left = picture.right() - featuredStripInset - stripWidth + featuredStripPadX;
     const double top = picture.top() + featuredStripInset + featuredStripPadY;
     for (qsizetype i = 0; i < count; ++i) {
@@ -183,7 +185,8 @@ void FeaturedWorldTile::paintEvent(QPaintEvent *)
         QColor ring = palette().color(QPalette::Highlight);
         painter.setPen(QPen(ring, 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(picture.adjusted(1, 1, -1, -1), featuredCornerRadius, featuredCornerRadius);
+        painter.drawRoundedRect(picture.adjusted(1, 1, -1, -1), featuredCornerRadius,
+                                featuredCornerRadius);
     }
 }
 
@@ -197,10 +200,12 @@ void FeaturedWorldTile::drawPicture(QPainter &painter) const
     if (m_thumbnail && !m_thumbnail->isNull()) {
         // Fill the 1.6 frame, cropping what sticks out.
         const QSizeF source = m_thumbnail->size();
-        const double scale = std::max(picture.width() / source.width(), picture.height() / source.height());
+        const double scale = std::max(picture.width() / source.width(),
+                                      picture.height() / source.height());
         const QSizeF drawn = source * scale;
-        const QRectF target(picture.center().x() - drawn.width() / 2, picture.center().y() - drawn.height() / 2,
-                            drawn.width(), drawn.height());
+        const QRectF target(picture.center().x() - drawn.width() / 2,
+                            picture.center().y() - drawn.height() / 2, drawn.width(),
+                            drawn.height());
         painter.drawImage(target, *m_thumbnail);
     } else {
         // While the picture loads, or without one: a neutral grey that shows on a dark backdrop
@@ -211,8 +216,9 @@ void FeaturedWorldTile::drawPicture(QPainter &painter) const
         QRectF symbol(0, 0, side, side);
         symbol.moveCenter(picture.center());
         painter.setOpacity(0.8);
-        painter.drawPixmap(symbol, librarySymbol(QStringLiteral("photo"), QColor(128, 128, 128), side,
-                                                 libraryPaintRatio(painter)),
+        painter.drawPixmap(symbol,
+                           librarySymbol(QStringLiteral("photo"), QColor(128, 128, 128), side,
+                                         libraryPaintRatio(painter)),
                            QRectF());
         painter.setOpacity(1);
     }

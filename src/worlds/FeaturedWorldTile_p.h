@@ -22,7 +22,10 @@ class FeaturedWorldTile final : public QAbstractButton
 {
     Q_OBJECT
 public:
-    enum class Badge { Animated, OnYourDesktop };
+    enum class Badge {
+        Animated,
+        OnYourDesktop
+    };
 
     FeaturedWorldTile(FeaturedEntry entry, double tileWidth, QWidget *parent = nullptr);
 

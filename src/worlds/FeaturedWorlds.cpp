@@ -28,7 +28,8 @@ QString featuredOutcomeText(const WorldApplyOutcome &outcome)
     if (!outcome.isApplied())
         return QStringLiteral("not found");
     return QStringLiteral("applied \u201C%1\u201D%2")
-        .arg(outcome.name, outcome.artCached ? QString() : QStringLiteral(" (painting not cached)"));
+        .arg(outcome.name,
+             outcome.artCached ? QString() : QStringLiteral(" (painting not cached)"));
 }
 
 /// Downloads the starter's thumbnail into `file`, only when the bytes are a picture: a page
@@ -140,15 +141,15 @@ std::optional<World> FeaturedWorlds::installedWorld(const StarterWorld &starter)
 {
     if (!m_worlds || !FeaturedBundle::isSafeSlug(starter.slug))
         return std::nullopt;
-    std::optional<World> world =
-        m_worlds->library()->worldForID(FeaturedBundle::worldID(starter.slug));
+    std::optional<World> world = m_worlds->library()->worldForID(
+        FeaturedBundle::worldID(starter.slug));
     if (!world || !world->artID || !ArtCache::isArtId(*world->artID))
         return std::nullopt;
     // The art cache's manifest is written last: without a whole one the world's painting is
     // incomplete and the world is installed again. Read without blocking: this runs on the main
     // thread, and a FIFO in the manifest's place is no manifest.
-    const QString path =
-        m_root + QStringLiteral("/art/") + *world->artID + QStringLiteral("/manifest.json");
+    const QString path = m_root + QStringLiteral("/art/") + *world->artID
+                         + QStringLiteral("/manifest.json");
     const RegularFileRead file = readRegularFile(path, maxFeaturedManifestBytes);
     if (!file.isRead())
         return std::nullopt;
@@ -181,9 +182,8 @@ bool FeaturedWorlds::isApplied(const FeaturedEntry &entry) const
 FeaturedInstaller FeaturedWorlds::installer() const
 {
     QPointer<WorldLibrary> library = m_worlds ? m_worlds->library() : nullptr;
-    return {m_root, m_download, [library] {
-                return library ? library->now() : QDateTime::currentDateTimeUtc();
-            }};
+    return {m_root, m_download,
+            [library] { return library ? library->now() : QDateTime::currentDateTimeUtc(); }};
 }
 
 QCoro::Task<> FeaturedWorlds::apply(FeaturedEntry entry)
@@ -230,8 +230,8 @@ QCoro::Task<> FeaturedWorlds::apply(FeaturedEntry entry)
     const WorldApplyOutcome outcome = co_await worlds->applyWorld(world->id);
     if (!self)
         co_return;
-    qCInfo(lcSnapshots, "Applied featured world \u201C%s\u201D: %s", qUtf8Printable(entry.displayName()),
-           qUtf8Printable(featuredOutcomeText(outcome)));
+    qCInfo(lcSnapshots, "Applied featured world \u201C%s\u201D: %s",
+           qUtf8Printable(entry.displayName()), qUtf8Printable(featuredOutcomeText(outcome)));
     setApplying(std::nullopt);
 }
 

@@ -93,7 +93,8 @@ FeaturedWorldsView::FeaturedWorldsView(FeaturedWorlds *featured, double tileWidt
     }
     if (featured) {
         connect(featured, &FeaturedWorlds::entriesChanged, this, &FeaturedWorldsView::rebuildTiles);
-        connect(featured, &FeaturedWorlds::applyingChanged, this, &FeaturedWorldsView::refreshTiles);
+        connect(featured, &FeaturedWorlds::applyingChanged, this,
+                &FeaturedWorldsView::refreshTiles);
         connect(featured, &FeaturedWorlds::thumbnailRevisionChanged, this,
                 &FeaturedWorldsView::refreshTiles);
         connect(featured, &FeaturedWorlds::noticeChanged, this, &FeaturedWorldsView::refreshNotice);
@@ -108,7 +109,8 @@ void FeaturedWorldsView::rebuildTiles()
 {
     qDeleteAll(m_tiles);
     m_tiles.clear();
-    const QList<FeaturedEntry> entries = m_featured ? m_featured->entries() : QList<FeaturedEntry>();
+    const QList<FeaturedEntry> entries = m_featured ? m_featured->entries()
+                                                    : QList<FeaturedEntry>();
     for (const FeaturedEntry &entry : entries) {
         auto *tile = new FeaturedWorldTile(entry, m_tileWidth, m_isRow ? m_rowContent : this);
         const QPointer<FeaturedWorlds> featured = m_featured;
@@ -193,7 +195,8 @@ void FeaturedWorldsView::placeGridTiles()
     }
     // Columns at least a tile wide share the spare width; each tile sits in its cell's centre.
     const int columns = gridColumns(w);
-    const double cell = std::max<double>(m_tileWidth, (w - (columns - 1) * featuredGap) / double(columns));
+    const double cell = std::max<double>(m_tileWidth,
+                                         (w - (columns - 1) * featuredGap) / double(columns));
     for (qsizetype i = 0; i < m_tiles.size(); ++i) {
         FeaturedWorldTile *tile = m_tiles[i];
         const int column = int(i % columns);
@@ -228,10 +231,11 @@ QSize FeaturedWorldsView::sizeHint() const
 int FeaturedWorldsView::rowHeight() const
 {
     const QScrollBar *bar = m_scroll->horizontalScrollBar();
-    const int barHeight = std::max(bar->sizeHint().height(),
-                                   bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar));
-    return FeaturedWorldTile::sizeFor(m_tileWidth, font()).height() + featuredRowBottomGap + barHeight
-        + 2 * m_scroll->frameWidth();
+    const int barHeight = std::max(
+        bar->sizeHint().height(),
+        bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar));
+    return FeaturedWorldTile::sizeFor(m_tileWidth, font()).height() + featuredRowBottomGap
+           + barHeight + 2 * m_scroll->frameWidth();
 }
 
 void FeaturedWorldsView::resizeEvent(QResizeEvent *event)

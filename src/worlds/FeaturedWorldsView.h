@@ -59,11 +59,11 @@ private:
     double m_tileWidth = 0;
     bool m_isRow = false;
     QList<FeaturedWorldTile *> m_tiles;
-    QScrollArea *m_scroll = nullptr;    // row form
-    QWidget *m_rowContent = nullptr;    // row form
-    QLabel *m_title = nullptr;          // grid form
-    QLabel *m_notice = nullptr;         // grid form
-    QWidget *m_grid = nullptr;          // grid form
+    QScrollArea *m_scroll = nullptr; // row form
+    QWidget *m_rowContent = nullptr; // row form
+    QLabel *m_title = nullptr;       // grid form
+    QLabel *m_notice = nullptr;      // grid form
+    QWidget *m_grid = nullptr;       // grid form
 };
 
 } // namespace brivel

@@ -116,7 +116,7 @@ RepaintBanner::~RepaintBanner() = default;
 QString RepaintBanner::repaintTitle(const QLocale &locale)
 {
     return QStringLiteral("Repaint (about ") + formatUSD(repaintCostUSD, 2, locale)
-        + QLatin1Char(')');
+           + QLatin1Char(')');
 }
 
 void RepaintBanner::refreshRepainting()

@@ -22,9 +22,11 @@ const QString kTrashFunction = QStringLiteral(
 
 bool isUsableLayout(const WebWorldObjects::Layout &layout)
 {
-    const auto inGrid = [](int side) { return side >= 1 && side <= WebWorldObjects::maximumGridSide; };
+    const auto inGrid = [](int side) {
+        return side >= 1 && side <= WebWorldObjects::maximumGridSide;
+    };
     return inGrid(layout.columns) && inGrid(layout.rows) && layout.count >= 0
-        && layout.count <= layout.columns * layout.rows;
+           && layout.count <= layout.columns * layout.rows;
 }
 
 /// An assigned object freed of its backdrop, waiting to be written.
@@ -131,8 +133,8 @@ QList<std::optional<QImage>> WebWorldObjects::cutCells(const QList<std::optional
 }
 
 int WebWorldObjects::write(const QList<Assignment> &assignments, const QList<Painted> &objects,
-                           const QList<std::optional<QImage>> &cells, const QList<QByteArray> &sheets,
-                           const Target &target)
+                           const QList<std::optional<QImage>> &cells,
+                           const QList<QByteArray> &sheets, const Target &target)
 {
     // Freeing objects of their backdrops is slow, so it happens before the store's lock is
     // taken; the glance at the plan only spares work on objects the world already has. Whether

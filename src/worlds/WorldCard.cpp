@@ -135,7 +135,7 @@ void WorldCard::refreshLivingControl()
     }
 
     const bool same = kind == m_livingKind
-        && (kind != LivingControl::Toggle || animated == m_livingToggleValue);
+                      && (kind != LivingControl::Toggle || animated == m_livingToggleValue);
     if (!same) {
         if (m_livingControl) {
             // The control may be the one whose click led here.
@@ -176,9 +176,8 @@ void WorldCard::refreshLivingControl()
 
 void WorldCard::startApply() const
 {
-    TaskHandle<void>::start([worlds = m_worlds, id = m_world.id](CancelToken) {
-        return applyFromCard(worlds, id);
-    });
+    TaskHandle<void>::start(
+        [worlds = m_worlds, id = m_world.id](CancelToken) { return applyFromCard(worlds, id); });
 }
 
 void WorldCard::startBringToLife() const
@@ -224,7 +223,8 @@ void WorldCard::fillMenu(QMenu &menu)
         };
         cardMenuItem(QStringLiteral("Customize This World\u2026"), menu, customize);
     }
-    if (m_seams.paintFolderPicturesAction && themes && themes->canPaintFolderPictures(world.recipe)) {
+    if (m_seams.paintFolderPicturesAction && themes
+        && themes->canPaintFolderPictures(world.recipe)) {
         cardMenuItem(QStringLiteral("Paint Folder Pictures\u2026"), menu,
                      [action = m_seams.paintFolderPicturesAction, themes, recipe = world.recipe] {
                          TaskHandle<void>::start([action, themes, recipe](CancelToken) {

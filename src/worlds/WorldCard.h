@@ -48,7 +48,11 @@ class WorldCard final : public QAbstractButton
 {
     Q_OBJECT
 public:
-    enum class LivingControl { None, Toggle, BringToLife };
+    enum class LivingControl {
+        None,
+        Toggle,
+        BringToLife
+    };
 
     /// `worlds` must outlive the card; `grid` is held weakly.
     WorldCard(World world, WorldsController *worlds, WorldsGridView *grid, WorldCardSeams seams,

@@ -32,8 +32,8 @@ public:
     };
 
     /// `firstRun` must outlive this object; `dockHotKey` is the Dock hot key's display text.
-    WorldDesktop(FirstRun *firstRun, Actions actions, QString dockHotKey = QStringLiteral("Ctrl+Alt+D"),
-                 QObject *parent = nullptr);
+    WorldDesktop(FirstRun *firstRun, Actions actions,
+                 QString dockHotKey = QStringLiteral("Ctrl+Alt+D"), QObject *parent = nullptr);
 
     /// Chains worldPresented after the engine's present callback (which runs first). The engine
     /// is held weakly: once it is gone the hook does nothing.

@@ -142,8 +142,8 @@ QCoro::Task<> WorldImporter::importWorld(ClaimedWorld world)
     // The paintings, then the folder sheets read off the main thread.
     QCoro::Task<Files> downloading = downloadPaintings(world.art);
     const Files files = co_await std::move(downloading);
-    QFuture<std::optional<FolderArt>> reading =
-        QtConcurrent::run([first = files.firstSheet, second = files.secondSheet] {
+    QFuture<std::optional<FolderArt>> reading = QtConcurrent::run(
+        [first = files.firstSheet, second = files.secondSheet] {
             return readFolderArt(first, second);
         });
     const std::optional<FolderArt> folderArt = co_await reading;
@@ -151,9 +151,8 @@ QCoro::Task<> WorldImporter::importWorld(ClaimedWorld world)
         throw AccountError::server(kUnreadablePaintings);
 
     // Into the stores. None of these fails the import.
-    QCoro::Task<> storing =
-        storeFolderArt(*folderArt, frameMaterial(world.frame), world.subjects.value_or(QStringList()),
-                       recipe);
+    QCoro::Task<> storing = storeFolderArt(*folderArt, frameMaterial(world.frame),
+                                           world.subjects.value_or(QStringList()), recipe);
     co_await std::move(storing);
     if (m_prepainted)
         m_prepainted->add(recipe.art->subject, recipe.art->setting, files.wallpaper);
@@ -180,7 +179,8 @@ QCoro::Task<> WorldImporter::importWorld(ClaimedWorld world)
     // belongs to the world that overtook it.
     if (themes && result.kind() != ArtPaintResult::Kind::Superseded)
         themes->saveToMyWorlds();
-    qCInfo(lcApp).noquote() << QStringLiteral("Imported a saved world: %1").arg(paintResultText(result));
+    qCInfo(lcApp).noquote()
+        << QStringLiteral("Imported a saved world: %1").arg(paintResultText(result));
     if (result.kind() == ArtPaintResult::Kind::Failed && result.error())
         throw AccountError::server(ThemeController::failureReply(*result.error()));
 }
@@ -198,10 +198,10 @@ ThemeRecipe WorldImporter::resolveRecipe(const ClaimedWorld &world) const
                                    {QStringLiteral("reply"), QString()}};
         const WishPlan plan = decodeWishPlan(JSONValue::fromQJson(planJson));
         const QList<FontFamily> &families = themes->fonts().available;
-        const ResolvedWish wish =
-            WishPlanResolver::resolve(plan, themes->history().currentRecipe(),
-                                      QSet<FontFamily>(families.cbegin(), families.cend()),
-                                      ThemeChange::allowedPaths(families));
+        const ResolvedWish wish = WishPlanResolver::resolve(
+            plan, themes->history().currentRecipe(),
+            QSet<FontFamily>(families.cbegin(), families.cend()),
+            ThemeChange::allowedPaths(families));
         if (wish.kind() == ResolvedWish::Kind::Apply && wish.recipe())
             resolved = *wish.recipe();
     } catch (const WishPlanResolver::ResolutionError &error) {
@@ -231,10 +231,9 @@ QCoro::Task<WorldImporter::Files> WorldImporter::downloadPaintings(QMap<QString,
     const AccountClient client = *m_client;
     QList<TaskHandle<QByteArray>> downloads;
     for (const QUrl &link : std::as_const(links))
-        downloads.append(TaskHandle<QByteArray>::start(
-            [client, link](CancelToken cancel) {
-                return fetchWorldFile(client, link, std::move(cancel));
-            }));
+        downloads.append(TaskHandle<QByteArray>::start([client, link](CancelToken cancel) {
+            return fetchWorldFile(client, link, std::move(cancel));
+        }));
 
     QList<QByteArray> bodies;
     std::optional<AccountError> failure;
@@ -280,7 +279,8 @@ QCoro::Task<> WorldImporter::beginWithRoute(ClaimedWorld world, ThemeRecipe reci
         alreadyImported = true;
     }
     if (alreadyImported) {
-        qCInfo(lcApp) << "This website world was already brought in; staging it again without a start";
+        qCInfo(lcApp)
+            << "This website world was already brought in; staging it again without a start";
         route->insertImportedWorld(World::computeRecipeID(recipe));
     }
 }
@@ -358,7 +358,8 @@ QCoro::Task<> WorldImporter::storeFolderArt(FolderArt art, std::optional<FolderF
     const FolderArtWrite written = co_await saving;
     if (written.failure)
         qCCritical(lcApp).noquote()
-            << QStringLiteral("Couldn't save the world's folder paintings: %1").arg(*written.failure);
+            << QStringLiteral("Couldn't save the world's folder paintings: %1")
+                   .arg(*written.failure);
 }
 
 QCoro::Task<> WorldImporter::importDockObjects(ClaimedWorld world, ThemeRecipe recipe)
@@ -375,8 +376,8 @@ QCoro::Task<> WorldImporter::importDockObjects(ClaimedWorld world, ThemeRecipe r
     // One sheet after another: a sheet that cannot be had costs only its own objects.
     QList<std::optional<QByteArray>> downloaded;
     for (qsizetype n = 1; n <= layouts.size(); ++n) {
-        const std::optional<QUrl> link =
-            artLink(world.art, QStringLiteral("objects-%1.png").arg(n));
+        const std::optional<QUrl> link = artLink(world.art,
+                                                 QStringLiteral("objects-%1.png").arg(n));
         std::optional<QByteArray> sheet;
         if (link) {
             try {
@@ -396,12 +397,12 @@ QCoro::Task<> WorldImporter::importDockObjects(ClaimedWorld world, ThemeRecipe r
         apps.append(PaintedApp::fromBundlePath(path));
     const QList<WebWorldObjects::Painted> objects = *world.objects;
     const QList<WebWorldObjects::Assignment> assignments = WebWorldObjects::assign(objects, apps);
-    const WebWorldObjects::Target target{
-        store, World::computeRecipeID(recipe), recipe.name,
-        recipe.art ? recipe.art->motifs.value_or(QStringList()) : QStringList()};
+    const WebWorldObjects::Target target{store, World::computeRecipeID(recipe), recipe.name,
+                                         recipe.art ? recipe.art->motifs.value_or(QStringList())
+                                                    : QStringList()};
 
-    QFuture<DockObjectsWrite> writing =
-        QtConcurrent::run([downloaded, layouts, assignments, objects, target] {
+    QFuture<DockObjectsWrite> writing = QtConcurrent::run(
+        [downloaded, layouts, assignments, objects, target] {
             QList<std::optional<QImage>> sheets;
             QList<QByteArray> sheetBytes;
             for (const std::optional<QByteArray> &bytes : downloaded) {
@@ -414,8 +415,8 @@ QCoro::Task<> WorldImporter::importDockObjects(ClaimedWorld world, ThemeRecipe r
             const QList<std::optional<QImage>> cells = WebWorldObjects::cutCells(sheets, layouts);
             DockObjectsWrite outcome;
             try {
-                outcome.written =
-                    WebWorldObjects::write(assignments, objects, cells, sheetBytes, target);
+                outcome.written = WebWorldObjects::write(assignments, objects, cells, sheetBytes,
+                                                         target);
             } catch (const Error &error) {
                 outcome.failure = error.userMessage();
             }

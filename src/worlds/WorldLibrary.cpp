@@ -147,7 +147,8 @@ void WorldLibrary::renameWorld(const QString &id, const QString &name)
     saveWorld(*world);
 }
 
-WorldRemoval WorldLibrary::removeWorld(const QString &id, const std::optional<QString> &onScreenRecipeID)
+WorldRemoval WorldLibrary::removeWorld(const QString &id,
+                                       const std::optional<QString> &onScreenRecipeID)
 {
     const std::optional<World> world = worldForID(id);
     if (!world)
@@ -167,7 +168,8 @@ WorldRemoval WorldLibrary::removeWorld(const QString &id, const std::optional<QS
         return std::any_of(m_worlds.cbegin(), m_worlds.cend(),
                            [&](const World &w) { return field(w) == value; });
     };
-    if (world->artID && !names([](const World &w) { return w.artID.value_or(QString()); }, *world->artID)) {
+    if (world->artID
+        && !names([](const World &w) { return w.artID.value_or(QString()); }, *world->artID)) {
         try {
             m_artCache.remove(*world->artID);
         } catch (const Error &) {
@@ -247,8 +249,8 @@ QString WorldLibrary::freeName(const QString &name) const
         return name;
     for (int number = 2;; ++number) {
         const QString suffix = QStringLiteral(" %1").arg(number);
-        const QString candidate
-            = truncatedToGraphemes(name, maximumWorldNameGraphemes - suffix.size()) + suffix;
+        const QString candidate =
+            truncatedToGraphemes(name, maximumWorldNameGraphemes - suffix.size()) + suffix;
         if (!taken(candidate))
             return candidate;
     }
@@ -275,12 +277,13 @@ qint64 WorldLibrary::storageBytes() const
 
 QFuture<qint64> WorldLibrary::measureStorageBytes() const
 {
-    return QtConcurrent::run(qOverload<const QString &, const QString &, QStringList>(
-                                 &WorldLibrary::storageBytes),
-                             m_store.root(), m_artCache.root(), paintingIDsOf(m_worlds));
+    return QtConcurrent::run(
+        qOverload<const QString &, const QString &, QStringList>(&WorldLibrary::storageBytes),
+        m_store.root(), m_artCache.root(), paintingIDsOf(m_worlds));
 }
 
-qint64 WorldLibrary::storageBytes(const QString &worldsRoot, const QString &artRoot, QStringList artIDs)
+qint64 WorldLibrary::storageBytes(const QString &worldsRoot, const QString &artRoot,
+                                  QStringList artIDs)
 {
     qint64 total = WorldLibraryStore::folderSize(worldsRoot);
     artIDs.removeDuplicates();

@@ -28,14 +28,17 @@ struct ThemeHistory;
 /// throws: write failures are logged and the in-memory change stays, and a world that could not
 /// be written is announced (`worldNotSaved`) so that the user learns it will not outlive the run.
 /// Main thread only; `worldsChanged` once per change, never for an equal list.
-class WorldLibrary final : public QObject, public WorldRecording
+class WorldLibrary final
+    : public QObject
+    , public WorldRecording
 {
     Q_OBJECT
 public:
     /// Loads the worlds and the state from `store`. `clock` must outlive the library; without
     /// `appSymbols` a removed world's symbols stay.
-    WorldLibrary(WorldLibraryStore store, ArtCache artCache, std::optional<AppSymbolStore> appSymbols,
-                 const Clock *clock, QObject *parent = nullptr);
+    WorldLibrary(WorldLibraryStore store, ArtCache artCache,
+                 std::optional<AppSymbolStore> appSymbols, const Clock *clock,
+                 QObject *parent = nullptr);
     ~WorldLibrary() override;
 
     const QList<World> &worlds() const { return m_worlds; }
@@ -79,7 +82,8 @@ public:
     /// storageBytes() measured on a QtConcurrent worker from copies taken now.
     QFuture<qint64> measureStorageBytes() const;
     /// The same from copies, for a worker thread: `artIDs` that cannot name a folder are skipped.
-    static qint64 storageBytes(const QString &worldsRoot, const QString &artRoot, QStringList artIDs);
+    static qint64 storageBytes(const QString &worldsRoot, const QString &artRoot,
+                               QStringList artIDs);
 
 Q_SIGNALS:
     void worldsChanged();

@@ -34,22 +34,24 @@ WorldLibraryNotices::WorldLibraryNotices(WorldLibrary &library, NoticePresenting
 {
     const QStringList setAside = library.store().setAsideWorldFiles();
     if (!setAside.isEmpty()) {
-        presentLater(setAside.size() == 1 ? QStringLiteral("One of your worlds couldn’t be read")
-                                          : QStringLiteral("%1 of your worlds couldn’t be read")
-                                                .arg(setAside.size()),
-                     QStringLiteral("My Worlds no longer shows %1. Nothing was deleted: what "
-                                    "Brivel couldn’t read is kept as\n%2")
-                         .arg(setAside.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"),
-                              listed(setAside)));
+        presentLater(
+            setAside.size() == 1
+                ? QStringLiteral("One of your worlds couldn’t be read")
+                : QStringLiteral("%1 of your worlds couldn’t be read").arg(setAside.size()),
+            QStringLiteral("My Worlds no longer shows %1. Nothing was deleted: what "
+                           "Brivel couldn’t read is kept as\n%2")
+                .arg(setAside.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+                     listed(setAside)));
     }
     connect(&library, &WorldLibrary::worldNotSaved, this,
             [this](const QString &name, const QString &reason) {
-        presentLater(QStringLiteral("“%1” couldn’t be saved to My Worlds").arg(name),
-                     QStringLiteral("%1\n\nThe world is on screen now, but My Worlds will lose it "
-                                    "when Brivel quits. Make room on this computer’s disk, then "
-                                    "choose the world again to save it.")
-                         .arg(reason));
-    });
+                presentLater(
+                    QStringLiteral("“%1” couldn’t be saved to My Worlds").arg(name),
+                    QStringLiteral("%1\n\nThe world is on screen now, but My Worlds will lose it "
+                                   "when Brivel quits. Make room on this computer’s disk, then "
+                                   "choose the world again to save it.")
+                        .arg(reason));
+            });
 }
 
 void WorldLibraryNotices::presentLater(const QString &message, const QString &informativeText)

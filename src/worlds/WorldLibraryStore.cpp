@@ -55,9 +55,8 @@ QList<World> WorldLibraryStore::loadWorlds() const
 {
     QList<World> worlds;
     const QDir root(m_root);
-    const QStringList entries =
-        root.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDir::NoSort);
+    const QStringList entries = root.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QString &entry : entries) {
         // A plain file such as library.json holds no world.
         if (!QFileInfo(m_root + QLatin1Char('/') + entry).isDir())
@@ -106,7 +105,8 @@ void WorldLibraryStore::writeWorld(const World &world) const
 {
     const QString folder = worldFolder(world.id);
     if (folder.isEmpty())
-        throw Error(Error::Kind::Invalid, QStringLiteral("A saved world's id cannot name a folder"));
+        throw Error(Error::Kind::Invalid,
+                    QStringLiteral("A saved world's id cannot name a folder"));
     // A world's folder that is a link would carry its record out of the store.
     if (!makeFolderWithin(m_root, folder))
         throw Error(Error::Kind::FileSystem, QStringLiteral("Could not create the world's folder"));
@@ -122,7 +122,8 @@ void WorldLibraryStore::deleteWorld(const QString &id) const
 {
     const QString folder = worldFolder(id);
     if (folder.isEmpty())
-        throw Error(Error::Kind::Invalid, QStringLiteral("A saved world's id cannot name a folder"));
+        throw Error(Error::Kind::Invalid,
+                    QStringLiteral("A saved world's id cannot name a folder"));
     const QFileInfo info(folder);
     bool removed = true;
     if (info.isSymLink())
@@ -147,8 +148,9 @@ WorldLibraryStore::State WorldLibraryStore::loadState() const
     const QJsonValue migrated = json.value(QLatin1String("migratedHistory"));
     if (!read.isRead() || !version.isDouble() || !migrated.isBool()) {
         // Set aside before the default state's first write can replace it.
-        qCWarning(lcSnapshots, "My Worlds' state is unreadable (%s); setting it aside",
-                  qUtf8Printable(read.isRead() ? QStringLiteral("not a library state") : read.error));
+        qCWarning(
+            lcSnapshots, "My Worlds' state is unreadable (%s); setting it aside",
+            qUtf8Printable(read.isRead() ? QStringLiteral("not a library state") : read.error));
         JsonFileStore::setAsideCorruptFile(path, &lcSnapshots);
         return state;
     }
@@ -184,7 +186,8 @@ qint64 WorldLibraryStore::folderSize(const QString &folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QByteArray path = QFile::encodeName(it.next());
-        struct stat status {};
+        struct stat status
+        {};
         if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode))
             total += qint64(status.st_blocks) * 512;
     }

@@ -13,10 +13,10 @@ const QSet<QString> &resolverStopWords()
     // once, safely, on first use from any thread.
     static const QSet<QString> stopWords = [] {
         QSet<QString> set;
-        for (const char *word : {"the", "a", "an", "my", "one", "again", "back", "to", "go", "use",
-                                 "look", "world", "theme", "that", "this", "please", "with", "of",
-                                 "and", "desktop", "old", "previous", "put", "on", "switch",
-                                 "bring"})
+        for (const char *word :
+             {"the", "a",       "an",    "my",       "one",  "again", "back",   "to",   "go",
+              "use", "look",    "world", "theme",    "that", "this",  "please", "with", "of",
+              "and", "desktop", "old",   "previous", "put",  "on",    "switch", "bring"})
             set.insert(QString::fromLatin1(word));
         return set;
     }();
@@ -42,14 +42,16 @@ QString normalize(const QString &text)
 {
     // Most names and wishes are plain ASCII: folding them is lower-casing, and they hold no
     // marks to drop, so the Unicode passes are skipped.
-    const bool isAscii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const bool isAscii = std::all_of(text.cbegin(), text.cend(),
+                                     [](QChar c) { return c.unicode() < 0x80; });
     if (isAscii) {
         QString joined;
         joined.reserve(text.size());
         bool inWord = false;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
-            const bool isWordCharacter = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+            const bool isWordCharacter = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')
+                                         || (u >= u'0' && u <= u'9');
             if (isWordCharacter) {
                 if (!inWord && !joined.isEmpty())
                     joined.append(QLatin1Char(' '));
@@ -92,7 +94,8 @@ QSet<QString> words(const QString &text)
 QSet<QString> wordsOfNormalized(const QString &normalized)
 {
     QSet<QString> result;
-    for (const QStringView word : QStringView(normalized).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QStringView word :
+         QStringView(normalized).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (resolverStopWords().contains(word.toString()))
             continue;
         // A crude plural fold: "forests" meets "forest"; short words such as "bus" stay.
@@ -117,9 +120,11 @@ QList<Ranked> rank(const QString &text, const QList<World> &worlds)
             ranked.append({world, Tier::ExactName, 0});
         } else if (!queryWords.isEmpty() && name.contains(query)) {
             ranked.append({world, Tier::NameContainsQuery, 0});
-        } else if (const int shared = sharedWordCount(queryWords, wordsOfNormalized(name)); shared > 0) {
+        } else if (const int shared = sharedWordCount(queryWords, wordsOfNormalized(name));
+                   shared > 0) {
             ranked.append({world, Tier::NameWords, -shared});
-        } else if (const int wishShared = sharedWordCount(queryWords, words(world.wish.value_or(QString())));
+        } else if (const int wishShared = sharedWordCount(queryWords,
+                                                          words(world.wish.value_or(QString())));
                    wishShared > 0) {
             ranked.append({world, Tier::WishWords, -wishShared});
         }

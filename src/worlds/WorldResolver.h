@@ -15,7 +15,12 @@ namespace brivel {
 namespace WorldResolver {
 
 /// Earlier is better.
-enum class Tier { ExactName, NameContainsQuery, NameWords, WishWords };
+enum class Tier {
+    ExactName,
+    NameContainsQuery,
+    NameWords,
+    WishWords
+};
 
 struct Ranked
 {
@@ -28,7 +33,11 @@ struct Ranked
 
 struct Resolution
 {
-    enum class Kind { None, Match, Ambiguous };
+    enum class Kind {
+        None,
+        Match,
+        Ambiguous
+    };
 
     Kind kind = Kind::None;
     QList<World> worlds; // one for Match, 2 to 5 (most recently used first) for Ambiguous

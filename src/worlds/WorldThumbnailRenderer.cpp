@@ -44,16 +44,18 @@ QImage WorldThumbnailRenderer::picture(const DesktopStyle &style)
 {
     std::optional<QImage> wallpaper;
     if (style.artwork) {
-        const QImage scaled = ArtImageScaler::scale(style.artwork->wallpaper(), thumbnailScreenWidth,
-                                                    thumbnailScreenHeight, 0.5);
+        const QImage scaled = ArtImageScaler::scale(
+            style.artwork->wallpaper(), thumbnailScreenWidth, thumbnailScreenHeight, 0.5);
         if (!scaled.isNull())
             wallpaper = scaled;
     }
     // A missing painting is no failure: the world's own pattern stands in for it.
     if (!wallpaper)
-        wallpaper = m_wallpaperRenderer.render(style.wallpaper, thumbnailScreenWidth, thumbnailScreenHeight, 1.0);
+        wallpaper = m_wallpaperRenderer.render(style.wallpaper, thumbnailScreenWidth,
+                                               thumbnailScreenHeight, 1.0);
     const std::optional<QImage> standIn = m_wallpaperRenderer.render(
-        DesktopPreviewView::placeholderWallpaper(), thumbnailScreenWidth, thumbnailScreenHeight, 1.0);
+        DesktopPreviewView::placeholderWallpaper(), thumbnailScreenWidth, thumbnailScreenHeight,
+        1.0);
 
     DesktopAppearance appearance(style);
     const ScreenGeometry screen = previewScreen();

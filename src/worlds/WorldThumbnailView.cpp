@@ -71,7 +71,8 @@ void drawPaletteGlyph(QPainter &painter, const QRectF &box, const QColor &colour
     const double r = box.width() * 0.26;
     for (const double angle : {200.0, 260.0, 320.0, 20.0}) {
         const double rad = qDegreesToRadians(angle);
-        painter.drawEllipse(QPointF(c.x() + r * std::cos(rad), c.y() + r * std::sin(rad)), 1.1, 1.1);
+        painter.drawEllipse(QPointF(c.x() + r * std::cos(rad), c.y() + r * std::sin(rad)), 1.1,
+                            1.1);
     }
 }
 
@@ -181,7 +182,8 @@ QList<QRectF> WorldThumbnailView::badgeRects() const
     const QFontMetricsF metrics(badgeCaptionFont(font()));
     for (const Badge badge : shown) {
         if (badge == Badge::Living)
-            widths.append(4 + badgeGlyphSize + 3 + metrics.horizontalAdvance(QStringLiteral("Living")) + 4);
+            widths.append(4 + badgeGlyphSize + 3
+                          + metrics.horizontalAdvance(QStringLiteral("Living")) + 4);
         else
             widths.append(badgeGlyphSize);
     }
@@ -248,8 +250,9 @@ void WorldThumbnailView::paintEvent(QPaintEvent *)
                 drawLivePhotoGlyph(painter, glyph, colour, false);
                 painter.setPen(colour);
                 painter.setFont(caption);
-                painter.drawText(QRectF(glyph.right() + 3, r.top(), r.right() - glyph.right() - 3, r.height()),
-                                 Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Living"));
+                painter.drawText(
+                    QRectF(glyph.right() + 3, r.top(), r.right() - glyph.right() - 3, r.height()),
+                    Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Living"));
                 break;
             case Badge::Favorite:
                 drawStarGlyph(painter, glyph, colour);

@@ -21,7 +21,12 @@ class WorldThumbnailView final : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Badge { ColorsOnly, LivingStill, Living, Favorite };
+    enum class Badge {
+        ColorsOnly,
+        LivingStill,
+        Living,
+        Favorite
+    };
 
     /// `worlds` must outlive the view.
     WorldThumbnailView(World world, WorldsController *worlds, bool showsBadges,

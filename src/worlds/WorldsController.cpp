@@ -73,7 +73,8 @@ void WorldsController::setIsRepainting(bool repainting)
 void WorldsController::offerRepaintOfShownWorld()
 {
     const std::optional<QString> recipeID = onScreenRecipeID();
-    const std::optional<World> world = recipeID ? m_library->worldForRecipeID(*recipeID) : std::nullopt;
+    const std::optional<World> world = recipeID ? m_library->worldForRecipeID(*recipeID)
+                                                : std::nullopt;
     if (!world || world->isColorsOnly())
         return;
     qCInfo(lcSnapshots, "\u201C%s\u201D is on screen without its painting; offering to paint it",
@@ -226,7 +227,8 @@ QCoro::Task<> WorldsController::renderThumbnails(QPointer<WorldsController> self
         if (!world)
             continue;
         self->m_thumbnailUnderWay = id;
-        const DesktopStyle style = co_await self->m_themes->previewWorld(world->recipe, world->artID);
+        const DesktopStyle style = co_await self->m_themes->previewWorld(world->recipe,
+                                                                         world->artID);
         if (!self)
             co_return;
         self->m_thumbnailUnderWay.clear();

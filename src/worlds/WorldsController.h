@@ -28,7 +28,9 @@ class WorldThumbnailRendering;
 /// worlds and brings them to life. The world on screen is the theme history's current entry;
 /// an empty history means none. Main thread; asynchronous operations re-check the controller
 /// after every wait. `repaintOffer`, `isRepainting` and `thumbnailRevision` notify only on change.
-class WorldsController final : public QObject, public WorldDirectory
+class WorldsController final
+    : public QObject
+    , public WorldDirectory
 {
     Q_OBJECT
 public:

@@ -267,13 +267,14 @@ void WorldsGridView::beginRename(const World &world)
     form->addRow(QStringLiteral("Name"), field);
     column->addLayout(form);
     auto *buttons = new QDialogButtonBox(alert);
-    QPushButton *renameButton =
-        buttons->addButton(QStringLiteral("Rename"), QDialogButtonBox::AcceptRole);
+    QPushButton *renameButton = buttons->addButton(QStringLiteral("Rename"),
+                                                   QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     renameButton->setDefault(true);
     column->addWidget(buttons);
 
-    connect(field, &QLineEdit::textChanged, this, [this](const QString &text) { m_newName = text; });
+    connect(field, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_newName = text; });
     connect(buttons, &QDialogButtonBox::accepted, this, [this, alert] {
         rename();
         alert->accept();
@@ -305,10 +306,11 @@ void WorldsGridView::beginDelete(const World &world)
     dialog->setTextFormat(Qt::PlainText);
     dialog->setText(QStringLiteral("Delete \u201C") + world.name
                     + QStringLiteral("\u201D from My Worlds?"));
-    dialog->setInformativeText(QStringLiteral("Only Brivel's saved painting for this look is removed. "
-                                              "Your files are never touched."));
-    QPushButton *deleteButton =
-        dialog->addButton(QStringLiteral("Delete World"), QMessageBox::DestructiveRole);
+    dialog->setInformativeText(
+        QStringLiteral("Only Brivel's saved painting for this look is removed. "
+                       "Your files are never touched."));
+    QPushButton *deleteButton = dialog->addButton(QStringLiteral("Delete World"),
+                                                  QMessageBox::DestructiveRole);
     QPushButton *cancel = dialog->addButton(QMessageBox::Cancel);
     dialog->setDefaultButton(cancel);
     dialog->setEscapeButton(cancel);

@@ -44,7 +44,8 @@ WorldsMenu::WorldsMenu(WorldsController *worlds, QWidget *parent)
             fill(*this, m_worlds);
     });
     if (m_worlds)
-        connect(m_worlds->library(), &WorldLibrary::worldsChanged, this, &WorldsMenu::refreshEnabled);
+        connect(m_worlds->library(), &WorldLibrary::worldsChanged, this,
+                &WorldsMenu::refreshEnabled);
     refreshEnabled();
 }
 
@@ -57,7 +58,8 @@ void WorldsMenu::fill(QMenu &menu, WorldsController *worlds)
     const QList<World> favorites = library->favoriteWorlds().mid(0, maximumFavorites);
     if (!favorites.isEmpty())
         addWorldsMenuSection(menu, QStringLiteral("Favorites"), favorites, worlds);
-    addWorldsMenuSection(menu, QStringLiteral("Recent"), library->recentWorlds(recentCount), worlds);
+    addWorldsMenuSection(menu, QStringLiteral("Recent"), library->recentWorlds(recentCount),
+                         worlds);
 }
 
 void WorldsMenu::refreshEnabled()

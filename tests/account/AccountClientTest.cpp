@@ -16,8 +16,8 @@ namespace brivel {
 namespace {
 
 using namespace std::chrono_literals;
-using test::FakeHttpServer;
 using test::accountFailure;
+using test::FakeHttpServer;
 using test::signedInSession;
 using ClientResponse = FakeHttpServer::Response;
 
@@ -28,7 +28,8 @@ protected:
 
     AccountConfig config() const
     {
-        return AccountConfig{m_server.url(QStringLiteral("/fn/v1")), QStringLiteral("brivel"), std::nullopt};
+        return AccountConfig{m_server.url(QStringLiteral("/fn/v1")), QStringLiteral("brivel"),
+                             std::nullopt};
     }
     FakeHttpServer::Request onlyRequest() const
     {
@@ -61,10 +62,13 @@ TEST_F(AccountClientTest, RequestSignInPostsTheAddressBelowTheBasePath)
 TEST_F(AccountClientTest, SignInCallsSendTheirMembersAndReadTheSession)
 {
     const AccountSession session = signedInSession();
-    m_server.setHandler([&](const FakeHttpServer::Request &) { return ClientResponse::json(session.toJson()); });
+    m_server.setHandler(
+        [&](const FakeHttpServer::Request &) { return ClientResponse::json(session.toJson()); });
 
     EXPECT_EQ(test::await(m_client.verifySignIn(QStringLiteral("hash-1"))), session);
-    EXPECT_EQ(test::await(m_client.verifySignIn(QStringLiteral("me@x.org"), QStringLiteral("123456"))), session);
+    EXPECT_EQ(
+        test::await(m_client.verifySignIn(QStringLiteral("me@x.org"), QStringLiteral("123456"))),
+        session);
     EXPECT_EQ(test::await(m_client.refreshSession(QStringLiteral("refresh-0"))), session);
 
     const QList<FakeHttpServer::Request> requests = m_server.requests();
@@ -91,8 +95,8 @@ TEST_F(AccountClientTest, StatusesOutside2xxAreAnswersMappedToErrorsAndLoggedOnc
          AccountError::alreadyImported(QStringLiteral("x"))},
         {"conflict_not_json", ClientResponse::text(QStringLiteral("<html>"), 409),
          AccountError::alreadyImported(QStringLiteral("This world is already in Brivel."))},
-        {"unauthorized_with_message", ClientResponse::json(QJsonObject{{"message", "expired"}}, 401),
-         AccountError::signedOut()},
+        {"unauthorized_with_message",
+         ClientResponse::json(QJsonObject{{"message", "expired"}}, 401), AccountError::signedOut()},
         {"server_error_only", ClientResponse::json(QJsonObject{{"error", "e"}}, 500),
          AccountError::server(QStringLiteral("Something went wrong. Please try again."))},
         {"server_empty_message", ClientResponse::json(QJsonObject{{"message", ""}}, 500),
@@ -111,8 +115,9 @@ TEST_F(AccountClientTest, StatusesOutside2xxAreAnswersMappedToErrorsAndLoggedOnc
         EXPECT_EQ(accountFailure(m_client.verifySignIn(QStringLiteral("hash"))), c.expected);
         EXPECT_EQ(m_server.requestCount(), before + 1);
         ASSERT_EQ(log.lines().size(), 1);
-        EXPECT_EQ(log.lines()[0].message,
-                  QStringLiteral("Account call verify-sign-in failed: HTTP %1").arg(c.response.status));
+        EXPECT_EQ(
+            log.lines()[0].message,
+            QStringLiteral("Account call verify-sign-in failed: HTTP %1").arg(c.response.status));
         EXPECT_TRUE(log.lines()[0].category.endsWith("App"));
     }
 }
@@ -133,23 +138,27 @@ TEST_F(AccountClientTest, AnUnreadableSuccessIsAnUnexpectedAnswerAndNotLogged)
 TEST_F(AccountClientTest, NoAnswerIsOffline)
 {
     m_server.setHandler([](const FakeHttpServer::Request &) { return ClientResponse::dropped(); });
-    EXPECT_EQ(accountFailure(m_client.requestSignIn(QStringLiteral("me@x.org"))), AccountError::offline());
+    EXPECT_EQ(accountFailure(m_client.requestSignIn(QStringLiteral("me@x.org"))),
+              AccountError::offline());
 
     m_server.setHandler({});
     m_client.setRequestTimeout(150ms);
     m_server.enqueue(ClientResponse::json(QJsonObject{}).withDelay(2s));
-    EXPECT_EQ(accountFailure(m_client.requestSignIn(QStringLiteral("me@x.org"))), AccountError::offline());
+    EXPECT_EQ(accountFailure(m_client.requestSignIn(QStringLiteral("me@x.org"))),
+              AccountError::offline());
 
     AccountClient withoutSession(config(), nullptr);
-    EXPECT_EQ(accountFailure(withoutSession.requestSignIn(QStringLiteral("me@x.org"))), AccountError::offline());
+    EXPECT_EQ(accountFailure(withoutSession.requestSignIn(QStringLiteral("me@x.org"))),
+              AccountError::offline());
 }
 
 TEST_F(AccountClientTest, BeginWorldSendsOnlyTheBriefsIdAndBriefUnderTheSessionsToken)
 {
-    const JSONValue briefJSON(JSONValue::Object{
-        {QStringLiteral("id"), QStringLiteral("w-1")},
-        {QStringLiteral("brief"), JSONValue::Object{{QStringLiteral("name"), QStringLiteral("Harbour")}}},
-        {QStringLiteral("extra"), true}});
+    const JSONValue briefJSON(
+        JSONValue::Object{{QStringLiteral("id"), QStringLiteral("w-1")},
+                          {QStringLiteral("brief"),
+                           JSONValue::Object{{QStringLiteral("name"), QStringLiteral("Harbour")}}},
+                          {QStringLiteral("extra"), true}});
     struct BeginCase
     {
         const char *name;
@@ -159,12 +168,17 @@ TEST_F(AccountClientTest, BeginWorldSendsOnlyTheBriefsIdAndBriefUnderTheSessions
     };
     const BeginCase cases[] = {
         {"nothing", std::nullopt, std::nullopt, QJsonObject{}},
-        {"claimed_and_brief", QStringLiteral("c-9"), AppWorldBrief{QStringLiteral("w-1"), briefJSON},
-         QJsonObject{{"claimedWorld", "c-9"},
-                     {"world", QJsonObject{{"id", "w-1"}, {"brief", QJsonObject{{"name", "Harbour"}}}}}}},
-        {"brief_without_members", std::nullopt, AppWorldBrief{QStringLiteral("w-2"), JSONValue(JSONValue::Object{})},
-         QJsonObject{{"world", QJsonObject{{"id", QJsonValue::Null}, {"brief", QJsonValue::Null}}}}},
-        {"brief_not_an_object", QStringLiteral("c-1"), AppWorldBrief{QStringLiteral("w-3"), JSONValue(JSONValue::Array{})},
+        {"claimed_and_brief", QStringLiteral("c-9"),
+         AppWorldBrief{QStringLiteral("w-1"), briefJSON},
+         QJsonObject{
+             {"claimedWorld", "c-9"},
+             {"world", QJsonObject{{"id", "w-1"}, {"brief", QJsonObject{{"name", "Harbour"}}}}}}},
+        {"brief_without_members", std::nullopt,
+         AppWorldBrief{QStringLiteral("w-2"), JSONValue(JSONValue::Object{})},
+         QJsonObject{
+             {"world", QJsonObject{{"id", QJsonValue::Null}, {"brief", QJsonValue::Null}}}}},
+        {"brief_not_an_object", QStringLiteral("c-1"),
+         AppWorldBrief{QStringLiteral("w-3"), JSONValue(JSONValue::Array{})},
          QJsonObject{{"claimedWorld", "c-1"}}},
     };
     for (const BeginCase &c : cases) {
@@ -179,8 +193,9 @@ TEST_F(AccountClientTest, BeginWorldSendsOnlyTheBriefsIdAndBriefUnderTheSessions
 
     for (const QJsonObject &answer : {QJsonObject{{"worldToken", 12}}, QJsonObject{}}) {
         m_server.enqueue(ClientResponse::json(answer));
-        EXPECT_EQ(accountFailure(m_client.beginWorld(signedInSession(), std::nullopt, std::nullopt)),
-                  AccountError::server(QStringLiteral("No world token")));
+        EXPECT_EQ(
+            accountFailure(m_client.beginWorld(signedInSession(), std::nullopt, std::nullopt)),
+            AccountError::server(QStringLiteral("No world token")));
     }
 }
 
@@ -207,19 +222,22 @@ TEST_F(AccountClientTest, WorldsCapabilitiesAndLibraryCalls)
     EXPECT_EQ(m_server.requests().last().jsonBody(), (QJsonObject{{"op", "list"}, {"names", ""}}));
     m_server.enqueue(ClientResponse::json(QJsonObject{}));
     test::await(m_client.library(LibraryOperation::download, {"a,b", "c"}, signedInSession()));
-    EXPECT_EQ(m_server.requests().last().jsonBody(), (QJsonObject{{"op", "download"}, {"names", "a,b,c"}}));
+    EXPECT_EQ(m_server.requests().last().jsonBody(),
+              (QJsonObject{{"op", "download"}, {"names", "a,b,c"}}));
 }
 
 TEST_F(AccountClientTest, RegisterTouchUpWorldAnswersTrueOnlyForSuccessOrConflict)
 {
     const JSONValue briefJSON(JSONValue::Object{{QStringLiteral("id"), QStringLiteral("w-1")},
                                                 {QStringLiteral("brief"), JSONValue::Object{}}});
-    const std::pair<int, bool> cases[] = {{200, true}, {204, true}, {409, true}, {401, false}, {500, false}};
+    const std::pair<int, bool> cases[] = {
+        {200, true}, {204, true}, {409, true}, {401, false}, {500, false}};
     test::LogCapture log;
     for (const auto &[status, expected] : cases) {
         SCOPED_TRACE(status);
         m_server.enqueue(ClientResponse::json(QJsonObject{}, status));
-        EXPECT_EQ(test::await(m_client.registerTouchUpWorld(briefJSON, signedInSession())), expected);
+        EXPECT_EQ(test::await(m_client.registerTouchUpWorld(briefJSON, signedInSession())),
+                  expected);
     }
     const FakeHttpServer::Request request = m_server.requests().last();
     EXPECT_EQ(request.path, "/fn/v1/ai-proxy/touch-up/register");
@@ -232,14 +250,16 @@ TEST_F(AccountClientTest, RegisterTouchUpWorldAnswersTrueOnlyForSuccessOrConflic
     EXPECT_FALSE(test::await(m_client.registerTouchUpWorld(briefJSON, signedInSession())));
 
     const int before = m_server.requestCount();
-    EXPECT_FALSE(test::await(m_client.registerTouchUpWorld(JSONValue(JSONValue::Array{}), signedInSession())));
+    EXPECT_FALSE(test::await(
+        m_client.registerTouchUpWorld(JSONValue(JSONValue::Array{}), signedInSession())));
     EXPECT_EQ(m_server.requestCount(), before);
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
 TEST_F(AccountClientTest, DownloadAndUploadCarryNoTokenAndFailWithTheirOwnTexts)
 {
-    m_server.enqueue(QStringLiteral("/link/get"), ClientResponse{200, {}, QByteArray("bytes\0more", 10)});
+    m_server.enqueue(QStringLiteral("/link/get"),
+                     ClientResponse{200, {}, QByteArray("bytes\0more", 10)});
     EXPECT_EQ(test::await(m_client.download(m_server.url(QStringLiteral("/link/get?sig=1")))),
               QByteArray("bytes\0more", 10));
     m_server.enqueue(QStringLiteral("/link/put"), ClientResponse{201, {}, {}});
@@ -260,13 +280,15 @@ TEST_F(AccountClientTest, DownloadAndUploadCarryNoTokenAndFailWithTheirOwnTexts)
 
     m_client.setRequestTimeout(150ms);
     m_server.enqueue(ClientResponse::text(QStringLiteral("late")).withDelay(2s));
-    EXPECT_EQ(accountFailure(m_client.download(m_server.url(QStringLiteral("/slow")))), AccountError::offline());
+    EXPECT_EQ(accountFailure(m_client.download(m_server.url(QStringLiteral("/slow")))),
+              AccountError::offline());
 }
 
 TEST_F(AccountClientTest, ACancelledDownloadStopsItsTransfer)
 {
     CancelToken cancel;
-    QObject::connect(&m_server, &FakeHttpServer::requestReceived, &m_server, [&cancel] { cancel.cancel(); });
+    QObject::connect(&m_server, &FakeHttpServer::requestReceived, &m_server,
+                     [&cancel] { cancel.cancel(); });
     m_server.enqueue(ClientResponse::text(QStringLiteral("late")).withDelay(20s));
     EXPECT_EQ(accountFailure(m_client.download(m_server.url(QStringLiteral("/slow")), cancel)),
               AccountError::offline());
@@ -284,12 +306,14 @@ TEST_F(AccountClientTest, LinksThatAreNotHttpsFailBeforeAnyRequest)
     m_client.setRequestTimeout(2s);
     QTemporaryDir folder;
     const QString localFile = folder.filePath(QStringLiteral("written-by-upload"));
-    const QUrl links[] = {QUrl::fromLocalFile(localFile), QUrl(QStringLiteral("file:///etc/passwd")),
-                          QUrl(QStringLiteral("http://example.org/art.png")),
-                          QUrl(QStringLiteral("ftp://example.org/a")), QUrl(QStringLiteral("relative/path"))};
+    const QUrl links[] = {
+        QUrl::fromLocalFile(localFile), QUrl(QStringLiteral("file:///etc/passwd")),
+        QUrl(QStringLiteral("http://example.org/art.png")),
+        QUrl(QStringLiteral("ftp://example.org/a")), QUrl(QStringLiteral("relative/path"))};
     for (const QUrl &link : links) {
         SCOPED_TRACE(link.toString().toStdString());
-        EXPECT_EQ(accountFailure(m_client.download(link)), AccountError::server(QStringLiteral("Download failed")));
+        EXPECT_EQ(accountFailure(m_client.download(link)),
+                  AccountError::server(QStringLiteral("Download failed")));
         EXPECT_EQ(accountFailure(m_client.upload("secret art", link)),
                   AccountError::server(QStringLiteral("Upload failed")));
     }
@@ -301,14 +325,16 @@ TEST_F(AccountClientTest, LinkRedirectsAreFollowedAtMostFiveTimesEachHopChecked)
 {
     for (int hop = 1; hop <= 5; ++hop) {
         m_server.enqueue(QStringLiteral("/hop%1").arg(hop),
-                         ClientResponse{302, {}, {}}.withHeader("Location", QStringLiteral("/hop%1").arg(hop + 1).toUtf8()));
+                         ClientResponse{302, {}, {}}.withHeader(
+                             "Location", QStringLiteral("/hop%1").arg(hop + 1).toUtf8()));
     }
     m_server.enqueue(QStringLiteral("/hop6"), ClientResponse{200, {}, "arrived"});
     EXPECT_EQ(test::await(m_client.download(m_server.url(QStringLiteral("/hop1")))), "arrived");
     EXPECT_EQ(m_server.requestCount(), 6);
 
     m_server.setHandler([this](const FakeHttpServer::Request &request) {
-        return ClientResponse{307, {}, {}}.withHeader("Location", (request.path + QStringLiteral("x")).toUtf8());
+        return ClientResponse{307, {}, {}}.withHeader(
+            "Location", (request.path + QStringLiteral("x")).toUtf8());
     });
     EXPECT_EQ(accountFailure(m_client.upload("bytes", m_server.url(QStringLiteral("/loop")))),
               AccountError::server(QStringLiteral("Upload failed")));
@@ -317,7 +343,8 @@ TEST_F(AccountClientTest, LinkRedirectsAreFollowedAtMostFiveTimesEachHopChecked)
 
     // A signed link may not hand the download on to a local file or a plain-http host.
     m_client.setRequestTimeout(2s);
-    for (const QByteArray &target : {QByteArray("file:///etc/passwd"), QByteArray("http://example.org/x")}) {
+    for (const QByteArray &target :
+         {QByteArray("file:///etc/passwd"), QByteArray("http://example.org/x")}) {
         SCOPED_TRACE(target.constData());
         const int before = m_server.requestCount();
         m_server.setHandler([target](const FakeHttpServer::Request &) {
@@ -351,8 +378,10 @@ TEST_F(AccountClientTest, NoTokenLinkOrAddressReachesTheLog)
     (void)accountFailure(m_client.verifySignIn(QStringLiteral("hash-secret")));
     (void)accountFailure(m_client.refreshSession(session.refreshToken));
     (void)accountFailure(m_client.library(LibraryOperation::upload, {"a.png"}, session));
-    (void)accountFailure(m_client.download(m_server.url(QStringLiteral("/signed?sig=link-secret"))));
-    EXPECT_FALSE(test::await(m_client.registerTouchUpWorld(JSONValue(JSONValue::Object{}), session)));
+    (void)accountFailure(
+        m_client.download(m_server.url(QStringLiteral("/signed?sig=link-secret"))));
+    EXPECT_FALSE(
+        test::await(m_client.registerTouchUpWorld(JSONValue(JSONValue::Object{}), session)));
     ASSERT_FALSE(log.lines().isEmpty());
     for (const test::LogCapture::Line &line : log.lines()) {
         for (const QString &secret : {session.email, session.accessToken, session.refreshToken,

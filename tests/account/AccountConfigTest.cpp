@@ -15,7 +15,8 @@ std::optional<AccountConfig> configOf(const QJsonObject &info)
     return AccountConfig::fromBundle(BundleInfo(info));
 }
 
-QJsonObject infoWith(const QJsonValue &functionsURL, const QJsonValue &scheme = QStringLiteral("brivel"),
+QJsonObject infoWith(const QJsonValue &functionsURL,
+                     const QJsonValue &scheme = QStringLiteral("brivel"),
                      const QJsonValue &siteURL = QJsonValue::Undefined)
 {
     QJsonObject info;
@@ -48,8 +49,10 @@ TEST(AccountConfigReading, NeedsAUsableFunctionsURLAndScheme)
         // The calls carry e-mails, codes and bearer tokens: never in the clear, never elsewhere.
         {"plain_http", infoWith(QStringLiteral("http://example.org")), false},
         {"other_scheme", infoWith(QStringLiteral("ftp://example.org/fn")), false},
-        {"empty_url_scheme", infoWith(QStringLiteral("https://a.example"), QStringLiteral("")), false},
-        {"missing_url_scheme", infoWith(QStringLiteral("https://a.example"), QJsonValue::Undefined), false},
+        {"empty_url_scheme", infoWith(QStringLiteral("https://a.example"), QStringLiteral("")),
+         false},
+        {"missing_url_scheme", infoWith(QStringLiteral("https://a.example"), QJsonValue::Undefined),
+         false},
         {"url_scheme_not_a_string", infoWith(QStringLiteral("https://a.example"), true), false},
     };
     for (const ConfigCase &c : cases) {
@@ -60,9 +63,9 @@ TEST(AccountConfigReading, NeedsAUsableFunctionsURLAndScheme)
 
 TEST(AccountConfigReading, KeepsTheValuesAsWrittenAndTheSiteURLOnlyWhenUsable)
 {
-    const std::optional<AccountConfig> config = configOf(infoWith(
-        QStringLiteral("https://account.example/functions/v1"), QStringLiteral("Brivel-App"),
-        QStringLiteral("https://brivel.example/")));
+    const std::optional<AccountConfig> config = configOf(
+        infoWith(QStringLiteral("https://account.example/functions/v1"),
+                 QStringLiteral("Brivel-App"), QStringLiteral("https://brivel.example/")));
     ASSERT_TRUE(config);
     EXPECT_EQ(config->functionsURL, QUrl(QStringLiteral("https://account.example/functions/v1")));
     EXPECT_EQ(config->urlScheme, "Brivel-App");
@@ -70,8 +73,8 @@ TEST(AccountConfigReading, KeepsTheValuesAsWrittenAndTheSiteURLOnlyWhenUsable)
 
     for (const QJsonValue &site : {QJsonValue(12345), QJsonValue(QStringLiteral("brivel.example")),
                                    QJsonValue(QJsonValue::Undefined)}) {
-        const std::optional<AccountConfig> withoutSite =
-            configOf(infoWith(QStringLiteral("https://a.example"), QStringLiteral("brivel"), site));
+        const std::optional<AccountConfig> withoutSite = configOf(
+            infoWith(QStringLiteral("https://a.example"), QStringLiteral("brivel"), site));
         ASSERT_TRUE(withoutSite);
         EXPECT_FALSE(withoutSite->siteURL);
     }
@@ -80,7 +83,8 @@ TEST(AccountConfigReading, KeepsTheValuesAsWrittenAndTheSiteURLOnlyWhenUsable)
 TEST(AccountConfigReading, TheEnvironmentOverridesTheBundle)
 {
     QProcessEnvironment environment;
-    environment.insert(QStringLiteral("BrivelFunctionsURL"), QStringLiteral("https://other.example/fn"));
+    environment.insert(QStringLiteral("BrivelFunctionsURL"),
+                       QStringLiteral("https://other.example/fn"));
     const std::optional<AccountConfig> config = AccountConfig::fromBundle(
         BundleInfo(infoWith(QStringLiteral("http://example.org")), environment));
     ASSERT_TRUE(config);
@@ -89,7 +93,8 @@ TEST(AccountConfigReading, TheEnvironmentOverridesTheBundle)
 
 TEST(AccountConfigEquality, ComparesEveryFieldIncludingTheSiteURL)
 {
-    const AccountConfig a{QUrl(QStringLiteral("https://a.example/fn")), QStringLiteral("brivel"), std::nullopt};
+    const AccountConfig a{QUrl(QStringLiteral("https://a.example/fn")), QStringLiteral("brivel"),
+                          std::nullopt};
     AccountConfig b = a;
     EXPECT_EQ(a, b);
     b.siteURL = QUrl(QStringLiteral("https://brivel.example"));
@@ -98,8 +103,8 @@ TEST(AccountConfigEquality, ComparesEveryFieldIncludingTheSiteURL)
 
 TEST(AccountAuthCallback, MatchesSchemeAndHostExactlyAsWritten)
 {
-    const AccountConfig config{QUrl(QStringLiteral("https://a.example/fn")), QStringLiteral("brivel"),
-                               std::nullopt};
+    const AccountConfig config{QUrl(QStringLiteral("https://a.example/fn")),
+                               QStringLiteral("brivel"), std::nullopt};
     const std::pair<const char *, bool> cases[] = {
         {"brivel://auth-callback?token_hash=abc", true},
         {"brivel://auth-callback/any/path?x=1#frag", true},

@@ -43,22 +43,23 @@ protected:
 
     AccountClient accountClient()
     {
-        return AccountClient(AccountConfig{m_server.url(QLatin1String(functionsPath)), QStringLiteral("brivel"),
-                                           std::nullopt},
+        return AccountClient(AccountConfig{m_server.url(QLatin1String(functionsPath)),
+                                           QStringLiteral("brivel"), std::nullopt},
                              &m_network);
     }
     AccountSessionStore sessionStore() { return AccountSessionStore::forApp(m_secrets); }
 
     std::unique_ptr<AccountController> makeController()
     {
-        auto controller = std::make_unique<AccountController>(accountClient(), sessionStore(), m_defaults,
-                                                               m_clock, m_sleeper);
+        auto controller = std::make_unique<AccountController>(accountClient(), sessionStore(),
+                                                              m_defaults, m_clock, m_sleeper);
         controller->setConfirmation(&m_confirmation);
         return controller;
     }
 
     /// A session ending `secondsLeft` after the fake clock's now.
-    AccountSession sessionEnding(double secondsLeft, const QString &email = QStringLiteral("me@x.org"),
+    AccountSession sessionEnding(double secondsLeft,
+                                 const QString &email = QStringLiteral("me@x.org"),
                                  const QString &tag = QStringLiteral("1")) const
     {
         return {QStringLiteral("access-") + tag, QStringLiteral("refresh-") + tag,
@@ -71,8 +72,9 @@ protected:
     {
         return FakeHttpServer::Response::json(session.toJson());
     }
-    static FakeHttpServer::Response worldsAnswer(const QJsonArray &worlds = {},
-                                                 const std::optional<QJsonArray> &starters = std::nullopt)
+    static FakeHttpServer::Response
+    worldsAnswer(const QJsonArray &worlds = {},
+                 const std::optional<QJsonArray> &starters = std::nullopt)
     {
         QJsonObject answer{{QStringLiteral("worlds"), worlds}};
         if (starters)
@@ -80,10 +82,13 @@ protected:
         return FakeHttpServer::Response::json(answer);
     }
     static QJsonObject claimedWorldJson(const QString &id, const QString &source,
-                                        const QJsonValue &recipe = QJsonObject{{QStringLiteral("name"), QStringLiteral("Harbor")}})
+                                        const QJsonValue &recipe = QJsonObject{
+                                            {QStringLiteral("name"), QStringLiteral("Harbor")}})
     {
-        return {{QStringLiteral("id"), id},       {QStringLiteral("wish"), QStringLiteral("a quiet harbor")},
-                {QStringLiteral("recipe"), recipe}, {QStringLiteral("source"), source},
+        return {{QStringLiteral("id"), id},
+                {QStringLiteral("wish"), QStringLiteral("a quiet harbor")},
+                {QStringLiteral("recipe"), recipe},
+                {QStringLiteral("source"), source},
                 {QStringLiteral("createdAt"), QStringLiteral("2026-01-01")},
                 {QStringLiteral("art"), QJsonObject{}}};
     }
@@ -91,8 +96,8 @@ protected:
     void queueReload(const FakeHttpServer::Response &worlds = worldsAnswer(), bool video = false)
     {
         m_server.enqueue(path("claim-worlds"), worlds);
-        m_server.enqueue(path("ai-proxy/capabilities"),
-                         FakeHttpServer::Response::json(QJsonObject{{QStringLiteral("video"), video}}));
+        m_server.enqueue(path("ai-proxy/capabilities"), FakeHttpServer::Response::json(QJsonObject{
+                                                            {QStringLiteral("video"), video}}));
     }
 
     static QString path(const QString &call) { return QLatin1String(functionsPath) + call; }

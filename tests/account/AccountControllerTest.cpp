@@ -12,8 +12,7 @@ namespace {
 using test::FakeHttpServer;
 
 class AccountControllerTest : public test::AccountControllerFixture
-{
-};
+{};
 
 TEST_F(AccountControllerTest, SendingALinkTrimsAndLowerCasesTheAddressAndHonoursTheCooldown)
 {
@@ -45,13 +44,16 @@ TEST_F(AccountControllerTest, SendingALinkTrimsAndLowerCasesTheAddressAndHonours
 TEST_F(AccountControllerTest, ARejectedCodeKeepsTheCodeStepAndAResendReplacesTheError)
 {
     auto account = makeController();
-    m_server.enqueue(path("request-sign-in"),
-                     FakeHttpServer::Response::json(QJsonObject{{QStringLiteral("cooldownSeconds"), 30}}));
+    m_server.enqueue(path("request-sign-in"), FakeHttpServer::Response::json(QJsonObject{
+                                                  {QStringLiteral("cooldownSeconds"), 30}}));
     test::await(account->sendSignInLink(QStringLiteral("me@x.org")));
     EXPECT_EQ(account->resendSecondsLeft(), 30);
 
-    m_server.enqueue(path("verify-sign-in"),
-                     FakeHttpServer::Response::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("That code has expired.")}}, 400));
+    m_server.enqueue(
+        path("verify-sign-in"),
+        FakeHttpServer::Response::json(
+            QJsonObject{{QStringLiteral("message"), QStringLiteral("That code has expired.")}},
+            400));
     test::LogCapture log;
     test::await(account->verifyCode(QStringLiteral(" 123456 ")));
     const QJsonObject verifyBody = m_server.requests().last().jsonBody();
@@ -59,7 +61,8 @@ TEST_F(AccountControllerTest, ARejectedCodeKeepsTheCodeStepAndAResendReplacesThe
     EXPECT_EQ(verifyBody.value(QStringLiteral("email")).toString(), QStringLiteral("me@x.org"));
     EXPECT_EQ(account->phase(), AccountController::Phase::emailSent(QStringLiteral("me@x.org")));
     EXPECT_EQ(account->message(), QStringLiteral("That code has expired."));
-    EXPECT_TRUE(log.contains(QStringLiteral("Account: server(\"That code has expired.\")"), QStringLiteral("App")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Account: server(\"That code has expired.\")"),
+                             QStringLiteral("App")));
     EXPECT_FALSE(account->isWorking());
 
     m_clock.advance(std::chrono::seconds(30));
@@ -68,7 +71,8 @@ TEST_F(AccountControllerTest, ARejectedCodeKeepsTheCodeStepAndAResendReplacesThe
     EXPECT_EQ(m_server.requests().last().jsonBody().value(QStringLiteral("email")).toString(),
               QStringLiteral("me@x.org"));
     EXPECT_EQ(account->message(),
-              QStringLiteral("We sent a new code \u2014 enter the newest one; older codes no longer work."));
+              QStringLiteral(
+                  "We sent a new code \u2014 enter the newest one; older codes no longer work."));
     EXPECT_EQ(account->phase(), AccountController::Phase::emailSent(QStringLiteral("me@x.org")));
     EXPECT_EQ(account->resendSecondsLeft(), 60);
 }
@@ -83,13 +87,16 @@ TEST_F(AccountControllerTest, AVerifiedCodeSignsInSavesTheSessionAndLoadsTheAcco
 
     const AccountSession session = sessionEnding(3600);
     m_server.enqueue(path("verify-sign-in"), sessionAnswer(session));
-    queueReload(worldsAnswer({claimedWorldJson(QStringLiteral("w1"), QStringLiteral("web"))}), true);
+    queueReload(worldsAnswer({claimedWorldJson(QStringLiteral("w1"), QStringLiteral("web"))}),
+                true);
     test::await(account->verifyCode(QStringLiteral("123456")));
 
     EXPECT_EQ(account->phase(), AccountController::Phase::signedIn(QStringLiteral("me@x.org")));
     EXPECT_EQ(storedSession(), session);
-    EXPECT_EQ(calls(), (QStringList{QStringLiteral("request-sign-in"), QStringLiteral("verify-sign-in"),
-                                    QStringLiteral("claim-worlds"), QStringLiteral("ai-proxy/capabilities")}));
+    EXPECT_EQ(
+        calls(),
+        (QStringList{QStringLiteral("request-sign-in"), QStringLiteral("verify-sign-in"),
+                     QStringLiteral("claim-worlds"), QStringLiteral("ai-proxy/capabilities")}));
     EXPECT_EQ(m_server.requests().at(2).header("Authorization"), QByteArray("Bearer access-1"));
     ASSERT_EQ(account->worlds().size(), 1);
     EXPECT_TRUE(account->videoAvailable());
@@ -147,15 +154,17 @@ TEST_F(AccountControllerTest, ASessionEndingWithinTwoMinutesIsRenewedOnceForEver
 
     m_clock.advance(std::chrono::seconds(1));
     const AccountSession renewed = sessionEnding(3600, old.email, QStringLiteral("2"));
-    m_server.enqueue(path("refresh-session"), sessionAnswer(renewed).withDelay(std::chrono::milliseconds(50)));
+    m_server.enqueue(path("refresh-session"),
+                     sessionAnswer(renewed).withDelay(std::chrono::milliseconds(50)));
     QCoro::Task<AccountSession> first = account->currentSession();
     QCoro::Task<AccountSession> second = account->currentSession();
     EXPECT_EQ(test::await(std::move(first)), renewed);
     EXPECT_EQ(test::await(std::move(second)), renewed);
 
     EXPECT_EQ(calls(), QStringList{QStringLiteral("refresh-session")});
-    EXPECT_EQ(m_server.requests().first().jsonBody().value(QStringLiteral("refreshToken")).toString(),
-              old.refreshToken);
+    EXPECT_EQ(
+        m_server.requests().first().jsonBody().value(QStringLiteral("refreshToken")).toString(),
+        old.refreshToken);
     EXPECT_EQ(storedSession(), renewed);
     EXPECT_EQ(account->phase(), AccountController::Phase::signedIn(old.email));
 }
@@ -171,7 +180,8 @@ TEST_F(AccountControllerTest, AFailedRenewalKeepsTheSessionUnlessTheServerRefuse
     };
     const QList<Case> cases = {
         {"offline", FakeHttpServer::Response::dropped(), AccountError::offline(), true},
-        {"refused", FakeHttpServer::Response::json(QJsonObject{}, 401), AccountError::signedOut(), false},
+        {"refused", FakeHttpServer::Response::json(QJsonObject{}, 401), AccountError::signedOut(),
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,13 +211,16 @@ TEST_F(AccountControllerTest, AFailedRenewalKeepsTheSessionUnlessTheServerRefuse
 TEST_F(AccountControllerTest, ARenewalEndingAfterASignOutOrAnotherSignInChangesNothing)
 {
     const AccountSession old = sessionEnding(60, QStringLiteral("me@x.org"));
-    const AccountSession renewed = sessionEnding(3600, QStringLiteral("me@x.org"), QStringLiteral("2"));
-    const AccountSession other = sessionEnding(3600, QStringLiteral("other@x.org"), QStringLiteral("3"));
+    const AccountSession renewed = sessionEnding(3600, QStringLiteral("me@x.org"),
+                                                 QStringLiteral("2"));
+    const AccountSession other = sessionEnding(3600, QStringLiteral("other@x.org"),
+                                               QStringLiteral("3"));
 
     // Signed out while the renewal ran: the renewed session is neither saved nor used.
     storeSession(old);
     auto account = makeController();
-    m_server.enqueue(path("refresh-session"), sessionAnswer(renewed).withDelay(std::chrono::milliseconds(100)));
+    m_server.enqueue(path("refresh-session"),
+                     sessionAnswer(renewed).withDelay(std::chrono::milliseconds(100)));
     QCoro::Task<AccountSession> pending = account->currentSession();
     account->signOut();
     EXPECT_THROW(test::await(std::move(pending)), AccountError);
@@ -220,11 +233,13 @@ TEST_F(AccountControllerTest, ARenewalEndingAfterASignOutOrAnotherSignInChangesN
     storeSession(old);
     account = makeController();
     m_confirmation.answer = true;
-    m_server.enqueue(path("refresh-session"), sessionAnswer(renewed).withDelay(std::chrono::milliseconds(300)));
+    m_server.enqueue(path("refresh-session"),
+                     sessionAnswer(renewed).withDelay(std::chrono::milliseconds(300)));
     pending = account->currentSession();
     m_server.enqueue(path("verify-sign-in"), sessionAnswer(other));
     queueReload();
-    test::await(account->handleSignInLink(QUrl(QStringLiteral("brivel://auth-callback?token_hash=abc"))));
+    test::await(
+        account->handleSignInLink(QUrl(QStringLiteral("brivel://auth-callback?token_hash=abc"))));
     ASSERT_EQ(account->phase(), AccountController::Phase::signedIn(QStringLiteral("other@x.org")));
     EXPECT_EQ(test::await(std::move(pending)), other);
     EXPECT_EQ(storedSession(), other);
@@ -245,14 +260,14 @@ TEST_F(AccountControllerTest, ASignInLinkForAnotherAccountIsUsedOnlyWhenTheUserA
     const QString me = QStringLiteral("me@x.org");
     const QString stranger = QStringLiteral("stranger@y.org");
     const QList<Case> cases = {
-        {"pending address", AccountController::Phase::emailSent(me), QStringLiteral("Me@X.org"), false, false,
-         AccountController::Phase::signedIn(QStringLiteral("Me@X.org"))},
+        {"pending address", AccountController::Phase::emailSent(me), QStringLiteral("Me@X.org"),
+         false, false, AccountController::Phase::signedIn(QStringLiteral("Me@X.org"))},
         {"account in use", AccountController::Phase::signedIn(me), me, false, false,
          AccountController::Phase::signedIn(me)},
         {"signed out, declined", AccountController::Phase::signedOut(), stranger, false, true,
          AccountController::Phase::signedOut()},
-        {"another pending address, declined", AccountController::Phase::emailSent(me), stranger, false, true,
-         AccountController::Phase::emailSent(me)},
+        {"another pending address, declined", AccountController::Phase::emailSent(me), stranger,
+         false, true, AccountController::Phase::emailSent(me)},
         {"signed out, agreed", AccountController::Phase::signedOut(), stranger, true, true,
          AccountController::Phase::signedIn(stranger)},
     };
@@ -280,7 +295,11 @@ TEST_F(AccountControllerTest, ASignInLinkForAnotherAccountIsUsedOnlyWhenTheUserA
             QUrl(QStringLiteral("brivel://auth-callback?token_hash=first&token_hash=second"))));
 
         EXPECT_EQ(raised, 1);
-        EXPECT_EQ(m_server.requests().at(requestsBefore).jsonBody().value(QStringLiteral("tokenHash")).toString(),
+        EXPECT_EQ(m_server.requests()
+                      .at(requestsBefore)
+                      .jsonBody()
+                      .value(QStringLiteral("tokenHash"))
+                      .toString(),
                   QStringLiteral("first"));
         EXPECT_EQ(account->phase(), c.after);
         EXPECT_EQ(account->message(), std::nullopt);
@@ -288,13 +307,15 @@ TEST_F(AccountControllerTest, ASignInLinkForAnotherAccountIsUsedOnlyWhenTheUserA
         if (c.asks) {
             const ConfirmationRequest &request = m_confirmation.asked.first();
             EXPECT_EQ(request.title, QStringLiteral("Use this sign-in link?"));
-            EXPECT_EQ(request.message, QStringLiteral("It signs Brivel in as %1.").arg(c.linkEmail));
+            EXPECT_EQ(request.message,
+                      QStringLiteral("It signs Brivel in as %1.").arg(c.linkEmail));
             EXPECT_EQ(request.confirmTitle, QStringLiteral("Sign In"));
             EXPECT_EQ(request.cancelTitle, QStringLiteral("Cancel"));
         }
         const bool signsIn = !c.asks || c.answer;
         EXPECT_EQ(storedSession(), signsIn ? std::optional(linked) : before);
-        EXPECT_EQ(m_server.requestCount(), requestsBefore + (signsIn ? 3 : 1)) << "declined: no reload";
+        EXPECT_EQ(m_server.requestCount(), requestsBefore + (signsIn ? 3 : 1))
+            << "declined: no reload";
     }
 }
 

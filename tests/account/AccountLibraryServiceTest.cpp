@@ -12,8 +12,8 @@ namespace brivel {
 
 namespace {
 
-using test::FakeHttpServer;
 using test::accountFailure;
+using test::FakeHttpServer;
 using LibraryResponse = FakeHttpServer::Response;
 
 class AccountLibraryServiceTest : public ::testing::Test
@@ -32,8 +32,8 @@ protected:
 
     AccountLibraryService makeService()
     {
-        AccountClient client(AccountConfig{m_server.url(QStringLiteral("/fn")), QStringLiteral("brivel"),
-                                           std::nullopt},
+        AccountClient client(AccountConfig{m_server.url(QStringLiteral("/fn")),
+                                           QStringLiteral("brivel"), std::nullopt},
                              &m_network);
         return AccountLibraryService(client, [this] { return currentSession(); });
     }
@@ -71,10 +71,12 @@ TEST_F(AccountLibraryServiceTest, UploadAsksForOneLinkThenPutsTheBytesThere)
 TEST_F(AccountLibraryServiceTest, DownloadFetchesTheLinkedBytes)
 {
     m_server.enqueue(QStringLiteral("/fn/library"),
-                     linkAnswer(QJsonObject{{"a.png", m_server.url(QStringLiteral("/store/a.png")).toString()}}));
+                     linkAnswer(QJsonObject{
+                         {"a.png", m_server.url(QStringLiteral("/store/a.png")).toString()}}));
     m_server.enqueue(QStringLiteral("/store/a.png"), LibraryResponse{200, {}, "png bytes"});
     EXPECT_EQ(test::await(m_service.download(QStringLiteral("a.png"))), "png bytes");
-    EXPECT_EQ(m_server.requests().first().jsonBody(), (QJsonObject{{"op", "download"}, {"names", "a.png"}}));
+    EXPECT_EQ(m_server.requests().first().jsonBody(),
+              (QJsonObject{{"op", "download"}, {"names", "a.png"}}));
 }
 
 TEST_F(AccountLibraryServiceTest, WithoutAUsableLinkNothingIsTransferred)
@@ -83,7 +85,8 @@ TEST_F(AccountLibraryServiceTest, WithoutAUsableLinkNothingIsTransferred)
         {"no_links", LibraryResponse::json(QJsonObject{})},
         {"other_name", linkAnswer(QJsonObject{{"b.png", "https://store.example/b"}})},
         {"empty_text", linkAnswer(QJsonObject{{"a,b.png", ""}})},
-        {"split_name", linkAnswer(QJsonObject{{"a", "https://store.example/a"}, {"b.png", "https://store.example/b"}})},
+        {"split_name", linkAnswer(QJsonObject{{"a", "https://store.example/a"},
+                                              {"b.png", "https://store.example/b"}})},
         // The link would receive the art in the clear, or write it to this machine.
         {"plain_http", linkAnswer(QJsonObject{{"a,b.png", "http://store.example/a"}})},
         {"local_file", linkAnswer(QJsonObject{{"a,b.png", "file:///tmp/a"}})},
@@ -101,7 +104,8 @@ TEST_F(AccountLibraryServiceTest, WithoutAUsableLinkNothingIsTransferred)
 
 TEST_F(AccountLibraryServiceTest, ListAnswersTheStoredNames)
 {
-    m_server.enqueue(LibraryResponse::json(QJsonObject{{"names", QJsonArray{"a.png", "index.json"}}}));
+    m_server.enqueue(
+        LibraryResponse::json(QJsonObject{{"names", QJsonArray{"a.png", "index.json"}}}));
     EXPECT_EQ(test::await(m_service.list()), (QStringList{"a.png", "index.json"}));
     EXPECT_EQ(m_server.requests().last().jsonBody(), (QJsonObject{{"op", "list"}, {"names", ""}}));
     m_server.enqueue(LibraryResponse::json(QJsonObject{}));
@@ -112,8 +116,10 @@ TEST_F(AccountLibraryServiceTest, SignedOutSendsNothing)
 {
     m_session.reset();
     EXPECT_EQ(accountFailure(m_service.list()), AccountError::signedOut());
-    EXPECT_EQ(accountFailure(m_service.upload(QStringLiteral("a.png"), "x")), AccountError::signedOut());
-    EXPECT_EQ(accountFailure(m_service.download(QStringLiteral("a.png"))), AccountError::signedOut());
+    EXPECT_EQ(accountFailure(m_service.upload(QStringLiteral("a.png"), "x")),
+              AccountError::signedOut());
+    EXPECT_EQ(accountFailure(m_service.download(QStringLiteral("a.png"))),
+              AccountError::signedOut());
     EXPECT_EQ(m_sessionLookups, 3);
     EXPECT_EQ(m_server.requestCount(), 0);
 }

@@ -44,7 +44,8 @@ protected:
     void sendLink(AccountController &account, int cooldown)
     {
         m_server.enqueue(path("request-sign-in"),
-                         FakeHttpServer::Response::json(QJsonObject{{QStringLiteral("cooldownSeconds"), cooldown}}));
+                         FakeHttpServer::Response::json(
+                             QJsonObject{{QStringLiteral("cooldownSeconds"), cooldown}}));
         test::await(account.sendSignInLink(QStringLiteral("me@x.org")));
     }
 };
@@ -53,7 +54,8 @@ TEST_F(AccountPanelTest, TheEmailStepNamesTheSiteAndSendsWhatWasTyped)
 {
     auto account = makeController();
     AccountPanel panel(*account, QUrl(QStringLiteral("https://brivel.example/start")));
-    EXPECT_TRUE(part<QLabel>(panel, "signedOutText")->text().contains(QStringLiteral("brivel.example")));
+    EXPECT_TRUE(
+        part<QLabel>(panel, "signedOutText")->text().contains(QStringLiteral("brivel.example")));
     auto *field = part<QLineEdit>(panel, "emailField");
     auto *send = part<QPushButton>(panel, "sendLinkButton");
 
@@ -69,11 +71,15 @@ TEST_F(AccountPanelTest, TheEmailStepNamesTheSiteAndSendsWhatWasTyped)
     field->setText(QStringLiteral(" Me@X.org "));
     m_server.enqueue(path("request-sign-in"), FakeHttpServer::Response::json(QJsonObject{}));
     send->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return account->phase().kind == AccountController::Phase::Kind::emailSent; }));
-    EXPECT_EQ(m_server.requests().first().jsonBody().value(QStringLiteral("email")).toString(), QStringLiteral("me@x.org"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return account->phase().kind == AccountController::Phase::Kind::emailSent; }));
+    EXPECT_EQ(m_server.requests().first().jsonBody().value(QStringLiteral("email")).toString(),
+              QStringLiteral("me@x.org"));
     EXPECT_TRUE(shown(part<QWidget>(panel, "codeField")));
     EXPECT_FALSE(shown(field));
-    EXPECT_TRUE(part<QLabel>(panel, "emailSentText")->text().startsWith(QStringLiteral("We emailed me@x.org. ")));
+    EXPECT_TRUE(part<QLabel>(panel, "emailSentText")
+                    ->text()
+                    .startsWith(QStringLiteral("We emailed me@x.org. ")));
 
     // Back to the e-mail step: the address is still there, and the cooldown still holds.
     part<QPushButton>(panel, "anotherEmailButton")->click();
@@ -95,9 +101,12 @@ TEST_F(AccountPanelTest, SignInIsEnabledOnlyForAPlausibleCode)
         bool enabled;
     };
     const QList<Case> cases = {
-        {QStringLiteral("12345"), false},          {QStringLiteral("12345678901"), false},
-        {QStringLiteral("123456"), true},          {QStringLiteral("1234567890"), true},
-        {QStringLiteral(" 123456 "), true},        {QStringLiteral("12a456"), false},
+        {QStringLiteral("12345"), false},
+        {QStringLiteral("12345678901"), false},
+        {QStringLiteral("123456"), true},
+        {QStringLiteral("1234567890"), true},
+        {QStringLiteral(" 123456 "), true},
+        {QStringLiteral("12a456"), false},
         {QStringLiteral("\u0661\u0662\u0663\u0664\u0665\u0666"), true}, // Arabic-Indic digits
     };
     for (const Case &c : cases) {
@@ -128,9 +137,11 @@ TEST_F(AccountPanelTest, TheResendTitleCountsDownOnTheControllersClock)
     EXPECT_FALSE(resend->isEnabled());
 
     m_clock.advance(std::chrono::seconds(1));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return resend->text() == QStringLiteral("Resend in 41s"); }, 1500));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return resend->text() == QStringLiteral("Resend in 41s"); }, 1500));
     m_clock.advance(std::chrono::seconds(41));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return resend->text() == QStringLiteral("Resend code"); }, 1500));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return resend->text() == QStringLiteral("Resend code"); }, 1500));
     EXPECT_TRUE(resend->isEnabled());
 }
 
@@ -144,13 +155,15 @@ TEST_F(AccountPanelTest, TheWaitingWorldCardAppliesTheWorld)
     EXPECT_FALSE(shown(part<QWidget>(panel, "worldCard")));
     EXPECT_EQ(part<QLabel>(panel, "signedInText")->text(), QStringLiteral("Signed in as me@x.org"));
 
-    ClaimedWorld world = *ClaimedWorld::fromJson(claimedWorldJson(QStringLiteral("w1"), QStringLiteral("web")));
+    ClaimedWorld world = *ClaimedWorld::fromJson(
+        claimedWorldJson(QStringLiteral("w1"), QStringLiteral("web")));
     world.recipe = JSONValue::Object{{QStringLiteral("name"), 7}};
     account->setWorlds({world});
     ASSERT_TRUE(shown(part<QWidget>(panel, "worldCard")));
     EXPECT_TRUE(part<QLabel>(panel, "worldText")
                     ->text()
-                    .startsWith(QStringLiteral("\u201ca quiet harbor\u201d from your wish \u201ca quiet harbor\u201d.")));
+                    .startsWith(QStringLiteral(
+                        "\u201ca quiet harbor\u201d from your wish \u201ca quiet harbor\u201d.")));
 
     queueReload(worldsAnswer({claimedWorldJson(QStringLiteral("w1"), QStringLiteral("web"))}));
     part<QPushButton>(panel, "applyButton")->click();
@@ -192,31 +205,42 @@ TEST_F(AccountPanelTest, AFullSignInRunLogsNoTokenLinkOrAddress)
     part<QLineEdit>(panel, "emailField")->setText(QStringLiteral("Secret.Person@Mail.org"));
     m_server.enqueue(path("request-sign-in"), FakeHttpServer::Response::json(QJsonObject{}));
     part<QPushButton>(panel, "sendLinkButton")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return account->phase().kind == AccountController::Phase::Kind::emailSent; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return account->phase().kind == AccountController::Phase::Kind::emailSent; }));
 
     // A wrong code, then a link for another address (declined), then the right code.
     m_server.enqueue(path("verify-sign-in"), FakeHttpServer::Response::json(QJsonObject{}, 403));
     part<QLineEdit>(panel, "codeField")->setText(QStringLiteral("111111"));
     part<QPushButton>(panel, "signInButton")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return account->message().has_value(); }));
-    const AccountSession stranger = sessionEnding(3600, QStringLiteral("stranger@mail.org"), QStringLiteral("stranger-token"));
+    const AccountSession stranger = sessionEnding(3600, QStringLiteral("stranger@mail.org"),
+                                                  QStringLiteral("stranger-token"));
     m_server.enqueue(path("verify-sign-in"), sessionAnswer(stranger));
-    test::await(account->handleSignInLink(QUrl(QStringLiteral("brivel://auth-callback?token_hash=hash-of-the-link"))));
-    const AccountSession mine = sessionEnding(60, QStringLiteral("secret.person@mail.org"), QStringLiteral("my-token"));
+    test::await(account->handleSignInLink(
+        QUrl(QStringLiteral("brivel://auth-callback?token_hash=hash-of-the-link"))));
+    const AccountSession mine = sessionEnding(60, QStringLiteral("secret.person@mail.org"),
+                                              QStringLiteral("my-token"));
     m_server.enqueue(path("verify-sign-in"), sessionAnswer(mine));
     m_server.enqueue(path("refresh-session"), FakeHttpServer::Response::json(QJsonObject{}, 401));
     part<QLineEdit>(panel, "codeField")->setText(QStringLiteral("222222"));
     part<QPushButton>(panel, "signInButton")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !account->isWorking() && m_server.requestCount() == 5; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !account->isWorking() && m_server.requestCount() == 5; }));
     account->signOut();
 
     ASSERT_FALSE(log.lines().isEmpty());
-    const QStringList secrets{QStringLiteral("secret.person"), QStringLiteral("stranger@"),
-                              mine.accessToken, mine.refreshToken, stranger.accessToken, stranger.refreshToken,
-                              QStringLiteral("hash-of-the-link"), QStringLiteral("auth-callback")};
+    const QStringList secrets{QStringLiteral("secret.person"),
+                              QStringLiteral("stranger@"),
+                              mine.accessToken,
+                              mine.refreshToken,
+                              stranger.accessToken,
+                              stranger.refreshToken,
+                              QStringLiteral("hash-of-the-link"),
+                              QStringLiteral("auth-callback")};
     for (const test::LogCapture::Line &line : log.lines())
         for (const QString &secret : secrets)
-            EXPECT_FALSE(line.message.contains(secret, Qt::CaseInsensitive)) << line.message.toStdString();
+            EXPECT_FALSE(line.message.contains(secret, Qt::CaseInsensitive))
+                << line.message.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Account: signedOut"))) << "the run did log";
 }
 

@@ -41,9 +41,10 @@ TEST(AccountSessionJson, RoundTripsAndIsStrictAboutItsMembers)
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->expiresAt, 1700000000.0);
 
-    for (const char *text : {R"({"accessToken":"a","refreshToken":"r","expiresAt":"1700000000","email":"e"})",
-                             R"({"accessToken":"a","refreshToken":"r","expiresAt":1,"email":null})",
-                             R"({"refreshToken":"r","expiresAt":1,"email":"e"})", R"([])"}) {
+    for (const char *text :
+         {R"({"accessToken":"a","refreshToken":"r","expiresAt":"1700000000","email":"e"})",
+          R"({"accessToken":"a","refreshToken":"r","expiresAt":1,"email":null})",
+          R"({"refreshToken":"r","expiresAt":1,"email":"e"})", R"([])"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(AccountSession::fromJson(recordsJson(text)));
     }
@@ -82,8 +83,8 @@ TEST(AccountWorldsJson, OptionalMembersMayBeMissingOrNull)
         world.remove(QLatin1String(key));
     world.insert(QStringLiteral("frame"), QJsonValue::Null);
 
-    const std::optional<AccountWorlds> withoutStarters =
-        AccountWorlds::fromJson(QJsonObject{{"worlds", QJsonArray{world}}});
+    const std::optional<AccountWorlds> withoutStarters = AccountWorlds::fromJson(
+        QJsonObject{{"worlds", QJsonArray{world}}});
     ASSERT_TRUE(withoutStarters);
     EXPECT_FALSE(withoutStarters->starters);
     EXPECT_FALSE(withoutStarters->worlds[0].frame);
@@ -91,8 +92,8 @@ TEST(AccountWorldsJson, OptionalMembersMayBeMissingOrNull)
     EXPECT_FALSE(withoutStarters->toJson().contains("starters"));
     EXPECT_FALSE(withoutStarters->worlds[0].toJson().contains("frame"));
 
-    const std::optional<AccountWorlds> emptyStarters =
-        AccountWorlds::fromJson(QJsonObject{{"worlds", QJsonArray()}, {"starters", QJsonArray()}});
+    const std::optional<AccountWorlds> emptyStarters = AccountWorlds::fromJson(
+        QJsonObject{{"worlds", QJsonArray()}, {"starters", QJsonArray()}});
     ASSERT_TRUE(emptyStarters);
     EXPECT_EQ(emptyStarters->starters, QList<StarterWorld>());
 }
@@ -106,14 +107,20 @@ TEST(AccountWorldsJson, AnyBrokenWorldMakesTheWholeAnswerUnreadable)
     };
     const std::pair<const char *, QJsonObject> cases[] = {
         {"no_art", withWorld([](QJsonObject &w) { w.remove("art"); })},
-        {"art_not_strings", withWorld([](QJsonObject &w) { w["art"] = QJsonObject{{"a", 1}}; })},
+        {"art_not_strings", withWorld([](QJsonObject &w) {
+             w["art"] = QJsonObject{{"a", 1}};
+         })},
         {"no_recipe", withWorld([](QJsonObject &w) { w.remove("recipe"); })},
         {"id_number", withWorld([](QJsonObject &w) { w["id"] = 7; })},
-        {"frame_incomplete", withWorld([](QJsonObject &w) { w["frame"] = QJsonObject{{"name", "x"}}; })},
-        {"layout_fraction", withWorld([](QJsonObject &w) {
-             w["objectLayouts"] = recordsJson(R"([{"columns": 4.5, "rows": 4, "cellPixels": 1, "count": 1}])");
+        {"frame_incomplete", withWorld([](QJsonObject &w) {
+             w["frame"] = QJsonObject{{"name", "x"}};
          })},
-        {"object_without_role", withWorld([](QJsonObject &w) { w["objects"] = recordsJson(R"([{"object": "x"}])"); })},
+        {"layout_fraction", withWorld([](QJsonObject &w) {
+             w["objectLayouts"] = recordsJson(
+                 R"([{"columns": 4.5, "rows": 4, "cellPixels": 1, "count": 1}])");
+         })},
+        {"object_without_role",
+         withWorld([](QJsonObject &w) { w["objects"] = recordsJson(R"([{"object": "x"}])"); })},
         {"no_worlds", QJsonObject{{"starters", QJsonArray()}}},
         {"starter_sort_text", QJsonObject{{"worlds", QJsonArray()}, {"starters", recordsJson(R"([
             {"id": "s", "slug": "s", "name": "S", "recipe": {}, "art": {}, "sort": "1"}])")}}},
@@ -126,13 +133,14 @@ TEST(AccountWorldsJson, AnyBrokenWorldMakesTheWholeAnswerUnreadable)
 
 TEST(AccountSmallAnswers, CapabilitiesAndLibrary)
 {
-    EXPECT_EQ(AccountCapabilities::fromJson(recordsJson(R"({"video": true})")), AccountCapabilities{true});
+    EXPECT_EQ(AccountCapabilities::fromJson(recordsJson(R"({"video": true})")),
+              AccountCapabilities{true});
     EXPECT_FALSE(AccountCapabilities::fromJson(recordsJson(R"({"video": 1})")));
     EXPECT_FALSE(AccountCapabilities::fromJson(recordsJson(R"({})")));
 
     EXPECT_EQ(LibraryAnswer::fromJson(recordsJson("{}")), LibraryAnswer{});
-    const std::optional<LibraryAnswer> links =
-        LibraryAnswer::fromJson(recordsJson(R"({"names": ["a", "b"], "links": {"a": "https://x"}})"));
+    const std::optional<LibraryAnswer> links = LibraryAnswer::fromJson(
+        recordsJson(R"({"names": ["a", "b"], "links": {"a": "https://x"}})"));
     ASSERT_TRUE(links);
     EXPECT_EQ(links->names, (QStringList{"a", "b"}));
     EXPECT_EQ(links->links->value("a"), "https://x");

@@ -72,7 +72,8 @@ TEST_F(AccountRefreshTest, WhileOfflineTheRefreshWaitsLongerEachTimeUpToAMinute)
     account->refresh();
     ASSERT_TRUE(QTest::qWaitFor([&] { return account->videoAvailable(); }, 20'000));
 
-    EXPECT_EQ(m_sleeper.requested(), (QList<std::chrono::milliseconds>{2s, 4s, 8s, 16s, 32s, 60s, 60s}));
+    EXPECT_EQ(m_sleeper.requested(),
+              (QList<std::chrono::milliseconds>{2s, 4s, 8s, 16s, 32s, 60s, 60s}));
     EXPECT_EQ(account->worlds().size(), 1);
     EXPECT_EQ(account->message(), std::nullopt);
     EXPECT_EQ(working.count(), 0) << "a background refresh is not a user action";
@@ -82,7 +83,8 @@ TEST_F(AccountRefreshTest, ARefreshStopsSilentlyOnAnyOtherFailure)
 {
     const QList<FakeHttpServer::Response> answers = {
         FakeHttpServer::Response::json(QJsonObject{}, 401),
-        FakeHttpServer::Response::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Nope")}}, 500),
+        FakeHttpServer::Response::json(
+            QJsonObject{{QStringLiteral("message"), QStringLiteral("Nope")}}, 500),
     };
     for (const FakeHttpServer::Response &answer : answers) {
         SCOPED_TRACE(answer.status);
@@ -110,12 +112,14 @@ TEST_F(AccountRefreshTest, AReloadSortsTheStartersAndTellsOnlyOfChangedLists)
     auto account = signedInController();
     QList<QStringList> told;
     int ready = 0;
-    account->setOnStarters([&](const QList<StarterWorld> &starters) { told.append(ids(starters)); });
+    account->setOnStarters(
+        [&](const QList<StarterWorld> &starters) { told.append(ids(starters)); });
     account->setOnSessionReady([&](const AccountSession &) { ++ready; });
-    const QJsonArray starters{starterJson(QStringLiteral("three"), 3), starterJson(QStringLiteral("none"), std::nullopt),
-                              starterJson(QStringLiteral("one-a"), 1), starterJson(QStringLiteral("one-b"), 1)};
-    const QStringList sorted{QStringLiteral("one-a"), QStringLiteral("one-b"), QStringLiteral("three"),
-                             QStringLiteral("none")};
+    const QJsonArray starters{
+        starterJson(QStringLiteral("three"), 3), starterJson(QStringLiteral("none"), std::nullopt),
+        starterJson(QStringLiteral("one-a"), 1), starterJson(QStringLiteral("one-b"), 1)};
+    const QStringList sorted{QStringLiteral("one-a"), QStringLiteral("one-b"),
+                             QStringLiteral("three"), QStringLiteral("none")};
 
     for (int reload = 0; reload < 2; ++reload) {
         queueReload(worldsAnswer({}, starters));
@@ -148,7 +152,8 @@ TEST_F(AccountRefreshTest, TheWaitingWorldIsTheFirstWebsiteWorldNotYetApplied)
     ASSERT_TRUE(account->waitingWorld());
     EXPECT_EQ(account->waitingWorld()->id, QStringLiteral("applied")) << "nothing applied yet";
 
-    m_defaults.set(QLatin1String(AccountController::appliedWorldsKey), QStringList{QStringLiteral("applied")});
+    m_defaults.set(QLatin1String(AccountController::appliedWorldsKey),
+                   QStringList{QStringLiteral("applied")});
     ASSERT_TRUE(account->waitingWorld());
     EXPECT_EQ(account->waitingWorld()->id, QStringLiteral("waiting"));
 }
@@ -156,7 +161,8 @@ TEST_F(AccountRefreshTest, TheWaitingWorldIsTheFirstWebsiteWorldNotYetApplied)
 TEST_F(AccountRefreshTest, ApplyingAWorldRecordsItOnlyWhenTheImportWorked)
 {
     auto account = signedInController();
-    const ClaimedWorld world = *ClaimedWorld::fromJson(claimedWorldJson(QStringLiteral("w1"), QStringLiteral("web")));
+    const ClaimedWorld world = *ClaimedWorld::fromJson(
+        claimedWorldJson(QStringLiteral("w1"), QStringLiteral("web")));
 
     test::await(account->applyWorld(world));
     EXPECT_EQ(m_server.requestCount(), 0) << "without an importer nothing happens";
@@ -173,7 +179,8 @@ TEST_F(AccountRefreshTest, ApplyingAWorldRecordsItOnlyWhenTheImportWorked)
     test::await(account->applyWorld(world));
     m_server.enqueue(path("claim-worlds"), FakeHttpServer::Response::json(QJsonObject{}, 500));
     test::await(account->applyWorld(world)); // a failed reload afterwards is dropped
-    EXPECT_EQ(importer->imported, (QStringList{QStringLiteral("w1"), QStringLiteral("w1"), QStringLiteral("w1")}));
+    EXPECT_EQ(importer->imported,
+              (QStringList{QStringLiteral("w1"), QStringLiteral("w1"), QStringLiteral("w1")}));
     EXPECT_EQ(m_defaults.array(QLatin1String(AccountController::appliedWorldsKey)),
               (QVariantList{QStringLiteral("w1"), QStringLiteral("w1")}));
     EXPECT_EQ(account->message(), std::nullopt);

@@ -65,7 +65,10 @@ TEST(WorldBrief, CarriesTheNameTheArtAndFourColoursOnly)
     EXPECT_EQ(brief->json, expected) << jsonString(brief->json, true).toStdString();
 
     recipe.art->motifs = QStringList{QStringLiteral("gulls"), QStringLiteral("nets")};
-    const JSONValue motifs = *AppWorldBrief::make(recipe)->json.member(QStringLiteral("brief"))->member(QStringLiteral("art"))->member(QStringLiteral("motifs"));
+    const JSONValue motifs = *AppWorldBrief::make(recipe)
+                                  ->json.member(QStringLiteral("brief"))
+                                  ->member(QStringLiteral("art"))
+                                  ->member(QStringLiteral("motifs"));
     EXPECT_EQ(motifs, (JSONValue::Array{QStringLiteral("gulls"), QStringLiteral("nets")}));
 
     recipe.art.reset();
@@ -90,8 +93,9 @@ protected:
     QStringList registeredIds() const
     {
         QStringList ids;
-        for (const QVariant &id : m_defaults.array(QLatin1String(OwnerWorldRegistration::registeredWorldsKey))
-                                      .value_or(QVariantList()))
+        for (const QVariant &id :
+             m_defaults.array(QLatin1String(OwnerWorldRegistration::registeredWorldsKey))
+                 .value_or(QVariantList()))
             ids.append(id.toString());
         ids.sort();
         return ids;
@@ -106,7 +110,8 @@ TEST_F(OwnerWorldRegistrationTest, EachWorldWithArtIsSentOnceAndThenRemembered)
     ThemeRecipe noArt = briefedRecipe(QStringLiteral("Plain"));
     noArt.art.reset();
     OwnerWorldRegistration owner = registration({harbor, noArt, harbor, harbor});
-    m_server.enqueue(registerPath(), FakeHttpServer::Response::json(QJsonObject{}, 409)); // already there
+    m_server.enqueue(registerPath(),
+                     FakeHttpServer::Response::json(QJsonObject{}, 409)); // already there
 
     test::LogCapture log;
     test::await(owner.registerExistingWorlds(m_session));
@@ -114,13 +119,15 @@ TEST_F(OwnerWorldRegistrationTest, EachWorldWithArtIsSentOnceAndThenRemembered)
     EXPECT_EQ(sentWorlds(), QStringList{harborId});
     EXPECT_EQ(m_server.requests().first().header("Authorization"), QByteArray("Bearer access-1"));
     EXPECT_EQ(registeredIds(), QStringList{harborId});
-    EXPECT_TRUE(log.contains(QStringLiteral("Registered the owner's existing worlds for touch-ups (1 checked)"),
-                             QStringLiteral("App")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Registered the owner's existing worlds for touch-ups (1 checked)"),
+        QStringLiteral("App")));
 
     // Everything registered (also for another account): no request, no write, no log line.
     log.clear();
     QSignalSpy writes(&m_defaults, &Preferences::valueChanged);
-    test::await(owner.registerExistingWorlds(sessionEnding(3600, QStringLiteral("other@x.org"), QStringLiteral("2"))));
+    test::await(owner.registerExistingWorlds(
+        sessionEnding(3600, QStringLiteral("other@x.org"), QStringLiteral("2"))));
     EXPECT_EQ(m_server.requestCount(), 1);
     EXPECT_EQ(writes.count(), 0);
     EXPECT_FALSE(log.contains(QStringLiteral("Registered the owner's")));
@@ -132,13 +139,16 @@ TEST_F(OwnerWorldRegistrationTest, RefusedWorldsAreNotStoredAndAreTriedAgainNext
     for (const char *name : {"One", "Two", "Three", "Four"})
         recipes.append(briefedRecipe(QString::fromLatin1(name)));
     OwnerWorldRegistration owner = registration(recipes);
-    m_server.setHandler([](const FakeHttpServer::Request &) { return FakeHttpServer::Response::json(QJsonObject{}, 500); });
+    m_server.setHandler([](const FakeHttpServer::Request &) {
+        return FakeHttpServer::Response::json(QJsonObject{}, 500);
+    });
 
     test::LogCapture log;
     test::await(owner.registerExistingWorlds(m_session));
     EXPECT_EQ(m_server.requestCount(), 4);
     EXPECT_FALSE(m_defaults.contains(QLatin1String(OwnerWorldRegistration::registeredWorldsKey)));
-    EXPECT_TRUE(log.contains(QStringLiteral("Registered the owner's existing worlds for touch-ups (4 checked)")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Registered the owner's existing worlds for touch-ups (4 checked)")));
 
     test::await(owner.registerExistingWorlds(m_session));
     EXPECT_EQ(m_server.requestCount(), 8);
@@ -146,9 +156,11 @@ TEST_F(OwnerWorldRegistrationTest, RefusedWorldsAreNotStoredAndAreTriedAgainNext
 
 TEST_F(OwnerWorldRegistrationTest, OverlappingRunsSendEachWorldOnce)
 {
-    OwnerWorldRegistration owner = registration({briefedRecipe(QStringLiteral("One")), briefedRecipe(QStringLiteral("Two"))});
+    OwnerWorldRegistration owner = registration(
+        {briefedRecipe(QStringLiteral("One")), briefedRecipe(QStringLiteral("Two"))});
     m_server.setHandler([](const FakeHttpServer::Request &) {
-        return FakeHttpServer::Response::json(QJsonObject{}).withDelay(std::chrono::milliseconds(30));
+        return FakeHttpServer::Response::json(QJsonObject{})
+            .withDelay(std::chrono::milliseconds(30));
     });
 
     QCoro::Task<> first = owner.registerExistingWorlds(m_session);

@@ -35,7 +35,8 @@ Response successResponse()
         {"id", "msg_1"},
         {"model", "claude-test"},
         {"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", "hi"}},
-                               QJsonObject{{"type", "tool_use"}, {"name", "plan"},
+                               QJsonObject{{"type", "tool_use"},
+                                           {"name", "plan"},
                                            {"input", QJsonObject{{"a/b", 1}}}}}},
         {"stop_reason", "tool_use"},
         {"usage", QJsonObject{{"input_tokens", 3}, {"output_tokens", 4}}},
@@ -44,10 +45,10 @@ Response successResponse()
 
 Response errorEnvelope(int status, const QString &message)
 {
-    return Response::json(
-        QJsonObject{{"type", "error"},
-                    {"error", QJsonObject{{"type", "invalid_request_error"}, {"message", message}}}},
-        status);
+    return Response::json(QJsonObject{{"type", "error"},
+                                      {"error", QJsonObject{{"type", "invalid_request_error"},
+                                                            {"message", message}}}},
+                          status);
 }
 
 AnthropicMessagesRequest sampleClientRequest()
@@ -64,13 +65,20 @@ AnthropicMessagesRequest sampleClientRequest()
 class FixedMessagesRoute final : public AIRouting
 {
 public:
-    explicit FixedMessagesRoute(std::optional<AIProxyEndpoint> endpoint) : m_endpoint(std::move(endpoint)) {}
+    explicit FixedMessagesRoute(std::optional<AIProxyEndpoint> endpoint)
+        : m_endpoint(std::move(endpoint))
+    {
+    }
     QCoro::Task<std::optional<AIProxyEndpoint>> endpoint(AIProvider, QString) override
     {
-        const std::optional<AIProxyEndpoint> endpoint = m_endpoint; // co_return would move the member
+        const std::optional<AIProxyEndpoint> endpoint =
+            m_endpoint; // co_return would move the member
         co_return endpoint;
     }
-    QCoro::Task<std::optional<AIProxyEndpoint>> touchUpEndpoint(QString, QString) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<AIProxyEndpoint>> touchUpEndpoint(QString, QString) override
+    {
+        co_return std::nullopt;
+    }
 
 private:
     std::optional<AIProxyEndpoint> m_endpoint;
@@ -139,7 +147,8 @@ TEST_F(AnthropicClientTest, ProxiedRequestGoesToTheAccountProxyWithTheProtocolHe
     EXPECT_EQ(sent.header("x-brivel-world"), "token-1");
     EXPECT_FALSE(sent.hasHeader("x-api-key"));
     EXPECT_FALSE(sent.hasHeader("cookie"));
-    EXPECT_EQ(sent.header("anthropic-beta"), "server-side-fallback-2026-07-01,fast-mode-2026-02-01");
+    EXPECT_EQ(sent.header("anthropic-beta"),
+              "server-side-fallback-2026-07-01,fast-mode-2026-02-01");
     EXPECT_EQ(sent.body, request.encoded().value());
     EXPECT_TRUE(sent.body.contains("Paint a\\/b"));
 }
@@ -190,7 +199,8 @@ TEST_F(AnthropicClientTest, RateLimitsWaitWhatTheServiceAsksUpToEightSeconds)
         auto sleeper = std::make_shared<test::FakeSleeper>();
         m_client = AnthropicClient(&m_session, {}, m_route, sleeper);
         const int before = m_server.requestCount();
-        m_server.enqueue(Response::text(QStringLiteral("slow down"), 429).withHeader("retry-after", c.retryAfter));
+        m_server.enqueue(Response::text(QStringLiteral("slow down"), 429)
+                             .withHeader("retry-after", c.retryAfter));
         m_server.enqueue(successResponse());
         EXPECT_EQ(send().id, "msg_1");
         EXPECT_EQ(m_server.requestCount() - before, 2);
@@ -206,8 +216,10 @@ TEST_F(AnthropicClientTest, RetryableFailuresBackOffAndStopAfterThreeRequests)
     EXPECT_EQ(failure(), AnthropicError::rateLimited(std::nullopt));
     EXPECT_EQ(m_server.requestCount(), 3);
     EXPECT_EQ(m_sleeper->requested(), (Pauses{750ms, 1500ms}));
-    EXPECT_TRUE(log.contains(QStringLiteral("Model request failed (rateLimited(retryAfter: none)); retrying in 0.750000s"),
-                             QStringLiteral("WishInterpreter")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral(
+            "Model request failed (rateLimited(retryAfter: none)); retrying in 0.750000s"),
+        QStringLiteral("WishInterpreter")));
     // Each attempt asked the route again.
     EXPECT_EQ(m_account->sessionLookups, 3);
 }
@@ -236,13 +248,19 @@ TEST_F(AnthropicClientTest, FinalFailuresAreThrownAfterOneRequest)
         AnthropicError want;
     };
     const Case cases[] = {
-        {"400 envelope", errorEnvelope(400, QStringLiteral("bad")), AnthropicError::invalidRequest(400, QStringLiteral("bad"))},
-        {"400 empty", Response::text(QString(), 400), AnthropicError::invalidRequest(400, QStringLiteral("HTTP 400"))},
-        {"401", errorEnvelope(401, QStringLiteral("invalid x-api-key")), AnthropicError::authentication(QStringLiteral("invalid x-api-key"))},
-        {"403 not json", Response::text(QStringLiteral("nope"), 403), AnthropicError::authentication(QStringLiteral("HTTP 403"))},
-        {"redirect not followed", Response::text(QString(), 307).withHeader("location", "http://127.0.0.1:1/elsewhere"),
+        {"400 envelope", errorEnvelope(400, QStringLiteral("bad")),
+         AnthropicError::invalidRequest(400, QStringLiteral("bad"))},
+        {"400 empty", Response::text(QString(), 400),
+         AnthropicError::invalidRequest(400, QStringLiteral("HTTP 400"))},
+        {"401", errorEnvelope(401, QStringLiteral("invalid x-api-key")),
+         AnthropicError::authentication(QStringLiteral("invalid x-api-key"))},
+        {"403 not json", Response::text(QStringLiteral("nope"), 403),
+         AnthropicError::authentication(QStringLiteral("HTTP 403"))},
+        {"redirect not followed",
+         Response::text(QString(), 307).withHeader("location", "http://127.0.0.1:1/elsewhere"),
          AnthropicError::invalidRequest(307, QStringLiteral("HTTP 307"))},
-        {"200 undecodable", Response::json(QJsonObject{{"id", "x"}}), AnthropicError::invalidResponse(QStringLiteral("Could not decode the response"))},
+        {"200 undecodable", Response::json(QJsonObject{{"id", "x"}}),
+         AnthropicError::invalidResponse(QStringLiteral("Could not decode the response"))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,7 +275,8 @@ TEST_F(AnthropicClientTest, FinalFailuresAreThrownAfterOneRequest)
 TEST_F(AnthropicClientTest, FailuresBeforeSendingSendNothing)
 {
     m_account->session.reset();
-    EXPECT_EQ(failure(), AnthropicError::authentication(QStringLiteral("Sign in to Brivel to make wishes")));
+    EXPECT_EQ(failure(),
+              AnthropicError::authentication(QStringLiteral("Sign in to Brivel to make wishes")));
 
     // The direct route without a key of the user's own.
     m_client.setRoute(std::make_shared<DirectAIRoute>());
@@ -270,9 +289,11 @@ TEST_F(AnthropicClientTest, FailuresBeforeSendingSendNothing)
     m_client.setRoute(m_route);
     m_account->signInAs(QStringLiteral("a@example.com"), QStringLiteral("access-A"));
     AnthropicMessagesRequest unencodable = sampleClientRequest();
-    unencodable.tools = {AnthropicTool{QStringLiteral("plan"), QStringLiteral("d"),
-                                       JSONValue(JSONValue::Object{{QStringLiteral("n"), JSONValue(qInf())}})}};
-    EXPECT_EQ(failure(unencodable), AnthropicError::invalidRequest(0, QStringLiteral("Could not encode the request")));
+    unencodable.tools = {
+        AnthropicTool{QStringLiteral("plan"), QStringLiteral("d"),
+                      JSONValue(JSONValue::Object{{QStringLiteral("n"), JSONValue(qInf())}})}};
+    EXPECT_EQ(failure(unencodable),
+              AnthropicError::invalidRequest(0, QStringLiteral("Could not encode the request")));
 
     EXPECT_EQ(m_server.requestCount(), 0);
     EXPECT_TRUE(m_sleeper->requested().isEmpty());
@@ -282,7 +303,8 @@ TEST_F(AnthropicClientTest, TransportFailuresAreRetriedAndTimeoutsToldApart)
 {
     // The time-out leaves the fake server room to take each request in on a loaded machine.
     m_client.setRequestTimeout(500ms);
-    m_server.setHandler([](const FakeHttpServer::Request &) { return successResponse().withDelay(5s); });
+    m_server.setHandler(
+        [](const FakeHttpServer::Request &) { return successResponse().withDelay(5s); });
     EXPECT_EQ(failure(), AnthropicError::timeout());
     EXPECT_EQ(m_server.requestCount(), 3);
     EXPECT_EQ(m_sleeper->requested(), (Pauses{750ms, 1500ms}));
@@ -300,7 +322,8 @@ TEST_F(AnthropicClientTest, AnAnswerThatNeverEndsOrNeverStopsGrowingEndsTheCall)
     // retries included.
     m_client.setRequestTimeout(1s);
     m_client.setAnswerDeadline(1500ms);
-    m_server.setHandler([](const FakeHttpServer::Request &) { return successResponse().withTrickle(100ms); });
+    m_server.setHandler(
+        [](const FakeHttpServer::Request &) { return successResponse().withTrickle(100ms); });
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(failure(), AnthropicError::timeout());
@@ -315,7 +338,8 @@ TEST_F(AnthropicClientTest, AnAnswerThatNeverEndsOrNeverStopsGrowingEndsTheCall)
     });
     const AnthropicError tooLarge = failure();
     EXPECT_EQ(tooLarge.code(), AnthropicError::Code::InvalidResponse);
-    EXPECT_TRUE(tooLarge.message().contains(QStringLiteral("larger than 16 MB"))) << qPrintable(tooLarge.message());
+    EXPECT_TRUE(tooLarge.message().contains(QStringLiteral("larger than 16 MB")))
+        << qPrintable(tooLarge.message());
     EXPECT_EQ(m_server.requestCount(), 1 + 1) << "not retried";
 }
 

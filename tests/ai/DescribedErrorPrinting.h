@@ -11,9 +11,12 @@ namespace brivel {
 /// Lets GoogleTest print the model-service errors (AnthropicError, ImageGenerationError,
 /// LivingVideoError...) by their description instead of as raw bytes.
 template<typename E>
-    requires requires(const E &error) {
-        { error.description() } -> std::convertible_to<QString>;
-    }
+requires requires(const E &error)
+{
+    {
+        error.description()
+        } -> std::convertible_to<QString>;
+}
 void PrintTo(const E &error, std::ostream *os)
 {
     *os << error.description().toStdString();

@@ -24,8 +24,9 @@ public:
     };
 
     QUrl functions = QUrl(QStringLiteral("https://account.example/functions/v1"));
-    std::optional<AccountSession> session = AccountSession{
-        QStringLiteral("access-A"), QStringLiteral("refresh-A"), 2e9, QStringLiteral("a@example.com")};
+    std::optional<AccountSession> session = AccountSession{QStringLiteral("access-A"),
+                                                           QStringLiteral("refresh-A"), 2e9,
+                                                           QStringLiteral("a@example.com")};
     /// Tokens answered by begin-world, in order; "token-<n>" once they run out.
     QList<QString> tokens;
     /// When set, the next begin-world fails with it.
@@ -64,7 +65,8 @@ public:
     }
 
     /// A `sessions` function for AccountAIRoute bound to this fake.
-    static std::function<QCoro::Task<AccountSession>()> sessionsOf(std::shared_ptr<FakeAccountAIServices> fake)
+    static std::function<QCoro::Task<AccountSession>()>
+    sessionsOf(std::shared_ptr<FakeAccountAIServices> fake)
     {
         return [fake]() { return fake->currentSession(); };
     }

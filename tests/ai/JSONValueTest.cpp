@@ -13,8 +13,9 @@ using ::testing::Pointee;
 
 // Regression (issue 14): a pointer taken from a temporary value dangled by the next statement.
 // Every accessor that points into a value is callable on a named value only.
-template <typename V>
-concept PointsIntoIt = requires(V &&value) {
+template<typename V>
+concept PointsIntoIt = requires(V &&value)
+{
     std::forward<V>(value).arrayValue();
     std::forward<V>(value).objectValue();
     std::forward<V>(value).member(QString());
@@ -51,8 +52,9 @@ TEST(JSONValue, DecodesEachKindAndComparesNumbersAsDoubles)
 
 TEST(JSONValue, SchemaBuildersSortRequiredAndForbidExtras)
 {
-    const JSONValue node = JSONValue::objectSchema({{QStringLiteral("b"), JSONValue()}, {QStringLiteral("a"), JSONValue()}},
-                                                   {QStringLiteral("b"), QStringLiteral("a")});
+    const JSONValue node = JSONValue::objectSchema(
+        {{QStringLiteral("b"), JSONValue()}, {QStringLiteral("a"), JSONValue()}},
+        {QStringLiteral("b"), QStringLiteral("a")});
     EXPECT_THAT(node.member(QStringLiteral("required")),
                 Pointee(JSONValue(JSONValue::Array{"a", "b"})));
     EXPECT_THAT(node.member(QStringLiteral("additionalProperties")), Pointee(JSONValue(false)));
@@ -60,8 +62,8 @@ TEST(JSONValue, SchemaBuildersSortRequiredAndForbidExtras)
     const JSONValue described = JSONValue::objectSchema({}, {}, QStringLiteral("d"));
     EXPECT_THAT(described.member(QStringLiteral("description")), Pointee(JSONValue("d")));
 
-    const JSONValue enumNode = JSONValue::stringEnumSchema({QStringLiteral("z"), QStringLiteral("a"), QStringLiteral("z")},
-                                                           QStringLiteral("pick"));
+    const JSONValue enumNode = JSONValue::stringEnumSchema(
+        {QStringLiteral("z"), QStringLiteral("a"), QStringLiteral("z")}, QStringLiteral("pick"));
     EXPECT_THAT(enumNode.member(QStringLiteral("enum")),
                 Pointee(JSONValue(JSONValue::Array{"z", "a", "z"})));
     const JSONValue arrayNode = JSONValue::arraySchema(JSONValue("item"), QStringLiteral("list"));
@@ -70,7 +72,10 @@ TEST(JSONValue, SchemaBuildersSortRequiredAndForbidExtras)
 
 TEST(JSONValue, MergesByTheMergePatchRules)
 {
-    struct Case { const char *target, *patch, *want; };
+    struct Case
+    {
+        const char *target, *patch, *want;
+    };
     const Case cases[] = {
         {R"({"a":{"b":1,"c":2}})", R"({"a":{"c":null,"d":3}})", R"({"a":{"b":1,"d":3}})"},
         {R"({"a":1})", "null", "null"},
@@ -88,7 +93,8 @@ TEST(JSONValue, TextHasSortedKeysAndPlainSlashes)
 {
     const JSONValue value = parsed(R"({"b":"a/b","a":[1,2.5]})");
     EXPECT_EQ(jsonString(value, false), QStringLiteral(R"({"a":[1,2.5],"b":"a/b"})"));
-    EXPECT_EQ(jsonString(value, true), QStringLiteral("{\n  \"a\" : [\n    1,\n    2.5\n  ],\n  \"b\" : \"a/b\"\n}"));
+    EXPECT_EQ(jsonString(value, true),
+              QStringLiteral("{\n  \"a\" : [\n    1,\n    2.5\n  ],\n  \"b\" : \"a/b\"\n}"));
 }
 
 } // namespace

@@ -17,8 +17,14 @@ namespace {
 class LocalAPIKeysTest : public test::TestHomeTest
 {
 protected:
-    static QLabel *status(APIKeySection &section) { return section.findChild<QLabel *>(QStringLiteral("status")); }
-    static QLineEdit *keyField(APIKeySection &section) { return section.findChild<QLineEdit *>(QStringLiteral("keyField")); }
+    static QLabel *status(APIKeySection &section)
+    {
+        return section.findChild<QLabel *>(QStringLiteral("status"));
+    }
+    static QLineEdit *keyField(APIKeySection &section)
+    {
+        return section.findChild<QLineEdit *>(QStringLiteral("keyField"));
+    }
     static QPushButton *saveButton(APIKeySection &section)
     {
         return section.findChild<QPushButton *>(QStringLiteral("saveButton"));
@@ -59,7 +65,8 @@ TEST_F(LocalAPIKeysTest, SwitchShowsTheTwoKeyRowsAndHidingThemKeepsTheKeys)
 
 TEST_F(LocalAPIKeysTest, SavingATypedKeyClearsTheFieldAndShowsItSaved)
 {
-    APIKeySection section(QStringLiteral("OpenAI API Key"), QStringLiteral("Used to paint wallpapers and icons."),
+    APIKeySection section(QStringLiteral("OpenAI API Key"),
+                          QStringLiteral("Used to paint wallpapers and icons."),
                           SecretItem::openAIAPIKey(), m_backend);
     EXPECT_EQ(status(section)->text(), QStringLiteral("Not set"));
     EXPECT_EQ(keyField(section)->echoMode(), QLineEdit::Password);
@@ -81,7 +88,8 @@ TEST_F(LocalAPIKeysTest, SavingATypedKeyClearsTheFieldAndShowsItSaved)
 
 TEST_F(LocalAPIKeysTest, AFailedSaveKeepsTheTypedKeyAndSaysSo)
 {
-    APIKeySection section(QStringLiteral("Anthropic API Key"), QStringLiteral("Used to understand wishes."),
+    APIKeySection section(QStringLiteral("Anthropic API Key"),
+                          QStringLiteral("Used to understand wishes."),
                           SecretItem::anthropicAPIKey(), m_backend);
     m_backend->failWith(SecretBackend::notAvailable);
     keyField(section)->setText(QStringLiteral("sk-typed"));
@@ -96,7 +104,8 @@ TEST_F(LocalAPIKeysTest, AFailedSaveKeepsTheTypedKeyAndSaysSo)
 TEST_F(LocalAPIKeysTest, AKeyOfTheFormerAppCountsAsSaved)
 {
     SecretItem::anthropicAPIKey().formerAppItem()->save(*m_backend, QStringLiteral("sk-former"));
-    APIKeySection section(QStringLiteral("Anthropic API Key"), QStringLiteral("Used to understand wishes."),
+    APIKeySection section(QStringLiteral("Anthropic API Key"),
+                          QStringLiteral("Used to understand wishes."),
                           SecretItem::anthropicAPIKey(), m_backend);
     EXPECT_TRUE(section.isStored());
     EXPECT_EQ(status(section)->text(), QStringLiteral("Saved in your keyring"));

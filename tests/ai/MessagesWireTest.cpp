@@ -23,7 +23,8 @@ AnthropicMessagesRequest sampleRequest()
     cached.cacheControl = AnthropicCacheControl{};
     request.system = {cached};
     request.messages = {AnthropicMessage::userContent(
-        {AnthropicImageBlock::fromBytes("abc", QStringLiteral("image/jpeg"))}, QStringLiteral("hi"))};
+        {AnthropicImageBlock::fromBytes("abc", QStringLiteral("image/jpeg"))},
+        QStringLiteral("hi"))};
     request.outputConfig.effort = QStringLiteral("low");
     return request;
 }
@@ -32,20 +33,21 @@ TEST(MessagesWire, RequestEncodesSortedKeysAndLeavesUnsetMembersOut)
 {
     const std::optional<QByteArray> body = sampleRequest().encoded();
     ASSERT_TRUE(body);
-    EXPECT_EQ(body->toStdString(),
-              R"({"max_tokens":1500,"messages":[{"content":[)"
-              R"({"source":{"data":"YWJj","media_type":"image\/jpeg","type":"base64"},"type":"image"},)"
-              R"({"text":"hi","type":"text"}],"role":"user"}],"model":"m",)"
-              R"("output_config":{"effort":"low"},)"
-              R"("system":[{"cache_control":{"type":"ephemeral"},"text":"sys","type":"text"}],)"
-              R"("tool_choice":{"type":"auto"},"tools":[]})");
+    EXPECT_EQ(
+        body->toStdString(),
+        R"({"max_tokens":1500,"messages":[{"content":[)"
+        R"({"source":{"data":"YWJj","media_type":"image\/jpeg","type":"base64"},"type":"image"},)"
+        R"({"text":"hi","type":"text"}],"role":"user"}],"model":"m",)"
+        R"("output_config":{"effort":"low"},)"
+        R"("system":[{"cache_control":{"type":"ephemeral"},"text":"sys","type":"text"}],)"
+        R"("tool_choice":{"type":"auto"},"tools":[]})");
 }
 
 TEST(MessagesWire, RequestWithSlashInTextStaysValidJson)
 {
     AnthropicMessagesRequest request = sampleRequest();
-    request.tools = {{QStringLiteral("t"), QStringLiteral("a/b \"q\" </x>"),
-                      JSONValue::objectSchema({}, {})}};
+    request.tools = {
+        {QStringLiteral("t"), QStringLiteral("a/b \"q\" </x>"), JSONValue::objectSchema({}, {})}};
     const std::optional<QByteArray> body = request.encoded();
     ASSERT_TRUE(body);
     EXPECT_TRUE(body->contains(R"("description":"a\/b \"q\" <\/x>")"));
@@ -59,14 +61,15 @@ TEST(MessagesWire, RequestWithNonFiniteSchemaNumberIsNotEncoded)
 {
     AnthropicMessagesRequest request = sampleRequest();
     request.tools = {{QStringLiteral("t"), QStringLiteral("d"),
-                      JSONValue(JSONValue::Object{{QStringLiteral("maximum"),
-                                                   std::numeric_limits<double>::infinity()}})}};
+                      JSONValue(JSONValue::Object{
+                          {QStringLiteral("maximum"), std::numeric_limits<double>::infinity()}})}};
     EXPECT_FALSE(request.encoded().has_value());
 }
 
 // A block's payload accessors point into the block, so a temporary block refuses them.
-template <typename B>
-concept PointsIntoBlock = requires(B &&block) {
+template<typename B>
+concept PointsIntoBlock = requires(B &&block)
+{
     std::forward<B>(block).textBlockValue();
     std::forward<B>(block).imageBlockValue();
 };
@@ -103,15 +106,16 @@ constexpr const char *kValidBody =
 
 TEST(MessagesWire, ResponseDecodesEveryBlockKindAndFindsTheFirstMatchingToolCall)
 {
-    const std::optional<AnthropicMessagesResponse> response =
-        AnthropicMessagesResponse::decode(kValidBody);
+    const std::optional<AnthropicMessagesResponse> response = AnthropicMessagesResponse::decode(
+        kValidBody);
     ASSERT_TRUE(response);
     EXPECT_EQ(response->id, QStringLiteral("msg_1"));
     EXPECT_EQ(response->model, QStringLiteral("claude-haiku-5-5"));
     EXPECT_EQ(response->stopReason, QStringLiteral("tool_use"));
     ASSERT_EQ(response->content.size(), 5);
     EXPECT_EQ(response->content[0].type, QStringLiteral("thinking"));
-    EXPECT_FALSE(response->content[0].text || response->content[0].name || response->content[0].input);
+    EXPECT_FALSE(response->content[0].text || response->content[0].name
+                 || response->content[0].input);
     EXPECT_EQ(response->content[1].text, QStringLiteral("Sure."));
 
     AnthropicUsage usage{1200, 85, std::nullopt, 900};
@@ -139,8 +143,10 @@ TEST(MessagesWire, ToolInputIsNoneWhenTheMatchingCallHasNoInput)
 
 TEST(MessagesWire, StopReasonMissingOrNullIsNone)
 {
-    for (const char *body : {R"({"id":"a","model":"m","content":[],"usage":{"input_tokens":1,"output_tokens":2}})",
-                             R"({"id":"a","model":"m","content":[],"stop_reason":null,"usage":{"input_tokens":1,"output_tokens":2}})"}) {
+    for (
+        const char *body :
+        {R"({"id":"a","model":"m","content":[],"usage":{"input_tokens":1,"output_tokens":2}})",
+         R"({"id":"a","model":"m","content":[],"stop_reason":null,"usage":{"input_tokens":1,"output_tokens":2}})"}) {
         SCOPED_TRACE(body);
         const auto response = AnthropicMessagesResponse::decode(body);
         ASSERT_TRUE(response);
@@ -159,12 +165,12 @@ TEST(MessagesWire, MalformedResponsesFailToDecode)
         "[]",
         "null",
         "\"text\"",
-        R"({"id":"a","model":"m","content":[]})",                              // no usage
-        QByteArray(R"({"model":"m","content":[],)") + usage + "}",             // no id
-        QByteArray(R"({"id":"a","content":[],)") + usage + "}",                // no model
-        QByteArray(R"({"id":"a","model":"m",)") + usage + "}",                 // no content
-        QByteArray(R"({"id":1,"model":"m","content":[],)") + usage + "}",      // id not text
-        QByteArray(R"({"id":"a","model":"m","content":{},)") + usage + "}",    // content not array
+        R"({"id":"a","model":"m","content":[]})",                           // no usage
+        QByteArray(R"({"model":"m","content":[],)") + usage + "}",          // no id
+        QByteArray(R"({"id":"a","content":[],)") + usage + "}",             // no model
+        QByteArray(R"({"id":"a","model":"m",)") + usage + "}",              // no content
+        QByteArray(R"({"id":1,"model":"m","content":[],)") + usage + "}",   // id not text
+        QByteArray(R"({"id":"a","model":"m","content":{},)") + usage + "}", // content not array
         QByteArray(R"({"id":"a","model":"m","content":[{"text":"x"}],)") + usage + "}", // no type
         QByteArray(R"({"id":"a","model":"m","content":["x"],)") + usage + "}",
         QByteArray(R"({"id":"a","model":"m","content":[{"type":"text","text":5}],)") + usage + "}",

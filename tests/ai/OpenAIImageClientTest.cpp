@@ -31,9 +31,12 @@ const QString generationsPath = QStringLiteral("/v1/images/generations");
 const QString editsPath = QStringLiteral("/v1/images/edits");
 const QByteArray kPngHeaderBytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, '\x01');
 
-Response imageResponse(const QByteArray &image = kPngHeaderBytes, std::optional<QJsonObject> usage = {})
+Response imageResponse(const QByteArray &image = kPngHeaderBytes,
+                       std::optional<QJsonObject> usage = {})
 {
-    QJsonObject root{{"created", 1}, {"data", QJsonArray{QJsonObject{{"b64_json", QString::fromLatin1(image.toBase64())}}}}};
+    QJsonObject root{
+        {"created", 1},
+        {"data", QJsonArray{QJsonObject{{"b64_json", QString::fromLatin1(image.toBase64())}}}}};
     if (usage)
         root.insert("usage", *usage);
     return Response::json(root);
@@ -66,8 +69,10 @@ ArtImageRequest sheetRequest()
     request.transparentBackground = true;
     request.format = ArtImageRequest::Format::Png;
     request.model = QStringLiteral("gpt-image-test");
-    request.references = {StyleReference{QStringLiteral("dock-objects"), kPngHeaderBytes, QStringLiteral("image/png")},
-                          StyleReference{QStringLiteral("person"), QByteArray("\xff\xd8jpeg\r\n--x"),
+    request.references = {StyleReference{QStringLiteral("dock-objects"), kPngHeaderBytes,
+                                         QStringLiteral("image/png")},
+                          StyleReference{QStringLiteral("person"),
+                                         QByteArray("\xff\xd8jpeg\r\n--x"),
                                          QStringLiteral("image/jpeg")}};
     return request;
 }
@@ -79,13 +84,17 @@ class FixedRoute final : public AIRouting
 public:
     explicit FixedRoute(std::optional<AIProxyEndpoint> endpoint,
                         std::optional<AIProxyEndpoint> touchUp = std::nullopt)
-        : m_endpoint(std::move(endpoint)), m_touchUp(std::move(touchUp)) {}
+        : m_endpoint(std::move(endpoint))
+        , m_touchUp(std::move(touchUp))
+    {
+    }
     QCoro::Task<std::optional<AIProxyEndpoint>> endpoint(AIProvider provider, QString path) override
     {
         asked << qMakePair(provider, path);
         if (!m_endpoint)
             throw AIRouteError::signedOut();
-        const std::optional<AIProxyEndpoint> endpoint = m_endpoint; // co_return would move the member
+        const std::optional<AIProxyEndpoint> endpoint =
+            m_endpoint; // co_return would move the member
         co_return endpoint;
     }
     QCoro::Task<std::optional<AIProxyEndpoint>> touchUpEndpoint(QString path, QString) override
@@ -173,7 +182,8 @@ protected:
 
 TEST_F(OpenAIImageClientTest, GenerationPostsJsonInTheDocumentedOrder)
 {
-    m_server.enqueue(imageResponse(kPngHeaderBytes, QJsonObject{{"input_tokens", 1000}, {"output_tokens", 4000}}));
+    m_server.enqueue(imageResponse(kPngHeaderBytes,
+                                   QJsonObject{{"input_tokens", 1000}, {"output_tokens", 4000}}));
 
     const GeneratedImage image = generate();
 
@@ -192,26 +202,30 @@ TEST_F(OpenAIImageClientTest, GenerationPostsJsonInTheDocumentedOrder)
     EXPECT_FALSE(sent.hasHeader("cookie"));
 
     const QString prompt = ArtPromptBuilder::withStandingRules(wallpaperRequest().prompt);
-    EXPECT_TRUE(prompt.startsWith(wallpaperRequest().prompt + QStringLiteral("\n\nWhen the scene has more than one person")));
-    EXPECT_TRUE(prompt.endsWith(QStringLiteral("\n\nNo brand logos or trademarks anywhere: no logos, brand marks, swooshes, "
-                                               "wordmarks, or recognizable product branding on anything (clothing, shoes, "
-                                               "bottles, cans, packaging, vehicles, devices, signs). Use plain, unbranded "
-                                               "designs. Words the prompt explicitly asks to paint are not branding: paint "
-                                               "them as asked.")));
+    EXPECT_TRUE(prompt.startsWith(wallpaperRequest().prompt
+                                  + QStringLiteral("\n\nWhen the scene has more than one person")));
+    EXPECT_TRUE(prompt.endsWith(QStringLiteral(
+        "\n\nNo brand logos or trademarks anywhere: no logos, brand marks, swooshes, "
+        "wordmarks, or recognizable product branding on anything (clothing, shoes, "
+        "bottles, cans, packaging, vehicles, devices, signs). Use plain, unbranded "
+        "designs. Words the prompt explicitly asks to paint are not branding: paint "
+        "them as asked.")));
     const QJsonObject json = sent.jsonBody();
     EXPECT_EQ(json.value("prompt").toString(), prompt);
     // Key order matters to nobody but is the documented one; the values are checked exactly.
     const QByteArray expectedStart = "{\"model\":\"gpt-image-2.5-flare\",\"prompt\":";
     EXPECT_TRUE(sent.body.startsWith(expectedStart)) << sent.body.left(80).toStdString();
-    EXPECT_TRUE(sent.body.endsWith(",\"size\":\"2304x1440\",\"quality\":\"high\",\"background\":\"opaque\","
-                                   "\"n\":1,\"output_format\":\"jpeg\",\"output_compression\":90}"))
+    EXPECT_TRUE(
+        sent.body.endsWith(",\"size\":\"2304x1440\",\"quality\":\"high\",\"background\":\"opaque\","
+                           "\"n\":1,\"output_format\":\"jpeg\",\"output_compression\":90}"))
         << sent.body.right(160).toStdString();
     EXPECT_EQ(json.size(), 8);
 }
 
 TEST_F(OpenAIImageClientTest, EditPostsMultipartWithEveryReferenceInOrder)
 {
-    m_server.enqueue(imageResponse(kPngHeaderBytes, QJsonObject{{"input_tokens", 1000}, {"output_tokens", 4000}}));
+    m_server.enqueue(imageResponse(kPngHeaderBytes,
+                                   QJsonObject{{"input_tokens", 1000}, {"output_tokens", 4000}}));
     const ArtImageRequest request = sheetRequest();
 
     const GeneratedImage image = generate(request);
@@ -221,8 +235,9 @@ TEST_F(OpenAIImageClientTest, EditPostsMultipartWithEveryReferenceInOrder)
     const FakeHttpServer::Request sent = m_server.requests().first();
     EXPECT_EQ(sent.path, editsPath);
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^multipart/form-data; boundary=(BrivelBoundary-[0-9A-F]{8}-[0-9A-F]{4}-"
-                                          "[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12})$"))
+        QRegularExpression(
+            QStringLiteral("^multipart/form-data; boundary=(BrivelBoundary-[0-9A-F]{8}-[0-9A-F]{4}-"
+                           "[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12})$"))
             .match(QString::fromLatin1(sent.header("content-type")));
     ASSERT_TRUE(match.hasMatch()) << sent.header("content-type").toStdString();
     const QList<Part> parts = splitMultipart(sent.body, match.captured(1).toLatin1());
@@ -235,14 +250,18 @@ TEST_F(OpenAIImageClientTest, EditPostsMultipartWithEveryReferenceInOrder)
     };
     const QList<Want> wants = {
         {"form-data; name=\"model\"", {}, "gpt-image-test"},
-        {"form-data; name=\"prompt\"", {}, ArtPromptBuilder::withStandingRules(request.prompt).toUtf8()},
+        {"form-data; name=\"prompt\"",
+         {},
+         ArtPromptBuilder::withStandingRules(request.prompt).toUtf8()},
         {"form-data; name=\"size\"", {}, "1024x1024"},
         {"form-data; name=\"quality\"", {}, "medium"},
         {"form-data; name=\"background\"", {}, "transparent"},
         {"form-data; name=\"output_format\"", {}, "png"},
         {"form-data; name=\"n\"", {}, "1"},
-        {"form-data; name=\"image[]\"; filename=\"dock-objects.png\"", "image/png", kPngHeaderBytes},
-        {"form-data; name=\"image[]\"; filename=\"person.jpg\"", "image/jpeg", request.references[1].png},
+        {"form-data; name=\"image[]\"; filename=\"dock-objects.png\"", "image/png",
+         kPngHeaderBytes},
+        {"form-data; name=\"image[]\"; filename=\"person.jpg\"", "image/jpeg",
+         request.references[1].png},
     };
     ASSERT_EQ(parts.size(), wants.size());
     for (qsizetype i = 0; i < wants.size(); ++i) {
@@ -259,14 +278,17 @@ TEST_F(OpenAIImageClientTest, JpegEditCarriesCompressionAndEachRequestAFreshBoun
 {
     ArtImageRequest request = sheetRequest();
     request.format = ArtImageRequest::Format::Jpeg;
-    const OpenAIImageClient::Body first = *OpenAIImageClient::editBody(request, OpenAIImageClient::newBoundary());
-    const OpenAIImageClient::Body second = *OpenAIImageClient::editBody(request, OpenAIImageClient::newBoundary());
+    const OpenAIImageClient::Body first = *OpenAIImageClient::editBody(
+        request, OpenAIImageClient::newBoundary());
+    const OpenAIImageClient::Body second = *OpenAIImageClient::editBody(
+        request, OpenAIImageClient::newBoundary());
     EXPECT_NE(first.contentType, second.contentType);
     EXPECT_TRUE(first.data.contains("name=\"n\"\r\n\r\n1\r\n--BrivelBoundary-"));
     EXPECT_TRUE(first.data.contains("name=\"output_compression\"\r\n\r\n90\r\n--BrivelBoundary-"));
 
     request.format = ArtImageRequest::Format::Png;
-    EXPECT_FALSE(OpenAIImageClient::editBody(request, QStringLiteral("B"))->data.contains("output_compression"));
+    EXPECT_FALSE(OpenAIImageClient::editBody(request, QStringLiteral("B"))
+                     ->data.contains("output_compression"));
     ArtImageRequest png = wallpaperRequest();
     png.format = ArtImageRequest::Format::Png;
     EXPECT_FALSE(OpenAIImageClient::generationBody(png).data.contains("output_compression"));
@@ -274,17 +296,18 @@ TEST_F(OpenAIImageClientTest, JpegEditCarriesCompressionAndEachRequestAFreshBoun
 
 TEST_F(OpenAIImageClientTest, ProxiedRequestCarriesOnlyTheEndpointHeaders)
 {
-    auto route = std::make_shared<FixedRoute>(AIProxyEndpoint{
-        m_server.url(QStringLiteral("/fn/ai-proxy/openai/v1/images/edits")),
-        {{QStringLiteral("Authorization"), QStringLiteral("Bearer access-A")},
-         {QStringLiteral("x-brivel-world"), QStringLiteral("token-1")}}});
+    auto route = std::make_shared<FixedRoute>(
+        AIProxyEndpoint{m_server.url(QStringLiteral("/fn/ai-proxy/openai/v1/images/edits")),
+                        {{QStringLiteral("Authorization"), QStringLiteral("Bearer access-A")},
+                         {QStringLiteral("x-brivel-world"), QStringLiteral("token-1")}}});
     m_client.setRoute(route);
     m_server.enqueue(imageResponse());
 
     generate(sheetRequest());
 
     ASSERT_EQ(route->asked.size(), 1);
-    EXPECT_EQ(route->asked.first(), qMakePair(AIProvider::OpenAI, QStringLiteral("v1/images/edits")));
+    EXPECT_EQ(route->asked.first(),
+              qMakePair(AIProvider::OpenAI, QStringLiteral("v1/images/edits")));
     const FakeHttpServer::Request sent = m_server.requests().first();
     EXPECT_EQ(sent.path, QStringLiteral("/fn/ai-proxy/openai/v1/images/edits"));
     EXPECT_EQ(sent.header("authorization"), "Bearer access-A");
@@ -309,7 +332,8 @@ TEST_F(OpenAIImageClientTest, FailuresBeforeSendingSendNothing)
     m_keys->key = QStringLiteral("sk-own-key");
     ArtImageRequest injected = sheetRequest();
     injected.references[0].name = QStringLiteral("x\"\r\nContent-Type: text/html");
-    EXPECT_EQ(failure(injected), ImageGenerationError::invalidResponse(QStringLiteral("Could not encode the request")));
+    EXPECT_EQ(failure(injected), ImageGenerationError::invalidResponse(
+                                     QStringLiteral("Could not encode the request")));
 
     EXPECT_EQ(m_server.requestCount(), 0);
     EXPECT_TRUE(m_sleeper->requested().isEmpty());
@@ -325,18 +349,42 @@ TEST_F(OpenAIImageClientTest, ErrorStatusesMapToTheirCases)
         int requests;
     };
     const Case cases[] = {
-        {"billing code", {errorEnvelope(429, {{"message", "limit"}, {"type", "requests"}, {"code", "billing_hard_limit_reached"}})},
-         ImageGenerationError::quotaExhausted(), 1},
-        {"billing type", {errorEnvelope(429, {{"message", "no credit"}, {"type", "insufficient_quota"}, {"code", "other"}})},
-         ImageGenerationError::quotaExhausted(), 1},
-        {"rate limit twice", {errorEnvelope(429, {{"message", "slow"}, {"code", QJsonValue::Null}}), Response::text("slow", 429)},
-         ImageGenerationError::rateLimited(), 2},
-        {"bad request", {errorEnvelope(400, {{"message", "Invalid size"}, {"type", "invalid_request_error"}})},
-         ImageGenerationError::rejected(QStringLiteral("Invalid size")), 1},
-        {"no envelope", {Response::text("teapot", 418)}, ImageGenerationError::rejected(QStringLiteral("HTTP 418")), 1},
-        {"envelope without message", {errorEnvelope(403, {{"type", "x"}})}, ImageGenerationError::rejected(QStringLiteral("HTTP 403")), 1},
-        {"unauthorized", {errorEnvelope(401, {{"message", "bad key"}})}, ImageGenerationError::unauthorized(), 1},
-        {"server twice", {Response::text("down", 503), Response::text("down", 503)}, ImageGenerationError::server(503), 2},
+        {"billing code",
+         {errorEnvelope(
+             429,
+             {{"message", "limit"}, {"type", "requests"}, {"code", "billing_hard_limit_reached"}})},
+         ImageGenerationError::quotaExhausted(),
+         1},
+        {"billing type",
+         {errorEnvelope(
+             429, {{"message", "no credit"}, {"type", "insufficient_quota"}, {"code", "other"}})},
+         ImageGenerationError::quotaExhausted(),
+         1},
+        {"rate limit twice",
+         {errorEnvelope(429, {{"message", "slow"}, {"code", QJsonValue::Null}}),
+          Response::text("slow", 429)},
+         ImageGenerationError::rateLimited(),
+         2},
+        {"bad request",
+         {errorEnvelope(400, {{"message", "Invalid size"}, {"type", "invalid_request_error"}})},
+         ImageGenerationError::rejected(QStringLiteral("Invalid size")),
+         1},
+        {"no envelope",
+         {Response::text("teapot", 418)},
+         ImageGenerationError::rejected(QStringLiteral("HTTP 418")),
+         1},
+        {"envelope without message",
+         {errorEnvelope(403, {{"type", "x"}})},
+         ImageGenerationError::rejected(QStringLiteral("HTTP 403")),
+         1},
+        {"unauthorized",
+         {errorEnvelope(401, {{"message", "bad key"}})},
+         ImageGenerationError::unauthorized(),
+         1},
+        {"server twice",
+         {Response::text("down", 503), Response::text("down", 503)},
+         ImageGenerationError::server(503),
+         2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,10 +405,15 @@ TEST_F(OpenAIImageClientTest, ErrorLogNamesStatusTypeAndCodeButKeepsTheMessagePr
 {
     test::LogCapture log;
     m_server.enqueue(Response::text("down", 503));
-    m_server.enqueue(errorEnvelope(400, {{"message", "Prompt about Alice"}, {"type", "invalid_request_error"}, {"code", "bad"}}));
+    m_server.enqueue(errorEnvelope(
+        400,
+        {{"message", "Prompt about Alice"}, {"type", "invalid_request_error"}, {"code", "bad"}}));
     EXPECT_EQ(failure(), ImageGenerationError::rejected(QStringLiteral("Prompt about Alice")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Image request failed: HTTP 503 -/- "), QStringLiteral("ArtPipeline")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Image request failed: HTTP 400 invalid_request_error/bad "), QStringLiteral("ArtPipeline")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Image request failed: HTTP 503 -/- "),
+                             QStringLiteral("ArtPipeline")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Image request failed: HTTP 400 invalid_request_error/bad "),
+                     QStringLiteral("ArtPipeline")));
     EXPECT_FALSE(log.contains(QStringLiteral("Alice")));
     EXPECT_FALSE(log.contains(QStringLiteral("sk-own-key")));
 }
@@ -397,7 +450,8 @@ TEST_F(OpenAIImageClientTest, UnusableSuccessAnswersFailWithoutRetry)
         SCOPED_TRACE(body.toStdString());
         m_server.enqueue(Response{200, {{"Content-Type", "application/json"}}, body});
         const int before = m_server.requestCount();
-        EXPECT_EQ(failure(), ImageGenerationError::invalidResponse(QStringLiteral("No image in the response")));
+        EXPECT_EQ(failure(), ImageGenerationError::invalidResponse(
+                                 QStringLiteral("No image in the response")));
         EXPECT_EQ(m_server.requestCount() - before, 1);
     }
     EXPECT_TRUE(m_sleeper->requested().isEmpty());
@@ -423,7 +477,8 @@ TEST_F(OpenAIImageClientTest, TransportFailuresAreRetriedOnceAndTimeoutsToldApar
 {
     // The time-out leaves the fake server room to take each request in on a loaded machine.
     m_client.setRequestTimeout(500ms);
-    m_server.setHandler([](const FakeHttpServer::Request &) { return imageResponse().withDelay(5s); });
+    m_server.setHandler(
+        [](const FakeHttpServer::Request &) { return imageResponse().withDelay(5s); });
     EXPECT_EQ(failure(), ImageGenerationError::timeout());
     EXPECT_EQ(m_server.requestCount(), 2);
     EXPECT_EQ(m_sleeper->requested(), Pauses{2000ms});
@@ -442,8 +497,8 @@ TEST_F(OpenAIImageClientTest, TouchUpRouteRunsFirstInEveryAttempt)
     QByteArray badgePng;
     QBuffer buffer(&badgePng);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && badge.save(&buffer, "PNG"));
-    const Response painted = Response::json(QJsonObject{{"image", QString::fromLatin1(badgePng.toBase64())},
-                                                        {"costUSD", 0.02}});
+    const Response painted = Response::json(
+        QJsonObject{{"image", QString::fromLatin1(badgePng.toBase64())}, {"costUSD", 0.02}});
     const QString touchUpPath = QStringLiteral("/fn/ai-proxy/touch-up/badge");
     const AIProxyEndpoint images{m_server.url(generationsPath), {}};
 
@@ -451,7 +506,8 @@ TEST_F(OpenAIImageClientTest, TouchUpRouteRunsFirstInEveryAttempt)
     request.touchUp = TouchUp{TouchUp::Badge{QStringLiteral("world-A")}};
 
     // Painted by the account server: nothing goes to the Images API.
-    auto route = std::make_shared<FixedRoute>(images, AIProxyEndpoint{m_server.url(touchUpPath), {}});
+    auto route = std::make_shared<FixedRoute>(images,
+                                              AIProxyEndpoint{m_server.url(touchUpPath), {}});
     m_client.setRoute(route);
     m_server.enqueue(touchUpPath, painted);
     const GeneratedImage image = generate(request);
@@ -488,12 +544,16 @@ TEST(UnavailableImageGeneratorTest, FailsEveryRequestWithMissingKey)
 
 TEST(ImageGenerationTypesTest, RawValuesAreExact)
 {
-    EXPECT_EQ(ArtImageRequest::qualityFromRawValue(QStringLiteral("medium")), ArtImageRequest::Quality::Medium);
+    EXPECT_EQ(ArtImageRequest::qualityFromRawValue(QStringLiteral("medium")),
+              ArtImageRequest::Quality::Medium);
     EXPECT_EQ(ArtImageRequest::qualityFromRawValue(QStringLiteral("Medium")), std::nullopt);
-    EXPECT_EQ(ArtImageRequest::formatFromRawValue(QStringLiteral("jpeg")), ArtImageRequest::Format::Jpeg);
+    EXPECT_EQ(ArtImageRequest::formatFromRawValue(QStringLiteral("jpeg")),
+              ArtImageRequest::Format::Jpeg);
     EXPECT_EQ(ArtImageRequest::formatFromRawValue(QStringLiteral("jpg")), std::nullopt);
-    for (auto quality : {ArtImageRequest::Quality::Low, ArtImageRequest::Quality::Medium, ArtImageRequest::Quality::High})
-        EXPECT_EQ(ArtImageRequest::qualityFromRawValue(ArtImageRequest::rawValue(quality)), quality);
+    for (auto quality : {ArtImageRequest::Quality::Low, ArtImageRequest::Quality::Medium,
+                         ArtImageRequest::Quality::High})
+        EXPECT_EQ(ArtImageRequest::qualityFromRawValue(ArtImageRequest::rawValue(quality)),
+                  quality);
 }
 
 TEST(ImageGenerationTypesTest, EqualityCoversEveryFieldAndPayload)
@@ -511,7 +571,8 @@ TEST(ImageGenerationTypesTest, EqualityCoversEveryFieldAndPayload)
 
     EXPECT_EQ(ImageGenerationError::server(503), ImageGenerationError::server(503));
     EXPECT_NE(ImageGenerationError::server(503), ImageGenerationError::server(502));
-    EXPECT_NE(ImageGenerationError::rejected(QStringLiteral("x")), ImageGenerationError::invalidResponse(QStringLiteral("x")));
+    EXPECT_NE(ImageGenerationError::rejected(QStringLiteral("x")),
+              ImageGenerationError::invalidResponse(QStringLiteral("x")));
 }
 
 } // namespace

@@ -22,8 +22,7 @@ void PrintTo(const ScrubCase &c, std::ostream *out)
 }
 
 class ScrubText : public ::testing::TestWithParam<ScrubCase>
-{
-};
+{};
 
 TEST_P(ScrubText, RewritesNamedLooks)
 {
@@ -38,35 +37,51 @@ const QString pokemonTerm = QStringLiteral("pok\u00e9mon");
 INSTANTIATE_TEST_SUITE_P(
     Texts, ScrubText,
     ::testing::Values(
-        ScrubCase{"phrase_and_three_words", "a castle in the style of Studio Ghibli films at dusk",
+        ScrubCase{"phrase_and_three_words",
+                  "a castle in the style of Studio Ghibli films at dusk",
                   "a castle in an original style at dusk",
                   {QStringLiteral("in the style of studio ghibli films")}},
-        ScrubCase{"phrase_at_the_end", "painted in the style of ", "painted in an original style",
+        ScrubCase{"phrase_at_the_end",
+                  "painted in the style of ",
+                  "painted in an original style",
                   {QStringLiteral("in the style of ")}},
         // Runs of spaces make no empty words; punctuation stays with its word.
-        ScrubCase{"spaced_words_and_punctuation", "In The Manner Of  old   films, rainy night",
+        ScrubCase{"spaced_words_and_punctuation",
+                  "In The Manner Of  old   films, rainy night",
                   "in an original style night",
                   {QStringLiteral("in the manner of  old   films, rainy")}},
-        ScrubCase{"phrase_inside_a_word", "a lifestyle of ease and calm here",
-                  "a lifein an original style here", {QStringLiteral("style of ease and calm")}},
+        ScrubCase{"phrase_inside_a_word",
+                  "a lifestyle of ease and calm here",
+                  "a lifein an original style here",
+                  {QStringLiteral("style of ease and calm")}},
         // The replacement followed by " of" forms a new phrase; it is scrubbed too, and ends.
-        ScrubCase{"replacement_forms_a_new_phrase", "style of a b c of d",
+        ScrubCase{"replacement_forms_a_new_phrase",
+                  "style of a b c of d",
                   "in an original in an original style",
                   {QStringLiteral("style of a b c"), QStringLiteral("style of d")}},
-        ScrubCase{"hyphen_is_a_word_edge", "Pixar and pixar-like",
+        ScrubCase{"hyphen_is_a_word_edge",
+                  "Pixar and pixar-like",
                   "warm 3D animated and warm 3D animated-like",
                   {QStringLiteral("pixar"), QStringLiteral("pixar")}},
         ScrubCase{"letters_keep_a_word_whole", "Marvelous", "Marvelous", {}},
-        ScrubCase{"whole_word_at_the_start", "Marvel heroes", "comic book heroes",
+        ScrubCase{"whole_word_at_the_start",
+                  "Marvel heroes",
+                  "comic book heroes",
                   {QStringLiteral("marvel")}},
-        ScrubCase{"digits_are_word_edges", "LEGO-style 3lego",
+        ScrubCase{"digits_are_word_edges",
+                  "LEGO-style 3lego",
                   "toy building brick-style 3toy building brick",
                   {QStringLiteral("lego"), QStringLiteral("lego")}},
-        ScrubCase{"longer_term_first", "the Simpsons", "bright cartoon sitcom",
+        ScrubCase{"longer_term_first",
+                  "the Simpsons",
+                  "bright cartoon sitcom",
                   {QStringLiteral("the simpsons")}},
-        ScrubCase{"shorter_term_alone", "Simpsons", "bright cartoon sitcom",
+        ScrubCase{"shorter_term_alone",
+                  "Simpsons",
+                  "bright cartoon sitcom",
                   {QStringLiteral("simpsons")}},
-        ScrubCase{"super_mario_before_mario", "Super Mario and Mario",
+        ScrubCase{"super_mario_before_mario",
+                  "Super Mario and Mario",
                   "retro platformer and retro platformer",
                   {QStringLiteral("super mario"), QStringLiteral("mario")}},
         ScrubCase{"accents_ignored", "POK\u00c9MON", "cute creature", {pokemonTerm}},
@@ -78,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScrubCase{"accented_letter_after", "Legoé", "Legoé", {}},
         // The phrase step ignores case only: an accent keeps the phrase from matching.
         ScrubCase{"phrase_is_accent_sensitive", "styl\u00e9 of clouds", "styl\u00e9 of clouds", {}},
-        ScrubCase{"phrase_then_term", "Disney castle in the style of old prints",
+        ScrubCase{"phrase_then_term",
+                  "Disney castle in the style of old prints",
                   "classic storybook animated castle in an original style",
                   {QStringLiteral("in the style of old prints"), QStringLiteral("disney")}},
         ScrubCase{"nothing_to_scrub", "a quiet harbour at dawn", "a quiet harbour at dawn", {}},
@@ -94,8 +110,8 @@ TEST(ScrubLongText, EveryOccurrenceOfAVeryLongWish)
     EXPECT_EQ(kept.text, legos + QStringLiteral("toy building brick"));
     EXPECT_EQ(kept.removed, QStringList{QStringLiteral("lego")});
 
-    const PromptScrubber::Scrubbed names =
-        PromptScrubber::scrub(QStringLiteral("Lego-Pok\u00e9mon ").repeated(1500));
+    const PromptScrubber::Scrubbed names = PromptScrubber::scrub(
+        QStringLiteral("Lego-Pok\u00e9mon ").repeated(1500));
     EXPECT_EQ(names.text, QStringLiteral("toy building brick-cute creature ").repeated(1500));
     QStringList namesRemoved;
     for (int i = 0; i < 1500; ++i)
@@ -104,8 +120,8 @@ TEST(ScrubLongText, EveryOccurrenceOfAVeryLongWish)
         namesRemoved << QStringLiteral("lego");
     EXPECT_EQ(names.removed, namesRemoved);
 
-    const PromptScrubber::Scrubbed phrases =
-        PromptScrubber::scrub(QStringLiteral("style of a b c ").repeated(1600));
+    const PromptScrubber::Scrubbed phrases = PromptScrubber::scrub(
+        QStringLiteral("style of a b c ").repeated(1600));
     EXPECT_EQ(phrases.text, QStringLiteral("in an original style ").repeated(1600));
     QStringList phrasesRemoved;
     for (int i = 0; i < 1600; ++i)
@@ -143,9 +159,8 @@ TEST(ScrubArt, RewritesEveryTextAndReportsSortedTermsOnce)
     EXPECT_EQ(result.art.widgetFrame, QStringLiteral("coffee shop cup rim"));
     EXPECT_EQ(result.art.focalPlacement, ArtFocalPlacement::Left);
     EXPECT_FALSE(result.art.requiredText);
-    EXPECT_EQ(result.removed,
-              (QStringList{QStringLiteral("hogwarts"), QStringLiteral("minecraft"),
-                           QStringLiteral("starbucks"), QStringLiteral("totoro")}));
+    EXPECT_EQ(result.removed, (QStringList{QStringLiteral("hogwarts"), QStringLiteral("minecraft"),
+                                           QStringLiteral("starbucks"), QStringLiteral("totoro")}));
 }
 
 TEST(ScrubArt, DropsRequiredTextThatNamesAProtectedTerm)

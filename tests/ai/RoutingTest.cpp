@@ -75,14 +75,17 @@ TEST(AccountProxyURLs, AppendEachPieceAsPath)
          "https://a.example/functions/v1/ai-proxy/anthropic/v1/messages"},
         {"https://a.example/functions/v1/", "v1/messages",
          "https://a.example/functions/v1/ai-proxy/anthropic/v1/messages"},
-        {"https://a.example", "/v1beta/interactions/", "https://a.example/ai-proxy/anthropic/v1beta/interactions/"},
-        {"http://127.0.0.1:8080/fn?x=1", "v1/messages", "http://127.0.0.1:8080/fn/ai-proxy/anthropic/v1/messages?x=1"},
+        {"https://a.example", "/v1beta/interactions/",
+         "https://a.example/ai-proxy/anthropic/v1beta/interactions/"},
+        {"http://127.0.0.1:8080/fn?x=1", "v1/messages",
+         "http://127.0.0.1:8080/fn/ai-proxy/anthropic/v1/messages?x=1"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.functions);
         FakeAccountAIServices client;
         client.functions = QUrl(QString::fromUtf8(c.functions));
-        EXPECT_EQ(client.proxyURL(AIProvider::Anthropic, QString::fromUtf8(c.path)).toString(), c.want);
+        EXPECT_EQ(client.proxyURL(AIProvider::Anthropic, QString::fromUtf8(c.path)).toString(),
+                  c.want);
     }
     FakeAccountAIServices client;
     EXPECT_EQ(client.proxyURL(AIProvider::Google, QStringLiteral("v1beta/interactions")).toString(),
@@ -114,7 +117,8 @@ protected:
 
     AIProxyEndpoint messagesEndpoint()
     {
-        const auto endpoint = await(m_route.endpoint(AIProvider::Anthropic, QStringLiteral("v1/messages")));
+        const auto endpoint = await(
+            m_route.endpoint(AIProvider::Anthropic, QStringLiteral("v1/messages")));
         EXPECT_TRUE(endpoint);
         return endpoint.value_or(AIProxyEndpoint{});
     }
@@ -123,8 +127,10 @@ protected:
 TEST_F(AccountAIRouteTest, SignedInWithoutTokenGivesTheProxyURLAndOnlyTheBearer)
 {
     const AIProxyEndpoint endpoint = messagesEndpoint();
-    EXPECT_EQ(endpoint.url.toString(), "https://account.example/functions/v1/ai-proxy/anthropic/v1/messages");
-    EXPECT_EQ(endpoint.headers, (QMap<QString, QString>{{bearer, QStringLiteral("Bearer access-A")}}));
+    EXPECT_EQ(endpoint.url.toString(),
+              "https://account.example/functions/v1/ai-proxy/anthropic/v1/messages");
+    EXPECT_EQ(endpoint.headers,
+              (QMap<QString, QString>{{bearer, QStringLiteral("Bearer access-A")}}));
     EXPECT_FALSE(m_route.worldToken());
 }
 
@@ -161,8 +167,10 @@ TEST_F(AccountAIRouteTest, TheWorldTokenRidesWithProviderRequestsAndDeclinesItsO
     EXPECT_FALSE(await(m_route.touchUpEndpoint(QStringLiteral("light"), QStringLiteral("A"))));
     const auto other = await(m_route.touchUpEndpoint(QStringLiteral("light"), QStringLiteral("B")));
     ASSERT_TRUE(other);
-    EXPECT_EQ(other->url.toString(), "https://account.example/functions/v1/ai-proxy/touch-up/light");
-    EXPECT_EQ(other->headers, (QMap<QString, QString>{{bearer, QStringLiteral("Bearer access-A")}}));
+    EXPECT_EQ(other->url.toString(),
+              "https://account.example/functions/v1/ai-proxy/touch-up/light");
+    EXPECT_EQ(other->headers,
+              (QMap<QString, QString>{{bearer, QStringLiteral("Bearer access-A")}}));
 
     // Signed out, the token's own world still answers none.
     m_account->session.reset();
@@ -247,7 +255,8 @@ TEST_F(AccountAIRouteTest, AnotherAccountNeverSendsTheFormerAccountsWorldToken)
 
     m_account->signInAs(QStringLiteral("b@example.com"), QStringLiteral("access-B"));
     const AIProxyEndpoint endpoint = messagesEndpoint();
-    EXPECT_EQ(endpoint.headers, (QMap<QString, QString>{{bearer, QStringLiteral("Bearer access-B")}}));
+    EXPECT_EQ(endpoint.headers,
+              (QMap<QString, QString>{{bearer, QStringLiteral("Bearer access-B")}}));
     EXPECT_FALSE(m_route.worldToken());
     EXPECT_FALSE(m_route.tokenWorld());
 
@@ -289,8 +298,8 @@ TEST_F(AccountAIRouteTest, ATouchUpIsNotDeclinedForAnotherAccountsWorldToken)
     m_account->signInAs(QStringLiteral("b@example.com"), QStringLiteral("access-B"));
 
     // Declining would send B's painting down the ordinary path, where A's token may not go.
-    const auto touchUp =
-        await(m_route.touchUpEndpoint(QStringLiteral("light"), QStringLiteral("A")));
+    const auto touchUp = await(
+        m_route.touchUpEndpoint(QStringLiteral("light"), QStringLiteral("A")));
     ASSERT_TRUE(touchUp);
     EXPECT_EQ(touchUp->url.toString(),
               "https://account.example/functions/v1/ai-proxy/touch-up/light");

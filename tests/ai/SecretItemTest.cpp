@@ -33,7 +33,9 @@ TEST_F(SecretItemTest, SavesTrimmedTextAndReadsItBack)
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->value, QByteArray("sk-1"));
     EXPECT_EQ(stored->label, QStringLiteral("Brivel \u2014 OpenAI API key"));
-    EXPECT_TRUE(capture.contains(QStringLiteral("Saved com.quillforge.brivel.openai to the keyring"), QStringLiteral(".App")));
+    EXPECT_TRUE(
+        capture.contains(QStringLiteral("Saved com.quillforge.brivel.openai to the keyring"),
+                         QStringLiteral(".App")));
     EXPECT_FALSE(capture.contains(secret));
 }
 
@@ -49,7 +51,8 @@ TEST_F(SecretItemTest, SavingOverAnItemUpdatesItsValueAndKeepsItsLabel)
     EXPECT_EQ(m_item.read(*m_backend), QStringLiteral("sk-new"));
     EXPECT_EQ(m_backend->item(keyOf(m_item))->label, QStringLiteral("label from before"));
     EXPECT_EQ(m_backend->count(), 1);
-    EXPECT_TRUE(capture.contains(QStringLiteral("Updated com.quillforge.brivel.openai in the keyring")));
+    EXPECT_TRUE(
+        capture.contains(QStringLiteral("Updated com.quillforge.brivel.openai in the keyring")));
     EXPECT_FALSE(capture.contains(QStringLiteral("sk-new")));
 }
 
@@ -100,7 +103,8 @@ public:
 TEST_F(SecretItemTest, AFailedUpdateIsNotFollowedByAnAdd)
 {
     MockSecretBackend mock;
-    EXPECT_CALL(mock, update(_, QByteArray("sk-1"))).WillOnce(Return(SecretBackend::interactionNotAllowed));
+    EXPECT_CALL(mock, update(_, QByteArray("sk-1")))
+        .WillOnce(Return(SecretBackend::interactionNotAllowed));
     EXPECT_CALL(mock, add(_, _, _)).Times(0);
     EXPECT_THROW(m_item.save(mock, secret), SecretItem::WriteError);
 }
@@ -113,7 +117,8 @@ TEST_F(SecretItemTest, RemovingSucceedsAlsoForAMissingItem)
     EXPECT_FALSE(m_item.exists(*m_backend));
     EXPECT_NO_THROW(m_item.remove(*m_backend));
     EXPECT_EQ(capture.lines().size(), 2);
-    EXPECT_TRUE(capture.contains(QStringLiteral("Removed com.quillforge.brivel.openai from the keyring")));
+    EXPECT_TRUE(
+        capture.contains(QStringLiteral("Removed com.quillforge.brivel.openai from the keyring")));
 }
 
 TEST_F(SecretItemTest, ReadAnswersNoneForMissingBlankUndecodableOrFailedItems)
@@ -151,9 +156,11 @@ TEST_F(SecretItemTest, FormerAppTwinSwapsOnlyTheProductPrefix)
 {
     const std::optional<SecretItem> twin = m_item.formerAppItem();
     ASSERT_TRUE(twin);
-    EXPECT_EQ(*twin, (SecretItem{QStringLiteral("com.quillforge.pixon.openai"), QStringLiteral("api-key"),
-                                   m_item.label}));
-    EXPECT_EQ(SecretItem::accountSession(QStringLiteral("com.quillforge.brivel")).formerAppItem()->service,
+    EXPECT_EQ(*twin, (SecretItem{QStringLiteral("com.quillforge.pixon.openai"),
+                                 QStringLiteral("api-key"), m_item.label}));
+    EXPECT_EQ(SecretItem::accountSession(QStringLiteral("com.quillforge.brivel"))
+                  .formerAppItem()
+                  ->service,
               QStringLiteral("com.quillforge.pixon.account"));
 
     for (const QString &service : {QStringLiteral("org.example.other.account"),
@@ -161,7 +168,8 @@ TEST_F(SecretItemTest, FormerAppTwinSwapsOnlyTheProductPrefix)
                                    QStringLiteral("com.quillforge.pixon.openai"),
                                    QStringLiteral("x.com.quillforge.brivel.openai")}) {
         SCOPED_TRACE(service.toStdString());
-        EXPECT_EQ((SecretItem{service, QStringLiteral("session"), {}}.formerAppItem()), std::nullopt);
+        EXPECT_EQ((SecretItem{service, QStringLiteral("session"), {}}.formerAppItem()),
+                  std::nullopt);
     }
 }
 
@@ -178,7 +186,8 @@ TEST_F(SecretItemTest, KeyStorePrefersOurKeyAndFallsBackToTheFormerApps)
     EXPECT_EQ(store.apiKey(), QStringLiteral("sk-current"));
 
     // An item without a twin has nothing to fall back to.
-    const SecretAPIKeyStore session(SecretItem::accountSession(QStringLiteral("org.example.app")), m_backend);
+    const SecretAPIKeyStore session(SecretItem::accountSession(QStringLiteral("org.example.app")),
+                                    m_backend);
     EXPECT_EQ(session.apiKey(), std::nullopt);
 }
 

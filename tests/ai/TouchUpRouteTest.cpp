@@ -66,7 +66,8 @@ QByteArray pngClaimingSize(quint32 width, quint32 height)
 
 Response painted(const QByteArray &image, double cost = 0.04)
 {
-    return Response::json(QJsonObject{{"image", QString::fromLatin1(image.toBase64())}, {"costUSD", cost}});
+    return Response::json(
+        QJsonObject{{"image", QString::fromLatin1(image.toBase64())}, {"costUSD", cost}});
 }
 
 TouchUp light()
@@ -75,8 +76,14 @@ TouchUp light()
                                   ThemeColor(1, 0, 0, 0.5), true, false, 2}};
 }
 
-TouchUp trash() { return TouchUp{TouchUp::Trash{QStringLiteral("world-B")}}; }
-TouchUp badge() { return TouchUp{TouchUp::Badge{QStringLiteral("world-B")}}; }
+TouchUp trash()
+{
+    return TouchUp{TouchUp::Trash{QStringLiteral("world-B")}};
+}
+TouchUp badge()
+{
+    return TouchUp{TouchUp::Badge{QStringLiteral("world-B")}};
+}
 
 ArtImageRequest requestWith(QList<StyleReference> references)
 {
@@ -92,11 +99,18 @@ ArtImageRequest requestWith(QList<StyleReference> references)
 class FixedTouchUpRoute final : public AIRouting
 {
 public:
-    explicit FixedTouchUpRoute(AIProxyEndpoint endpoint) : m_endpoint(std::move(endpoint)) {}
-    QCoro::Task<std::optional<AIProxyEndpoint>> endpoint(AIProvider, QString) override { co_return std::nullopt; }
+    explicit FixedTouchUpRoute(AIProxyEndpoint endpoint)
+        : m_endpoint(std::move(endpoint))
+    {
+    }
+    QCoro::Task<std::optional<AIProxyEndpoint>> endpoint(AIProvider, QString) override
+    {
+        co_return std::nullopt;
+    }
     QCoro::Task<std::optional<AIProxyEndpoint>> touchUpEndpoint(QString, QString) override
     {
-        const std::optional<AIProxyEndpoint> endpoint = m_endpoint; // co_return would move the member
+        const std::optional<AIProxyEndpoint> endpoint =
+            m_endpoint; // co_return would move the member
         co_return endpoint;
     }
 
@@ -138,8 +152,10 @@ protected:
     std::shared_ptr<AccountAIRoute> m_route = std::make_shared<AccountAIRoute>(
         m_account, FakeAccountAIServices::sessionsOf(m_account), [](AIProvider) { return false; });
     TouchUpRoute m_touchUps{&m_session, m_route};
-    const StyleReference m_first{QStringLiteral("first"), pngBytes(Qt::blue), QStringLiteral("image/png")};
-    const StyleReference m_second{QStringLiteral("second"), pngBytes(Qt::green), QStringLiteral("image/png")};
+    const StyleReference m_first{QStringLiteral("first"), pngBytes(Qt::blue),
+                                 QStringLiteral("image/png")};
+    const StyleReference m_second{QStringLiteral("second"), pngBytes(Qt::green),
+                                  QStringLiteral("image/png")};
 };
 
 TEST_F(TouchUpRouteTest, LightIsPostedWithTheFirstReferenceAndAnswersThePaintedImage)
@@ -163,13 +179,14 @@ TEST_F(TouchUpRouteTest, LightIsPostedWithTheFirstReferenceAndAnswersThePaintedI
     EXPECT_EQ(sent.header("Authorization"), "Bearer access-A");
     EXPECT_EQ(sent.header("Content-Type"), "application/json");
     EXPECT_FALSE(sent.hasHeader("x-brivel-world"));
-    EXPECT_EQ(sent.jsonBody(), (QJsonObject{{"world", "world-B"},
-                                            {"light", "neon"},
-                                            {"color", "#FF0000"},
-                                            {"turningOn", true},
-                                            {"strong", false},
-                                            {"attempt", 2},
-                                            {"image", QString::fromLatin1(m_first.png.toBase64())}}));
+    EXPECT_EQ(sent.jsonBody(),
+              (QJsonObject{{"world", "world-B"},
+                           {"light", "neon"},
+                           {"color", "#FF0000"},
+                           {"turningOn", true},
+                           {"strong", false},
+                           {"attempt", 2},
+                           {"image", QString::fromLatin1(m_first.png.toBase64())}}));
 }
 
 TEST_F(TouchUpRouteTest, KindsWithoutAPictureAreSentWithoutOneAndToTheirOwnPath)
@@ -184,11 +201,13 @@ TEST_F(TouchUpRouteTest, KindsWithoutAPictureAreSentWithoutOneAndToTheirOwnPath)
         {TouchUp{TouchUp::FolderGrowth{QStringLiteral("world-B"), {QStringLiteral("ferns")}}},
          QStringLiteral("/fn/ai-proxy/touch-up/folder-growth"),
          QJsonObject{{"world", "world-B"}, {"subjects", QJsonArray{"ferns"}}}},
-        {TouchUp{TouchUp::Repaint{QStringLiteral("world-B"),
-                                  {AppSymbolDesign{QStringLiteral("kettle"), QStringLiteral("copper"), {}}}}},
+        {TouchUp{TouchUp::Repaint{
+             QStringLiteral("world-B"),
+             {AppSymbolDesign{QStringLiteral("kettle"), QStringLiteral("copper"), {}}}}},
          QStringLiteral("/fn/ai-proxy/touch-up/repaint"),
          QJsonObject{{"world", "world-B"},
-                     {"designs", QJsonArray{QJsonObject{{"object", "kettle"}, {"description", "copper"}}}}}},
+                     {"designs",
+                      QJsonArray{QJsonObject{{"object", "kettle"}, {"description", "copper"}}}}}},
     };
     for (const auto &item : cases) {
         SCOPED_TRACE(item.path.toStdString());
@@ -205,7 +224,8 @@ TEST_F(TouchUpRouteTest, KindsMadeFromAPictureFailWithoutAReferenceAndSendNothin
 {
     for (const TouchUp &touchUp : {light(), trash()}) {
         SCOPED_TRACE(touchUp.path().toStdString());
-        EXPECT_EQ(failure(touchUp), ImageGenerationError::invalidResponse(QStringLiteral("Incomplete touch-up")));
+        EXPECT_EQ(failure(touchUp),
+                  ImageGenerationError::invalidResponse(QStringLiteral("Incomplete touch-up")));
     }
     EXPECT_EQ(m_server.requestCount(), 0);
 }
@@ -233,12 +253,13 @@ TEST_F(TouchUpRouteTest, RefusalsMapByStatusAndAreLogged)
         ImageGenerationError expected;
         QString logged;
     } cases[] = {
-        {Response::json(QJsonObject{{"error", "nope"}}, 403), ImageGenerationError::rejected("nope"),
+        {Response::json(QJsonObject{{"error", "nope"}}, 403),
+         ImageGenerationError::rejected("nope"), QStringLiteral("Touch-up badge refused: nope")},
+        {Response::json(QJsonObject{{"error", "nope"}}, 400),
+         ImageGenerationError::invalidResponse("nope"),
          QStringLiteral("Touch-up badge refused: nope")},
-        {Response::json(QJsonObject{{"error", "nope"}}, 400), ImageGenerationError::invalidResponse("nope"),
-         QStringLiteral("Touch-up badge refused: nope")},
-        {Response::text(QStringLiteral("<html>Bad gateway</html>"), 502), ImageGenerationError::server(502),
-         QStringLiteral("Touch-up badge refused: HTTP 502")},
+        {Response::text(QStringLiteral("<html>Bad gateway</html>"), 502),
+         ImageGenerationError::server(502), QStringLiteral("Touch-up badge refused: HTTP 502")},
         // An answer without a usable "error" text is named by its status.
         {Response::json(QJsonObject{{"error", 5}}, 404), ImageGenerationError::rejected("HTTP 404"),
          QStringLiteral("Touch-up badge refused: HTTP 404")},
@@ -268,13 +289,17 @@ TEST_F(TouchUpRouteTest, SuccessAnswersWithoutAUsableImageFail)
     } cases[] = {
         {"not JSON", Response::text(QStringLiteral("painted!"))},
         {"not an object", Response::json(QJsonArray{1, 2})},
-        {"no cost", Response::json(QJsonObject{{"image", QString::fromLatin1(pngBytes().toBase64())}})},
-        {"cost as text", Response::json(QJsonObject{{"image", QString::fromLatin1(pngBytes().toBase64())},
-                                                    {"costUSD", "0.04"}})},
+        {"no cost",
+         Response::json(QJsonObject{{"image", QString::fromLatin1(pngBytes().toBase64())}})},
+        {"cost as text",
+         Response::json(QJsonObject{{"image", QString::fromLatin1(pngBytes().toBase64())},
+                                    {"costUSD", "0.04"}})},
         {"no image", Response::json(QJsonObject{{"costUSD", 0.04}})},
         {"image not text", Response::json(QJsonObject{{"image", 7}, {"costUSD", 0.04}})},
-        {"not Base64", Response::json(QJsonObject{{"image", "%%% not base64 %%%"}, {"costUSD", 0.04}})},
-        {"not Latin-1", Response::json(QJsonObject{{"image", QStringLiteral("iVBOR\u4e00w0")}, {"costUSD", 0.04}})},
+        {"not Base64",
+         Response::json(QJsonObject{{"image", "%%% not base64 %%%"}, {"costUSD", 0.04}})},
+        {"not Latin-1", Response::json(QJsonObject{{"image", QStringLiteral("iVBOR\u4e00w0")},
+                                                   {"costUSD", 0.04}})},
         {"empty image", painted(QByteArray())},
         {"Base64 of no picture", painted(notAnImage)},
         {"truncated picture", painted(pngBytes(Qt::red, QSize(64, 64)).left(60))},
@@ -283,7 +308,8 @@ TEST_F(TouchUpRouteTest, SuccessAnswersWithoutAUsableImageFail)
     for (const auto &item : cases) {
         SCOPED_TRACE(item.name);
         m_server.enqueue(item.response);
-        EXPECT_EQ(failure(badge()), ImageGenerationError::invalidResponse(QStringLiteral("No image in the touch-up")));
+        EXPECT_EQ(failure(badge()), ImageGenerationError::invalidResponse(
+                                        QStringLiteral("No image in the touch-up")));
     }
 }
 
@@ -291,7 +317,8 @@ TEST_F(TouchUpRouteTest, TransportFailuresAreToldApartFromTimeouts)
 {
     // The time-out leaves the fake server room to take each request in on a loaded machine.
     m_touchUps.setRequestTimeout(500ms);
-    m_server.setHandler([](const FakeHttpServer::Request &) { return painted(pngBytes()).withDelay(5s); });
+    m_server.setHandler(
+        [](const FakeHttpServer::Request &) { return painted(pngBytes()).withDelay(5s); });
     EXPECT_EQ(failure(badge()), ImageGenerationError::timeout());
 
     m_server.setHandler([](const FakeHttpServer::Request &) { return Response::dropped(); });
@@ -302,8 +329,9 @@ TEST_F(TouchUpRouteTest, TransportFailuresAreToldApartFromTimeouts)
 
 TEST_F(TouchUpRouteTest, RefusesToSendTheTokenAnywhereButHttps)
 {
-    const AIProxyEndpoint endpoint{QUrl(QStringLiteral("http://account.example/fn/ai-proxy/touch-up/badge")),
-                                   {{QStringLiteral("Authorization"), QStringLiteral("Bearer secret")}}};
+    const AIProxyEndpoint endpoint{
+        QUrl(QStringLiteral("http://account.example/fn/ai-proxy/touch-up/badge")),
+        {{QStringLiteral("Authorization"), QStringLiteral("Bearer secret")}}};
     TouchUpRoute route(&m_session, std::make_shared<FixedTouchUpRoute>(endpoint));
     try {
         test::await(route.paint(requestWith({}), badge()));

@@ -143,10 +143,12 @@ TEST_F(TransportGoneTest, VideoClientDownloadingItsClip)
     m_cutPath = QStringLiteral("/clip.mp4");
     const QJsonObject video{{"type", "video"}, {"uri", m_server.url(m_cutPath).toString()}};
     m_server.enqueue(QStringLiteral("/fn/ai-proxy/google/v1beta/interactions"),
-                     Response::json(QJsonObject{{"steps", QJsonArray{QJsonObject{
-                         {"type", "model_output"}, {"content", QJsonArray{video}}}}}}));
+                     Response::json(QJsonObject{
+                         {"steps", QJsonArray{QJsonObject{{"type", "model_output"},
+                                                          {"content", QJsonArray{video}}}}}}));
     GeminiVideoClient client(m_session, m_route, m_sleeper);
-    expectSessionEnded<LivingVideoError>(client.generateVideo("still", QStringLiteral("Leaves")), 2);
+    expectSessionEnded<LivingVideoError>(client.generateVideo("still", QStringLiteral("Leaves")),
+                                         2);
 }
 
 } // namespace

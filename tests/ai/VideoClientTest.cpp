@@ -29,7 +29,8 @@ using Pauses = QList<std::chrono::milliseconds>;
 
 const QString interactionsPath = QStringLiteral("/fn/ai-proxy/google/v1beta/interactions");
 const QByteArray still = QByteArray("\xff\xd8\xff\xe0 still", 10);
-const QByteArray clipBytes = QByteArrayLiteral("\x00\x00\x00\x18" "ftypmp42 clip");
+const QByteArray clipBytes = QByteArrayLiteral("\x00\x00\x00\x18"
+                                               "ftypmp42 clip");
 
 QJsonObject videoContent(const QJsonValue &data, const QJsonValue &uri = QJsonValue::Undefined)
 {
@@ -41,9 +42,11 @@ QJsonObject videoContent(const QJsonValue &data, const QJsonValue &uri = QJsonVa
     return content;
 }
 
-QJsonObject answerWith(const QJsonArray &contents, const QString &stepType = QStringLiteral("model_output"))
+QJsonObject answerWith(const QJsonArray &contents,
+                       const QString &stepType = QStringLiteral("model_output"))
 {
-    return QJsonObject{{"steps", QJsonArray{QJsonObject{{"type", stepType}, {"content", contents}}}}};
+    return QJsonObject{
+        {"steps", QJsonArray{QJsonObject{{"type", stepType}, {"content", contents}}}}};
 }
 
 Response clipAnswer()
@@ -55,7 +58,8 @@ Response clipAnswer()
 
 Response googleError(int status, const QJsonValue &code, const QString &message)
 {
-    return Response::json(QJsonObject{{"error", QJsonObject{{"code", code}, {"message", message}}}}, status);
+    return Response::json(QJsonObject{{"error", QJsonObject{{"code", code}, {"message", message}}}},
+                          status);
 }
 
 class VideoClientTest : public ::testing::Test
@@ -94,7 +98,8 @@ protected:
     std::shared_ptr<FakeAccountAIServices> m_account = std::make_shared<FakeAccountAIServices>();
     bool m_ownKey = false;
     std::shared_ptr<AccountAIRoute> m_route = std::make_shared<AccountAIRoute>(
-        m_account, FakeAccountAIServices::sessionsOf(m_account), [this](AIProvider) { return m_ownKey; });
+        m_account, FakeAccountAIServices::sessionsOf(m_account),
+        [this](AIProvider) { return m_ownKey; });
     GeminiVideoClient m_client{&m_session, m_route, m_sleeper};
 };
 
@@ -109,7 +114,8 @@ TEST_F(VideoClientTest, PostsTheStillAndPromptToTheGoogleProxyPath)
     EXPECT_EQ(video.inputTokens, 258);
     EXPECT_EQ(video.outputTokens, 1200);
     EXPECT_GT(video.latencySeconds, 0.0);
-    EXPECT_TRUE(log.contains(QStringLiteral("bytes, 1200 output tokens"), QStringLiteral("LivingWorlds")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("bytes, 1200 output tokens"), QStringLiteral("LivingWorlds")));
 
     ASSERT_EQ(m_server.requestCount(), 1);
     const FakeHttpServer::Request sent = m_server.requests().first();
@@ -126,7 +132,8 @@ TEST_F(VideoClientTest, PostsTheStillAndPromptToTheGoogleProxyPath)
     EXPECT_EQ(input[0].toObject(), (QJsonObject{{"type", "image"},
                                                 {"data", QString::fromLatin1(still.toBase64())},
                                                 {"mime_type", "image/jpeg"}}));
-    EXPECT_EQ(input[1].toObject(), (QJsonObject{{"type", "text"}, {"text", "Leaves drift slowly"}}));
+    EXPECT_EQ(input[1].toObject(),
+              (QJsonObject{{"type", "text"}, {"text", "Leaves drift slowly"}}));
     EXPECT_EQ(body.value("generation_config").toObject(),
               (QJsonObject{{"video_config", QJsonObject{{"task", "image_to_video"}}}}));
     EXPECT_EQ(body.value("response_format").toObject(),
@@ -161,16 +168,24 @@ TEST_F(VideoClientTest, FinalStatusesFailAfterOneRequest)
         LivingVideoError want;
     };
     const Case cases[] = {
-        {"503", googleError(503, 503, QStringLiteral("overloaded")), LivingVideoError::unavailable()},
-        {"401", googleError(401, 401, QStringLiteral("bad token")), LivingVideoError::unauthorized()},
-        {"403 not json", Response::text(QStringLiteral("no"), 403), LivingVideoError::unauthorized()},
-        {"429 free tier", googleError(429, "RESOURCE_EXHAUSTED", QStringLiteral("Not on the FREE TIER")),
+        {"503", googleError(503, 503, QStringLiteral("overloaded")),
+         LivingVideoError::unavailable()},
+        {"401", googleError(401, 401, QStringLiteral("bad token")),
+         LivingVideoError::unauthorized()},
+        {"403 not json", Response::text(QStringLiteral("no"), 403),
+         LivingVideoError::unauthorized()},
+        {"429 free tier",
+         googleError(429, "RESOURCE_EXHAUSTED", QStringLiteral("Not on the FREE TIER")),
          LivingVideoError::quotaExhausted()},
-        {"429 current quota", googleError(429, 429, QStringLiteral("You exceeded your current quota")),
+        {"429 current quota",
+         googleError(429, 429, QStringLiteral("You exceeded your current quota")),
          LivingVideoError::quotaExhausted()},
-        {"418", googleError(418, 418, QStringLiteral("teapot")), LivingVideoError::rejected(QStringLiteral("teapot"))},
-        {"400 not json", Response::text(QStringLiteral("<html>"), 400), LivingVideoError::rejected(QStringLiteral("HTTP 400"))},
-        {"error without message", Response::json(QJsonObject{{"error", QJsonObject{{"code", 404}}}}, 404),
+        {"418", googleError(418, 418, QStringLiteral("teapot")),
+         LivingVideoError::rejected(QStringLiteral("teapot"))},
+        {"400 not json", Response::text(QStringLiteral("<html>"), 400),
+         LivingVideoError::rejected(QStringLiteral("HTTP 400"))},
+        {"error without message",
+         Response::json(QJsonObject{{"error", QJsonObject{{"code", 404}}}}, 404),
          LivingVideoError::rejected(QStringLiteral("HTTP 404"))},
     };
     for (const Case &c : cases) {
@@ -215,7 +230,8 @@ TEST_F(VideoClientTest, TransientFailuresGetOneMoreAttemptAfterFiveSeconds)
     };
     const Case cases[] = {
         {"500", googleError(500, 500, QStringLiteral("internal")), LivingVideoError::server(500)},
-        {"429", googleError(429, 429, QStringLiteral("Too many requests, slow down")), LivingVideoError::rateLimited()},
+        {"429", googleError(429, 429, QStringLiteral("Too many requests, slow down")),
+         LivingVideoError::rateLimited()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,22 +279,38 @@ TEST_F(VideoClientTest, MalformedAnswersFailWithoutCrashing)
         {"no steps", Response::json(QJsonObject{{"usage", QJsonObject{}}}), unreadable},
         {"steps not array", Response::json(QJsonObject{{"steps", "video"}}), unreadable},
         {"step not object", Response::json(QJsonObject{{"steps", QJsonArray{7}}}), unreadable},
-        {"step without type", Response::json(QJsonObject{{"steps", QJsonArray{QJsonObject{}}}}), unreadable},
-        {"content not array", Response::json(QJsonObject{{"steps", QJsonArray{QJsonObject{{"type", "model_output"}, {"content", 3}}}}}), unreadable},
+        {"step without type", Response::json(QJsonObject{{"steps", QJsonArray{QJsonObject{}}}}),
+         unreadable},
+        {"content not array",
+         Response::json(QJsonObject{
+             {"steps", QJsonArray{QJsonObject{{"type", "model_output"}, {"content", 3}}}}}),
+         unreadable},
         {"content not object", Response::json(answerWith({"video"})), unreadable},
         {"content type number", Response::json(answerWith({QJsonObject{{"type", 1}}})), unreadable},
         {"data number", Response::json(answerWith({videoContent(42)})), unreadable},
-        {"uri object", Response::json(answerWith({videoContent(QJsonValue::Undefined, QJsonObject{})})), unreadable},
-        {"usage array", Response::json(QJsonObject{{"steps", QJsonArray{}}, {"usage", QJsonArray{}}}), unreadable},
-        {"fractional tokens", Response::json(QJsonObject{{"steps", QJsonArray{}}, {"usage", QJsonObject{{"total_output_tokens", 1.5}}}}), unreadable},
+        {"uri object",
+         Response::json(answerWith({videoContent(QJsonValue::Undefined, QJsonObject{})})),
+         unreadable},
+        {"usage array",
+         Response::json(QJsonObject{{"steps", QJsonArray{}}, {"usage", QJsonArray{}}}), unreadable},
+        {"fractional tokens",
+         Response::json(QJsonObject{{"steps", QJsonArray{}},
+                                    {"usage", QJsonObject{{"total_output_tokens", 1.5}}}}),
+         unreadable},
         {"no steps at all", Response::json(QJsonObject{{"steps", QJsonArray{}}}), noVideo},
-        {"step without content", Response::json(QJsonObject{{"steps", QJsonArray{QJsonObject{{"type", "model_output"}}}}}), noVideo},
-        {"video in another step", Response::json(answerWith({videoContent("QUJD")}, QStringLiteral("thought"))), noVideo},
-        {"only text", Response::json(answerWith({QJsonObject{{"type", "text"}, {"text", "hi"}}})), noVideo},
-        {"neither data nor uri", Response::json(answerWith({videoContent(QJsonValue::Null, QJsonValue::Null)})), noData},
+        {"step without content",
+         Response::json(QJsonObject{{"steps", QJsonArray{QJsonObject{{"type", "model_output"}}}}}),
+         noVideo},
+        {"video in another step",
+         Response::json(answerWith({videoContent("QUJD")}, QStringLiteral("thought"))), noVideo},
+        {"only text", Response::json(answerWith({QJsonObject{{"type", "text"}, {"text", "hi"}}})),
+         noVideo},
+        {"neither data nor uri",
+         Response::json(answerWith({videoContent(QJsonValue::Null, QJsonValue::Null)})), noData},
         {"data with line break", Response::json(answerWith({videoContent("QUJD\nREVG")})), noData},
         {"data unpadded", Response::json(answerWith({videoContent("QUI")})), noData},
-        {"empty uri", Response::json(answerWith({videoContent(QJsonValue::Undefined, "")})), noData},
+        {"empty uri", Response::json(answerWith({videoContent(QJsonValue::Undefined, "")})),
+         noData},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,14 +326,16 @@ TEST_F(VideoClientTest, TakesTheFirstVideoOfTheModelOutput)
 {
     // Inline data wins over a link; only the first video counts; usage is optional.
     const QString data = QString::fromLatin1(clipBytes.toBase64());
-    m_server.enqueue(Response::json(QJsonObject{{"steps", QJsonArray{
-        QJsonObject{{"type", "thought"}, {"content", QJsonArray{videoContent("T1RIRVI=")}}},
-        QJsonObject{{"type", "model_output"}},
-        QJsonObject{{"type", "model_output"}, {"content", QJsonArray{
-            QJsonObject{{"type", "text"}, {"text", "here"}},
-            videoContent(data, link(QStringLiteral("/never"))),
-            videoContent("U0VDT05E")}}},
-    }}}));
+    m_server.enqueue(Response::json(QJsonObject{
+        {"steps",
+         QJsonArray{
+             QJsonObject{{"type", "thought"}, {"content", QJsonArray{videoContent("T1RIRVI=")}}},
+             QJsonObject{{"type", "model_output"}},
+             QJsonObject{{"type", "model_output"},
+                         {"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", "here"}},
+                                                videoContent(data, link(QStringLiteral("/never"))),
+                                                videoContent("U0VDT05E")}}},
+         }}}));
     test::LogCapture log;
     const GeneratedVideo video = generate();
     EXPECT_EQ(video.data, clipBytes);
@@ -314,7 +348,8 @@ TEST_F(VideoClientTest, TakesTheFirstVideoOfTheModelOutput)
 TEST_F(VideoClientTest, DownloadsALinkedClipWithoutTheProxyHeaders)
 {
     test::await(m_route->beginWorld(AppWorldBrief{QStringLiteral("world-A"), JSONValue()}));
-    m_server.enqueue(Response::json(answerWith({videoContent("not base64!", link(QStringLiteral("/clips/a.mp4")))})));
+    m_server.enqueue(Response::json(
+        answerWith({videoContent("not base64!", link(QStringLiteral("/clips/a.mp4")))})));
     // A redirect on a kept-alive connection: left to Qt 6.4, this now and then resent the first
     // request and returned that answer's body glued in front of the clip.
     m_server.enqueue(QStringLiteral("/clips/a.mp4"),
@@ -358,13 +393,16 @@ TEST_F(VideoClientTest, UnsafeOrFailedDownloadsFailWithoutReadingAnything)
         {"passwd", QStringLiteral("file:///etc/passwd"), std::nullopt},
         // A readable local file holding a good clip: reading it would make the call succeed.
         {"local file", QUrl::fromLocalFile(localClip).toString(), std::nullopt},
-        {"data", QStringLiteral("data:video/mp4;base64,") + QString::fromLatin1(clipBytes.toBase64()), std::nullopt},
+        {"data",
+         QStringLiteral("data:video/mp4;base64,") + QString::fromLatin1(clipBytes.toBase64()),
+         std::nullopt},
         {"relative", QStringLiteral("/etc/passwd"), std::nullopt},
         {"ftp", QStringLiteral("ftp://127.0.0.1/clip.mp4"), std::nullopt},
         {"404", link(QStringLiteral("/dl")), Response::text(QStringLiteral("gone"), 404)},
         {"over the cap", link(QStringLiteral("/dl")), tooLarge},
         {"redirect to a file", link(QStringLiteral("/dl")),
-         Response::text(QString(), 302).withHeader("location", QUrl::fromLocalFile(localClip).toEncoded())},
+         Response::text(QString(), 302)
+             .withHeader("location", QUrl::fromLocalFile(localClip).toEncoded())},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,7 +422,8 @@ TEST_F(VideoClientTest, DownloadTransportFailuresAreNetworkErrors)
     m_client.setRequestTimeout(500ms);
     m_server.setHandler([this](const FakeHttpServer::Request &request) {
         if (request.method == "POST")
-            return Response::json(answerWith({videoContent(QJsonValue::Undefined, link(QStringLiteral("/slow")))}));
+            return Response::json(
+                answerWith({videoContent(QJsonValue::Undefined, link(QStringLiteral("/slow")))}));
         Response slow;
         slow.body = clipBytes;
         return slow.withDelay(5s);

@@ -58,7 +58,8 @@ class AppDelegateX11Test : public CompositionTest
 protected:
     void SetUp() override
     {
-        if (!m_x11.waitForWindowManager() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        if (!m_x11.waitForWindowManager()
+            || QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server with a window manager";
         m_home.setEnv("BRIVEL_HOSTED_RUN", std::nullopt);
         // The environment's polls pause as in the app, not at once over and over.
@@ -73,12 +74,23 @@ protected:
     // Unless `realMainWindow`, presenting the main window is only counted.
     AppDelegate &delegate(QStringList arguments = {}, bool realMainWindow = false)
     {
-        EnvironmentSystem system{m_takeover, m_domains, m_agent, m_trash, m_prompter,
-                                 QDir(m_home.dataHome()).filePath(QStringLiteral("applications/brivel.desktop"))};
+        EnvironmentSystem system{
+            m_takeover,
+            m_domains,
+            m_agent,
+            m_trash,
+            m_prompter,
+            QDir(m_home.dataHome()).filePath(QStringLiteral("applications/brivel.desktop"))};
         m_system = std::make_unique<EnvironmentSystem>(system);
-        AppDelegate::Parts parts{makeEnvironment(host(), *m_system), m_system.get(), &m_defaults,
-                                 &m_notifications, std::move(arguments), QStringLiteral("com.quillforge.brivel"),
-                                 host().services().bundle, [this] { ++m_presented; }, [] {}};
+        AppDelegate::Parts parts{makeEnvironment(host(), *m_system),
+                                 m_system.get(),
+                                 &m_defaults,
+                                 &m_notifications,
+                                 std::move(arguments),
+                                 QStringLiteral("com.quillforge.brivel"),
+                                 host().services().bundle,
+                                 [this] { ++m_presented; },
+                                 [] {}};
         if (realMainWindow)
             parts.presentMainWindow = nullptr;
         m_delegate = std::make_unique<AppDelegate>(std::move(parts));
@@ -130,10 +142,12 @@ TEST_F(AppDelegateX11Test, FirstLaunchShowsOnlyTheWelcomeAndItsEndShowsTheMainWi
     EXPECT_EQ(m_presented, 1);
     EXPECT_TRUE(layer->folderGate().isReading());
     // Installed among the applications, the app is pinned in the system Dock at the welcome's end.
-    const QVariantList tiles = m_domains.copyValue(QStringLiteral("com.apple.dock"),
-                                                   QStringLiteral("persistent-apps")).toList();
+    const QVariantList tiles =
+        m_domains.copyValue(QStringLiteral("com.apple.dock"), QStringLiteral("persistent-apps"))
+            .toList();
     EXPECT_TRUE(std::any_of(tiles.begin(), tiles.end(), [](const QVariant &tile) {
-        return SystemDockPin::tileHasBundleIdentifier(tile, QStringLiteral("com.quillforge.brivel"));
+        return SystemDockPin::tileHasBundleIdentifier(tile,
+                                                      QStringLiteral("com.quillforge.brivel"));
     }));
     app.tearDown();
 }
@@ -141,7 +155,8 @@ TEST_F(AppDelegateX11Test, FirstLaunchShowsOnlyTheWelcomeAndItsEndShowsTheMainWi
 TEST_F(AppDelegateX11Test, AWelcomedLoginLaunchShowsNoWindowAndAnOrdinaryOneTheMainWindow)
 {
     m_defaults.set(QStringLiteral("launch.welcomed"), true);
-    AppDelegate &app = delegate({QStringLiteral("brivel"), QStringLiteral("--launched-as-login-item")});
+    AppDelegate &app = delegate(
+        {QStringLiteral("brivel"), QStringLiteral("--launched-as-login-item")});
     app.launch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.isLaunched(); }, 5000));
     EXPECT_EQ(app.welcome().window(), nullptr);
@@ -176,14 +191,16 @@ TEST_F(AppDelegateX11Test, TheFourHotKeysRegisterAtLaunchAndLetGoAtQuit)
     AppDelegate &app = delegate();
     app.launch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.isLaunched(); }, 5000));
-    EXPECT_EQ(hotKeyStates(), (QStringList{QStringLiteral("Ctrl+Alt+G"), QStringLiteral("Ctrl+Alt+D"),
-                                           QStringLiteral("Ctrl+Alt+A"), QStringLiteral("Ctrl+Alt+P")}));
+    EXPECT_EQ(hotKeyStates(),
+              (QStringList{QStringLiteral("Ctrl+Alt+G"), QStringLiteral("Ctrl+Alt+D"),
+                           QStringLiteral("Ctrl+Alt+A"), QStringLiteral("Ctrl+Alt+P")}));
     app.tearDown();
     // Let go: another client may now take the same combinations.
     const AppEnvironment &env = app.environment();
-    for (GlobalHotKey *key : {env.wishBarHotKey, env.brivelDock->hotKey(), env.animationHotKey,
-                              env.previewsHotKey})
-        EXPECT_FALSE(static_cast<X11HotKeyRegistrar &>(key->registrar()).isRegistered()) << qPrintable(key->action().purpose);
+    for (GlobalHotKey *key :
+         {env.wishBarHotKey, env.brivelDock->hotKey(), env.animationHotKey, env.previewsHotKey})
+        EXPECT_FALSE(static_cast<X11HotKeyRegistrar &>(key->registrar()).isRegistered())
+            << qPrintable(key->action().purpose);
 }
 
 TEST_F(AppDelegateX11Test, AHostedRunStopsAfterTheLaunchLineAndTearsNothingDown)
@@ -215,9 +232,11 @@ TEST_F(AppDelegateX11Test, OnlyASignInLinkReachesTheAccountAndNothingLogsIt)
     app.handleOpenedURL(QUrl(QStringLiteral("brivel://auth-callback?token_hash=abc")));
     EXPECT_EQ(m_presented, 1);
     EXPECT_TRUE(log.contains(QStringLiteral("Opening a sign-in link")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(QStringLiteral("/functions/verify-sign-in")).isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !requestsTo(QStringLiteral("/functions/verify-sign-in")).isEmpty(); }, 5000));
     for (const test::LogCapture::Line &line : log.lines()) {
-        EXPECT_FALSE(line.message.contains(QStringLiteral("token_hash")) || line.message.contains(QStringLiteral("abc")))
+        EXPECT_FALSE(line.message.contains(QStringLiteral("token_hash"))
+                     || line.message.contains(QStringLiteral("abc")))
             << qPrintable(line.message);
     }
 }
@@ -239,9 +258,10 @@ TEST_F(AppDelegateX11Test, ReopeningAfterTheDesktopWasRevealedBringsTheMainWindo
         return !value.empty() && value.front() != 0;
     };
     const auto onTopAndActive = [&] {
-        const auto stack = m_x11.property(m_x11.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+        const auto stack = m_x11.property(m_x11.root(), "_NET_CLIENT_LIST_STACKING",
+                                          XCB_ATOM_WINDOW);
         return m_x11.isViewable(client) && !stack.empty() && stack.back() == client
-            && m_x11.activeWindow() == client;
+               && m_x11.activeWindow() == client;
     };
     ASSERT_TRUE(QTest::qWaitFor(onTopAndActive, 5000));
 
@@ -283,12 +303,15 @@ TEST_F(AppDelegateX11Test, TheFirstMainWindowShowsTheWishFieldAndMyWorldsWithout
             return widget->isVisible() && QByteArray(widget->metaObject()->className()) == part;
         });
         return found != widgets.end()
-            && window->rect().contains(QRect((*found)->mapTo(window, QPoint(0, 0)), (*found)->size()));
+               && window->rect().contains(
+                   QRect((*found)->mapTo(window, QPoint(0, 0)), (*found)->size()));
     };
     // The home view's entries come in over a few turns of the event loop; the window follows.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownWhole("brivel::WishBarView") && shownWhole("brivel::WorldsGridView"); },
-                                3000))
-        << "window " << window->height() << ", content " << main.scrollingContent()->content()->sizeHint().height();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return shownWhole("brivel::WishBarView") && shownWhole("brivel::WorldsGridView"); },
+        3000))
+        << "window " << window->height() << ", content "
+        << main.scrollingContent()->content()->sizeHint().height();
     EXPECT_FALSE(main.scrollingContent()->verticalScrollBar()->isVisible());
     app.tearDown();
 }

@@ -35,9 +35,10 @@ TEST_F(AppDisplayTest, InAWaylandSessionRunsOnXwaylandAndWithoutAnXServerSaysWhy
     const QString socket = QStringLiteral("brivel-test-%1").arg(QCoreApplication::applicationPid());
     QProcess weston;
     weston.setProcessChannelMode(QProcess::MergedChannels);
-    weston.start(QStringLiteral("weston"), {QStringLiteral("--backend=headless-backend.so"),
-                                            QStringLiteral("--socket=") + socket, QStringLiteral("--xwayland"),
-                                            QStringLiteral("--idle-time=0")});
+    weston.start(QStringLiteral("weston"),
+                 {QStringLiteral("--backend=headless-backend.so"),
+                  QStringLiteral("--socket=") + socket, QStringLiteral("--xwayland"),
+                  QStringLiteral("--idle-time=0")});
     QString log;
     QString display;
     const QRegularExpression listening(QStringLiteral("xserver listening on display (:\\d+)"));
@@ -61,7 +62,8 @@ TEST_F(AppDisplayTest, InAWaylandSessionRunsOnXwaylandAndWithoutAnXServerSaysWhy
         test::AppProcess app("");
         inSession(app, display);
         app.start();
-        ASSERT_TRUE(app.waitForOutput(QStringLiteral("launched, version"), 30000)) << qPrintable(app.output());
+        ASSERT_TRUE(app.waitForOutput(QStringLiteral("launched, version"), 30000))
+            << qPrintable(app.output());
         EXPECT_TRUE(app.waitForOutput(QStringLiteral("Running on Xwayland in a Wayland session")))
             << qPrintable(app.output());
         app.terminate();
@@ -76,7 +78,8 @@ TEST_F(AppDisplayTest, InAWaylandSessionRunsOnXwaylandAndWithoutAnXServerSaysWhy
         app.start();
         ASSERT_TRUE(app.waitForExit());
         EXPECT_NE(app.exitCode(), 0);
-        EXPECT_TRUE(app.output().contains(QStringLiteral("Brivel needs an X server"))) << qPrintable(app.output());
+        EXPECT_TRUE(app.output().contains(QStringLiteral("Brivel needs an X server")))
+            << qPrintable(app.output());
     }
     weston.terminate();
     weston.waitForFinished(5000);

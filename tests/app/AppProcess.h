@@ -18,7 +18,10 @@ namespace brivel::test {
 class AppProcess
 {
 public:
-    enum class Run { Hosted, Ordinary };
+    enum class Run {
+        Hosted,
+        Ordinary
+    };
 
     /// An ordinary run gives the app no BRIVEL_HOSTED_RUN, so it does the start-up and quit steps
     /// that change the system; the home and XDG folders are still the test's own.
@@ -30,7 +33,8 @@ public:
             env.remove(QStringLiteral("BRIVEL_HOSTED_RUN"));
         // The icon themes are the machine's, as on any desktop the app runs on: without them the
         // app's Dock and desktop draw the blank sheet meant for a machine with no icons at all.
-        if (const QString dataDirs = env.value(QStringLiteral("XDG_DATA_DIRS")).section(QLatin1Char(':'), 0, 0);
+        if (const QString dataDirs =
+                env.value(QStringLiteral("XDG_DATA_DIRS")).section(QLatin1Char(':'), 0, 0);
             !dataDirs.isEmpty() && !QFileInfo::exists(dataDirs + QStringLiteral("/icons")))
             QFile::link(QStringLiteral("/usr/share/icons"), dataDirs + QStringLiteral("/icons"));
         m_process.setProcessEnvironment(env);
@@ -44,7 +48,10 @@ public:
         }
     }
 
-    static QString executable() { return qEnvironmentVariable("BRIVEL_TEST_BIN_DIR") + QStringLiteral("/brivel"); }
+    static QString executable()
+    {
+        return qEnvironmentVariable("BRIVEL_TEST_BIN_DIR") + QStringLiteral("/brivel");
+    }
 
     /// Sets (or, with none, removes) one variable of the app's environment before it starts.
     void setEnvironment(const QString &name, const std::optional<QString> &value)
@@ -69,12 +76,18 @@ public:
     }
 
     void start(const QStringList &arguments = {}) { m_process.start(executable(), arguments); }
-    void startProgram(const QString &program, const QStringList &arguments) { m_process.start(program, arguments); }
+    void startProgram(const QString &program, const QStringList &arguments)
+    {
+        m_process.start(program, arguments);
+    }
     bool waitForOutput(const QString &text, int timeoutMs = 20000)
     {
-        return QTest::qWaitFor([&] { return output().contains(text) || m_process.state() == QProcess::NotRunning; },
-                               timeoutMs)
-            && output().contains(text);
+        return QTest::qWaitFor(
+                   [&] {
+                       return output().contains(text) || m_process.state() == QProcess::NotRunning;
+                   },
+                   timeoutMs)
+               && output().contains(text);
     }
     QString output()
     {

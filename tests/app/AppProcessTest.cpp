@@ -17,14 +17,16 @@ TEST_F(AppProcessTest, ASecondStartEndsWhileTheFirstKeepsRunningAndTerminationIs
 {
     test::AppProcess first("offscreen");
     first.start();
-    ASSERT_TRUE(first.waitForOutput(QStringLiteral("launched, version"))) << qPrintable(first.output());
+    ASSERT_TRUE(first.waitForOutput(QStringLiteral("launched, version")))
+        << qPrintable(first.output());
     EXPECT_TRUE(QFile::exists(m_home.runtimeDir() + QStringLiteral("/com.quillforge.brivel.lock")));
 
     test::AppProcess second("offscreen");
     second.start();
     ASSERT_TRUE(second.waitForExit());
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(second.output().contains(QStringLiteral("already running"))) << qPrintable(second.output());
+    EXPECT_TRUE(second.output().contains(QStringLiteral("already running")))
+        << qPrintable(second.output());
     EXPECT_FALSE(second.output().contains(QStringLiteral("launched")));
     EXPECT_TRUE(first.isRunning());
 
@@ -33,7 +35,8 @@ TEST_F(AppProcessTest, ASecondStartEndsWhileTheFirstKeepsRunningAndTerminationIs
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_TRUE(first.output().contains(QStringLiteral("Brivel quit")));
-    EXPECT_FALSE(QFile::exists(m_home.runtimeDir() + QStringLiteral("/com.quillforge.brivel.lock")));
+    EXPECT_FALSE(
+        QFile::exists(m_home.runtimeDir() + QStringLiteral("/com.quillforge.brivel.lock")));
 }
 
 TEST_F(AppProcessTest, ASecondStartHandsItsLinkOrAReopenToTheRunningOneAndLogsNoLink)
@@ -44,8 +47,9 @@ TEST_F(AppProcessTest, ASecondStartHandsItsLinkOrAReopenToTheRunningOneAndLogsNo
     InstanceChannel channel(InstanceChannel::pathBeside(running));
     ASSERT_TRUE(channel.listen());
     QStringList received;
-    QObject::connect(&channel, &InstanceChannel::urlReceived, &channel,
-                     [&received](const QUrl &url) { received.append(url.toString(QUrl::FullyEncoded)); });
+    QObject::connect(
+        &channel, &InstanceChannel::urlReceived, &channel,
+        [&received](const QUrl &url) { received.append(url.toString(QUrl::FullyEncoded)); });
     QObject::connect(&channel, &InstanceChannel::reopenRequested, &channel,
                      [&received] { received.append(QStringLiteral("<reopen>")); });
     test::LogCapture logs;
@@ -76,7 +80,8 @@ TEST_F(AppProcessTest, ASecondStartHandsItsLinkOrAReopenToTheRunningOneAndLogsNo
 TEST_F(AppProcessTest, TheDesktopEntryMakesTheAppTheHandlerOfItsLinks)
 {
     // The entry's program is looked up on PATH, as the desktop does.
-    m_home.setEnv("PATH", qEnvironmentVariable("BRIVEL_TEST_BIN_DIR").toLocal8Bit() + ":/usr/bin:/bin");
+    m_home.setEnv("PATH",
+                  qEnvironmentVariable("BRIVEL_TEST_BIN_DIR").toLocal8Bit() + ":/usr/bin:/bin");
     const QString path = QStringLiteral(BRIVEL_RESOURCES_DIR "/com.quillforge.brivel.desktop");
     const std::optional<DesktopEntry> entry = DesktopEntry::read(path);
     ASSERT_TRUE(entry);
@@ -87,7 +92,9 @@ TEST_F(AppProcessTest, TheDesktopEntryMakesTheAppTheHandlerOfItsLinks)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     // One link per start, passed as it is.
-    EXPECT_TRUE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).contains(QStringLiteral("Exec=brivel %u")));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll())
+                    .split(QLatin1Char('\n'))
+                    .contains(QStringLiteral("Exec=brivel %u")));
 }
 
 } // namespace

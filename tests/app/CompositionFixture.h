@@ -62,7 +62,8 @@ protected:
     /// A bundle whose account server is the fake one.
     QJsonObject accountBundle() const
     {
-        return {{QStringLiteral("BrivelFunctionsURL"), m_server.url(QStringLiteral("/functions")).toString()},
+        return {{QStringLiteral("BrivelFunctionsURL"),
+                 m_server.url(QStringLiteral("/functions")).toString()},
                 {QStringLiteral("BrivelURLScheme"), QStringLiteral("brivel")}};
     }
 
@@ -72,7 +73,8 @@ protected:
         const AccountSession session{sessionToken, QStringLiteral("refresh"),
                                      double(m_clock->now().toSecsSinceEpoch() + 86400),
                                      QStringLiteral("ada@example.org")};
-        AccountSessionStore{SecretItem::accountSession(QStringLiteral("com.quillforge.brivel")), m_secrets}
+        AccountSessionStore{SecretItem::accountSession(QStringLiteral("com.quillforge.brivel")),
+                            m_secrets}
             .save(session);
     }
 
@@ -90,7 +92,8 @@ protected:
     AppNotifications m_notifications;
     std::shared_ptr<InMemorySecretBackend> m_secrets = std::make_shared<InMemorySecretBackend>();
     std::shared_ptr<test::FakeClock> m_clock = std::make_shared<test::FakeClock>();
-    std::shared_ptr<test::FakeSleeper> m_sleeper = std::make_shared<test::FakeSleeper>(m_clock.get());
+    std::shared_ptr<test::FakeSleeper> m_sleeper = std::make_shared<test::FakeSleeper>(
+        m_clock.get());
     std::shared_ptr<FakeLivingSignals> m_signals = std::make_shared<FakeLivingSignals>();
     FakeHttpServer m_server;
     QList<QSizeF> m_screenSizes{QSizeF(40, 25)}; // the displays' sizes the engine reads

@@ -71,8 +71,8 @@ class SafetyTest : public CompositionTest
 protected:
     AppComposition::DockGuards guards()
     {
-        return AppComposition::makeDockGuards({m_defaults, m_windows, m_capture, m_capturer, m_system, m_explainer},
-                                              &m_owner);
+        return AppComposition::makeDockGuards(
+            {m_defaults, m_windows, m_capture, m_capturer, m_system, m_explainer}, &m_owner);
     }
 
     test::ScriptedExplainer m_explainer;
@@ -96,19 +96,32 @@ TEST_F(SafetyTest, DockGuardsReadTheirKeysWithTheTablesDefaults)
     };
     const QList<Case> cases = {
         {"fresh", {}, true, DockShelfEdgeStyle::Subtle, true, false},
-        {"unknown edge", {{"brivelDock.shelfEdge", "fancy"}}, true, DockShelfEdgeStyle::Subtle, true, false},
-        {"clean shelf as text", {{"brivelDock.cleanShelf", "false"}}, true, DockShelfEdgeStyle::Subtle, true, false},
+        {"unknown edge",
+         {{"brivelDock.shelfEdge", "fancy"}},
+         true,
+         DockShelfEdgeStyle::Subtle,
+         true,
+         false},
+        {"clean shelf as text",
+         {{"brivelDock.cleanShelf", "false"}},
+         true,
+         DockShelfEdgeStyle::Subtle,
+         true,
+         false},
         {"stored choices",
          {{"brivelDock.cleanShelf", false},
           {"brivelDock.shelfEdge", "ornate"},
           {"brivelDock.badges", false},
           {"brivelDock.windowThumbnails", true}},
-         false, DockShelfEdgeStyle::Ornate, false, true},
+         false,
+         DockShelfEdgeStyle::Ornate,
+         false,
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char *key : {"brivelDock.shelfEdge", "brivelDock.cleanShelf", "brivelDock.badges",
-                                "brivelDock.windowThumbnails"})
+        for (const char *key : {"brivelDock.shelfEdge", "brivelDock.cleanShelf",
+                                "brivelDock.badges", "brivelDock.windowThumbnails"})
             m_defaults.remove(QLatin1String(key));
         for (auto it = c.stored.cbegin(); it != c.stored.cend(); ++it)
             m_defaults.set(it.key(), it.value());
@@ -133,8 +146,8 @@ TEST_F(SafetyTest, ThumbnailsStoredOnWithoutCaptureStartOnButUnauthorisedAndShar
     made.thumbnailSettings->setEnabled(false);
     made.thumbnailSettings->setEnabled(true);
     made.guide->changeShowsMinimizedWindows(true);
-    EXPECT_EQ(m_explainer.explained,
-              (QList<PermissionKind>{PermissionKind::ScreenRecording, PermissionKind::Accessibility}));
+    EXPECT_EQ(m_explainer.explained, (QList<PermissionKind>{PermissionKind::ScreenRecording,
+                                                            PermissionKind::Accessibility}));
 }
 
 TEST_F(SafetyTest, DesktopFolderIsAllowedByAStoredAnswerElseByAnEarlierLayout)
@@ -162,8 +175,8 @@ TEST_F(SafetyTest, DesktopFolderIsAllowedByAStoredAnswerElseByAnEarlierLayout)
         m_defaults.remove(QLatin1String(DesktopFolderAccess::allowedKey));
         if (c.stored.isValid())
             m_defaults.set(QLatin1String(DesktopFolderAccess::allowedKey), c.stored);
-        const DesktopFolderAccess *access =
-            AppComposition::makeDesktopFolderAccess(host(), m_explainer, QDir::homePath() + "/Desktop");
+        const DesktopFolderAccess *access = AppComposition::makeDesktopFolderAccess(
+            host(), m_explainer, QDir::homePath() + "/Desktop");
         EXPECT_EQ(access->isAllowed(), c.allowed);
         EXPECT_FALSE(access->isDeniedBySystem());
     }
@@ -177,8 +190,8 @@ TEST_F(SafetyTest, PortraitsPaintedByTheEngineFeatureThePersonInLivingWorlds)
     const AppComposition::Core core = AppComposition::makeCore(host());
     const AppComposition::WishSessionParts wish = AppComposition::makeWishSession(host(), core);
 
-    PutMeInItController *controller =
-        AppComposition::makePutMeInIt(host(), *core.themes, *wish.living, nullptr, m_explainer);
+    PutMeInItController *controller = AppComposition::makePutMeInIt(
+        host(), *core.themes, *wish.living, nullptr, m_explainer);
     EXPECT_FALSE(controller->isOn());
     EXPECT_TRUE(controller->hasPhoto());
     EXPECT_EQ(controller->role(), PortraitRole::Hero);
@@ -208,7 +221,8 @@ protected:
         m_core = AppComposition::makeCore(host());
         m_wish = AppComposition::makeWishSession(host(), m_core);
         m_lights = AppComposition::makeLivingLight(host(), *m_core.themes, *m_wish.living);
-        m_settings = AppComposition::makeCustomization(host(), *m_core.themes, &m_lights->director(), m_core.extras);
+        m_settings = AppComposition::makeCustomization(host(), *m_core.themes,
+                                                       &m_lights->director(), m_core.extras);
     }
 
     AppComposition::Core m_core;
@@ -222,14 +236,16 @@ TEST_F(AppearanceTest, TheEngineAndScenesReadTheSettingsOverTheSupportFolder)
 {
     EXPECT_EQ(m_core.themes->customization(), m_settings);
     EXPECT_EQ(m_core.themes->sceneFolders()->appearance(), m_settings);
-    EXPECT_EQ(m_settings->filePath(), QDir(appSupportFolder()).filePath(QStringLiteral("appearance.json")));
+    EXPECT_EQ(m_settings->filePath(),
+              QDir(appSupportFolder()).filePath(QStringLiteral("appearance.json")));
     ASSERT_TRUE(m_core.themes->weatherEffects());
 
     m_settings->setOverride(AppearanceOption::WeatherEffects, QStringLiteral("snow"), m_world);
     QFile file(m_settings->filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QJsonDocument::fromJson(file.readAll())[QStringLiteral("worlds")][m_world][1].toString(),
-              QStringLiteral("snow"));
+    EXPECT_EQ(
+        QJsonDocument::fromJson(file.readAll())[QStringLiteral("worlds")][m_world][1].toString(),
+        QStringLiteral("snow"));
 }
 
 TEST_F(AppearanceTest, GlobalValuesComeFromTheSettingsObjectsThatHoldThem)
@@ -246,7 +262,8 @@ TEST_F(AppearanceTest, GlobalValuesComeFromTheSettingsObjectsThatHoldThem)
         {AppearanceOption::LivingLightMode, QStringLiteral("automatic")},
         {AppearanceOption::LivingLightIntensity, QStringLiteral("subtle")},
         {AppearanceOption::WeatherEffects, QStringLiteral("rain")},
-        {AppearanceOption::FileManagerIcons, std::nullopt}, // no file manager folder icons in this engine
+        {AppearanceOption::FileManagerIcons,
+         std::nullopt}, // no file manager folder icons in this engine
         {AppearanceOption::AccentColor, std::nullopt},
         {AppearanceOption::DockSize, std::nullopt},
         {AppearanceOption::ShelfEdge, std::nullopt}, // until a Dock is wired
@@ -265,11 +282,14 @@ TEST_F(AppearanceTest, LivingLightOverridesComeOnlyFromTheWorldsOwnLayer)
     EXPECT_EQ(director.worldOverride(m_world), LivingLightOverride{});
 
     m_settings->setOverride(AppearanceOption::LivingLightMode, QStringLiteral("off"), m_world);
-    EXPECT_EQ(director.worldOverride(m_world), (LivingLightOverride{LivingLightMode::Off, std::nullopt}));
+    EXPECT_EQ(director.worldOverride(m_world),
+              (LivingLightOverride{LivingLightMode::Off, std::nullopt}));
     EXPECT_EQ(director.worldOverride(std::nullopt), LivingLightOverride{});
 
-    m_settings->setOverride(AppearanceOption::LivingLightIntensity, QStringLiteral("Lively"), m_world);
-    EXPECT_EQ(director.worldOverride(m_world).intensity, std::nullopt) << "matched case-sensitively";
+    m_settings->setOverride(AppearanceOption::LivingLightIntensity, QStringLiteral("Lively"),
+                            m_world);
+    EXPECT_EQ(director.worldOverride(m_world).intensity, std::nullopt)
+        << "matched case-sensitively";
 
     // The same text as a global value is not the world's.
     m_settings->removeOverride(AppearanceOption::LivingLightMode, m_world);
@@ -320,14 +340,16 @@ TEST_F(AppearanceTest, DockWorldQuestionsAnswerOnlyFromTheShownWorld)
     AppComposition::wireDockCustomization(*model, *m_core.themes);
     AppComposition::wireDockCustomization(*model, *m_core.themes); // a Dock made again
     const DockModel::Callbacks &callbacks = model->callbacks();
-    ASSERT_TRUE(callbacks.worldDockSize && callbacks.worldCleanShelf && callbacks.worldMinimizedStyle);
+    ASSERT_TRUE(callbacks.worldDockSize && callbacks.worldCleanShelf
+                && callbacks.worldMinimizedStyle);
 
     // The global provider now answers the Dock's options.
     EXPECT_EQ(m_settings->global(AppearanceOption::CleanShelf), QStringLiteral("true"));
     EXPECT_EQ(m_settings->global(AppearanceOption::ShelfEdge), QStringLiteral("subtle"));
     EXPECT_EQ(m_settings->global(AppearanceOption::MinimizedWindows), QStringLiteral("collected"));
     EXPECT_EQ(m_settings->global(AppearanceOption::IconSize),
-              rawValue(m_core.themes->iconPreferences()->size())) << "the earlier provider still answers";
+              rawValue(m_core.themes->iconPreferences()->size()))
+        << "the earlier provider still answers";
 
     EXPECT_EQ(callbacks.worldCleanShelf(), std::nullopt) << "no world shown";
     test::await(m_core.themes->reapplyCurrentLook());
@@ -341,8 +363,10 @@ TEST_F(AppearanceTest, DockWorldQuestionsAnswerOnlyFromTheShownWorld)
     m_settings->setOverride(AppearanceOption::MinimizedWindows, QStringLiteral("stacked"), shown);
     EXPECT_EQ(callbacks.worldCleanShelf(), false);
     EXPECT_EQ(callbacks.worldDockSize(), QStringLiteral("large"));
-    EXPECT_EQ(callbacks.worldMinimizedStyle(), std::nullopt) << "not a style: no value, not collected";
-    m_settings->setOverride(AppearanceOption::MinimizedWindows, QStringLiteral("separateCards"), shown);
+    EXPECT_EQ(callbacks.worldMinimizedStyle(), std::nullopt)
+        << "not a style: no value, not collected";
+    m_settings->setOverride(AppearanceOption::MinimizedWindows, QStringLiteral("separateCards"),
+                            shown);
     EXPECT_EQ(callbacks.worldMinimizedStyle(), MinimizedWindowsStyle::SeparateCards);
     m_settings->setOverride(AppearanceOption::CleanShelf, QStringLiteral("yes"), m_world);
     EXPECT_EQ(callbacks.worldCleanShelf(), false) << "another world's value is not asked";

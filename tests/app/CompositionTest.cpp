@@ -84,7 +84,8 @@ namespace {
 
 AnthropicMessagesRequest smallRequest()
 {
-    return AnthropicModelProfile::haiku().request(16, {}, {AnthropicMessage::userContent({}, QStringLiteral("hi"))}, {}, {});
+    return AnthropicModelProfile::haiku().request(
+        16, {}, {AnthropicMessage::userContent({}, QStringLiteral("hi"))}, {}, {});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -96,9 +97,10 @@ struct UnconfiguredCase
     QJsonObject bundle;
 };
 
-class CompositionWithoutAccount : public CompositionTest, public ::testing::WithParamInterface<UnconfiguredCase>
-{
-};
+class CompositionWithoutAccount
+    : public CompositionTest
+    , public ::testing::WithParamInterface<UnconfiguredCase>
+{};
 
 TEST_P(CompositionWithoutAccount, RefusesEveryModelRequestAndHasNoAccountParts)
 {
@@ -138,13 +140,15 @@ TEST_P(CompositionWithoutAccount, RefusesEveryModelRequestAndHasNoAccountParts)
 
 INSTANTIATE_TEST_SUITE_P(
     Bundles, CompositionWithoutAccount,
-    ::testing::Values(
-        UnconfiguredCase{"no_keys", {}},
-        UnconfiguredCase{"plain_http_host",
-                         {{QStringLiteral("BrivelFunctionsURL"), QStringLiteral("http://example.org")},
-                          {QStringLiteral("BrivelURLScheme"), QStringLiteral("brivel")}}},
-        UnconfiguredCase{"no_scheme",
-                         {{QStringLiteral("BrivelFunctionsURL"), QStringLiteral("https://example.org/functions")}}}),
+    ::testing::Values(UnconfiguredCase{"no_keys", {}},
+                      UnconfiguredCase{
+                          "plain_http_host",
+                          {{QStringLiteral("BrivelFunctionsURL"),
+                            QStringLiteral("http://example.org")},
+                           {QStringLiteral("BrivelURLScheme"), QStringLiteral("brivel")}}},
+                      UnconfiguredCase{"no_scheme",
+                                       {{QStringLiteral("BrivelFunctionsURL"),
+                                         QStringLiteral("https://example.org/functions")}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -154,7 +158,8 @@ TEST_F(CompositionTest, ConfiguredBuildSendsModelRequestsThroughTheAccountProxy)
 {
     storeSession();
     m_server.setHandler([](const FakeHttpServer::Request &) {
-        return FakeHttpServer::Response::json(QJsonObject{{QStringLiteral("error"), QStringLiteral("no")}}, 400);
+        return FakeHttpServer::Response::json(
+            QJsonObject{{QStringLiteral("error"), QStringLiteral("no")}}, 400);
     });
     const AppComposition::Core core = AppComposition::makeCore(host(accountBundle()));
     ASSERT_NE(core.account.controller, nullptr);
@@ -175,7 +180,8 @@ TEST_F(CompositionTest, ConfiguredBuildSendsModelRequestsThroughTheAccountProxy)
     ASSERT_FALSE(requestsTo(proxy).isEmpty());
     const FakeHttpServer::Request wishRequest = requestsTo(proxy).last();
     EXPECT_EQ(wishRequest.header("Authorization"), "Bearer " + sessionToken.toUtf8());
-    EXPECT_EQ(wishRequest.jsonBody().value(QStringLiteral("model")).toString(), QStringLiteral("claude-sonnet-5-5"));
+    EXPECT_EQ(wishRequest.jsonBody().value(QStringLiteral("model")).toString(),
+              QStringLiteral("claude-sonnet-5-5"));
 
     // The Dock director asks the smaller model, for a world without a Dock of its own.
     ThemeRecipe undocked = ThemeRecipe::defaultRecipe();
@@ -223,10 +229,20 @@ TEST_F(CompositionTest, DirectorsAndPaintersUseTheirProfilesAndQuality)
         double prices[4];
     };
     const ProfileCase profiles[] = {
-        {AnthropicModelProfile::haiku(), QStringLiteral("claude-haiku-5-5"), AnthropicModelProfile::Effort::Medium,
-         true, false, true, {0.1, 0.5, 0.01, 0.125}},
-        {AnthropicModelProfile::sonnet(), QStringLiteral("claude-sonnet-5-5"), AnthropicModelProfile::Effort::Low,
-         false, true, false, {2.0, 10.0, 0.2, 2.5}},
+        {AnthropicModelProfile::haiku(),
+         QStringLiteral("claude-haiku-5-5"),
+         AnthropicModelProfile::Effort::Medium,
+         true,
+         false,
+         true,
+         {0.1, 0.5, 0.01, 0.125}},
+        {AnthropicModelProfile::sonnet(),
+         QStringLiteral("claude-sonnet-5-5"),
+         AnthropicModelProfile::Effort::Low,
+         false,
+         true,
+         false,
+         {2.0, 10.0, 0.2, 2.5}},
     };
     for (const ProfileCase &c : profiles) {
         SCOPED_TRACE(c.id.toStdString());
@@ -280,16 +296,19 @@ TEST_F(CompositionTest, SessionReadyAfterTheEngineIsGoneStillRegisters)
     storeSession();
     m_server.setHandler([](const FakeHttpServer::Request &request) {
         if (request.path.endsWith(QStringLiteral("/claim-worlds")))
-            return FakeHttpServer::Response::json(QJsonObject{{QStringLiteral("worlds"), QJsonArray()}});
+            return FakeHttpServer::Response::json(
+                QJsonObject{{QStringLiteral("worlds"), QJsonArray()}});
         return FakeHttpServer::Response::json(QJsonObject(), 404);
     });
     const AppComposition::Core core = AppComposition::makeCore(host(accountBundle()));
     delete core.themes;
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !requestsTo(QStringLiteral("/functions/claim-worlds")).isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return !requestsTo(QStringLiteral("/functions/claim-worlds")).isEmpty(); }));
     // The registration runs over no worlds, and the symbol retry is skipped without an engine.
     QTest::qWait(100); // room for a touch-up request, which must not come
     for (const FakeHttpServer::Request &request : m_server.requests())
-        EXPECT_FALSE(request.path.contains(QStringLiteral("touch-up"))) << request.path.toStdString();
+        EXPECT_FALSE(request.path.contains(QStringLiteral("touch-up")))
+            << request.path.toStdString();
 }
 
 TEST_F(CompositionTest, WorldAnnouncementFailuresBecomeTheEnginesTexts)
@@ -301,10 +320,12 @@ TEST_F(CompositionTest, WorldAnnouncementFailuresBecomeTheEnginesTexts)
     };
     const Case cases[] = {
         {AccountError::server(QStringLiteral("Try later")), QStringLiteral("Try later")},
-        {AccountError::alreadyImported(QStringLiteral("Already yours")), QStringLiteral("Already yours")},
+        {AccountError::alreadyImported(QStringLiteral("Already yours")),
+         QStringLiteral("Already yours")},
         {AccountError::notConfigured(), QStringLiteral("Accounts aren't available in this build.")},
         {AccountError::signedOut(), QStringLiteral("Please sign in again.")},
-        {AccountError::offline(), QStringLiteral("You're offline. Brivel will try again when you're back.")},
+        {AccountError::offline(),
+         QStringLiteral("You're offline. Brivel will try again when you're back.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.error.description().toStdString());
@@ -329,13 +350,15 @@ TEST_F(CompositionTest, NewWorldAnnouncementFailsWithTheEnginesText)
 TEST_F(CompositionTest, OfflineWorldAnnouncementSaysSo)
 {
     storeSession();
-    m_server.setHandler([](const FakeHttpServer::Request &) { return FakeHttpServer::Response::dropped(); });
+    m_server.setHandler(
+        [](const FakeHttpServer::Request &) { return FakeHttpServer::Response::dropped(); });
     const AppComposition::Core core = AppComposition::makeCore(host(accountBundle()));
     try {
         test::await(core.themes->beginNewWorld()(ThemeRecipe::defaultRecipe()));
         ADD_FAILURE() << "an announcement went through without a server";
     } catch (const ImageGenerationError &error) {
-        EXPECT_EQ(error.message(), QStringLiteral("You're offline. Brivel will try again when you're back."));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("You're offline. Brivel will try again when you're back."));
     }
 }
 
@@ -363,8 +386,13 @@ protected:
     {
         // The environment's polls pause as in the app, not at once over and over.
         m_sleeper->setHolding(true);
-        const EnvironmentSystem system{m_takeover, m_domains, m_agent, m_trash, m_prompter,
-                                       QDir(m_home.dataHome()).filePath(QStringLiteral("applications/brivel.desktop"))};
+        const EnvironmentSystem system{
+            m_takeover,
+            m_domains,
+            m_agent,
+            m_trash,
+            m_prompter,
+            QDir(m_home.dataHome()).filePath(QStringLiteral("applications/brivel.desktop"))};
         return makeEnvironment(host(std::move(bundle)), system);
     }
 
@@ -386,7 +414,8 @@ TEST_F(EnvironmentCompositionTest, AnUnaskedSignInLinkIsAskedAboutAndUsedOnlyWhe
         if (request.path == QStringLiteral("/functions/verify-sign-in"))
             return FakeHttpServer::Response::json(linked.toJson());
         if (request.path == QStringLiteral("/functions/claim-worlds"))
-            return FakeHttpServer::Response::json(QJsonObject{{QStringLiteral("worlds"), QJsonArray()}});
+            return FakeHttpServer::Response::json(
+                QJsonObject{{QStringLiteral("worlds"), QJsonArray()}});
         if (request.path == QStringLiteral("/functions/ai-proxy/capabilities"))
             return FakeHttpServer::Response::json(QJsonObject{{QStringLiteral("video"), false}});
         return FakeHttpServer::Response::json(QJsonObject{}, 404);
@@ -404,7 +433,8 @@ TEST_F(EnvironmentCompositionTest, AnUnaskedSignInLinkIsAskedAboutAndUsedOnlyWhe
     m_prompter.confirms = true;
     test::await(env.account->handleSignInLink(link));
     EXPECT_EQ(m_prompter.requests.size(), 2);
-    EXPECT_EQ(env.account->phase(), AccountController::Phase::signedIn(QStringLiteral("grace@example.org")));
+    EXPECT_EQ(env.account->phase(),
+              AccountController::Phase::signedIn(QStringLiteral("grace@example.org")));
     // The link brought the main window forward, where the account shows.
     EXPECT_TRUE(env.mainWindow->window()->isVisible());
 }
@@ -454,7 +484,8 @@ TEST_F(CompositionTest, TheEngineAsksAndTellsThroughAlerts)
     };
     {
         const test::ModalBoxAnswer answering(answerNo);
-        core.themes->repaintObject(QStringLiteral("mail"), QStringLiteral("Mail"), QStringLiteral("test"));
+        core.themes->repaintObject(QStringLiteral("mail"), QStringLiteral("Mail"),
+                                   QStringLiteral("test"));
     }
     {
         // The default world has no painting to paint folder pictures from.
@@ -498,7 +529,8 @@ TEST_F(CompositionTest, WorldAnimationFollowsTheSavedWorldsManifest)
     EXPECT_FALSE(binding->get());
     QFile file(*store.livingFolder(world->id) + QStringLiteral("/manifest.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("isEnabled")), QJsonValue(false));
+    EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("isEnabled")),
+              QJsonValue(false));
 
     delete wish.living;
     EXPECT_FALSE(animation(recipeID));
@@ -508,7 +540,8 @@ TEST_F(CompositionTest, LivingLightsMoveOnlyWhenWallpapersMayPlay)
 {
     const AppComposition::Core core = AppComposition::makeCore(host());
     const AppComposition::WishSessionParts wish = AppComposition::makeWishSession(host(), core);
-    LivingLightCoordinator *lights = AppComposition::makeLivingLight(host(), *core.themes, *wish.living);
+    LivingLightCoordinator *lights = AppComposition::makeLivingLight(host(), *core.themes,
+                                                                     *wish.living);
     LivingLightDirector &director = lights->director();
     EXPECT_TRUE(director.allowsMotion());
 
@@ -547,7 +580,8 @@ TEST_F(CompositionTest, LibraryListsTheDocksAppsAndKeepsNewSymbols)
     core.themes->setDockAppPaths([] { return QStringList(); });
     EXPECT_TRUE(library->listDockApps().isEmpty());
 
-    const QString entry = m_home.dataHome() + QStringLiteral("/applications/org.example.Notes.desktop");
+    const QString entry = m_home.dataHome()
+                          + QStringLiteral("/applications/org.example.Notes.desktop");
     QDir().mkpath(QFileInfo(entry).path());
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -563,13 +597,15 @@ TEST_F(CompositionTest, LibraryListsTheDocksAppsAndKeepsNewSymbols)
     const AppSymbolCoordinator::LibraryKeeping keep = core.themes->appSymbols()->keepInLibrary();
     ASSERT_TRUE(keep);
     ArtLibraryKeeper *keeper = &library->keeper();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(keeper->store().indexPath()); })); // its first import
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(keeper->store().indexPath()); })); // its first import
     const auto paintBadge = [](const QChar digit) {
         const QString badges = appSupportFolder() + QStringLiteral("/badges");
         QDir().mkpath(badges);
         QImage badge(4, 4, QImage::Format_ARGB32);
         badge.fill(Qt::red);
-        ASSERT_TRUE(badge.save(badges + QLatin1Char('/') + QString(64, digit) + QStringLiteral(".png")));
+        ASSERT_TRUE(
+            badge.save(badges + QLatin1Char('/') + QString(64, digit) + QStringLiteral(".png")));
     };
     paintBadge(QLatin1Char('c'));
     test::LogCapture log;
@@ -601,9 +637,10 @@ struct FreshCase
     bool fresh;
 };
 
-class DesktopExtrasFresh : public CompositionTest, public ::testing::WithParamInterface<FreshCase>
-{
-};
+class DesktopExtrasFresh
+    : public CompositionTest
+    , public ::testing::WithParamInterface<FreshCase>
+{};
 
 TEST_P(DesktopExtrasFresh, StartsTheWidgetsOfAFreshInstallEmpty)
 {
@@ -643,16 +680,17 @@ TEST_F(CompositionTest, StoredCalendarWidgetObservesTheCalendarAtOnce)
     QDir().mkpath(QFileInfo(WidgetStore::defaultFilePath()).path());
     QFile widgets(WidgetStore::defaultFilePath());
     ASSERT_TRUE(widgets.open(QIODevice::WriteOnly));
-    widgets.write(QJsonDocument(QJsonObject{{QStringLiteral("version"), 1},
-                                            {QStringLiteral("widgets"), QJsonArray{calendar.toJson()}}})
-                      .toJson());
+    widgets.write(
+        QJsonDocument(QJsonObject{{QStringLiteral("version"), 1},
+                                  {QStringLiteral("widgets"), QJsonArray{calendar.toJson()}}})
+            .toJson());
     widgets.close();
 
     const AppComposition::DesktopExtras extras = AppComposition::makeDesktopExtras(host());
     ASSERT_EQ(extras.widgets->widgets().size(), 1);
     // The calendar is read off the GUI thread.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return extras.widgets->calendar().events().size() == 1; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return extras.widgets->calendar().events().size() == 1; }, 10000));
     EXPECT_EQ(extras.widgets->calendar().events().first().title, QStringLiteral("Dentist"));
 }
 

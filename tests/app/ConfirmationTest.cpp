@@ -25,9 +25,10 @@
 namespace brivel {
 namespace {
 
-const ConfirmationRequest kRequest{QStringLiteral("Hide the <b>Dock</b>?"),
-                                   QStringLiteral("Brivel puts it back when it quits & <i>more</i>."),
-                                   QStringLiteral("Hide Dock"), QStringLiteral("Keep Dock")};
+const ConfirmationRequest kRequest{
+    QStringLiteral("Hide the <b>Dock</b>?"),
+    QStringLiteral("Brivel puts it back when it quits & <i>more</i>."), QStringLiteral("Hide Dock"),
+    QStringLiteral("Keep Dock")};
 
 // Opens the prompter and, once its box is up, lets `act` answer it.
 ConfirmationAnswer answer(bool offerDontAskAgain, const std::function<void(QMessageBox &)> &act)
@@ -62,8 +63,12 @@ TEST(AlertConfirmationPrompter, OnlyTheConfirmButtonConfirms)
         QTest::keyClick(confirm, Qt::Key_Return);
     };
     const Act pressEscape = [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); };
-    const Act clickConfirm = [](QMessageBox &box) { buttonTitled(box, kRequest.confirmTitle)->click(); };
-    const Act clickCancel = [](QMessageBox &box) { buttonTitled(box, kRequest.cancelTitle)->click(); };
+    const Act clickConfirm = [](QMessageBox &box) {
+        buttonTitled(box, kRequest.confirmTitle)->click();
+    };
+    const Act clickCancel = [](QMessageBox &box) {
+        buttonTitled(box, kRequest.cancelTitle)->click();
+    };
     const auto ticked = [](Act then) {
         return [then](QMessageBox &box) {
             tick(box);
@@ -114,8 +119,9 @@ TEST(AlertConfirmationPrompter, AQuitWhileTheQuestionIsOpenTakesItAwayUnanswered
     EXPECT_EQ(*got, (ConfirmationAnswer{false, false, true}));
 
     // A question answered as usual is no quit.
-    EXPECT_EQ(answer(false, [](QMessageBox &box) { buttonTitled(box, kRequest.cancelTitle)->click(); }),
-              (ConfirmationAnswer{false, false, false}));
+    EXPECT_EQ(
+        answer(false, [](QMessageBox &box) { buttonTitled(box, kRequest.cancelTitle)->click(); }),
+        (ConfirmationAnswer{false, false, false}));
 }
 
 TEST(AlertConfirmationPrompter, ShowsAPlainTextWarningAndLogsTheAnswer)
@@ -136,10 +142,12 @@ TEST(AlertConfirmationPrompter, ShowsAPlainTextWarningAndLogsTheAnswer)
         buttonTitled(box, kRequest.confirmTitle)->click();
     });
     answer(false, [](QMessageBox &box) { buttonTitled(box, kRequest.cancelTitle)->click(); });
-    EXPECT_TRUE(log.contains(QStringLiteral("Confirmation “Hide the <b>Dock</b>?” answered: confirmed"),
-                             QStringLiteral("Safety")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Confirmation “Hide the <b>Dock</b>?” answered: cancelled"),
-                             QStringLiteral("Safety")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Confirmation “Hide the <b>Dock</b>?” answered: confirmed"),
+                     QStringLiteral("Safety")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Confirmation “Hide the <b>Dock</b>?” answered: cancelled"),
+                     QStringLiteral("Safety")));
 }
 
 using ResolvesToSamePathTest = test::TestHomeTest;
@@ -150,7 +158,8 @@ TEST_F(ResolvesToSamePathTest, ComparesCleanedPathsAfterFollowingTheFirstLink)
     const QString target = root + QStringLiteral("/Brivel app");
     ASSERT_TRUE(QDir().mkpath(target));
     ASSERT_TRUE(QFile::link(target, root + QStringLiteral("/link")));
-    ASSERT_TRUE(QFile::link(root + QStringLiteral("/link"), root + QStringLiteral("/link to link")));
+    ASSERT_TRUE(
+        QFile::link(root + QStringLiteral("/link"), root + QStringLiteral("/link to link")));
     ASSERT_TRUE(QFile::link(root + QStringLiteral("/gone"), root + QStringLiteral("/dangling")));
 
     struct Case
@@ -169,14 +178,18 @@ TEST_F(ResolvesToSamePathTest, ComparesCleanedPathsAfterFollowingTheFirstLink)
         {"different", target, root + QStringLiteral("/other"), false},
         {"link to its target", root + QStringLiteral("/link"), target, true},
         {"chain of links", root + QStringLiteral("/link to link"), target, true},
-        {"link is not itself", root + QStringLiteral("/link"), root + QStringLiteral("/link"), false},
+        {"link is not itself", root + QStringLiteral("/link"), root + QStringLiteral("/link"),
+         false},
         {"only the first is followed", target, root + QStringLiteral("/link"), false},
-        {"dangling link vs itself", root + QStringLiteral("/dangling"), root + QStringLiteral("/dangling"), false},
-        {"dangling link vs its target", root + QStringLiteral("/dangling"), root + QStringLiteral("/gone"), false},
+        {"dangling link vs itself", root + QStringLiteral("/dangling"),
+         root + QStringLiteral("/dangling"), false},
+        {"dangling link vs its target", root + QStringLiteral("/dangling"),
+         root + QStringLiteral("/gone"), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(resolvesToSamePath(QUrl::fromLocalFile(c.first), QUrl::fromLocalFile(c.second)), c.same);
+        EXPECT_EQ(resolvesToSamePath(QUrl::fromLocalFile(c.first), QUrl::fromLocalFile(c.second)),
+                  c.same);
     }
 }
 

@@ -65,12 +65,16 @@ class CustomizeMenuTest : public DesktopLayerCompositionTest
 protected:
     CustomizeMenuTest()
     {
-        m_settings = AppComposition::makeCustomization(*m_host, *m_core.themes, nullptr, m_core.extras);
+        m_settings = AppComposition::makeCustomization(*m_host, *m_core.themes, nullptr,
+                                                       m_core.extras);
         themes().setLibraryUI(&m_library);
     }
 
     ThemeController &themes() const { return *m_core.themes; }
-    FakeWorkspace &workspace() { return static_cast<FakeWorkspace &>(*m_host->services().workspace); }
+    FakeWorkspace &workspace()
+    {
+        return static_cast<FakeWorkspace &>(*m_host->services().workspace);
+    }
 
     /// Shows the current world, with scene paintings in its style.
     QString showWorldWithScenes()
@@ -80,7 +84,8 @@ protected:
         DesktopStyle style = themes().appearance()->style();
         QImage painting(8, 8, QImage::Format_RGBA8888_Premultiplied);
         painting.fill(Qt::darkGreen);
-        style.sceneFolders = std::make_shared<SceneVignetteSet>(SceneVignetteSet{shown, {painting, painting}, {}, {}});
+        style.sceneFolders = std::make_shared<SceneVignetteSet>(
+            SceneVignetteSet{shown, {painting, painting}, {}, {}});
         themes().appearance()->setStyle(style);
         return shown;
     }
@@ -117,8 +122,9 @@ TEST_F(CustomizeMenuTest, BackgroundRowsFollowWhatTheEngineHas)
     showWorldWithScenes();
     EXPECT_EQ(customizeRows(*backgroundMenu(layer)),
               (QStringList{"Open Applications", "Open Downloads", "Customize This World…",
-                           "Weather Effects: Off", "Hide File Previews", "Library…", "Wallpaper Versions…",
-                           "Frame Versions…", "Paint More Folder Pictures for This World…"}));
+                           "Weather Effects: Off", "Hide File Previews", "Library…",
+                           "Wallpaper Versions…", "Frame Versions…",
+                           "Paint More Folder Pictures for This World…"}));
 
     // Classic folders: no more pictures to paint. No Library: none of its rows.
     themes().sceneFolders()->settings()->setStyle(DesktopFolderStyle::Classic);
@@ -137,7 +143,8 @@ TEST_F(CustomizeMenuTest, BackgroundRowsFollowWhatTheEngineHas)
               (QStringList{"Open Applications", "Open Downloads", "Hide File Previews"}));
 
     // Without the engine only the two folders are left.
-    EXPECT_EQ(test::menuTitles(*customizeRowsOf(nullptr)), (QStringList{"Open Applications", "Open Downloads"}));
+    EXPECT_EQ(test::menuTitles(*customizeRowsOf(nullptr)),
+              (QStringList{"Open Applications", "Open Downloads"}));
 }
 
 TEST_F(CustomizeMenuTest, BackgroundRowsOpenTheFoldersAndTheLibraryOfTheCurrentWorld)
@@ -151,7 +158,8 @@ TEST_F(CustomizeMenuTest, BackgroundRowsOpenTheFoldersAndTheLibraryOfTheCurrentW
     ASSERT_FALSE(data.isEmpty());
     EXPECT_EQ(workspace().openedURLs,
               (QList<QUrl>{QUrl::fromLocalFile(data + QStringLiteral("/applications")),
-                           QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))}));
+                           QUrl::fromLocalFile(QStandardPaths::writableLocation(
+                               QStandardPaths::DownloadLocation))}));
     EXPECT_TRUE(QFileInfo(data + QStringLiteral("/applications")).isDir());
 
     const QString name = themes().history().currentRecipe().name;
@@ -161,29 +169,34 @@ TEST_F(CustomizeMenuTest, BackgroundRowsOpenTheFoldersAndTheLibraryOfTheCurrentW
     EXPECT_EQ(m_library.shown, 1);
     EXPECT_EQ(m_library.versions,
               (QList<std::pair<LibraryItemKind, QString>>{
-                  {LibraryItemKind::Wallpaper, QStringLiteral("Wallpapers of “") + name + QStringLiteral("”")},
-                  {LibraryItemKind::FrameSwatch, QStringLiteral("Frames of “") + name + QStringLiteral("”")}}));
+                  {LibraryItemKind::Wallpaper,
+                   QStringLiteral("Wallpapers of “") + name + QStringLiteral("”")},
+                  {LibraryItemKind::FrameSwatch,
+                   QStringLiteral("Frames of “") + name + QStringLiteral("”")}}));
 
     RecordingCustomizePanel panel;
     themes().setCustomizePanel(&panel);
     test::menuEntry(*menu, QStringLiteral("Customize This World…"))->trigger();
     ASSERT_EQ(panel.targets.size(), 1);
     EXPECT_EQ(panel.targets[0].kind, CustomizeTarget::Kind::World);
-    EXPECT_EQ(panel.targets[0].world, ThemeController::recipeID(themes().history().currentRecipe()));
+    EXPECT_EQ(panel.targets[0].world,
+              ThemeController::recipeID(themes().history().currentRecipe()));
     themes().setCustomizePanel(nullptr);
 }
 
 TEST_F(CustomizeMenuTest, WeatherRowsShowAndStoreTheWorldsChoice)
 {
     const QString world = themes().currentWorldID();
-    const auto weather = [this] { return std::unique_ptr<QAction>(AppComposition::weatherEffectsMenu(themes())); };
+    const auto weather = [this] {
+        return std::unique_ptr<QAction>(AppComposition::weatherEffectsMenu(themes()));
+    };
 
     std::unique_ptr<QAction> off = weather();
     EXPECT_EQ(off->text(), QStringLiteral("Weather Effects: Off"));
     ASSERT_TRUE(off->menu());
     EXPECT_EQ(test::menuTitles(*off->menu()),
-              (QStringList{"Off", "On (no suggestion for this world)", "Snow", "Rain", "Leaves", "Petals",
-                           "Fireflies", "Stars", "Embers", "Bubbles"}));
+              (QStringList{"Off", "On (no suggestion for this world)", "Snow", "Rain", "Leaves",
+                           "Petals", "Fireflies", "Stars", "Embers", "Bubbles"}));
     EXPECT_EQ(checkedRows(*off->menu()), QStringList{"Off"});
 
     m_settings->setOverride(AppearanceOption::WeatherEffects, QStringLiteral("suggested"), world);
@@ -207,12 +220,13 @@ TEST_F(CustomizeMenuTest, PaintingMoreFolderPicturesAsksFirstAndPaintsNothingWhe
     const ThemeRecipe recipe = paintableWorld();
     themes().setHistory(ThemeHistory::starting(recipe, m_clock->now()));
     DesktopStyle style = themes().appearance()->style();
-    style.sceneFolders = std::make_shared<SceneVignetteSet>(
-        SceneVignetteSet{ThemeController::recipeID(recipe), {QImage(8, 8, QImage::Format_RGB32)}, {}, {}});
+    style.sceneFolders = std::make_shared<SceneVignetteSet>(SceneVignetteSet{
+        ThemeController::recipeID(recipe), {QImage(8, 8, QImage::Format_RGB32)}, {}, {}});
     themes().appearance()->setStyle(style);
 
     std::unique_ptr<QMenu> menu = customizeRowsOf(&themes());
-    QAction *paintMore = test::menuEntry(*menu, QStringLiteral("Paint More Folder Pictures for This World…"));
+    QAction *paintMore = test::menuEntry(
+        *menu, QStringLiteral("Paint More Folder Pictures for This World…"));
     ASSERT_TRUE(paintMore);
     QString asked;
     {
@@ -237,15 +251,16 @@ TEST_F(CustomizeMenuTest, TheShortcutAndTheMenuItemFlipOneFlag)
 {
     auto grabber = std::make_unique<FakeKeyGrabber>();
     FakeKeyGrabber *keys = grabber.get();
-    GlobalHotKey *hotKey =
-        AppComposition::makeHideFilePreviewsHotKey(*m_host, themes(), m_domains, std::move(grabber));
+    GlobalHotKey *hotKey = AppComposition::makeHideFilePreviewsHotKey(*m_host, themes(), m_domains,
+                                                                      std::move(grabber));
     const HotKeyAction &action = hotKey->action();
     EXPECT_EQ(action.purpose, QStringLiteral("Hide File Previews"));
     EXPECT_EQ(action.defaultShortcut, (HotKeyShortcut{35, 0x1800, QStringLiteral("P")}));
     EXPECT_EQ(action.defaultsKey, QStringLiteral("desktop.hideFilePreviewsHotKey"));
     EXPECT_EQ(action.carbonID, 4u);
     EXPECT_EQ(action.fallbackHint,
-              QStringLiteral("Use the tray icon or the desktop's menu, or pick a new shortcut in Settings."));
+              QStringLiteral(
+                  "Use the tray icon or the desktop's menu, or pick a new shortcut in Settings."));
     EXPECT_EQ(hotKey->shortcut(), action.defaultShortcut);
     EXPECT_FALSE(hotKey->isRecording());
     EXPECT_EQ(hotKey->notice(), std::nullopt);
@@ -266,7 +281,8 @@ TEST_F(CustomizeMenuTest, TheShortcutAndTheMenuItemFlipOneFlag)
     item->trigger();
     EXPECT_FALSE(settings.hidesFilePreviews());
     EXPECT_FALSE(m_defaults.boolValue(QStringLiteral("desktop.hidesFilePreviews")));
-    EXPECT_FALSE(test::menuEntry(*customizeRowsOf(&themes()), QStringLiteral("Hide File Previews"))->isChecked());
+    EXPECT_FALSE(test::menuEntry(*customizeRowsOf(&themes()), QStringLiteral("Hide File Previews"))
+                     ->isChecked());
 
     // The engine gone, a press does nothing.
     delete m_core.themes;
@@ -278,8 +294,8 @@ TEST_F(CustomizeMenuTest, TheShortcutStartsFromTheStoredChoice)
 {
     const HotKeyShortcut chosen{35, 0x1100, QStringLiteral("P")};
     HotKeyShortcutStore(m_defaults, HotKeyAction::hideFilePreviews()).save(chosen);
-    GlobalHotKey *hotKey = AppComposition::makeHideFilePreviewsHotKey(*m_host, themes(), m_domains,
-                                                                      std::make_unique<FakeKeyGrabber>());
+    GlobalHotKey *hotKey = AppComposition::makeHideFilePreviewsHotKey(
+        *m_host, themes(), m_domains, std::make_unique<FakeKeyGrabber>());
     EXPECT_EQ(hotKey->shortcut(), chosen);
 }
 
@@ -308,13 +324,13 @@ TEST_F(CustomizeMenuTest, ItemRowsCustomizeAndOfferVersionsOnlyWhereAScenePainti
         const QStringList titles = test::menuTitles(*layer.actions->itemMenu(url));
         return titles.mid(titles.indexOf(QStringLiteral("Get Info")) + 1, 2);
     };
-    EXPECT_EQ(rowsAfterGetInfo(projects.url), (QStringList{"Customize…", "Copy"})) << "no painting drawn yet";
+    EXPECT_EQ(rowsAfterGetInfo(projects.url), (QStringList{"Customize…", "Copy"}))
+        << "no painting drawn yet";
 
     // The desktop draws the world's paintings: the folder gets one, the app none.
     SceneFolderCoordinator &scenes = *themes().sceneFolders();
-    const QMap<QString, QImage> drawn = scenes.itemAppearance(layer.store->items(),
-                                                              themes().appearance()->style().sceneFolders,
-                                                              shown, {});
+    const QMap<QString, QImage> drawn = scenes.itemAppearance(
+        layer.store->items(), themes().appearance()->style().sceneFolders, shown, {});
     ASSERT_TRUE(drawn.contains(projects.url.toString()));
     EXPECT_EQ(rowsAfterGetInfo(projects.url), (QStringList{"Customize…", "Versions…"}));
     EXPECT_EQ(rowsAfterGetInfo(mail.url), (QStringList{"Customize…", "Copy"}));
@@ -372,14 +388,16 @@ TEST_F(CustomizeMenuTest, TheBackgroundMenuAndItsWeatherSubmenuRender)
     EXPECT_GT(main.height(), sub.height()) << "every row drawn";
 
     if (const QString folder = qEnvironmentVariable("BRIVEL_RENDER_DIR"); !folder.isEmpty()) {
-        QImage both(main.width() + sub.width(), std::max(main.height(), sub.height()), QImage::Format_ARGB32);
+        QImage both(main.width() + sub.width(), std::max(main.height(), sub.height()),
+                    QImage::Format_ARGB32);
         both.setDevicePixelRatio(main.devicePixelRatio());
         both.fill(Qt::white);
         QPainter painter(&both);
         painter.drawImage(QPointF(0, 0), main);
         painter.drawImage(QPointF(main.width() / main.devicePixelRatio(), 0), sub);
         painter.end();
-        both.save(QDir(folder).filePath(QStringLiteral("customize-menu@%1x.png").arg(main.devicePixelRatio())));
+        both.save(QDir(folder).filePath(
+            QStringLiteral("customize-menu@%1x.png").arg(main.devicePixelRatio())));
     }
 }
 

@@ -30,9 +30,10 @@ struct IconsProgram
     QStringList arguments;
     QString busName;
     QString planName;
-    std::function<QString()> read; // the setting Brivel turns the icons off with, as its tool prints it
-    QString taken;                 // its value then
-    std::function<void()> reset;   // back to unset
+    std::function<QString()>
+        read;      // the setting Brivel turns the icons off with, as its tool prints it
+    QString taken; // its value then
+    std::function<void()> reset; // back to unset
 };
 
 QString dconfRead(const QString &key)
@@ -43,7 +44,8 @@ QString dconfRead(const QString &key)
 QString xfconfDesktop(const QStringList &arguments)
 {
     QProcess process;
-    process.start(QStringLiteral("xfconf-query"), QStringList{QStringLiteral("-c"), QStringLiteral("xfce4-desktop")} + arguments);
+    process.start(QStringLiteral("xfconf-query"),
+                  QStringList{QStringLiteral("-c"), QStringLiteral("xfce4-desktop")} + arguments);
     process.waitForFinished(10000);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
@@ -54,20 +56,42 @@ void PrintTo(const IconsProgram &program, std::ostream *out)
 }
 
 const QList<IconsProgram> kPrograms{
-    {"Nemo", QStringLiteral("nemo-desktop"), {}, QStringLiteral("org.NemoDesktop"),
-     QStringLiteral("Nemo's desktop icons"), [] { return dconfRead(QStringLiteral("/org/nemo/desktop/desktop-layout")); },
+    {"Nemo",
+     QStringLiteral("nemo-desktop"),
+     {},
+     QStringLiteral("org.NemoDesktop"),
+     QStringLiteral("Nemo's desktop icons"),
+     [] { return dconfRead(QStringLiteral("/org/nemo/desktop/desktop-layout")); },
      QStringLiteral("'false::false'"),
-     [] { test::HostDesktopScreen::dconf({QStringLiteral("reset"), QStringLiteral("/org/nemo/desktop/desktop-layout")}); }},
-    {"Caja", QStringLiteral("caja"), {QStringLiteral("--force-desktop"), QStringLiteral("-n")},
-     QStringLiteral("org.mate.Caja"), QStringLiteral("Caja's desktop icons"),
-     [] { return dconfRead(QStringLiteral("/org/mate/desktop/background/show-desktop-icons")); }, QStringLiteral("false"),
      [] {
          test::HostDesktopScreen::dconf(
-             {QStringLiteral("reset"), QStringLiteral("/org/mate/desktop/background/show-desktop-icons")});
+             {QStringLiteral("reset"), QStringLiteral("/org/nemo/desktop/desktop-layout")});
      }},
-    {"Xfce", QStringLiteral("xfdesktop"), {}, QStringLiteral("org.xfce.xfdesktop"), QStringLiteral("Xfce's desktop icons"),
-     [] { return xfconfDesktop({QStringLiteral("-p"), QStringLiteral("/desktop-icons/style")}); }, QStringLiteral("0"),
-     [] { xfconfDesktop({QStringLiteral("-p"), QStringLiteral("/desktop-icons"), QStringLiteral("-r"), QStringLiteral("-R")}); }},
+    {"Caja",
+     QStringLiteral("caja"),
+     {QStringLiteral("--force-desktop"), QStringLiteral("-n")},
+     QStringLiteral("org.mate.Caja"),
+     QStringLiteral("Caja's desktop icons"),
+     [] { return dconfRead(QStringLiteral("/org/mate/desktop/background/show-desktop-icons")); },
+     QStringLiteral("false"),
+     [] {
+         test::HostDesktopScreen::dconf(
+             {QStringLiteral("reset"),
+              QStringLiteral("/org/mate/desktop/background/show-desktop-icons")});
+     }},
+    {"Xfce",
+     QStringLiteral("xfdesktop"),
+     {},
+     QStringLiteral("org.xfce.xfdesktop"),
+     QStringLiteral("Xfce's desktop icons"),
+     [] {
+         return xfconfDesktop({QStringLiteral("-p"), QStringLiteral("/desktop-icons/style")});
+     },
+     QStringLiteral("0"),
+     [] {
+         xfconfDesktop({QStringLiteral("-p"), QStringLiteral("/desktop-icons"),
+                        QStringLiteral("-r"), QStringLiteral("-R")});
+     }},
 };
 
 // The real program on the test's display and session bus, with one magenta launcher on the
@@ -79,13 +103,17 @@ protected:
     void SetUp() override
     {
         m_services = test::HostDesktopServices::instance();
-        if (const QString why = test::HostDesktopScreen::whyNotWith(m_services, m_server, GetParam().program); !why.isEmpty())
+        if (const QString why = test::HostDesktopScreen::whyNotWith(m_services, m_server,
+                                                                    GetParam().program);
+            !why.isEmpty())
             GTEST_SKIP() << qPrintable(why);
         ASSERT_TRUE(test::HostDesktopScreen::startBrivelAfresh(
-            *m_services, {QStringLiteral("launch.welcomed"), QStringLiteral("permissions.desktopFolderAllowed")}));
+            *m_services, {QStringLiteral("launch.welcomed"),
+                          QStringLiteral("permissions.desktopFolderAllowed")}));
         GetParam().reset();
         // Nemo treats root as special and will not draw a desktop for it; CI runs as root.
-        dconf({QStringLiteral("write"), QStringLiteral("/org/nemo/preferences/treat-root-as-normal"),
+        dconf({QStringLiteral("write"),
+               QStringLiteral("/org/nemo/preferences/treat-root-as-normal"),
                QStringLiteral("true")});
         addLauncher();
 
@@ -93,7 +121,8 @@ protected:
         ASSERT_TRUE(m_program);
         ASSERT_TRUE(m_services->waitForName(GetParam().busName));
         ASSERT_TRUE(QTest::qWaitFor([&] { return iconsShow(); }, 20000))
-            << "the icons never appeared\n" << m_program->readAll().constData();
+            << "the icons never appeared\n"
+            << m_program->readAll().constData();
         shot(QStringLiteral("1-before"));
     }
     void TearDown() override
@@ -104,13 +133,17 @@ protected:
             const QDBusConnection bus = m_services->bus();
             if (const uint pid = bus.interface()->servicePid(GetParam().busName).value())
                 ::kill(pid_t(pid), SIGKILL);
-            (void)QTest::qWaitFor([&] { return !bus.interface()->isServiceRegistered(GetParam().busName).value(); },
-                                  5000);
+            (void)QTest::qWaitFor(
+                [&] { return !bus.interface()->isServiceRegistered(GetParam().busName).value(); },
+                5000);
             GetParam().reset();
         }
     }
 
-    static QString dconf(const QStringList &arguments) { return test::HostDesktopScreen::dconf(arguments); }
+    static QString dconf(const QStringList &arguments)
+    {
+        return test::HostDesktopScreen::dconf(arguments);
+    }
 
     void addLauncher()
     {
@@ -133,7 +166,10 @@ protected:
     {
         return waitFor([&] {
             return GetParam().read().isEmpty() && iconsShow()
-                && m_services->bus().interface()->isServiceRegistered(GetParam().busName).value();
+                   && m_services->bus()
+                          .interface()
+                          ->isServiceRegistered(GetParam().busName)
+                          .value();
         });
     }
 
@@ -146,7 +182,8 @@ TEST_P(DesktopIconsTakeoverX11Test, TheIconsGoWithTheirKeyAndComeBackExactly)
 {
     FilePreferenceDomains domains;
     Preferences defaults;
-    SystemTakeover takeover(domains, defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
+    SystemTakeover takeover(domains, defaults,
+                            std::make_unique<SystemHostSettings>(m_services->bus()),
                             HostDesktopSession::current(m_services->bus()));
     EXPECT_EQ(takeover.hostIconsPlan().name, GetParam().planName);
     takeover.fileManager().hide();
@@ -166,7 +203,8 @@ TEST_P(DesktopIconsTakeoverX11Test, AfterACrashTheRestoreHelperGivesTheIconsBack
         // Hidden as the running app hides them, then never given back: the app was killed.
         FilePreferenceDomains domains;
         Preferences defaults;
-        SystemTakeover takeover(domains, defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
+        SystemTakeover takeover(domains, defaults,
+                                std::make_unique<SystemHostSettings>(m_services->bus()),
                                 HostDesktopSession::current(m_services->bus()));
         takeover.fileManager().hide();
         ASSERT_TRUE(waitFor([&] { return GetParam().read() == GetParam().taken && !iconsShow(); }));

@@ -68,7 +68,8 @@ TEST_F(DesktopLayerCompositionTest, StartsHiddenAndDropsWhatBelongedToAGoneFile)
     EXPECT_TRUE(layer.actions->shownIcon(b, QStringLiteral("world")).has_value());
 }
 
-TEST_F(DesktopLayerCompositionTest, ThePolicyHidesFileManagerThroughTheTakeoverThatKeepsTheAgentCurrent)
+TEST_F(DesktopLayerCompositionTest,
+       ThePolicyHidesFileManagerThroughTheTakeoverThatKeepsTheAgentCurrent)
 {
     SystemRestoreHelperService agent(QStringLiteral("/opt/brivel/brivel"));
     m_takeover.keepRestoreAgentCurrent(agent);
@@ -132,7 +133,8 @@ TEST_F(DesktopLayerCompositionTest, AHomeDesktopIsNeverRead)
     EXPECT_EQ(layer.fileManagerIcons->lastRead(), DesktopReadOutcome::Failed);
     int homeLines = 0;
     for (const test::LogCapture::Line &line : log.lines())
-        homeLines += line.message == QStringLiteral("The Desktop folder is the home folder; not reading it");
+        homeLines += line.message
+                     == QStringLiteral("The Desktop folder is the home folder; not reading it");
     EXPECT_EQ(homeLines, 1);
 }
 
@@ -167,7 +169,8 @@ TEST_F(DesktopLayerCompositionTest, AHomeDesktopIsNeitherWatchedNorWrittenTo)
             told = box.text() + u'|' + box.informativeText();
             box.accept();
         });
-        const std::unique_ptr<QMenu> menu = layer.actions->backgroundMenu(DesktopGridLayout(), {}, {});
+        const std::unique_ptr<QMenu> menu = layer.actions->backgroundMenu(DesktopGridLayout(), {},
+                                                                          {});
         test::menuEntry(*menu, QStringLiteral("New Folder"))->trigger();
     }
     EXPECT_EQ(told, QStringLiteral("Can’t create a folder|The Desktop folder is the home folder."));
@@ -210,14 +213,17 @@ TEST_F(DesktopLayerCompositionTest, ARightClickOnTheWallpaperOpensTheComposedBac
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     const QStringList titles = test::menuTitles(*menu);
-    for (const char *title : {"New Folder", "Clean Up", "Make a Wish\u2026", "Add Widget\u2026", "Icon Size"})
-        EXPECT_TRUE(titles.contains(QString::fromUtf8(title))) << title << " in " << titles.join(u'|').toStdString();
+    for (const char *title :
+         {"New Folder", "Clean Up", "Make a Wish\u2026", "Add Widget\u2026", "Icon Size"})
+        EXPECT_TRUE(titles.contains(QString::fromUtf8(title)))
+            << title << " in " << titles.join(u'|').toStdString();
     EXPECT_EQ(titles.first(), QStringLiteral("New Folder"));
 
     // Its entries act: New Folder makes a folder on the Desktop.
     test::menuEntry(*menu, QStringLiteral("New Folder"))->trigger();
     menu->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(desktop()).exists(QStringLiteral("untitled folder")); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QDir(desktop()).exists(QStringLiteral("untitled folder")); }, 2000));
 }
 
 // Without them the clock widget stood still, no living loop played over the wallpaper and the
@@ -266,7 +272,8 @@ TEST_F(DesktopLayerCompositionTest, OnlyRealFoldersGetScenePaintings)
             item.isPackage = true; // a bundle shown as a file
     }
     layer.store->setItems(items);
-    EXPECT_EQ(AppComposition::desktopFolderNames(layer.store), QStringList{QStringLiteral("Projects")});
+    EXPECT_EQ(AppComposition::desktopFolderNames(layer.store),
+              QStringList{QStringLiteral("Projects")});
     EXPECT_TRUE(AppComposition::desktopFolderNames(nullptr).isEmpty());
 }
 

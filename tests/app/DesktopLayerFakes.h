@@ -25,7 +25,10 @@ namespace brivel::test {
 /// Must outlive the layer made over it.
 struct DesktopLayerFakes
 {
-    explicit DesktopLayerFakes(Preferences &defaults) : takeover(domains, defaults) {}
+    explicit DesktopLayerFakes(Preferences &defaults)
+        : takeover(domains, defaults)
+    {
+    }
 
     /// What makeDesktopLayer is given over `core` and these fakes, reading `desktopFolder`; the
     /// system's ways of revealing the desktop unless the caller sets others.
@@ -56,8 +59,8 @@ struct DesktopLayerFakes
         const QString folder = desktop + QStringLiteral("/Projects");
         QDir().mkpath(folder);
         FileManagerFolderIconLedger earlier(FileManagerFolderIconLedger::defaultPath());
-        earlier.record(folder,
-                       FileManagerFolderIconLedger::Entry{{}, {}, {}, QByteArray("file:///before.png")});
+        earlier.record(folder, FileManagerFolderIconLedger::Entry{
+                                   {}, {}, {}, QByteArray("file:///before.png")});
         EXPECT_TRUE(earlier.save());
         setter.values.insert(folder, "image:painted");
         return folder;

@@ -103,8 +103,8 @@ protected:
 
     AppComposition::DesktopLayer makeLayer(const QString &folder = {})
     {
-        AppComposition::DesktopLayerParts parts
-            = m_fakes.parts(m_core, folder.isEmpty() ? desktop() : folder);
+        AppComposition::DesktopLayerParts parts = m_fakes.parts(m_core, folder.isEmpty() ? desktop()
+                                                                                         : folder);
         parts.showDesktop = m_chain.get();
         parts.living = m_living;
         parts.livingLight = m_livingLight;
@@ -120,7 +120,8 @@ protected:
     Preferences m_defaults;
     AppNotifications m_notifications;
     std::shared_ptr<test::FakeClock> m_clock = std::make_shared<test::FakeClock>();
-    std::shared_ptr<test::FakeSleeper> m_sleeper = std::make_shared<test::FakeSleeper>(m_clock.get());
+    std::shared_ptr<test::FakeSleeper> m_sleeper = std::make_shared<test::FakeSleeper>(
+        m_clock.get());
     test::DesktopLayerFakes m_fakes{m_defaults};
     FakePreferenceDomains &m_domains = m_fakes.domains;
     SystemTakeover &m_takeover = m_fakes.takeover;

@@ -50,7 +50,8 @@ protected:
         s.controller = &m_controller;
         s.dock = &m_dock;
         s.dockShortcut = [] {
-            return HotKeyShortcut{2, HotKeyShortcut::controlKey | HotKeyShortcut::optionKey, QStringLiteral("D")};
+            return HotKeyShortcut{2, HotKeyShortcut::controlKey | HotKeyShortcut::optionKey,
+                                  QStringLiteral("D")};
         };
         s.store = &m_store;
         s.arrangement = &m_arrangement;
@@ -64,7 +65,8 @@ protected:
     RecordingDockControl m_dock;
     QTemporaryDir m_desktop;
     DesktopItemStore m_store{m_desktop.path(), std::make_shared<LocalDesktopResources>()};
-    DesktopArrangement m_arrangement{DesktopLayoutPersistence(m_home.root() + QStringLiteral("/layout.json"))};
+    DesktopArrangement m_arrangement{
+        DesktopLayoutPersistence(m_home.root() + QStringLiteral("/layout.json"))};
     int m_quits = 0;
 };
 

@@ -18,8 +18,7 @@ using namespace brivel;
 namespace {
 
 class DesktopMenuTest : public test::DesktopMenuFixture
-{
-};
+{};
 
 TEST_F(DesktopMenuTest, EntriesComeInOrderAndReflectTheControllers)
 {
@@ -28,12 +27,15 @@ TEST_F(DesktopMenuTest, EntriesComeInOrderAndReflectTheControllers)
     QMenu menu;
     model.fill(menu);
     EXPECT_EQ(test::menuTitles(menu),
-              QStringList({QStringLiteral("Hide Brivel Desktop"), QStringLiteral("Use Brivel Dock  Ctrl+Alt+D"),
+              QStringList({QStringLiteral("Hide Brivel Desktop"),
+                           QStringLiteral("Use Brivel Dock  Ctrl+Alt+D"),
                            QStringLiteral("Dock Visibility"), QStringLiteral("Dock Width"),
-                           QStringLiteral("Add Widget\u2026"), QStringLiteral("Clean Up"), QStringLiteral("My Worlds"),
-                           QStringLiteral("---"), QStringLiteral("Settings\u2026"), QStringLiteral("Quit Brivel")}));
+                           QStringLiteral("Add Widget\u2026"), QStringLiteral("Clean Up"),
+                           QStringLiteral("My Worlds"), QStringLiteral("---"),
+                           QStringLiteral("Settings\u2026"), QStringLiteral("Quit Brivel")}));
     EXPECT_TRUE(test::menuEntry(menu, QStringLiteral("Use Brivel Dock  Ctrl+Alt+D"))->isChecked());
-    EXPECT_EQ(test::menuEntry(menu, QStringLiteral("Quit Brivel"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(test::menuEntry(menu, QStringLiteral("Quit Brivel"))->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu *visibility = test::menuEntry(menu, QStringLiteral("Dock Visibility"))->menu<QMenu *>();
     ASSERT_TRUE(visibility);
@@ -87,7 +89,8 @@ TEST_F(DesktopMenuTest, CleanUpNeedsAPrimaryDisplay)
     test::menuEntry(menu, QStringLiteral("Clean Up"))->trigger();
     EXPECT_TRUE(m_arrangement.layout().entries.isEmpty());
 
-    grid = DesktopGridLayout{QRectF(0, 0, 400, 400), QSizeF(100, 100), QSizeF(10, 10), {}, GridAlignment::Right, false};
+    grid = DesktopGridLayout{
+        QRectF(0, 0, 400, 400), QSizeF(100, 100), QSizeF(10, 10), {}, GridAlignment::Right, false};
     test::menuEntry(menu, QStringLiteral("Clean Up"))->trigger();
     EXPECT_EQ(m_arrangement.layout().entries.size(), 1);
 }
@@ -106,8 +109,10 @@ TEST_F(DesktopMenuTest, WithARestorerTheRestoreEntriesAsk)
     model.fill(menu);
     const QStringList titles = test::menuTitles(menu);
     ASSERT_EQ(titles.size(), 12);
-    EXPECT_EQ(titles.mid(8), QStringList({QStringLiteral("Settings\u2026"), QStringLiteral("Restore This Computer\u2026"),
-                                          QStringLiteral("Uninstall Brivel\u2026"), QStringLiteral("Quit Brivel")}));
+    EXPECT_EQ(titles.mid(8),
+              QStringList(
+                  {QStringLiteral("Settings\u2026"), QStringLiteral("Restore This Computer\u2026"),
+                   QStringLiteral("Uninstall Brivel\u2026"), QStringLiteral("Quit Brivel")}));
 
     test::menuEntry(menu, QStringLiteral("Settings\u2026"))->trigger();
     EXPECT_EQ(calls, QStringList({QStringLiteral("settings")}));

@@ -74,7 +74,10 @@ public:
             return LivingQuote{QStringLiteral("Shown"), 0.5, false, 0};
         return LivingUnavailable{};
     }
-    std::optional<LivingManifest> manifestForWorld(const World &) const override { return manifest; }
+    std::optional<LivingManifest> manifestForWorld(const World &) const override
+    {
+        return manifest;
+    }
     void setLiving(const World &, bool isLiving) override { livingChoices.append(isLiving); }
     QCoro::Task<std::optional<QString>> bringToLife() override
     {
@@ -98,7 +101,8 @@ public:
     using AppSymbolCoordinator::AppSymbolCoordinator;
     using AppSymbolCoordinator::repaintSymbol;
 
-    QCoro::Task<RepaintOutcome> repaintSymbol(PaintedApp app, QString source, double approvedUSD) override
+    QCoro::Task<RepaintOutcome> repaintSymbol(PaintedApp app, QString source,
+                                              double approvedUSD) override
     {
         repaints.append({app.key, source, approvedUSD});
         co_return RepaintOutcome();
@@ -133,8 +137,14 @@ public:
     void showItemVersions(const QString &, const QString &) override {}
     void showPaintingVersions(const DesktopItem &) override {}
     void showVersions(LibraryItemKind, const QString &) override {}
-    bool useDroppedOnDesktop(const LibraryDrop &, const std::optional<DesktopItem> &) override { return false; }
-    bool useDroppedOnDock(const LibraryDrop &, const QString &, const QString &) override { return false; }
+    bool useDroppedOnDesktop(const LibraryDrop &, const std::optional<DesktopItem> &) override
+    {
+        return false;
+    }
+    bool useDroppedOnDock(const LibraryDrop &, const QString &, const QString &) override
+    {
+        return false;
+    }
 };
 
 class CountingGallery final : public WidgetGalleryShowing
@@ -183,14 +193,18 @@ protected:
         m_dockLightSettings.reset();
     }
 
-    QString worldID() const { return ThemeController::recipeID(m_core.themes->history().currentRecipe()); }
+    QString worldID() const
+    {
+        return ThemeController::recipeID(m_core.themes->history().currentRecipe());
+    }
 
     /// A painted world whose folder pictures are still to be painted, on screen.
     void showPaintableWorld()
     {
         m_core.themes->setHistory(ThemeHistory::starting(paintableWorld(), m_clock->now()));
         DesktopStyle style = m_core.themes->appearance()->style();
-        style.artwork = std::make_shared<ThemeArtwork>(QStringLiteral("art"), QImage(8, 8, QImage::Format_RGB32),
+        style.artwork = std::make_shared<ThemeArtwork>(QStringLiteral("art"),
+                                                       QImage(8, 8, QImage::Format_RGB32),
                                                        QMap<IconCategory, QImage>(), ArtAnalysis());
         m_core.themes->appearance()->setStyle(style);
     }
@@ -199,11 +213,13 @@ protected:
     void addGlowAtMenuPoint()
     {
         ASSERT_NE(m_living, nullptr);
-        LivingLightCoordinator *lights = AppComposition::makeLivingLight(*m_host, *m_core.themes, *m_living);
+        LivingLightCoordinator *lights = AppComposition::makeLivingLight(*m_host, *m_core.themes,
+                                                                         *m_living);
         lights->worldShown(worldID());
         const QSizeF screen = lights->screenSize();
-        ASSERT_TRUE(lights->addGlow(LivingLightEffect::Flicker,
-                                    QPointF(kMenuPoint.x() * screen.width(), kMenuPoint.y() * screen.height())));
+        ASSERT_TRUE(
+            lights->addGlow(LivingLightEffect::Flicker, QPointF(kMenuPoint.x() * screen.width(),
+                                                                kMenuPoint.y() * screen.height())));
     }
 
     /// The Dock world on screen has one light pair, "lamp", stored as `on`.
@@ -215,14 +231,19 @@ protected:
         AppSymbolStore::Plan plan;
         plan.worldName = QStringLiteral("Orchard");
         plan.apps.insert(QStringLiteral("lamp"),
-                         AppSymbolStore::Entry{QStringLiteral("oil lamp"), QStringLiteral("d"), QStringLiteral("f"),
-                                               AppSymbolStore::imageFileName(QStringLiteral("lamp")), {},
-                                               DockLight{DockLightKind::Flame, defaultColor(DockLightKind::Flame)}});
+                         AppSymbolStore::Entry{
+                             QStringLiteral("oil lamp"),
+                             QStringLiteral("d"),
+                             QStringLiteral("f"),
+                             AppSymbolStore::imageFileName(QStringLiteral("lamp")),
+                             {},
+                             DockLight{DockLightKind::Flame, defaultColor(DockLightKind::Flame)}});
         symbols->store().savePlan(plan, world);
         test::await(symbols->switchWorld(AppSymbolWorld{world, QStringLiteral("Orchard"), {}, {}}));
 
         m_dockLightSettings = std::make_unique<DockLightSettings>(m_defaults);
-        m_dockLights = std::make_unique<DockLightCoordinator>(*m_dockLightSettings, DockLightStore(symbols->store()));
+        m_dockLights = std::make_unique<DockLightCoordinator>(*m_dockLightSettings,
+                                                              DockLightStore(symbols->store()));
         m_dockLightSettings->setStoredState(on, {QStringLiteral("lamp")}, world);
         m_core.themes->setDockLights(m_dockLights.get());
         m_dockLights->worldLights(world);
@@ -258,20 +279,37 @@ TEST_F(DesktopMenusCompositionTest, EveryLayerAddsItsEntriesInOrder)
     IdleLibrary library;
     m_core.themes->setLibraryUI(&library);
     DesktopStyle style = m_core.themes->appearance()->style();
-    style.sceneFolders = std::make_shared<SceneVignetteSet>(SceneVignetteSet{worldID(), {QImage(8, 8, QImage::Format_RGB32)}, {}, {}});
+    style.sceneFolders = std::make_shared<SceneVignetteSet>(
+        SceneVignetteSet{worldID(), {QImage(8, 8, QImage::Format_RGB32)}, {}, {}});
     m_core.themes->appearance()->setStyle(style);
     AppComposition::DesktopLayer layer = makeLayer();
 
     const std::unique_ptr<QMenu> menu = backgroundMenu(layer);
 
-    EXPECT_EQ(test::menuTitles(*menu),
-              (QStringList{"New Folder", "---", "Clean Up", "---", "Make a Wish…", "Bring to Life…",
-                           "Add Widget…", "Show Rare Zida", "Icon Size",
-                           "Paint Folder Pictures for This World", "Make This Glow", "Remove Glow",
-                           "Lights", "Open Applications", "Open Downloads", "Customize This World…",
-                           "Weather Effects: Off", "Hide File Previews", "Library…", "Wallpaper Versions…",
-                           "Frame Versions…", "Paint More Folder Pictures for This World…"}));
-    EXPECT_EQ(submenuTitles(*menu, "Show Rare Zida"), (QStringList{"Always", "✓On Hover", "Hidden"}));
+    EXPECT_EQ(test::menuTitles(*menu), (QStringList{"New Folder",
+                                                    "---",
+                                                    "Clean Up",
+                                                    "---",
+                                                    "Make a Wish…",
+                                                    "Bring to Life…",
+                                                    "Add Widget…",
+                                                    "Show Rare Zida",
+                                                    "Icon Size",
+                                                    "Paint Folder Pictures for This World",
+                                                    "Make This Glow",
+                                                    "Remove Glow",
+                                                    "Lights",
+                                                    "Open Applications",
+                                                    "Open Downloads",
+                                                    "Customize This World…",
+                                                    "Weather Effects: Off",
+                                                    "Hide File Previews",
+                                                    "Library…",
+                                                    "Wallpaper Versions…",
+                                                    "Frame Versions…",
+                                                    "Paint More Folder Pictures for This World…"}));
+    EXPECT_EQ(submenuTitles(*menu, "Show Rare Zida"),
+              (QStringList{"Always", "✓On Hover", "Hidden"}));
     EXPECT_EQ(submenuTitles(*menu, "Icon Size"),
               (QStringList{"Small", "Default", "✓Large", "Extra Large", "Showcase"}));
     EXPECT_EQ(submenuTitles(*menu, "Make This Glow"),
@@ -294,9 +332,10 @@ TEST_F(DesktopMenusCompositionTest, EveryLayerAddsItsEntriesInOrder)
                 picture.setDevicePixelRatio(ratio);
                 picture.fill(Qt::transparent);
                 shown->render(&picture);
-                picture.save(QDir(folder).filePath(QStringLiteral("%1@%2x.png")
-                                                       .arg(shown == sizes ? "icon-size" : "background")
-                                                       .arg(ratio)));
+                picture.save(
+                    QDir(folder).filePath(QStringLiteral("%1@%2x.png")
+                                              .arg(shown == sizes ? "icon-size" : "background")
+                                              .arg(ratio)));
             }
         }
     }
@@ -325,16 +364,19 @@ TEST_F(DesktopMenusCompositionTest, GoneTargetsLeaveOnlyWhatNeedsNone)
 {
     auto living = std::make_unique<ScriptedLiving>();
     living->offers = true;
-    const AppComposition::DesktopMenuSources sources{&m_launcher, m_core.extras.widgets, m_core.extras.pill, nullptr};
+    const AppComposition::DesktopMenuSources sources{&m_launcher, m_core.extras.widgets,
+                                                     m_core.extras.pill, nullptr};
     const AppComposition::BackgroundItems first = [sources](QPointF point) {
         return AppComposition::desktopBackgroundItems(point, sources);
     };
-    const AppComposition::BackgroundItems withLiving = [first, weak = QPointer<LivingWorldsController>(living.get())](QPointF point) {
-        return AppComposition::livingBackgroundItems(point, first, weak);
-    };
+    const AppComposition::BackgroundItems withLiving =
+        [first, weak = QPointer<LivingWorldsController>(living.get())](QPointF point) {
+            return AppComposition::livingBackgroundItems(point, first, weak);
+        };
     living.reset();
 
-    const QList<QAction *> items = AppComposition::dockLightsBackgroundItems(kMenuPoint, withLiving, nullptr);
+    const QList<QAction *> items = AppComposition::dockLightsBackgroundItems(kMenuPoint, withLiving,
+                                                                             nullptr);
     EXPECT_EQ(titlesOf(items), (QStringList{"Make a Wish…", "Add Widget…", "Show Rare Zida"}));
     qDeleteAll(items);
     // Each layer without a previous one starts from nothing.
@@ -352,7 +394,8 @@ TEST_F(DesktopMenusCompositionTest, TheLivingEntrySitsAfterTheWishOrFirst)
         QStringList want;
     };
     const AppComposition::BackgroundItems two = [](QPointF) {
-        return QList<QAction *>{new QAction(QStringLiteral("Make a Wish…")), new QAction(QStringLiteral("Add Widget…"))};
+        return QList<QAction *>{new QAction(QStringLiteral("Make a Wish…")),
+                                new QAction(QStringLiteral("Add Widget…"))};
     };
     const Case cases[] = {
         {"offer", true, std::nullopt, 2, {"Make a Wish…", "Bring to Life…", "Add Widget…"}},
@@ -420,7 +463,8 @@ TEST_F(DesktopMenusCompositionTest, TheEntriesDoWhatTheySay)
     lightPair(true);
     AppComposition::DesktopLayer layer = makeLayer();
     const auto choose = [&layer](const QString &title, const QString &inSubmenu = {}) {
-        const std::unique_ptr<QMenu> menu = layer.actions->backgroundMenu(menuTestGrid(), {}, kMenuPoint);
+        const std::unique_ptr<QMenu> menu = layer.actions->backgroundMenu(menuTestGrid(), {},
+                                                                          kMenuPoint);
         QAction *entry = test::menuEntry(*menu, inSubmenu.isEmpty() ? title : inSubmenu);
         ASSERT_NE(entry, nullptr) << title.toStdString();
         if (!inSubmenu.isEmpty())
@@ -449,13 +493,15 @@ TEST_F(DesktopMenusCompositionTest, TheEntriesDoWhatTheySay)
     EXPECT_EQ(lights->glowAt(at)->effect, LivingLightEffect::Sparkle);
 
     // The Dock's lit pair goes off.
-    const QList<QAction *> withLights = AppComposition::dockLightsBackgroundItems(kMenuPoint, {}, m_core.themes);
+    const QList<QAction *> withLights = AppComposition::dockLightsBackgroundItems(kMenuPoint, {},
+                                                                                  m_core.themes);
     ASSERT_EQ(titlesOf(withLights), QStringList{"Lights"});
     withLights.first()->trigger();
     EXPECT_FALSE(m_dockLightSettings->storedState(QStringLiteral("lamp"), worldID()));
     EXPECT_FALSE(m_dockLights->areLightsOn(worldID()));
     qDeleteAll(withLights);
-    const QList<QAction *> unlit = AppComposition::dockLightsBackgroundItems(kMenuPoint, {}, m_core.themes);
+    const QList<QAction *> unlit = AppComposition::dockLightsBackgroundItems(kMenuPoint, {},
+                                                                             m_core.themes);
     ASSERT_EQ(unlit.size(), 1);
     EXPECT_FALSE(unlit.first()->isChecked());
     qDeleteAll(unlit);
@@ -466,11 +512,13 @@ TEST_F(DesktopMenusCompositionTest, FolderPicturesAreAskedAboutOnceForTwelvePict
     const test::LocaleScope american{QLocale(QLocale::English, QLocale::UnitedStates)};
     RecordingScenes scenes;
     m_core.themes->setSceneFolders(&scenes);
-    const ThemeHistoryEntry entry = ThemeHistory::starting(paintableWorld(), m_clock->now()).currentEntry();
+    const ThemeHistoryEntry entry =
+        ThemeHistory::starting(paintableWorld(), m_clock->now()).currentEntry();
     auto prompter = std::make_shared<test::FakePrompter>();
 
     prompter->confirms = false;
-    EXPECT_FALSE(test::await(AppComposition::paintFolderPicturesAction(entry, prompter, m_core.themes)));
+    EXPECT_FALSE(
+        test::await(AppComposition::paintFolderPicturesAction(entry, prompter, m_core.themes)));
     ASSERT_EQ(prompter->requests.size(), 1);
     EXPECT_EQ(prompter->requests.first(),
               (ConfirmationRequest{"Paint folder pictures for “Orchard”?",
@@ -481,7 +529,8 @@ TEST_F(DesktopMenusCompositionTest, FolderPicturesAreAskedAboutOnceForTwelvePict
     EXPECT_TRUE(scenes.painted.isEmpty());
 
     prompter->confirms = true;
-    EXPECT_TRUE(test::await(AppComposition::paintFolderPicturesAction(entry, prompter, m_core.themes)));
+    EXPECT_TRUE(
+        test::await(AppComposition::paintFolderPicturesAction(entry, prompter, m_core.themes)));
     ASSERT_EQ(scenes.painted.size(), 1);
     EXPECT_EQ(scenes.painted.first().recipeID, ThemeController::recipeID(entry.recipe));
     EXPECT_EQ(scenes.painted.first().name, QStringLiteral("Orchard"));
@@ -491,9 +540,11 @@ TEST_F(DesktopMenusCompositionTest, FolderPicturesAreAskedAboutOnceForTwelvePict
     // A world without art direction, or an engine without scene folders, asks nothing.
     ThemeHistoryEntry plain = entry;
     plain.recipe.art.reset();
-    EXPECT_FALSE(test::await(AppComposition::paintFolderPicturesAction(plain, prompter, m_core.themes)));
+    EXPECT_FALSE(
+        test::await(AppComposition::paintFolderPicturesAction(plain, prompter, m_core.themes)));
     m_core.themes->setSceneFolders(nullptr);
-    EXPECT_FALSE(test::await(AppComposition::paintFolderPicturesAction(entry, prompter, m_core.themes)));
+    EXPECT_FALSE(
+        test::await(AppComposition::paintFolderPicturesAction(entry, prompter, m_core.themes)));
     EXPECT_EQ(prompter->requests.size(), 2);
 }
 
@@ -527,8 +578,8 @@ TEST_F(DesktopMenusCompositionTest, RepaintIconIsOfferedForDesktopEntriesWhileAp
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         lookAs(c.look);
-        const QList<QAction *> items
-            = layer.actions->extraItemMenuItems(QUrl::fromLocalFile(desktop() + u'/' + c.file));
+        const QList<QAction *> items = layer.actions->extraItemMenuItems(
+            QUrl::fromLocalFile(desktop() + u'/' + c.file));
         EXPECT_EQ(titlesOf(items), c.offered ? QStringList{"Repaint Icon"} : QStringList());
         qDeleteAll(items);
     }

@@ -55,9 +55,10 @@ protected:
         const QString path = folder + QStringLiteral("/%1.desktop").arg(name);
         QFile file(path);
         file.open(QIODevice::WriteOnly);
-        file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=true\nIcon=%2\n")
-                       .arg(name, iconPath)
-                       .toUtf8());
+        file.write(
+            QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=true\nIcon=%2\n")
+                .arg(name, iconPath)
+                .toUtf8());
         return path;
     }
 
@@ -72,13 +73,16 @@ protected:
                                         {"label", QFileInfo(path).baseName()},
                                         {"path", path}});
         }
-        const QJsonArray folders{QJsonObject{
-            {"kind", "folder"}, {"folderDisplay", "stack"}, {"label", "Projects"}, {"path", m_folder}}};
+        const QJsonArray folders{QJsonObject{{"kind", "folder"},
+                                             {"folderDisplay", "stack"},
+                                             {"label", "Projects"},
+                                             {"path", m_folder}}};
         QDir().mkpath(QFileInfo(pinFile()).path());
         QFile file(pinFile());
         file.open(QIODevice::WriteOnly);
-        file.write(QJsonDocument(QJsonObject{{"pins", QJsonObject{{"apps", appArray}, {"folders", folders}}},
-                                             {"version", 1}})
+        file.write(QJsonDocument(
+                       QJsonObject{{"pins", QJsonObject{{"apps", appArray}, {"folders", folders}}},
+                                   {"version", 1}})
                        .toJson());
     }
 
@@ -165,7 +169,10 @@ TEST_F(DockAtLaunchX11Test, ShowsThePinsAtTheBottomEdgeAndADragRewritesTheirOrde
 
     std::optional<QRect> dock;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (dock = m_server.largestViewableWindowOfType("_NET_WM_WINDOW_TYPE_DOCK")).has_value(); },
+        [&] {
+            return (dock = m_server.largestViewableWindowOfType("_NET_WM_WINDOW_TYPE_DOCK"))
+                .has_value();
+        },
         10000))
         << qPrintable(app.output());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -199,7 +206,11 @@ TEST_F(DockAtLaunchX11Test, ShowsThePinsAtTheBottomEdgeAndADragRewritesTheirOrde
     test::X11OtherClient pointer;
     ASSERT_TRUE(pointer.isOpen());
     pointer.drag(*blue, *red - QPoint((blue->x() - red->x()) / 2, 0));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pinnedAppPaths() == QStringList{m_blue, m_red}; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return pinnedAppPaths() == QStringList{m_blue, m_red};
+        },
+        5000))
         << qPrintable(pinnedAppPaths().join(QLatin1Char(' ')));
 
     app.terminate();

@@ -56,7 +56,8 @@ protected:
     }
     QColor shownColor() const
     {
-        return m_board.paintedBadge() ? m_board.paintedBadge()->image().pixelColor(20, 20) : QColor();
+        return m_board.paintedBadge() ? m_board.paintedBadge()->image().pixelColor(20, 20)
+                                      : QColor();
     }
 
     FakeImageGenerator m_generator;

@@ -46,7 +46,8 @@ protected:
 
     AppComposition::Core m_core;
     AppComposition::WishSessionParts m_wish;
-    std::shared_ptr<test::FakeImageGenerator> m_generator = std::make_shared<test::FakeImageGenerator>();
+    std::shared_ptr<test::FakeImageGenerator> m_generator =
+        std::make_shared<test::FakeImageGenerator>();
 };
 
 TEST_F(DockBadgesTest, WithoutCustomizationEveryBadgeShowsAndHops)
@@ -61,7 +62,8 @@ TEST_F(DockBadgesTest, WithoutCustomizationEveryBadgeShowsAndHops)
 
 TEST_F(DockBadgesTest, TheShownWorldsOptionsDecideWhichBadgesShowAndHop)
 {
-    AppearanceSettings *settings = AppComposition::makeCustomization(host(), *m_core.themes, nullptr, m_core.extras);
+    AppearanceSettings *settings = AppComposition::makeCustomization(host(), *m_core.themes,
+                                                                     nullptr, m_core.extras);
     test::await(m_core.themes->reapplyCurrentLook());
     ASSERT_TRUE(m_core.themes->shownRecipeID());
     DockBadgeBoard *board = badges();
@@ -74,9 +76,11 @@ TEST_F(DockBadgesTest, TheShownWorldsOptionsDecideWhichBadgesShowAndHop)
         const char *value;
         bool shows;
     };
-    for (const Case &c : {Case{"yes", false}, Case{"false", false}, Case{"TRUE", false}, Case{"true", true}}) {
+    for (const Case &c :
+         {Case{"yes", false}, Case{"false", false}, Case{"TRUE", false}, Case{"true", true}}) {
         SCOPED_TRACE(c.value);
-        settings->setOverride(AppearanceOption::DockBadges, QString::fromLatin1(c.value), world, mail);
+        settings->setOverride(AppearanceOption::DockBadges, QString::fromLatin1(c.value), world,
+                              mail);
         EXPECT_EQ(board->showsBadge(mail), c.shows);
         EXPECT_TRUE(board->showsBadge(u"org.example.Notes"_s)) << "another item keeps the default";
     }

@@ -57,7 +57,8 @@ protected:
 TEST_F(DockTrashTest, TheMonitorWatchesTheTrashsItemsThenItsRecords)
 {
     const std::unique_ptr<TrashMonitor> monitor = AppComposition::makeTrashMonitor({});
-    EXPECT_EQ(monitor->watchedFolders(), (QStringList{trashRoot() + u"/files"_s, trashRoot() + u"/info"_s}));
+    EXPECT_EQ(monitor->watchedFolders(),
+              (QStringList{trashRoot() + u"/files"_s, trashRoot() + u"/info"_s}));
     EXPECT_EQ(monitor->trashURL(), QUrl::fromLocalFile(trashRoot() + u"/files"_s));
     EXPECT_FALSE(monitor->isStarted());
 }
@@ -200,8 +201,8 @@ TEST_F(DockThemesTest, AScreenChangePresentsTheWorldAgainOnlyForShowcaseOnADispl
         if (c.resized)
             width += 100;
         m_screenSizes = {QSizeF(width, 900)};
-        m_screens.setScreens({FakeScreenSource::screen(1, QRectF(0, 0, width, 900),
-                                                       QRectF(0, 0, width, 840))});
+        m_screens.setScreens(
+            {FakeScreenSource::screen(1, QRectF(0, 0, width, 900), QRectF(0, 0, width, 840))});
         if (c.presentations > 0) {
             EXPECT_TRUE(QTest::qWaitFor([&presented] { return presented.count() > 0; }, 5000));
         }
@@ -214,7 +215,8 @@ TEST_F(DockThemesTest, TheDockModelReachesTheEngineWhileBothExist)
 {
     test::DockModelRig rig(QDir::homePath() + u"/rig"_s);
     DockPinList pins;
-    pins.apps = {test::dockRigAppPin(u"/apps/mail.desktop"_s), test::dockRigAppPin(u"/apps/notes.desktop"_s)};
+    pins.apps = {test::dockRigAppPin(u"/apps/mail.desktop"_s),
+                 test::dockRigAppPin(u"/apps/notes.desktop"_s)};
     pins.folders = {test::dockRigFolderPin(u"/home/ada/Downloads"_s)};
     std::unique_ptr<DockModel> model = rig.makeModel(pins);
     DockBadgeBoard badges;
@@ -223,7 +225,8 @@ TEST_F(DockThemesTest, TheDockModelReachesTheEngineWhileBothExist)
     EXPECT_EQ(model->badges(), &badges);
     ASSERT_NE(themes().dockLights(), nullptr);
     EXPECT_EQ(model->lights(), themes().dockLights()) << "the model shows the engine's Dock lights";
-    EXPECT_EQ(themes().dockAppPaths(), (QStringList{u"/apps/mail.desktop"_s, u"/apps/notes.desktop"_s}));
+    EXPECT_EQ(themes().dockAppPaths(),
+              (QStringList{u"/apps/mail.desktop"_s, u"/apps/notes.desktop"_s}));
     ASSERT_TRUE(model->sizes());
     EXPECT_TRUE(model->callbacks().worldDockSize) << "the Dock's appearance options are wired";
 
@@ -231,7 +234,7 @@ TEST_F(DockThemesTest, TheDockModelReachesTheEngineWhileBothExist)
     const LibraryDrop drop{u"piece"_s, QRectF(0, 0, 10, 10)};
     ASSERT_TRUE(callbacks.onLibraryDrop && callbacks.onVersions && callbacks.onCustomize);
     EXPECT_FALSE(callbacks.onLibraryDrop(drop, u"mail"_s, u"Mail"_s)) << "no library window";
-    callbacks.onVersions(u"mail"_s, u"Mail"_s); // nothing to show it in
+    callbacks.onVersions(u"mail"_s, u"Mail"_s);  // nothing to show it in
     callbacks.onCustomize(u"mail"_s, u"Mail"_s); // no customization: nothing opens
 
     test::RecordingLibrary library;
@@ -257,12 +260,13 @@ TEST_F(DockThemesTest, TheRunningAppsDockFollowsTheEngine)
     SystemTakeover takeover(domains, m_defaults);
     test::FakePrompter prompter;
     DockBadgeBoard badges;
-    DockComposition dock({takeover, domains, m_defaults, prompter, *themes().appearance(), &themes(), &badges});
+    DockComposition dock(
+        {takeover, domains, m_defaults, prompter, *themes().appearance(), &themes(), &badges});
 
     DockPinList pins;
     pins.apps = {test::dockRigAppPin(u"/apps/mail.desktop"_s)};
-    std::unique_ptr<DockModel> model =
-        dock.controller().dependencies().makeModel(pins, DockOrientation::Bottom, std::nullopt);
+    std::unique_ptr<DockModel> model = dock.controller().dependencies().makeModel(
+        pins, DockOrientation::Bottom, std::nullopt);
     EXPECT_EQ(model->badges(), &badges);
     EXPECT_EQ(&model->appearance(), themes().appearance());
     EXPECT_EQ(themes().dockAppPaths(), QStringList{u"/apps/mail.desktop"_s});
@@ -285,8 +289,8 @@ TEST_F(DockThemesTest, TheDocksViewFollowsTheSystemsPowerAndMotion)
     FakePreferenceDomains domains;
     SystemTakeover takeover(domains, m_defaults);
     test::FakePrompter prompter;
-    DockComposition dock({takeover, domains, m_defaults, prompter, *themes().appearance(), &themes(),
-                          nullptr, nullptr, nullptr, nullptr, nullptr, &host().power()});
+    DockComposition dock({takeover, domains, m_defaults, prompter, *themes().appearance(),
+                          &themes(), nullptr, nullptr, nullptr, nullptr, nullptr, &host().power()});
     const BrivelDockController::Dependencies &deps = dock.controller().dependencies();
     std::unique_ptr<DockModel> model = deps.makeModel({}, DockOrientation::Bottom, std::nullopt);
     std::unique_ptr<DockWindowControlling> windows = deps.makeWindows(*model);

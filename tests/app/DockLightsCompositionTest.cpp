@@ -63,11 +63,13 @@ protected:
 TEST_F(DockLightsCompositionTest, EngineWithoutAppSymbolsGetsNoLights)
 {
     WallpaperImageCache wallpapers(std::make_shared<WallpaperRenderer>());
-    ThemeController themes(ThemeHistoryStore(), FontCatalog::systemOnly(), &wallpapers,
-                           [] { return QList<QSizeF>{QSizeF(40, 25)}; }, m_clock.get(), m_sleeper.get());
+    ThemeController themes(
+        ThemeHistoryStore(), FontCatalog::systemOnly(), &wallpapers,
+        [] { return QList<QSizeF>{QSizeF(40, 25)}; }, m_clock.get(), m_sleeper.get());
     const std::unique_ptr<ComputerLocation> location = makeLocation();
 
-    ThemeController &answered = AppComposition::attachDockLights(host(), DockLightPainter{}, *location, themes);
+    ThemeController &answered = AppComposition::attachDockLights(host(), DockLightPainter{},
+                                                                 *location, themes);
 
     EXPECT_EQ(&answered, &themes);
     EXPECT_EQ(themes.dockLights(), nullptr);
@@ -155,7 +157,8 @@ TEST_F(DockLightsCompositionTest, LightsNoticesStayUpFourSeconds)
     ASSERT_TRUE(lights->onNotice);
     m_sleeper->setHolding(true);
 
-    lights->onNotice(QStringLiteral("This object's light didn't come out right, so it stays as it is."));
+    lights->onNotice(
+        QStringLiteral("This object's light didn't come out right, so it stays as it is."));
 
     ASSERT_FALSE(m_sleeper->requested().isEmpty());
     EXPECT_EQ(m_sleeper->requested().last(), 4000ms);
@@ -242,8 +245,14 @@ public:
 class RevealRecordingLiving final : public LivingWorldsController
 {
 public:
-    explicit RevealRecordingLiving(QStringList &log) : m_log(log) {}
-    void worldRevealed(const QString &worldID) override { m_log.append(QStringLiteral("revealed ") + worldID); }
+    explicit RevealRecordingLiving(QStringList &log)
+        : m_log(log)
+    {
+    }
+    void worldRevealed(const QString &worldID) override
+    {
+        m_log.append(QStringLiteral("revealed ") + worldID);
+    }
 
 private:
     QStringList &m_log;

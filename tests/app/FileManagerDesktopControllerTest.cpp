@@ -86,10 +86,10 @@ struct HideCase
     const char *loggedOriginal;
 };
 
-class FileManagerHide : public FileManagerDesktopControllerTest,
-                   public ::testing::WithParamInterface<HideCase>
-{
-};
+class FileManagerHide
+    : public FileManagerDesktopControllerTest
+    , public ::testing::WithParamInterface<HideCase>
+{};
 
 TEST_P(FileManagerHide, RecordsTheValueAndTurnsTheIconsOff)
 {
@@ -116,9 +116,9 @@ TEST_P(FileManagerHide, RecordsTheValueAndTurnsTheIconsOff)
         QStringLiteral("Turned off the file manager's desktop (original value: %1)")
             .arg(c.loggedOriginal),
         QStringLiteral(".DesktopLayer")));
-    EXPECT_EQ(linesContaining(capture,
-                              "Relaunching the file manager to apply the desktop preference"),
-              c.writesFalse ? 1 : 0);
+    EXPECT_EQ(
+        linesContaining(capture, "Relaunching the file manager to apply the desktop preference"),
+        c.writesFalse ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,7 +159,7 @@ TEST_F(FileManagerDesktopControllerTest, HideChangesNothingWhenTheRecordCannotBe
     blocker.close();
     Preferences unwritable(blocker.fileName() + QStringLiteral("/defaults.json"));
     FileManagerDesktopController fileManager(m_preferences, m_relauncher,
-                                   FileManagerDesktopRecordStore(unwritable));
+                                             FileManagerDesktopRecordStore(unwritable));
     m_domains.clearLog();
     test::LogCapture capture;
 
@@ -182,14 +182,15 @@ TEST_F(FileManagerDesktopControllerTest, HideWhoseWriteDoesNotVerifyChecksWhatFi
         test::LogCapture capture;
         controller().hide();
         EXPECT_EQ(linesContaining(capture, "read back wrong after writing (attempt"), 2);
-        EXPECT_TRUE(
-            logged(capture, "The file manager's desktop preference did not change; leaving the "
-                            "file manager alone"));
+        EXPECT_TRUE(logged(capture,
+                           "The file manager's desktop preference did not change; leaving the "
+                           "file manager alone"));
         EXPECT_FALSE(record());
         EXPECT_FALSE(hasMarker());
         EXPECT_FALSE(controller().isHiddenByBrivel());
         EXPECT_TRUE(controller().fileManagerDrawsIcons());
-        EXPECT_EQ(m_hiddenActions, 2) << "the way back, set up before the write and taken down again";
+        EXPECT_EQ(m_hiddenActions, 2)
+            << "the way back, set up before the write and taken down again";
         EXPECT_EQ(m_relauncher.relaunchCount(), 0);
     }
     m_domains.setReadBack(FileManager, Create, std::nullopt);
@@ -238,10 +239,10 @@ struct RestoreCase
     bool corrupt;
 };
 
-class FileManagerRestore : public FileManagerDesktopControllerTest,
-                      public ::testing::WithParamInterface<RestoreCase>
-{
-};
+class FileManagerRestore
+    : public FileManagerDesktopControllerTest
+    , public ::testing::WithParamInterface<RestoreCase>
+{};
 
 TEST_P(FileManagerRestore, WritesTheRecordedValueBackAndDeletesTheRecord)
 {
@@ -265,20 +266,21 @@ TEST_P(FileManagerRestore, WritesTheRecordedValueBackAndDeletesTheRecord)
     EXPECT_EQ(m_relauncher.relaunchCount(), 1);
     EXPECT_TRUE(capture.contains(
         QStringLiteral("Restored the file manager's desktop (value: %1)").arg(c.loggedValue)));
-    EXPECT_EQ(logged(capture, "The record of the desktop icons' setting could not be read"), c.corrupt);
+    EXPECT_EQ(logged(capture, "The record of the desktop icons' setting could not be read"),
+              c.corrupt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Records, FileManagerRestore,
-    ::testing::Values(
-        RestoreCase{"false", R"({"originalCreateDesktop":false})", QVariant(false), false,
-                    "false", false},
-        RestoreCase{"true", R"({"originalCreateDesktop":true})", QVariant(true), true, "true",
-                    false},
-        RestoreCase{"absent", "{}", QVariant(), true, "nil", false},
-        RestoreCase{"not_json", "{originalCreateDesktop", QVariant(), true, "nil", true},
-        RestoreCase{"wrong_type", R"({"originalCreateDesktop":"no"})", QVariant(), true, "nil",
-                    true}),
+    ::testing::Values(RestoreCase{"false", R"({"originalCreateDesktop":false})", QVariant(false),
+                                  false, "false", false},
+                      RestoreCase{"true", R"({"originalCreateDesktop":true})", QVariant(true), true,
+                                  "true", false},
+                      RestoreCase{"absent", "{}", QVariant(), true, "nil", false},
+                      RestoreCase{"not_json", "{originalCreateDesktop", QVariant(), true, "nil",
+                                  true},
+                      RestoreCase{"wrong_type", R"({"originalCreateDesktop":"no"})", QVariant(),
+                                  true, "nil", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FileManagerDesktopControllerTest, ARestoreThatCannotBeWrittenKeepsTheRecord)
@@ -292,9 +294,8 @@ TEST_F(FileManagerDesktopControllerTest, ARestoreThatCannotBeWrittenKeepsTheReco
 
     controller().restore();
 
-    EXPECT_TRUE(
-        logged(capture,
-               "Could not restore the file manager's desktop preference; will retry next time"));
+    EXPECT_TRUE(logged(
+        capture, "Could not restore the file manager's desktop preference; will retry next time"));
     EXPECT_EQ(record(), QByteArray("{}"));
     EXPECT_TRUE(hasMarker());
     EXPECT_TRUE(controller().isHiddenByBrivel());
@@ -312,10 +313,10 @@ struct OrphanCase
     bool revived;
 };
 
-class FileManagerOrphan : public FileManagerDesktopControllerTest,
-                     public ::testing::WithParamInterface<OrphanCase>
-{
-};
+class FileManagerOrphan
+    : public FileManagerDesktopControllerTest
+    , public ::testing::WithParamInterface<OrphanCase>
+{};
 
 // Only a false that Brivel wrote is turned back on; the user's own false stays.
 TEST_P(FileManagerOrphan, RestoreWithoutARecordRevivesOnlyBrivelsFalse)
@@ -342,13 +343,13 @@ TEST_P(FileManagerOrphan, RestoreWithoutARecordRevivesOnlyBrivelsFalse)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FileManagerOrphan,
-    ::testing::Values(
-        OrphanCase{"brivels_false", QVariant(false), true, QVariant(), true, true},
-        OrphanCase{"users_false", QVariant(false), false, QVariant(false), false, false},
-        OrphanCase{"users_text_0", QVariant(QStringLiteral("0")), false,
-                   QVariant(QStringLiteral("0")), false, false},
-        OrphanCase{"absent_stale_marker", QVariant(), true, QVariant(), true, false},
-        OrphanCase{"true", QVariant(true), false, QVariant(true), true, false}),
+    ::testing::Values(OrphanCase{"brivels_false", QVariant(false), true, QVariant(), true, true},
+                      OrphanCase{"users_false", QVariant(false), false, QVariant(false), false,
+                                 false},
+                      OrphanCase{"users_text_0", QVariant(QStringLiteral("0")), false,
+                                 QVariant(QStringLiteral("0")), false, false},
+                      OrphanCase{"absent_stale_marker", QVariant(), true, QVariant(), true, false},
+                      OrphanCase{"true", QVariant(true), false, QVariant(true), true, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FileManagerDesktopControllerTest, SettersActOnlyOnChangeAndAfterStoring)

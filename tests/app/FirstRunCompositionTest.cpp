@@ -39,10 +39,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString dockPaintedToast
-    = QStringLiteral("Your Dock is painted. Press %1 to switch back anytime.");
+const QString dockPaintedToast = QStringLiteral(
+    "Your Dock is painted. Press %1 to switch back anytime.");
 const QString fileManagerIconsNotice = QStringLiteral(
-    "The file manager\u2019s lowest desktop icons can sit behind the Brivel Dock. Settings \u203A Desktop has options.");
+    "The file manager\u2019s lowest desktop icons can sit behind the Brivel Dock. Settings \u203A "
+    "Desktop has options.");
 
 /// The Dock's windows, which only say whether they are up.
 class FirstRunDockWindows final : public DockWindowControlling
@@ -62,7 +63,10 @@ private:
 class RecordedPill final : public PaintingProgressShowing
 {
 public:
-    explicit RecordedPill(Sleeper &sleeper) : pill(sleeper) {}
+    explicit RecordedPill(Sleeper &sleeper)
+        : pill(sleeper)
+    {
+    }
 
     void show(const QString &text, bool busy) override
     {
@@ -160,8 +164,8 @@ protected:
     FirstRun &firstRun()
     {
         if (!m_firstRun) {
-            m_firstRun = AppComposition::makeFirstRun(host(), themes(), dock(),
-                                                      *layer().controller, m_pill);
+            m_firstRun = AppComposition::makeFirstRun(host(), themes(), dock(), *layer().controller,
+                                                      m_pill);
         }
         return *m_firstRun;
     }
@@ -285,10 +289,10 @@ struct DockKeyCase
     QString toastKey;
 };
 
-class FirstRunDockKeyTest : public FirstRunCompositionTest,
-                            public ::testing::WithParamInterface<DockKeyCase>
-{
-};
+class FirstRunDockKeyTest
+    : public FirstRunCompositionTest
+    , public ::testing::WithParamInterface<DockKeyCase>
+{};
 
 // Regression: the toast named Ctrl+Alt+D whatever Dock shortcut the user had chosen.
 TEST_P(FirstRunDockKeyTest, TheToastNamesTheDockShortcutInForce)
@@ -309,7 +313,8 @@ constexpr quint32 controlOption = HotKeyShortcut::controlKey | HotKeyShortcut::o
 
 INSTANTIATE_TEST_SUITE_P(
     Shortcuts, FirstRunDockKeyTest,
-    ::testing::Values(DockKeyCase{"default", std::nullopt, std::nullopt, QStringLiteral("Ctrl+Alt+D")},
+    ::testing::Values(DockKeyCase{"default", std::nullopt, std::nullopt,
+                                  QStringLiteral("Ctrl+Alt+D")},
                       DockKeyCase{"stored", HotKeyShortcut{40, controlOption, QStringLiteral("K")},
                                   std::nullopt, QStringLiteral("Ctrl+Alt+K")},
                       DockKeyCase{"recorded", std::nullopt,
@@ -334,14 +339,15 @@ TEST_F(FirstRunCompositionTest, TheFileManagerIconsNoticeComesOncePerRunAndNever
     policy.update(); // the Dock is off
     EXPECT_TRUE(m_pill->shown.isEmpty());
 
-    present(QStringLiteral("W")); // the layer reports the file manager's icons before the Dock comes on
+    present(
+        QStringLiteral("W")); // the layer reports the file manager's icons before the Dock comes on
     ASSERT_TRUE(dock().isEnabled());
     EXPECT_EQ(m_pill->shown, QStringList{dockPaintedToast.arg(QStringLiteral("Ctrl+Alt+D"))});
 
     layer().controller->handleReadOutcome(DesktopReadOutcome::Read);
     policy.update();
-    EXPECT_EQ(m_pill->shown,
-              (QStringList{dockPaintedToast.arg(QStringLiteral("Ctrl+Alt+D")), fileManagerIconsNotice}));
+    EXPECT_EQ(m_pill->shown, (QStringList{dockPaintedToast.arg(QStringLiteral("Ctrl+Alt+D")),
+                                          fileManagerIconsNotice}));
     EXPECT_EQ(m_pill->pill.text(), fileManagerIconsNotice);
 }
 

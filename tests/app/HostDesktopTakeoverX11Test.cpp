@@ -25,8 +25,9 @@ namespace {
 const QString kHideMode = QStringLiteral("/net/launchpad/plank/docks/dock1/hide-mode");
 const QString kUnhideDelay = QStringLiteral("/net/launchpad/plank/docks/dock1/unhide-delay");
 // A user who has turned the Brivel Dock on before.
-const QStringList kDockOn{QStringLiteral("brivelDock.enabled"), QStringLiteral("brivelDock.consented"),
-                          QStringLiteral("launch.welcomed"), QStringLiteral("permissions.desktopFolderAllowed")};
+const QStringList kDockOn{QStringLiteral("brivelDock.enabled"),
+                          QStringLiteral("brivelDock.consented"), QStringLiteral("launch.welcomed"),
+                          QStringLiteral("permissions.desktopFolderAllowed")};
 
 // Plank, the real program, running on the test's display and session bus beside the real app:
 // its hide mode is read back with dconf, and whether it is on screen from a screenshot of the
@@ -37,19 +38,23 @@ protected:
     void SetUp() override
     {
         m_services = test::HostDesktopServices::instance();
-        if (const QString why = test::HostDesktopScreen::whyNotWith(m_services, m_server, QStringLiteral("plank")); !why.isEmpty())
+        if (const QString why = test::HostDesktopScreen::whyNotWith(m_services, m_server,
+                                                                    QStringLiteral("plank"));
+            !why.isEmpty())
             GTEST_SKIP() << qPrintable(why);
         // Every test starts from a fresh app and a Plank whose hide mode the user chose.
         ASSERT_TRUE(test::HostDesktopScreen::startBrivelAfresh(*m_services, kDockOn));
-        dconf({QStringLiteral("reset"), QStringLiteral("-f"), QStringLiteral("/net/launchpad/plank/")});
+        dconf({QStringLiteral("reset"), QStringLiteral("-f"),
+               QStringLiteral("/net/launchpad/plank/")});
         dconf({QStringLiteral("write"), kHideMode, QStringLiteral("'dodge-maximized'")});
         addLauncher();
         // The Brivel Dock would show Plank's launcher too, in the same colour at the same edge:
         // it starts from pins of its own unless a test asks for the import.
-        if (!QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()).contains(
-                QLatin1String("Import"))) {
-            ASSERT_TRUE(DockPinStore(m_services->home() + QStringLiteral("/.local/share/Brivel/dock.json"))
-                            .save(DockPinList{}));
+        if (!QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                 .contains(QLatin1String("Import"))) {
+            ASSERT_TRUE(
+                DockPinStore(m_services->home() + QStringLiteral("/.local/share/Brivel/dock.json"))
+                    .save(DockPinList{}));
         }
 
         m_plank = m_services->startProgram(QStringLiteral("plank"));
@@ -58,28 +63,36 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return plankShows(); }, 15000)) << "Plank never appeared";
         shot(QStringLiteral("1-plank-before"));
     }
-    void TearDown() override
-    {
-        test::HostDesktopServices::stop(m_plank);
-    }
+    void TearDown() override { test::HostDesktopServices::stop(m_plank); }
 
-    static QString dconf(const QStringList &arguments) { return test::HostDesktopScreen::dconf(arguments); }
+    static QString dconf(const QStringList &arguments)
+    {
+        return test::HostDesktopScreen::dconf(arguments);
+    }
     static QString read(const QString &key) { return dconf({QStringLiteral("read"), key}); }
 
     void addLauncher()
     {
         const QString entry = test::HostDesktopScreen::writeMagentaLauncher(
             m_services->home() + QStringLiteral("/.local/share/applications"));
-        const QString launchers = m_services->configHome() + QStringLiteral("/plank/dock1/launchers");
+        const QString launchers = m_services->configHome()
+                                  + QStringLiteral("/plank/dock1/launchers");
         QDir(launchers).removeRecursively();
         QDir().mkpath(launchers);
         QFile item(launchers + QStringLiteral("/magenta.dockitem"));
         item.open(QIODevice::WriteOnly);
-        item.write(QStringLiteral("[PlankDockItemPreferences]\nLauncher=file://%1\n").arg(entry).toUtf8());
+        item.write(
+            QStringLiteral("[PlankDockItemPreferences]\nLauncher=file://%1\n").arg(entry).toUtf8());
     }
 
-    static void shot(const QString &name) { test::HostDesktopScreen::saveScreenshot(QStringLiteral("plank-") + name); }
-    static bool magentaInBand(const QRect &band) { return test::HostDesktopScreen::magentaShows(band); }
+    static void shot(const QString &name)
+    {
+        test::HostDesktopScreen::saveScreenshot(QStringLiteral("plank-") + name);
+    }
+    static bool magentaInBand(const QRect &band)
+    {
+        return test::HostDesktopScreen::magentaShows(band);
+    }
     // Plank's launcher is on screen at the bottom.
     static bool plankShows() { return magentaInBand(QRect(0, 1080 - 120, 1920, 120)); }
     bool waitFor(const std::function<bool()> &condition, int timeoutMs = 30000)
@@ -88,13 +101,14 @@ protected:
     }
     bool plankHidden()
     {
-        return waitFor([&] { return read(kHideMode) == QStringLiteral("'auto'") && !plankShows(); });
+        return waitFor(
+            [&] { return read(kHideMode) == QStringLiteral("'auto'") && !plankShows(); });
     }
     bool plankBack()
     {
         return waitFor([&] {
-            return read(kHideMode) == QStringLiteral("'dodge-maximized'") && read(kUnhideDelay).isEmpty()
-                && plankShows();
+            return read(kHideMode) == QStringLiteral("'dodge-maximized'")
+                   && read(kUnhideDelay).isEmpty() && plankShows();
         });
     }
 
@@ -161,16 +175,21 @@ TEST_F(HostDesktopTakeoverX11Test, AKillBetweenTheRecordAndTheFirstWriteStillFin
     ::kill(dconfPid, SIGSTOP);
     test::AppProcess app("xcb", test::AppProcess::Run::Ordinary);
     app.start();
-    const bool registered = waitFor([&] { return restoreAgentRegistered(m_services->configHome()); }, 20000);
+    const bool registered = waitFor(
+        [&] { return restoreAgentRegistered(m_services->configHome()); }, 20000);
     app.killHard();
     ::kill(dconfPid, SIGCONT);
     ASSERT_TRUE(app.waitForExit());
-    ASSERT_TRUE(registered) << "the way back was not registered before the first write\n" << qPrintable(app.output());
+    ASSERT_TRUE(registered) << "the way back was not registered before the first write\n"
+                            << qPrintable(app.output());
     // A write Brivel had sent before the kill lands now that the service runs again (Plank
     // slides away), or none was sent yet: either way only the restore agent can tell. The service
     // answers a write of its own only once it has handled every one sent before it.
-    HostDesktopTakeoverX11Test::dconf({QStringLiteral("write"), QStringLiteral("/org/brivel-test/handled"), QStringLiteral("true")});
-    HostDesktopTakeoverX11Test::dconf({QStringLiteral("reset"), QStringLiteral("/org/brivel-test/handled")});
+    HostDesktopTakeoverX11Test::dconf({QStringLiteral("write"),
+                                       QStringLiteral("/org/brivel-test/handled"),
+                                       QStringLiteral("true")});
+    HostDesktopTakeoverX11Test::dconf(
+        {QStringLiteral("reset"), QStringLiteral("/org/brivel-test/handled")});
 
     test::AppProcess helper("offscreen", test::AppProcess::Run::Ordinary);
     helper.start({QStringLiteral("--restore-after-crash")});
@@ -201,8 +220,10 @@ TEST_F(HostDesktopTakeoverX11Test, AHostileOrUnreadableRecordNeverChangesWhatItD
     test::AppProcess helper("offscreen", test::AppProcess::Run::Ordinary);
     helper.start({QStringLiteral("--restore-after-crash")});
     ASSERT_TRUE(helper.waitForExit());
-    EXPECT_TRUE(helper.output().contains(QStringLiteral("Refused to give back"))) << qPrintable(helper.output());
-    EXPECT_EQ(dconf({QStringLiteral("list"), QStringLiteral("/net/launchpad/")}), QStringLiteral("plank/"));
+    EXPECT_TRUE(helper.output().contains(QStringLiteral("Refused to give back")))
+        << qPrintable(helper.output());
+    EXPECT_EQ(dconf({QStringLiteral("list"), QStringLiteral("/net/launchpad/")}),
+              QStringLiteral("plank/"));
     EXPECT_EQ(read(kHideMode), QStringLiteral("'auto'")) << "a key the record does not name";
 
     {
@@ -215,23 +236,28 @@ TEST_F(HostDesktopTakeoverX11Test, AHostileOrUnreadableRecordNeverChangesWhatItD
     ASSERT_TRUE(again.waitForExit());
     EXPECT_FALSE(again.output().contains(QStringLiteral("macOS"))) << qPrintable(again.output());
     // The user's values are lost with the record: Plank gets its own defaults, and shows.
-    EXPECT_TRUE(waitFor([&] { return read(kHideMode).isEmpty() && read(kUnhideDelay).isEmpty() && plankShows(); }))
-        << qPrintable(again.output());
+    EXPECT_TRUE(waitFor([&] {
+        return read(kHideMode).isEmpty() && read(kUnhideDelay).isEmpty() && plankShows();
+    })) << qPrintable(again.output());
 }
 
 TEST_F(HostDesktopTakeoverX11Test, TheBrivelDockImportsPlanksLaunchersAndStandsWherePlankStood)
 {
     // Plank on the left edge, with the user's one launcher.
     test::HostDesktopServices::stop(m_plank);
-    dconf({QStringLiteral("write"), QStringLiteral("/net/launchpad/plank/docks/dock1/position"), QStringLiteral("'left'")});
+    dconf({QStringLiteral("write"), QStringLiteral("/net/launchpad/plank/docks/dock1/position"),
+           QStringLiteral("'left'")});
     m_plank = m_services->startProgram(QStringLiteral("plank"));
     ASSERT_TRUE(m_plank);
-    ASSERT_TRUE(waitFor([&] { return magentaInBand(QRect(0, 0, 160, 1080)); }, 15000)) << "Plank never appeared";
+    ASSERT_TRUE(waitFor([&] { return magentaInBand(QRect(0, 0, 160, 1080)); }, 15000))
+        << "Plank never appeared";
 
     test::AppProcess app("xcb", test::AppProcess::Run::Ordinary);
     app.start();
-    ASSERT_TRUE(app.waitForOutput(QStringLiteral("Imported 2 apps and 0 folders"))) << qPrintable(app.output());
-    ASSERT_TRUE(waitFor([&] { return read(kHideMode) == QStringLiteral("'auto'"); })) << qPrintable(app.output());
+    ASSERT_TRUE(app.waitForOutput(QStringLiteral("Imported 2 apps and 0 folders")))
+        << qPrintable(app.output());
+    ASSERT_TRUE(waitFor([&] { return read(kHideMode) == QStringLiteral("'auto'"); }))
+        << qPrintable(app.output());
     QFile pins(m_services->home() + QStringLiteral("/.local/share/Brivel/dock.json"));
     ASSERT_TRUE(pins.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pins.readAll().contains("magenta.desktop"));
@@ -249,7 +275,8 @@ TEST_F(HostDesktopTakeoverX11Test, RestoreGivesPlankBack)
 {
     FilePreferenceDomains domains;
     Preferences defaults;
-    SystemTakeover takeover(domains, defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
+    SystemTakeover takeover(domains, defaults,
+                            std::make_unique<SystemHostSettings>(m_services->bus()),
                             HostDesktopSession::current(m_services->bus()));
     EXPECT_EQ(takeover.hostDockPlan().name, QStringLiteral("Plank's auto-hide"));
     ASSERT_TRUE(takeover.dock().hide());

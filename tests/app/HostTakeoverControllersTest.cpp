@@ -20,10 +20,12 @@
 namespace brivel {
 namespace {
 
-const HostSettingAddress kMode{HostBackend::GSettings, QStringLiteral("net.launchpad.plank.dock.settings"),
-                               QStringLiteral("/net/launchpad/plank/docks/dock1/"), QStringLiteral("hide-mode")};
-const HostSettingAddress kDelay{HostBackend::GSettings, QStringLiteral("net.launchpad.plank.dock.settings"),
-                                QStringLiteral("/net/launchpad/plank/docks/dock1/"), QStringLiteral("unhide-delay")};
+const HostSettingAddress kMode{
+    HostBackend::GSettings, QStringLiteral("net.launchpad.plank.dock.settings"),
+    QStringLiteral("/net/launchpad/plank/docks/dock1/"), QStringLiteral("hide-mode")};
+const HostSettingAddress kDelay{
+    HostBackend::GSettings, QStringLiteral("net.launchpad.plank.dock.settings"),
+    QStringLiteral("/net/launchpad/plank/docks/dock1/"), QStringLiteral("unhide-delay")};
 const HostSettingAddress kIcons{HostBackend::Xfconf, QStringLiteral("xfce4-desktop"), QString(),
                                 QStringLiteral("/desktop-icons/style")};
 
@@ -35,7 +37,8 @@ protected:
     HostTakeoverControllersTest()
     {
         // The user chose a hide mode; the delay was never set (it reads as its default, 0).
-        m_settings.add(kMode, {true, QStringLiteral("'dodge-maximized'")}, QStringLiteral("'intelligent'"));
+        m_settings.add(kMode, {true, QStringLiteral("'dodge-maximized'")},
+                       QStringLiteral("'intelligent'"));
         m_settings.add(kDelay, {false, QStringLiteral("0")}, QStringLiteral("0"));
         m_settings.add(kIcons, {true, QStringLiteral("int32 2")});
     }
@@ -49,8 +52,9 @@ protected:
     }
     std::unique_ptr<FileManagerDesktopController> makeFileManager()
     {
-        auto fileManager = std::make_unique<FileManagerDesktopController>(m_fileManagerPreferences, m_fileManagerRelauncher,
-                                                                FileManagerDesktopRecordStore(m_defaults));
+        auto fileManager = std::make_unique<FileManagerDesktopController>(
+            m_fileManagerPreferences, m_fileManagerRelauncher,
+            FileManagerDesktopRecordStore(m_defaults));
         fileManager->setHostTakeover(&m_iconsHost);
         return fileManager;
     }
@@ -60,9 +64,13 @@ protected:
     }
 
     test::FakeHostSettings m_settings;
-    HostTakeover m_dockHost{m_settings, {QStringLiteral("Plank's auto-hide"),
-                                         {{kMode, QStringLiteral("'auto'")}, {kDelay, QStringLiteral("1000000")}}}};
-    HostTakeover m_iconsHost{m_settings, {QStringLiteral("Xfce's desktop icons"), {{kIcons, QStringLiteral("int32 0")}}}};
+    HostTakeover m_dockHost{
+        m_settings,
+        {QStringLiteral("Plank's auto-hide"),
+         {{kMode, QStringLiteral("'auto'")}, {kDelay, QStringLiteral("1000000")}}}};
+    HostTakeover m_iconsHost{
+        m_settings,
+        {QStringLiteral("Xfce's desktop icons"), {{kIcons, QStringLiteral("int32 0")}}}};
     FakePreferenceDomains m_domains;
     SystemDockPreferences m_dockPreferences{m_domains};
     SystemFileManagerPreferences m_fileManagerPreferences{m_domains};
@@ -81,7 +89,8 @@ TEST_F(HostTakeoverControllersTest, TheDockIsTakenOverWhereItLivesAndGivenBackEx
     EXPECT_TRUE(m_domains.writes().isEmpty()) << "the stand-in is not touched when a dock is found";
 
     // The record names each setting's home, its exact value and whether it was set at all.
-    const QJsonArray host = storedRecord(QStringLiteral("systemDock.record")).value("host").toArray();
+    const QJsonArray host =
+        storedRecord(QStringLiteral("systemDock.record")).value("host").toArray();
     ASSERT_EQ(host.size(), 2);
     EXPECT_EQ(host[0].toObject(), (QJsonObject{{"backend", "gsettings"},
                                                {"schema", "net.launchpad.plank.dock.settings"},
@@ -97,8 +106,10 @@ TEST_F(HostTakeoverControllersTest, TheDockIsTakenOverWhereItLivesAndGivenBackEx
     EXPECT_TRUE(later->isHiddenByBrivel());
     later->restore();
     EXPECT_FALSE(later->isHiddenByBrivel());
-    EXPECT_EQ(m_settings.value(kMode), (HostSettingValue{true, QStringLiteral("'dodge-maximized'")}));
-    EXPECT_EQ(m_settings.value(kDelay), (HostSettingValue{false, QStringLiteral("0")})) << "unset again";
+    EXPECT_EQ(m_settings.value(kMode),
+              (HostSettingValue{true, QStringLiteral("'dodge-maximized'")}));
+    EXPECT_EQ(m_settings.value(kDelay), (HostSettingValue{false, QStringLiteral("0")}))
+        << "unset again";
     EXPECT_FALSE(m_defaults.contains(QStringLiteral("systemDock.record")));
     EXPECT_EQ(m_dockRelauncher.relaunchCount(), 2);
 }
@@ -113,10 +124,13 @@ TEST_F(HostTakeoverControllersTest, ARecordWhoseDesktopIsGoneIsKeptUntilItIsBack
     test::LogCapture log;
     dock->restore();
     EXPECT_TRUE(dock->isHiddenByBrivel());
-    EXPECT_TRUE(log.contains(QStringLiteral("Could not restore the Dock's settings; will retry next time")));
-    EXPECT_EQ(m_settings.value(kMode), (HostSettingValue{true, QStringLiteral("'dodge-maximized'")}));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Could not restore the Dock's settings; will retry next time")));
+    EXPECT_EQ(m_settings.value(kMode),
+              (HostSettingValue{true, QStringLiteral("'dodge-maximized'")}));
     // Only what is still to give back stays recorded.
-    const QJsonArray left = storedRecord(QStringLiteral("systemDock.record")).value("host").toArray();
+    const QJsonArray left =
+        storedRecord(QStringLiteral("systemDock.record")).value("host").toArray();
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left[0].toObject().value("key"), QJsonValue("unhide-delay"));
 
@@ -137,13 +151,18 @@ TEST_F(HostTakeoverControllersTest, TheWayBackIsSetUpOnceTheRecordIsOnDiskBefore
     const auto onDisk = [&](const QString &key) {
         return Preferences(m_home.root() + QStringLiteral("/defaults.json")).contains(key);
     };
-    dock->setOnHiddenChange([&] { dockCalls.append({m_settings.writes, onDisk(QStringLiteral("systemDock.record"))}); });
-    fileManager->setOnHiddenChange(
-        [&] { fileManagerCalls.append({m_settings.writes, onDisk(QStringLiteral("finderDesktop.record"))}); });
+    dock->setOnHiddenChange([&] {
+        dockCalls.append({m_settings.writes, onDisk(QStringLiteral("systemDock.record"))});
+    });
+    fileManager->setOnHiddenChange([&] {
+        fileManagerCalls.append(
+            {m_settings.writes, onDisk(QStringLiteral("finderDesktop.record"))});
+    });
     ASSERT_TRUE(dock->hide());
     fileManager->hide();
     EXPECT_EQ(dockCalls, (QList<std::pair<int, bool>>{{0, true}}));
-    EXPECT_EQ(fileManagerCalls, (QList<std::pair<int, bool>>{{2, true}})) << "after the Dock's two writes only";
+    EXPECT_EQ(fileManagerCalls, (QList<std::pair<int, bool>>{{2, true}}))
+        << "after the Dock's two writes only";
 }
 
 TEST_F(HostTakeoverControllersTest, AWriteTheDockRefusesPutsBackWhatWasWritten)
@@ -155,7 +174,8 @@ TEST_F(HostTakeoverControllersTest, AWriteTheDockRefusesPutsBackWhatWasWritten)
     EXPECT_FALSE(dock->hide());
     EXPECT_FALSE(dock->isHiddenByBrivel());
     EXPECT_EQ(changes, (QList<bool>{true, false})) << "the way back, set up and taken down again";
-    EXPECT_EQ(m_settings.value(kMode), (HostSettingValue{true, QStringLiteral("'dodge-maximized'")}));
+    EXPECT_EQ(m_settings.value(kMode),
+              (HostSettingValue{true, QStringLiteral("'dodge-maximized'")}));
     EXPECT_FALSE(m_defaults.contains(QStringLiteral("systemDock.record")));
 }
 
@@ -163,7 +183,8 @@ TEST_F(HostTakeoverControllersTest, ARecordOfTheStandInIsGivenBackToTheStandInEv
 {
     // Stored by an earlier version, before the desktop's own dock was taken over.
     m_domains.seed(test::kDockDomain, QStringLiteral("autohide"), true);
-    m_defaults.set(QStringLiteral("systemDock.record"), QByteArray(R"({"originalAutohide":false})"));
+    m_defaults.set(QStringLiteral("systemDock.record"),
+                   QByteArray(R"({"originalAutohide":false})"));
     auto dock = makeDock();
     ASSERT_TRUE(dock->isHiddenByBrivel());
     dock->restore();
@@ -180,7 +201,8 @@ TEST_F(HostTakeoverControllersTest, TheFileManagersIconsAreTurnedOffAndBack)
     EXPECT_FALSE(fileManager->fileManagerDrawsIcons());
     EXPECT_EQ(m_settings.value(kIcons), (HostSettingValue{true, QStringLiteral("int32 0")}));
     EXPECT_TRUE(m_domains.writes().isEmpty());
-    const QJsonArray host = storedRecord(QStringLiteral("finderDesktop.record")).value("host").toArray();
+    const QJsonArray host =
+        storedRecord(QStringLiteral("finderDesktop.record")).value("host").toArray();
     ASSERT_EQ(host.size(), 1);
     EXPECT_EQ(host[0].toObject().value("value"), QJsonValue("int32 2"));
 
@@ -197,7 +219,8 @@ TEST_F(HostTakeoverControllersTest, TheFileManagersIconsAreTurnedOffAndBack)
 TEST_F(HostTakeoverControllersTest, WithNoProgramDrawingIconsNoneIsThoughtToDrawThem)
 {
     HostTakeover none{m_settings, {}};
-    FileManagerDesktopController fileManager(m_fileManagerPreferences, m_fileManagerRelauncher, FileManagerDesktopRecordStore(m_defaults));
+    FileManagerDesktopController fileManager(m_fileManagerPreferences, m_fileManagerRelauncher,
+                                             FileManagerDesktopRecordStore(m_defaults));
     fileManager.setHostTakeover(&none);
     EXPECT_FALSE(fileManager.fileManagerDrawsIcons()) << "at the start";
     fileManager.hide();
@@ -248,14 +271,18 @@ TEST_F(HostTakeoverControllersTest, StoredHostRecordsThatDoNotDecodeCountAsDamag
         const char *name;
         QByteArray json;
     } cases[] = {
-        {"unknown backend", R"({"host":[{"backend":"kconfig","schema":"a","key":"b","set":false}]})"},
-        {"set without its value", R"({"host":[{"backend":"xfconf","schema":"a","key":"/b","set":true}]})"},
+        {"unknown backend",
+         R"({"host":[{"backend":"kconfig","schema":"a","key":"b","set":false}]})"},
+        {"set without its value",
+         R"({"host":[{"backend":"xfconf","schema":"a","key":"/b","set":true}]})"},
         {"not a list", R"({"host":{}})"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(SystemDockRecord::fromJson(QJsonDocument::fromJson(c.json).object()).has_value());
-        EXPECT_FALSE(FileManagerDesktopRecord::fromJson(QJsonDocument::fromJson(c.json).object()).has_value());
+        EXPECT_FALSE(
+            SystemDockRecord::fromJson(QJsonDocument::fromJson(c.json).object()).has_value());
+        EXPECT_FALSE(FileManagerDesktopRecord::fromJson(QJsonDocument::fromJson(c.json).object())
+                         .has_value());
     }
 }
 

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace brivel {
 namespace {
 
@@ -44,8 +43,7 @@ struct EventCase
 };
 
 class ShortcutFromEvent : public ::testing::TestWithParam<EventCase>
-{
-};
+{};
 
 TEST_P(ShortcutFromEvent, BuildsWhatThePressMeans)
 {
@@ -158,8 +156,8 @@ TEST(HotKeyShortcut, EveryRecordableKeyHasAnX11Keysym)
         keys.append(key);
     int recordable = 0;
     for (const int key : keys) {
-        const std::optional<quint32> code
-            = HotKeyShortcut::eventKeyCode(keyPress(key, Qt::ControlModifier));
+        const std::optional<quint32> code = HotKeyShortcut::eventKeyCode(
+            keyPress(key, Qt::ControlModifier));
         if (!code)
             continue;
         ++recordable;
@@ -245,8 +243,10 @@ TEST_F(GlobalHotKeyTest, RegisteringSetsTheNoticeOfTheResult)
         HotKeyRegistrationResult result;
         std::optional<QString> notice;
     } cases[] = {
-        {HotKeyRegistrationResult::inUseByAnotherApp(), "Ctrl+Alt+G is used by another app. " + kPillHint},
-        {HotKeyRegistrationResult::systemShortcut(), "Ctrl+Alt+G is a system shortcut. " + kPillHint},
+        {HotKeyRegistrationResult::inUseByAnotherApp(),
+         "Ctrl+Alt+G is used by another app. " + kPillHint},
+        {HotKeyRegistrationResult::systemShortcut(),
+         "Ctrl+Alt+G is a system shortcut. " + kPillHint},
         {HotKeyRegistrationResult::failed(-50), "Ctrl+Alt+G couldn't be set. " + kPillHint},
         {HotKeyRegistrationResult::registered(), std::nullopt},
     };
@@ -284,12 +284,13 @@ TEST_F(GlobalHotKeyTest, ANewShortcutIsStoredOnlyWhenItRegisters)
     hotKey->setShortcut(kControlOptionK);
     EXPECT_FALSE(hotKey->isRecording());
     EXPECT_EQ(hotKey->shortcut(), kControlOptionG);
-    EXPECT_EQ(hotKey->notice(), "Ctrl+Alt+K is a system shortcut. " + kPillHint + " Kept Ctrl+Alt+G.");
+    EXPECT_EQ(hotKey->notice(),
+              "Ctrl+Alt+K is a system shortcut. " + kPillHint + " Kept Ctrl+Alt+G.");
     EXPECT_TRUE(stored().isEmpty());
 
     // Both fail: the notice is about the shortcut still in force.
-    m_registrar->results
-        = {HotKeyRegistrationResult::systemShortcut(), HotKeyRegistrationResult::failed(2)};
+    m_registrar->results = {HotKeyRegistrationResult::systemShortcut(),
+                            HotKeyRegistrationResult::failed(2)};
     hotKey->setShortcut(kControlOptionK);
     EXPECT_EQ(hotKey->notice(), "Ctrl+Alt+G couldn't be set. " + kPillHint);
 
@@ -299,8 +300,9 @@ TEST_F(GlobalHotKeyTest, ANewShortcutIsStoredOnlyWhenItRegisters)
     EXPECT_EQ(HotKeyShortcut::fromJson(QJsonDocument::fromJson(stored()).object()),
               kControlOptionK);
     hotKey->cancelRecording(); // recording already ended
-    EXPECT_EQ(m_registrar->calls, (QStringList{"unregister", "register Ctrl+Alt+K", "register Ctrl+Alt+G",
-                                               "register Ctrl+Alt+K", "register Ctrl+Alt+G", "register Ctrl+Alt+K"}));
+    EXPECT_EQ(m_registrar->calls,
+              (QStringList{"unregister", "register Ctrl+Alt+K", "register Ctrl+Alt+G",
+                           "register Ctrl+Alt+K", "register Ctrl+Alt+G", "register Ctrl+Alt+K"}));
     EXPECT_EQ(shortcuts.count(), 1);
     EXPECT_EQ(notices.count(), 3);
 }
@@ -403,7 +405,8 @@ TEST_F(RegistrarTest, RefusesOnlyAnEnabledSystemShortcutWithTheSameModifiers)
     EXPECT_EQ(m_grabber->attempts().size(), 4);
 
     // A refusal after a success leaves nothing held.
-    EXPECT_EQ(registrar->registerShortcut(controlSpace), HotKeyRegistrationResult::systemShortcut());
+    EXPECT_EQ(registrar->registerShortcut(controlSpace),
+              HotKeyRegistrationResult::systemShortcut());
     EXPECT_FALSE(m_grabber->isGrabbed());
     EXPECT_FALSE(registrar->isRegistered());
 }

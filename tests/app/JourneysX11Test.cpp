@@ -53,7 +53,8 @@ const QByteArray signInLink = QByteArrayLiteral("brivel://auth-callback?token_ha
 
 bool isDarker(QColor colour, QColor than)
 {
-    return colour.red() + colour.green() + colour.blue() + 60 < than.red() + than.green() + than.blue();
+    return colour.red() + colour.green() + colour.blue() + 60
+           < than.red() + than.green() + than.blue();
 }
 
 // A person's journeys through the running app: the real `brivel` against fake account, model and
@@ -115,11 +116,14 @@ protected:
         write(QStringLiteral("Desktop/budget.csv"), "month,spent\nJanuary,120\nFebruary,95\n");
         write(QStringLiteral("Desktop/notes.txt"), "Buy lantern oil.\n");
         write(QStringLiteral("Desktop/report.pdf"),
-              "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\n"
+              "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 "
+              "obj<</Type/Pages/Kids[]/Count 0>>endobj\n"
               "trailer<</Root 1 0 R>>\n%%EOF\n");
-        ASSERT_TRUE(picture(QColor(0x8E, 0x44, 0xAD)).save(home.filePath(QStringLiteral("Desktop/sunset.png"))));
+        ASSERT_TRUE(picture(QColor(0x8E, 0x44, 0xAD))
+                        .save(home.filePath(QStringLiteral("Desktop/sunset.png"))));
         ASSERT_TRUE(picture(leafColour)
-                        .save(home.filePath(QStringLiteral("Desktop/") + desktopFolder + QStringLiteral("/leaf.png"))));
+                        .save(home.filePath(QStringLiteral("Desktop/") + desktopFolder
+                                            + QStringLiteral("/leaf.png"))));
     }
 
     /// Text files open in an editor that asks for a terminal; the terminal is a stand-in that
@@ -128,7 +132,8 @@ protected:
     {
         const QDir data(m_home.dataHome());
         ASSERT_TRUE(data.mkpath(QStringLiteral("applications")));
-        const auto write = [](const QString &path, const QByteArray &content, bool executable = false) {
+        const auto write = [](const QString &path, const QByteArray &content,
+                              bool executable = false) {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
             file.write(content);
@@ -140,7 +145,8 @@ protected:
               "[Desktop Entry]\nType=Application\nName=Journey Editor\nExec=journey-editor %f\n"
               "Terminal=true\nMimeType=text/plain;\n");
         write(data.filePath(QStringLiteral("applications/journey-viewer.desktop")),
-              "[Desktop Entry]\nType=Application\nName=Journey Viewer\nExec=/nonexistent/journey-viewer %f\n"
+              "[Desktop Entry]\nType=Application\nName=Journey "
+              "Viewer\nExec=/nonexistent/journey-viewer %f\n"
               "MimeType=image/png;\n");
         write(m_home.configHome() + QStringLiteral("/mimeapps.list"),
               "[Default Applications]\ntext/plain=journey-editor.desktop\n"
@@ -167,16 +173,19 @@ protected:
     /// Xvfb has no system tray of its own: a trayer of this test's own unless one already runs.
     bool startSystemTray()
     {
-        const auto hasTray = [&] { return m_x11.selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE; };
+        const auto hasTray = [&] {
+            return m_x11.selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE;
+        };
         if (hasTray())
             return true;
         const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
         if (trayer.isEmpty())
             return false;
-        m_tray.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                              QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-                              QStringLiteral("--height"), QStringLiteral("28"), QStringLiteral("--SetDockType"),
-                              QStringLiteral("true")});
+        m_tray.start(trayer,
+                     {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                      QStringLiteral("right"), QStringLiteral("--widthtype"),
+                      QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("28"),
+                      QStringLiteral("--SetDockType"), QStringLiteral("true")});
         return QTest::qWaitFor(hasTray, 5000);
     }
 
@@ -189,20 +198,23 @@ protected:
 
     static std::optional<AccountSession> storedSession()
     {
-        return AccountSessionStore{SecretItem::accountSession(QStringLiteral("com.quillforge.brivel")),
-                                   std::make_shared<LibsecretBackend>()}
+        return AccountSessionStore{
+            SecretItem::accountSession(QStringLiteral("com.quillforge.brivel")),
+            std::make_shared<LibsecretBackend>()}
             .load();
     }
 
     static void setWelcomed() { Preferences().set(QStringLiteral("launch.welcomed"), true); }
 
-    void startApp(const QStringList &arguments = {}, std::optional<qint64> fileSizeLimit = std::nullopt)
+    void startApp(const QStringList &arguments = {},
+                  std::optional<qint64> fileSizeLimit = std::nullopt)
     {
         m_app.emplace("xcb", test::AppProcess::Run::Ordinary);
         if (fileSizeLimit)
             m_app->limitFileSize(*fileSizeLimit);
         m_app->start(arguments);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->isRunning(); }, 10000)) << qPrintable(m_app->output());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->isRunning(); }, 10000))
+            << qPrintable(m_app->output());
     }
 
     /// A second `brivel` with `arguments`, as a person or the browser starts it: it hands them to
@@ -230,13 +242,15 @@ protected:
         if (const QByteArray folder = qgetenv("BRIVEL_TEST_SCREENSHOTS"); !folder.isEmpty()) {
             const QString scale = qEnvironmentVariableIsEmpty("BRIVEL_TEST_APP_SCALE")
                                       ? QString()
-                                      : QStringLiteral("-%1x").arg(qEnvironmentVariable("BRIVEL_TEST_APP_SCALE"));
-            const QString name = QStringLiteral("/journeys%1-%2-%3-%4.png")
-                                     .arg(scale, QString::fromLatin1(::testing::UnitTest::GetInstance()
-                                                                         ->current_test_info()
-                                                                         ->name()))
-                                     .arg(++m_step, 2, 10, QLatin1Char('0'))
-                                     .arg(step);
+                                      : QStringLiteral("-%1x").arg(
+                                          qEnvironmentVariable("BRIVEL_TEST_APP_SCALE"));
+            const QString name =
+                QStringLiteral("/journeys%1-%2-%3-%4.png")
+                    .arg(scale,
+                         QString::fromLatin1(
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                    .arg(++m_step, 2, 10, QLatin1Char('0'))
+                    .arg(step);
             image.save(QString::fromLocal8Bit(folder) + name);
         }
         return image;
@@ -250,7 +264,10 @@ protected:
         return std::find(types.begin(), types.end(), m_x11.atom(type)) != types.end();
     }
 
-    bool isOurs(xcb_window_t window) { return m_x11.textProperty(window, "WM_CLASS").startsWith("brivel"); }
+    bool isOurs(xcb_window_t window)
+    {
+        return m_x11.textProperty(window, "WM_CLASS").startsWith("brivel");
+    }
 
     /// The newest viewable ordinary window of the app named `name` (its dialogs and panels,
     /// which carry the app's name too, aside); XCB_NONE when none shows.
@@ -287,14 +304,16 @@ protected:
             // Only the window's own pixels, so reading them adds little to the time measured.
             const QRect frame = m_x11.rootGeometry(window);
             const QImage pixels = QGuiApplication::primaryScreen()
-                                      ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                                      ->grabWindow(0, frame.x(), frame.y(), frame.width(),
+                                                   frame.height())
                                       .toImage();
             return paintingProblem(pixels, pixels.rect()).isEmpty();
         });
         if (painted) {
             std::cout << "\"" << name.constData() << "\" showed painted " << chosenAt.elapsed()
                       << " ms after it was chosen" << std::endl;
-            RecordProperty(QByteArray("opening_ms_" + name).replace(' ', '_').toStdString(), int(chosenAt.elapsed()));
+            RecordProperty(QByteArray("opening_ms_" + name).replace(' ', '_').toStdString(),
+                           int(chosenAt.elapsed()));
         }
         return waitForWindowNamed(name);
     }
@@ -308,7 +327,8 @@ protected:
         if (main == XCB_NONE)
             return preferred;
         const QRect frame = m_x11.rootGeometry(main).adjusted(-10, -30, 10, 10);
-        return frame.contains(preferred) ? QPoint(std::max(frame.left() / 2, 5), preferred.y()) : preferred;
+        return frame.contains(preferred) ? QPoint(std::max(frame.left() / 2, 5), preferred.y())
+                                         : preferred;
     }
 
     /// The app's windows that show now: managed ones and those it places itself (pop-ups,
@@ -341,7 +361,8 @@ protected:
     /// desktop, trays and panels aside).
     xcb_window_t frontWindow()
     {
-        const std::vector<uint32_t> stack = m_x11.property(m_x11.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+        const std::vector<uint32_t> stack = m_x11.property(
+            m_x11.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
         for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
             if (m_x11.isViewable(*it) && !hasType(*it, "_NET_WM_WINDOW_TYPE_DOCK")
                 && !hasType(*it, "_NET_WM_WINDOW_TYPE_DESKTOP"))
@@ -384,9 +405,10 @@ protected:
         const QString problem = paintingProblem(screen, m_x11.rootGeometry(window));
         EXPECT_TRUE(problem.isEmpty()) << what << " is not painted: " << qPrintable(problem);
         const xcb_window_t front = frontWindow();
-        EXPECT_EQ(front, window) << what << " is not in front: \"" << m_x11.textProperty(front, "_NET_WM_NAME").constData()
-                                 << "\" (" << m_x11.textProperty(front, "WM_CLASS").replace('\0', ' ').constData()
-                                 << ") is";
+        EXPECT_EQ(front, window)
+            << what << " is not in front: \""
+            << m_x11.textProperty(front, "_NET_WM_NAME").constData() << "\" ("
+            << m_x11.textProperty(front, "WM_CLASS").replace('\0', ' ').constData() << ") is";
     }
 
     // --- menus and reading the screen --------------------------------------------------------
@@ -398,8 +420,7 @@ protected:
     {
         xcb_window_t menu = XCB_NONE;
         if (!QTest::qWaitFor(
-                [&] { return (menu = m_x11.topmostViewablePopup("brivel")) != XCB_NONE; },
-                5000)) {
+                [&] { return (menu = m_x11.topmostViewablePopup("brivel")) != XCB_NONE; }, 5000)) {
             ADD_FAILURE() << "no menu opened to choose \"" << qPrintable(words) << "\"";
             return false;
         }
@@ -410,7 +431,8 @@ protected:
         if (!item) {
             m_input.press(QStringLiteral("Escape"));
             ADD_FAILURE() << "the menu has no item \"" << qPrintable(words) << "\"; it reads: "
-                          << qPrintable(test::ScreenText::texts(menuPicture).join(QStringLiteral(" | ")));
+                          << qPrintable(
+                                 test::ScreenText::texts(menuPicture).join(QStringLiteral(" | ")));
             return false;
         }
         m_input.click(frame.topLeft() + item->center());
@@ -463,7 +485,8 @@ protected:
     xcb_window_t wishBar()
     {
         const xcb_window_t bar = viewableWindowOfType("_NET_WM_WINDOW_TYPE_UTILITY");
-        return bar != XCB_NONE && m_x11.rootGeometry(bar).width() > 200 ? bar : xcb_window_t(XCB_NONE);
+        return bar != XCB_NONE && m_x11.rootGeometry(bar).width() > 200 ? bar
+                                                                        : xcb_window_t(XCB_NONE);
     }
 
     /// Opens the wish bar with its hot key unless it is open already (it stays open with the reply
@@ -478,7 +501,8 @@ protected:
             m_input.press(QStringLiteral("ctrl+alt+g"));
             shows = within(4000, [&] { return wishBar() != XCB_NONE; });
         }
-        ASSERT_TRUE(shows) << "Ctrl+Alt+G did not open the wish bar; " << qPrintable(m_x11.keyboardState());
+        ASSERT_TRUE(shows) << "Ctrl+Alt+G did not open the wish bar; "
+                           << qPrintable(m_x11.keyboardState());
         QTest::qWait(300); // the field takes the keys once the bar has the focus
     }
 
@@ -505,9 +529,13 @@ protected:
     {
         const QJsonObject entry = m_state.currentHistoryEntry();
         const QString artID = entry.value(QLatin1String("artID")).toString();
-        return entry.value(QLatin1String("recipe")).toObject().value(QLatin1String("name")).toString()
+        return entry.value(QLatin1String("recipe"))
+                       .toObject()
+                       .value(QLatin1String("name"))
+                       .toString()
                    == FakeBrivelServices::worldName
-            && !artID.isEmpty() && QDir(m_state.supportFolder() + QStringLiteral("/art/") + artID).exists();
+               && !artID.isEmpty()
+               && QDir(m_state.supportFolder() + QStringLiteral("/art/") + artID).exists();
     }
 
     // --- the desktop and the Dock ------------------------------------------------------------
@@ -519,7 +547,8 @@ protected:
         const int left = screen.width() * 3 / 4;
         const int bottom = screen.height() / 2;
         const auto differs = [&](int x, int y) {
-            return !FakeBrivelServices::closeTo(screen.pixelColor(x, y), FakeBrivelServices::paintedField, 40);
+            return !FakeBrivelServices::closeTo(screen.pixelColor(x, y),
+                                                FakeBrivelServices::paintedField, 40);
         };
         int right = -1;
         for (int x = screen.width() - 5; x >= left && right < 0; --x) {
@@ -547,7 +576,8 @@ protected:
     /// the painting's field whether it is the first look, a darker one or one fading in.
     static int iconPixels(const QImage &screen)
     {
-        const QRect column(screen.width() * 3 / 4, 40, screen.width() / 4 - 4, screen.height() / 2 - 40);
+        const QRect column(screen.width() * 3 / 4, 40, screen.width() / 4 - 4,
+                           screen.height() / 2 - 40);
         QHash<QRgb, int> counts;
         for (int y = column.top(); y < column.bottom(); y += 2) {
             for (int x = column.left(); x < column.right(); x += 2)
@@ -561,12 +591,16 @@ protected:
         int count = 0;
         for (int y = column.top(); y < column.bottom(); y += 2) {
             for (int x = column.left(); x < column.right(); x += 2)
-                count += !FakeBrivelServices::closeTo(screen.pixelColor(x, y), QColor(field | 0x080808), 60);
+                count += !FakeBrivelServices::closeTo(screen.pixelColor(x, y),
+                                                      QColor(field | 0x080808), 60);
         }
         return count;
     }
 
-    std::optional<QRect> dockFrame() { return m_x11.largestViewableWindowOfType("_NET_WM_WINDOW_TYPE_DOCK"); }
+    std::optional<QRect> dockFrame()
+    {
+        return m_x11.largestViewableWindowOfType("_NET_WM_WINDOW_TYPE_DOCK");
+    }
 
     /// The rows of the Dock's shelf: the lowest rows of the Dock's window that mostly hold the
     /// shelf colour; none when the shelf does not show.
@@ -576,7 +610,8 @@ protected:
         for (int y = dock.bottom(); y >= dock.top(); --y) {
             int shelf = 0;
             for (int x = dock.left(); x < dock.right(); x += 4)
-                shelf += FakeBrivelServices::closeTo(screen.pixelColor(x, y), FakeBrivelServices::shelfColor, 24);
+                shelf += FakeBrivelServices::closeTo(screen.pixelColor(x, y),
+                                                     FakeBrivelServices::shelfColor, 24);
             if (shelf * 4 > dock.width() / 3) {
                 if (shelfBottom < 0)
                     shelfBottom = y;
@@ -602,7 +637,8 @@ protected:
         int runStart = -1;
         for (int x = dock.left(); x <= dock.right() + 1; ++x) {
             const bool tile = x <= dock.right()
-                              && !FakeBrivelServices::closeTo(screen.pixelColor(x, row), FakeBrivelServices::shelfColor, 40);
+                              && !FakeBrivelServices::closeTo(screen.pixelColor(x, row),
+                                                              FakeBrivelServices::shelfColor, 40);
             if (tile && runStart < 0)
                 runStart = x;
             if (!tile && runStart >= 0) {
@@ -637,7 +673,8 @@ protected:
             return true;
         };
         int black = 0;
-        for (int y = std::max(dock.top(), bottom - screen.height() / 4); y + patch <= bottom; y += 2) {
+        for (int y = std::max(dock.top(), bottom - screen.height() / 4); y + patch <= bottom;
+             y += 2) {
             for (int x = 0; x + patch <= screen.width(); x += 2)
                 black += isBlack(x, y) && isBlackPatch(x, y);
         }
@@ -663,7 +700,8 @@ protected:
             const int strip = 60;
             bool named = bool(test::ScreenText::find(label, name));
             for (int bottom = label.height(); !named && bottom >= strip; bottom -= strip / 2)
-                named = bool(test::ScreenText::find(label.copy(0, bottom - strip, label.width(), strip), name));
+                named = bool(test::ScreenText::find(
+                    label.copy(0, bottom - strip, label.width(), strip), name));
             if (named) {
                 shot(QStringLiteral("tile-") + name);
                 return tile;
@@ -674,7 +712,9 @@ protected:
 
     bool dockPinsMention(const QString &words) const
     {
-        return QJsonDocument(m_state.supportFile(QStringLiteral("dock.json"))).toJson().contains(words.toUtf8());
+        return QJsonDocument(m_state.supportFile(QStringLiteral("dock.json")))
+            .toJson()
+            .contains(words.toUtf8());
     }
 
     test::X11TestServer m_x11;
@@ -694,23 +734,29 @@ TEST_F(JourneysX11Test, ANewUserIsWelcomedAndSignsInByALinkTheAppDidNotAskFor)
 
     // First run: the welcome window shows, painted and in front.
     const xcb_window_t welcome = waitForWindowNamed("Welcome");
-    ASSERT_NO_FATAL_FAILURE(expectShownInFront(welcome, shot(QStringLiteral("welcome")), "the welcome window"))
+    ASSERT_NO_FATAL_FAILURE(
+        expectShownInFront(welcome, shot(QStringLiteral("welcome")), "the welcome window"))
         << qPrintable(m_app->output());
 
     // Return takes its prominent button: sign in with email.
     m_input.press(QStringLiteral("Return"));
-    EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(welcome); })) << "the welcome stays";
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(welcome); }))
+        << "the welcome stays";
     EXPECT_TRUE(Preferences().boolValue(QStringLiteral("launch.welcomed")));
     const xcb_window_t main = waitForWindowNamed("Brivel");
-    EXPECT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("after-welcome")), "the main window"));
+    EXPECT_NO_FATAL_FAILURE(
+        expectShownInFront(main, shot(QStringLiteral("after-welcome")), "the main window"));
 
     // A sign-in link arrives that the app did not ask for (no code was requested): the app asks
     // before it signs in as someone else.
     ASSERT_NO_FATAL_FAILURE(startAgain({QString::fromLatin1(signInLink)}));
     xcb_window_t question = XCB_NONE;
-    ASSERT_TRUE(within(stepTimeoutMs, [&] {
-        return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
-    })) << "no question about the sign-in link; the app says:\n"
+    ASSERT_TRUE(within(stepTimeoutMs,
+                       [&] {
+                           return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG"))
+                                  != XCB_NONE;
+                       }))
+        << "no question about the sign-in link; the app says:\n"
         << qPrintable(m_app->output());
     QTest::qWait(500);
     const QImage asked = shot(QStringLiteral("sign-in-question"));
@@ -731,8 +777,10 @@ TEST_F(JourneysX11Test, ANewUserIsWelcomedAndSignsInByALinkTheAppDidNotAskFor)
     QTest::qWait(500);
     shot(QStringLiteral("signed-in"));
 
-    EXPECT_TRUE(m_app->output().contains(QStringLiteral("Opening a sign-in link"))) << qPrintable(m_app->output());
-    EXPECT_FALSE(m_app->output().contains(QStringLiteral("journey-link"))) << "the sign-in link reached the log";
+    EXPECT_TRUE(m_app->output().contains(QStringLiteral("Opening a sign-in link")))
+        << qPrintable(m_app->output());
+    EXPECT_FALSE(m_app->output().contains(QStringLiteral("journey-link")))
+        << "the sign-in link reached the log";
 }
 
 TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
@@ -741,19 +789,25 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     signIn();
     ASSERT_NO_FATAL_FAILURE(makeTerminalEditorAndMissingViewer());
     ASSERT_NO_FATAL_FAILURE(startApp());
-    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); })) << qPrintable(m_app->output());
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); }))
+        << qPrintable(m_app->output());
     QTest::qWait(1000);
     shot(QStringLiteral("started"));
 
     // A wish through the wish bar paints the world on the desktop.
     ASSERT_NO_FATAL_FAILURE(makeWish(wishText));
-    ASSERT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); })) << qPrintable(m_app->output());
+    ASSERT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); }))
+        << qPrintable(m_app->output());
     QImage screen;
-    EXPECT_TRUE(within(stepTimeoutMs, [&] {
-        screen = grab();
-        return FakeBrivelServices::closeTo(screen.pixelColor(40, 60), FakeBrivelServices::paintedCorner, 12)
-            && firstDesktopIcon(screen).has_value();
-    })) << "the painting or the desktop's icons do not show: " << qPrintable(screen.pixelColor(40, 60).name());
+    EXPECT_TRUE(within(stepTimeoutMs,
+                       [&] {
+                           screen = grab();
+                           return FakeBrivelServices::closeTo(screen.pixelColor(40, 60),
+                                                              FakeBrivelServices::paintedCorner, 12)
+                                  && firstDesktopIcon(screen).has_value();
+                       }))
+        << "the painting or the desktop's icons do not show: "
+        << qPrintable(screen.pixelColor(40, 60).name());
     QTest::qWait(1500); // the icons fade in
     screen = shot(QStringLiteral("wish"));
     const int iconsBefore = iconPixels(screen);
@@ -767,7 +821,8 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "the main window does not show";
     const QRect mainFrame = m_x11.rootGeometry(main);
     const QRect mainTop(mainFrame.topLeft(), QSize(mainFrame.width(), mainFrame.height() / 4));
-    const std::optional<QRect> field = test::ScreenText::find(grab().copy(mainTop), QStringLiteral("What do you wish for"));
+    const std::optional<QRect> field = test::ScreenText::find(
+        grab().copy(mainTop), QStringLiteral("What do you wish for"));
     ASSERT_TRUE(field) << "the main window shows no wish field";
     m_input.click(mainTop.topLeft() + field->center());
     m_services.setModelDelay(std::chrono::milliseconds(2500));
@@ -789,19 +844,23 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
         sampleFrame();
         return currentTimeOfDay() == FakeBrivelServices::darkerTime;
     })) << "the refinement did not become the current look";
-    EXPECT_TRUE(within(stepTimeoutMs, [&] {
-        sampleFrame();
-        return isDarker(screen.pixelColor(40, 60), FakeBrivelServices::paintedCorner);
-    })) << "the desktop is not darker: " << qPrintable(screen.pixelColor(40, 60).name());
+    EXPECT_TRUE(within(stepTimeoutMs,
+                       [&] {
+                           sampleFrame();
+                           return isDarker(screen.pixelColor(40, 60),
+                                           FakeBrivelServices::paintedCorner);
+                       }))
+        << "the desktop is not darker: " << qPrintable(screen.pixelColor(40, 60).name());
     // A few frames more while the new look settles.
     for (int i = 0; i < 6; ++i)
         sampleFrame();
     m_services.setModelDelay(std::chrono::milliseconds(0));
     shot(QStringLiteral("darker"));
     EXPECT_GT(fewestIcons, iconsBefore / 2)
-        << "the desktop's icons went away during the refinement (" << frames << " frames looked at)";
-    std::cout << "refinement: " << frames << " frames, icon pixels " << iconsBefore << " before, fewest "
-              << fewestIcons << std::endl;
+        << "the desktop's icons went away during the refinement (" << frames
+        << " frames looked at)";
+    std::cout << "refinement: " << frames << " frames, icon pixels " << iconsBefore
+              << " before, fewest " << fewestIcons << std::endl;
 
     // Undone from the wish bar: the look before the refinement comes back.
     ASSERT_NO_FATAL_FAILURE(openWishBar());
@@ -810,7 +869,8 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
         << "the undo did not go back";
     EXPECT_TRUE(within(stepTimeoutMs, [&] {
         screen = grab();
-        return FakeBrivelServices::closeTo(screen.pixelColor(40, 60), FakeBrivelServices::paintedCorner, 12);
+        return FakeBrivelServices::closeTo(screen.pixelColor(40, 60),
+                                           FakeBrivelServices::paintedCorner, 12);
     })) << qPrintable(screen.pixelColor(40, 60).name());
     shot(QStringLiteral("undone"));
     m_input.press(QStringLiteral("Escape"));
@@ -819,15 +879,20 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     const QDir desktop(m_home.home() + QStringLiteral("/Desktop"));
     m_input.rightClick(bareWallpaper(screen));
     if (chooseFromMenu(QStringLiteral("New Folder"))) {
-        EXPECT_TRUE(within(stepTimeoutMs, [&] { return desktop.exists(QStringLiteral("untitled folder")); }));
+        EXPECT_TRUE(within(stepTimeoutMs,
+                           [&] { return desktop.exists(QStringLiteral("untitled folder")); }));
         QTest::qWait(800);
         shot(QStringLiteral("new-folder"));
         m_input.type(renamedFolder);
         shot(QStringLiteral("renaming"));
         m_input.press(QStringLiteral("Return"));
-        EXPECT_TRUE(within(stepTimeoutMs, [&] {
-            return desktop.exists(renamedFolder) && !desktop.exists(QStringLiteral("untitled folder"));
-        })) << "the new folder was not renamed: " << qPrintable(desktop.entryList().join(QStringLiteral(", ")));
+        EXPECT_TRUE(within(stepTimeoutMs,
+                           [&] {
+                               return desktop.exists(renamedFolder)
+                                      && !desktop.exists(QStringLiteral("untitled folder"));
+                           }))
+            << "the new folder was not renamed: "
+            << qPrintable(desktop.entryList().join(QStringLiteral(", ")));
         QTest::qWait(500);
         shot(QStringLiteral("renamed"));
     }
@@ -845,15 +910,19 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     m_input.glideTo(pastTheTiles);
     shot(QStringLiteral("dragging"));
     m_input.release();
-    EXPECT_TRUE(within(stepTimeoutMs, [&] { return dockPinsMention(desktop.filePath(desktopFolder)); }))
+    EXPECT_TRUE(
+        within(stepTimeoutMs, [&] { return dockPinsMention(desktop.filePath(desktopFolder)); }))
         << "the folder is not pinned: "
         << qPrintable(QJsonDocument(m_state.supportFile(QStringLiteral("dock.json"))).toJson());
     EXPECT_TRUE(desktop.exists(desktopFolder)) << "the folder left the Desktop";
     QList<QPoint> tilesAfter;
-    EXPECT_TRUE(within(stepTimeoutMs, [&] {
-        screen = grab();
-        return (tilesAfter = dockTiles(screen, *dockFrame())).size() == tilesBefore.size() + 1;
-    })) << tilesBefore.size() << " tiles before, " << tilesAfter.size() << " after";
+    EXPECT_TRUE(within(stepTimeoutMs,
+                       [&] {
+                           screen = grab();
+                           return (tilesAfter = dockTiles(screen, *dockFrame())).size()
+                                  == tilesBefore.size() + 1;
+                       }))
+        << tilesBefore.size() << " tiles before, " << tilesAfter.size() << " after";
     shot(QStringLiteral("pinned"));
 
     // The pinned folder's stack, its tile found by the name it shows under the pointer, opens at
@@ -876,16 +945,19 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     QTest::qWait(800);
     screen = shot(QStringLiteral("stack-open"));
     const QRect stackFrame = m_x11.rootGeometry(stack);
-    EXPECT_TRUE(paintingProblem(screen, stackFrame).isEmpty()) << qPrintable(paintingProblem(screen, stackFrame));
+    EXPECT_TRUE(paintingProblem(screen, stackFrame).isEmpty())
+        << qPrintable(paintingProblem(screen, stackFrame));
     int leafPixels = 0;
     for (int y = stackFrame.top(); y <= stackFrame.bottom(); y += 2) {
         for (int x = stackFrame.left(); x <= stackFrame.right(); x += 2)
             leafPixels += FakeBrivelServices::closeTo(screen.pixelColor(x, y), leafColour, 20);
     }
     EXPECT_GT(leafPixels, 50) << "the stack does not show the folder's picture as its thumbnail";
-    EXPECT_LT(qAbs(stackFrame.center().x() - stackTile->x()), stackFrame.width() / 2) << "the stack is not at its tile";
+    EXPECT_LT(qAbs(stackFrame.center().x() - stackTile->x()), stackFrame.width() / 2)
+        << "the stack is not at its tile";
     EXPECT_LT(stackFrame.bottom(), stackTile->y()) << "the stack covers its tile";
-    EXPECT_LT(stackTile->y() - stackFrame.bottom(), screen.height() / 6) << "the stack floats away from its tile";
+    EXPECT_LT(stackTile->y() - stackFrame.bottom(), screen.height() / 6)
+        << "the stack floats away from its tile";
     m_input.click(bareWallpaper(screen));
     EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(stack); }))
         << "a click outside left the stack open";
@@ -900,22 +972,26 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     ASSERT_TRUE(firstIcon);
     m_input.rightClick(*firstIcon);
     ASSERT_TRUE(chooseFromMenu(QStringLiteral("Move to Trash")));
-    ASSERT_TRUE(within(stepTimeoutMs, [&] { return !trash.isEmpty(); })) << "nothing reached the Trash";
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return !trash.isEmpty(); }))
+        << "nothing reached the Trash";
     const QList<QPoint> tiles = dockTiles(grab(), *dockFrame());
     ASSERT_FALSE(tiles.isEmpty());
     QTest::qWait(1000); // the Trash's new folders are watched, and the tile learns it is full
     m_input.rightClick(tiles.last());
-    ASSERT_TRUE(chooseFromMenu(QStringLiteral("Empty Trash"))) << "the Trash tile offers no Empty Trash";
+    ASSERT_TRUE(chooseFromMenu(QStringLiteral("Empty Trash")))
+        << "the Trash tile offers no Empty Trash";
     xcb_window_t question = XCB_NONE;
     ASSERT_TRUE(within(stepTimeoutMs, [&] {
         return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
     })) << "emptying the Trash asked nothing";
     QTest::qWait(500);
-    const QImage asked = shot(QStringLiteral("empty-trash-question")).copy(m_x11.rootGeometry(question));
+    const QImage asked =
+        shot(QStringLiteral("empty-trash-question")).copy(m_x11.rootGeometry(question));
     EXPECT_TRUE(test::ScreenText::find(asked, QStringLiteral("permanently erase")))
         << qPrintable(test::ScreenText::texts(asked).join(u'|'));
     m_input.press(QStringLiteral("Return")); // "Empty Trash", the question's default
-    EXPECT_TRUE(within(stepTimeoutMs, [&] { return trash.isEmpty(); })) << "the Trash was not emptied";
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return trash.isEmpty(); }))
+        << "the Trash was not emptied";
     shot(QStringLiteral("trash-emptied"));
 
     // A text file opens in its editor, which asks for a terminal: the user's terminal runs it.
@@ -929,10 +1005,11 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
             const std::optional<QPoint> first = firstDesktopIcon(now);
             if (!first)
                 return false;
-            const QRect column = QRect(first->x() - 150, 0, 300, now.height()).intersected(now.rect());
+            const QRect column =
+                QRect(first->x() - 150, 0, 300, now.height()).intersected(now.rect());
             for (const int scale : {2, 3}) { // small print reads better larger
-                const QImage larger = now.copy(column).scaled(column.size() * scale, Qt::IgnoreAspectRatio,
-                                                              Qt::SmoothTransformation);
+                const QImage larger = now.copy(column).scaled(
+                    column.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 if (const std::optional<QRect> found = test::ScreenText::find(larger, words)) {
                     at = column.topLeft() + found->center() / scale;
                     return true;
@@ -947,12 +1024,15 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
         return true;
     };
     const QString ran = m_home.home() + QStringLiteral("/terminal-ran");
-    ASSERT_TRUE(openShowing(QStringLiteral("Buy lantern oil"))) << qPrintable(test::ScreenText::texts(grab()).join(u'|'));
-    EXPECT_TRUE(within(stepTimeoutMs, [&] { return QFile::exists(ran); })) << "no terminal was started";
+    ASSERT_TRUE(openShowing(QStringLiteral("Buy lantern oil")))
+        << qPrintable(test::ScreenText::texts(grab()).join(u'|'));
+    EXPECT_TRUE(within(stepTimeoutMs, [&] { return QFile::exists(ran); }))
+        << "no terminal was started";
     QFile terminalRan(ran);
     ASSERT_TRUE(terminalRan.open(QIODevice::ReadOnly));
     const QString command = QString::fromUtf8(terminalRan.readAll());
-    EXPECT_TRUE(command.contains(QStringLiteral("journey-editor")) && command.contains(QStringLiteral("notes.txt")))
+    EXPECT_TRUE(command.contains(QStringLiteral("journey-editor"))
+                && command.contains(QStringLiteral("notes.txt")))
         << "the terminal was asked to run: " << qPrintable(command);
 
     // A picture whose viewer is gone: the user is told, with the file's name. The picture is the
@@ -968,14 +1048,18 @@ TEST_F(JourneysX11Test, AWishIsRefinedUndoneAndTheDesktopAndDockAreUsed)
     ASSERT_TRUE(purple) << "the picture's icon is not on screen";
     m_input.click(*purple);
     m_input.click(*purple);
-    EXPECT_TRUE(within(stepTimeoutMs, [&] {
-        screen = grab();
-        const QList<test::ScreenText::Line> lines = test::ScreenText::lines(screen);
-        return std::any_of(lines.begin(), lines.end(), [](const test::ScreenText::Line &line) {
-            return line.text.contains(QStringLiteral("open"), Qt::CaseInsensitive)
-                && line.text.contains(QStringLiteral("sunset.png"));
-        });
-    })) << "no word that the picture could not be opened: " << qPrintable(test::ScreenText::texts(screen).join(u'|'));
+    EXPECT_TRUE(within(
+        stepTimeoutMs,
+        [&] {
+            screen = grab();
+            const QList<test::ScreenText::Line> lines = test::ScreenText::lines(screen);
+            return std::any_of(lines.begin(), lines.end(), [](const test::ScreenText::Line &line) {
+                return line.text.contains(QStringLiteral("open"), Qt::CaseInsensitive)
+                       && line.text.contains(QStringLiteral("sunset.png"));
+            });
+        }))
+        << "no word that the picture could not be opened: "
+        << qPrintable(test::ScreenText::texts(screen).join(u'|'));
     shot(QStringLiteral("could-not-open"));
 }
 
@@ -987,24 +1071,36 @@ TEST_F(JourneysX11Test, AWishWhoseAnswerNeverEndsOrIsHugeIsAnsweredAndTheNextWis
     m_home.setEnv("BrivelModelAnswerSeconds", "6");
     m_services.setModelAnswerEndless(true);
     ASSERT_NO_FATAL_FAILURE(startApp());
-    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); })) << qPrintable(m_app->output());
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); }))
+        << qPrintable(m_app->output());
 
     ASSERT_NO_FATAL_FAILURE(makeWish(wishText));
     QElapsedTimer sinceReturn;
     sinceReturn.start();
-    ASSERT_TRUE(within(paintingTimeoutMs, [&] { return m_app->output().contains(QStringLiteral("Wish request failed: timeout")); }))
+    ASSERT_TRUE(within(
+        paintingTimeoutMs,
+        [&] { return m_app->output().contains(QStringLiteral("Wish request failed: timeout")); }))
         << "the wish never ended: " << qPrintable(m_app->output());
     // The deadline spans the client's retries: the wish ends soon after it, not once per retry.
     EXPECT_LT(sinceReturn.elapsed(), 20000);
     const xcb_window_t bar = wishBar();
     ASSERT_NE(bar, xcb_window_t(XCB_NONE)) << "the wish bar closed instead of answering";
     QImage screen;
-    EXPECT_TRUE(within(stepTimeoutMs, [&] {
-        screen = grab();
-        return test::ScreenText::find(screen.copy(m_x11.rootGeometry(bar)), QStringLiteral("busy")).has_value();
-    })) << "the wish bar says nothing: " << qPrintable(test::ScreenText::texts(screen.copy(m_x11.rootGeometry(bar))).join(u'|'));
+    EXPECT_TRUE(within(stepTimeoutMs,
+                       [&] {
+                           screen = grab();
+                           return test::ScreenText::find(screen.copy(m_x11.rootGeometry(bar)),
+                                                         QStringLiteral("busy"))
+                               .has_value();
+                       }))
+        << "the wish bar says nothing: "
+        << qPrintable(test::ScreenText::texts(screen.copy(m_x11.rootGeometry(bar))).join(u'|'));
     shot(QStringLiteral("answer-never-ended"));
-    EXPECT_NE(m_state.currentHistoryEntry().value(QLatin1String("recipe")).toObject().value(QLatin1String("name")).toString(),
+    EXPECT_NE(m_state.currentHistoryEntry()
+                  .value(QLatin1String("recipe"))
+                  .toObject()
+                  .value(QLatin1String("name"))
+                  .toString(),
               FakeBrivelServices::worldName);
 
     // An answer larger than any answer is: read no further than the bound, and the wish ends.
@@ -1020,16 +1116,20 @@ TEST_F(JourneysX11Test, AWishWhoseAnswerNeverEndsOrIsHugeIsAnsweredAndTheNextWis
     m_services.setModelAnswerHuge(true);
     const qsizetype failuresBefore = m_app->output().count(QStringLiteral("Wish request failed"));
     ASSERT_NO_FATAL_FAILURE(wishAgain());
-    EXPECT_TRUE(within(paintingTimeoutMs, [&] {
-        return m_app->output().count(QStringLiteral("Wish request failed")) > failuresBefore;
-    })) << "the huge answer was not refused: " << qPrintable(m_app->output());
+    EXPECT_TRUE(within(paintingTimeoutMs,
+                       [&] {
+                           return m_app->output().count(QStringLiteral("Wish request failed"))
+                                  > failuresBefore;
+                       }))
+        << "the huge answer was not refused: " << qPrintable(m_app->output());
     ASSERT_TRUE(m_app->isRunning());
     shot(QStringLiteral("huge-answer"));
 
     // The fault lifted, the bar takes the next wish at once and it is painted.
     m_services.setModelAnswerHuge(false);
     ASSERT_NO_FATAL_FAILURE(wishAgain());
-    EXPECT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); })) << qPrintable(m_app->output());
+    EXPECT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); }))
+        << qPrintable(m_app->output());
     shot(QStringLiteral("next-wish"));
 }
 
@@ -1038,16 +1138,20 @@ TEST_F(JourneysX11Test, AWorldKilledBeforeItsPaintingIsOfferedToBeFinishedAtTheN
     setWelcomed();
     signIn();
     ASSERT_NO_FATAL_FAILURE(startApp());
-    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); })) << qPrintable(m_app->output());
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); }))
+        << qPrintable(m_app->output());
 
     // Killed once the wish's world is staged and its painting is on its way.
     m_services.setPaintingDelay(std::chrono::seconds(60));
     ASSERT_NO_FATAL_FAILURE(makeWish(wishText));
     const auto staged = [&] {
         const QJsonObject entry = m_state.currentHistoryEntry();
-        return entry.value(QLatin1String("recipe")).toObject().value(QLatin1String("name")).toString()
+        return entry.value(QLatin1String("recipe"))
+                       .toObject()
+                       .value(QLatin1String("name"))
+                       .toString()
                    == FakeBrivelServices::worldName
-            && entry.value(QLatin1String("artID")).toString().isEmpty();
+               && entry.value(QLatin1String("artID")).toString().isEmpty();
     };
     ASSERT_TRUE(within(paintingTimeoutMs, staged)) << qPrintable(m_app->output());
     m_app->killHard();
@@ -1059,9 +1163,12 @@ TEST_F(JourneysX11Test, AWorldKilledBeforeItsPaintingIsOfferedToBeFinishedAtTheN
     ASSERT_NO_FATAL_FAILURE(startApp());
     // The kill left the desktop's own dock hidden: the app asks first, and the Brivel Dock stays.
     xcb_window_t question = XCB_NONE;
-    ASSERT_TRUE(within(stepTimeoutMs, [&] {
-        return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
-    })) << "no question after the kill: " << qPrintable(m_app->output());
+    ASSERT_TRUE(within(stepTimeoutMs,
+                       [&] {
+                           return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG"))
+                                  != XCB_NONE;
+                       }))
+        << "no question after the kill: " << qPrintable(m_app->output());
     QTest::qWait(500);
     const QImage asked = grab().copy(m_x11.rootGeometry(question));
     EXPECT_TRUE(test::ScreenText::find(asked, QStringLiteral("Restore the system dock")))
@@ -1075,17 +1182,22 @@ TEST_F(JourneysX11Test, AWorldKilledBeforeItsPaintingIsOfferedToBeFinishedAtTheN
     std::optional<QRect> repaint;
     QImage screen;
     // The offer stands in My Worlds, which the window may show only when scrolled to.
-    EXPECT_TRUE(within(stepTimeoutMs, [&] {
-        screen = grab().copy(m_x11.rootGeometry(main));
-        if ((repaint = test::ScreenText::find(screen, QStringLiteral("Repaint"))))
-            return true;
-        m_input.click(m_x11.rootGeometry(main).center(), test::X11Input::Button::WheelDown);
-        return false;
-    })) << "no offer to finish the painting: " << qPrintable(test::ScreenText::texts(screen).join(u'|'));
+    EXPECT_TRUE(within(
+        stepTimeoutMs,
+        [&] {
+            screen = grab().copy(m_x11.rootGeometry(main));
+            if ((repaint = test::ScreenText::find(screen, QStringLiteral("Repaint"))))
+                return true;
+            m_input.click(m_x11.rootGeometry(main).center(), test::X11Input::Button::WheelDown);
+            return false;
+        }))
+        << "no offer to finish the painting: "
+        << qPrintable(test::ScreenText::texts(screen).join(u'|'));
     shot(QStringLiteral("offered"));
     ASSERT_TRUE(repaint);
     m_input.click(m_x11.rootGeometry(main).topLeft() + repaint->center());
-    EXPECT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); })) << qPrintable(m_app->output());
+    EXPECT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); }))
+        << qPrintable(m_app->output());
     shot(QStringLiteral("finished"));
 }
 
@@ -1097,7 +1209,8 @@ TEST_F(JourneysX11Test, AWishOnAFullDiskSaysItsPaintingsCouldNotBeKept)
     signIn();
     m_services.setPaintingsNoisy(true);
     ASSERT_NO_FATAL_FAILURE(startApp({}, 1024 * 1024));
-    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); })) << qPrintable(m_app->output());
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return dockFrame().has_value(); }))
+        << qPrintable(m_app->output());
 
     ASSERT_NO_FATAL_FAILURE(makeWish(wishText));
     ASSERT_TRUE(m_app->waitForOutput(QStringLiteral("Could not cache art"), paintingTimeoutMs))
@@ -1105,18 +1218,23 @@ TEST_F(JourneysX11Test, AWishOnAFullDiskSaysItsPaintingsCouldNotBeKept)
     const xcb_window_t bar = wishBar();
     ASSERT_NE(bar, xcb_window_t(XCB_NONE));
     QImage screen;
-    EXPECT_TRUE(within(stepTimeoutMs, [&] {
-        screen = grab();
-        return test::ScreenText::find(screen.copy(m_x11.rootGeometry(bar)), QStringLiteral("keep the paintings")).has_value();
-    })) << "the wish bar does not say the paintings were lost: "
+    EXPECT_TRUE(within(stepTimeoutMs,
+                       [&] {
+                           screen = grab();
+                           return test::ScreenText::find(screen.copy(m_x11.rootGeometry(bar)),
+                                                         QStringLiteral("keep the paintings"))
+                               .has_value();
+                       }))
+        << "the wish bar does not say the paintings were lost: "
         << qPrintable(test::ScreenText::texts(screen.copy(m_x11.rootGeometry(bar))).join(u'|'));
     shot(QStringLiteral("paintings-not-kept"));
     ASSERT_TRUE(m_app->isRunning());
 
     // What is stored names no painting that is not there.
     const QString artID = m_state.currentHistoryEntry().value(QLatin1String("artID")).toString();
-    EXPECT_TRUE(artID.isEmpty() || QFile::exists(m_state.supportFolder() + QStringLiteral("/art/") + artID
-                                                 + QStringLiteral("/wallpaper.jpg")))
+    EXPECT_TRUE(artID.isEmpty()
+                || QFile::exists(m_state.supportFolder() + QStringLiteral("/art/") + artID
+                                 + QStringLiteral("/wallpaper.jpg")))
         << "the current world names paintings that were not kept: " << qPrintable(artID);
 }
 
@@ -1127,28 +1245,34 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     // The Library holds what three dozen earlier wishes left there.
     test::fillLibraryWithWorlds(36, 6);
     ASSERT_NO_FATAL_FAILURE(startApp({QStringLiteral("-BrivelLaunchWish"), wishText}));
-    ASSERT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); })) << qPrintable(m_app->output());
+    ASSERT_TRUE(within(paintingTimeoutMs, [&] { return currentWorldIsTheWish(); }))
+        << qPrintable(m_app->output());
     QImage screen;
     ASSERT_TRUE(within(stepTimeoutMs, [&] {
         screen = grab();
-        return FakeBrivelServices::closeTo(screen.pixelColor(40, 60), FakeBrivelServices::paintedCorner, 12);
+        return FakeBrivelServices::closeTo(screen.pixelColor(40, 60),
+                                           FakeBrivelServices::paintedCorner, 12);
     })) << qPrintable(screen.pixelColor(40, 60).name());
     shot(QStringLiteral("world"));
 
     // A second start brings the main window forward.
     ASSERT_NO_FATAL_FAILURE(startAgain());
     xcb_window_t main = waitForWindowNamed("Brivel");
-    ASSERT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("main-window")), "the main window"));
+    ASSERT_NO_FATAL_FAILURE(
+        expectShownInFront(main, shot(QStringLiteral("main-window")), "the main window"));
     // On a 1080-line screen, less the Dock's band, My Worlds' first row shows unscrolled: the
     // card of the world just wished for, its name under its picture. (At twice the scale the
     // screen has half the room.)
     if (qEnvironmentVariableIsEmpty("BRIVEL_TEST_APP_SCALE")) {
         const QImage window = grab().copy(m_x11.rootGeometry(main));
-        const std::optional<QRect> heading = test::ScreenText::find(window, QStringLiteral("My Worlds"));
+        const std::optional<QRect> heading = test::ScreenText::find(window,
+                                                                    QStringLiteral("My Worlds"));
         const QList<test::ScreenText::Line> lines = test::ScreenText::lines(window);
-        const bool cardNamed = heading && std::any_of(lines.begin(), lines.end(), [&](const auto &line) {
-            return line.rect.top() > heading->bottom() + 40 && line.text.contains(QStringLiteral("Misty Garden"));
-        });
+        const bool cardNamed = heading
+                               && std::any_of(lines.begin(), lines.end(), [&](const auto &line) {
+                                      return line.rect.top() > heading->bottom() + 40
+                                             && line.text.contains(QStringLiteral("Misty Garden"));
+                                  });
         EXPECT_TRUE(cardNamed) << "My Worlds' first row is not on screen: "
                                << qPrintable(test::ScreenText::texts(window).join(u'|'));
     }
@@ -1163,14 +1287,15 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     shot(QStringLiteral("revealed"));
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Open Brivel")));
     main = waitForWindowNamed("Brivel");
-    EXPECT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("back-from-tray")), "the main window"));
+    EXPECT_NO_FATAL_FAILURE(
+        expectShownInFront(main, shot(QStringLiteral("back-from-tray")), "the main window"));
 
     // Revealed again, and back by a second `brivel`.
     EXPECT_TRUE(revealByClick()) << "a click on the wallpaper did not reveal the desktop";
     ASSERT_NO_FATAL_FAILURE(startAgain());
     main = waitForWindowNamed("Brivel");
-    EXPECT_NO_FATAL_FAILURE(
-        expectShownInFront(main, shot(QStringLiteral("back-from-second-start")), "the main window"));
+    EXPECT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("back-from-second-start")),
+                                               "the main window"));
 
     // Revealed once more, and back by a click on the tray's icon.
     EXPECT_TRUE(revealByClick()) << "a click on the wallpaper did not reveal the desktop";
@@ -1178,52 +1303,62 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     ASSERT_NO_FATAL_FAILURE(findTrayIcon(trayIcon));
     m_input.click(trayIcon);
     main = waitForWindowNamed("Brivel");
-    EXPECT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("back-from-tray-icon")), "the main window"));
+    EXPECT_NO_FATAL_FAILURE(
+        expectShownInFront(main, shot(QStringLiteral("back-from-tray-icon")), "the main window"));
 
     // Minimized, and brought back by the tray's "Open Brivel": the window shows its content.
     ASSERT_TRUE(m_x11.iconify(main));
-    ASSERT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(main); })) << "the main window did not minimize";
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(main); }))
+        << "the main window did not minimize";
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Open Brivel")));
     main = waitForWindowNamed("Brivel");
     QTest::qWait(500);
-    EXPECT_NO_FATAL_FAILURE(
-        expectShownInFront(main, shot(QStringLiteral("back-from-minimized")), "the main window back from minimized"));
+    EXPECT_NO_FATAL_FAILURE(expectShownInFront(main, shot(QStringLiteral("back-from-minimized")),
+                                               "the main window back from minimized"));
 
     // Settings and the Library open from the tray, painted and in front.
     QElapsedTimer chosen;
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Settings"), &chosen));
     const xcb_window_t settings = waitForOpenedWindow("Brivel Settings", chosen);
-    EXPECT_NO_FATAL_FAILURE(expectShownInFront(settings, shot(QStringLiteral("settings")), "Settings"));
+    EXPECT_NO_FATAL_FAILURE(
+        expectShownInFront(settings, shot(QStringLiteral("settings")), "Settings"));
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Library"), &chosen));
     const xcb_window_t library = waitForOpenedWindow("Library", chosen);
-    EXPECT_NO_FATAL_FAILURE(expectShownInFront(library, shot(QStringLiteral("library")), "the Library"));
+    EXPECT_NO_FATAL_FAILURE(
+        expectShownInFront(library, shot(QStringLiteral("library")), "the Library"));
     ASSERT_TRUE(m_x11.iconify(library));
-    ASSERT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(library); })) << "the Library did not minimize";
+    ASSERT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(library); }))
+        << "the Library did not minimize";
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Library"), &chosen));
     QTest::qWait(500);
-    EXPECT_NO_FATAL_FAILURE(
-        expectShownInFront(library, shot(QStringLiteral("library-back-from-minimized")), "the Library back from minimized"));
+    EXPECT_NO_FATAL_FAILURE(expectShownInFront(library,
+                                               shot(QStringLiteral("library-back-from-minimized")),
+                                               "the Library back from minimized"));
     m_x11.close(library);
     m_x11.close(settings);
-    EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(library) && !m_x11.isViewable(settings); }));
+    EXPECT_TRUE(within(stepTimeoutMs,
+                       [&] { return !m_x11.isViewable(library) && !m_x11.isViewable(settings); }));
 
     // The widget gallery and the world's Customize panel open from the desktop's menu.
     screen = grab();
     m_input.rightClick(bareWallpaper(screen));
     ASSERT_TRUE(chooseFromMenu(QStringLiteral("Add Widget"), &chosen));
     const xcb_window_t gallery = waitForOpenedWindow("Add Widget", chosen);
-    EXPECT_NO_FATAL_FAILURE(expectShownInFront(gallery, shot(QStringLiteral("add-widget")), "Add Widget"));
+    EXPECT_NO_FATAL_FAILURE(
+        expectShownInFront(gallery, shot(QStringLiteral("add-widget")), "Add Widget"));
     m_x11.close(gallery);
     EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(gallery); }));
     m_input.rightClick(bareWallpaper(screen));
     ASSERT_TRUE(chooseFromMenu(QStringLiteral("Customize This World"), &chosen));
     const xcb_window_t customize = waitForOpenedWindow("Customize", chosen);
-    EXPECT_NO_FATAL_FAILURE(expectShownInFront(customize, shot(QStringLiteral("customize")), "Customize"));
+    EXPECT_NO_FATAL_FAILURE(
+        expectShownInFront(customize, shot(QStringLiteral("customize")), "Customize"));
     m_x11.close(customize);
     EXPECT_TRUE(within(stepTimeoutMs, [&] { return !m_x11.isViewable(customize); }));
 
     // Restore, confirmed with the keyboard: the system's own Dock and desktop icons come back.
-    EXPECT_EQ(test::BrivelRunState::hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide")),
+    EXPECT_EQ(test::BrivelRunState::hostPreference(QStringLiteral("com.apple.dock"),
+                                                   QStringLiteral("autohide")),
               QVariant(true));
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Restore")));
     xcb_window_t question = XCB_NONE;
@@ -1231,14 +1366,17 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
         return (question = viewableWindowOfType("_NET_WM_WINDOW_TYPE_DIALOG")) != XCB_NONE;
     })) << "Restore asked nothing";
     QTest::qWait(500);
-    EXPECT_NO_FATAL_FAILURE(expectShownInFront(question, shot(QStringLiteral("restore-question")), "the question"));
+    EXPECT_NO_FATAL_FAILURE(
+        expectShownInFront(question, shot(QStringLiteral("restore-question")), "the question"));
     m_input.press(QStringLiteral("Tab"));
     m_input.press(QStringLiteral("space"));
     EXPECT_TRUE(within(stepTimeoutMs, [&] {
-        return !test::BrivelRunState::hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide"))
+        return !test::BrivelRunState::hostPreference(QStringLiteral("com.apple.dock"),
+                                                     QStringLiteral("autohide"))
                     .isValid()
-            && !test::BrivelRunState::hostPreference(QStringLiteral("com.apple.finder"), QStringLiteral("CreateDesktop"))
-                    .isValid();
+               && !test::BrivelRunState::hostPreference(QStringLiteral("com.apple.finder"),
+                                                        QStringLiteral("CreateDesktop"))
+                       .isValid();
     })) << "Restore did not give the system its settings back";
     QTest::qWait(800);
     shot(QStringLiteral("restored"));
@@ -1254,7 +1392,8 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
 
     // Quit from the tray: the app ends cleanly and leaves nothing to restore.
     ASSERT_NO_FATAL_FAILURE(chooseFromTray(QStringLiteral("Quit Brivel")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->isRunning(); }, stepTimeoutMs)) << "Quit left the app running";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->isRunning(); }, stepTimeoutMs))
+        << "Quit left the app running";
     EXPECT_EQ(m_app->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_app->exitCode(), 0) << qPrintable(m_app->output());
     const Preferences after;
@@ -1262,7 +1401,8 @@ TEST_F(JourneysX11Test, TheMainWindowComesBackAndTheWindowsOpenThenRestoreAndQui
     EXPECT_FALSE(after.contains(QStringLiteral("finderDesktop.record")));
     EXPECT_FALSE(QFile::exists(m_state.restoreEntry()));
     shot(QStringLiteral("quit"));
-    EXPECT_FALSE(m_app->output().contains(FakeBrivelServices::accessToken)) << "the session token reached the log";
+    EXPECT_FALSE(m_app->output().contains(FakeBrivelServices::accessToken))
+        << "the session token reached the log";
 }
 
 } // namespace

@@ -19,8 +19,7 @@ namespace {
 
 using Status = LoginItemControlling::Status;
 
-const QString kApproval
-    = QStringLiteral("Allow Brivel among your desktop’s startup applications.");
+const QString kApproval = QStringLiteral("Allow Brivel among your desktop’s startup applications.");
 const QString kAddFailed = QStringLiteral("Couldn't add Brivel to your login items.");
 const QString kRemoveFailed = QStringLiteral("Couldn't remove Brivel from your login items.");
 
@@ -230,7 +229,8 @@ class FakeUpdater final : public UpdaterControlling
 public:
     explicit FakeUpdater(int *checks)
         : m_checks(checks)
-    {}
+    {
+    }
     void checkForUpdates() override { ++*m_checks; }
 
 private:
@@ -245,12 +245,12 @@ TEST(AppUpdaterTest, HasAControllerOnlyWhenConfiguredAndOneCanBeMade)
                                {"SUPublicEDKey", kKey}};
     int made = 0;
     int checks = 0;
-    const AppUpdater::ControllerFactory factory
-        = [&made, &checks](const UpdateConfiguration &configuration) {
-              ++made;
-              EXPECT_EQ(configuration.publicEdKey, kKey);
-              return std::make_unique<FakeUpdater>(&checks);
-          };
+    const AppUpdater::ControllerFactory factory =
+        [&made, &checks](const UpdateConfiguration &configuration) {
+            ++made;
+            EXPECT_EQ(configuration.publicEdKey, kKey);
+            return std::make_unique<FakeUpdater>(&checks);
+        };
     const QString off = QStringLiteral("Updates: off for this build");
 
     for (const auto &[name, values, withFactory] : {std::tuple{"not configured", insecure, true},

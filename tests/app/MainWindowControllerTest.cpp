@@ -28,12 +28,14 @@
 
 static void PrintTo(const QRect &rect, std::ostream *os)
 {
-    *os << "QRect(" << rect.x() << ", " << rect.y() << ", " << rect.width() << ", " << rect.height() << ")";
+    *os << "QRect(" << rect.x() << ", " << rect.y() << ", " << rect.width() << ", " << rect.height()
+        << ")";
 }
 
 static void PrintTo(const QRectF &rect, std::ostream *os)
 {
-    *os << "QRectF(" << rect.x() << ", " << rect.y() << ", " << rect.width() << ", " << rect.height() << ")";
+    *os << "QRectF(" << rect.x() << ", " << rect.y() << ", " << rect.width() << ", "
+        << rect.height() << ")";
 }
 
 static void PrintTo(const QSize &size, std::ostream *os)
@@ -50,7 +52,10 @@ constexpr quint32 kMainDisplay = 7;
 class MainWindowTestContent final : public QWidget
 {
 public:
-    explicit MainWindowTestContent(QSize hint) : m_hint(hint) {}
+    explicit MainWindowTestContent(QSize hint)
+        : m_hint(hint)
+    {
+    }
     QSize sizeHint() const override { return m_hint; }
     void setHint(QSize hint)
     {
@@ -67,16 +72,23 @@ private:
 class MainWindowGrowingContent final : public QWidget
 {
 public:
-    MainWindowGrowingContent(QSize hint, QSize shownHint) : m_hint(hint), m_shownHint(shownHint) {}
+    MainWindowGrowingContent(QSize hint, QSize shownHint)
+        : m_hint(hint)
+        , m_shownHint(shownHint)
+    {
+    }
     QSize sizeHint() const override { return m_hint; }
 
 protected:
     void showEvent(QShowEvent *) override
     {
-        QMetaObject::invokeMethod(this, [this] {
-            m_hint = m_shownHint;
-            updateGeometry();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_hint = m_shownHint;
+                updateGeometry();
+            },
+            Qt::QueuedConnection);
     }
 
 private:
@@ -98,7 +110,8 @@ protected:
         m_screens.setScreens({FakeScreenSource::screen(kMainDisplay, frame, visibleFrame)});
     }
 
-    MainWindowController &controller(QSize contentHint = QSize(680, 500), QWidget *content = nullptr)
+    MainWindowController &controller(QSize contentHint = QSize(680, 500),
+                                     QWidget *content = nullptr)
     {
         MainWindowController::Parts parts;
         parts.content = content ? content : new MainWindowTestContent(contentHint);
@@ -153,7 +166,8 @@ TEST_F(MainWindowControllerTest, UsableAreaIsTheVisibleFrameLessTheDocksReservat
         {"bottom Dock", EdgeInsets{0, 0, 80, 0}, kMainDisplay, QRectF(0, 25, 1440, 795)},
         // The top 10 lies within the 25 the menu bar already keeps clear: nothing more is taken.
         {"side Docks", EdgeInsets{10, 100, 0, 60}, kMainDisplay, QRectF(100, 25, 1280, 875)},
-        {"another display's Dock", EdgeInsets{0, 0, 80, 0}, kMainDisplay + 1, QRectF(0, 25, 1440, 875)},
+        {"another display's Dock", EdgeInsets{0, 0, 80, 0}, kMainDisplay + 1,
+         QRectF(0, 25, 1440, 875)},
         {"larger than the screen", EdgeInsets{0, 0, 2000, 0}, kMainDisplay, QRectF(0, 25, 1440, 0)},
     };
     for (const auto &c : cases) {
@@ -199,8 +213,10 @@ TEST_F(MainWindowControllerTest, AMovedWindowIsPutBackInsideOnceItRestsAndItsFra
         MainWindowController &main = controller();
         QWidget &window = shownAt(main, QRectF(100, 100, 600, 450));
         window.move(1200, 800);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() == QRect(840, 450, 600, 450); }));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_defaults.data(MainWindowController::frameKey).has_value(); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window.frameGeometry() == QRect(840, 450, 600, 450); }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return m_defaults.data(MainWindowController::frameKey).has_value(); }));
         window.move(200, 150);
         window.close(); // hiding writes the frame at once
         EXPECT_FALSE(window.isVisible());
@@ -258,11 +274,13 @@ TEST_F(MainWindowControllerTest, WithoutASavedFrameTheWindowFitsItsContentCentre
 TEST_F(MainWindowControllerTest, TheFirstWindowFitsTheContentItShowsNotTheContentAsBuilt)
 {
     setScreen(QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080));
-    MainWindowController &main = controller({}, new MainWindowGrowingContent(QSize(680, 734), QSize(680, 970)));
+    MainWindowController &main = controller(
+        {}, new MainWindowGrowingContent(QSize(680, 734), QSize(680, 970)));
     QWidget &window = *main.window();
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); })) << window.height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); }))
+        << window.height();
     EXPECT_NEAR(window.frameGeometry().center().y(), 540, 1);
     EXPECT_FALSE(main.scrollingContent()->verticalScrollBar()->isVisible());
 
@@ -285,16 +303,20 @@ TEST_F(MainWindowControllerTest, ALateAnswerWithAnEarlierSizeIsAskedAgainAndTheU
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     content->setHint(QSize(680, 970));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); })) << window.height();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); }))
+        << window.height();
 
-    window.windowHandle()->resize(680, 734); // what the window system reports, not the widget's request
+    window.windowHandle()->resize(680,
+                                  734); // what the window system reports, not the widget's request
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 734); }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); })) << window.height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); }))
+        << window.height();
 
     // In its first moment a size of the window system's own making is fitted again too: the
     // window manager under a compositor answers so.
     window.windowHandle()->resize(680, 746);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); })) << window.height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); }))
+        << window.height();
 
     // The user's size comes later than that moment: it is kept.
     QTest::qWait(450); // past that moment
@@ -312,12 +334,14 @@ TEST_F(MainWindowControllerTest, OnAShortScreenTheFirstWindowFillsTheAreaButStay
     setScreen(QRectF(0, 0, 960, 540), QRectF(0, 0, 960, 540));
     m_reservation.setInsets(EdgeInsets{0, 0, 160, 0}, kMainDisplay);
     const QRectF area(0, 0, 960, 380);
-    MainWindowController &main = controller({}, new MainWindowGrowingContent(QSize(680, 734), QSize(680, 970)));
+    MainWindowController &main = controller(
+        {}, new MainWindowGrowingContent(QSize(680, 734), QSize(680, 970)));
     QWidget &window = *main.window();
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return area.contains(window.frameGeometry()) && window.frameGeometry().height() == int(area.height());
+        return area.contains(window.frameGeometry())
+               && window.frameGeometry().height() == int(area.height());
     })) << window.frameGeometry().height();
 
     // A roomy screen gives the minimum back.
@@ -343,7 +367,8 @@ TEST_F(MainWindowControllerTest, AfterTheFirstWishTheWindowFollowsTheHomeViewAsI
     main.firstWishMayHaveChanged();
     EXPECT_EQ(window.size(), QSize(680, 734));
     QTimer::singleShot(100, content, [content] { content->setHint(QSize(680, 970)); });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); })) << window.height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(680, 970); }))
+        << window.height();
     EXPECT_EQ(window.pos().x(), placed.x()) << "the window stays where it stands";
 }
 
@@ -402,7 +427,8 @@ TEST_F(MainWindowControllerTest, MaximiseFillsTheUsableAreaAndAgainGivesTheFrame
     EXPECT_FALSE(window.isMaximized());
 
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() == QRect(100, 100, 600, 450); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.frameGeometry() == QRect(100, 100, 600, 450); }));
 
     // Without a usable area the window manager's own maximise stands.
     m_screens.setScreens({});
@@ -444,7 +470,8 @@ protected:
 
 TEST_F(MainWindowHomeTest, HostsTheHomeViewAtItsIdealWidth)
 {
-    m_screens.setScreens({FakeScreenSource::screen(kMainDisplay, QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875))});
+    m_screens.setScreens({FakeScreenSource::screen(kMainDisplay, QRectF(0, 0, 1440, 900),
+                                                   QRectF(0, 25, 1440, 875))});
     m_reservation.setInsets(EdgeInsets{0, 0, 80, 0}, kMainDisplay);
     HomeView::Parts home;
     home.wish = &m_model;
@@ -479,7 +506,9 @@ TEST_F(MainWindowHomeTest, HostsTheHomeViewAtItsIdealWidth)
         image.fill(window.palette().color(QPalette::Window));
         window.render(&image);
         if (const QByteArray out = qgetenv("BRIVEL_VIEW_PNG_DIR"); !out.isEmpty())
-            image.save(QStringLiteral("%1/main-window-%2x.png").arg(QString::fromLocal8Bit(out)).arg(ratio));
+            image.save(QStringLiteral("%1/main-window-%2x.png")
+                           .arg(QString::fromLocal8Bit(out))
+                           .arg(ratio));
         EXPECT_FALSE(image.isNull());
     }
 }

@@ -33,7 +33,8 @@ class CountingUpdater final : public UpdaterControlling
 public:
     explicit CountingUpdater(int *checks)
         : m_checks(checks)
-    {}
+    {
+    }
     void checkForUpdates() override { ++*m_checks; }
 
 private:
@@ -49,12 +50,18 @@ BundleInfo updatableBundle()
 /// What the desktop menu shows after the divider, with a restorer and the layer hidden.
 QStringList desktopMenuTitles()
 {
-    return {QStringLiteral("Show Brivel Desktop"), QStringLiteral("Use Brivel Dock  Ctrl+Alt+D"),
-            QStringLiteral("Dock Visibility"),     QStringLiteral("Dock Width"),
-            QStringLiteral("Add Widget\u2026"),    QStringLiteral("Clean Up"),
-            QStringLiteral("My Worlds"),           QStringLiteral("---"),
-            QStringLiteral("Settings\u2026"),      QStringLiteral("Restore This Computer\u2026"),
-            QStringLiteral("Uninstall Brivel\u2026"), QStringLiteral("Quit Brivel")};
+    return {QStringLiteral("Show Brivel Desktop"),
+            QStringLiteral("Use Brivel Dock  Ctrl+Alt+D"),
+            QStringLiteral("Dock Visibility"),
+            QStringLiteral("Dock Width"),
+            QStringLiteral("Add Widget\u2026"),
+            QStringLiteral("Clean Up"),
+            QStringLiteral("My Worlds"),
+            QStringLiteral("---"),
+            QStringLiteral("Settings\u2026"),
+            QStringLiteral("Restore This Computer\u2026"),
+            QStringLiteral("Uninstall Brivel\u2026"),
+            QStringLiteral("Quit Brivel")};
 }
 
 class MenuBarExtraTest : public test::DesktopMenuFixture
@@ -99,8 +106,9 @@ protected:
     LivingWorldsController m_living;
     SceneFolderSettings m_sceneFolders{&m_defaults};
     int m_updateChecks = 0;
-    AppUpdater m_updater{updatableBundle(),
-                         [this](const UpdateConfiguration &) { return std::make_unique<CountingUpdater>(&m_updateChecks); }};
+    AppUpdater m_updater{updatableBundle(), [this](const UpdateConfiguration &) {
+                             return std::make_unique<CountingUpdater>(&m_updateChecks);
+                         }};
     test::FakePrompter m_prompter;
     SystemRestorer m_restorer{SystemRestoreSteps{}, UninstallSteps{}, m_prompter};
     DesktopMenu m_desktopMenu{[this] {
@@ -116,11 +124,12 @@ TEST_F(MenuBarExtraTest, ShowsEveryRowInOrderAndEachDoesItsJob)
     MenuBarExtra extra(everything());
     Q_EMIT extra.menu()->aboutToShow();
     const QStringList titles = test::menuTitles(*extra.menu());
-    EXPECT_EQ(titles.mid(0, 7),
-              QStringList({QStringLiteral("Make a Wish\u2026  Ctrl+Alt+G"), QStringLiteral("Open Brivel"),
-                           QStringLiteral("Library\u2026"), QStringLiteral("Pause All Animation"),
-                           QStringLiteral("Hide File Previews  Ctrl+Alt+P"),
-                           QStringLiteral("Check for Updates\u2026"), QStringLiteral("---")}));
+    EXPECT_EQ(
+        titles.mid(0, 7),
+        QStringList({QStringLiteral("Make a Wish\u2026  Ctrl+Alt+G"), QStringLiteral("Open Brivel"),
+                     QStringLiteral("Library\u2026"), QStringLiteral("Pause All Animation"),
+                     QStringLiteral("Hide File Previews  Ctrl+Alt+P"),
+                     QStringLiteral("Check for Updates\u2026"), QStringLiteral("---")}));
     EXPECT_EQ(titles.mid(7), desktopMenuTitles());
     // Nothing in the tray or the desktop menu, submenus included, speaks of the Mac's things.
     EXPECT_EQ(test::macWordsIn(test::allMenuTitles(*extra.menu())), QStringList());
@@ -132,14 +141,16 @@ TEST_F(MenuBarExtraTest, ShowsEveryRowInOrderAndEachDoesItsJob)
     test::menuEntry(*extra.menu(), QStringLiteral("Check for Updates\u2026"))->trigger();
     EXPECT_EQ(m_updateChecks, 1);
 
-    QAction *previews = test::menuEntry(*extra.menu(), QStringLiteral("Hide File Previews  Ctrl+Alt+P"));
+    QAction *previews = test::menuEntry(*extra.menu(),
+                                        QStringLiteral("Hide File Previews  Ctrl+Alt+P"));
     ASSERT_TRUE(previews->isCheckable());
     EXPECT_FALSE(previews->isChecked());
     previews->trigger();
     EXPECT_TRUE(m_sceneFolders.hidesFilePreviews());
     EXPECT_TRUE(m_defaults.boolValue(QStringLiteral("desktop.hidesFilePreviews")));
     Q_EMIT extra.menu()->aboutToShow();
-    EXPECT_TRUE(test::menuEntry(*extra.menu(), QStringLiteral("Hide File Previews  Ctrl+Alt+P"))->isChecked());
+    EXPECT_TRUE(test::menuEntry(*extra.menu(), QStringLiteral("Hide File Previews  Ctrl+Alt+P"))
+                    ->isChecked());
 
     test::menuEntry(*extra.menu(), QStringLiteral("Pause All Animation"))->trigger();
     EXPECT_TRUE(m_livingSettings.pausesAll());
@@ -191,7 +202,8 @@ TEST_F(MenuBarExtraTest, MissingSourcesTakeOnlyTheirOwnRows)
             s.updater = &noUpdates;
         MenuBarExtra extra(s);
         Q_EMIT extra.menu()->aboutToShow();
-        EXPECT_EQ(test::menuTitles(*extra.menu()), c.rows + QStringList{QStringLiteral("---")} + desktopMenuTitles());
+        EXPECT_EQ(test::menuTitles(*extra.menu()),
+                  c.rows + QStringList{QStringLiteral("---")} + desktopMenuTitles());
     }
 }
 
@@ -225,11 +237,12 @@ TEST(MenuBarExtra, WithoutADesktopMenuOffersRestoreUninstallAndQuitAndNoTray)
     QSignalSpy quit(&extra, &MenuBarExtra::quitRequested);
     EXPECT_FALSE(extra.show()); // offscreen: no status area
     QMenu &menu = *extra.menu();
-    EXPECT_EQ(test::menuTitles(menu),
-              QStringList({QStringLiteral("Make a Wish\u2026  Ctrl+Alt+G"), QStringLiteral("Open Brivel"),
-                           QStringLiteral("Library\u2026"), QStringLiteral("---"),
-                           QStringLiteral("Restore This Computer\u2026"), QStringLiteral("Uninstall Brivel\u2026"),
-                           QStringLiteral("Quit Brivel")}));
+    EXPECT_EQ(
+        test::menuTitles(menu),
+        QStringList({QStringLiteral("Make a Wish\u2026  Ctrl+Alt+G"), QStringLiteral("Open Brivel"),
+                     QStringLiteral("Library\u2026"), QStringLiteral("---"),
+                     QStringLiteral("Restore This Computer\u2026"),
+                     QStringLiteral("Uninstall Brivel\u2026"), QStringLiteral("Quit Brivel")}));
     // Nothing to open yet: those rows are there but cannot be chosen.
     EXPECT_FALSE(test::menuEntry(menu, QStringLiteral("Open Brivel"))->isEnabled());
 

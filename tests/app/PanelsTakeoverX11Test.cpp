@@ -39,7 +39,8 @@ struct PanelProgram
     QString program;
     QString planName;
     std::function<void(const QString &home)> setUp; // writes the panel's settings and launcher
-    std::function<QString()> readAutohide;           // the setting Brivel hides it with, as its tool prints it
+    std::function<QString()>
+        readAutohide; // the setting Brivel hides it with, as its tool prints it
     QString taken;
     std::function<void()> reset;
 };
@@ -51,33 +52,44 @@ void PrintTo(const PanelProgram &program, std::ostream *out)
 
 QString xfconf(const QStringList &arguments)
 {
-    return runTool(QStringLiteral("xfconf-query"), QStringList{QStringLiteral("-c"), QStringLiteral("xfce4-panel")} + arguments);
+    return runTool(QStringLiteral("xfconf-query"),
+                   QStringList{QStringLiteral("-c"), QStringLiteral("xfce4-panel")} + arguments);
 }
 
 const QList<PanelProgram> kPanels{
     {"Xfce", QStringLiteral("xfce4-panel"), QStringLiteral("Xfce's panel auto-hide"),
      [](const QString &home) {
-         const QString n = QStringLiteral("-n"), a = QStringLiteral("-a"), t = QStringLiteral("-t"), s = QStringLiteral("-s"),
-                       p = QStringLiteral("-p");
-         xfconf({p, QStringLiteral("/panels"), n, a, t, QStringLiteral("int"), s, QStringLiteral("1")});
-         xfconf({p, QStringLiteral("/panels/panel-1/plugin-ids"), n, a, t, QStringLiteral("int"), s, QStringLiteral("1")});
+         const QString n = QStringLiteral("-n"), a = QStringLiteral("-a"), t = QStringLiteral("-t"),
+                       s = QStringLiteral("-s"), p = QStringLiteral("-p");
+         xfconf({p, QStringLiteral("/panels"), n, a, t, QStringLiteral("int"), s,
+                 QStringLiteral("1")});
+         xfconf({p, QStringLiteral("/panels/panel-1/plugin-ids"), n, a, t, QStringLiteral("int"), s,
+                 QStringLiteral("1")});
          xfconf({p, QStringLiteral("/panels/panel-1/position"), n, t, QStringLiteral("string"), s,
                  QStringLiteral("p=8;x=960;y=1060")});
-         xfconf({p, QStringLiteral("/panels/panel-1/size"), n, t, QStringLiteral("uint"), s, QStringLiteral("64")});
-         xfconf({p, QStringLiteral("/plugins/plugin-1"), n, t, QStringLiteral("string"), s, QStringLiteral("launcher")});
+         xfconf({p, QStringLiteral("/panels/panel-1/size"), n, t, QStringLiteral("uint"), s,
+                 QStringLiteral("64")});
+         xfconf({p, QStringLiteral("/plugins/plugin-1"), n, t, QStringLiteral("string"), s,
+                 QStringLiteral("launcher")});
          xfconf({p, QStringLiteral("/plugins/plugin-1/items"), n, a, t, QStringLiteral("string"), s,
                  QStringLiteral("magenta.desktop")});
-         test::HostDesktopScreen::writeMagentaLauncher(home + QStringLiteral("/.config/xfce4/panel/launcher-1"));
+         test::HostDesktopScreen::writeMagentaLauncher(
+             home + QStringLiteral("/.config/xfce4/panel/launcher-1"));
      },
-     [] { return xfconf({QStringLiteral("-p"), QStringLiteral("/panels/panel-1/autohide-behavior")}); },
+     [] {
+         return xfconf({QStringLiteral("-p"), QStringLiteral("/panels/panel-1/autohide-behavior")});
+     },
      QStringLiteral("2"),
      [] {
-         xfconf({QStringLiteral("-p"), QStringLiteral("/panels"), QStringLiteral("-r"), QStringLiteral("-R")});
-         xfconf({QStringLiteral("-p"), QStringLiteral("/plugins"), QStringLiteral("-r"), QStringLiteral("-R")});
+         xfconf({QStringLiteral("-p"), QStringLiteral("/panels"), QStringLiteral("-r"),
+                 QStringLiteral("-R")});
+         xfconf({QStringLiteral("-p"), QStringLiteral("/plugins"), QStringLiteral("-r"),
+                 QStringLiteral("-R")});
      }},
     {"MATE", QStringLiteral("mate-panel"), QStringLiteral("MATE's panel auto-hide"),
      [](const QString &home) {
-         const QString entry = test::HostDesktopScreen::writeMagentaLauncher(home + QStringLiteral("/.local/share/applications"));
+         const QString entry = test::HostDesktopScreen::writeMagentaLauncher(
+             home + QStringLiteral("/.local/share/applications"));
          const QList<std::pair<QString, QString>> keys{
              {QStringLiteral("general/toplevel-id-list"), QStringLiteral("['bottom']")},
              {QStringLiteral("general/object-id-list"), QStringLiteral("['magenta']")},
@@ -85,14 +97,23 @@ const QList<PanelProgram> kPanels{
              {QStringLiteral("toplevels/bottom/size"), QStringLiteral("64")},
              {QStringLiteral("objects/magenta/object-type"), QStringLiteral("'launcher'")},
              {QStringLiteral("objects/magenta/toplevel-id"), QStringLiteral("'bottom'")},
-             {QStringLiteral("objects/magenta/launcher-location"), QLatin1Char('\'') + entry + QLatin1Char('\'')},
+             {QStringLiteral("objects/magenta/launcher-location"),
+              QLatin1Char('\'') + entry + QLatin1Char('\'')},
          };
          for (const auto &[key, value] : keys)
-             test::HostDesktopScreen::dconf({QStringLiteral("write"), QStringLiteral("/org/mate/panel/") + key, value});
+             test::HostDesktopScreen::dconf(
+                 {QStringLiteral("write"), QStringLiteral("/org/mate/panel/") + key, value});
      },
-     [] { return test::HostDesktopScreen::dconf({QStringLiteral("read"), QStringLiteral("/org/mate/panel/toplevels/bottom/auto-hide")}); },
+     [] {
+         return test::HostDesktopScreen::dconf(
+             {QStringLiteral("read"),
+              QStringLiteral("/org/mate/panel/toplevels/bottom/auto-hide")});
+     },
      QStringLiteral("true"),
-     [] { test::HostDesktopScreen::dconf({QStringLiteral("reset"), QStringLiteral("-f"), QStringLiteral("/org/mate/panel/")}); }},
+     [] {
+         test::HostDesktopScreen::dconf(
+             {QStringLiteral("reset"), QStringLiteral("-f"), QStringLiteral("/org/mate/panel/")});
+     }},
 };
 
 // The real panel on the test's display and session bus, beside the real app: whether it shows
@@ -103,21 +124,27 @@ protected:
     void SetUp() override
     {
         m_services = test::HostDesktopServices::instance();
-        if (const QString why = test::HostDesktopScreen::whyNotWith(m_services, m_server, GetParam().program); !why.isEmpty())
+        if (const QString why = test::HostDesktopScreen::whyNotWith(m_services, m_server,
+                                                                    GetParam().program);
+            !why.isEmpty())
             GTEST_SKIP() << qPrintable(why);
         ASSERT_TRUE(test::HostDesktopScreen::startBrivelAfresh(
-            *m_services, {QStringLiteral("brivelDock.enabled"), QStringLiteral("brivelDock.consented"),
-                          QStringLiteral("launch.welcomed"), QStringLiteral("permissions.desktopFolderAllowed")}));
+            *m_services, {QStringLiteral("brivelDock.enabled"),
+                          QStringLiteral("brivelDock.consented"), QStringLiteral("launch.welcomed"),
+                          QStringLiteral("permissions.desktopFolderAllowed")}));
         GetParam().reset();
         GetParam().setUp(m_services->home());
         // The Brivel Dock would show the panel's launcher too, in the same colour at the same
         // edge: it starts from pins of its own here.
-        ASSERT_TRUE(DockPinStore(m_services->home() + QStringLiteral("/.local/share/Brivel/dock.json")).save(DockPinList{}));
+        ASSERT_TRUE(
+            DockPinStore(m_services->home() + QStringLiteral("/.local/share/Brivel/dock.json"))
+                .save(DockPinList{}));
 
         m_program = m_services->startProgram(GetParam().program);
         ASSERT_TRUE(m_program);
         ASSERT_TRUE(QTest::qWaitFor([] { return panelShows(); }, 20000))
-            << "the panel never appeared\n" << m_program->readAll().constData();
+            << "the panel never appeared\n"
+            << m_program->readAll().constData();
         shot(QStringLiteral("1-before"));
     }
     void TearDown() override
@@ -127,10 +154,14 @@ protected:
             GetParam().reset();
     }
 
-    static bool panelShows() { return test::HostDesktopScreen::magentaShows(QRect(0, 1080 - 160, 1920, 160)); }
+    static bool panelShows()
+    {
+        return test::HostDesktopScreen::magentaShows(QRect(0, 1080 - 160, 1920, 160));
+    }
     static void shot(const QString &name)
     {
-        test::HostDesktopScreen::saveScreenshot(QStringLiteral("panel-%1-%2").arg(QString::fromLatin1(GetParam().name), name));
+        test::HostDesktopScreen::saveScreenshot(
+            QStringLiteral("panel-%1-%2").arg(QString::fromLatin1(GetParam().name), name));
     }
     bool waitFor(const std::function<bool()> &condition, int timeoutMs = 30000)
     {
@@ -138,7 +169,8 @@ protected:
     }
     bool panelHidden()
     {
-        return waitFor([] { return GetParam().readAutohide() == GetParam().taken && !panelShows(); });
+        return waitFor(
+            [] { return GetParam().readAutohide() == GetParam().taken && !panelShows(); });
     }
     bool panelBack()
     {
@@ -154,7 +186,8 @@ TEST_P(PanelsTakeoverX11Test, ThePanelSlidesAwayWithItsOwnAutoHideAndComesBackUn
 {
     FilePreferenceDomains domains;
     Preferences defaults;
-    SystemTakeover takeover(domains, defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
+    SystemTakeover takeover(domains, defaults,
+                            std::make_unique<SystemHostSettings>(m_services->bus()),
                             HostDesktopSession::current(m_services->bus()));
     EXPECT_EQ(takeover.hostDockPlan().name, GetParam().planName);
     ASSERT_TRUE(takeover.dock().hide());

@@ -48,7 +48,8 @@ protected:
         test::HostDesktopServices::stop(m_pcmanfm);
         // Also a PCManFM-Qt that Brivel started again (its quit over the bus can hang).
         const QDBusConnection bus = m_services->bus();
-        if (const uint pid = bus.interface()->servicePid(QStringLiteral("org.pcmanfm.PCManFM")).value())
+        if (const uint pid =
+                bus.interface()->servicePid(QStringLiteral("org.pcmanfm.PCManFM")).value())
             ::kill(pid_t(pid), SIGKILL);
         // Best effort: the next test starts its own PCManFM-Qt and checks what it needs.
         (void)QTest::qWaitFor([&] { return desktopManagerEnabled().isEmpty(); }, 5000);
@@ -58,7 +59,8 @@ protected:
     {
         test::HostDesktopServices::stop(m_pcmanfm);
         ASSERT_TRUE(QTest::qWaitFor([&] { return desktopManagerEnabled().isEmpty(); }, 5000))
-            << qPrintable(run(QStringLiteral("pgrep"), {QStringLiteral("-a"), QStringLiteral("pcmanfm-qt")}));
+            << qPrintable(run(QStringLiteral("pgrep"),
+                              {QStringLiteral("-a"), QStringLiteral("pcmanfm-qt")}));
         startPcmanfm(arguments);
     }
     void startPcmanfm(const QStringList &arguments)
@@ -82,7 +84,8 @@ protected:
     {
         const QString reply = run(QStringLiteral("dbus-send"),
                                   {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                                   QStringLiteral("--dest=org.pcmanfm.PCManFM"), QStringLiteral("/Application"),
+                                   QStringLiteral("--dest=org.pcmanfm.PCManFM"),
+                                   QStringLiteral("/Application"),
                                    QStringLiteral("org.freedesktop.DBus.Properties.Get"),
                                    QStringLiteral("string:org.pcmanfm.Application"),
                                    QStringLiteral("string:desktopManagerEnabled")});
@@ -95,8 +98,8 @@ protected:
     static bool desktopShows()
     {
         return !run(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--classname"),
-                     QStringLiteral("pcmanfm")})
+                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--classname"), QStringLiteral("pcmanfm")})
                     .isEmpty();
     }
     bool desktopOff()
@@ -111,14 +114,15 @@ protected:
     }
     bool desktopOn()
     {
-        return QTest::qWaitFor([&] { return desktopManagerEnabled() == QLatin1String("true") && desktopShows(); },
-                               10000);
+        return QTest::qWaitFor(
+            [&] { return desktopManagerEnabled() == QLatin1String("true") && desktopShows(); },
+            10000);
     }
     std::unique_ptr<SystemTakeover> takeover()
     {
-        return std::make_unique<SystemTakeover>(*m_domains, *m_defaults,
-                                                std::make_unique<SystemHostSettings>(m_services->bus()),
-                                                HostDesktopSession::current(m_services->bus()));
+        return std::make_unique<SystemTakeover>(
+            *m_domains, *m_defaults, std::make_unique<SystemHostSettings>(m_services->bus()),
+            HostDesktopSession::current(m_services->bus()));
     }
 
     test::HostDesktopServices *m_services = nullptr;

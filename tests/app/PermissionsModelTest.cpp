@@ -231,8 +231,8 @@ TEST_F(PermissionsModelTest, RequestingNotificationsExplainsFirstUnlessAlreadyAl
 TEST_F(PermissionsModelTest, EachRequestGoesThroughItsFeature)
 {
     PutMeInItController putMeInIt(
-        SelfieStore(QDir(m_home.dataHome()).filePath(QStringLiteral("Brivel/PutMeInIt"))),
-        defaults, explainer);
+        SelfieStore(QDir(m_home.dataHome()).filePath(QStringLiteral("Brivel/PutMeInIt"))), defaults,
+        explainer);
     std::vector<std::unique_ptr<CountedCaptureWindow>> captureWindows;
     putMeInIt.setCameraFactory([] { return new FakeCamera; });
     putMeInIt.setWindowFactory([&](SelfieCaptureFlow *flow, std::function<void()>) {
@@ -246,7 +246,8 @@ TEST_F(PermissionsModelTest, EachRequestGoesThroughItsFeature)
 
     test::await(model.request(PermissionKind::DesktopFolder));
     EXPECT_TRUE(folderAccess.isAllowed());
-    EXPECT_EQ(defaults.object(QString::fromLatin1(DesktopFolderAccess::allowedKey)), QVariant(true));
+    EXPECT_EQ(defaults.object(QString::fromLatin1(DesktopFolderAccess::allowedKey)),
+              QVariant(true));
 
     test::await(model.request(PermissionKind::Accessibility));
     EXPECT_EQ(explainer.explained.last(), PermissionKind::Accessibility);
@@ -282,15 +283,16 @@ TEST_F(PermissionsModelTest, SettingsOpenAtTheKindsLinkAndTheDesktopFolderInTheF
     EXPECT_EQ(opened.urls.at(0).toString(),
               QStringLiteral(
                   "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"));
-    EXPECT_EQ(opened.urls.at(3).toString(),
-              QStringLiteral(
-                  "x-apple.systempreferences:com.apple.Notifications-Settings.extension"));
+    EXPECT_EQ(
+        opened.urls.at(3).toString(),
+        QStringLiteral("x-apple.systempreferences:com.apple.Notifications-Settings.extension"));
 
     // A revealing that fails is told in the log, not silently dropped.
     test::LogCapture log;
     workspace.failingReveals.insert(desktopFolder);
     model.openPrivacySettings(PermissionKind::DesktopFolder);
-    EXPECT_TRUE(log.contains(QStringLiteral("Couldn't show the Desktop folder"), QStringLiteral("Safety")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Couldn't show the Desktop folder"), QStringLiteral("Safety")));
 }
 
 // Opens the explainer for `kind` and, once its box is up, lets `act` answer it.
@@ -332,9 +334,8 @@ TEST(AlertPermissionExplainer, ShowsTheKindsTextAndContinuesOnlyWhenAsked)
     EXPECT_TRUE(log.contains(QStringLiteral("Permission explanation for camera: continue"),
                              QStringLiteral("Safety")));
 
-    EXPECT_FALSE(answerExplanation(PermissionKind::Camera, [](QMessageBox &box) {
-        QTest::keyClick(&box, Qt::Key_Escape);
-    }));
+    EXPECT_FALSE(answerExplanation(
+        PermissionKind::Camera, [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); }));
 }
 
 TEST_F(PermissionsModelTest, NotNowOnTheAlertAsksNothing)
@@ -359,9 +360,9 @@ TEST_F(PermissionsModelTest, NotNowOnTheAlertAsksNothing)
 
 TEST(PermissionKindText, EveryKindHasItsTitleLinkAndExplanation)
 {
-    const QStringList titles{QStringLiteral("Desktop folder"), QStringLiteral("Window list"),
+    const QStringList titles{QStringLiteral("Desktop folder"),  QStringLiteral("Window list"),
                              QStringLiteral("Window previews"), QStringLiteral("Calendar"),
-                             QStringLiteral("Notifications"), QStringLiteral("Camera")};
+                             QStringLiteral("Notifications"),   QStringLiteral("Camera")};
     QStringList got;
     for (const PermissionKind kind : allPermissionKinds) {
         got.append(permissionTitle(kind));

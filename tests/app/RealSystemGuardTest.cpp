@@ -86,7 +86,8 @@ TEST_F(RealSystemGuardTest, InAnOrdinaryRunTheTrashOperationsMoveIntoTheUsersTra
     RealSystemGuard::trashItem(c, trash);
     EXPECT_FALSE(QFile::exists(c));
 
-    EXPECT_THROW(RealSystemGuard::trashItem(m_home.home() + QStringLiteral("/missing"), trash), Error);
+    EXPECT_THROW(RealSystemGuard::trashItem(m_home.home() + QStringLiteral("/missing"), trash),
+                 Error);
     EXPECT_THROW(test::await(recycleToTrash({m_home.home() + QStringLiteral("/missing")}, trash)),
                  Error);
 }
@@ -126,7 +127,8 @@ TEST_F(RealSystemGuardTest, AHostedRunTrashesIntoATemporaryFreedesktopTrash)
     // A failed move leaves neither the item's file nor a record behind.
     const QDir infoFolder(trashFolder + QStringLiteral("/info"));
     const qsizetype records = infoFolder.entryList(QDir::Files).size();
-    EXPECT_THROW(RealSystemGuard::trashItem(m_home.home() + QStringLiteral("/missing"), trash), Error);
+    EXPECT_THROW(RealSystemGuard::trashItem(m_home.home() + QStringLiteral("/missing"), trash),
+                 Error);
     // The folder holding the Trash cannot move into it: the name was claimed, then given back.
     EXPECT_THROW(RealSystemGuard::trashItem(m_home.dataHome(), trash), Error);
     EXPECT_EQ(infoFolder.entryList(QDir::Files).size(), records);

@@ -22,8 +22,12 @@ public:
         itemVersions.append(key + QStringLiteral("|") + name);
     }
     void showPaintingVersions(const DesktopItem &item) override { paintingVersions.append(item); }
-    void showVersions(LibraryItemKind kind, const QString &title) override { versions.append({kind, title}); }
-    bool useDroppedOnDesktop(const LibraryDrop &drop, const std::optional<DesktopItem> &item) override
+    void showVersions(LibraryItemKind kind, const QString &title) override
+    {
+        versions.append({kind, title});
+    }
+    bool useDroppedOnDesktop(const LibraryDrop &drop,
+                             const std::optional<DesktopItem> &item) override
     {
         drops.append({drop, item});
         return takesDrops;

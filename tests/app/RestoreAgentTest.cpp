@@ -72,7 +72,8 @@ TEST_F(RestoreAgentTest, TheAgentIsNeededExactlyWhileARecordExists)
     defaults.remove(QStringLiteral("systemDock.record"));
     AppComposition::fileManagerHiddenChanged(defaults, service);
     EXPECT_FALSE(service.enabled);
-    EXPECT_TRUE(log.contains(QStringLiteral("Unregistered Brivel's restore helper (nothing left to restore)")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Unregistered Brivel's restore helper (nothing left to restore)")));
     AppComposition::updateRestoreAgent(false, service);
     EXPECT_EQ(service.unregistrations, 1);
 }
@@ -94,9 +95,11 @@ TEST_F(RestoreAgentTest, TheSystemServiceIsAnAutostartEntryRunningTheRestoreMode
     service.registerService();
     EXPECT_EQ(service.status(), RestoreHelperService::Status::Enabled);
     const AutostartEntry entry(SystemRestoreHelperService::entryFileName());
-    EXPECT_EQ(entry.path(), m_home.configHome() + QStringLiteral("/autostart/com.quillforge.brivel.restore.desktop"));
-    EXPECT_EQ(entry.execArguments(),
-              (QStringList{QStringLiteral("/opt/Brivel Apps/brivel"), QStringLiteral("--restore-after-crash")}));
+    EXPECT_EQ(entry.path(),
+              m_home.configHome()
+                  + QStringLiteral("/autostart/com.quillforge.brivel.restore.desktop"));
+    EXPECT_EQ(entry.execArguments(), (QStringList{QStringLiteral("/opt/Brivel Apps/brivel"),
+                                                  QStringLiteral("--restore-after-crash")}));
     service.unregisterService();
     EXPECT_FALSE(QFile::exists(entry.path()));
 }
@@ -114,7 +117,8 @@ TEST_F(RestoreAgentTest, AnEntryThatStartsAnotherProgramIsWrittenAgainOrRemoved)
     ASSERT_TRUE(QFile::link(program, linkToProgram));
     AutostartEntry entry(SystemRestoreHelperService::entryFileName());
     const auto writeEntry = [&entry](const QString &executable, const QStringList &arguments) {
-        ASSERT_TRUE(entry.install({QStringLiteral("Another build"), QString(), executable, arguments}));
+        ASSERT_TRUE(
+            entry.install({QStringLiteral("Another build"), QString(), executable, arguments}));
     };
     const QStringList restore{QStringLiteral("--restore-after-crash")};
     using Status = RestoreHelperService::Status;
@@ -156,7 +160,8 @@ TEST_F(RestoreAgentTest, AnEntryThatStartsAnotherProgramIsWrittenAgainOrRemoved)
 
 TEST_F(RestoreAgentTest, TheLegacyAgentFileIsRemovedOutsideHostedRuns)
 {
-    const QString legacy = m_home.home() + QStringLiteral("/Library/LaunchAgents/com.quillforge.brivel.restore.plist");
+    const QString legacy =
+        m_home.home() + QStringLiteral("/Library/LaunchAgents/com.quillforge.brivel.restore.plist");
     QDir().mkpath(QFileInfo(legacy).path());
     QFile(legacy).open(QIODevice::WriteOnly);
     CrashRestoreHelper::removeLegacyAgentFile(); // hosted: left alone

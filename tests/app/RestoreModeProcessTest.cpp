@@ -70,7 +70,8 @@ TEST_F(RestoreModeProcessTest, AfterAKillTheAutostartCommandGivesTheDockBack)
     agent.startProgram(command->first(), command->mid(1));
     ASSERT_TRUE(agent.waitForExit());
     EXPECT_EQ(agent.exitCode(), 0);
-    EXPECT_TRUE(agent.output().contains(QStringLiteral("Restored this computer after a session that didn't quit normally")))
+    EXPECT_TRUE(agent.output().contains(
+        QStringLiteral("Restored this computer after a session that didn't quit normally")))
         << qPrintable(agent.output());
 
     EXPECT_EQ(dockValue(QStringLiteral("autohide")), QVariant(false));
@@ -102,13 +103,15 @@ TEST_F(RestoreModeProcessTest, WhileTheAppRunsTheRestoreModeChangesNothingAndThe
     seedDock(true, 1000.0);
     {
         Preferences defaults;
-        defaults.set(QStringLiteral("systemDock.record"), QByteArray(R"({"originalAutohide":false})"));
+        defaults.set(QStringLiteral("systemDock.record"),
+                     QByteArray(R"({"originalAutohide":false})"));
     }
     test::AppProcess app("offscreen", test::AppProcess::Run::Ordinary);
     app.start();
     ASSERT_TRUE(app.waitForOutput(QStringLiteral("launched, version"))) << qPrintable(app.output());
     // At launch the app finds the record and registers the agent.
-    EXPECT_TRUE(QTest::qWaitFor([] { return AutostartEntry(SystemRestoreHelperService::entryFileName()).isEnabled(); }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return AutostartEntry(SystemRestoreHelperService::entryFileName()).isEnabled(); }));
 
     test::AppProcess agent("offscreen", test::AppProcess::Run::Ordinary);
     agent.start({QStringLiteral("--restore-after-crash")});

@@ -54,7 +54,8 @@ QVariantMap showDesktopEntry(const QVariant &enabled, const QVariant &parameters
     if (enabled.isValid())
         entry.insert(QStringLiteral("enabled"), enabled);
     if (parameters.isValid())
-        entry.insert(QStringLiteral("value"), QVariantMap{{QStringLiteral("parameters"), parameters}});
+        entry.insert(QStringLiteral("value"),
+                     QVariantMap{{QStringLiteral("parameters"), parameters}});
     return {{QStringLiteral("36"), entry}};
 }
 
@@ -73,7 +74,8 @@ protected:
     {
         std::vector<std::unique_ptr<ShowDesktopTriggering>> triggers;
         triggers.push_back(std::make_unique<WindowManagerShowDesktop>(m_mode));
-        triggers.push_back(std::make_unique<ShortcutShowDesktop>(m_poster, [hotKeys] { return hotKeys; }));
+        triggers.push_back(
+            std::make_unique<ShortcutShowDesktop>(m_poster, [hotKeys] { return hotKeys; }));
         auto hide = std::make_unique<HideOthersShowDesktop>(m_hiding);
         m_hide = hide.get();
         triggers.push_back(std::move(hide));
@@ -122,8 +124,9 @@ TEST_F(ShowDesktopChainTest, UsesTheFirstWayThatWorksAndLogsIt)
         if (c.expected) {
             ASSERT_NE(used, nullptr);
             EXPECT_EQ(used->name(), QString::fromUtf8(c.expected));
-            EXPECT_TRUE(m_log.contains(QStringLiteral("Show Desktop via ") + QString::fromUtf8(c.expected),
-                                       QStringLiteral("DesktopLayer")));
+            EXPECT_TRUE(
+                m_log.contains(QStringLiteral("Show Desktop via ") + QString::fromUtf8(c.expected),
+                               QStringLiteral("DesktopLayer")));
         } else {
             EXPECT_EQ(used, nullptr);
             EXPECT_TRUE(m_log.contains(QStringLiteral("No way to show the desktop was available"),
@@ -156,7 +159,8 @@ TEST_F(ShowDesktopChainTest, LeavingEndsEveryRevealInForceAndLogsOnlyThen)
     EXPECT_FALSE(m_mode->showing);
     EXPECT_FALSE(m_hide->isRevealed());
     EXPECT_EQ(m_hiding->unhides, 1);
-    EXPECT_TRUE(m_log.contains(QStringLiteral("Left the revealed desktop"), QStringLiteral("DesktopLayer")));
+    EXPECT_TRUE(m_log.contains(QStringLiteral("Left the revealed desktop"),
+                               QStringLiteral("DesktopLayer")));
     // The next reveal starts afresh from the first way.
     EXPECT_EQ(chain.showDesktop()->name(), QStringLiteral("hiding other apps"));
 }
@@ -180,14 +184,18 @@ TEST(ShortcutShowDesktop, ReadsTheShowDesktopEntry)
     const Case cases[] = {
         {"no hot keys", std::nullopt, fallback},
         {"no entry 36", QVariantMap{{QStringLiteral("37"), QVariantMap{}}}, fallback},
-        {"entry not a dictionary", QVariantMap{{QStringLiteral("36"), QStringLiteral("F11")}}, fallback},
+        {"entry not a dictionary", QVariantMap{{QStringLiteral("36"), QStringLiteral("F11")}},
+         fallback},
         {"switched off", showDesktopEntry(false, integers({100, 2, 0x100000})), std::nullopt},
-        {"switched off as a number", showDesktopEntry(0, integers({100, 2, 0x100000})), std::nullopt},
+        {"switched off as a number", showDesktopEntry(0, integers({100, 2, 0x100000})),
+         std::nullopt},
         {"no value", showDesktopEntry(true, {}), fallback},
         {"parameters not a list", showDesktopEntry(true, QStringLiteral("2")), fallback},
-        {"parameters not integers", showDesktopEntry(true, QVariantList{100, QStringLiteral("2"), 0}), fallback},
+        {"parameters not integers",
+         showDesktopEntry(true, QVariantList{100, QStringLiteral("2"), 0}), fallback},
         {"two parameters", showDesktopEntry(true, integers({100, 2})), fallback},
-        {"user's shortcut", showDesktopEntry(true, integers({100, 2, 0x100000})), KeyPress{2, 0x100000}},
+        {"user's shortcut", showDesktopEntry(true, integers({100, 2, 0x100000})),
+         KeyPress{2, 0x100000}},
         {"enabled absent", showDesktopEntry({}, integers({65535, 0, 0})), KeyPress{0, 0}},
         {"no key assigned", showDesktopEntry(true, integers({65535, 65535, 0})), std::nullopt},
         {"negative key", showDesktopEntry(true, integers({65535, -1, 0})), std::nullopt},
@@ -269,8 +277,8 @@ TEST_F(HideOthersTest, UnreachableWindowsAreNotAReveal)
 TEST(ShortcutShowDesktop, TheDesktopsOwnShortcutIsPressedWhereItKeepsOne)
 {
     const auto desktop = [](QStringList accelerators) {
-        return std::optional<HostShortcut>(
-            HostShortcut{QStringLiteral("GNOME's Show Desktop shortcut"), {}, std::move(accelerators)});
+        return std::optional<HostShortcut>(HostShortcut{
+            QStringLiteral("GNOME's Show Desktop shortcut"), {}, std::move(accelerators)});
     };
     const QVariantMap userHotKeys = showDesktopEntry(true, integers({100, 2, 0x100000}));
     const struct
@@ -283,9 +291,11 @@ TEST(ShortcutShowDesktop, TheDesktopsOwnShortcutIsPressedWhereItKeepsOne)
         {"the desktop's binding, not the stand-in's", desktop({QStringLiteral("<Primary><Alt>d")}),
          KeyPress{2, 0xC0000}},
         {"the first binding that can be pressed",
-         desktop({QStringLiteral("<Hyper>d"), QStringLiteral("<Super>F11")}), KeyPress{103, 0x100000}},
+         desktop({QStringLiteral("<Hyper>d"), QStringLiteral("<Super>F11")}),
+         KeyPress{103, 0x100000}},
         {"switched off on the desktop: nothing, not the default key", desktop({}), std::nullopt},
-        {"only bindings that cannot be sent", desktop({QStringLiteral("XF86Calculator")}), std::nullopt},
+        {"only bindings that cannot be sent", desktop({QStringLiteral("XF86Calculator")}),
+         std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,9 +304,12 @@ TEST(ShortcutShowDesktop, TheDesktopsOwnShortcutIsPressedWhereItKeepsOne)
 
     FakePoster poster;
     auto sharedPoster = std::shared_ptr<FakePoster>(&poster, [](FakePoster *) {});
-    auto off = ShortcutShowDesktop::pressing(sharedPoster, [] { return std::optional<KeyPress>(); });
+    auto off = ShortcutShowDesktop::pressing(sharedPoster,
+                                             [] { return std::optional<KeyPress>(); });
     EXPECT_FALSE(off->trigger());
-    auto on = ShortcutShowDesktop::pressing(sharedPoster, [] { return std::optional<KeyPress>(KeyPress{2, 0x40000}); });
+    auto on = ShortcutShowDesktop::pressing(sharedPoster, [] {
+        return std::optional<KeyPress>(KeyPress{2, 0x40000});
+    });
     EXPECT_TRUE(on->trigger());
     EXPECT_EQ(poster.posts, (QList<KeyPress>{KeyPress{2, 0x40000}}));
 }
@@ -308,7 +321,8 @@ TEST(ShowDesktopChain, TheAppsChainTriesTheWindowManagerThenTheShortcutThenHidin
     QStringList names;
     for (const auto &trigger : chain->triggers())
         names.append(trigger->name());
-    EXPECT_EQ(names, (QStringList{QStringLiteral("the window manager"), QStringLiteral("the Show Desktop shortcut"),
+    EXPECT_EQ(names, (QStringList{QStringLiteral("the window manager"),
+                                  QStringLiteral("the Show Desktop shortcut"),
                                   QStringLiteral("hiding other apps")}));
 }
 

@@ -23,10 +23,10 @@ using test::kDockDomain;
 const QString kAutohide = QStringLiteral("autohide");
 const QString kDelay = QStringLiteral("autohide-delay");
 const QString kRecordKey = QStringLiteral("systemDock.record");
-const QString kDidNotChange
-    = QStringLiteral("The Dock's settings did not change; putting back what was written");
-const QString kWillRetry
-    = QStringLiteral("Could not restore the Dock's settings; will retry next time");
+const QString kDidNotChange = QStringLiteral(
+    "The Dock's settings did not change; putting back what was written");
+const QString kWillRetry = QStringLiteral(
+    "Could not restore the Dock's settings; will retry next time");
 
 class SystemDockControllerTest : public test::TestHomeTest
 {
@@ -40,7 +40,10 @@ protected:
     }
 
     QVariant dock(const QString &key) const { return m_domains.copyValue(kDockDomain, key); }
-    void seed(const QString &key, const QVariant &value) { m_domains.seed(kDockDomain, key, value); }
+    void seed(const QString &key, const QVariant &value)
+    {
+        m_domains.seed(kDockDomain, key, value);
+    }
     QByteArray recordBytes() const { return m_defaults.object(kRecordKey).toByteArray(); }
     bool hasRecord() const { return m_defaults.contains(kRecordKey); }
 
@@ -66,10 +69,9 @@ TEST_F(SystemDockControllerTest, HidesAnUntouchedDockAndGivesItBackWithoutItsKey
     EXPECT_EQ(dock(kAutohide), QVariant(true));
     EXPECT_EQ(dock(kDelay), QVariant(1000.0));
     EXPECT_EQ(m_relauncher.relaunchCount(), 1);
-    EXPECT_TRUE(
-        capture.contains(
-            QStringLiteral("Hid the system's dock (original autohide: nil, delay: nil)"),
-            QStringLiteral("Dock")));
+    EXPECT_TRUE(capture.contains(
+        QStringLiteral("Hid the system's dock (original autohide: nil, delay: nil)"),
+        QStringLiteral("Dock")));
     EXPECT_TRUE(
         capture.contains(QStringLiteral("Restarting the Dock to apply its auto-hide setting")));
     EXPECT_TRUE(controller->isHiddenByBrivel());
@@ -161,9 +163,9 @@ TEST_F(SystemDockControllerTest, RecordStoreReadsADamagedRecordAsTheSystemDefaul
         m_defaults.set(kRecordKey, c.data);
         test::LogCapture capture;
         EXPECT_EQ(store.load(), (SystemDockRecord{c.autohide, c.delay, {}, c.damaged}));
-        EXPECT_EQ(capture.contains(QStringLiteral(
-                      "The record of the dock's settings could not be read")),
-                  c.damaged);
+        EXPECT_EQ(
+            capture.contains(QStringLiteral("The record of the dock's settings could not be read")),
+            c.damaged);
     }
 }
 
@@ -287,9 +289,9 @@ TEST_F(SystemDockControllerTest, HideChangesNothingWhenTheRecordCannotBeWritten)
 
     EXPECT_FALSE(controller.hide());
 
-    EXPECT_TRUE(capture.contains(
-        QStringLiteral("Could not record the Dock's settings; not changing them"),
-        QStringLiteral("Dock")));
+    EXPECT_TRUE(
+        capture.contains(QStringLiteral("Could not record the Dock's settings; not changing them"),
+                         QStringLiteral("Dock")));
     EXPECT_TRUE(m_domains.writes().isEmpty());
     EXPECT_EQ(dock(kAutohide), QVariant(false));
     EXPECT_EQ(m_relauncher.relaunchCount(), 0);

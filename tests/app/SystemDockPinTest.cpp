@@ -18,10 +18,9 @@ const QString kApps = QStringLiteral("persistent-apps");
 const QString kId = QStringLiteral("com.quillforge.brivel");
 const QString kAppFile = QStringLiteral("/opt/Brivel Apps/com.quillforge.brivel.desktop");
 const QUrl kAppUrl = QUrl::fromLocalFile(kAppFile);
-const QString kAppText
-    = QStringLiteral("file:///opt/Brivel%20Apps/com.quillforge.brivel.desktop");
-const QUrl kOldUrl
-    = QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/com.quillforge.brivel.desktop"));
+const QString kAppText = QStringLiteral("file:///opt/Brivel%20Apps/com.quillforge.brivel.desktop");
+const QUrl kOldUrl = QUrl::fromLocalFile(
+    QStringLiteral("/usr/share/applications/com.quillforge.brivel.desktop"));
 
 QVariantMap fileData(const QVariant &urlString, const QVariant &type = qint64(15))
 {
@@ -60,7 +59,7 @@ QVariantMap repointed(QVariantMap tile)
 }
 
 const QVariantMap kWeb = tile(QStringLiteral("com.example.web"),
-                                 QStringLiteral("file:///usr/share/applications/web.desktop"));
+                              QStringLiteral("file:///usr/share/applications/web.desktop"));
 const QVariantMap kMail = tile(QStringLiteral("com.example.mail"),
                                QStringLiteral("file:///usr/share/applications/mail.desktop"));
 
@@ -100,7 +99,8 @@ TEST(SystemDockPinTiles, FindsATilesPathFromItsUrlText)
     }
     EXPECT_EQ(SystemDockPin::appPath(QUrl::fromLocalFile(QStringLiteral("/opt/a/"))),
               QStringLiteral("/opt/a"));
-    EXPECT_EQ(SystemDockPin::appPath(QUrl::fromLocalFile(QStringLiteral("/"))), QStringLiteral("/"));
+    EXPECT_EQ(SystemDockPin::appPath(QUrl::fromLocalFile(QStringLiteral("/"))),
+              QStringLiteral("/"));
 }
 
 TEST(SystemDockPinTiles, TellsTheAppsTilesFromOthers)
@@ -124,8 +124,8 @@ TEST(SystemDockPinTiles, PinningAddsRepointsOrLeavesTheAppsTile)
 {
     const QVariantMap atOldPlace = tile(kId, kOldUrl.toString(), QStringLiteral("Brivel"));
     const QVariantMap byPathOnly = tile(std::nullopt, kAppText);
-    const QVariantMap noPath{{QStringLiteral("tile-data"),
-                              QVariantMap{{QStringLiteral("bundle-identifier"), kId}}}};
+    const QVariantMap noPath{
+        {QStringLiteral("tile-data"), QVariantMap{{QStringLiteral("bundle-identifier"), kId}}}};
     const QVariantMap otherAtOurPath = tile(QStringLiteral("com.example.copy"), kAppText);
     const struct
     {
@@ -134,16 +134,20 @@ TEST(SystemDockPinTiles, PinningAddsRepointsOrLeavesTheAppsTile)
         std::optional<QVariantList> want;
     } cases[] = {
         {"empty list gets the new tile", {}, QVariantList{ourNewTile()}},
-        {"appended after others, junk kept", {kWeb, QStringLiteral("junk"), kMail},
+        {"appended after others, junk kept",
+         {kWeb, QStringLiteral("junk"), kMail},
          QVariantList{kWeb, QStringLiteral("junk"), kMail, ourNewTile()}},
         {"same place", {kWeb, tile(kId, kAppText)}, std::nullopt},
         {"same place, stored with a trailing slash",
-         {tile(kId, kAppText + QLatin1Char('/'))}, std::nullopt},
-        {"old place re-pointed where it stands", {kWeb, atOldPlace, kMail},
+         {tile(kId, kAppText + QLatin1Char('/'))},
+         std::nullopt},
+        {"old place re-pointed where it stands",
+         {kWeb, atOldPlace, kMail},
          QVariantList{kWeb, repointed(atOldPlace), kMail}},
         {"a tile at our path without identifier is ours", {byPathOnly}, std::nullopt},
         {"our tile without a place is left alone", {noPath}, std::nullopt},
-        {"our identifier wins over a tile at our path", {otherAtOurPath, atOldPlace},
+        {"our identifier wins over a tile at our path",
+         {otherAtOurPath, atOldPlace},
          QVariantList{otherAtOurPath, repointed(atOldPlace)}},
     };
     for (const auto &c : cases) {
@@ -184,7 +188,7 @@ protected:
     bool untouched() const
     {
         return m_domains.writes().isEmpty() && m_domains.synchronizeCount() == 0
-            && m_relauncher.relaunchCount() == 0;
+               && m_relauncher.relaunchCount() == 0;
     }
 
     FakePreferenceDomains m_domains;

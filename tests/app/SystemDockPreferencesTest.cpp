@@ -231,10 +231,10 @@ TEST_P(ReadPinnedItems, TurnsTheDocksTilesIntoPins)
     EXPECT_EQ(got.folders, want.folders);
 }
 
-const QVariantMap kSafari
-    = tile("file-tile", QStringLiteral("file:///Applications/Safari.app/"), qint64(15),
-           {{QStringLiteral("file-label"), QStringLiteral("Safari")},
-            {QStringLiteral("bundle-identifier"), QStringLiteral("com.apple.Safari")}});
+const QVariantMap kSafari = tile(
+    "file-tile", QStringLiteral("file:///Applications/Safari.app/"), qint64(15),
+    {{QStringLiteral("file-label"), QStringLiteral("Safari")},
+     {QStringLiteral("bundle-identifier"), QStringLiteral("com.apple.Safari")}});
 
 INSTANTIATE_TEST_SUITE_P(
     Tiles, ReadPinnedItems,
@@ -322,8 +322,8 @@ TEST(DockPin, StandardisesPathsAsTheImportAndTheDropsExpect)
                                            QStringLiteral("com.apple.Notes"));
     EXPECT_EQ(notes, pin(DockPinKind::App, "/Applications/Notes.app", "Notes",
                          QStringLiteral("com.apple.Notes")));
-    const DockPin folder
-        = DockPin::fromUrl(DockPinKind::Folder, QUrl(QStringLiteral("file:///Users/me/My.app/")));
+    const DockPin folder = DockPin::fromUrl(DockPinKind::Folder,
+                                            QUrl(QStringLiteral("file:///Users/me/My.app/")));
     EXPECT_EQ(folder, pin(DockPinKind::Folder, "/Users/me/My.app", "My.app"));
 }
 

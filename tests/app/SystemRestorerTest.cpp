@@ -51,10 +51,12 @@ protected:
             return [this, name] { m_calls.append(QString::fromLatin1(name)); };
         };
         SystemRestoreSteps restore{step("restoreAppleDock"), step("restoreFinderIcons"),
-                                step("hideDesktopLayer"), step("restoreFolderIcons"),
-                                [this] { return m_leftToRestore; }};
-        UninstallSteps uninstall{step("removeLoginItem"), step("removeDockTile"),
-                                 step("removeDesktopShortcut"), step("removeRestoreAgent"),
+                                   step("hideDesktopLayer"), step("restoreFolderIcons"),
+                                   [this] { return m_leftToRestore; }};
+        UninstallSteps uninstall{step("removeLoginItem"),
+                                 step("removeDockTile"),
+                                 step("removeDesktopShortcut"),
+                                 step("removeRestoreAgent"),
                                  [this] {
                                      m_calls.append(QStringLiteral("trashApp"));
                                      return answerLater(m_trashMoves);
@@ -91,8 +93,8 @@ TEST_F(SystemRestorerTest, DecliningEitherConfirmationChangesNothing)
     EXPECT_EQ(m_prompter.requests[0].confirmTitle, QStringLiteral("Restore"));
     EXPECT_EQ(m_prompter.requests[1].title, QStringLiteral("Uninstall Brivel?"));
     EXPECT_EQ(m_prompter.requests[1].confirmTitle, QStringLiteral("Uninstall"));
-    EXPECT_TRUE(
-        m_prompter.requests[1].message.contains(QStringLiteral("the file manager\u2019s desktop icons")));
+    EXPECT_TRUE(m_prompter.requests[1].message.contains(
+        QStringLiteral("the file manager\u2019s desktop icons")));
     EXPECT_FALSE(m_prompter.offeredDontAskAgain);
 }
 
@@ -121,9 +123,9 @@ TEST_F(SystemRestorerTest, AFailedTrashMoveIsToldAndTheAppStaysOpen)
     m_trashMoves = false;
     test::LogCapture log;
     EXPECT_FALSE(test::await(restorer().uninstall()));
-    EXPECT_EQ(m_calls, (m_restoreOrder + m_removals
-                        + QStringList{QStringLiteral("removeRestoreAgent"),
-                                      QStringLiteral("trashApp")}));
+    EXPECT_EQ(m_calls,
+              (m_restoreOrder + m_removals
+               + QStringList{QStringLiteral("removeRestoreAgent"), QStringLiteral("trashApp")}));
     EXPECT_TRUE(log.contains(QStringLiteral("Could not move Brivel to the Trash")));
     EXPECT_FALSE(log.contains(QStringLiteral("Uninstalled Brivel")));
     ASSERT_EQ(m_prompter.requests.size(), 2);
@@ -156,7 +158,10 @@ TEST_F(SystemRestorerTest, ASettingLeftToRestoreKeepsTheAgentAndTheApp)
 class SwitchLoginItem final : public LoginItemControlling
 {
 public:
-    explicit SwitchLoginItem(bool *enabled) : m_enabled(enabled) {}
+    explicit SwitchLoginItem(bool *enabled)
+        : m_enabled(enabled)
+    {
+    }
     Status status() const override { return *m_enabled ? Status::Enabled : Status::NotRegistered; }
     void setEnabled(bool enabled) override { *m_enabled = enabled; }
 
@@ -212,8 +217,8 @@ protected:
                                 + QStringLiteral("/Trash/files/com.quillforge.brivel.desktop"));
     }
 
-    const QString m_bundlePath
-        = m_home.root() + QStringLiteral("/apps/com.quillforge.brivel.desktop");
+    const QString m_bundlePath = m_home.root()
+                                 + QStringLiteral("/apps/com.quillforge.brivel.desktop");
 
     FakePreferenceDomains m_domains;
     Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
@@ -228,9 +233,9 @@ protected:
     DesktopLayerController m_desktopLayer{m_displays, nullptr, nullptr, nullptr, m_defaults};
     // Not the user's Desktop, which a hosted run must never touch.
     const QString m_desktop = m_home.root() + QStringLiteral("/Desk");
-    LaunchSetup m_launchSetup{&m_loginItem, &m_defaults, m_desktop, m_bundlePath,
-                              std::make_shared<FreedesktopTrash>(m_home.dataHome()
-                                                                 + QStringLiteral("/Trash"))};
+    LaunchSetup m_launchSetup{
+        &m_loginItem, &m_defaults, m_desktop, m_bundlePath,
+        std::make_shared<FreedesktopTrash>(m_home.dataHome() + QStringLiteral("/Trash"))};
 };
 
 TEST_F(RestorerCompositionTest, UninstallGivesTheSystemBackAndRemovesWhatTheAppRegistered)
@@ -252,9 +257,8 @@ TEST_F(RestorerCompositionTest, UninstallGivesTheSystemBackAndRemovesWhatTheAppR
     auto restorer = makeRestorer();
     EXPECT_TRUE(test::await(restorer->uninstall()));
     EXPECT_FALSE(m_launchSetup.hasDesktopShortcut());
-    EXPECT_TRUE(QTest::qWaitFor([this] {
-        return !QFileInfo(m_desktop + QStringLiteral("/Brivel")).isSymLink();
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return !QFileInfo(m_desktop + QStringLiteral("/Brivel")).isSymLink(); }));
     EXPECT_FALSE(m_desktopLayer.isLayerVisible());
     EXPECT_FALSE(m_takeover.dock().isHiddenByBrivel());
     EXPECT_FALSE(dockValue(QStringLiteral("autohide")).isValid()); // the user never had one

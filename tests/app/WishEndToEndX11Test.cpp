@@ -102,18 +102,26 @@ TEST_F(WishEndToEndX11Test, AWishPassedAtLaunchPaintsTheDesktopAndDockAndQuittin
     app.start({QStringLiteral("-BrivelLaunchWish"), launchWish});
     const QDeadlineTimer deadline(60000);
     const auto within = [&](const std::function<bool()> &done) {
-        return QTest::qWaitFor([&] { return done() || !app.isRunning(); }, int(deadline.remainingTime())) && done();
+        return QTest::qWaitFor([&] { return done() || !app.isRunning(); },
+                               int(deadline.remainingTime()))
+               && done();
     };
 
-    ASSERT_TRUE(app.waitForOutput(QStringLiteral("Making the wish passed at launch"), int(deadline.remainingTime())))
+    ASSERT_TRUE(app.waitForOutput(QStringLiteral("Making the wish passed at launch"),
+                                  int(deadline.remainingTime())))
         << qPrintable(app.output());
 
     // The wish became the current world, painted and saved.
     ASSERT_TRUE(within([&] {
         const QJsonObject entry = currentHistoryEntry();
         const QString artID = entry.value(QLatin1String("artID")).toString();
-        return entry.value(QLatin1String("recipe")).toObject().value(QLatin1String("name")).toString() == worldName
-            && !artID.isEmpty() && QDir(supportFolder() + QStringLiteral("/art/") + artID).exists();
+        return entry.value(QLatin1String("recipe"))
+                       .toObject()
+                       .value(QLatin1String("name"))
+                       .toString()
+                   == worldName
+               && !artID.isEmpty()
+               && QDir(supportFolder() + QStringLiteral("/art/") + artID).exists();
     })) << qPrintable(app.output());
     ASSERT_FALSE(messages().isEmpty());
     for (const FakeHttpServer::Request &request : messages())
@@ -122,8 +130,9 @@ TEST_F(WishEndToEndX11Test, AWishPassedAtLaunchPaintsTheDesktopAndDockAndQuittin
 
     // The painting fills the desktop, and the Dock stands on the world's red shelf.
     QImage shot;
-    EXPECT_TRUE(within([&] { return closeTo((shot = screenshot()).pixelColor(40, 40), paintedCorner, 10); }))
-        << qPrintable(shot.pixelColor(40, 40).name());
+    EXPECT_TRUE(within([&] {
+        return closeTo((shot = screenshot()).pixelColor(40, 40), paintedCorner, 10);
+    })) << qPrintable(shot.pixelColor(40, 40).name());
     std::optional<QRect> dock;
     QColor shelf;
     EXPECT_TRUE(within([&] {
@@ -136,9 +145,13 @@ TEST_F(WishEndToEndX11Test, AWishPassedAtLaunchPaintsTheDesktopAndDockAndQuittin
 
     // The system's own Dock hides and its desktop icons are off, each with its record and the
     // agent that restores them after a crash.
-    EXPECT_EQ(hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide")), QVariant(true));
-    EXPECT_EQ(hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide-delay")).toDouble(), 1000);
-    EXPECT_EQ(hostPreference(QStringLiteral("com.apple.finder"), QStringLiteral("CreateDesktop")), QVariant(false));
+    EXPECT_EQ(hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide")),
+              QVariant(true));
+    EXPECT_EQ(hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide-delay"))
+                  .toDouble(),
+              1000);
+    EXPECT_EQ(hostPreference(QStringLiteral("com.apple.finder"), QStringLiteral("CreateDesktop")),
+              QVariant(false));
     EXPECT_TRUE(QFile::exists(restoreEntry()));
     {
         const Preferences running;
@@ -151,9 +164,12 @@ TEST_F(WishEndToEndX11Test, AWishPassedAtLaunchPaintsTheDesktopAndDockAndQuittin
     ASSERT_TRUE(app.waitForExit(10000)) << qPrintable(app.output());
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0) << qPrintable(app.output());
-    EXPECT_FALSE(hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide")).isValid());
-    EXPECT_FALSE(hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide-delay")).isValid());
-    EXPECT_FALSE(hostPreference(QStringLiteral("com.apple.finder"), QStringLiteral("CreateDesktop")).isValid());
+    EXPECT_FALSE(
+        hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide")).isValid());
+    EXPECT_FALSE(hostPreference(QStringLiteral("com.apple.dock"), QStringLiteral("autohide-delay"))
+                     .isValid());
+    EXPECT_FALSE(hostPreference(QStringLiteral("com.apple.finder"), QStringLiteral("CreateDesktop"))
+                     .isValid());
     const Preferences after;
     EXPECT_FALSE(after.contains(QStringLiteral("systemDock.record")));
     EXPECT_FALSE(after.contains(QStringLiteral("finderDesktop.record")));

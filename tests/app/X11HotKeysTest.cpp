@@ -134,8 +134,8 @@ TEST_F(X11HotKeysTest, EachRegistrarRunsOnlyItsOwnCombination)
     int wishPresses = 0;
     int dockPresses = 0;
     auto wish = makeHotKey(onKey(HotKeyAction::wishBar(), 46, QStringLiteral("M")), &wishPresses);
-    auto dock
-        = makeHotKey(onKey(HotKeyAction::brivelDock(), 45, QStringLiteral("N")), &dockPresses);
+    auto dock = makeHotKey(onKey(HotKeyAction::brivelDock(), 45, QStringLiteral("N")),
+                           &dockPresses);
     wish->registerShortcut();
     dock->registerShortcut();
     ASSERT_EQ(dock->notice(), std::nullopt);
@@ -146,12 +146,13 @@ TEST_F(X11HotKeysTest, EachRegistrarRunsOnlyItsOwnCombination)
 
     // Within the app, too, a combination is held once.
     int otherPresses = 0;
-    auto other
-        = makeHotKey(onKey(HotKeyAction::animation(), 32, QStringLiteral("U")), &otherPresses);
+    auto other = makeHotKey(onKey(HotKeyAction::animation(), 32, QStringLiteral("U")),
+                            &otherPresses);
     other->setShortcut(wish->shortcut());
-    EXPECT_EQ(other->notice(),
-              QStringLiteral("Ctrl+Alt+M is used by another app. Use the tray icon or the desktop's "
-                             "menu, or pick a new shortcut in Settings. Kept Ctrl+Alt+U."));
+    EXPECT_EQ(
+        other->notice(),
+        QStringLiteral("Ctrl+Alt+M is used by another app. Use the tray icon or the desktop's "
+                       "menu, or pick a new shortcut in Settings. Kept Ctrl+Alt+U."));
     pressControlAlt(XK_m);
     settle(wishPresses, 1);
     EXPECT_EQ(wishPresses, 1);

@@ -98,8 +98,8 @@ TEST_F(X11ShowDesktopTest, LeavesTheWindowManagersShowingDesktopOnlyWhenItIsOn)
 TEST_F(X11ShowDesktopTest, PostsAShortcutTheWindowManagerActsOn)
 {
     ASSERT_TRUE(m_x11->canPost());
-    EXPECT_TRUE(askUntilShowingDesktop(
-        [&] { return m_x11->post(0x02 /* D */, 0x100000 /* command */); }));
+    EXPECT_TRUE(
+        askUntilShowingDesktop([&] { return m_x11->post(0x02 /* D */, 0x100000 /* command */); }));
     EXPECT_FALSE(m_x11->post(0xFFFF, 0)); // no such key
 }
 
@@ -114,7 +114,8 @@ TEST_F(X11ShowDesktopTest, HidesOtherAppsUntilAnotherAppIsActivated)
 
     HideOthersShowDesktop trigger(m_x11);
     ASSERT_TRUE(trigger.trigger());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.isHidden(first) && m_server.isHidden(second); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_server.isHidden(first) && m_server.isHidden(second); }, 5000));
     QTest::qWait(300); // focus passes on through the hidden windows, which must not end the reveal
     EXPECT_TRUE(trigger.isRevealed());
     EXPECT_FALSE(m_server.isHidden(own));
@@ -122,7 +123,8 @@ TEST_F(X11ShowDesktopTest, HidesOtherAppsUntilAnotherAppIsActivated)
     const xcb_window_t newcomer = m_server.openWindow(m_otherPid + 2);
     m_server.activate(newcomer);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !trigger.isRevealed(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_server.isHidden(first) && !m_server.isHidden(second); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !m_server.isHidden(first) && !m_server.isHidden(second); }, 5000));
 }
 
 } // namespace

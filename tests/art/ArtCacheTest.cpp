@@ -20,8 +20,8 @@
 namespace brivel {
 namespace {
 
-using test::writeFile;
 using test::readFile;
+using test::writeFile;
 
 using test::canvas;
 using test::LogCapture;
@@ -148,8 +148,8 @@ TEST_F(ArtCacheTest, SavingWithoutSheetBytesWritesNoSheet)
 TEST_F(ArtCacheTest, SavingAgainReplacesFilesAndKeepsIconsItDoesNotWrite)
 {
     saveSample();
-    const QByteArray newer
-        = test::encoded(canvas(8, 8, Qt::white).convertToFormat(QImage::Format_RGB32), "jpeg");
+    const QByteArray newer = test::encoded(
+        canvas(8, 8, Qt::white).convertToFormat(QImage::Format_RGB32), "jpeg");
     m_cache.save(artId, newer, std::nullopt, {{IconCategory::Pdf, canvas(8, 8, Qt::green)}},
                  sampleManifest());
     EXPECT_EQ(readFile(folder() + QStringLiteral("/wallpaper.jpg")), newer);
@@ -165,13 +165,13 @@ TEST_F(ArtCacheTest, AFolderThatIsNotCompleteOrNotReadableLoadsAsNothing)
         const char *name;
         std::function<void(const QString &folder)> damage;
     };
-    const auto rewriteManifest
-        = [](const QString &folder, const std::function<void(QJsonObject &)> &edit) {
-              const QString path = folder + QStringLiteral("/manifest.json");
-              QJsonObject json = QJsonDocument::fromJson(readFile(path)).object();
-              edit(json);
-              writeFile(path, QJsonDocument(json).toJson());
-          };
+    const auto rewriteManifest = [](const QString &folder,
+                                    const std::function<void(QJsonObject &)> &edit) {
+        const QString path = folder + QStringLiteral("/manifest.json");
+        QJsonObject json = QJsonDocument::fromJson(readFile(path)).object();
+        edit(json);
+        writeFile(path, QJsonDocument(json).toJson());
+    };
     const Case cases[] = {
         {"no manifest",
          [](const QString &f) { QFile::remove(f + QStringLiteral("/manifest.json")); }},
@@ -315,16 +315,16 @@ struct ScaleCase
 };
 
 class ArtImageScalerSizes : public ::testing::TestWithParam<ScaleCase>
-{
-};
+{};
 
 TEST_P(ArtImageScalerSizes, GivesTheCropOrNothing)
 {
     const ScaleCase &c = GetParam();
-    const QImage source
-        = c.source.isEmpty() ? QImage() : canvas(c.source.width(), c.source.height(), Qt::gray);
-    const QImage result
-        = ArtImageScaler::scale(source, c.target.width(), c.target.height(), c.focus);
+    const QImage source = c.source.isEmpty()
+                              ? QImage()
+                              : canvas(c.source.width(), c.source.height(), Qt::gray);
+    const QImage result = ArtImageScaler::scale(source, c.target.width(), c.target.height(),
+                                                c.focus);
     if (c.expected.isEmpty())
         EXPECT_TRUE(result.isNull());
     else
@@ -392,9 +392,9 @@ TEST(ArtImageScaler, FillsByTheLargerRatioAndCutsTheSurplusHeight)
     // Factor 1920 / 2304 = 0.8333 (the height ratio 0.75 is smaller): the picture becomes
     // 1920 × 1200, so all of its width stays and 120 rows of height go, 60 from each side.
     QImage source = canvas(2304, 1440, Qt::green);
-    paintRect(source, QRect(0, 0, 2304, 60), Qt::red); // 50 rows once scaled: cut off
+    paintRect(source, QRect(0, 0, 2304, 60), Qt::red);    // 50 rows once scaled: cut off
     paintRect(source, QRect(0, 1380, 2304, 60), Qt::red); // likewise at the bottom
-    paintRect(source, QRect(0, 0, 24, 1440), Qt::blue); // 20 columns: kept
+    paintRect(source, QRect(0, 0, 24, 1440), Qt::blue);   // 20 columns: kept
     paintRect(source, QRect(2280, 0, 24, 1440), Qt::blue);
 
     const QImage result = ArtImageScaler::scale(source, 1920, 1080, 0.5);

@@ -30,13 +30,13 @@ namespace {
 using test::FakeClock;
 using test::FakeImageGenerator;
 
-
 // A 4 × 5 icon sheet with a centred disc in every cell but the last `emptyCells`.
 GeneratedImage sheet(int emptyCells, double seconds = 10, double cost = 0.01)
 {
     QImage picture = test::canvas(1024, 1280);
     for (int cell = 0; cell < 20 - emptyCells; ++cell)
-        test::paintDisc(picture, QPointF(cell % 4 * 256 + 128, cell / 4 * 256 + 128), 80, QColor(200, 120, 40));
+        test::paintDisc(picture, QPointF(cell % 4 * 256 + 128, cell / 4 * 256 + 128), 80,
+                        QColor(200, 120, 40));
     return GeneratedImage{test::encoded(picture, "PNG"), 10, 20, seconds, cost};
 }
 
@@ -60,14 +60,19 @@ class ArtPipelineTest : public test::TestHomeTest
 {
 protected:
     ArtPipelineTest()
-        : m_clock(std::make_shared<FakeClock>(QDateTime(QDate(2026, 5, 1), QTime(18, 30, 0, 250), Qt::UTC)))
-        , m_pipeline(m_generator, ArtCache(m_home.root() + QStringLiteral("/art"), &m_notifications), m_recognizer,
-                     m_clock)
+        : m_clock(std::make_shared<FakeClock>(
+            QDateTime(QDate(2026, 5, 1), QTime(18, 30, 0, 250), Qt::UTC)))
+        , m_pipeline(m_generator,
+                     ArtCache(m_home.root() + QStringLiteral("/art"), &m_notifications),
+                     m_recognizer, m_clock)
     {
     }
 
     ArtResult paint(const ArtRequest &r) { return test::await(m_pipeline.paint(r)); }
-    QString folder(const ArtRequest &r) { return m_home.root() + QStringLiteral("/art/") + m_pipeline.cacheKey(r); }
+    QString folder(const ArtRequest &r)
+    {
+        return m_home.root() + QStringLiteral("/art/") + m_pipeline.cacheKey(r);
+    }
 
     std::shared_ptr<FakeImageGenerator> m_generator = std::make_shared<FakeImageGenerator>();
     std::shared_ptr<FakeTextRecognizer> m_recognizer = std::make_shared<FakeTextRecognizer>();
@@ -100,8 +105,10 @@ TEST_F(ArtPipelineTest, PaintsCachesAndServesTheCacheNextTime)
     QFile manifestFile(dir + QStringLiteral("/manifest.json"));
     ASSERT_TRUE(manifestFile.open(QIODevice::ReadOnly));
     const QJsonObject manifest = QJsonDocument::fromJson(manifestFile.readAll()).object();
-    EXPECT_EQ(manifest.value(QStringLiteral("createdAt")).toString(), QStringLiteral("2026-05-01T18:30:00Z"));
-    EXPECT_EQ(manifest.value(QStringLiteral("wallpaperPrompt")).toString(), ArtPipeline::wallpaperPrompt(request(), false));
+    EXPECT_EQ(manifest.value(QStringLiteral("createdAt")).toString(),
+              QStringLiteral("2026-05-01T18:30:00Z"));
+    EXPECT_EQ(manifest.value(QStringLiteral("wallpaperPrompt")).toString(),
+              ArtPipeline::wallpaperPrompt(request(), false));
 
     const ArtResult again = paint(request());
     EXPECT_TRUE(again.stats.cacheHit);
@@ -142,13 +149,15 @@ TEST_F(ArtPipelineTest, SendsTheRequestsThePipelineDescribes)
 
     ASSERT_EQ(m_generator->requests.size(), 2);
     const ArtImageRequest &wall = m_generator->requests[0].format == ArtImageRequest::Format::Jpeg
-        ? m_generator->requests[0]
-        : m_generator->requests[1];
-    const ArtImageRequest &sheetRequest = &wall == &m_generator->requests[0] ? m_generator->requests[1]
-                                                                             : m_generator->requests[0];
+                                      ? m_generator->requests[0]
+                                      : m_generator->requests[1];
+    const ArtImageRequest &sheetRequest = &wall == &m_generator->requests[0]
+                                              ? m_generator->requests[1]
+                                              : m_generator->requests[0];
     EXPECT_EQ(QSize(wall.width, wall.height), QSize(2304, 1440));
     EXPECT_FALSE(wall.transparentBackground);
-    EXPECT_TRUE(wall.prompt.endsWith(QStringLiteral("\n\n") + ArtPromptBuilder::portraitRule(PortraitRole::Hero)));
+    EXPECT_TRUE(wall.prompt.endsWith(QStringLiteral("\n\n")
+                                     + ArtPromptBuilder::portraitRule(PortraitRole::Hero)));
     ASSERT_EQ(wall.references.size(), 1);
     EXPECT_EQ(wall.references[0].name, QStringLiteral("person"));
     EXPECT_EQ(wall.references[0].mimeType, QStringLiteral("image/jpeg"));
@@ -194,9 +203,18 @@ TEST_F(ArtPipelineTest, SheetAttemptsKeepTheFewestIssues)
         {"first clean", {sheet(0)}, 1, 0, 20, true},
         {"first of 3 and 5 kept", {sheet(3), sheet(5)}, 2, 3, 17, true},
         {"second better", {sheet(4), sheet(1)}, 2, 1, 19, true},
-        {"both fail", {ImageGenerationError::server(500), ImageGenerationError::timeout()}, 2, 20, 0, false},
-        {"undecodable then fail", {GeneratedImage{QByteArray("not a png"), 0, 0, 3, 0.5}, ImageGenerationError::timeout()},
-         2, 20, 0, false},
+        {"both fail",
+         {ImageGenerationError::server(500), ImageGenerationError::timeout()},
+         2,
+         20,
+         0,
+         false},
+        {"undecodable then fail",
+         {GeneratedImage{QByteArray("not a png"), 0, 0, 3, 0.5}, ImageGenerationError::timeout()},
+         2,
+         20,
+         0,
+         false},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -231,7 +249,8 @@ TEST_F(ArtPipelineTest, AFailedWallpaperFailsTheRunOnlyAfterTheSheetEnds)
     m_generator->sheets = {sheet(0)};
     m_generator->sheetGate.emplace();
 
-    const auto run = TaskHandle<ArtResult>::start([this](CancelToken) { return m_pipeline.paint(request()); });
+    const auto run = TaskHandle<ArtResult>::start(
+        [this](CancelToken) { return m_pipeline.paint(request()); });
     QTest::qWait(50); // the failed wallpaper comes back meanwhile
     EXPECT_FALSE(run.isFinished()) << "still waiting for the icon sheet";
     m_generator->sheetGate->fire();
@@ -252,7 +271,8 @@ TEST_F(ArtPipelineTest, AnUndecodableWallpaperFailsTheRun)
         paint(request());
         ADD_FAILURE() << "the run should fail";
     } catch (const ImageGenerationError &error) {
-        EXPECT_EQ(error, ImageGenerationError::invalidResponse(QStringLiteral("The wallpaper could not be decoded")));
+        EXPECT_EQ(error, ImageGenerationError::invalidResponse(
+                             QStringLiteral("The wallpaper could not be decoded")));
     }
 }
 
@@ -274,11 +294,21 @@ TEST_F(ArtPipelineTest, RequiredTextIsRepaintedOnceAndTheBetterReadingKept)
         double seconds;
     };
     const QList<Case> cases{
-        {"read back at once", {{QStringLiteral("ABCD")}}, 1, QStringLiteral("Wallpaper shows its required text"), 30},
-        {"equal scores keep the first", {{QStringLiteral("AB")}, {QStringLiteral("AB")}}, 2,
-         QStringLiteral("Wallpaper text read back 50% then 50%: kept the first"), 60},
-        {"better repaint kept", {{QStringLiteral("AB")}, {QStringLiteral("ABC")}}, 2,
-         QStringLiteral("Wallpaper text read back 50% then 75%: kept the second"), 60},
+        {"read back at once",
+         {{QStringLiteral("ABCD")}},
+         1,
+         QStringLiteral("Wallpaper shows its required text"),
+         30},
+        {"equal scores keep the first",
+         {{QStringLiteral("AB")}, {QStringLiteral("AB")}},
+         2,
+         QStringLiteral("Wallpaper text read back 50% then 50%: kept the first"),
+         60},
+        {"better repaint kept",
+         {{QStringLiteral("AB")}, {QStringLiteral("ABC")}},
+         2,
+         QStringLiteral("Wallpaper text read back 50% then 75%: kept the second"),
+         60},
     };
     int n = 0;
     for (const Case &c : cases) {

@@ -91,128 +91,133 @@ TEST(ArtPromptBuilder, ZoneWallpaperPrompt)
         art, coastPalette(), GridAlignment::Left, IconZone::Quarter, false);
     EXPECT_TRUE(prompt.contains(u"the left quarter of the image from top to bottom"_s));
     EXPECT_TRUE(prompt.contains(u"the top-right corner (a clock sits there)"_s));
-    EXPECT_EQ(prompt,
-              u"gouache illustration. a lighthouse on a cliff. Setting: a rocky northern coast. "
-              u"Time of day: dusk. Weather: light fog. muted teal and amber, soft light.\n\n"
-              u"This is a widescreen desktop wallpaper. Put the single focal subject in the right "
-              u"half of the image, at or below the vertical middle, clear of the top-right corner. "
-              u"Keep three areas plain, soft, and low in detail: the left quarter of the image from "
-              u"top to bottom (a column of desktop icons sits there), the top-right corner (a clock "
-              u"sits there), and a band along the bottom edge, widest at the center (a dock shelf "
-              u"and a search bar sit there). Nothing important goes in those areas: no furniture, "
-              u"fireplaces, windows, lamps or other light sources, people, animals, or busy "
-              u"texture; just a simple continuation of the scene such as a dim wall, open sky, calm "
-              u"water, a plain floor, or soft foliage.\n\n"
-              u"Color palette: #102030, #FFAA00, #334455, #F0F0F0. Cohesive, polished, and "
-              u"beautiful; worth sharing.\n"
-              u"Required text: paint these exact words into the scene: \u201CHello World\u201D on "
-              u"the sign. Spell them exactly as written, letter for letter, with the same capitals "
-              u"and punctuation, large, crisp, and clearly legible. They are the only words in the "
-              u"painting: no other text, letters, or numbers anywhere. Original artwork only. No "
-              u"signatures, watermarks, logos, brand marks, user-interface elements, borders, or "
-              u"frames."_s);
+    EXPECT_EQ(
+        prompt,
+        u"gouache illustration. a lighthouse on a cliff. Setting: a rocky northern coast. "
+        u"Time of day: dusk. Weather: light fog. muted teal and amber, soft light.\n\n"
+        u"This is a widescreen desktop wallpaper. Put the single focal subject in the right "
+        u"half of the image, at or below the vertical middle, clear of the top-right corner. "
+        u"Keep three areas plain, soft, and low in detail: the left quarter of the image from "
+        u"top to bottom (a column of desktop icons sits there), the top-right corner (a clock "
+        u"sits there), and a band along the bottom edge, widest at the center (a dock shelf "
+        u"and a search bar sit there). Nothing important goes in those areas: no furniture, "
+        u"fireplaces, windows, lamps or other light sources, people, animals, or busy "
+        u"texture; just a simple continuation of the scene such as a dim wall, open sky, calm "
+        u"water, a plain floor, or soft foliage.\n\n"
+        u"Color palette: #102030, #FFAA00, #334455, #F0F0F0. Cohesive, polished, and "
+        u"beautiful; worth sharing.\n"
+        u"Required text: paint these exact words into the scene: \u201CHello World\u201D on "
+        u"the sign. Spell them exactly as written, letter for letter, with the same capitals "
+        u"and punctuation, large, crisp, and clearly legible. They are the only words in the "
+        u"painting: no other text, letters, or numbers anywhere. Original artwork only. No "
+        u"signatures, watermarks, logos, brand marks, user-interface elements, borders, or "
+        u"frames."_s);
 }
 
 TEST(ArtPromptBuilder, IconSheetPrompt)
 {
     ThemeArt art = coastArt();
     art.motifs = QStringList{u"anchors"_s, u"rope knots"_s};
-    EXPECT_EQ(ArtPromptBuilder::iconSheetPrompt(art, coastPalette()),
-              u"An icon sheet: exactly 20 desktop icons in a precise grid of 4 columns and 5 rows "
-              u"on a fully transparent background. The image is divided into 20 equal square cells. "
-              u"Each icon is centered in its own cell, fills about two thirds of the cell, and has "
-              u"clear empty space on every side. Nothing crosses into a neighboring cell. No grid "
-              u"lines, no labels, no words, no letters, no logos or brand symbols, no drop shadows "
-              u"reaching the cell edges.\n\n"
-              u"Style: rounded gouache icons. They belong to this world: gouache illustration; "
-              u"muted teal and amber, soft light. Colors: #102030, #FFAA00, #334455, #F0F0F0. All "
-              u"20 icons share one consistent style, outline weight, lighting, and viewing angle, "
-              u"and each object is instantly recognizable at small size.\n"
-              u"This world's motifs: anchors; rope knots. Draw every ornament, pattern, and emblem "
-              u"only from these motifs, and give each symbol at least one of them. Never add "
-              u"ornaments, emblems, crests, or patterns from any other culture, region, or era.\n\n"
-              u"Row 1, left to right: a folder; a document page with lines of writing; a document "
-              u"page with a bold red band across its lower half; a framed picture of a landscape.\n"
-              u"Row 2, left to right: a film strip or video clip; a music note; a box or bundle "
-              u"tied with a strap; a page with angle brackets.\n"
-              u"Row 3, left to right: a page with a table grid; a slide on an easel; a simple note "
-              u"card; a chain link.\n"
-              u"Row 4, left to right: a hard disk drive; a downward arrow into a tray; a small app "
-              u"window; a plain blank page.\n"
-              u"Row 5, left to right: an empty wastebasket; the same wastebasket filled with "
-              u"crumpled paper; a folder with a downward arrow on it; a folder with a small app "
-              u"window on it."_s);
+    EXPECT_EQ(
+        ArtPromptBuilder::iconSheetPrompt(art, coastPalette()),
+        u"An icon sheet: exactly 20 desktop icons in a precise grid of 4 columns and 5 rows "
+        u"on a fully transparent background. The image is divided into 20 equal square cells. "
+        u"Each icon is centered in its own cell, fills about two thirds of the cell, and has "
+        u"clear empty space on every side. Nothing crosses into a neighboring cell. No grid "
+        u"lines, no labels, no words, no letters, no logos or brand symbols, no drop shadows "
+        u"reaching the cell edges.\n\n"
+        u"Style: rounded gouache icons. They belong to this world: gouache illustration; "
+        u"muted teal and amber, soft light. Colors: #102030, #FFAA00, #334455, #F0F0F0. All "
+        u"20 icons share one consistent style, outline weight, lighting, and viewing angle, "
+        u"and each object is instantly recognizable at small size.\n"
+        u"This world's motifs: anchors; rope knots. Draw every ornament, pattern, and emblem "
+        u"only from these motifs, and give each symbol at least one of them. Never add "
+        u"ornaments, emblems, crests, or patterns from any other culture, region, or era.\n\n"
+        u"Row 1, left to right: a folder; a document page with lines of writing; a document "
+        u"page with a bold red band across its lower half; a framed picture of a landscape.\n"
+        u"Row 2, left to right: a film strip or video clip; a music note; a box or bundle "
+        u"tied with a strap; a page with angle brackets.\n"
+        u"Row 3, left to right: a page with a table grid; a slide on an easel; a simple note "
+        u"card; a chain link.\n"
+        u"Row 4, left to right: a hard disk drive; a downward arrow into a tray; a small app "
+        u"window; a plain blank page.\n"
+        u"Row 5, left to right: an empty wastebasket; the same wastebasket filled with "
+        u"crumpled paper; a folder with a downward arrow on it; a folder with a small app "
+        u"window on it."_s);
 }
 
 TEST(ArtPromptBuilder, SymbolSheetPrompt)
 {
     const QStringList subjects{u"a brass compass"_s, u"a ship's bell"_s, u"a tide clock"_s,
                                u"a rope ladder"_s, u"a sea chest"_s};
-    EXPECT_EQ(ArtPromptBuilder::symbolSheetPrompt(coastWorld(), {}, subjects, 5, 3, 2,
-                                                  u"objects from this world"_s),
-              u"A sheet of exactly 5 small symbols in a precise grid of 3 columns and 2 rows on a "
-              u"fully transparent background. The image is divided into 6 equal square cells. The "
-              u"last 1 cell of the bottom row stay completely empty. Each symbol is centered in its "
-              u"own cell, fills about two thirds of it, and has clear empty space on every side. "
-              u"Nothing crosses into a neighboring cell. No grid lines, no labels, no words, no "
-              u"letters, no numerals, and no writing or characters in any script, even as "
-              u"decoration on signs, lanterns, or cloth. Every symbol is a different object; no two "
-              u"cells look alike.\n\n"
-              u"Each object stands alone, isolated, on full transparency, like a cut-out sticker: "
-              u"no backdrop, no scene, no room, no table or floor, no curtain, no frame or tile "
-              u"behind it, no colored square, and no shadow beyond a soft contact shadow directly "
-              u"beneath it. Everything around each object is transparent.\n\n"
-              u"Draw every ornament, pattern, and emblem only from the culture and craft of this "
-              u"world's setting (a rocky northern coast). Never add ornaments, emblems, crests, or "
-              u"patterns from any other culture, region, or era.\n\n"
-              u"These are original objects from this world, not app icons: they must not depict or "
-              u"resemble any company's logo, trademark, or app icon. No brand colors or brand "
-              u"shapes.\n\n"
-              u"Style: rounded gouache icons. They belong to this world: gouache illustration; "
-              u"muted teal and amber, soft light. Setting: a rocky northern coast. Colors: #102030, "
-              u"#FFAA00, #334455, #F0F0F0. All 5 symbols share one consistent style, outline "
-              u"weight, lighting, and viewing angle, and each is instantly recognizable at small "
-              u"size.\n\n"
-              u"Lighting, the same for every object: one warm key light from the upper left, a soft "
-              u"rim of light along the edges that face it, gentle shading toward the lower right, "
-              u"and only a small soft contact shadow directly beneath each object. Richly detailed "
-              u"miniature objects with real materials (polished gold, aged bronze, glazed ceramic, "
-              u"lacquer, glass, fabric), like museum pieces on a shelf, in this world's style. The "
-              u"attached image shows the finish and lighting to match: match only its lighting, "
-              u"material detail, and finish. Never copy its objects, and never add the backgrounds "
-              u"or shelves it shows.\n\n"
-              u"Row 1, left to right: a brass compass; a ship's bell; a tide clock.\n"
-              u"Row 2, left to right: a rope ladder; a sea chest."_s);
+    EXPECT_EQ(
+        ArtPromptBuilder::symbolSheetPrompt(coastWorld(), {}, subjects, 5, 3, 2,
+                                            u"objects from this world"_s),
+        u"A sheet of exactly 5 small symbols in a precise grid of 3 columns and 2 rows on a "
+        u"fully transparent background. The image is divided into 6 equal square cells. The "
+        u"last 1 cell of the bottom row stay completely empty. Each symbol is centered in its "
+        u"own cell, fills about two thirds of it, and has clear empty space on every side. "
+        u"Nothing crosses into a neighboring cell. No grid lines, no labels, no words, no "
+        u"letters, no numerals, and no writing or characters in any script, even as "
+        u"decoration on signs, lanterns, or cloth. Every symbol is a different object; no two "
+        u"cells look alike.\n\n"
+        u"Each object stands alone, isolated, on full transparency, like a cut-out sticker: "
+        u"no backdrop, no scene, no room, no table or floor, no curtain, no frame or tile "
+        u"behind it, no colored square, and no shadow beyond a soft contact shadow directly "
+        u"beneath it. Everything around each object is transparent.\n\n"
+        u"Draw every ornament, pattern, and emblem only from the culture and craft of this "
+        u"world's setting (a rocky northern coast). Never add ornaments, emblems, crests, or "
+        u"patterns from any other culture, region, or era.\n\n"
+        u"These are original objects from this world, not app icons: they must not depict or "
+        u"resemble any company's logo, trademark, or app icon. No brand colors or brand "
+        u"shapes.\n\n"
+        u"Style: rounded gouache icons. They belong to this world: gouache illustration; "
+        u"muted teal and amber, soft light. Setting: a rocky northern coast. Colors: #102030, "
+        u"#FFAA00, #334455, #F0F0F0. All 5 symbols share one consistent style, outline "
+        u"weight, lighting, and viewing angle, and each is instantly recognizable at small "
+        u"size.\n\n"
+        u"Lighting, the same for every object: one warm key light from the upper left, a soft "
+        u"rim of light along the edges that face it, gentle shading toward the lower right, "
+        u"and only a small soft contact shadow directly beneath each object. Richly detailed "
+        u"miniature objects with real materials (polished gold, aged bronze, glazed ceramic, "
+        u"lacquer, glass, fabric), like museum pieces on a shelf, in this world's style. The "
+        u"attached image shows the finish and lighting to match: match only its lighting, "
+        u"material detail, and finish. Never copy its objects, and never add the backgrounds "
+        u"or shelves it shows.\n\n"
+        u"Row 1, left to right: a brass compass; a ship's bell; a tide clock.\n"
+        u"Row 2, left to right: a rope ladder; a sea chest."_s);
 }
 
 TEST(ArtPromptBuilder, SampleSymbolSheet)
 {
     // 18 motifs fill a 6 × 3 grid exactly, so there is no empty-cell clause.
     const QStringList motifs{u"anchors"_s};
-    const std::optional<QString> plain =
-        ArtPromptBuilder::sampleSymbolMotifs(coastWorld(), motifs, false);
+    const std::optional<QString> plain = ArtPromptBuilder::sampleSymbolMotifs(coastWorld(), motifs,
+                                                                              false);
     ASSERT_TRUE(plain);
     EXPECT_TRUE(plain->startsWith(u"A sheet of exactly 18 small symbols in a precise grid of 6 "_s
                                   u"columns and 3 rows on a fully transparent background. The "_s
                                   u"image is divided into 18 equal square cells. Each symbol"_s));
     EXPECT_TRUE(plain->contains(u"These are original symbols for kinds of software, not app "_s));
-    EXPECT_TRUE(plain->endsWith(u"shows.\n\n"_s +
-              u"Row 1, left to right: a globe with lines of latitude; a folded letter with a wax "
-              u"seal; two small folded notes tied with a cord; a small stringed instrument; a film "
-              u"clapperboard; a small framed picture of hills.\n"
-              u"Row 2, left to right: a quill beside a notepad; a page-a-day calendar; a scroll "
-              u"with curly braces; a small slate tablet with a stylus; a pen nib with two guide "
-              u"handles; a filing drawer.\n"
-              u"Row 3, left to right: a small set of tuning keys on a ring; a shopping bag; a "
-              u"rolled map tied with a cord; a pair of dice; a small lantern with a soft glow; a "
-              u"small window with a title bar."_s));
+    EXPECT_TRUE(plain->endsWith(
+        u"shows.\n\n"_s
+        + u"Row 1, left to right: a globe with lines of latitude; a folded letter with a wax "
+          u"seal; two small folded notes tied with a cord; a small stringed instrument; a film "
+          u"clapperboard; a small framed picture of hills.\n"
+          u"Row 2, left to right: a quill beside a notepad; a page-a-day calendar; a scroll "
+          u"with curly braces; a small slate tablet with a stylus; a pen nib with two guide "
+          u"handles; a filing drawer.\n"
+          u"Row 3, left to right: a small set of tuning keys on a ring; a shopping bag; a "
+          u"rolled map tied with a cord; a pair of dice; a small lantern with a soft glow; a "
+          u"small window with a title bar."_s));
 
-    const std::optional<QString> afterBackgrounds =
-        ArtPromptBuilder::sampleSymbolMotifs(coastWorld(), motifs, true);
+    const std::optional<QString> afterBackgrounds = ArtPromptBuilder::sampleSymbolMotifs(
+        coastWorld(), motifs, true);
     ASSERT_TRUE(afterBackgrounds);
-    EXPECT_EQ(*afterBackgrounds,
-              *plain + u"\n\n"_s +
-              u"Important: the previous sheet painted backgrounds behind the objects. Paint ONLY "
+    EXPECT_EQ(
+        *afterBackgrounds,
+        *plain + u"\n\n"_s
+            + u"Important: the previous sheet painted backgrounds behind the objects. Paint ONLY "
               u"each object, small and centered, with wide empty transparent space around it on "
               u"every side. Nothing behind or around any object: no square, panel, tile, card, "
               u"plate, cloth, wall, curtain, table, ground, glow, or vignette. Transparent between "
@@ -222,16 +227,17 @@ TEST(ArtPromptBuilder, SampleSymbolSheet)
 TEST(ArtPromptBuilder, TextRuleWithEmphasis)
 {
     // A double blank inside the text and an empty placement are kept as they are.
-    const ThemeArt art = withRequiredText(coastArt(), {{u"Hello  World"_s, u"on the sign"_s},
-                                                       {u"Ahoy"_s, QString()}});
-    EXPECT_EQ(ArtPromptBuilder::textRule(art, true),
-              u"Required text: paint these exact words into the scene: \u201CHello  World\u201D on "
-              u"the sign; \u201CAhoy\u201D . Spell them exactly as written, letter for letter, with "
-              u"the same capitals and punctuation, large, crisp, and clearly legible. They are the "
-              u"only words in the painting: no other text, letters, or numbers anywhere. Original "
-              u"artwork only. No signatures, watermarks, logos, brand marks, user-interface "
-              u"elements, borders, or frames. The words must be the clearest thing in the image, "
-              u"each letter distinct and correctly formed: H-e-l-l-o W-o-r-l-d; A-h-o-y."_s);
+    const ThemeArt art = withRequiredText(
+        coastArt(), {{u"Hello  World"_s, u"on the sign"_s}, {u"Ahoy"_s, QString()}});
+    EXPECT_EQ(
+        ArtPromptBuilder::textRule(art, true),
+        u"Required text: paint these exact words into the scene: \u201CHello  World\u201D on "
+        u"the sign; \u201CAhoy\u201D . Spell them exactly as written, letter for letter, with "
+        u"the same capitals and punctuation, large, crisp, and clearly legible. They are the "
+        u"only words in the painting: no other text, letters, or numbers anywhere. Original "
+        u"artwork only. No signatures, watermarks, logos, brand marks, user-interface "
+        u"elements, borders, or frames. The words must be the clearest thing in the image, "
+        u"each letter distinct and correctly formed: H-e-l-l-o W-o-r-l-d; A-h-o-y."_s);
 }
 
 struct PortraitCase
@@ -252,38 +258,41 @@ TEST_P(ArtPromptBuilderPortrait, RuleNamesTheRole)
 INSTANTIATE_TEST_SUITE_P(
     ArtPromptBuilderRoles, ArtPromptBuilderPortrait,
     ::testing::Values(
-        PortraitCase{"hero", PortraitRole::Hero,
-              u"The attached photo shows the person this Mac belongs to. Paint them into the scene "
-              u"as the hero of the scene: its main figure, at the focal point. Paint them in the "
-              u"painting's own medium, light, and brushwork, so they belong to this world; dress "
-              u"and pose them for its era and moment. Keep their likeness faithfully: face shape, "
-              u"features, skin tone, hair, and apparent age as in the photo. Their face is clearly "
-              u"lit, unobstructed, and a natural size: never tiny, never cropped, never at the "
-              u"canvas edge, and never inside the calm areas described above. Exactly one person "
-              u"from the photo; never repeat them. Use the photo only for their likeness: ignore "
-              u"its background, its framing, and any text in it."_s},
-        PortraitCase{"inScene", PortraitRole::InScene,
-              u"The attached photo shows the person this Mac belongs to. Paint them into the scene "
-              u"as one of the figures in the scene, naturally part of what is happening; clearly "
-              u"visible, not the focal point. Paint them in the painting's own medium, light, and "
-              u"brushwork, so they belong to this world; dress and pose them for its era and "
-              u"moment. Keep their likeness faithfully: face shape, features, skin tone, hair, and "
-              u"apparent age as in the photo. Their face is clearly lit, unobstructed, and a "
-              u"natural size: never tiny, never cropped, never at the canvas edge, and never inside "
-              u"the calm areas described above. Exactly one person from the photo; never repeat "
-              u"them. Use the photo only for their likeness: ignore its background, its framing, "
-              u"and any text in it."_s},
-        PortraitCase{"brivelDecides", PortraitRole::BrivelDecides,
-              u"The attached photo shows the person this Mac belongs to. Paint them into the scene "
-              u"as the role that suits this scene best: its hero if the scene centers on one "
-              u"figure, otherwise a clearly visible figure in it. Paint them in the painting's own "
-              u"medium, light, and brushwork, so they belong to this world; dress and pose them for "
-              u"its era and moment. Keep their likeness faithfully: face shape, features, skin "
-              u"tone, hair, and apparent age as in the photo. Their face is clearly lit, "
-              u"unobstructed, and a natural size: never tiny, never cropped, never at the canvas "
-              u"edge, and never inside the calm areas described above. Exactly one person from the "
-              u"photo; never repeat them. Use the photo only for their likeness: ignore its "
-              u"background, its framing, and any text in it."_s}),
+        PortraitCase{
+            "hero", PortraitRole::Hero,
+            u"The attached photo shows the person this Mac belongs to. Paint them into the scene "
+            u"as the hero of the scene: its main figure, at the focal point. Paint them in the "
+            u"painting's own medium, light, and brushwork, so they belong to this world; dress "
+            u"and pose them for its era and moment. Keep their likeness faithfully: face shape, "
+            u"features, skin tone, hair, and apparent age as in the photo. Their face is clearly "
+            u"lit, unobstructed, and a natural size: never tiny, never cropped, never at the "
+            u"canvas edge, and never inside the calm areas described above. Exactly one person "
+            u"from the photo; never repeat them. Use the photo only for their likeness: ignore "
+            u"its background, its framing, and any text in it."_s},
+        PortraitCase{
+            "inScene", PortraitRole::InScene,
+            u"The attached photo shows the person this Mac belongs to. Paint them into the scene "
+            u"as one of the figures in the scene, naturally part of what is happening; clearly "
+            u"visible, not the focal point. Paint them in the painting's own medium, light, and "
+            u"brushwork, so they belong to this world; dress and pose them for its era and "
+            u"moment. Keep their likeness faithfully: face shape, features, skin tone, hair, and "
+            u"apparent age as in the photo. Their face is clearly lit, unobstructed, and a "
+            u"natural size: never tiny, never cropped, never at the canvas edge, and never inside "
+            u"the calm areas described above. Exactly one person from the photo; never repeat "
+            u"them. Use the photo only for their likeness: ignore its background, its framing, "
+            u"and any text in it."_s},
+        PortraitCase{
+            "brivelDecides", PortraitRole::BrivelDecides,
+            u"The attached photo shows the person this Mac belongs to. Paint them into the scene "
+            u"as the role that suits this scene best: its hero if the scene centers on one "
+            u"figure, otherwise a clearly visible figure in it. Paint them in the painting's own "
+            u"medium, light, and brushwork, so they belong to this world; dress and pose them for "
+            u"its era and moment. Keep their likeness faithfully: face shape, features, skin "
+            u"tone, hair, and apparent age as in the photo. Their face is clearly lit, "
+            u"unobstructed, and a natural size: never tiny, never cropped, never at the canvas "
+            u"edge, and never inside the calm areas described above. Exactly one person from the "
+            u"photo; never repeat them. Use the photo only for their likeness: ignore its "
+            u"background, its framing, and any text in it."_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Text rule
@@ -296,8 +305,9 @@ TEST(ArtPromptBuilderTextRule, HelloWorldOnTheSign)
     EXPECT_TRUE(plain.contains(u"\u201CHello World\u201D on the sign"_s));
     EXPECT_FALSE(plain.contains(u"H-e-l-l-o"_s));
     EXPECT_EQ(emphasised,
-              plain + u" The words must be the clearest thing in the image, each letter distinct "_s
-                      u"and correctly formed: H-e-l-l-o W-o-r-l-d."_s);
+              plain
+                  + u" The words must be the clearest thing in the image, each letter distinct "_s
+                    u"and correctly formed: H-e-l-l-o W-o-r-l-d."_s);
 }
 
 TEST(ArtPromptBuilderTextRule, WithoutRequiredTextForbidsAllText)
@@ -317,8 +327,8 @@ TEST(ArtPromptBuilderTextRule, SpellsUserPerceivedCharacters)
     // "é" written as e + combining acute and a flag are one character each.
     const ThemeArt art = withRequiredText(
         coastArt(), {{u" Cafe\u0301  \U0001F1EB\U0001F1F7 "_s, u"over the door"_s}});
-    EXPECT_TRUE(ArtPromptBuilder::textRule(art, true)
-                    .endsWith(u"formed: C-a-f-e\u0301 \U0001F1EB\U0001F1F7."_s));
+    EXPECT_TRUE(ArtPromptBuilder::textRule(art, true).endsWith(
+        u"formed: C-a-f-e\u0301 \U0001F1EB\U0001F1F7."_s));
 }
 
 // Wallpaper placement and sides
@@ -355,17 +365,17 @@ TEST(ArtPromptBuilderPlacement, FixedPlacementsUseTheirPhrase)
             ArtPromptBuilder::laneWallpaperPrompt(art, coastPalette(), GridAlignment::Left, false)
                 .contains(u"Put the single focal subject "_s + phrase
                           + u", exactly where the wish asked. Leading lines"_s));
-        EXPECT_TRUE(ArtPromptBuilder::zoneWallpaperPrompt(art, coastPalette(), GridAlignment::Left,
-                                                          IconZone::Third, false)
-                        .contains(u"Put the single focal subject "_s + phrase
-                                  + u". Keep three areas"_s));
+        EXPECT_TRUE(
+            ArtPromptBuilder::zoneWallpaperPrompt(art, coastPalette(), GridAlignment::Left,
+                                                  IconZone::Third, false)
+                .contains(u"Put the single focal subject "_s + phrase + u". Keep three areas"_s));
     }
 }
 
 TEST(ArtPromptBuilderPlacement, SideWordsFollowTheIconColumn)
 {
-    const QString lane =
-        ArtPromptBuilder::laneWallpaperPrompt(coastArt(), coastPalette(), GridAlignment::Left, false);
+    const QString lane = ArtPromptBuilder::laneWallpaperPrompt(coastArt(), coastPalette(),
+                                                               GridAlignment::Left, false);
     EXPECT_TRUE(lane.contains(u"in the right two thirds of the image, above the lower fifth, "_s
                               u"clear of the top-right corner."_s));
     EXPECT_TRUE(lane.contains(u"carry the eye from the lower left toward it."_s));
@@ -385,12 +395,11 @@ TEST(ArtPromptBuilderPlacement, SideWordsFollowTheIconColumn)
 TEST(ArtPromptBuilderPlacement, EmphasisReachesTheTextRule)
 {
     const ThemeArt art = withRequiredText(coastArt(), {{u"OPEN"_s, u"on the door"_s}});
-    const QString lane =
-        ArtPromptBuilder::laneWallpaperPrompt(art, coastPalette(), GridAlignment::Right, true);
+    const QString lane = ArtPromptBuilder::laneWallpaperPrompt(art, coastPalette(),
+                                                               GridAlignment::Right, true);
     EXPECT_TRUE(lane.endsWith(u"worth sharing.\n"_s + ArtPromptBuilder::textRule(art, true)));
-    const QString zone = ArtPromptBuilder::zoneWallpaperPrompt(art, coastPalette(),
-                                                               GridAlignment::Right,
-                                                               IconZone::Quarter, true);
+    const QString zone = ArtPromptBuilder::zoneWallpaperPrompt(
+        art, coastPalette(), GridAlignment::Right, IconZone::Quarter, true);
     EXPECT_TRUE(zone.endsWith(u"worth sharing.\n"_s + ArtPromptBuilder::textRule(art, true)));
 }
 
@@ -408,10 +417,11 @@ TEST(ArtPromptBuilderSheet, EmptyMotifListAddsNoMotifLine)
 
 TEST(ArtPromptBuilderSheet, MotifRuleFallsBackToTheSetting)
 {
-    EXPECT_EQ(ArtPromptBuilder::motifRule({}, u"a rocky northern coast"_s),
-              u"Draw every ornament, pattern, and emblem only from the culture and craft of this "_s
-              u"world's setting (a rocky northern coast). Never add ornaments, emblems, crests, or "_s
-              u"patterns from any other culture, region, or era."_s);
+    EXPECT_EQ(
+        ArtPromptBuilder::motifRule({}, u"a rocky northern coast"_s),
+        u"Draw every ornament, pattern, and emblem only from the culture and craft of this "_s
+        u"world's setting (a rocky northern coast). Never add ornaments, emblems, crests, or "_s
+        u"patterns from any other culture, region, or era."_s);
     EXPECT_EQ(ArtPromptBuilder::motifRule({u"shells"_s}, u"a rocky northern coast"_s),
               u"This world's motifs: shells. Draw every ornament, pattern, and emblem only from "_s
               u"these motifs, and give each symbol at least one of them. Never add ornaments, "_s
@@ -460,9 +470,10 @@ TEST(ArtPromptBuilderSheet, SheetRowStaysWithinTheCategories)
     EXPECT_EQ(ArtPromptBuilder::sheetRow(1, 4, 4),
               u"Row 2, left to right: a film strip or video clip; a music note; a box or bundle "_s
               u"tied with a strap; a page with angle brackets."_s);
-    EXPECT_EQ(ArtPromptBuilder::sheetRow(4, 18, 4),
-              u"Row 5, left to right: a folder with a downward arrow on it; a folder with a small "_s
-              u"app window on it."_s);
+    EXPECT_EQ(
+        ArtPromptBuilder::sheetRow(4, 18, 4),
+        u"Row 5, left to right: a folder with a downward arrow on it; a folder with a small "_s
+        u"app window on it."_s);
 }
 
 // Palette and standing rules
@@ -479,16 +490,16 @@ TEST(ArtPromptBuilderPalette, ListsFourOpaqueColoursClamped)
 TEST(ArtPromptBuilderStandingRules, AppendsEachMissingRuleOnce)
 {
     const QString first =
-              u"When the scene has more than one person, each is a distinct individual: different "
-              u"faces, ages, builds, hairstyles, beards, skin tones and expressions as fits the "
-              u"setting, and different poses and clothing details. One clear main figure; everyone "
-              u"else visibly different from the main figure and from each other. Prefer fewer, "
-              u"well-defined people over a crowd of look-alikes."_s;
+        u"When the scene has more than one person, each is a distinct individual: different "
+        u"faces, ages, builds, hairstyles, beards, skin tones and expressions as fits the "
+        u"setting, and different poses and clothing details. One clear main figure; everyone "
+        u"else visibly different from the main figure and from each other. Prefer fewer, "
+        u"well-defined people over a crowd of look-alikes."_s;
     const QString second =
-              u"No brand logos or trademarks anywhere: no logos, brand marks, swooshes, wordmarks, "
-              u"or recognizable product branding on anything (clothing, shoes, bottles, cans, "
-              u"packaging, vehicles, devices, signs). Use plain, unbranded designs. Words the "
-              u"prompt explicitly asks to paint are not branding: paint them as asked."_s;
+        u"No brand logos or trademarks anywhere: no logos, brand marks, swooshes, wordmarks, "
+        u"or recognizable product branding on anything (clothing, shoes, bottles, cans, "
+        u"packaging, vehicles, devices, signs). Use plain, unbranded designs. Words the "
+        u"prompt explicitly asks to paint are not branding: paint them as asked."_s;
     EXPECT_EQ(ArtPromptBuilder::standingRules(), (QStringList{first, second}));
 
     const QString once = ArtPromptBuilder::withStandingRules(u"Paint a fox"_s);

@@ -38,14 +38,16 @@ QList<Hostile> hostilePictures()
         {"7x7 opaque", test::canvas(7, 7, Qt::blue)},
         {"1x4000", test::canvas(1, 4000, Qt::green)},
         {"4000x1", test::canvas(4000, 1, Qt::green)},
-        {"3x2000 half", [] {
+        {"3x2000 half",
+         [] {
              QImage p = test::canvas(3, 2000);
              test::paintRect(p, QRect(1, 500, 1, 1000), Qt::black);
              return p;
          }()},
         {"transparent 300x200", test::canvas(300, 200)},
         {"opaque 300x200", test::canvas(300, 200, QColor(250, 240, 220))},
-        {"indexed 40x40", test::canvas(40, 40, Qt::yellow).convertToFormat(QImage::Format_Indexed8)},
+        {"indexed 40x40",
+         test::canvas(40, 40, Qt::yellow).convertToFormat(QImage::Format_Indexed8)},
         {"grey 64x64", test::canvas(64, 64, Qt::gray).convertToFormat(QImage::Format_Grayscale8)},
     };
 }
@@ -58,8 +60,10 @@ TEST(HostileInput, SheetToolsNeverReadOutside)
         if (slice) {
             EXPECT_LE(slice->icons.size(), 20);
         }
-        for (const auto &[columns, rows, count] : {std::tuple{4, 5, 20}, {1, 1, 1}, {3, 2, 4}, {64, 64, 9999}})
-            EXPECT_LE(IconSheetSlicer::cutGrid(h.picture, columns, rows, count).size(), qsizetype(columns) * rows);
+        for (const auto &[columns, rows, count] :
+             {std::tuple{4, 5, 20}, {1, 1, 1}, {3, 2, 4}, {64, 64, 9999}})
+            EXPECT_LE(IconSheetSlicer::cutGrid(h.picture, columns, rows, count).size(),
+                      qsizetype(columns) * rows);
         IconSheetSlicer::centerOnSquare(h.picture);
         SheetPieces::pieces(h.picture);
         if (auto bitmap = RGBABitmap::init(h.picture)) {
@@ -91,8 +95,9 @@ TEST(HostileInput, IsolationSurvivesEverything)
         if (auto bitmap = RGBABitmap::init(h.picture)) {
             SymbolIsolator::hasOpaqueBorder(*bitmap);
             SymbolIsolator::backdropMask(*bitmap);
-            EXPECT_FALSE(SymbolIsolator::gatedMask(ByteMask(3), std::nullopt, *bitmap, 128).has_value()
-                         && bitmap->pixelCount() != 3)
+            EXPECT_FALSE(
+                SymbolIsolator::gatedMask(ByteMask(3), std::nullopt, *bitmap, 128).has_value()
+                && bitmap->pixelCount() != 3)
                 << "a mask that does not fit the picture is no mask";
         }
     }
@@ -138,7 +143,8 @@ TEST(HostileInput, LightMeasuresReturnNothingRatherThanGuess)
         LightStrength::bloomImage(h.picture);
         LightStrength::sourceRect(h.picture);
         LightStrength::addingEmission(h.picture, h.picture);
-        EXPECT_FALSE(LightStrength::compareRenderings(h.picture, test::canvas(5, 5)) && h.picture.size() != QSize(5, 5));
+        EXPECT_FALSE(LightStrength::compareRenderings(h.picture, test::canvas(5, 5))
+                     && h.picture.size() != QSize(5, 5));
     }
 }
 
@@ -158,7 +164,9 @@ TEST(HostileInput, PaletteAnalysisAlwaysGivesOpaqueColours)
             PaletteHarmonizer::harmonize(ThemeRecipe::defaultRecipe(), *analysis);
         }
     }
-    EXPECT_EQ(PaletteExtractor::averageColor(80, 50, std::vector<std::uint8_t>(7), QRectF(0, 0, 1, 1)), ThemeColor());
+    EXPECT_EQ(
+        PaletteExtractor::averageColor(80, 50, std::vector<std::uint8_t>(7), QRectF(0, 0, 1, 1)),
+        ThemeColor());
 }
 
 TEST(HostileInput, MasksOfTheWrongLengthGiveEmptyResults)
@@ -177,9 +185,10 @@ TEST(HostileInput, DecodingRefusesBrokenAndOversizedPictures)
     EXPECT_TRUE(decodeImage({}).isNull());
     EXPECT_TRUE(decodeImage(QByteArray("\x89PNG\r\n\x1a\n garbage", 17)).isNull());
     // A PNG header that claims 100000 × 100000 pixels is refused before anything is allocated.
-    const QByteArray huge("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x01\x86"
-                          "\xa0\x00\x01\x86\xa0\x08\x06\x00\x00\x00\xa8\x52\x0b\xc8",
-                          33);
+    const QByteArray huge(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x01\x86"
+        "\xa0\x00\x01\x86\xa0\x08\x06\x00\x00\x00\xa8\x52\x0b\xc8",
+        33);
     EXPECT_TRUE(decodeImage(huge).isNull());
 }
 

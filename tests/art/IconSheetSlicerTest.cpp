@@ -155,9 +155,9 @@ TEST(IconSheetSlicer, KeyOutFadesByDistanceFromTheCornerColour)
 struct GutterCase
 {
     const char *name;
-    std::vector<int> emptyColumns;   // fully transparent columns of an otherwise opaque sheet
-    std::vector<int> halfColumns;    // columns at half alpha
-    bool transparent = false;        // the whole sheet transparent
+    std::vector<int> emptyColumns; // fully transparent columns of an otherwise opaque sheet
+    std::vector<int> halfColumns;  // columns at half alpha
+    bool transparent = false;      // the whole sheet transparent
     int border;
 };
 
@@ -284,7 +284,7 @@ TEST(IconSheetSlicer, SheetReportsFaultyCellsByCategory)
     const auto result = IconSheetSlicer::sliceSheet(sheet);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->issues, (QHash<IconCategory, Issue>{{IconCategory::Folder, Issue::CutOff},
-                                                           {IconCategory::Audio, Issue::Empty}}));
+                                                          {IconCategory::Audio, Issue::Empty}}));
     EXPECT_EQ(result->icons.size(), 19);
     EXPECT_FALSE(result->icons.contains(IconCategory::Audio));
     EXPECT_EQ(result->icons.value(IconCategory::Folder).size(), QSize(179, 179))
@@ -347,8 +347,11 @@ TEST(IconSheetSlicer, CenterOnSquarePlacesTheObjectAt84Percent)
 
     const RGBABitmap bitmap = filled(20, 10, {0, 0, 255, 255});
     EXPECT_EQ(IconSheetSlicer::centerOnSquare(bitmap, 0, 0, 19, 9).size(), QSize(24, 24));
-    for (auto [minX, minY, maxX, maxY] : {std::array{-1, 0, 5, 5}, {0, 0, 20, 5}, {0, 0, 5, 10},
-                                          {5, 0, 4, 5}, {INT_MIN, 0, INT_MAX, 5}})
+    for (auto [minX, minY, maxX, maxY] : {std::array{-1, 0, 5, 5},
+                                          {0, 0, 20, 5},
+                                          {0, 0, 5, 10},
+                                          {5, 0, 4, 5},
+                                          {INT_MIN, 0, INT_MAX, 5}})
         EXPECT_TRUE(IconSheetSlicer::centerOnSquare(bitmap, minX, minY, maxX, maxY).isNull());
 }
 

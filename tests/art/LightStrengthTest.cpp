@@ -54,7 +54,8 @@ TEST(LightStrengthBrightShare, CountsBrightSaturatedSolidsAndBrightSofts)
         {"alpha byte 15 is below soft", filled(6, 6, QColor(255, 255, 255, 15)), {0, 0}},
         {"dim soft grey", filled(6, 6, QColor(100, 100, 100, 100)), {0, 0}},
         {"soft bright beside solid white",
-         halfAndHalf(QColor(255, 255, 255, 100), Qt::white), {0, 1}},
+         halfAndHalf(QColor(255, 255, 255, 100), Qt::white),
+         {0, 1}},
     };
     for (const LightShareCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,17 +102,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShiftCase{"identical", {40, 40}, {10, 10, 19, 19}, {10, 10, 19, 19}, {1, 0, 0}},
         // 8 shared columns of 10 and 9; union 100 + 90 − 80.
-        ShiftCase{"moved_3_right", {40, 40}, {10, 10, 19, 19}, {13, 10, 19, 19},
-                  {80.0 / 110, -3, 0}},
+        ShiftCase{
+            "moved_3_right", {40, 40}, {10, 10, 19, 19}, {13, 10, 19, 19}, {80.0 / 110, -3, 0}},
         ShiftCase{"moved_2_up", {40, 40}, {10, 10, 19, 19}, {10, 8, 19, 19}, {90.0 / 110, 0, 2}},
-        ShiftCase{"moved_5_left_4_down", {40, 40}, {10, 10, 19, 19}, {5, 14, 19, 19},
+        ShiftCase{"moved_5_left_4_down",
+                  {40, 40},
+                  {10, 10, 19, 19},
+                  {5, 14, 19, 19},
                   {56.0 / 134, 5, -4}},
         ShiftCase{"moved_beyond_search", {60, 20}, {0, 0, 10, 20}, {30, 0, 10, 20}, {0, 0, 0}},
         // One pixel off along one grid row: 74 of 75 columns meet, and the shift gains 1/75 >
         // 0.01; at 150 columns the gain is 1/150 and the pair is kept unshifted.
-        ShiftCase{"one_pixel_gain_above_0_01", {150, 4}, {0, 2, 150, 1}, {1, 2, 149, 1},
+        ShiftCase{"one_pixel_gain_above_0_01",
+                  {150, 4},
+                  {0, 2, 150, 1},
+                  {1, 2, 149, 1},
                   {74.0 / 75, -1, 0}},
-        ShiftCase{"one_pixel_gain_below_0_01", {300, 4}, {0, 2, 300, 1}, {1, 2, 299, 1},
+        ShiftCase{"one_pixel_gain_below_0_01",
+                  {300, 4},
+                  {0, 2, 300, 1},
+                  {1, 2, 299, 1},
                   {149.0 / 150, 0, 0}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -212,8 +222,8 @@ TEST(LightStrengthDifference, AlphaCoversEveryChannelAndTheFloorNeverDividesByZe
     EXPECT_DOUBLE_EQ(saturated->floor, 1.0);
     EXPECT_EQ(pixelAt(saturated->picture, 0, 0), (Rgba{0, 0, 0, 0}));
 
-    const auto coloured =
-        LS::differenceImage(canvas(2, 2, QColor(255, 128, 0)), canvas(2, 2, Qt::black));
+    const auto coloured = LS::differenceImage(canvas(2, 2, QColor(255, 128, 0)),
+                                              canvas(2, 2, Qt::black));
     ASSERT_TRUE(coloured);
     const Rgba p = pixelAt(coloured->picture, 0, 0);
     EXPECT_EQ(p.alpha, 255);

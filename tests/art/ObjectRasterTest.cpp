@@ -80,8 +80,7 @@ struct ShadowCase
 };
 
 class ObjectBoundsShadow : public ::testing::TestWithParam<ShadowCase>
-{
-};
+{};
 
 TEST_P(ObjectBoundsShadow, CountsDarkHalfTransparentPixelsOfTheFoot)
 {
@@ -115,8 +114,7 @@ struct ShareCase
 };
 
 class ObjectRasterSolidShare : public ::testing::TestWithParam<ShareCase>
-{
-};
+{};
 
 TEST_P(ObjectRasterSolidShare, SharesOfTheObjectArea)
 {
@@ -250,8 +248,13 @@ TEST(ObjectRasterScaledCopy, ScalesOnceAndReturnsTheSameHandle)
 
     // Nothing to shrink, or nothing sensible asked: the image itself.
     const double infinity = std::numeric_limits<double>::infinity();
-    for (const auto &[side, scale] : {std::pair{512.0, 2.0}, {600.0, 2.0}, {0.0, 2.0}, {64.0, -1.0},
-                                      {0.2, 2.0}, {std::nan(""), 2.0}, {64.0, infinity}}) {
+    for (const auto &[side, scale] : {std::pair{512.0, 2.0},
+                                      {600.0, 2.0},
+                                      {0.0, 2.0},
+                                      {64.0, -1.0},
+                                      {0.2, 2.0},
+                                      {std::nan(""), 2.0},
+                                      {64.0, infinity}}) {
         EXPECT_TRUE(ObjectRaster::scaledCopy(image, side, scale) == image)
             << side << " × " << scale;
     }
@@ -426,9 +429,12 @@ TEST(ObjectRasterBestMatch, RejectsDistantColoursAndHollowPieces)
 
 TEST(ObjectRasterHostileInput, EveryToolSurvivesDegenerateShapes)
 {
-    const QList<QImage> pictures{QImage(),         canvas(1, 1, Qt::red),
-                                 canvas(1, 4000, Qt::red), canvas(4000, 1, Qt::red),
-                                 canvas(300, 300), canvas(300, 300, Qt::red)};
+    const QList<QImage> pictures{QImage(),
+                                 canvas(1, 1, Qt::red),
+                                 canvas(1, 4000, Qt::red),
+                                 canvas(4000, 1, Qt::red),
+                                 canvas(300, 300),
+                                 canvas(300, 300, Qt::red)};
     for (const QImage &picture : pictures) {
         SCOPED_TRACE(testing::Message() << picture.width() << " × " << picture.height());
         const double share = ObjectRaster::solidShare(picture);

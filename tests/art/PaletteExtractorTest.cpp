@@ -152,8 +152,8 @@ TEST(PaletteExtractor, BackdropsCoverExactlyTheirCells)
 TEST(PaletteExtractor, AverageColorClipsRangesAndRefusesBadGrids)
 {
     // A 2 × 2 grid.
-    const std::vector<std::uint8_t> grid{255, 255, 255, 255, 255, 0, 0, 255, // white, red
-                                         0, 255, 0, 255, 0, 0, 255, 255};    // green, blue
+    const std::vector<std::uint8_t> grid{255, 255, 255, 255, 255, 0, 0,   255,  // white, red
+                                         0,   255, 0,   255, 0,   0, 255, 255}; // green, blue
     const ThemeColor all(0.5, 0.5, 0.5);
     EXPECT_EQ(PaletteExtractor::averageColor(2, 2, grid, QRectF(0, 0, 1, 1)), all);
     EXPECT_EQ(PaletteExtractor::averageColor(2, 2, grid, QRectF(-3, -3, 9, 9)), all) << "clipped";
@@ -262,7 +262,8 @@ TEST(ArtAnalysisJson, RoundTripsWithItsKeys)
     EXPECT_EQ(json, QJsonDocument::fromJson(R"({
         "swatches": [{"color": "#FF3300", "weight": 0.625}, {"color": "#000066", "weight": 0.375}],
         "labelBackdrop": "#336699", "clockBackdrop": "#FFFFFF", "pillBackdrop": "#00CC33"
-    })").object());
+    })")
+                        .object());
     EXPECT_EQ(ArtAnalysis::fromJson(json), analysis);
 }
 
@@ -271,7 +272,8 @@ TEST(ArtAnalysisJson, StoredValuesDecodeUnchecked)
     // Weights neither summing to 1 nor in order, and no swatches at all, are taken as stored.
     QJsonObject json = storedAnalysis().toJson();
     json.insert(QStringLiteral("swatches"), QJsonDocument::fromJson(R"([
-        {"color": "#101010", "weight": 0.1}, {"color": "#202020", "weight": 0.7}])").array());
+        {"color": "#101010", "weight": 0.1}, {"color": "#202020", "weight": 0.7}])")
+                                                .array());
     const ArtAnalysis decoded = ArtAnalysis::fromJson(json);
     ASSERT_EQ(decoded.swatches.size(), 2);
     EXPECT_EQ(decoded.swatches[0].weight, 0.1);

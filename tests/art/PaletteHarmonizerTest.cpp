@@ -154,7 +154,9 @@ TEST(PaletteHarmonizer, MostSaturatedKeepsTheHeaviestOnATie)
     } cases[] = {
         {"none", {}, std::nullopt},
         {"all too small", {{red, 0.02}, {grey, 0.0299}}, std::nullopt},
-        {"all grey: the heaviest", {{lightGrey, 0.5}, {grey, 0.4}, {kHarmonyBlack, 0.1}}, lightGrey},
+        {"all grey: the heaviest",
+         {{lightGrey, 0.5}, {grey, 0.4}, {kHarmonyBlack, 0.1}},
+         lightGrey},
         {"black counts as grey", {{kHarmonyBlack, 0.7}, {grey, 0.3}}, kHarmonyBlack},
         {"more saturated later", {{paleRed, 0.6}, {red, 0.03}}, red},
         {"equally saturated: first", {{deepRed, 0.6}, {red, 0.4}}, deepRed},
@@ -172,14 +174,14 @@ TEST(PaletteHarmonizer, LegibleSurfaceStepsTowardTheFarGreyOnlyAsFarAsNeeded)
         const char *name;
         ThemeColor surface, text, backdrop, expected;
     } cases[] = {
-        {"already legible, alpha kept below 0.7", ThemeColor(0, 0, 0, 0.5), kHarmonyWhite, hex("#333333"),
-         ThemeColor(0, 0, 0, 0.5)},
+        {"already legible, alpha kept below 0.7", ThemeColor(0, 0, 0, 0.5), kHarmonyWhite,
+         hex("#333333"), ThemeColor(0, 0, 0, 0.5)},
         {"light text darkens one step", ThemeColor(0.5, 0.5, 0.5), kHarmonyWhite, kHarmonyBlack,
          ThemeColor(0.45, 0.45, 0.45)},
         {"dark text lightens three steps", ThemeColor(0.3, 0.3, 0.3), kHarmonyBlack, kHarmonyWhite,
          ThemeColor(0.51, 0.51, 0.51)},
-        {"alpha rises from 0.7 with each step", ThemeColor(0.5, 0.5, 0.5, 0.2), kHarmonyWhite, kHarmonyWhite,
-         ThemeColor(0.3, 0.3, 0.3, 0.82)},
+        {"alpha rises from 0.7 with each step", ThemeColor(0.5, 0.5, 0.5, 0.2), kHarmonyWhite,
+         kHarmonyWhite, ThemeColor(0.3, 0.3, 0.3, 0.82)},
         {"mid-grey text ends on white", midGrey, midGrey, kHarmonyBlack, kHarmonyWhite},
         {"translucent mid-grey text: pure white whatever it gives", ThemeColor(0.2, 0.4, 0.6, 0.5),
          midGrey.withAlpha(0.5), kHarmonyBlack, kHarmonyWhite},
@@ -190,7 +192,8 @@ TEST(PaletteHarmonizer, LegibleSurfaceStepsTowardTheFarGreyOnlyAsFarAsNeeded)
         SCOPED_TRACE(c.name);
         expectNear(PaletteHarmonizer::legibleSurface(c.surface, c.text, c.backdrop), c.expected);
     }
-    EXPECT_EQ(PaletteHarmonizer::legibleSurface(midGrey, midGrey, kHarmonyBlack), kHarmonyWhite) << "exactly";
+    EXPECT_EQ(PaletteHarmonizer::legibleSurface(midGrey, midGrey, kHarmonyBlack), kHarmonyWhite)
+        << "exactly";
 }
 
 TEST(PaletteHarmonizer, RecipeWithoutDockGetsTheDerivedDockOfItsOwnPalette)
@@ -202,8 +205,8 @@ TEST(PaletteHarmonizer, RecipeWithoutDockGetsTheDerivedDockOfItsOwnPalette)
     const ThemeRecipe result = PaletteHarmonizer::harmonize(input, art);
 
     ThemeDock expected = derivedDock(input);
-    expected.shelfColor =
-        expected.shelfColor.mixed(art.pillBackdrop.withAlpha(expected.shelfColor.alpha()), 0.15);
+    expected.shelfColor = expected.shelfColor.mixed(
+        art.pillBackdrop.withAlpha(expected.shelfColor.alpha()), 0.15);
     ASSERT_TRUE(result.dock);
     EXPECT_EQ(*result.dock, expected);
     EXPECT_EQ(result.dock->shelfColor.alpha(), derivedDock(input).shelfColor.alpha());

@@ -60,7 +60,8 @@ TEST(RGBABitmap, InitPremultipliesAndConvertsToSRGB)
 
 TEST(RGBABitmap, ColorUnpremultipliesAndClamps)
 {
-    const RGBABitmap bitmap = bitmapOf(3, 1, {128, 0, 0, 128, /**/ 9, 9, 9, 0, /**/ 200, 10, 0, 100});
+    const RGBABitmap bitmap = bitmapOf(3, 1,
+                                       {128, 0, 0, 128, /**/ 9, 9, 9, 0, /**/ 200, 10, 0, 100});
     const ThemeColor half = bitmap.color(0, 0);
     EXPECT_DOUBLE_EQ(half.red(), 1.0);
     EXPECT_DOUBLE_EQ(half.green(), 0.0);
@@ -111,7 +112,8 @@ TEST(RGBABitmap, ApplyMaskCutsWithSoftRims)
 
     const QImage none = bitmap.applyMask(ByteMask(256, 0));
     const RGBABitmap cleared = *RGBABitmap::init(none);
-    EXPECT_TRUE(std::all_of(cleared.pixels.begin(), cleared.pixels.end(), [](auto b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(cleared.pixels.begin(), cleared.pixels.end(), [](auto b) { return b == 0; }));
 
     // A half mask: nothing is eroded-solid at the edge, so the rim takes the mask's alpha,
     // while the interior keeps the picture's own.

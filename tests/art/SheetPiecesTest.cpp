@@ -78,8 +78,8 @@ TEST(SheetPieces, NearbyPartsJoinIntoOnePiece)
 TEST(SheetPieces, DropsPiecesAtTheEdgeAndCrumbs)
 {
     QImage sheet = canvas(1024, 1024);
-    paintRect(sheet, QRect(0, 100, 150, 150), Qt::red); // touches the edge
-    paintRect(sheet, QRect(100, 1013, 150, 8), Qt::red); // within the growth of the edge
+    paintRect(sheet, QRect(0, 100, 150, 150), Qt::red);   // touches the edge
+    paintRect(sheet, QRect(100, 1013, 150, 8), Qt::red);  // within the growth of the edge
     paintRect(sheet, QRect(400, 100, 37, 37), Qt::green); // grows to 61 = 6 % of 1024: kept
     paintRect(sheet, QRect(700, 100, 36, 36), Qt::green); // grows to 60: a crumb
     paintDisc(sheet, QPointF(500, 600), 120, Qt::blue);
@@ -125,8 +125,8 @@ TEST(SheetPieces, PieceImageRefusesCardsAndForeignIslands)
 TEST(SheetPieces, SurvivesHostileSheets)
 {
     const QImage sheets[] = {
-        QImage(), canvas(1, 1, Qt::red), canvas(1, 4000, Qt::red), canvas(4000, 1),
-        canvas(64, 64, Qt::red), canvas(64, 64),
+        QImage(),        canvas(1, 1, Qt::red),   canvas(1, 4000, Qt::red),
+        canvas(4000, 1), canvas(64, 64, Qt::red), canvas(64, 64),
     };
     for (const QImage &sheet : sheets) {
         SCOPED_TRACE(sheet.width());

@@ -46,9 +46,8 @@ TEST(StyleReferences, ADirectoryReplacesTheResourcesEntirely)
     const StyleReferences references{dir.path()};
     const std::optional<StyleReference> paintings = references.images(Kind::FolderPaintings);
     ASSERT_TRUE(paintings);
-    EXPECT_EQ(*paintings,
-              (StyleReference{QStringLiteral("folder-paintings"), "own bytes",
-                              QStringLiteral("image/png")}));
+    EXPECT_EQ(*paintings, (StyleReference{QStringLiteral("folder-paintings"), "own bytes",
+                                          QStringLiteral("image/png")}));
     // The resources have this one, but with a directory set they are never asked.
     EXPECT_FALSE(references.images(Kind::DockObjects));
     // A folder where the file belongs is not a picture.

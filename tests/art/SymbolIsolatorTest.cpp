@@ -107,8 +107,8 @@ TEST(SymbolIsolator, FallsBackToTheFloodOfTheBorderColour)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto fake = FakeSegmenter::make(c.masks);
-        const SymbolIsolator::Outcome outcome =
-            SymbolIsolator(fake).removeBackdrop(discOn(kCream, 50));
+        const SymbolIsolator::Outcome outcome = SymbolIsolator(fake).removeBackdrop(
+            discOn(kCream, 50));
         EXPECT_EQ(outcome.verdict, Verdict::Isolated);
         EXPECT_EQ(outcome.image, expected);
         EXPECT_EQ(fake->calls(), 1);
@@ -269,8 +269,10 @@ TEST(SymbolIsolator, MaskMassAndByteMask)
 TEST(SymbolIsolator, FloodPassesTransparentAndNearColoursOnly)
 {
     // A single row: every pixel is a seed, so each one shows the pass test alone.
-    const RGBABitmap row{4, 1, {9, 9, 9, 0, /**/ 100, 100, 100, 255,
-                                /**/ 199, 100, 100, 255, /**/ 208, 100, 100, 255}};
+    const RGBABitmap row{4,
+                         1,
+                         {9, 9, 9, 0, /**/ 100, 100, 100, 255,
+                          /**/ 199, 100, 100, 255, /**/ 208, 100, 100, 255}};
     const double grey = 100 / 255.0;
     EXPECT_EQ(SymbolIsolator::floodBackdrop(row, grey, grey, grey),
               (BoolMask{true, true, true, false}))
@@ -382,11 +384,11 @@ TEST(ComponentSegmenter, SplitsSeparateObjectsAndIgnoresSpecks)
     // 200 × 100: a speck needs 20 pixels (0.1 %) to count as an object.
     QImage picture = canvas(200, 100);
     paintRect(picture, QRect(120, 10, 30, 30), Qt::blue); // first pixel in row 10
-    paintRect(picture, QRect(20, 30, 40, 40), Qt::red); // first pixel in row 30
-    paintRect(picture, QRect(60, 50, 10, 20), Qt::red); // touches the red square: one object
+    paintRect(picture, QRect(20, 30, 40, 40), Qt::red);   // first pixel in row 30
+    paintRect(picture, QRect(60, 50, 10, 20), Qt::red);   // touches the red square: one object
     paintRect(picture, QRect(30, 40, 10, 10), Qt::transparent); // an enclosed hole
-    paintRect(picture, QRect(180, 80, 4, 4), Qt::black); // 16 pixels: a speck
-    paintRect(picture, QRect(180, 5, 5, 5), Qt::black); // 25 pixels: an object
+    paintRect(picture, QRect(180, 80, 4, 4), Qt::black);        // 16 pixels: a speck
+    paintRect(picture, QRect(180, 5, 5, 5), Qt::black);         // 25 pixels: an object
 
     const QList<FloatMask> masks = ComponentSegmenter().instanceMasks(*RGBABitmap::init(picture));
     ASSERT_EQ(masks.size(), 3);

@@ -15,7 +15,8 @@ QImage canvas(int width, int height, const QColor &color)
     return picture;
 }
 
-void paintDisc(QImage &picture, QPointF centre, double radius, const QColor &color, bool antialiased)
+void paintDisc(QImage &picture, QPointF centre, double radius, const QColor &color,
+               bool antialiased)
 {
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, antialiased);
@@ -34,8 +35,8 @@ void paintRect(QImage &picture, const QRect &rect, const QColor &color)
 Rgba pixelAt(const QImage &picture, int x, int y)
 {
     const QImage bytes = picture.format() == QImage::Format_RGBA8888_Premultiplied
-        ? picture
-        : picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+                             ? picture
+                             : picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     const uchar *p = bytes.constScanLine(y) + x * 4;
     return {p[0], p[1], p[2], p[3]};
 }

@@ -15,7 +15,8 @@ namespace brivel::test {
 /// A picture of `width` × `height` filled with `color` (transparent by default).
 QImage canvas(int width, int height, const QColor &color = Qt::transparent);
 /// Paints an antialiased disc; `antialiased` false gives hard edges (exact pixel counts).
-void paintDisc(QImage &picture, QPointF centre, double radius, const QColor &color, bool antialiased = true);
+void paintDisc(QImage &picture, QPointF centre, double radius, const QColor &color,
+               bool antialiased = true);
 /// Fills `rect` with `color`, replacing what was there (alpha included).
 void paintRect(QImage &picture, const QRect &rect, const QColor &color);
 /// The raw bytes (red, green, blue, alpha) of pixel (x, y).

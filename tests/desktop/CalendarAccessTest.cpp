@@ -42,23 +42,21 @@ QByteArray vevent(const QByteArray &uid, const QByteArray &summary, const QDateT
     QByteArray text = "BEGIN:VEVENT\r\n";
     if (!uid.isEmpty())
         text += "UID:" + uid + "\r\n";
-    text += "SUMMARY:" + summary + "\r\nDTSTART:" + icsStamp(start) + "\r\nDTEND:"
-        + icsStamp(end) + "\r\n" + extra + "END:VEVENT\r\n";
+    text += "SUMMARY:" + summary + "\r\nDTSTART:" + icsStamp(start) + "\r\nDTEND:" + icsStamp(end)
+            + "\r\n" + extra + "END:VEVENT\r\n";
     return text;
 }
 
 QByteArray vcalendar(const QByteArray &events)
 {
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + events + "END:VCALENDAR\r\n";
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + events
+           + "END:VCALENDAR\r\n";
 }
 
 class CalendarAccessTest : public ::testing::Test
 {
 protected:
-    CalendarAccessTest()
-    {
-        m_defaults.set(IcsFolderCalendarSource::folderKey, m_folder.path());
-    }
+    CalendarAccessTest() { m_defaults.set(IcsFolderCalendarSource::folderKey, m_folder.path()); }
     QDateTime at(int minutes) const { return m_clock.now().addSecs(minutes * 60); }
     void writeCalendar(const QString &name, const QByteArray &events)
     {
@@ -86,7 +84,8 @@ TEST_F(CalendarAccessTest, KeepsTheEightEarliestAndWakesAtTheEarliestEnd)
 {
     QByteArray events;
     for (int i = 11; i >= 0; --i) // written latest first: the order must come from the sort
-        events += vevent("e" + QByteArray::number(i), "Event", at(60 * (i + 1)), at(60 * (i + 1) + 30));
+        events += vevent("e" + QByteArray::number(i), "Event", at(60 * (i + 1)),
+                         at(60 * (i + 1) + 30));
     events += vevent("past", "Over", at(-60), at(-5));
     events += vevent("late", "Next week", at(8 * 24 * 60), at(8 * 24 * 60 + 30));
     writeCalendar("a.ics", events);
@@ -108,10 +107,10 @@ TEST_F(CalendarAccessTest, RecurrenceAllDayAndMissingUid)
                                "RRULE:FREQ=WEEKLY\r\n");
     events += vevent({}, "No id", at(120), at(150));
     events += "BEGIN:VEVENT\r\nUID:holiday\r\nSUMMARY:Holiday\r\nDTSTART;VALUE=DATE:"
-        + m_clock.now().toLocalTime().date().addDays(2).toString("yyyyMMdd").toLatin1()
-        + "\r\nDTEND;VALUE=DATE:"
-        + m_clock.now().toLocalTime().date().addDays(3).toString("yyyyMMdd").toLatin1()
-        + "\r\nEND:VEVENT\r\n";
+              + m_clock.now().toLocalTime().date().addDays(2).toString("yyyyMMdd").toLatin1()
+              + "\r\nDTEND;VALUE=DATE:"
+              + m_clock.now().toLocalTime().date().addDays(3).toString("yyyyMMdd").toLatin1()
+              + "\r\nEND:VEVENT\r\n";
     writeCalendar("c.ics", events);
     m_access.startObserving();
     const QList<CalendarEventSummary> listed = this->listed();
@@ -156,7 +155,7 @@ TEST_F(CalendarAccessTest, ObservingTwiceWatchesOnceAndRefreshesTwice)
     writeCalendar("a.ics", vevent("three", "Three", at(60), at(90)));
     EXPECT_TRUE(changed.wait(2000));
     EXPECT_EQ(m_access.events().first().id, "three");
-    QTest::qWait(600); // room for a second watch's refresh, which must not come
+    QTest::qWait(600);             // room for a second watch's refresh, which must not come
     EXPECT_EQ(changed.count(), 3); // one watch: one refresh per edit
 }
 

@@ -68,10 +68,10 @@ TEST_F(DesktopArrangementTest, StoreWritesVersionTwoWithSortedKeysAndNoEmptyIden
 {
     DesktopArrangement arrangement{DesktopLayoutPersistence(layoutPath())};
     QList<DesktopItem> items = itemsNamed({"b.txt"});
-    items.append(arrangementTestItem("a.txt", FileIdentity{QStringLiteral("UUID-1"),
-                                                           (quint64(1) << 60) + 7}));
-    arrangement.store({{QStringLiteral("a.txt"), {0, 1}}, {QStringLiteral("b.txt"), {0, 0}}},
-                      items, arrangementTestGrid());
+    items.append(arrangementTestItem(
+        "a.txt", FileIdentity{QStringLiteral("UUID-1"), (quint64(1) << 60) + 7}));
+    arrangement.store({{QStringLiteral("a.txt"), {0, 1}}, {QStringLiteral("b.txt"), {0, 0}}}, items,
+                      arrangementTestGrid());
 
     const QByteArray bytes = test::readFile(layoutPath());
     const qsizetype entries = bytes.indexOf("\"entries\"");
@@ -87,9 +87,9 @@ TEST_F(DesktopArrangementTest, StoreWritesVersionTwoWithSortedKeysAndNoEmptyIden
     ASSERT_EQ(saved.size(), 2);
     const QJsonObject first = saved[0].toObject(); // b.txt, at (0,0), has no identity
     EXPECT_EQ(first.keys(), (QStringList{QStringLiteral("name"), QStringLiteral("slot")}));
-    EXPECT_EQ(saved[1].toObject().keys(),
-              (QStringList{QStringLiteral("identity"), QStringLiteral("name"),
-                           QStringLiteral("slot")}));
+    EXPECT_EQ(
+        saved[1].toObject().keys(),
+        (QStringList{QStringLiteral("identity"), QStringLiteral("name"), QStringLiteral("slot")}));
 
     // Read back as it was stored.
     EXPECT_EQ(DesktopLayoutPersistence(layoutPath()).load(), arrangement.layout());
@@ -168,8 +168,10 @@ TEST_F(DesktopArrangementTest, AFifoOrADeviceInTheFilesPlaceNeverBlocksAndIsSetA
         const char *name;
         std::function<bool(const QString &path)> place;
     } cases[] = {
-        {"fifo", [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
-        {"linkToDevZero", [](const QString &p) { return QFile::link(QStringLiteral("/dev/zero"), p); }},
+        {"fifo",
+         [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+        {"linkToDevZero",
+         [](const QString &p) { return QFile::link(QStringLiteral("/dev/zero"), p); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,8 +225,8 @@ TEST_F(DesktopArrangementTest, WithoutAFileItemsFillTheFirstColumnAndNothingIsWr
     test::LogCapture log;
     DesktopArrangement arrangement{DesktopLayoutPersistence(layoutPath())};
     EXPECT_TRUE(log.contains(QStringLiteral("No saved desktop layout; using default layout")));
-    const GridAssignment placed =
-        arrangement.placement(itemsNamed({"a", "b", "c"}), arrangementTestGrid());
+    const GridAssignment placed = arrangement.placement(itemsNamed({"a", "b", "c"}),
+                                                        arrangementTestGrid());
     EXPECT_EQ(placed.slots.value(QStringLiteral("a")), (GridSlot{0, 0}));
     EXPECT_EQ(placed.slots.value(QStringLiteral("b")), (GridSlot{0, 1}));
     EXPECT_EQ(placed.slots.value(QStringLiteral("c")), (GridSlot{0, 2}));

@@ -40,8 +40,9 @@ protected:
     void mouse(QEvent::Type type, QPointF pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons buttons
-            = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease
+                                             ? Qt::NoButton
+                                             : Qt::MouseButtons(Qt::LeftButton);
         QMouseEvent event(type, pos, view.mapToGlobal(pos), button, buttons, modifiers);
         QCoreApplication::sendEvent(&view, &event);
     }
@@ -143,8 +144,9 @@ TEST_F(DesktopBackgroundViewTest, ARightClickOpensTheActionsMenuForARelativePoin
     QStringList titles;
     for (const QAction *action : shown->actions())
         titles.append(action->text());
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("New Folder"), QString(), QStringLiteral("Clean Up"),
-                                   QString(), QStringLiteral("Make a Wish\u2026")}));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("New Folder"), QString(), QStringLiteral("Clean Up"),
+                           QString(), QStringLiteral("Make a Wish\u2026")}));
     EXPECT_EQ(asked, QList<QPointF>{QPointF(0.25, 0.25)});
     shown->close();
 

@@ -38,8 +38,8 @@ class DesktopDragPreviewTest : public ::testing::Test
 protected:
     DesktopIconArtworkPainter recorder()
     {
-        return [this](QPainter &painter, const DesktopItem &item, const ThemedIcon &, const QRectF &frame,
-                      const DesktopStyle &) {
+        return [this](QPainter &painter, const DesktopItem &item, const ThemedIcon &,
+                      const QRectF &frame, const DesktopStyle &) {
             m_layers.append({item.name, frame, painter.opacity()});
             painter.fillRect(frame, Qt::darkGreen);
         };
@@ -54,7 +54,8 @@ TEST_F(DesktopDragPreviewTest, OneItemIsASingleIconSquareWithoutBadge)
     m_style.iconSize = 64;
     EXPECT_FALSE(desktopDragPreviewImage({}, m_style, 2));
 
-    const std::optional<PaintedImage> image = desktopDragPreviewImage(draggedDesktopItems(1), m_style, 2, recorder());
+    const std::optional<PaintedImage> image = desktopDragPreviewImage(draggedDesktopItems(1),
+                                                                      m_style, 2, recorder());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->image().size(), QSize(128, 128));
     EXPECT_EQ(image->devicePixelRatio(), 2);
@@ -68,7 +69,8 @@ TEST_F(DesktopDragPreviewTest, TenItemsStackThreeLayersUnderACountBadge)
 {
     m_style.iconSize = 100;
     m_style.dock.accentColor = ThemeColor(0.8, 0.1, 0.1, 0.4);
-    const std::optional<PaintedImage> image = desktopDragPreviewImage(draggedDesktopItems(10), m_style, 1, recorder());
+    const std::optional<PaintedImage> image = desktopDragPreviewImage(draggedDesktopItems(10),
+                                                                      m_style, 1, recorder());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->image().size(), QSize(116, 116));
     ASSERT_EQ(m_layers.size(), 3);
@@ -82,7 +84,8 @@ TEST_F(DesktopDragPreviewTest, TenItemsStackThreeLayersUnderACountBadge)
 
     // The capsule is the accent made opaque, in the top-right corner.
     const QColor corner = image->image().pixelColor(114, 14);
-    EXPECT_EQ(corner.rgba(), ThemeColor(0.8, 0.1, 0.1).toQColor().rgba()) << corner.name().toStdString();
+    EXPECT_EQ(corner.rgba(), ThemeColor(0.8, 0.1, 0.1).toQColor().rgba())
+        << corner.name().toStdString();
 }
 
 TEST_F(DesktopDragPreviewTest, BadgeTextStaysReadableOnTheAccent)

@@ -44,10 +44,12 @@ protected:
     static QString problemText(const std::variant<QString, FileNameProblem> &checked)
     {
         const auto *problem = std::get_if<FileNameProblem>(&checked);
-        return problem ? problem->description() : QStringLiteral("accepted: ") + std::get<QString>(checked);
+        return problem ? problem->description()
+                       : QStringLiteral("accepted: ") + std::get<QString>(checked);
     }
 
-    std::shared_ptr<test::ScriptedFileManager> m_files = std::make_shared<test::ScriptedFileManager>();
+    std::shared_ptr<test::ScriptedFileManager> m_files =
+        std::make_shared<test::ScriptedFileManager>();
 };
 
 TEST_F(DesktopFileOperationsTest, ValidateRefusesNamesInOrder)
@@ -55,7 +57,8 @@ TEST_F(DesktopFileOperationsTest, ValidateRefusesNamesInOrder)
     const QUrl item = onDesktop(QStringLiteral("item.txt"));
     onDesktop(QStringLiteral("Notes.txt"));
     const QString longest = QString(85, QChar(0x20AC)); // 3 bytes each: 255 bytes
-    const QString unusable = QStringLiteral("Names can\u2019t contain that character. Please choose another name.");
+    const QString unusable = QStringLiteral(
+        "Names can\u2019t contain that character. Please choose another name.");
     const struct
     {
         QString proposed;
@@ -70,13 +73,17 @@ TEST_F(DesktopFileOperationsTest, ValidateRefusesNamesInOrder)
         // The file system holds neither: a NUL would cut the name short in the system call.
         {QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), unusable},
         {QStringLiteral("ab") + QChar(0xDC80) + QStringLiteral("cd"), unusable},
-        {QStringLiteral("..x"), QStringLiteral("Names that begin with a dot are hidden. Please choose another name.")},
+        {QStringLiteral("..x"),
+         QStringLiteral("Names that begin with a dot are hidden. Please choose another name.")},
         {longest, QStringLiteral("accepted: ") + longest},
-        {QString(128, QChar(0x00E9)), QStringLiteral("That name is too long. Please choose a shorter name.")},
+        {QString(128, QChar(0x00E9)),
+         QStringLiteral("That name is too long. Please choose a shorter name.")},
         {QStringLiteral(" Notes.txt\n"),
-         QStringLiteral("The name \u201CNotes.txt\u201D is already taken. Please choose a different name.")},
+         QStringLiteral(
+             "The name \u201CNotes.txt\u201D is already taken. Please choose a different name.")},
         {QStringLiteral("  Notes  "), QStringLiteral("accepted: Notes")},
-        {QStringLiteral("ITEM.txt"), QStringLiteral("accepted: ITEM.txt")}, // its own name in another case
+        {QStringLiteral("ITEM.txt"),
+         QStringLiteral("accepted: ITEM.txt")}, // its own name in another case
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.proposed.toStdString());
@@ -105,16 +112,18 @@ TEST_F(DesktopFileOperationsTest, ARenameNeverReplacesAnotherItem)
     QUrl lower = onDesktop(QStringLiteral("notes.txt"), "mine");
     onDesktop(QStringLiteral("Notes.txt"), "other");
     test::LogCapture log;
-    EXPECT_EQ(operations().rename(lower, QStringLiteral("Notes.txt")),
-              (std::variant<QUrl, FileNameProblem>(FileNameProblem::taken(QStringLiteral("Notes.txt")))));
+    EXPECT_EQ(
+        operations().rename(lower, QStringLiteral("Notes.txt")),
+        (std::variant<QUrl, FileNameProblem>(FileNameProblem::taken(QStringLiteral("Notes.txt")))));
     EXPECT_EQ(test::readFile(desktop() + QStringLiteral("/notes.txt")), "mine");
     EXPECT_EQ(test::readFile(desktop() + QStringLiteral("/Notes.txt")), "other");
     EXPECT_FALSE(log.contains(QStringLiteral("Rename failed")));
 
     // Where the file system lacks the no-replace flag, a look before the rename refuses too.
     m_files->lacksNoReplace = true;
-    EXPECT_EQ(operations().rename(lower, QStringLiteral("Notes.txt")),
-              (std::variant<QUrl, FileNameProblem>(FileNameProblem::taken(QStringLiteral("Notes.txt")))));
+    EXPECT_EQ(
+        operations().rename(lower, QStringLiteral("Notes.txt")),
+        (std::variant<QUrl, FileNameProblem>(FileNameProblem::taken(QStringLiteral("Notes.txt")))));
     EXPECT_EQ(test::readFile(desktop() + QStringLiteral("/Notes.txt")), "other");
     const auto moved = operations().rename(lower, QStringLiteral("moved.txt"));
     ASSERT_TRUE(std::holds_alternative<QUrl>(moved));
@@ -122,8 +131,9 @@ TEST_F(DesktopFileOperationsTest, ARenameNeverReplacesAnotherItem)
     EXPECT_EQ(test::readFile(lower.toLocalFile()), "mine");
 
     m_files->beforeMove = [](const QString &, const QString &) { return EROFS; };
-    EXPECT_EQ(operations().rename(lower, QStringLiteral("Other")),
-              (std::variant<QUrl, FileNameProblem>(FileNameProblem::taken(QStringLiteral("Other")))));
+    EXPECT_EQ(
+        operations().rename(lower, QStringLiteral("Other")),
+        (std::variant<QUrl, FileNameProblem>(FileNameProblem::taken(QStringLiteral("Other")))));
     EXPECT_TRUE(log.contains(QStringLiteral("Rename failed: "), QStringLiteral("DesktopLayer")));
     EXPECT_TRUE(QFile::exists(lower.toLocalFile()));
 }
@@ -132,7 +142,8 @@ TEST_F(DesktopFileOperationsTest, NewFolderTakesTheFirstFreeUntitledName)
 {
     QDir(desktop()).mkdir(QStringLiteral("untitled folder 2"));
     test::LogCapture log;
-    EXPECT_EQ(operations().makeNewFolder().url, QUrl::fromLocalFile(desktop() + QStringLiteral("/untitled folder")));
+    EXPECT_EQ(operations().makeNewFolder().url,
+              QUrl::fromLocalFile(desktop() + QStringLiteral("/untitled folder")));
     EXPECT_TRUE(log.contains(QStringLiteral("Created a new folder on the Desktop")));
     EXPECT_EQ(operations().makeNewFolder().url,
               QUrl::fromLocalFile(desktop() + QStringLiteral("/untitled folder 3")));
@@ -166,9 +177,12 @@ TEST(FreeFileNameRules, TrailingCopyNumberAndSplitting)
         {QStringLiteral("Report "), QStringLiteral("Report "), 2},
         {QStringLiteral(" 7"), QStringLiteral(" 7"), 2},
         {QStringLiteral("Report \u0664"), QStringLiteral("Report \u0664"), 2},
-        {QStringLiteral("Report 9223372036854775807"), QStringLiteral("Report 9223372036854775807"), 2},
-        {QStringLiteral("Report 9223372036854765806"), QStringLiteral("Report"), 9223372036854765807},
-        {QStringLiteral("Report 9223372036854765807"), QStringLiteral("Report 9223372036854765807"), 2},
+        {QStringLiteral("Report 9223372036854775807"), QStringLiteral("Report 9223372036854775807"),
+         2},
+        {QStringLiteral("Report 9223372036854765806"), QStringLiteral("Report"),
+         9223372036854765807},
+        {QStringLiteral("Report 9223372036854765807"), QStringLiteral("Report 9223372036854765807"),
+         2},
     };
     for (const auto &c : numbers) {
         SCOPED_TRACE(c.name.toStdString());
@@ -177,10 +191,14 @@ TEST(FreeFileNameRules, TrailingCopyNumberAndSplitting)
     using Split = std::pair<QString, QString>;
     EXPECT_EQ(splitNameAndExtension(QStringLiteral("archive.tar.gz"), true),
               Split(QStringLiteral("archive.tar"), QStringLiteral("gz")));
-    EXPECT_EQ(splitNameAndExtension(QStringLiteral("Report.pdf"), true), Split(QStringLiteral("Report"), QStringLiteral("pdf")));
-    EXPECT_EQ(splitNameAndExtension(QStringLiteral("Report"), true), Split(QStringLiteral("Report"), QString()));
-    EXPECT_EQ(splitNameAndExtension(QStringLiteral(".hidden"), true), Split(QStringLiteral(".hidden"), QString()));
-    EXPECT_EQ(splitNameAndExtension(QStringLiteral("Photos.2024"), false), Split(QStringLiteral("Photos.2024"), QString()));
+    EXPECT_EQ(splitNameAndExtension(QStringLiteral("Report.pdf"), true),
+              Split(QStringLiteral("Report"), QStringLiteral("pdf")));
+    EXPECT_EQ(splitNameAndExtension(QStringLiteral("Report"), true),
+              Split(QStringLiteral("Report"), QString()));
+    EXPECT_EQ(splitNameAndExtension(QStringLiteral(".hidden"), true),
+              Split(QStringLiteral(".hidden"), QString()));
+    EXPECT_EQ(splitNameAndExtension(QStringLiteral("Photos.2024"), false),
+              Split(QStringLiteral("Photos.2024"), QString()));
 }
 
 TEST_F(DesktopFileOperationsTest, TrashGoesOnAfterAFailedItem)
@@ -196,7 +214,8 @@ TEST_F(DesktopFileOperationsTest, TrashGoesOnAfterAFailedItem)
                        }).trash({a, b});
     EXPECT_EQ(asked, (QList<QUrl>{a, b}));
     EXPECT_EQ(moved, QList<QUrl>{b});
-    EXPECT_TRUE(log.contains(QStringLiteral("Could not move an item to the Trash: no room"), QStringLiteral("DesktopLayer")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Could not move an item to the Trash: no room"),
+                             QStringLiteral("DesktopLayer")));
     EXPECT_TRUE(log.contains(QStringLiteral("to the Trash")));
 }
 
@@ -249,7 +268,8 @@ TEST_F(DesktopFileOperationsTest, NamesThatAreNotUtf8StayItemsOfTheirOwn)
     for (const auto &file : files) {
         SCOPED_TRACE(file.shown.toStdString());
         ASSERT_TRUE(byName.contains(file.shown));
-        EXPECT_EQ(LocalPath::toNative(LocalPath::fromUrl(byName.value(file.shown).url)), folder + file.name);
+        EXPECT_EQ(LocalPath::toNative(LocalPath::fromUrl(byName.value(file.shown).url)),
+                  folder + file.name);
     }
 
     // Renaming the Latin-1 one renames that file, and keeping its shown name changes nothing.
@@ -270,15 +290,16 @@ TEST_F(DesktopFileOperationsTest, NamesThatAreNotUtf8StayItemsOfTheirOwn)
                          }).trash({bad});
     EXPECT_EQ(trashed, QList<QUrl>{bad});
     EXPECT_EQ(readNamedFile(folder + "bad\xff.txt"), "<missing>");
-    EXPECT_EQ(readNamedFile(QFile::encodeName(m_home.dataHome()) + "/Trash/files/bad\xff.txt"), "bad\xff.txt");
+    EXPECT_EQ(readNamedFile(QFile::encodeName(m_home.dataHome()) + "/Trash/files/bad\xff.txt"),
+              "bad\xff.txt");
     EXPECT_EQ(readNamedFile(folder + "caf\xef\xbf\xbd.txt"), "caf\xef\xbf\xbd.txt");
 }
 
 TEST(LocalPathForms, EveryNameRoundTripsThroughItsPathAndUrl)
 {
-    const QByteArray names[] = {"plain.txt",   "caf\xc3\xa9.txt", "caf\xe9.txt", "bad\xff\xfe.txt",
-                                "50%41 off.txt", "two\nlines #?.txt", "\xed\xb2\x80surrogate",
-                                "\xc3"};
+    const QByteArray names[] = {
+        "plain.txt",     "caf\xc3\xa9.txt",   "caf\xe9.txt",           "bad\xff\xfe.txt",
+        "50%41 off.txt", "two\nlines #?.txt", "\xed\xb2\x80surrogate", "\xc3"};
     for (const QByteArray &name : names) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray native = "/home/u/Desktop/" + name;
@@ -293,14 +314,18 @@ TEST(LocalPathForms, EveryNameRoundTripsThroughItsPathAndUrl)
             EXPECT_EQ(url, QUrl::fromLocalFile(QString::fromUtf8(native)));
         }
     }
-    EXPECT_EQ(LocalPath::readable(LocalPath::fromNative("caf\xe9.txt")), QStringLiteral("caf%E9.txt"));
-    EXPECT_EQ(LocalPath::toNative(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")), std::nullopt);
-    EXPECT_EQ(LocalPath::toNative(LocalPath::fromUrl(QUrl(QStringLiteral("file:///tmp/report%00.tmp")))),
+    EXPECT_EQ(LocalPath::readable(LocalPath::fromNative("caf\xe9.txt")),
+              QStringLiteral("caf%E9.txt"));
+    EXPECT_EQ(LocalPath::toNative(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")),
               std::nullopt);
+    EXPECT_EQ(
+        LocalPath::toNative(LocalPath::fromUrl(QUrl(QStringLiteral("file:///tmp/report%00.tmp")))),
+        std::nullopt);
     // A file manager may name this computer as the URL's host.
     EXPECT_EQ(LocalPath::fromUrl(QUrl(QStringLiteral("file://localhost/tmp/caf%E9.txt"))),
               LocalPath::fromNative("/tmp/caf\xe9.txt"));
-    EXPECT_EQ(LocalPath::fromUrl(QUrl(QStringLiteral("file://LocalHost/tmp/a.txt"))), QStringLiteral("/tmp/a.txt"));
+    EXPECT_EQ(LocalPath::fromUrl(QUrl(QStringLiteral("file://LocalHost/tmp/a.txt"))),
+              QStringLiteral("/tmp/a.txt"));
 }
 
 TEST_F(DesktopFileOperationsTest, ItemsToTrashKeepsDirectChildrenAndAsksAboveTen)
@@ -313,12 +338,14 @@ TEST_F(DesktopFileOperationsTest, ItemsToTrashKeepsDirectChildrenAndAsksAboveTen
     items.append(QUrl::fromLocalFile(m_home.home() + QStringLiteral("/elsewhere")));
     const QUrl folder = QUrl::fromLocalFile(desktop());
 
-    const DesktopFileOperations::ItemsToTrash ten = DesktopFileOperations::itemsToTrash(items, folder);
+    const DesktopFileOperations::ItemsToTrash ten = DesktopFileOperations::itemsToTrash(items,
+                                                                                        folder);
     EXPECT_EQ(ten.urls, items.mid(0, 10));
     EXPECT_FALSE(ten.asksFirst);
 
     items.append(QUrl::fromLocalFile(desktop() + QStringLiteral("/sub/../f10")));
-    const DesktopFileOperations::ItemsToTrash eleven = DesktopFileOperations::itemsToTrash(items, folder);
+    const DesktopFileOperations::ItemsToTrash eleven = DesktopFileOperations::itemsToTrash(items,
+                                                                                           folder);
     EXPECT_EQ(eleven.urls.size(), 11);
     EXPECT_TRUE(eleven.asksFirst);
 }

@@ -51,8 +51,8 @@ TEST(DesktopGridLayoutCounts, FitCellsWithGapsAndCountNothingForBrokenSizes)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const DesktopGridLayout grid =
-            gridOf({0, 0, c.width, c.width}, {c.cell, c.cell}, {c.gap, c.gap});
+        const DesktopGridLayout grid = gridOf({0, 0, c.width, c.width}, {c.cell, c.cell},
+                                              {c.gap, c.gap});
         EXPECT_EQ(grid.columnCount(), c.want);
         EXPECT_EQ(grid.rowCount(), c.want);
         EXPECT_TRUE(c.want > 0 || grid.freeSlots().isEmpty());
@@ -90,8 +90,8 @@ TEST(DesktopGridLayoutFrames, RunFromTheAlignmentSideForAnySlot)
     EXPECT_FALSE(right.contains({8, 0}));
     EXPECT_FALSE(right.contains({0, 4}));
 
-    const DesktopGridLayout left =
-        gridOf({10, 0, 1000, 500}, {100, 100}, {20, 10}, GridAlignment::Left);
+    const DesktopGridLayout left = gridOf({10, 0, 1000, 500}, {100, 100}, {20, 10},
+                                          GridAlignment::Left);
     EXPECT_EQ(left.frame({1, 0}), QRectF(130, 0, 100, 100));
     EXPECT_LT(left.frame({-1, 0}).right(), 10);
 }

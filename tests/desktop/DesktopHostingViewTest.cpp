@@ -31,8 +31,8 @@ protected:
     std::unique_ptr<DesktopWindowModel> makeHostedModel(bool primary)
     {
         const QRectF frame(0, 0, 1440, 900);
-        return std::make_unique<DesktopWindowModel>(ScreenGeometry{1, frame, frame}, primary,
-                                                    false, 0, context);
+        return std::make_unique<DesktopWindowModel>(ScreenGeometry{1, frame, frame}, primary, false,
+                                                    0, context);
     }
     static std::unique_ptr<QMimeData> piece(const QString &text)
     {
@@ -72,7 +72,8 @@ TEST_F(DesktopHostingViewTest, LibraryPiecesLandByRoleAndOnlyFromThisApp)
     auto model = makeHostedModel(true);
     DesktopHostingView host(*model);
     QList<std::pair<LibraryDrop, std::optional<DesktopItem>>> used;
-    actions.onLibraryDrop = [&used](const LibraryDrop &drop, const std::optional<DesktopItem> &item) {
+    actions.onLibraryDrop = [&used](const LibraryDrop &drop,
+                                    const std::optional<DesktopItem> &item) {
         used.append({drop, item});
         return true;
     };

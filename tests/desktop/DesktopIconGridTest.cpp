@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/layer/DesktopIconGrid.h"
 
-
 #include "DesktopLayerFakes.h"
 #include "desktop/layer/DesktopIconGridAccessible.h"
 #include "desktop/layer/DesktopRenameField.h"
@@ -57,7 +56,8 @@ DesktopIconGrid::Content leftAlignedContent(const QList<DesktopItem> &items, dou
 TEST(DesktopIconGridTest, ColumnZeroHugsTheAlignedEdge)
 {
     const QList<DesktopItem> items = gridTestItems(1);
-    const auto right = DesktopIconGrid::placedCells(smallGridLayout(GridAlignment::Right), items, {});
+    const auto right = DesktopIconGrid::placedCells(smallGridLayout(GridAlignment::Right), items,
+                                                    {});
     ASSERT_EQ(right.size(), 1);
     EXPECT_EQ(right.first().second, QRectF(230 - 100, 10, 100, 100));
     const auto left = DesktopIconGrid::placedCells(smallGridLayout(GridAlignment::Left), items, {});
@@ -123,7 +123,8 @@ TEST(DesktopIconGridTest, ALargeContentIsLaidOutWhileTheFormerStaysShown)
     content.items = many.mid(0, DesktopIconGrid::kLaidOutAtOnce + 20);
     grid.setContent(content, DesktopStyle::standard());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.isLayingOut(); }, 10000));
-    EXPECT_EQ(grid.iconCount(), DesktopIconGrid::kLaidOutAtOnce + 20) << "the newest content is shown";
+    EXPECT_EQ(grid.iconCount(), DesktopIconGrid::kLaidOutAtOnce + 20)
+        << "the newest content is shown";
     content.items = many.mid(0, DesktopIconGrid::kLaidOutAtOnce * 2);
     grid.setContent(content, DesktopStyle::standard());
     content.items = many.mid(0, 2);
@@ -179,7 +180,8 @@ TEST(DesktopIconGridTest, NewPicturesAreAskedOnlyForTheIconsOnScreenWithoutALayo
     ASSERT_TRUE(grid.isLayingOut());
     grid.setIconSource([red](const DesktopItem &) { return red; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.isLayingOut() && !grid.isPreparing(); }, 10000));
-    EXPECT_EQ(grid.iconOf(grid.drawnURLs().last())->image.image().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(grid.iconOf(grid.drawnURLs().last())->image.image().pixelColor(0, 0),
+              QColor(Qt::red));
 }
 
 TEST(DesktopIconGridTest, ACellChangeGlidesAndIconsKeepTheirIdentity)
@@ -199,9 +201,10 @@ TEST(DesktopIconGridTest, ACellChangeGlidesAndIconsKeepTheirIdentity)
 
     content.layout.alignment = GridAlignment::Left;
     grid.setContent(content, style);
-    const QRectF target = QRectF(DesktopIconGrid::frameForCell(QRectF(20, 10, 100, 100), style).toAlignedRect());
+    const QRectF target = QRectF(
+        DesktopIconGrid::frameForCell(QRectF(20, 10, 100, 100), style).toAlignedRect());
     EXPECT_EQ(grid.cellFor(first), QRectF(20, 10, 100, 100));
-    EXPECT_EQ(*grid.frameFor(first), before); // it starts where it stood
+    EXPECT_EQ(*grid.frameFor(first), before);    // it starts where it stood
     QTest::qWait(DesktopIconGrid::kGlideMs / 2); // partway through the glide
     const QRectF halfway = *grid.frameFor(first);
     EXPECT_NE(halfway, before);
@@ -219,7 +222,8 @@ TEST(DesktopIconGridTest, ACellChangeGlidesAndIconsKeepTheirIdentity)
 int pixelsNear(const QImage &shot, const QRectF &area, const QColor &colour)
 {
     const double ratio = shot.devicePixelRatio();
-    const QRect pixels = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() & shot.rect();
+    const QRect pixels = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect()
+                         & shot.rect();
     int found = 0;
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
         for (int x = pixels.left(); x <= pixels.right(); ++x) {
@@ -252,7 +256,9 @@ TEST(DesktopIconGridTest, AFloatingLabelIsReadOverTheIconInTheRowBelow)
     content.items[0].displayName = QStringLiteral("Notes for the quarterly planning meeting.txt");
     QImage solid(64, 64, QImage::Format_ARGB32_Premultiplied);
     solid.fill(QColor(240, 170, 60));
-    content.icon = [image = PaintedImage(solid, 1)](const DesktopItem &) { return ThemedIcon::plain(image); };
+    content.icon = [image = PaintedImage(solid, 1)](const DesktopItem &) {
+        return ThemedIcon::plain(image);
+    };
     content.isSelected = [&content](const QUrl &url) { return url == content.items.at(0).url; };
     grid.setContent(content, style, false);
     const QUrl below = content.items.at(1).url;
@@ -296,7 +302,8 @@ TEST(DesktopIconGridTest, TheRenameFieldShowsALongNameWholeAndStaysOnTheGrid)
     // the icon stands by its right edge.
     EXPECT_GT(field->width(), icon.width());
     EXPECT_GE(field->width(), field->preferredWidth());
-    EXPECT_TRUE(grid.rect().contains(field->geometry())) << field->geometry().x() << " " << field->width();
+    EXPECT_TRUE(grid.rect().contains(field->geometry()))
+        << field->geometry().x() << " " << field->width();
     // Typing more widens it again; a short name keeps the minimum.
     const int before = field->width();
     field->setText(field->text() + QStringLiteral(" (final draft)"));
@@ -308,7 +315,8 @@ TEST(DesktopIconGridTest, TheRenameFieldShowsALongNameWholeAndStaysOnTheGrid)
     content.items.removeFirst();
     content.renamingURL.reset();
     grid.setContent(content, style, false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.findChildren<DesktopRenameField *>().isEmpty(); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return grid.findChildren<DesktopRenameField *>().isEmpty(); }));
 }
 
 TEST(DesktopIconGridTest, DrawsIconsWithNamesInBothModes)
@@ -349,18 +357,20 @@ TEST(DesktopIconGridTest, DrawsIconsWithNamesInBothModes)
             shot.setDevicePixelRatio(ratio);
             shot.fill(QColor(38, 70, 110));
             grid.render(&shot, {}, {}, QWidget::DrawChildren);
-            shot.save(folder + QStringLiteral("/%1@%2x.png")
-                                   .arg(placement == LabelPlacement::Below ? "below" : "onhover")
-                                   .arg(ratio));
+            shot.save(folder
+                      + QStringLiteral("/%1@%2x.png")
+                            .arg(placement == LabelPlacement::Below ? "below" : "onhover")
+                            .arg(ratio));
             // The selected icon's highlight shows beside its artwork; the plain one has none.
-            const QPoint besideSelected = grid.highlightRect(items.at(0).url).topLeft().toPoint() + QPoint(3, 20);
+            const QPoint besideSelected = grid.highlightRect(items.at(0).url).topLeft().toPoint()
+                                          + QPoint(3, 20);
             EXPECT_NE(shot.pixelColor(besideSelected * ratio), QColor(38, 70, 110));
-            const QPoint besidePlain = grid.highlightRect(items.at(3).url).topLeft().toPoint() + QPoint(3, 20);
+            const QPoint besidePlain = grid.highlightRect(items.at(3).url).topLeft().toPoint()
+                                       + QPoint(3, 20);
             EXPECT_EQ(shot.pixelColor(besidePlain * ratio), QColor(38, 70, 110));
         }
     }
 }
-
 
 /// Three items with shown names that differ from their file names, on a grid with a handler.
 struct AccessibleGridFixture
@@ -503,7 +513,9 @@ TEST(DesktopIconGridTest, ASelectionOrIconsChangeIsAnnouncedOnlyWhileAScreenRead
         << "the same icons stay on screen";
     // A selection that arrives with new content is announced as well.
     announced.clear();
-    f.content.isSelected = [](const QUrl &url) { return url.fileName() == QStringLiteral("file 0"); };
+    f.content.isSelected = [](const QUrl &url) {
+        return url.fileName() == QStringLiteral("file 0");
+    };
     f.grid.setContent(f.content, DesktopStyle::standard());
     EXPECT_TRUE(announced.contains(AnnouncedEvent{QAccessible::StateChanged, 0}));
     EXPECT_TRUE(announced.contains(AnnouncedEvent{QAccessible::StateChanged, 1}));
@@ -561,7 +573,8 @@ TEST_F(DesktopIconGridPicturesTest, PicturesAreDrawnAheadOfThePaintAndKeptWhileI
     ASSERT_TRUE(QTest::qWaitFor([&] { return !grid.isPreparing(); }));
     QTest::qWait(DesktopIconGrid::kGlideMs / 2);
     grid.grab();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid.isPaintingAnimating(last) && !grid.isPreparing(); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !grid.isPaintingAnimating(last) && !grid.isPreparing(); }));
     grid.grab();
     EXPECT_EQ(grid.picturesDrawn(), drawn) << "icons that only moved keep their pictures";
 
@@ -585,7 +598,8 @@ TEST_F(DesktopIconGridPicturesTest, PicturesAreDrawnAheadOfThePaintAndKeptWhileI
 // An icon that left the screen and came back in a changed look was first drawn in the look it
 // left with, then faded to its own for 0.7 s: after a thousand files came and went, the whole
 // screen kept changing long after the last file did.
-TEST_F(DesktopIconGridPicturesTest, AnIconComingBackOnScreenShowsItsOwnLookWithoutFadingFromAFormerOne)
+TEST_F(DesktopIconGridPicturesTest,
+       AnIconComingBackOnScreenShowsItsOwnLookWithoutFadingFromAFormerOne)
 {
     const auto solid = [](const QColor &colour, bool painted) {
         QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);

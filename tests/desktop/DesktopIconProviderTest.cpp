@@ -110,14 +110,17 @@ TEST(DesktopIconProviderSharing, FilesOfOneTypeShareOnePicture)
     SystemWorkspace workspace;
     AppIconResolver resolver;
     DesktopIconProvider provider(workspace, resolver);
-    const PaintedImage first = provider.icon(iconProviderItem(QStringLiteral("a.txt"), std::nullopt));
-    const PaintedImage second = provider.icon(iconProviderItem(QStringLiteral("b.txt"), std::nullopt));
+    const PaintedImage first = provider.icon(
+        iconProviderItem(QStringLiteral("a.txt"), std::nullopt));
+    const PaintedImage second = provider.icon(
+        iconProviderItem(QStringLiteral("b.txt"), std::nullopt));
     EXPECT_EQ(first, second);
     EXPECT_EQ(provider.iconForURL(QUrl::fromLocalFile(QStringLiteral("/elsewhere/c.txt"))), first);
 
     // Once no file on the Desktop has it, the provider lets the picture go.
     provider.prune(QSet<QUrl>());
-    const PaintedImage later = provider.icon(iconProviderItem(QStringLiteral("c.txt"), std::nullopt));
+    const PaintedImage later = provider.icon(
+        iconProviderItem(QStringLiteral("c.txt"), std::nullopt));
     EXPECT_FALSE(later.isNull());
     EXPECT_NE(later, first);
 }

@@ -53,7 +53,8 @@ protected:
         show(*grid, icon, selected, renaming);
         return grid;
     }
-    void show(DesktopIconGrid &grid, const ThemedIcon &icon, bool selected = false, bool renaming = false)
+    void show(DesktopIconGrid &grid, const ThemedIcon &icon, bool selected = false,
+              bool renaming = false)
     {
         test::showOneIcon(grid, item, icon, selected, &handler, renaming, style);
     }
@@ -138,7 +139,8 @@ TEST_F(DesktopIconTest, ASmallIconWithAHiddenLabelTakesClicksWithin44Points)
 
     // A click just outside the artwork but inside the 44-point square reaches the handler; one
     // outside the square does not.
-    QTest::mouseClick(grid.get(), Qt::LeftButton, Qt::ShiftModifier, hit.topRight().toPoint() + QPoint(2, 2));
+    QTest::mouseClick(grid.get(), Qt::LeftButton, Qt::ShiftModifier,
+                      hit.topRight().toPoint() + QPoint(2, 2));
     EXPECT_TRUE(handler.selects.isEmpty());
     // Beside the artwork's middle: its top edge lies within 5 points of the grid's own.
     const QRectF art = grid->artworkRect(item.url);
@@ -301,9 +303,10 @@ TEST(DesktopIconArtworkTest, PlatesAndTintFollowTheWorld)
 {
     DesktopStyle style = DesktopStyle::standard();
     style.iconSize = 100;
-    const DesktopItem document = iconTestItem(QStringLiteral("a.txt"), QStringLiteral("text/plain"));
-    const DesktopItem app
-        = iconTestItem(QStringLiteral("editor.desktop"), QStringLiteral("application/x-desktop"));
+    const DesktopItem document = iconTestItem(QStringLiteral("a.txt"),
+                                              QStringLiteral("text/plain"));
+    const DesktopItem app = iconTestItem(QStringLiteral("editor.desktop"),
+                                         QStringLiteral("application/x-desktop"));
 
     style.iconBackplate = IconBackplate::RoundedSquare;
     EXPECT_EQ(DesktopIconArtwork::plate(document, style), (DesktopIconPlate{false, 22, false}));

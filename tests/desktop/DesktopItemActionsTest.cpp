@@ -41,8 +41,8 @@ public:
     bool isVisible() const override { return visible; }
     void orderOut() override { visible = false; }
     void makeKeyAndOrderFront() override { visible = true; }
-    void reloadData() override { }
-    void setDataSource(const DesktopQuickPreview *) override { }
+    void reloadData() override {}
+    void setDataSource(const DesktopQuickPreview *) override {}
     bool visible = false;
 };
 
@@ -186,8 +186,8 @@ TEST_F(DesktopItemActionsTest, HitTestingLeavesMaximumEdgesOutAndTheFirstOverflo
     DesktopGridLayout tiny = grid;
     tiny.contentRect = QRectF(0, 0, 100, 100);
     onDesktop({"b.txt", "c.txt", "d.txt"});
-    const DesktopNavigation::FrameMap frames
-        = DesktopNavigation::frames(store.items(), arrangement.placement(store.items(), tiny), tiny);
+    const DesktopNavigation::FrameMap frames = DesktopNavigation::frames(
+        store.items(), arrangement.placement(store.items(), tiny), tiny);
     std::optional<std::pair<QUrl, QRectF>> firstShared;
     for (qsizetype i = 0; i < frames.size() && !firstShared; ++i) {
         for (qsizetype j = i + 1; j < frames.size(); ++j) {
@@ -224,17 +224,18 @@ TEST_F(DesktopItemActionsTest, DropOperationFollowsWhereTheFilesLie)
     test::writeFile(elsewhere, "x");
     const QList<QUrl> sameVolume{QUrl::fromLocalFile(elsewhere)};
     // procfs is never the temporary home's volume.
-    const QList<QUrl> otherVolume{onTheDesktop[0], QUrl::fromLocalFile(QStringLiteral("/proc/version"))};
+    const QList<QUrl> otherVolume{onTheDesktop[0],
+                                  QUrl::fromLocalFile(QStringLiteral("/proc/version"))};
     const struct
     {
         QList<QUrl> urls;
         int mask;
         int want;
     } cases[] = {
-        {{}, 63, 0},
-        {onTheDesktop, 16, 16}, {onTheDesktop, 4, 4}, {onTheDesktop, 1, 0}, {onTheDesktop, 20, 16},
-        {otherVolume, 17, 1}, {otherVolume, 16, 0},
-        {sameVolume, 4, 16}, {sameVolume, 1, 1}, {sameVolume, 2, 0},
+        {{}, 63, 0},          {onTheDesktop, 16, 16}, {onTheDesktop, 4, 4},
+        {onTheDesktop, 1, 0}, {onTheDesktop, 20, 16}, {otherVolume, 17, 1},
+        {otherVolume, 16, 0}, {sameVolume, 4, 16},    {sameVolume, 1, 1},
+        {sameVolume, 2, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(actions->dropOperation(c.urls, c.mask), c.want) << c.urls.size() << " " << c.mask;
@@ -250,7 +251,8 @@ TEST_F(DesktopItemActionsTest, ADroppedFileIsImportedAndPlacedNearestTheDropPoin
     // The copy runs on a worker; a busy machine may finish it before the drop is answered, so only
     // the outcome is checked.
     EXPECT_TRUE(actions->handleDrop({QUrl::fromLocalFile(source)}, itemActionsTestGrid(), point));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !storedUrl(QStringLiteral("Report.pdf")).isEmpty(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !storedUrl(QStringLiteral("Report.pdf")).isEmpty(); }));
     EXPECT_TRUE(QFile::exists(desktop() + QStringLiteral("/Report.pdf")));
     EXPECT_EQ(savedSlot(QStringLiteral("Report.pdf")), (GridSlot{2, 3}));
     const QByteArray saved = test::readFile(DesktopLayoutPersistence::defaultFilePath());
@@ -283,8 +285,12 @@ TEST_F(DesktopItemActionsTest, DraggingOntoADeletingTargetTrashesWhatStillExists
     EXPECT_TRUE(recycled.isEmpty());
 
     actions->dragEnded({urls[0], gone, dangling, urls[1]}, DesktopIconInteracting::kDragDelete);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(QStringLiteral("Moved 3 dragged items to the Trash"), QStringLiteral("DesktopLayer")); }));
-    EXPECT_EQ(recycled, (QList<QStringList>{{urls[0].toLocalFile(), dangling.toLocalFile(), urls[1].toLocalFile()}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return log.contains(QStringLiteral("Moved 3 dragged items to the Trash"),
+                            QStringLiteral("DesktopLayer"));
+    }));
+    EXPECT_EQ(recycled, (QList<QStringList>{{urls[0].toLocalFile(), dangling.toLocalFile(),
+                                             urls[1].toLocalFile()}}));
 }
 
 TEST_F(DesktopItemActionsTest, MoreThanTenItemsAskBeforeTheTrash)
@@ -300,9 +306,10 @@ TEST_F(DesktopItemActionsTest, MoreThanTenItemsAskBeforeTheTrash)
     actions->perform(trash, itemActionsTestGrid());
     ASSERT_EQ(prompter.requests.size(), 1);
     EXPECT_EQ(prompter.requests[0],
-              (ConfirmationRequest{QStringLiteral("Move 11 items to the Trash?"),
-                                   QStringLiteral("You can put them back from the Trash in the file manager."),
-                                   QStringLiteral("Move to Trash"), QStringLiteral("Cancel")}));
+              (ConfirmationRequest{
+                  QStringLiteral("Move 11 items to the Trash?"),
+                  QStringLiteral("You can put them back from the Trash in the file manager."),
+                  QStringLiteral("Move to Trash"), QStringLiteral("Cancel")}));
     EXPECT_FALSE(prompter.offeredDontAskAgain);
     EXPECT_TRUE(trashed.isEmpty());
     EXPECT_EQ(selection.selectedURLs().size(), 11) << "declined: the selection stays";
@@ -326,8 +333,9 @@ TEST_F(DesktopItemActionsTest, RenamesAreRefusedWithANoticeAndNeedOneSelectedIte
     EXPECT_EQ(selection.renamingURL(), urls[0]);
 
     EXPECT_FALSE(actions->commitRename(urls[0], QString()));
-    EXPECT_EQ(notices.notices, (QList<std::pair<QString, QString>>{
-                                   {QStringLiteral("Can’t use that name"), QStringLiteral("Please enter a name.")}}));
+    EXPECT_EQ(notices.notices,
+              (QList<std::pair<QString, QString>>{{QStringLiteral("Can’t use that name"),
+                                                   QStringLiteral("Please enter a name.")}}));
     EXPECT_EQ(selection.renamingURL(), urls[0]);
 
     EXPECT_TRUE(actions->commitRename(urls[0], QStringLiteral("c.txt")));
@@ -388,8 +396,8 @@ TEST_F(DesktopItemActionsTest, TheIconMenuListsSingleItemEntriesOnlyForOneItem)
     selection.setSelectedURLs({urls[0], urls[1], urls[2]});
     std::unique_ptr<QMenu> several(actions->itemMenu(urls[1]));
     EXPECT_EQ(selection.selectedURLs().size(), 3);
-    EXPECT_EQ(test::menuTitles(*several), (QStringList{"Open", "---", "Preview", "Get Info", "Copy", "---",
-                                                 "Move to Trash", "Show in Files"}));
+    EXPECT_EQ(test::menuTitles(*several), (QStringList{"Open", "---", "Preview", "Get Info", "Copy",
+                                                       "---", "Move to Trash", "Show in Files"}));
     for (QMenu *menu : {single.get(), several.get()})
         EXPECT_EQ(test::macWordsIn(test::allMenuTitles(*menu)), QStringList());
     test::menuEntry(*several, QStringLiteral("Show in Files"))->trigger();
@@ -408,7 +416,8 @@ TEST_F(DesktopItemActionsTest, OpenWithPutsTheDefaultFirstOnce)
     };
     workspace.applications = {app("Editor"), {app("Viewer"), app("Editor"), app("Writer")}};
     std::unique_ptr<QMenu> withDefault(actions->openWithMenu(urls[0]));
-    EXPECT_EQ(test::menuTitles(*withDefault), (QStringList{"Editor (default)", "---", "Viewer", "Writer"}));
+    EXPECT_EQ(test::menuTitles(*withDefault),
+              (QStringList{"Editor (default)", "---", "Viewer", "Writer"}));
     test::menuEntry(*withDefault, QStringLiteral("Viewer"))->trigger();
     EXPECT_EQ(workspace.openedApplications,
               (QList<FakeWorkspace::OpenedApplication>{{app("Viewer").path, {urls[0]}}}));
@@ -471,8 +480,10 @@ TEST_F(DesktopItemActionsTest, TheBackgroundMenuShowsExtrasOnlyWhenThereAreSome)
         asked = fraction;
         return QList<QAction *>{new QAction(QStringLiteral("Change Wallpaper"))};
     };
-    std::unique_ptr<QMenu> extended(actions->backgroundMenu(itemActionsTestGrid(), {}, {0.25, 0.5}));
-    EXPECT_EQ(test::menuTitles(*extended), (QStringList{"New Folder", "---", "Clean Up", "---", "Change Wallpaper"}));
+    std::unique_ptr<QMenu> extended(
+        actions->backgroundMenu(itemActionsTestGrid(), {}, {0.25, 0.5}));
+    EXPECT_EQ(test::menuTitles(*extended),
+              (QStringList{"New Folder", "---", "Clean Up", "---", "Change Wallpaper"}));
     EXPECT_EQ(asked, QPointF(0.25, 0.5));
 }
 

@@ -246,8 +246,8 @@ TEST_F(DesktopItemStoreTest, OverlappingRescansPublishOnceWithTheLaterItems)
 
     EXPECT_EQ(results, 1);
     ASSERT_EQ(published.size(), 1);
-    EXPECT_EQ(published.front(), (QStringList{QStringLiteral("first.txt"),
-                                              QStringLiteral("second.txt")}));
+    EXPECT_EQ(published.front(),
+              (QStringList{QStringLiteral("first.txt"), QStringLiteral("second.txt")}));
 }
 
 } // namespace

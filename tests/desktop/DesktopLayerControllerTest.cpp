@@ -44,8 +44,8 @@ protected:
     {
         m_controller.reset();
         m_displays = test::FakeDesktopLayerDisplays();
-        m_controller = std::make_unique<DesktopLayerController>(m_displays, m_store.get(), &m_fileManager,
-                                                                &m_policy, m_defaults);
+        m_controller = std::make_unique<DesktopLayerController>(
+            m_displays, m_store.get(), &m_fileManager, &m_policy, m_defaults);
         m_controller->setOnVisibilityChange([this](bool visible) { m_reported.append(visible); });
         m_controller->setFolderAccess(access);
         m_controller->start(true);
@@ -57,11 +57,12 @@ protected:
     SystemFileManagerPreferences m_preferences{m_domains};
     ProgramRelauncher m_relauncher = ProgramRelauncher::fileManager();
     FileManagerDesktopController m_fileManager{m_preferences, m_relauncher,
-                                     FileManagerDesktopRecordStore(m_defaults)};
+                                               FileManagerDesktopRecordStore(m_defaults)};
     test::FakeDesktopLayerDisplays m_displays;
     test::FakeDesktopItemStore m_store;
     CountingFileManagerIcons m_fileManagerIcons;
-    FileManagerIconsPolicy m_policy{m_fileManagerIcons.seam(), [] { return true; }, [] { return false; }};
+    FileManagerIconsPolicy m_policy{m_fileManagerIcons.seam(), [] { return true; },
+                                    [] { return false; }};
     std::unique_ptr<DesktopLayerController> m_controller;
     QList<bool> m_reported;
 };
@@ -77,7 +78,8 @@ TEST_F(DesktopLayerControllerTest, AFirstStartShowsTheLayer)
     EXPECT_EQ(m_displays.observes, 1);
     EXPECT_EQ(m_displays.reconciles, 1);
     EXPECT_TRUE(m_store.get()->isStarted());
-    EXPECT_TRUE(log.contains(QStringLiteral("Desktop layer started"), QStringLiteral("DesktopLayer")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Desktop layer started"), QStringLiteral("DesktopLayer")));
 
     // A second start changes nothing; a stop and a start follow the screens again.
     controller.start(true);
@@ -95,7 +97,8 @@ TEST_F(DesktopLayerControllerTest, AFirstStartShowsTheLayer)
 // The launch makes the windows a turn before it starts the layer; a quit in between closes them.
 TEST_F(DesktopLayerControllerTest, WindowsPreparedBeforeTheStartAreShownByItOrClosedByAStop)
 {
-    DesktopLayerController controller(m_displays, m_store.get(), &m_fileManager, &m_policy, m_defaults);
+    DesktopLayerController controller(m_displays, m_store.get(), &m_fileManager, &m_policy,
+                                      m_defaults);
     controller.prepareToStart();
     EXPECT_EQ(m_displays.observes, 1);
     EXPECT_EQ(m_displays.reconciles, 1);
@@ -219,8 +222,8 @@ TEST_F(DesktopLayerControllerTest, BeforeTheWelcomeTheFolderWaitsUnasked)
 {
     test::ScriptedExplainer explainer;
     DesktopFolderAccess access(m_defaults, explainer, false);
-    m_controller = std::make_unique<DesktopLayerController>(m_displays, m_store.get(), &m_fileManager,
-                                                            &m_policy, m_defaults);
+    m_controller = std::make_unique<DesktopLayerController>(m_displays, m_store.get(),
+                                                            &m_fileManager, &m_policy, m_defaults);
     m_controller->setFolderAccess(&access);
     m_controller->start(false);
     EXPECT_TRUE(explainer.explained.isEmpty());

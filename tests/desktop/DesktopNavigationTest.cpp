@@ -92,7 +92,8 @@ TEST(DesktopNavigation, EqualScoresGoToTheFirstInFolderOrder)
     const auto upLeft = frameAround("up left", 80, 50);
     const auto upRight = frameAround("up right", 120, 50);
     const QList<QUrl> order;
-    for (const FrameMap &frames : {FrameMap{current, upLeft, upRight}, FrameMap{current, upRight, upLeft}}) {
+    for (const FrameMap &frames :
+         {FrameMap{current, upLeft, upRight}, FrameMap{current, upRight, upLeft}}) {
         for (int run = 0; run < 3; ++run) {
             EXPECT_EQ(DesktopNavigation::nearest(current.first, Direction::Upward, frames, order),
                       frames[1].first);
@@ -111,8 +112,7 @@ TEST(DesktopNavigation, WithoutAUsableCurrentItemTheFolderStartsIt)
         EXPECT_EQ(DesktopNavigation::nearest(current, Direction::Upward, frames, order),
                   navigationUrl("second"));
     }
-    EXPECT_EQ(DesktopNavigation::nearest(std::nullopt, Direction::Upward, {}, order),
-              std::nullopt);
+    EXPECT_EQ(DesktopNavigation::nearest(std::nullopt, Direction::Upward, {}, order), std::nullopt);
     EXPECT_EQ(DesktopNavigation::nearest(std::nullopt, Direction::Upward, frames,
                                          {navigationUrl("first")}),
               std::nullopt);

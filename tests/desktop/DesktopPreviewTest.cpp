@@ -26,11 +26,13 @@ TEST(DesktopPreviewLayoutTest, ClockAndSampleWidgetStandOppositeTheIcons)
     style.gridAlignment = GridAlignment::Left;
     const DesktopPreviewView::Layout left = DesktopPreviewView::layout(style, kPreviewScreen, 80);
     const QRectF content = left.grid.contentRect;
-    EXPECT_EQ(content.bottom(), kPreviewScreen.visibleFrame.bottom() - 80 - style.gridMargins.bottom);
+    EXPECT_EQ(content.bottom(),
+              kPreviewScreen.visibleFrame.bottom() - 80 - style.gridMargins.bottom);
     EXPECT_DOUBLE_EQ(left.widgetFrame.right(), content.right() - style.widgetMargins.trailing);
     EXPECT_DOUBLE_EQ(left.widgetFrame.top(), content.top() + style.widgetMargins.top);
     EXPECT_EQ(left.widgetFrame.size(), style.widgetSize);
-    EXPECT_EQ(left.dateFrame, QRectF(left.widgetFrame.left(), left.widgetFrame.bottom() + 16, 160, 88));
+    EXPECT_EQ(left.dateFrame,
+              QRectF(left.widgetFrame.left(), left.widgetFrame.bottom() + 16, 160, 88));
     ASSERT_EQ(left.grid.reservedRects.size(), 3);
     EXPECT_EQ(left.grid.reservedRects[2].size(), style.pillReservedSize);
     EXPECT_DOUBLE_EQ(left.grid.reservedRects[2].center().x(), content.center().x());
@@ -50,7 +52,8 @@ TEST(DesktopPreviewSamplesTest, SampleItemsComeAsAppsFoldersThenFiles)
     EXPECT_EQ(items[0].first.name, QStringLiteral("Safari.app"));
     EXPECT_EQ(items[0].first.url, QUrl::fromLocalFile(QStringLiteral("/Applications/Safari.app")));
     EXPECT_TRUE(items[6].first.isDirectory);
-    EXPECT_EQ(items[6].first.url, QUrl::fromLocalFile(QStringLiteral("/BrivelEval/Desktop/Projects")));
+    EXPECT_EQ(items[6].first.url,
+              QUrl::fromLocalFile(QStringLiteral("/BrivelEval/Desktop/Projects")));
     EXPECT_EQ(items[12].first.displayName, QStringLiteral("Q3 Report.pdf"));
     EXPECT_EQ(items[12].first.contentType->name(), QStringLiteral("application/pdf"));
     EXPECT_FALSE(items[23].first.isDirectory);
@@ -62,12 +65,14 @@ TEST(DesktopPreviewSamplesTest, SampleAppPathsAndPinPaths)
               QStringList({QStringLiteral("/System/Library/CoreServices/Finder.app"),
                            QStringLiteral("/Applications/Safari.app")}));
     EXPECT_TRUE(DesktopPreviewView::sampleAppPaths(-1).isEmpty());
-    EXPECT_EQ(DesktopPreviewView::sampleAppPaths(11).last(), QStringLiteral("/System/Applications/TextEdit.app"));
+    EXPECT_EQ(DesktopPreviewView::sampleAppPaths(11).last(),
+              QStringLiteral("/System/Applications/TextEdit.app"));
     EXPECT_TRUE(DesktopPreviewView::appPaths(QStringLiteral("/no/such/folder")).isEmpty());
 
     EXPECT_EQ(DesktopPreviewView::pinPath(QStringLiteral("/x/")), QStringLiteral("/x"));
     EXPECT_EQ(DesktopPreviewView::pinPath(QStringLiteral("/")), QStringLiteral("/"));
-    EXPECT_EQ(DesktopPreviewView::pinPath(QStringLiteral("/a//b/./c.app")), QStringLiteral("/a/b/c.app"));
+    EXPECT_EQ(DesktopPreviewView::pinPath(QStringLiteral("/a//b/./c.app")),
+              QStringLiteral("/a/b/c.app"));
 
     const ThemeWallpaper &placeholder = DesktopPreviewView::placeholderWallpaper();
     EXPECT_EQ(placeholder.kind, WallpaperKind::MeshGradient);
@@ -84,22 +89,25 @@ protected:
 
 TEST_F(DesktopPreviewDockTest, FixedDockPinsTenAppsAndRunsFive)
 {
-    const auto dock = DesktopPreviewView::makeDock(m_appearance, 0, true, std::nullopt, kPreviewScreen, m_appIcons,
-                                                   nullptr, std::nullopt);
+    const auto dock = DesktopPreviewView::makeDock(
+        m_appearance, 0, true, std::nullopt, kPreviewScreen, m_appIcons, nullptr, std::nullopt);
     const DockPinList &pins = dock->model().pins();
     ASSERT_EQ(pins.apps.size(), 10);
     EXPECT_EQ(pins.apps[0].label, QStringLiteral("Finder"));
     ASSERT_EQ(pins.folders.size(), 1);
     EXPECT_EQ(pins.folders[0].label, QStringLiteral("Applications"));
-    EXPECT_EQ(pins.folders[0].path, DesktopPreviewView::pinPath(DockContents::applicationsFolder()));
+    EXPECT_EQ(pins.folders[0].path,
+              DesktopPreviewView::pinPath(DockContents::applicationsFolder()));
     QStringList running;
     for (const RunningApp &app : dock->model().running().apps())
         running.append(app.name);
-    EXPECT_EQ(running, QStringList({QStringLiteral("Finder"), QStringLiteral("Safari"), QStringLiteral("Notes"),
-                                    QStringLiteral("Music"), QStringLiteral("TextEdit")}));
+    EXPECT_EQ(running, QStringList({QStringLiteral("Finder"), QStringLiteral("Safari"),
+                                    QStringLiteral("Notes"), QStringLiteral("Music"),
+                                    QStringLiteral("TextEdit")}));
 
-    const auto given = DesktopPreviewView::makeDock(m_appearance, 0, true, QStringList{QStringLiteral("/x/y.app/")},
-                                                    kPreviewScreen, m_appIcons, nullptr, std::nullopt);
+    const auto given = DesktopPreviewView::makeDock(
+        m_appearance, 0, true, QStringList{QStringLiteral("/x/y.app/")}, kPreviewScreen, m_appIcons,
+        nullptr, std::nullopt);
     ASSERT_EQ(given->model().pins().apps.size(), 1);
     EXPECT_EQ(given->model().pins().apps[0].path, QStringLiteral("/x/y.app"));
     EXPECT_EQ(given->model().running().apps().size(), 1);
@@ -120,15 +128,18 @@ TEST_F(DesktopPreviewDockTest, PreviewsLeaveNoTrace)
             qputenv("TMPDIR", sharedTemp);
     });
     ASSERT_EQ(QDir::tempPath(), privateTemp);
-    const QStringList tempBefore = QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList tempBefore =
+        QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (int i = 0; i < 20; ++i) {
-        const auto dock = DesktopPreviewView::makeDock(m_appearance, 12, false, std::nullopt, kPreviewScreen,
-                                                       m_appIcons, nullptr, std::nullopt);
+        const auto dock = DesktopPreviewView::makeDock(m_appearance, 12, false, std::nullopt,
+                                                       kPreviewScreen, m_appIcons, nullptr,
+                                                       std::nullopt);
         EXPECT_TRUE(QDir(dock->folder()).exists());
         EXPECT_TRUE(dock->folder().startsWith(privateTemp));
     }
     EXPECT_FALSE(QFileInfo::exists(preferences));
-    EXPECT_EQ(QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), tempBefore);
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              tempBefore);
 }
 
 } // namespace
@@ -190,7 +201,8 @@ TEST_F(DesktopPreviewViewTest, ThePreviewDrawsTheWallpaperTheIconsTheClockAndThe
         QPainter painter(&twice);
         view->render(&painter);
         painter.end();
-        twice.copy(1400, 1100, 1480, 700).save(QString::fromUtf8(out) + QStringLiteral("-2x-corner.png"));
+        twice.copy(1400, 1100, 1480, 700)
+            .save(QString::fromUtf8(out) + QStringLiteral("-2x-corner.png"));
         twice.copy(0, 0, 800, 600).save(QString::fromUtf8(out) + QStringLiteral("-2x-widgets.png"));
     }
     // Bare wallpaper in the middle of the screen, away from the icons, the pill and the Dock.
@@ -203,8 +215,10 @@ TEST_F(DesktopPreviewViewTest, ThePreviewDrawsTheWallpaperTheIconsTheClockAndThe
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->accessibleName(), u"9:07\u2009PM, Wednesday, March 5");
     // Inside each body's left edge, clear of the rounded corners and the text.
-    const QPoint clockCorner = QPointF(layout.widgetFrame.left() + 4, layout.widgetFrame.center().y()).toPoint();
-    const QPoint sampleCorner = QPointF(layout.dateFrame.left() + 4, layout.dateFrame.center().y()).toPoint();
+    const QPoint clockCorner =
+        QPointF(layout.widgetFrame.left() + 4, layout.widgetFrame.center().y()).toPoint();
+    const QPoint sampleCorner =
+        QPointF(layout.dateFrame.left() + 4, layout.dateFrame.center().y()).toPoint();
     EXPECT_NE(shot.pixelColor(clockCorner).rgb(), kWallpaper.rgb());
     EXPECT_NE(shot.pixelColor(sampleCorner).rgb(), kWallpaper.rgb());
 

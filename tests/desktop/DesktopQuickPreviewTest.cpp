@@ -39,7 +39,7 @@ public:
 };
 
 const QList<QUrl> quickPreviewUrls = {QUrl::fromLocalFile("/d/a.png"),
-                                   QUrl::fromLocalFile("/d/b.txt")};
+                                      QUrl::fromLocalFile("/d/b.txt")};
 
 TEST(DesktopQuickPreview, TogglesThePanelAndServesItsItems)
 {

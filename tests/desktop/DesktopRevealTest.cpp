@@ -15,7 +15,10 @@ namespace {
 class CountingRevealWay final : public ShowDesktopTriggering
 {
 public:
-    explicit CountingRevealWay(int &count) : m_count(count) {}
+    explicit CountingRevealWay(int &count)
+        : m_count(count)
+    {
+    }
     QString name() const override { return QStringLiteral("counting"); }
     bool trigger() override
     {
@@ -41,8 +44,8 @@ protected:
 
     void setWindowManager(const char *key, const QVariant &value)
     {
-        m_domains.seed(QString::fromLatin1(SystemShowDesktopPreference::domain), QString::fromLatin1(key),
-                       value);
+        m_domains.seed(QString::fromLatin1(SystemShowDesktopPreference::domain),
+                       QString::fromLatin1(key), value);
     }
 
     FakePreferenceDomains m_domains;
@@ -56,12 +59,10 @@ protected:
 TEST_F(DesktopRevealTest, OnlyAPlainSingleClickToggles)
 {
     using B = WallpaperClick::Button;
-    const WallpaperClick ignored[] = {{B::Secondary, 1, false, false},
-                                      {B::Other, 1, false, false},
-                                      {B::Primary, 2, false, false},
-                                      {B::Primary, 0, false, false},
-                                      {B::Primary, 1, true, false},
-                                      {B::Primary, 1, false, true}};
+    const WallpaperClick ignored[] = {
+        {B::Secondary, 1, false, false}, {B::Other, 1, false, false},
+        {B::Primary, 2, false, false},   {B::Primary, 0, false, false},
+        {B::Primary, 1, true, false},    {B::Primary, 1, false, true}};
     for (const WallpaperClick &click : ignored)
         m_controller->click(click);
     EXPECT_EQ(m_toggles, 0);
@@ -112,7 +113,8 @@ TEST_F(DesktopRevealTest, StageManagerOnlyLogs)
     m_controller->click({});
     EXPECT_EQ(m_toggles, 0);
     EXPECT_FALSE(m_controller->lastToggle());
-    EXPECT_TRUE(log.contains(QStringLiteral("Wallpaper click left to Stage Manager"), QStringLiteral("DesktopLayer")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Wallpaper click left to Stage Manager"),
+                             QStringLiteral("DesktopLayer")));
 
     setWindowManager(SystemShowDesktopPreference::stageManagerKey, QStringLiteral("true"));
     m_controller->click({});

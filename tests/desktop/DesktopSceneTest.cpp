@@ -87,8 +87,8 @@ protected:
     std::unique_ptr<DesktopWindowModel> makeModel(bool primary, QSizeF size = {1440, 900})
     {
         const QRectF frame(QPointF(), size);
-        return std::make_unique<DesktopWindowModel>(ScreenGeometry{1, frame, frame}, primary,
-                                                    false, 0, context);
+        return std::make_unique<DesktopWindowModel>(ScreenGeometry{1, frame, frame}, primary, false,
+                                                    0, context);
     }
 
     DesktopAppearance appearance;
@@ -134,7 +134,8 @@ TEST_F(DesktopSceneTest, LivingWorldsAddTheLoopUnderEverythingAndAHiddenShimmer)
     context.livingPlayers = &pool;
     auto model = makeModel(true);
     DesktopRootView root(*model);
-    const QList<LivingWallpaperLayer *> loops = root.scene()->findChildren<LivingWallpaperLayer *>();
+    const QList<LivingWallpaperLayer *> loops =
+        root.scene()->findChildren<LivingWallpaperLayer *>();
     ASSERT_EQ(loops.size(), 1);
     EXPECT_EQ(root.scene()->children().indexOf(loops.first()), 0);
     EXPECT_FALSE(loops.first()->isPlaying());
@@ -169,8 +170,8 @@ TEST_F(DesktopSceneTest, PointerMovesAnywhereReachTheRareZida)
     WishPillView *shown = root.scene()->pill();
     ASSERT_TRUE(shown);
     const QPointF near = root.mapToGlobal(QRectF(shown->geometry()).center());
-    QMouseEvent move(QEvent::MouseMove, root.mapFromGlobal(near), near, Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, root.mapFromGlobal(near), near, Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(&root, &move);
     EXPECT_TRUE(shown->isNear());
     QEvent leave(QEvent::Leave);
@@ -219,8 +220,10 @@ TEST_F(DesktopSceneTest, TheLightLayerLiesOverTheAmbientEffectOnlyOverAWorldsArt
     EXPECT_EQ(light->highlight(), ThemeColor(1, 0.6, 0.2));
     EXPECT_EQ(light->geometry(), QRect(0, 0, 300, 200));
     const QObjectList layers = scene->children();
-    EXPECT_LT(layers.indexOf(static_cast<QObject *>(scene->ambient())), layers.indexOf(static_cast<QObject *>(light)));
-    EXPECT_LT(layers.indexOf(static_cast<QObject *>(light)), layers.indexOf(static_cast<QObject *>(scene->background())));
+    EXPECT_LT(layers.indexOf(static_cast<QObject *>(scene->ambient())),
+              layers.indexOf(static_cast<QObject *>(light)));
+    EXPECT_LT(layers.indexOf(static_cast<QObject *>(light)),
+              layers.indexOf(static_cast<QObject *>(scene->background())));
 }
 
 // Regression (issue 27): the scene used to be rebuilt with its wallpaper layer at every
@@ -231,7 +234,8 @@ TEST_F(DesktopSceneTest, AWallpaperBumpKeepsTheOldPaintingUntilTheNewOneIsReady)
     const auto paintingA = flatScenePainting(QStringLiteral("a"), QColor(200, 40, 40));
     {
         auto preparing = cache.prepareArt(paintingA, display);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return cache.cachedArt(QStringLiteral("a"), display).has_value(); }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return cache.cachedArt(QStringLiteral("a"), display).has_value(); }));
     }
     DesktopStyle styleA = appearance.style();
     styleA.artwork = paintingA;
@@ -241,7 +245,8 @@ TEST_F(DesktopSceneTest, AWallpaperBumpKeepsTheOldPaintingUntilTheNewOneIsReady)
     DesktopRootView root(*model);
     root.resize(display.toSize());
     const QColor colourA(200, 40, 40);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return test::drawnAlone(root).pixelColor(48, 32) == colourA; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return test::drawnAlone(root).pixelColor(48, 32) == colourA; }));
     WallpaperLayerView *layer = root.wallpaperLayer();
 
     test::WorkersHeld held; // painting B cannot be prepared meanwhile
@@ -364,7 +369,9 @@ TEST_F(DesktopSceneTest, ARevisionDuringATransitionStartsFromWhatShows)
     root.resize(display.toSize());
     ASSERT_TRUE(root.scene()->iconGrid());
     // The icons' column; a bloom's first frame shows a speck at the centre, away from it.
-    const QRect icons = root.scene()->iconGrid()->frameFor(store.get()->items().first().url)
+    const QRect icons = root.scene()
+                            ->iconGrid()
+                            ->frameFor(store.get()->items().first().url)
                             ->toAlignedRect()
                             .adjusted(0, 0, 0, 200);
 
@@ -382,8 +389,9 @@ TEST_F(DesktopSceneTest, ARevisionDuringATransitionStartsFromWhatShows)
         for (int y = 0; y < shown.height(); ++y) {
             for (int x = 0; x < shown.width(); ++x) {
                 const QRgb a = shown.pixel(x, y), b = then.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
+                                  std::abs(qAlpha(a) - qAlpha(b))});
             }
         }
         EXPECT_LE(worst, 3);
@@ -583,15 +591,16 @@ TEST_F(DesktopSceneTest, AnIconSizeChangeRedrawsFromTheCachedSystemIcons)
     EXPECT_GE(asked, 3);
 
     const DesktopStyle world = appearance.style();
-    appearance.apply(world.withIconChoices(DesktopIconSize::Large, DesktopNameVisibility::Always,
-                                           std::nullopt),
-                     false);
+    appearance.apply(
+        world.withIconChoices(DesktopIconSize::Large, DesktopNameVisibility::Always, std::nullopt),
+        false);
     // The icons glide to their new cells (the scene may rebuild its grid meanwhile).
     const auto firstIcon = [&] { return *root.scene()->iconGrid()->frameFor(first); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstIcon().width() != standard.width(); }));
     // Each icon spans its cell and one gap: 164 + 8 against 100 + 4.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return firstIcon().width() - standard.width() == 172 - 104; }))
-        << firstIcon().width() - standard.width();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return firstIcon().width() - standard.width() == 172 - 104;
+    })) << firstIcon().width() - standard.width();
     EXPECT_EQ(workspace.iconForFileCalls, asked); // the same files: no new lookups
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !root.isTransitioning(); })); // the style's cross-fade
@@ -653,7 +662,8 @@ TEST_F(DesktopSceneTest, SceneFoldersGiveTheIconsTheirLooksAndRedrawThemWhenThey
 
     looks.setOverride(AppearanceOption::Labels, QStringLiteral("never"), world,
                       SceneFolderAssignments::key(folders[1]));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return iconOf(folders[1]).labelPlacement == LabelPlacement::Hidden; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return iconOf(folders[1]).labelPlacement == LabelPlacement::Hidden; }));
     EXPECT_TRUE(grid()->reduceMotion());
     scenes.activity().startPainting(QSet<QString>{world});
     ASSERT_TRUE(QTest::qWaitFor([&] { return iconOf(folders[1]).painting != nullptr; }));
@@ -689,8 +699,8 @@ TEST_F(DesktopSceneTest, AThousandItemsArePlacedAsideAndANewLookLaysNothingOutAg
     }
     store.setItems(many);
     EXPECT_EQ(grid->iconCount(), 0) << "what was shown stays while the new content is placed";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->iconCount() == many.size() && !grid->isPreparing(); },
-                                10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return grid->iconCount() == many.size() && !grid->isPreparing(); }, 10000));
 
     // A look changes for one folder on screen: its icon takes it, and no icon is laid out again.
     const QUrl shown = grid->drawnURLs().first();
@@ -717,8 +727,10 @@ TEST_F(DesktopSceneTest, DrawsAPrimaryDisplay)
     auto model = makeModel(true, display);
     DesktopRootView root(*model);
     root.resize(display.toSize());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.cachedImage(style.wallpaper, display).has_value(); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return test::drawnAlone(root).pixelColor(4, 4) == QColor(41, 82, 115); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return cache.cachedImage(style.wallpaper, display).has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return test::drawnAlone(root).pixelColor(4, 4) == QColor(41, 82, 115); }));
     const QString folder = QDir::tempPath() + QStringLiteral("/brivel-desktop-scene");
     QDir().mkpath(folder);
     for (double ratio : {1.0, 2.0}) {
@@ -751,11 +763,12 @@ TEST_F(DesktopSceneTest, AGlassWidgetBlursThePaintedWallpaperUnderItsBody)
     for (int y = 0; y < painting.height(); ++y)
         for (int x = 0; x < painting.width() / 2; ++x)
             painting.setPixelColor(x, y, QColor(220, 40, 40));
-    const auto artwork = std::make_shared<ThemeArtwork>(QStringLiteral("halves"), painting,
-                                                        QMap<IconCategory, QImage>{}, ArtAnalysis{});
+    const auto artwork = std::make_shared<ThemeArtwork>(
+        QStringLiteral("halves"), painting, QMap<IconCategory, QImage>{}, ArtAnalysis{});
     {
         auto preparing = cache.prepareArt(artwork, display);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return cache.cachedArt(QStringLiteral("halves"), display).has_value(); }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return cache.cachedArt(QStringLiteral("halves"), display).has_value(); }));
     }
     DesktopStyle style = appearance.style();
     style.artwork = artwork;
@@ -777,7 +790,9 @@ TEST_F(DesktopSceneTest, AGlassWidgetBlursThePaintedWallpaperUnderItsBody)
     ASSERT_NE(surface, nullptr);
 
     const auto sameColour = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                   + std::abs(a.blue() - b.blue())
+               < 40;
     };
     // The wallpaper under the body at three points across it, each beside what the backdrop holds
     // there; none while there is no backdrop.
@@ -789,10 +804,12 @@ TEST_F(DesktopSceneTest, AGlassWidgetBlursThePaintedWallpaperUnderItsBody)
         const QImage wallpaper = root.wallpaperLayer()->grab().toImage();
         const QRectF body = surface->geometry().marginsRemoved(surface->outset());
         for (const QPointF share : {QPointF(0.1, 0.5), QPointF(0.5, 0.5), QPointF(0.9, 0.5)}) {
-            const QPoint at(int(body.left() + share.x() * body.width()), int(body.top() + share.y() * body.height()));
-            wallpaperAndBackdrop.append({wallpaper.pixelColor(root.wallpaperLayer()->mapFrom(&root, at)),
-                                         backdrop.pixelColor(int(share.x() * (backdrop.width() - 1)),
-                                                             int(share.y() * (backdrop.height() - 1)))});
+            const QPoint at(int(body.left() + share.x() * body.width()),
+                            int(body.top() + share.y() * body.height()));
+            wallpaperAndBackdrop.append(
+                {wallpaper.pixelColor(root.wallpaperLayer()->mapFrom(&root, at)),
+                 backdrop.pixelColor(int(share.x() * (backdrop.width() - 1)),
+                                     int(share.y() * (backdrop.height() - 1)))});
         }
         return wallpaperAndBackdrop;
     };
@@ -800,19 +817,21 @@ TEST_F(DesktopSceneTest, AGlassWidgetBlursThePaintedWallpaperUnderItsBody)
     const auto settled = [&] {
         const auto pairs = samples();
         return !pairs.isEmpty() && std::ranges::all_of(pairs, [&](const auto &pair) {
-                   const auto [expected, got] = pair;
-                   return (sameColour(expected, QColor(220, 40, 40)) || sameColour(expected, QColor(40, 60, 220)))
-                       && sameColour(got, expected);
-               });
+            const auto [expected, got] = pair;
+            return (sameColour(expected, QColor(220, 40, 40))
+                    || sameColour(expected, QColor(40, 60, 220)))
+                   && sameColour(got, expected);
+        });
     };
     const auto expectMatches = [&](const char *when) {
         if (!QTest::qWaitFor(settled, 5000)) {
             for (const auto &[expected, got] : samples())
-                ADD_FAILURE() << when << ": " << got.name().toStdString() << " where the wallpaper is "
-                              << expected.name().toStdString();
+                ADD_FAILURE() << when << ": " << got.name().toStdString()
+                              << " where the wallpaper is " << expected.name().toStdString();
         }
         ASSERT_FALSE(surface->backdrop().isNull()) << when;
-        EXPECT_LE(surface->backdrop().width(), surface->geometry().marginsRemoved(surface->outset()).width())
+        EXPECT_LE(surface->backdrop().width(),
+                  surface->geometry().marginsRemoved(surface->outset()).width())
             << "a scaled-down copy, " << when;
     };
     expectMatches("where it was placed");
@@ -830,10 +849,12 @@ TEST_F(DesktopSceneTest, AGlassWidgetBlursThePaintedWallpaperUnderItsBody)
     // Across the two halves, for a look: the glass shows the seam blurred.
     const QRectF apart = surface->geometry();
     const qint64 apartBackdrop = surface->backdrop().cacheKey();
-    widgets.store().setPosition(clock.id, model->sceneLayout(root.scene()->style()).display, 250, 120);
+    widgets.store().setPosition(clock.id, model->sceneLayout(root.scene()->style()).display, 250,
+                                120);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         surface = layer->surface(clock.id);
-        return surface && surface->geometry() != apart && surface->backdrop().cacheKey() != apartBackdrop;
+        return surface && surface->geometry() != apart
+               && surface->backdrop().cacheKey() != apartBackdrop;
     }));
     const QString folder = QDir::tempPath() + QStringLiteral("/brivel-desktop-scene");
     QDir().mkpath(folder);
@@ -851,14 +872,17 @@ TEST_F(DesktopSceneTest, FilesComingAndGoingKeepTheIconsPictures)
     root.resize(720, 450);
     const auto grid = [&] { return root.scene()->iconGrid(); };
     ASSERT_TRUE(grid());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid()->iconCount() == 3 && !grid()->isPreparing(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return grid()->iconCount() == 3 && !grid()->isPreparing(); }));
     const qsizetype drawn = grid()->picturesDrawn();
     ASSERT_GT(drawn, 0);
 
     store.setItemCount(5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid()->iconCount() == 5 && !grid()->isPreparing(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return grid()->iconCount() == 5 && !grid()->isPreparing(); }));
     store.setItemCount(2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid()->iconCount() == 2 && !grid()->isPreparing(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return grid()->iconCount() == 2 && !grid()->isPreparing(); }));
     EXPECT_EQ(grid()->picturesDrawn(), drawn) << "files of one kind share the pictures drawn";
 
     // A style taken draws them again.

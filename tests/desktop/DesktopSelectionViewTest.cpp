@@ -51,8 +51,9 @@ protected:
     {
         QWidget *group = scene->desktopGroup();
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons buttons
-            = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease
+                                             ? Qt::NoButton
+                                             : Qt::MouseButtons(Qt::LeftButton);
         QMouseEvent event(type, pos, group->mapToGlobal(pos), button, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(group, &event);
     }
@@ -71,9 +72,18 @@ protected:
     FakeWorkspace workspace;
     test::FakePrompter prompter;
     test::RecordingNoticePresenter notices;
-    DesktopItemActions actions{{QUrl::fromLocalFile(store.get()->directoryPath()), store.get(),
-                                &arrangement, &selection, nullptr, &workspace, &prompter, &notices,
-                                nullptr, QUrl(), {}, {}}};
+    DesktopItemActions actions{{QUrl::fromLocalFile(store.get()->directoryPath()),
+                                store.get(),
+                                &arrangement,
+                                &selection,
+                                nullptr,
+                                &workspace,
+                                &prompter,
+                                &notices,
+                                nullptr,
+                                QUrl(),
+                                {},
+                                {}}};
     FakeScreenSource screens;
     DisplayCoordinator coordinator{screens, [this] {
                                        DesktopLayerContext context;

@@ -65,7 +65,7 @@ TEST_F(DesktopWindowModelTest, LaysTheStandardStyleOutOnAPlainDisplay)
     EXPECT_EQ(layout.grid.reservedRects, QList<QRectF>{*layout.pillFrame});
     EXPECT_EQ(layout.placement.bounds, layout.grid.contentRect);
     EXPECT_EQ(layout.display, QStringLiteral("7")); // no real screen: the number
-    EXPECT_FALSE(layout.iconColumn);                 // no items
+    EXPECT_FALSE(layout.iconColumn);                // no items
     EXPECT_TRUE(layout.widgetFrames.isEmpty());
 
     pill.updateMode(WishPillMode::Hidden);

@@ -19,7 +19,8 @@ class DesktopWindowX11Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb") || !m_server.waitForWindowManager())
+        if (QGuiApplication::platformName() != QLatin1String("xcb")
+            || !m_server.waitForWindowManager())
             GTEST_SKIP() << "needs an X display with a window manager";
     }
 

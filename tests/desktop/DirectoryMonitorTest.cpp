@@ -79,7 +79,8 @@ TEST_F(DirectoryMonitorTest, AFolderNotMadeYetIsWatchedOnceMade)
 {
     for (const bool allAtOnce : {false, true}) {
         SCOPED_TRACE(allAtOnce ? "made at once" : "made one level at a time");
-        const QString base = m_home.home() + (allAtOnce ? QStringLiteral("/b") : QStringLiteral("/a"));
+        const QString base = m_home.home()
+                             + (allAtOnce ? QStringLiteral("/b") : QStringLiteral("/a"));
         const QString folder = base + QStringLiteral("/Trash/files");
         int changes = 0;
         DirectoryMonitor monitor(folder, [&] { ++changes; });
@@ -95,11 +96,13 @@ TEST_F(DirectoryMonitorTest, AFolderNotMadeYetIsWatchedOnceMade)
             QTest::qWait(50);
             ASSERT_TRUE(QDir().mkdir(folder));
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 3000)) << "the folder's making went unseen";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 3000))
+            << "the folder's making went unseen";
         QTest::qWait(kSettleMilliseconds); // the making's batches run out before the count starts
         changes = 0;
         test::writeFile(folder + QStringLiteral("/trashed.txt"), "x");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 3000)) << "an item in the made folder went unseen";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return changes > 0; }, 3000))
+            << "an item in the made folder went unseen";
     }
 }
 

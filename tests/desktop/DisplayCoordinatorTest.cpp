@@ -33,8 +33,8 @@ class DisplayCoordinatorTest : public ::testing::Test
 protected:
     DisplayCoordinatorTest()
     {
-        screens.setScreens({FakeScreenSource::screen(1, kLeftFrame),
-                            FakeScreenSource::screen(2, kRightFrame)});
+        screens.setScreens(
+            {FakeScreenSource::screen(1, kLeftFrame), FakeScreenSource::screen(2, kRightFrame)});
         coordinator.observe();
         coordinator.reconcile();
     }
@@ -86,15 +86,15 @@ TEST_F(DisplayCoordinatorTest, KeepsOneWindowPerDisplay)
     EXPECT_EQ(coordinatorLines(log, QStringLiteral("Removed desktop window for display 2")), 1);
 
     // Plugged back in: a new window, shown because the layer is.
-    screens.setScreens({FakeScreenSource::screen(1, kLeftFrame),
-                        FakeScreenSource::screen(2, kRightFrame)});
+    screens.setScreens(
+        {FakeScreenSource::screen(1, kLeftFrame), FakeScreenSource::screen(2, kRightFrame)});
     ASSERT_TRUE(coordinator.window(2));
     EXPECT_TRUE(coordinator.window(2)->isVisible());
 
     // A new first screen becomes the primary display.
     log.clear();
-    screens.setScreens({FakeScreenSource::screen(2, kRightFrame),
-                        FakeScreenSource::screen(1, kLeftFrame)});
+    screens.setScreens(
+        {FakeScreenSource::screen(2, kRightFrame), FakeScreenSource::screen(1, kLeftFrame)});
     EXPECT_TRUE(coordinator.model(2)->isPrimary());
     EXPECT_FALSE(coordinator.model(1)->isPrimary());
     EXPECT_EQ(coordinatorLines(log, QStringLiteral("Display 2 primary: true")), 1);
@@ -109,8 +109,8 @@ TEST_F(DisplayCoordinatorTest, FollowsAMovedDisplay)
 {
     test::LogCapture log;
     const QRectF moved(0, 0, 1920, 1080);
-    screens.setScreens({FakeScreenSource::screen(1, moved),
-                        FakeScreenSource::screen(2, kRightFrame)});
+    screens.setScreens(
+        {FakeScreenSource::screen(1, moved), FakeScreenSource::screen(2, kRightFrame)});
     EXPECT_EQ(coordinator.window(1)->geometry(), moved.toRect());
     EXPECT_EQ(coordinator.model(1)->geometry().frame, moved);
     EXPECT_EQ(coordinatorLines(log, QStringLiteral("Display 1 changed geometry")), 1);
@@ -129,12 +129,12 @@ TEST_F(DisplayCoordinatorTest, GoesUnderFileManagerIconsWhileItDrawsThem)
     coordinator.setFileManagerDrawsIcons(true);
     coordinator.setFileManagerDrawsIcons(true);
     EXPECT_EQ(coordinator.window(1)->level(), DesktopWindow::underFileManagerIconsLevel);
-    EXPECT_EQ(
-        coordinatorLines(log, QStringLiteral("Desktop layer under the file manager's icons")), 1);
+    EXPECT_EQ(coordinatorLines(log, QStringLiteral("Desktop layer under the file manager's icons")),
+              1);
 
     // Windows made meanwhile start under them too.
-    screens.setScreens({FakeScreenSource::screen(1, kLeftFrame),
-                        FakeScreenSource::screen(3, kRightFrame)});
+    screens.setScreens(
+        {FakeScreenSource::screen(1, kLeftFrame), FakeScreenSource::screen(3, kRightFrame)});
     EXPECT_EQ(coordinator.model(3)->windowLevel(), DesktopWindow::underFileManagerIconsLevel);
 
     coordinator.setFileManagerDrawsIcons(false);
@@ -149,10 +149,10 @@ TEST_F(DisplayCoordinatorTest, OnlyThePrimaryWindowHandlesDesktopKeys)
 {
     DesktopWindow &primary = *coordinator.window(1);
     EXPECT_TRUE(press(primary, Qt::Key_Escape, Qt::ControlModifier));
-    EXPECT_TRUE(press(primary, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier,
-                      QStringLiteral("N")));
-    EXPECT_FALSE(press(primary, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier,
-                       QStringLiteral("K")));
+    EXPECT_TRUE(
+        press(primary, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("N")));
+    EXPECT_FALSE(
+        press(primary, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("K")));
     ASSERT_EQ(actions.performed.size(), 2);
     EXPECT_EQ(actions.performed[0].first, DesktopKeyCommand{DesktopKeyCommand::Kind::Deselect});
     EXPECT_EQ(actions.performed[1].first, DesktopKeyCommand{DesktopKeyCommand::Kind::NewFolder});

@@ -59,8 +59,8 @@ TEST(FirstFramesX11Test, APaintAskedForWhileTheFirstFrameIsCopiedIsDrawnAfterIt)
         }
         return true;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !warmup.isHoldingPaint(&window) && shownBlue(); },
-                                2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !warmup.isHoldingPaint(&window) && shownBlue(); }, 2000));
     EXPECT_GT(window.paints, firstPaints);
 
     // Later paints are not held.

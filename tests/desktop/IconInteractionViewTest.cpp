@@ -54,12 +54,12 @@ protected:
         DesktopItem item;
         item.name = item.displayName = pressed.fileName();
         item.url = pressed;
-        test::showOneIcon(*view, item, ThemedIcon(), false, &handler, false, DesktopStyle::standard());
+        test::showOneIcon(*view, item, ThemedIcon(), false, &handler, false,
+                          DesktopStyle::standard());
         hit = view->hitRect(pressed).topLeft();
         view->setDragRunner([this](QDrag &drag, Qt::DropActions offered) {
             seen.append({drag.mimeData()->urls(), drag.pixmap().size(),
-                         drag.pixmap().devicePixelRatio(), drag.hotSpot(), offered,
-                         drag.source()});
+                         drag.pixmap().devicePixelRatio(), drag.hotSpot(), offered, drag.source()});
             return dragResult;
         });
     }
@@ -128,7 +128,7 @@ TEST_F(IconInteractionViewTest, ADragStartsThreePixelsFromThePressWithTheWholeSe
 TEST_F(IconInteractionViewTest, TheTargetsAnswerReachesTheHandlerAsOperationBits)
 {
     const std::pair<Qt::DropAction, quint32> cases[] = {
-        {Qt::CopyAction, 1}, {Qt::LinkAction, 2},         {Qt::MoveAction, 16},
+        {Qt::CopyAction, 1},   {Qt::LinkAction, 2},        {Qt::MoveAction, 16},
         {Qt::IgnoreAction, 0}, {Qt::TargetMoveAction, 16},
     };
     test::LogCapture log;
@@ -139,7 +139,8 @@ TEST_F(IconInteractionViewTest, TheTargetsAnswerReachesTheHandlerAsOperationBits
         mouse(QEvent::MouseMove, QPointF(10, 20));
         ASSERT_FALSE(handler.dragEnds.isEmpty());
         EXPECT_EQ(handler.dragEnds.last().operation, bits) << int(result);
-        EXPECT_TRUE(log.contains(QStringLiteral("drag began at "), QStringLiteral("DragDiagnostics")));
+        EXPECT_TRUE(
+            log.contains(QStringLiteral("drag began at "), QStringLiteral("DragDiagnostics")));
         EXPECT_TRUE(log.contains(QStringLiteral(" operation %1").arg(bits)));
         // An unselected icon is dragged alone.
         EXPECT_EQ(handler.dragEnds.last().urls, QList<QUrl>{pressed});
@@ -191,8 +192,7 @@ TEST_F(IconInteractionViewTest, AReleaseLogsItsWindowPoint)
     mouse(QEvent::MouseButtonRelease, QPointF(2, 2));
     EXPECT_TRUE(log.lines().isEmpty());
 
-    EXPECT_EQ(dragDiagnosticPoint(QPointF(-0.25, 1e6)),
-              QStringLiteral("(-0.25, 1000000.0)"));
+    EXPECT_EQ(dragDiagnosticPoint(QPointF(-0.25, 1e6)), QStringLiteral("(-0.25, 1000000.0)"));
     EXPECT_EQ(dragDiagnosticPoint(QPointF(0.1 + 0.2, 7)),
               QStringLiteral("(0.30000000000000004, 7.0)"));
 }
@@ -207,7 +207,8 @@ TEST_F(IconInteractionViewTest, AGoneHandlerTakesNoActionAndGivesNoMenu)
     DesktopItem item;
     item.name = item.displayName = pressed.fileName();
     item.url = pressed;
-    test::showOneIcon(*view, item, ThemedIcon(), false, shortLived.get(), false, DesktopStyle::standard());
+    test::showOneIcon(*view, item, ThemedIcon(), false, shortLived.get(), false,
+                      DesktopStyle::standard());
     shortLived.reset();
     mouse(QEvent::MouseButtonPress, QPointF(10, 10));
     mouse(QEvent::MouseMove, QPointF(40, 40));
@@ -266,7 +267,8 @@ TEST_F(DesktopRenameFieldTest, ShowsTheFileNameFocusedAndAtLeastSixtyWide)
     // The field stands on the grid, centred under the artwork unless that would put it past the
     // grid's left edge.
     EXPECT_EQ(field()->parentWidget(), icon);
-    const double centre = std::max(icon->artworkRect(item.url).center().x(), field()->width() / 2.0);
+    const double centre = std::max(icon->artworkRect(item.url).center().x(),
+                                   field()->width() / 2.0);
     EXPECT_NEAR(field()->geometry().center().x(), centre, 1);
     EXPECT_FALSE(field()->hasFrame());
     EXPECT_EQ(field()->palette().color(QPalette::Text), style.labelColor.toQColor());
@@ -381,7 +383,8 @@ TEST(DesktopIconStatesTest, DrawsSelectedRenamingAndDraggedIcons)
     content.layout.cellSize = QSizeF(style.iconSize + 40, style.iconSize + 40);
     content.layout.spacing = QSizeF(40, 0);
     content.layout.alignment = GridAlignment::Left;
-    content.items = {stateItem(QStringLiteral("Selected.txt")), stateItem(QStringLiteral("Report.pdf"))};
+    content.items = {stateItem(QStringLiteral("Selected.txt")),
+                     stateItem(QStringLiteral("Report.pdf"))};
     content.icon = [icon](const DesktopItem &) { return icon; };
     content.isSelected = [](const QUrl &) { return true; };
     content.handler = &handler;
@@ -408,8 +411,8 @@ TEST(DesktopIconStatesTest, DrawsSelectedRenamingAndDraggedIcons)
         }
         image.save(folder + QStringLiteral("/icon-states@%1x.png").arg(ratio));
         // The rename field sits on the selection fill, lighter or darker than the wallpaper.
-        const QPoint inField
-            = grid->renameField()->mapTo(&canvas, QPoint(2, grid->renameField()->height() / 2));
+        const QPoint inField = grid->renameField()->mapTo(
+            &canvas, QPoint(2, grid->renameField()->height() / 2));
         EXPECT_NE(image.pixelColor(inField * ratio), QColor(30, 50, 80));
     }
 }

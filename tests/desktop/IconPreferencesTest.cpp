@@ -133,10 +133,11 @@ TEST(DesktopStyleIconChoices, SizesScaleTheMetricsAndNamesPlaceTheLabels)
         EXPECT_EQ(sized.gridAlignment, GridAlignment::Left);
     }
 
-    EXPECT_EQ(world.withIconChoices(DesktopIconSize::Standard, DesktopNameVisibility::Always,
-                                    std::nullopt)
-                  .labelPlacement,
-              LabelPlacement::Below);
+    EXPECT_EQ(
+        world
+            .withIconChoices(DesktopIconSize::Standard, DesktopNameVisibility::Always, std::nullopt)
+            .labelPlacement,
+        LabelPlacement::Below);
 
     // With a screen, Showcase is the Showcase layout, whatever the name choice.
     const DesktopStyle shown = world.withIconChoices(DesktopIconSize::Showcase, std::nullopt,

@@ -37,9 +37,8 @@ DesktopItem previewItem(const QString &path, std::optional<double> secondsSince2
     item.name = item.url.fileName();
     item.displayName = item.name;
     if (secondsSince2001)
-        item.contentModificationDate =
-            QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)
-                .addMSecs(std::llround(*secondsSince2001 * 1000));
+        item.contentModificationDate = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)
+                                           .addMSecs(std::llround(*secondsSince2001 * 1000));
     item.identity = identity;
     return item;
 }
@@ -125,8 +124,9 @@ TEST_F(ImageFilePreviewsTest, EmptyFilesAndFifosEndMissingWithoutBlocking)
     test::writeFile(path("empty.png"), {});
     const QString fifo = path("x.png");
     ASSERT_EQ(mkfifo(qPrintable(fifo), 0600), 0);
-    const auto direct = test::withoutHanging(
-        fifo, [&fifo] { return ImageFilePreviews::quickPreviewThumbnail(QUrl::fromLocalFile(fifo)); });
+    const auto direct = test::withoutHanging(fifo, [&fifo] {
+        return ImageFilePreviews::quickPreviewThumbnail(QUrl::fromLocalFile(fifo));
+    });
     ASSERT_TRUE(direct.has_value()) << "the thumbnailer blocked on a FIFO";
     EXPECT_FALSE(*direct);
 
@@ -353,7 +353,8 @@ TEST_F(ImageFilePreviewsTest, TheThumbnailerDecodesPicturesScaledElseUsesAMatchi
     EXPECT_EQ(thumbnail("report 1.pdf")->size(), QSize(256, 200));
     stored.setText("Thumb::MTime", "999999");
     test::writeFile(cached, *pngData(stored));
-    EXPECT_EQ(thumbnail("report 1.pdf")->size(), page) << "a thumbnail of an older version is stale";
+    EXPECT_EQ(thumbnail("report 1.pdf")->size(), page)
+        << "a thumbnail of an older version is stale";
 }
 
 /// The share of a picture's pixels that are dark ink on a light page.
@@ -381,9 +382,9 @@ TEST_F(ImageFilePreviewsTest, DocumentsGetAPageThatTellsThemFromPicturesAndFolde
     test::writeFile(path("Manual.pdf"), "%PDF-1.4 not really");
     test::writeFile(path("archive.bin"), QByteArray("\x00\x01\x02\xff", 4));
     test::writeFile(path("empty.txt"), "");
-    const QStringList names{QStringLiteral("Budget.csv"), QStringLiteral("Notes for the meeting.txt"),
-                            QStringLiteral("README"), QStringLiteral("Manual.pdf"),
-                            QStringLiteral("archive.bin")};
+    const QStringList names{QStringLiteral("Budget.csv"),
+                            QStringLiteral("Notes for the meeting.txt"), QStringLiteral("README"),
+                            QStringLiteral("Manual.pdf"), QStringLiteral("archive.bin")};
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         const std::optional<QImage> page = thumbnail(name);
@@ -397,7 +398,8 @@ TEST_F(ImageFilePreviewsTest, DocumentsGetAPageThatTellsThemFromPicturesAndFolde
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         const QImage page = *thumbnail(name);
-        const bool isText = !name.endsWith(QStringLiteral(".pdf")) && !name.endsWith(QStringLiteral(".bin"));
+        const bool isText = !name.endsWith(QStringLiteral(".pdf"))
+                            && !name.endsWith(QStringLiteral(".bin"));
         const int band = qGray(page.pixel(page.width() / 10, int(page.height() * 0.68)));
         EXPECT_EQ(band > 230, isText) << band;
     }

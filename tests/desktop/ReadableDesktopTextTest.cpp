@@ -110,8 +110,8 @@ TEST(ReadableDesktopText, IconNamesReadOverAnyWallpaperAtEveryScale)
             for (const int scale : {1, 2}) {
                 SCOPED_TRACE(std::string(look.name) + " over " + wallpaper.name + " at "
                              + std::to_string(scale) + "x");
-                const QImage image
-                    = renderedOver(icon, wallpaper.colour, scale, QLatin1String(look.name));
+                const QImage image = renderedOver(icon, wallpaper.colour, scale,
+                                                  QLatin1String(look.name));
                 const QColor ground = image.pixelColor((beside * scale).toPoint());
                 const QColor glyph = nearestPixel(image, devicePixels(text, scale), look.label);
                 EXPECT_LT(ReadableText::contrast(glyph, look.label), 1.2) << "no glyph core found";
@@ -137,8 +137,8 @@ protected:
     {
         QPainter painter(this);
         QFont font = handed.widgetTimeFont;
-        WidgetTextLine{QStringLiteral("10:42"), font, handed.widgetTextColor.toQColor()}
-            .paint(painter, QRectF(rect()).adjusted(width() / 3.0, 0, 0, 0));
+        WidgetTextLine{QStringLiteral("10:42"), font, handed.widgetTextColor.toQColor()}.paint(
+            painter, QRectF(rect()).adjusted(width() / 3.0, 0, 0, 0));
     }
 };
 
@@ -177,10 +177,11 @@ TEST(ReadableDesktopText, WidgetFacesReadOverAnyWallpaperAtEveryScale)
             for (const int scale : {1, 2}) {
                 SCOPED_TRACE(std::string(look.name) + " over " + wallpaper.name + " at "
                              + std::to_string(scale) + "x");
-                const QImage image
-                    = renderedOver(surface, wallpaper.colour, scale, QLatin1String(look.name));
+                const QImage image = renderedOver(surface, wallpaper.colour, scale,
+                                                  QLatin1String(look.name));
                 // The face's left third holds no text: the surface alone.
-                const QPointF groundPoint(content.left() + content.width() / 6, content.center().y());
+                const QPointF groundPoint(content.left() + content.width() / 6,
+                                          content.center().y());
                 const QColor ground = image.pixelColor((groundPoint * scale).toPoint());
                 const QColor glyph = nearestPixel(image, devicePixels(content, scale), wanted);
                 EXPECT_LT(ReadableText::contrast(glyph, wanted), 1.2) << "no glyph core found";
@@ -216,11 +217,12 @@ TEST(ReadableDesktopText, AKeptChoiceHoldsNoneOfItsWorldsPictures)
     style.widgetFill = ThemeColor(0.2, 0.3, 0.1, 0.7);
     QImage painting(64, 36, QImage::Format_RGB32);
     painting.fill(Qt::darkGreen);
-    auto artwork = std::make_shared<const ThemeArtwork>(QStringLiteral("a1"), painting,
-                                                        QMap<IconCategory, QImage>(), ArtAnalysis());
+    auto artwork = std::make_shared<const ThemeArtwork>(
+        QStringLiteral("a1"), painting, QMap<IconCategory, QImage>(), ArtAnalysis());
     const std::weak_ptr<const ThemeArtwork> watched = artwork;
     style.artwork = std::move(artwork);
-    const ThemeColor chosenFill = ThemedWidgetSurface::readableStyle(style, style.widgetSize).widgetFill;
+    const ThemeColor chosenFill =
+        ThemedWidgetSurface::readableStyle(style, style.widgetSize).widgetFill;
     style.artwork.reset();
     EXPECT_TRUE(watched.expired());
     // The choice still serves the same look without a painting.

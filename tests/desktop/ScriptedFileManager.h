@@ -41,7 +41,8 @@ protected:
     }
     int makeDirectory(const QString &path, mode_t mode) const override
     {
-        return createDirectoryError != 0 ? createDirectoryError : FileManager::makeDirectory(path, mode);
+        return createDirectoryError != 0 ? createDirectoryError
+                                         : FileManager::makeDirectory(path, mode);
     }
     int writeAll(int fd, const char *data, qsizetype size) const override
     {

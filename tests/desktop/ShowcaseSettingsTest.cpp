@@ -32,10 +32,12 @@ TEST_F(ShowcaseSettingsTest, OnlyStoredBooleansCount)
     EXPECT_FALSE(ShowcaseSettings(&m_defaults).appliesToNewWorlds());
 
     m_defaults.set(ShowcaseSettings::lanesKey, QVariantMap{{"a", true}, {"b", false}});
-    EXPECT_EQ(ShowcaseSettings(&m_defaults).lanes(), (QMap<QString, bool>{{"a", true}, {"b", false}}));
+    EXPECT_EQ(ShowcaseSettings(&m_defaults).lanes(),
+              (QMap<QString, bool>{{"a", true}, {"b", false}}));
     m_defaults.set(ShowcaseSettings::lanesKey, QVariantMap{{"a", true}, {"b", 1}});
     EXPECT_TRUE(ShowcaseSettings(&m_defaults).lanes().isEmpty());
-    m_defaults.set(ShowcaseSettings::lanesKey, QVariantMap{{"a", true}, {"b", QStringLiteral("yes")}});
+    m_defaults.set(ShowcaseSettings::lanesKey,
+                   QVariantMap{{"a", true}, {"b", QStringLiteral("yes")}});
     EXPECT_TRUE(ShowcaseSettings(&m_defaults).lanes().isEmpty());
 }
 

@@ -37,7 +37,8 @@ protected:
     }
     static bool isEmptyFolder(const QString &path)
     {
-        return QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System
+                                  | QDir::NoDotAndDotDot);
     }
     std::optional<TrashEventReply> count() const
     {
@@ -45,7 +46,8 @@ protected:
     }
 
     FakePreferenceDomains m_preferences;
-    std::shared_ptr<FreedesktopTrash> m_sender = std::make_shared<FreedesktopTrash>(trashFolder(), &m_preferences);
+    std::shared_ptr<FreedesktopTrash> m_sender = std::make_shared<FreedesktopTrash>(trashFolder(),
+                                                                                    &m_preferences);
     SystemFileManagerTrash m_trash{m_sender};
 };
 
@@ -54,16 +56,19 @@ TEST_F(SystemFileManagerTrashTest, MovesCountsAndEmptiesTheTrash)
     const QString f = inHome(QStringLiteral("f"));
     EXPECT_TRUE(test::await(m_trash.moveToTrash({QUrl::fromLocalFile(f)})));
     EXPECT_TRUE(QFileInfo::exists(trashFolder() + QStringLiteral("/files/f")));
-    EXPECT_TRUE(test::readFile(trashFolder() + QStringLiteral("/info/f.trashinfo")).contains(QUrl::toPercentEncoding(f, "/")));
+    EXPECT_TRUE(test::readFile(trashFolder() + QStringLiteral("/info/f.trashinfo"))
+                    .contains(QUrl::toPercentEncoding(f, "/")));
     EXPECT_EQ(count(), (TrashEventReply{true, 1}));
 
     // Links in the Trash, at the top and inside a folder, are removed as links.
     const QString outside = inHome(QStringLiteral("keep/outside.txt"), "precious");
     QFile::link(outside, m_home.home() + QStringLiteral("/link"));
     QDir().mkpath(m_home.home() + QStringLiteral("/folder"));
-    QFile::link(m_home.home() + QStringLiteral("/keep"), m_home.home() + QStringLiteral("/folder/inner"));
-    EXPECT_TRUE(test::await(m_trash.moveToTrash({QUrl::fromLocalFile(m_home.home() + QStringLiteral("/link")),
-                                                 QUrl::fromLocalFile(m_home.home() + QStringLiteral("/folder"))})));
+    QFile::link(m_home.home() + QStringLiteral("/keep"),
+                m_home.home() + QStringLiteral("/folder/inner"));
+    EXPECT_TRUE(test::await(
+        m_trash.moveToTrash({QUrl::fromLocalFile(m_home.home() + QStringLiteral("/link")),
+                             QUrl::fromLocalFile(m_home.home() + QStringLiteral("/folder"))})));
     EXPECT_EQ(count(), (TrashEventReply{true, 3}));
 
     EXPECT_TRUE(test::await(m_trash.emptyTrash()));
@@ -78,7 +83,8 @@ TEST_F(SystemFileManagerTrashTest, MovesCountsAndEmptiesTheTrash)
 TEST_F(SystemFileManagerTrashTest, TheUsersTrashKeepsEveryNameExactly)
 {
     const QByteArray home = QFile::encodeName(m_home.home()) + '/';
-    const QByteArray names[] = {"two\nlines.txt", "50%41 off.txt", "caf\xe9.txt", "bad\xff.txt", "dangling"};
+    const QByteArray names[] = {"two\nlines.txt", "50%41 off.txt", "caf\xe9.txt", "bad\xff.txt",
+                                "dangling"};
     FreedesktopTrash trash;
     for (const QByteArray &name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -95,8 +101,9 @@ TEST_F(SystemFileManagerTrashTest, TheUsersTrashKeepsEveryNameExactly)
         struct stat info;
         EXPECT_NE(::lstat(path.constData(), &info), 0);
         QFile record;
-        const int fd = ::open((QFile::encodeName(trashFolder()) + "/info/" + name + ".trashinfo").constData(),
-                              O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(
+            (QFile::encodeName(trashFolder()) + "/info/" + name + ".trashinfo").constData(),
+            O_RDONLY | O_CLOEXEC);
         ASSERT_TRUE(fd >= 0 && record.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
         const QList<QByteArray> lines = record.readAll().split('\n');
         ASSERT_EQ(lines.size(), 4); // three lines and the final newline
@@ -115,7 +122,8 @@ TEST_F(SystemFileManagerTrashTest, AFilesFolderThatIsALinkIsNeitherCountedNorEmp
 {
     const QString precious = inHome(QStringLiteral("elsewhere/precious.txt"), "precious");
     QDir().mkpath(trashFolder() + QStringLiteral("/info"));
-    ASSERT_TRUE(QFile::link(m_home.home() + QStringLiteral("/elsewhere"), trashFolder() + QStringLiteral("/files")));
+    ASSERT_TRUE(QFile::link(m_home.home() + QStringLiteral("/elsewhere"),
+                            trashFolder() + QStringLiteral("/files")));
 
     EXPECT_EQ(count(), (TrashEventReply{false, 0}));
     EXPECT_TRUE(test::await(m_trash.emptyTrash()));
@@ -128,7 +136,8 @@ TEST_F(SystemFileManagerTrashTest, AFilesFolderThatIsALinkIsNeitherCountedNorEmp
 
 TEST_F(SystemFileManagerTrashTest, EmptyingRemovesTheRecordsWhoseItemIsGone)
 {
-    EXPECT_TRUE(test::await(m_trash.moveToTrash({QUrl::fromLocalFile(inHome(QStringLiteral("f")))})));
+    EXPECT_TRUE(
+        test::await(m_trash.moveToTrash({QUrl::fromLocalFile(inHome(QStringLiteral("f")))})));
     const QString old = trashFolder() + QStringLiteral("/info/old.trashinfo");
     const QString fresh = trashFolder() + QStringLiteral("/info/fresh.trashinfo");
     test::writeFile(old, "[Trash Info]\nPath=/old\n");
@@ -145,7 +154,8 @@ TEST_F(SystemFileManagerTrashTest, EmptyingRemovesTheRecordsWhoseItemIsGone)
               QStringList{QStringLiteral("fresh.trashinfo")});
 }
 
-TEST_F(SystemFileManagerTrashTest, NamesUpToTheLongestAFileMayHaveAreTrashedTwiceWithTheirWholeNameRecorded)
+TEST_F(SystemFileManagerTrashTest,
+       NamesUpToTheLongestAFileMayHaveAreTrashedTwiceWithTheirWholeNameRecorded)
 {
     FreedesktopTrash trash;
     const QByteArray home = QFile::encodeName(m_home.home()) + '/';
@@ -161,7 +171,8 @@ TEST_F(SystemFileManagerTrashTest, NamesUpToTheLongestAFileMayHaveAreTrashedTwic
             ::close(fd);
             const QString trashed = trash.moveToTrash(LocalPath::fromNative(path));
             ASSERT_FALSE(trashed.isEmpty());
-            const QByteArray stored = LocalPath::toNative(trashed)->mid(LocalPath::toNative(trashFolder() + "/files/")->size());
+            const QByteArray stored = LocalPath::toNative(trashed)->mid(
+                LocalPath::toNative(trashFolder() + "/files/")->size());
             EXPECT_LE(stored.size() + 10, 255);
             EXPECT_TRUE(QByteArrayView(stored).isValidUtf8());
             if (name == longest) {
@@ -169,7 +180,8 @@ TEST_F(SystemFileManagerTrashTest, NamesUpToTheLongestAFileMayHaveAreTrashedTwic
             }
             const QByteArray record = test::readFile(LocalPath::fromNative(
                 *LocalPath::toNative(trashFolder() + "/info/") + stored + ".trashinfo"));
-            EXPECT_TRUE(record.contains("\nPath=" + path.toPercentEncoding("/") + "\n")) << "the whole name recorded";
+            EXPECT_TRUE(record.contains("\nPath=" + path.toPercentEncoding("/") + "\n"))
+                << "the whole name recorded";
         }
     }
     EXPECT_EQ(count(), (TrashEventReply{true, 4}));
@@ -187,7 +199,8 @@ TEST_F(SystemFileManagerTrashTest, AnItemThatCouldNotBeEmptiedKeepsItsRecord)
     test::await(m_trash.emptyTrash());
     EXPECT_TRUE(QFileInfo::exists(trashFolder() + QStringLiteral("/files/folder")));
     EXPECT_TRUE(QFileInfo::exists(trashFolder() + QStringLiteral("/info/folder.trashinfo")));
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(locked,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(test::await(m_trash.emptyTrash()));
     EXPECT_FALSE(QFileInfo::exists(trashFolder() + QStringLiteral("/info/folder.trashinfo")));
 }
@@ -195,8 +208,9 @@ TEST_F(SystemFileManagerTrashTest, AnItemThatCouldNotBeEmptiedKeepsItsRecord)
 TEST_F(SystemFileManagerTrashTest, AMoveThatMissesAnItemIsNotAnswered)
 {
     const QString f = inHome(QStringLiteral("f"));
-    EXPECT_FALSE(test::await(m_trash.moveToTrash(
-        {QUrl::fromLocalFile(f), QUrl::fromLocalFile(m_home.home() + QStringLiteral("/missing"))})));
+    EXPECT_FALSE(test::await(
+        m_trash.moveToTrash({QUrl::fromLocalFile(f),
+                             QUrl::fromLocalFile(m_home.home() + QStringLiteral("/missing"))})));
 }
 
 TEST_F(SystemFileManagerTrashTest, TheWarningIsUnknownUntilSet)
@@ -204,7 +218,8 @@ TEST_F(SystemFileManagerTrashTest, TheWarningIsUnknownUntilSet)
     EXPECT_EQ(test::await(m_trash.warnsBeforeEmptying()), std::nullopt);
     EXPECT_TRUE(test::await(m_trash.setWarnsBeforeEmptying(true)));
     EXPECT_EQ(test::await(m_trash.warnsBeforeEmptying()), std::optional(true));
-    EXPECT_EQ(m_preferences.copyValue(QStringLiteral("com.apple.finder"), QStringLiteral("WarnOnEmptyTrash")),
+    EXPECT_EQ(m_preferences.copyValue(QStringLiteral("com.apple.finder"),
+                                      QStringLiteral("WarnOnEmptyTrash")),
               QVariant(true));
     EXPECT_EQ(test::await(m_trash.automationPermission(false)), AutomationPermission::Allowed);
 
@@ -224,7 +239,8 @@ TEST(SystemFileManagerTrashReplies, AnAnswerCountsEvenWithoutAResult)
     sender->setReply(Kind::ReadWarning, TrashEventReply{false, 0});
     EXPECT_EQ(test::await(trash.warnsBeforeEmptying()), std::optional(false));
 
-    for (const Kind kind : {Kind::ReadWarning, Kind::WriteWarning, Kind::Empty, Kind::OpenTrash, Kind::MoveToTrash})
+    for (const Kind kind :
+         {Kind::ReadWarning, Kind::WriteWarning, Kind::Empty, Kind::OpenTrash, Kind::MoveToTrash})
         sender->setReply(kind, std::nullopt);
     EXPECT_EQ(test::await(trash.warnsBeforeEmptying()), std::nullopt);
     EXPECT_FALSE(test::await(trash.setWarnsBeforeEmptying(false)));
@@ -233,7 +249,8 @@ TEST(SystemFileManagerTrashReplies, AnAnswerCountsEvenWithoutAResult)
     EXPECT_FALSE(test::await(trash.moveToTrash({QUrl::fromLocalFile(QStringLiteral("/tmp/x"))})));
 
     sender->setPermission(AutomationPermission::FileManagerNotRunning);
-    EXPECT_EQ(test::await(trash.automationPermission(true)), AutomationPermission::FileManagerNotRunning);
+    EXPECT_EQ(test::await(trash.automationPermission(true)),
+              AutomationPermission::FileManagerNotRunning);
     EXPECT_EQ(sender->permissionQueries(), QList<bool>{true});
     ASSERT_EQ(sender->events().size(), 9);
     EXPECT_EQ(sender->events()[2], TrashEvent::moveToTrash({}));

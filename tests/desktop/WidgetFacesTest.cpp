@@ -52,10 +52,10 @@ TEST_F(WidgetFacesTest, ClockTimeFollowsTheWorldNotTheSystem)
     {
         // A system that asks for 12-hour time changes nothing.
         test::LocaleScope twelve(QLocale(QLocale::English, QLocale::UnitedStates));
-        EXPECT_EQ(ClockWidgetContent::lines(style, localMoment(2025, 3, 5, 0, 5))[0].text,
-                  "00:05");
+        EXPECT_EQ(ClockWidgetContent::lines(style, localMoment(2025, 3, 5, 0, 5))[0].text, "00:05");
     }
-    const QList<WidgetTextLine> both = ClockWidgetContent::lines(style, localMoment(2025, 3, 5, 21, 7));
+    const QList<WidgetTextLine> both = ClockWidgetContent::lines(style,
+                                                                 localMoment(2025, 3, 5, 21, 7));
     ASSERT_EQ(both.size(), 2);
     EXPECT_EQ(both[1].text, "Wednesday, March 5");
     EXPECT_TRUE(both[0].tabularDigits);
@@ -101,8 +101,8 @@ TEST_F(WidgetFacesTest, DateAndCountdownLines)
     countdown.countdown->label = "  ";
     EXPECT_EQ(DesktopWidgetContent(countdown, nullptr, nullptr).textLines(wednesday)[1].text, "  ");
     countdown.countdown.reset();
-    const QList<WidgetTextLine> none
-        = DesktopWidgetContent(countdown, nullptr, nullptr).textLines(wednesday);
+    const QList<WidgetTextLine> none =
+        DesktopWidgetContent(countdown, nullptr, nullptr).textLines(wednesday);
     EXPECT_EQ(none[0].text, "Today");
     EXPECT_EQ(none[1].text, "");
 
@@ -153,8 +153,9 @@ TEST_F(WidgetFacesTest, KeptDateFormatsFollowTheZoneAndTheLocale)
                   "12:30 Wednesday");
     }
     EXPECT_EQ(WidgetDateText::withSkeleton(moment, QStringLiteral("EEEE"), english), "Tuesday");
-    EXPECT_EQ(WidgetDateText::withSkeleton(moment, QStringLiteral("EEEE"), QLocale(QLocale::French)),
-              "mardi");
+    EXPECT_EQ(
+        WidgetDateText::withSkeleton(moment, QStringLiteral("EEEE"), QLocale(QLocale::French)),
+        "mardi");
     EXPECT_EQ(WidgetDateText::withSkeleton(moment, QStringLiteral("EEEE"), english), "Tuesday");
 }
 
@@ -174,8 +175,8 @@ TEST_F(WidgetFacesTest, CalendarFace)
     DesktopWidget calendar = DesktopWidget::defaultWidget();
     calendar.kind = WidgetKind::Calendar;
     const QDateTime now = localMoment(2025, 3, 4, 9, 0);
-    const QList<WidgetTextLine> alone
-        = DesktopWidgetContent(calendar, nullptr, nullptr).textLines(now);
+    const QList<WidgetTextLine> alone =
+        DesktopWidgetContent(calendar, nullptr, nullptr).textLines(now);
     ASSERT_EQ(alone.size(), 2);
     EXPECT_EQ(alone[0].text, "Up Next");
     EXPECT_EQ(alone[1].text, "Nothing scheduled");
@@ -187,11 +188,11 @@ TEST_F(WidgetFacesTest, CalendarFace)
 
     widgets.calendar.access = true;
     widgets.calendar.listed = {CalendarEventSummary{"a", "Holiday", localMoment(2025, 3, 5, 0, 0),
-                              localMoment(2025, 3, 6, 0, 0), true},
+                                                    localMoment(2025, 3, 6, 0, 0), true},
                                CalendarEventSummary{"b", "Tea", localMoment(2025, 3, 5, 15, 30),
-                              localMoment(2025, 3, 5, 16, 0), false}};
-    const QList<WidgetTextLine> rows
-        = DesktopWidgetContent(calendar, widgets.get(), nullptr).textLines(now);
+                                                    localMoment(2025, 3, 5, 16, 0), false}};
+    const QList<WidgetTextLine> rows =
+        DesktopWidgetContent(calendar, widgets.get(), nullptr).textLines(now);
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[1].text, "Holiday");
     EXPECT_EQ(rows[2].text, "Wed, Mar 5");
@@ -296,8 +297,8 @@ TEST_F(WidgetFacesTest, FramedFaceDrawsInTheTokensTextColour)
     DesktopStyle style = DesktopStyle::standard();
     style.widgetTextColor = ThemeColor(1, 0, 0, 1);
     style.widgetSecondaryTextColor = ThemeColor(1, 0, 0, 1);
-    WidgetFrameTokens tokens = WidgetFrameTokens::make(WidgetFrameMaterial::Wood, style.dock,
-                                                       ThemeColor(0, 1, 0, 1), ThemeColor(0, 1, 0, 1));
+    WidgetFrameTokens tokens = WidgetFrameTokens::make(
+        WidgetFrameMaterial::Wood, style.dock, ThemeColor(0, 1, 0, 1), ThemeColor(0, 1, 0, 1));
     QImage frame(320, 200, QImage::Format_RGBA8888_Premultiplied);
     frame.fill(QColor(20, 20, 20));
     tokens = tokens.withArt(std::make_shared<WidgetFrameArt>(
@@ -391,8 +392,8 @@ TEST_F(WidgetFacesTest, ClockDateStaysInsideTheWidgetInEveryFaceAndScale)
                 style.widgetDateFont = date;
                 style.clockShowsDate = true;
                 const QRectF content = ThemedWidgetSurface::contentRect(style, size);
-                const QList<WidgetTextLine> lines
-                    = ClockWidgetContent::lines(style, localMoment(2025, 3, 5, 21, 7));
+                const QList<WidgetTextLine> lines = ClockWidgetContent::lines(
+                    style, localMoment(2025, 3, 5, 21, 7));
                 ASSERT_EQ(lines.size(), 2);
 
                 // Drawn without the widget's own clip: whatever leaves the area is seen.
@@ -403,9 +404,9 @@ TEST_F(WidgetFacesTest, ClockDateStaysInsideTheWidgetInEveryFaceAndScale)
                 canvas.fill(Qt::transparent);
                 {
                     QPainter painter(&canvas);
-                    WidgetTextLine::paintStack(
-                        painter, QRectF(QPointF(margin, margin), content.size()), lines,
-                        style.widgetLineSpacing);
+                    WidgetTextLine::paintStack(painter,
+                                               QRectF(QPointF(margin, margin), content.size()),
+                                               lines, style.widgetLineSpacing);
                 }
                 const auto [top, bottom] = clockInkRows(canvas);
                 EXPECT_GE(top, margin - 1);
@@ -420,13 +421,15 @@ TEST_F(WidgetFacesTest, ClockDateStaysInsideTheWidgetInEveryFaceAndScale)
 TEST_F(WidgetFacesTest, TheClockRunsOverNoBorderOfABareMaterial)
 {
     // The materials whose border lies inside the body: a carpet's stitched seam, a neon tube.
-    for (const WidgetFrameMaterial material : {WidgetFrameMaterial::Carpet, WidgetFrameMaterial::Neon}) {
+    for (const WidgetFrameMaterial material :
+         {WidgetFrameMaterial::Carpet, WidgetFrameMaterial::Neon}) {
         for (const double ratio : {1.0, 2.0}) {
-            SCOPED_TRACE(qPrintable(QStringLiteral("material %1 at %2x").arg(int(material)).arg(ratio)));
+            SCOPED_TRACE(
+                qPrintable(QStringLiteral("material %1 at %2x").arg(int(material)).arg(ratio)));
             const auto drawn = [&](bool withClock) {
                 DesktopStyle style = DesktopStyle::standard();
-                WidgetFrameTokens tokens = WidgetFrameTokens::make(material, style.dock, ThemeColor(1, 1, 1, 1),
-                                                                   ThemeColor(1, 1, 1, 1));
+                WidgetFrameTokens tokens = WidgetFrameTokens::make(
+                    material, style.dock, ThemeColor(1, 1, 1, 1), ThemeColor(1, 1, 1, 1));
                 tokens.shelfStyle.trimColor = ThemeColor(1, 0, 0, 1);
                 tokens.shelfStyle.accentColor = ThemeColor(1, 0, 0, 1);
                 style.widgetFrame = tokens;
@@ -448,7 +451,9 @@ TEST_F(WidgetFacesTest, TheClockRunsOverNoBorderOfABareMaterial)
             for (int y = 0; y < faced.height(); ++y) {
                 for (int x = 0; x < faced.width(); ++x) {
                     const QColor a = faced.pixelColor(x, y), b = bare.pixelColor(x, y);
-                    if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 90)
+                    if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                            + std::abs(a.blue() - b.blue())
+                        < 90)
                         continue;
                     ++ink;
                     overBorder += isBorder(x, y);

@@ -52,11 +52,12 @@ public:
         if (gate)
             co_await *gate;
         if (failing)
-            co_return WidgetFramePaintResult{nullptr, std::nullopt, QStringLiteral("the prompt"), 0.04};
+            co_return WidgetFramePaintResult{nullptr, std::nullopt, QStringLiteral("the prompt"),
+                                             0.04};
         const QByteArray png = coordinatorTestPng();
-        auto art = std::make_shared<const WidgetFrameArt>(
-            request.recipeID, QImage::fromData(png), ThemeColor(0.2, 0.3, 0.4, 1),
-            ThemeColor(1, 1, 1, 1));
+        auto art = std::make_shared<const WidgetFrameArt>(request.recipeID, QImage::fromData(png),
+                                                          ThemeColor(0.2, 0.3, 0.4, 1),
+                                                          ThemeColor(1, 1, 1, 1));
         co_return WidgetFramePaintResult{art, png, QStringLiteral("the prompt"), 0.04};
     }
 
@@ -81,7 +82,8 @@ protected:
     void storeFrame(const QString &id)
     {
         const WidgetFrameArt art(id, QImage(), ThemeColor(0.1, 0.2, 0.3, 1));
-        m_store.write(art, coordinatorTestPng(), {0.04, "p", ThemeColor(0.1, 0.2, 0.3, 1), std::nullopt});
+        m_store.write(art, coordinatorTestPng(),
+                      {0.04, "p", ThemeColor(0.1, 0.2, 0.3, 1), std::nullopt});
     }
     QStringList storedFolders() const
     {
@@ -116,7 +118,8 @@ TEST_F(WidgetFrameCoordinatorTest, PaintsStoresAndShowsAMissingFrameOnce)
     EXPECT_EQ(changes.first()->recipeID(), kWorldA);
     EXPECT_EQ(m_coordinator.art(), changes.first());
     EXPECT_EQ(saved.count(), 1);
-    EXPECT_TRUE(log.contains("Painted the widget frame for " + kWorldA + ": $0.040", "ThemeEngine"));
+    EXPECT_TRUE(
+        log.contains("Painted the widget frame for " + kWorldA + ": $0.040", "ThemeEngine"));
 
     const QDir folder(m_root.filePath(kWorldA));
     EXPECT_TRUE(folder.exists("frame.png"));
@@ -214,8 +217,10 @@ TEST_F(WidgetFrameCoordinatorTest, AWorldReplacedDuringTheReadGetsNothing)
         pool->setMaxThreadCount(threads);
     }
     ASSERT_TRUE(ran) << "the pool never ran the holding task";
-    QCoro::Task<std::shared_ptr<const WidgetFrameArt>> first = m_coordinator.prepare(frameRequest(kWorldA));
-    QCoro::Task<std::shared_ptr<const WidgetFrameArt>> second = m_coordinator.prepare(frameRequest(kWorldB));
+    QCoro::Task<std::shared_ptr<const WidgetFrameArt>> first = m_coordinator.prepare(
+        frameRequest(kWorldA));
+    QCoro::Task<std::shared_ptr<const WidgetFrameArt>> second = m_coordinator.prepare(
+        frameRequest(kWorldB));
     held->release();
     pool->setMaxThreadCount(threads);
     EXPECT_EQ(test::await(std::move(first)), nullptr);

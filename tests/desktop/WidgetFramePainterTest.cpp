@@ -26,7 +26,8 @@ QByteArray painterTestPng(const QImage &image)
 }
 
 /// A `band`-wide frame around `frame` on `surround`, its inside filled with `inside`.
-QImage framedPicture(QSize size, const QColor &surround, QRect frame, int band, const QColor &inside)
+QImage framedPicture(QSize size, const QColor &surround, QRect frame, int band,
+                     const QColor &inside)
 {
     QImage image(size, QImage::Format_RGBA8888_Premultiplied);
     image.fill(surround);
@@ -58,7 +59,8 @@ protected:
         return test::await(m_painter.paint(painterRequest()));
     }
 
-    std::shared_ptr<test::FakeImageGenerator> m_generator = std::make_shared<test::FakeImageGenerator>();
+    std::shared_ptr<test::FakeImageGenerator> m_generator =
+        std::make_shared<test::FakeImageGenerator>();
     WidgetFramePainter m_painter{m_generator};
 };
 
@@ -132,7 +134,8 @@ TEST_F(WidgetFramePainterTest, FailuresGiveNoArt)
 
 TEST_F(WidgetFramePainterTest, AFrameOnAPlainSurroundIsCutToItAndKeepsItsCalmCentre)
 {
-    const QImage picture = framedPicture({1024, 640}, Qt::white, {100, 60, 824, 520}, 80, kPanelCream);
+    const QImage picture = framedPicture({1024, 640}, Qt::white, {100, 60, 824, 520}, 80,
+                                         kPanelCream);
     const std::optional<QImage> cropped = WidgetFramePainter::cropToFrame(picture);
     ASSERT_TRUE(cropped.has_value());
     EXPECT_EQ(cropped->size(), QSize(824, 520));
@@ -143,7 +146,8 @@ TEST_F(WidgetFramePainterTest, AFrameOnAPlainSurroundIsCutToItAndKeepsItsCalmCen
     EXPECT_EQ(result.art->recipeID(), QString(64, u'c'));
     EXPECT_EQ(result.art->image().size(), QSize(824, 520));
     EXPECT_FALSE(result.art->calmPanel().has_value());
-    EXPECT_EQ(result.art->centerColor().hexString(), ThemeColor(240 / 255.0, 230 / 255.0, 210 / 255.0).hexString());
+    EXPECT_EQ(result.art->centerColor().hexString(),
+              ThemeColor(240 / 255.0, 230 / 255.0, 210 / 255.0).hexString());
     ASSERT_TRUE(result.imageData.has_value());
     EXPECT_EQ(QImage::fromData(*result.imageData).size(), QSize(824, 520));
 }
@@ -153,7 +157,8 @@ TEST_F(WidgetFramePainterTest, FramesTooSmallOrFaintAreNotCut)
     // 40 % of the width; and a frame within 0.15 of a transparent (black) surround.
     EXPECT_FALSE(WidgetFramePainter::cropToFrame(
         framedPicture({1024, 640}, Qt::white, {300, 60, 410, 520}, 80, kPanelCream)));
-    QImage dark = framedPicture({1024, 640}, Qt::transparent, {100, 60, 824, 520}, 80, Qt::transparent);
+    QImage dark = framedPicture({1024, 640}, Qt::transparent, {100, 60, 824, 520}, 80,
+                                Qt::transparent);
     QPainter(&dark).fillRect(QRect(100, 60, 824, 520), QColor(25, 20, 15));
     EXPECT_FALSE(WidgetFramePainter::cropToFrame(dark));
 

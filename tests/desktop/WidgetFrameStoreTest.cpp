@@ -51,7 +51,8 @@ protected:
 TEST_F(WidgetFrameStoreTest, WritesBothFilesThenTellsTheLibraryOnce)
 {
     QSignalSpy saved(&m_notifications, &AppNotifications::artSaved);
-    const WidgetFrameArt art(kFrameId, QImage(), ThemeColor(0.2, 0.4, 0.6, 1), ThemeColor(1, 1, 1, 1));
+    const WidgetFrameArt art(kFrameId, QImage(), ThemeColor(0.2, 0.4, 0.6, 1),
+                             ThemeColor(1, 1, 1, 1));
     m_store.write(art, framePng(),
                   {0.04, "One decorative frame", ThemeColor(1, 1, 1, 1), ThemeColor(1, 1, 1, 1)});
     EXPECT_EQ(saved.count(), 1);
@@ -75,7 +76,8 @@ TEST_F(WidgetFrameStoreTest, AFifoInPlaceOfEitherFileIsNoFrameAndIsNeverWaitedOn
         SCOPED_TRACE(fifoName);
         QDir(m_root.filePath(kFrameId)).removeRecursively();
         writeFile(kFrameId + "/frame.png", framePng());
-        writeFile(kFrameId + "/frame.json", R"({"centerColor": "#102030", "costUSD": 0, "prompt": "p"})");
+        writeFile(kFrameId + "/frame.json",
+                  R"({"centerColor": "#102030", "costUSD": 0, "prompt": "p"})");
         const QString fifo = m_root.filePath(kFrameId + QLatin1Char('/') + QLatin1String(fifoName));
         QFile::remove(fifo);
         ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -92,8 +94,9 @@ TEST_F(WidgetFrameStoreTest, PanelInTheRecordIsTheCentreColour)
               R"({"costUSD": 0.04, "prompt": "p", "centerColor": "#102030"})");
     EXPECT_EQ(m_store.read(kFrameId)->centerColor(), ThemeColor::initHex("#102030"));
     EXPECT_FALSE(m_store.read(kFrameId)->calmPanel().has_value());
-    writeFile(kFrameId + "/frame.json",
-              R"({"costUSD": 0.04, "prompt": "p", "centerColor": "#102030", "calmPanel": "#E0D0C0"})");
+    writeFile(
+        kFrameId + "/frame.json",
+        R"({"costUSD": 0.04, "prompt": "p", "centerColor": "#102030", "calmPanel": "#E0D0C0"})");
     EXPECT_EQ(m_store.read(kFrameId)->centerColor(), ThemeColor::initHex("#E0D0C0"));
 }
 
@@ -112,7 +115,8 @@ TEST_F(WidgetFrameStoreTest, IncompleteFramesAreNotStored)
         writeFile(kFrameId + "/frame.json", record);
         EXPECT_EQ(m_store.read(kFrameId), nullptr);
     }
-    writeFile(kFrameId + "/frame.json", R"({"costUSD": 1, "prompt": "p", "centerColor": "#102030"})");
+    writeFile(kFrameId + "/frame.json",
+              R"({"costUSD": 1, "prompt": "p", "centerColor": "#102030"})");
     writeFile(kFrameId + "/frame.png", "not a picture");
     EXPECT_EQ(m_store.read(kFrameId), nullptr);
 }

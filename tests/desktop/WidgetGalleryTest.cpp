@@ -28,8 +28,8 @@ TEST(WidgetGallery, OneWindowThatFitsTheVisibleArea)
 {
     test::FakeWidgetController widgets;
     const QRect visible(100, 40, 800, 500);
-    WidgetGallery gallery(*widgets.get(), [visible] { return std::optional<QRect>(visible); },
-                          widgets.clock);
+    WidgetGallery gallery(
+        *widgets.get(), [visible] { return std::optional<QRect>(visible); }, widgets.clock);
     widgets.get()->setGallery(&gallery);
     widgets.get()->showGallery();
     QWidget *window = gallery.window();
@@ -41,7 +41,8 @@ TEST(WidgetGallery, OneWindowThatFitsTheVisibleArea)
     EXPECT_TRUE(visible.contains(window->frameGeometry()));
     EXPECT_LE(window->minimumWidth(), 420);
     EXPECT_LE(window->minimumHeight(), 280);
-    EXPECT_EQ(window->size(), QSize(560, 500 - (window->frameGeometry().height() - window->height())));
+    EXPECT_EQ(window->size(),
+              QSize(560, 500 - (window->frameGeometry().height() - window->height())));
 
     EXPECT_EQ(gallery.view()->countdownDate(),
               widgets.clock.now().toLocalTime().date().addDays(30));
@@ -63,7 +64,8 @@ TEST(WidgetGallery, OneWindowThatFitsTheVisibleArea)
 TEST(WidgetGallery, ShowsARefusedCalendarNoticeAndRenders)
 {
     test::FakeWidgetController widgets;
-    WidgetGallery gallery(*widgets.get(), [] { return std::optional<QRect>(); }, widgets.clock);
+    WidgetGallery gallery(
+        *widgets.get(), [] { return std::optional<QRect>(); }, widgets.clock);
     gallery.showGallery();
     EXPECT_EQ(gallery.window()->size(), QSize(560, 520));
     test::await(widgets.get()->add(WidgetKind::Calendar));
@@ -79,7 +81,8 @@ TEST(WidgetGallery, ShowsARefusedCalendarNoticeAndRenders)
             image.setDevicePixelRatio(scale);
             image.fill(gallery.window()->palette().color(QPalette::Window));
             gallery.window()->render(&image);
-            image.save(QStringLiteral("%1/gallery-%2x.png").arg(QString::fromLocal8Bit(out)).arg(scale));
+            image.save(
+                QStringLiteral("%1/gallery-%2x.png").arg(QString::fromLocal8Bit(out)).arg(scale));
         }
     }
 }

@@ -57,8 +57,8 @@ TEST_F(WidgetPlacementTest, AutomaticWidgetsSnapNearThePreferredOriginAndKeepCle
 {
     const DesktopWidget first = widgetOf(WidgetKind::Clock);
     const DesktopWidget second = widgetOf(WidgetKind::Date);
-    const QHash<QUuid, QRectF> frames =
-        m_placement.frames({first, second}, QStringLiteral("1"), m_clock, m_preferred);
+    const QHash<QUuid, QRectF> frames = m_placement.frames({first, second}, QStringLiteral("1"),
+                                                           m_clock, m_preferred);
     ASSERT_EQ(frames.size(), 2);
     EXPECT_EQ(frames[first.id], QRectF(12 + 32, 30 + 32, 220, 96));
     const QRectF next = frames[second.id];

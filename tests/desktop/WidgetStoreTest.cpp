@@ -188,7 +188,8 @@ TEST_F(WidgetStoreTest, SaveRecreatesADeletedFolder)
 
 TEST_F(WidgetStoreTest, UnreadableFileIsSetAsideBeforeTheFirstSave)
 {
-    const QByteArray bytes = R"({"version": 1, "widgets": [{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"note","size":"small","note":"keep me","positions":{}}]})";
+    const QByteArray bytes =
+        R"({"version": 1, "widgets": [{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"note","size":"small","note":"keep me","positions":{}}]})";
     test::writeFile(path(), bytes);
     JsonFileStore::Options failingRead;
     failingRead.read = [](const QString &, qint64) {
@@ -219,7 +220,8 @@ TEST_F(WidgetStoreTest, UnreadableFileThatCannotGoAsideIsNotOverwritten)
     // Every aside name taken (the tests run as root, so permissions cannot make the move fail).
     const JsonFileStore::SetAsideAttemptsLimit fewNames(3);
     QDir support(m_folder.filePath("support"));
-    for (const char *taken : {"widgets.corrupt.json", "widgets.corrupt-2.json", "widgets.corrupt-3.json"})
+    for (const char *taken :
+         {"widgets.corrupt.json", "widgets.corrupt-2.json", "widgets.corrupt-3.json"})
         support.mkdir(QString::fromLatin1(taken));
     m_log.clear();
     store.add(DesktopWidget::defaultWidget());

@@ -118,7 +118,8 @@ TEST_F(WidgetsLayerTest, DragFollowsThePointerThenSavesTheNearestClearGridSpot)
     mouse(QEvent::MouseMove, surface, start + QPointF(350, 10), Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, surface, start + QPointF(350, 10), Qt::NoButton);
     EXPECT_FALSE(m_layer->drag().has_value());
-    const WidgetPosition saved = m_widgets.store().widget(m_clock.id)->positions.value(kLayerDisplay);
+    const WidgetPosition saved =
+        m_widgets.store().widget(m_clock.id)->positions.value(kLayerDisplay);
     EXPECT_EQ(std::fmod(saved.left, 16), 0);
     EXPECT_EQ(std::fmod(saved.top, 16), 0);
     const QRectF landed(saved.left, saved.top, 200, 100);
@@ -139,7 +140,8 @@ TEST_F(WidgetsLayerTest, MoveToTopRightTakesTheNearestFittingColumn)
     m_layer->setLayout(m_placement, m_frames, kLayerDisplay);
     std::unique_ptr<QMenu> menu(m_layer->contextMenu(m_clock.id));
     layerMenuItem(menu.get(), "Move/Top Right")->trigger();
-    const WidgetPosition saved = m_widgets.store().widget(m_clock.id)->positions.value(kLayerDisplay);
+    const WidgetPosition saved =
+        m_widgets.store().widget(m_clock.id)->positions.value(kLayerDisplay);
     EXPECT_EQ(saved.left, 800);
     EXPECT_EQ(saved.top, 0);
 }
@@ -195,7 +197,10 @@ TEST_F(WidgetsLayerTest, RemoveAndAddItems)
 
 TEST_F(WidgetsLayerTest, OnlyGlassTakesTheWallpaperUnderItsBodyAgainWhenMovedOrTheWallpaperChanged)
 {
-    const auto settle = [] { QCoreApplication::sendPostedEvents(); QTest::qWait(1); };
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QTest::qWait(1);
+    };
     DesktopStyle solid = DesktopStyle::standard();
     solid.widgetMaterial = WidgetMaterial::Solid;
     m_layer->setStyle(solid);
@@ -260,12 +265,14 @@ TEST_F(WidgetsLayerTest, ABackdropIsTheWallpaperUnderTheAreaScaledDown)
     QWidget layer(&window);
     layer.setGeometry(0, 0, 400, 200);
 
-    const QImage backdrop = DesktopWidgetsLayer::backdropOf(wallpaper, layer, QRectF(100, 50, 200, 100));
+    const QImage backdrop = DesktopWidgetsLayer::backdropOf(wallpaper, layer,
+                                                            QRectF(100, 50, 200, 100));
     EXPECT_EQ(backdrop.size(), QSize(100, 50));
     EXPECT_EQ(backdrop.pixelColor(10, 25), QColor(Qt::red));
     EXPECT_EQ(backdrop.pixelColor(90, 25), QColor(Qt::blue));
     // Past the wallpaper's edge it stays clear.
-    const QImage past = DesktopWidgetsLayer::backdropOf(wallpaper, layer, QRectF(300, 50, 200, 100));
+    const QImage past = DesktopWidgetsLayer::backdropOf(wallpaper, layer,
+                                                        QRectF(300, 50, 200, 100));
     EXPECT_EQ(past.pixelColor(25, 25), QColor(Qt::blue));
     EXPECT_EQ(past.pixelColor(75, 25).alpha(), 0);
 }

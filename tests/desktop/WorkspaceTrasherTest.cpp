@@ -25,7 +25,8 @@ protected:
     }
     static QList<QUrl> sortedUrls(QList<QUrl> urls)
     {
-        std::sort(urls.begin(), urls.end(), [](const QUrl &a, const QUrl &b) { return a.path() < b.path(); });
+        std::sort(urls.begin(), urls.end(),
+                  [](const QUrl &a, const QUrl &b) { return a.path() < b.path(); });
         return urls;
     }
 
@@ -38,7 +39,8 @@ TEST_F(WorkspaceTrasherTest, TrashingAnswersTheItemsAsTheyWere)
     const QUrl b = fileInHome(QStringLiteral("b.txt"));
     EXPECT_EQ(sortedUrls(test::await(trasher.trash({a, b}))), (QList<QUrl>{a, b}));
     EXPECT_FALSE(QFile::exists(a.toLocalFile()));
-    EXPECT_TRUE(QFile::exists(trashFolder() + QStringLiteral("/info/a.txt.trashinfo"))); // Put Back kept
+    EXPECT_TRUE(
+        QFile::exists(trashFolder() + QStringLiteral("/info/a.txt.trashinfo"))); // Put Back kept
     EXPECT_TRUE(test::await(trasher.trash({})).isEmpty());
 }
 

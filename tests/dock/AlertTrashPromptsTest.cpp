@@ -33,7 +33,8 @@ TEST(AlertTrashPrompts, EachPromptIsPlainTextWithItsHeadlineSetApart)
         const auto *headline = made.box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         ASSERT_TRUE(headline);
         EXPECT_EQ(headline->textFormat(), Qt::PlainText);
-        const auto *details = made.box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        const auto *details = made.box->findChild<QLabel *>(
+            QStringLiteral("qt_msgbox_informativelabel"));
         if (!made.box->informativeText().isEmpty()) {
             ASSERT_TRUE(details);
             EXPECT_EQ(details->textFormat(), Qt::PlainText);

@@ -159,9 +159,9 @@ TEST_F(BrivelDockControllerTest, FirstStartImportsTheSystemDockAndHidesIt)
     QStringList paths;
     for (const DockPin &pin : saved->apps)
         paths.append(pin.path);
-    EXPECT_EQ(paths, (QStringList{DockPin::standardizedPath(Workspace::fileManagerBundlePath()),
-                                  QStringLiteral("/apps/a.desktop"),
-                                  QStringLiteral("/apps/b.desktop")}));
+    EXPECT_EQ(paths,
+              (QStringList{DockPin::standardizedPath(Workspace::fileManagerBundlePath()),
+                           QStringLiteral("/apps/a.desktop"), QStringLiteral("/apps/b.desktop")}));
     EXPECT_TRUE(log.contains(QStringLiteral("Imported 3 apps and 0 folders from the Dock"),
                              QStringLiteral("Dock")));
     ASSERT_TRUE(m_controller.model());
@@ -219,16 +219,16 @@ TEST_F(BrivelDockControllerTest, ALeftoverRecordAsksWhetherToRestoreTheSystemDoc
             controller.start();
 
             ASSERT_EQ(m_prompter.requests.size(), 1);
-            EXPECT_EQ(m_prompter.requests.first(),
-                      (ConfirmationRequest{
-                          QStringLiteral("Restore the system dock?"),
-                          QStringLiteral(
-                              "Brivel didn’t quit normally last time, so your desktop’s own dock "
-                              "or panel is still hidden. Restoring brings it back and turns the "
-                              "Brivel Dock off. If you keep the Brivel Dock, your own dock comes "
-                              "back when Brivel quits."),
-                          QStringLiteral("Restore System Dock"),
-                          QStringLiteral("Keep Brivel Dock")}));
+            EXPECT_EQ(
+                m_prompter.requests.first(),
+                (ConfirmationRequest{
+                    QStringLiteral("Restore the system dock?"),
+                    QStringLiteral(
+                        "Brivel didn’t quit normally last time, so your desktop’s own dock "
+                        "or panel is still hidden. Restoring brings it back and turns the "
+                        "Brivel Dock off. If you keep the Brivel Dock, your own dock comes "
+                        "back when Brivel quits."),
+                    QStringLiteral("Restore System Dock"), QStringLiteral("Keep Brivel Dock")}));
             EXPECT_FALSE(m_prompter.offeredDontAskAgain);
             EXPECT_TRUE(log.contains(
                 QStringLiteral("The system's dock was left hidden by a previous session")));
@@ -254,7 +254,8 @@ TEST_F(BrivelDockControllerTest, AQuitWhileTheLeftoverRecordsQuestionIsOpenSetsN
 {
     rig.defaults.set(BrivelDockController::enabledKey(), true);
     leaveSystemDockHidden(false);
-    SystemDockController systemDock(m_preferences, m_relauncher, SystemDockRecordStore(rig.defaults));
+    SystemDockController systemDock(m_preferences, m_relauncher,
+                                    SystemDockRecordStore(rig.defaults));
     BrivelDockController::Dependencies deps = dependencies();
     deps.systemDock = &systemDock;
     BrivelDockController controller(deps);
@@ -265,7 +266,8 @@ TEST_F(BrivelDockControllerTest, AQuitWhileTheLeftoverRecordsQuestionIsOpenSetsN
 
     EXPECT_FALSE(controller.isEnabled()) << "no Dock made on the way out";
     EXPECT_EQ(stored(BrivelDockController::enabledKey()), true) << "the user's switch as it was";
-    EXPECT_TRUE(systemDock.recordStore().load()) << "the quit gives the system dock back, not the question";
+    EXPECT_TRUE(systemDock.recordStore().load())
+        << "the quit gives the system dock back, not the question";
     EXPECT_TRUE(m_domains.writes().isEmpty());
     SystemDockRecordStore(rig.defaults).remove();
 }
@@ -278,8 +280,8 @@ TEST_F(BrivelDockControllerTest, AFailingHideLeavesTheDockOff)
 
     m_controller.setEnabledByUser(true);
 
-    EXPECT_TRUE(log.contains(QStringLiteral(
-        "Could not prepare the system's dock; leaving the Brivel Dock off")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Could not prepare the system's dock; leaving the Brivel Dock off")));
     EXPECT_FALSE(m_controller.isEnabled());
     EXPECT_FALSE(m_controller.model());
     EXPECT_EQ(m_events.mid(m_events.size() - 3),
@@ -393,8 +395,9 @@ void PrintTo(const DerivedModeCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class BrivelDockDerivedMode : public BrivelDockControllerTest,
-                              public testing::WithParamInterface<DerivedModeCase>
+class BrivelDockDerivedMode
+    : public BrivelDockControllerTest
+    , public testing::WithParamInterface<DerivedModeCase>
 {};
 
 TEST_P(BrivelDockDerivedMode, FollowsTheSystemDockUntilAModeIsStored)
@@ -428,16 +431,15 @@ TEST_P(BrivelDockDerivedMode, FollowsTheSystemDockUntilAModeIsStored)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrivelDockDerivedMode,
-    testing::Values(DerivedModeCase{"nothing_set", std::nullopt, std::nullopt,
-                                    DockVisibilityMode::AlwaysShow},
-                    DerivedModeCase{"apple_autohides", std::nullopt, true,
-                                    DockVisibilityMode::AutoHide},
-                    DerivedModeCase{"recorded_autohide", std::optional<bool>(true), false,
-                                    DockVisibilityMode::AutoHide},
-                    DerivedModeCase{"recorded_show_while_hidden", std::optional<bool>(false), true,
-                                    DockVisibilityMode::AlwaysShow},
-                    DerivedModeCase{"damaged_record", std::optional<bool>(), true,
-                                    DockVisibilityMode::AlwaysShow}),
+    testing::Values(
+        DerivedModeCase{"nothing_set", std::nullopt, std::nullopt, DockVisibilityMode::AlwaysShow},
+        DerivedModeCase{"apple_autohides", std::nullopt, true, DockVisibilityMode::AutoHide},
+        DerivedModeCase{"recorded_autohide", std::optional<bool>(true), false,
+                        DockVisibilityMode::AutoHide},
+        DerivedModeCase{"recorded_show_while_hidden", std::optional<bool>(false), true,
+                        DockVisibilityMode::AlwaysShow},
+        DerivedModeCase{"damaged_record", std::optional<bool>(), true,
+                        DockVisibilityMode::AlwaysShow}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BrivelDockControllerTest, ChangingTheModeStoresItAndAnimatesTheWindows)

@@ -33,8 +33,8 @@ class DockAccessibilityGuideTest : public ::testing::Test
 protected:
     const QString key = QString::fromLatin1(DockAccessibilityGuide::showsMinimizedWindowsKey);
 
-    std::unique_ptr<DockAccessibilityGuide> makeGuide(
-        DockAccessibilityGuide::Kind kind = DockAccessibilityGuide::Kind::Live)
+    std::unique_ptr<DockAccessibilityGuide>
+    makeGuide(DockAccessibilityGuide::Kind kind = DockAccessibilityGuide::Kind::Live)
     {
         auto guide = std::make_unique<DockAccessibilityGuide>(windows, defaults, kind);
         guide->setExplainer(&explainer);

@@ -109,7 +109,8 @@ TEST_F(DockBadgeArtTest, FailsOnWhatIsNoVisibleImageAndWritesNothing)
             await(art().paintBadge(badgeArtWorld()));
             ADD_FAILURE() << "no error";
         } catch (const ImageGenerationError &error) {
-            EXPECT_EQ(error, ImageGenerationError::invalidResponse(u"The badge could not be read"_s));
+            EXPECT_EQ(error,
+                      ImageGenerationError::invalidResponse(u"The badge could not be read"_s));
         }
     }
     EXPECT_FALSE(QFile::exists(m_folder + u"/"_s + kBadgeWorldID + u".png"_s));

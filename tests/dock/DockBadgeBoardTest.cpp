@@ -11,7 +11,8 @@
 namespace brivel {
 namespace {
 
-DockBadgeBoard::Labels badgeLabels(std::initializer_list<std::pair<const char *, const char *>> entries)
+DockBadgeBoard::Labels
+badgeLabels(std::initializer_list<std::pair<const char *, const char *>> entries)
 {
     DockBadgeBoard::Labels labels;
     for (const auto &[path, label] : entries)
@@ -26,9 +27,15 @@ TEST(DockBadgeNumber, ReadsOnlyPlainNumbersWithGroupingAndPlus)
         const char *label;
         std::optional<qint64> number;
     } cases[] = {
-        {"12", 12},          {"99+", 99},         {"1,234", 1234},   {"1.5", 15},
-        {"-3", std::nullopt}, {"•", std::nullopt}, {"New", std::nullopt}, {"", std::nullopt},
-        {"٣", std::nullopt},  // an Arabic-Indic three is a number, not a decimal reading
+        {"12", 12},
+        {"99+", 99},
+        {"1,234", 1234},
+        {"1.5", 15},
+        {"-3", std::nullopt},
+        {"•", std::nullopt},
+        {"New", std::nullopt},
+        {"", std::nullopt},
+        {"٣", std::nullopt}, // an Arabic-Indic three is a number, not a decimal reading
         {"½", std::nullopt},
         {"99999999999999999999", std::nullopt}, // beyond 64 bits
         {"3a", std::nullopt},
@@ -44,7 +51,8 @@ TEST(DockBadgeBoard, CountsAttentionOnlyForNewsOnceTheBoardHoldsSomething)
     board.setAfterUpdate([&] { ++afterUpdates; });
 
     // The first read after launch fills the board and makes nothing hop.
-    board.update(badgeLabels({{"/a", "3"}, {"/b", "99+"}, {"/c", "New"}, {"/d", "1"}, {"/e", "x"}}));
+    board.update(
+        badgeLabels({{"/a", "3"}, {"/b", "99+"}, {"/c", "New"}, {"/d", "1"}, {"/e", "x"}}));
     EXPECT_EQ(board.badges().size(), 5);
     EXPECT_TRUE(board.attention().isEmpty());
 
@@ -124,8 +132,10 @@ TEST(DockBadgeBoard, LooksUpStandardizedPathsThroughTheShowsBadgeSwitch)
     DockBadgeBoard board;
     board.update(badgeLabels({{"/x/Mail.desktop", "4"}, {"/x/Other.desktop", "1"}}));
     board.setBundleID(QStringLiteral("/x/Mail.desktop"), QStringLiteral("mail"));
-    EXPECT_EQ(board.badgeForPath(QStringLiteral("/x/Mail.desktop/")), DockBadge{QStringLiteral("4")});
-    EXPECT_EQ(board.badgeForPath(QStringLiteral("/x/./y/../Mail.desktop")), DockBadge{QStringLiteral("4")});
+    EXPECT_EQ(board.badgeForPath(QStringLiteral("/x/Mail.desktop/")),
+              DockBadge{QStringLiteral("4")});
+    EXPECT_EQ(board.badgeForPath(QStringLiteral("/x/./y/../Mail.desktop")),
+              DockBadge{QStringLiteral("4")});
     EXPECT_EQ(board.badgeForPath(std::nullopt), std::nullopt);
     EXPECT_EQ(board.attentionForPath(std::nullopt), 0);
 

@@ -51,8 +51,12 @@ TEST(DockBadgeView, ShowsNumbersUpTo99AndFourCharactersOfWords)
         QString label;
         QString shown;
     } cases[] = {
-        {u"150"_s, u"99+"_s}, {u"7"_s, u"7"_s},   {u"Urgent"_s, u"Urge"_s},
-        {u"1,234"_s, u"99+"_s}, {u"99+"_s, u"99"_s}, {u"👨‍👩‍👧‍👦ab👍🏽c"_s, u"👨‍👩‍👧‍👦ab👍🏽"_s},
+        {u"150"_s, u"99+"_s},
+        {u"7"_s, u"7"_s},
+        {u"Urgent"_s, u"Urge"_s},
+        {u"1,234"_s, u"99+"_s},
+        {u"99+"_s, u"99"_s},
+        {u"👨‍👩‍👧‍👦ab👍🏽c"_s, u"👨‍👩‍👧‍👦ab👍🏽"_s},
     };
     for (const auto &c : cases)
         EXPECT_EQ(badgeViewFor(c.label).text(), c.shown) << c.label.toStdString();
@@ -79,7 +83,8 @@ TEST(DockBadgeView, TileBadgesAreSizedFromTheTileAndTheirKind)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<DockBadgeView> view = DockTileBadges::badgeView(mail, &board, c.metrics, style);
+        const std::optional<DockBadgeView> view = DockTileBadges::badgeView(mail, &board, c.metrics,
+                                                                            style);
         ASSERT_TRUE(view);
         EXPECT_NEAR(view->size, c.size, 1e-9);
         EXPECT_EQ(view->badge.label, u"3"_s);
@@ -103,8 +108,10 @@ TEST(DockBadgeView, OnlyAppsWithABoardAndTheMinimizedTileCarryBadges)
 
     DockTile minimized;
     minimized.id = DockTile::minimizedID();
-    minimized.kind = DockTile::MinimizedCollection{{MinimizedWindow{u"1"_s, 0, {}, {}}, MinimizedWindow{u"2"_s, 0, {}, {}}}};
-    const std::optional<DockBadgeView> count = DockTileBadges::badgeView(minimized, nullptr, metrics, style);
+    minimized.kind = DockTile::MinimizedCollection{
+        {MinimizedWindow{u"1"_s, 0, {}, {}}, MinimizedWindow{u"2"_s, 0, {}, {}}}};
+    const std::optional<DockBadgeView> count = DockTileBadges::badgeView(minimized, nullptr,
+                                                                         metrics, style);
     ASSERT_TRUE(count);
     EXPECT_EQ(count->badge.label, u"2"_s);
     EXPECT_FALSE(count->painted);
@@ -117,13 +124,15 @@ TEST(DockBadgeView, OnlyAppsWithABoardAndTheMinimizedTileCarryBadges)
     trash.kind = DockTile::Trash{};
     trash.path = u"/trash"_s;
     EXPECT_FALSE(DockTileBadges::badgeView(trash, &board, metrics, style));
-    EXPECT_FALSE(DockTileBadges::badgeOverlay(mail, &board, metrics, QRectF(0, 0, 48, 48), style, 46));
+    EXPECT_FALSE(
+        DockTileBadges::badgeOverlay(mail, &board, metrics, QRectF(0, 0, 48, 48), style, 46));
 
     // With a painted medallion the badge is set on it in the board's ink.
     QImage light(32, 32, QImage::Format_RGBA8888_Premultiplied);
     light.fill(QColor(240, 230, 200));
     board.setPaintedBadge(PaintedImage(light));
-    const std::optional<DockBadgeView> onMedallion = DockTileBadges::badgeView(minimized, &board, metrics, style);
+    const std::optional<DockBadgeView> onMedallion = DockTileBadges::badgeView(minimized, &board,
+                                                                               metrics, style);
     ASSERT_TRUE(onMedallion);
     EXPECT_EQ(onMedallion->painted, board.paintedBadge());
     EXPECT_EQ(onMedallion->ink, board.paintedInk());
@@ -153,9 +162,8 @@ TEST(DockBadgeView, PaintsTheCircleRingDiscAndInk)
         plain.style.trimColor = ThemeColor(1, 1, 1);
         plain.ink = DockBadgeInk::forBackdrop(relativeLuminance(plain.style.accentColor), 0,
                                               plain.style.accentColor);
-        const QImage image = paintedView(QSizeF(48, 48), ratio, [&](QPainter &p) {
-            plain.paint(p, QRectF(0, 0, 48, 48));
-        });
+        const QImage image = paintedView(
+            QSizeF(48, 48), ratio, [&](QPainter &p) { plain.paint(p, QRectF(0, 0, 48, 48)); });
         keepBadgePicture(image, u"badge-plain-%1x"_s.arg(ratio));
         EXPECT_EQ(viewPixel(image, 24, 5.4).red(), 255); // the ring, inside the edge
         const QColor accent = viewPixel(image, 24, 9);
@@ -172,9 +180,8 @@ TEST(DockBadgeView, PaintsTheCircleRingDiscAndInk)
         DockBadgeView painted = badgeViewFor(u"12"_s, 40);
         painted.painted = PaintedImage(light);
         painted.ink = DockBadgeInk::measure(light);
-        const QImage onLight = paintedView(QSizeF(48, 48), ratio, [&](QPainter &p) {
-            painted.paint(p, QRectF(0, 0, 48, 48));
-        });
+        const QImage onLight = paintedView(
+            QSizeF(48, 48), ratio, [&](QPainter &p) { painted.paint(p, QRectF(0, 0, 48, 48)); });
         keepBadgePicture(onLight, u"badge-painted-%1x"_s.arg(ratio));
         int darkPixels = 0;
         for (int y = 0; y < onLight.height(); ++y)
@@ -208,9 +215,8 @@ TEST(DockBadgeView, PaintsOnTheTile)
         view.metrics = DockMetrics{64, false, false};
         view.badges = &board;
         const QSizeF space = view.spaceSize() + QSizeF(24, 24);
-        const QImage image = paintedView(space, ratio, [&](QPainter &p) {
-            view.paint(p, QRectF(QPointF(), space));
-        });
+        const QImage image = paintedView(
+            space, ratio, [&](QPainter &p) { view.paint(p, QRectF(QPointF(), space)); });
         keepBadgePicture(image, u"tile-badge-%1x"_s.arg(ratio));
         const DockTileView::Layout parts = view.layout(QRectF(QPointF(), space));
         const std::optional<DockBadgeView> badge = view.badgeView();
@@ -259,9 +265,8 @@ TEST(DockBadgeView, PaintsOnTheMedallionOfAFreestandingObject)
         view.metrics = DockMetrics{64, true, false};
         view.badges = &board;
         const QSizeF space = view.spaceSize() + QSizeF(24, 24);
-        const QImage image = paintedView(space, ratio, [&](QPainter &p) {
-            view.paint(p, QRectF(QPointF(), space));
-        });
+        const QImage image = paintedView(
+            space, ratio, [&](QPainter &p) { view.paint(p, QRectF(QPointF(), space)); });
         keepBadgePicture(image, u"object-badge-%1x"_s.arg(ratio));
         int medallionPixels = 0;
         for (int y = 0; y < image.height(); ++y)

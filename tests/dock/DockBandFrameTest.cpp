@@ -38,8 +38,7 @@ TEST(DockBandFrame, FlushAgainstTheDockEdgeAndRoundedOutward)
         {"left at 2x", DockOrientation::Left, 48, 2, {1728, 25, 58, 975}},
         {"right at 1x", DockOrientation::Right, 48, 1, {3328 - 58, 25, 58, 975}},
         {"right at 2x", DockOrientation::Right, 48, 2, {3328 - 58, 25, 58, 975}},
-        {"scale below 1 aligns to points", DockOrientation::Left, 40.1, 0.5,
-         {1728, 25, 49, 975}},
+        {"scale below 1 aligns to points", DockOrientation::Left, 40.1, 0.5, {1728, 25, 49, 975}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,9 +17,8 @@ std::string describeDockTile(const DockTile &tile)
 {
     QString kind;
     if (const DockTile::Folder *folder = tile.folder()) {
-        kind = QStringLiteral("folder(%1,%2)")
-                   .arg(int(folder->role))
-                   .arg(toString(folder->display));
+        kind =
+            QStringLiteral("folder(%1,%2)").arg(int(folder->role)).arg(toString(folder->display));
     } else if (const DockTile::Trash *trash = tile.trash()) {
         kind = QStringLiteral("trash(%1)").arg(int(trash->state));
     } else if (const DockTile::Window *window = tile.minimizedWindow()) {
@@ -71,10 +70,15 @@ DockPin contentsPinnedFolder(const QString &path,
 }
 
 RunningApp contentsRunningApp(qint32 pid, std::optional<QString> path,
-                      std::optional<QString> identifier = std::nullopt, qint64 launchOrder = 0)
+                              std::optional<QString> identifier = std::nullopt,
+                              qint64 launchOrder = 0)
 {
-    return {pid, std::move(identifier), std::move(path), QStringLiteral("Running %1").arg(pid),
-            launchOrder, true};
+    return {pid,
+            std::move(identifier),
+            std::move(path),
+            QStringLiteral("Running %1").arg(pid),
+            launchOrder,
+            true};
 }
 
 MinimizedWindow contentsMinimizedWindow(const QString &id, std::optional<QString> appPath)
@@ -96,8 +100,8 @@ DockTile contentsAppTile(const QString &id, std::optional<QString> path, const Q
     return tile;
 }
 
-const QString kContentsBrivelEntry =
-    QStringLiteral("/usr/share/applications/com.quillforge.brivel.desktop");
+const QString kContentsBrivelEntry = QStringLiteral(
+    "/usr/share/applications/com.quillforge.brivel.desktop");
 const DockContents::HiddenApp kContentsHiddenBrivel{QStringLiteral("com.quillforge.brivel"),
                                                     kContentsBrivelEntry};
 
@@ -133,16 +137,16 @@ TEST(DockContents, PinsClaimRunningAppsInLaunchOrder)
 {
     DockContents::Input input = contentsTestInput();
     const QString mail = QStringLiteral("/usr/share/applications/mail.desktop");
-    input.pins.apps = {contentsPinnedApp(mail, QStringLiteral("mail.desktop")),
-                       contentsPinnedApp(QStringLiteral("/opt/editor.desktop"),
-                                 QStringLiteral("editor.desktop")),
-                       contentsPinnedApp(QStringLiteral("/opt/stopped.desktop"))};
+    input.pins.apps = {
+        contentsPinnedApp(mail, QStringLiteral("mail.desktop")),
+        contentsPinnedApp(QStringLiteral("/opt/editor.desktop"), QStringLiteral("editor.desktop")),
+        contentsPinnedApp(QStringLiteral("/opt/stopped.desktop"))};
     input.running = {
         // A later copy of Mail listed first: the pin takes the earlier launch.
         contentsRunningApp(20, mail + QStringLiteral("/"), QStringLiteral("mail.desktop"), 5),
         contentsRunningApp(4242, std::nullopt, std::nullopt, 3),
         contentsRunningApp(10, QStringLiteral("/usr/share/applications//mail.desktop"),
-                   QStringLiteral("mail.desktop"), 1),
+                           QStringLiteral("mail.desktop"), 1),
         // Another id, but the pin's path: it is still the pinned editor.
         contentsRunningApp(30, QStringLiteral("/opt/./editor.desktop"),
                            QStringLiteral("other.desktop"), 2),
@@ -156,8 +160,8 @@ TEST(DockContents, PinsClaimRunningAppsInLaunchOrder)
         contentsAppTile("/opt/stopped.desktop", QStringLiteral("/opt/stopped.desktop"), "Pinned",
                         true, std::nullopt),
         contentsAppTile("pid-4242", std::nullopt, "Running 4242", false, 4242),
-        contentsAppTile("/opt/viewer.desktop", QStringLiteral("/opt/viewer.desktop"),
-                        "Running 40", false, 40),
+        contentsAppTile("/opt/viewer.desktop", QStringLiteral("/opt/viewer.desktop"), "Running 40",
+                        false, 40),
         // The second Mail (pid 20) would have the pin's id and is dropped as a duplicate.
     };
     EXPECT_EQ(describeDockTiles(DockContents::build(input)), describeDockTiles(expected));
@@ -193,10 +197,10 @@ TEST(DockContents, AnAppOrFolderPinnedTwiceShowsOnceAtItsFirstPlace)
     ASSERT_FALSE(apps.isEmpty());
     EXPECT_EQ(apps.first().processIdentifier, 5);
     const QList<DockTile> others = DockContents::stackSection(input);
-    EXPECT_EQ(dockTileIds(others),
-              (std::vector<std::string>{projects.toStdString(), music.toStdString(),
-                                        DockTile::downloadsID().toStdString(),
-                                        "brivel.dock.trash"}));
+    EXPECT_EQ(
+        dockTileIds(others),
+        (std::vector<std::string>{projects.toStdString(), music.toStdString(),
+                                  DockTile::downloadsID().toStdString(), "brivel.dock.trash"}));
     ASSERT_FALSE(others.isEmpty());
     EXPECT_EQ(others.first().folder()->display, DockFolderDisplay::Stack);
 }
@@ -256,7 +260,9 @@ TEST(DockContents, TheHiddenAppIsLeftOutEverywhere)
                                  kContentsBrivelEntry + QStringLiteral("/")},
          {"pid-2", "/opt/mail.desktop"},
          {"window-2", "brivel.dock.trash"}},
-        {"shown", std::nullopt, {entry, "pid-2", "/opt/mail.desktop"},
+        {"shown",
+         std::nullopt,
+         {entry, "pid-2", "/opt/mail.desktop"},
          {"window-1", "window-2", "brivel.dock.trash"}},
     };
     for (const Case &c : cases) {
@@ -266,16 +272,16 @@ TEST(DockContents, TheHiddenAppIsLeftOutEverywhere)
         input.collectsMinimized = false;
         input.hiddenApp = c.hidden;
         const QString ours = kContentsHiddenBrivel.bundleIdentifier;
-        const QString unclean =
-            QStringLiteral("/usr/share/applications/./com.quillforge.brivel.desktop");
+        const QString unclean = QStringLiteral(
+            "/usr/share/applications/./com.quillforge.brivel.desktop");
         input.pins.apps = {contentsPinnedApp(kContentsBrivelEntry, ours)};
         input.running = {
             contentsRunningApp(1, unclean, ours, 1),
             contentsRunningApp(2, std::nullopt, ours, 2), // our own app under the identifier alone
             contentsRunningApp(3, QStringLiteral("/opt/mail.desktop"), std::nullopt, 3)};
-        input.minimized = {contentsMinimizedWindow(QStringLiteral("1"), kContentsBrivelEntry),
-                           contentsMinimizedWindow(QStringLiteral("2"),
-                                                   QStringLiteral("/opt/mail.desktop"))};
+        input.minimized = {
+            contentsMinimizedWindow(QStringLiteral("1"), kContentsBrivelEntry),
+            contentsMinimizedWindow(QStringLiteral("2"), QStringLiteral("/opt/mail.desktop"))};
 
         const DockSections sections = DockContents::sections(input);
         EXPECT_EQ(dockTileIds(sections.apps), c.wantApps);
@@ -296,10 +302,9 @@ TEST(DockContents, FoldersTakeTheirRolesAndTheCleanShelfDropsTheSystemOnes)
     {
         SCOPED_TRACE("a pinned Downloads folder replaces the stack and keeps its display");
         const QList<DockTile> tiles = DockContents::stackSection(input);
-        EXPECT_EQ(dockTileIds(tiles), (std::vector<std::string>{plain.toStdString(),
-                                                                downloads.toStdString(),
-                                                                applications.toStdString(),
-                                                                "brivel.dock.trash"}));
+        EXPECT_EQ(dockTileIds(tiles),
+                  (std::vector<std::string>{plain.toStdString(), downloads.toStdString(),
+                                            applications.toStdString(), "brivel.dock.trash"}));
         ASSERT_EQ(tiles.size(), 4);
         EXPECT_EQ(*tiles[0].folder(),
                   (DockTile::Folder{DockFolderRole::Plain, DockFolderDisplay::Stack}));
@@ -324,9 +329,9 @@ TEST(DockContents, MinimizedWindowsShowSeparatelyOrCollected)
 {
     DockContents::Input input = contentsTestInput();
     input.pins.folders = {contentsPinnedFolder(QStringLiteral("/home/u/Projects"))};
-    input.minimized = {contentsMinimizedWindow(QStringLiteral("b"),
-                                               QStringLiteral("/opt/b.desktop")),
-                       contentsMinimizedWindow(QStringLiteral("a"), std::nullopt)};
+    input.minimized = {
+        contentsMinimizedWindow(QStringLiteral("b"), QStringLiteral("/opt/b.desktop")),
+        contentsMinimizedWindow(QStringLiteral("a"), std::nullopt)};
 
     input.collectsMinimized = false;
     const QList<DockTile> separate = DockContents::stackSection(input);

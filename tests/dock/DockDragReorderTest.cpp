@@ -103,9 +103,9 @@ TEST(DockDragReorder, NoTargetWithoutADragOfThisTileOrWithAnUnusableTileSize)
         SCOPED_TRACE(tileSize);
         EXPECT_FALSE(dockDragTargetIndex(drag, QStringLiteral("t2"), section, tileSize));
         EXPECT_EQ(dockDisplayedTiles(drag, section, tileSize), section);
-        EXPECT_EQ(dockDragOffset(drag, QStringLiteral("t2"), section, tileSize,
-                                 DockOrientation::Bottom),
-                  QPointF());
+        EXPECT_EQ(
+            dockDragOffset(drag, QStringLiteral("t2"), section, tileSize, DockOrientation::Bottom),
+            QPointF());
     }
     // An infinitely large tile takes no travel at all.
     EXPECT_EQ(dockDragTargetIndex(drag, QStringLiteral("t2"), section, inf), 2);

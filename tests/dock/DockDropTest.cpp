@@ -74,7 +74,8 @@ protected:
         DockModel::Dependencies deps = rig.dependencies();
         deps.systemTrasher = std::make_shared<WorkspaceTrasher>(bin);
         model = std::make_unique<DockModel>(
-            DockPinList{{dockRigAppPin(kDropAppA), dockRigAppPin(kDropAppB), dockRigAppPin(kDropAppC), dockRigAppPin(kDropAppD)},
+            DockPinList{{dockRigAppPin(kDropAppA), dockRigAppPin(kDropAppB),
+                         dockRigAppPin(kDropAppC), dockRigAppPin(kDropAppD)},
                         {dockRigFolderPin(kDropPinnedFolder)}},
             DockOrientation::Bottom, std::move(deps));
         t = model->metrics().tileSize;
@@ -105,16 +106,20 @@ TEST_F(DockDropTest, ATileIsHitUpToAtwentiethOfATilePastItsEdge)
     EXPECT_EQ(model->dropTarget(at(edge + 0.05 * t), document),
               (DockDropTarget{DockDropAction::openWith(kDropAppD), kDropAppD}));
     // Missed: the gap just past the apps still pins among them, further on among the folders.
-    EXPECT_EQ(model->dropTarget(at(edge + 0.06 * t), document), (DockDropTarget{DockDropAction::pinApps(4), {}}));
+    EXPECT_EQ(model->dropTarget(at(edge + 0.06 * t), document),
+              (DockDropTarget{DockDropAction::pinApps(4), {}}));
     EXPECT_EQ(model->dropTarget(at(edge + 0.31 * t), document),
               (DockDropTarget{DockDropAction::pinFolders(0), {}}));
     // Where two grown frames overlap, the earlier tile wins.
-    EXPECT_EQ(model->dropTarget(at(frame(kDropAppB).left() + 0.01 * t), document)->highlightTileID, kDropAppA);
+    EXPECT_EQ(model->dropTarget(at(frame(kDropAppB).left() + 0.01 * t), document)->highlightTileID,
+              kDropAppA);
 
     // No frames yet: nothing is hit and both places are the first.
     model->setTileFrames({});
-    EXPECT_EQ(model->dropTarget(at(0.3 * t), document), (DockDropTarget{DockDropAction::pinApps(0), {}}));
-    EXPECT_EQ(model->dropTarget(at(0.31 * t), document), (DockDropTarget{DockDropAction::pinFolders(0), {}}));
+    EXPECT_EQ(model->dropTarget(at(0.3 * t), document),
+              (DockDropTarget{DockDropAction::pinApps(0), {}}));
+    EXPECT_EQ(model->dropTarget(at(0.31 * t), document),
+              (DockDropTarget{DockDropAction::pinFolders(0), {}}));
 }
 
 TEST_F(DockDropTest, WhatEachKindOfTileTakes)
@@ -132,20 +137,40 @@ TEST_F(DockDropTest, WhatEachKindOfTileTakes)
         std::optional<DockDropPlan> plan;
     };
     const QList<Case> cases{
-        {"a document on an app opens it with the app", overB, {droppedDocument(document)},
+        {"a document on an app opens it with the app",
+         overB,
+         {droppedDocument(document)},
          DockDropPlan{DockDropPlan::Kind::Open, {QUrl::fromLocalFile(document)}, kDropAppB, 0}},
-        {"the app itself is never opened with itself", overB, {droppedApp(kDropAppB + QLatin1Char('/')), droppedDocument(document)},
+        {"the app itself is never opened with itself",
+         overB,
+         {droppedApp(kDropAppB + QLatin1Char('/')), droppedDocument(document)},
          DockDropPlan{DockDropPlan::Kind::Open, {QUrl::fromLocalFile(document)}, kDropAppB, 0}},
-        {"apps on an app are pinned before it", overB, {droppedApp(QStringLiteral("/apps/e.desktop"))},
-         DockDropPlan{DockDropPlan::Kind::PinApps, {QUrl::fromLocalFile(QStringLiteral("/apps/e.desktop"))}, {}, 1}},
-        {"a document on a folder is refused", overFolder, {droppedDocument(document)}, std::nullopt},
-        {"folders on a folder are pinned among the folders", overFolder, {droppedFolder(folder)},
+        {"apps on an app are pinned before it",
+         overB,
+         {droppedApp(QStringLiteral("/apps/e.desktop"))},
+         DockDropPlan{DockDropPlan::Kind::PinApps,
+                      {QUrl::fromLocalFile(QStringLiteral("/apps/e.desktop"))},
+                      {},
+                      1}},
+        {"a document on a folder is refused",
+         overFolder,
+         {droppedDocument(document)},
+         std::nullopt},
+        {"folders on a folder are pinned among the folders",
+         overFolder,
+         {droppedFolder(folder)},
          DockDropPlan{DockDropPlan::Kind::PinFolders, {QUrl::fromLocalFile(folder)}, {}, 0}},
-        {"a volume on the Trash moves nothing", overTrash, {droppedDocument(document), droppedFolder(QStringLiteral("/media/usb"), true)},
+        {"a volume on the Trash moves nothing",
+         overTrash,
+         {droppedDocument(document), droppedFolder(QStringLiteral("/media/usb"), true)},
          std::nullopt},
-        {"a volume is never pinned", at(frame(kDropPinnedFolder).right() + t), {droppedFolder(QStringLiteral("/media/usb"), true)},
+        {"a volume is never pinned",
+         at(frame(kDropPinnedFolder).right() + t),
+         {droppedFolder(QStringLiteral("/media/usb"), true)},
          std::nullopt},
-        {"files on the Trash are moved", overTrash, {droppedDocument(document)},
+        {"files on the Trash are moved",
+         overTrash,
+         {droppedDocument(document)},
          DockDropPlan{DockDropPlan::Kind::Trash, {QUrl::fromLocalFile(document)}, {}, 0}},
         {"nothing dragged, nothing done", overB, {}, std::nullopt},
     };
@@ -154,8 +179,10 @@ TEST_F(DockDropTest, WhatEachKindOfTileTakes)
         ASSERT_TRUE(target) << c.what;
         EXPECT_EQ(DockDropPlan::make(c.items, target->action), c.plan) << c.what;
     }
-    EXPECT_EQ(model->dropTarget(overTrash, {droppedDocument(document)})->highlightTileID, DockTile::trashID());
-    EXPECT_EQ(model->dropTarget(overFolder, {droppedDocument(document)})->action, DockDropAction::refuse());
+    EXPECT_EQ(model->dropTarget(overTrash, {droppedDocument(document)})->highlightTileID,
+              DockTile::trashID());
+    EXPECT_EQ(model->dropTarget(overFolder, {droppedDocument(document)})->action,
+              DockDropAction::refuse());
 }
 
 TEST_F(DockDropTest, AnAppDroppedFurtherAlongMovesThere)
@@ -183,11 +210,13 @@ TEST_F(DockDropTest, FilesDroppedOnTheTrashGoThroughTheSystemsMove)
     const QString first = m_home.home() + QStringLiteral("/a.txt");
     const QString second = m_home.home() + QStringLiteral("/b.txt");
     model->setDropHighlightID(DockTile::trashID());
-    ASSERT_TRUE(model->performDrop({droppedDocument(first), droppedDocument(second)}, DockDropAction::trash()));
+    ASSERT_TRUE(model->performDrop({droppedDocument(first), droppedDocument(second)},
+                                   DockDropAction::trash()));
     EXPECT_FALSE(model->dropHighlightID());
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.trash.rechecks == 1; }, 5000));
     EXPECT_EQ(bin->moved, (QStringList{first, second}));
-    EXPECT_TRUE(log.contains(QStringLiteral("Moved dropped items to the Trash from the Brivel Dock")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Moved dropped items to the Trash from the Brivel Dock")));
 
     // A refused drop clears the highlight and starts nothing.
     model->setDropHighlightID(kDropPinnedFolder);
@@ -232,8 +261,8 @@ TEST_F(DockDropTest, ItemsWhoseNamesAreNotUtf8ArePinnedByTheirOwnPaths)
 
     // Nor is such an app ever opened with itself.
     const DroppedItem document = droppedDocument(m_home.home() + QStringLiteral("/notes.txt"));
-    const std::optional<DockDropPlan> open =
-        DockDropPlan::make({dropped(app), document}, DockDropAction::openWith(app));
+    const std::optional<DockDropPlan> open = DockDropPlan::make({dropped(app), document},
+                                                                DockDropAction::openWith(app));
     ASSERT_TRUE(open);
     EXPECT_EQ(open->urls, QList<QUrl>{document.url});
 }
@@ -262,7 +291,8 @@ TEST_F(DockDropTest, WithATrashEmptierDropsOpeningAndEmptyingGoThroughTheFileMan
     int emptied = 0;
     // The stand-in moves; the fake file manager answers the permission and records the rest.
     TrashEmptier emptier({std::make_shared<SystemFileManagerTrash>(standIn), prompts, &defaults,
-                          std::make_shared<WorkspaceTrasher>(bin), trashFolder, [&] { ++emptied; }});
+                          std::make_shared<WorkspaceTrasher>(bin), trashFolder,
+                          [&] { ++emptied; }});
     model->setTrashEmptier(&emptier);
 
     const QString document = m_home.home() + QStringLiteral("/dropped.txt");
@@ -274,9 +304,11 @@ TEST_F(DockDropTest, WithATrashEmptierDropsOpeningAndEmptyingGoThroughTheFileMan
     EXPECT_TRUE(QFile::exists(trashFolder + "/files/dropped.txt"));
     EXPECT_TRUE(bin->moved.isEmpty()) << "not the system's move";
     EXPECT_EQ(emptied, 1);
-    EXPECT_TRUE(log.contains(QStringLiteral("Moved dropped items to the Trash from the Brivel Dock: by the file manager, 1 items")));
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Moved dropped items to the Trash from the Brivel Dock: by the file manager, 1 items")));
 
-    model->performMenuCommand(DockMenuCommand::of(DockMenuCommand::Case::EmptyTrash), DockTile{}, {});
+    model->performMenuCommand(DockMenuCommand::of(DockMenuCommand::Case::EmptyTrash), DockTile{},
+                              {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return emptied == 2; }, 5000));
     EXPECT_TRUE(QDir(trashFolder + "/files").isEmpty());
     EXPECT_EQ(prompts->shown, QStringList{"confirm"});
@@ -300,14 +332,17 @@ TEST_F(DockDropTest, DroppedFilesOpenWithTheAppOrTheFailureIsLogged)
 {
     const test::LogCapture log;
     const QString document = m_home.home() + QStringLiteral("/notes.txt");
-    ASSERT_TRUE(model->performDrop({droppedDocument(document)}, DockDropAction::openWith(kDropAppB)));
-    EXPECT_EQ(rig.workspace.openedApplications,
-              (QList<FakeWorkspace::OpenedApplication>{{kDropAppB, {QUrl::fromLocalFile(document)}}}));
+    ASSERT_TRUE(
+        model->performDrop({droppedDocument(document)}, DockDropAction::openWith(kDropAppB)));
+    EXPECT_EQ(rig.workspace.openedApplications, (QList<FakeWorkspace::OpenedApplication>{
+                                                    {kDropAppB, {QUrl::fromLocalFile(document)}}}));
     EXPECT_TRUE(log.contains(QStringLiteral("Opening 1 dropped files with an app")));
 
     rig.workspace.applicationErrors.insert(kDropAppB, QStringLiteral("the app is not installed"));
-    EXPECT_TRUE(model->performDrop({droppedDocument(document)}, DockDropAction::openWith(kDropAppB)));
-    EXPECT_TRUE(log.contains(QStringLiteral("Could not open dropped files: the app is not installed")));
+    EXPECT_TRUE(
+        model->performDrop({droppedDocument(document)}, DockDropAction::openWith(kDropAppB)));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Could not open dropped files: the app is not installed")));
 }
 
 /// A drag's pasteboard: file URLs, and a library payload when given.
@@ -342,15 +377,20 @@ TEST_F(DockDropTest, AFileDragAnswersTheOperationItsDropWouldPerform)
     const QPointF overTrash = frame(DockTile::trashID()).center();
     const QList<Case> cases{
         {"opening prefers a link", overB, all, Qt::CopyAction, Qt::LinkAction, kDropAppB},
-        {"then a copy", overB, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction, Qt::CopyAction, kDropAppB},
-        {"else what the source proposes", overB, Qt::MoveAction, Qt::MoveAction, Qt::MoveAction, kDropAppB},
-        {"the Trash prefers a move", overTrash, all, Qt::CopyAction, Qt::MoveAction, DockTile::trashID()},
-        {"else what the source proposes", overTrash, Qt::CopyAction, Qt::CopyAction, Qt::CopyAction, DockTile::trashID()},
-        {"a document on a folder is refused", frame(kDropPinnedFolder).center(), all, Qt::CopyAction, Qt::IgnoreAction,
-         std::nullopt},
+        {"then a copy", overB, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction, Qt::CopyAction,
+         kDropAppB},
+        {"else what the source proposes", overB, Qt::MoveAction, Qt::MoveAction, Qt::MoveAction,
+         kDropAppB},
+        {"the Trash prefers a move", overTrash, all, Qt::CopyAction, Qt::MoveAction,
+         DockTile::trashID()},
+        {"else what the source proposes", overTrash, Qt::CopyAction, Qt::CopyAction, Qt::CopyAction,
+         DockTile::trashID()},
+        {"a document on a folder is refused", frame(kDropPinnedFolder).center(), all,
+         Qt::CopyAction, Qt::IgnoreAction, std::nullopt},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(drops.update({document.get(), false, c.point, c.allowed, c.proposed}), c.answer) << c.what;
+        EXPECT_EQ(drops.update({document.get(), false, c.point, c.allowed, c.proposed}), c.answer)
+            << c.what;
         EXPECT_EQ(drops.operation(), c.answer) << c.what;
         EXPECT_EQ(model->dropHighlightID(), c.highlight) << c.what;
     }
@@ -386,7 +426,8 @@ TEST_F(DockDropTest, ALibraryPieceCountsOnlyOnTheAppsOwnDrags)
     EXPECT_FALSE(model->dropHighlightID());
     // Pieces for other surfaces are refused.
     const auto wallpaper = dockDragData({}, "desktop:abc");
-    EXPECT_EQ(drops.update({wallpaper.get(), true, overB, allowed, Qt::CopyAction}), Qt::IgnoreAction);
+    EXPECT_EQ(drops.update({wallpaper.get(), true, overB, allowed, Qt::CopyAction}),
+              Qt::IgnoreAction);
     EXPECT_FALSE(drops.perform({wallpaper.get(), true, overB, allowed, Qt::CopyAction}));
 }
 
@@ -402,7 +443,8 @@ TEST_F(DockDropTest, AfterEveryDropTheDragEndsOnce)
         QString label;
     };
     std::optional<Received> received;
-    model->callbacks().onLibraryDrop = [&received](const LibraryDrop &drop, const QString &key, const QString &label) {
+    model->callbacks().onLibraryDrop = [&received](const LibraryDrop &drop, const QString &key,
+                                                   const QString &label) {
         received = Received{drop, key, label};
         return true;
     };
@@ -410,10 +452,12 @@ TEST_F(DockDropTest, AfterEveryDropTheDragEndsOnce)
 
     const auto piece = dockDragData({}, "dockObject:abc");
     const QPointF overB = frame(kDropAppB).center();
-    EXPECT_EQ(drops.enter({piece.get(), true, overB, Qt::CopyAction, Qt::CopyAction}), Qt::CopyAction);
+    EXPECT_EQ(drops.enter({piece.get(), true, overB, Qt::CopyAction, Qt::CopyAction}),
+              Qt::CopyAction);
     EXPECT_TRUE(drops.perform({piece.get(), true, overB, Qt::CopyAction, Qt::CopyAction}));
     ASSERT_TRUE(received);
-    EXPECT_EQ(received->drop, (LibraryDrop{QStringLiteral("abc"), frame(kDropAppB).translated(1000, 500)}));
+    EXPECT_EQ(received->drop,
+              (LibraryDrop{QStringLiteral("abc"), frame(kDropAppB).translated(1000, 500)}));
     EXPECT_EQ(received->key, model->objectTileAtPoint(overB)->key);
     EXPECT_EQ(received->label, model->objectTileAtPoint(overB)->tile.label);
     EXPECT_EQ(activity, (QList<bool>{true, false}));
@@ -425,7 +469,8 @@ TEST_F(DockDropTest, AfterEveryDropTheDragEndsOnce)
     const QString file = m_home.home() + QStringLiteral("/old.txt");
     const auto files = dockDragData({file});
     const QPointF overTrash = frame(DockTile::trashID()).center();
-    EXPECT_EQ(drops.enter({files.get(), false, overTrash, Qt::MoveAction, Qt::MoveAction}), Qt::MoveAction);
+    EXPECT_EQ(drops.enter({files.get(), false, overTrash, Qt::MoveAction, Qt::MoveAction}),
+              Qt::MoveAction);
     EXPECT_TRUE(drops.perform({files.get(), false, overTrash, Qt::MoveAction, Qt::MoveAction}));
     EXPECT_EQ(bin->moved, QStringList{file});
     EXPECT_EQ(activity, (QList<bool>{true, false}));
@@ -434,7 +479,8 @@ TEST_F(DockDropTest, AfterEveryDropTheDragEndsOnce)
 
     // A drop where nothing was answered is refused and still ends the drag.
     activity.clear();
-    EXPECT_FALSE(drops.perform({files.get(), false, frame(kDropPinnedFolder).center(), Qt::MoveAction, Qt::MoveAction}));
+    EXPECT_FALSE(drops.perform(
+        {files.get(), false, frame(kDropPinnedFolder).center(), Qt::MoveAction, Qt::MoveAction}));
     EXPECT_EQ(activity, QList<bool>{false});
 }
 

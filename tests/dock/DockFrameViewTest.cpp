@@ -48,8 +48,8 @@ TEST(DockFrameView, PixelStepIsTheNearestWholeEleventhAtLeastTwo)
     {
         double size;
         double step;
-    } cases[] = {{44.16, 4}, {16, 2}, {16.5, 2}, {27.5, 3}, {60.5, 6}, {0, 2}, {-30, 2},
-                 {std::numeric_limits<double>::quiet_NaN(), 2}};
+    } cases[] = {{44.16, 4}, {16, 2}, {16.5, 2}, {27.5, 3},
+                 {60.5, 6},  {0, 2},  {-30, 2},  {std::numeric_limits<double>::quiet_NaN(), 2}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.size);
         EXPECT_EQ(dockFramePixelStep(c.size), c.step);

@@ -155,8 +155,8 @@ TEST(DockFreestandingObject, SnapsToDevicePixels)
     const ObjectBounds bounds = blockBounds(0.1, 0.5, 0.7, 0.3);
     EXPECT_EQ(DockFreestandingObject::placement(metrics, bounds, 2),
               (DockFreestandingObject::Placement{83, 8.5, -4}));
-    const DockFreestandingObject::Placement unsnapped =
-        DockFreestandingObject::placement(metrics, bounds, 0);
+    const DockFreestandingObject::Placement unsnapped = DockFreestandingObject::placement(
+        metrics, bounds, 0);
     EXPECT_DOUBLE_EQ(unsnapped.side, 83.2);
     EXPECT_DOUBLE_EQ(unsnapped.lift, 8.32);
     EXPECT_NEAR(unsnapped.shift, -4.16, 1e-12);
@@ -213,10 +213,9 @@ TEST(DockFreestandingObject, LightNeedsAKeyTheWorldsSymbolsAndLights)
     const QRectF slot(0, 0, 64, 84);
 
     // Without a key: no light, no spot, token 0, the tile's own picture.
-    const DockFreestandingObject keyless =
-        makeFreestandingObject(block.image, measured, metrics, DockOrientation::Bottom,
-                               DockStyle::standard(), std::nullopt, std::nullopt, 1, desktop,
-                               &lights, false);
+    const DockFreestandingObject keyless = makeFreestandingObject(
+        block.image, measured, metrics, DockOrientation::Bottom, DockStyle::standard(),
+        std::nullopt, std::nullopt, 1, desktop, &lights, false);
     EXPECT_EQ(keyless.lightLook, std::nullopt);
     EXPECT_EQ(keyless.versionToken, 0);
     EXPECT_TRUE(keyless.lightSpots(slot, 2).isEmpty());
@@ -230,10 +229,9 @@ TEST(DockFreestandingObject, LightNeedsAKeyTheWorldsSymbolsAndLights)
 
     // With all three: the world's look, its unlit picture shown with the bounds attached to it,
     // and one spot under the key with the object's offset.
-    const DockFreestandingObject lamp =
-        makeFreestandingObject(block.image, measured, metrics, DockOrientation::Bottom,
-                               DockStyle::standard(), std::nullopt, key, 1, desktop, &lights,
-                               false);
+    const DockFreestandingObject lamp = makeFreestandingObject(
+        block.image, measured, metrics, DockOrientation::Bottom, DockStyle::standard(),
+        std::nullopt, key, 1, desktop, &lights, false);
     EXPECT_EQ(lights.asked, QStringList{u"com.example.lamp@world-1"_s});
     ASSERT_TRUE(lamp.lightLook);
     EXPECT_EQ(lamp.versionToken, 4);
@@ -241,8 +239,8 @@ TEST(DockFreestandingObject, LightNeedsAKeyTheWorldsSymbolsAndLights)
     const QMap<QString, DockLightSpot> spots = lamp.lightSpots(slot, 2);
     ASSERT_EQ(spots.size(), 1);
     const DockLightSpot spot = spots.value(*key);
-    const DockFreestandingObject::Placement placed =
-        DockFreestandingObject::placement(metrics, unlit.bounds, 2);
+    const DockFreestandingObject::Placement placed = DockFreestandingObject::placement(
+        metrics, unlit.bounds, 2);
     EXPECT_EQ(spot.frame, QRectF(32 - placed.side / 2, 84 - placed.side, placed.side, placed.side));
     EXPECT_EQ(spot.offset, QSizeF(placed.shift, placed.lift));
     EXPECT_EQ(spot.look, *lamp.lightLook);

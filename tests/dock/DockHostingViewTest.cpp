@@ -34,9 +34,10 @@ protected:
     {
         trashFolder = m_home.dataHome() + QStringLiteral("/Trash");
         DockModel::Dependencies deps = rig.dependencies();
-        deps.systemTrasher = std::make_shared<WorkspaceTrasher>(std::make_shared<FreedesktopTrash>(trashFolder));
-        model = std::make_unique<DockModel>(DockPinList{{dockRigAppPin(kHostedApp)}, {}}, DockOrientation::Bottom,
-                                            std::move(deps));
+        deps.systemTrasher = std::make_shared<WorkspaceTrasher>(
+            std::make_shared<FreedesktopTrash>(trashFolder));
+        model = std::make_unique<DockModel>(DockPinList{{dockRigAppPin(kHostedApp)}, {}},
+                                            DockOrientation::Bottom, std::move(deps));
         view = std::make_unique<DockHostingView>(*model, presentation, clock, sleeper);
         view->resize(400, 80);
         // The canvas lays the row out and stores its tile frames in the model.
@@ -45,7 +46,8 @@ protected:
     }
 
     /// Sends a drag event of `type` at `point`; whether it was accepted and its action.
-    std::pair<bool, Qt::DropAction> send(QEvent::Type type, const QPointF &point, const QMimeData &data,
+    std::pair<bool, Qt::DropAction> send(QEvent::Type type, const QPointF &point,
+                                         const QMimeData &data,
                                          Qt::DropActions allowed = Qt::CopyAction | Qt::MoveAction)
     {
         if (type == QEvent::DragEnter) {
@@ -92,7 +94,8 @@ TEST_F(DockHostingViewTest, FilesDroppedOnTheTrashTileMoveThere)
     EXPECT_TRUE(send(QEvent::Drop, overTrash, data).first);
 
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(QDir(trashFolder + QStringLiteral("/files")).entryList(QDir::Files), QStringList{QStringLiteral("old.txt")});
+    EXPECT_EQ(QDir(trashFolder + QStringLiteral("/files")).entryList(QDir::Files),
+              QStringList{QStringLiteral("old.txt")});
     EXPECT_EQ(activity, (QList<bool>{true, false}));
     EXPECT_EQ(view->operation(), Qt::IgnoreAction);
     EXPECT_FALSE(model->dropHighlightID());
@@ -104,7 +107,8 @@ TEST_F(DockHostingViewTest, ALibraryPieceFromAnotherClientIsAFileDrag)
     QMimeData data;
     data.setData(LibraryDrop::mimeType(), "dockObject:abc");
     int libraryDrops = 0;
-    model->callbacks().onLibraryDrop = [&libraryDrops](const LibraryDrop &, const QString &, const QString &) {
+    model->callbacks().onLibraryDrop = [&libraryDrops](const LibraryDrop &, const QString &,
+                                                       const QString &) {
         ++libraryDrops;
         return true;
     };

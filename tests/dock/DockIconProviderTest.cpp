@@ -74,8 +74,8 @@ protected:
             icons.insert(IconCategory::TrashFull, squareIn64(40).image());
             icons.insert(IconCategory::TrashEmpty, squareIn64(30).image());
         }
-        style.artwork = std::make_shared<const ThemeArtwork>(QStringLiteral("art"), QImage(),
-                                                              icons, ArtAnalysis());
+        style.artwork = std::make_shared<const ThemeArtwork>(QStringLiteral("art"), QImage(), icons,
+                                                             ArtAnalysis());
         return style;
     }
 
@@ -228,8 +228,8 @@ TEST_F(DockIconProviderTest, AppsGoThroughTheResolverAndFoldersNever)
     const DesktopStyle style = paintedStyle();
 
     EXPECT_EQ(provider.styledIcon(appTile(entry), style, true).image, provider.iconForPath(entry));
-    const DockTile window =
-        kindTile(DockTile::Window{}, QStringLiteral("/apps/org.example.Mail.desktop"));
+    const DockTile window = kindTile(DockTile::Window{},
+                                     QStringLiteral("/apps/org.example.Mail.desktop"));
     provider.styledIcon(window, style, true);
     EXPECT_EQ(resolver.apps().size(), 2);
     EXPECT_EQ(resolver.apps().value(entry).key, entry); // no entry can be read there

@@ -13,7 +13,8 @@ using IndicatorOp = ShelfCanvasOp::Kind;
 
 const ThemeColor kIndicatorColor(1.0, 0.5, 0.0, 1.0);
 
-DockIndicatorView indicatorView(DockIndicator kind, bool isVertical = false, bool isLaunching = false)
+DockIndicatorView indicatorView(DockIndicator kind, bool isVertical = false,
+                                bool isLaunching = false)
 {
     DockStyle style = DockStyle::standard();
     style.indicator = kind;
@@ -77,7 +78,8 @@ TEST(DockIndicatorView, LaunchingDrawsAtOpacityFortyFiveHundredths)
         });
         return viewPixel(image, 24, 4).alphaF();
     };
-    for (const DockIndicator kind : {DockIndicator::Pixel, DockIndicator::Bar, DockIndicator::Glow}) {
+    for (const DockIndicator kind :
+         {DockIndicator::Pixel, DockIndicator::Bar, DockIndicator::Glow}) {
         for (const double ratio : {1.0, 2.0}) {
             SCOPED_TRACE(testing::Message() << int(kind) << " @" << ratio);
             EXPECT_NEAR(centreAlpha(kind, false, ratio, 1), 1.0, 1.0 / 255);

@@ -57,7 +57,12 @@ TEST(DockLabelTag, ShiftKeepsTheLabelEightPointsInsideTheScreen)
         {"no screen width", DockOrientation::Bottom, tileAt(5000, 30), {200, 22}, kUnlimited, 0},
         {"not measured yet", DockOrientation::Bottom, tileAt(3, 30), {0, 0}, 1440, 5},
         {"left Dock near the top", DockOrientation::Left, tileAt(30, 10), {120, 30}, 1440, 13},
-        {"left Dock has no lower limit", DockOrientation::Left, tileAt(30, 5000), {120, 30}, 1440, 0},
+        {"left Dock has no lower limit",
+         DockOrientation::Left,
+         tileAt(30, 5000),
+         {120, 30},
+         1440,
+         0},
         {"right Dock near the top", DockOrientation::Right, tileAt(30, 10), {120, 30}, 1440, 13},
     };
     for (const auto &c : cases) {
@@ -112,9 +117,8 @@ TEST(DockLabelTag, CapsuleOutlineAndShadow)
     const QRectF area(0, 0, size.width() + 40, size.height() + 40);
     for (const double ratio : {1.0, 2.0}) {
         SCOPED_TRACE(ratio);
-        const QImage image = paintedView(area.size(), ratio, [&](QPainter &painter) {
-            tag.paint(painter, area);
-        });
+        const QImage image = paintedView(area.size(), ratio,
+                                         [&](QPainter &painter) { tag.paint(painter, area); });
         const double top = 20;
         const double left = 20;
         // The fill at the padding left of the text, the trim along the top edge, and the soft

@@ -53,7 +53,8 @@ TEST_F(DockLightBehaviorViewTest, KeyframeTablesAreTheFlameLoopAndTheNeonIgnitio
 
 TEST_F(DockLightBehaviorViewTest, LowPowerModeShowsTheLightAtOnceWithoutFlicker)
 {
-    const Motion motion = DockLightBehaviorView::motionFor(LivingSystemState{.isLowPowerMode = true}, false);
+    const Motion motion = DockLightBehaviorView::motionFor(
+        LivingSystemState{.isLowPowerMode = true}, false);
     EXPECT_EQ(motion, Motion::None);
     EXPECT_EQ(DockLightBehaviorView::motionFor({}, true), Motion::Fades);
     EXPECT_EQ(DockLightBehaviorView::motionFor({}, false), Motion::Full);
@@ -120,8 +121,10 @@ TEST_F(DockLightBehaviorViewTest, NeonIgnitesThenFlickersRarelyUnlessItIsASpill)
 
 TEST_F(DockLightBehaviorViewTest, AFlameSpillThatDoesNotFlickerWarmsUpLikeABulb)
 {
-    EXPECT_EQ(DockLightBehaviorView::spillBehaviorKind(DockLightKind::Flame, true), DockLightKind::Flame);
-    const DockLightKind kind = DockLightBehaviorView::spillBehaviorKind(DockLightKind::Flame, false);
+    EXPECT_EQ(DockLightBehaviorView::spillBehaviorKind(DockLightKind::Flame, true),
+              DockLightKind::Flame);
+    const DockLightKind kind = DockLightBehaviorView::spillBehaviorKind(DockLightKind::Flame,
+                                                                        false);
     EXPECT_EQ(kind, DockLightKind::Bulb);
     view.update(true, kind, Motion::Full);
     EXPECT_EQ(view.animation().type, AnimationType::Fade);
@@ -204,7 +207,8 @@ TEST(DockLightSpillViewTest, APoolOfTheLightsColourBrightensTheShelf)
         canvas.fill(QColor(60, 40, 30));
         {
             QPainter painter(&canvas);
-            DockLightSpillView{look, QRectF(40, 15, 40, 30), false, 1.0}.paint(painter, QRectF(0, 0, 120, 60));
+            DockLightSpillView{look, QRectF(40, 15, 40, 30), false, 1.0}.paint(
+                painter, QRectF(0, 0, 120, 60));
         }
         const QColor centre = canvas.pixelColor(60 * scale, 30 * scale);
         const QColor corner = canvas.pixelColor(1, 1);

@@ -72,8 +72,8 @@ struct ScriptedLightPainter
     std::optional<OneShotEvent> gate;
 };
 
-QCoro::Task<DockLightPainter::Outcome> scriptedLightPaint(std::shared_ptr<ScriptedLightPainter> fake,
-                                                           bool showsOff)
+QCoro::Task<DockLightPainter::Outcome>
+scriptedLightPaint(std::shared_ptr<ScriptedLightPainter> fake, bool showsOff)
 {
     ++fake->calls;
     fake->showsOff.append(showsOff);
@@ -120,9 +120,10 @@ protected:
         plan.worldName = QStringLiteral("W");
         for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
             const QString file = AppSymbolStore::imageFileName(it.key());
-            plan.apps.insert(it.key(), AppSymbolStore::Entry{it->first, QStringLiteral("d"),
-                                                             QStringLiteral("f"), file, {},
-                                                             it->second});
+            plan.apps.insert(
+                it.key(),
+                AppSymbolStore::Entry{
+                    it->first, QStringLiteral("d"), QStringLiteral("f"), file, {}, it->second});
             test::writeFile(symbols.root() + QLatin1Char('/') + world + QStringLiteral("/apps/")
                                 + file,
                             coordinatorPng(darkCoordinatorObject()));
@@ -161,7 +162,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return coordinator->worlds().contains(world) && coordinator->painting().isEmpty()
-                    && !coordinator->isLoading(world);
+                       && !coordinator->isLoading(world);
             },
             5000));
     }
@@ -203,7 +204,8 @@ TEST_F(DockLightCoordinatorTest, RejectedRecordsOfAnOlderMeasureArePaintedAgain)
 TEST_F(DockLightCoordinatorTest, ADesignedLightThatNoWordDetectsIsPaintedAsShowingItsLightOff)
 {
     planLights({{QStringLiteral("orb"),
-                 {QStringLiteral("crystal"), DockLight{DockLightKind::Glow, defaultColor(DockLightKind::Glow)}}}});
+                 {QStringLiteral("crystal"),
+                  DockLight{DockLightKind::Glow, defaultColor(DockLightKind::Glow)}}}});
     loadAndSettle();
     ASSERT_EQ(fake->showsOff, QList<bool>{true});
     EXPECT_TRUE(coordinator->worlds().value(kCoordWorld).lights.contains(QStringLiteral("orb")));
@@ -215,7 +217,8 @@ TEST_F(DockLightCoordinatorTest, RepeatedApplyDuringAReadReadsOnceMore)
     coordinator->worldLights(kCoordWorld);
     coordinator->worldApplied(kCoordWorld);
     coordinator->worldApplied(kCoordWorld);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reads.count() == 2 && !coordinator->isLoading(kCoordWorld); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return reads.count() == 2 && !coordinator->isLoading(kCoordWorld); }, 5000));
     QTest::qWait(100); // room for a third read, which must not come
     EXPECT_EQ(reads.count(), 2);
     coordinator->worldApplied(kOtherCoordWorld); // never loaded: nothing
@@ -231,9 +234,9 @@ TEST_F(DockLightCoordinatorTest, APairInFlightIsNotPaintedTwiceAndTheLoadLogsOnc
     test::LogCapture log;
     coordinator->worldLights(kCoordWorld);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake->calls == 2; }, 5000));
-    EXPECT_TRUE(log.contains(
-        QStringLiteral("Painting the missing lit/unlit pair of 2 light(s), once each"),
-        QStringLiteral("ThemeEngine")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Painting the missing lit/unlit pair of 2 light(s), once each"),
+                     QStringLiteral("ThemeEngine")));
     EXPECT_EQ(coordinator->painting().size(), 2);
     coordinator->paintPair(QStringLiteral("a"), kCoordWorld);
     coordinator->setLightsOn(true, {QStringLiteral("a")}, kCoordWorld, true);
@@ -274,7 +277,8 @@ TEST_F(DockLightCoordinatorTest, SpillsFollowTheKindAndTheFlamesWidth)
     };
     for (const SpillCase &c : cases) {
         SCOPED_TRACE(c.sourceWidth);
-        EXPECT_EQ(DockLightCoordinator::spill(c.kind, QRectF(0.4, 0.1, c.sourceWidth, 0.2)), c.want);
+        EXPECT_EQ(DockLightCoordinator::spill(c.kind, QRectF(0.4, 0.1, c.sourceWidth, 0.2)),
+                  c.want);
     }
 }
 
@@ -288,9 +292,15 @@ TEST_F(DockLightCoordinatorTest, AFailureSwitchedOnByHandGivesOneNoticeAndStores
     };
     const NoticeCase cases[] = {
         {"painter error",
-         []() -> DockLightPainter::Outcome { throw Error(Error::Kind::Api, QStringLiteral("busy")); },
-         QStringLiteral("Brivel couldn't light this up right now. It stays as it is; try again shortly.")},
-        {"rejected", [] { return DockLightPainter::Outcome(DockLightPainter::Rejected{0.5, 0.16}); },
+         []() -> DockLightPainter::Outcome {
+             throw Error(Error::Kind::Api, QStringLiteral("busy"));
+         },
+         QStringLiteral(
+             "Brivel couldn't light this up right now. It stays as it is; try again shortly.")},
+        {"rejected",
+         [] {
+             return DockLightPainter::Outcome(DockLightPainter::Rejected{0.5, 0.16});
+         },
          QStringLiteral("This object's light didn't come out right, so it stays as it is.")},
     };
     planLights({{QStringLiteral("a"), {QStringLiteral("candle"), {}}}});
@@ -315,7 +325,9 @@ TEST_F(DockLightCoordinatorTest, SwitchingNotByHandGivesNoNotice)
     planLights({{QStringLiteral("a"), {QStringLiteral("candle"), {}}}});
     coordinator->paintsOffStateOf = [](const QString &, const QString &) { return false; };
     loadAndSettle();
-    fake->answer = []() -> DockLightPainter::Outcome { throw Error(Error::Kind::Api, QStringLiteral("x")); };
+    fake->answer = []() -> DockLightPainter::Outcome {
+        throw Error(Error::Kind::Api, QStringLiteral("x"));
+    };
     coordinator->setLightsOn(true, {QStringLiteral("a")}, kCoordWorld, false);
     settle();
     EXPECT_EQ(fake->calls, 1);
@@ -328,7 +340,8 @@ TEST_F(DockLightCoordinatorTest, AFailingSaveDoesNotRepaintOnEveryReload)
     planLights({{QStringLiteral("a"), {QStringLiteral("candle"), {}}},
                 {QStringLiteral("b"), {QStringLiteral("neon sign"), {}}}});
     // A file where the lights folder belongs: every save throws.
-    test::writeFile(symbols.root() + QLatin1Char('/') + kCoordWorld + QStringLiteral("/lights"), "x");
+    test::writeFile(symbols.root() + QLatin1Char('/') + kCoordWorld + QStringLiteral("/lights"),
+                    "x");
     test::LogCapture log;
     loadAndSettle();
     coordinator->worldApplied(kCoordWorld);

@@ -47,7 +47,8 @@ TEST_F(DockLightPainterTest, FitsPicturesCentredWithoutEnlarging)
         QSize size;
         QRect drawn;
     };
-    for (const FitCase &c : {FitCase{{2048, 1024}, {0, 256, 1024, 512}}, FitCase{{300, 200}, {362, 412, 300, 200}}}) {
+    for (const FitCase &c :
+         {FitCase{{2048, 1024}, {0, 256, 1024, 512}}, FitCase{{300, 200}, {362, 412, 300, 200}}}) {
         QImage image(c.size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         const std::optional<QImage> canvas = DockLightPainter::fitToCanvas(image);
@@ -84,26 +85,31 @@ TEST_F(DockLightPainterTest, WordingNamesTheNearestColour)
 {
     EXPECT_EQ(DockLightPainter::colorName(1, 0x4D / 255.0, 0xBF / 255.0), QStringLiteral("pink"));
     EXPECT_EQ(DockLightPainter::colorName(1, 1, 1), QStringLiteral("silver"));
-    EXPECT_EQ(DockLightPainter::prompt(DockLightPainter::litInstruction(DockLightKind::Neon, false, 1, 0x4D / 255.0,
-                                                                        0xBF / 255.0)),
-              QStringLiteral("Repaint exactly this same object, identical in shape, size, position, framing, angle, "
-                             "materials, colors and every detail, with only one change: it is switched ON and lit "
-                             "from within: its neon tubes blaze with bright pink gas light along their whole length. "
-                             "Keep everything else exactly as it is, including its soft contact shadow. The light "
-                             "stays inside the object: no glow, haze, halo, or rays around it on the transparent "
-                             "background. Transparent background."));
-    EXPECT_EQ(DockLightPainter::unlitInstruction(DockLightKind::Glow, true),
-              QStringLiteral("it is dormant: no inner light, its glass or stone dull; no glow, no halo, no light "
-                             "cast on anything; the unlit parts keep their own material and color. Make it "
-                             "unmistakably dark: no bright core anywhere, the paper, glass, and tubes noticeably "
-                             "darker and duller than in the original, as at night with the light out."));
+    EXPECT_EQ(
+        DockLightPainter::prompt(DockLightPainter::litInstruction(DockLightKind::Neon, false, 1,
+                                                                  0x4D / 255.0, 0xBF / 255.0)),
+        QStringLiteral(
+            "Repaint exactly this same object, identical in shape, size, position, framing, angle, "
+            "materials, colors and every detail, with only one change: it is switched ON and lit "
+            "from within: its neon tubes blaze with bright pink gas light along their whole "
+            "length. "
+            "Keep everything else exactly as it is, including its soft contact shadow. The light "
+            "stays inside the object: no glow, haze, halo, or rays around it on the transparent "
+            "background. Transparent background."));
+    EXPECT_EQ(
+        DockLightPainter::unlitInstruction(DockLightKind::Glow, true),
+        QStringLiteral(
+            "it is dormant: no inner light, its glass or stone dull; no glow, no halo, no light "
+            "cast on anything; the unlit parts keep their own material and color. Make it "
+            "unmistakably dark: no bright core anywhere, the paper, glass, and tubes noticeably "
+            "darker and duller than in the original, as at night with the light out."));
 }
 
 TEST_F(DockLightPainterTest, AFirstEditThatPassesCostsOneCall)
 {
     generator.sheets = {painterAnswer(painterObject(true), 0.04)};
-    const DockLightPainter::Outcome outcome =
-        test::await(painter.paint(painterObject(false), amber, false, world));
+    const DockLightPainter::Outcome outcome = test::await(
+        painter.paint(painterObject(false), amber, false, world));
     const auto *paired = std::get_if<DockLightPainter::Paired>(&outcome);
     ASSERT_NE(paired, nullptr);
     EXPECT_DOUBLE_EQ(paired->costUSD, 0.04);
@@ -127,14 +133,16 @@ TEST_F(DockLightPainterTest, ALitObjectIsSwitchedOffFirstUnlessKnownToBeOff)
 {
     const QImage bright = painterObject(false, QColor(255, 60, 200));
     generator.sheets = {ImageGenerationError::timeout()};
-    EXPECT_THROW(test::await(painter.paint(bright, amber, false, std::nullopt)), ImageGenerationError);
+    EXPECT_THROW(test::await(painter.paint(bright, amber, false, std::nullopt)),
+                 ImageGenerationError);
     ASSERT_EQ(generator.requests.size(), 1);
     EXPECT_TRUE(generator.requests.first().prompt.contains(QStringLiteral("it is unlit")));
     EXPECT_FALSE(generator.requests.first().touchUp.has_value());
 
     generator.requests.clear();
     generator.sheets = {ImageGenerationError::timeout()};
-    EXPECT_THROW(test::await(painter.paint(bright, amber, true, std::nullopt)), ImageGenerationError);
+    EXPECT_THROW(test::await(painter.paint(bright, amber, true, std::nullopt)),
+                 ImageGenerationError);
     EXPECT_TRUE(generator.requests.first().prompt.contains(QStringLiteral("switched ON")));
 }
 
@@ -142,15 +150,16 @@ TEST_F(DockLightPainterTest, TwoFailedAttemptsAreRejectedWithEveryCost)
 {
     // Each edit comes back unchanged: lined up, but never brighter.
     const QImage dark = painterObject(false);
-    generator.sheets = {painterAnswer(dark, 0.01), painterAnswer(dark, 0.02), painterAnswer(dark, 0.03),
-                        painterAnswer(dark, 0.04)};
+    generator.sheets = {painterAnswer(dark, 0.01), painterAnswer(dark, 0.02),
+                        painterAnswer(dark, 0.03), painterAnswer(dark, 0.04)};
     const DockLightPainter::Outcome outcome = test::await(painter.paint(dark, amber, false, world));
     const auto *rejected = std::get_if<DockLightPainter::Rejected>(&outcome);
     ASSERT_NE(rejected, nullptr);
     EXPECT_NEAR(rejected->costUSD, 0.10, 1e-9);
     EXPECT_NEAR(rejected->overlap, 1.0, 1e-9);
     ASSERT_EQ(generator.requests.size(), 4);
-    EXPECT_TRUE(generator.requests.at(1).prompt.contains(QStringLiteral("Make the light unmistakable")));
+    EXPECT_TRUE(
+        generator.requests.at(1).prompt.contains(QStringLiteral("Make the light unmistakable")));
     EXPECT_EQ(generator.requests.at(2).quality, ArtImageRequest::Quality::High);
     EXPECT_FALSE(generator.requests.at(2).prompt.contains(QStringLiteral("unmistakable")));
     const auto &second = std::get<TouchUp::Light>(generator.requests.at(2).touchUp->kind);
@@ -160,7 +169,8 @@ TEST_F(DockLightPainterTest, TwoFailedAttemptsAreRejectedWithEveryCost)
 
 TEST_F(DockLightPainterTest, AnObjectThatCannotBeFittedIsRejectedWithoutACall)
 {
-    const DockLightPainter::Outcome outcome = test::await(painter.paint(QImage(), amber, false, world));
+    const DockLightPainter::Outcome outcome = test::await(
+        painter.paint(QImage(), amber, false, world));
     const auto *rejected = std::get_if<DockLightPainter::Rejected>(&outcome);
     ASSERT_NE(rejected, nullptr);
     EXPECT_EQ(rejected->costUSD, 0);

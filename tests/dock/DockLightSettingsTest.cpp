@@ -40,7 +40,8 @@ TEST_F(DockLightSettingsTest, StatesAndOptionsSurviveARestart)
 {
     {
         DockLightSettings settings(defaults);
-        settings.setStoredState(true, {QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral("w"));
+        settings.setStoredState(true, {QStringLiteral("a"), QStringLiteral("b")},
+                                QStringLiteral("w"));
         settings.setStoredState(false, {QStringLiteral("b")}, QStringLiteral("w"));
         settings.setUsesLocation(true);
         settings.setTimes({480, 1200});

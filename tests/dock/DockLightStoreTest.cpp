@@ -29,12 +29,14 @@ protected:
     AppSymbolStore symbols{m_home.root() + QStringLiteral("/app-symbols"),
                            std::make_shared<SerialWrites>()};
     DockLightStore store{symbols};
-    QString lights = m_home.root() + QStringLiteral("/app-symbols/") + kLightWorld + QStringLiteral("/lights");
+    QString lights = m_home.root() + QStringLiteral("/app-symbols/") + kLightWorld
+                     + QStringLiteral("/lights");
 
     static DockLightStore::Record pairedRecord(const QString &source = QStringLiteral("s"))
     {
         DockLightStore::Record record;
-        record.light = DockLight{DockLightKind::Flame, *ThemeColor::initHex(QStringLiteral("#FF9E40"))};
+        record.light = DockLight{DockLightKind::Flame,
+                                 *ThemeColor::initHex(QStringLiteral("#FF9E40"))};
         record.status = DockLightStore::Status::Paired;
         record.source = source;
         record.overlap = 0.97;
@@ -63,10 +65,12 @@ protected:
     {
         AppSymbolStore::Plan plan;
         plan.worldName = QStringLiteral("W");
-        plan.apps.insert(key, AppSymbolStore::Entry{object, description, QStringLiteral("f"), file, {}, {}});
+        plan.apps.insert(
+            key, AppSymbolStore::Entry{object, description, QStringLiteral("f"), file, {}, {}});
         symbols.savePlan(plan, kLightWorld);
         if (AppSymbolStore::isImageFileName(file))
-            test::writeFile(symbols.root() + QLatin1Char('/') + kLightWorld + QStringLiteral("/apps/") + file,
+            test::writeFile(symbols.root() + QLatin1Char('/') + kLightWorld
+                                + QStringLiteral("/apps/") + file,
                             picture);
     }
 };
@@ -86,7 +90,8 @@ TEST_F(DockLightStoreTest, IndexIsOneSortedLineAndReadsBackEqual)
     const QByteArray bytes = test::readFile(lights + QStringLiteral("/lights.json"));
     EXPECT_FALSE(bytes.contains('\n'));
     EXPECT_TRUE(bytes.startsWith(
-        "{\"a\":{\"costUSD\":0.08,\"createdAt\":\"2026-05-01T18:30:00Z\",\"light\":{\"color\":\"#FF9E40\","
+        "{\"a\":{\"costUSD\":0.08,\"createdAt\":\"2026-05-01T18:30:00Z\",\"light\":{\"color\":\"#"
+        "FF9E40\","
         "\"kind\":\"flame\"},\"measure\":4,\"noise\":0.02,\"overlap\":0.97,\"quality\":\"medium\","
         "\"source\":\"s\",\"status\":\"paired\"},\"b\":{"))
         << bytes.constData();
@@ -99,12 +104,13 @@ TEST_F(DockLightStoreTest, IndexIsOneSortedLineAndReadsBackEqual)
 TEST_F(DockLightStoreTest, PicturesAreNamedByTheKeyAndReadBackWithoutTheLitOne)
 {
     const QString key = QStringLiteral("org.example.Lamp");
-    store.save(pairedRecord(), DockLightStore::Images{filled(Qt::black), filled(Qt::yellow), filled(Qt::red)},
-               key, kLightWorld);
-    const QString stem = lights + QLatin1Char('/')
-                         + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256)
-                                                   .toHex()
-                                                   .left(24));
+    store.save(pairedRecord(),
+               DockLightStore::Images{filled(Qt::black), filled(Qt::yellow), filled(Qt::red)}, key,
+               kLightWorld);
+    const QString stem =
+        lights + QLatin1Char('/')
+        + QString::fromLatin1(
+            QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
     for (const char *suffix : {"-unlit.png", "-lit.png", "-emission.png"})
         EXPECT_TRUE(QFile::exists(stem + QLatin1String(suffix))) << suffix;
 
@@ -125,25 +131,30 @@ TEST_F(DockLightStoreTest, ConcurrentSavesOfTwoKeysKeepBoth)
 {
     for (int round = 0; round < 5; ++round) {
         QDir(lights).removeRecursively();
-        std::thread first([&] { store.save(pairedRecord(), std::nullopt, QStringLiteral("a"), kLightWorld); });
-        std::thread second([&] { store.save(pairedRecord(), std::nullopt, QStringLiteral("b"), kLightWorld); });
+        std::thread first(
+            [&] { store.save(pairedRecord(), std::nullopt, QStringLiteral("a"), kLightWorld); });
+        std::thread second(
+            [&] { store.save(pairedRecord(), std::nullopt, QStringLiteral("b"), kLightWorld); });
         first.join();
         second.join();
-        EXPECT_EQ(storedIndex().records.keys(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        EXPECT_EQ(storedIndex().records.keys(),
+                  (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     }
 }
 
 TEST_F(DockLightStoreTest, IdentitiesOfThePlannedObject)
 {
-    EXPECT_EQ(DockLightStore::objectIdentity(QStringLiteral("Lamp"), QStringLiteral("brass desk lamp")),
-              QStringLiteral("object:0eb3361975ea03cf1df970166cc8cd85de822c264378b8a676c7e19525fde027"));
+    EXPECT_EQ(
+        DockLightStore::objectIdentity(QStringLiteral("Lamp"), QStringLiteral("brass desk lamp")),
+        QStringLiteral("object:0eb3361975ea03cf1df970166cc8cd85de822c264378b8a676c7e19525fde027"));
     const QByteArray picture("picture bytes");
     const QString pictureForm = QString::fromLatin1(
         QCryptographicHash::hash(picture, QCryptographicHash::Sha256).toHex());
     planObject(QStringLiteral("k"), QStringLiteral("Lamp"), QStringLiteral("brass desk lamp"),
                AppSymbolStore::imageFileName(QStringLiteral("k")), picture);
     const QString described = *store.objectSource(QStringLiteral("k"), kLightWorld);
-    EXPECT_EQ(store.sources(QStringLiteral("k"), kLightWorld), (QSet<QString>{described, pictureForm}));
+    EXPECT_EQ(store.sources(QStringLiteral("k"), kLightWorld),
+              (QSet<QString>{described, pictureForm}));
 
     planObject(QStringLiteral("k"), QStringLiteral("Lamp"), QStringLiteral("copper desk lamp"),
                AppSymbolStore::imageFileName(QStringLiteral("k")), picture);
@@ -176,9 +187,11 @@ TEST_F(DockLightStoreTest, AFifoInTheIndexsPlaceHoldsNoSaveAndNoRead)
         return true;
     });
     ASSERT_TRUE(saved.has_value()) << "the save waited on the FIFO";
-    EXPECT_TRUE(QFileInfo(lights + QStringLiteral("/lights.json")).isFile()) << "a regular index in its place";
+    EXPECT_TRUE(QFileInfo(lights + QStringLiteral("/lights.json")).isFile())
+        << "a regular index in its place";
     EXPECT_EQ(storedIndex().records.keys(), QStringList{QStringLiteral("new")});
-    EXPECT_FALSE(QFileInfo(lights + QStringLiteral("/lights.corrupt.json")).isFile()) << "the FIFO, moved aside";
+    EXPECT_FALSE(QFileInfo(lights + QStringLiteral("/lights.corrupt.json")).isFile())
+        << "the FIFO, moved aside";
     EXPECT_TRUE(QFileInfo::exists(lights + QStringLiteral("/lights.corrupt.json")));
 }
 
@@ -213,16 +226,19 @@ TEST_F(DockLightStoreTest, AnIndexThatCannotBeSetAsideIsNotReplaced)
     test::writeFile(lights + QStringLiteral("/lights.json"), garbage);
     // Every aside name the store tries is taken: the copy cannot be made.
     const JsonFileStore::SetAsideAttemptsLimit fewNames(3);
-    for (const char *taken : {"lights.corrupt.json", "lights.corrupt-2.json", "lights.corrupt-3.json"})
+    for (const char *taken :
+         {"lights.corrupt.json", "lights.corrupt-2.json", "lights.corrupt-3.json"})
         QDir(lights).mkpath(QString::fromLatin1(taken));
-    EXPECT_THROW(store.save(pairedRecord(), std::nullopt, QStringLiteral("new"), kLightWorld), Error);
+    EXPECT_THROW(store.save(pairedRecord(), std::nullopt, QStringLiteral("new"), kLightWorld),
+                 Error);
     EXPECT_EQ(test::readFile(lights + QStringLiteral("/lights.json")), garbage);
 }
 
 TEST_F(DockLightStoreTest, UnsafeWorldsAndFilesAreMissing)
 {
     const QString unsafeWorld = QStringLiteral("../x");
-    EXPECT_THROW(store.save(pairedRecord(), DockLightStore::Images{filled(Qt::black), {}, filled(Qt::red)},
+    EXPECT_THROW(store.save(pairedRecord(),
+                            DockLightStore::Images{filled(Qt::black), {}, filled(Qt::red)},
                             QStringLiteral("a"), unsafeWorld),
                  Error);
     EXPECT_FALSE(QFile::exists(symbols.root()));
@@ -230,7 +246,8 @@ TEST_F(DockLightStoreTest, UnsafeWorldsAndFilesAreMissing)
     EXPECT_TRUE(store.sources(QStringLiteral("a"), unsafeWorld).isEmpty());
     EXPECT_FALSE(store.images(QStringLiteral("a"), unsafeWorld).has_value());
 
-    planObject(QStringLiteral("k"), QStringLiteral("Lamp"), QStringLiteral("d"), QStringLiteral("a/b.png"), {});
+    planObject(QStringLiteral("k"), QStringLiteral("Lamp"), QStringLiteral("d"),
+               QStringLiteral("a/b.png"), {});
     EXPECT_TRUE(store.sources(QStringLiteral("k"), kLightWorld).isEmpty());
     EXPECT_FALSE(store.objectSource(QStringLiteral("k"), kLightWorld).has_value());
 }

@@ -86,7 +86,8 @@ TEST(DockLightViewTest, BandsDrawExactlyWhatOneDrawWouldWithoutSeams)
         // A rectangle off the pixel grid is first put on it.
         const std::optional<DockLightBands::Snapped> snapped = [&] {
             QPainter painter(&banded);
-            return DockLightBands::snapped(painter, QRectF(10.3, 7.8, 45, picture.height() / ratio));
+            return DockLightBands::snapped(painter,
+                                           QRectF(10.3, 7.8, 45, picture.height() / ratio));
         }();
         ASSERT_TRUE(snapped);
         EXPECT_EQ(snapped->pixels, QSize(int(std::lround(45 * ratio)), picture.height()));

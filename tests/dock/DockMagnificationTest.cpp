@@ -23,15 +23,14 @@ TEST(DockMagnification, CurveFallsFromTheMagnifiedSizeToOne)
     {
         qreal magnified, tile, distance, want;
     } cases[] = {
-        {128, 48, 0, 2.6667},  {128, 48, 30, 2.4226}, {128, 48, -30, 2.4226},
-        {128, 48, 60, 1.8333}, {128, 48, 120, 1},     {128, 48, 500, 1},
-        {96, 48, 60, 1.5},     {64, 64, 0, 1},        {48, 64, 0, 1},
-        {128, 0, 0, 1},        {128, -48, 0, 1},      {128, nan, 0, 1},
+        {128, 48, 0, 2.6667}, {128, 48, 30, 2.4226}, {128, 48, -30, 2.4226}, {128, 48, 60, 1.8333},
+        {128, 48, 120, 1},    {128, 48, 500, 1},     {96, 48, 60, 1.5},      {64, 64, 0, 1},
+        {48, 64, 0, 1},       {128, 0, 0, 1},        {128, -48, 0, 1},       {128, nan, 0, 1},
         {128, inf, 0, 1},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "M " << c.magnified << " t " << c.tile << " at "
-                                        << c.distance);
+        SCOPED_TRACE(testing::Message()
+                     << "M " << c.magnified << " t " << c.tile << " at " << c.distance);
         EXPECT_NEAR(dockMagnificationCurve(c.magnified, c.tile, c.distance), c.want, 5e-5);
     }
 }

@@ -67,7 +67,8 @@ TEST(DockMenuItemTest, EntriesByKindOfTile)
         QStringList primary;
         QStringList options;
     };
-    const QStringList looks{QStringLiteral("App Icons: Framed"), QStringLiteral("App Icons: Tinted"),
+    const QStringList looks{QStringLiteral("App Icons: Framed"),
+                            QStringLiteral("App Icons: Tinted"),
                             QStringLiteral("App Icons: Painted [x]")};
     const Case cases[] = {
         {"pinned running app, painted, with a width",
@@ -94,8 +95,8 @@ TEST(DockMenuItemTest, EntriesByKindOfTile)
          DockAppIconStyle::Tinted,
          DockWidth::FullWidth,
          {"Show", "Show in Files", "Keep in Dock", "Quit"},
-         {"Keep in Dock", "Hide", "App Icons: Framed", "App Icons: Tinted [x]", "App Icons: Painted",
-          "Dock Width: Full Width [x]", "Dock Width: Fit to Icons"}},
+         {"Keep in Dock", "Hide", "App Icons: Framed", "App Icons: Tinted [x]",
+          "App Icons: Painted", "Dock Width: Full Width [x]", "Dock Width: Fit to Icons"}},
         {"the Downloads stack",
          menuSpecialTile(DockTile::downloadsID(),
                          DockTile::Folder{DockFolderRole::Downloads, DockFolderDisplay::Stack}),
@@ -105,7 +106,8 @@ TEST(DockMenuItemTest, EntriesByKindOfTile)
          {"Open as Stack [x]", "Open in Files"}},
         {"a pinned folder shown in the file manager",
          menuSpecialTile(QStringLiteral("/home/u/Work"),
-                         DockTile::Folder{DockFolderRole::Plain, DockFolderDisplay::FileManager}, true),
+                         DockTile::Folder{DockFolderRole::Plain, DockFolderDisplay::FileManager},
+                         true),
          DockAppIconStyle::Painted,
          DockWidth::FullWidth,
          {"Open", "Show in Files", "Remove from Dock"},
@@ -132,7 +134,8 @@ TEST(DockMenuItemTest, EntriesByKindOfTile)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const DockMenuItem::Lists lists = DockMenuItem::itemsWithDockWidth(c.tile, c.style, c.width);
+        const DockMenuItem::Lists lists = DockMenuItem::itemsWithDockWidth(c.tile, c.style,
+                                                                           c.width);
         EXPECT_EQ(menuTitles(lists.primary), c.primary);
         EXPECT_EQ(menuTitles(lists.options), c.options);
     }
@@ -150,13 +153,16 @@ TEST(DockMenuItemTest, CheckedAndUncheckedOptionsSendTheSameCommandsAsToggles)
     // A look's entry sends its look whether or not it is the current one.
     for (const DockAppIconStyle current : {DockAppIconStyle::Framed, DockAppIconStyle::Tinted}) {
         const QList<DockMenuItem> options = DockMenuItem::appItems(pinned, current).options;
-        EXPECT_EQ(options.at(2).command, DockMenuCommand::setAppIconStyle(DockAppIconStyle::Framed));
+        EXPECT_EQ(options.at(2).command,
+                  DockMenuCommand::setAppIconStyle(DockAppIconStyle::Framed));
         EXPECT_EQ(options.at(2).isChecked, current == DockAppIconStyle::Framed);
     }
-    const QList<DockMenuItem> widths =
-        DockMenuItem::itemsWithDockWidth(pinned, DockAppIconStyle::Framed, DockWidth::FitToIcons).options;
+    const QList<DockMenuItem> widths = DockMenuItem::itemsWithDockWidth(
+                                           pinned, DockAppIconStyle::Framed, DockWidth::FitToIcons)
+                                           .options;
     EXPECT_EQ(widths.last().command, DockMenuCommand::setDockWidth(DockWidth::FitToIcons));
-    EXPECT_EQ(widths.at(widths.size() - 2).command, DockMenuCommand::setDockWidth(DockWidth::FullWidth));
+    EXPECT_EQ(widths.at(widths.size() - 2).command,
+              DockMenuCommand::setDockWidth(DockWidth::FullWidth));
 }
 
 /// Lights that report a paired light for the keys in `paired` and record every switch.
@@ -243,7 +249,8 @@ TEST_F(DockMenuModelTest, MenusFollowTheWorldAndTheSizeSettings)
     EXPECT_EQ(menuTitles(model->menuItems(tile).primary).mid(5),
               (QStringList{"Turn Light On", QStringLiteral("Customize\u2026"),
                            QStringLiteral("Versions\u2026")}));
-    lightSettings.setStoredState(true, {QStringLiteral("org.example.Bee")}, QStringLiteral("world-1"));
+    lightSettings.setStoredState(true, {QStringLiteral("org.example.Bee")},
+                                 QStringLiteral("world-1"));
     EXPECT_EQ(model->lightItems(tile).first().title, QStringLiteral("Turn Light Off"));
     EXPECT_EQ(model->lightItems(tile).first().command, DockMenuCommand::of(MenuCase::ToggleLight));
 
@@ -304,7 +311,8 @@ TEST_F(DockMenuModelTest, ObjectCommandsReachTheLightsAndTheOwners)
     EXPECT_EQ(versions, (QList<std::pair<QString, QString>>{{key, "Bee"}}));
 
     // A tile without an object of its own: nothing happens.
-    const DockTile unpainted = menuAppTile(QStringLiteral("/apps/org.example.Plain.desktop"), true, false);
+    const DockTile unpainted = menuAppTile(QStringLiteral("/apps/org.example.Plain.desktop"), true,
+                                           false);
     for (const MenuCase command : {MenuCase::ToggleLight, MenuCase::Customize, MenuCase::Versions})
         model->performObjectCommand(DockMenuCommand::of(command), unpainted);
     EXPECT_EQ(lights.switches.size(), 2);
@@ -315,7 +323,8 @@ TEST_F(DockMenuModelTest, ObjectCommandsReachTheLightsAndTheOwners)
 TEST_F(DockMenuModelTest, ObjectTileAtPointTakesTheTrashAndAppsOnly)
 {
     const QString work = QStringLiteral("/home/u/Work");
-    auto model = rig.makeModel({{dockRigAppPin(bee, QStringLiteral("Bee"))}, {dockRigFolderPin(work)}});
+    auto model = rig.makeModel(
+        {{dockRigAppPin(bee, QStringLiteral("Bee"))}, {dockRigFolderPin(work)}});
     // Frames along a bottom Dock, 10 points apart.
     model->setTileFrames({{bee, QRectF(0, 0, 50, 50)},
                           {work, QRectF(60, 0, 50, 50)},

@@ -20,9 +20,9 @@ TEST(DockMetricsSizes, ScaledTileSizeClampsBaseAndScale)
         double scale;
         double want;
     };
-    for (const Case &c : {Case{std::nullopt, 1.0, 48}, Case{std::nullopt, 0.5, 43.2},
-                          Case{std::nullopt, 2.0, 52.8}, Case{200, 1.0, 128}, Case{128, 1.1, 128},
-                          Case{10, 0.8, 16}}) {
+    for (const Case &c :
+         {Case{std::nullopt, 1.0, 48}, Case{std::nullopt, 0.5, 43.2}, Case{std::nullopt, 2.0, 52.8},
+          Case{200, 1.0, 128}, Case{128, 1.1, 128}, Case{10, 0.8, 16}}) {
         SCOPED_TRACE(testing::Message() << c.base.value_or(-1) << " × " << c.scale);
         EXPECT_DOUBLE_EQ(DockMetrics::scaledTileSize(c.base, c.scale), c.want);
     }
@@ -175,10 +175,9 @@ TEST_F(DockModelMetricsTest, BandSizeSpansTheScreenEdge)
     EXPECT_FALSE(model->bandSize()); // screen not known
 
     model->setScreenFrames(laptopScreen());
-    const double thickness =
-        bandFrameOnScreen(laptopScreen().screen, laptopScreen().visible, DockOrientation::Bottom,
-                          48, 1)
-            .height();
+    const double thickness = bandFrameOnScreen(laptopScreen().screen, laptopScreen().visible,
+                                               DockOrientation::Bottom, 48, 1)
+                                 .height();
     EXPECT_GE(thickness, 57.6);
     EXPECT_EQ(model->bandSize(), QSizeF(1728, thickness));
 

@@ -377,8 +377,8 @@ TEST_F(DockModelTest, MenuCommandsOnPins)
     const QString a = QStringLiteral("/apps/a.desktop");
     const QString b = rig.writeEntry(QStringLiteral("org.example.B"), QStringLiteral("Bee"));
     const QString work = QStringLiteral("/home/u/Work");
-    auto model = rig.makeModel({{dockRigAppPin(b, QStringLiteral("Bee")), dockRigAppPin(a)},
-                                {dockRigFolderPin(work)}});
+    auto model = rig.makeModel(
+        {{dockRigAppPin(b, QStringLiteral("Bee")), dockRigAppPin(a)}, {dockRigFolderPin(work)}});
 
     // Keeping a pinned app moves it to the end of the apps.
     model->performMenuCommand(DockMenuCommand::of(DockMenuCommand::Case::KeepInDock),
@@ -433,7 +433,8 @@ TEST_F(DockModelTest, MenuCommandsOnAppsAndTheDock)
     noPath.path.reset();
 
     using Case = DockMenuCommand::Case;
-    for (const Case command : {Case::Quit, Case::Hide, Case::ShowInFileManager, Case::RepaintIcon}) {
+    for (const Case command :
+         {Case::Quit, Case::Hide, Case::ShowInFileManager, Case::RepaintIcon}) {
         model->performMenuCommand(DockMenuCommand::of(command), running, {});
         model->performMenuCommand(DockMenuCommand::of(command), noPath, {});
     }
@@ -461,9 +462,8 @@ TEST_F(DockModelTest, SectionsTakeMinimizedWindowsOnlyWhenShownAndTrusted)
     model->refreshMinimizedWindows();
     const auto hasCollection = [&] {
         const DockSections tiles = model->sections();
-        return std::any_of(tiles.others.begin(), tiles.others.end(), [](const DockTile &tile) {
-            return tile.id == DockTile::minimizedID();
-        });
+        return std::any_of(tiles.others.begin(), tiles.others.end(),
+                           [](const DockTile &tile) { return tile.id == DockTile::minimizedID(); });
     };
     EXPECT_TRUE(hasCollection());
 
@@ -497,8 +497,8 @@ TEST_F(DockModelTest, SectionsFollowTheWorldsMinimizedStyleOverTheSettings)
 TEST_F(DockModelTest, SectionsLeaveBrivelOutUnlessTheSettingsShowIt)
 {
     const DockContents::HiddenApp &self = DockContents::application();
-    rig.running.setApps({RunningApp{99, self.bundleIdentifier, self.bundlePath,
-                                    QStringLiteral("Brivel"), 1}});
+    rig.running.setApps(
+        {RunningApp{99, self.bundleIdentifier, self.bundlePath, QStringLiteral("Brivel"), 1}});
     auto preview = rig.makeModel({}, false);
     EXPECT_TRUE(preview->sections().apps.isEmpty());
 
@@ -513,9 +513,8 @@ TEST_F(DockModelTest, ACleanShowcaseShelfHidesTheSystemStacks)
     auto model = rig.makeModel();
     const auto hasDownloads = [&] {
         const DockSections tiles = model->sections();
-        return std::any_of(tiles.others.begin(), tiles.others.end(), [](const DockTile &tile) {
-            return tile.id == DockTile::downloadsID();
-        });
+        return std::any_of(tiles.others.begin(), tiles.others.end(),
+                           [](const DockTile &tile) { return tile.id == DockTile::downloadsID(); });
     };
     EXPECT_TRUE(hasDownloads()); // a clean shelf counts only in showcase
     model->callbacks().worldDockSize = [] {

@@ -33,8 +33,8 @@ TEST(DockObjectQuality, LookupMatchesNamesExactly)
 {
     EXPECT_EQ(DockObjectQuality::lookup(u"A \u00B7 current"_s), DockObjectQuality::defaultPreset());
 
-    const std::optional<DockObjectQuality> tall =
-        DockObjectQuality::lookup(u"B \u00B7 gpt-image-2.5-sunburst medium \u00B7 tall"_s);
+    const std::optional<DockObjectQuality> tall = DockObjectQuality::lookup(
+        u"B \u00B7 gpt-image-2.5-sunburst medium \u00B7 tall"_s);
     ASSERT_TRUE(tall);
     EXPECT_EQ(tall->objectsPerSheet, 2);
     EXPECT_EQ(tall->cellPixels, 1024);

@@ -25,7 +25,8 @@ class DockPanelX11Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb") || !m_server.waitForWindowManager())
+        if (QGuiApplication::platformName() != QLatin1String("xcb")
+            || !m_server.waitForWindowManager())
             GTEST_SKIP() << "needs an X display with a window manager";
     }
 
@@ -56,9 +57,10 @@ TEST_F(DockPanelX11Test, MapsAsAStickyDockOutOfTaskbarsWhereAsked)
               std::vector<uint32_t>{0xFFFFFFFFu});
     // Window managers keep only the states they know (openbox shows "sticky" by the desktop).
     const auto supported = m_server.property(m_server.root(), "_NET_SUPPORTED", XCB_ATOM_ATOM);
-    for (const char *state : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
-                              "_NET_WM_STATE_SKIP_PAGER"}) {
-        if (std::find(supported.begin(), supported.end(), m_server.atom(state)) != supported.end()) {
+    for (const char *state :
+         {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        if (std::find(supported.begin(), supported.end(), m_server.atom(state))
+            != supported.end()) {
             EXPECT_TRUE(m_server.hasState(id, state)) << state;
         }
     }
@@ -109,9 +111,11 @@ TEST_F(DockPanelX11Test, StrutAndLevelAreWrittenAndTakenBack)
               (std::vector<uint32_t>{0, 0, 0, 96}));
 
     panel.setLevel(DockWindowLevel::AboveDock);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.hasState(id, "_NET_WM_STATE_ABOVE"); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m_server.hasState(id, "_NET_WM_STATE_ABOVE"); }, 5000));
     panel.setLevel(DockWindowLevel::Dock);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_server.hasState(id, "_NET_WM_STATE_ABOVE"); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !m_server.hasState(id, "_NET_WM_STATE_ABOVE"); }, 5000));
 
     panel.setStrut({});
     // Read on another connection: the deletion reaches it once Qt's connection flushed.

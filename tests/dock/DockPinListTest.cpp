@@ -52,7 +52,8 @@ struct InsertCase
     QStringList folders;
 };
 
-class DockPinListInserting : public ::testing::TestWithParam<InsertCase> {};
+class DockPinListInserting : public ::testing::TestWithParam<InsertCase>
+{};
 
 TEST_P(DockPinListInserting, PlacesThePinOnceAtTheClampedIndex)
 {
@@ -77,28 +78,52 @@ namespace LP = pinListPaths;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DockPinListInserting,
-    ::testing::Values(
-        InsertCase{"negative_index_inserts_first", listTestApp(QStringLiteral("new")), -3,
-                   {LP::added, LP::a, LP::b, LP::c, LP::d}, {LP::docs, LP::music}},
-        InsertCase{"index_past_the_end_appends", listTestApp(QStringLiteral("new")), 99,
-                   {LP::a, LP::b, LP::c, LP::d, LP::added}, {LP::docs, LP::music}},
-        InsertCase{"no_index_appends", listTestApp(QStringLiteral("new")), std::nullopt,
-                   {LP::a, LP::b, LP::c, LP::d, LP::added}, {LP::docs, LP::music}},
-        InsertCase{"index_inside", listTestApp(QStringLiteral("new")), 2,
-                   {LP::a, LP::b, LP::added, LP::c, LP::d}, {LP::docs, LP::music}},
-        // The index counts in the list after the pin's old place was removed.
-        InsertCase{"pinned_app_moves_forward", listTestApp(QStringLiteral("a")), 2,
-                   {LP::b, LP::c, LP::a, LP::d}, {LP::docs, LP::music}},
-        InsertCase{"pinned_app_moves_to_the_end", listTestApp(QStringLiteral("b")), 99,
-                   {LP::a, LP::c, LP::d, LP::b}, {LP::docs, LP::music}},
-        InsertCase{"folder_path_pinned_as_app_moves_to_the_apps",
-                   listTestPin(DockPinKind::App, LP::docs), 1,
-                   {LP::a, LP::docs, LP::b, LP::c, LP::d}, {LP::music}},
-        InsertCase{"app_path_pinned_as_folder_moves_to_the_folders",
-                   listTestPin(DockPinKind::Folder, LP::c), 0, {LP::a, LP::b, LP::d},
-                   {LP::c, LP::docs, LP::music}},
-        InsertCase{"folder_goes_into_the_folders", listTestFolder(QStringLiteral("Photos")), 1,
-                   {LP::a, LP::b, LP::c, LP::d}, {LP::docs, LP::photos, LP::music}}),
+    ::testing::Values(InsertCase{"negative_index_inserts_first",
+                                 listTestApp(QStringLiteral("new")),
+                                 -3,
+                                 {LP::added, LP::a, LP::b, LP::c, LP::d},
+                                 {LP::docs, LP::music}},
+                      InsertCase{"index_past_the_end_appends",
+                                 listTestApp(QStringLiteral("new")),
+                                 99,
+                                 {LP::a, LP::b, LP::c, LP::d, LP::added},
+                                 {LP::docs, LP::music}},
+                      InsertCase{"no_index_appends",
+                                 listTestApp(QStringLiteral("new")),
+                                 std::nullopt,
+                                 {LP::a, LP::b, LP::c, LP::d, LP::added},
+                                 {LP::docs, LP::music}},
+                      InsertCase{"index_inside",
+                                 listTestApp(QStringLiteral("new")),
+                                 2,
+                                 {LP::a, LP::b, LP::added, LP::c, LP::d},
+                                 {LP::docs, LP::music}},
+                      // The index counts in the list after the pin's old place was removed.
+                      InsertCase{"pinned_app_moves_forward",
+                                 listTestApp(QStringLiteral("a")),
+                                 2,
+                                 {LP::b, LP::c, LP::a, LP::d},
+                                 {LP::docs, LP::music}},
+                      InsertCase{"pinned_app_moves_to_the_end",
+                                 listTestApp(QStringLiteral("b")),
+                                 99,
+                                 {LP::a, LP::c, LP::d, LP::b},
+                                 {LP::docs, LP::music}},
+                      InsertCase{"folder_path_pinned_as_app_moves_to_the_apps",
+                                 listTestPin(DockPinKind::App, LP::docs),
+                                 1,
+                                 {LP::a, LP::docs, LP::b, LP::c, LP::d},
+                                 {LP::music}},
+                      InsertCase{"app_path_pinned_as_folder_moves_to_the_folders",
+                                 listTestPin(DockPinKind::Folder, LP::c),
+                                 0,
+                                 {LP::a, LP::b, LP::d},
+                                 {LP::c, LP::docs, LP::music}},
+                      InsertCase{"folder_goes_into_the_folders",
+                                 listTestFolder(QStringLiteral("Photos")),
+                                 1,
+                                 {LP::a, LP::b, LP::c, LP::d},
+                                 {LP::docs, LP::photos, LP::music}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DockPinList, RemovingDropsEveryPinWithThePathFromBothArrays)

@@ -26,10 +26,9 @@ using Outcome = DockPinStore::LoadOutcome;
 DockPinList storeTestPins()
 {
     DockPinList pins;
-    pins.apps.append({DockPinKind::App,
-                      QStringLiteral("/usr/share/applications/org.gnome.Maps.desktop"),
-                      QStringLiteral("org.gnome.Maps"), QStringLiteral("Maps"),
-                      DockFolderDisplay::Stack});
+    pins.apps.append(
+        {DockPinKind::App, QStringLiteral("/usr/share/applications/org.gnome.Maps.desktop"),
+         QStringLiteral("org.gnome.Maps"), QStringLiteral("Maps"), DockFolderDisplay::Stack});
     pins.apps.append({DockPinKind::App, QStringLiteral("/opt/Tool.app"), std::nullopt,
                       QStringLiteral("Tool"), DockFolderDisplay::Stack});
     pins.folders.append({DockPinKind::Folder, QStringLiteral("/home/u/Downloads"), std::nullopt,
@@ -123,10 +122,10 @@ struct BadDockFile
     const char *line; // the start of the expected log line
 };
 
-class DockPinStoreBadFile : public DockPinStoreTest,
-                            public ::testing::WithParamInterface<BadDockFile>
-{
-};
+class DockPinStoreBadFile
+    : public DockPinStoreTest
+    , public ::testing::WithParamInterface<BadDockFile>
+{};
 
 TEST_P(DockPinStoreBadFile, IsLoggedAndSetAsideUnchanged)
 {

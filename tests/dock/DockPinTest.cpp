@@ -10,14 +10,14 @@ namespace brivel {
 namespace {
 
 class DockPinFromUrlTest : public test::TestHomeTest
-{
-};
+{};
 
 TEST_F(DockPinFromUrlTest, AnAppIsLabelledWithItsEntrysNameElseItsFileName)
 {
     const QString entry = m_home.home() + QStringLiteral("/org.example.Editor.desktop");
-    test::writeFile(entry, "[Desktop Entry]\nType=Application\nName=Text Editor\nName[de]=Texteditor\n"
-                           "Exec=true\n");
+    test::writeFile(entry,
+                    "[Desktop Entry]\nType=Application\nName=Text Editor\nName[de]=Texteditor\n"
+                    "Exec=true\n");
     m_home.setEnv("LANGUAGE", QByteArray("de"));
     const DockPin app = DockPin::fromUrl(DockPinKind::App, QUrl::fromLocalFile(entry),
                                          QStringLiteral("org.example.Editor"));
@@ -33,14 +33,16 @@ TEST_F(DockPinFromUrlTest, AnAppIsLabelledWithItsEntrysNameElseItsFileName)
         QString path;
         QString label;
     } cases[] = {
-        {DockPinKind::App, link, QStringLiteral("Link")},                          // not an app entry
-        {DockPinKind::App, QStringLiteral("/nowhere/gone.desktop"), QStringLiteral("gone")}, // missing
+        {DockPinKind::App, link, QStringLiteral("Link")}, // not an app entry
+        {DockPinKind::App, QStringLiteral("/nowhere/gone.desktop"),
+         QStringLiteral("gone")}, // missing
         {DockPinKind::App, QStringLiteral("/Applications/Notes.app"), QStringLiteral("Notes")},
         {DockPinKind::Folder, link, QStringLiteral("Link.desktop")}, // a folder keeps its name
         {DockPinKind::Folder, QStringLiteral("/Users/me/My.app"), QStringLiteral("My.app")},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(DockPin::fromUrl(c.kind, QUrl::fromLocalFile(c.path)).label, c.label) << c.path.toStdString();
+        EXPECT_EQ(DockPin::fromUrl(c.kind, QUrl::fromLocalFile(c.path)).label, c.label)
+            << c.path.toStdString();
 }
 
 } // namespace

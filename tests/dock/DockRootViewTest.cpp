@@ -103,8 +103,8 @@ TEST_F(DockRootViewTest, SeparatorAndTilesAreDrawnWhereTheFramesSay)
             const DockView::Layout &layout = view->rowLayout();
             // The separator's line differs from the shelf just beside it.
             const QPointF line = layout.separatorBox.center();
-            const QPointF beside = line
-                + (orientation == DockOrientation::Bottom ? QPointF(4, 0) : QPointF(0, 4));
+            const QPointF beside =
+                line + (orientation == DockOrientation::Bottom ? QPointF(4, 0) : QPointF(0, 4));
             EXPECT_NE(viewPixel(image, line.x(), line.y()),
                       viewPixel(image, beside.x(), beside.y()));
             // Each tile's icon fills the middle of its icon square.
@@ -117,8 +117,8 @@ TEST_F(DockRootViewTest, SeparatorAndTilesAreDrawnWhereTheFramesSay)
                     << cell.tile.id.toStdString();
             }
             // Away from the row: nothing.
-            const QPointF away =
-                orientation == DockOrientation::Bottom ? QPointF(5, 5) : QPointF(140, 5);
+            const QPointF away = orientation == DockOrientation::Bottom ? QPointF(5, 5)
+                                                                        : QPointF(140, 5);
             EXPECT_EQ(viewPixel(image, away.x(), away.y()).alpha(), 0);
         }
     }
@@ -301,8 +301,8 @@ TEST_F(DockRootViewTest, WithoutACompositorTheShapeAboveTheShelfKeepsToWhatIsDra
                         int alpha = 0;
                         for (int dy = 0; dy < int(ratio); ++dy) {
                             for (int dx = 0; dx < int(ratio); ++dx)
-                                alpha += qAlpha(image.pixel(int(px * ratio) + dx,
-                                                            int(y * ratio) + dy));
+                                alpha += qAlpha(
+                                    image.pixel(int(px * ratio) + dx, int(y * ratio) + dy));
                         }
                         alpha /= int(ratio * ratio);
                         if (region.contains(QPoint(px, y)))
@@ -344,9 +344,10 @@ double rootViewStrayShare(const QImage &image, const QImage &reference, int bott
                         const QPoint at(std::clamp(x + dx, 0, image.width() - 1),
                                         std::clamp(y + dy, 0, image.height() - 1));
                         const QRgb b = reference.pixel(at);
-                        const int value = c == 0 ? qRed(b) : c == 1 ? qGreen(b)
-                                                 : c == 2           ? qBlue(b)
-                                                                    : qAlpha(b);
+                        const int value = c == 0   ? qRed(b)
+                                          : c == 1 ? qGreen(b)
+                                          : c == 2 ? qBlue(b)
+                                                   : qAlpha(b);
                         low = std::min(low, value);
                         high = std::max(high, value);
                     }
@@ -417,18 +418,18 @@ TEST_F(DockRootViewTest, AMagnifiedRowLooksAsItsTilesDrawnEachAtItsOwnSize)
     // Above what the row draws at rest only magnified tiles and their labels are drawn.
     const QImage rest = grab(1);
     int above = 0;
-    while (above < rest.height() && std::all_of(&rest.constScanLine(above)[0],
-                                                 &rest.constScanLine(above)[rest.width() * 4],
-                                                 [](uchar byte) { return byte == 0; }))
+    while (above < rest.height()
+           && std::all_of(&rest.constScanLine(above)[0],
+                          &rest.constScanLine(above)[rest.width() * 4],
+                          [](uchar byte) { return byte == 0; }))
         ++above;
     const auto expectAsDrawnDirectly = [&](const char *when) {
         for (const double ratio : {1.0, 2.0}) {
             SCOPED_TRACE(testing::Message() << when << ", display scale " << ratio);
             const QImage drawn = grab(ratio);
             QRegion labels;
-            const QImage reference = paintedView(view->size(), ratio, [&](QPainter &painter) {
-                drawnDirectly(painter, labels);
-            });
+            const QImage reference = paintedView(
+                view->size(), ratio, [&](QPainter &painter) { drawnDirectly(painter, labels); });
             const double stray = rootViewStrayShare(drawn, reference, above, labels);
             // What strays is the edges and fine strokes that scaling softens.
             EXPECT_LT(stray, 0.035);
@@ -438,9 +439,9 @@ TEST_F(DockRootViewTest, AMagnifiedRowLooksAsItsTilesDrawnEachAtItsOwnSize)
     const DockView::Cell &app = cell(1);
     const DockView::Cell &projects = view->rowLayout().cells.at(2);
     ASSERT_TRUE(projects.tile.folder());
-    for (const QPointF &at : {app.frame().center() + QPointF(7, 0),
-                              (app.frame().center() + projects.frame().center()) / 2,
-                              projects.frame().center()}) {
+    for (const QPointF &at :
+         {app.frame().center() + QPointF(7, 0),
+          (app.frame().center() + projects.frame().center()) / 2, projects.frame().center()}) {
         view->pointerMoved(at);
         view->pointerMoved(at + QPointF(0, 1));
         ASSERT_GT(view->magnification(app.tile.id), 1);

@@ -20,11 +20,13 @@ TEST(DockShelfEdgeStyle, DecodesOnlyItsExactRawTexts)
 {
     EXPECT_EQ(RecipeJson::enumValue<DockShelfEdgeStyle>(QJsonValue(u"ornate"_s), u"shelfEdge"_s),
               DockShelfEdgeStyle::Ornate);
-    EXPECT_EQ(allRawValues<DockShelfEdgeStyle>(), (QStringList{u"none"_s, u"subtle"_s, u"ornate"_s}));
+    EXPECT_EQ(allRawValues<DockShelfEdgeStyle>(),
+              (QStringList{u"none"_s, u"subtle"_s, u"ornate"_s}));
     for (const QString &text : {u"Ornate"_s, u"ornate "_s, u""_s}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_FALSE(enumFromRawValue<DockShelfEdgeStyle>(text));
-        EXPECT_THROW(RecipeJson::enumValue<DockShelfEdgeStyle>(QJsonValue(text), u"shelfEdge"_s), DecodingError);
+        EXPECT_THROW(RecipeJson::enumValue<DockShelfEdgeStyle>(QJsonValue(text), u"shelfEdge"_s),
+                     DecodingError);
     }
     EXPECT_EQ(qHash(DockShelfEdgeStyle::Subtle), qHash(u"subtle"_s));
 }
@@ -34,14 +36,16 @@ TEST(DockShelfEdges, UnitAndStripsScaleWithTheStyle)
     EXPECT_DOUBLE_EQ(DockShelfEdges::unit(DockShelfEdgeStyle::Subtle, 40), 1.0); // 0.72 raised
     EXPECT_DOUBLE_EQ(DockShelfEdges::unit(DockShelfEdgeStyle::Ornate, 40), 1.152);
 
-    const QList<DockShelfEdges::Band> subtle = edgesFor(DockShelfSurface::Metal, DockShelfEdgeStyle::Subtle).bands(40);
+    const QList<DockShelfEdges::Band> subtle =
+        edgesFor(DockShelfSurface::Metal, DockShelfEdgeStyle::Subtle).bands(40);
     ASSERT_EQ(subtle.size(), 2);
     EXPECT_DOUBLE_EQ(subtle[0].y, 0);
     EXPECT_DOUBLE_EQ(subtle[0].height, 2.8);
     EXPECT_DOUBLE_EQ(subtle[1].height, 2.8);
     EXPECT_DOUBLE_EQ(subtle[1].y, 40 - 2.8);
 
-    const QList<DockShelfEdges::Band> ornate = edgesFor(DockShelfSurface::Metal, DockShelfEdgeStyle::Ornate).bands(40);
+    const QList<DockShelfEdges::Band> ornate =
+        edgesFor(DockShelfSurface::Metal, DockShelfEdgeStyle::Ornate).bands(40);
     ASSERT_EQ(ornate.size(), 3);
     EXPECT_DOUBLE_EQ(ornate[0].height, 4.48);
     EXPECT_DOUBLE_EQ(ornate[1].y, 4.48); // the ornate line right under the strip
@@ -74,8 +78,9 @@ TEST(DockShelfEdges, OrnateWoodPlacesLinesAndGap)
 
 TEST(DockShelfEdges, DrawsNothingForNoneGlassOrBadSizes)
 {
-    for (DockShelfSurface surface : {DockShelfSurface::Glass, DockShelfSurface::Wood, DockShelfSurface::Metal,
-                                     DockShelfSurface::Stone, DockShelfSurface::Plain}) {
+    for (DockShelfSurface surface :
+         {DockShelfSurface::Glass, DockShelfSurface::Wood, DockShelfSurface::Metal,
+          DockShelfSurface::Stone, DockShelfSurface::Plain}) {
         SCOPED_TRACE(int(surface));
         EXPECT_TRUE(edgesFor(surface, DockShelfEdgeStyle::None).bands(60).isEmpty());
         EXPECT_TRUE(edgesFor(surface, DockShelfEdgeStyle::Ornate).bands(NAN).isEmpty());
@@ -84,7 +89,8 @@ TEST(DockShelfEdges, DrawsNothingForNoneGlassOrBadSizes)
                   surface == DockShelfSurface::Glass);
     }
     // A shelf thinner than its edges: the flexible space shrinks to nothing, never below.
-    const QList<DockShelfEdges::Band> thin = edgesFor(DockShelfSurface::Stone, DockShelfEdgeStyle::Subtle).bands(1);
+    const QList<DockShelfEdges::Band> thin =
+        edgesFor(DockShelfSurface::Stone, DockShelfEdgeStyle::Subtle).bands(1);
     ASSERT_EQ(thin.size(), 3);
     EXPECT_DOUBLE_EQ(thin[2].y, thin[1].y + thin[1].height);
 }

@@ -62,7 +62,8 @@ struct WoodCountCase
     qsizetype knots;
 };
 
-class WoodCounts : public ::testing::TestWithParam<WoodCountCase> {};
+class WoodCounts : public ::testing::TestWithParam<WoodCountCase>
+{};
 
 TEST_P(WoodCounts, GrainFollowsTheThicknessAndKnotsTheLength)
 {
@@ -165,8 +166,8 @@ TEST(DockShelfPainter, ParchmentAlwaysDrawsEighteenFibres)
     const ThemeColor fibre = kOpaqueBase.mixed(kBlackColor, 0.18).withAlpha(0.12);
     for (const QSizeF size : {QSizeF(1000, 60), QSizeF(40, 8), QSizeF(3000, 140), QSizeF(0, 0)}) {
         SCOPED_TRACE(size.width());
-        const RecordingShelfCanvas canvas =
-            recordSurface(DockShelf::Parchment, size.width(), size.height());
+        const RecordingShelfCanvas canvas = recordSurface(DockShelf::Parchment, size.width(),
+                                                          size.height());
         qsizetype fibres = 0;
         for (const ShelfCanvasOp &line : canvas.ops(Op::StrokeLine))
             fibres += line.color() == fibre;
@@ -252,7 +253,8 @@ struct MaterialCase
     bool keepsShelfAlpha;
 };
 
-class SurfaceMaterials : public ::testing::TestWithParam<MaterialCase> {};
+class SurfaceMaterials : public ::testing::TestWithParam<MaterialCase>
+{};
 
 // The alphas of the first fill's paint, the surface's body.
 QList<double> bodyAlphas(const RecordingShelfCanvas &canvas)
@@ -316,18 +318,18 @@ TEST_P(SurfaceMaterials, RepaintsIdentically)
     EXPECT_NE(first.pixel(300, 70), 0u) << "nothing was painted";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, SurfaceMaterials,
-    ::testing::Values(MaterialCase{"glass", DockShelf::Glass, false, true},
-                      MaterialCase{"wood", DockShelf::Wood, true, false},
-                      MaterialCase{"stone", DockShelf::Stone, true, false},
-                      MaterialCase{"parchment", DockShelf::Parchment, true, false},
-                      MaterialCase{"paper", DockShelf::Paper, true, false},
-                      MaterialCase{"metal", DockShelf::Metal, false, false},
-                      MaterialCase{"neon", DockShelf::Neon, false, true},
-                      MaterialCase{"pixel", DockShelf::Pixel, false, false},
-                      MaterialCase{"bevel", DockShelf::Bevel, false, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(All, SurfaceMaterials,
+                         ::testing::Values(MaterialCase{"glass", DockShelf::Glass, false, true},
+                                           MaterialCase{"wood", DockShelf::Wood, true, false},
+                                           MaterialCase{"stone", DockShelf::Stone, true, false},
+                                           MaterialCase{"parchment", DockShelf::Parchment, true,
+                                                        false},
+                                           MaterialCase{"paper", DockShelf::Paper, true, false},
+                                           MaterialCase{"metal", DockShelf::Metal, false, false},
+                                           MaterialCase{"neon", DockShelf::Neon, false, true},
+                                           MaterialCase{"pixel", DockShelf::Pixel, false, false},
+                                           MaterialCase{"bevel", DockShelf::Bevel, false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace brivel::test

@@ -22,9 +22,9 @@ TEST(DockShelfSurface, ClassifiesWholeWordsInTextOrder)
         {"goldleaf", DockShelfSurface::Plain},
         {"velvet", DockShelfSurface::Plain},
         {"", DockShelfSurface::Plain},
-        {"2oak", DockShelfSurface::Wood},          // digits split words
-        {"oak\u00F1", DockShelfSurface::Plain},    // a letter outside ASCII stays in its word
-        {"oak\u0301", DockShelfSurface::Plain},    // so does a combining mark
+        {"2oak", DockShelfSurface::Wood},       // digits split words
+        {"oak\u00F1", DockShelfSurface::Plain}, // a letter outside ASCII stays in its word
+        {"oak\u0301", DockShelfSurface::Plain}, // so does a combining mark
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.material);
@@ -49,9 +49,9 @@ TEST(DockShelfShapes, SteppedRectangleIsTheTwelvePointPolygon)
 {
     const double s = 40.0 / 11.0;
     const QPainterPath outline = SteppedRectangle{s}.path(QRectF(0, 0, 100, 60));
-    const QPointF expected[] = {{s, 0},       {100 - s, 0},      {100 - s, s},      {100, s},
-                                {100, 60 - s}, {100 - s, 60 - s}, {100 - s, 60},     {s, 60},
-                                {s, 60 - s},   {0, 60 - s},       {0, s},            {s, s}};
+    const QPointF expected[] = {{s, 0},        {100 - s, 0},      {100 - s, s},  {100, s},
+                                {100, 60 - s}, {100 - s, 60 - s}, {100 - s, 60}, {s, 60},
+                                {s, 60 - s},   {0, 60 - s},       {0, s},        {s, s}};
     ASSERT_GE(outline.elementCount(), 12);
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);

@@ -76,7 +76,8 @@ TEST(DockShelfView, ChoosesFrameMaterialThenShowcaseThenPlain)
     clad.frameMaterial = brassFrame(u"Brushed brass"_s);
 
     // A frame material wins over showcase, and showcase drops its square corners.
-    const DockShelfView::Shelf framedShowcase = DockShelfView{clad, false, true, true}.chosenShelf();
+    const DockShelfView::Shelf framedShowcase =
+        DockShelfView{clad, false, true, true}.chosenShelf();
     ASSERT_TRUE(std::holds_alternative<DockFrameMaterialShelf>(framedShowcase));
     EXPECT_FALSE(std::get<DockFrameMaterialShelf>(framedShowcase).squareCorners);
     const DockShelfView::Shelf framed = DockShelfView{clad, true, true, false}.chosenShelf();
@@ -87,12 +88,17 @@ TEST(DockShelfView, ChoosesFrameMaterialThenShowcaseThenPlain)
     for (const auto &[shelf, raw] : EnumRawValues<DockShelf>::values) {
         SCOPED_TRACE(raw);
         // Square corners make every plain shelf a plain rectangle, and do nothing to a showcase.
-        const DockShelfView::Shelf plain = DockShelfView{shelfStyle(shelf), false, true, false}.chosenShelf();
+        const DockShelfView::Shelf plain =
+            DockShelfView{shelfStyle(shelf), false, true, false}.chosenShelf();
         ASSERT_TRUE(std::holds_alternative<DockShelfView::PlainShelf>(plain));
-        EXPECT_EQ(std::get<DockShelfView::PlainShelf>(plain).shape, DockShelfShape(FixedRoundedRectangle{0}));
-        const DockShelfView::Shelf shaped = DockShelfView{shelfStyle(shelf), false, false, false}.chosenShelf();
-        EXPECT_EQ(std::get<DockShelfView::PlainShelf>(shaped).shape, DockShelfView::shelfShape(shelf));
-        const DockShelfView::Shelf showcase = DockShelfView{shelfStyle(shelf), false, true, true}.chosenShelf();
+        EXPECT_EQ(std::get<DockShelfView::PlainShelf>(plain).shape,
+                  DockShelfShape(FixedRoundedRectangle{0}));
+        const DockShelfView::Shelf shaped =
+            DockShelfView{shelfStyle(shelf), false, false, false}.chosenShelf();
+        EXPECT_EQ(std::get<DockShelfView::PlainShelf>(shaped).shape,
+                  DockShelfView::shelfShape(shelf));
+        const DockShelfView::Shelf showcase =
+            DockShelfView{shelfStyle(shelf), false, true, true}.chosenShelf();
         ASSERT_TRUE(std::holds_alternative<DockShowcaseShelf>(showcase));
         const bool glassy = shelf == DockShelf::Glass || shelf == DockShelf::Neon;
         EXPECT_EQ(std::get<DockShowcaseShelf>(showcase).solid().has_value(), !glassy);
@@ -164,7 +170,7 @@ TEST(DockShelfView, GlassyFrameMaterialDrawsItsSheenInsteadOfEdges)
     ASSERT_EQ(glassRects.size(), 1); // the front band, no edge bands
     EXPECT_EQ(glassRects[0].rect, QRectF(0, 63, 500, 7));
     EXPECT_EQ(glassRects[0].color(), highlight.withAlpha(0.18));
-    ASSERT_EQ(glass.ops(ShelfCanvasOp::Kind::StrokePath).size(), 1); // the inner border
+    ASSERT_EQ(glass.ops(ShelfCanvasOp::Kind::StrokePath).size(), 1);     // the inner border
     EXPECT_EQ(glass.ops(ShelfCanvasOp::Kind::StrokePath)[0].width, 1.0); // 0.98 raised to 1
     EXPECT_EQ(glass.ops(ShelfCanvasOp::Kind::BeginLayer).value(0).layer.shadows,
               QList<ShelfShadow>{(ShelfShadow{ThemeColor(0, 0, 0, 0.45), 14, QPointF(0, 6)})});
@@ -208,19 +214,23 @@ TEST(DockShelfView, VerticalTurnPutsTheSurfaceTopAlongTheRightSide)
     // The shadow and the clip stay in screen terms.
     const QList<ShelfCanvasOp> layers = canvas.ops(ShelfCanvasOp::Kind::BeginLayer);
     ASSERT_EQ(layers.size(), 1);
-    EXPECT_EQ(layers[0].layer.shadows.value(0), (ShelfShadow{ThemeColor(0, 0, 0, 0.75 * 0.55), 10, QPointF(0, 3)}));
-    EXPECT_EQ(canvas.ops(ShelfCanvasOp::Kind::ClipPath).value(0).path, FixedRoundedRectangle{7}.path(rect));
+    EXPECT_EQ(layers[0].layer.shadows.value(0),
+              (ShelfShadow{ThemeColor(0, 0, 0, 0.75 * 0.55), 10, QPointF(0, 3)}));
+    EXPECT_EQ(canvas.ops(ShelfCanvasOp::Kind::ClipPath).value(0).path,
+              FixedRoundedRectangle{7}.path(rect));
 }
 
 TEST(DockShelfView, BadSizesDrawNothing)
 {
     DockStyle clad = shelfStyle(DockShelf::Stone);
     clad.frameMaterial = brassFrame(u"marble"_s);
-    for (const QRectF &rect : {QRectF(0, 0, NAN, 60), QRectF(0, 0, 900, -1), QRectF(0, 0, INFINITY, 60)}) {
-        for (const DockShelfView &view : {DockShelfView{shelfStyle(DockShelf::Stone)},
-                                          DockShelfView{shelfStyle(DockShelf::Stone), false, false, true},
-                                          DockShelfView{shelfStyle(DockShelf::Glass), false, false, true},
-                                          DockShelfView{clad}}) {
+    for (const QRectF &rect :
+         {QRectF(0, 0, NAN, 60), QRectF(0, 0, 900, -1), QRectF(0, 0, INFINITY, 60)}) {
+        for (const DockShelfView &view :
+             {DockShelfView{shelfStyle(DockShelf::Stone)},
+              DockShelfView{shelfStyle(DockShelf::Stone), false, false, true},
+              DockShelfView{shelfStyle(DockShelf::Glass), false, false, true},
+              DockShelfView{clad}}) {
             RecordingShelfCanvas canvas;
             view.paint(canvas, rect);
             EXPECT_TRUE(canvas.ops().isEmpty());
@@ -232,8 +242,11 @@ TEST(DockShelfViewPixels, VerticalWoodTrimRunsAlongTheRightSide)
 {
     for (const double ratio : {1.0, 2.0}) {
         SCOPED_TRACE(ratio);
-        const QImage image = paintedShelf(DockShelfView{shelfStyle(DockShelf::Wood), true}, QSizeF(80, 600), ratio);
-        const auto at = [&](double x, double y) { return image.pixelColor(int(x * ratio), int(y * ratio)); };
+        const QImage image = paintedShelf(DockShelfView{shelfStyle(DockShelf::Wood), true},
+                                          QSizeF(80, 600), ratio);
+        const auto at = [&](double x, double y) {
+            return image.pixelColor(int(x * ratio), int(y * ratio));
+        };
         // Device column just inside the right side, halfway down; the left side is the dark lip.
         const QColor right = at(20 + 80 - 0.5, 320);
         EXPECT_GT(right.red(), 230);
@@ -249,20 +262,26 @@ TEST(DockShelfViewPixels, GlassShowcaseBandStaysAlongTheBottom)
         return image.pixelColor(int(x), int(y)).lightness();
     };
     // Vertical: t = 80, the band is the bottom 8 points of the tall shelf, not its right side.
-    const QImage vertical = paintedShelf(DockShelfView{shelfStyle(DockShelf::Glass), true, false, true}, QSizeF(80, 600));
-    const int bandLift = lightness(vertical, 60, 20 + 600 - 4) - lightness(vertical, 60, 20 + 600 - 20);
+    const QImage vertical = paintedShelf(
+        DockShelfView{shelfStyle(DockShelf::Glass), true, false, true}, QSizeF(80, 600));
+    const int bandLift = lightness(vertical, 60, 20 + 600 - 4)
+                         - lightness(vertical, 60, 20 + 600 - 20);
     EXPECT_GT(bandLift, 25);
-    const int rightLift = lightness(vertical, 20 + 80 - 4, 320) - lightness(vertical, 20 + 80 - 20, 320);
+    const int rightLift = lightness(vertical, 20 + 80 - 4, 320)
+                          - lightness(vertical, 20 + 80 - 20, 320);
     EXPECT_LT(rightLift, bandLift / 2);
-    const QImage horizontal = paintedShelf(DockShelfView{shelfStyle(DockShelf::Neon), false, false, true}, QSizeF(600, 80));
-    EXPECT_GT(lightness(horizontal, 320, 20 + 80 - 4), lightness(horizontal, 320, 20 + 80 - 20) + 10);
+    const QImage horizontal = paintedShelf(
+        DockShelfView{shelfStyle(DockShelf::Neon), false, false, true}, QSizeF(600, 80));
+    EXPECT_GT(lightness(horizontal, 320, 20 + 80 - 4),
+              lightness(horizontal, 320, 20 + 80 - 20) + 10);
 }
 
 TEST(DockShelfViewPixels, EdgesShowOnTheSolidShowcaseOnly)
 {
     const QSizeF size(500, 70);
     const auto painted = [&](DockShelfEdgeStyle edge, bool showcase) {
-        return paintedShelf(DockShelfView{shelfStyle(DockShelf::Wood, edge), false, false, showcase}, size);
+        return paintedShelf(
+            DockShelfView{shelfStyle(DockShelf::Wood, edge), false, false, showcase}, size);
     };
     const QImage plainNone = painted(DockShelfEdgeStyle::None, false);
     EXPECT_EQ(plainNone, painted(DockShelfEdgeStyle::Subtle, false));

@@ -54,19 +54,20 @@ struct SizeSettingsSnapshot
 
     static SizeSettingsSnapshot of(const DockSizeSettings &s)
     {
-        return {s.values(),       s.width(),          s.freestanding(),  s.showcase(),
-                s.cleanShelf(),   s.minimizedStyle(), s.shelfMaterial(), s.showsBrivel(),
-                s.showcaseMagnifies(), s.shelfEdge(), s.showsBadges(),   s.badgesHop()};
+        return {s.values(),        s.width(),       s.freestanding(),
+                s.showcase(),      s.cleanShelf(),  s.minimizedStyle(),
+                s.shelfMaterial(), s.showsBrivel(), s.showcaseMagnifies(),
+                s.shelfEdge(),     s.showsBadges(), s.badgesHop()};
     }
 };
 
 void PrintTo(const SizeSettingsSnapshot &s, std::ostream *os)
 {
-    *os << "{" << s.values.iconSize << ", " << s.values.magnifies << ", "
-        << s.values.magnifiedSize << "; width " << rawValue(s.width).toStdString()
-        << ", freestanding " << s.freestanding << ", showcase " << s.showcase << ", cleanShelf "
-        << s.cleanShelf << ", minimized " << rawValue(s.minimizedStyle).toStdString()
-        << ", material '" << s.shelfMaterial.toStdString() << "', showsBrivel " << s.showsBrivel
+    *os << "{" << s.values.iconSize << ", " << s.values.magnifies << ", " << s.values.magnifiedSize
+        << "; width " << rawValue(s.width).toStdString() << ", freestanding " << s.freestanding
+        << ", showcase " << s.showcase << ", cleanShelf " << s.cleanShelf << ", minimized "
+        << rawValue(s.minimizedStyle).toStdString() << ", material '"
+        << s.shelfMaterial.toStdString() << "', showsBrivel " << s.showsBrivel
         << ", showcaseMagnifies " << s.showcaseMagnifies << ", edge "
         << rawValue(s.shelfEdge).toStdString() << ", badges " << s.showsBadges << ", hop "
         << s.badgesHop << "}";
@@ -97,10 +98,10 @@ struct StoredSettingsCase
     std::function<void(SizeSettingsSnapshot &)> expect; // applied to the all-defaults snapshot
 };
 
-class StoredDockSettings : public DockSizeSettingsTest,
-                           public ::testing::WithParamInterface<StoredSettingsCase>
-{
-};
+class StoredDockSettings
+    : public DockSizeSettingsTest
+    , public ::testing::WithParamInterface<StoredSettingsCase>
+{};
 
 TEST_P(StoredDockSettings, ReadAsStoredOrFallBack)
 {
@@ -120,40 +121,53 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, StoredDockSettings,
     ::testing::Values(
         StoredSettingsCase{"nothing_anywhere", {}, {}, {}},
-        StoredSettingsCase{"no_keys_follow_the_system_dock", {}, kSizeSettingsSystem64,
-                           [](SizeSettingsSnapshot &s) { s.values = {64, true, 100}; }},
-        StoredSettingsCase{"system_sizes_clamped", {}, {4.0, std::nullopt, 500.0},
-                           [](SizeSettingsSnapshot &s) { s.values = {16, false, 128}; }},
+        StoredSettingsCase{"no_keys_follow_the_system_dock",
+                           {},
+                           kSizeSettingsSystem64,
+                           [](SizeSettingsSnapshot &s) {
+                               s.values = {64, true, 100};
+                           }},
+        StoredSettingsCase{"system_sizes_clamped",
+                           {},
+                           {4.0, std::nullopt, 500.0},
+                           [](SizeSettingsSnapshot &s) {
+                               s.values = {16, false, 128};
+                           }},
         StoredSettingsCase{"sizes_clamped",
                            {{"brivelDock.iconSize", 200}, {"brivelDock.magnifiedSize", 4.5}},
                            kSizeSettingsSystem64,
-                           [](SizeSettingsSnapshot &s) { s.values = {128, true, 16}; }},
+                           [](SizeSettingsSnapshot &s) {
+                               s.values = {128, true, 16};
+                           }},
         StoredSettingsCase{"stored_values_beat_the_system",
                            {{"brivelDock.iconSize", 36.5},
                             {"brivelDock.magnification", false},
                             {"brivelDock.magnifiedSize", 90}},
                            kSizeSettingsSystem64,
-                           [](SizeSettingsSnapshot &s) { s.values = {36.5, false, 90}; }},
+                           [](SizeSettingsSnapshot &s) {
+                               s.values = {36.5, false, 90};
+                           }},
         StoredSettingsCase{"mistyped_sizes_fall_back",
                            {{"brivelDock.iconSize", "abc"},
                             {"brivelDock.magnification", "no"},
                             {"brivelDock.magnifiedSize", true}},
                            kSizeSettingsSystem64,
-                           [](SizeSettingsSnapshot &s) { s.values = {64, true, 100}; }},
+                           [](SizeSettingsSnapshot &s) {
+                               s.values = {64, true, 100};
+                           }},
         StoredSettingsCase{"true_by_default_flags_ignore_other_types",
                            {{"brivelDock.cleanShelf", "false"},
                             {"brivelDock.badges", 0},
                             {"brivelDock.badgeHop", "no"}},
                            {},
                            {}},
-        StoredSettingsCase{"true_by_default_flags_stored_false",
-                           {{"brivelDock.cleanShelf", false},
-                            {"brivelDock.badges", false},
-                            {"brivelDock.badgeHop", false}},
-                           {},
-                           [](SizeSettingsSnapshot &s) {
-                               s.cleanShelf = s.showsBadges = s.badgesHop = false;
-                           }},
+        StoredSettingsCase{
+            "true_by_default_flags_stored_false",
+            {{"brivelDock.cleanShelf", false},
+             {"brivelDock.badges", false},
+             {"brivelDock.badgeHop", false}},
+            {},
+            [](SizeSettingsSnapshot &s) { s.cleanShelf = s.showsBadges = s.badgesHop = false; }},
         StoredSettingsCase{"other_flags_use_the_boolean_conversion",
                            {{"brivelDock.freestanding", "yes"},
                             {"brivelDock.showcase", 1},
@@ -228,7 +242,7 @@ TEST_F(DockSizeSettingsTest, WritesThenNotifiesThenCallsBack)
         events << QStringLiteral("field %1").arg(m_defaults.boolValue("brivelDock.freestanding"));
     });
     QObject::connect(settings.get(), &DockSizeSettings::settingsChanged, settings.get(),
-            [&] { events << QStringLiteral("settings"); });
+                     [&] { events << QStringLiteral("settings"); });
     settings->setOnChange([&] { events << QStringLiteral("onChange"); });
 
     settings->changeFreestanding(true);

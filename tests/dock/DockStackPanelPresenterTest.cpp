@@ -73,9 +73,9 @@ TEST_F(DockStackPanelPresenterTest, ShowsTheStackAboveItsTileAndOpensWhatIsClick
     EXPECT_TRUE(panel->isVisible());
     const DockStackView view = viewOf(m_request);
     const DockStackView::Layout layout = view.layout();
-    const QRectF want = DockStackController::panelFrame(layout.size, m_request.anchor,
-                                                        DockOrientation::Bottom, 4.8,
-                                                        {QGuiApplication::primaryScreen()->geometry()});
+    const QRectF want = DockStackController::panelFrame(
+        layout.size, m_request.anchor, DockOrientation::Bottom, 4.8,
+        {QGuiApplication::primaryScreen()->geometry()});
     EXPECT_NEAR(panel->geometry().left(), want.left(), 1);
     EXPECT_NEAR(panel->geometry().bottom() + 1, m_request.anchor.top() - 4.8, 1);
 
@@ -115,8 +115,8 @@ TEST_F(DockStackPanelPresenterTest, APressElsewhereReportsOnceButNotOnTheDock)
 TEST_F(DockStackPanelPresenterTest, APressAnywhereOnTheScreenOutsideTheStackAndTheDockReports)
 {
     FakeGlobalMouseMonitor mouse;
-    DockStackPanelPresenter presenter([this]() -> const DesktopStyle & { return m_style; },
-                                      m_icons, &mouse);
+    DockStackPanelPresenter presenter([this]() -> const DesktopStyle & { return m_style; }, m_icons,
+                                      &mouse);
     int outside = 0;
     presenter.onClickOutside = [&outside] { ++outside; };
     presenter.show(m_request);

@@ -88,8 +88,8 @@ TEST_F(DockStackListerTest, DownloadsShowTheNewestFirst)
     QDateTime previousBirth;
     for (qsizetype i = 0; i < madeInOrder.size(); ++i) {
         QString path = make(madeInOrder[i]);
-        for (int retry = 0; retry < 200 && previousBirth.isValid()
-                            && QFileInfo(path).birthTime() <= previousBirth;
+        for (int retry = 0;
+             retry < 200 && previousBirth.isValid() && QFileInfo(path).birthTime() <= previousBirth;
              ++retry) {
             QFile::remove(path);
             QThread::msleep(2);
@@ -98,11 +98,13 @@ TEST_F(DockStackListerTest, DownloadsShowTheNewestFirst)
         previousBirth = QFileInfo(path).birthTime();
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(now.addSecs(-3600 + 600 * i), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            file.setFileTime(now.addSecs(-3600 + 600 * i), QFileDevice::FileModificationTime));
     }
 
     const DockStackListing listing = DockStackLister::list(m_dir.path(), true);
-    EXPECT_EQ(stackNames(listing.items), (QStringList{"a-newest.dmg", "c-middle.pdf", "b-oldest.zip"}));
+    EXPECT_EQ(stackNames(listing.items),
+              (QStringList{"a-newest.dmg", "c-middle.pdf", "b-oldest.zip"}));
 }
 
 TEST_F(DockStackListerTest, DescribesEachEntry)
@@ -115,8 +117,8 @@ TEST_F(DockStackListerTest, DescribesEachEntry)
                             m_dir.filePath(QStringLiteral("Photos link"))));
 
     const DockStackListing listing = DockStackLister::list(m_dir.path(), false);
-    ASSERT_EQ(stackNames(listing.items),
-              (QStringList{"editor.desktop", "Photos", "Photos link", "report.pdf", "unknown.zzq"}));
+    ASSERT_EQ(stackNames(listing.items), (QStringList{"editor.desktop", "Photos", "Photos link",
+                                                      "report.pdf", "unknown.zzq"}));
     const DockStackItem &app = listing.items[0];
     EXPECT_TRUE(app.isApplication);
     EXPECT_EQ(app.contentType, QStringLiteral("application/x-desktop"));
@@ -142,10 +144,11 @@ TEST_F(DockStackListerTest, PicturesComeWithTheirThumbnails)
 
     const DockStackListing listing = DockStackLister::list(m_dir.path(), false);
     ASSERT_EQ(listing.items.size(), 4);
-    ASSERT_EQ(listing.thumbnails.size(), 1) << "only the readable picture file: "
+    ASSERT_EQ(listing.thumbnails.size(), 1)
+        << "only the readable picture file: "
         << qPrintable(QUrl::toStringList(listing.thumbnails.keys()).join(u' '));
-    const QImage thumbnail =
-        listing.thumbnails.value(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("beach.png"))));
+    const QImage thumbnail = listing.thumbnails.value(
+        QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("beach.png"))));
     EXPECT_EQ(thumbnail.width(), 2 * thumbnail.height());
     EXPECT_EQ(thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2),
               QColor(10, 160, 40));
@@ -289,8 +292,7 @@ TEST_F(DockStackControllerTest, HandsThePicturesThumbnailsToThePanel)
     openStack(m_folder);
     settle();
     ASSERT_EQ(m_presenter.shown.size(), 1);
-    EXPECT_EQ(m_presenter.shown.first().thumbnails.keys(),
-              QList<QUrl>{QUrl::fromLocalFile(path)});
+    EXPECT_EQ(m_presenter.shown.first().thumbnails.keys(), QList<QUrl>{QUrl::fromLocalFile(path)});
 }
 
 TEST_F(DockStackControllerTest, DropsAListingNoLongerAskedFor)
@@ -326,7 +328,8 @@ TEST_F(DockStackControllerTest, OpensADeletedFolderInTheFileManagerInstead)
     EXPECT_EQ(m_workspace.openedURLs, QList<QUrl>{gone});
     EXPECT_EQ(m_closes, 1);
     EXPECT_FALSE(m_controller.openFolder());
-    EXPECT_TRUE(log.contains(QStringLiteral("Could not list a dock folder: "), QStringLiteral("Dock")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Could not list a dock folder: "), QStringLiteral("Dock")));
     EXPECT_TRUE(log.contains(QStringLiteral("; opening it in the file manager")));
 }
 
@@ -370,8 +373,7 @@ struct PanelFrameCase
 };
 
 class DockStackPanelFrame : public ::testing::TestWithParam<PanelFrameCase>
-{
-};
+{};
 
 TEST_P(DockStackPanelFrame, StandsBesideTheTileOnItsScreen)
 {
@@ -383,24 +385,48 @@ TEST_P(DockStackPanelFrame, StandsBesideTheTileOnItsScreen)
 const QRectF kStackScreen{0, 0, 1920, 1080};
 const QRectF kStackRightScreen{1920, 0, 1280, 1024};
 
-INSTANTIATE_TEST_SUITE_P(Edges, DockStackPanelFrame, ::testing::Values(
-    PanelFrameCase{"bottom", DockOrientation::Bottom, {500, 1020, 48, 48}, {kStackScreen},
-                   {424, 1020 - 4.8 - 100, 200, 100}},
-    PanelFrameCase{"bottom_near_left_edge", DockOrientation::Bottom, {10, 1020, 48, 48},
-                   {kStackScreen}, {0, 1020 - 4.8 - 100, 200, 100}},
-    PanelFrameCase{"left", DockOrientation::Left, {4, 500, 48, 48}, {kStackScreen},
-                   {56.8, 474, 200, 100}},
-    PanelFrameCase{"right_near_top", DockOrientation::Right, {1868, 10, 48, 48}, {kStackScreen},
-                   {1868 - 4.8 - 200, 0, 200, 100}},
-    PanelFrameCase{"second_screen", DockOrientation::Bottom, {3150, 960, 48, 48},
-                   {kStackScreen, kStackRightScreen}, {3000, 960 - 4.8 - 100, 200, 100}},
-    PanelFrameCase{"display_gone", DockOrientation::Bottom, {5000, 1020, 48, 48},
-                   {kStackScreen, kStackRightScreen}, {1720, 1020 - 4.8 - 100, 200, 100}},
-    PanelFrameCase{"no_screens", DockOrientation::Bottom, {-50, 1020, 48, 48}, {},
-                   {-126, 1020 - 4.8 - 100, 200, 100}},
-    PanelFrameCase{"larger_than_screen", DockOrientation::Bottom, {10, 60, 48, 48},
-                   {QRectF(0, 0, 150, 80)}, {-50, 0, 200, 100}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Edges, DockStackPanelFrame,
+                         ::testing::Values(PanelFrameCase{"bottom",
+                                                          DockOrientation::Bottom,
+                                                          {500, 1020, 48, 48},
+                                                          {kStackScreen},
+                                                          {424, 1020 - 4.8 - 100, 200, 100}},
+                                           PanelFrameCase{"bottom_near_left_edge",
+                                                          DockOrientation::Bottom,
+                                                          {10, 1020, 48, 48},
+                                                          {kStackScreen},
+                                                          {0, 1020 - 4.8 - 100, 200, 100}},
+                                           PanelFrameCase{"left",
+                                                          DockOrientation::Left,
+                                                          {4, 500, 48, 48},
+                                                          {kStackScreen},
+                                                          {56.8, 474, 200, 100}},
+                                           PanelFrameCase{"right_near_top",
+                                                          DockOrientation::Right,
+                                                          {1868, 10, 48, 48},
+                                                          {kStackScreen},
+                                                          {1868 - 4.8 - 200, 0, 200, 100}},
+                                           PanelFrameCase{"second_screen",
+                                                          DockOrientation::Bottom,
+                                                          {3150, 960, 48, 48},
+                                                          {kStackScreen, kStackRightScreen},
+                                                          {3000, 960 - 4.8 - 100, 200, 100}},
+                                           PanelFrameCase{"display_gone",
+                                                          DockOrientation::Bottom,
+                                                          {5000, 1020, 48, 48},
+                                                          {kStackScreen, kStackRightScreen},
+                                                          {1720, 1020 - 4.8 - 100, 200, 100}},
+                                           PanelFrameCase{"no_screens",
+                                                          DockOrientation::Bottom,
+                                                          {-50, 1020, 48, 48},
+                                                          {},
+                                                          {-126, 1020 - 4.8 - 100, 200, 100}},
+                                           PanelFrameCase{"larger_than_screen",
+                                                          DockOrientation::Bottom,
+                                                          {10, 60, 48, 48},
+                                                          {QRectF(0, 0, 150, 80)},
+                                                          {-50, 0, 200, 100}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace brivel::test

@@ -90,7 +90,8 @@ TEST(DockStackView, ClicksOpenTheCellUnderThem)
     EXPECT_EQ(view.urlAt(l.cells[0].icon.center()), view.items[0].url);
     EXPECT_EQ(view.urlAt(l.button.center()), view.folder);
     EXPECT_EQ(view.urlAt({l.cells[5].frame.right() + 20, l.cells[5].frame.center().y()}),
-              std::nullopt) << "the empty third column of the second row";
+              std::nullopt)
+        << "the empty third column of the second row";
     EXPECT_EQ(view.urlAt({2, 2}), std::nullopt);
 }
 

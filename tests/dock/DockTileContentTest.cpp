@@ -41,8 +41,9 @@ std::shared_ptr<const ThemeArtwork> contentArtwork()
     QImage full(32, 32, QImage::Format_RGBA8888_Premultiplied);
     full.fill(Qt::red);
     return std::make_shared<const ThemeArtwork>(
-        u"art"_s, QImage(), QMap<IconCategory, QImage>{{IconCategory::TrashEmpty, empty},
-                                                        {IconCategory::TrashFull, full}},
+        u"art"_s, QImage(),
+        QMap<IconCategory, QImage>{{IconCategory::TrashEmpty, empty},
+                                   {IconCategory::TrashFull, full}},
         ArtAnalysis{});
 }
 
@@ -78,8 +79,8 @@ TEST(DockTileContent, FolderPaintingIsChosenByTileId)
 
 TEST(DockTileContent, HighlightIsARoundedSquareOfTheTile)
 {
-    const DockTileContent::Highlight highlight =
-        DockTileContent::highlight(QRectF(10, 20, 50, 50), 50);
+    const DockTileContent::Highlight highlight = DockTileContent::highlight(QRectF(10, 20, 50, 50),
+                                                                            50);
     EXPECT_DOUBLE_EQ(highlight.rect.width(), 46);
     EXPECT_DOUBLE_EQ(highlight.rect.height(), 46);
     EXPECT_EQ(highlight.rect.center(), QPointF(35, 45));
@@ -130,32 +131,97 @@ TEST(DockTileContent, LayoutTakesTheFirstCaseThatApplies)
     const DockTile::Kind fullTrash = DockTile::Trash{TrashState::Full};
 
     const LayoutCase cases[] = {
-        {"folder_of_painted_world", DockTile::Folder{}, false, false, true, DockIconFrame::None,
+        {"folder_of_painted_world",
+         DockTile::Folder{},
+         false,
+         false,
+         true,
+         DockIconFrame::None,
          {P::SceneFolder, own, 48 * 0.96, {}, false, false}},
-        {"folder_without_art", DockTile::Folder{}, false, false, false, DockIconFrame::Plate,
+        {"folder_without_art",
+         DockTile::Folder{},
+         false,
+         false,
+         false,
+         DockIconFrame::Plate,
          {P::Plain, own, 48 * 0.96, {}, false, false}},
-        {"artwork_trash", fullTrash, false, false, true, DockIconFrame::None,
+        {"artwork_trash",
+         fullTrash,
+         false,
+         false,
+         true,
+         DockIconFrame::None,
          {P::Plain, full, 48 * 0.96, {}, false, false}},
-        {"artwork_trash_freestanding", fullTrash, false, true, true, DockIconFrame::None,
+        {"artwork_trash_freestanding",
+         fullTrash,
+         false,
+         true,
+         true,
+         DockIconFrame::None,
          {P::Freestanding, full, 48 * 0.96, {}, false, false}},
-        {"painted_trash_over_artwork", fullTrash, true, true, true, DockIconFrame::None,
+        {"painted_trash_over_artwork",
+         fullTrash,
+         true,
+         true,
+         true,
+         DockIconFrame::None,
          {P::Freestanding, own, 48 * 0.96, {}, true, false}},
-        {"painted_trash_not_freestanding", fullTrash, true, false, true, DockIconFrame::None,
+        {"painted_trash_not_freestanding",
+         fullTrash,
+         true,
+         false,
+         true,
+         DockIconFrame::None,
          {P::Plain, own, 48 * 0.96, {}, false, false}},
-        {"painted_app_freestanding", DockTile::App{}, true, true, false, DockIconFrame::Plate,
+        {"painted_app_freestanding",
+         DockTile::App{},
+         true,
+         true,
+         false,
+         DockIconFrame::Plate,
          {P::Freestanding, own, 48 * 0.96, {}, true, false}},
-        {"painted_app_never_framed", DockTile::App{}, true, false, false, DockIconFrame::Gilded,
+        {"painted_app_never_framed",
+         DockTile::App{},
+         true,
+         false,
+         false,
+         DockIconFrame::Gilded,
          {P::Plain, own, 48 * 0.96, {}, true, true}},
-        {"framed_app", DockTile::App{}, false, false, false, DockIconFrame::Gilded,
+        {"framed_app",
+         DockTile::App{},
+         false,
+         false,
+         false,
+         DockIconFrame::Gilded,
          {P::Plain, own, 48 * 0.92, DockIconFrame::Gilded, true, true}},
-        {"freestanding_frame_is_a_plate", DockTile::App{}, false, true, false,
-         DockIconFrame::Freestanding, {P::Plain, own, 48 * 0.92, DockIconFrame::Plate, true, true}},
-        {"plain_app", DockTile::App{}, false, false, false, DockIconFrame::None,
+        {"freestanding_frame_is_a_plate",
+         DockTile::App{},
+         false,
+         true,
+         false,
+         DockIconFrame::Freestanding,
+         {P::Plain, own, 48 * 0.92, DockIconFrame::Plate, true, true}},
+        {"plain_app",
+         DockTile::App{},
+         false,
+         false,
+         false,
+         DockIconFrame::None,
          {P::Plain, own, 48 * 0.96, {}, true, true}},
-        {"minimized_window", DockTile::Window{}, true, true, false, DockIconFrame::Plate,
+        {"minimized_window",
+         DockTile::Window{},
+         true,
+         true,
+         false,
+         DockIconFrame::Plate,
          {P::WindowCard, own, 48 * 0.92, {}, false, false}},
-        {"minimized_collection", DockTile::MinimizedCollection{}, false, false, false,
-         DockIconFrame::Plate, {P::Plain, own, 48 * 0.96, {}, true, true}},
+        {"minimized_collection",
+         DockTile::MinimizedCollection{},
+         false,
+         false,
+         false,
+         DockIconFrame::Plate,
+         {P::Plain, own, 48 * 0.96, {}, true, true}},
     };
     for (const LayoutCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +263,8 @@ TEST(DockTileContent, AFolderOfAPaintedWorldIsItsSceneFolderIcon)
     };
     // The folder's square of side 96 stands on the tile's bottom edge: top at 4.
     const QRectF folder(2, 4, 96, 96);
-    const QPointF window = SceneFolderIcon::of(content.folderLook(), true).windowRect(folder).center();
+    const QPointF window =
+        SceneFolderIcon::of(content.folderLook(), true).windowRect(folder).center();
     QImage image = render();
     if (const QString dir = qEnvironmentVariable("BRIVEL_RENDER_DIR"); !dir.isEmpty())
         image.save(dir + QStringLiteral("/dock-folder-tile.png"));

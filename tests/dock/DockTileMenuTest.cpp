@@ -71,12 +71,12 @@ TEST_F(DockTileMenuTest, PrimaryEntriesThenAnOptionsSubmenuOfSwitches)
     for (const QAction *action : options->actions()) {
         EXPECT_TRUE(action->isCheckable());
         EXPECT_TRUE(action->isEnabled());
-        optionTexts.append(action->text() + (action->isChecked() ? QStringLiteral(" [x]") : QString()));
+        optionTexts.append(action->text()
+                           + (action->isChecked() ? QStringLiteral(" [x]") : QString()));
     }
-    EXPECT_EQ(optionTexts,
-              (QStringList{"Keep in Dock [x]", "Hide", "App Icons: Framed", "App Icons: Tinted",
-                           "App Icons: Painted [x]", "Dock Width: Full Width [x]",
-                           "Dock Width: Fit to Icons"}));
+    EXPECT_EQ(optionTexts, (QStringList{"Keep in Dock [x]", "Hide", "App Icons: Framed",
+                                        "App Icons: Tinted", "App Icons: Painted [x]",
+                                        "Dock Width: Full Width [x]", "Dock Width: Fit to Icons"}));
 
     // Choosing a primary entry sends its command with the tile and the anchor.
     actionTitled(menu, QStringLiteral("Quit"))->trigger();
@@ -89,12 +89,14 @@ TEST_F(DockTileMenuTest, ACheckedAndAnUncheckedOptionSendTheSameCommand)
         rig.setAppIconStyle(current);
         QMenu menu;
         DockTileMenu(tileMenuApp(QStringLiteral("Bee")), anchor, *model).fill(menu);
-        QAction *painted = actionTitled(*menu.actions().last()->menu(), QStringLiteral("App Icons: Painted"));
+        QAction *painted = actionTitled(*menu.actions().last()->menu(),
+                                        QStringLiteral("App Icons: Painted"));
         ASSERT_NE(painted, nullptr);
         EXPECT_EQ(painted->isChecked(), current == DockAppIconStyle::Painted);
         painted->trigger();
     }
-    EXPECT_EQ(chosenStyles, (QList<DockAppIconStyle>{DockAppIconStyle::Painted, DockAppIconStyle::Painted}));
+    EXPECT_EQ(chosenStyles,
+              (QList<DockAppIconStyle>{DockAppIconStyle::Painted, DockAppIconStyle::Painted}));
 }
 
 TEST_F(DockTileMenuTest, DisabledEntriesCannotBeChosenAndTitlesArePlain)
@@ -115,8 +117,8 @@ TEST_F(DockTileMenuTest, DisabledEntriesCannotBeChosenAndTitlesArePlain)
     EXPECT_EQ(rig.workspace.openedURLs, QList<QUrl>{rig.trash.trashURL()});
 
     // Titles show as written: an "&" marks no mnemonic.
-    for (const QString &title : {QStringLiteral("Salt & Pepper"), QStringLiteral("R&&D &"),
-                                QStringLiteral("Plain")}) {
+    for (const QString &title :
+         {QStringLiteral("Salt & Pepper"), QStringLiteral("R&&D &"), QStringLiteral("Plain")}) {
         SCOPED_TRACE(title.toStdString());
         QAction action(DockTileMenu::plainTitle(title));
         EXPECT_EQ(action.iconText(), title);

@@ -51,7 +51,8 @@ TEST_F(DockTileStateTest, EachLaunchBouncesOnce)
         bool handler;
         bool reduceMotion;
         int want;
-    } cases[] = {{"launching", true, false, 2}, {"reduce_motion", true, true, 0},
+    } cases[] = {{"launching", true, false, 2},
+                 {"reduce_motion", true, true, 0},
                  {"preview", false, false, 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,8 +75,8 @@ TEST_F(DockTileStateTest, AnAppAskingForAttentionHopsOncePerRise)
         bool handler;
         bool reduceMotion;
         int want;
-    } cases[] = {{"hops", true, false, 2}, {"reduce_motion", true, true, 0},
-                 {"preview", false, false, 0}};
+    } cases[] = {
+        {"hops", true, false, 2}, {"reduce_motion", true, true, 0}, {"preview", false, false, 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         DockBadgeBoard board;
@@ -148,10 +149,11 @@ TEST_F(DockTileStateTest, ClickAndMenuGoThroughTheHandler)
         opened.append(anchor);
     };
     int menus = 0;
-    state.setMenuPresenter([&](const DockTile &, const QRectF &, DockModel &handler, const QPoint &) {
-        EXPECT_EQ(&handler, model.get());
-        ++menus;
-    });
+    state.setMenuPresenter(
+        [&](const DockTile &, const QRectF &, DockModel &handler, const QPoint &) {
+            EXPECT_EQ(&handler, model.get());
+            ++menus;
+        });
     state.update(viewOf(DockTile::MinimizedCollection{}));
     state.click();
     state.showMenu(QPoint(5, 5));

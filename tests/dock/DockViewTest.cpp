@@ -18,8 +18,7 @@ DockTile rowApp(const QString &id, bool pinned = true)
     return tile;
 }
 
-DockView::Inputs rowInputs(int apps, int others, DockOrientation orientation,
-                           double tileSize = 48)
+DockView::Inputs rowInputs(int apps, int others, DockOrientation orientation, double tileSize = 48)
 {
     DockView::Inputs inputs;
     for (int i = 0; i < apps; ++i)
@@ -98,15 +97,15 @@ TEST(DockViewTest, TheShelfSizeFramesTheRowWithTheFreestandingRoom)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         DockMetrics metrics{50, true, c.showcase};
-        const std::optional<QSizeF> size =
-            DockView::framedSize(QSizeF(1000, 70), metrics, c.orientation);
+        const std::optional<QSizeF> size = DockView::framedSize(QSizeF(1000, 70), metrics,
+                                                                c.orientation);
         ASSERT_TRUE(size);
         EXPECT_NEAR(size->width(), c.want.width(), 1e-9);
         EXPECT_NEAR(size->height(), c.want.height(), 1e-9);
     }
-    EXPECT_NEAR(DockView::framedSize(QSizeF(1000, 70), {50, true, true}, DockOrientation::Bottom)
-                    ->height(),
-                122.857142857, 1e-6);
+    EXPECT_NEAR(
+        DockView::framedSize(QSizeF(1000, 70), {50, true, true}, DockOrientation::Bottom)->height(),
+        122.857142857, 1e-6);
     EXPECT_FALSE(DockView::framedSize(std::nullopt, {50, true, false}, DockOrientation::Bottom));
 }
 
@@ -142,8 +141,8 @@ TEST(DockViewTest, ABottomRowLaysTilesSeparatorAndShelfInWindowCoordinates)
     expectRowRect(layout.cells[2].frame(), QRectF(106.72 + 2 * t + 14.4, 11.92, t, cellHeight));
     EXPECT_EQ(layout.cells[2].section, DockView::Section::Others);
     // The natural shelf spans the row and is 1.2 t thick, against the bottom.
-    expectRowRect(layout.shelf, QRectF(100, layout.row.bottom() - 1.2 * t, layout.row.width(),
-                                       1.2 * t));
+    expectRowRect(layout.shelf,
+                  QRectF(100, layout.row.bottom() - 1.2 * t, layout.row.width(), 1.2 * t));
     EXPECT_EQ(layout.tileFrames().size(), 3);
     EXPECT_EQ(layout.tileFrames().value(QStringLiteral("a1")), layout.cells[1].frame());
     EXPECT_EQ(layout.cellAt(QPointF(110, 40)), &layout.cells[0]);
@@ -152,14 +151,14 @@ TEST(DockViewTest, ABottomRowLaysTilesSeparatorAndShelfInWindowCoordinates)
 
 TEST(DockViewTest, AnEmptyAppsSectionStillShowsTheSeparatorFirst)
 {
-    const DockView::Layout layout =
-        DockView::layout(rowInputs(0, 1, DockOrientation::Bottom), std::nullopt, {});
+    const DockView::Layout layout = DockView::layout(rowInputs(0, 1, DockOrientation::Bottom),
+                                                     std::nullopt, {});
     EXPECT_NEAR(layout.separatorBox.left(), 6.72, 1e-9);
     ASSERT_EQ(layout.cells.size(), 1);
     EXPECT_NEAR(layout.cells[0].slot.left(), 6.72 + 14.4, 1e-9);
 
-    const DockView::Layout alone =
-        DockView::layout(rowInputs(0, 0, DockOrientation::Bottom), std::nullopt, {});
+    const DockView::Layout alone = DockView::layout(rowInputs(0, 0, DockOrientation::Bottom),
+                                                    std::nullopt, {});
     expectRowRect(alone.row, QRectF(0, 0, 2 * 6.72 + 14.4, 53.76 + 2 * 1.92));
     expectRowRect(alone.separatorBox, QRectF(6.72, 1.92, 14.4, 53.76));
 }
@@ -212,8 +211,8 @@ TEST(DockViewTest, ATileViewTakesItsFrameLabelPreviewAndEnvironment)
     DockView::RenderContext context;
     context.reduceMotion = true;
 
-    const DockTileView first =
-        DockView::tileView(inputs, context, layout.cells[0], {}, 1.5, DockTileFramesKey{});
+    const DockTileView first = DockView::tileView(inputs, context, layout.cells[0], {}, 1.5,
+                                                  DockTileFramesKey{});
     EXPECT_EQ(first.anchor, QRectF()); // not reported yet
     EXPECT_FALSE(first.showsLabel);
     EXPECT_FALSE(first.isHighlighted); // no handler
@@ -221,8 +220,8 @@ TEST(DockViewTest, ATileViewTakesItsFrameLabelPreviewAndEnvironment)
     EXPECT_TRUE(std::isinf(first.screenWidth));
     EXPECT_TRUE(first.reduceMotion);
 
-    const DockTileView second =
-        DockView::tileView(inputs, context, layout.cells[1], {}, 1, layout.tileFrames());
+    const DockTileView second = DockView::tileView(inputs, context, layout.cells[1], {}, 1,
+                                                   layout.tileFrames());
     EXPECT_EQ(second.anchor, layout.cells[1].frame());
     EXPECT_TRUE(second.showsLabel);
 }
@@ -237,8 +236,8 @@ TEST(DockViewTest, LightSpillsShowOnlyUnderABottomRowInKeyOrder)
     const QMap<QString, DockLightSpot> spots{{QStringLiteral("b"), spot},
                                              {QStringLiteral("a"), spot}};
 
-    const QList<DockView::LightSpill> spills =
-        DockView::lightSpills(spots, DockOrientation::Bottom);
+    const QList<DockView::LightSpill> spills = DockView::lightSpills(spots,
+                                                                     DockOrientation::Bottom);
     ASSERT_EQ(spills.size(), 2);
     EXPECT_EQ(spills[0].key, QStringLiteral("a"));
     // P = (100, −10, 40, 60): source (120, 10); centre 10 + 0.5 × (60 − 10) = 35.

@@ -112,11 +112,13 @@ protected:
                         const QRectF &rect = QRectF(100, 10, 48, 48))
     {
         model->callbacks().onOpenStack(tile, rect);
-        return QTest::qWaitFor([&] {
-            DockStackPanelPresenter *presenter = controller.stackPresenter();
-            return presenter && presenter->panel()
-                && presenter->request().folder == controller.stacks()->openFolder();
-        }, 5000);
+        return QTest::qWaitFor(
+            [&] {
+                DockStackPanelPresenter *presenter = controller.stackPresenter();
+                return presenter && presenter->panel()
+                       && presenter->request().folder == controller.stacks()->openFolder();
+            },
+            5000);
     }
     QStringList shownNames(DockWindowController &controller) const
     {
@@ -174,9 +176,8 @@ TEST_F(DockWindowControllerTest, OnBuildsOnePanelAtTheBottomEdgeAndOffTakesItAll
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(controller->presentation().isShown());
     EXPECT_EQ(panel->level(), DockWindowLevel::Dock);
-    const QRectF expected = dockWindowFrameOnScreen(DockOrientation::Bottom,
-                                                    model->naturalMetrics(), controllerScreen,
-                                                    controllerScreen, 0);
+    const QRectF expected = dockWindowFrameOnScreen(
+        DockOrientation::Bottom, model->naturalMetrics(), controllerScreen, controllerScreen, 0);
     EXPECT_EQ(panel->geometry(), expected.toAlignedRect());
     EXPECT_EQ(panel->geometry().bottom(), 999);
     // Mapped at any other frame, it would flash where the window manager puts it, then move.
@@ -404,8 +405,7 @@ TEST_F(DockWindowControllerTest, AFolderTileOpensItsStackBesideItAndASecondClick
     EXPECT_FALSE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
     EXPECT_FALSE(mouse.isActive());
 
-    ASSERT_TRUE(openShownStack(*controller, folderTile(folder)))
-        << "a third click opens it again";
+    ASSERT_TRUE(openShownStack(*controller, folderTile(folder))) << "a third click opens it again";
 }
 
 TEST_F(DockWindowControllerTest, AFolderWhoseNameIsNotUtf8OpensItsOwnStack)
@@ -440,11 +440,20 @@ TEST(DockWindowControllerStackAnchor, AStackStandsAtTheFoldersIconNotAboveTheRoo
         DockMetrics metrics;
         QRectF anchor;
     } cases[] = {
-        {"plain tiles keep their frame", {100, 900, 48, 54}, DockOrientation::Bottom, plain,
+        {"plain tiles keep their frame",
+         {100, 900, 48, 54},
+         DockOrientation::Bottom,
+         plain,
          {100, 900, 48, 54}},
-        {"bottom, showcase", {100, 800, 70, 152.4}, DockOrientation::Bottom, showcase,
+        {"bottom, showcase",
+         {100, 800, 70, 152.4},
+         DockOrientation::Bottom,
+         showcase,
          {100, 874, 70, 78.4}},
-        {"bottom, large objects", {100, 800, 100, 142}, DockOrientation::Bottom, large,
+        {"bottom, large objects",
+         {100, 800, 100, 142},
+         DockOrientation::Bottom,
+         large,
          {100, 830, 100, 112}},
         {"left", {0, 300, 142, 100}, DockOrientation::Left, large, {0, 300, 112, 100}},
         {"right", {1000, 300, 142, 100}, DockOrientation::Right, large, {1030, 300, 112, 100}},
@@ -495,15 +504,18 @@ TEST_F(DockWindowControllerTest, AStackClosesWhenDismissedClickedOutsideOrAnItem
     };
     const QList<Closer> closers{
         {"the model dismisses stacks", [&] { model->callbacks().onDismissStacks(); }},
-        {"a press in another of our windows", [&] {
+        {"a press in another of our windows",
+         [&] {
              QTest::mousePress(&otherWindow, Qt::LeftButton, {}, QPoint(5, 5));
              QTest::mouseRelease(&otherWindow, Qt::LeftButton, {}, QPoint(5, 5));
          }},
-        {"a press in another app", [&] {
+        {"a press in another app",
+         [&] {
              mouse.press(controller->stackPresenter()->panel()->geometry().topLeft()
                          - QPoint(5, 5));
          }},
-        {"an item opens", [&] {
+        {"an item opens",
+         [&] {
              controller->stackPresenter()->onOpen(
                  controller->stackPresenter()->request().items.first().url);
          }},
@@ -537,9 +549,8 @@ TEST_F(DockWindowControllerTest, AStackClosedWhileItsFolderIsReadLetsGoOfTheDock
     controller->on();
     const QString folder = makeStackFolder(QStringLiteral("Stack"), {QStringLiteral("a.txt")});
     const QList<std::pair<const char *, std::function<void()>>> closers{
-        {"the tile clicked again", [&] {
-             model->callbacks().onOpenStack(folderTile(folder), QRectF(0, 0, 48, 48));
-         }},
+        {"the tile clicked again",
+         [&] { model->callbacks().onOpenStack(folderTile(folder), QRectF(0, 0, 48, 48)); }},
         {"the model dismisses stacks", [&] { model->callbacks().onDismissStacks(); }},
     };
     for (const auto &[name, close] : closers) {
@@ -550,7 +561,8 @@ TEST_F(DockWindowControllerTest, AStackClosedWhileItsFolderIsReadLetsGoOfTheDock
         close();
         EXPECT_FALSE(controller->autoHide().inUse().contains(QStringLiteral("stack")));
         QTest::qWait(100); // the listing's result arrives meanwhile
-        EXPECT_EQ(controller->stackPresenter()->panel(), nullptr) << "the late listing shows nothing";
+        EXPECT_EQ(controller->stackPresenter()->panel(), nullptr)
+            << "the late listing shows nothing";
     }
 }
 

@@ -79,8 +79,8 @@ protected:
             m_server.setProperty(window, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL,
                                  {0, 0, 0, pixels, 0, 0, 0, 0, 0, 0, 0, width - 1});
         });
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !m_windowList.read().reservedAreas.isEmpty(); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !m_windowList.read().reservedAreas.isEmpty(); }, 5000));
     }
     xcb_window_t idOf(QWidget &widget) { return xcb_window_t(widget.winId()); }
     bool waitViewable(QWidget &widget)
@@ -91,8 +91,8 @@ protected:
     bool waitTilesShown(DockPanel &panel)
     {
         return waitViewable(panel)
-            && QTest::qWaitFor([&] { return m_model->tileFrames().contains(DockTile::trashID()); },
-                               5000);
+               && QTest::qWaitFor(
+                   [&] { return m_model->tileFrames().contains(DockTile::trashID()); }, 5000);
     }
     /// The server and Qt agree on where `widget` stands: the window manager has placed it and Qt
     /// has taken in the news (a geometry read any sooner may still be the one before the layout).
@@ -113,7 +113,7 @@ protected:
     QPoint rootPoint(QWidget &panel, const QPointF &point)
     {
         return m_server.rootGeometry(idOf(panel)).topLeft()
-            + QPointF(point * panel.devicePixelRatioF()).toPoint();
+               + QPointF(point * panel.devicePixelRatioF()).toPoint();
     }
     std::vector<uint32_t> strutOf(QWidget &widget)
     {
@@ -239,8 +239,8 @@ TEST_F(DockWindowControllerX11Test, APointerRestingAtTheEdgeRevealsTheAutoHidden
     const double ratio = edge.devicePixelRatioF();
     const QRect expected(QPointF(zone.topLeft() * ratio).toPoint(),
                          QPointF(zone.bottomRight() * ratio).toPoint() - QPoint(1, 1));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.rootGeometry(idOf(edge)) == expected; },
-                                2000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m_server.rootGeometry(idOf(edge)) == expected; }, 2000))
         << "the edge window stands at " << m_server.rootGeometry(idOf(edge)).x() << ","
         << m_server.rootGeometry(idOf(edge)).y();
 
@@ -298,7 +298,7 @@ TEST_F(DockWindowControllerX11Test, AMagnifiedIconIsPaintedWhereItRisesAboveTheS
     // Scaled up, the picture's filtered colour may move by a few steps.
     const auto nearIcon = [&](const QColor &seen) {
         return qAbs(seen.red() - icon.red()) <= 40 && qAbs(seen.green() - icon.green()) <= 40
-            && qAbs(seen.blue() - icon.blue()) <= 40;
+               && qAbs(seen.blue() - icon.blue()) <= 40;
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return nearIcon(pixel(above)); }, 5000))
         << qPrintable(pixel(above).name()) << " instead of " << qPrintable(icon.name());
@@ -396,8 +396,8 @@ TEST_F(DockWindowControllerX11Test, AFolderTilesLabelHidesWhileItsStackOrMenuIsO
     ASSERT_FALSE(folderID.isEmpty());
     const QRectF frame = m_model->tileFrames().value(folderID);
     const QPoint onTile = rootPoint(panel, frame.center());
-    const QPoint onTrash =
-        rootPoint(panel, m_model->tileFrames().value(DockTile::trashID()).center());
+    const QPoint onTrash = rootPoint(panel,
+                                     m_model->tileFrames().value(DockTile::trashID()).center());
     const DockRootView *root = panel.findChild<DockRootView *>();
     ASSERT_NE(root, nullptr);
     const DockTileState *tile = root->tileState(DockView::Section::Others, folderID);
@@ -430,14 +430,12 @@ TEST_F(DockWindowControllerX11Test, AFolderTilesLabelHidesWhileItsStackOrMenuIsO
         pointer.movePointer(onTrash.x(), onTrash.y());
         // Seen there first: moves that come together reach the Dock as the last one alone.
         return QTest::qWaitFor([&] { return trash->isHovering(); }, 3000)
-            && (pointer.movePointer(onTile.x(), onTile.y()), QTest::qWaitFor(labelShown, 3000));
+               && (pointer.movePointer(onTile.x(), onTile.y()), QTest::qWaitFor(labelShown, 3000));
     };
-    ASSERT_TRUE(hoverAnew()) << "the Trash's centre is "
-                             << (panel.mask().contains(onTrash - rootPoint(panel, QPointF()))
-                                     ? "in"
-                                     : "out of")
-                             << " the Dock's shape; buttons held: "
-                             << int(QGuiApplication::mouseButtons());
+    ASSERT_TRUE(hoverAnew())
+        << "the Trash's centre is "
+        << (panel.mask().contains(onTrash - rootPoint(panel, QPointF())) ? "in" : "out of")
+        << " the Dock's shape; buttons held: " << int(QGuiApplication::mouseButtons());
 
     // Open, the stack stands over the label's place: the label goes and stays away while the
     // pointer moves on the tile.
@@ -457,12 +455,10 @@ TEST_F(DockWindowControllerX11Test, AFolderTilesLabelHidesWhileItsStackOrMenuIsO
 
     // The tile's menu stands where the label would, too.
     pointer.click(onTile.x(), onTile.y(), 3);
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; },
-                                3000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000));
     EXPECT_TRUE(QTest::qWaitFor(labelHidden, 2000));
     pointer.chord({XK_Escape});
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; },
-                                3000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 3000));
     QTest::qWait(200); // room for the label, which must not come
     EXPECT_TRUE(labelHidden());
     EXPECT_TRUE(hoverAnew());
@@ -505,12 +501,11 @@ TEST_F(DockWindowControllerX11Test, ATilesLabelShowsOnHoverWhileAnotherClientsWi
     pointer.movePointer(onTrash.x(), onTrash.y());
     const DockRootView *root = panel.findChild<DockRootView *>();
     ASSERT_NE(root, nullptr);
-    const DockTileState *trashState =
-        root->tileState(DockView::Section::Others, DockTile::trashID());
+    const DockTileState *trashState = root->tileState(DockView::Section::Others,
+                                                      DockTile::trashID());
     EXPECT_TRUE(QTest::qWaitFor([&] { return strip() != atRest; }, 3000))
-        << "no label above the hovered tile; hovering: "
-        << (trashState && trashState->isHovering()) << ", drawn above it: "
-        << root->drawnRegion().intersects(aboveTrash.translated(-origin))
+        << "no label above the hovered tile; hovering: " << (trashState && trashState->isHovering())
+        << ", drawn above it: " << root->drawnRegion().intersects(aboveTrash.translated(-origin))
         << ", shaped above it: " << panel.mask().intersects(aboveTrash.translated(-origin));
     EXPECT_EQ(m_server.activeWindow(), other) << "hovering the Dock takes no focus";
     controller->off();
@@ -531,7 +526,7 @@ TEST_F(DockWindowControllerX11Test, ADockWhoseFirstFrameIsPastItsEdgeSlidesInAnd
     const DockRootView *root = panel.findChild<DockRootView *>();
     ASSERT_NE(root, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !root->drawnRegion().isEmpty(); }, 3000));
-    QTest::qWait(200); // the held frames come and go
+    QTest::qWait(200);                         // the held frames come and go
     if (X11FloatingPanel::lacksCompositor()) { // no shadow reaches into the window
         EXPECT_FALSE(root->drawnRegion().intersects(root->rect()));
     }

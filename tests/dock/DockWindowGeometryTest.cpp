@@ -33,18 +33,26 @@ TEST(DockWindowGeometry, WindowAtTheScreenEdge)
     const Case cases[] = {
         // 48 + 76.8 + 2.56: the window ends at the frame's bottom.
         {"bottom T64", DockOrientation::Bottom, plain64, 0, {1920, 1000 - 127.36, 1600, 127.36}},
-        {"bottom T64 E128", DockOrientation::Bottom, plain64, 128,
+        {"bottom T64 E128",
+         DockOrientation::Bottom,
+         plain64,
+         128,
          {1920, 1000 - 255.36, 1600, 255.36}},
         // Side windows start below the menu bar and reach the frame's bottom.
         {"left T64", DockOrientation::Left, plain64, 0, {1920, 25, 379.36, 975}},
         {"left T64 E128", DockOrientation::Left, plain64, 128, {1920, 25, 507.36, 975}},
         {"right T64", DockOrientation::Right, plain64, 0, {3520 - 379.36, 25, 379.36, 975}},
-        {"right T64 E128", DockOrientation::Right, plain64, 128,
-         {3520 - 507.36, 25, 507.36, 975}},
+        {"right T64 E128", DockOrientation::Right, plain64, 128, {3520 - 507.36, 25, 507.36, 975}},
         // Showcase with standing objects: 52.5 + 84 + 6 + 74.
-        {"bottom T70 showcase freestanding", DockOrientation::Bottom, standing70, 0,
+        {"bottom T70 showcase freestanding",
+         DockOrientation::Bottom,
+         standing70,
+         0,
          {1920, 1000 - 216.5, 1600, 216.5}},
-        {"bottom T70 showcase freestanding E100", DockOrientation::Bottom, standing70, 100,
+        {"bottom T70 showcase freestanding E100",
+         DockOrientation::Bottom,
+         standing70,
+         100,
          {1920, 1000 - 316.5, 1600, 316.5}},
     };
     for (const Case &c : cases) {
@@ -59,9 +67,9 @@ TEST(DockWindowGeometry, SideWindowTopInsetIsNeverNegative)
 {
     const DockMetrics metrics{64, false, false};
     // No menu bar: the full height.
-    expectWindowRect(dockWindowFrameOnScreen(DockOrientation::Left, metrics, geometryScreen,
-                                             geometryScreen, 0),
-                     {1920, 0, 379.36, 1000});
+    expectWindowRect(
+        dockWindowFrameOnScreen(DockOrientation::Left, metrics, geometryScreen, geometryScreen, 0),
+        {1920, 0, 379.36, 1000});
     // A visible frame reaching above the frame's top still starts at the top.
     expectWindowRect(dockWindowFrameOnScreen(DockOrientation::Right, metrics, geometryScreen,
                                              geometryScreen.adjusted(0, -10, 0, 0), 0),
@@ -81,8 +89,8 @@ TEST(DockWindowGeometry, WindowAroundAShelf)
     const QRectF rightShelf(3480, 25, 40, 975);
     for (const double magnified : {0.0, 16.0, 128.0}) {
         SCOPED_TRACE(magnified);
-        const QRectF frame =
-            dockWindowFrameAroundShelf(DockOrientation::Right, metrics, rightShelf, magnified);
+        const QRectF frame = dockWindowFrameAroundShelf(DockOrientation::Right, metrics, rightShelf,
+                                                        magnified);
         EXPECT_NEAR(frame.right(), rightShelf.right(), 1e-9);
         EXPECT_NEAR(frame.width(), 40 + 319.2 + magnified, 1e-9);
         EXPECT_EQ(frame.top(), rightShelf.top());
@@ -95,17 +103,17 @@ TEST(DockWindowGeometry, EdgeBandOfTheShelf)
     const DockMetrics standing70{70, true, true}; // band 170
     const QRectF bottomPanel(1920, 700, 1600, 300);
     // The shelf's run along the edge, on the panel's bottom edge.
-    expectWindowRect(dockEdgeBandFrame(DockOrientation::Bottom, standing70, bottomPanel,
-                                       {200, 150, 800, 120}),
-                     {2120, 830, 800, 170});
+    expectWindowRect(
+        dockEdgeBandFrame(DockOrientation::Bottom, standing70, bottomPanel, {200, 150, 800, 120}),
+        {2120, 830, 800, 170});
     const QRectF sidePanel(1920, 25, 500, 975);
     // Side bands start the shelf's top below the panel's top.
-    expectWindowRect(dockEdgeBandFrame(DockOrientation::Left, standing70, sidePanel,
-                                       {0, 100, 170, 600}),
-                     {1920, 125, 170, 600});
-    expectWindowRect(dockEdgeBandFrame(DockOrientation::Right, standing70, sidePanel,
-                                       {330, 100, 170, 600}),
-                     {2420 - 170, 125, 170, 600});
+    expectWindowRect(
+        dockEdgeBandFrame(DockOrientation::Left, standing70, sidePanel, {0, 100, 170, 600}),
+        {1920, 125, 170, 600});
+    expectWindowRect(
+        dockEdgeBandFrame(DockOrientation::Right, standing70, sidePanel, {330, 100, 170, 600}),
+        {2420 - 170, 125, 170, 600});
 }
 
 } // namespace

@@ -37,7 +37,8 @@ protected:
 
 TEST_F(DroppedItemTest, OnlyAnInstalledDesktopEntryIsAnApplication)
 {
-    const QString installed = writeDroppedEntry(m_home.dataHome() + QStringLiteral("/applications"));
+    const QString installed = writeDroppedEntry(m_home.dataHome()
+                                                + QStringLiteral("/applications"));
     const QString system = writeDroppedEntry(qEnvironmentVariable("XDG_DATA_DIRS")
                                              + QStringLiteral("/applications/vendor"));
     const QString downloaded = writeDroppedEntry(m_home.home() + QStringLiteral("/Downloads"));
@@ -85,7 +86,8 @@ TEST_F(DroppedItemTest, FoldersVolumesAndUnreadableFiles)
 
     EXPECT_EQ(dropped(folder), (DroppedItem{QUrl::fromLocalFile(folder), false, true, false}));
     EXPECT_TRUE(dropped(link).isFolder); // directories count after links
-    EXPECT_EQ(dropped(QStringLiteral("/")), (DroppedItem{QUrl::fromLocalFile("/"), false, true, true}));
+    EXPECT_EQ(dropped(QStringLiteral("/")),
+              (DroppedItem{QUrl::fromLocalFile("/"), false, true, true}));
     EXPECT_EQ(before, (DroppedItem{goneURL, false, false, false}));
     EXPECT_EQ(DroppedItem::fromURL(goneURL), (DroppedItem{goneURL, false, false, false}));
     const QUrl remote(QStringLiteral("https://example.org/a.desktop"));

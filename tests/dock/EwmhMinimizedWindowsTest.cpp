@@ -47,7 +47,8 @@ struct EwmhRig
     void observe()
     {
         provider.observeApps(apps, [this] { ++changes; });
-        provider.observeWindowEvents([this](const DockWindowEvent &event) { events.append(event); });
+        provider.observeWindowEvents(
+            [this](const DockWindowEvent &event) { events.append(event); });
     }
     void setHidden(quint32 xid, bool hidden)
     {

@@ -58,10 +58,12 @@ TEST_F(EwmhMinimizedWindowsX11Test, ListsRestoresAndClosesAMinimizedHelperWindow
     int changes = 0;
     QList<DockWindowEvent> events;
     m_provider.observeApps(m_apps, [&changes] { ++changes; });
-    m_provider.observeWindowEvents([&events](const DockWindowEvent &event) { events.append(event); });
+    m_provider.observeWindowEvents(
+        [&events](const DockWindowEvent &event) { events.append(event); });
 
     const xcb_window_t titled = m_server.openWindow(kHelperPid, [&](xcb_window_t window) {
-        m_server.setTextProperty(window, "_NET_WM_NAME", "UTF8_STRING", "Report \xe2\x80\x94 Draft");
+        m_server.setTextProperty(window, "_NET_WM_NAME", "UTF8_STRING",
+                                 "Report \xe2\x80\x94 Draft");
     });
     const xcb_window_t untitled = m_server.openWindow(kHelperPid);
     ASSERT_TRUE(m_server.isManaged(titled));
@@ -72,7 +74,8 @@ TEST_F(EwmhMinimizedWindowsX11Test, ListsRestoresAndClosesAMinimizedHelperWindow
     ASSERT_TRUE(minimizeWithXdotool(untitled));
     // The window manager acts on each minimize in its own time: on a loaded machine that has
     // taken longer than five seconds.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return changes >= 2; }, 20000)) << changes << " changes heard";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes >= 2; }, 20000))
+        << changes << " changes heard";
     const QString titledID = QStringLiteral("%1-%2").arg(kHelperPid).arg(titled);
     const QString untitledID = QStringLiteral("%1-%2").arg(kHelperPid).arg(untitled);
     // Focus moving between the new windows may picture them too; the minimize must.
@@ -83,15 +86,17 @@ TEST_F(EwmhMinimizedWindowsX11Test, ListsRestoresAndClosesAMinimizedHelperWindow
     }));
 
     const QList<MinimizedWindow> listed = m_provider.minimizedWindows(m_apps);
-    const QList<MinimizedWindow> expected{
-        {titledID, qint32(kHelperPid), std::nullopt, QString::fromUtf8("Report \xe2\x80\x94 Draft")},
-        {untitledID, qint32(kHelperPid), std::nullopt, "Helper"}};
+    const QList<MinimizedWindow> expected{{titledID, qint32(kHelperPid), std::nullopt,
+                                           QString::fromUtf8("Report \xe2\x80\x94 Draft")},
+                                          {untitledID, qint32(kHelperPid), std::nullopt, "Helper"}};
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(m_provider.minimizedWindows(m_apps), expected);
 
     ASSERT_TRUE(m_provider.restoreWindow(listed[0]));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_server.hasState(titled, "_NET_WM_STATE_HIDDEN"); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_provider.minimizedWindows(m_apps).size() == 1; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !m_server.hasState(titled, "_NET_WM_STATE_HIDDEN"); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m_provider.minimizedWindows(m_apps).size() == 1; }, 5000));
     EXPECT_FALSE(m_provider.restoreWindow(listed[0])); // no longer in the last listing
 }
 
@@ -103,14 +108,21 @@ TEST_F(EwmhMinimizedWindowsX11Test, ClosingAWindowClosesItAndReportsIt)
     ASSERT_TRUE(m_server.isManaged(window));
     QList<DockWindowEvent> events;
     m_provider.observeApps(m_apps, [] {});
-    m_provider.observeWindowEvents([&events](const DockWindowEvent &event) { events.append(event); });
+    m_provider.observeWindowEvents(
+        [&events](const DockWindowEvent &event) { events.append(event); });
     ASSERT_TRUE(minimizeWithXdotool(window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_provider.minimizedWindows(m_apps).size() == 1; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_provider.minimizedWindows(m_apps).size() == 1; }, 5000));
     const MinimizedWindow listed = m_provider.minimizedWindows(m_apps).front();
 
     EXPECT_TRUE(m_provider.closeWindow(listed));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_server.isManaged(window); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !events.isEmpty() && events.back() == DockWindowEvent{DockWindowEvent::Closed{listed.id}}; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !events.isEmpty()
+                   && events.back() == DockWindowEvent{DockWindowEvent::Closed{listed.id}};
+        },
+        5000));
 }
 
 TEST_F(EwmhMinimizedWindowsX11Test, FocusMovingBetweenWindowsOfOneAppPicturesTheFirstOnce)
@@ -121,7 +133,8 @@ TEST_F(EwmhMinimizedWindowsX11Test, FocusMovingBetweenWindowsOfOneAppPicturesThe
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.activeWindow() == first; }, 5000));
     QTest::qWait(100); // the window manager's last changes of the opening pass before we listen
     QList<DockWindowEvent> events;
-    m_provider.observeWindowEvents([&events](const DockWindowEvent &event) { events.append(event); });
+    m_provider.observeWindowEvents(
+        [&events](const DockWindowEvent &event) { events.append(event); });
     m_server.activate(second);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !events.isEmpty(); }, 5000));
     QTest::qWait(200); // room for a second picture, which must not come

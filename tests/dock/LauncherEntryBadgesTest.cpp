@@ -50,8 +50,9 @@ protected:
     void announce(const QString &uri, const QVariantMap &properties,
                   std::optional<QDBusConnection> from = std::nullopt)
     {
-        QDBusMessage update = QDBusMessage::createSignal(
-            u"/com/canonical/unity/launcherentry/1"_s, u"com.canonical.Unity.LauncherEntry"_s, u"Update"_s);
+        QDBusMessage update = QDBusMessage::createSignal(u"/com/canonical/unity/launcherentry/1"_s,
+                                                         u"com.canonical.Unity.LauncherEntry"_s,
+                                                         u"Update"_s);
         update << uri << properties;
         ASSERT_TRUE((from ? *from : *m_senderBus).send(update));
     }
@@ -63,7 +64,10 @@ protected:
     DockBadgeBoard m_board;
     int m_reads = 0;
     LauncherEntryBadges::PowerState m_power;
-    LauncherEntryBadges::Power power() { return [this] { return m_power; }; }
+    LauncherEntryBadges::Power power()
+    {
+        return [this] { return m_power; };
+    }
 };
 
 TEST_F(LauncherEntryBadgesTest, MirrorsAnnouncedCountsUntilTheSenderLeaves)
@@ -76,7 +80,8 @@ TEST_F(LauncherEntryBadgesTest, MirrorsAnnouncedCountsUntilTheSenderLeaves)
     EXPECT_TRUE(log.contains(u"Dock badges: following the Dock"_s, u"Dock"_s));
     EXPECT_EQ(m_reads, 1);
 
-    announce(u"application://foo.desktop"_s, {{u"count"_s, qint64(12)}, {u"count-visible"_s, true}});
+    announce(u"application://foo.desktop"_s,
+             {{u"count"_s, qint64(12)}, {u"count-visible"_s, true}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_board.badges().isEmpty(); }, 5000));
     EXPECT_EQ(m_board.badges(), (DockBadgeBoard::Labels{{foo, DockBadge{u"12"_s}}}));
     EXPECT_EQ(m_board.bundleIDs().value(foo), u"foo"_s);
@@ -85,7 +90,8 @@ TEST_F(LauncherEntryBadgesTest, MirrorsAnnouncedCountsUntilTheSenderLeaves)
     // Later updates are merged key by key; a count of another width reads the same.
     log.clear();
     announce(u"application://foo.desktop"_s, {{u"count"_s, quint32(13)}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_board.badgeForPath(foo) == DockBadge{u"13"_s}; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_board.badgeForPath(foo) == DockBadge{u"13"_s}; }, 5000));
     EXPECT_FALSE(log.contains(u"apps badged"_s)) << "the number of badged apps did not change";
 
     announce(u"application://foo.desktop"_s, {{u"count-visible"_s, false}});
@@ -166,9 +172,11 @@ TEST_F(LauncherEntryBadgesTest, KeepsAtMost256Apps)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_board.badges().size() == kept; }, 30000))
         << missing();
     // An app already kept is still followed.
-    const QString first = DockPin::standardizedPath(m_home.dataHome() + u"/applications/app0.desktop"_s);
+    const QString first = DockPin::standardizedPath(m_home.dataHome()
+                                                    + u"/applications/app0.desktop"_s);
     announce(u"application://app0.desktop"_s, {{u"count"_s, 99}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_board.badgeForPath(first) == DockBadge{u"99"_s}; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_board.badgeForPath(first) == DockBadge{u"99"_s}; }, 5000));
     EXPECT_EQ(m_board.badges().size(), kept);
     EXPECT_FALSE(m_board.badgeForPath(m_home.dataHome() + u"/applications/app256.desktop"_s));
 }

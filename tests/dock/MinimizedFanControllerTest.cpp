@@ -42,9 +42,8 @@ QList<MinimizedWindow> fanWindows(int count)
 {
     QList<MinimizedWindow> windows;
     for (int i = 0; i < count; ++i)
-        windows.append(MinimizedWindow{QStringLiteral("%1-%2").arg(100 + i).arg(7000 + i),
-                                       100 + i, std::nullopt,
-                                       QStringLiteral("Window %1").arg(i)});
+        windows.append(MinimizedWindow{QStringLiteral("%1-%2").arg(100 + i).arg(7000 + i), 100 + i,
+                                       std::nullopt, QStringLiteral("Window %1").arg(i)});
     return windows;
 }
 
@@ -104,10 +103,8 @@ TEST_F(MinimizedFanControllerTest, StandsOnTheTileWithinTheScreenAndTheRoomAbove
 {
     const double side = 60 * 0.95;
     // Four windows, four slots; seven windows, five (the chip's).
-    const MinimizedFan::Extent four =
-        MinimizedFan::extent(MinimizedFan::placements(4, side), side);
-    const MinimizedFan::Extent five =
-        MinimizedFan::extent(MinimizedFan::placements(5, side), side);
+    const MinimizedFan::Extent four = MinimizedFan::extent(MinimizedFan::placements(4, side), side);
+    const MinimizedFan::Extent five = MinimizedFan::extent(MinimizedFan::placements(5, side), side);
     struct Case
     {
         const char *name;
@@ -170,8 +167,7 @@ TEST_F(MinimizedFanControllerTest, OneCardsPanelIsWideEnoughForItsTitleTag)
     for (const QString &title : {MinimizedFanView::collectionTitle(), windows.first().title}) {
         SCOPED_TRACE(title.toStdString());
         const double tag = DockLabelTag{title, dock}.size().width();
-        EXPECT_GE(panel.width(), tag + 16)
-            << "the tag and its shadow fit";
+        EXPECT_GE(panel.width(), tag + 16) << "the tag and its shadow fit";
     }
     EXPECT_NEAR(panel.center().x(), kTile.center().x(), 1) << "still centred on the tile";
     EXPECT_NEAR(m_setups.last().base.x(), panel.width() / 2.0, 1);

@@ -39,9 +39,9 @@ TEST(MinimizedFanControllerX11, AMoveAwayEscapeOrAClickInAnotherClientClosesTheF
         MinimizedWindow{QStringLiteral("1-2"), 1, std::nullopt, QStringLiteral("Two")}};
     const auto openFan = [&] {
         fan.open(windows, {}, {}, tile, QRectF(screen), 60, {});
-        return fan.isOpen() && QTest::qWaitFor([&] {
-            return server.isViewable(xcb_window_t(fan.panel()->winId()));
-        }, 5000);
+        return fan.isOpen()
+               && QTest::qWaitFor(
+                   [&] { return server.isViewable(xcb_window_t(fan.panel()->winId())); }, 5000);
     };
     const double ratio = qApp->devicePixelRatio();
     const auto onRoot = [ratio](const QPointF &at) {

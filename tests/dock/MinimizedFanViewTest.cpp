@@ -75,7 +75,11 @@ protected:
         pressed = false;
         send(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
     }
-    void click(QPointF point) { press(point); release(point); }
+    void click(QPointF point)
+    {
+        press(point);
+        release(point);
+    }
 
     QPointF centerOf(const QString &id) const { return view->cardLook(id).value().center; }
 
@@ -254,7 +258,8 @@ QImage fanSolid(const QColor &color)
 bool fanColorNear(const QColor &a, const QColor &b, int tolerance)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+           && std::abs(a.blue() - b.blue()) <= tolerance
+           && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
 
 // A card of side 100 centred on (60, 60): a folder without a tab from 11.5 to 108.5 across and
@@ -297,11 +302,14 @@ TEST(MinimizedFanCard, PaintsThePreviewInTheFolderWithTheSealInTheCorner)
                 card.paint(painter, {60, 60}, style);
             });
             if (const QString dir = qEnvironmentVariable("BRIVEL_RENDER_DIR"); !dir.isEmpty())
-                image.save(dir + QStringLiteral("/fan-card-%1@%2x.png").arg(QLatin1String(c.name)).arg(ratio));
+                image.save(
+                    dir
+                    + QStringLiteral("/fan-card-%1@%2x.png").arg(QLatin1String(c.name)).arg(ratio));
             EXPECT_EQ(viewPixel(image, c.sealAt.x(), c.sealAt.y()), blue);
             // The window's sheen lightens the picture a little.
             if (c.preview)
-                EXPECT_TRUE(fanColorNear(viewPixel(image, c.previewAt.x(), c.previewAt.y()), red, 40));
+                EXPECT_TRUE(
+                    fanColorNear(viewPixel(image, c.previewAt.x(), c.previewAt.y()), red, 40));
             else
                 EXPECT_NE(viewPixel(image, 100, 100), blue); // no seal in the corner
             const QColor edge = viewPixel(image, 14, 60);

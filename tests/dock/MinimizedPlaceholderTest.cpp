@@ -26,7 +26,8 @@ TEST(MinimizedPlaceholder, ColoursComeFromTheFrameWithoutAMaterial)
 
     const FolderFrameMaterial wood{QStringLiteral("walnut"), ThemeColor(0.8, 0.6, 0.4, 1),
                                    ThemeColor(0.5, 0.3, 0.2, 1), ThemeColor(0.2, 0.1, 0.05, 1)};
-    const auto material = MinimizedPlaceholder::colors(wood, ThemeColor(0, 0, 0, 1), ThemeColor(0, 0, 1, 1));
+    const auto material = MinimizedPlaceholder::colors(wood, ThemeColor(0, 0, 0, 1),
+                                                       ThemeColor(0, 0, 1, 1));
     EXPECT_EQ(material.light, wood.light);
     EXPECT_EQ(material.body, wood.body);
     EXPECT_EQ(material.dark, wood.dark);

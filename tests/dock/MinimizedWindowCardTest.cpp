@@ -71,9 +71,8 @@ TEST(MinimizedWindowCard, ThumbnailWithCornerIconOrTheIconAlone)
 TEST(MinimizedWindowCard, PlateAtEightyFiveHundredthsBorderAtTheTrimsAlpha)
 {
     const QRectF slot(0, 0, 80, 80);
-    const QImage image = paintedView(slot.size(), 1, [&](QPainter &painter) {
-        cardWith(std::nullopt).paint(painter, slot);
-    });
+    const QImage image = paintedView(
+        slot.size(), 1, [&](QPainter &painter) { cardWith(std::nullopt).paint(painter, slot); });
     const QColor plate = viewPixel(image, 40, 66.5);
     EXPECT_NEAR(plate.alphaF(), 0.85, 1.5 / 255);
     EXPECT_EQ(plate.blue(), 255);

@@ -73,8 +73,7 @@ TEST(MinimizedWindowOrder, MatchesTitlesInRowOrderWithSeparatorsAndMakesEntriesF
 
 TEST(MinimizedWindowOrder, PressReachesTheOccurrenceAmongExactTitles)
 {
-    const QList<std::optional<QString>> row{QString("A"), std::nullopt, QString("B"),
-                                            QString("A")};
+    const QList<std::optional<QString>> row{QString("A"), std::nullopt, QString("B"), QString("A")};
     EXPECT_EQ(minimizedItemToPress(row, "A", 0), 0);
     EXPECT_EQ(minimizedItemToPress(row, "A", 1), 3);
     EXPECT_EQ(minimizedItemToPress(row, "A", 2), std::nullopt); // occurrence = count

@@ -32,8 +32,8 @@ TEST(ShadowedDrawing, LandsWhereADirectDrawingWould)
         });
         const QImage shadowed = paintedView(QSizeF(60, 50), ratio, [&](QPainter &painter) {
             transformed(painter);
-            paintShadowed(painter, QRectF(10, 12, 18, 10), ShelfShadow{ThemeColor(0, 0, 0, 0), 4, {}},
-                          drawShadowProbeShape);
+            paintShadowed(painter, QRectF(10, 12, 18, 10),
+                          ShelfShadow{ThemeColor(0, 0, 0, 0), 4, {}}, drawShadowProbeShape);
         });
         EXPECT_EQ(shadowed, direct);
     }

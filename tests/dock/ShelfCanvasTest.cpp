@@ -77,11 +77,12 @@ TEST(SoftShadow, MatchesTheColourOverTheLayersAlphaBlurred)
                 mask.drawImage(0, 0, layer);
             }
             for (const double sigma : {0.0, 2.0, 4.0, 5.0, 7.0, 10.0, 14.0, 20.0}) {
-                SCOPED_TRACE(testing::Message() << shape.x() << ", " << size.width()
-                                                << " wide, sigma " << sigma);
-                const QImage full = sigma > 0 ? GaussianBlur::blurred(tinted, sigma)
-                                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                                              : tinted;
+                SCOPED_TRACE(testing::Message()
+                             << shape.x() << ", " << size.width() << " wide, sigma " << sigma);
+                const QImage full = sigma > 0
+                                        ? GaussianBlur::blurred(tinted, sigma)
+                                              .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                        : tinted;
                 const SoftShadow soft = softShadow(layer, color, sigma);
                 ASSERT_FALSE(soft.image.isNull());
                 QImage placed(size, QImage::Format_ARGB32_Premultiplied);
@@ -112,7 +113,8 @@ TEST(SoftShadow, OfNothingIsNothing)
     EXPECT_TRUE(softShadow(QImage(), Qt::black, 7).image.isNull());
 }
 
-class PainterShelfCanvasLayers : public ::testing::TestWithParam<double> {};
+class PainterShelfCanvasLayers : public ::testing::TestWithParam<double>
+{};
 
 // A layer drawn on a turned canvas lands where its drawings would have, and its shadow falls
 // down the screen (screen terms), not along the turned axis.
@@ -132,7 +134,7 @@ TEST_P(PainterShelfCanvasLayers, ShadowsFallInScreenTermsUnderTheLayer)
     painter.end();
 
     EXPECT_EQ(canvasPixel(image, {65, 20}), ThemeColor(0, 0, 1));
-    EXPECT_GT(canvasPixel(image, {65, 33}).alpha(), 0.5); // the shadow below the shape
+    EXPECT_GT(canvasPixel(image, {65, 33}).alpha(), 0.5);  // the shadow below the shape
     EXPECT_LT(canvasPixel(image, {45, 20}).alpha(), 0.05); // nothing beside it
     EXPECT_EQ(canvasPixel(image, {5, 55}).alpha(), 0);
 }
@@ -168,8 +170,8 @@ CanvasAlphaSums compareCanvasAlphas(const QImage &image, const QImage &reference
         for (int x = 0; x < image.width(); ++x) {
             const double a = image.pixelColor(x, y).alphaF();
             sums.total += a;
-            sums.largestDifference =
-                std::max(sums.largestDifference, std::abs(a - reference.pixelColor(x, y).alphaF()));
+            sums.largestDifference = std::max(sums.largestDifference,
+                                              std::abs(a - reference.pixelColor(x, y).alphaF()));
         }
     }
     return sums;

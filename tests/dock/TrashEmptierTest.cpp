@@ -86,7 +86,10 @@ public:
         shown << "confirm";
         return confirms;
     }
-    void noteSystemMove() override { shown << "Moved to the Trash. Put Back isn’t available for these items."; }
+    void noteSystemMove() override
+    {
+        shown << "Moved to the Trash. Put Back isn’t available for these items.";
+    }
 };
 
 class TrashEmptierTest : public TestHomeTest
@@ -96,10 +99,12 @@ protected:
     std::shared_ptr<FakeTrashPrompts> m_prompts = std::make_shared<FakeTrashPrompts>();
     Preferences m_defaults{m_home.configHome() + "/defaults.json"};
     QString m_trashFolder = m_home.dataHome() + "/Trash";
-    std::shared_ptr<FreedesktopTrash> m_systemTrash = std::make_shared<FreedesktopTrash>(m_trashFolder);
+    std::shared_ptr<FreedesktopTrash> m_systemTrash = std::make_shared<FreedesktopTrash>(
+        m_trashFolder);
     int m_emptied = 0;
-    TrashEmptier m_emptier{{m_fileManager, m_prompts, &m_defaults, std::make_shared<WorkspaceTrasher>(m_systemTrash),
-                            m_trashFolder, [this] { ++m_emptied; }}};
+    TrashEmptier m_emptier{{m_fileManager, m_prompts, &m_defaults,
+                            std::make_shared<WorkspaceTrasher>(m_systemTrash), m_trashFolder,
+                            [this] { ++m_emptied; }}};
 
     QUrl makeFile(const QString &name)
     {
@@ -135,8 +140,8 @@ TEST_F(TrashEmptierTest, EmptiesWithFileManagerWarningOffAroundTheEmpty)
     LogCapture log;
     EXPECT_TRUE(await(m_emptier.emptyTrash(false)));
     EXPECT_EQ(m_prompts->shown, QStringList{"confirm"});
-    EXPECT_EQ(m_fileManager->calls,
-              (QStringList{"permission(false)", "readWarning", "setWarns(false)", "empty", "setWarns(true)"}));
+    EXPECT_EQ(m_fileManager->calls, (QStringList{"permission(false)", "readWarning",
+                                                 "setWarns(false)", "empty", "setWarns(true)"}));
     EXPECT_TRUE(log.contains("Emptied the Trash through the file manager"));
     EXPECT_EQ(m_emptied, 1);
 
@@ -172,7 +177,8 @@ TEST_F(TrashEmptierTest, ASecondEmptyWhileOneRunsIsRefusedAndADropWaitsForIt)
     EXPECT_TRUE(await(std::move(first)));
     EXPECT_FALSE(await(std::move(second)));
     EXPECT_EQ(await(std::move(drop)), TrashMoveResult::byFileManager({b, dangling}));
-    EXPECT_EQ(m_fileManager->calls, (QStringList{"setWarns(true)", "permission(false)", "move(2)"}));
+    EXPECT_EQ(m_fileManager->calls,
+              (QStringList{"setWarns(true)", "permission(false)", "move(2)"}));
     EXPECT_EQ(m_fileManager->warns, true);
     EXPECT_EQ(m_emptied, 2);
 }
@@ -194,16 +200,18 @@ TEST_F(TrashEmptierTest, DropsGoByFileManagerElseBySystemAndNeverTakeProtectedFo
     EXPECT_EQ(moved.urls.size(), 1);
     EXPECT_TRUE(QFile::exists(m_trashFolder + "/files/two"));
     EXPECT_FALSE(QFile::exists(two.toLocalFile()));
-    EXPECT_EQ(m_prompts->shown, QStringList{"Moved to the Trash. Put Back isn’t available for these items."});
+    EXPECT_EQ(m_prompts->shown,
+              QStringList{"Moved to the Trash. Put Back isn’t available for these items."});
     EXPECT_EQ(m_emptied, 2);
 
     // Home, "/", the Trash's folders and their ancestors, missing and remote items never move.
     LogCapture log;
     m_fileManager->calls.clear();
     const TrashMoveResult refused = await(m_emptier.moveToTrash(
-        {QUrl::fromLocalFile(m_home.home()), QUrl::fromLocalFile("/"), QUrl::fromLocalFile(m_trashFolder),
-         QUrl::fromLocalFile(m_trashFolder + "/files"), QUrl::fromLocalFile(m_home.dataHome()),
-         QUrl::fromLocalFile(m_home.home() + "/missing"), QUrl("https://example.org/x")}));
+        {QUrl::fromLocalFile(m_home.home()), QUrl::fromLocalFile("/"),
+         QUrl::fromLocalFile(m_trashFolder), QUrl::fromLocalFile(m_trashFolder + "/files"),
+         QUrl::fromLocalFile(m_home.dataHome()), QUrl::fromLocalFile(m_home.home() + "/missing"),
+         QUrl("https://example.org/x")}));
     EXPECT_EQ(refused, TrashMoveResult::bySystem({}));
     EXPECT_TRUE(m_fileManager->calls.isEmpty());
     EXPECT_TRUE(QDir(m_home.home()).exists());
@@ -217,10 +225,13 @@ TEST_F(TrashEmptierTest, WorksOnTheFileManagerStandInsTrash)
     auto standIn = std::make_shared<FreedesktopTrash>(m_trashFolder, &fileManagerPreferences);
     int emptied = 0;
     TrashEmptier emptier({std::make_shared<SystemFileManagerTrash>(standIn), m_prompts, &m_defaults,
-                          std::make_shared<WorkspaceTrasher>(standIn), m_trashFolder, [&] { ++emptied; }});
+                          std::make_shared<WorkspaceTrasher>(standIn), m_trashFolder,
+                          [&] { ++emptied; }});
 
     const QString files = m_trashFolder + "/files";
-    TrashMonitor monitor({files, {m_trashFolder + "/info"}, std::make_shared<TrashInspector>(files),
+    TrashMonitor monitor({files,
+                          {m_trashFolder + "/info"},
+                          std::make_shared<TrashInspector>(files),
                           std::make_shared<TrashCounter>(standIn)});
 
     const QUrl dropped = makeFile("dropped");

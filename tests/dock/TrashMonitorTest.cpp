@@ -95,7 +95,8 @@ TEST(TrashMonitor, OfTwoRefreshesAnsweredInReverseTheSecondWins)
     auto counter = std::make_shared<FakeTrashCounter>();
     counter->answers = {trashItems(3), trashItems(0)};
     counter->holds = true;
-    TrashMonitor monitor({QStringLiteral("/nonexistent"), {}, std::make_shared<FakeTrashInspector>(), counter});
+    TrashMonitor monitor(
+        {QStringLiteral("/nonexistent"), {}, std::make_shared<FakeTrashInspector>(), counter});
     QSignalSpy changes(&monitor, &TrashStateProviding::stateChanged);
     auto first = monitor.refresh();
     auto second = monitor.refresh();
@@ -113,10 +114,14 @@ TEST(TrashMonitor, FollowsTheTrashFolderOnDiskWhileStarted)
     const QString files = home.dataHome() + "/Trash/files";
     ASSERT_TRUE(QDir().mkpath(files));
     ASSERT_TRUE(QDir().mkpath(home.dataHome() + "/Trash/info"));
-    TrashMonitor monitor({files, {home.dataHome() + "/Trash/info"}, std::make_shared<TrashInspector>(files), nullptr});
+    TrashMonitor monitor({files,
+                          {home.dataHome() + "/Trash/info"},
+                          std::make_shared<TrashInspector>(files),
+                          nullptr});
     monitor.start();
     monitor.start();
-    EXPECT_EQ(monitor.findChildren<DirectoryMonitor *>().size(), 2) << "one directory monitor per folder";
+    EXPECT_EQ(monitor.findChildren<DirectoryMonitor *>().size(), 2)
+        << "one directory monitor per folder";
 
     QFile item(files + "/.hidden");
     ASSERT_TRUE(item.open(QIODevice::WriteOnly));
@@ -137,7 +142,10 @@ TEST(TrashMonitor, FollowsATrashFolderMadeAfterTheStart)
     TestHome home;
     const QString files = home.dataHome() + "/Trash/files";
     ASSERT_FALSE(QFileInfo::exists(home.dataHome() + "/Trash"));
-    TrashMonitor monitor({files, {home.dataHome() + "/Trash/info"}, std::make_shared<TrashInspector>(files), nullptr});
+    TrashMonitor monitor({files,
+                          {home.dataHome() + "/Trash/info"},
+                          std::make_shared<TrashInspector>(files),
+                          nullptr});
     monitor.start();
     EXPECT_EQ(monitor.state(), TrashState::Empty);
 

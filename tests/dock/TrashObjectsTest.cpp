@@ -101,7 +101,8 @@ TEST_F(TrashObjectsTest, OneJobPerWorldAskingTheModelToRepaintTheEmptyObject)
     ASSERT_EQ(m_generator.requests.size(), 1);
     const ArtImageRequest &request = m_generator.requests.first();
     EXPECT_EQ(request.prompt, TrashObjects::prompt());
-    EXPECT_TRUE(request.prompt.startsWith(u"The attached image is a painted object. Paint the SAME object again"_s));
+    EXPECT_TRUE(request.prompt.startsWith(
+        u"The attached image is a painted object. Paint the SAME object again"_s));
     EXPECT_EQ(request.width, 1024);
     EXPECT_EQ(request.height, 1024);
     EXPECT_EQ(request.quality, ArtImageRequest::Quality::Medium);

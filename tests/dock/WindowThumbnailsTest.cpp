@@ -167,8 +167,8 @@ TEST_F(WindowThumbnailsTest, TheDockGivesACollectionItsLastWindowsThumbnailAndAn
     DockModel model({}, DockOrientation::Bottom, std::move(deps));
 
     DockTile collection;
-    collection.kind = DockTile::MinimizedCollection{{MinimizedWindow{"1", 0, {}, {}},
-                                                     MinimizedWindow{"2", 0, {}, {}}}};
+    collection.kind = DockTile::MinimizedCollection{
+        {MinimizedWindow{"1", 0, {}, {}}, MinimizedWindow{"2", 0, {}, {}}}};
     EXPECT_FALSE(model.windowThumbnail(collection).isNull());
     DockTile window;
     window.kind = DockTile::Window{MinimizedWindow{"2", 0, {}, {}}};

@@ -30,7 +30,10 @@ struct ShownVersions
 class FakeVersionsShowing final : public LibraryVersionsShowing
 {
 public:
-    explicit FakeVersionsShowing(QList<ShownVersions> *shown) : m_shown(shown) {}
+    explicit FakeVersionsShowing(QList<ShownVersions> *shown)
+        : m_shown(shown)
+    {
+    }
     void show(const QString &title, const QList<LibraryItem> &versions, const ArtLibraryKeeper &,
               std::function<void(const LibraryItem &)> onPick) override
     {
@@ -44,8 +47,12 @@ private:
 class FakeWindowShowing final : public LibraryWindowShowing
 {
 public:
-    explicit FakeWindowShowing(QList<LibraryActions> *shown) : m_shown(shown) {}
-    void show(ArtLibraryKeeper &, LibraryActions actions, LibraryReplacer &, FeaturedWorlds *) override
+    explicit FakeWindowShowing(QList<LibraryActions> *shown)
+        : m_shown(shown)
+    {
+    }
+    void show(ArtLibraryKeeper &, LibraryActions actions, LibraryReplacer &,
+              FeaturedWorlds *) override
     {
         m_shown->append(std::move(actions));
     }
@@ -68,8 +75,8 @@ protected:
     ~LibraryUITest() override { m_ui.reset(); }
 
     /// A piece with its own picture in "assets", made for `world` at `created`.
-    LibraryItem piece(const QString &id, LibraryItemKind kind, const QString &world, double created = 1,
-                      const std::optional<QString> &subject = std::nullopt)
+    LibraryItem piece(const QString &id, LibraryItemKind kind, const QString &world,
+                      double created = 1, const std::optional<QString> &subject = std::nullopt)
     {
         LibraryItem item = libraryPiece(kind, id + QStringLiteral(".png"));
         item.id = id;
@@ -86,8 +93,8 @@ protected:
         engine();
         ArtLibraryStore store(m_libraryRoot);
         store.save(ArtLibraryStore::Index{items, {}});
-        m_keeper = std::make_unique<ArtLibraryKeeper>(
-            store, ArtLibraryImporter(store, {}), m_sleeper);
+        m_keeper = std::make_unique<ArtLibraryKeeper>(store, ArtLibraryImporter(store, {}),
+                                                      m_sleeper);
         m_ui = std::make_unique<LibraryUI>(*m_keeper, m_engine.get(), m_replacer,
                                            std::make_unique<FakeWindowShowing>(&m_windows),
                                            std::make_unique<FakeVersionsShowing>(&m_versions));
@@ -96,7 +103,8 @@ protected:
 
     void showSymbolsWorld(const QString &world)
     {
-        await(m_symbols.AppSymbolCoordinator::switchWorld(AppSymbolWorld{world, QStringLiteral("Harbour"), {}, {}}));
+        await(m_symbols.AppSymbolCoordinator::switchWorld(
+            AppSymbolWorld{world, QStringLiteral("Harbour"), {}, {}}));
     }
 
     static bool settle(const std::function<bool()> &done) { return QTest::qWaitFor(done, 5000); }
@@ -120,12 +128,13 @@ TEST_F(LibraryUITest, TheTrashTileListsOnlyItsOwnSlotNewestFirstAndPutsThePickOn
 {
     const QString world = showWorld(QStringLiteral("Harbour"));
     const QString trash = QStringLiteral("brivel.trash");
-    LibraryUI &coordinator = ui({piece(QStringLiteral("old"), LibraryItemKind::TrashObject, world, 1, trash),
-                                 piece(QStringLiteral("other-world"), LibraryItemKind::TrashObject,
-                                       QStringLiteral("elsewhere"), 5, trash),
-                                 piece(QStringLiteral("full"), LibraryItemKind::TrashObject, world, 6,
-                                       QStringLiteral("brivel.trash.full")),
-                                 piece(QStringLiteral("new"), LibraryItemKind::TrashObject, world, 3, trash)});
+    LibraryUI &coordinator = ui(
+        {piece(QStringLiteral("old"), LibraryItemKind::TrashObject, world, 1, trash),
+         piece(QStringLiteral("other-world"), LibraryItemKind::TrashObject,
+               QStringLiteral("elsewhere"), 5, trash),
+         piece(QStringLiteral("full"), LibraryItemKind::TrashObject, world, 6,
+               QStringLiteral("brivel.trash.full")),
+         piece(QStringLiteral("new"), LibraryItemKind::TrashObject, world, 3, trash)});
     // No world on the painter of Dock objects yet: nothing to list.
     coordinator.showItemVersions(trash, QStringLiteral("Trash"));
     EXPECT_TRUE(m_versions.isEmpty());
@@ -134,7 +143,8 @@ TEST_F(LibraryUITest, TheTrashTileListsOnlyItsOwnSlotNewestFirstAndPutsThePickOn
     coordinator.showItemVersions(trash, QStringLiteral("Trash"));
     ASSERT_EQ(m_versions.size(), 1);
     EXPECT_EQ(m_versions[0].title, QStringLiteral("Versions of “Trash”"));
-    EXPECT_EQ(libraryUiIds(m_versions[0].versions), (QStringList{QStringLiteral("new"), QStringLiteral("old")}));
+    EXPECT_EQ(libraryUiIds(m_versions[0].versions),
+              (QStringList{QStringLiteral("new"), QStringLiteral("old")}));
     m_versions[0].onPick(m_versions[0].versions[1]);
     ASSERT_EQ(m_symbols.used.size(), 1);
     EXPECT_EQ(m_symbols.used[0].key, trash);
@@ -144,11 +154,12 @@ TEST_F(LibraryUITest, TheTrashTileListsOnlyItsOwnSlotNewestFirstAndPutsThePickOn
 TEST_F(LibraryUITest, PaintingsAndWallpapersOfOtherWorldsAreNotListed)
 {
     const QString world = showWorld(QStringLiteral("Harbour"));
-    LibraryUI &coordinator = ui({piece(QStringLiteral("p-old"), LibraryItemKind::ScenePainting, world, 1),
-                                 piece(QStringLiteral("p-else"), LibraryItemKind::ScenePainting, QStringLiteral("x"), 9),
-                                 piece(QStringLiteral("p-new"), LibraryItemKind::ScenePainting, world, 2),
-                                 piece(QStringLiteral("w-here"), LibraryItemKind::Wallpaper, world, 1),
-                                 piece(QStringLiteral("w-else"), LibraryItemKind::Wallpaper, QStringLiteral("x"), 1)});
+    LibraryUI &coordinator = ui(
+        {piece(QStringLiteral("p-old"), LibraryItemKind::ScenePainting, world, 1),
+         piece(QStringLiteral("p-else"), LibraryItemKind::ScenePainting, QStringLiteral("x"), 9),
+         piece(QStringLiteral("p-new"), LibraryItemKind::ScenePainting, world, 2),
+         piece(QStringLiteral("w-here"), LibraryItemKind::Wallpaper, world, 1),
+         piece(QStringLiteral("w-else"), LibraryItemKind::Wallpaper, QStringLiteral("x"), 1)});
     DesktopItem notes;
     notes.url = QUrl::fromLocalFile(m_home.home() + QStringLiteral("/Desktop/Notes"));
     notes.name = notes.displayName = QStringLiteral("Notes");
@@ -157,7 +168,8 @@ TEST_F(LibraryUITest, PaintingsAndWallpapersOfOtherWorldsAreNotListed)
     coordinator.showVersions(LibraryItemKind::Wallpaper, QStringLiteral("Wallpapers of “Harbour”"));
     ASSERT_EQ(m_versions.size(), 2);
     EXPECT_EQ(m_versions[0].title, QStringLiteral("Paintings for “Notes”"));
-    EXPECT_EQ(libraryUiIds(m_versions[0].versions), (QStringList{QStringLiteral("p-new"), QStringLiteral("p-old")}));
+    EXPECT_EQ(libraryUiIds(m_versions[0].versions),
+              (QStringList{QStringLiteral("p-new"), QStringLiteral("p-old")}));
     EXPECT_EQ(m_versions[1].title, QStringLiteral("Wallpapers of “Harbour”"));
     EXPECT_EQ(libraryUiIds(m_versions[1].versions), QStringList{QStringLiteral("w-here")});
 
@@ -171,10 +183,13 @@ TEST_F(LibraryUITest, PaintingsAndWallpapersOfOtherWorldsAreNotListed)
 TEST_F(LibraryUITest, WithoutTheEngineNothingIsShownOrTaken)
 {
     showWorld(QStringLiteral("Harbour"));
-    const LibraryItem wallpaper = piece(QStringLiteral("w"), LibraryItemKind::Wallpaper, QStringLiteral("x"));
+    const LibraryItem wallpaper = piece(QStringLiteral("w"), LibraryItemKind::Wallpaper,
+                                        QStringLiteral("x"));
     LibraryUI &coordinator = ui({wallpaper});
     EXPECT_TRUE(coordinator.listDockApps().isEmpty());
-    coordinator.setDockApps([]() { return QList<LibraryActions::DockApp>{{QStringLiteral("Quill"), QStringLiteral("quill")}}; });
+    coordinator.setDockApps([]() {
+        return QList<LibraryActions::DockApp>{{QStringLiteral("Quill"), QStringLiteral("quill")}};
+    });
     EXPECT_EQ(coordinator.listDockApps().size(), 1);
 
     m_engine.reset();
@@ -184,14 +199,17 @@ TEST_F(LibraryUITest, WithoutTheEngineNothingIsShownOrTaken)
     coordinator.showVersions(LibraryItemKind::Wallpaper, QStringLiteral("Wallpapers"));
     coordinator.showItemVersions(QStringLiteral("brivel.trash"), QStringLiteral("Trash"));
     EXPECT_TRUE(m_versions.isEmpty());
-    EXPECT_FALSE(coordinator.useDroppedOnDesktop(LibraryDrop{wallpaper.id, libraryUiAnchor}, std::nullopt));
+    EXPECT_FALSE(
+        coordinator.useDroppedOnDesktop(LibraryDrop{wallpaper.id, libraryUiAnchor}, std::nullopt));
     EXPECT_FALSE(coordinator.canRepaint(wallpaper));
 }
 
 TEST_F(LibraryUITest, TheWindowGetsActionsThatHoldTheCoordinatorWeakly)
 {
     LibraryUI &coordinator = ui();
-    coordinator.setDockApps([]() { return QList<LibraryActions::DockApp>{{QStringLiteral("Quill"), QStringLiteral("quill")}}; });
+    coordinator.setDockApps([]() {
+        return QList<LibraryActions::DockApp>{{QStringLiteral("Quill"), QStringLiteral("quill")}};
+    });
     coordinator.show();
     coordinator.show();
     ASSERT_EQ(m_windows.size(), 2);
@@ -208,14 +226,16 @@ TEST_F(LibraryUITest, TheWindowGetsActionsThatHoldTheCoordinatorWeakly)
 TEST_F(LibraryUITest, AWallpaperOnTheDesktopIsAskedWideAndUndoable)
 {
     const QString world = showWorld(QStringLiteral("Harbour"));
-    LibraryItem wallpaper = wallpaperPiece(QStringLiteral("b").repeated(64), QStringLiteral("wall.jpg"));
+    LibraryItem wallpaper = wallpaperPiece(QStringLiteral("b").repeated(64),
+                                           QStringLiteral("wall.jpg"));
     wallpaper.id = QStringLiteral("wall");
     wallpaper.worldName = QStringLiteral("Tide");
     wallpaper.world = world;
     LibraryUI &coordinator = ui({wallpaper});
     const qsizetype entries = engine().history().entries.size();
 
-    ASSERT_TRUE(coordinator.useDroppedOnDesktop(LibraryDrop{QStringLiteral("wall"), libraryUiAnchor}, std::nullopt));
+    ASSERT_TRUE(coordinator.useDroppedOnDesktop(
+        LibraryDrop{QStringLiteral("wall"), libraryUiAnchor}, std::nullopt));
     ASSERT_EQ(m_confirmer.asked.size(), 1);
     const LibraryReplaceRequest &asked = m_confirmer.asked[0];
     EXPECT_EQ(asked.title, QStringLiteral("Use this wallpaper for “Harbour”?"));
@@ -232,21 +252,25 @@ TEST_F(LibraryUITest, AWallpaperOnTheDesktopIsAskedWideAndUndoable)
 TEST_F(LibraryUITest, PiecesThatDoNotFitTheirTargetAreNotTaken)
 {
     const QString world = showWorld(QStringLiteral("Harbour"));
-    LibraryUI &coordinator = ui({piece(QStringLiteral("wall"), LibraryItemKind::Wallpaper, world),
-                                 piece(QStringLiteral("paint"), LibraryItemKind::ScenePainting, world),
-                                 piece(QStringLiteral("swatch"), LibraryItemKind::FrameSwatch, world),
-                                 piece(QStringLiteral("loop"), LibraryItemKind::LivingLoop, world),
-                                 piece(QStringLiteral("object"), LibraryItemKind::DockObject, world)});
+    LibraryUI &coordinator = ui(
+        {piece(QStringLiteral("wall"), LibraryItemKind::Wallpaper, world),
+         piece(QStringLiteral("paint"), LibraryItemKind::ScenePainting, world),
+         piece(QStringLiteral("swatch"), LibraryItemKind::FrameSwatch, world),
+         piece(QStringLiteral("loop"), LibraryItemKind::LivingLoop, world),
+         piece(QStringLiteral("object"), LibraryItemKind::DockObject, world)});
     DesktopItem folder;
     folder.displayName = QStringLiteral("Notes");
     folder.isDirectory = true;
-    EXPECT_FALSE(coordinator.useDroppedOnDesktop(LibraryDrop{QStringLiteral("wall"), libraryUiAnchor}, folder));
-    EXPECT_FALSE(coordinator.useDroppedOnDesktop(LibraryDrop{QStringLiteral("paint"), libraryUiAnchor}, std::nullopt));
-    EXPECT_FALSE(coordinator.useDroppedOnDesktop(LibraryDrop{QStringLiteral("object"), libraryUiAnchor}, folder));
-    for (const QString &id : {QStringLiteral("swatch"), QStringLiteral("loop"), QStringLiteral("wall"),
-                              QStringLiteral("gone")})
-        EXPECT_FALSE(coordinator.useDroppedOnDock(LibraryDrop{id, libraryUiAnchor}, QStringLiteral("quill"),
-                                                  QStringLiteral("Quill")))
+    EXPECT_FALSE(coordinator.useDroppedOnDesktop(
+        LibraryDrop{QStringLiteral("wall"), libraryUiAnchor}, folder));
+    EXPECT_FALSE(coordinator.useDroppedOnDesktop(
+        LibraryDrop{QStringLiteral("paint"), libraryUiAnchor}, std::nullopt));
+    EXPECT_FALSE(coordinator.useDroppedOnDesktop(
+        LibraryDrop{QStringLiteral("object"), libraryUiAnchor}, folder));
+    for (const QString &id : {QStringLiteral("swatch"), QStringLiteral("loop"),
+                              QStringLiteral("wall"), QStringLiteral("gone")})
+        EXPECT_FALSE(coordinator.useDroppedOnDock(LibraryDrop{id, libraryUiAnchor},
+                                                  QStringLiteral("quill"), QStringLiteral("Quill")))
             << id.toStdString();
     EXPECT_TRUE(m_confirmer.asked.isEmpty());
     EXPECT_TRUE(m_symbols.used.isEmpty());
@@ -255,7 +279,8 @@ TEST_F(LibraryUITest, PiecesThatDoNotFitTheirTargetAreNotTaken)
 TEST_F(LibraryUITest, DockObjectsAreAskedByTheirTitleAndTheTile)
 {
     const QString world = showWorld(QStringLiteral("Harbour"));
-    LibraryItem object = piece(QStringLiteral("object"), LibraryItemKind::DockObject, world, 1, QStringLiteral("quill"));
+    LibraryItem object = piece(QStringLiteral("object"), LibraryItemKind::DockObject, world, 1,
+                               QStringLiteral("quill"));
     object.subjectName = QStringLiteral("Brass lantern");
     object.worldName = QString();
     LibraryUI &coordinator = ui({object});
@@ -264,7 +289,8 @@ TEST_F(LibraryUITest, DockObjectsAreAskedByTheirTitleAndTheTile)
     ASSERT_TRUE(coordinator.useDroppedOnDock(LibraryDrop{QStringLiteral("object"), libraryUiAnchor},
                                              QStringLiteral("quill"), QStringLiteral("Quill")));
     ASSERT_TRUE(coordinator.useDroppedOnDock(LibraryDrop{QStringLiteral("object"), libraryUiAnchor},
-                                             QStringLiteral("brivel.trash"), QStringLiteral("Trash")));
+                                             QStringLiteral("brivel.trash"),
+                                             QStringLiteral("Trash")));
     ASSERT_EQ(m_confirmer.asked.size(), 2);
     EXPECT_EQ(m_confirmer.asked[0].title, QStringLiteral("Use this brass lantern for Quill?"));
     EXPECT_EQ(m_confirmer.asked[0].detail, QStringLiteral("From an earlier world"));
@@ -276,7 +302,8 @@ TEST_F(LibraryUITest, DockObjectsAreAskedByTheirTitleAndTheTile)
     // Asking off: changed at once, and still undoable.
     m_replaceSettings.setAsksBeforeReplacing(false);
     ASSERT_TRUE(coordinator.useDroppedOnDock(LibraryDrop{QStringLiteral("object"), libraryUiAnchor},
-                                             QStringLiteral("brivel.trash"), QStringLiteral("Trash")));
+                                             QStringLiteral("brivel.trash"),
+                                             QStringLiteral("Trash")));
     EXPECT_EQ(m_confirmer.asked.size(), 2);
     ASSERT_TRUE(settle([&] { return !m_replacer.undoStack().isEmpty(); }));
     ASSERT_EQ(m_symbols.used.size(), 1);
@@ -296,7 +323,8 @@ TEST_F(LibraryUITest, APaintingOnADesktopItemIsAskedAndUndoable)
     folder.url = QUrl::fromLocalFile(m_home.home() + QStringLiteral("/Desktop/Notes"));
     folder.name = folder.displayName = QStringLiteral("Notes");
     folder.isDirectory = true;
-    ASSERT_TRUE(coordinator.useDroppedOnDesktop(LibraryDrop{QStringLiteral("paint"), libraryUiAnchor}, folder));
+    ASSERT_TRUE(coordinator.useDroppedOnDesktop(
+        LibraryDrop{QStringLiteral("paint"), libraryUiAnchor}, folder));
     ASSERT_EQ(m_confirmer.asked.size(), 1);
     EXPECT_EQ(m_confirmer.asked[0].title, QStringLiteral("Use this painting for “Notes”?"));
     EXPECT_EQ(m_confirmer.asked[0].detail, painting.displayTitle() + QStringLiteral(" · Tide"));
@@ -311,12 +339,13 @@ TEST_F(LibraryUITest, APaintingOnADesktopItemIsAskedAndUndoable)
 TEST_F(LibraryUITest, UseInThisWorldByKind)
 {
     const QString world = showWorld(QStringLiteral("Harbour"));
-    LibraryUI &coordinator = ui({piece(QStringLiteral("trash"), LibraryItemKind::TrashObject, QStringLiteral("earlier"),
-                                       1, QStringLiteral("brivel.trash")),
-                                 piece(QStringLiteral("mini"), LibraryItemKind::MinimizedObject, world, 1,
-                                       QStringLiteral("brivel.minimized")),
-                                 piece(QStringLiteral("badge"), LibraryItemKind::Badge, world),
-                                 piece(QStringLiteral("frame"), LibraryItemKind::WidgetFrame, world)});
+    LibraryUI &coordinator = ui(
+        {piece(QStringLiteral("trash"), LibraryItemKind::TrashObject, QStringLiteral("earlier"), 1,
+               QStringLiteral("brivel.trash")),
+         piece(QStringLiteral("mini"), LibraryItemKind::MinimizedObject, world, 1,
+               QStringLiteral("brivel.minimized")),
+         piece(QStringLiteral("badge"), LibraryItemKind::Badge, world),
+         piece(QStringLiteral("frame"), LibraryItemKind::WidgetFrame, world)});
     const QList<LibraryItem> items = m_keeper->items();
 
     coordinator.useInThisWorld(items[0]);
@@ -329,7 +358,8 @@ TEST_F(LibraryUITest, UseInThisWorldByKind)
     EXPECT_EQ(m_symbols.used[0].key, QStringLiteral("brivel.trash"));
     EXPECT_EQ(m_symbols.used[1].key, QStringLiteral("brivel.minimized"));
 
-    const QString badge = appSupportFolder() + QStringLiteral("/badges/") + world + QStringLiteral(".png");
+    const QString badge = appSupportFolder() + QStringLiteral("/badges/") + world
+                          + QStringLiteral(".png");
     coordinator.useInThisWorld(items[2]);
     ASSERT_TRUE(settle([&] { return QFile::exists(badge); }));
     coordinator.useInThisWorld(items[3]);

@@ -30,8 +30,7 @@ struct MatchCase
 };
 
 class PaintedTextMatch : public ::testing::TestWithParam<MatchCase>
-{
-};
+{};
 
 TEST_P(PaintedTextMatch, ScoresTheWorstRequiredText)
 {
@@ -71,8 +70,7 @@ struct DistanceCase
 };
 
 class PaintedTextDistance : public ::testing::TestWithParam<DistanceCase>
-{
-};
+{};
 
 TEST_P(PaintedTextDistance, CountsEditsToTheClosestRun)
 {

@@ -63,14 +63,16 @@ protected:
         engine().setCustomization(&m_customization);
         engine().setCustomizePanel(&m_panel);
         engine().setFileManagerIcons(&m_fileManager);
-        const QStringList dockApps{dockAppEntry(QStringLiteral("firefox")), dockAppEntry(customizeMailKey)};
+        const QStringList dockApps{dockAppEntry(QStringLiteral("firefox")),
+                                   dockAppEntry(customizeMailKey)};
         engine().setDockAppPaths([dockApps]() { return dockApps; });
     }
 
     /// Makes a painted world current and gives it a stored record of `subjects` pictures.
     QString currentPaintedWorld(int subjects)
     {
-        const ThemeRecipe world = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+        const ThemeRecipe world = themeWorld(QStringLiteral("Harbour"),
+                                             QStringLiteral("a lighthouse"));
         await(engine().applyWorld(world, std::nullopt, std::nullopt));
         const QString id = ThemeController::recipeID(world);
         SceneVignetteRecord record;
@@ -91,16 +93,19 @@ protected:
     CustomizeFakeNotices m_notices;
     CustomizeFakePanel m_panel;
     AppearanceSettings m_customization;
-    Preferences m_fileManagerDefaults{m_home.configHome() + QStringLiteral("/finder-defaults.json")};
+    Preferences m_fileManagerDefaults{m_home.configHome()
+                                      + QStringLiteral("/finder-defaults.json")};
     FileManagerFolderIconSettings m_fileManagerSettings{&m_fileManagerDefaults};
-    FileManagerFolderIconLedger m_fileManagerLedger{m_home.root() + QStringLiteral("/finder-icons.json")};
+    FileManagerFolderIconLedger m_fileManagerLedger{m_home.root()
+                                                    + QStringLiteral("/finder-icons.json")};
     FakeFolderIconSetter m_folderIconSetter;
     test::FakeClock m_fileManagerClock;
-    FileManagerFolderIconWriter m_fileManagerWriter{&m_fileManagerLedger, &m_folderIconSetter, m_home.home(),
-                                          m_home.root() + QStringLiteral("/finder-icons-backups"),
-                                          &m_fileManagerClock};
+    FileManagerFolderIconWriter m_fileManagerWriter{
+        &m_fileManagerLedger, &m_folderIconSetter, m_home.home(),
+        m_home.root() + QStringLiteral("/finder-icons-backups"), &m_fileManagerClock};
     test::FakeSleeper m_fileManagerSleeper;
-    FileManagerFolderIcons m_fileManager{&m_fileManagerSettings, &m_fileManagerWriter, &m_fileManagerSleeper};
+    FileManagerFolderIcons m_fileManager{&m_fileManagerSettings, &m_fileManagerWriter,
+                                         &m_fileManagerSleeper};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -126,16 +131,19 @@ TEST_F(ThemeCustomizeTest, RepaintingAsksFirstAndPaintsOnlyAnAppInTheDock)
         m_prompter.confirms = c.confirms;
         m_symbols.repaints.clear();
 
-        engine().repaintObject(c.key, QStringLiteral("Mail"), QStringLiteral("the Dock's Repaint Icon"));
+        engine().repaintObject(c.key, QStringLiteral("Mail"),
+                               QStringLiteral("the Dock's Repaint Icon"));
 
         EXPECT_EQ(m_prompter.requests,
                   (QList<ConfirmationRequest>{
                       {QStringLiteral("Repaint “Mail”?"),
-                       QStringLiteral("Brivel will paint a new object for it in this world, for a few cents."),
+                       QStringLiteral(
+                           "Brivel will paint a new object for it in this world, for a few cents."),
                        QStringLiteral("Repaint"), QStringLiteral("Not Now")}}));
         const QList<ThemeFakeSymbols::Repaint> expected =
             c.painted ? QList<ThemeFakeSymbols::Repaint>{{customizeMailKey,
-                                                         QStringLiteral("the Dock's Repaint Icon"), 0.05}}
+                                                          QStringLiteral("the Dock's Repaint Icon"),
+                                                          0.05}}
                       : QList<ThemeFakeSymbols::Repaint>{};
         EXPECT_EQ(m_symbols.repaints, expected);
     }
@@ -149,16 +157,18 @@ TEST_F(ThemeCustomizeTest, ANewFolderPictureGivesTheItemTheFirstNewIndex)
 {
     const QString world = currentPaintedWorld(12);
     const QString item = QStringLiteral("66306:1234");
-    m_scenes.moreOutcome = MoreOutcome{MoreOutcome::Kind::Painted, QStringLiteral("Painted 4 more folder pictures."), {}};
+    m_scenes.moreOutcome = MoreOutcome{
+        MoreOutcome::Kind::Painted, QStringLiteral("Painted 4 more folder pictures."), {}};
 
     await(engine().paintNewFolderPicture(item));
 
-    EXPECT_EQ(m_prompter.requests,
-              (QList<ConfirmationRequest>{
-                  {QStringLiteral("Paint a new folder picture?"),
-                   QStringLiteral("Brivel will paint 4 new folder pictures from this world, for about "
-                                  "$0.075; this item gets the first."),
-                   QStringLiteral("Paint"), QStringLiteral("Not Now")}}));
+    EXPECT_EQ(
+        m_prompter.requests,
+        (QList<ConfirmationRequest>{
+            {QStringLiteral("Paint a new folder picture?"),
+             QStringLiteral("Brivel will paint 4 new folder pictures from this world, for about "
+                            "$0.075; this item gets the first."),
+             QStringLiteral("Paint"), QStringLiteral("Not Now")}}));
     ASSERT_EQ(m_scenes.more.size(), 1);
     EXPECT_EQ(m_scenes.more.first().first, engine().sceneFolderWorld(world));
     EXPECT_EQ(m_scenes.more.first().second, 4);
@@ -221,7 +231,8 @@ TEST_F(ThemeCustomizeTest, MoreFolderPicturesAskWithTheCostAndShowProgress)
     const auto prompter = std::make_shared<test::FakePrompter>();
     const auto pill = std::make_shared<ProgressPillPanel>(m_sleeper);
     m_scenes.holdMore = true;
-    m_scenes.moreOutcome = MoreOutcome{MoreOutcome::Kind::Painted, QStringLiteral("Painted 4 more folder pictures."), {}};
+    m_scenes.moreOutcome = MoreOutcome{
+        MoreOutcome::Kind::Painted, QStringLiteral("Painted 4 more folder pictures."), {}};
     m_sleeper.setHolding(true);
 
     bool done = false;
@@ -266,10 +277,13 @@ TEST_F(ThemeCustomizeTest, MoreFolderPicturesSettleThePillByOutcome)
         QList<std::pair<QString, QString>> notices;
     };
     const Case cases[] = {
-        {"already painting", {MoreOutcome::Kind::AlreadyPainting, {}, {}},
-         QStringLiteral("Folder pictures for this world are already being painted. They'll appear when ready."),
+        {"already painting",
+         {MoreOutcome::Kind::AlreadyPainting, {}, {}},
+         QStringLiteral("Folder pictures for this world are already being painted. They'll appear "
+                        "when ready."),
          {}},
-        {"failed", {MoreOutcome::Kind::Failed, {}, QStringLiteral("Painting isn't available right now.")},
+        {"failed",
+         {MoreOutcome::Kind::Failed, {}, QStringLiteral("Painting isn't available right now.")},
          {},
          {{QStringLiteral("Couldn't paint more folder pictures"),
            QStringLiteral("Painting isn't available right now.")}}},
@@ -332,8 +346,10 @@ TEST_F(ThemeCustomizeTest, AnItemsTargetFollowsItsKind)
     };
     const Case cases[] = {
         {"folder", DesktopAppearanceKind::Folder, CustomizeTarget::Kind::Folder, std::nullopt},
-        {"picture", DesktopAppearanceKind::Image, CustomizeTarget::Kind::File, AppearanceOption::ImageFiles},
-        {"document", DesktopAppearanceKind::Document, CustomizeTarget::Kind::File, AppearanceOption::DocumentFiles},
+        {"picture", DesktopAppearanceKind::Image, CustomizeTarget::Kind::File,
+         AppearanceOption::ImageFiles},
+        {"document", DesktopAppearanceKind::Document, CustomizeTarget::Kind::File,
+         AppearanceOption::DocumentFiles},
         {"application", std::nullopt, CustomizeTarget::Kind::File, std::nullopt},
     };
     const QString world = currentPaintedWorld(12);
@@ -363,8 +379,9 @@ TEST_F(ThemeCustomizeTest, ADockObjectsPanelRepaintsFromCustomize)
     engine().customizeDockObject(customizeMailKey, QStringLiteral("Mail"));
     ASSERT_EQ(m_panel.views.size(), 1);
     const CustomizeViewInputs view = m_panel.views.first();
-    EXPECT_EQ(view.target, (CustomizeTarget{CustomizeTarget::Kind::DockObject, engine().currentWorldID(),
-                                            customizeMailKey, QStringLiteral("Mail"), std::nullopt}));
+    EXPECT_EQ(view.target,
+              (CustomizeTarget{CustomizeTarget::Kind::DockObject, engine().currentWorldID(),
+                               customizeMailKey, QStringLiteral("Mail"), std::nullopt}));
     EXPECT_TRUE(view.paintings.isEmpty() && !view.paintNew && !view.fileManager);
 
     view.repaintObject();
@@ -386,11 +403,12 @@ TEST_F(ThemeCustomizeTest, AWorldsPanelCarriesItsWeatherAndAnimationSwitch)
     const QString id = ThemeController::recipeID(recipe);
     bool animated = true;
     QStringList askedFor;
-    engine().setWorldAnimation([&](const QString &world) -> std::optional<CustomizeViewInputs::Binding> {
-        askedFor.append(world);
-        return CustomizeViewInputs::Binding{[&animated]() { return animated; },
-                                            [&animated](bool on) { animated = on; }, {}};
-    });
+    engine().setWorldAnimation(
+        [&](const QString &world) -> std::optional<CustomizeViewInputs::Binding> {
+            askedFor.append(world);
+            return CustomizeViewInputs::Binding{
+                [&animated]() { return animated; }, [&animated](bool on) { animated = on; }, {}};
+        });
 
     engine().customizeWorld(recipe);
 
@@ -428,8 +446,8 @@ TEST_F(ThemeCustomizeTest, TheWorldOnScreenIsTheShownOneWhileAnotherIsStaged)
     EXPECT_TRUE(engine().explicitApplyPending());
     EXPECT_GT(engine().appearance()->revision(), revision);
 
-    await(engine().stageWorld(themeWorld(QStringLiteral("Orchard"), QStringLiteral("an apple tree")),
-                              std::nullopt));
+    await(engine().stageWorld(
+        themeWorld(QStringLiteral("Orchard"), QStringLiteral("an apple tree")), std::nullopt));
     ASSERT_TRUE(engine().stagedRecipeID().has_value());
     EXPECT_EQ(engine().currentWorldID(), ThemeController::recipeID(shown));
 }

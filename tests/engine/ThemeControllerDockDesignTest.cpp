@@ -60,15 +60,23 @@ protected:
 
     ~ThemeControllerDockDesignTest() override { m_director.release.fire(); }
 
-    void show(const ThemeRecipe &recipe) { await(engine().applyWorld(recipe, std::nullopt, std::nullopt)); }
+    void show(const ThemeRecipe &recipe)
+    {
+        await(engine().applyWorld(recipe, std::nullopt, std::nullopt));
+    }
 
     QString savedCurrentShelf() const
     {
         const QJsonObject saved = savedHistory();
         const QJsonArray entries = saved.value(QStringLiteral("entries")).toArray();
-        const QJsonObject current = entries.at(saved.value(QStringLiteral("currentIndex")).toInt()).toObject();
-        return current.value(QStringLiteral("recipe")).toObject().value(QStringLiteral("dock"))
-            .toObject().value(QStringLiteral("shelf")).toString();
+        const QJsonObject current =
+            entries.at(saved.value(QStringLiteral("currentIndex")).toInt()).toObject();
+        return current.value(QStringLiteral("recipe"))
+            .toObject()
+            .value(QStringLiteral("dock"))
+            .toObject()
+            .value(QStringLiteral("shelf"))
+            .toString();
     }
 
     DockDesignFakeDirector m_director;

@@ -35,7 +35,8 @@ namespace brivel {
 class ThemeFakeSymbols final : public AppSymbolCoordinator
 {
 public:
-    QCoro::Task<std::shared_ptr<const AppSymbolSet>> switchWorld(std::optional<AppSymbolWorld> world) override
+    QCoro::Task<std::shared_ptr<const AppSymbolSet>>
+    switchWorld(std::optional<AppSymbolWorld> world) override
     {
         worlds.append(world ? world->recipeID : QString());
         if (world && world->recipeID == holdFor)
@@ -50,7 +51,8 @@ public:
     TaskHandle<void> isolationTask() const override { return {}; }
     TaskHandle<void> worker() const override { return m_worker; }
     std::shared_ptr<const AppSymbolSet> symbols() const override { return {}; }
-    QCoro::Task<RepaintOutcome> repaintSymbol(PaintedApp app, QString source, double approvedUSD) override
+    QCoro::Task<RepaintOutcome> repaintSymbol(PaintedApp app, QString source,
+                                              double approvedUSD) override
     {
         repaints.append({app.key, source, approvedUSD});
         co_return RepaintOutcome::Repainted;
@@ -59,7 +61,8 @@ public:
     /// A worker that runs until `workerDone` fires.
     void startEndlessWorker()
     {
-        m_worker = TaskHandle<void>::start([done = workerDone](CancelToken) { return themeWaitFor(done); });
+        m_worker = TaskHandle<void>::start(
+            [done = workerDone](CancelToken) { return themeWaitFor(done); });
     }
 
     struct Repaint
@@ -84,13 +87,18 @@ private:
 class ThemeFakeScenes final : public SceneFolderCoordinator
 {
 public:
-    bool showsSceneFolders(const std::optional<QString> &, const std::optional<QString> &) const override { return shows; }
+    bool showsSceneFolders(const std::optional<QString> &,
+                           const std::optional<QString> &) const override
+    {
+        return shows;
+    }
     QCoro::Task<SceneFolderPaintOutcome> paintScenes(SceneFolderWorld world) override
     {
         painted.append(world.recipeID);
         co_return SceneFolderPaintOutcome::painted(0, 0);
     }
-    QCoro::Task<std::shared_ptr<const SceneVignetteSet>> switchWorld(std::optional<SceneFolderWorld>, bool) override
+    QCoro::Task<std::shared_ptr<const SceneVignetteSet>>
+    switchWorld(std::optional<SceneFolderWorld>, bool) override
     {
         co_return std::shared_ptr<const SceneVignetteSet>();
     }
@@ -120,7 +128,8 @@ public:
 class ThemeFakeRecorder final : public WorldRecording
 {
 public:
-    void record(const ThemeRecipe &recipe, const std::optional<QString> &, const std::optional<QString> &) override
+    void record(const ThemeRecipe &recipe, const std::optional<QString> &,
+                const std::optional<QString> &) override
     {
         recorded.append(recipe);
     }

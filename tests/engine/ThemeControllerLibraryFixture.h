@@ -41,7 +41,8 @@ struct LibraryObjectCall
 class LibraryFakeSymbols final : public AppSymbolCoordinator
 {
 public:
-    QCoro::Task<std::shared_ptr<const AppSymbolSet>> switchWorld(std::optional<AppSymbolWorld>) override
+    QCoro::Task<std::shared_ptr<const AppSymbolSet>>
+    switchWorld(std::optional<AppSymbolWorld>) override
     {
         co_return std::shared_ptr<const AppSymbolSet>();
     }
@@ -58,11 +59,13 @@ public:
     }
     DockObjectSnapshot storedSnapshot(const QString &key) const override
     {
-        return DockObjectSnapshot{key, std::nullopt, AppSymbolDesign{QStringLiteral("a quill"), {}, {}}};
+        return DockObjectSnapshot{key, std::nullopt,
+                                  AppSymbolDesign{QStringLiteral("a quill"), {}, {}}};
     }
     bool undoLibraryObject(const DockObjectSnapshot &snapshot) override
     {
-        undone.append(snapshot.key + QLatin1Char('=') + snapshot.entry.value_or(AppSymbolDesign()).object);
+        undone.append(snapshot.key + QLatin1Char('=')
+                      + snapshot.entry.value_or(AppSymbolDesign()).object);
         return true;
     }
 
@@ -82,14 +85,22 @@ struct LibraryPaintingCall
 class LibraryFakeScenes final : public SceneFolderCoordinator
 {
 public:
-    explicit LibraryFakeScenes(QString root) : m_root(std::move(root)) {}
+    explicit LibraryFakeScenes(QString root)
+        : m_root(std::move(root))
+    {
+    }
 
-    bool showsSceneFolders(const std::optional<QString> &, const std::optional<QString> &) const override { return true; }
+    bool showsSceneFolders(const std::optional<QString> &,
+                           const std::optional<QString> &) const override
+    {
+        return true;
+    }
     QCoro::Task<SceneFolderPaintOutcome> paintScenes(SceneFolderWorld) override
     {
         co_return SceneFolderPaintOutcome::notNeeded();
     }
-    QCoro::Task<std::shared_ptr<const SceneVignetteSet>> switchWorld(std::optional<SceneFolderWorld>, bool) override
+    QCoro::Task<std::shared_ptr<const SceneVignetteSet>>
+    switchWorld(std::optional<SceneFolderWorld>, bool) override
     {
         co_return std::shared_ptr<const SceneVignetteSet>();
     }
@@ -206,7 +217,8 @@ protected:
     {
         const QString staging = m_home.root() + QStringLiteral("/staging");
         ArtCache(staging).save(id, wallpaperJpeg(), std::nullopt, {}, manifestFor(id));
-        QFile::copy(staging + QLatin1Char('/') + id + QStringLiteral("/wallpaper.jpg"), assetPath(fileName));
+        QFile::copy(staging + QLatin1Char('/') + id + QStringLiteral("/wallpaper.jpg"),
+                    assetPath(fileName));
         QFile::copy(staging + QLatin1Char('/') + id + QStringLiteral("/manifest.json"),
                     assetPath(fileName + QStringLiteral(".manifest.json")));
         LibraryItem item = libraryPiece(LibraryItemKind::Wallpaper, fileName);

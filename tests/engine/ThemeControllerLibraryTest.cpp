@@ -35,7 +35,8 @@ TEST_F(ThemeControllerLibraryTest, ACachedWallpaperBecomesANewEntryWithoutCopyin
     showWorld(QStringLiteral("Harbour"));
     const QString id = sha256Hex("library wallpaper");
     m_producer.store(id);
-    const QString cached = ArtCache::defaultRoot() + QLatin1Char('/') + id + QStringLiteral("/wallpaper.jpg");
+    const QString cached = ArtCache::defaultRoot() + QLatin1Char('/') + id
+                           + QStringLiteral("/wallpaper.jpg");
     const QByteArray cachedBytes = test::readFile(cached);
     const LibraryItem item = wallpaperPiece(id, QStringLiteral("wall.jpg"));
     const qsizetype entries = engine().history().entries.size();
@@ -44,7 +45,8 @@ TEST_F(ThemeControllerLibraryTest, ACachedWallpaperBecomesANewEntryWithoutCopyin
 
     EXPECT_EQ(test::readFile(cached), cachedBytes);
     EXPECT_EQ(engine().history().entries.size(), entries + 1);
-    EXPECT_EQ(engine().history().currentEntry().wish, QStringLiteral("A wallpaper from the Library"));
+    EXPECT_EQ(engine().history().currentEntry().wish,
+              QStringLiteral("A wallpaper from the Library"));
     EXPECT_EQ(engine().history().currentEntry().artID, id);
     ASSERT_NE(engine().appearance()->style().artwork, nullptr);
     EXPECT_EQ(engine().appearance()->style().artwork->id(), id);
@@ -77,7 +79,8 @@ TEST_F(ThemeControllerLibraryTest, AWallpaperWhoseArtDoesNotLoadAddsNoEntry)
     test::writeFile(assetPath(QStringLiteral("garbled.jpg")), QByteArray("not a picture"));
     const QString hollow = sha256Hex("hollow");
     m_producer.store(hollow);
-    QFile::remove(ArtCache::defaultRoot() + QLatin1Char('/') + hollow + QStringLiteral("/wallpaper.jpg"));
+    QFile::remove(ArtCache::defaultRoot() + QLatin1Char('/') + hollow
+                  + QStringLiteral("/wallpaper.jpg"));
     const LibraryItem hollowPiece = wallpaperPiece(hollow, QStringLiteral("hollow.jpg"));
     const ThemeHistory before = engine().history();
 
@@ -103,7 +106,8 @@ TEST_F(ThemeControllerLibraryTest, PiecesThatCannotNameAPathSafelyTouchNothing)
     upward.subject = QStringLiteral("../x");
     LibraryItem nestedWallpaper = wallpaperPiece(validArt, QStringLiteral("wall.jpg"));
     nestedWallpaper.fileName = QStringLiteral("a/b");
-    LibraryItem swatchOfNoWorld = libraryPiece(LibraryItemKind::FrameSwatch, QStringLiteral("piece.png"));
+    LibraryItem swatchOfNoWorld = libraryPiece(LibraryItemKind::FrameSwatch,
+                                               QStringLiteral("piece.png"));
     swatchOfNoWorld.world = QStringLiteral("../x");
     const QList<LibraryItem> pieces{
         upward,
@@ -116,14 +120,15 @@ TEST_F(ThemeControllerLibraryTest, PiecesThatCannotNameAPathSafelyTouchNothing)
     const ThemeHistory before = engine().history();
 
     for (LibraryItem item : pieces) {
-        SCOPED_TRACE((item.fileName + QLatin1Char(' ') + item.subject.value_or(item.world)).toStdString());
+        SCOPED_TRACE(
+            (item.fileName + QLatin1Char(' ') + item.subject.value_or(item.world)).toStdString());
         if (item.kind == LibraryItemKind::FrameSwatch && item.world.isEmpty())
             item.world = world;
         EXPECT_FALSE(await(engine().useLibraryItem(item)));
     }
-    EXPECT_FALSE(engine().replaceItemPainting(libraryPiece(LibraryItemKind::ScenePainting,
-                                                           QStringLiteral("a/b")),
-                                              QStringLiteral("name:Notes"), QStringLiteral("Notes")));
+    EXPECT_FALSE(engine().replaceItemPainting(
+        libraryPiece(LibraryItemKind::ScenePainting, QStringLiteral("a/b")),
+        QStringLiteral("name:Notes"), QStringLiteral("Notes")));
 
     EXPECT_EQ(engine().history(), before);
     EXPECT_TRUE(tokens().isEmpty());
@@ -138,14 +143,16 @@ TEST_F(ThemeControllerLibraryTest, PiecesThatCannotNameAPathSafelyTouchNothing)
 TEST_F(ThemeControllerLibraryTest, ABadgeIsWrittenForTheWorldOnScreen)
 {
     const QString world = showWorld(QStringLiteral("Harbour"));
-    const QString target = appSupportFolder() + QStringLiteral("/badges/") + world + QStringLiteral(".png");
+    const QString target = appSupportFolder() + QStringLiteral("/badges/") + world
+                           + QStringLiteral(".png");
     QDir().mkpath(appSupportFolder() + QStringLiteral("/badges"));
     test::writeFile(target, QByteArray("an earlier badge"));
     test::writeFile(assetPath(QStringLiteral("badge.png")), libraryPng(12));
     int changed = 0;
     engine().setOnBadgeArtChanged([&changed]() { ++changed; });
 
-    EXPECT_TRUE(await(engine().useLibraryItem(libraryPiece(LibraryItemKind::Badge, QStringLiteral("badge.png")))));
+    EXPECT_TRUE(await(engine().useLibraryItem(
+        libraryPiece(LibraryItemKind::Badge, QStringLiteral("badge.png")))));
 
     EXPECT_EQ(test::readFile(target), libraryPng(12));
     EXPECT_EQ(tokens().value(QStringLiteral("badge")), 1);
@@ -157,13 +164,15 @@ TEST_F(ThemeControllerLibraryTest, ALibraryFileThatIsALinkIsNeverUsed)
     // Regression (issue 76): a link among the library's files brought what it pointed at into
     // the world's badge.
     const QString world = showWorld(QStringLiteral("Harbour"));
-    const QString target = appSupportFolder() + QStringLiteral("/badges/") + world + QStringLiteral(".png");
+    const QString target = appSupportFolder() + QStringLiteral("/badges/") + world
+                           + QStringLiteral(".png");
     const QString outside = m_home.root() + QStringLiteral("/private.png");
     test::writeFile(outside, libraryPng(12));
     QDir().mkpath(QFileInfo(assetPath(QStringLiteral("badge.png"))).absolutePath());
     ASSERT_TRUE(QFile::link(outside, assetPath(QStringLiteral("badge.png"))));
 
-    EXPECT_FALSE(await(engine().useLibraryItem(libraryPiece(LibraryItemKind::Badge, QStringLiteral("badge.png")))));
+    EXPECT_FALSE(await(engine().useLibraryItem(
+        libraryPiece(LibraryItemKind::Badge, QStringLiteral("badge.png")))));
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_EQ(tokens().value(QStringLiteral("badge")), 0);
 }
@@ -188,20 +197,23 @@ TEST_F(ThemeControllerLibraryTest, TheSpecialDockObjectsArePlacedUnderTheirKeys)
         EXPECT_EQ(m_symbols.used.last().prompt, QStringLiteral("a painted piece"));
         EXPECT_EQ(tokens().value(QStringLiteral("object|") + key), 1);
     }
-    EXPECT_FALSE(await(engine().useLibraryItem(libraryPiece(LibraryItemKind::TrashObject,
-                                                            QStringLiteral("missing.png")))));
+    EXPECT_FALSE(await(engine().useLibraryItem(
+        libraryPiece(LibraryItemKind::TrashObject, QStringLiteral("missing.png")))));
 }
 
 TEST_F(ThemeControllerLibraryTest, AFrameSwatchBringsItsWorldsFrameMaterial)
 {
     const QString world = showWorld(QStringLiteral("Harbour"));
     const QString pieceWorld = sha256Hex("another world");
-    m_scenes.frames.insert(pieceWorld, FolderFrameMaterial{QStringLiteral("driftwood"), {}, {}, {}});
+    m_scenes.frames.insert(pieceWorld,
+                           FolderFrameMaterial{QStringLiteral("driftwood"), {}, {}, {}});
     test::writeFile(assetPath(QStringLiteral("swatch.png")), libraryPng(10));
     LibraryItem item = libraryPiece(LibraryItemKind::FrameSwatch, QStringLiteral("swatch.png"));
     item.world = pieceWorld;
     QStringList announced;
-    m_scenes.setOnChange([&announced](std::shared_ptr<const SceneVignetteSet> set) { announced.append(set->recipeID); });
+    m_scenes.setOnChange([&announced](std::shared_ptr<const SceneVignetteSet> set) {
+        announced.append(set->recipeID);
+    });
 
     EXPECT_TRUE(await(engine().useLibraryItem(item)));
 
@@ -232,14 +244,19 @@ TEST_F(ThemeControllerLibraryTest, AWorldsOwnPictureStillInPlaceIsUsedByIndex)
     };
     const QString other = sha256Hex("another world");
     const QList<Case> cases{
-        {"pool-3", world, 3},         {"pool-03", world, 3},      {"pool-", world, std::nullopt},
-        {"pool-abc", world, std::nullopt}, {"pool- 3", world, std::nullopt},
-        {"pool-+3", world, std::nullopt},  {"pool-99999999999", world, std::nullopt},
+        {"pool-3", world, 3},
+        {"pool-03", world, 3},
+        {"pool-", world, std::nullopt},
+        {"pool-abc", world, std::nullopt},
+        {"pool- 3", world, std::nullopt},
+        {"pool-+3", world, std::nullopt},
+        {"pool-99999999999", world, std::nullopt},
         {"pool-3", other, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.subject);
-        LibraryItem item = libraryPiece(LibraryItemKind::ScenePainting, QStringLiteral("scene.png"));
+        LibraryItem item = libraryPiece(LibraryItemKind::ScenePainting,
+                                        QStringLiteral("scene.png"));
         item.id = sha256Hex(picture);
         item.world = c.world;
         item.subject = QString::fromLatin1(c.subject);
@@ -271,7 +288,8 @@ TEST_F(ThemeControllerLibraryTest, UndoingAPaintingRestoresOnlyThatItem)
     test::writeFile(assetPath(QStringLiteral("scene.png")), libraryPng(6));
 
     const std::optional<LibraryReplacement> replacement = engine().replaceItemPainting(
-        libraryPiece(LibraryItemKind::ScenePainting, QStringLiteral("scene.png")), a, QStringLiteral("Notes"));
+        libraryPiece(LibraryItemKind::ScenePainting, QStringLiteral("scene.png")), a,
+        QStringLiteral("Notes"));
     ASSERT_TRUE(replacement);
     EXPECT_EQ(replacement->title, QStringLiteral("“Notes”’s painting"));
     EXPECT_EQ(m_settings.overrides().items[world][a].value(AppearanceOption::OwnImage),
@@ -290,7 +308,8 @@ TEST_F(ThemeControllerLibraryTest, UndoingAPaintingRestoresOnlyThatItem)
     // An item that had no overrides of its own has none again; the world's table goes with it.
     m_settings.setOverrides({});
     const std::optional<LibraryReplacement> fresh = engine().replaceItemPainting(
-        libraryPiece(LibraryItemKind::ScenePainting, QStringLiteral("scene.png")), b, QStringLiteral("Photos"));
+        libraryPiece(LibraryItemKind::ScenePainting, QStringLiteral("scene.png")), b,
+        QStringLiteral("Photos"));
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(await(fresh->undo()));
     EXPECT_FALSE(m_settings.overrides().items.contains(world));
@@ -305,22 +324,22 @@ TEST_F(ThemeControllerLibraryTest, ObjectUndoWritesTheSnapshotBackOnlyInItsWorld
     test::writeFile(assetPath(QStringLiteral("mail.png")), libraryPng(16));
     const LibraryItem item = libraryPiece(LibraryItemKind::DockObject, QStringLiteral("mail.png"));
 
-    const std::optional<LibraryReplacement> first =
-        engine().replaceWithLibraryObject(item, QStringLiteral("org.gnome.Evolution"), QStringLiteral("Mail"));
+    const std::optional<LibraryReplacement> first = engine().replaceWithLibraryObject(
+        item, QStringLiteral("org.gnome.Evolution"), QStringLiteral("Mail"));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->title, QStringLiteral("Mail’s object"));
     EXPECT_TRUE(await(first->undo()));
     EXPECT_EQ(m_symbols.undone, QStringList{QStringLiteral("org.gnome.Evolution=a quill")});
     EXPECT_EQ(tokens().value(QStringLiteral("object|org.gnome.Evolution")), 2);
 
-    const std::optional<LibraryReplacement> second =
-        engine().replaceWithLibraryObject(item, QStringLiteral("org.gnome.Evolution"), QStringLiteral("Mail"));
+    const std::optional<LibraryReplacement> second = engine().replaceWithLibraryObject(
+        item, QStringLiteral("org.gnome.Evolution"), QStringLiteral("Mail"));
     ASSERT_TRUE(second);
     showWorld(QStringLiteral("Meadow"));
     EXPECT_FALSE(await(second->undo()));
 
-    const std::optional<LibraryReplacement> orphan =
-        engine().replaceWithLibraryObject(item, QStringLiteral("org.gnome.Evolution"), QStringLiteral("Mail"));
+    const std::optional<LibraryReplacement> orphan = engine().replaceWithLibraryObject(
+        item, QStringLiteral("org.gnome.Evolution"), QStringLiteral("Mail"));
     ASSERT_TRUE(orphan);
     m_engine.reset();
     EXPECT_FALSE(await(orphan->undo()));
@@ -332,7 +351,8 @@ TEST_F(ThemeControllerLibraryTest, WallpaperUndoAfterALaterWishLeavesThatWish)
     showWorld(QStringLiteral("Harbour"));
     const QString id = sha256Hex("library wallpaper");
     m_producer.store(id);
-    ASSERT_TRUE(await(engine().useLibraryWallpaper(wallpaperPiece(id, QStringLiteral("wall.jpg")))));
+    ASSERT_TRUE(
+        await(engine().useLibraryWallpaper(wallpaperPiece(id, QStringLiteral("wall.jpg")))));
     showWorld(QStringLiteral("Meadow"));
     const ThemeHistory later = engine().history();
 
@@ -378,7 +398,8 @@ TEST_F(ThemeControllerLibraryTest, RepaintingAFolderPictureRunsTheAppsActionOnly
     int runs = 0;
     engine().setPaintMoreFolderPicturesAction([&runs]() { ++runs; });
 
-    LibraryItem elsewhere = libraryPiece(LibraryItemKind::ScenePainting, QStringLiteral("piece.png"));
+    LibraryItem elsewhere = libraryPiece(LibraryItemKind::ScenePainting,
+                                         QStringLiteral("piece.png"));
     elsewhere.world = sha256Hex("another world");
     elsewhere.subject = QStringLiteral("pool-1");
     engine().repaintLibraryItem(elsewhere);

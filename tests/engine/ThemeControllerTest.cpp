@@ -60,9 +60,10 @@ TEST_F(ThemeControllerTest, AHistoryThatCouldNotBeReadIsToldOnceWithWhereItIsKep
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.notices.isEmpty(); }));
     QTest::qWait(20); // room for a second notice, which must not come
     ASSERT_EQ(notices.notices.size(), 1);
-    EXPECT_EQ(notices.notices.first().first, QStringLiteral("Your earlier worlds couldn’t be read"));
-    EXPECT_TRUE(notices.notices.first().second.contains(QStringLiteral("“history.corrupt.json” in ")
-                                                         + m_home.root() + QStringLiteral("/themes")))
+    EXPECT_EQ(notices.notices.first().first,
+              QStringLiteral("Your earlier worlds couldn’t be read"));
+    EXPECT_TRUE(notices.notices.first().second.contains(
+        QStringLiteral("“history.corrupt.json” in ") + m_home.root() + QStringLiteral("/themes")))
         << qPrintable(notices.notices.first().second);
 
     // A history that reads is told nothing.
@@ -99,12 +100,18 @@ TEST_F(ThemeControllerTest, APaintingThatCouldNotBeKeptIsShownButNoWorldRefersTo
     EXPECT_EQ(result.notKept(), QStringLiteral("No space left on device"));
     EXPECT_TRUE(engine().appearance()->style().artwork) << "shown, as it was paid for";
     EXPECT_FALSE(engine().history().currentEntry().artID) << "recorded nowhere";
-    EXPECT_FALSE(savedHistory().value(QStringLiteral("entries")).toArray().last().toObject().contains(QStringLiteral("artID")));
+    EXPECT_FALSE(savedHistory()
+                     .value(QStringLiteral("entries"))
+                     .toArray()
+                     .last()
+                     .toObject()
+                     .contains(QStringLiteral("artID")));
 }
 
 TEST_F(ThemeControllerTest, StagingCachedOrArtlessWorldsShowsThemAtOnce)
 {
-    const ThemeRecipe cached = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
+    const ThemeRecipe cached = themeWorld(QStringLiteral("Harbour"),
+                                          QStringLiteral("a lighthouse"));
     storePainting(cached);
     ThemeRecipe artless = ThemeRecipe::defaultRecipe();
     artless.name = QStringLiteral("Plain");
@@ -147,11 +154,14 @@ public:
         if (gate)
             co_await *gate;
         if (fails)
-            co_return WidgetFramePaintResult{nullptr, std::nullopt, QStringLiteral("the prompt"), 0.04};
+            co_return WidgetFramePaintResult{nullptr, std::nullopt, QStringLiteral("the prompt"),
+                                             0.04};
         QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
         image.fill(QColor(120, 80, 40));
-        auto art = std::make_shared<const WidgetFrameArt>(request.recipeID, image, ThemeColor(0.5, 0.3, 0.2, 1));
-        co_return WidgetFramePaintResult{art, QByteArray("png"), QStringLiteral("the prompt"), 0.04};
+        auto art = std::make_shared<const WidgetFrameArt>(request.recipeID, image,
+                                                          ThemeColor(0.5, 0.3, 0.2, 1));
+        co_return WidgetFramePaintResult{art, QByteArray("png"), QStringLiteral("the prompt"),
+                                         0.04};
     }
 
     std::optional<OneShotEvent> gate;
@@ -166,9 +176,12 @@ TEST_F(ThemeControllerTest, WidgetsKeepTheirFrameUntilTheNextWorldsIsPainted)
     auto painter = std::make_shared<GatedFramePainter>();
     WidgetFrameCoordinator coordinator(WidgetFrameStore{frames.path()}, painter);
     engine().setWidgetFrames(&coordinator);
-    coordinator.setOnChange([this](std::shared_ptr<const WidgetFrameArt> art) { engine().widgetFrameChanged(std::move(art)); });
+    coordinator.setOnChange([this](std::shared_ptr<const WidgetFrameArt> art) {
+        engine().widgetFrameChanged(std::move(art));
+    });
     const ThemeRecipe first = themeWorld(QStringLiteral("Harbour"), QStringLiteral("a lighthouse"));
-    const ThemeRecipe second = themeWorld(QStringLiteral("Orchard"), QStringLiteral("an apple tree"));
+    const ThemeRecipe second = themeWorld(QStringLiteral("Orchard"),
+                                          QStringLiteral("an apple tree"));
     storePainting(first);
     storePainting(second);
     const auto shownFrame = [&]() -> QString {
@@ -177,14 +190,17 @@ TEST_F(ThemeControllerTest, WidgetsKeepTheirFrameUntilTheNextWorldsIsPainted)
     };
 
     await(engine().stageWorld(first, std::nullopt));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownFrame() == ThemeController::recipeID(first); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shownFrame() == ThemeController::recipeID(first); }, 5000));
 
     painter->gate.emplace();
     await(engine().stageWorld(second, std::nullopt));
     ASSERT_EQ(installedWorld(), ThemeController::recipeID(second));
-    EXPECT_EQ(shownFrame(), ThemeController::recipeID(first)) << "the bare material came in between";
+    EXPECT_EQ(shownFrame(), ThemeController::recipeID(first))
+        << "the bare material came in between";
     painter->gate->fire();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownFrame() == ThemeController::recipeID(second); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return shownFrame() == ThemeController::recipeID(second); }, 5000));
 
     // A frame whose painting fails: the world's bare material then, not the last world's frame.
     const ThemeRecipe third = themeWorld(QStringLiteral("Quarry"), QStringLiteral("a stone arch"));
@@ -192,7 +208,8 @@ TEST_F(ThemeControllerTest, WidgetsKeepTheirFrameUntilTheNextWorldsIsPainted)
     painter->gate.reset();
     painter->fails = true;
     await(engine().stageWorld(third, std::nullopt));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownFrame().isEmpty(); }, 5000)) << qPrintable(shownFrame());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownFrame().isEmpty(); }, 5000))
+        << qPrintable(shownFrame());
     EXPECT_TRUE(engine().appearance()->style().widgetFrame.has_value());
 }
 
@@ -322,7 +339,8 @@ TEST_F(ThemeControllerTest, AtTheStartChangesWhileThePaintingIsReadShowTheWorldO
     // The painting's read waits for a worker until the changes are made, as on a busy machine;
     // a read that finished first would rightly show the changes again after it.
     test::WorkersHeld workers;
-    auto settling = [](ThemeController *engine, std::optional<ArtPaintResult> *out) -> QCoro::Task<> {
+    auto settling = [](ThemeController *engine,
+                       std::optional<ArtPaintResult> *out) -> QCoro::Task<> {
         *out = co_await engine->paintCurrentWorld(false);
     }(&engine(), &settled);
     engine().reapplyCurrentLook();
@@ -372,7 +390,8 @@ TEST_F(ThemeControllerTest, AtTheStartThePaintingReadAheadIsShownForItsWorldOnly
     const QString key1 = storePainting(w1);
 
     engine().prefetchCurrentArt();
-    ASSERT_TRUE(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
     QTest::qWait(20); // the reading's result reaches the main thread
     // Gone from the disk: only the reading done ahead can show it now.
     m_producer.cache().remove(key1);
@@ -443,7 +462,8 @@ TEST_F(ThemeControllerTest, AnOverlappingRunSupersedesTheEarlierOne)
     m_producer.hold = true;
 
     std::optional<ArtPaintResult> first;
-    auto firstRun = [](ThemeController *engine, std::optional<ArtPaintResult> *out) -> QCoro::Task<> {
+    auto firstRun = [](ThemeController *engine,
+                       std::optional<ArtPaintResult> *out) -> QCoro::Task<> {
         *out = co_await engine->paintCurrentWorld(true);
     }(&engine(), &first);
     ASSERT_TRUE(QTest::qWaitFor([this]() { return m_producer.requests.size() == 1; }));
@@ -467,7 +487,8 @@ TEST_F(ThemeControllerTest, ARejectedRepaintKeepsTheColorsAndSaysSo)
 
     EXPECT_EQ(result, ArtPaintResult::failed(*m_producer.error));
     EXPECT_EQ(engine().artActivity(),
-              ArtActivity::failed(QStringLiteral("The painter declined that one. Kept the colors and fonts.")));
+              ArtActivity::failed(
+                  QStringLiteral("The painter declined that one. Kept the colors and fonts.")));
     EXPECT_TRUE(log.contains(QStringLiteral("Art failed: ")));
 }
 
@@ -566,7 +587,8 @@ TEST_F(ThemeControllerTest, AnUnknownWeatherValueGivesNoAmbientEffect)
     engine().setCustomization(&customization);
     DesktopStyle style = DesktopStyle::standard();
     style.worldID = QStringLiteral("a").repeated(64);
-    style.suggestedAmbient = ThemeAmbient{AmbientEffect::Snow, AmbientIntensity::High, {ThemeColor(1, 1, 1)}};
+    style.suggestedAmbient = ThemeAmbient{
+        AmbientEffect::Snow, AmbientIntensity::High, {ThemeColor(1, 1, 1)}};
 
     EXPECT_EQ(engine().applyWorldOptions(style, false).ambient,
               (ThemeAmbient{AmbientEffect::None, AmbientIntensity::High, {ThemeColor(1, 1, 1)}}));
@@ -583,10 +605,15 @@ TEST_F(ThemeControllerTest, SettingTheDockIconStyleKeepsTintAndWritesADock)
 
     const ThemeRecipe now = engine().history().currentRecipe();
     ASSERT_TRUE(now.dock && now.dock->appIcons);
-    EXPECT_EQ(*now.dock->appIcons, (DockAppIcons{DockAppIconStyle::Framed, before.tint, before.tintStrength}));
+    EXPECT_EQ(*now.dock->appIcons,
+              (DockAppIcons{DockAppIconStyle::Framed, before.tint, before.tintStrength}));
     const QJsonArray saved = savedHistory().value(QStringLiteral("entries")).toArray();
-    const QJsonObject savedDock =
-        saved.at(1).toObject().value(QStringLiteral("recipe")).toObject().value(QStringLiteral("dock")).toObject();
+    const QJsonObject savedDock = saved.at(1)
+                                      .toObject()
+                                      .value(QStringLiteral("recipe"))
+                                      .toObject()
+                                      .value(QStringLiteral("dock"))
+                                      .toObject();
     EXPECT_EQ(savedDock.value(QStringLiteral("appIcons")).toObject(), now.dock->appIcons->toJson());
     EXPECT_EQ(m_recorder.recorded, QList<ThemeRecipe>{now});
     EXPECT_EQ(engine().appearance()->style().dock.appIcons.style, DockAppIconStyle::Framed);

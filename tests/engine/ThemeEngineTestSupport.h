@@ -24,8 +24,10 @@ namespace brivel {
 /// an entry that can be read is known to the symbol painter by its id. Returns its path.
 inline QString themeDockAppEntry(const test::TestHome &home, const QString &id)
 {
-    const QString path = home.dataHome() + QStringLiteral("/applications/") + id + QStringLiteral(".desktop");
-    test::writeFile(path, "[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true\n");
+    const QString path = home.dataHome() + QStringLiteral("/applications/") + id
+                         + QStringLiteral(".desktop");
+    test::writeFile(path,
+                    "[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true\n");
     return path;
 }
 
@@ -37,7 +39,8 @@ inline QCoro::Task<> themeWaitFor(OneShotEvent event)
 class ThemeTestRenderer final : public WallpaperRendering
 {
 public:
-    std::optional<QImage> render(const ThemeWallpaper &, int width, int height, double) const override
+    std::optional<QImage> render(const ThemeWallpaper &, int width, int height,
+                                 double) const override
     {
         QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
         image.fill(Qt::darkBlue);
@@ -49,14 +52,19 @@ inline std::shared_ptr<const ThemeArtwork> themeArtwork(const QString &id)
 {
     QImage wallpaper(16, 10, QImage::Format_RGB32);
     wallpaper.fill(Qt::darkGreen);
-    return std::make_shared<const ThemeArtwork>(id, wallpaper, QMap<IconCategory, QImage>(), ArtAnalysis());
+    return std::make_shared<const ThemeArtwork>(id, wallpaper, QMap<IconCategory, QImage>(),
+                                                ArtAnalysis());
 }
 
 // Paints instantly after `paintTime` on the fake clock, or holds until released, or fails.
 class ThemeFakeProducer final : public ArtProducing
 {
 public:
-    explicit ThemeFakeProducer(test::FakeClock *clock) : m_clock(clock), m_cache(ArtCache::defaultRoot()) {}
+    explicit ThemeFakeProducer(test::FakeClock *clock)
+        : m_clock(clock)
+        , m_cache(ArtCache::defaultRoot())
+    {
+    }
 
     QCoro::Task<ArtResult> paint(ArtRequest request) override
     {

@@ -141,7 +141,10 @@ protected:
     QString filePath() const { return themes() + "/history.json"; }
     QString corruptPath() const { return themes() + "/history.corrupt.json"; }
 
-    ThemeHistory load() const { return ThemeHistoryStore(filePath()).load(worldNamed("Default"), historyStart); }
+    ThemeHistory load() const
+    {
+        return ThemeHistoryStore(filePath()).load(worldNamed("Default"), historyStart);
+    }
 
     QStringList snapshotLines() const
     {
@@ -178,8 +181,8 @@ TEST_F(ThemeHistoryStoreTest, SavesPrettySortedJsonWithWholeSecondUtcDatesAndNoA
     ThemeHistory history = historyOf(2);
     history.entries[1].artID = QStringLiteral("abc");
     // Stored to the second, whatever the zone and milliseconds of the moment pushed.
-    history.entries[1].createdAt =
-        QDateTime(QDate(2026, 1, 2), QTime(4, 4, 5, 678), Qt::OffsetFromUTC, 3600);
+    history.entries[1].createdAt = QDateTime(QDate(2026, 1, 2), QTime(4, 4, 5, 678),
+                                             Qt::OffsetFromUTC, 3600);
     ASSERT_TRUE(ThemeHistoryStore(filePath()).save(history));
 
     const QByteArray bytes = readFile(filePath());
@@ -207,7 +210,8 @@ TEST_F(ThemeHistoryStoreTest, ReadsNullOptionalsAsAbsentAndKeepsMoreThanTheCap)
     // Only a file can hold more than the cap: pushes never grow the list past it.
     ThemeHistory big = historyOf(ThemeHistory::maximumEntries);
     for (int i = 0; i < 5; ++i)
-        big.entries.append(ThemeHistoryEntry{worldNamed("extra"), std::nullopt, historyStart, std::nullopt});
+        big.entries.append(
+            ThemeHistoryEntry{worldNamed("extra"), std::nullopt, historyStart, std::nullopt});
     big.currentIndex = big.entries.size() - 1;
     QJsonObject json = big.toJson();
     QJsonArray entries = json.value("entries").toArray();
@@ -258,10 +262,10 @@ void setFirstEntryKey(QJsonObject &json, const QString &key, const QJsonValue &v
     json.insert("entries", entries);
 }
 
-class RejectedHistoryTest : public ThemeHistoryStoreTest,
-                            public ::testing::WithParamInterface<RejectedHistoryCase>
-{
-};
+class RejectedHistoryTest
+    : public ThemeHistoryStoreTest
+    , public ::testing::WithParamInterface<RejectedHistoryCase>
+{};
 
 TEST_P(RejectedHistoryTest, StartsFreshAndSetsTheFileAside)
 {
@@ -281,7 +285,8 @@ TEST_P(RejectedHistoryTest, StartsFreshAndSetsTheFileAside)
     EXPECT_EQ(store.setAsidePath(), std::nullopt) << "nothing set aside before a load";
     writeFile(filePath(), bytes);
     store.load(worldNamed("Default"), historyStart);
-    EXPECT_EQ(store.setAsidePath(), QFileInfo(filePath()).absolutePath() + QStringLiteral("/history.corrupt-2.json"));
+    EXPECT_EQ(store.setAsidePath(),
+              QFileInfo(filePath()).absolutePath() + QStringLiteral("/history.corrupt-2.json"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -289,7 +294,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RejectedHistoryCase{"version2", [](QJsonObject &j) { j.insert("version", 2); },
                             "Theme history is inconsistent; starting fresh"},
-        RejectedHistoryCase{"indexEqualToCount", [](QJsonObject &j) { j.insert("currentIndex", 2); },
+        RejectedHistoryCase{"indexEqualToCount",
+                            [](QJsonObject &j) { j.insert("currentIndex", 2); },
                             "Theme history is inconsistent; starting fresh"},
         RejectedHistoryCase{"negativeIndex", [](QJsonObject &j) { j.insert("currentIndex", -1); },
                             "Theme history is inconsistent; starting fresh"},
@@ -302,36 +308,37 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedHistoryCase{"dateOnly",
                             [](QJsonObject &j) { setFirstEntryKey(j, "createdAt", "2024-01-01"); },
                             "Theme history is corrupt: entries[0].createdAt"},
-        RejectedHistoryCase{"dateWithOffset",
-                            [](QJsonObject &j) {
-                                setFirstEntryKey(j, "createdAt", "2024-01-01T10:00:00+01:00");
-                            },
-                            "Theme history is corrupt: entries[0].createdAt"},
-        RejectedHistoryCase{"dateWithFraction",
-                            [](QJsonObject &j) {
-                                setFirstEntryKey(j, "createdAt", "2024-01-01T10:00:00.5Z");
-                            },
-                            "Theme history is corrupt: entries[0].createdAt"},
+        RejectedHistoryCase{
+            "dateWithOffset",
+            [](QJsonObject &j) { setFirstEntryKey(j, "createdAt", "2024-01-01T10:00:00+01:00"); },
+            "Theme history is corrupt: entries[0].createdAt"},
+        RejectedHistoryCase{
+            "dateWithFraction",
+            [](QJsonObject &j) { setFirstEntryKey(j, "createdAt", "2024-01-01T10:00:00.5Z"); },
+            "Theme history is corrupt: entries[0].createdAt"},
         RejectedHistoryCase{"dateAsNumber",
                             [](QJsonObject &j) { setFirstEntryKey(j, "createdAt", 1700000000); },
                             "Theme history is corrupt: entries[0].createdAt"},
-        RejectedHistoryCase{"impossibleHour",
-                            [](QJsonObject &j) {
-                                setFirstEntryKey(j, "createdAt", "2024-01-01T24:00:00Z");
-                            },
-                            "Theme history is corrupt: entries[0].createdAt"},
-        RejectedHistoryCase{"noRecipe",
-                            [](QJsonObject &j) { setFirstEntryKey(j, "recipe", QJsonValue::Undefined); },
-                            "Theme history is corrupt: entries[0].recipe"},
+        RejectedHistoryCase{
+            "impossibleHour",
+            [](QJsonObject &j) { setFirstEntryKey(j, "createdAt", "2024-01-01T24:00:00Z"); },
+            "Theme history is corrupt: entries[0].createdAt"},
+        RejectedHistoryCase{
+            "noRecipe",
+            [](QJsonObject &j) { setFirstEntryKey(j, "recipe", QJsonValue::Undefined); },
+            "Theme history is corrupt: entries[0].recipe"},
         RejectedHistoryCase{"badRecipe",
-                            [](QJsonObject &j) { setFirstEntryKey(j, "recipe", QJsonObject{{"name", 3}}); },
+                            [](QJsonObject &j) {
+                                setFirstEntryKey(j, "recipe", QJsonObject{{"name", 3}});
+                            },
                             "Theme history is corrupt: entries[0].recipe"},
         RejectedHistoryCase{"wishNotText",
                             [](QJsonObject &j) { setFirstEntryKey(j, "wish", true); },
                             "Theme history is corrupt: entries[0].wish"},
         RejectedHistoryCase{"versionAsText", [](QJsonObject &j) { j.insert("version", "1"); },
                             "Theme history is corrupt: version"},
-        RejectedHistoryCase{"fractionalIndex", [](QJsonObject &j) { j.insert("currentIndex", 0.5); },
+        RejectedHistoryCase{"fractionalIndex",
+                            [](QJsonObject &j) { j.insert("currentIndex", 0.5); },
                             "Theme history is corrupt: currentIndex"},
         RejectedHistoryCase{"noEntriesKey", [](QJsonObject &j) { j.remove("entries"); },
                             "Theme history is corrupt: entries"}),

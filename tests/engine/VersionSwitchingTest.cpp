@@ -36,8 +36,7 @@ struct SwitchRuleCase
 };
 
 class VersionSwitchStateRules : public ::testing::TestWithParam<SwitchRuleCase>
-{
-};
+{};
 
 TEST_P(VersionSwitchStateRules, StartsATransitionOnlyForAValueAfterAToken)
 {
@@ -60,23 +59,24 @@ VersionSwitchState<int> switchState(int current, std::optional<int> previous, in
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, VersionSwitchStateRules,
-    ::testing::Values(
-        SwitchRuleCase{"token_then_value_starts_once",
-                       {{1, 1, false}, {2, 1, true}, {3, 1, false}},
-                       switchState(3, std::nullopt, 1, false)},
-        SwitchRuleCase{"value_only_replaces", {{2, 0, false}},
-                       switchState(2, std::nullopt, 0, false)},
-        SwitchRuleCase{"two_tokens_then_value_start_one",
-                       {{1, 1, false}, {1, 2, false}, {2, 2, true}},
-                       switchState(2, 1, 2, false)},
-        SwitchRuleCase{"token_and_value_together_start_one",
-                       {{2, 1, true}, {2, 1, false}},
-                       switchState(2, 1, 1, false)},
-        SwitchRuleCase{"value_during_transition_drops_previous",
-                       {{2, 1, true}, {3, 1, false}},
-                       switchState(3, std::nullopt, 1, false)},
-        SwitchRuleCase{"token_alone_stays_armed", {{1, 4, false}, {1, 4, false}},
-                       switchState(1, std::nullopt, 4, true)}),
+    ::testing::Values(SwitchRuleCase{"token_then_value_starts_once",
+                                     {{1, 1, false}, {2, 1, true}, {3, 1, false}},
+                                     switchState(3, std::nullopt, 1, false)},
+                      SwitchRuleCase{"value_only_replaces",
+                                     {{2, 0, false}},
+                                     switchState(2, std::nullopt, 0, false)},
+                      SwitchRuleCase{"two_tokens_then_value_start_one",
+                                     {{1, 1, false}, {1, 2, false}, {2, 2, true}},
+                                     switchState(2, 1, 2, false)},
+                      SwitchRuleCase{"token_and_value_together_start_one",
+                                     {{2, 1, true}, {2, 1, false}},
+                                     switchState(2, 1, 1, false)},
+                      SwitchRuleCase{"value_during_transition_drops_previous",
+                                     {{2, 1, true}, {3, 1, false}},
+                                     switchState(3, std::nullopt, 1, false)},
+                      SwitchRuleCase{"token_alone_stays_armed",
+                                     {{1, 4, false}, {1, 4, false}},
+                                     switchState(1, std::nullopt, 4, true)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- the widget ---------------------------------------------------------------------------------
@@ -91,7 +91,10 @@ QColor switchColour(int value)
 class SwitchSwatch final : public QWidget
 {
 public:
-    explicit SwitchSwatch(int value) : m_value(value) {}
+    explicit SwitchSwatch(int value)
+        : m_value(value)
+    {
+    }
     int value() const { return m_value; }
 
 protected:
@@ -118,7 +121,12 @@ protected:
     std::unique_ptr<VersionSwitching<int>> makeSwitch(int value, int token)
     {
         auto view = std::make_unique<VersionSwitching<int>>(
-            value, token, [this](const int &v) { ++built; return new SwitchSwatch(v); }, sleeper);
+            value, token,
+            [this](const int &v) {
+                ++built;
+                return new SwitchSwatch(v);
+            },
+            sleeper);
         view->resize(40, 40);
         return view;
     }

@@ -57,13 +57,15 @@ std::shared_ptr<const ThemeArtwork> cacheTestPainting(const QString &id, QSize s
     QImage image(size, QImage::Format_RGBA8888_Premultiplied);
     image.fill(Qt::blue);
     QPainter(&image).fillRect(0, 0, size.width(), size.height() / 2, Qt::red);
-    return std::make_shared<const ThemeArtwork>(id, image, QMap<IconCategory, QImage>{}, ArtAnalysis{});
+    return std::make_shared<const ThemeArtwork>(id, image, QMap<IconCategory, QImage>{},
+                                                ArtAnalysis{});
 }
 
 class WallpaperImageCacheTest : public ::testing::Test
 {
 protected:
-    std::shared_ptr<CountingWallpaperRenderer> m_renderer = std::make_shared<CountingWallpaperRenderer>();
+    std::shared_ptr<CountingWallpaperRenderer> m_renderer =
+        std::make_shared<CountingWallpaperRenderer>();
     double m_screenRatio = 1;
     WallpaperImageCache m_cache{m_renderer, nullptr, [this] { return m_screenRatio; }};
 };
@@ -85,8 +87,8 @@ TEST_F(WallpaperImageCacheTest, DrawnPicturesTakeTheScreensPixels)
         {2, {1440, 0}, {}, 1},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.points.width() << " x " << c.points.height() << " at "
-                                        << c.screenRatio);
+        SCOPED_TRACE(testing::Message()
+                     << c.points.width() << " x " << c.points.height() << " at " << c.screenRatio);
         m_screenRatio = c.screenRatio;
         const Entry entry = test::await(m_cache.prepareImage(cacheTestWallpaper(), c.points));
         EXPECT_NEAR(entry.scale, c.scale, 1e-12);
@@ -119,7 +121,8 @@ TEST_F(WallpaperImageCacheTest, AChangeOfTheScreensRatioMakesThePicturesAgain)
     m_screenRatio = 2;
     EXPECT_FALSE(m_cache.cachedImage(cacheTestWallpaper(), size));
     EXPECT_FALSE(m_cache.cachedArt(QStringLiteral("art"), size));
-    EXPECT_EQ(test::await(m_cache.prepareImage(cacheTestWallpaper(), size)).image->size(), QSize(800, 600));
+    EXPECT_EQ(test::await(m_cache.prepareImage(cacheTestWallpaper(), size)).image->size(),
+              QSize(800, 600));
     EXPECT_EQ(test::await(m_cache.prepareArt(painting, size)).image->size(), QSize(800, 600));
     EXPECT_EQ(m_renderer->calls, 2);
 }
@@ -159,8 +162,8 @@ TEST_F(WallpaperImageCacheTest, PaintingIsFilledToTheDisplayOrKeptUnscaledWhenIt
     clear.fill(Qt::transparent);
     QPainter(&clear).fillRect(0, 0, 400, 150, Qt::red);
     const Entry translucent = test::await(m_cache.prepareArt(
-        std::make_shared<const ThemeArtwork>(QStringLiteral("clear"), clear, QMap<IconCategory, QImage>{},
-                                             ArtAnalysis{}),
+        std::make_shared<const ThemeArtwork>(QStringLiteral("clear"), clear,
+                                             QMap<IconCategory, QImage>{}, ArtAnalysis{}),
         QSizeF(400, 300)));
     ASSERT_TRUE(translucent.image);
     EXPECT_EQ(translucent.image->format(), QImage::Format_ARGB32_Premultiplied);
@@ -238,7 +241,8 @@ TEST_F(WallpaperImageCacheTest, TheNinthStoredPictureEvictsTheFirstStoredEvenIfJ
 
     // The painted collection is trimmed on its own.
     for (int i = 0; i <= WallpaperImageCache::capacity; ++i)
-        test::await(m_cache.prepareArt(cacheTestPainting(QStringLiteral("art-%1").arg(i), {40, 160}), size));
+        test::await(m_cache.prepareArt(
+            cacheTestPainting(QStringLiteral("art-%1").arg(i), {40, 160}), size));
     EXPECT_FALSE(m_cache.cachedArt(QStringLiteral("art-0"), size));
     EXPECT_TRUE(m_cache.cachedArt(QStringLiteral("art-1"), size));
     EXPECT_TRUE(m_cache.cachedImage(cacheTestWallpaper(0), size));
@@ -252,7 +256,8 @@ TEST_F(WallpaperImageCacheTest, OverItsByteLimitTheOldestPictureNobodyShowsLeave
     ASSERT_LE(4 * 2560 * 1440 * 4, WallpaperImageCache::byteLimit);
     for (int i = 0; i < 4; ++i)
         test::await(m_cache.prepareImage(cacheTestWallpaper(i), size));
-    const std::optional<Entry> shown = m_cache.cachedImage(cacheTestWallpaper(0), size); // as a view holds it
+    const std::optional<Entry> shown = m_cache.cachedImage(cacheTestWallpaper(0),
+                                                           size); // as a view holds it
     test::await(m_cache.prepareImage(cacheTestWallpaper(4), size));
     // The oldest is shown, so the next oldest goes in its place: letting go of a picture on
     // screen would free nothing.
@@ -279,8 +284,8 @@ TEST_F(WallpaperImageCacheTest, OnceSettledOnlyThePicturesShownAreKept)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         m_cache.letGoOfUnshown();
         return !m_cache.cachedArt(QStringLiteral("other"), size)
-            && !m_cache.cachedImage(cacheTestWallpaper(0), size)
-            && !m_cache.cachedImage(cacheTestWallpaper(1), size);
+               && !m_cache.cachedImage(cacheTestWallpaper(0), size)
+               && !m_cache.cachedImage(cacheTestWallpaper(1), size);
     }));
     EXPECT_TRUE(m_cache.cachedArt(QStringLiteral("art"), size));
     EXPECT_EQ(artChanges.count(), 1);
@@ -365,7 +370,8 @@ TEST_F(WallpaperImageCacheTest, SizesOutsideTheContractAreAnsweredButNeverCached
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const QSizeF sizes[] = {{nan, 900}, {1440, inf}, {-1440, 900}, {1440, -0.6}, {3e9, 900}, {-inf, -inf}};
+    const QSizeF sizes[] = {{nan, 900},   {1440, inf}, {-1440, 900},
+                            {1440, -0.6}, {3e9, 900},  {-inf, -inf}};
     const auto painting = cacheTestPainting(QStringLiteral("art"), {40, 160});
     QSignalSpy drawnStores(&m_cache, &WallpaperImageCache::entriesChanged);
     QSignalSpy artStores(&m_cache, &WallpaperImageCache::artEntriesChanged);

@@ -197,9 +197,9 @@ TEST_F(WallpaperLayerViewTest, PictureIsFramedToTheDisplayWhateverItsPixelSize)
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     for (const QImage &shown : {first, test::drawnAlone(view)}) {
-        EXPECT_EQ(shown.pixelColor(4, 20).alpha(), 0);    // centred: 5 points clear each side
+        EXPECT_EQ(shown.pixelColor(4, 20).alpha(), 0); // centred: 5 points clear each side
         EXPECT_EQ(shown.pixelColor(5, 20), QColor(Qt::red));
-        EXPECT_GT(shown.pixelColor(52, 20).blue(), 0);    // the extra column is squeezed in, not lost
+        EXPECT_GT(shown.pixelColor(52, 20).blue(), 0); // the extra column is squeezed in, not lost
         EXPECT_EQ(shown.pixelColor(53, 20).alpha(), 0);
         EXPECT_EQ(shown.pixelColor(52, 20), first.pixelColor(52, 20));
     }
@@ -230,7 +230,8 @@ TEST_F(WallpaperLayerViewTest, APictureAtTheScreensPixelsIsDrawnWithoutACopy)
 
 TEST_F(WallpaperLayerViewTest, AnUpdateOfManyPiecesDrawsEachAsTheWholePaintingShowsIt)
 {
-    QImage picture(int(kDisplay.width()), int(kDisplay.height()), QImage::Format_RGBA8888_Premultiplied);
+    QImage picture(int(kDisplay.width()), int(kDisplay.height()),
+                   QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixelColor(x, y, QColor(x * 5, y * 7, 90));
@@ -252,7 +253,8 @@ TEST_F(WallpaperLayerViewTest, AnUpdateOfManyPiecesDrawsEachAsTheWholePaintingSh
             for (int x = 0; x < all.width(); ++x) {
                 const QPoint point(x, y);
                 const bool inside = shown.contains(QPoint(int(x / ratio), int(y / ratio)));
-                ASSERT_EQ(pieces.pixelColor(point), inside ? all.pixelColor(point) : QColor(Qt::transparent))
+                ASSERT_EQ(pieces.pixelColor(point),
+                          inside ? all.pixelColor(point) : QColor(Qt::transparent))
                     << x << "," << y;
             }
         }

@@ -82,14 +82,13 @@ ThemeWallpaper keepCurrentWallpaperWith(void (*adjust)(ThemeWallpaper &))
 }
 
 class WallpaperRendererImage : public ::testing::TestWithParam<RenderImageCase>
-{
-};
+{};
 
 TEST_P(WallpaperRendererImage, GivesAPictureOnlyWhenThereIsSomethingToDraw)
 {
     const RenderImageCase &c = GetParam();
-    const std::optional<QImage> image
-        = WallpaperRenderer().render(c.wallpaper, c.width, c.height, c.scale);
+    const std::optional<QImage> image = WallpaperRenderer().render(c.wallpaper, c.width, c.height,
+                                                                   c.scale);
     ASSERT_EQ(image.has_value(), c.wantImage);
     if (image) {
         EXPECT_EQ(image->size(), QSize(c.width, c.height));
@@ -145,12 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WallpaperRenderer, RandomElementsAreTheSameOnEveryRenderAndThread)
 {
-    const WallpaperPattern patterns[]
-        = {WallpaperPattern::Stars, WallpaperPattern::Noise, WallpaperPattern::PixelGrid};
+    const WallpaperPattern patterns[] = {WallpaperPattern::Stars, WallpaperPattern::Noise,
+                                         WallpaperPattern::PixelGrid};
     for (const WallpaperPattern pattern : patterns) {
         SCOPED_TRACE(static_cast<int>(pattern));
-        ThemeWallpaper wallpaper
-            = rendererTestWallpaper(WallpaperKind::Pattern, {kRenderBlue}, pattern);
+        ThemeWallpaper wallpaper = rendererTestWallpaper(WallpaperKind::Pattern, {kRenderBlue},
+                                                         pattern);
         wallpaper.patternScale = 0.5;
         wallpaper.grain = 0.3;
         const WallpaperRenderer renderer;
@@ -207,8 +206,7 @@ struct MeshCornerCase
 };
 
 class WallpaperRendererMesh : public ::testing::TestWithParam<MeshCornerCase>
-{
-};
+{};
 
 TEST_P(WallpaperRendererMesh, TakesTheCornersFromTheColoursInTurn)
 {
@@ -260,8 +258,7 @@ struct GradientAngleCase
 };
 
 class WallpaperRendererAngle : public ::testing::TestWithParam<GradientAngleCase>
-{
-};
+{};
 
 TEST_P(WallpaperRendererAngle, RunsFromTheFirstColourToTheLast)
 {
@@ -318,8 +315,8 @@ TEST(WallpaperRenderer, NoColoursDrawOpaqueBlack)
          {WallpaperKind::Solid, WallpaperKind::Pattern, WallpaperKind::LinearGradient,
           WallpaperKind::RadialGradient, WallpaperKind::MeshGradient}) {
         SCOPED_TRACE(static_cast<int>(kind));
-        const std::optional<QImage> image
-            = WallpaperRenderer().render(rendererTestWallpaper(kind, {}), 80, 50, 1);
+        const std::optional<QImage> image = WallpaperRenderer().render(
+            rendererTestWallpaper(kind, {}), 80, 50, 1);
         ASSERT_TRUE(image);
         for (const QPoint at : {QPoint(0, 0), QPoint(40, 25), QPoint(79, 49)})
             EXPECT_EQ(image->pixel(at), qRgba(0, 0, 0, 255));
@@ -339,20 +336,19 @@ struct PatternSpacingCase
 };
 
 class WallpaperRendererSpacing : public ::testing::TestWithParam<PatternSpacingCase>
-{
-};
+{};
 
 // A white checker on black: the squares show where the spacing puts them.
 TEST_P(WallpaperRendererSpacing, PlacesTheCheckerSquares)
 {
     const PatternSpacingCase &c = GetParam();
-    ThemeWallpaper wallpaper
-        = rendererTestWallpaper(c.kind, {kRenderBlack}, WallpaperPattern::Checker);
+    ThemeWallpaper wallpaper = rendererTestWallpaper(c.kind, {kRenderBlack},
+                                                     WallpaperPattern::Checker);
     wallpaper.patternScale = c.patternScale;
     const std::optional<QImage> image = WallpaperRenderer().render(wallpaper, 120, 80, c.scale);
     ASSERT_TRUE(image);
-    const QColor background
-        = c.kind == WallpaperKind::KeepCurrent ? QColor(Qt::transparent) : QColor(Qt::black);
+    const QColor background = c.kind == WallpaperKind::KeepCurrent ? QColor(Qt::transparent)
+                                                                   : QColor(Qt::black);
     for (const QPoint &at : c.patternAt)
         expectWallpaperPixelNear(*image, at, Qt::white, 0);
     for (const QPoint &at : c.backgroundAt)
@@ -393,10 +389,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WallpaperRenderer, EveryPatternShows)
 {
-    const WallpaperPattern patterns[]
-        = {WallpaperPattern::Dots,     WallpaperPattern::Grid,  WallpaperPattern::Stripes,
-           WallpaperPattern::Stars,    WallpaperPattern::Noise, WallpaperPattern::Waves,
-           WallpaperPattern::PixelGrid};
+    const WallpaperPattern patterns[] = {WallpaperPattern::Dots,     WallpaperPattern::Grid,
+                                         WallpaperPattern::Stripes,  WallpaperPattern::Stars,
+                                         WallpaperPattern::Noise,    WallpaperPattern::Waves,
+                                         WallpaperPattern::PixelGrid};
     for (const WallpaperPattern pattern : patterns) {
         SCOPED_TRACE(static_cast<int>(pattern));
         const std::optional<QImage> image = WallpaperRenderer().render(
@@ -453,8 +449,7 @@ ThemeWallpaper redWallpaperWith(WallpaperKind kind, WallpaperPattern pattern,
 }
 
 class WallpaperRendererNonFinite : public ::testing::TestWithParam<RenderNonFiniteCase>
-{
-};
+{};
 
 // A value that is not a number skips its own step, never the picture, and never hangs.
 TEST_P(WallpaperRendererNonFinite, SkipsTheStepItBelongsTo)

@@ -21,7 +21,8 @@ class WeatherEffectsTest : public test::TestHomeTest
 protected:
     QString storedChoice() const
     {
-        return m_defaults.string(QLatin1String(WeatherEffectSettings::choiceKey)).value_or(QString());
+        return m_defaults.string(QLatin1String(WeatherEffectSettings::choiceKey))
+            .value_or(QString());
     }
 
     Preferences m_defaults{m_home.configHome() + QStringLiteral("/Brivel/defaults.json")};
@@ -91,7 +92,8 @@ TEST(WeatherEffectOptions, ListOffTheWorldsSuggestionThenEveryEffect)
 
     const QList<Option> none = WeatherEffectSettings::options(AmbientEffect::None);
     ASSERT_EQ(none.size(), 10);
-    EXPECT_EQ(none[1], (Option{QStringLiteral("suggested"), QStringLiteral("On (no suggestion for this world)")}));
+    EXPECT_EQ(none[1], (Option{QStringLiteral("suggested"),
+                               QStringLiteral("On (no suggestion for this world)")}));
     EXPECT_EQ(none.mid(2), expected.mid(2));
 }
 
@@ -100,9 +102,11 @@ TEST_F(WeatherEffectsTest, SectionShowsTheTextsAndSwitchesBetweenOffAndSuggested
     m_defaults.set(QLatin1String(WeatherEffectSettings::choiceKey), QStringLiteral("snow"));
     WeatherEffectSettings settings(m_defaults);
     WeatherEffectsSection section(settings);
-    EXPECT_EQ(section.findChild<QLabel *>(QStringLiteral("header"))->text(), QStringLiteral("Weather Effects"));
-    EXPECT_EQ(section.toggle()->text(),
-              QStringLiteral("Show each world's suggested weather (rain, snow, falling particles)"));
+    EXPECT_EQ(section.findChild<QLabel *>(QStringLiteral("header"))->text(),
+              QStringLiteral("Weather Effects"));
+    EXPECT_EQ(
+        section.toggle()->text(),
+        QStringLiteral("Show each world's suggested weather (rain, snow, falling particles)"));
     EXPECT_EQ(section.findChild<QLabel *>(QStringLiteral("caption"))->text(),
               QStringLiteral("Off by default. A world can turn its own on or off in Customize This "
                              "World\u2026 or from the desktop's menu."));

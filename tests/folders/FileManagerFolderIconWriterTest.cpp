@@ -53,11 +53,11 @@ protected:
         return *m_ledger;
     }
 
-    FileManagerFolderIconWriter writer(FileManagerFolderIconWriter::FolderChecks checks
-                                  = FileManagerFolderIconWriter::FolderChecks::system())
+    FileManagerFolderIconWriter writer(FileManagerFolderIconWriter::FolderChecks checks =
+                                           FileManagerFolderIconWriter::FolderChecks::system())
     {
         return FileManagerFolderIconWriter(&ledger(), &m_setter, m_home.home(), backups(), &m_clock,
-                                      std::move(checks));
+                                           std::move(checks));
     }
 
     QString makeFolder(const QString &name) const
@@ -117,11 +117,11 @@ TEST_F(FileManagerFolderIconWriterTest, ApplyingTwiceThenRestoringBringsBackTheS
     // The ledger holds Base64 of the first state; nothing recorded is an empty object.
     const QJsonObject file = writerJsonFile(ledgerPath());
     EXPECT_EQ(file.value(custom).toObject(),
-              (QJsonObject{{QStringLiteral("finderInfo"), QStringLiteral("AAFpbmZv")},
-                           {QStringLiteral("resourceFork"), QStringLiteral("Zm9yayBieXRlcw==")},
-                           {QStringLiteral("iconFileFinderInfo"), QStringLiteral("aWNvbiBpbmZv")},
-                           {QStringLiteral("customIcon"),
-                            QStringLiteral("ZmlsZTovLy9lYXJsaWVyLnBuZw==")}}));
+              (QJsonObject{
+                  {QStringLiteral("finderInfo"), QStringLiteral("AAFpbmZv")},
+                  {QStringLiteral("resourceFork"), QStringLiteral("Zm9yayBieXRlcw==")},
+                  {QStringLiteral("iconFileFinderInfo"), QStringLiteral("aWNvbiBpbmZv")},
+                  {QStringLiteral("customIcon"), QStringLiteral("ZmlsZTovLy9lYXJsaWVyLnBuZw==")}}));
     EXPECT_EQ(file.value(plain).toObject(), QJsonObject());
 
     QFile::remove(iconFile); // someone removed it meanwhile: it comes back
@@ -275,7 +275,8 @@ TEST_F(FileManagerFolderIconWriterTest, ALedgerThatCannotBeReadIsNeverReplaced)
     EXPECT_EQ(again.paths(), QStringList{QStringLiteral("/a")});
 }
 
-TEST_F(FileManagerFolderIconWriterTest, StrayStampsAreBackedUpAndClearedAndAnEmptyLedgerRestoresNothing)
+TEST_F(FileManagerFolderIconWriterTest,
+       StrayStampsAreBackedUpAndClearedAndAnEmptyLedgerRestoresNothing)
 {
     if (!userAttributesWork())
         GTEST_SKIP() << "user extended attributes are refused here";
@@ -299,14 +300,16 @@ TEST_F(FileManagerFolderIconWriterTest, StrayStampsAreBackedUpAndClearedAndAnEmp
     EXPECT_FALSE(icons.isStamped(stray));
     EXPECT_TRUE(icons.isStamped(known));
 
-    const QJsonObject backup = writerJsonFile(backups() + QStringLiteral("/2026-05-04T09-15-30Z.json"));
+    const QJsonObject backup = writerJsonFile(backups()
+                                              + QStringLiteral("/2026-05-04T09-15-30Z.json"));
     EXPECT_EQ(backup.value(QStringLiteral("shown")).toObject().value(stray).toObject(),
               (QJsonObject{{QStringLiteral("customIcon"), QStringLiteral("aW1hZ2U6bG9zdA==")}}));
     EXPECT_EQ(backup.value(QStringLiteral("originals")).toObject(), QJsonObject());
 
     // A whole restore in the same second backs up under the next free name.
     EXPECT_EQ(icons.restoreAll(), QStringList{known});
-    const QJsonObject second = writerJsonFile(backups() + QStringLiteral("/2026-05-04T09-15-30Z-2.json"));
+    const QJsonObject second = writerJsonFile(backups()
+                                              + QStringLiteral("/2026-05-04T09-15-30Z-2.json"));
     EXPECT_EQ(second.value(QStringLiteral("originals")).toObject().keys(), QStringList{known});
     EXPECT_EQ(second.value(QStringLiteral("shown")).toObject().value(known).toObject(),
               (QJsonObject{{QStringLiteral("customIcon"), QStringLiteral("aW1hZ2U6MQ==")}}));
@@ -321,7 +324,8 @@ TEST_F(FileManagerFolderIconWriterTest, ABackupThatCannotBeWrittenIsLoggedAndThe
 
     test::LogCapture log;
     EXPECT_EQ(icons.restoreAll(), QStringList{folder});
-    EXPECT_TRUE(log.contains(QStringLiteral("Folder icon backup failed:"), QStringLiteral("DesktopLayer")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Folder icon backup failed:"), QStringLiteral("DesktopLayer")));
     EXPECT_FALSE(m_setter.values.contains(folder));
     EXPECT_TRUE(icons.ledger().paths().isEmpty());
 }
@@ -341,8 +345,9 @@ TEST_F(FileManagerFolderIconWriterTest, AnUnwritableLedgerLeavesTheFolderUntouch
     EXPECT_TRUE(m_setter.calls.isEmpty());
     EXPECT_FALSE(icons.isStamped(folder));
     EXPECT_TRUE(icons.ledger().paths().isEmpty());
-    EXPECT_TRUE(log.contains(QStringLiteral("Folder icon skipped: its earlier icon could not be recorded"),
-                             QStringLiteral("DesktopLayer")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Folder icon skipped: its earlier icon could not be recorded"),
+                     QStringLiteral("DesktopLayer")));
     if (attributes) {
         EXPECT_EQ(readExtendedAttribute(folder, kWriterFileManagerInfo), QByteArray("before"));
     }

@@ -33,10 +33,12 @@ protected:
             ++m_passes;
             return m_source;
         });
-        m_icons.setRender([this](const QImage &painting, const SceneFolderTokens &, const QImage &) {
-            ++m_renders;
-            return painting.isNull() ? QImage() : QImage(256, 256, QImage::Format_RGBA8888_Premultiplied);
-        });
+        m_icons.setRender(
+            [this](const QImage &painting, const SceneFolderTokens &, const QImage &) {
+                ++m_renders;
+                return painting.isNull() ? QImage()
+                                         : QImage(256, 256, QImage::Format_RGBA8888_Premultiplied);
+            });
     }
 
     /// A Desktop folder with a painting of its own.
@@ -73,12 +75,13 @@ protected:
     QString m_desktop = m_home.home() + QStringLiteral("/Desktop");
     Preferences m_defaults{m_home.configHome() + QStringLiteral("/defaults.json")};
     FileManagerFolderIconSettings m_settings{&m_defaults};
-    FileManagerFolderIconLedger m_ledger{m_home.dataHome() + QStringLiteral("/Brivel/finder-icons.json")};
+    FileManagerFolderIconLedger m_ledger{m_home.dataHome()
+                                         + QStringLiteral("/Brivel/finder-icons.json")};
     FakeFolderIconSetter m_setter;
     test::FakeClock m_clock;
-    FileManagerFolderIconWriter m_writer{&m_ledger, &m_setter, m_home.home(),
-                                    m_home.dataHome() + QStringLiteral("/Brivel/finder-icons-backups"),
-                                    &m_clock};
+    FileManagerFolderIconWriter m_writer{
+        &m_ledger, &m_setter, m_home.home(),
+        m_home.dataHome() + QStringLiteral("/Brivel/finder-icons-backups"), &m_clock};
     test::FakeSleeper m_sleeper;
     FileManagerFolderIcons m_icons{&m_settings, &m_writer, &m_sleeper};
     FileManagerFolderIcons::Source m_source;
@@ -228,7 +231,8 @@ TEST(FileManagerFolderIconRender, DrawsTheFramedFolderWithThePaintingInItsWindow
 {
     QImage painting(64, 48, QImage::Format_RGBA8888_Premultiplied);
     painting.fill(QColor(20, 160, 60));
-    const QImage icon = FileManagerFolderIcons::renderIcon(painting, SceneFolderTokens::standard(), QImage());
+    const QImage icon = FileManagerFolderIcons::renderIcon(painting, SceneFolderTokens::standard(),
+                                                           QImage());
     ASSERT_EQ(icon.size(), QSize(256, 256));
     if (const QString dir = qEnvironmentVariable("BRIVEL_RENDER_DIR"); !dir.isEmpty())
         icon.save(dir + QStringLiteral("/finder-folder-icon.png"));
@@ -237,7 +241,9 @@ TEST(FileManagerFolderIconRender, DrawsTheFramedFolderWithThePaintingInItsWindow
     EXPECT_LT(std::abs(middle.green() - 160), 40);
     EXPECT_LT(middle.red(), 80);
     EXPECT_EQ(icon.pixelColor(250, 4).alpha(), 0);
-    EXPECT_TRUE(FileManagerFolderIcons::renderIcon(QImage(), SceneFolderTokens::standard(), QImage()).isNull());
+    EXPECT_TRUE(
+        FileManagerFolderIcons::renderIcon(QImage(), SceneFolderTokens::standard(), QImage())
+            .isNull());
 }
 
 } // namespace

@@ -47,11 +47,11 @@ protected:
     int m_readAsks = 0;
     int m_overWorld = 0;
     FileManagerIconsPolicy m_policy{m_fileManager.seam(),
-                               [this] {
-                                   ++m_readAsks;
-                                   return m_canRead;
-                               },
-                               [this] { return m_showsOwn; }};
+                                    [this] {
+                                        ++m_readAsks;
+                                        return m_canRead;
+                                    },
+                                    [this] { return m_showsOwn; }};
 };
 
 TEST_F(FileManagerIconsPolicyTest, HidesOnlyWhenEveryConditionHolds)
@@ -109,7 +109,8 @@ TEST_F(FileManagerIconsPolicyTest, TheUsersOwnIconsAreRestoredAndReportedOverAWo
     EXPECT_EQ(m_overWorld, 2);
 }
 
-TEST_F(FileManagerIconsPolicyTest, FileManagerIconsAreReportedOverAWorldOnlyOnceTheDesktopIsReadOrCannotBe)
+TEST_F(FileManagerIconsPolicyTest,
+       FileManagerIconsAreReportedOverAWorldOnlyOnceTheDesktopIsReadOrCannotBe)
 {
     // A world shown before the first reading of the Desktop: Finder's icons are about to go.
     m_policy.setOnFileManagerIconsOverWorld([this] { ++m_overWorld; });
@@ -126,7 +127,8 @@ TEST_F(FileManagerIconsPolicyTest, FileManagerIconsAreReportedOverAWorldOnlyOnce
     m_policy.setLastRead(DesktopReadOutcome::Failed);
     m_policy.update();
     EXPECT_EQ(m_overWorld, 1);
-    FileManagerIconsPolicy unreadable{m_fileManager.seam(), [] { return false; }, [] { return false; }};
+    FileManagerIconsPolicy unreadable{m_fileManager.seam(), [] { return false; },
+                                      [] { return false; }};
     int told = 0;
     unreadable.setOnFileManagerIconsOverWorld([&told] { ++told; });
     unreadable.setLayerVisible(true);
@@ -135,7 +137,8 @@ TEST_F(FileManagerIconsPolicyTest, FileManagerIconsAreReportedOverAWorldOnlyOnce
     EXPECT_EQ(told, 1);
 }
 
-TEST_F(FileManagerIconsPolicyTest, IconsOffThoughNotByUsAreGivenBackAndALayerOffScreenIsNotAskedAbout)
+TEST_F(FileManagerIconsPolicyTest,
+       IconsOffThoughNotByUsAreGivenBackAndALayerOffScreenIsNotAskedAbout)
 {
     m_fileManager.draws = false; // off, but not hidden by us
     m_policy.update();

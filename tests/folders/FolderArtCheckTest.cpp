@@ -33,9 +33,11 @@ QImage artCheckWallpaper(int width = 960, int height = 600, quint32 seed = 7)
     painter.setPen(Qt::NoPen);
     QRandomGenerator random(seed);
     for (int i = 0; i < 160; ++i) {
-        painter.setBrush(QColor::fromHsv(random.bounded(360), 80 + random.bounded(170), 40 + random.bounded(215)));
+        painter.setBrush(QColor::fromHsv(random.bounded(360), 80 + random.bounded(170),
+                                         40 + random.bounded(215)));
         const int side = width / 40 + random.bounded(width / 8);
-        painter.drawEllipse(random.bounded(width), random.bounded(height), side, side * (50 + random.bounded(100)) / 100);
+        painter.drawEllipse(random.bounded(width), random.bounded(height), side,
+                            side * (50 + random.bounded(100)) / 100);
     }
     return wallpaper;
 }
@@ -49,7 +51,8 @@ QImage flatPainting(int side = 384)
 
 TEST(FolderArtCheck, ThumbnailsAreNormalisedAndFlatOnesAreZero)
 {
-    const std::optional<FolderArtCheck::Thumbnail> print = FolderArtCheck::thumbnail(test::vignettePainting(64), 16, 8);
+    const std::optional<FolderArtCheck::Thumbnail> print = FolderArtCheck::thumbnail(
+        test::vignettePainting(64), 16, 8);
     ASSERT_TRUE(print);
     EXPECT_EQ(print->values.size(), 16 * 8);
     double sum = 0, length = 0;
@@ -59,7 +62,8 @@ TEST(FolderArtCheck, ThumbnailsAreNormalisedAndFlatOnesAreZero)
     }
     EXPECT_NEAR(sum, 0, 1e-9);
     EXPECT_NEAR(length, 1, 1e-9);
-    const std::optional<FolderArtCheck::Thumbnail> flat = FolderArtCheck::thumbnail(flatPainting(), 16, 16);
+    const std::optional<FolderArtCheck::Thumbnail> flat = FolderArtCheck::thumbnail(flatPainting(),
+                                                                                    16, 16);
     ASSERT_TRUE(flat);
     EXPECT_EQ(flat->values, QList<double>(256, 0.0));
     EXPECT_EQ(FolderArtCheck::thumbnail(flatPainting(), 0, 16), std::nullopt);
@@ -85,7 +89,8 @@ TEST(FolderArtCheck, BestMatchFindsTheFirstHighestWindow)
     EXPECT_EQ(FolderArtCheck::bestMatch(templ, QList<double>(24, 0.5), 6, 4), std::nullopt);
     EXPECT_EQ(FolderArtCheck::bestMatch(templ, QList<double>(1, 0.5), 1, 1), std::nullopt);
 
-    const FolderArtCheck::IntegralImages tables = FolderArtCheck::integralImages({1, 2, 3, 4}, 2, 2);
+    const FolderArtCheck::IntegralImages tables = FolderArtCheck::integralImages({1, 2, 3, 4}, 2,
+                                                                                 2);
     EXPECT_EQ(tables.sums, (QList<double>{0, 0, 0, 0, 1, 3, 0, 4, 10}));
     EXPECT_EQ(tables.squares.last(), 30);
 }
@@ -94,10 +99,15 @@ TEST(FolderArtCheck, FindsPiecesOfTheWallpaperOnly)
 {
     const QImage wallpaper = artCheckWallpaper();
     // The whole wallpaper scaled down, and a square piece of it, are the wallpaper's.
-    EXPECT_TRUE(FolderArtCheck::isInside(wallpaper.scaled(384, 240, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), wallpaper));
-    EXPECT_TRUE(FolderArtCheck::isInside(wallpaper.copy(300, 150, 300, 300).scaled(384, 384, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), wallpaper));
+    EXPECT_TRUE(FolderArtCheck::isInside(
+        wallpaper.scaled(384, 240, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), wallpaper));
+    EXPECT_TRUE(FolderArtCheck::isInside(
+        wallpaper.copy(300, 150, 300, 300)
+            .scaled(384, 384, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+        wallpaper));
     // Another wallpaper's piece and a flat painting are not.
-    EXPECT_FALSE(FolderArtCheck::isInside(artCheckWallpaper(960, 600, 99).copy(300, 150, 300, 300), wallpaper));
+    EXPECT_FALSE(FolderArtCheck::isInside(artCheckWallpaper(960, 600, 99).copy(300, 150, 300, 300),
+                                          wallpaper));
     EXPECT_FALSE(FolderArtCheck::isInside(flatPainting(), wallpaper));
     EXPECT_FALSE(FolderArtCheck::isInside(flatPainting(), QImage()));
 }
@@ -105,14 +115,17 @@ TEST(FolderArtCheck, FindsPiecesOfTheWallpaperOnly)
 TEST(FolderArtCheck, ForeignPaintingsRepeatOtherWorldsOrTheWallpaper)
 {
     const QImage wallpaper = artCheckWallpaper();
-    EXPECT_EQ(FolderArtCheck::foreignPaintings({test::vignettePainting(384), wallpaper.scaled(384, 240), flatPainting()},
-                                               wallpaper, {}),
+    EXPECT_EQ(FolderArtCheck::foreignPaintings(
+                  {test::vignettePainting(384), wallpaper.scaled(384, 240), flatPainting()},
+                  wallpaper, {}),
               QSet<int>{1});
     // The same painting in another world's prints; a flat print matches nothing.
-    const QList<QImage> paintings{test::vignettePainting(384), test::vignettePainting(384, true), flatPainting()};
+    const QList<QImage> paintings{test::vignettePainting(384), test::vignettePainting(384, true),
+                                  flatPainting()};
     EXPECT_EQ(FolderArtCheck::foreignPaintings(paintings, std::nullopt, {}), QSet<int>{});
-    const QList<FolderArtCheck::Thumbnail> others{*FolderArtCheck::print(test::vignettePainting(256, true)),
-                                                  *FolderArtCheck::print(flatPainting(32))};
+    const QList<FolderArtCheck::Thumbnail> others{
+        *FolderArtCheck::print(test::vignettePainting(256, true)),
+        *FolderArtCheck::print(flatPainting(32))};
     EXPECT_EQ(FolderArtCheck::foreignPaintings(paintings, std::nullopt, others), QSet<int>{1});
 }
 
@@ -153,7 +166,8 @@ protected:
     QSet<int> settledRejections(const SceneVignetteSet &set)
     {
         m_coordinator.artRejections(set);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_coordinator.artChecksInProgress().isEmpty(); }, 20000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return m_coordinator.artChecksInProgress().isEmpty(); }, 20000));
         return m_coordinator.artRejections(set);
     }
 
@@ -171,7 +185,8 @@ protected:
     // A panorama: square paintings fit its grey maps at few sizes, which keeps each check short.
     QImage m_wallpaper = artCheckWallpaper(1200, 150);
     QImage m_piece = m_wallpaper.scaled(384, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    SceneVignetteStore m_store{m_home.root() + u"/scene-folders"_s, std::make_shared<SerialWrites>()};
+    SceneVignetteStore m_store{m_home.root() + u"/scene-folders"_s,
+                               std::make_shared<SerialWrites>()};
     ArtCheckCoordinator m_coordinator{m_store, nullptr, nullptr, nullptr};
 };
 
@@ -180,22 +195,26 @@ TEST_F(FolderArtCheckCoordinatorTest, SetsAsideThePaintingsThatAreNotTheWorldsOw
     test::LogCapture log;
     QSignalSpy revisions(&m_coordinator, &SceneFolderCoordinator::artRevisionChanged);
     m_coordinator.setLastPlacements(SceneFolderCoordinator::Placements{m_world, {}, {}, {}});
-    const SceneVignetteSet set = artSet(m_world, {m_piece, flatPainting(), test::vignettePainting(384)});
+    const SceneVignetteSet set = artSet(m_world,
+                                        {m_piece, flatPainting(), test::vignettePainting(384)});
 
     EXPECT_EQ(m_coordinator.artRejections(set), QSet<int>{}); // no verdict yet
-    m_coordinator.artRejections(set);                          // the running check is not repeated
+    m_coordinator.artRejections(set);                         // the running check is not repeated
     EXPECT_EQ(m_coordinator.artChecksInProgress(), QSet<QString>{m_world});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_coordinator.artChecksInProgress().isEmpty(); }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_coordinator.artChecksInProgress().isEmpty(); }, 20000));
 
     EXPECT_EQ(m_coordinator.artRejections(set), QSet<int>{0});
-    EXPECT_TRUE(log.contains(u"Set aside folder paintings 0 of %1: not this world's own"_s.arg(m_world)));
+    EXPECT_TRUE(
+        log.contains(u"Set aside folder paintings 0 of %1: not this world's own"_s.arg(m_world)));
     EXPECT_EQ(m_coordinator.artRevision(), 1);
     EXPECT_EQ(revisions.count(), 1);
     EXPECT_FALSE(m_coordinator.lastPlacements());
     EXPECT_EQ(m_coordinator.artChecks().value(m_world).prints.size(), 3);
 
     // A later world repeating this world's painting has it set aside; nothing is found twice.
-    EXPECT_EQ(settledRejections(artSet(m_other, {test::vignettePainting(384), test::vignettePainting(384, true)})),
+    EXPECT_EQ(settledRejections(artSet(
+                  m_other, {test::vignettePainting(384), test::vignettePainting(384, true)})),
               QSet<int>{0});
     EXPECT_EQ(m_coordinator.artRevision(), 2);
 }
@@ -220,7 +239,8 @@ TEST_F(FolderArtCheckCoordinatorTest, RecordedSetAsideIndexesAreRejected)
     record.subjects = {u"a"_s, u"b"_s};
     record.setAside = QList<qint64>{1};
     m_store.save({test::vignettePainting(64), test::vignettePainting(64, true)}, record, m_world);
-    EXPECT_EQ(settledRejections(artSet(m_world, {test::vignettePainting(384), test::vignettePainting(384, true)})),
+    EXPECT_EQ(settledRejections(artSet(
+                  m_world, {test::vignettePainting(384), test::vignettePainting(384, true)})),
               QSet<int>{1});
 }
 
@@ -243,7 +263,8 @@ TEST_F(FolderArtCheckCoordinatorTest, RejectedGrowthPaintingsStrikeOncePerCheck)
     settledRejections(artSet(m_world, images));
     EXPECT_EQ(m_coordinator.growthBudget().strikes.value(m_world), 2);
     EXPECT_TRUE(log.contains(
-        u"Stopped painting new folder paintings for %1 this session: the check keeps rejecting them"_s.arg(m_world)));
+        u"Stopped painting new folder paintings for %1 this session: the check keeps rejecting them"_s
+            .arg(m_world)));
 }
 
 TEST(SceneFolderCoordinatorFields, StartsEmptyWithItsOwnActivity)

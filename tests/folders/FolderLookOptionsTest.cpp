@@ -17,9 +17,8 @@ protected:
     FolderLookOptionsTest()
     {
         // The global layer is the desktop-wide settings, as the app wires it.
-        m_appearance.setGlobal([this](AppearanceOption option) {
-            return m_bare.optionValue(option);
-        });
+        m_appearance.setGlobal(
+            [this](AppearanceOption option) { return m_bare.optionValue(option); });
     }
 
     const QString W = QStringLiteral("w");
@@ -65,7 +64,8 @@ TEST_F(FolderLookOptionsTest, ItemClassicLookTurnsOffOnlyThatItem)
 
 TEST_F(FolderLookOptionsTest, PinningMovesThePictureToTheFolder)
 {
-    const QString F = QStringLiteral("F"), G = QStringLiteral("G"), P = QStringLiteral("/art/p.png");
+    const QString F = QStringLiteral("F"), G = QStringLiteral("G"),
+                  P = QStringLiteral("/art/p.png");
     m_coordinator.useLibraryPainting(P, std::nullopt, F, W);
     EXPECT_TRUE(m_appearance.overrides().items.isEmpty());
 

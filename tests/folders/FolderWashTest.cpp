@@ -60,7 +60,7 @@ TEST(FolderWash, SwingsToTheSecondDiagonalInNineSecondsAndBack)
     {
         qint64 at;
         double phase;
-    } cases[] = {{1000, 0.0},  {3250, 0.125}, {5500, 0.5}, {10000, 1.0},
+    } cases[] = {{1000, 0.0},  {3250, 0.125}, {5500, 0.5},  {10000, 1.0},
                  {14500, 0.5}, {19000, 0.0},  {23500, 0.5}, {0, 0.0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.at);
@@ -144,7 +144,8 @@ TEST(FolderWash, RendersForReview)
         image.fill(Qt::white);
         QPainter painter(&image);
         SceneFolderIcon::paintWash(painter, QRectF(0, 0, 60, 96), FolderWash::colors(palette), 0.0);
-        SceneFolderIcon::paintWash(painter, QRectF(68, 0, 60, 96), FolderWash::colors(palette), 1.0);
+        SceneFolderIcon::paintWash(painter, QRectF(68, 0, 60, 96), FolderWash::colors(palette),
+                                   1.0);
         painter.end();
         const QString dir = qEnvironmentVariable("BRIVEL_RENDER_DIR");
         if (!dir.isEmpty())

@@ -58,10 +58,13 @@ TEST(SceneFolderAssignments, NewFoldersGetTheLeastRecentlyUsedSlots)
 {
     SceneFolderAssignments stored;
     stored.clock = 7;
-    stored.entries = {{QStringLiteral("A"), Entry{0, 7}}, {QStringLiteral("B"), Entry{1, 7}},
-                      {QStringLiteral("gone2"), Entry{2, 6}}, {QStringLiteral("gone3"), Entry{3, 3}}};
+    stored.entries = {{QStringLiteral("A"), Entry{0, 7}},
+                      {QStringLiteral("B"), Entry{1, 7}},
+                      {QStringLiteral("gone2"), Entry{2, 6}},
+                      {QStringLiteral("gone3"), Entry{3, 3}}};
     const SceneFolderAssignments next = stored.assign(
-        {placedAt("A", 0, 0), placedAt("B", 0, 1), placedAt("N", 0, 2), placedAt("M", 0, 3)}, 4, {});
+        {placedAt("A", 0, 0), placedAt("B", 0, 1), placedAt("N", 0, 2), placedAt("M", 0, 3)}, 4,
+        {});
     EXPECT_EQ(next.clock, 8);
     EXPECT_EQ(slotOf(next, "A", 8), 0);
     EXPECT_EQ(slotOf(next, "B", 8), 1);
@@ -72,11 +75,13 @@ TEST(SceneFolderAssignments, NewFoldersGetTheLeastRecentlyUsedSlots)
 TEST(SceneFolderAssignments, ReservedInvalidAndTakenSlotsAreReassigned)
 {
     SceneFolderAssignments stored;
-    stored.entries = {{QStringLiteral("A"), Entry{1, 4}}, {QStringLiteral("B"), Entry{5, 4}},
+    stored.entries = {{QStringLiteral("A"), Entry{1, 4}},
+                      {QStringLiteral("B"), Entry{5, 4}},
                       {QStringLiteral("name:a"), Entry{1, 2}}};
-    const QList<SceneFolderPlacement> folders{
-        {QStringLiteral("name:b"), std::nullopt}, {QStringLiteral("name:a"), std::nullopt},
-        placedAt("A", 0, 0), placedAt("B", 0, 1)};
+    const QList<SceneFolderPlacement> folders{{QStringLiteral("name:b"), std::nullopt},
+                                              {QStringLiteral("name:a"), std::nullopt},
+                                              placedAt("A", 0, 0),
+                                              placedAt("B", 0, 1)};
     const SceneFolderAssignments next = stored.assign(folders, 3, {1});
     // A loses reserved 1; B's 5 is out of range; slots 0 and 2 are free, 0 first (lower number).
     EXPECT_EQ(slotOf(next, "A", 5), 0);
@@ -113,16 +118,16 @@ TEST(SceneFolderAssignments, JsonRoundTripsAndNeedsEveryKey)
     EXPECT_EQ(QJsonDocument(value.toJson()).toJson(QJsonDocument::Compact),
               QByteArray(R"({"clock":3,"entries":{"v:1":{"index":2,"lastUsed":3}}})"));
 
-    for (const char *bad : {R"({"entries":{}})", R"({"clock":1})",
-                            R"({"clock":1,"entries":{"k":{"index":1}}})",
-                            R"({"clock":1,"entries":{"k":{"lastUsed":1}}})",
-                            R"({"clock":1.5,"entries":{}})"}) {
+    for (const char *bad :
+         {R"({"entries":{}})", R"({"clock":1})", R"({"clock":1,"entries":{"k":{"index":1}}})",
+          R"({"clock":1,"entries":{"k":{"lastUsed":1}}})", R"({"clock":1.5,"entries":{}})"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(SceneFolderAssignments::fromJson(QJsonDocument::fromJson(bad).object()),
                   std::nullopt);
     }
     const auto negative = SceneFolderAssignments::fromJson(
-        QJsonDocument::fromJson(R"({"clock":1,"entries":{"k":{"index":-1,"lastUsed":1}}})").object());
+        QJsonDocument::fromJson(R"({"clock":1,"entries":{"k":{"index":-1,"lastUsed":1}}})")
+            .object());
     ASSERT_TRUE(negative);
     EXPECT_TRUE(negative->entries.isEmpty());
 }

@@ -75,22 +75,29 @@ protected:
         });
     }
 
-    void storeRecord(int subjects, std::optional<qint64> pixels, std::optional<bool> imported = std::nullopt)
+    void storeRecord(int subjects, std::optional<qint64> pixels,
+                     std::optional<bool> imported = std::nullopt)
     {
         SceneVignetteRecord record;
         for (int i = 0; i < subjects; ++i)
             record.subjects.append(u"subject %1"_s.arg(i));
         record.pixels = pixels;
         record.imported = imported;
-        m_store.save(QList<QImage>(subjects, test::vignettePainting(384)), record, m_world.recipeID);
+        m_store.save(QList<QImage>(subjects, test::vignettePainting(384)), record,
+                     m_world.recipeID);
     }
 
-    void failWith(const ImageGenerationError &error) { m_director->error = std::make_exception_ptr(error); }
+    void failWith(const ImageGenerationError &error)
+    {
+        m_director->error = std::make_exception_ptr(error);
+    }
 
     Preferences m_defaults{m_home.configHome() + u"/defaults.json"_s};
     SceneFolderSettings m_settings{&m_defaults};
-    SceneVignetteStore m_store{m_home.root() + u"/scene-folders"_s, std::make_shared<SerialWrites>()};
-    std::shared_ptr<CoordinatorFakeDirector> m_director = std::make_shared<CoordinatorFakeDirector>();
+    SceneVignetteStore m_store{m_home.root() + u"/scene-folders"_s,
+                               std::make_shared<SerialWrites>()};
+    std::shared_ptr<CoordinatorFakeDirector> m_director =
+        std::make_shared<CoordinatorFakeDirector>();
     std::shared_ptr<CoordinatorFakePainter> m_painter = std::make_shared<CoordinatorFakePainter>();
     std::shared_ptr<test::FakeSleeper> m_sleeper = std::make_shared<test::FakeSleeper>();
     SceneFolderCoordinator m_coordinator{m_store, m_director, m_painter, &m_settings};
@@ -106,11 +113,12 @@ TEST_F(SceneFolderCoordinatorTest, PaintsOnlyWorldsWithoutACompleteRecord)
         std::optional<bool> imported;
         bool complete;
     };
-    const QList<Case> cases{{8, 384, {}, true},   {7, 384, {}, false}, {8, 256, {}, false},
-                            {8, {}, {}, false},   {1, 384, true, true}, {0, 384, true, false}};
+    const QList<Case> cases{{8, 384, {}, true}, {7, 384, {}, false},  {8, 256, {}, false},
+                            {8, {}, {}, false}, {1, 384, true, true}, {0, 384, true, false}};
     for (const Case &c : cases) {
         test::TestHome home;
-        SceneVignetteStore store{home.root() + u"/scene-folders"_s, std::make_shared<SerialWrites>()};
+        SceneVignetteStore store{home.root() + u"/scene-folders"_s,
+                                 std::make_shared<SerialWrites>()};
         SceneFolderCoordinator coordinator{store, m_director, m_painter, &m_settings};
         SceneVignetteRecord record;
         record.subjects = QStringList(c.subjects, u"x"_s);
@@ -122,7 +130,8 @@ TEST_F(SceneFolderCoordinatorTest, PaintsOnlyWorldsWithoutACompleteRecord)
     EXPECT_FALSE(m_coordinator.loadRecord(m_world.recipeID)); // no record
 
     storeRecord(8, 384);
-    EXPECT_EQ(test::await(m_coordinator.paintScenes(m_world)), SceneFolderPaintOutcome::notNeeded());
+    EXPECT_EQ(test::await(m_coordinator.paintScenes(m_world)),
+              SceneFolderPaintOutcome::notNeeded());
     EXPECT_EQ(m_director->calls, 0);
 }
 
@@ -135,7 +144,8 @@ TEST_F(SceneFolderCoordinatorTest, PaintsStoresAndPublishesAWorld)
     m_painter->result.swatch = test::vignettePainting(384);
     m_director->direction.frame = FolderFrameMaterial{u"walnut"_s, {}, {}, {}};
     std::shared_ptr<const SceneVignetteSet> published;
-    m_coordinator.setOnChange([&](std::shared_ptr<const SceneVignetteSet> set) { published = set; });
+    m_coordinator.setOnChange(
+        [&](std::shared_ptr<const SceneVignetteSet> set) { published = set; });
     m_settings.setRetry(m_world.recipeID, true);
 
     const SceneFolderPaintOutcome outcome = test::await(m_coordinator.paintScenes(m_world));
@@ -163,16 +173,20 @@ TEST_F(SceneFolderCoordinatorTest, PaintsStoresAndPublishesAWorld)
 TEST_F(SceneFolderCoordinatorTest, RefusesWithoutPainterAndWhileAlreadyPainting)
 {
     SceneFolderCoordinator bare{m_store, nullptr, nullptr, &m_settings};
-    EXPECT_EQ(test::await(bare.paintScenes(m_world)), SceneFolderPaintOutcome::failed(u"No painter"_s));
+    EXPECT_EQ(test::await(bare.paintScenes(m_world)),
+              SceneFolderPaintOutcome::failed(u"No painter"_s));
 
     OneShotEvent hold;
     m_director->hold = &hold;
     std::optional<SceneFolderPaintOutcome> first;
     // The closure must outlive its coroutine, which reads the captures through it.
-    auto paintFirst = [&]() -> QCoro::Task<> { first = co_await m_coordinator.paintScenes(m_world); };
+    auto paintFirst = [&]() -> QCoro::Task<> {
+        first = co_await m_coordinator.paintScenes(m_world);
+    };
     auto running = paintFirst();
     EXPECT_EQ(m_coordinator.paintingRecipeIDs(), QSet<QString>{m_world.recipeID});
-    EXPECT_EQ(test::await(m_coordinator.paintScenes(m_world)), SceneFolderPaintOutcome::failed(u"Already painting"_s));
+    EXPECT_EQ(test::await(m_coordinator.paintScenes(m_world)),
+              SceneFolderPaintOutcome::failed(u"Already painting"_s));
     hold.fire();
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }));
     EXPECT_EQ(first->kind, SceneFolderPaintOutcome::Kind::Painted);
@@ -195,7 +209,8 @@ TEST_F(SceneFolderCoordinatorTest, RetriesWithGrowingPausesAtMostSixTimesARun)
         m_sleeper->releaseAll();
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(m_sleeper->requested(), (QList<std::chrono::milliseconds>{120s, 240s, 480s, 960s, 1800s, 1800s}));
+    EXPECT_EQ(m_sleeper->requested(),
+              (QList<std::chrono::milliseconds>{120s, 240s, 480s, 960s, 1800s, 1800s}));
     EXPECT_EQ(m_director->calls, 7);
     EXPECT_TRUE(m_coordinator.retryTasks().isEmpty());
     EXPECT_TRUE(m_settings.worldsToRetry().contains(m_world.recipeID)); // for the next launch
@@ -281,7 +296,8 @@ TEST_F(SceneFolderCoordinatorTest, GrowthAsksForAtMostTwelveWithinTheBudget)
         }
         ASSERT_EQ(m_director->asked.size(), 1) << c.counted;
         EXPECT_EQ(m_director->asked[0].subjectCount, c.painted);
-        EXPECT_EQ(m_coordinator.growthBudget().painted.value(m_world.recipeID), c.counted + c.painted);
+        EXPECT_EQ(m_coordinator.growthBudget().painted.value(m_world.recipeID),
+                  c.counted + c.painted);
     }
 }
 
@@ -291,8 +307,10 @@ TEST_F(SceneFolderCoordinatorTest, GrowthCollapsesRequestsAndPublishesTheWholeSe
     m_painter->result.vignettes = QList<QImage>(3, test::vignettePainting(384, true));
     m_painter->result.cells = {0, 1, 2};
     std::shared_ptr<const SceneVignetteSet> published;
-    m_coordinator.setOnChange([&](std::shared_ptr<const SceneVignetteSet> set) { published = set; });
-    m_coordinator.setLastPlacements(SceneFolderCoordinator::Placements{m_world.recipeID, {}, {}, {}});
+    m_coordinator.setOnChange(
+        [&](std::shared_ptr<const SceneVignetteSet> set) { published = set; });
+    m_coordinator.setLastPlacements(
+        SceneFolderCoordinator::Placements{m_world.recipeID, {}, {}, {}});
 
     m_coordinator.scheduleGrowth(m_world.recipeID, 5);
     m_coordinator.scheduleGrowth(m_world.recipeID, 4);
@@ -308,7 +326,8 @@ TEST_F(SceneFolderCoordinatorTest, GrowthCollapsesRequestsAndPublishesTheWholeSe
     EXPECT_EQ(m_store.record(m_world.recipeID)->subjects.size(), 11);
     EXPECT_TRUE(m_coordinator.activity().painting().isEmpty());
 
-    const SceneFolderCoordinator::MoreScenesOutcome outcome = test::await(m_coordinator.paintMoreScenes(m_world, 3));
+    const SceneFolderCoordinator::MoreScenesOutcome outcome = test::await(
+        m_coordinator.paintMoreScenes(m_world, 3));
     EXPECT_EQ(outcome.kind, SceneFolderCoordinator::MoreScenesOutcome::Kind::Painted);
     EXPECT_EQ(outcome.count, 3);
     EXPECT_DOUBLE_EQ(outcome.costUSD, 0.123);
@@ -334,7 +353,8 @@ TEST_F(SceneFolderCoordinatorTest, MoreScenesOfAnUnpaintedWorldPaintsItWhole)
     m_coordinator.scheduleGrowth(m_world.recipeID, 3); // refused: automatic painting is off
     EXPECT_TRUE(m_coordinator.activity().painting().isEmpty());
 
-    const SceneFolderCoordinator::MoreScenesOutcome outcome = test::await(m_coordinator.paintMoreScenes(m_world, 4));
+    const SceneFolderCoordinator::MoreScenesOutcome outcome = test::await(
+        m_coordinator.paintMoreScenes(m_world, 4));
     EXPECT_EQ(outcome.kind, SceneFolderCoordinator::MoreScenesOutcome::Kind::Painted);
     EXPECT_EQ(outcome.count, 11);
     ASSERT_EQ(m_director->asked.size(), 1);
@@ -343,7 +363,8 @@ TEST_F(SceneFolderCoordinatorTest, MoreScenesOfAnUnpaintedWorldPaintsItWhole)
     storeRecord(8, 384);
     failWith(ImageGenerationError::unauthorized());
     test::LogCapture log;
-    const SceneFolderCoordinator::MoreScenesOutcome failed = test::await(m_coordinator.paintMoreScenes(m_world, 4));
+    const SceneFolderCoordinator::MoreScenesOutcome failed = test::await(
+        m_coordinator.paintMoreScenes(m_world, 4));
     EXPECT_EQ(failed.message, u"Sign in to Brivel to paint."_s);
     EXPECT_TRUE(log.contains(u"Painting more scenes failed: unauthorized"_s));
     EXPECT_TRUE(m_coordinator.retryTasks().isEmpty());
@@ -384,9 +405,11 @@ TEST_F(SceneFolderCoordinatorTest, PlacesPaintingsAndAsksGrowthForFoldersAfterTh
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_sleeper->requested().isEmpty());
 
-    const QMap<QString, QImage> placed = m_coordinator.placePaintings(placementFolders(3), noSlot, three, {});
+    const QMap<QString, QImage> placed = m_coordinator.placePaintings(placementFolders(3), noSlot,
+                                                                      three, {});
     EXPECT_EQ(placed.size(), 3);
-    EXPECT_EQ(m_coordinator.placePaintings(placementFolders(3), noSlot, three, {}), placed); // cached
+    EXPECT_EQ(m_coordinator.placePaintings(placementFolders(3), noSlot, three, {}),
+              placed); // cached
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_sleeper->requested().isEmpty());
 
@@ -421,13 +444,17 @@ TEST_F(SceneFolderCoordinatorTest, ReservedPaintingsAreLeftOut)
 
 TEST(SceneFolderCoordinatorMessages, WordsEachFailureForTheUser)
 {
-    const auto message = [](auto error) { return SceneFolderCoordinator::failureMessage(std::make_exception_ptr(error)); };
-    EXPECT_EQ(message(ImageGenerationError::rejected(u"no"_s)), u"The painter declined this request."_s);
+    const auto message = [](auto error) {
+        return SceneFolderCoordinator::failureMessage(std::make_exception_ptr(error));
+    };
+    EXPECT_EQ(message(ImageGenerationError::rejected(u"no"_s)),
+              u"The painter declined this request."_s);
     EXPECT_EQ(message(ImageGenerationError::unauthorized()), u"Sign in to Brivel to paint."_s);
     EXPECT_EQ(message(ImageGenerationError::missingAPIKey()), u"Sign in to Brivel to paint."_s);
     EXPECT_EQ(message(ImageGenerationError::rateLimited()),
               u"Brivel is busy painting — your world is saved and will finish shortly."_s);
-    EXPECT_EQ(message(SceneFolderDirectionError::noToolCall()), u"The paintings couldn't be made. Try again."_s);
+    EXPECT_EQ(message(SceneFolderDirectionError::noToolCall()),
+              u"The paintings couldn't be made. Try again."_s);
 }
 
 } // namespace

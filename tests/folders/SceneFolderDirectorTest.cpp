@@ -24,9 +24,8 @@ AnthropicMessagesResponse sceneAnswer(const QJsonObject &input)
     response.model = u"claude"_s;
     response.stopReason = u"tool_use"_s;
     response.usage = {1000, 100, std::nullopt, std::nullopt};
-    response.content = {AnthropicContentBlock{u"tool_use"_s, std::nullopt,
-                                              u"design_scene_folders"_s,
-                                              JSONValue::fromQJson(input)}};
+    response.content = {AnthropicContentBlock{
+        u"tool_use"_s, std::nullopt, u"design_scene_folders"_s, JSONValue::fromQJson(input)}};
     return response;
 }
 
@@ -43,9 +42,9 @@ QJsonObject sceneInput(const QStringList &motifs, const QJsonObject &frame = {})
 
 QStringList distinctMotifs(int count)
 {
-    static const QStringList all{u"pagoda"_s, u"moon jar"_s, u"crane"_s,   u"lantern"_s,
-                                 u"bridge"_s, u"tea bowl"_s, u"fan"_s,     u"boat"_s,
-                                 u"pine"_s,   u"drum"_s,     u"scroll"_s,  u"gate"_s};
+    static const QStringList all{u"pagoda"_s, u"moon jar"_s, u"crane"_s,  u"lantern"_s,
+                                 u"bridge"_s, u"tea bowl"_s, u"fan"_s,    u"boat"_s,
+                                 u"pine"_s,   u"drum"_s,     u"scroll"_s, u"gate"_s};
     return all.mid(0, count);
 }
 
@@ -79,9 +78,11 @@ protected:
 TEST_F(SceneFolderDirectorTest, RequestCarriesTheProfileToolAndFramedWorld)
 {
     test::LogCapture log;
-    m_client->script({sceneAnswer(sceneInput(
-        distinctMotifs(12), QJsonObject{{u"name"_s, u"gilded bronze"_s}, {u"light"_s, u"#FFEEAA"_s},
-                                        {u"body"_s, u"#AA8833"_s}, {u"dark"_s, u"#443311"_s}}))});
+    m_client->script(
+        {sceneAnswer(sceneInput(distinctMotifs(12), QJsonObject{{u"name"_s, u"gilded bronze"_s},
+                                                                {u"light"_s, u"#FFEEAA"_s},
+                                                                {u"body"_s, u"#AA8833"_s},
+                                                                {u"dark"_s, u"#443311"_s}}))});
     QStringList names;
     for (int i = 0; i < 45; ++i)
         names.append(QString(50, QChar(u'a' + i % 26)));
@@ -102,8 +103,9 @@ TEST_F(SceneFolderDirectorTest, RequestCarriesTheProfileToolAndFramedWorld)
     EXPECT_EQ(sent.system.at(0).text.count(u"\n\n"_s), 5);
 
     const QString text = userText();
-    EXPECT_TRUE(text.startsWith(u"Choose 12 scene subjects for this world's folders.\n<world>Name: W\n"
-                                u"Setting: a\u2039b\u203A\n"_s))
+    EXPECT_TRUE(
+        text.startsWith(u"Choose 12 scene subjects for this world's folders.\n<world>Name: W\n"
+                        u"Setting: a\u2039b\u203A\n"_s))
         << text.toStdString();
     const QString folders = text.section(u"<folders>"_s, 1).section(u"</folders>"_s, 0, 0);
     const QStringList sentNames = folders.split(u'\n');
@@ -114,7 +116,8 @@ TEST_F(SceneFolderDirectorTest, RequestCarriesTheProfileToolAndFramedWorld)
     ASSERT_TRUE(direction.frame);
     EXPECT_EQ(direction.frame->name, u"gilded bronze"_s);
     EXPECT_DOUBLE_EQ(direction.costUSD, (1000 * 2.0 + 100 * 10.0) / 1e6);
-    EXPECT_TRUE(log.contains(u"Chose 12 scene subjects and a gilded bronze frame for \u201CW\u201D"_s));
+    EXPECT_TRUE(
+        log.contains(u"Chose 12 scene subjects and a gilded bronze frame for \u201CW\u201D"_s));
 }
 
 TEST_F(SceneFolderDirectorTest, RepeatedMotifsAreAskedAgainOnce)
@@ -157,9 +160,11 @@ TEST_F(SceneFolderDirectorTest, BadAnswersFail)
 TEST_F(SceneFolderDirectorTest, UnreadableFrameFallsBackToThePalette)
 {
     test::LogCapture log;
-    m_client->script({sceneAnswer(sceneInput(
-        distinctMotifs(8), QJsonObject{{u"name"_s, u"walnut"_s}, {u"light"_s, u"#FFEEAA"_s},
-                                       {u"body"_s, u"#AA8833"_s}, {u"dark"_s, u"brown"_s}}))});
+    m_client->script(
+        {sceneAnswer(sceneInput(distinctMotifs(8), QJsonObject{{u"name"_s, u"walnut"_s},
+                                                               {u"light"_s, u"#FFEEAA"_s},
+                                                               {u"body"_s, u"#AA8833"_s},
+                                                               {u"dark"_s, u"brown"_s}}))});
     const SceneFolderDirection direction = direct();
     EXPECT_EQ(direction.frame, std::nullopt);
     EXPECT_EQ(direction.subjects.size(), 8);
@@ -175,14 +180,15 @@ TEST(SceneFolderMotifs, KeysAndSelection)
     EXPECT_EQ(SceneFolderDirector::motifKey(u"42"_s), QString());
 
     const QStringList taken{u"a lantern festival over the river"_s};
-    const QList<SceneFolderSubject> lanterns{{u"paper lanterns"_s, u"Lanterns on a pond"_s},
-                                             {u"lantern"_s, u"A lantern festival over the river"_s}};
+    const QList<SceneFolderSubject> lanterns{
+        {u"paper lanterns"_s, u"Lanterns on a pond"_s},
+        {u"lantern"_s, u"A lantern festival over the river"_s}};
     // Every motif was painted; the fallback keeps the scene not painted word for word.
     EXPECT_EQ(SceneFolderDirector::selectScenes(lanterns, taken, 3),
               QStringList{u"Lanterns on a pond"_s});
 
-    const QList<SceneFolderSubject> cased{{u"a"_s, QString(200, u'x')}, {u"b"_s, QString(200, u'X')},
-                                          {u"c"_s, u"  third  "_s}};
+    const QList<SceneFolderSubject> cased{
+        {u"a"_s, QString(200, u'x')}, {u"b"_s, QString(200, u'X')}, {u"c"_s, u"  third  "_s}};
     const QStringList scenes = SceneFolderDirector::selectScenes(cased, {}, 2);
     ASSERT_EQ(scenes.size(), 2);
     EXPECT_EQ(scenes.at(0).size(), 160);

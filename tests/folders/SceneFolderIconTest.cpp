@@ -105,8 +105,9 @@ TEST(SceneFolderIcon, WithoutPicturesTheWindowShowsTheWashOrTheFrameColoursDarkF
     look.tokens.frameDark = ThemeColor(0, 0, 1);
     look.tokens.frame = ThemeColor(0, 1, 0);
     look.tokens.frameLight = ThemeColor(1, 0, 0);
-    EXPECT_EQ(SceneFolderIcon::of(look, true).washColors(),
-              (QList<ThemeColor>{look.tokens.frameDark, look.tokens.frame, look.tokens.frameLight}));
+    EXPECT_EQ(
+        SceneFolderIcon::of(look, true).washColors(),
+        (QList<ThemeColor>{look.tokens.frameDark, look.tokens.frame, look.tokens.frameLight}));
     const QRectF window = SceneFolderIcon::of(look, true).windowRect(QRectF(0, 0, 256, 256));
     const QImage plain = renderFolderIcon(look);
     const QColor first = plain.pixelColor((window.topLeft() + QPointF(8, 8)).toPoint());
@@ -168,7 +169,8 @@ TEST(SceneFolderIcon, RendersForReview)
     QImage swatch(48, 48, QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 48; ++x)
-            swatch.setPixelColor(x, y, QColor::fromHsvF(0.08, 0.55, 0.45 + 0.2 * ((x / 6 + y / 12) % 2)));
+            swatch.setPixelColor(x, y,
+                                 QColor::fromHsvF(0.08, 0.55, 0.45 + 0.2 * ((x / 6 + y / 12) % 2)));
     for (int ratio : {1, 2}) {
         QImage sheet(QSize(4 * 140, 2 * 140) * ratio, QImage::Format_ARGB32_Premultiplied);
         sheet.setDevicePixelRatio(ratio);
@@ -186,7 +188,9 @@ TEST(SceneFolderIcon, RendersForReview)
                     look.swatch = swatch;
                 const QRectF rect((cell % 4) * 140 + 6, (cell / 4) * 140 + 6, side, side);
                 paintSceneFolderIcon(painter, rect, look, variant != 2);
-                const QPoint window = (SceneFolderIcon::of(look, variant != 2).windowRect(rect).center() * ratio).toPoint();
+                const QPoint window =
+                    (SceneFolderIcon::of(look, variant != 2).windowRect(rect).center() * ratio)
+                        .toPoint();
                 windows.append(window);
                 ++cell;
             }

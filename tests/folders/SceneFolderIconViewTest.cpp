@@ -49,8 +49,9 @@ TEST(SceneFolderIconView, DriftsItsWashBehindTheWindowFrontAndPassesClicksToTheI
     icon.show();
     FolderWash *wash = icon.wash();
     ASSERT_TRUE(wash);
-    EXPECT_EQ(QRectF(wash->geometry()),
-              SceneFolderIcon::of(icon.look(), true).windowRect(QRectF(0, 0, 256, 256)).toAlignedRect());
+    EXPECT_EQ(
+        QRectF(wash->geometry()),
+        SceneFolderIcon::of(icon.look(), true).windowRect(QRectF(0, 0, 256, 256)).toAlignedRect());
     const FolderWashDrift *drift = wash->drift();
     ASSERT_TRUE(drift);
 

@@ -49,8 +49,8 @@ protected:
         for (const QColor &colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
             m_paintings->images.append(looksSolid(colour));
         m_paintings->recipeID = m_world;
-        m_style.artwork = std::make_shared<const ThemeArtwork>(u"art"_s, QImage(),
-                                                               QMap<IconCategory, QImage>(), ArtAnalysis());
+        m_style.artwork = std::make_shared<const ThemeArtwork>(
+            u"art"_s, QImage(), QMap<IconCategory, QImage>(), ArtAnalysis());
         m_style.sceneFolders = m_paintings;
         m_style.worldID = m_world;
     }
@@ -77,14 +77,15 @@ protected:
 
     QMap<QString, QImage> appearance(const QList<DesktopItem> &items)
     {
-        return m_coordinator.itemAppearance(items, m_paintings, m_world,
-                                            [](const QString &) { return std::optional<GridSlot>(); });
+        return m_coordinator.itemAppearance(
+            items, m_paintings, m_world, [](const QString &) { return std::optional<GridSlot>(); });
     }
 
     QString m_world = QString(64, u'c');
     Preferences m_defaults{m_home.configHome() + u"/defaults.json"_s};
     SceneFolderSettings m_settings{&m_defaults};
-    SceneVignetteStore m_store{m_home.root() + u"/scene-folders"_s, std::make_shared<SerialWrites>()};
+    SceneVignetteStore m_store{m_home.root() + u"/scene-folders"_s,
+                               std::make_shared<SerialWrites>()};
     SceneFolderCoordinator m_coordinator{m_store, nullptr, nullptr, &m_settings};
     AppearanceSettings m_appearance;
     // Before the previews, whose thumbnailer reads them until the previews are gone.
@@ -143,7 +144,8 @@ TEST_F(SceneFolderLooksTest, PlainPreviewsShowTheirThumbnailUntilItRepeats)
     EXPECT_TRUE(m_paintings->images.contains(framed.sceneVignette->image()));
     EXPECT_TRUE(pictures.contains(folder.url.toString()));
     // Drawn again, the same pictures keep their identity (no needless repaint).
-    EXPECT_EQ(m_coordinator.look(m_plain, repeat, appearance({repeat, folder, first}), m_style), framed);
+    EXPECT_EQ(m_coordinator.look(m_plain, repeat, appearance({repeat, folder, first}), m_style),
+              framed);
 }
 
 // The pictures the looks wrapped stay within a byte budget, the least recently drawn going first:
@@ -152,8 +154,8 @@ TEST_F(SceneFolderLooksTest, WrappedPicturesStayWithinTheirBudgetLeastRecentlyDr
 {
     const DesktopItem folder = item(u"Folder"_s);
     const auto shown = [&](const QImage &picture) {
-        const ThemedIcon look =
-            m_coordinator.look(m_plain, folder, {{folder.url.toString(), picture}}, m_style);
+        const ThemedIcon look = m_coordinator.look(m_plain, folder,
+                                                   {{folder.url.toString(), picture}}, m_style);
         return look.sceneVignette.value_or(PaintedImage());
     };
     const QImage a = looksSolid(Qt::red, 64);
@@ -224,7 +226,8 @@ TEST_F(SceneFolderLooksTest, RealPreviewsAreFramedAndAnimatedWhileBeingMade)
 TEST_F(SceneFolderLooksTest, HiddenPreviewsFrameEveryFileWithAPaintingAndAskForNoThumbnail)
 {
     m_settings.setHidesFilePreviews(true);
-    const QList<DesktopItem> files{item(u"photo.png"_s, u"image/png"_s), item(u"notes.txt"_s, u"text/plain"_s)};
+    const QList<DesktopItem> files{item(u"photo.png"_s, u"image/png"_s),
+                                   item(u"notes.txt"_s, u"text/plain"_s)};
     const QMap<QString, QImage> pictures = appearance(files);
     QCoreApplication::processEvents();
     for (const DesktopItem &file : files) {
@@ -241,7 +244,8 @@ TEST_F(SceneFolderLooksTest, HiddenPreviewsFrameEveryFileWithAPaintingAndAskForN
 TEST_F(SceneFolderLooksTest, AChosenPaintingIsShownAndNotPlacedElsewhere)
 {
     const QList<DesktopItem> folders{item(u"A"_s), item(u"B"_s), item(u"C"_s), item(u"D"_s)};
-    m_appearance.setOverride(AppearanceOption::Painting, u"3"_s, m_world, keyOf(folders[0])); // 3 of 3
+    m_appearance.setOverride(AppearanceOption::Painting, u"3"_s, m_world,
+                             keyOf(folders[0])); // 3 of 3
     m_appearance.setOverride(AppearanceOption::Painting, u"1"_s, m_world, keyOf(folders[1]));
     m_appearance.setOverride(AppearanceOption::ClassicLook, u"true"_s, m_world, keyOf(folders[3]));
 
@@ -270,7 +274,8 @@ TEST_F(SceneFolderLooksTest, AnItemsSceneIsTheWorldsPaintingChosenForItOrPlacedO
 
     const QMap<QString, QImage> pictures = appearance(folders);
     EXPECT_EQ(m_coordinator.sceneFor(folders[1], m_world), m_paintings->images[1]);
-    EXPECT_EQ(m_coordinator.sceneFor(folders[0], m_world), pictures.value(folders[0].url.toString()));
+    EXPECT_EQ(m_coordinator.sceneFor(folders[0], m_world),
+              pictures.value(folders[0].url.toString()));
     EXPECT_TRUE(m_coordinator.sceneFor(folders[0], m_world));
     EXPECT_FALSE(m_coordinator.sceneFor(folders[2], m_world)) << "the user's own image";
     EXPECT_FALSE(m_coordinator.sceneFor(folders[3], m_world)) << "classic";
@@ -292,7 +297,8 @@ TEST_F(SceneFolderLooksTest, OtherItemsKeepTheirIconAndItemLabelsOnlyComeFromThe
     m_appearance.setOverride(AppearanceOption::Labels, u"never"_s, m_world);
     EXPECT_EQ(m_coordinator.look(m_plain, folder, pictures, m_style).labelPlacement, std::nullopt);
     m_appearance.setOverride(AppearanceOption::Labels, u"never"_s, m_world, keyOf(folder));
-    EXPECT_EQ(m_coordinator.look(m_plain, folder, pictures, m_style).labelPlacement, LabelPlacement::Hidden);
+    EXPECT_EQ(m_coordinator.look(m_plain, folder, pictures, m_style).labelPlacement,
+              LabelPlacement::Hidden);
     m_appearance.setOverride(AppearanceOption::FrameMaterial, u"none"_s, m_world, keyOf(folder));
     const ThemedIcon framed = m_coordinator.look(m_plain, folder, pictures, m_style);
     ASSERT_TRUE(framed.frameTokens);
@@ -321,8 +327,8 @@ TEST_F(SceneFolderLooksTest, OwnImagesAreReadOnlyFromBoundedRegularFilesAndCache
     m_appearance.setOverride(AppearanceOption::OwnImage, huge, m_world, keyOf(folders[2]));
 
     // A FIFO is never opened: opening it would wait for a writer and freeze the desktop.
-    const std::optional<bool> skipped
-        = test::withoutHanging(fifo, [&] { return m_coordinator.ownImage(fifo).isNull(); });
+    const std::optional<bool> skipped = test::withoutHanging(
+        fifo, [&] { return m_coordinator.ownImage(fifo).isNull(); });
     ASSERT_TRUE(skipped) << "reading the FIFO blocked";
     EXPECT_TRUE(*skipped);
     const std::optional<QMap<QString, QImage>> pictures = appearance(folders);

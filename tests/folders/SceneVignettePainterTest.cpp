@@ -90,8 +90,8 @@ TEST_F(SceneVignettePainterTest, PromptNamesTheEmptyCells)
     const QString three = SceneVignettePainter::sheetPrompt({u"a"_s, u"b"_s, u"c"_s}, std::nullopt,
                                                             ThemeArt(), ThemePalette());
     EXPECT_TRUE(three.contains(u"2 rows. The last 1 cell stay plain off-white. Each painting"_s));
-    const QString two = SceneVignettePainter::sheetPrompt({u"a"_s, u"b"_s}, std::nullopt, ThemeArt(),
-                                                          ThemePalette());
+    const QString two = SceneVignettePainter::sheetPrompt({u"a"_s, u"b"_s}, std::nullopt,
+                                                          ThemeArt(), ThemePalette());
     EXPECT_TRUE(two.contains(u" The last 2 cells stay plain off-white."_s));
     EXPECT_TRUE(two.contains(u"top to bottom:\n1. a\n2. b"_s));
 }
@@ -139,8 +139,8 @@ TEST(SceneVignettePainterChoice, HashSummaryAndStablePick)
         paintings.append(image);
     }
     const QString key = u"vol:9"_s;
-    const std::optional<QImage> picked
-        = pickScenePainting(key, paintings, {1}, {paintings.at(0), paintings.at(2)});
+    const std::optional<QImage> picked = pickScenePainting(key, paintings, {1},
+                                                           {paintings.at(0), paintings.at(2)});
     ASSERT_TRUE(picked);
     const qsizetype expected = fnv1a64(key) % 2 == 0 ? 3 : 4;
     EXPECT_EQ(picked->cacheKey(), paintings.at(expected).cacheKey());

@@ -26,7 +26,8 @@ TEST(SceneVignetteRecord, WritesOnlyTheKeysItHas)
 
     SceneVignetteRecord full = plain;
     full.pixels = 384;
-    full.rejected = QMap<int, SceneVignetteSlicer::CellIssue>{{2, SceneVignetteSlicer::CellIssue::Bleeds}};
+    full.rejected = QMap<int, SceneVignetteSlicer::CellIssue>{
+        {2, SceneVignetteSlicer::CellIssue::Bleeds}};
     full.retried = QList<qint64>{2};
     full.imported = false;
     full.setAside = QList<qint64>{0};
@@ -42,16 +43,18 @@ TEST(SceneVignetteRecord, WritesOnlyTheKeysItHas)
 TEST(SceneVignetteRecord, UnreadableRecords)
 {
     const char *base = R"({"subjects":["a"],"costUSD":0.5,"prompt":"p","usedFolderNames":true)";
-    ASSERT_TRUE(SceneVignetteRecord::fromJson(recordJson((std::string(base) + R"(,"extra":1})").c_str())));
-    for (const char *tail : {R"(,"rejected":{"x":"blank"}})", R"(,"rejected":{"1":"smudge"}})",
-                             R"(,"retried":[1.5]})", R"(,"pixels":"384"})", R"(,"frame":{}})",
-                             R"(,"seenFolders":[1]})"}) {
+    ASSERT_TRUE(
+        SceneVignetteRecord::fromJson(recordJson((std::string(base) + R"(,"extra":1})").c_str())));
+    for (const char *tail :
+         {R"(,"rejected":{"x":"blank"}})", R"(,"rejected":{"1":"smudge"}})", R"(,"retried":[1.5]})",
+          R"(,"pixels":"384"})", R"(,"frame":{}})", R"(,"seenFolders":[1]})"}) {
         SCOPED_TRACE(tail);
         EXPECT_EQ(SceneVignetteRecord::fromJson(recordJson((std::string(base) + tail).c_str())),
                   std::nullopt);
     }
-    EXPECT_EQ(SceneVignetteRecord::fromJson(recordJson(R"({"subjects":["a"],"costUSD":0,"prompt":"p"})")),
-              std::nullopt);
+    EXPECT_EQ(
+        SceneVignetteRecord::fromJson(recordJson(R"({"subjects":["a"],"costUSD":0,"prompt":"p"})")),
+        std::nullopt);
 }
 
 } // namespace

@@ -60,8 +60,10 @@ TEST(SceneVignetteSlicer, JudgesCells)
     EXPECT_EQ(issueOf(Slicer::checkCell(whole, flatImage(256, QColor(30, 25, 20)), {})),
               CellIssue::Bleeds);
     // The painting runs to the edges: no border anywhere.
-    EXPECT_EQ(issueOf(Slicer::checkCell(whole, test::vignettePainting(256), {})), CellIssue::Bleeds);
-    const auto accepted = Slicer::checkCell(whole, borderedCell(256, test::vignettePainting(200)), {});
+    EXPECT_EQ(issueOf(Slicer::checkCell(whole, test::vignettePainting(256), {})),
+              CellIssue::Bleeds);
+    const auto accepted = Slicer::checkCell(whole, borderedCell(256, test::vignettePainting(200)),
+                                            {});
     EXPECT_EQ(issueOf(accepted), std::nullopt);
 
     const auto square = Slicer::innerSquare(flatImage(256, kOffWhite));
@@ -74,10 +76,12 @@ TEST(SceneVignetteSlicer, JudgesCells)
 TEST(SceneVignetteSlicer, SliceAcceptsResizesAndFindsDuplicates)
 {
     const QImage cell = borderedCell(512, test::vignettePainting(400));
-    const QImage sheet = slicerSheet(1024, {cell, cell, QImage(), borderedCell(512, test::vignettePainting(400, true))});
+    const QImage sheet = slicerSheet(
+        1024, {cell, cell, QImage(), borderedCell(512, test::vignettePainting(400, true))});
     const Slicer::SliceResult result = Slicer::slice(sheet, 2, 2, {});
     EXPECT_EQ(result.cells, (QList<int>{0, 3}));
-    EXPECT_EQ(result.issues, (QMap<int, CellIssue>{{1, CellIssue::Duplicate}, {2, CellIssue::Blank}}));
+    EXPECT_EQ(result.issues,
+              (QMap<int, CellIssue>{{1, CellIssue::Duplicate}, {2, CellIssue::Blank}}));
     ASSERT_EQ(result.images.size(), 2);
     EXPECT_EQ(result.images.at(0).size(), QSize(384, 384));
     EXPECT_EQ(result.prints.size(), 2);

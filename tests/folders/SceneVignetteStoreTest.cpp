@@ -50,7 +50,10 @@ QList<QImage> storePaintings(int count, int side = 8)
 class SceneVignetteStoreTest : public test::TestHomeTest
 {
 protected:
-    QString worldFile(const QString &name) const { return m_root + u'/' + kStoreWorld + u'/' + name; }
+    QString worldFile(const QString &name) const
+    {
+        return m_root + u'/' + kStoreWorld + u'/' + name;
+    }
     QStringList worldFiles() const
     {
         QStringList names = QDir(m_root + u'/' + kStoreWorld).entryList(QDir::Files);
@@ -74,7 +77,8 @@ TEST_F(SceneVignetteStoreTest, SavesAWorldAndLoadsWhatCanBeRead)
                  storeRecord(3), kStoreWorld);
     EXPECT_EQ(saved.count(), 1);
     // The image that cannot be encoded leaves its index unused.
-    EXPECT_EQ(worldFiles(), (QStringList{u"record.json"_s, u"vignette-0.png"_s, u"vignette-2.png"_s}));
+    EXPECT_EQ(worldFiles(),
+              (QStringList{u"record.json"_s, u"vignette-0.png"_s, u"vignette-2.png"_s}));
     // Compact, and a record without optionals has exactly its four keys.
     EXPECT_FALSE(test::readFile(worldFile(u"record.json"_s)).contains('\n'));
     EXPECT_EQ(recordJson().keys(),
@@ -84,13 +88,15 @@ TEST_F(SceneVignetteStoreTest, SavesAWorldAndLoadsWhatCanBeRead)
     ASSERT_TRUE(set);
     EXPECT_EQ(set->recipeID, kStoreWorld);
     ASSERT_EQ(set->images.size(), 2); // paintings 0 and 2, moved up
-    EXPECT_EQ(set->images.at(1).pixelColor(0, 0), test::vignettePainting(384, true).pixelColor(0, 0));
+    EXPECT_EQ(set->images.at(1).pixelColor(0, 0),
+              test::vignettePainting(384, true).pixelColor(0, 0));
     EXPECT_EQ(set->images.at(0).deviceIndependentSize(), QSizeF(128, 128));
     EXPECT_TRUE(set->swatch.isNull());
     EXPECT_EQ(set->material, std::nullopt);
 
     const FolderFrameMaterial walnut{u"walnut"_s, *ThemeColor::initHex(u"#FFEEAA"_s),
-                                     *ThemeColor::initHex(u"#806020"_s), *ThemeColor::initHex(u"#201008"_s)};
+                                     *ThemeColor::initHex(u"#806020"_s),
+                                     *ThemeColor::initHex(u"#201008"_s)};
     m_store.amendRecord(walnut, kStoreWorld);
     m_store.saveFrameSwatch(test::vignettePainting(384), kStoreWorld);
     EXPECT_EQ(saved.count(), 2); // the swatch posts, amending does not
@@ -110,13 +116,15 @@ TEST_F(SceneVignetteStoreTest, NoSetWithoutARecordOrWithoutAnyPainting)
     m_store.addSeenFolders({u"k"_s}, kStoreWorld);
     EXPECT_EQ(worldFiles(), QStringList{u"frame-swatch.png"_s});
 
-    test::writeFile(worldFile(u"record.json"_s), R"({"subjects":["a","b"],"costUSD":0,"prompt":"p","usedFolderNames":false})");
+    test::writeFile(worldFile(u"record.json"_s),
+                    R"({"subjects":["a","b"],"costUSD":0,"prompt":"p","usedFolderNames":false})");
     EXPECT_EQ(m_store.load(kStoreWorld), nullptr); // no painting, even with a swatch
     test::writeFile(worldFile(u"vignette-1.png"_s), *pngData(test::vignettePainting(16)));
     ASSERT_TRUE(m_store.load(kStoreWorld));
 
-    test::writeFile(worldFile(u"record.json"_s),
-                    R"({"subjects":["a","b"],"costUSD":0,"prompt":"p","usedFolderNames":false,"rejected":{"x":"blank"}})");
+    test::writeFile(
+        worldFile(u"record.json"_s),
+        R"({"subjects":["a","b"],"costUSD":0,"prompt":"p","usedFolderNames":false,"rejected":{"x":"blank"}})");
     EXPECT_EQ(m_store.record(kStoreWorld), std::nullopt);
     EXPECT_EQ(m_store.load(kStoreWorld), nullptr);
 }
@@ -130,7 +138,8 @@ TEST_F(SceneVignetteStoreTest, AppendsAfterTheRecordedSubjectsKeepingEveryField)
     // A key the record does not know is dropped by the rewrite.
     QJsonObject withExtra = recordJson();
     withExtra.insert(u"extra"_s, 1);
-    test::writeFile(worldFile(u"record.json"_s), QJsonDocument(withExtra).toJson(QJsonDocument::Compact));
+    test::writeFile(worldFile(u"record.json"_s),
+                    QJsonDocument(withExtra).toJson(QJsonDocument::Compact));
 
     QSignalSpy saved(&m_notifications, &AppNotifications::artSaved);
     m_store.appendVignettes(storePaintings(2), {u"new 1"_s, u"new 2"_s}, 0.5, kStoreWorld);
@@ -183,9 +192,10 @@ TEST_F(SceneVignetteStoreTest, SheetsAssignmentsAndSwatchFiles)
     assignments.entries.insert(u"v:1"_s, {2, 5});
     assignments.clock = 5;
     m_store.saveAssignments(assignments, kStoreWorld);
-    EXPECT_EQ(SceneFolderAssignments::fromJson(
-                  QJsonDocument::fromJson(test::readFile(worldFile(u"assignments.json"_s))).object()),
-              assignments);
+    EXPECT_EQ(
+        SceneFolderAssignments::fromJson(
+            QJsonDocument::fromJson(test::readFile(worldFile(u"assignments.json"_s))).object()),
+        assignments);
     EXPECT_EQ(saved.count(), 1);
 }
 
@@ -231,7 +241,8 @@ TEST_F(SceneVignetteStoreTest, InterleavedWritesOfAWorldLoseNothing)
 
     const std::optional<SceneVignetteStore::Record> after = m_store.record(kStoreWorld);
     ASSERT_TRUE(after);
-    const QStringList vignettes = QDir(m_root + u'/' + kStoreWorld).entryList({u"vignette-*.png"_s}, QDir::Files);
+    const QStringList vignettes =
+        QDir(m_root + u'/' + kStoreWorld).entryList({u"vignette-*.png"_s}, QDir::Files);
     EXPECT_EQ(after->subjects.size(), 1 + kWritesPerKind);
     EXPECT_EQ(vignettes.size(), after->subjects.size());
     EXPECT_EQ(after->seenFolders.value_or(QStringList()).size(), kWritesPerKind);

@@ -19,13 +19,15 @@ using AppFactsTest = test::TestHomeTest;
 
 TEST(BundleInfo, VersionTextAndIdentifierFallBackWhereTheBundleIsSilent)
 {
-    const BundleInfo full(QJsonObject{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.4")},
-                                      {QStringLiteral("CFBundleVersion"), QStringLiteral("212")}});
+    const BundleInfo full(
+        QJsonObject{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.4")},
+                    {QStringLiteral("CFBundleVersion"), QStringLiteral("212")}});
     EXPECT_EQ(appVersionText(full), QStringLiteral("1.4 (212)"));
     EXPECT_EQ(appVersionText(BundleInfo()), QStringLiteral("\u2014 (\u2014)"));
     // A value that is not text counts as missing.
-    const BundleInfo numeric(QJsonObject{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.0")},
-                                         {QStringLiteral("CFBundleVersion"), 7}});
+    const BundleInfo numeric(
+        QJsonObject{{QStringLiteral("CFBundleShortVersionString"), QStringLiteral("2.0")},
+                    {QStringLiteral("CFBundleVersion"), 7}});
     EXPECT_EQ(appVersionText(numeric), QStringLiteral("2.0 (\u2014)"));
     EXPECT_EQ(BundleInfo().bundleIdentifier(), QStringLiteral("com.quillforge.brivel"));
 }
@@ -34,15 +36,18 @@ TEST(BundleInfo, EnvironmentVariablesOverrideTheCompiledInKeys)
 {
     QProcessEnvironment env;
     env.insert(QStringLiteral("BrivelSiteURL"), QStringLiteral("http://127.0.0.1:9/"));
-    const BundleInfo bundle(QJsonObject{{QStringLiteral("BrivelSiteURL"), QStringLiteral("https://example.invalid")},
-                                        {QStringLiteral("BrivelURLScheme"), QStringLiteral("brivel")}},
-                            env);
-    EXPECT_EQ(bundle.string(QStringLiteral("BrivelSiteURL")), QStringLiteral("http://127.0.0.1:9/"));
+    const BundleInfo bundle(
+        QJsonObject{{QStringLiteral("BrivelSiteURL"), QStringLiteral("https://example.invalid")},
+                    {QStringLiteral("BrivelURLScheme"), QStringLiteral("brivel")}},
+        env);
+    EXPECT_EQ(bundle.string(QStringLiteral("BrivelSiteURL")),
+              QStringLiteral("http://127.0.0.1:9/"));
     EXPECT_EQ(bundle.string(QStringLiteral("BrivelURLScheme")), QStringLiteral("brivel"));
     EXPECT_EQ(bundle.string(QStringLiteral("SUFeedURL")), std::nullopt);
 
     // The real bundle is compiled in.
-    EXPECT_EQ(BundleInfo::fromResources().string(QStringLiteral("CFBundleName")), QStringLiteral("Brivel"));
+    EXPECT_EQ(BundleInfo::fromResources().string(QStringLiteral("CFBundleName")),
+              QStringLiteral("Brivel"));
     EXPECT_EQ(appBundleIdentifier(), QStringLiteral("com.quillforge.brivel"));
 }
 
@@ -89,7 +94,10 @@ TEST(PaintedImage, SharesBoundsAndCopiesAcrossHandlesAndKeepsIdentity)
     EXPECT_EQ(MeasuredBounds::attached(PaintedImage()), std::nullopt);
 
     int made = 0;
-    const auto make = [&made] { ++made; return QImage(1, 1, QImage::Format_RGBA8888_Premultiplied); };
+    const auto make = [&made] {
+        ++made;
+        return QImage(1, 1, QImage::Format_RGBA8888_Premultiplied);
+    };
     for (int key = 0; key < PaintedImage::maximumCachedCopies; ++key)
         image.cachedCopy(key, make);
     sameHandle.cachedCopy(0, make);

@@ -17,9 +17,13 @@ namespace {
 TEST(ChainedSlot, RunsTheEarlierHookFirstWithTheSameArguments)
 {
     QStringList calls;
-    std::function<void(const QString &)> slot = [&calls](const QString &v) { calls << "first:" + v; };
-    chainSlot(slot, std::function<void(const QString &)>([&calls](const QString &v) { calls << "second:" + v; }));
-    chainSlot(slot, std::function<void(const QString &)>([&calls](const QString &v) { calls << "third:" + v; }));
+    std::function<void(const QString &)> slot = [&calls](const QString &v) {
+        calls << "first:" + v;
+    };
+    chainSlot(slot, std::function<void(const QString &)>(
+                        [&calls](const QString &v) { calls << "second:" + v; }));
+    chainSlot(slot, std::function<void(const QString &)>(
+                        [&calls](const QString &v) { calls << "third:" + v; }));
     slot(QStringLiteral("a"));
     EXPECT_EQ(calls, (QStringList{"first:a", "second:a", "third:a"}));
 }
@@ -44,12 +48,13 @@ TEST(ChainedSlot, AnOptionalAnswerComesFromTheEarlierHookWhenItHasOne)
             return QStringLiteral("earlier");
         return std::nullopt;
     };
-    chainSlot(slot, std::function<std::optional<QString>(int)>([&laterAsked](int option) -> std::optional<QString> {
-        ++laterAsked;
-        if (option == 3)
-            return std::nullopt;
-        return QStringLiteral("later");
-    }));
+    chainSlot(slot, std::function<std::optional<QString>(int)>(
+                        [&laterAsked](int option) -> std::optional<QString> {
+                            ++laterAsked;
+                            if (option == 3)
+                                return std::nullopt;
+                            return QStringLiteral("later");
+                        }));
     EXPECT_EQ(slot(1), QStringLiteral("earlier"));
     EXPECT_EQ(laterAsked, 0);
     EXPECT_EQ(slot(2), QStringLiteral("later"));
@@ -70,10 +75,10 @@ TEST(ChainedSlot, ListsJoinEarlierItemsFirstMoveOnlyItemsIncluded)
         return made;
     };
     chainSlot(items, std::function<Items()>([] {
-        Items made;
-        made.push_back(std::make_unique<QString>("Clean Up"));
-        return made;
-    }));
+                  Items made;
+                  made.push_back(std::make_unique<QString>("Clean Up"));
+                  return made;
+              }));
     const Items all = items();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(*all[0], QStringLiteral("New Folder"));

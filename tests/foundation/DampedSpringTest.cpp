@@ -103,7 +103,8 @@ TEST(DampedSpringTest, WhatStaysWithinATolerancePromisesNoLaterExcursionAndComes
         double from;
         double target;
     };
-    for (const Case &c : {Case{{0.22, 0.85}, 0, 1}, Case{{0.5, 0.85}, 40, 0}, Case{{0.3, 1}, 0, 1}}) {
+    for (const Case &c :
+         {Case{{0.22, 0.85}, 0, 1}, Case{{0.5, 0.85}, 40, 0}, Case{{0.3, 1}, 0, 1}}) {
         SCOPED_TRACE(c.parameters.response);
         DampedSpring spring(c.from);
         spring.retarget(c.target, c.parameters, kSpringStart);

@@ -265,9 +265,8 @@ TEST_F(FileWritesTest, ACopyAsideNeverBlocksOnAFifoNorReadsADevice)
     ASSERT_TRUE(QFile::link("/dev/zero", zero));
     for (const QString &file : {fifo, zero}) {
         SCOPED_TRACE(qPrintable(file));
-        const auto copied = test::withoutHanging(fifo, [&file] {
-            return JsonFileStore::copyAsideCorruptFile(file);
-        });
+        const auto copied = test::withoutHanging(
+            fifo, [&file] { return JsonFileStore::copyAsideCorruptFile(file); });
         ASSERT_TRUE(copied.has_value()) << "the copy blocked";
         EXPECT_FALSE(copied->has_value());
     }

@@ -22,8 +22,8 @@
 namespace brivel {
 namespace {
 
-using test::writeFile;
 using test::readFile;
+using test::writeFile;
 
 using Outcome = JsonFileStore::LoadOutcome;
 
@@ -234,11 +234,9 @@ TEST_F(JsonFileStoreTest, WhatIsNotARegularFileIsSetAsideWithoutBeingRead)
     } cases[] = {
         {"fifo", [](const QString &path) { ASSERT_EQ(mkfifo(qPrintable(path), 0600), 0); },
          Outcome::SetAside},
-        {"linkToDevZero",
-         [](const QString &path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); },
+        {"linkToDevZero", [](const QString &path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); },
          Outcome::SetAside},
-        {"tooLarge",
-         [](const QString &path) { writeFile(path, QByteArray(65, ' ') + "{}"); },
+        {"tooLarge", [](const QString &path) { writeFile(path, QByteArray(65, ' ') + "{}"); },
          Outcome::SetAside},
         {"linkToARegularFile",
          [small](const QString &path) {
@@ -256,9 +254,8 @@ TEST_F(JsonFileStoreTest, WhatIsNotARegularFileIsSetAsideWithoutBeingRead)
         c.place(store.path());
 
         test::LogCapture capture;
-        const auto loaded = test::withoutHanging(store.path(), [&] {
-            return store.load(decodeDock, DockConfig{12});
-        });
+        const auto loaded = test::withoutHanging(
+            store.path(), [&] { return store.load(decodeDock, DockConfig{12}); });
         ASSERT_TRUE(loaded.has_value()) << "the load blocked";
         EXPECT_EQ(loaded->outcome, c.want);
         if (c.want == Outcome::SetAside) {

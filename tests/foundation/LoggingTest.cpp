@@ -18,7 +18,8 @@ TEST_F(LoggingTest, PrivateValuesAreHiddenUnlessAskedForAndInfoLinesAreRecorded)
     test::LogCapture capture;
     qCInfo(lcSafety) << "asked before changing";
     qCDebug(lcSafety) << "debug is off by default";
-    EXPECT_TRUE(capture.contains(QStringLiteral("asked before changing"), QStringLiteral(".Safety")));
+    EXPECT_TRUE(
+        capture.contains(QStringLiteral("asked before changing"), QStringLiteral(".Safety")));
     EXPECT_FALSE(capture.contains(QStringLiteral("debug is off")));
     EXPECT_EQ(capture.lines().first().category, QStringLiteral("com.quillforge.brivel.Safety"));
 }

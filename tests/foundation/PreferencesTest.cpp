@@ -25,10 +25,9 @@
 namespace brivel {
 namespace {
 
-using test::writeFile;
-using test::readFile;
 using test::identical;
-
+using test::readFile;
+using test::writeFile;
 
 class PreferencesTest : public test::TestHomeTest
 {

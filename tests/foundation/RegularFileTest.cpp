@@ -38,31 +38,35 @@ TEST_F(RegularFileTest, ReadsRegularFilesWithinTheCapAndNothingElse)
         QByteArray bytes;
     } cases[] = {
         {"missing", [](const QString &) {}, Status::Missing, {}},
-        {"danglingLink", [](const QString &p) { QFile::link(p + ".gone", p); }, Status::Missing,
+        {"danglingLink",
+         [](const QString &p) { QFile::link(p + ".gone", p); },
+         Status::Missing,
          {}},
         {"empty", [](const QString &p) { writeFile(p, {}); }, Status::Read, {}},
-        {"exactlyTheCap", [](const QString &p) { writeFile(p, QByteArray(16, 'x')); },
-         Status::Read, QByteArray(16, 'x')},
-        {"oneByteOver", [](const QString &p) { writeFile(p, QByteArray(17, 'x')); },
-         Status::TooLarge, {}},
+        {"exactlyTheCap", [](const QString &p) { writeFile(p, QByteArray(16, 'x')); }, Status::Read,
+         QByteArray(16, 'x')},
+        {"oneByteOver",
+         [](const QString &p) { writeFile(p, QByteArray(17, 'x')); },
+         Status::TooLarge,
+         {}},
         {"linkToARegularFile",
          [](const QString &p) {
              writeFile(p + ".real", "real");
              QFile::link(p + ".real", p);
          },
          Status::Read, "real"},
-        {"fifo", [](const QString &p) { mkfifo(qPrintable(p), 0600); }, Status::NotRegularFile,
+        {"fifo", [](const QString &p) { mkfifo(qPrintable(p), 0600); }, Status::NotRegularFile, {}},
+        {"linkToDevZero",
+         [](const QString &p) { QFile::link("/dev/zero", p); },
+         Status::NotRegularFile,
          {}},
-        {"linkToDevZero", [](const QString &p) { QFile::link("/dev/zero", p); },
-         Status::NotRegularFile, {}},
         {"folder", [](const QString &p) { QDir().mkpath(p); }, Status::Failed, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = path(c.name);
         c.place(file);
-        const auto read =
-            test::withoutHanging(file, [&file] { return readRegularFile(file, 16); });
+        const auto read = test::withoutHanging(file, [&file] { return readRegularFile(file, 16); });
         ASSERT_TRUE(read.has_value()) << "the read blocked";
         EXPECT_EQ(read->status, c.want);
         EXPECT_EQ(read->bytes, c.bytes);
@@ -73,7 +77,8 @@ TEST_F(RegularFileTest, ReadsRegularFilesWithinTheCapAndNothingElse)
 TEST_F(RegularFileTest, APathWithANulIsNeverReadAsTheShorterOne)
 {
     writeFile(path("report"), "report");
-    const RegularFileRead read = readRegularFile(path("report") + QChar(0) + QStringLiteral(".tmp"), 64);
+    const RegularFileRead read = readRegularFile(path("report") + QChar(0) + QStringLiteral(".tmp"),
+                                                 64);
     EXPECT_EQ(read.status, Status::Failed);
     EXPECT_TRUE(read.bytes.isEmpty());
 }
@@ -87,8 +92,10 @@ TEST_F(RegularFileTest, AReaderThatRefusesLinksReadsOnlyTheFileItself)
     {
         const char *name;
         Status want;
-    } cases[] = {{"real", Status::Read}, {"link", Status::NotRegularFile},
-                 {"dangling", Status::NotRegularFile}, {"missing", Status::Missing}};
+    } cases[] = {{"real", Status::Read},
+                 {"link", Status::NotRegularFile},
+                 {"dangling", Status::NotRegularFile},
+                 {"missing", Status::Missing}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = path(c.name);

@@ -57,8 +57,8 @@ TEST(SafePathTest, AcceptsOnlySingleSafeComponents)
 
 TEST(SafePathTest, RecipeIdsAreExactly64LowercaseHex)
 {
-    const QString id =
-        QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    const QString id = QStringLiteral(
+        "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_TRUE(isRecipeId(id));
     EXPECT_FALSE(isRecipeId(id.toUpper()));
     EXPECT_FALSE(isRecipeId(id.left(63)));

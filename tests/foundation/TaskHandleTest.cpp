@@ -64,7 +64,8 @@ TEST(TaskHandle, EveryAwaiterReceivesTheSameResultOrTheSameError)
     EXPECT_EQ(test::await(handle.result()), 42);
 
     OneShotEvent failGate;
-    auto failing = TaskHandle<int>::start([failGate](CancelToken) { return gatedFailure(failGate); });
+    auto failing = TaskHandle<int>::start(
+        [failGate](CancelToken) { return gatedFailure(failGate); });
     collect(failing, &values, &errors);
     collect(failing, &values, &errors);
     failGate.fire();
@@ -136,7 +137,8 @@ TEST(TaskHandle, FinishesWithinReportsWhichSideOfTheRaceCameFirst)
     EXPECT_EQ(test::await(slow.result()), 1);
 
     OneShotEvent quickGate;
-    auto quick = TaskHandle<int>::start([quickGate](CancelToken) { return gatedValue(quickGate, 2); });
+    auto quick = TaskHandle<int>::start(
+        [quickGate](CancelToken) { return gatedValue(quickGate, 2); });
     auto quickRace = quick.finishesWithin(2s, sleeper);
     ASSERT_EQ(sleeper.pendingCount(), 1);
     quickGate.fire();
@@ -147,7 +149,8 @@ TEST(TaskHandle, FinishesWithinReportsWhichSideOfTheRaceCameFirst)
     EXPECT_FALSE(test::await(TaskHandle<int>().finishesWithin(2s, sleeper)));
 }
 
-QCoro::Task<QString> sleepAndReport(Sleeper *sleeper, std::chrono::milliseconds duration, CancelToken token)
+QCoro::Task<QString> sleepAndReport(Sleeper *sleeper, std::chrono::milliseconds duration,
+                                    CancelToken token)
 {
     try {
         co_await sleeper->sleep(duration, token);

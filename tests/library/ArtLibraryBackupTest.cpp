@@ -88,7 +88,10 @@ LibraryItem backupPiece(const QString &seed, double created = 1)
 class ArtLibraryBackupTest : public test::TestHomeTest
 {
 protected:
-    ArtLibraryStore store() const { return ArtLibraryStore(m_home.root() + QStringLiteral("/library")); }
+    ArtLibraryStore store() const
+    {
+        return ArtLibraryStore(m_home.root() + QStringLiteral("/library"));
+    }
     /// Writes the pieces' files into the local "assets".
     QList<LibraryItem> localPieces(const QStringList &seeds) const
     {
@@ -109,7 +112,8 @@ protected:
     QStringList indexIds() const
     {
         QStringList ids;
-        for (const QJsonValue &value : QJsonDocument::fromJson(m_service->files.value(QStringLiteral("index.json"))).array())
+        for (const QJsonValue &value :
+             QJsonDocument::fromJson(m_service->files.value(QStringLiteral("index.json"))).array())
             ids.append(value.toObject().value(QStringLiteral("id")).toString());
         return ids;
     }
@@ -127,12 +131,14 @@ protected:
 
 TEST_F(ArtLibraryBackupTest, SendsWhatTheAccountLacksThenTheIndex)
 {
-    const QList<LibraryItem> items = localPieces({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    const QList<LibraryItem> items = localPieces(
+        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     await(restoredBackup().upload(items));
-    EXPECT_EQ(m_service->calls, (QStringList{QStringLiteral("list"), QStringLiteral("up ") + items[0].fileName,
-                                             QStringLiteral("up ") + items[1].fileName,
-                                             QStringLiteral("up ") + items[2].fileName,
-                                             QStringLiteral("up index.json")}));
+    EXPECT_EQ(
+        m_service->calls,
+        (QStringList{QStringLiteral("list"), QStringLiteral("up ") + items[0].fileName,
+                     QStringLiteral("up ") + items[1].fileName,
+                     QStringLiteral("up ") + items[2].fileName, QStringLiteral("up index.json")}));
     EXPECT_EQ(indexIds(), (QStringList{items[0].id, items[1].id, items[2].id}));
     EXPECT_EQ(m_service->files.value(items[1].fileName), backupBytes(QStringLiteral("b")));
 
@@ -140,37 +146,44 @@ TEST_F(ArtLibraryBackupTest, SendsWhatTheAccountLacksThenTheIndex)
     m_service->calls.clear();
     const QList<LibraryItem> more = items + localPieces({QStringLiteral("d")});
     await(m_backup.upload(more));
-    EXPECT_EQ(m_service->calls, (QStringList{QStringLiteral("up ") + more[3].fileName, QStringLiteral("up index.json")}));
+    EXPECT_EQ(m_service->calls, (QStringList{QStringLiteral("up ") + more[3].fileName,
+                                             QStringLiteral("up index.json")}));
     EXPECT_EQ(indexIds().size(), 4);
 }
 
 TEST_F(ArtLibraryBackupTest, AFailedRunSendsNoIndexAndListsAgainNextTime)
 {
-    const QList<LibraryItem> items = localPieces({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    const QList<LibraryItem> items = localPieces(
+        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     m_service->failingUpload = items[1].fileName;
     await(restoredBackup().upload(items));
     EXPECT_EQ(m_service->calls.size(), 3);
     EXPECT_FALSE(m_service->files.contains(QStringLiteral("index.json")));
     EXPECT_FALSE(m_backup.uploaded().has_value());
-    EXPECT_TRUE(m_log.contains(QStringLiteral("Library backup didn't finish: server(\"Upload failed\")")));
+    EXPECT_TRUE(
+        m_log.contains(QStringLiteral("Library backup didn't finish: server(\"Upload failed\")")));
 
     m_service->failingUpload.clear();
     m_service->calls.clear();
     await(m_backup.upload(items));
-    EXPECT_EQ(m_service->calls, (QStringList{QStringLiteral("list"), QStringLiteral("up ") + items[1].fileName,
-                                             QStringLiteral("up ") + items[2].fileName,
-                                             QStringLiteral("up index.json")}));
+    EXPECT_EQ(
+        m_service->calls,
+        (QStringList{QStringLiteral("list"), QStringLiteral("up ") + items[1].fileName,
+                     QStringLiteral("up ") + items[2].fileName, QStringLiteral("up index.json")}));
 }
 
 TEST_F(ArtLibraryBackupTest, AMissingLocalFileIsSkippedAndTheRestStillGoes)
 {
-    const QList<LibraryItem> items = localPieces({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    const QList<LibraryItem> items = localPieces(
+        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     ASSERT_TRUE(QFile::remove(store().assetsFolder() + QLatin1Char('/') + items[0].fileName));
     await(restoredBackup().upload(items));
-    EXPECT_EQ(m_service->calls, (QStringList{QStringLiteral("list"), QStringLiteral("up ") + items[1].fileName,
-                                             QStringLiteral("up ") + items[2].fileName,
-                                             QStringLiteral("up index.json")}));
-    EXPECT_TRUE(m_log.contains(QStringLiteral("Library backup skipped a piece whose file is missing")));
+    EXPECT_EQ(
+        m_service->calls,
+        (QStringList{QStringLiteral("list"), QStringLiteral("up ") + items[1].fileName,
+                     QStringLiteral("up ") + items[2].fileName, QStringLiteral("up index.json")}));
+    EXPECT_TRUE(
+        m_log.contains(QStringLiteral("Library backup skipped a piece whose file is missing")));
     EXPECT_FALSE(m_log.contains(QStringLiteral("didn't finish")));
 }
 
@@ -178,7 +191,8 @@ TEST_F(ArtLibraryBackupTest, AFifoOrALinkInTheAssetsIsNeverReadNorSent)
 {
     // Regression (issue 76): a FIFO hung the upload on the main thread, and a link's target
     // outside the library was sent to the account.
-    const QList<LibraryItem> items = localPieces({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    const QList<LibraryItem> items = localPieces(
+        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     const QString fifo = store().assetsFolder() + QLatin1Char('/') + items[0].fileName;
     const QString link = store().assetsFolder() + QLatin1Char('/') + items[1].fileName;
     const QString outside = m_home.root() + QStringLiteral("/private.png");
@@ -192,9 +206,11 @@ TEST_F(ArtLibraryBackupTest, AFifoOrALinkInTheAssetsIsNeverReadNorSent)
         return true;
     });
     ASSERT_TRUE(sent.has_value()) << "the upload blocked";
-    EXPECT_EQ(m_service->calls, (QStringList{QStringLiteral("list"), QStringLiteral("up ") + items[2].fileName,
-                                             QStringLiteral("up index.json")}));
-    EXPECT_TRUE(m_log.contains(QStringLiteral("Library backup skipped a piece whose file is not one it keeps")));
+    EXPECT_EQ(m_service->calls,
+              (QStringList{QStringLiteral("list"), QStringLiteral("up ") + items[2].fileName,
+                           QStringLiteral("up index.json")}));
+    EXPECT_TRUE(m_log.contains(
+        QStringLiteral("Library backup skipped a piece whose file is not one it keeps")));
     EXPECT_FALSE(m_log.contains(QStringLiteral("didn't finish")));
 }
 
@@ -202,7 +218,8 @@ TEST_F(ArtLibraryBackupTest, NoIndexBeforeTheAccountsPiecesWereRestored)
 {
     const QList<LibraryItem> items = localPieces({QStringLiteral("a")});
     await(m_backup.upload(items));
-    EXPECT_EQ(m_service->calls, (QStringList{QStringLiteral("list"), QStringLiteral("up ") + items[0].fileName}));
+    EXPECT_EQ(m_service->calls,
+              (QStringList{QStringLiteral("list"), QStringLiteral("up ") + items[0].fileName}));
 
     // A restore for an account signed in before does not count for the next one.
     const quint64 before = m_backup.accountGeneration();
@@ -221,7 +238,8 @@ TEST_F(ArtLibraryBackupTest, NoIndexBeforeTheAccountsPiecesWereRestored)
 
 TEST_F(ArtLibraryBackupTest, RestoresOnlyUnknownPiecesWhoseFilesTheAccountHolds)
 {
-    const QStringList seeds{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    const QStringList seeds{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                            QStringLiteral("d")};
     QList<LibraryItem> account;
     for (const QString &seed : seeds)
         account.append(backupPiece(seed));
@@ -230,7 +248,8 @@ TEST_F(ArtLibraryBackupTest, RestoresOnlyUnknownPiecesWhoseFilesTheAccountHolds)
 
     const QList<LibraryItem> restored = await(m_backup.restore({account[0]}));
     EXPECT_EQ(restored, (QList<LibraryItem>{account[1], account[2]}));
-    EXPECT_EQ(test::readFile(store().assetsFolder() + QLatin1Char('/') + account[2].fileName), backupBytes(QStringLiteral("c")));
+    EXPECT_EQ(test::readFile(store().assetsFolder() + QLatin1Char('/') + account[2].fileName),
+              backupBytes(QStringLiteral("c")));
     EXPECT_TRUE(m_log.contains(QStringLiteral("Library: restored 2 items from the account")));
     EXPECT_FALSE(m_service->calls.contains(QStringLiteral("down ") + account[0].fileName));
 }
@@ -251,7 +270,8 @@ TEST_F(ArtLibraryBackupTest, PiecesThatDoNotNameTheirOwnFileAreSkipped)
     escaping.fileName = QStringLiteral("../../.config/autostart/x.desktop");
     LibraryItem forged = backupPiece(QStringLiteral("b"));
     LibraryItem good = backupPiece(QStringLiteral("c"));
-    accountHolds({escaping, forged, good}, {QStringLiteral("a"), QStringLiteral("not b"), QStringLiteral("c")});
+    accountHolds({escaping, forged, good},
+                 {QStringLiteral("a"), QStringLiteral("not b"), QStringLiteral("c")});
     const QList<LibraryItem> restored = await(m_backup.restore({}));
     EXPECT_EQ(restored, QList<LibraryItem>{good});
     EXPECT_FALSE(m_service->calls.contains(QStringLiteral("down ") + escaping.fileName));
@@ -291,17 +311,19 @@ protected:
     LibraryAccountTest()
     {
         m_account = std::make_unique<AccountController>(
-            AccountClient(AccountConfig{QUrl(QStringLiteral("http://127.0.0.1:9/")), QStringLiteral("brivel"),
-                                        std::nullopt},
+            AccountClient(AccountConfig{QUrl(QStringLiteral("http://127.0.0.1:9/")),
+                                        QStringLiteral("brivel"), std::nullopt},
                           &m_network),
-            AccountSessionStore::forApp(std::make_shared<InMemorySecretBackend>()), m_defaults, m_clock, m_sleeper);
+            AccountSessionStore::forApp(std::make_shared<InMemorySecretBackend>()), m_defaults,
+            m_clock, m_sleeper);
     }
     ~LibraryAccountTest() override { m_sleeper.releaseAll(); }
 
     LibraryUI &ui(const QList<LibraryItem> &items)
     {
         store().save(ArtLibraryStore::Index{items, {}});
-        m_keeper = std::make_unique<ArtLibraryKeeper>(store(), ArtLibraryImporter(store(), {}), m_sleeper);
+        m_keeper = std::make_unique<ArtLibraryKeeper>(store(), ArtLibraryImporter(store(), {}),
+                                                      m_sleeper);
         m_ui = std::make_unique<LibraryUI>(*m_keeper, nullptr, m_replacer, nullptr, nullptr);
         m_ui->attachAccount(m_account.get(), m_service);
         return *m_ui;
@@ -344,7 +366,10 @@ TEST_F(LibraryAccountTest, AnIndexThatIsNotAListFailsTheRestoreAndStillImports)
     m_account->setPhase(AccountController::Phase::signedIn(QStringLiteral("me@x.org")));
     const QList<LibraryItem> local = localPieces({QStringLiteral("local")});
     ui(local);
-    ASSERT_TRUE(settle([&] { return m_log.contains(QStringLiteral("Library restore didn't finish: "), QStringLiteral("App")); }));
+    ASSERT_TRUE(settle([&] {
+        return m_log.contains(QStringLiteral("Library restore didn't finish: "),
+                              QStringLiteral("App"));
+    }));
     // The import that follows sends the piece but never a list that would shorten the account's.
     ASSERT_TRUE(settle([&] { return m_service->files.contains(local[0].fileName); }));
     EXPECT_EQ(m_service->files.value(QStringLiteral("index.json")), "{}");

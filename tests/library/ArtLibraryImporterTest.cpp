@@ -99,13 +99,17 @@ TEST_F(ArtLibraryImporterTest, WalksEveryStoreInOrderWithItsDetails)
                                       {QStringLiteral("name"), QStringLiteral("Tide")},
                                       {QStringLiteral("wish"), QStringLiteral("the sea")},
                                       {QStringLiteral("artID"), QStringLiteral("art1")}});
-    writePlan(QStringLiteral("r1"),
-              {{QStringLiteral("com.b"), QJsonObject{{QStringLiteral("file"), QStringLiteral("b.png")}}},
-               {QStringLiteral("com.a"), QJsonObject{{QStringLiteral("file"), QStringLiteral("a.JPG")},
-                                                     {QStringLiteral("object"), QStringLiteral("shell")},
-                                                     {QStringLiteral("paintedWith"), QStringLiteral("m1")}}},
-               {QStringLiteral("brivel.trash"), QJsonObject{{QStringLiteral("file"), QStringLiteral("t.png")}}},
-               {QStringLiteral("com.gone"), QJsonObject{{QStringLiteral("file"), QStringLiteral("gone.png")}}}});
+    writePlan(
+        QStringLiteral("r1"),
+        {{QStringLiteral("com.b"), QJsonObject{{QStringLiteral("file"), QStringLiteral("b.png")}}},
+         {QStringLiteral("com.a"),
+          QJsonObject{{QStringLiteral("file"), QStringLiteral("a.JPG")},
+                      {QStringLiteral("object"), QStringLiteral("shell")},
+                      {QStringLiteral("paintedWith"), QStringLiteral("m1")}}},
+         {QStringLiteral("brivel.trash"),
+          QJsonObject{{QStringLiteral("file"), QStringLiteral("t.png")}}},
+         {QStringLiteral("com.gone"),
+          QJsonObject{{QStringLiteral("file"), QStringLiteral("gone.png")}}}});
     writeFile(base() + QStringLiteral("/app-symbols/r1/apps/b.png"), "b");
     writeFile(base() + QStringLiteral("/app-symbols/r1/apps/a.JPG"), "a");
     writeFile(base() + QStringLiteral("/app-symbols/r1/apps/t.png"), "t");
@@ -119,7 +123,8 @@ TEST_F(ArtLibraryImporterTest, WalksEveryStoreInOrderWithItsDetails)
     writeFile(base() + QStringLiteral("/badges/r1.png"), "badge");
     writeFile(base() + QStringLiteral("/badges/X.PNG"), "upper");
     writeFile(base() + QStringLiteral("/worlds/w1/living/source.mp4"), "clip");
-    writeFile(base() + QStringLiteral("/widget-frames/r2/frame.png"), "wall"); // same bytes as the wallpaper
+    writeFile(base() + QStringLiteral("/widget-frames/r2/frame.png"),
+              "wall"); // same bytes as the wallpaper
 
     const ArtLibraryStore::Index index = run();
     EXPECT_EQ(subjects(index),
@@ -162,9 +167,10 @@ TEST_F(ArtLibraryImporterTest, WalksEveryStoreInOrderWithItsDetails)
 
 TEST_F(ArtLibraryImporterTest, StarterWorldsContributeNothing)
 {
-    writeWorld(QStringLiteral("featured-x"), {{QStringLiteral("recipeID"), QStringLiteral("r9")},
-                                              {QStringLiteral("artID"), QStringLiteral("art9")},
-                                              {QStringLiteral("starterSlug"), QStringLiteral("x")}});
+    writeWorld(QStringLiteral("featured-x"),
+               {{QStringLiteral("recipeID"), QStringLiteral("r9")},
+                {QStringLiteral("artID"), QStringLiteral("art9")},
+                {QStringLiteral("starterSlug"), QStringLiteral("x")}});
     writeFile(base() + QStringLiteral("/art/art9/wallpaper.jpg"), "wall");
     writeFile(base() + QStringLiteral("/widget-frames/r9/frame.png"), "frame");
     writeFile(base() + QStringLiteral("/badges/r9.png"), "badge");
@@ -175,9 +181,11 @@ TEST_F(ArtLibraryImporterTest, StarterWorldsContributeNothing)
 TEST_F(ArtLibraryImporterTest, APlanFileLeadingOutOfAppsIsNotImported)
 {
     writeFile(base() + QStringLiteral("/secret"), "private key");
-    writePlan(QStringLiteral("r1"),
-              {{QStringLiteral("com.a"), QJsonObject{{QStringLiteral("file"), QStringLiteral("../../../secret")}}},
-               {QStringLiteral("com.b"), QJsonObject{{QStringLiteral("file"), QStringLiteral("..")}}}});
+    writePlan(
+        QStringLiteral("r1"),
+        {{QStringLiteral("com.a"),
+          QJsonObject{{QStringLiteral("file"), QStringLiteral("../../../secret")}}},
+         {QStringLiteral("com.b"), QJsonObject{{QStringLiteral("file"), QStringLiteral("..")}}}});
     writeFile(base() + QStringLiteral("/app-symbols/r1/apps/placeholder"), "");
     EXPECT_TRUE(run().items.isEmpty());
 }
@@ -232,14 +240,15 @@ TEST_F(ArtLibraryImporterTest, AnEditMadeDuringAPassSurvivesIt)
     store().save(ArtLibraryStore::Index{{kept}, {}});
     writeFile(base() + QStringLiteral("/badges/r1.png"), "badge");
     // The favourite is set while the pass copies, after it first read the index.
-    const ArtLibraryStore::Index index = run([this](const QString &source, const QString &destination) {
-        m_writes->run([this] {
-            ArtLibraryStore::Index edited = store().load();
-            edited.items[0].isFavorite = true;
-            store().save(edited);
+    const ArtLibraryStore::Index index = run(
+        [this](const QString &source, const QString &destination) {
+            m_writes->run([this] {
+                ArtLibraryStore::Index edited = store().load();
+                edited.items[0].isFavorite = true;
+                store().save(edited);
+            });
+            ArtLibraryStore::cloneOrCopyFile(source, destination);
         });
-        ArtLibraryStore::cloneOrCopyFile(source, destination);
-    });
     ASSERT_EQ(index.items.size(), 2);
     EXPECT_TRUE(index.items[0].isFavorite);
     EXPECT_TRUE(store().load().items[0].isFavorite);
@@ -268,15 +277,20 @@ TEST_F(ArtLibraryImporterTest, OnlyRegularFilesInsideTheStoresAreTakenInAndAFifo
     } cases[] = {
         {"fifoBadge", [&] { makeFifo(base() + QStringLiteral("/badges/r1.png")); }, {}},
         {"linkedBadge", [&] { linkOut(base() + QStringLiteral("/badges/r1.png")); }, {}},
-        {"linkedWallpaper", [&] { linkOut(base() + QStringLiteral("/art/art1/wallpaper.jpg")); }, {}},
+        {"linkedWallpaper",
+         [&] { linkOut(base() + QStringLiteral("/art/art1/wallpaper.jpg")); },
+         {}},
         {"linkedAppsFolder",
          [&] {
-             writePlan(QStringLiteral("r1"), {{QStringLiteral("com.a"),
-                                               QJsonObject{{QStringLiteral("file"), QStringLiteral("secret.png")}}}});
+             writePlan(QStringLiteral("r1"),
+                       {{QStringLiteral("com.a"),
+                         QJsonObject{{QStringLiteral("file"), QStringLiteral("secret.png")}}}});
              ASSERT_TRUE(QFile::link(outside, base() + QStringLiteral("/app-symbols/r1/apps")));
          },
          {}},
-        {"fifoWorldRecord", [&] { makeFifo(base() + QStringLiteral("/worlds/w1/world.json")); }, {}},
+        {"fifoWorldRecord",
+         [&] { makeFifo(base() + QStringLiteral("/worlds/w1/world.json")); },
+         {}},
         {"fifoPlan", [&] { makeFifo(base() + QStringLiteral("/app-symbols/r1/plan.json")); }, {}},
         {"fifoManifestBesideAWallpaper",
          [&] {
@@ -287,8 +301,8 @@ TEST_F(ArtLibraryImporterTest, OnlyRegularFilesInsideTheStoresAreTakenInAndAFifo
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char *folder : {"art", "app-symbols", "scenes", "widget-frames", "badges", "worlds",
-                                   "library", "outside"})
+        for (const char *folder : {"art", "app-symbols", "scenes", "widget-frames", "badges",
+                                   "worlds", "library", "outside"})
             QDir(base() + u'/' + QLatin1String(folder)).removeRecursively();
         fifo = base() + QStringLiteral("/no-fifo");
         writeFile(outside + QStringLiteral("/secret.png"), "private");

@@ -42,12 +42,15 @@ protected:
     }
     ArtLibraryImporter importer() const
     {
-        return ArtLibraryImporter(store(), {base() + QStringLiteral("/art"), base() + QStringLiteral("/s"),
-                                            base() + QStringLiteral("/sc"), base() + QStringLiteral("/wf"),
-                                            base() + QStringLiteral("/badges"),
-                                            base() + QStringLiteral("/worlds")});
+        return ArtLibraryImporter(
+            store(), {base() + QStringLiteral("/art"), base() + QStringLiteral("/s"),
+                      base() + QStringLiteral("/sc"), base() + QStringLiteral("/wf"),
+                      base() + QStringLiteral("/badges"), base() + QStringLiteral("/worlds")});
     }
-    void seed(const QList<LibraryItem> &items) const { store().save(ArtLibraryStore::Index{items, {}}); }
+    void seed(const QList<LibraryItem> &items) const
+    {
+        store().save(ArtLibraryStore::Index{items, {}});
+    }
 
     std::shared_ptr<SerialWrites> m_writes = std::make_shared<SerialWrites>();
     mutable QStringList m_trashed;
@@ -98,7 +101,8 @@ TEST_F(ArtLibraryKeeperTest, AnImportLogsAndNotifiesOnlyWhatIsNew)
     writeFile(base() + QStringLiteral("/badges/r1.png"), "one");
     writeFile(base() + QStringLiteral("/badges/r2.png"), "two");
     await(keeper.importNewPieces(true));
-    EXPECT_TRUE(log.contains(QStringLiteral("Library: kept 2 new pieces of art"), QStringLiteral("Snapshots")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Library: kept 2 new pieces of art"),
+                             QStringLiteral("Snapshots")));
     EXPECT_EQ(changes.size(), 1);
     ASSERT_EQ(uploads.size(), 1);
     EXPECT_EQ(uploads[0], keeper.items());
@@ -114,7 +118,8 @@ TEST_F(ArtLibraryKeeperTest, DeletingTrashesEveryGivenItemAndCountsThem)
     LogCapture log;
     seed({keeperTestItem(QStringLiteral("a")), keeperTestItem(QStringLiteral("b"))});
     ArtLibraryKeeper keeper(store(), importer(), m_sleeper);
-    keeper.deleteItems({keeperTestItem(QStringLiteral("a")), keeperTestItem(QStringLiteral("gone"))});
+    keeper.deleteItems(
+        {keeperTestItem(QStringLiteral("a")), keeperTestItem(QStringLiteral("gone"))});
     EXPECT_TRUE(log.contains(QStringLiteral("Library: the user deleted 2 items")));
     ASSERT_EQ(keeper.items().size(), 1);
     EXPECT_EQ(keeper.items()[0].id, QStringLiteral("b"));
@@ -152,7 +157,8 @@ TEST_F(ArtLibraryKeeperTest, RestoredItemsFillWhatIsEmptyAndAppendNewOnes)
     LibraryItem restoredNamed = keeperTestItem(QStringLiteral("b"));
     restoredNamed.worldName = QStringLiteral("Theirs");
     keeper.mergeRestored({keeperTestItem(QStringLiteral("new2")), restoredOwn, restoredNamed,
-                          keeperTestItem(QStringLiteral("new1")), keeperTestItem(QStringLiteral("new2"))});
+                          keeperTestItem(QStringLiteral("new1")),
+                          keeperTestItem(QStringLiteral("new2"))});
 
     const QList<LibraryItem> &items = keeper.items();
     ASSERT_EQ(items.size(), 4);

@@ -83,9 +83,10 @@ TEST_F(ArtLibraryStoreTest, SavesCompactSortedAndReadsBackEqual)
 
 TEST_F(ArtLibraryStoreTest, OptionalKeysMayBeAbsentOrNull)
 {
-    writeFile(root() + QStringLiteral("/index.json"),
-              R"({"items":[{"createdAt":3,"fileName":"a.png","id":"a","isFavorite":true,"kind":"badge",)"
-              R"("prompt":"","world":"w","worldName":"","wish":null,"extra":1}],"seen":{}})");
+    writeFile(
+        root() + QStringLiteral("/index.json"),
+        R"({"items":[{"createdAt":3,"fileName":"a.png","id":"a","isFavorite":true,"kind":"badge",)"
+        R"("prompt":"","world":"w","worldName":"","wish":null,"extra":1}],"seen":{}})");
     const ArtLibraryStore::Index index = store().load();
     ASSERT_EQ(index.items.size(), 1);
     EXPECT_FALSE(index.items[0].wish);
@@ -96,9 +97,10 @@ TEST_F(ArtLibraryStoreTest, OptionalKeysMayBeAbsentOrNull)
 
 TEST_F(ArtLibraryStoreTest, ADateBeyondAnyCalendarStillLoads)
 {
-    writeFile(root() + QStringLiteral("/index.json"),
-              R"({"items":[{"createdAt":1e300,"fileName":"a.png","id":"a","isFavorite":true,"kind":"badge",)"
-              R"("prompt":"","world":"w","worldName":""}],"seen":{}})");
+    writeFile(
+        root() + QStringLiteral("/index.json"),
+        R"({"items":[{"createdAt":1e300,"fileName":"a.png","id":"a","isFavorite":true,"kind":"badge",)"
+        R"("prompt":"","world":"w","worldName":""}],"seen":{}})");
     const ArtLibraryStore::Index index = store().load();
     ASSERT_EQ(index.items.size(), 1);
     EXPECT_TRUE(index.items[0].createdAt.isValid());
@@ -168,10 +170,12 @@ TEST_F(ArtLibraryStoreTest, CopyAssetKeepsWhatIsThereAndNeverLeavesAPartialCopy)
     });
     EXPECT_THROW(failing.copyAsset(source, QStringLiteral("z.png")), Error);
     EXPECT_FALSE(QFile::exists(root() + QStringLiteral("/assets/z.png")));
-    EXPECT_EQ(QDir(root() + QStringLiteral("/assets")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_EQ(QDir(root() + QStringLiteral("/assets")).entryList(QDir::Files | QDir::Hidden).size(),
+              2);
 
-    EXPECT_THROW(store().copyAsset(m_home.root() + QStringLiteral("/missing"), QStringLiteral("m.png")),
-                 Error);
+    EXPECT_THROW(
+        store().copyAsset(m_home.root() + QStringLiteral("/missing"), QStringLiteral("m.png")),
+        Error);
     EXPECT_THROW(store().copyAsset(source, QStringLiteral("../escape.png")), Error);
     EXPECT_FALSE(QFile::exists(root() + QStringLiteral("/escape.png")));
 }
@@ -198,7 +202,8 @@ TEST_F(ArtLibraryStoreTest, CopyAssetTakesOnlyARegularFileAndNeverWaitsOnAFifo)
         ASSERT_TRUE(thrown.has_value()) << "the copy blocked";
         EXPECT_TRUE(*thrown);
     }
-    EXPECT_TRUE(QDir(root() + QStringLiteral("/assets")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(
+        QDir(root() + QStringLiteral("/assets")).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(ArtLibraryStoreTest, WriteAssetReplacesAndSizesCountEachItem)
@@ -216,9 +221,8 @@ TEST_F(ArtLibraryStoreTest, WriteAssetReplacesAndSizesCountEachItem)
 TEST_F(ArtLibraryStoreTest, TrashGoesOnPastAPieceAlreadyGone)
 {
     FreedesktopTrash trash(m_home.dataHome() + QStringLiteral("/Trash"));
-    const ArtLibraryStore trashing(root(), {}, [&trash](const QString &path) {
-        RealSystemGuard::trashItem(path, trash);
-    });
+    const ArtLibraryStore trashing(
+        root(), {}, [&trash](const QString &path) { RealSystemGuard::trashItem(path, trash); });
     const LibraryItem gone = storeTestItem(QStringLiteral("gone"));
     const LibraryItem kept = storeTestItem(QStringLiteral("kept"));
     trashing.writeAsset("bytes", kept.fileName);

@@ -43,7 +43,8 @@ TEST(FloatingPanel, IsATitledToolWindowCentredInItsFrame)
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(panel->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_EQ(panel->size(), content->sizeHint().expandedTo(QSize(420, 320)));
-    EXPECT_EQ(panel->pos(), QPoint(100 + (1000 - panel->width()) / 2, 50 + (700 - panel->height()) / 2));
+    EXPECT_EQ(panel->pos(),
+              QPoint(100 + (1000 - panel->width()) / 2, 50 + (700 - panel->height()) / 2));
     EXPECT_EQ(panel->minimumSize(), QSize(420, 320));
     EXPECT_EQ(content->parentWidget(), panel.get());
 }

@@ -80,8 +80,9 @@ TEST(LibraryBrowserModel, SearchFoldsCaseAndDiacriticsAndSkipsTheWish)
     };
     const Case cases[] = {
         {QStringLiteral("gold"), {QStringLiteral("a1"), QStringLiteral("a2")}},
-        {QStringLiteral("  \n"), {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"),
-                                  QStringLiteral("a4"), QStringLiteral("a5")}},
+        {QStringLiteral("  \n"),
+         {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3"), QStringLiteral("a4"),
+          QStringLiteral("a5")}},
         {QStringLiteral("BRULEE"), {QStringLiteral("a4")}},
         {QStringLiteral("crème"), {QStringLiteral("a4")}},
         {QStringLiteral("object of"), {QStringLiteral("a5")}},
@@ -103,8 +104,8 @@ TEST(LibraryBrowserModel, SectionsFavouritesAndTheWorldFilterNarrowTheList)
     LibraryItem trash = browserPiece(QStringLiteral("b3"), LibraryItemKind::TrashObject,
                                      QStringLiteral("w1"), QStringLiteral("Tide"), 3);
     trash.isFavorite = true;
-    LibraryItem swatch = browserPiece(QStringLiteral("b4"), LibraryItemKind::FrameSwatch,
-                                      QString(), QString(), 4);
+    LibraryItem swatch = browserPiece(QStringLiteral("b4"), LibraryItemKind::FrameSwatch, QString(),
+                                      QString(), 4);
     swatch.isFavorite = true;
     LibraryItem painting = browserPiece(QStringLiteral("b5"), LibraryItemKind::ScenePainting,
                                         QStringLiteral("w2"), QStringLiteral("Dune"), 5);
@@ -122,23 +123,23 @@ TEST(LibraryBrowserModel, SectionsFavouritesAndTheWorldFilterNarrowTheList)
 
     const QMap<LibrarySection, int> all = LibraryBrowserModel::sectionCounts(items, std::nullopt);
     const QMap<LibrarySection, int> expectedAll{
-        {LibrarySection::All, 5},         {LibrarySection::Worlds, 2},
-        {LibrarySection::Wallpapers, 2},  {LibrarySection::DockObjects, 1},
-        {LibrarySection::Paintings, 1},   {LibrarySection::Frames, 1},
+        {LibrarySection::All, 5},        {LibrarySection::Worlds, 2},
+        {LibrarySection::Wallpapers, 2}, {LibrarySection::DockObjects, 1},
+        {LibrarySection::Paintings, 1},  {LibrarySection::Frames, 1},
         {LibrarySection::Favorites, 2}};
     EXPECT_EQ(all, expectedAll);
-    const QMap<LibrarySection, int> tide = LibraryBrowserModel::sectionCounts(items, QStringLiteral("w1"));
+    const QMap<LibrarySection, int> tide = LibraryBrowserModel::sectionCounts(items,
+                                                                              QStringLiteral("w1"));
     const QMap<LibrarySection, int> expectedTide{
-        {LibrarySection::All, 2},         {LibrarySection::Worlds, 1},
-        {LibrarySection::Wallpapers, 1},  {LibrarySection::DockObjects, 1},
-        {LibrarySection::Paintings, 0},   {LibrarySection::Frames, 0},
+        {LibrarySection::All, 2},        {LibrarySection::Worlds, 1},
+        {LibrarySection::Wallpapers, 1}, {LibrarySection::DockObjects, 1},
+        {LibrarySection::Paintings, 0},  {LibrarySection::Frames, 0},
         {LibrarySection::Favorites, 1}};
     EXPECT_EQ(tide, expectedTide);
 }
 
 class LibraryBrowserModelGroups : public LibraryBrowserModelHost
-{
-};
+{};
 
 TEST_F(LibraryBrowserModelGroups, AllGroupsByWorldNamedByTheNewestPieceWithBackgroundsFirst)
 {
@@ -153,7 +154,9 @@ TEST_F(LibraryBrowserModelGroups, AllGroupsByWorldNamedByTheNewestPieceWithBackg
     LibraryBrowserModel &model = modelOver({tideWallpaper, duneBadge, loose, tideObject});
 
     const QList<LibraryGroup> expected{
-        {QStringLiteral("tide"), QStringLiteral("From an earlier world"), {tideWallpaper, tideObject}},
+        {QStringLiteral("tide"),
+         QStringLiteral("From an earlier world"),
+         {tideWallpaper, tideObject}},
         {QString(), QStringLiteral("From an earlier world"), {loose}},
         {QStringLiteral("dune"), QStringLiteral("Dune"), {duneBadge}},
     };
@@ -172,8 +175,8 @@ TEST_F(LibraryBrowserModelGroups, AllGroupsByWorldNamedByTheNewestPieceWithBackg
 
     // Any other section: one group, backgrounds first, each part newest first; empty stays.
     model.setSection(LibrarySection::Favorites);
-    EXPECT_EQ(model.groups(), (QList<LibraryGroup>{{QStringLiteral("favorites"),
-                                                    QStringLiteral("Favorites"), {}}}));
+    EXPECT_EQ(model.groups(), (QList<LibraryGroup>{
+                                  {QStringLiteral("favorites"), QStringLiteral("Favorites"), {}}}));
     // The model reads the keeper's live list.
     QSignalSpy itemsSpy(&model, &LibraryBrowserModel::itemsChanged);
     m_keeper->setFavorite(duneBadge, true);
@@ -243,7 +246,8 @@ TEST_F(LibraryBrowserModelMoves, ArrowsWalkTheVisiblePiecesAndStopAtTheEnds)
         model.setColumns(c.columns);
         model.setSelection(c.from);
         model.moveSelection(c.step);
-        EXPECT_EQ(model.selection(), c.to) << c.columns << " " << c.from.value_or("-").toStdString();
+        EXPECT_EQ(model.selection(), c.to)
+            << c.columns << " " << c.from.value_or("-").toStdString();
     }
 }
 

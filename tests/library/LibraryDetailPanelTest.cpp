@@ -37,12 +37,15 @@ protected:
     {
         LibraryActions actions;
         actions.dockApps = [this] { return m_calls.apps; };
-        actions.useForApp = [this](const LibraryItem &item, const QString &key, const QString &name) {
+        actions.useForApp = [this](const LibraryItem &item, const QString &key,
+                                   const QString &name) {
             m_calls.used.append(item.id + " for " + key + " " + name);
         };
         actions.useInThisWorld = [this](const LibraryItem &item) { m_calls.used.append(item.id); };
         actions.canRepaint = [this](const LibraryItem &) { return m_calls.canRepaint; };
-        actions.repaint = [this](const LibraryItem &item) { m_calls.used.append("repaint " + item.id); };
+        actions.repaint = [this](const LibraryItem &item) {
+            m_calls.used.append("repaint " + item.id);
+        };
         return actions;
     }
 
@@ -71,7 +74,8 @@ protected:
     std::unique_ptr<LibraryDetailPanel> m_panel;
 };
 
-TEST_F(LibraryDetailPanelTest, APictureFillsItsFrameForABackgroundAndIsFittedInsideItsPaddingOtherwise)
+TEST_F(LibraryDetailPanelTest,
+       APictureFillsItsFrameForABackgroundAndIsFittedInsideItsPaddingOtherwise)
 {
     struct Case
     {
@@ -172,7 +176,8 @@ TEST_F(LibraryDetailPanelTest, AWidgetFrameOffersADisabledRepaintThatSaysWhy)
     m_calls.canRepaint = true;
     panel({piece("mail", LibraryItemKind::DockObject)});
     EXPECT_TRUE(m_panel->repaintButton()->isEnabled());
-    EXPECT_EQ(m_panel->repaintButton()->toolTip(), "Paint a new one (asks first; costs a few cents)");
+    EXPECT_EQ(m_panel->repaintButton()->toolTip(),
+              "Paint a new one (asks first; costs a few cents)");
     m_panel->repaintButton()->click();
     EXPECT_EQ(m_calls.used, QStringList{"repaint mail"});
 }
@@ -226,7 +231,8 @@ TEST_F(LibraryDetailPanelTest, CloseKeepsTheSelectionFavoriteWritesTheKeeperAndD
 TEST_F(LibraryDetailPanelTest, DatesReadAsALongDateWithoutTheWeekdayAndAShortTime)
 {
     const QDateTime time(QDate(2026, 12, 14), QTime(17, 38));
-    QString text = LibraryDetailPanel::dateText(time, QLocale(QLocale::English, QLocale::UnitedStates));
+    QString text = LibraryDetailPanel::dateText(time,
+                                                QLocale(QLocale::English, QLocale::UnitedStates));
     text.replace(QChar(0x202f), QLatin1Char(' '));
     EXPECT_EQ(text, "December 14, 2026, 5:38 PM") << text.toStdString();
     EXPECT_FALSE(text.contains("Monday"));
@@ -259,9 +265,11 @@ QByteArray pngClaiming(quint32 side)
     return bytes;
 }
 
-TEST_F(LibraryDetailPanelTest, TheLargePreviewShowsTheTitleAtOnceAndThePictureWhenDecodedOffTheGuiThread)
+TEST_F(LibraryDetailPanelTest,
+       TheLargePreviewShowsTheTitleAtOnceAndThePictureWhenDecodedOffTheGuiThread)
 {
-    LibraryItem item = piece("wall", LibraryItemKind::Wallpaper, 0, "w1", "Tide", QColor(10, 200, 30));
+    LibraryItem item = piece("wall", LibraryItemKind::Wallpaper, 0, "w1", "Tide",
+                             QColor(10, 200, 30));
     const QString path = *store().fileURL(item.fileName);
     const QString crafted = store().assetsFolder() + "/crafted.png";
     {
@@ -276,8 +284,9 @@ TEST_F(LibraryDetailPanelTest, TheLargePreviewShowsTheTitleAtOnceAndThePictureWh
         QString path;
         bool decodes;
     };
-    for (const Case &c : {Case{"picture", path, true}, Case{"missing", path + ".gone", false},
-                          Case{"crafted header", crafted, false}, Case{"no file", QString(), false}}) {
+    for (const Case &c :
+         {Case{"picture", path, true}, Case{"missing", path + ".gone", false},
+          Case{"crafted header", crafted, false}, Case{"no file", QString(), false}}) {
         SCOPED_TRACE(c.name);
         int closed = 0;
         LibraryLargePreview preview([&] { ++closed; });

@@ -65,7 +65,8 @@ TEST(LibraryDropTest, APieceIsWrittenAsItsRoleAndIdInOneFormatOnly)
         std::unique_ptr<QMimeData> data(LibraryDrop::mimeData(item));
         EXPECT_EQ(data->formats(), QStringList{LibraryDrop::mimeType()});
         EXPECT_EQ(data->data(LibraryDrop::mimeType()), c.text.toUtf8());
-        const auto parsed = LibraryDrop::parsePayload(QString::fromUtf8(data->data(LibraryDrop::mimeType())));
+        const auto parsed = LibraryDrop::parsePayload(
+            QString::fromUtf8(data->data(LibraryDrop::mimeType())));
         ASSERT_TRUE(parsed.has_value());
         EXPECT_EQ(parsed->id, c.id);
         EXPECT_EQ(parsed->role, LibraryDrop::roleFor(c.kind));

@@ -28,7 +28,8 @@
 namespace brivel {
 namespace {
 
-LibraryItem gridPiece(const QString &id, LibraryItemKind kind, const QString &world = QStringLiteral("w1"),
+LibraryItem gridPiece(const QString &id, LibraryItemKind kind,
+                      const QString &world = QStringLiteral("w1"),
                       const QString &worldName = QStringLiteral("Tide"), int minutesAgo = 0)
 {
     LibraryItem item;
@@ -39,7 +40,8 @@ LibraryItem gridPiece(const QString &id, LibraryItemKind kind, const QString &wo
     item.subjectName = QStringLiteral("Piece ") + id;
     item.prompt = QStringLiteral("A painting of ") + id;
     item.fileName = id + QStringLiteral(".png");
-    item.createdAt = QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC).addSecs(-60 * minutesAgo);
+    item.createdAt =
+        QDateTime(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC).addSecs(-60 * minutesAgo);
     return item;
 }
 
@@ -61,7 +63,9 @@ QImage libraryShot(QWidget &view, double ratio, const char *name)
     view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.end();
     if (const QByteArray out = qgetenv("BRIVEL_LIBRARY_PNG"); !out.isEmpty())
-        image.save(QStringLiteral("%1-%2@%3x.png").arg(QString::fromUtf8(out), QLatin1String(name)).arg(ratio));
+        image.save(QStringLiteral("%1-%2@%3x.png")
+                       .arg(QString::fromUtf8(out), QLatin1String(name))
+                       .arg(ratio));
     return image;
 }
 
@@ -136,8 +140,8 @@ TEST(LibraryTileLook, AWallpaperFillsItsFrameADockObjectKeepsItsPaddingAndAMissi
     EXPECT_EQ(square.pixelColor(origin + QPoint(80, 22)), red);
     EXPECT_EQ(square.pixelColor(origin + QPoint(80, 80)), red);
 
-    LibraryTile waiting(gridPiece(QStringLiteral("x"), LibraryItemKind::DockObject), std::nullopt, 160,
-                        false);
+    LibraryTile waiting(gridPiece(QStringLiteral("x"), LibraryItemKind::DockObject), std::nullopt,
+                        160, false);
     EXPECT_FALSE(waiting.hasImage());
     waiting.setImage(gridPicture(red));
     EXPECT_EQ(waiting.grab().toImage().pixelColor(origin + QPoint(80, 80)), red);
@@ -165,13 +169,13 @@ TEST(LibraryTileLook, TheStarShowsOnHoverOrForAFavouriteAndHoverAloneGrowsTheTil
     QTest::mouseMove(&tile, QPoint(2, 2));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !tile.isHovering(); }, 1000));
     EXPECT_TRUE(tile.favoriteButton()->isHidden());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tile.scale() == 1.0; }, 2000)) << "the shadow's room around the tile is not the tile";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tile.scale() == 1.0; }, 2000))
+        << "the shadow's room around the tile is not the tile";
 
     plain.isFavorite = true;
     tile.setItem(plain);
     EXPECT_FALSE(tile.favoriteButton()->isHidden());
     EXPECT_EQ(tile.favoriteButton()->toolTip(), QStringLiteral("Remove from Favorites"));
-
 }
 
 TEST(LibraryTileLook, LabelsNameTheKindAndTheWorldOrAnEarlierWorld)
@@ -205,7 +209,8 @@ TEST(LibraryGridColumns, TheColumnCountFollowsTheWidthAndTheTileSize)
         int columns;
     } cases[] = {{1000, 168, 5}, {1000, 120, 6}, {2000, 280, 6}, {56, 168, 1}, {0, 168, 1}};
     for (const auto &c : cases)
-        EXPECT_EQ(LibraryGridView::columnCount(c.width, c.tile), c.columns) << c.width << " " << c.tile;
+        EXPECT_EQ(LibraryGridView::columnCount(c.width, c.tile), c.columns)
+            << c.width << " " << c.tile;
 }
 
 TEST_F(LibraryGridTest, AllShowsAHeaderPerWorldWithBackgroundsFirstOtherSectionsNoHeaders)
@@ -233,7 +238,8 @@ TEST_F(LibraryGridTest, AllShowsAHeaderPerWorldWithBackgroundsFirstOtherSections
     EXPECT_EQ(grid.tiles().size(), 2);
     EXPECT_EQ(grid.cellRect("d1")->topLeft(), QPointF(28, 28));
     EXPECT_FALSE(grid.cellRect("wp"));
-    EXPECT_EQ(m_model->columns(), LibraryGridView::columnCount(grid.scroll()->viewport()->width(), 168));
+    EXPECT_EQ(m_model->columns(),
+              LibraryGridView::columnCount(grid.scroll()->viewport()->width(), 168));
 }
 
 TEST_F(LibraryGridTest, EmptyStatesNameTheSituation)
@@ -392,10 +398,14 @@ TEST_F(LibraryGridTest, TheMenuOffersTheUsesThatFitTheKind)
         bool useFor;
         bool useHere;
     } cases[] = {
-        {LibraryItemKind::TrashObject, true, true},   {LibraryItemKind::MinimizedObject, true, true},
-        {LibraryItemKind::DockObject, true, false},   {LibraryItemKind::Badge, false, true},
-        {LibraryItemKind::Wallpaper, false, true},    {LibraryItemKind::FrameSwatch, false, true},
-        {LibraryItemKind::ScenePainting, false, false}, {LibraryItemKind::WidgetFrame, false, false},
+        {LibraryItemKind::TrashObject, true, true},
+        {LibraryItemKind::MinimizedObject, true, true},
+        {LibraryItemKind::DockObject, true, false},
+        {LibraryItemKind::Badge, false, true},
+        {LibraryItemKind::Wallpaper, false, true},
+        {LibraryItemKind::FrameSwatch, false, true},
+        {LibraryItemKind::ScenePainting, false, false},
+        {LibraryItemKind::WidgetFrame, false, false},
         {LibraryItemKind::LivingLoop, false, false},
     };
     for (const auto &c : cases) {
@@ -406,7 +416,8 @@ TEST_F(LibraryGridTest, TheMenuOffersTheUsesThatFitTheKind)
             want.append(useFor);
         if (c.useHere)
             want.append(useHere);
-        want << QStringLiteral("Add to Favorites") << QStringLiteral("---") << QStringLiteral("Delete…");
+        want << QStringLiteral("Add to Favorites") << QStringLiteral("---")
+             << QStringLiteral("Delete…");
         EXPECT_EQ(test::menuTitles(*menu), want);
     }
 
@@ -485,7 +496,8 @@ TEST_F(LibraryGridTest, TheWindowsKeysPassThroughTheGrid)
     window.show();
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape})
         QTest::keyClick(grid->scroll(), key);
-    EXPECT_EQ(catcher.keys, (QList<int>{Qt::Key_Down, Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape}));
+    EXPECT_EQ(catcher.keys,
+              (QList<int>{Qt::Key_Down, Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape}));
 }
 
 TEST_F(LibraryGridTest, TheGridDrawsSharplyAtBothScales)
@@ -522,7 +534,8 @@ TEST_F(LibraryGridTest, TheGridDrawsSharplyAtBothScales)
         EXPECT_EQ(shot.pixelColor(QPoint(900, 200) * ratio), QColor(18, 6, 15)) << ratio;
         // The selected tile's outline is gold.
         LibraryTile *selected = grid.tile("d1");
-        const QPointF edge = selected->mapTo(&grid, selected->tileRect().topLeft() + QPointF(60, 0.5));
+        const QPointF edge = selected->mapTo(&grid,
+                                             selected->tileRect().topLeft() + QPointF(60, 0.5));
         const QColor outline = shot.pixelColor((edge * ratio).toPoint());
         EXPECT_GT(outline.red(), 150) << ratio;
         EXPECT_GT(outline.green(), 110) << ratio;

@@ -48,8 +48,9 @@ TEST(LibraryItemTitles, PromptTitlesSkipArtSentencesLabelsCutsAndArticles)
         std::optional<QString> title;
     };
     const Case cases[] = {
-        {QStringLiteral("Style: loose watercolor. Subject: an old lighthouse on a cliff with gulls. "
-                        "Keep the sea calm"),
+        {QStringLiteral(
+             "Style: loose watercolor. Subject: an old lighthouse on a cliff with gulls. "
+             "Keep the sea calm"),
          QStringLiteral("Old lighthouse")},
         // "styled" holds the art word "style".
         {QStringLiteral("A styled fox. the red barn in a field"), QStringLiteral("Red barn")},
@@ -62,7 +63,8 @@ TEST(LibraryItemTitles, PromptTitlesSkipArtSentencesLabelsCutsAndArticles)
         {QStringLiteral("Mood: \"a kettle!\""), QStringLiteral("Kettle")},
         // A label is a capital and one to twenty letters or spaces, a colon and white space.
         {QStringLiteral("Abcdefghijklmnopqrstu: lamp"), QStringLiteral("Lamp")},
-        {QStringLiteral("Abcdefghijklmnopqrstuv: lamp"), QStringLiteral("Abcdefghijklmnopqrstuv: lamp")},
+        {QStringLiteral("Abcdefghijklmnopqrstuv: lamp"),
+         QStringLiteral("Abcdefghijklmnopqrstuv: lamp")},
         {QStringLiteral("Note:lamp"), QStringLiteral("Note:lamp")},
         {QStringLiteral("A: lamp"), QStringLiteral("A: lamp")},
         {QStringLiteral("Big Subject:\tlamp"), QStringLiteral("Lamp")},
@@ -106,7 +108,8 @@ TEST(LibraryItemTitles, KindTitlesNameTheWorld)
         {LibraryItemKind::FrameSwatch, std::nullopt, QStringLiteral("Frame of W")},
         {LibraryItemKind::WidgetFrame, std::nullopt, QStringLiteral("Widget frame of W")},
         {LibraryItemKind::Badge, std::nullopt, QStringLiteral("Badge of W")},
-        {LibraryItemKind::TrashObject, QStringLiteral("brivel.trash"), QStringLiteral("Trash of W")},
+        {LibraryItemKind::TrashObject, QStringLiteral("brivel.trash"),
+         QStringLiteral("Trash of W")},
         {LibraryItemKind::TrashObject, QStringLiteral("brivel.trash.full"),
          QStringLiteral("Full trash of W")},
         {LibraryItemKind::MinimizedObject, QStringLiteral("brivel.minimized"),
@@ -123,7 +126,8 @@ TEST(LibraryItemTitles, KindTitlesNameTheWorld)
 
 TEST(LibraryItemTitles, WishTitlesKeepSixtyCharactersAndCutTheLastWordBeyond)
 {
-    const QString sixty = QStringLiteral("a lighthouse keeper's cottage on the cliffs above the bay!!");
+    const QString sixty = QStringLiteral(
+        "a lighthouse keeper's cottage on the cliffs above the bay!!");
     ASSERT_EQ(sixty.size(), 59);
     const QString exactly60 = sixty + QStringLiteral("!");
     LibraryItem item = titledItem(LibraryItemKind::Wallpaper, QStringLiteral("Tide"));
@@ -138,7 +142,8 @@ TEST(LibraryItemTitles, WishTitlesKeepSixtyCharactersAndCutTheLastWordBeyond)
 
     // One 61-character word keeps its first 60 characters.
     item.wish = QString(61, QLatin1Char('z'));
-    EXPECT_EQ(item.wishTitle(), QStringLiteral("Z") + QString(59, QLatin1Char('z')) + QChar(0x2026));
+    EXPECT_EQ(item.wishTitle(),
+              QStringLiteral("Z") + QString(59, QLatin1Char('z')) + QChar(0x2026));
 
     // Characters are clusters: 60 accented letters written with combining marks stay whole.
     QString accented;
@@ -163,11 +168,14 @@ TEST(LibraryItemTitles, CaptionsShowTheWishForBackgroundsAndTheWorldForTheRest)
     const Case cases[] = {
         {LibraryItemKind::Wallpaper, QStringLiteral("Tide"), QStringLiteral("calm sea"),
          QStringLiteral("Calm sea")},
-        {LibraryItemKind::Wallpaper, QStringLiteral("Tide"), std::nullopt, QStringLiteral("Wallpaper")},
+        {LibraryItemKind::Wallpaper, QStringLiteral("Tide"), std::nullopt,
+         QStringLiteral("Wallpaper")},
         {LibraryItemKind::LivingLoop, QStringLiteral("Tide"), QStringLiteral(" "),
          QStringLiteral("Living loop")},
-        {LibraryItemKind::LivingLoop, QString(), std::nullopt, QStringLiteral("From an earlier world")},
-        {LibraryItemKind::Badge, QStringLiteral("Tide"), QStringLiteral("calm sea"), QStringLiteral("Tide")},
+        {LibraryItemKind::LivingLoop, QString(), std::nullopt,
+         QStringLiteral("From an earlier world")},
+        {LibraryItemKind::Badge, QStringLiteral("Tide"), QStringLiteral("calm sea"),
+         QStringLiteral("Tide")},
         {LibraryItemKind::Badge, QString(), std::nullopt, QStringLiteral("From an earlier world")},
     };
     for (const Case &c : cases) {

@@ -21,8 +21,13 @@ using Decision = LibraryReplaceDecision;
 std::shared_ptr<std::optional<Decision>> askReplace(LibraryReplacePanel &asker)
 {
     auto answer = std::make_shared<std::optional<Decision>>();
-    asker.confirm(LibraryReplaceRequest{QStringLiteral("Replace?"), QStringLiteral("detail"), {}, {},
-                                        false, QRectF(100, 650, 50, 50)})
+    asker
+        .confirm(LibraryReplaceRequest{QStringLiteral("Replace?"),
+                                       QStringLiteral("detail"),
+                                       {},
+                                       {},
+                                       false,
+                                       QRectF(100, 650, 50, 50)})
         .then([answer](Decision decision) { *answer = decision; });
     return answer;
 }
@@ -82,9 +87,9 @@ TEST(LibraryReplacePanelTest, CardsAreWideOrSquareAndNamedNowAndFromTheLibrary)
     EXPECT_EQ(LibraryReplaceView::pictureSize(true), QSizeF(153.6, 96));
     EXPECT_EQ(LibraryReplaceView::pictureSize(false), QSizeF(96, 96));
     for (const bool wide : {true, false}) {
-        LibraryReplaceView view(LibraryReplaceRequest{QStringLiteral("Replace?"), {}, {}, QImage(),
-                                                      wide, {}},
-                                [](Decision) {});
+        LibraryReplaceView view(
+            LibraryReplaceRequest{QStringLiteral("Replace?"), {}, {}, QImage(), wide, {}},
+            [](Decision) {});
         EXPECT_EQ(view.width(), 360);
         EXPECT_EQ(view.accessibleName(), QStringLiteral("Replace?"));
         for (const QString &label : {QStringLiteral("Now"), QStringLiteral("From the Library")}) {

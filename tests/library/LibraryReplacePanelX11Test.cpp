@@ -43,14 +43,17 @@ TEST(LibraryReplacePanelX11Test, StandsAboveOnEveryDesktopKeptWithTheDock)
 
     LibraryReplacePanel asker;
     auto question = asker.confirm(LibraryReplaceRequest{QStringLiteral("Replace the wallpaper?"),
-                                                        QStringLiteral("detail"), {}, {}, true,
+                                                        QStringLiteral("detail"),
+                                                        {},
+                                                        {},
+                                                        true,
                                                         QRectF(dock.geometry())});
     ASSERT_NE(asker.panel(), nullptr);
     const auto panelId = xcb_window_t(asker.panel()->winId());
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.isViewable(panelId); }, 5000));
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.hasState(panelId, "_NET_WM_STATE_ABOVE"); },
-                                2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return server.hasState(panelId, "_NET_WM_STATE_ABOVE"); }, 2000));
     EXPECT_EQ(server.property(panelId, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL),
               std::vector<uint32_t>{0xFFFFFFFFu});
     EXPECT_EQ(server.property(panelId, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW),

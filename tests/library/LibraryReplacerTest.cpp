@@ -32,7 +32,8 @@ protected:
         test->made.append(title);
         if (title.isEmpty())
             co_return std::nullopt;
-        co_return LibraryReplacement{title, [test, title]() { return replacerUndone(test, title); }};
+        co_return LibraryReplacement{title,
+                                     [test, title]() { return replacerUndone(test, title); }};
     }
     static QCoro::Task<bool> replacerUndone(LibraryReplacerTest *test, QString title)
     {
@@ -41,12 +42,14 @@ protected:
     }
     LibraryReplaceRequest request() const
     {
-        return LibraryReplaceRequest{QStringLiteral("Use this?"), QStringLiteral("detail"), {}, {}, false, {}};
+        return LibraryReplaceRequest{
+            QStringLiteral("Use this?"), QStringLiteral("detail"), {}, {}, false, {}};
     }
 
     Preferences m_defaults{m_home.root() + QStringLiteral("/defaults.json")};
     test::FakeReplaceConfirmer m_confirmer;
-    std::unique_ptr<LibraryReplaceSettings> m_settings = std::make_unique<LibraryReplaceSettings>(m_defaults);
+    std::unique_ptr<LibraryReplaceSettings> m_settings = std::make_unique<LibraryReplaceSettings>(
+        m_defaults);
     LibraryReplacer m_replacer{*m_settings, m_confirmer};
     QStringList made;
     QStringList undone;
@@ -67,7 +70,8 @@ TEST_F(LibraryReplacerTest, DontAskAgainIsStoredBeforeTheMakerRuns)
     m_confirmer.answer = LibraryReplaceDecision::replace(true);
     bool storedFirst = false;
     LibraryReplacer::Maker checking = [this, &storedFirst]() {
-        storedFirst = m_defaults.object(QStringLiteral("LibraryAsksBeforeReplacing")) == QVariant(false);
+        storedFirst = m_defaults.object(QStringLiteral("LibraryAsksBeforeReplacing"))
+                      == QVariant(false);
         return replacerMade(this, QString()); // changes nothing: the flag stays off all the same
     };
     EXPECT_FALSE(await(m_replacer.perform(request(), checking)));
@@ -125,7 +129,8 @@ TEST_F(LibraryReplacerTest, OnlyAStoredBooleanTurnsAskingOff)
                             {QVariant(qint64(0)), true}};
     for (const Case &c : cases) {
         m_defaults.set(QStringLiteral("LibraryAsksBeforeReplacing"), c.stored);
-        EXPECT_EQ(LibraryReplaceSettings(m_defaults).asksBeforeReplacing(), c.asks) << c.stored.toString().toStdString();
+        EXPECT_EQ(LibraryReplaceSettings(m_defaults).asksBeforeReplacing(), c.asks)
+            << c.stored.toString().toStdString();
     }
 }
 
@@ -139,7 +144,8 @@ TEST_F(LibraryReplacerTest, SettingTheCurrentValueWritesAgainWithoutNotifying)
     EXPECT_EQ(m_defaults.object(QStringLiteral("LibraryAsksBeforeReplacing")), QVariant(true));
     m_settings->setAsksBeforeReplacing(false);
     EXPECT_EQ(changed.size(), 1);
-    EXPECT_EQ(Preferences(m_defaults.path()).object(QStringLiteral("LibraryAsksBeforeReplacing")), QVariant(false));
+    EXPECT_EQ(Preferences(m_defaults.path()).object(QStringLiteral("LibraryAsksBeforeReplacing")),
+              QVariant(false));
 }
 
 } // namespace

@@ -81,7 +81,7 @@ TEST_F(LibrarySidebarTest, EverySectionTitleFitsBesideItsCountWithTheScrollBarSh
     for (const LibrarySidebarRow *row : sidebar.sectionRows()) {
         // Padding, icon and spacing; the title; the least space; the count; padding.
         const double needed = 8 + 26 + 8 + metrics.horizontalAdvance(row->title()) + 8
-            + metrics.horizontalAdvance(QString::number(row->count())) + 8;
+                              + metrics.horizontalAdvance(QString::number(row->count())) + 8;
         EXPECT_GE(row->width(), needed) << row->title().toStdString();
     }
     EXPECT_EQ(sidebar.sectionRows()[4]->accessibleName(),
@@ -135,7 +135,8 @@ TEST_F(LibrarySidebarTest, TheSidebarAndFooterDrawAtBothScales)
     LibrarySidebar &sidebar = makeSidebar(
         {sidebarPiece("a", LibraryItemKind::Wallpaper, "t", "Tide"),
          sidebarPiece("b", LibraryItemKind::DockObject, "e", "Ember", true),
-         sidebarPiece("c", LibraryItemKind::Badge, "l", "A world with a name far too long to fit")});
+         sidebarPiece("c", LibraryItemKind::Badge, "l",
+                      "A world with a name far too long to fit")});
     for (int i = 0; i < m_thumbnailer.requests().size(); ++i) {
         QImage picture(16, 16, QImage::Format_ARGB32_Premultiplied);
         picture.fill(QColor::fromHsv(i * 90, 150, 220));
@@ -158,8 +159,9 @@ TEST_F(LibrarySidebarTest, TheSidebarAndFooterDrawAtBothScales)
             EXPECT_GT(image.pixelColor(edge).red(), 40) << ratio;
             if (const QByteArray out = qgetenv("BRIVEL_LIBRARY_PNG"); !out.isEmpty())
                 image.save(QStringLiteral("%1-%2@%3x.png")
-                               .arg(QString::fromUtf8(out),
-                                    view == &sidebar ? QStringLiteral("sidebar") : QStringLiteral("footer"))
+                               .arg(QString::fromUtf8(out), view == &sidebar
+                                                                ? QStringLiteral("sidebar")
+                                                                : QStringLiteral("footer"))
                                .arg(ratio));
         }
     }
@@ -167,7 +169,8 @@ TEST_F(LibrarySidebarTest, TheSidebarAndFooterDrawAtBothScales)
 
 TEST_F(LibrarySidebarTest, AWorldsCoverArrivesFromTheThumbnailCache)
 {
-    LibrarySidebar &sidebar = makeSidebar({sidebarPiece("d", LibraryItemKind::DockObject, "e", "Ember")});
+    LibrarySidebar &sidebar = makeSidebar(
+        {sidebarPiece("d", LibraryItemKind::DockObject, "e", "Ember")});
     ASSERT_EQ(sidebar.worldRows().size(), 1);
     EXPECT_FALSE(sidebar.worldRows()[0]->hasCover());
     ASSERT_EQ(m_thumbnailer.requests().size(), 1);

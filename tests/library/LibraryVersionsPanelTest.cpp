@@ -40,19 +40,21 @@ protected:
 
     QTemporaryDir m_dir;
     test::FakeSleeper m_sleeper;
-    ArtLibraryKeeper m_keeper{versionsStore(),
-                              ArtLibraryImporter(versionsStore(), {m_dir.filePath("a"), m_dir.filePath("b"),
-                                                                   m_dir.filePath("c"), m_dir.filePath("d"),
-                                                                   m_dir.filePath("e"), m_dir.filePath("f")}),
-                              m_sleeper};
+    ArtLibraryKeeper m_keeper{
+        versionsStore(),
+        ArtLibraryImporter(versionsStore(),
+                           {m_dir.filePath("a"), m_dir.filePath("b"), m_dir.filePath("c"),
+                            m_dir.filePath("d"), m_dir.filePath("e"), m_dir.filePath("f")}),
+        m_sleeper};
     FakeThumbnailer m_thumbnailer;
 };
 
 TEST_F(LibraryVersionsPanelTest, AnEmptyListShowsTheNoteUnderAnyHeadingInAVersionsWindow)
 {
     LibraryVersionsPanel versions(m_thumbnailer);
-    versions.show(QStringLiteral("The wallpaper"), {}, m_keeper, [](const LibraryItem &) {},
-                  QRect(0, 0, 1000, 800));
+    versions.show(
+        QStringLiteral("The wallpaper"), {}, m_keeper, [](const LibraryItem &) {},
+        QRect(0, 0, 1000, 800));
     ASSERT_NE(versions.panel(), nullptr);
     EXPECT_EQ(versions.panel()->windowTitle(), QStringLiteral("Versions"));
     EXPECT_TRUE(labelTexts(versions.panel()).contains(QStringLiteral("The wallpaper")));
@@ -66,17 +68,21 @@ TEST_F(LibraryVersionsPanelTest, APickRunsTheActionThenClosesAndASecondShowLeave
 {
     LibraryVersionsPanel versions(m_thumbnailer);
     QStringList picked;
-    const QList<LibraryItem> items{version("v1", QStringLiteral("Sunset"), QStringLiteral("a sunset")),
-                                   version("v2", std::nullopt, QStringLiteral("a meadow"))};
+    const QList<LibraryItem> items{
+        version("v1", QStringLiteral("Sunset"), QStringLiteral("a sunset")),
+        version("v2", std::nullopt, QStringLiteral("a meadow"))};
     versions.show(QStringLiteral("Wallpaper"), items, m_keeper, [&](const LibraryItem &item) {
         EXPECT_TRUE(versions.panel()->isVisible());
         picked.append(item.id);
     });
     QPointer<QWidget> first = versions.panel();
-    versions.show(QStringLiteral("Wallpaper"), items, m_keeper, [&](const LibraryItem &item) {
-        EXPECT_TRUE(versions.panel()->isVisible());
-        picked.append(item.id);
-    }, QRect(0, 0, 500, 400));
+    versions.show(
+        QStringLiteral("Wallpaper"), items, m_keeper,
+        [&](const LibraryItem &item) {
+            EXPECT_TRUE(versions.panel()->isVisible());
+            picked.append(item.id);
+        },
+        QRect(0, 0, 500, 400));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(versions.panel()->size(), QSize(425, 340));

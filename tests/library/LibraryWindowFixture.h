@@ -46,7 +46,8 @@ protected:
         item.world = world;
         item.worldName = worldName;
         item.fileName = id + ".png";
-        item.createdAt = QDateTime(QDate(2026, 12, 14), QTime(17, 38), Qt::UTC).addSecs(-60 * minutesAgo);
+        item.createdAt =
+            QDateTime(QDate(2026, 12, 14), QTime(17, 38), Qt::UTC).addSecs(-60 * minutesAgo);
         QImage picture(item.isBackground() ? QSize(64, 40) : QSize(48, 48), QImage::Format_RGB32);
         picture.fill(colour);
         QDir().mkpath(store().assetsFolder());

@@ -41,7 +41,8 @@ protected:
     }
     QList<LibraryItem> smallLibrary() const
     {
-        return {piece("wall", LibraryItemKind::Wallpaper, 0), piece("mail", LibraryItemKind::DockObject, 1),
+        return {piece("wall", LibraryItemKind::Wallpaper, 0),
+                piece("mail", LibraryItemKind::DockObject, 1),
                 piece("notes", LibraryItemKind::DockObject, 2),
                 piece("folder", LibraryItemKind::ScenePainting, 3)};
     }
@@ -86,9 +87,10 @@ TEST_F(LibraryWindowTest, TheFirstWindowFitsTheAreaAboveTheDock)
         QSize content;
         QSize minimum;
     };
-    for (const Case &c : {Case{"small area", QRectF(0, 0, 900, 600), QSize(900, 600), QSize(900, 480)},
-                          Case{"large area", QRectF(0, 0, 1920, 1080), QSize(1180, 760), QSize(980, 480)},
-                          Case{"no area", std::nullopt, QSize(1180, 760), QSize(0, 0)}}) {
+    for (const Case &c :
+         {Case{"small area", QRectF(0, 0, 900, 600), QSize(900, 600), QSize(900, 480)},
+          Case{"large area", QRectF(0, 0, 1920, 1080), QSize(1180, 760), QSize(980, 480)},
+          Case{"no area", std::nullopt, QSize(1180, 760), QSize(0, 0)}}) {
         SCOPED_TRACE(c.name);
         ArtLibraryKeeper &keeper = library({});
         controller(c.area);
@@ -183,7 +185,8 @@ TEST_F(LibraryWindowTest, CtrlZRunsTheShownUndoOnce)
 
     int undone = 0;
     const auto maker = [&undone]() -> QCoro::Task<std::optional<LibraryReplacement>> {
-        co_return LibraryReplacement{QStringLiteral("the wallpaper"), [&undone]() -> QCoro::Task<bool> {
+        co_return LibraryReplacement{QStringLiteral("the wallpaper"),
+                                     [&undone]() -> QCoro::Task<bool> {
                                          ++undone;
                                          co_return true;
                                      }};
@@ -246,17 +249,21 @@ TEST_F(LibraryWindowTest, TheWindowDrawsTheDetailPanelBesideTheGridAndThePreview
     const QColor sea(40, 110, 170);
     LibraryItem wall = piece("wall", LibraryItemKind::Wallpaper, 0, "w1", "Tide", sea);
     wall.wish = "a quiet harbour at dusk with boats asleep";
-    LibraryItem mail = piece("mail", LibraryItemKind::DockObject, 1, "w1", "Tide", QColor(220, 180, 90));
+    LibraryItem mail = piece("mail", LibraryItemKind::DockObject, 1, "w1", "Tide",
+                             QColor(220, 180, 90));
     mail.subjectName = "Mail";
     mail.subject = "com.example.mail";
     mail.prompt = "A brass mailbox with a round lid, soft morning light, painted in gouache";
     LibraryItem mail2 = mail;
     mail2.id = "mail2";
-    mail2.fileName = piece("mail2", LibraryItemKind::DockObject, 9, "w1", "Tide", QColor(160, 60, 60)).fileName;
+    mail2.fileName =
+        piece("mail2", LibraryItemKind::DockObject, 9, "w1", "Tide", QColor(160, 60, 60)).fileName;
     mail2.createdAt = mail.createdAt.addSecs(-3600);
     mail2.isFavorite = true;
     const QList<LibraryItem> items{
-        wall, mail, mail2,
+        wall,
+        mail,
+        mail2,
         piece("trash", LibraryItemKind::TrashObject, 2, "w1", "Tide", QColor(90, 140, 90)),
         piece("folder", LibraryItemKind::ScenePainting, 3, "w1", "Tide", QColor(140, 90, 160)),
         piece("forest", LibraryItemKind::Wallpaper, 30, "w2", "Fern Hollow", QColor(50, 120, 60)),
@@ -269,7 +276,8 @@ TEST_F(LibraryWindowTest, TheWindowDrawsTheDetailPanelBesideTheGridAndThePreview
     model.setSelection(QStringLiteral("mail"));
     model.openDetail();
     // The panel's slide.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.detailPanel()->parentWidget()->width() == 320; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.detailPanel()->parentWidget()->width() == 320; }));
 
     // The panel's picture well: the thumbnail's colour in its middle, once the panel has asked
     // for it and been answered.
@@ -294,7 +302,8 @@ TEST_F(LibraryWindowTest, TheWindowDrawsTheDetailPanelBesideTheGridAndThePreview
     QImage preview;
     const auto fadedIn = [&] {
         preview = window.grab().toImage();
-        return preview.pixelColor(QPoint(590, 200) * dpr) == sea && preview.pixelColor(QPoint(20, 20) * dpr).lightness() < 30;
+        return preview.pixelColor(QPoint(590, 200) * dpr) == sea
+               && preview.pixelColor(QPoint(20, 20) * dpr).lightness() < 30;
     };
     EXPECT_TRUE(QTest::qWaitFor(fadedIn, 3000));
     keepRender(preview, QStringLiteral("library-preview-dpr%1").arg(window.devicePixelRatioF()));

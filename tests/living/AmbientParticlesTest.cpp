@@ -33,10 +33,9 @@ QImage grabbed(QWidget &view)
     return view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-constexpr AmbientEffect kMovingEffects[] = {AmbientEffect::Snow,   AmbientEffect::Rain,
-                                            AmbientEffect::Leaves, AmbientEffect::Petals,
-                                            AmbientEffect::Fireflies, AmbientEffect::Stars,
-                                            AmbientEffect::Embers, AmbientEffect::Bubbles};
+constexpr AmbientEffect kMovingEffects[] = {
+    AmbientEffect::Snow,      AmbientEffect::Rain,  AmbientEffect::Leaves, AmbientEffect::Petals,
+    AmbientEffect::Fireflies, AmbientEffect::Stars, AmbientEffect::Embers, AmbientEffect::Bubbles};
 
 TEST(AmbientParticleField, CountsParticlesByIntensity)
 {
@@ -51,8 +50,10 @@ TEST(AmbientParticleField, CountsParticlesByIntensity)
 
 TEST(AmbientParticleField, NoneDrawsNothing)
 {
-    EXPECT_TRUE(isBlank(AmbientParticleField(ambientOf(AmbientEffect::None)).frame(kAmbientTestSize, 0)));
-    EXPECT_TRUE(isBlank(AmbientParticleField(ambientOf(AmbientEffect::None)).frame(kAmbientTestSize, 3)));
+    EXPECT_TRUE(
+        isBlank(AmbientParticleField(ambientOf(AmbientEffect::None)).frame(kAmbientTestSize, 0)));
+    EXPECT_TRUE(
+        isBlank(AmbientParticleField(ambientOf(AmbientEffect::None)).frame(kAmbientTestSize, 3)));
 }
 
 // The still frame is what a paused or previewed world shows: it must never vary, while every
@@ -86,14 +87,16 @@ TEST(AmbientParticleField, ColoursComeFromTheAmbientWhiteWhenNone)
         }
         return std::tuple{red, green, blue, grey};
     };
-    const QImage white = AmbientParticleField(ambientOf(AmbientEffect::Snow)).frame(kAmbientTestSize, 0);
+    const QImage white =
+        AmbientParticleField(ambientOf(AmbientEffect::Snow)).frame(kAmbientTestSize, 0);
     const auto [wr, wg, wb, whiteIsGrey] = channels(white);
     EXPECT_TRUE(whiteIsGrey && wr);
 
     // Two colours, cycled: both appear, and nothing else.
     const QImage redAndBlue = AmbientParticleField(
-        ambientOf(AmbientEffect::Snow, AmbientIntensity::Medium, {ThemeColor(1, 0, 0), ThemeColor(0, 0, 1)}))
-        .frame(kAmbientTestSize, 0);
+                                  ambientOf(AmbientEffect::Snow, AmbientIntensity::Medium,
+                                            {ThemeColor(1, 0, 0), ThemeColor(0, 0, 1)}))
+                                  .frame(kAmbientTestSize, 0);
     const auto [red, green, blue, grey] = channels(redAndBlue);
     EXPECT_TRUE(red && blue);
     EXPECT_FALSE(green);

@@ -38,7 +38,8 @@ class DesktopCoverageFraction : public ::testing::TestWithParam<CoverageCase>
 TEST_P(DesktopCoverageFraction, IsTheShareOfTheDisplayUnderTheUnionOfOrdinaryWindows)
 {
     const QRectF display(0, 0, 1000, 500);
-    EXPECT_NEAR(DesktopCoverage::coveredFraction(GetParam().windows, display), GetParam().want, 1e-9);
+    EXPECT_NEAR(DesktopCoverage::coveredFraction(GetParam().windows, display), GetParam().want,
+                1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,14 +124,16 @@ protected:
 
 TEST_F(CoveredLoopTest, TheLoopRestsWhileItsDisplayIsCoveredAndComesBackAfter)
 {
-    LivingWallpaperLayer layer(living.controller, living.pool, LivingLayout{QSizeF(1440, 900), {}, {}});
+    LivingWallpaperLayer layer(living.controller, living.pool,
+                               LivingLayout{QSizeF(1440, 900), {}, {}});
     ASSERT_TRUE(layer.isPlaying());
     const QRectF display = QGuiApplication::primaryScreen()->geometry();
 
     // Maximized beside a bar: most of the display, but the limit is nine tenths.
     windows.setReading({{ordinaryWindow(display.adjusted(0, 0, 0, -display.height() * 0.2))}, {}});
     events.change();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(layer.coveredFraction() - 0.8) < 1e-9; }, 2000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return std::abs(layer.coveredFraction() - 0.8) < 1e-9; }, 2000))
         << layer.coveredFraction();
     EXPECT_TRUE(layer.isPlaying());
 
@@ -147,7 +150,8 @@ TEST_F(CoveredLoopTest, TheLoopRestsWhileItsDisplayIsCoveredAndComesBackAfter)
 TEST_F(CoveredLoopTest, WithoutALoopTheWindowsAreNotRead)
 {
     living.controller.setCurrentWorldLiving(false);
-    LivingWallpaperLayer layer(living.controller, living.pool, LivingLayout{QSizeF(1440, 900), {}, {}});
+    LivingWallpaperLayer layer(living.controller, living.pool,
+                               LivingLayout{QSizeF(1440, 900), {}, {}});
     events.change();
     QTest::qWait(2 * DesktopCoverage::coalesceMs); // room for a read, which must not come
     EXPECT_FALSE(layer.isPlaying());

@@ -31,7 +31,8 @@ TEST(DesktopCoverageOnX11, AFullScreenWindowOfAnotherAppPausesTheLoop)
     X11WorkspaceEvents events(X11WorkspaceEvents::Watching::Frames);
     DesktopCoverage coverage(windows, events);
     LivingLoopOnDisk living(home, &coverage);
-    LivingWallpaperLayer layer(living.controller, living.pool, LivingLayout{QSizeF(1440, 900), {}, {}});
+    LivingWallpaperLayer layer(living.controller, living.pool,
+                               LivingLayout{QSizeF(1440, 900), {}, {}});
     ASSERT_TRUE(layer.isPlaying());
     const QRectF display = QGuiApplication::primaryScreen()->geometry();
 

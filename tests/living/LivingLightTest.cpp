@@ -60,15 +60,34 @@ TEST_F(LivingLightTest, SettingsReadTheDefaultsLikeTheOldApp)
 {
     const StoredLightCase cases[] = {
         {"absent", {}, {}, {}, LivingLightMode::Automatic, LivingLightIntensity::Subtle, {}},
-        {"off_and_lively", QStringLiteral("off"), QStringLiteral("lively"),
-         QStringList{QStringLiteral("b"), QStringLiteral("a")}, LivingLightMode::Off,
-         LivingLightIntensity::Lively, {QStringLiteral("a"), QStringLiteral("b")}},
-        {"other_case_is_not_off", QStringLiteral("OFF"), QStringLiteral("Lively"), {},
-         LivingLightMode::Automatic, LivingLightIntensity::Subtle, {}},
-        {"other_types", true, 2, QStringLiteral("a"), LivingLightMode::Automatic,
-         LivingLightIntensity::Subtle, {}},
-        {"list_with_a_number", {}, {}, QVariantList{QStringLiteral("a"), 3},
-         LivingLightMode::Automatic, LivingLightIntensity::Subtle, {}},
+        {"off_and_lively",
+         QStringLiteral("off"),
+         QStringLiteral("lively"),
+         QStringList{QStringLiteral("b"), QStringLiteral("a")},
+         LivingLightMode::Off,
+         LivingLightIntensity::Lively,
+         {QStringLiteral("a"), QStringLiteral("b")}},
+        {"other_case_is_not_off",
+         QStringLiteral("OFF"),
+         QStringLiteral("Lively"),
+         {},
+         LivingLightMode::Automatic,
+         LivingLightIntensity::Subtle,
+         {}},
+        {"other_types",
+         true,
+         2,
+         QStringLiteral("a"),
+         LivingLightMode::Automatic,
+         LivingLightIntensity::Subtle,
+         {}},
+        {"list_with_a_number",
+         {},
+         {},
+         QVariantList{QStringLiteral("a"), 3},
+         LivingLightMode::Automatic,
+         LivingLightIntensity::Subtle,
+         {}},
     };
     for (const StoredLightCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,7 +231,8 @@ TEST_F(LivingLightLoopTest, MalformedWorldIdsAreRefusedAndReadAsNoGlows)
 
 TEST_F(LivingLightLoopTest, CorruptGlowFileIsSetAsideNotOverwrittenByTheNextGlow)
 {
-    const QByteArray corrupt = R"({"glows":[{"effect":"strobe","x":0.1,"y":0.1,"radius":0.01}],"version":1})";
+    const QByteArray corrupt =
+        R"({"glows":[{"effect":"strobe","x":0.1,"y":0.1,"radius":0.01}],"version":1})";
     test::writeFile(glowPath(kLightWorldID), corrupt);
     coordinator().worldShown(kLightWorldID);
     EXPECT_TRUE(m_director.glows().isEmpty());
@@ -273,15 +293,34 @@ TEST_F(LivingLightLoopTest, StopsWheneverItMayNotRunAndRestartsWhenItMayAgain)
         {"mode_off", [this] { m_settings.setMode(LivingLightMode::Off); },
          [this] { m_settings.setMode(LivingLightMode::Automatic); }},
         {"world_override_off",
-         [&] { worldMode = LivingLightMode::Off; m_director.updateLoop(); },
-         [&] { worldMode.reset(); m_director.updateLoop(); }},
+         [&] {
+             worldMode = LivingLightMode::Off;
+             m_director.updateLoop();
+         },
+         [&] {
+             worldMode.reset();
+             m_director.updateLoop();
+         }},
         {"world_in_worlds_off", [this] { m_settings.setWorldOff(false, kLightWorldID); },
          [this] { m_settings.setWorldOff(true, kLightWorldID); }},
-        {"reduce_motion", [&] { system.reducesMotion = true; m_director.updateLoop(); },
-         [&] { system.reducesMotion = false; m_director.updateLoop(); }},
+        {"reduce_motion",
+         [&] {
+             system.reducesMotion = true;
+             m_director.updateLoop();
+         },
+         [&] {
+             system.reducesMotion = false;
+             m_director.updateLoop();
+         }},
         {"battery_without_play_on_battery",
-         [&] { system.isOnBattery = true; m_director.updateLoop(); },
-         [&] { worldSettings.setPlaysOnBattery(true); m_director.updateLoop(); }},
+         [&] {
+             system.isOnBattery = true;
+             m_director.updateLoop();
+         },
+         [&] {
+             worldSettings.setPlaysOnBattery(true);
+             m_director.updateLoop();
+         }},
     };
     for (const Stop &s : stops) {
         SCOPED_TRACE(s.name);

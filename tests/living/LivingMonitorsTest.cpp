@@ -37,10 +37,12 @@ TEST(LivingPowerMonitor, StartsFromTheReadingAndNotifiesOnlyOnChange)
     monitor.refresh();
     EXPECT_EQ(changes.count(), 0);
 
-    source.setReading(readingOf({.isLowPowerMode = true, .areDisplaysAsleep = true, .reducesMotion = true}));
+    source.setReading(
+        readingOf({.isLowPowerMode = true, .areDisplaysAsleep = true, .reducesMotion = true}));
     monitor.refresh();
     ASSERT_EQ(changes.count(), 1);
-    const LivingSystemState current{.isLowPowerMode = true, .areDisplaysAsleep = true, .reducesMotion = true};
+    const LivingSystemState current{
+        .isLowPowerMode = true, .areDisplaysAsleep = true, .reducesMotion = true};
     EXPECT_EQ(changes.at(0).at(0).value<LivingSystemState>(), current);
     EXPECT_EQ(changes.at(0).at(1).value<LivingSystemState>(),
               (LivingSystemState{.isOnBattery = true, .isFullScreenSpace = true}));

@@ -63,7 +63,8 @@ TEST(SystemNotificationCenter, GrantedWhenAServerAnswersUnknownWithout)
 
     QDBusConnection serverBus = bus.connect(QStringLiteral("server"));
     FakeNotificationServer server;
-    ASSERT_TRUE(serverBus.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &server));
+    ASSERT_TRUE(
+        serverBus.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), &server));
     ASSERT_TRUE(serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
     EXPECT_EQ(await(center.permissionStatus()), PermissionStatus::Granted);
 

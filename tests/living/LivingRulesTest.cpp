@@ -52,7 +52,10 @@ TEST(LivingFraming, KeepsTheFocusInViewOfTheCrop)
 class LivingSettingsTest : public test::TestHomeTest
 {
 protected:
-    QString defaultsPath() const { return m_home.configHome() + QStringLiteral("/Brivel/defaults.json"); }
+    QString defaultsPath() const
+    {
+        return m_home.configHome() + QStringLiteral("/Brivel/defaults.json");
+    }
 };
 
 TEST_F(LivingSettingsTest, ReadsDefaultsAndWritesEveryChoice)
@@ -87,7 +90,9 @@ TEST_F(LivingSettingsTest, PolicyTakesTheFirstReasonForStillness)
     Preferences defaults(defaultsPath());
     LivingWorldSettings settings(defaults);
     using D = LivingPlayDecision;
-    const auto decide = [&](LivingSystemState state) { return LivingPlayPolicy::decision(state, settings); };
+    const auto decide = [&](LivingSystemState state) {
+        return LivingPlayPolicy::decision(state, settings);
+    };
 
     EXPECT_EQ(decide({}), D::Play);
     EXPECT_EQ(decide({.reducesMotion = true}), D::Still);

@@ -19,7 +19,9 @@ namespace brivel::test {
 /// A clip that passes the maker's check.
 inline QByteArray livingTestClip()
 {
-    return QByteArray("\0\0\0\x18" "ftypmp42", 12);
+    return QByteArray("\0\0\0\x18"
+                      "ftypmp42",
+                      12);
 }
 
 /// Answers every video call from a script (a clip or the error to throw), recording each call.

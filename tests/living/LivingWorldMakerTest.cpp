@@ -119,7 +119,8 @@ TEST(LivingCredits, CountsTheClocksMonthOnly)
     credits.recordSpending(0.5);
     credits.recordSpending(0.5);
     EXPECT_DOUBLE_EQ(credits.spentThisMonthUSD(), 1.0);
-    EXPECT_EQ(defaults.string(QStringLiteral("livingWorlds.creditsMonth")), QStringLiteral("2026-11"));
+    EXPECT_EQ(defaults.string(QStringLiteral("livingWorlds.creditsMonth")),
+              QStringLiteral("2026-11"));
     EXPECT_EQ(changed.count(), 2);
 
     clock.set(QDateTime(QDate(2026, 12, 1), QTime(12, 0)));
@@ -153,8 +154,10 @@ protected:
     }
     LivingMakeRequest request() const
     {
-        return {QStringLiteral("W1"), QStringLiteral("Misty Fjord"), kMakerArtID,
-                QStringLiteral("r1"), std::nullopt, false, std::nullopt};
+        return {QStringLiteral("W1"), QStringLiteral("Misty Fjord"),
+                kMakerArtID,          QStringLiteral("r1"),
+                std::nullopt,         false,
+                std::nullopt};
     }
     void storePainting() { storeLivingTestPainting(maker().art, kMakerArtID); }
 
@@ -172,9 +175,11 @@ TEST_F(LivingMaking, WritesTheClipAndManifestFromOneStill)
     ASSERT_EQ(m_video->calls.size(), 1);
     const QImage still = QImage::fromData(m_video->calls.first().image, "JPEG");
     EXPECT_EQ(still.size(), QSize(1280, 720));
-    EXPECT_TRUE(m_video->calls.first().prompt.contains(QStringLiteral("Only the fjord moves: water rippling.")));
+    EXPECT_TRUE(m_video->calls.first().prompt.contains(
+        QStringLiteral("Only the fjord moves: water rippling.")));
     EXPECT_EQ(readFile(root() + QStringLiteral("/W1/living/source.mp4")), livingTestClip());
-    const std::optional<LivingManifest> stored = LivingWorldStore(root()).loadManifest(QStringLiteral("W1"));
+    const std::optional<LivingManifest> stored = LivingWorldStore(root()).loadManifest(
+        QStringLiteral("W1"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, *outcome.manifest);
     EXPECT_EQ(stored->artID, kMakerArtID);
@@ -188,14 +193,16 @@ TEST_F(LivingMaking, FallsBackToTheNameAndHintWhenPlanningFails)
     LivingMakeRequest withHint = request();
     withHint.hint = QStringLiteral("snow falling");
     ASSERT_TRUE(await(maker().make(withHint)).isSuccess());
-    EXPECT_TRUE(m_video->calls.first().prompt.contains(QStringLiteral("Only Misty Fjord moves: snow falling.")));
+    EXPECT_TRUE(m_video->calls.first().prompt.contains(
+        QStringLiteral("Only Misty Fjord moves: snow falling.")));
     EXPECT_EQ(LivingWorldMaker::fallbackBrief(QStringLiteral("A"), std::nullopt).motion,
               QStringLiteral("gentle, continuous motion of the scenery"));
 }
 
 TEST_F(LivingMaking, EachFailureHasItsSentenceAndCost)
 {
-    const QString busy = QStringLiteral("The video service didn't answer. Try again in a little while.");
+    const QString busy = QStringLiteral(
+        "The video service didn't answer. Try again in a little while.");
     const struct
     {
         const char *name;
@@ -203,16 +210,22 @@ TEST_F(LivingMaking, EachFailureHasItsSentenceAndCost)
         QString message;
         double spent;
     } cases[] = {
-        {"unavailable", LivingVideoError::unavailable(), QStringLiteral("Bring to Life isn't available just yet."), 0},
-        {"unauthorized", LivingVideoError::unauthorized(), QStringLiteral("Bring to Life isn't available just yet."), 0},
-        {"quota", LivingVideoError::quotaExhausted(), QStringLiteral("Bring to Life isn't available just yet."), 0},
+        {"unavailable", LivingVideoError::unavailable(),
+         QStringLiteral("Bring to Life isn't available just yet."), 0},
+        {"unauthorized", LivingVideoError::unauthorized(),
+         QStringLiteral("Bring to Life isn't available just yet."), 0},
+        {"quota", LivingVideoError::quotaExhausted(),
+         QStringLiteral("Bring to Life isn't available just yet."), 0},
         {"rateLimited", LivingVideoError::rateLimited(), busy, 0},
         {"server", LivingVideoError::server(500), busy, 0},
         {"network", LivingVideoError::network(QStringLiteral("down")), busy, 0},
         {"timeout", LivingVideoError::timeout(), busy, 0},
-        {"rejected", LivingVideoError::rejected(QStringLiteral("no")), QStringLiteral("The video service declined this painting."), 0},
-        {"invalid", LivingVideoError::invalidResponse(QStringLiteral("x")), QStringLiteral("The clip didn't come out right. Try again later."), 0},
-        {"noFtyp", QByteArray("\0\0\0\x18moovmp42", 12), QStringLiteral("The clip didn't come out right. Try again later."), 0.5},
+        {"rejected", LivingVideoError::rejected(QStringLiteral("no")),
+         QStringLiteral("The video service declined this painting."), 0},
+        {"invalid", LivingVideoError::invalidResponse(QStringLiteral("x")),
+         QStringLiteral("The clip didn't come out right. Try again later."), 0},
+        {"noFtyp", QByteArray("\0\0\0\x18moovmp42", 12),
+         QStringLiteral("The clip didn't come out right. Try again later."), 0.5},
     };
     storePainting();
     for (const auto &c : cases) {
@@ -250,14 +263,16 @@ TEST(MotionDirector, ForcesPlanMotionAndScrubsItsAnswer)
     AnthropicContentBlock call;
     call.type = QStringLiteral("tool_use");
     call.name = QStringLiteral("plan_motion");
-    call.input = JSONValue(JSONValue::Object{
-        {QStringLiteral("subject"), JSONValue(QStringLiteral("the castle in the style of Studio Ghibli"))},
-        {QStringLiteral("motion"), JSONValue(QString(200, u'w'))}});
+    call.input = JSONValue(
+        JSONValue::Object{{QStringLiteral("subject"),
+                           JSONValue(QStringLiteral("the castle in the style of Studio Ghibli"))},
+                          {QStringLiteral("motion"), JSONValue(QString(200, u'w'))}});
     response.content = {call};
     client->script({response, AnthropicMessagesResponse{}});
     MotionDirector director(client);
 
-    const MotionBrief brief = await(director.planMotion("jpeg", QStringLiteral("<World>"), QStringLiteral("waves")));
+    const MotionBrief brief = await(
+        director.planMotion("jpeg", QStringLiteral("<World>"), QStringLiteral("waves")));
     EXPECT_EQ(brief.subject, QStringLiteral("the castle in an original style"));
     EXPECT_EQ(brief.motion, QString(120, u'w'));
     const AnthropicMessagesRequest &sent = client->requests().first();
@@ -266,7 +281,8 @@ TEST(MotionDirector, ForcesPlanMotionAndScrubsItsAnswer)
     ASSERT_EQ(sent.messages.size(), 1);
     const AnthropicInputBlock &text = sent.messages.first().content.last();
     ASSERT_TRUE(text.textBlockValue());
-    EXPECT_TRUE(text.textBlockValue()->text.contains(QStringLiteral("<world>\u2039World\u203A</world>")));
+    EXPECT_TRUE(
+        text.textBlockValue()->text.contains(QStringLiteral("<world>\u2039World\u203A</world>")));
     EXPECT_TRUE(text.textBlockValue()->text.contains(QStringLiteral("<hint>waves</hint>")));
     EXPECT_EQ(sent.messages.first().content.first().kind(), AnthropicInputBlock::Kind::ImageBlock);
 

@@ -60,7 +60,8 @@ TEST(LivingWorldsController, WithoutPartsNothingIsAvailable)
     LivingWorldsController controller;
     EXPECT_EQ(std::get<LivingUnavailable>(controller.quote()).reason,
               LivingUnavailable::Reason::NotAvailable);
-    EXPECT_EQ(await(controller.bringToLife()), QStringLiteral("Bring to Life isn't available just yet."));
+    EXPECT_EQ(await(controller.bringToLife()),
+              QStringLiteral("Bring to Life isn't available just yet."));
     EXPECT_TRUE(controller.manifests().isEmpty());
 }
 
@@ -76,7 +77,8 @@ protected:
         fjord.artID = kFjordArtID;
         m_source.world = fjord;
         storeLivingTestPainting(m_art, kFjordArtID);
-        m_wallpapers = std::make_unique<WallpaperImageCache>(std::make_shared<FlatWallpaperRenderer>());
+        m_wallpapers = std::make_unique<WallpaperImageCache>(
+            std::make_shared<FlatWallpaperRenderer>());
         m_controller.setParts(parts());
     }
 
@@ -149,7 +151,8 @@ TEST_F(LivingControllerTest, QuotesTheShownWorldFirstMatchFirst)
 TEST_F(LivingControllerTest, ARunMakesTheWorldLivingAndAReRunIsFree)
 {
     QSignalSpy revisions(&m_controller, &LivingWorldsController::revisionChanged);
-    EXPECT_EQ(await(m_controller.startRun(std::nullopt)), QStringLiteral("\u201CMisty Fjord\u201D is alive."));
+    EXPECT_EQ(await(m_controller.startRun(std::nullopt)),
+              QStringLiteral("\u201CMisty Fjord\u201D is alive."));
     EXPECT_TRUE(QFile::exists(livingFile(QStringLiteral("source.mp4"))));
     EXPECT_TRUE(QFile::exists(livingFile(QStringLiteral("manifest.json"))));
     EXPECT_DOUBLE_EQ(m_credits.spentThisMonthUSD(), 0.5);
@@ -161,7 +164,8 @@ TEST_F(LivingControllerTest, ARunMakesTheWorldLivingAndAReRunIsFree)
 
     EXPECT_TRUE(std::get<LivingQuote>(m_controller.quote()).isCached);
     m_controller.setLiving(fjord(), false);
-    EXPECT_EQ(await(m_controller.bringToLife()), QStringLiteral("\u201CMisty Fjord\u201D is alive again."));
+    EXPECT_EQ(await(m_controller.bringToLife()),
+              QStringLiteral("\u201CMisty Fjord\u201D is alive again."));
     EXPECT_TRUE(m_controller.currentManifest()->isEnabled);
     EXPECT_EQ(m_video->calls.size(), 1);
     EXPECT_TRUE(m_prompter.requests.isEmpty());
@@ -171,13 +175,15 @@ TEST_F(LivingControllerTest, ARunMakesTheWorldLivingAndAReRunIsFree)
 TEST_F(LivingControllerTest, FailedRunsRecordOnlyWhatWasSpent)
 {
     m_video->answer = LivingVideoError::unavailable();
-    EXPECT_EQ(await(m_controller.startRun(std::nullopt)), QStringLiteral("Bring to Life isn't available just yet."));
+    EXPECT_EQ(await(m_controller.startRun(std::nullopt)),
+              QStringLiteral("Bring to Life isn't available just yet."));
     EXPECT_FALSE(m_defaults.contains(QStringLiteral("livingWorlds.creditsSpentUSD")));
     EXPECT_FALSE(QDir(root() + QStringLiteral("/W1/living")).exists());
     EXPECT_FALSE(m_controller.run()->succeeded);
 
     m_video->answer = QByteArray("\0\0\0\x18moovmp42", 12);
-    EXPECT_EQ(await(m_controller.startRun(std::nullopt)), QStringLiteral("The clip didn't come out right. Try again later."));
+    EXPECT_EQ(await(m_controller.startRun(std::nullopt)),
+              QStringLiteral("The clip didn't come out right. Try again later."));
     EXPECT_DOUBLE_EQ(m_credits.spentThisMonthUSD(), 0.5);
     EXPECT_FALSE(QDir(root() + QStringLiteral("/W1/living")).exists());
     EXPECT_TRUE(m_notifier.names.isEmpty());
@@ -189,14 +195,16 @@ TEST_F(LivingControllerTest, AsksBeforeSpendingUnlessToldNotTo)
     EXPECT_EQ(await(m_controller.bringToLife()), std::nullopt);
     EXPECT_TRUE(m_video->calls.isEmpty());
     ASSERT_EQ(m_prompter.requests.size(), 1);
-    EXPECT_EQ(m_prompter.requests.first().title,
-              QStringLiteral("Bring Misty Fjord to life? About $0.50 \u00B7 $0.00 spent this month."));
+    EXPECT_EQ(
+        m_prompter.requests.first().title,
+        QStringLiteral("Bring Misty Fjord to life? About $0.50 \u00B7 $0.00 spent this month."));
     EXPECT_EQ(m_prompter.requests.first().confirmTitle, QStringLiteral("Bring to Life"));
     EXPECT_EQ(m_prompter.requests.first().cancelTitle, QStringLiteral("Not Now"));
     EXPECT_TRUE(m_prompter.offeredDontAskAgain);
 
     m_prompter.reply = {true, true};
-    EXPECT_EQ(await(m_controller.bringToLife()), QStringLiteral("\u201CMisty Fjord\u201D is alive."));
+    EXPECT_EQ(await(m_controller.bringToLife()),
+              QStringLiteral("\u201CMisty Fjord\u201D is alive."));
     EXPECT_TRUE(m_defaults.boolValue(QStringLiteral("livingWorlds.skipCostQuestion")));
     EXPECT_FALSE(m_settings.asksBeforeSpending());
 }
@@ -217,8 +225,9 @@ TEST_F(LivingControllerTest, TheLivingChoiceAndFocusFollowTheStoredManifest)
 
     QSignalSpy saved(&m_notifications, &AppNotifications::artSaved);
     m_controller.setLiving(a2, false);
-    EXPECT_EQ(readFile(livingFile(QStringLiteral("manifest.json"))),
-              QByteArray(R"({"artID":"a1","focus":[[0.1,0.2],[0.5,0.4]],"isEnabled":false,"zz":7})"));
+    EXPECT_EQ(
+        readFile(livingFile(QStringLiteral("manifest.json"))),
+        QByteArray(R"({"artID":"a1","focus":[[0.1,0.2],[0.5,0.4]],"isEnabled":false,"zz":7})"));
     EXPECT_EQ(saved.count(), 1);
 
     QDir(root() + QStringLiteral("/W1")).removeRecursively();
@@ -276,7 +285,8 @@ public:
 
 TEST_F(LivingControllerTest, DisplaysShareOnePlayerReleasedWhenStill)
 {
-    ASSERT_EQ(await(m_controller.startRun(std::nullopt)), QStringLiteral("\u201CMisty Fjord\u201D is alive."));
+    ASSERT_EQ(await(m_controller.startRun(std::nullopt)),
+              QStringLiteral("\u201CMisty Fjord\u201D is alive."));
     int made = 0;
     LivingPlayerPool pool([&made] {
         ++made;
@@ -322,7 +332,8 @@ TEST_F(LivingControllerTest, MenuOffersTheRunThenTheLivingChoices)
         EXPECT_EQ(menuTitles(menu), (QStringList{QStringLiteral("Bring to Life\u2026"),
                                                  QStringLiteral("Pause All Animation")}));
     }
-    ASSERT_EQ(await(m_controller.startRun(std::nullopt)), QStringLiteral("\u201CMisty Fjord\u201D is alive."));
+    ASSERT_EQ(await(m_controller.startRun(std::nullopt)),
+              QStringLiteral("\u201CMisty Fjord\u201D is alive."));
     QMenu menu;
     items.addTo(menu);
     EXPECT_EQ(menuTitles(menu), (QStringList{QStringLiteral("Animated  Ctrl+Alt+A"),
@@ -340,14 +351,16 @@ TEST_F(LivingControllerTest, MenuOffersTheRunThenTheLivingChoices)
 
 TEST_F(LivingControllerTest, TheCardToggleSwitchesAndTellsItsState)
 {
-    ASSERT_EQ(await(m_controller.startRun(std::nullopt)), QStringLiteral("\u201CMisty Fjord\u201D is alive."));
+    ASSERT_EQ(await(m_controller.startRun(std::nullopt)),
+              QStringLiteral("\u201CMisty Fjord\u201D is alive."));
     LivingCardToggle toggle(m_controller, fjord(), true);
     EXPECT_EQ(toggle.size(), QSize(22, 22));
     EXPECT_EQ(toggle.toolTip(), QStringLiteral("This world moves. Click to show the still."));
     toggle.click();
     EXPECT_FALSE(m_controller.currentManifest()->isEnabled);
     toggle.setAnimated(false);
-    EXPECT_EQ(toggle.accessibleName(), QStringLiteral("Living world, showing the still. Click to animate."));
+    EXPECT_EQ(toggle.accessibleName(),
+              QStringLiteral("Living world, showing the still. Click to animate."));
     toggle.click();
     EXPECT_TRUE(m_controller.currentManifest()->isEnabled);
 }
@@ -366,7 +379,8 @@ TEST_F(LivingControllerTest, TheProgressPillFollowsTheRun)
         if (m_controller.isMaking())
             barWhileWorking = pill.progress();
     });
-    ASSERT_EQ(await(m_controller.startRun(std::nullopt)), QStringLiteral("\u201CMisty Fjord\u201D is alive."));
+    ASSERT_EQ(await(m_controller.startRun(std::nullopt)),
+              QStringLiteral("\u201CMisty Fjord\u201D is alive."));
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Bringing \u201CMisty Fjord\u201D to life\u2026"),
                                   QStringLiteral("\u201CMisty Fjord\u201D is alive.")}));
     ASSERT_TRUE(barWhileWorking);

@@ -27,9 +27,8 @@ protected:
     // The way every caller runs the pending hide.
     void scheduleHide()
     {
-        m_pill->hideTask = TaskHandle<void>::start([pill = m_pill.get()](CancelToken token) {
-            return pill->hideLater(token);
-        });
+        m_pill->hideTask = TaskHandle<void>::start(
+            [pill = m_pill.get()](CancelToken token) { return pill->hideLater(token); });
     }
 
     test::FakeSleeper m_sleeper;
@@ -112,7 +111,9 @@ TEST_F(ProgressPillPanelTest, DrawsACentredCapsuleBelowTheTopOfTheScreen)
 
     const QImage image = m_pill->panel()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const qreal ratio = image.devicePixelRatio();
-    const auto at = [&](qreal x, qreal y) { return image.pixelColor(int(x * ratio), int(y * ratio)); };
+    const auto at = [&](qreal x, qreal y) {
+        return image.pixelColor(int(x * ratio), int(y * ratio));
+    };
     // Round ends: the corner is clear, the middle of the end is filled with the 85 % dark grey.
     EXPECT_EQ(at(0, 0).alpha(), 0);
     const QColor fill = at(4, 15);

@@ -64,8 +64,8 @@ TEST(SplitMix64, TheTopBoundedValueDrawsExactlyTheUpperEnd)
 {
     const std::uint64_t top = ~std::uint64_t(0); // × (2^53 + 1) has high half 2^53, no rejection
     EXPECT_EQ(SplitMix64(stateBefore(top)).next(), top);
-    EXPECT_EQ(SplitMix64(stateBefore(top)).next((std::uint64_t(1) << 53) + 1),
-              std::uint64_t(1) << 53);
+    EXPECT_EQ(SplitMix64(stateBefore(top)).next((std::uint64_t(1) << 53) + 1), std::uint64_t(1)
+                                                                                   << 53);
     // 0.2 + (0.9 − 0.2) × 1 is not 0.9 in doubles: only the exact end case gives b.
     EXPECT_EQ(SplitMix64(stateBefore(top)).uniform(0.2, 0.9), 0.9);
     EXPECT_EQ(SplitMix64(stateBefore(top)).uniform(1, 2), 2.0);
@@ -75,8 +75,8 @@ TEST(SplitMix64, BoundedDrawsStayBelowTheBound)
 {
     // Bounds near 2^64 exercise the rejection step: most products are rejected there.
     SplitMix64 generator(42);
-    for (std::uint64_t bound : {std::uint64_t(1), std::uint64_t(3), (std::uint64_t(1) << 63) + 1,
-                                ~std::uint64_t(0)}) {
+    for (std::uint64_t bound :
+         {std::uint64_t(1), std::uint64_t(3), (std::uint64_t(1) << 63) + 1, ~std::uint64_t(0)}) {
         for (int i = 0; i < 200; ++i)
             EXPECT_LT(generator.next(bound), bound);
     }

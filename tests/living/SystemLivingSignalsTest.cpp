@@ -23,8 +23,8 @@ class PrivateLivingBus : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString failure =
-            m_daemon.start({{QStringLiteral("org.freedesktop.UPower"), QStringLiteral("/bin/sleep 30")}});
+        const QString failure = m_daemon.start(
+            {{QStringLiteral("org.freedesktop.UPower"), QStringLiteral("/bin/sleep 30")}});
         if (failure.startsWith(QStringLiteral("dbus-daemon is not installed")))
             GTEST_SKIP() << failure.toStdString();
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
@@ -67,9 +67,9 @@ TEST_F(PrivateLivingBus, TheScreensaverKeepsTheDisplaysAsleepUntilItEnds)
     signalSource.startObserving([&] { ++changes; });
 
     const auto screensaver = [&](bool active) {
-        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/ScreenSaver"),
-                                                         QStringLiteral("org.freedesktop.ScreenSaver"),
-                                                         QStringLiteral("ActiveChanged"));
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/ScreenSaver"),
+            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("ActiveChanged"));
         signal << active;
         ASSERT_TRUE(m_bus->send(signal));
     };

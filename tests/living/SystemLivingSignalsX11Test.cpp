@@ -54,7 +54,8 @@ TEST(SystemLivingSignalsOnBus, ReadsUPowerAndFollowsItsChanges)
     if (bus.interface()->isServiceRegistered(upowerName))
         GTEST_SKIP() << "the session bus already has a UPower";
     const QString serviceConnection = QStringLiteral("living-fake-upower");
-    QDBusConnection service = QDBusConnection::connectToBus(QDBusConnection::SessionBus, serviceConnection);
+    QDBusConnection service = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                            serviceConnection);
     // QtDBus delivers calls in the object's thread: not the main one, which waits for the reply.
     QThread upowerThread;
     upowerThread.start();
@@ -75,8 +76,9 @@ TEST(SystemLivingSignalsOnBus, ReadsUPowerAndFollowsItsChanges)
     QSignalSpy changes(&monitor, &LivingPowerMonitor::stateChanged);
 
     upower.onBattery = false;
-    QDBusMessage changed = QDBusMessage::createSignal(upowerPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("PropertiesChanged"));
+    QDBusMessage changed = QDBusMessage::createSignal(
+        upowerPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("PropertiesChanged"));
     changed << upowerName << QVariantMap{{QStringLiteral("OnBattery"), false}} << QStringList();
     ASSERT_TRUE(service.send(changed));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !changes.isEmpty(); }, 5000));
@@ -94,7 +96,8 @@ TEST(SystemLivingSignalsOnBus, ReadsUPowerAndFollowsItsChanges)
 
 TEST(SystemLivingSignalsOnX11, AFullScreenActiveWindowIsReadAndNoticed)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (qEnvironmentVariableIsEmpty("DISPLAY")
+        || QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X display";
     const QDBusConnection noBus(QStringLiteral("living-no-bus"));
     SystemLivingSignals source(noBus, noBus);
@@ -104,14 +107,17 @@ TEST(SystemLivingSignalsOnX11, AFullScreenActiveWindowIsReadAndNoticed)
     QWidget window;
     window.showFullScreen();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return source.read().isFullScreenSpace && changes > 0; }, 10000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return source.read().isFullScreenSpace && changes > 0; }, 10000))
         << "full screen " << source.read().isFullScreenSpace << ", " << changes << " notices";
 
     // Leaving full screen changes the window's state, not which window is active.
     const int before = changes;
     window.showNormal();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !source.read().isFullScreenSpace && changes > before; }, 10000))
-        << "full screen " << source.read().isFullScreenSpace << ", " << changes - before << " notices";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !source.read().isFullScreenSpace && changes > before; }, 10000))
+        << "full screen " << source.read().isFullScreenSpace << ", " << changes - before
+        << " notices";
 }
 
 } // namespace

@@ -22,7 +22,8 @@ public:
     const std::optional<PersonPortrait> &pendingPortrait() const override { return m_portrait; }
     void setPendingPortrait(std::optional<PersonPortrait>) override {}
     QCoro::Task<> stageWorld(ThemeRecipe, std::optional<QString>) override { co_return; }
-    QCoro::Task<bool> applyWorld(ThemeRecipe, std::optional<QString>, std::optional<QString>) override
+    QCoro::Task<bool> applyWorld(ThemeRecipe, std::optional<QString>,
+                                 std::optional<QString>) override
     {
         co_return false;
     }
@@ -30,7 +31,10 @@ public:
     QCoro::Task<bool> redo() override { co_return false; }
     QCoro::Task<bool> reset(std::optional<QString>) override { co_return false; }
     void saveToMyWorlds() override {}
-    QCoro::Task<ArtPaintResult> paintCurrentWorld(bool) override { co_return ArtPaintResult::notNeeded(); }
+    QCoro::Task<ArtPaintResult> paintCurrentWorld(bool) override
+    {
+        co_return ArtPaintResult::notNeeded();
+    }
 
     ThemeHistory shown;
 

@@ -23,7 +23,8 @@ TEST(X11ProgressPill, ShowsAsANotificationWithoutTakingTheFocus)
     if (!server.waitForWindowManager())
         GTEST_SKIP() << "no X display with a window manager";
     // Another app's window is active while the pill comes and changes.
-    const xcb_window_t other = server.openWindow(uint32_t(QCoreApplication::applicationPid()) + 1000);
+    const xcb_window_t other = server.openWindow(uint32_t(QCoreApplication::applicationPid())
+                                                 + 1000);
     ASSERT_TRUE(server.isManaged(other));
     server.activate(other);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.activeWindow() == other; }, 10000));
@@ -55,7 +56,8 @@ TEST(X11ProgressPill, IsCutToItsCapsuleOnlyWithoutACompositor)
     ProgressPillPanel pill(sleeper);
     pill.show(QStringLiteral("Painting the Dock…"), true);
     QWidget *window = pill.panel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.isViewable(xcb_window_t(window->winId())); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.isViewable(xcb_window_t(window->winId())); }, 10000));
     if (X11FloatingPanel::lacksCompositor()) {
         const QRect area = window->rect();
         EXPECT_EQ(window->mask(), DrawnShape::ofRoundedRect(area, area.height() / 2.0));

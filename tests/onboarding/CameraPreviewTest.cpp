@@ -29,7 +29,9 @@ TEST(CameraPreviewTest, AFrameRedOnItsLeftPreviewsRedOnTheRight)
         shot.fill(Qt::white);
         preview.render(&shot);
         if (!out.isEmpty())
-            shot.save(QStringLiteral("%1/camera-preview-%2x.png").arg(QString::fromLocal8Bit(out)).arg(ratio));
+            shot.save(QStringLiteral("%1/camera-preview-%2x.png")
+                          .arg(QString::fromLocal8Bit(out))
+                          .arg(ratio));
         const int middle = shot.height() / 2;
         EXPECT_EQ(shot.pixelColor(shot.width() * 3 / 4, middle), QColor(Qt::red)) << ratio;
         EXPECT_EQ(shot.pixelColor(shot.width() / 4, middle), QColor(Qt::blue)) << ratio;

@@ -35,7 +35,10 @@ protected:
         m_field.setFocus();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m_field));
     }
-    void TearDown() override { QGuiApplication::styleHints()->setCursorFlashTime(m_systemFlashTime); }
+    void TearDown() override
+    {
+        QGuiApplication::styleHints()->setCursorFlashTime(m_systemFlashTime);
+    }
 
     QLineEdit m_field;
     int m_systemFlashTime = 0;

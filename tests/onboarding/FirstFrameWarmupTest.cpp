@@ -83,7 +83,8 @@ TEST(FirstFrameWarmupTest, FirstFrameIsTheWindowsOwnAtItsSizeWhenDrawn)
         ASSERT_GE(shown.height(), c.drawnAt.height());
         for (const QPoint at : {QPoint(0, 0), QPoint(c.drawnAt.width() - 1, c.drawnAt.height() - 1),
                                 QPoint(c.drawnAt.width() / 2, c.drawnAt.height() / 2)}) {
-            EXPECT_EQ(shown.pixelColor(at).name(), QStringLiteral("#c8283c")) << at.x() << "," << at.y();
+            EXPECT_EQ(shown.pixelColor(at).name(), QStringLiteral("#c8283c"))
+                << at.x() << "," << at.y();
         }
     }
 }
@@ -100,7 +101,8 @@ TEST(FirstFrameWarmupTest, WindowGoneBeforeItsFirstFrameOutlivesNoWrite)
             window->hide();
         window.reset();
     }
-    QTest::qWait(20); // room for a late write into the freed memory, which the sanitizer would catch
+    QTest::qWait(
+        20); // room for a late write into the freed memory, which the sanitizer would catch
 }
 
 } // namespace

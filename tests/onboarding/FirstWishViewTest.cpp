@@ -60,15 +60,18 @@ protected:
     {
         engine().setWorldRecorder(&m_library);
         m_featured.setEntries(FeaturedWorlds::makeEntries(
-            {test::starterWorld(QStringLiteral("fjord"), QStringLiteral("Misty Fjord"),
-                                {{QStringLiteral("world.json"), QStringLiteral("https://example.org/f.json")}}),
-             test::starterWorld(QStringLiteral("dune"), QStringLiteral("Desert Dunes"),
-                                {{QStringLiteral("world.json"), QStringLiteral("https://example.org/d.json")}})}));
+            {test::starterWorld(
+                 QStringLiteral("fjord"), QStringLiteral("Misty Fjord"),
+                 {{QStringLiteral("world.json"), QStringLiteral("https://example.org/f.json")}}),
+             test::starterWorld(
+                 QStringLiteral("dune"), QStringLiteral("Desert Dunes"),
+                 {{QStringLiteral("world.json"), QStringLiteral("https://example.org/d.json")}})}));
     }
 
     std::unique_ptr<FirstWishView> makeView(bool withAccount = true, bool withFeatured = true)
     {
-        auto view = std::make_unique<FirstWishView>(m_model, engine(), withAccount ? &m_account : nullptr,
+        auto view = std::make_unique<FirstWishView>(m_model, engine(),
+                                                    withAccount ? &m_account : nullptr,
                                                     withFeatured ? &m_featured : nullptr);
         view->show();
         return view;
@@ -85,23 +88,27 @@ protected:
         image.fill(view.palette().color(QPalette::Window));
         view.render(&image);
         if (const QByteArray out = qgetenv("BRIVEL_VIEW_PNG_DIR"); !out.isEmpty())
-            image.save(QStringLiteral("%1/first-wish-%2-%3x.png").arg(QString::fromLocal8Bit(out), name).arg(ratio));
+            image.save(QStringLiteral("%1/first-wish-%2-%3x.png")
+                           .arg(QString::fromLocal8Bit(out), name)
+                           .arg(ratio));
         return image;
     }
 
     test::WishBarTestSession m_parts; // first: its home is the one every store below uses
     WishBarModel m_model{*m_parts.session};
-    WorldLibrary m_library{WorldLibraryStore(WorldLibraryStore::defaultRoot()), ArtCache(ArtCache::defaultRoot()),
-                           std::nullopt, &m_clock};
+    WorldLibrary m_library{WorldLibraryStore(WorldLibraryStore::defaultRoot()),
+                           ArtCache(ArtCache::defaultRoot()), std::nullopt, &m_clock};
     FirstWishNoThumbnails m_renderer;
     WorldsController m_worlds{&m_library, &engine(), &m_renderer};
-    FeaturedWorlds m_featured{appSupportFolder(), &m_worlds, [](QUrl, CancelToken) { return firstWishOfflineDownload(); }};
+    FeaturedWorlds m_featured{appSupportFolder(), &m_worlds,
+                              [](QUrl, CancelToken) { return firstWishOfflineDownload(); }};
     QNetworkAccessManager m_network;
     AccountController m_account{
-        AccountClient(AccountConfig{QUrl(QStringLiteral("http://127.0.0.1:9/functions/v1/")), QStringLiteral("brivel"),
-                                    std::nullopt},
+        AccountClient(AccountConfig{QUrl(QStringLiteral("http://127.0.0.1:9/functions/v1/")),
+                                    QStringLiteral("brivel"), std::nullopt},
                       &m_network),
-        AccountSessionStore::forApp(std::make_shared<InMemorySecretBackend>()), m_parts.defaults, m_clock, m_sleeper};
+        AccountSessionStore::forApp(std::make_shared<InMemorySecretBackend>()), m_parts.defaults,
+        m_clock, m_sleeper};
 };
 
 TEST_F(FirstWishViewTest, WhileBusyOnlyTheProgressLineShowsAndAFailureShowsUnderTheField)
@@ -110,14 +117,16 @@ TEST_F(FirstWishViewTest, WhileBusyOnlyTheProgressLineShowsAndAFailureShowsUnder
     EXPECT_TRUE(view->wishField()->isVisible());
     EXPECT_FALSE(view->problemLabel()->isVisible());
 
-    const QString busyLine = QStringLiteral("Painting your world\u2026 your desktop appears as soon as it's ready.");
+    const QString busyLine = QStringLiteral(
+        "Painting your world\u2026 your desktop appears as soon as it's ready.");
     const auto busyLineVisible = [&] {
         for (const QLabel *label : view->findChildren<QLabel *>())
             if (label->text() == busyLine)
                 return label->isVisible();
         return false;
     };
-    for (const WishStatus &status : {WishStatus::thinking(), WishStatus::animating(QStringLiteral("Snow"), m_clock.now())}) {
+    for (const WishStatus &status :
+         {WishStatus::thinking(), WishStatus::animating(QStringLiteral("Snow"), m_clock.now())}) {
         m_parts.session->setStatus(status);
         EXPECT_TRUE(view->isBusy());
         EXPECT_TRUE(busyLineVisible());
@@ -156,7 +165,8 @@ TEST_F(FirstWishViewTest, AnExampleFillsTheFieldWithoutMakingTheWishAndReturnMak
     EXPECT_EQ(m_model.text(), QStringLiteral("A neon Tokyo alley in the rain, 1986!"));
     QTest::keyClick(view->wishField(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_parts.interpreter.wishes.isEmpty(); }));
-    EXPECT_EQ(m_parts.interpreter.wishes, QStringList{QStringLiteral("A neon Tokyo alley in the rain, 1986!")});
+    EXPECT_EQ(m_parts.interpreter.wishes,
+              QStringList{QStringLiteral("A neon Tokyo alley in the rain, 1986!")});
     EXPECT_TRUE(view->wishField()->text().isEmpty());
 
     // Blank: nothing is made and the screen keeps its input form.
@@ -168,18 +178,22 @@ TEST_F(FirstWishViewTest, AnExampleFillsTheFieldWithoutMakingTheWishAndReturnMak
 
 TEST_F(FirstWishViewTest, TheWebsiteWorldButtonNamesTheWorldAndNeedsAnAccount)
 {
-    m_account.setWorlds({firstWishWebsiteWorld(JSONValue(JSONValue::Object{{QStringLiteral("name"), JSONValue("Rainy Kyoto")}}))});
+    m_account.setWorlds({firstWishWebsiteWorld(
+        JSONValue(JSONValue::Object{{QStringLiteral("name"), JSONValue("Rainy Kyoto")}}))});
     const auto view = makeView();
     ASSERT_TRUE(view->websiteWorldButton()->isVisible());
-    EXPECT_EQ(view->websiteWorldButton()->text(), QStringLiteral("Use the world you painted: \u201CRainy Kyoto\u201D"));
+    EXPECT_EQ(view->websiteWorldButton()->text(),
+              QStringLiteral("Use the world you painted: \u201CRainy Kyoto\u201D"));
     EXPECT_TRUE(view->websiteWorldButton()->isEnabled());
     m_account.setWorking(true);
     EXPECT_FALSE(view->websiteWorldButton()->isEnabled());
     m_account.setWorking(false);
 
     // Without a string name the wish names it.
-    m_account.setWorlds({firstWishWebsiteWorld(JSONValue(JSONValue::Object{{QStringLiteral("name"), JSONValue(3)}}))});
-    EXPECT_EQ(view->websiteWorldButton()->text(), QStringLiteral("Use the world you painted: \u201Crain over old streets\u201D"));
+    m_account.setWorlds({firstWishWebsiteWorld(
+        JSONValue(JSONValue::Object{{QStringLiteral("name"), JSONValue(3)}}))});
+    EXPECT_EQ(view->websiteWorldButton()->text(),
+              QStringLiteral("Use the world you painted: \u201Crain over old streets\u201D"));
     firstWishShot(*view, 1, QStringLiteral("input"));
     firstWishShot(*view, 2, QStringLiteral("input"));
     // Without an importer pressing it does nothing.
@@ -209,7 +223,8 @@ TEST_F(FirstWishViewTest, TheStartersShowOnlyWithEntriesAndCarryTheNotice)
     m_featured.setNotice(QStringLiteral("Couldn't install that world."));
     const auto notice = view->startersBlock()->findChildren<QLabel *>();
     EXPECT_TRUE(std::any_of(notice.begin(), notice.end(), [](const QLabel *label) {
-        return label->isVisible() && label->text() == QStringLiteral("Couldn't install that world.");
+        return label->isVisible()
+               && label->text() == QStringLiteral("Couldn't install that world.");
     }));
 
     m_featured.setEntries({});

@@ -23,7 +23,8 @@ protected:
     void fill(QMenu &menu)
     {
         ++fills;
-        menu.addAction(shown ? QStringLiteral("Hide It") : QStringLiteral("Show It"), [this] { shown = !shown; });
+        menu.addAction(shown ? QStringLiteral("Hide It") : QStringLiteral("Show It"),
+                       [this] { shown = !shown; });
         QAction *dock = menu.addAction(QStringLiteral("Use It\t\u2303D"));
         dock->setCheckable(true);
         dock->setChecked(dockOn);
@@ -103,7 +104,8 @@ TEST_F(HomeMenuEntriesTest, UsingAControlActsAndReadsTheEntriesAgain)
     control<QPushButton>(QStringLiteral("Hide It"))->click();
     EXPECT_FALSE(shown);
     settle();
-    ASSERT_NE(control<QPushButton>(QStringLiteral("Show It")), nullptr) << "the title follows what it did";
+    ASSERT_NE(control<QPushButton>(QStringLiteral("Show It")), nullptr)
+        << "the title follows what it did";
     EXPECT_EQ(control<QPushButton>(QStringLiteral("Hide It")), nullptr);
 
     control<QCheckBox>(QStringLiteral("Use It"))->click();

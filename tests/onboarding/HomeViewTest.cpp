@@ -47,7 +47,8 @@ class HomeViewTest : public test::WorldEngineTest
 protected:
     std::unique_ptr<GlobalHotKey> refusedHotKey(const HotKeyAction &action)
     {
-        auto hotKey = std::make_unique<GlobalHotKey>(action, HotKeyShortcutStore(m_parts.defaults, action),
+        auto hotKey = std::make_unique<GlobalHotKey>(action,
+                                                     HotKeyShortcutStore(m_parts.defaults, action),
                                                      std::make_unique<HomeRefusingRegistrar>());
         hotKey->registerShortcut();
         return hotKey;
@@ -73,7 +74,9 @@ protected:
         image.fill(view.palette().color(QPalette::Window));
         view.render(&image);
         if (const QByteArray out = qgetenv("BRIVEL_VIEW_PNG_DIR"); !out.isEmpty())
-            image.save(QStringLiteral("%1/home-%2-%3x.png").arg(QString::fromLocal8Bit(out), name).arg(ratio));
+            image.save(QStringLiteral("%1/home-%2-%3x.png")
+                           .arg(QString::fromLocal8Bit(out), name)
+                           .arg(ratio));
         return image;
     }
 
@@ -83,10 +86,11 @@ protected:
     FirstRun m_firstRun{&m_parts.defaults, false};
     QNetworkAccessManager m_network;
     AccountController m_account{
-        AccountClient(AccountConfig{QUrl(QStringLiteral("http://127.0.0.1:9/functions/v1/")), QStringLiteral("brivel"),
-                                    std::nullopt},
+        AccountClient(AccountConfig{QUrl(QStringLiteral("http://127.0.0.1:9/functions/v1/")),
+                                    QStringLiteral("brivel"), std::nullopt},
                       &m_network),
-        AccountSessionStore::forApp(std::make_shared<InMemorySecretBackend>()), m_parts.defaults, m_clock, m_sleeper};
+        AccountSessionStore::forApp(std::make_shared<InMemorySecretBackend>()), m_parts.defaults,
+        m_clock, m_sleeper};
 };
 
 TEST_F(HomeViewTest, TheFirstWishScreenOnlyForASignedInUserWithoutAWorld)
@@ -133,12 +137,16 @@ TEST_F(HomeViewTest, TheHomeStackInOrderWithNoticesAndNoLibraryWithoutACoordinat
     EXPECT_EQ(view.notices(), (QStringList{*wishHotKey->notice(), *dockHotKey->notice()}));
     const QStringList texts = view.homeTexts();
     ASSERT_FALSE(texts.isEmpty());
-    EXPECT_EQ(texts.last(), QStringLiteral("Closing this window keeps Brivel running in the tray."));
+    EXPECT_EQ(texts.last(),
+              QStringLiteral("Closing this window keeps Brivel running in the tray."));
     EXPECT_TRUE(texts.contains(QStringLiteral("Brivel")));
     parts.hasTray = false;
-    EXPECT_EQ(HomeView(parts).homeTexts().last(),
-              QStringLiteral("Closing this window keeps Brivel running. Open Brivel again to come back here."));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Current look: ") + engine().history().currentRecipe().name));
+    EXPECT_EQ(
+        HomeView(parts).homeTexts().last(),
+        QStringLiteral(
+            "Closing this window keeps Brivel running. Open Brivel again to come back here."));
+    EXPECT_TRUE(
+        texts.contains(QStringLiteral("Current look: ") + engine().history().currentRecipe().name));
     homeShot(view, 1, QStringLiteral("stack"));
     homeShot(view, 2, QStringLiteral("stack"));
 }
@@ -184,7 +192,8 @@ TEST_F(HomeViewTest, TheDesktopMenusControlsFollowChangesMadeElsewhere)
     // The box shown for the Dock's entry; controls made in a shown window show a moment later.
     const auto dockBox = [&view]() -> QCheckBox * {
         for (QCheckBox *box : view.findChildren<QCheckBox *>()) {
-            if (box->isVisibleTo(&view) && box->text().startsWith(QStringLiteral("Use Brivel Dock")))
+            if (box->isVisibleTo(&view)
+                && box->text().startsWith(QStringLiteral("Use Brivel Dock")))
                 return box;
         }
         return nullptr;
@@ -202,7 +211,8 @@ TEST_F(HomeViewTest, TheDesktopMenusControlsFollowChangesMadeElsewhere)
     dock.setEnabledByUser(true);
     layer.userSetLayerVisible(false);
     EXPECT_TRUE(dockShows(true));
-    EXPECT_TRUE(showsText(QStringLiteral("Show Brivel Desktop"))) << view.homeTexts().join(u'|').toStdString();
+    EXPECT_TRUE(showsText(QStringLiteral("Show Brivel Desktop")))
+        << view.homeTexts().join(u'|').toStdString();
 
     // Used here, the box acts and stays in step with the Dock.
     ASSERT_TRUE(dockBox());

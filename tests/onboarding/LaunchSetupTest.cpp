@@ -39,7 +39,10 @@ protected:
     QString desktop() const { return m_home.root() + QStringLiteral("/Desk"); }
     QString apps() const { return m_home.root() + QStringLiteral("/apps"); }
     QString otherApps() const { return m_home.root() + QStringLiteral("/more-apps"); }
-    QString installedApp() const { return apps() + QStringLiteral("/com.quillforge.brivel.desktop"); }
+    QString installedApp() const
+    {
+        return apps() + QStringLiteral("/com.quillforge.brivel.desktop");
+    }
     QString otherInstalledApp() const
     {
         return otherApps() + QStringLiteral("/com.quillforge.brivel.desktop");
@@ -70,10 +73,12 @@ TEST_F(LaunchSetupTest, ParksTheWelcomeChoicesUntilTheAppRunsInstalledThenFollow
         EXPECT_FALSE(m_defaults.contains(QStringLiteral("launch.lastAppPath")));
         downloaded->applyWelcomeChoices(true, true);
         EXPECT_EQ(m_defaults.object(QStringLiteral("launch.pendingOpenAtLogin")), QVariant(true));
-        EXPECT_EQ(m_defaults.object(QStringLiteral("launch.pendingDesktopShortcut")), QVariant(true));
+        EXPECT_EQ(m_defaults.object(QStringLiteral("launch.pendingDesktopShortcut")),
+                  QVariant(true));
         EXPECT_EQ(m_defaults.object(QStringLiteral("launch.welcomed")), QVariant(true));
         EXPECT_TRUE(m_loginCalls.isEmpty());
-        EXPECT_TRUE(QDir(desktop()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
+        EXPECT_TRUE(
+            QDir(desktop()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System));
     }
     {
         auto installed = makeSetup(installedApp());
@@ -94,7 +99,8 @@ TEST_F(LaunchSetupTest, ParksTheWelcomeChoicesUntilTheAppRunsInstalledThenFollow
         EXPECT_FALSE(moved->hasDesktopShortcut());
         EXPECT_TRUE(moved->runAtLaunch());
         EXPECT_EQ(m_loginCalls, (QList<bool>{true, true}));
-        EXPECT_EQ(QFileInfo(onDesktop(QStringLiteral("Brivel"))).symLinkTarget(), otherInstalledApp());
+        EXPECT_EQ(QFileInfo(onDesktop(QStringLiteral("Brivel"))).symLinkTarget(),
+                  otherInstalledApp());
         EXPECT_TRUE(moved->hasDesktopShortcut());
     }
     m_defaults.set(QStringLiteral("launch.pendingOpenAtLogin"), false);
@@ -158,7 +164,8 @@ TEST_F(LaunchSetupTest, AFileNamedBrivelIsKeptAndTheAddFailsVisibly)
     EXPECT_EQ(setup->message(), QStringLiteral("Couldn't add the shortcut to your desktop."));
     EXPECT_EQ(messages.count(), 1);
     EXPECT_TRUE(setup->hasDesktopShortcut());
-    EXPECT_TRUE(capture.contains(QStringLiteral("Desktop shortcut failed: "), QStringLiteral("App")));
+    EXPECT_TRUE(
+        capture.contains(QStringLiteral("Desktop shortcut failed: "), QStringLiteral("App")));
     EXPECT_FALSE(capture.contains(m_home.root()));
 
     // A repair passes it over as well.
@@ -180,7 +187,8 @@ TEST_F(LaunchSetupTest, RepairRepointsAStaleOrDanglingBrivelLinkOnly)
               (QStringList{QStringLiteral("Brivel"), QStringLiteral("Other")}));
 
     QFile::remove(onDesktop(QStringLiteral("Brivel")));
-    ASSERT_TRUE(QFile::link(m_home.root() + QStringLiteral("/gone"), onDesktop(QStringLiteral("Brivel"))));
+    ASSERT_TRUE(
+        QFile::link(m_home.root() + QStringLiteral("/gone"), onDesktop(QStringLiteral("Brivel"))));
     setup->addDesktopShortcut(true);
     EXPECT_EQ(QFileInfo(onDesktop(QStringLiteral("Brivel"))).symLinkTarget(), installedApp());
     EXPECT_EQ(setup->message(), std::nullopt);
@@ -198,7 +206,8 @@ TEST_F(LaunchSetupTest, AnApplicationsFolderIsAPathNotATextPrefix)
         {"in the first folder", installedApp(), true},
         {"in the second folder", otherInstalledApp(), true},
         {"deeper inside", apps() + QStringLiteral("/brivel/com.quillforge.brivel.desktop"), true},
-        {"dotted into the folder", m_home.root() + QStringLiteral("/Downloads/../apps/x.desktop"), true},
+        {"dotted into the folder", m_home.root() + QStringLiteral("/Downloads/../apps/x.desktop"),
+         true},
         {"a sibling whose name starts the same", apps() + QStringLiteral("-old/x.desktop"), false},
         {"dotted out of the folder", apps() + QStringLiteral("/../Downloads/brivel"), false},
         {"downloaded", downloadedApp(), false},
@@ -212,14 +221,16 @@ TEST_F(LaunchSetupTest, AnApplicationsFolderIsAPathNotATextPrefix)
 TEST(LaunchSetupArgumentsTest, ReadsTheLaunchWishAndTheLoginItemStart)
 {
     const QString key = QStringLiteral("-BrivelLaunchWish");
-    EXPECT_EQ(LaunchSetup::launchWish({QStringLiteral("brivel"), key, QStringLiteral("  a cozy cabin \n")}),
+    EXPECT_EQ(LaunchSetup::launchWish(
+                  {QStringLiteral("brivel"), key, QStringLiteral("  a cozy cabin \n")}),
               QStringLiteral("a cozy cabin"));
-    EXPECT_EQ(LaunchSetup::launchWish({QStringLiteral("brivel"), key, QStringLiteral("   ")}), std::nullopt);
+    EXPECT_EQ(LaunchSetup::launchWish({QStringLiteral("brivel"), key, QStringLiteral("   ")}),
+              std::nullopt);
     EXPECT_EQ(LaunchSetup::launchWish({QStringLiteral("brivel"), key}), std::nullopt);
     EXPECT_EQ(LaunchSetup::launchWish({QStringLiteral("brivel")}), std::nullopt);
 
-    EXPECT_TRUE(LaunchSetup::launchedAsLoginItem({QStringLiteral("brivel"),
-                                                  QStringLiteral("--launched-as-login-item")}));
+    EXPECT_TRUE(LaunchSetup::launchedAsLoginItem(
+        {QStringLiteral("brivel"), QStringLiteral("--launched-as-login-item")}));
     EXPECT_FALSE(LaunchSetup::launchedAsLoginItem({QStringLiteral("brivel")}));
 }
 

@@ -18,7 +18,8 @@ public:
     explicit LaunchFakeLoginItem(QList<bool> *calls, bool enabled = false)
         : m_calls(calls)
         , m_enabled(enabled)
-    {}
+    {
+    }
     Status status() const override { return m_enabled ? Status::Enabled : Status::NotRegistered; }
     void setEnabled(bool enabled) override
     {
@@ -38,8 +39,9 @@ public:
     QString moveToTrash(const QString &path) override
     {
         trashed.append(QFileInfo(path).fileName());
-        return QFile::rename(path, path + QStringLiteral(".trashed")) ? path + QStringLiteral(".trashed")
-                                                                       : QString();
+        return QFile::rename(path, path + QStringLiteral(".trashed"))
+                   ? path + QStringLiteral(".trashed")
+                   : QString();
     }
     QStringList trashed;
 };

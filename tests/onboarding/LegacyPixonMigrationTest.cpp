@@ -35,18 +35,21 @@ protected:
     QString support() const { return m_home.root() + QStringLiteral("/support"); }
     QString pixon(const QString &relative = {}) const
     {
-        return support() + QStringLiteral("/Pixon") + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative);
+        return support() + QStringLiteral("/Pixon")
+               + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative);
     }
     QString brivel(const QString &relative = {}) const
     {
-        return support() + QStringLiteral("/Brivel") + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative);
+        return support() + QStringLiteral("/Brivel")
+               + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative);
     }
 };
 
 TEST_F(LegacyPixonFolderTest, MovesAWholeFolderOrNothing)
 {
     QDir().mkpath(support());
-    EXPECT_EQ(LegacyPixonMigration::moveSupportFolder(support()).text(), QStringLiteral("nothingToMove"));
+    EXPECT_EQ(LegacyPixonMigration::moveSupportFolder(support()).text(),
+              QStringLiteral("nothingToMove"));
     test::writeFile(pixon(QStringLiteral("dock.json")), "{}");
     EXPECT_EQ(LegacyPixonMigration::moveSupportFolder(support()).text(), QStringLiteral("moved"));
     EXPECT_TRUE(QFileInfo::exists(brivel(QStringLiteral("dock.json"))));
@@ -99,7 +102,8 @@ TEST_F(LegacyPixonFolderTest, ALinkedFormerFolderMovesOnlyIntoAFreeName)
     test::writeFile(outside + QStringLiteral("/dock.json"), "{}");
     QDir().mkpath(brivel());
     ASSERT_TRUE(QFile::link(outside, pixon()));
-    EXPECT_EQ(LegacyPixonMigration::moveSupportFolder(support()).text(), QStringLiteral("nothingToMove"));
+    EXPECT_EQ(LegacyPixonMigration::moveSupportFolder(support()).text(),
+              QStringLiteral("nothingToMove"));
     EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/dock.json")));
     EXPECT_TRUE(QFileInfo(pixon()).isSymLink());
 
@@ -117,15 +121,18 @@ TEST_F(LegacyPixonFolderTest, AFailureIsLoggedAndReported)
     const Outcome outcome = LegacyPixonMigration::moveSupportFolder(support());
     EXPECT_EQ(outcome.kind, Outcome::Kind::Failed);
     EXPECT_EQ(outcome.message, QStringLiteral("Invalid argument"));
-    EXPECT_TRUE(capture.contains(QStringLiteral("Could not move Application Support/Pixon: Invalid argument"),
-                                 QStringLiteral("App")));
+    EXPECT_TRUE(capture.contains(
+        QStringLiteral("Could not move Application Support/Pixon: Invalid argument"),
+        QStringLiteral("App")));
     EXPECT_TRUE(QFileInfo(pixon(QStringLiteral("sub"))).isDir());
 }
 
 TEST_F(LegacyPixonFolderTest, CopiesFormerSettingsItDoesNotHaveYet)
 {
     const QString formerPath = m_home.root() + QStringLiteral("/Pixon/defaults.json");
-    test::writeFile(formerPath, R"({"pixonDock.hotKey":{"key":5,"at":{"$date":"2026-01-02T03:04:05.000Z"}},"foo":1})");
+    test::writeFile(
+        formerPath,
+        R"({"pixonDock.hotKey":{"key":5,"at":{"$date":"2026-01-02T03:04:05.000Z"}},"foo":1})");
     const std::optional<QVariantMap> former = LegacyPixonMigration::readLegacySettings(formerPath);
     ASSERT_TRUE(former);
     Preferences current(m_home.root() + QStringLiteral("/Brivel/defaults.json"));
@@ -136,16 +143,18 @@ TEST_F(LegacyPixonFolderTest, CopiesFormerSettingsItDoesNotHaveYet)
     EXPECT_EQ(hotKey.value(QStringLiteral("at")).typeId(), QMetaType::QDateTime);
     EXPECT_EQ(current.string(QStringLiteral("foo")), QStringLiteral("mine"));
 
-    EXPECT_FALSE(LegacyPixonMigration::readLegacySettings(m_home.root() + QStringLiteral("/none.json")));
+    EXPECT_FALSE(
+        LegacyPixonMigration::readLegacySettings(m_home.root() + QStringLiteral("/none.json")));
     EXPECT_EQ(LegacyPixonMigration::copySettings(std::nullopt, current), std::make_pair(0, 0));
 }
 
 TEST_F(LegacyPixonFolderTest, RewritesFormerPinsAndSymbolEntries)
 {
     const QString app = QStringLiteral("/usr/share/applications/com.quillforge.brivel.desktop");
-    test::writeFile(brivel(QStringLiteral("dock.json")),
-                    R"({"version":1,"pins":{"apps":[{"kind":"app","path":"/Applications/Pixon.app","label":"Pixon"},)"
-                    R"({"kind":"app","path":"/usr/bin/gimp","label":"GIMP"}]}})");
+    test::writeFile(
+        brivel(QStringLiteral("dock.json")),
+        R"({"version":1,"pins":{"apps":[{"kind":"app","path":"/Applications/Pixon.app","label":"Pixon"},)"
+        R"({"kind":"app","path":"/usr/bin/gimp","label":"GIMP"}]}})");
     EXPECT_EQ(LegacyPixonMigration::rewriteDockPins(brivel(), app), 1);
     const QByteArray written = test::readFile(brivel(QStringLiteral("dock.json")));
     EXPECT_TRUE(written.startsWith("{\n    \"pins\": {")); // indented, keys sorted
@@ -154,23 +163,27 @@ TEST_F(LegacyPixonFolderTest, RewritesFormerPinsAndSymbolEntries)
                                 .toObject();
     EXPECT_EQ(pin, (QJsonObject{{QStringLiteral("kind"), QStringLiteral("app")},
                                 {QStringLiteral("path"), app},
-                                {QStringLiteral("bundleIdentifier"), QStringLiteral("com.quillforge.brivel")},
+                                {QStringLiteral("bundleIdentifier"),
+                                 QStringLiteral("com.quillforge.brivel")},
                                 {QStringLiteral("label"), QStringLiteral("Brivel")}}));
     EXPECT_EQ(LegacyPixonMigration::rewriteDockPins(brivel(), app), 0);
     EXPECT_EQ(LegacyPixonMigration::rewriteDockPins(pixon(), app), 0);
 
     test::writeFile(brivel(QStringLiteral("app-symbols/w1/plan.json")),
                     R"({"apps":{"com.quillforge.pixon":{"file":"p.png"}},"name":"w1"})");
-    test::writeFile(brivel(QStringLiteral("app-symbols/w2/plan.json")),
-                    R"({"apps":{"com.quillforge.pixon":{"file":"old.png"},"com.quillforge.brivel":{"file":"new.png"}}})");
+    test::writeFile(
+        brivel(QStringLiteral("app-symbols/w2/plan.json")),
+        R"({"apps":{"com.quillforge.pixon":{"file":"old.png"},"com.quillforge.brivel":{"file":"new.png"}}})");
     const QByteArray both = test::readFile(brivel(QStringLiteral("app-symbols/w2/plan.json")));
     test::writeFile(brivel(QStringLiteral("app-symbols/w3/plan.json")), "not json");
     EXPECT_EQ(LegacyPixonMigration::rewriteSymbolPlans(brivel()), 1);
-    const QJsonObject apps = QJsonDocument::fromJson(test::readFile(brivel(QStringLiteral("app-symbols/w1/plan.json"))))
+    const QJsonObject apps = QJsonDocument::fromJson(
+                                 test::readFile(brivel(QStringLiteral("app-symbols/w1/plan.json"))))
                                  .object()[QStringLiteral("apps")]
                                  .toObject();
-    EXPECT_EQ(apps, (QJsonObject{{QStringLiteral("com.quillforge.brivel"),
-                                  QJsonObject{{QStringLiteral("file"), QStringLiteral("p.png")}}}}));
+    EXPECT_EQ(apps,
+              (QJsonObject{{QStringLiteral("com.quillforge.brivel"),
+                            QJsonObject{{QStringLiteral("file"), QStringLiteral("p.png")}}}}));
     EXPECT_EQ(test::readFile(brivel(QStringLiteral("app-symbols/w2/plan.json"))), both);
 }
 
@@ -197,22 +210,27 @@ TEST(LegacyPixonOutcomeText, RendersEveryCase)
     LegacyPixonMigration::Summary summary;
     summary.folder = Outcome{Outcome::Kind::Merged, {QStringLiteral("dock.json")}, {}};
     summary.completed = true;
-    EXPECT_EQ(summary.logText(),
-              QStringLiteral("Migration from Pixon: folder merged(leftovers: [\"dock.json\"]), settings copied 0 "
-                             "(kept 0), keys moved [], keys kept in place [], pins 0, symbols 0, quit 0 "
-                             "running copies; done"));
+    EXPECT_EQ(
+        summary.logText(),
+        QStringLiteral(
+            "Migration from Pixon: folder merged(leftovers: [\"dock.json\"]), settings copied 0 "
+            "(kept 0), keys moved [], keys kept in place [], pins 0, symbols 0, quit 0 "
+            "running copies; done"));
     summary.keysFailed = {QStringLiteral("a"), QStringLiteral("b")};
     summary.completed = false;
     EXPECT_TRUE(summary.logText().endsWith(
-        QStringLiteral("keys kept in place [\"a\", \"b\"], pins 0, symbols 0, quit 0 running copies; will resume next launch")));
+        QStringLiteral("keys kept in place [\"a\", \"b\"], pins 0, symbols 0, quit 0 running "
+                       "copies; will resume next launch")));
     summary.alreadyDone = true;
     summary.quitRunningCopies = 2;
-    EXPECT_EQ(summary.logText(), QStringLiteral("Migration from Pixon already done; quit 2 running copies of Pixon"));
+    EXPECT_EQ(summary.logText(),
+              QStringLiteral("Migration from Pixon already done; quit 2 running copies of Pixon"));
 
     EXPECT_EQ((Outcome{Outcome::Kind::Failed, {}, QStringLiteral("Permission denied")}).text(),
               QStringLiteral("failed(\"Permission denied\")"));
-    EXPECT_EQ((Outcome{Outcome::Kind::Merged, {QStringLiteral("a"), QStringLiteral("b")}, {}}).text(),
-              QStringLiteral("merged(leftovers: [\"a\", \"b\"])"));
+    EXPECT_EQ(
+        (Outcome{Outcome::Kind::Merged, {QStringLiteral("a"), QStringLiteral("b")}, {}}).text(),
+        QStringLiteral("merged(leftovers: [\"a\", \"b\"])"));
 }
 
 } // namespace
@@ -226,8 +244,14 @@ class MigrationRefusingSecrets final : public SecretBackend
 {
 public:
     MigrationRefusingSecrets(std::shared_ptr<SecretBackend> inner, QString service)
-        : m_inner(std::move(inner)), m_service(std::move(service)) {}
-    qint32 update(const SecretKey &key, const QByteArray &value) override { return m_inner->update(key, value); }
+        : m_inner(std::move(inner))
+        , m_service(std::move(service))
+    {
+    }
+    qint32 update(const SecretKey &key, const QByteArray &value) override
+    {
+        return m_inner->update(key, value);
+    }
     qint32 add(const SecretKey &key, const QString &label, const QByteArray &value) override
     {
         return key.service == m_service ? interactionNotAllowed : m_inner->add(key, label, value);
@@ -287,8 +311,10 @@ TEST_F(LegacyPixonRunTest, MergesOnceLogsTheSummaryAndThenStaysQuiet)
     EXPECT_TRUE(QFileInfo::exists(brivel(QStringLiteral("themes/history.json"))));
     EXPECT_TRUE(QFileInfo::exists(pixon(QStringLiteral("dock.json"))));
     EXPECT_TRUE(capture.contains(
-        QStringLiteral("Migration from Pixon: folder merged(leftovers: [\"dock.json\"]), settings copied 0 (kept 0), "
-                       "keys moved [], keys kept in place [], pins 0, symbols 0, quit 0 running copies; done"),
+        QStringLiteral(
+            "Migration from Pixon: folder merged(leftovers: [\"dock.json\"]), settings copied 0 "
+            "(kept 0), "
+            "keys moved [], keys kept in place [], pins 0, symbols 0, quit 0 running copies; done"),
         QStringLiteral("App")));
     EXPECT_EQ(m_defaults.integer(QString::fromLatin1(Migration::doneKey)), 1);
 
@@ -301,11 +327,13 @@ TEST_F(LegacyPixonRunTest, MergesOnceLogsTheSummaryAndThenStaysQuiet)
     EXPECT_TRUE(QFileInfo::exists(pixon(QStringLiteral("dock.json"))));
 
     // Pins naming the former app are still pointed at this app at every launch.
-    test::writeFile(brivel(QStringLiteral("dock.json")),
-                    R"({"pins":{"apps":[{"kind":"app","bundleIdentifier":"com.quillforge.pixon","label":"Pixon"}]}})");
+    test::writeFile(
+        brivel(QStringLiteral("dock.json")),
+        R"({"pins":{"apps":[{"kind":"app","bundleIdentifier":"com.quillforge.pixon","label":"Pixon"}]}})");
     m_apps->running[QStringLiteral("com.quillforge.pixon")] = {41};
     EXPECT_EQ(run().pinsUpdated, 1);
-    EXPECT_TRUE(capture.contains(QStringLiteral("Migration from Pixon already done; quit 1 running copies of Pixon")));
+    EXPECT_TRUE(capture.contains(
+        QStringLiteral("Migration from Pixon already done; quit 1 running copies of Pixon")));
 }
 
 TEST_F(LegacyPixonRunTest, SettingsAndKeysMoveAndAKeyThatFailsResumesNextLaunch)
@@ -344,7 +372,8 @@ TEST_F(LegacyPixonRunTest, ACopyThatWillNotQuitIsLeftAndTheOnceOnlyStepsWait)
     EXPECT_TRUE(QFileInfo::exists(pixon(QStringLiteral("dock.json"))));
     EXPECT_FALSE(summary.completed);
     EXPECT_TRUE(capture.contains(QStringLiteral("quit 2 running copies; will resume next launch")));
-    EXPECT_TRUE(capture.contains(QStringLiteral("Pixon (process 42) did not quit within 10 seconds")));
+    EXPECT_TRUE(
+        capture.contains(QStringLiteral("Pixon (process 42) did not quit within 10 seconds")));
     EXPECT_EQ(m_defaults.integer(QString::fromLatin1(Migration::doneKey)), 0);
 
     // Gone by the next launch: everything is carried over then, without waiting.
@@ -361,27 +390,35 @@ TEST(LegacyPixonIdentifiers, DerivesFormerIdentifiersButNeverTheAppsOwn)
     EXPECT_EQ(Migration::legacyBundleIdentifiersFor(QStringLiteral("com.quillforge.brivel")),
               QStringList{QStringLiteral("com.quillforge.pixon")});
     EXPECT_EQ(Migration::legacyBundleIdentifiersFor(QStringLiteral("com.quillforge.brivel.dev")),
-              (QStringList{QStringLiteral("com.quillforge.pixon.dev"), QStringLiteral("com.quillforge.pixon")}));
+              (QStringList{QStringLiteral("com.quillforge.pixon.dev"),
+                           QStringLiteral("com.quillforge.pixon")}));
     EXPECT_EQ(Migration::legacyBundleIdentifiersFor(QStringLiteral("org.example.other")),
               QStringList{QStringLiteral("com.quillforge.pixon")});
-    EXPECT_TRUE(Migration::legacyBundleIdentifiersFor(QStringLiteral("com.quillforge.pixon")).isEmpty());
-    EXPECT_EQ(RunningLegacyApps::executableName(QStringLiteral("com.quillforge.pixon")), QStringLiteral("pixon"));
+    EXPECT_TRUE(
+        Migration::legacyBundleIdentifiersFor(QStringLiteral("com.quillforge.pixon")).isEmpty());
+    EXPECT_EQ(RunningLegacyApps::executableName(QStringLiteral("com.quillforge.pixon")),
+              QStringLiteral("pixon"));
     EXPECT_TRUE(RunningLegacyApps::executableName(QStringLiteral("org.example.pixon")).isEmpty());
 }
 
 TEST_F(LegacyPixonFolderTest, TheProductionEnvironmentReadsTheUsersFolders)
 {
-    test::writeFile(m_home.configHome() + QStringLiteral("/Pixon/defaults.json"), R"({"pixonDock.size":48})");
+    test::writeFile(m_home.configHome() + QStringLiteral("/Pixon/defaults.json"),
+                    R"({"pixonDock.size":48})");
     Preferences defaults(m_home.configHome() + QStringLiteral("/Brivel/defaults.json"));
     const Migration::Environment environment = Migration::productionEnvironment(
         defaults, QStringLiteral("com.quillforge.brivel"), QStringLiteral("/apps/brivel.desktop"));
     EXPECT_EQ(environment.applicationSupport, m_home.dataHome());
-    EXPECT_EQ(environment.legacySettings, (QVariantMap{{QStringLiteral("pixonDock.size"), qint64(48)}}));
+    EXPECT_EQ(environment.legacySettings,
+              (QVariantMap{{QStringLiteral("pixonDock.size"), qint64(48)}}));
     EXPECT_EQ(environment.defaults, &defaults);
-    EXPECT_EQ(environment.secretItems, (QList<SecretItem>{SecretItem::anthropicAPIKey(), SecretItem::openAIAPIKey()}));
-    EXPECT_EQ(environment.legacyBundleIdentifiers, QStringList{QStringLiteral("com.quillforge.pixon")});
+    EXPECT_EQ(environment.secretItems,
+              (QList<SecretItem>{SecretItem::anthropicAPIKey(), SecretItem::openAIAPIKey()}));
+    EXPECT_EQ(environment.legacyBundleIdentifiers,
+              QStringList{QStringLiteral("com.quillforge.pixon")});
     EXPECT_EQ(environment.appPath, QStringLiteral("/apps/brivel.desktop"));
-    EXPECT_TRUE(environment.secrets && environment.apps && environment.clock && environment.runLoopFor);
+    EXPECT_TRUE(environment.secrets && environment.apps && environment.clock
+                && environment.runLoopFor);
     const QDateTime before = environment.clock->now();
     environment.runLoopFor(std::chrono::milliseconds(30));
     EXPECT_GE(before.msecsTo(environment.clock->now()), 25);
@@ -420,7 +457,8 @@ TEST_F(LegacyPixonProcessTest, FindsAndQuitsTheUsersCopiesButNeverKillsAStubborn
     const std::unique_ptr<QProcess> polite = startPixon(false);
     const std::unique_ptr<QProcess> stubborn = startPixon(true);
     RunningLegacyApps apps;
-    const QList<qint64> found = apps.runningCopies({QStringLiteral("com.quillforge.pixon"), QStringLiteral("org.x")});
+    const QList<qint64> found = apps.runningCopies(
+        {QStringLiteral("com.quillforge.pixon"), QStringLiteral("org.x")});
     EXPECT_TRUE(found.contains(polite->processId()));
     EXPECT_TRUE(found.contains(stubborn->processId()));
     EXPECT_TRUE(apps.runningCopies({QStringLiteral("com.quillforge.sleeper")}).isEmpty());
@@ -435,7 +473,8 @@ TEST_F(LegacyPixonProcessTest, FindsAndQuitsTheUsersCopiesButNeverKillsAStubborn
         polite->waitForFinished(20);
         clock->advance(slice);
     };
-    const LegacyPixonMigration::CopiesQuit quit = LegacyPixonMigration(environment).quitRunningCopies();
+    const LegacyPixonMigration::CopiesQuit quit =
+        LegacyPixonMigration(environment).quitRunningCopies();
     EXPECT_GE(quit.found, 2);
     EXPECT_EQ(quit.stillRunning, 1);
     EXPECT_EQ(polite->state(), QProcess::NotRunning);

@@ -12,7 +12,8 @@ TEST(PersonPortrait, FingerprintHashesPhotoThenRole)
 {
     const PersonPortrait hero{QByteArray("\xff\xd8jpeg", 6), PortraitRole::Hero};
     const QString expected = QString::fromLatin1(
-        QCryptographicHash::hash(QByteArray("\xff\xd8jpeghero", 10), QCryptographicHash::Sha256).toHex());
+        QCryptographicHash::hash(QByteArray("\xff\xd8jpeghero", 10), QCryptographicHash::Sha256)
+            .toHex());
     EXPECT_EQ(hero.fingerprint(), expected);
     EXPECT_EQ(hero.fingerprint().size(), 64);
     EXPECT_EQ(hero.fingerprint(), hero.fingerprint());
@@ -26,7 +27,8 @@ TEST(PersonPortrait, FingerprintHashesPhotoThenRole)
 TEST(PersonPortrait, DescriptionNeverShowsThePhoto)
 {
     const PersonPortrait portrait{QByteArray("SECRETBYTES"), PortraitRole::BrivelDecides};
-    EXPECT_EQ(portrait.description(), QStringLiteral("PersonPortrait(brivelDecides, photo redacted)"));
+    EXPECT_EQ(portrait.description(),
+              QStringLiteral("PersonPortrait(brivelDecides, photo redacted)"));
     QString printed;
     QDebug(&printed) << portrait;
     EXPECT_FALSE(printed.contains(QStringLiteral("SECRET")));

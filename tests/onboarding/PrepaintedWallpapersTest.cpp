@@ -46,7 +46,8 @@ TEST_F(PrepaintedTest, MatchingEntriesGoOutOnceOldestFirstThenTheBasePaints)
 {
     m_wallpapers.add(QStringLiteral("a fox"), QStringLiteral("in Kyoto"), "older");
     m_wallpapers.add(QStringLiteral("a fox"), QStringLiteral("Kyoto"), "newer");
-    const ArtImageRequest request = wallpaperRequestFor(QStringLiteral("Paint a fox, in Kyoto, at dusk"));
+    const ArtImageRequest request = wallpaperRequestFor(
+        QStringLiteral("Paint a fox, in Kyoto, at dusk"));
 
     const GeneratedImage first = test::await(m_generator.generate(request));
     EXPECT_EQ(first, GeneratedImage{"older"}); // 0 tokens, 0 s, $0

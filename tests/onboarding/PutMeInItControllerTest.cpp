@@ -80,10 +80,11 @@ protected:
             m_camera = camera;
             return camera;
         });
-        m_controller->setWindowFactory([this](SelfieCaptureFlow *flow, std::function<void()> closed) {
-            m_windows.push_back(std::make_unique<FakeCaptureWindow>(flow, std::move(closed)));
-            return m_windows.back().get();
-        });
+        m_controller->setWindowFactory(
+            [this](SelfieCaptureFlow *flow, std::function<void()> closed) {
+                m_windows.push_back(std::make_unique<FakeCaptureWindow>(flow, std::move(closed)));
+                return m_windows.back().get();
+            });
     }
 
     QImage photo() const
@@ -121,7 +122,8 @@ TEST_F(PutMeInItControllerTest, AgreeingStoresConsentAndAsksTheSystemWithoutAnot
     SelfieCaptureFlow *flow = m_controller->flow();
     flow->agree();
     EXPECT_EQ(m_defaults.integer(QStringLiteral("putMeInIt.consentVersion")), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return flow->step().kind == SelfieCaptureFlow::Step::Kind::Live; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return flow->step().kind == SelfieCaptureFlow::Step::Kind::Live; }));
     EXPECT_EQ(m_explainer.asked, 0);
     EXPECT_EQ(m_camera->accessRequests, 1);
 

@@ -44,15 +44,16 @@ protected:
     Preferences m_defaults;
     PutMeInItNoExplainer m_explainer;
     PutMeInItController m_controller{
-        SelfieStore(QDir(m_home.dataHome()).filePath(QStringLiteral("Brivel/PutMeInIt"))), m_defaults,
-        m_explainer};
+        SelfieStore(QDir(m_home.dataHome()).filePath(QStringLiteral("Brivel/PutMeInIt"))),
+        m_defaults, m_explainer};
 };
 
 TEST_F(PutMeInItViewsTest, TheToggleShowsItsStateAndTheRolePickerOnlyWhileOn)
 {
     PutMeInItToggle toggle(m_controller);
     toggle.show();
-    EXPECT_EQ(toggle.button()->toolTip(), QStringLiteral("Zir Oz Ar Ur: paint yourself into this world"));
+    EXPECT_EQ(toggle.button()->toolTip(),
+              QStringLiteral("Zir Oz Ar Ur: paint yourself into this world"));
     EXPECT_EQ(toggle.button()->accessibleDescription(), QStringLiteral("Off"));
     EXPECT_FALSE(toggle.rolePicker()->isVisible());
 

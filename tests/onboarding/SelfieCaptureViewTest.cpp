@@ -50,7 +50,8 @@ protected:
     static void selfieShots(QWidget &view, const QString &name)
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        view.resize(SelfieCaptureWindow::contentWidth, view.heightForWidth(SelfieCaptureWindow::contentWidth));
+        view.resize(SelfieCaptureWindow::contentWidth,
+                    view.heightForWidth(SelfieCaptureWindow::contentWidth));
         const QByteArray out = qgetenv("BRIVEL_VIEW_PNG_DIR");
         for (const double ratio : {1.0, 2.0}) {
             QImage image(view.size() * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -58,7 +59,9 @@ protected:
             image.fill(view.palette().color(QPalette::Window));
             view.render(&image);
             if (!out.isEmpty())
-                image.save(QStringLiteral("%1/selfie-%2-%3x.png").arg(QString::fromLocal8Bit(out), name).arg(ratio));
+                image.save(QStringLiteral("%1/selfie-%2-%3x.png")
+                               .arg(QString::fromLocal8Bit(out), name)
+                               .arg(ratio));
         }
     }
 
@@ -162,8 +165,9 @@ TEST_F(SelfieCaptureViewTest, RefusedCameraShowsTheCameraOffPageWhichOpensSettin
     ASSERT_TRUE(waitForStep(*flow, SelfieKind::CameraOff));
     EXPECT_EQ(view.texts().first(), QStringLiteral("The camera is off for Brivel"));
     view.button(QStringLiteral("Open Camera Settings"))->click();
-    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral(
-                          "x-apple.systempreferences:com.apple.preference.security?Privacy_Camera"))});
+    EXPECT_EQ(opened,
+              QList<QUrl>{QUrl(QStringLiteral(
+                  "x-apple.systempreferences:com.apple.preference.security?Privacy_Camera"))});
     EXPECT_EQ(flow->step().kind, SelfieKind::CameraOff);
     EXPECT_EQ(m_closes, 0);
 }

@@ -23,7 +23,10 @@ namespace {
 class SelfieStoreTest : public test::TestHomeTest
 {
 protected:
-    QString folder() const { return QDir(m_home.dataHome()).filePath(QStringLiteral("Brivel/PutMeInIt")); }
+    QString folder() const
+    {
+        return QDir(m_home.dataHome()).filePath(QStringLiteral("Brivel/PutMeInIt"));
+    }
     SelfieStore store() const { return SelfieStore(folder()); }
 
     static QImage photoOf(int width, int height, QColor color)
@@ -37,13 +40,13 @@ protected:
 TEST_F(SelfieStoreTest, JpegScalesDownOnlyAndRoundsHalfAwayFromZero)
 {
     const std::pair<QSize, QSize> cases[] = {
-        {{4032, 3024}, {1024, 768}}, {{1920, 1080}, {1024, 576}}, {{3000, 2001}, {1024, 683}},
+        {{4032, 3024}, {1024, 768}}, {{1920, 1080}, {1024, 576}},  {{3000, 2001}, {1024, 683}},
         {{640, 480}, {640, 480}},    {{2048, 2048}, {1024, 1024}}, {{2047, 1}, {1024, 1}},
     };
     for (const auto &[from, to] : cases) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(from.width()).arg(from.height()).toStdString());
-        const std::optional<QByteArray> jpeg =
-            SelfieStore::jpegData(photoOf(from.width(), from.height(), Qt::red));
+        const std::optional<QByteArray> jpeg = SelfieStore::jpegData(
+            photoOf(from.width(), from.height(), Qt::red));
         ASSERT_TRUE(jpeg);
         const QImage decoded = QImage::fromData(*jpeg, "jpeg");
         EXPECT_EQ(decoded.size(), to);
@@ -74,10 +77,12 @@ TEST_F(SelfieStoreTest, SavingTwiceLeavesOnePrivateFileWithTheSecondPhoto)
     EXPECT_EQ(stored.size(), QSize(300, 200));
     EXPECT_GT(stored.pixelColor(10, 10).blue(), 200);
 
-    struct stat info {};
+    struct stat info
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(store().photoPath()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_TRUE(logs.contains(QStringLiteral("Zir Oz Ar Ur: photo saved"), QStringLiteral("PutMeInIt")));
+    EXPECT_TRUE(
+        logs.contains(QStringLiteral("Zir Oz Ar Ur: photo saved"), QStringLiteral("PutMeInIt")));
 
     char value[16] = {};
     const ssize_t length = ::getxattr(QFile::encodeName(store().photoPath()).constData(),

@@ -62,15 +62,17 @@ TEST_F(WelcomeWindowTest, ReturnSignsInAfterApplyingClosingAndCompleting)
 {
     auto setup = makeWelcomeSetup(false);
     QStringList order;
-    QObject::connect(&m_notifications, &AppNotifications::signInRequested, &m_notifications, [&] { order.append("signIn"); });
+    QObject::connect(&m_notifications, &AppNotifications::signInRequested, &m_notifications,
+                     [&] { order.append("signIn"); });
     m_window.show(setup.get(), [&] {
         order.append(m_window.window() ? "completion, window open" : "completion");
     });
     QWidget *window = m_window.window();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Welcome"));
-    EXPECT_FALSE(window->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
-                                          | Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(window->windowFlags()
+                 & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                    | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     WelcomeView *view = openView();
     ASSERT_NE(view, nullptr);
@@ -90,7 +92,8 @@ TEST_F(WelcomeWindowTest, ReturnSignsInAfterApplyingClosingAndCompleting)
             image.setDevicePixelRatio(scale);
             image.fill(window->palette().color(QPalette::Window));
             window->render(&image);
-            image.save(QStringLiteral("%1/welcome-%2x.png").arg(QString::fromLocal8Bit(out)).arg(scale));
+            image.save(
+                QStringLiteral("%1/welcome-%2x.png").arg(QString::fromLocal8Bit(out)).arg(scale));
         }
     }
 

@@ -13,8 +13,8 @@
 namespace brivel {
 namespace {
 
-using test::writeFile;
 using test::readFile;
+using test::writeFile;
 
 const QString FileName = QStringLiteral("com.quillforge.brivel.restore.desktop");
 
@@ -25,8 +25,11 @@ protected:
 
     static AutostartEntry::Contents restoreAgent()
     {
-        return {"Brivel Restore", "Gives the Dock and desktop settings back",
-                "/usr/bin/brivel", {"--restore"}, true};
+        return {"Brivel Restore",
+                "Gives the Dock and desktop settings back",
+                "/usr/bin/brivel",
+                {"--restore"},
+                true};
     }
 };
 
@@ -46,10 +49,11 @@ TEST_F(AutostartEntryTest, InstallWritesAnEnabledEntryThatHiddenOrDisabledTurnsO
     EXPECT_TRUE(entry.isEnabled());
 
     const QByteArray installed = readFile(entryPath());
-    for (const QByteArray &off : {QByteArray("Hidden=true\n"),
-                                  QByteArray("X-GNOME-Autostart-enabled = false\n")}) {
+    for (const QByteArray &off :
+         {QByteArray("Hidden=true\n"), QByteArray("X-GNOME-Autostart-enabled = false\n")}) {
         SCOPED_TRACE(off.toStdString());
-        writeFile(entryPath(), QByteArray(installed).replace("X-GNOME-Autostart-enabled=true\n", off));
+        writeFile(entryPath(),
+                  QByteArray(installed).replace("X-GNOME-Autostart-enabled=true\n", off));
         EXPECT_FALSE(entry.isEnabled());
     }
     // The same keys in another group do not count.
@@ -60,8 +64,9 @@ TEST_F(AutostartEntryTest, InstallWritesAnEnabledEntryThatHiddenOrDisabledTurnsO
 TEST_F(AutostartEntryTest, ExecQuotingRoundTripsAwkwardArguments)
 {
     const QString program = "/opt/My Apps/brivel";
-    const QStringList arguments = {"--restore", "100%", "50% off", "", "a\\b", "say \"hi\"",
-                                   "$HOME", "`x`", "tab\there", "line\nbreak", "plain=x;&|"};
+    const QStringList arguments = {"--restore", "100%",        "50% off",   "",
+                                   "a\\b",      "say \"hi\"",  "$HOME",     "`x`",
+                                   "tab\there", "line\nbreak", "plain=x;&|"};
     // Two levels: Exec quoting, then the key file's own backslash escaping.
     EXPECT_EQ(AutostartEntry::execLine(program, {"100%", "a\\b", "x y"}),
               R"("/opt/My Apps/brivel" 100%% "a\\\\b" "x y")");
@@ -102,11 +107,13 @@ TEST_F(AutostartEntryTest, AFifoInTheEntrysPlaceIsNeverWaitedOnAndIsReplaced)
     QDir().mkpath(m_home.configHome() + "/autostart");
     ASSERT_EQ(::mkfifo(QFile::encodeName(entryPath()).constData(), 0600), 0);
     const AutostartEntry entry(FileName);
-    const auto read = test::withoutHanging(entryPath(), [&] { return std::pair(entry.isEnabled(), entry.execArguments()); });
+    const auto read = test::withoutHanging(
+        entryPath(), [&] { return std::pair(entry.isEnabled(), entry.execArguments()); });
     ASSERT_TRUE(read.has_value()) << "reading the entry waited on the FIFO";
     EXPECT_FALSE(read->first);
     EXPECT_FALSE(read->second.has_value());
-    const auto installed = test::withoutHanging(entryPath(), [&] { return AutostartEntry(FileName).install(restoreAgent()); });
+    const auto installed = test::withoutHanging(
+        entryPath(), [&] { return AutostartEntry(FileName).install(restoreAgent()); });
     ASSERT_TRUE(installed.has_value()) << "installing waited on the FIFO";
     EXPECT_TRUE(*installed);
     EXPECT_TRUE(entry.isEnabled());
@@ -128,8 +135,9 @@ TEST_F(AutostartEntryTest, AnUnsafeFileNameFailsEverything)
     QDir().mkpath(m_home.configHome() + "/autostart");
     const QString outside = m_home.configHome() + "/outside.desktop";
     writeFile(outside, "[Desktop Entry]\nExec=/bin/true\n");
-    for (const QString &name : {QString(), QString("."), QString(".."), QString("../outside.desktop"),
-                                QString("a\\b.desktop"), QString::fromUtf8("a\0b", 3)}) {
+    for (const QString &name :
+         {QString(), QString("."), QString(".."), QString("../outside.desktop"),
+          QString("a\\b.desktop"), QString::fromUtf8("a\0b", 3)}) {
         SCOPED_TRACE(name.toStdString());
         AutostartEntry entry(name);
         EXPECT_TRUE(entry.path().isEmpty());

@@ -55,7 +55,8 @@ TEST(CameraCaptureSystemTest, WithoutACameraStartFailsQuicklyAndQuietlyAndAccess
     camera.stop();
     // Only the camera's own lines: the media backend is not even loaded without a device.
     for (const test::LogCapture::Line &line : log.lines())
-        EXPECT_TRUE(line.category.endsWith(QStringLiteral("PutMeInIt"))) << line.message.toStdString();
+        EXPECT_TRUE(line.category.endsWith(QStringLiteral("PutMeInIt")))
+            << line.message.toStdString();
 }
 
 class CameraCaptureTest : public ::testing::Test
@@ -121,16 +122,14 @@ TEST_F(CameraCaptureTest, APendingCaptureThatEndsWithoutAPhotoFailsAndTheNextWor
         std::function<void(FakeCameraBackend &, CameraCapture &)> end;
     };
     const Case cases[] = {
-        {"no image", [](FakeCameraBackend &b, CameraCapture &) {
-             Q_EMIT b.imageCaptured(b.lastRequestId, QImage());
-         }},
-        {"the request failed", [](FakeCameraBackend &b, CameraCapture &) {
-             Q_EMIT b.captureFailed(b.lastRequestId);
-         }},
-        {"a failure of no request", [](FakeCameraBackend &b, CameraCapture &) {
-             Q_EMIT b.captureFailed(-1);
-         }},
-        {"a camera error", [](FakeCameraBackend &b, CameraCapture &) {
+        {"no image", [](FakeCameraBackend &b,
+                        CameraCapture &) { Q_EMIT b.imageCaptured(b.lastRequestId, QImage()); }},
+        {"the request failed",
+         [](FakeCameraBackend &b, CameraCapture &) { Q_EMIT b.captureFailed(b.lastRequestId); }},
+        {"a failure of no request",
+         [](FakeCameraBackend &b, CameraCapture &) { Q_EMIT b.captureFailed(-1); }},
+        {"a camera error",
+         [](FakeCameraBackend &b, CameraCapture &) {
              Q_EMIT b.cameraFailed(QStringLiteral("unplugged"));
          }},
         {"stop", [](FakeCameraBackend &, CameraCapture &c) { c.stop(); }},

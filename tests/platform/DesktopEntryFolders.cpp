@@ -26,30 +26,39 @@ DesktopEntryFolders::DesktopEntryFolders()
     QDir().mkpath(scratch());
     QDir().mkpath(m_dataDirs);
     for (const char *shared : {"mime", "icons"})
-        QFile::link(QStringLiteral("/usr/share/") + QLatin1String(shared), m_dataDirs + QLatin1Char('/') + QLatin1String(shared));
+        QFile::link(QStringLiteral("/usr/share/") + QLatin1String(shared),
+                    m_dataDirs + QLatin1Char('/') + QLatin1String(shared));
 
     const QString recorder = this->recorder();
     writeFile(recorder, "#!/bin/sh\n"
                         "for argument in \"$@\"; do printf '%s\\n' \"$argument\"; done > \""
-                            + recordedArguments().toUtf8() + ".part\"\n"
-                        "mv \"" + recordedArguments().toUtf8() + ".part\" \"" + recordedArguments().toUtf8() + "\"\n");
+                            + recordedArguments().toUtf8()
+                            + ".part\"\n"
+                              "mv \""
+                            + recordedArguments().toUtf8() + ".part\" \""
+                            + recordedArguments().toUtf8() + "\"\n");
     QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     writeFile(recorderEntry(), "[Desktop Entry]\nType=Application\nName=Recorder\n"
-                               "Exec=" + recorder.toUtf8() + " %F\n");
+                               "Exec="
+                                   + recorder.toUtf8() + " %F\n");
     writeFile(applications() + "/brivel-test-url-recorder.desktop",
               "[Desktop Entry]\nType=Application\nName=URL Recorder\n"
-              "Exec=" + recorder.toUtf8() + " %U\nMimeType=x-scheme-handler/brivel-test;\n");
+              "Exec="
+                  + recorder.toUtf8() + " %U\nMimeType=x-scheme-handler/brivel-test;\n");
     // A program that runs in a terminal, for the "brivel-test-terminal:" scheme.
     writeFile(applications() + "/brivel-test-terminal-app.desktop",
               "[Desktop Entry]\nType=Application\nName=Terminal App\nTerminal=true\n"
-              "Exec=" + recorder.toUtf8() + " %U\nMimeType=x-scheme-handler/brivel-test-terminal;\n");
+              "Exec="
+                  + recorder.toUtf8() + " %U\nMimeType=x-scheme-handler/brivel-test-terminal;\n");
     writeFile(applications() + "/brivel-test-viewer.desktop",
               "[Desktop Entry]\nType=Application\nName=Test Viewer\nName[de]=Testbetrachter\n"
               "Exec=true %U\nIcon=folder\nMimeType=text/plain;inode/directory;\n");
     // The types' application lists come from the cache update-desktop-database writes beside
     // the entries, as on an installed system.
     writeFile(applications() + "/mimeinfo.cache",
-              "[MIME Cache]\ntext/plain=brivel-test-viewer.desktop;\ninode/directory=brivel-test-viewer.desktop;\n");
+              "[MIME "
+              "Cache]\ntext/plain=brivel-test-viewer.desktop;\ninode/"
+              "directory=brivel-test-viewer.desktop;\n");
     writeFile(applications() + "/vendor/brivel-test-nested.desktop",
               "[Desktop Entry]\nType=Application\nName=Nested\nExec=true\n");
     writeFile(applications() + "/brivel-test-link.desktop",

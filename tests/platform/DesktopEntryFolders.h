@@ -26,7 +26,10 @@ public:
     /// An entry whose program writes its arguments, one a line, to `recordedArguments()`; it
     /// takes files (`%F`). Another, taking URLs (`%U`), handles the "brivel-test:" scheme, and
     /// one that asks for a terminal (`Terminal=true`) the "brivel-test-terminal:" scheme.
-    QString recorderEntry() const { return applications() + QStringLiteral("/brivel-test-recorder.desktop"); }
+    QString recorderEntry() const
+    {
+        return applications() + QStringLiteral("/brivel-test-recorder.desktop");
+    }
     QString recordedArguments() const { return m_root + QStringLiteral("/recorded-arguments"); }
     /// The program that writes its arguments to `recordedArguments()`.
     QString recorder() const { return m_root + QStringLiteral("/record-arguments"); }

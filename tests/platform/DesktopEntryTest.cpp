@@ -35,16 +35,22 @@ TEST_F(DesktopEntryTest, ReadsAnEntryWithItsLocalizedNameIconAndTypes)
     const QString path = folders.applications() + QStringLiteral("/brivel-test-viewer.desktop");
     const std::optional<DesktopEntry> entry = DesktopEntry::read(path);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(*entry, (DesktopEntry{path, QStringLiteral("brivel-test-viewer"), QStringLiteral("Test Viewer"),
-                                    QStringLiteral("folder"),
-                                    {QStringLiteral("text/plain"), QStringLiteral("inode/directory")},
-                                    {}, QStringLiteral("true")}));
+    EXPECT_EQ(*entry,
+              (DesktopEntry{path,
+                            QStringLiteral("brivel-test-viewer"),
+                            QStringLiteral("Test Viewer"),
+                            QStringLiteral("folder"),
+                            {QStringLiteral("text/plain"), QStringLiteral("inode/directory")},
+                            {},
+                            QStringLiteral("true")}));
 
     m_home.setEnv("LANGUAGE", QByteArray("de"));
     EXPECT_EQ(DesktopEntry::read(path)->name, QStringLiteral("Testbetrachter"));
 
     // An entry below a subfolder is known by its path with "-"; one elsewhere by its file name.
-    EXPECT_EQ(DesktopEntry::read(folders.applications() + QStringLiteral("/vendor/brivel-test-nested.desktop"))->id,
+    EXPECT_EQ(DesktopEntry::read(folders.applications()
+                                 + QStringLiteral("/vendor/brivel-test-nested.desktop"))
+                  ->id,
               QStringLiteral("vendor-brivel-test-nested"));
     const QString outside = entryFile(QStringLiteral("Mine.desktop"),
                                       "[Desktop Entry]\nType=Application\nName=Mine\nExec=true\n"
@@ -89,8 +95,9 @@ TEST_F(DesktopEntryTest, ReadingNeverRunsTheEntrysCommand)
     const QString marker = m_home.root() + QStringLiteral("/ran");
     const QString path = entryFile(QStringLiteral("Shell.desktop"),
                                    "[Desktop Entry]\nType=Application\nName=Shell\n"
-                                   "TryExec=sh\nExec=sh -c \"touch " + marker.toUtf8() + "\"; touch "
-                                       + marker.toUtf8() + " $(touch " + marker.toUtf8() + ")\n");
+                                   "TryExec=sh\nExec=sh -c \"touch "
+                                       + marker.toUtf8() + "\"; touch " + marker.toUtf8()
+                                       + " $(touch " + marker.toUtf8() + ")\n");
     const std::optional<DesktopEntry> entry = DesktopEntry::read(path);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->name, QStringLiteral("Shell"));
@@ -99,32 +106,39 @@ TEST_F(DesktopEntryTest, ReadingNeverRunsTheEntrysCommand)
 
 TEST_F(DesktopEntryTest, FindsInstalledEntriesByIdAndDefaultsByType)
 {
-    const QString viewerPath = folders.applications() + QStringLiteral("/brivel-test-viewer.desktop");
-    for (const QString &id : {QStringLiteral("brivel-test-viewer"), QStringLiteral("brivel-test-viewer.desktop")}) {
+    const QString viewerPath = folders.applications()
+                               + QStringLiteral("/brivel-test-viewer.desktop");
+    for (const QString &id :
+         {QStringLiteral("brivel-test-viewer"), QStringLiteral("brivel-test-viewer.desktop")}) {
         const std::optional<DesktopEntry> found = DesktopEntry::find(id);
         ASSERT_TRUE(found) << id.toStdString();
         EXPECT_EQ(*found, DesktopEntry::read(viewerPath));
     }
-    EXPECT_EQ(DesktopEntry::find(QStringLiteral("vendor-brivel-test-nested"))->name, QStringLiteral("Nested"));
+    EXPECT_EQ(DesktopEntry::find(QStringLiteral("vendor-brivel-test-nested"))->name,
+              QStringLiteral("Nested"));
     EXPECT_FALSE(DesktopEntry::find(QStringLiteral("brivel-test-absent")));
     EXPECT_FALSE(DesktopEntry::find(QStringLiteral("brivel-test-link")));
     EXPECT_FALSE(DesktopEntry::find(QString()));
 
     EXPECT_EQ(DesktopEntry::defaultFor(QStringLiteral("inode/directory"))->path, viewerPath);
-    EXPECT_EQ(DesktopEntry::defaultFor(QStringLiteral("text/plain"))->id, QStringLiteral("brivel-test-viewer"));
+    EXPECT_EQ(DesktopEntry::defaultFor(QStringLiteral("text/plain"))->id,
+              QStringLiteral("brivel-test-viewer"));
     EXPECT_FALSE(DesktopEntry::defaultFor(QStringLiteral("application/x-brivel-test-nothing")));
     EXPECT_FALSE(DesktopEntry::defaultFor(QStringLiteral("application/x-brivel-test-link")));
 
     QStringList forText;
     for (const DesktopEntry &entry : DesktopEntry::allFor(QStringLiteral("text/plain")))
         forText.append(entry.id);
-    EXPECT_TRUE(forText.contains(QStringLiteral("brivel-test-viewer"))) << forText.join(u' ').toStdString();
-    EXPECT_TRUE(DesktopEntry::allFor(QStringLiteral("application/x-brivel-test-nothing")).isEmpty());
+    EXPECT_TRUE(forText.contains(QStringLiteral("brivel-test-viewer")))
+        << forText.join(u' ').toStdString();
+    EXPECT_TRUE(
+        DesktopEntry::allFor(QStringLiteral("application/x-brivel-test-nothing")).isEmpty());
 }
 
 TEST(DesktopEntry, IsEntryPathByName)
 {
-    EXPECT_TRUE(DesktopEntry::isEntryPath(QStringLiteral("/usr/share/applications/org.gnome.Nautilus.desktop")));
+    EXPECT_TRUE(DesktopEntry::isEntryPath(
+        QStringLiteral("/usr/share/applications/org.gnome.Nautilus.desktop")));
     EXPECT_FALSE(DesktopEntry::isEntryPath(QStringLiteral("/Applications/Notes.app")));
     EXPECT_FALSE(DesktopEntry::isEntryPath(QStringLiteral("notes.desktop.txt")));
     EXPECT_FALSE(DesktopEntry::isEntryPath(QStringLiteral(".desktop")));

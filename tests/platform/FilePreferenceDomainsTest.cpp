@@ -20,9 +20,9 @@
 namespace brivel {
 namespace {
 
-using test::writeFile;
-using test::readFile;
 using test::identical;
+using test::readFile;
+using test::writeFile;
 
 const QString Dock = QStringLiteral("com.apple.dock");
 
@@ -66,7 +66,7 @@ TEST_F(FilePreferenceDomainsTest, ValuesKeepTheirKindsThroughTheFileAndAnotherPr
 
         for (auto it = written.cbegin(); it != written.cend(); ++it)
             writer.setValue(Dock, it.key(), it.value());
-        writer.setValue(Dock, "small", 7); // an int comes in as the stored kind, qint64
+        writer.setValue(Dock, "small", 7);             // an int comes in as the stored kind, qint64
         writer.setValue(Dock, "tilesize", QVariant()); // invalid removes
         // This process's unsynchronised writes are visible to its own reads.
         EXPECT_TRUE(identical(writer.copyValue(Dock, "flag"), true));
@@ -76,7 +76,8 @@ TEST_F(FilePreferenceDomainsTest, ValuesKeepTheirKindsThroughTheFileAndAnotherPr
 
     FilePreferenceDomains reader(root());
     for (auto it = written.cbegin(); it != written.cend(); ++it)
-        EXPECT_TRUE(identical(reader.copyValue(Dock, it.key()), it.value())) << qPrintable(it.key());
+        EXPECT_TRUE(identical(reader.copyValue(Dock, it.key()), it.value()))
+            << qPrintable(it.key());
     EXPECT_TRUE(identical(reader.copyValue(Dock, "small"), qint64(7)));
     EXPECT_TRUE(identical(reader.copyValue(Dock, "autohide"), QString("yes")));
     EXPECT_TRUE(identical(reader.copyValue(Dock, "autohide-delay"), QString("0.5")));

@@ -46,7 +46,8 @@ TEST_F(GioFolderIconSetterTest, SetsReadsRestoresAndClearsAFoldersIcon)
 
     ASSERT_TRUE(setter.clear(m_folder));
     EXPECT_EQ(setter.read(m_folder), std::nullopt);
-    EXPECT_TRUE(QDir(m_folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(m_folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System
+                                       | QDir::NoDotAndDotDot));
 }
 
 TEST_F(GioFolderIconSetterTest, EachFolderHasAnIconOfItsOwnNamedByItsPathsBytes)

@@ -42,7 +42,10 @@ protected:
             return QString();
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
-    static QString dconfRead(const QString &key) { return run(QStringLiteral("dconf"), {QStringLiteral("read"), key}); }
+    static QString dconfRead(const QString &key)
+    {
+        return run(QStringLiteral("dconf"), {QStringLiteral("read"), key});
+    }
     static void dconfSet(const QString &key, const std::optional<QString> &value)
     {
         if (value)
@@ -52,19 +55,20 @@ protected:
     }
     static QString xfconfRead(const QString &channel, const QString &property)
     {
-        return run(QStringLiteral("xfconf-query"), {QStringLiteral("-c"), channel, QStringLiteral("-p"), property});
+        return run(QStringLiteral("xfconf-query"),
+                   {QStringLiteral("-c"), channel, QStringLiteral("-p"), property});
     }
     static void xfconfSet(const QString &channel, const QString &property, const QString &type,
                           const QString &value)
     {
-        run(QStringLiteral("xfconf-query"), {QStringLiteral("-c"), channel, QStringLiteral("-p"), property,
-                                             QStringLiteral("-n"), QStringLiteral("-t"), type,
-                                             QStringLiteral("-s"), value});
+        run(QStringLiteral("xfconf-query"),
+            {QStringLiteral("-c"), channel, QStringLiteral("-p"), property, QStringLiteral("-n"),
+             QStringLiteral("-t"), type, QStringLiteral("-s"), value});
     }
     static void xfconfReset(const QString &channel, const QString &base)
     {
-        run(QStringLiteral("xfconf-query"),
-            {QStringLiteral("-c"), channel, QStringLiteral("-p"), base, QStringLiteral("-r"), QStringLiteral("-R")});
+        run(QStringLiteral("xfconf-query"), {QStringLiteral("-c"), channel, QStringLiteral("-p"),
+                                             base, QStringLiteral("-r"), QStringLiteral("-R")});
     }
 
     test::HostDesktopServices *m_services = nullptr;
@@ -85,7 +89,8 @@ struct GSettingsCase
 TEST_F(HostDesktopSettingsTest, EachGSettingsHomeIsTakenOverAndGivenBackExactly)
 {
     const QString plankMode = QStringLiteral("/net/launchpad/plank/docks/dock1/hide-mode");
-    const QString dashAutohide = QStringLiteral("/org/gnome/shell/extensions/dash-to-dock/autohide");
+    const QString dashAutohide = QStringLiteral(
+        "/org/gnome/shell/extensions/dash-to-dock/autohide");
     const QString nemoLayout = QStringLiteral("/org/nemo/desktop/desktop-layout");
     const QString cajaIcons = QStringLiteral("/org/mate/desktop/background/show-desktop-icons");
     const HostDesktopSession plank{{QStringLiteral("net.launchpad.plank")}, {}, {}};
@@ -102,7 +107,8 @@ TEST_F(HostDesktopSettingsTest, EachGSettingsHomeIsTakenOverAndGivenBackExactly)
         {"Dash to Dock, never set", gnome, true, "the dock's auto-hide", dashAutohide, std::nullopt,
          QStringLiteral("true")},
         {"Nemo, the key it follows (not the deprecated show-desktop-icons)", nemo, false,
-         "Nemo's desktop icons", nemoLayout, QStringLiteral("'true::true'"), QStringLiteral("'false::false'")},
+         "Nemo's desktop icons", nemoLayout, QStringLiteral("'true::true'"),
+         QStringLiteral("'false::false'")},
         {"Caja, never set", caja, false, "Caja's desktop icons", cajaIcons, std::nullopt,
          QStringLiteral("false")},
     };
@@ -119,8 +125,8 @@ TEST_F(HostDesktopSettingsTest, EachGSettingsHomeIsTakenOverAndGivenBackExactly)
         EXPECT_EQ(dconfRead(c.dconfKey), c.taken);
 
         // Through the stored form, as after a crash.
-        const std::optional<QList<HostSettingRecord>> stored
-            = hostSettingRecordsFromJson(hostSettingRecordsToJson(*records));
+        const std::optional<QList<HostSettingRecord>> stored = hostSettingRecordsFromJson(
+            hostSettingRecordsToJson(*records));
         ASSERT_TRUE(stored.has_value());
         EXPECT_TRUE(HostTakeover::giveBack(*m_settings, *stored).isEmpty());
         // Unset stays unset: the key is gone, not written with its default.
@@ -130,9 +136,10 @@ TEST_F(HostDesktopSettingsTest, EachGSettingsHomeIsTakenOverAndGivenBackExactly)
 
 TEST_F(HostDesktopSettingsTest, PlankIsTakenOverOnEveryDockItRuns)
 {
-    dconfSet(QStringLiteral("/net/launchpad/plank/enabled-docks"), QStringLiteral("['dock1', 'dock2']"));
-    const HostTakeoverPlan plan
-        = HostDesktop::dockPlan(HostDesktopSession{{}, {}, {QStringLiteral("plank")}}, *m_settings);
+    dconfSet(QStringLiteral("/net/launchpad/plank/enabled-docks"),
+             QStringLiteral("['dock1', 'dock2']"));
+    const HostTakeoverPlan plan = HostDesktop::dockPlan(
+        HostDesktopSession{{}, {}, {QStringLiteral("plank")}}, *m_settings);
     dconfSet(QStringLiteral("/net/launchpad/plank/enabled-docks"), std::nullopt);
     QStringList keys;
     for (const HostTakeoverItem &item : plan.items)
@@ -152,11 +159,15 @@ TEST_F(HostDesktopSettingsTest, XfcePanelsAndDesktopIconsAreTakenOverAndGivenBac
     xfconfReset(panel, QStringLiteral("/panels"));
     xfconfReset(desktop, QStringLiteral("/desktop-icons"));
     // Panel 1 was set never to hide; panel 2 never had the property.
-    xfconfSet(panel, QStringLiteral("/panels/panel-1/autohide-behavior"), QStringLiteral("uint"), QStringLiteral("0"));
-    xfconfSet(panel, QStringLiteral("/panels/panel-2/position"), QStringLiteral("string"), QStringLiteral("p=8;x=0;y=0"));
-    xfconfSet(desktop, QStringLiteral("/desktop-icons/style"), QStringLiteral("int"), QStringLiteral("2"));
+    xfconfSet(panel, QStringLiteral("/panels/panel-1/autohide-behavior"), QStringLiteral("uint"),
+              QStringLiteral("0"));
+    xfconfSet(panel, QStringLiteral("/panels/panel-2/position"), QStringLiteral("string"),
+              QStringLiteral("p=8;x=0;y=0"));
+    xfconfSet(desktop, QStringLiteral("/desktop-icons/style"), QStringLiteral("int"),
+              QStringLiteral("2"));
 
-    const HostDesktopSession xfce{{QStringLiteral("org.xfce.Panel"), QStringLiteral("org.xfce.xfdesktop")}, {}, {}};
+    const HostDesktopSession xfce{
+        {QStringLiteral("org.xfce.Panel"), QStringLiteral("org.xfce.xfdesktop")}, {}, {}};
     HostTakeover panels(*m_settings, HostDesktop::dockPlan(xfce, *m_settings));
     HostTakeover icons(*m_settings, HostDesktop::iconsPlan(xfce, *m_settings));
     EXPECT_EQ(panels.plan().name, QStringLiteral("Xfce's panel auto-hide"));
@@ -168,19 +179,23 @@ TEST_F(HostDesktopSettingsTest, XfcePanelsAndDesktopIconsAreTakenOverAndGivenBac
     ASSERT_TRUE(panelRecords && iconRecords);
     ASSERT_TRUE(panels.apply());
     ASSERT_TRUE(icons.apply());
-    EXPECT_EQ(xfconfRead(panel, QStringLiteral("/panels/panel-1/autohide-behavior")), QStringLiteral("2"));
-    EXPECT_EQ(xfconfRead(panel, QStringLiteral("/panels/panel-2/autohide-behavior")), QStringLiteral("2"));
+    EXPECT_EQ(xfconfRead(panel, QStringLiteral("/panels/panel-1/autohide-behavior")),
+              QStringLiteral("2"));
+    EXPECT_EQ(xfconfRead(panel, QStringLiteral("/panels/panel-2/autohide-behavior")),
+              QStringLiteral("2"));
     EXPECT_EQ(xfconfRead(desktop, QStringLiteral("/desktop-icons/style")), QStringLiteral("0"));
 
     EXPECT_TRUE(HostTakeover::giveBack(*m_settings, *panelRecords).isEmpty());
     EXPECT_TRUE(HostTakeover::giveBack(*m_settings, *iconRecords).isEmpty());
-    EXPECT_EQ(xfconfRead(panel, QStringLiteral("/panels/panel-1/autohide-behavior")), QStringLiteral("0"));
+    EXPECT_EQ(xfconfRead(panel, QStringLiteral("/panels/panel-1/autohide-behavior")),
+              QStringLiteral("0"));
     EXPECT_EQ(xfconfRead(panel, QStringLiteral("/panels/panel-2/autohide-behavior")), QString())
         << "a property that was not there is removed again";
     EXPECT_EQ(xfconfRead(desktop, QStringLiteral("/desktop-icons/style")), QStringLiteral("2"));
     // The panel reads its property as an unsigned number: the type is given back too.
     const std::optional<HostSettingValue> back = m_settings->read(
-        {HostBackend::Xfconf, panel, QString(), QStringLiteral("/panels/panel-1/autohide-behavior")});
+        {HostBackend::Xfconf, panel, QString(),
+         QStringLiteral("/panels/panel-1/autohide-behavior")});
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->value, QStringLiteral("uint32 0"));
 }
@@ -193,28 +208,31 @@ TEST_F(HostDesktopSettingsTest, NothingRunningFindsNothingAndARecordWhoseHomeIsG
     // A record whose home this session does not have: Plank's delay, with no Plank schema at a
     // path the record can still name, is kept to give back later; a record of a schema no plan
     // takes over is refused, not kept.
-    const HostSettingRecord notOurs{
-        {HostBackend::GSettings, QStringLiteral("org.cinnamon.example"), QString(), QStringLiteral("panels-autohide")},
-        {true, QStringLiteral("['1:false']")}};
+    const HostSettingRecord notOurs{{HostBackend::GSettings, QStringLiteral("org.cinnamon.example"),
+                                     QString(), QStringLiteral("panels-autohide")},
+                                    {true, QStringLiteral("['1:false']")}};
     const HostSettingRecord plank{
         {HostBackend::GSettings, QStringLiteral("net.launchpad.plank.dock.settings"),
          QStringLiteral("/net/launchpad/plank/docks/dock1/"), QStringLiteral("unhide-delay")},
         {true, QStringLiteral("250")}};
-    const HostSettingRecord gone{
-        {HostBackend::Xfconf, QStringLiteral("xfce4-panel"), QString(), QStringLiteral("/panels/panel-1/autohide-behavior")},
-        {true, QStringLiteral("uint32 1")}};
+    const HostSettingRecord gone{{HostBackend::Xfconf, QStringLiteral("xfce4-panel"), QString(),
+                                  QStringLiteral("/panels/panel-1/autohide-behavior")},
+                                 {true, QStringLiteral("uint32 1")}};
     // xfconfd paused: its calls time out, as with a session whose Xfce has gone.
     QProcess *xfconfd = m_services->started(QStringLiteral("xfconfd"));
     ASSERT_TRUE(xfconfd);
     ::kill(pid_t(xfconfd->processId()), SIGSTOP);
-    const QList<HostSettingRecord> left = HostTakeover::giveBack(*m_settings, {notOurs, plank, gone});
+    const QList<HostSettingRecord> left = HostTakeover::giveBack(*m_settings,
+                                                                 {notOurs, plank, gone});
     ::kill(pid_t(xfconfd->processId()), SIGCONT);
     EXPECT_EQ(left, QList<HostSettingRecord>{gone});
-    EXPECT_EQ(dconfRead(QStringLiteral("/net/launchpad/plank/docks/dock1/unhide-delay")), QStringLiteral("250"));
+    EXPECT_EQ(dconfRead(QStringLiteral("/net/launchpad/plank/docks/dock1/unhide-delay")),
+              QStringLiteral("250"));
     dconfSet(QStringLiteral("/net/launchpad/plank/docks/dock1/unhide-delay"), std::nullopt);
 
     // A stored path that GSettings would abort on is refused, not opened.
-    const HostSettingAddress bad{HostBackend::GSettings, QStringLiteral("net.launchpad.plank.dock.settings"),
+    const HostSettingAddress bad{HostBackend::GSettings,
+                                 QStringLiteral("net.launchpad.plank.dock.settings"),
                                  QStringLiteral("no-slashes"), QStringLiteral("hide-mode")};
     EXPECT_FALSE(m_settings->read(bad).has_value());
 }
@@ -223,8 +241,8 @@ struct ListCase
 {
     const char *name;
     HostDesktopSession session;
-    bool dock; // the dock's plan, else the icons'
-    QString planName; // empty: nothing is found
+    bool dock;                                                // the dock's plan, else the icons'
+    QString planName;                                         // empty: nothing is found
     QList<std::pair<QString, std::optional<QString>>> before; // dconf keys as the user left them
     QList<std::pair<QString, QString>> taken;                 // as dconf prints them
 };
@@ -238,32 +256,56 @@ TEST_F(HostDesktopSettingsTest, ListSettingsAreEditedAsTheyStandAndGivenBackExac
     const QString disabled = QStringLiteral("/org/gnome/shell/disabled-extensions");
     const HostDesktopSession cinnamon{{QStringLiteral("org.Cinnamon")}, {}, {}};
     const HostDesktopSession gnome{{}, {}, {QStringLiteral("gnome-shell")}};
-    const HostDesktopSession ubuntu{{QStringLiteral("org.gnome.Shell"), QStringLiteral("com.rastersoft.ding")}, {}, {}};
+    const HostDesktopSession ubuntu{
+        {QStringLiteral("org.gnome.Shell"), QStringLiteral("com.rastersoft.ding")}, {}, {}};
     const QString gnomeIcons = QStringLiteral("GNOME's desktop icons");
     const std::vector<ListCase> cases{
-        {"Cinnamon, two panels, one set to hide under windows", cinnamon, true,
+        {"Cinnamon, two panels, one set to hide under windows",
+         cinnamon,
+         true,
          QStringLiteral("Cinnamon's panel auto-hide"),
-         {{panels, QStringLiteral("['1:0:bottom', '2:0:top']")}, {autohide, QStringLiteral("['1:intel']")},
+         {{panels, QStringLiteral("['1:0:bottom', '2:0:top']")},
+          {autohide, QStringLiteral("['1:intel']")},
           {showDelay, std::nullopt}},
          {{autohide, QStringLiteral("['1:true', '2:true']")},
           {showDelay, QStringLiteral("['1:1000000', '2:1000000']")}}},
-        {"Cinnamon, never set: its one default panel", cinnamon, true,
+        {"Cinnamon, never set: its one default panel",
+         cinnamon,
+         true,
          QStringLiteral("Cinnamon's panel auto-hide"),
-         {{panels, std::nullopt}, {autohide, std::nullopt}, {showDelay, QStringLiteral("['1:250']")}},
+         {{panels, std::nullopt},
+          {autohide, std::nullopt},
+          {showDelay, QStringLiteral("['1:250']")}},
          {{autohide, QStringLiteral("['1:true']")}, {showDelay, QStringLiteral("['1:1000000']")}}},
-        {"Desktop Icons NG in the enabled list, other extensions kept", gnome, false, gnomeIcons,
-         {{enabled, QStringLiteral("['ubuntu-dock@ubuntu.com', 'ding@rastersoft.com']")}, {disabled, std::nullopt}},
-         {{enabled, QStringLiteral("['ubuntu-dock@ubuntu.com']")}, {disabled, QStringLiteral("['ding@rastersoft.com']")}}},
-        {"Both extensions on, another one disabled", gnome, false, gnomeIcons,
+        {"Desktop Icons NG in the enabled list, other extensions kept",
+         gnome,
+         false,
+         gnomeIcons,
+         {{enabled, QStringLiteral("['ubuntu-dock@ubuntu.com', 'ding@rastersoft.com']")},
+          {disabled, std::nullopt}},
+         {{enabled, QStringLiteral("['ubuntu-dock@ubuntu.com']")},
+          {disabled, QStringLiteral("['ding@rastersoft.com']")}}},
+        {"Both extensions on, another one disabled",
+         gnome,
+         false,
+         gnomeIcons,
          {{enabled, QStringLiteral("['desktop-icons@csoriano', 'ding@rastersoft.com']")},
           {disabled, QStringLiteral("['x@y']")}},
          {{enabled, QStringLiteral("@as []")},
           {disabled, QStringLiteral("['x@y', 'ding@rastersoft.com', 'desktop-icons@csoriano']")}}},
-        {"Turned on by the session, not by a list: found by its name on the bus", ubuntu, false, gnomeIcons,
+        {"Turned on by the session, not by a list: found by its name on the bus",
+         ubuntu,
+         false,
+         gnomeIcons,
          {{enabled, std::nullopt}, {disabled, std::nullopt}},
-         {{enabled, QStringLiteral("@as []")}, {disabled, QStringLiteral("['ding@rastersoft.com']")}}},
-        {"Enabled but also disabled: not on, nothing to take over", gnome, false, QString(),
-         {{enabled, QStringLiteral("['ding@rastersoft.com']")}, {disabled, QStringLiteral("['ding@rastersoft.com']")}},
+         {{enabled, QStringLiteral("@as []")},
+          {disabled, QStringLiteral("['ding@rastersoft.com']")}}},
+        {"Enabled but also disabled: not on, nothing to take over",
+         gnome,
+         false,
+         QString(),
+         {{enabled, QStringLiteral("['ding@rastersoft.com']")},
+          {disabled, QStringLiteral("['ding@rastersoft.com']")}},
          {}},
     };
     for (const ListCase &c : cases) {
@@ -284,8 +326,8 @@ TEST_F(HostDesktopSettingsTest, ListSettingsAreEditedAsTheyStandAndGivenBackExac
         for (const auto &[key, value] : c.taken)
             EXPECT_EQ(dconfRead(key), value) << qPrintable(key);
 
-        const std::optional<QList<HostSettingRecord>> stored
-            = hostSettingRecordsFromJson(hostSettingRecordsToJson(*records));
+        const std::optional<QList<HostSettingRecord>> stored = hostSettingRecordsFromJson(
+            hostSettingRecordsToJson(*records));
         ASSERT_TRUE(stored.has_value());
         EXPECT_TRUE(HostTakeover::giveBack(*m_settings, *stored).isEmpty());
         for (const auto &[key, value] : c.before)
@@ -299,9 +341,10 @@ TEST_F(HostDesktopSettingsTest, AListIsEditedAsItIsWhenTakenOverNotAsItWasWhenFo
 {
     const QString enabled = QStringLiteral("/org/gnome/shell/enabled-extensions");
     dconfSet(enabled, QStringLiteral("['ding@rastersoft.com']"));
-    HostTakeover takeover(*m_settings, HostDesktop::iconsPlan(
-                                           HostDesktopSession{{QStringLiteral("org.gnome.Shell")}, {}, {}},
-                                           *m_settings));
+    HostTakeover takeover(
+        *m_settings,
+        HostDesktop::iconsPlan(HostDesktopSession{{QStringLiteral("org.gnome.Shell")}, {}, {}},
+                               *m_settings));
     ASSERT_TRUE(takeover.isFound());
     // The user turns on another extension between Brivel's start and its desktop coming up.
     dconfSet(enabled, QStringLiteral("['ding@rastersoft.com', 'later@example.org']"));
@@ -313,8 +356,10 @@ TEST_F(HostDesktopSettingsTest, AListIsEditedAsItIsWhenTakenOverNotAsItWasWhenFo
     // back edits the list as it stands then: only Brivel's own change is undone.
     dconfSet(enabled, QStringLiteral("['meanwhile@example.org']"));
     EXPECT_TRUE(HostTakeover::giveBack(*m_settings, *records).isEmpty());
-    EXPECT_EQ(dconfRead(enabled), QStringLiteral("['meanwhile@example.org', 'ding@rastersoft.com']"));
-    EXPECT_EQ(dconfRead(QStringLiteral("/org/gnome/shell/disabled-extensions")), QString()) << "unset, as it was";
+    EXPECT_EQ(dconfRead(enabled),
+              QStringLiteral("['meanwhile@example.org', 'ding@rastersoft.com']"));
+    EXPECT_EQ(dconfRead(QStringLiteral("/org/gnome/shell/disabled-extensions")), QString())
+        << "unset, as it was";
     dconfSet(enabled, std::nullopt);
     dconfSet(QStringLiteral("/org/gnome/shell/disabled-extensions"), std::nullopt);
 }
@@ -325,19 +370,22 @@ TEST_F(HostDesktopSettingsTest, ARecordOfAnythingButWhatBrivelTakesOverIsRefused
     const QString dock1 = QStringLiteral("/net/launchpad/plank/docks/dock1/");
     const QString mode = dock1 + QStringLiteral("hide-mode");
     dconfSet(mode, QStringLiteral("'dodge-maximized'"));
-    const auto gsettings = [](const QString &schema, const QString &path, const QString &key, const QString &value) {
+    const auto gsettings = [](const QString &schema, const QString &path, const QString &key,
+                              const QString &value) {
         return HostSettingRecord{{HostBackend::GSettings, schema, path, key}, {true, value}};
     };
     const QString hideMode = QStringLiteral("hide-mode");
     xfconfReset(QStringLiteral("xfce4-panel"), QStringLiteral("/panels"));
     const std::vector<std::pair<const char *, HostSettingRecord>> cases{
         {"a path that climbs out of Plank's docks",
-         gsettings(schema, QStringLiteral("/net/launchpad/plank/docks/../../x/"), hideMode, QStringLiteral("'auto'"))},
+         gsettings(schema, QStringLiteral("/net/launchpad/plank/docks/../../x/"), hideMode,
+                   QStringLiteral("'auto'"))},
         {"a key with a NUL inside, naming a shorter key",
-         gsettings(schema, dock1, hideMode + QChar(0) + QStringLiteral("-not-this-key"), QStringLiteral("'auto'"))},
+         gsettings(schema, dock1, hideMode + QChar(0) + QStringLiteral("-not-this-key"),
+                   QStringLiteral("'auto'"))},
         {"a setting no plan takes over",
-         gsettings(QStringLiteral("org.gnome.desktop.background"), QString(), QStringLiteral("picture-uri"),
-                   QStringLiteral("'file:///tmp/x.png'"))},
+         gsettings(QStringLiteral("org.gnome.desktop.background"), QString(),
+                   QStringLiteral("picture-uri"), QStringLiteral("'file:///tmp/x.png'"))},
         {"a value of another type than the key's",
          gsettings(schema, dock1, QStringLiteral("unhide-delay"), QStringLiteral("'soon'"))},
         {"an xfconf property of another type than the panel's",
@@ -356,14 +404,16 @@ TEST_F(HostDesktopSettingsTest, ARecordOfAnythingButWhatBrivelTakesOverIsRefused
         EXPECT_TRUE(HostTakeover::giveBack(*m_settings, {record}).isEmpty());
         EXPECT_TRUE(log.contains(QStringLiteral("Refused to give back")));
         EXPECT_EQ(dconfRead(mode), QStringLiteral("'dodge-maximized'"));
-        EXPECT_EQ(run(QStringLiteral("dconf"), {QStringLiteral("dump"), QStringLiteral("/net/launchpad/")}),
+        EXPECT_EQ(run(QStringLiteral("dconf"),
+                      {QStringLiteral("dump"), QStringLiteral("/net/launchpad/")}),
                   QStringLiteral("[plank/docks/dock1]\nhide-mode='dodge-maximized'"));
-        EXPECT_EQ(xfconfRead(QStringLiteral("xfce4-panel"), QStringLiteral("/panels/panel-1/autohide-behavior")),
+        EXPECT_EQ(xfconfRead(QStringLiteral("xfce4-panel"),
+                             QStringLiteral("/panels/panel-1/autohide-behavior")),
                   QString());
     }
     // Read from a record too, a path with "." or ".." never reaches GSettings.
-    EXPECT_FALSE(m_settings->read({HostBackend::GSettings, schema, QStringLiteral("/net/launchpad/plank/docks/./"),
-                                   hideMode}));
+    EXPECT_FALSE(m_settings->read({HostBackend::GSettings, schema,
+                                   QStringLiteral("/net/launchpad/plank/docks/./"), hideMode}));
     dconfSet(mode, std::nullopt);
 }
 
@@ -382,7 +432,8 @@ TEST_F(HostDesktopSettingsTest, TheDockThatRunsIsReadAsTheUserSetItUp)
     writeFile(alpha, "[Desktop Entry]\nType=Application\nName=Alpha\nExec=true\n");
     writeFile(beta, "[Desktop Entry]\nType=Application\nName=Beta\nExec=true\n");
     ASSERT_TRUE(QTest::qWaitFor([] {
-        return DesktopEntry::find(QStringLiteral("brivel-alpha")) && DesktopEntry::find(QStringLiteral("brivel-beta"));
+        return DesktopEntry::find(QStringLiteral("brivel-alpha"))
+               && DesktopEntry::find(QStringLiteral("brivel-beta"));
     })) << "GIO did not notice the new entries";
     const auto paths = [](const std::optional<HostDockLayout> &layout) {
         QStringList list;
@@ -392,20 +443,27 @@ TEST_F(HostDesktopSettingsTest, TheDockThatRunsIsReadAsTheUserSetItUp)
     };
 
     {
-        SCOPED_TRACE("Plank: its order, then launchers it has not listed yet; one whose entry is gone left out");
-        const QString launchers = m_services->configHome() + QStringLiteral("/plank/dock1/launchers/");
-        writeFile(launchers + QStringLiteral("a.dockitem"), "[PlankDockItemPreferences]\nLauncher=file://" + alpha.toUtf8() + "\n");
-        writeFile(launchers + QStringLiteral("b.dockitem"), "[PlankDockItemPreferences]\nLauncher=file://" + beta.toUtf8() + "\n");
-        writeFile(launchers + QStringLiteral("c.dockitem"), "[PlankDockItemPreferences]\nLauncher=file:///nowhere/gone.desktop\n");
+        SCOPED_TRACE("Plank: its order, then launchers it has not listed yet; one whose entry is "
+                     "gone left out");
+        const QString launchers = m_services->configHome()
+                                  + QStringLiteral("/plank/dock1/launchers/");
+        writeFile(launchers + QStringLiteral("a.dockitem"),
+                  "[PlankDockItemPreferences]\nLauncher=file://" + alpha.toUtf8() + "\n");
+        writeFile(launchers + QStringLiteral("b.dockitem"),
+                  "[PlankDockItemPreferences]\nLauncher=file://" + beta.toUtf8() + "\n");
+        writeFile(launchers + QStringLiteral("c.dockitem"),
+                  "[PlankDockItemPreferences]\nLauncher=file:///nowhere/gone.desktop\n");
         const QString dock = QStringLiteral("/net/launchpad/plank/docks/dock1/");
-        dconfSet(dock + QStringLiteral("dock-items"), QStringLiteral("['b.dockitem', 'c.dockitem']"));
+        dconfSet(dock + QStringLiteral("dock-items"),
+                 QStringLiteral("['b.dockitem', 'c.dockitem']"));
         dconfSet(dock + QStringLiteral("position"), QStringLiteral("'right'"));
         dconfSet(dock + QStringLiteral("icon-size"), QStringLiteral("64"));
         dconfSet(dock + QStringLiteral("hide-mode"), QStringLiteral("'none'"));
         const HostDesktopSession plank{{QStringLiteral("net.launchpad.plank")}, {}, {}};
         std::optional<HostDockLayout> layout = HostDesktop::dockLayout(plank, *m_settings);
         ASSERT_TRUE(layout.has_value());
-        EXPECT_EQ(paths(layout), (QStringList{QStringLiteral("brivel-beta.desktop"), QStringLiteral("brivel-alpha.desktop")}));
+        EXPECT_EQ(paths(layout), (QStringList{QStringLiteral("brivel-beta.desktop"),
+                                              QStringLiteral("brivel-alpha.desktop")}));
         EXPECT_EQ(layout->edge, QStringLiteral("right"));
         EXPECT_EQ(layout->iconSize, 64);
         EXPECT_EQ(layout->autohide, false);
@@ -413,55 +471,72 @@ TEST_F(HostDesktopSettingsTest, TheDockThatRunsIsReadAsTheUserSetItUp)
         dconfSet(dock + QStringLiteral("hide-mode"), QStringLiteral("'auto'"));
         dconfSet(dock + QStringLiteral("unhide-delay"), QStringLiteral("1000000"));
         EXPECT_EQ(HostDesktop::dockLayout(plank, *m_settings)->autohide, std::nullopt);
-        run(QStringLiteral("dconf"), {QStringLiteral("reset"), QStringLiteral("-f"), QStringLiteral("/net/launchpad/plank/")});
+        run(QStringLiteral("dconf"), {QStringLiteral("reset"), QStringLiteral("-f"),
+                                      QStringLiteral("/net/launchpad/plank/")});
     }
     {
         SCOPED_TRACE("GNOME's favourites with Dash to Dock's place, size and auto-hide");
         dconfSet(QStringLiteral("/org/gnome/shell/favorite-apps"),
-                 QStringLiteral("['brivel-alpha.desktop', 'not-installed.desktop', 'brivel-beta.desktop']"));
-        dconfSet(QStringLiteral("/org/gnome/shell/extensions/dash-to-dock/dock-position"), QStringLiteral("'LEFT'"));
-        dconfSet(QStringLiteral("/org/gnome/shell/extensions/dash-to-dock/dash-max-icon-size"), QStringLiteral("40"));
-        const std::optional<HostDockLayout> layout
-            = HostDesktop::dockLayout(HostDesktopSession{{QStringLiteral("org.gnome.Shell")}, {}, {}}, *m_settings);
-        EXPECT_EQ(paths(layout), (QStringList{QStringLiteral("brivel-alpha.desktop"), QStringLiteral("brivel-beta.desktop")}));
+                 QStringLiteral(
+                     "['brivel-alpha.desktop', 'not-installed.desktop', 'brivel-beta.desktop']"));
+        dconfSet(QStringLiteral("/org/gnome/shell/extensions/dash-to-dock/dock-position"),
+                 QStringLiteral("'LEFT'"));
+        dconfSet(QStringLiteral("/org/gnome/shell/extensions/dash-to-dock/dash-max-icon-size"),
+                 QStringLiteral("40"));
+        const std::optional<HostDockLayout> layout = HostDesktop::dockLayout(
+            HostDesktopSession{{QStringLiteral("org.gnome.Shell")}, {}, {}}, *m_settings);
+        EXPECT_EQ(paths(layout), (QStringList{QStringLiteral("brivel-alpha.desktop"),
+                                              QStringLiteral("brivel-beta.desktop")}));
         ASSERT_TRUE(layout.has_value());
         EXPECT_EQ(layout->edge, QStringLiteral("left"));
         EXPECT_EQ(layout->iconSize, 40);
         EXPECT_EQ(layout->autohide, true) << "the schema's defaults: not fixed, auto-hide";
-        run(QStringLiteral("dconf"), {QStringLiteral("reset"), QStringLiteral("-f"), QStringLiteral("/org/gnome/shell/")});
+        run(QStringLiteral("dconf"),
+            {QStringLiteral("reset"), QStringLiteral("-f"), QStringLiteral("/org/gnome/shell/")});
     }
     {
         SCOPED_TRACE("MATE: launchers by panel, then by position; applets left out");
         const QString objects = QStringLiteral("/org/mate/panel/objects/");
-        dconfSet(QStringLiteral("/org/mate/panel/general/toplevel-id-list"), QStringLiteral("['top', 'bottom']"));
-        dconfSet(QStringLiteral("/org/mate/panel/general/object-id-list"), QStringLiteral("['one', 'two', 'clock']"));
+        dconfSet(QStringLiteral("/org/mate/panel/general/toplevel-id-list"),
+                 QStringLiteral("['top', 'bottom']"));
+        dconfSet(QStringLiteral("/org/mate/panel/general/object-id-list"),
+                 QStringLiteral("['one', 'two', 'clock']"));
         for (const auto &[object, toplevel, position, location] :
              {std::tuple{QStringLiteral("one"), QStringLiteral("bottom"), 5, beta},
               std::tuple{QStringLiteral("two"), QStringLiteral("top"), 9, alpha}}) {
-            dconfSet(objects + object + QStringLiteral("/object-type"), QStringLiteral("'launcher'"));
-            dconfSet(objects + object + QStringLiteral("/toplevel-id"), QLatin1Char('\'') + toplevel + QLatin1Char('\''));
+            dconfSet(objects + object + QStringLiteral("/object-type"),
+                     QStringLiteral("'launcher'"));
+            dconfSet(objects + object + QStringLiteral("/toplevel-id"),
+                     QLatin1Char('\'') + toplevel + QLatin1Char('\''));
             dconfSet(objects + object + QStringLiteral("/position"), QString::number(position));
-            dconfSet(objects + object + QStringLiteral("/launcher-location"), QLatin1Char('\'') + location + QLatin1Char('\''));
+            dconfSet(objects + object + QStringLiteral("/launcher-location"),
+                     QLatin1Char('\'') + location + QLatin1Char('\''));
         }
         dconfSet(objects + QStringLiteral("clock/object-type"), QStringLiteral("'applet'"));
-        dconfSet(QStringLiteral("/org/mate/panel/toplevels/top/orientation"), QStringLiteral("'left'"));
+        dconfSet(QStringLiteral("/org/mate/panel/toplevels/top/orientation"),
+                 QStringLiteral("'left'"));
         dconfSet(QStringLiteral("/org/mate/panel/toplevels/top/size"), QStringLiteral("36"));
-        const std::optional<HostDockLayout> layout
-            = HostDesktop::dockLayout(HostDesktopSession{{}, {}, {QStringLiteral("mate-panel")}}, *m_settings);
-        EXPECT_EQ(paths(layout), (QStringList{QStringLiteral("brivel-alpha.desktop"), QStringLiteral("brivel-beta.desktop")}));
+        const std::optional<HostDockLayout> layout = HostDesktop::dockLayout(
+            HostDesktopSession{{}, {}, {QStringLiteral("mate-panel")}}, *m_settings);
+        EXPECT_EQ(paths(layout), (QStringList{QStringLiteral("brivel-alpha.desktop"),
+                                              QStringLiteral("brivel-beta.desktop")}));
         ASSERT_TRUE(layout.has_value());
         EXPECT_EQ(layout->edge, QStringLiteral("left")) << "the panel of its first launcher";
         EXPECT_EQ(layout->iconSize, 36);
-        run(QStringLiteral("dconf"), {QStringLiteral("reset"), QStringLiteral("-f"), QStringLiteral("/org/mate/panel/")});
+        run(QStringLiteral("dconf"),
+            {QStringLiteral("reset"), QStringLiteral("-f"), QStringLiteral("/org/mate/panel/")});
     }
     {
-        SCOPED_TRACE("Xfce: the panels' launcher plugins in order, each with its own entries' files");
+        SCOPED_TRACE(
+            "Xfce: the panels' launcher plugins in order, each with its own entries' files");
         const QString panel = QStringLiteral("xfce4-panel");
         xfconfReset(panel, QStringLiteral("/panels"));
         xfconfReset(panel, QStringLiteral("/plugins"));
-        const auto array = [&](const QString &property, const QString &type, const QStringList &values) {
-            QStringList arguments{QStringLiteral("-c"), panel, QStringLiteral("-p"), property, QStringLiteral("-n"),
-                                  QStringLiteral("-a")};
+        const auto array = [&](const QString &property, const QString &type,
+                               const QStringList &values) {
+            QStringList arguments{QStringLiteral("-c"), panel,
+                                  QStringLiteral("-p"), property,
+                                  QStringLiteral("-n"), QStringLiteral("-a")};
             for (const QString &value : values)
                 arguments << QStringLiteral("-t") << type << QStringLiteral("-s") << value;
             run(QStringLiteral("xfconf-query"), arguments);
@@ -469,21 +544,31 @@ TEST_F(HostDesktopSettingsTest, TheDockThatRunsIsReadAsTheUserSetItUp)
         array(QStringLiteral("/panels"), QStringLiteral("int"), {QStringLiteral("1")});
         array(QStringLiteral("/panels/panel-1/plugin-ids"), QStringLiteral("int"),
               {QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("4")});
-        xfconfSet(panel, QStringLiteral("/plugins/plugin-7"), QStringLiteral("string"), QStringLiteral("launcher"));
-        xfconfSet(panel, QStringLiteral("/plugins/plugin-3"), QStringLiteral("string"), QStringLiteral("launcher"));
-        xfconfSet(panel, QStringLiteral("/plugins/plugin-4"), QStringLiteral("string"), QStringLiteral("separator"));
-        array(QStringLiteral("/plugins/plugin-7/items"), QStringLiteral("string"), {QStringLiteral("17.desktop")});
-        array(QStringLiteral("/plugins/plugin-3/items"), QStringLiteral("string"), {QStringLiteral("13.desktop")});
+        xfconfSet(panel, QStringLiteral("/plugins/plugin-7"), QStringLiteral("string"),
+                  QStringLiteral("launcher"));
+        xfconfSet(panel, QStringLiteral("/plugins/plugin-3"), QStringLiteral("string"),
+                  QStringLiteral("launcher"));
+        xfconfSet(panel, QStringLiteral("/plugins/plugin-4"), QStringLiteral("string"),
+                  QStringLiteral("separator"));
+        array(QStringLiteral("/plugins/plugin-7/items"), QStringLiteral("string"),
+              {QStringLiteral("17.desktop")});
+        array(QStringLiteral("/plugins/plugin-3/items"), QStringLiteral("string"),
+              {QStringLiteral("13.desktop")});
         const QString folders = m_services->configHome() + QStringLiteral("/xfce4/panel/");
         QFile::remove(folders + QStringLiteral("launcher-7/17.desktop"));
         QFile::remove(folders + QStringLiteral("launcher-3/13.desktop"));
-        writeFile(folders + QStringLiteral("launcher-7/17.desktop"), "[Desktop Entry]\nType=Application\nName=Seventeen\nExec=true\n");
-        writeFile(folders + QStringLiteral("launcher-3/13.desktop"), "[Desktop Entry]\nType=Application\nName=Thirteen\nExec=true\n");
-        xfconfSet(panel, QStringLiteral("/panels/panel-1/size"), QStringLiteral("uint"), QStringLiteral("30"));
-        xfconfSet(panel, QStringLiteral("/panels/panel-1/autohide-behavior"), QStringLiteral("uint"), QStringLiteral("1"));
-        const std::optional<HostDockLayout> layout
-            = HostDesktop::dockLayout(HostDesktopSession{{QStringLiteral("org.xfce.Panel")}, {}, {}}, *m_settings);
-        EXPECT_EQ(paths(layout), (QStringList{QStringLiteral("17.desktop"), QStringLiteral("13.desktop")}));
+        writeFile(folders + QStringLiteral("launcher-7/17.desktop"),
+                  "[Desktop Entry]\nType=Application\nName=Seventeen\nExec=true\n");
+        writeFile(folders + QStringLiteral("launcher-3/13.desktop"),
+                  "[Desktop Entry]\nType=Application\nName=Thirteen\nExec=true\n");
+        xfconfSet(panel, QStringLiteral("/panels/panel-1/size"), QStringLiteral("uint"),
+                  QStringLiteral("30"));
+        xfconfSet(panel, QStringLiteral("/panels/panel-1/autohide-behavior"),
+                  QStringLiteral("uint"), QStringLiteral("1"));
+        const std::optional<HostDockLayout> layout = HostDesktop::dockLayout(
+            HostDesktopSession{{QStringLiteral("org.xfce.Panel")}, {}, {}}, *m_settings);
+        EXPECT_EQ(paths(layout),
+                  (QStringList{QStringLiteral("17.desktop"), QStringLiteral("13.desktop")}));
         ASSERT_TRUE(layout.has_value());
         EXPECT_EQ(layout->iconSize, 30);
         EXPECT_EQ(layout->autohide, true);
@@ -498,10 +583,12 @@ TEST(HostStringList, EntriesAreQuotedSoAnyTextComesBackAsItWas)
     EXPECT_EQ(hostStringListText({}), QStringLiteral("@as []"));
     EXPECT_EQ(hostStringListText({QStringLiteral("1:true"), QStringLiteral("it's\\")}),
               QStringLiteral("['1:true', 'it\\'s\\\\']"));
-    const HostListEdit edit{{QStringLiteral("1"), QStringLiteral("a@b")}, {QStringLiteral("1:true")}};
-    EXPECT_EQ(edit.appliedTo({QStringLiteral("1:false"), QStringLiteral("10:false"), QStringLiteral("a@b"),
-                              QStringLiteral("a@bc")}),
-              (QStringList{QStringLiteral("10:false"), QStringLiteral("a@bc"), QStringLiteral("1:true")}));
+    const HostListEdit edit{{QStringLiteral("1"), QStringLiteral("a@b")},
+                            {QStringLiteral("1:true")}};
+    EXPECT_EQ(edit.appliedTo({QStringLiteral("1:false"), QStringLiteral("10:false"),
+                              QStringLiteral("a@b"), QStringLiteral("a@bc")}),
+              (QStringList{QStringLiteral("10:false"), QStringLiteral("a@bc"),
+                           QStringLiteral("1:true")}));
 }
 
 struct ShortcutCase
@@ -512,7 +599,7 @@ struct ShortcutCase
     QList<std::pair<QString, QString>> xfconf; // xfce4-keyboard-shortcuts properties, as strings
     std::optional<QString> found;              // the name a user reads; none: nothing found
     QStringList accelerators;
-    bool isSet = false;                        // whether the (first) setting read was set
+    bool isSet = false; // whether the (first) setting read was set
 };
 
 TEST_F(HostDesktopSettingsTest, TheDesktopsShowDesktopShortcutIsReadWhereItLivesAndLeftAsItWas)
@@ -526,31 +613,59 @@ TEST_F(HostDesktopSettingsTest, TheDesktopsShowDesktopShortcutIsReadWhereItLives
     const QString gnomeName = QStringLiteral("GNOME's Show Desktop shortcut");
     const QString xfceName = QStringLiteral("Xfce's Show Desktop shortcut");
     const std::vector<ShortcutCase> cases{
-        {"GNOME, two bindings the user chose", gnome, QStringLiteral("['<Super>d', '<Primary><Alt>d']"), {},
-         gnomeName, {QStringLiteral("<Super>d"), QStringLiteral("<Primary><Alt>d")}, true},
+        {"GNOME, two bindings the user chose",
+         gnome,
+         QStringLiteral("['<Super>d', '<Primary><Alt>d']"),
+         {},
+         gnomeName,
+         {QStringLiteral("<Super>d"), QStringLiteral("<Primary><Alt>d")},
+         true},
         {"GNOME, never set (no binding by default)", gnome, std::nullopt, {}, gnomeName, {}, false},
         {"GNOME, switched off", gnome, QStringLiteral("['disabled']"), {}, gnomeName, {}, true},
-        {"Cinnamon without its own schema reads GNOME's key", cinnamon, QStringLiteral("['<Super>d']"), {},
-         QStringLiteral("Cinnamon's Show Desktop shortcut"), {QStringLiteral("<Super>d")}, true},
-        {"Xfce, the default set", xfce, std::nullopt,
+        {"Cinnamon without its own schema reads GNOME's key",
+         cinnamon,
+         QStringLiteral("['<Super>d']"),
+         {},
+         QStringLiteral("Cinnamon's Show Desktop shortcut"),
+         {QStringLiteral("<Super>d")},
+         true},
+        {"Xfce, the default set",
+         xfce,
+         std::nullopt,
          {{QStringLiteral("/xfwm4/default/<Primary><Alt>d"), showDesktop},
           {QStringLiteral("/xfwm4/default/<Alt>F4"), QStringLiteral("close_window_key")}},
-         xfceName, {QStringLiteral("<Primary><Alt>d")}, true},
-        {"Xfce, the user's set replaces the default one", xfce, std::nullopt,
+         xfceName,
+         {QStringLiteral("<Primary><Alt>d")},
+         true},
+        {"Xfce, the user's set replaces the default one",
+         xfce,
+         std::nullopt,
          {{QStringLiteral("/xfwm4/default/<Primary><Alt>d"), showDesktop},
           {QStringLiteral("/xfwm4/custom/<Super>d"), showDesktop}},
-         xfceName, {QStringLiteral("<Super>d")}, true},
-        {"Xfce, removed from the user's set", xfce, std::nullopt,
+         xfceName,
+         {QStringLiteral("<Super>d")},
+         true},
+        {"Xfce, removed from the user's set",
+         xfce,
+         std::nullopt,
          {{QStringLiteral("/xfwm4/default/<Primary><Alt>d"), showDesktop},
           {QStringLiteral("/xfwm4/custom/<Alt>F4"), QStringLiteral("close_window_key")}},
-         xfceName, {}, false},
+         xfceName,
+         {},
+         false},
         {"Xfce, nothing in the channel", xfce, std::nullopt, {}, std::nullopt, {}, false},
-        {"Nothing runs, though GNOME's key is set", HostDesktopSession{}, QStringLiteral("['<Super>d']"), {},
-         std::nullopt, {}, false},
+        {"Nothing runs, though GNOME's key is set",
+         HostDesktopSession{},
+         QStringLiteral("['<Super>d']"),
+         {},
+         std::nullopt,
+         {},
+         false},
     };
     for (const ShortcutCase &c : cases) {
         SCOPED_TRACE(c.name);
-        if (!m_services->hasOwnXfconfDefaults() && c.xfconf.isEmpty() && c.session.runs({}, QStringLiteral("xfwm4"))) {
+        if (!m_services->hasOwnXfconfDefaults() && c.xfconf.isEmpty()
+            && c.session.runs({}, QStringLiteral("xfwm4"))) {
             std::cerr << "skipped: " << c.name << " (xfconfd reads this machine's /etc/xdg here)\n";
             continue;
         }
@@ -559,7 +674,8 @@ TEST_F(HostDesktopSettingsTest, TheDesktopsShowDesktopShortcutIsReadWhereItLives
         for (const auto &[property, action] : c.xfconf)
             xfconfSet(channel, property, QStringLiteral("string"), action);
 
-        const std::optional<HostShortcut> shortcut = HostDesktop::showDesktopShortcut(c.session, *m_settings);
+        const std::optional<HostShortcut> shortcut = HostDesktop::showDesktopShortcut(c.session,
+                                                                                      *m_settings);
         ASSERT_EQ(shortcut.has_value(), c.found.has_value());
         if (shortcut) {
             EXPECT_EQ(shortcut->name, *c.found);

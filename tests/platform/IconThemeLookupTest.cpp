@@ -33,8 +33,10 @@ protected:
                   "[48x48/apps]\nSize=48\nType=Fixed\n\n"
                   "[512x512/apps]\nSize=512\nType=Fixed\n\n"
                   "[scalable/apps]\nSize=16\nMinSize=8\nMaxSize=512\nType=Scalable\n");
-        writeFile(path("parent/index.theme"),
-                  "[Icon Theme]\nName=Parent\nDirectories=64x64/apps\n\n[64x64/apps]\nSize=64\nType=Fixed\n");
+        writeFile(
+            path("parent/index.theme"),
+            "[Icon "
+            "Theme]\nName=Parent\nDirectories=64x64/apps\n\n[64x64/apps]\nSize=64\nType=Fixed\n");
         png("child/48x48/apps/sized.png", 48, Qt::red);
         png("child/512x512/apps/sized.png", 512, Qt::blue);
         png("child/48x48/apps/small-only.png", 48, Qt::green);
@@ -49,7 +51,10 @@ protected:
         QIcon::setThemeName(m_savedTheme);
     }
 
-    QString path(const char *relative) const { return m_dir.filePath(QString::fromLatin1(relative)); }
+    QString path(const char *relative) const
+    {
+        return m_dir.filePath(QString::fromLatin1(relative));
+    }
     void png(const char *relative, int side, Qt::GlobalColor colour) const
     {
         QImage image(side, side, QImage::Format_ARGB32);

@@ -36,7 +36,8 @@ protected:
             return InstanceChannel::send(m_channel.path(), messages);
         });
         // The callers check what arrived; a wait that runs out shows there as missing messages.
-        std::ignore = QTest::qWaitFor([&] { return sent.wait_for(0s) == std::future_status::ready; }, 10000);
+        std::ignore = QTest::qWaitFor(
+            [&] { return sent.wait_for(0s) == std::future_status::ready; }, 10000);
         const bool ok = sent.get();
         std::ignore = QTest::qWaitFor([&] { return m_received.size() >= expected; }, 5000);
         return ok;
@@ -59,15 +60,20 @@ TEST(InstanceChannelMessages, EachUrlArgumentOrAReopen)
     const QList<Case> cases{
         {"bare start", {QStringLiteral("brivel")}, {QString()}},
         {"a link", {QStringLiteral("brivel"), link}, {link}},
-        {"flags only", {QStringLiteral("brivel"), QStringLiteral("--launched-as-login-item")}, {QString()}},
+        {"flags only",
+         {QStringLiteral("brivel"), QStringLiteral("--launched-as-login-item")},
+         {QString()}},
         {"an option's value is no URL",
-         {QStringLiteral("brivel"), QStringLiteral("-BrivelLaunchWish"), QStringLiteral("file:///x")},
+         {QStringLiteral("brivel"), QStringLiteral("-BrivelLaunchWish"),
+          QStringLiteral("file:///x")},
          {QString()}},
         {"URLs in order among options and names",
          {QStringLiteral("brivel"), QStringLiteral("-platform"), QStringLiteral("offscreen"), link,
           QStringLiteral("notes.txt"), QStringLiteral("file:///x"), QStringLiteral("brivel://a b")},
          {link, QStringLiteral("file:///x")}},
-        {"a line break never passes", {QStringLiteral("brivel"), QStringLiteral("brivel://a\nb")}, {QString()}},
+        {"a line break never passes",
+         {QStringLiteral("brivel"), QStringLiteral("brivel://a\nb")},
+         {QString()}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +83,8 @@ TEST(InstanceChannelMessages, EachUrlArgumentOrAReopen)
 
 TEST_F(InstanceChannelTest, LinksArriveIntactInOrderAndAreNeverLogged)
 {
-    EXPECT_EQ(m_channel.path(), m_home.runtimeDir() + QStringLiteral("/brivel-channel-test.socket"));
+    EXPECT_EQ(m_channel.path(),
+              m_home.runtimeDir() + QStringLiteral("/brivel-channel-test.socket"));
     // A socket left behind by a process that died does not stop the next holder of the lock.
     QFile leftOver(m_channel.path());
     ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
@@ -87,9 +94,12 @@ TEST_F(InstanceChannelTest, LinksArriveIntactInOrderAndAreNeverLogged)
     EXPECT_FALSE(QFile::permissions(m_channel.path()) & (QFile::WriteGroup | QFile::WriteOther));
 
     test::LogCapture logs;
-    const QString link = QStringLiteral("brivel://auth-callback?token_hash=abc%2Bdef&type=magiclink#x");
-    ASSERT_TRUE(sendAndWait({link, QString(), QStringLiteral("file:///x"), QStringLiteral("not a url")}, 3));
-    EXPECT_EQ(m_received, QByteArrayList({link.toUtf8(), QByteArrayLiteral("<reopen>"), QByteArrayLiteral("file:///x")}));
+    const QString link = QStringLiteral(
+        "brivel://auth-callback?token_hash=abc%2Bdef&type=magiclink#x");
+    ASSERT_TRUE(sendAndWait(
+        {link, QString(), QStringLiteral("file:///x"), QStringLiteral("not a url")}, 3));
+    EXPECT_EQ(m_received, QByteArrayList({link.toUtf8(), QByteArrayLiteral("<reopen>"),
+                                          QByteArrayLiteral("file:///x")}));
     for (const test::LogCapture::Line &line : logs.lines()) {
         EXPECT_FALSE(line.message.contains(QStringLiteral("token_hash")));
         EXPECT_FALSE(line.message.contains(QStringLiteral("abc")));
@@ -101,7 +111,8 @@ TEST_F(InstanceChannelTest, DropsOverLongLinesAndLinesCutOffByTheEnd)
     ASSERT_TRUE(m_channel.listen());
     test::LogCapture logs;
     const QByteArray scheme = QByteArrayLiteral("brivel://x?p=");
-    const QByteArray longest = scheme + QByteArray(InstanceChannel::maxLineBytes - scheme.size(), 'a');
+    const QByteArray longest = scheme
+                               + QByteArray(InstanceChannel::maxLineBytes - scheme.size(), 'a');
     const QByteArray tooLong = longest + 'a';
 
     QLocalSocket socket;

@@ -20,7 +20,8 @@ TEST(ProcMountEvents, AMountInTheWatchedNamespaceIsReportedAndNothingElse)
     QProcess shell;
     shell.start(QStringLiteral("unshare"),
                 {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-                 QStringLiteral("echo ready; read go; mount -t tmpfs none \"$0\" && echo mounted; read done"),
+                 QStringLiteral(
+                     "echo ready; read go; mount -t tmpfs none \"$0\" && echo mounted; read done"),
                  mountPoint.path()});
     if (!shell.waitForStarted(5000) || !shell.waitForReadyRead(5000)
         || !shell.readLine().startsWith("ready"))

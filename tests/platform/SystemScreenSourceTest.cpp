@@ -32,15 +32,15 @@ TEST(SystemScreenSourceTest, WakingFromSleepCountsAsAScreenChange)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         GTEST_SKIP() << "needs a session bus";
-    QDBusConnection logind
-        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-logind"));
+    QDBusConnection logind = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                           QStringLiteral("fake-logind"));
     ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
     SystemScreenSource source(bus);
     QSignalSpy changes(&source, &ScreenSource::screensChanged);
     const auto prepareForSleep = [&](bool sleeping) {
         QDBusMessage signal = QDBusMessage::createSignal(
-            QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
-            QStringLiteral("PrepareForSleep"));
+            QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
         signal << sleeping;
         logind.send(signal);
     };

@@ -48,16 +48,17 @@ QByteArray motionJpegAvi(const QList<QImage> &frames)
 {
     const QSize size = frames.first().size();
     QByteArray header;
-    for (const quint32 value : {100000u, 0u, 0u, 0x10u /* indexed */, quint32(frames.size()), 0u,
-                                1u, 1u << 20, quint32(size.width()), quint32(size.height()), 0u,
-                                0u, 0u, 0u})
+    for (const quint32 value :
+         {100000u, 0u, 0u, 0x10u /* indexed */, quint32(frames.size()), 0u, 1u, 1u << 20,
+          quint32(size.width()), quint32(size.height()), 0u, 0u, 0u, 0u})
         aviWrite32(header, value);
     QByteArray stream("vidsMJPG", 8);
     aviWrite32(stream, 0);
     aviWrite32(stream, 0); // priority, language
     for (const quint32 value : {0u, 1u, 10u, 0u, quint32(frames.size()), 1u << 20, 0xFFFFFFFFu, 0u})
         aviWrite32(stream, value);
-    for (const quint16 value : {quint16(0), quint16(0), quint16(size.width()), quint16(size.height())})
+    for (const quint16 value :
+         {quint16(0), quint16(0), quint16(size.width()), quint16(size.height())})
         aviWrite16(stream, value);
     QByteArray format;
     aviWrite32(format, 40);
@@ -117,7 +118,9 @@ TEST_F(SystemThumbnailerLoopTest, ALoopGivesItsFirstFrameFittedAndABrokenOneNoth
 {
     QFile broken(m_dir.filePath("broken.mp4"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write(QByteArray("\0\0\0\x18" "ftypmp42 not a movie", 24));
+    broken.write(QByteArray("\0\0\0\x18"
+                            "ftypmp42 not a movie",
+                            24));
     broken.close();
 
     QObject context;

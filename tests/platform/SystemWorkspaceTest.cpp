@@ -43,7 +43,10 @@ protected:
         return path;
     }
 
-    static bool hasAdwaita() { return QFile::exists(QStringLiteral("/usr/share/icons/Adwaita/index.theme")); }
+    static bool hasAdwaita()
+    {
+        return QFile::exists(QStringLiteral("/usr/share/icons/Adwaita/index.theme"));
+    }
 
     const test::DesktopEntryFolders &folders = test::DesktopEntryFolders::instance();
     QStringList m_savedSearchPaths;
@@ -54,22 +57,25 @@ TEST_F(SystemWorkspaceTest, OpensAnEntryWithUrlsAsLiteralArgumentsWithoutAShell)
     SystemWorkspace workspace;
     const QString marker = m_home.root() + QStringLiteral("/ran");
     const QString spaced = folders.scratch() + QStringLiteral("/a folder/with spaces.txt");
-    const QString hostile = folders.scratch() + QStringLiteral("/x;$(touch ") + marker + QStringLiteral(")`touch ")
-        + marker + QStringLiteral("`");
-    EXPECT_EQ(workspace.openApplication(folders.recorderEntry(),
-                                        {QUrl::fromLocalFile(spaced), QUrl::fromLocalFile(hostile)}),
+    const QString hostile = folders.scratch() + QStringLiteral("/x;$(touch ") + marker
+                            + QStringLiteral(")`touch ") + marker + QStringLiteral("`");
+    EXPECT_EQ(workspace.openApplication(folders.recorderEntry(), {QUrl::fromLocalFile(spaced),
+                                                                  QUrl::fromLocalFile(hostile)}),
               std::nullopt);
-    EXPECT_EQ(waitForRecordedArguments(), (spaced + QLatin1Char('\n') + hostile + QLatin1Char('\n')).toUtf8());
+    EXPECT_EQ(waitForRecordedArguments(),
+              (spaced + QLatin1Char('\n') + hostile + QLatin1Char('\n')).toUtf8());
     EXPECT_FALSE(QFile::exists(marker));
 }
 
 TEST_F(SystemWorkspaceTest, OpeningWhatIsNoLaunchableEntryReportsWhy)
 {
     SystemWorkspace workspace;
-    const QString gone = entryFile(QStringLiteral("Gone.desktop"),
-                                   "[Desktop Entry]\nType=Application\nName=Gone\nExec=/no/such/program\n");
-    for (const QString &path : {m_home.home() + QStringLiteral("/Missing.desktop"), gone,
-                                folders.applications() + QStringLiteral("/brivel-test-link.desktop")}) {
+    const QString gone = entryFile(
+        QStringLiteral("Gone.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Gone\nExec=/no/such/program\n");
+    for (const QString &path :
+         {m_home.home() + QStringLiteral("/Missing.desktop"), gone,
+          folders.applications() + QStringLiteral("/brivel-test-link.desktop")}) {
         const std::optional<QString> error = workspace.openApplication(path);
         ASSERT_TRUE(error) << path.toStdString();
         EXPECT_FALSE(error->isEmpty());
@@ -82,12 +88,14 @@ TEST_F(SystemWorkspaceTest, EntriesOutsideTheApplicationsFoldersAreNeverLaunched
     // The recorder's own entry, copied out of the applications folders and linked back in.
     const QByteArray recorder = readFile(folders.recorderEntry());
     const QString foreign = entryFile(QStringLiteral("Foreign.desktop"), recorder);
-    const QString link = folders.applications() + QStringLiteral("/brivel-test-foreign-link.desktop");
+    const QString link = folders.applications()
+                         + QStringLiteral("/brivel-test-foreign-link.desktop");
     QFile::remove(link);
     ASSERT_TRUE(QFile::link(foreign, link));
     const QString document = folders.scratch() + QStringLiteral("/dropped.txt");
     for (const QString &path : {foreign, link}) {
-        const std::optional<QString> error = workspace.openApplication(path, {QUrl::fromLocalFile(document)});
+        const std::optional<QString> error = workspace.openApplication(
+            path, {QUrl::fromLocalFile(document)});
         ASSERT_TRUE(error) << path.toStdString();
         EXPECT_FALSE(error->isEmpty());
     }
@@ -105,7 +113,8 @@ TEST_F(SystemWorkspaceTest, OpensAUrlWithItsDefaultHandler)
     ASSERT_TRUE(workspace.openURL(url));
     EXPECT_EQ(waitForRecordedArguments(), url.toEncoded() + '\n');
     EXPECT_FALSE(workspace.openURL(QUrl(QStringLiteral("brivel-test-unhandled:x"))));
-    const std::optional<QString> why = workspace.openURLExplained(QUrl(QStringLiteral("brivel-test-unhandled:x")));
+    const std::optional<QString> why = workspace.openURLExplained(
+        QUrl(QStringLiteral("brivel-test-unhandled:x")));
     ASSERT_TRUE(why);
     EXPECT_FALSE(why->isEmpty());
 }
@@ -122,7 +131,8 @@ TEST_F(SystemWorkspaceTest, AnAppThatAsksForATerminalOpensInTheSystemsTerminal)
     SystemWorkspace workspace;
     const QUrl url(QStringLiteral("brivel-test-terminal:notes"));
     EXPECT_EQ(workspace.openURLExplained(url), std::nullopt);
-    EXPECT_EQ(waitForRecordedArguments(), "-e\n" + folders.recorder().toUtf8() + '\n' + url.toEncoded() + '\n');
+    EXPECT_EQ(waitForRecordedArguments(),
+              "-e\n" + folders.recorder().toUtf8() + '\n' + url.toEncoded() + '\n');
 }
 
 TEST_F(SystemWorkspaceTest, ProcessCallsAnswerFalseWithoutAWindowSystem)
@@ -142,14 +152,17 @@ TEST_F(SystemWorkspaceTest, EveryFileGetsAnIconFromItsEntryTypeOrTheTheme)
     picture.fill(QColor(200, 10, 10));
     const QString pngPath = m_home.home() + QStringLiteral("/red.png");
     ASSERT_TRUE(picture.save(pngPath));
-    const QString pictureEntry = entryFile(QStringLiteral("Picture.desktop"),
-                                           "[Desktop Entry]\nType=Application\nName=Picture\nExec=true\nIcon="
-                                               + pngPath.toUtf8() + "\n");
-    const QString themedEntry = entryFile(QStringLiteral("Themed.desktop"),
-                                          "[Desktop Entry]\nType=Application\nName=Themed\nExec=true\nIcon=folder\n");
-    const QString unknownIconEntry = entryFile(QStringLiteral("Unknown.desktop"),
-                                               "[Desktop Entry]\nType=Application\nName=Unknown\nExec=true\n"
-                                               "Icon=brivel-no-such-icon\n");
+    const QString pictureEntry = entryFile(
+        QStringLiteral("Picture.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Picture\nExec=true\nIcon=" + pngPath.toUtf8()
+            + "\n");
+    const QString themedEntry = entryFile(
+        QStringLiteral("Themed.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Themed\nExec=true\nIcon=folder\n");
+    const QString unknownIconEntry = entryFile(
+        QStringLiteral("Unknown.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Unknown\nExec=true\n"
+        "Icon=brivel-no-such-icon\n");
     const QString text = entryFile(QStringLiteral("notes.txt"), "hello\n");
     const QString folder = m_home.home() + QStringLiteral("/Folder");
     QDir().mkpath(folder);
@@ -161,8 +174,9 @@ TEST_F(SystemWorkspaceTest, EveryFileGetsAnIconFromItsEntryTypeOrTheTheme)
         EXPECT_EQ(icon.size(), QSize(Workspace::iconPixels, Workspace::iconPixels));
         EXPECT_EQ(icon.format(), QImage::Format_RGBA8888_Premultiplied);
     }
-    for (const QString &type : {QStringLiteral("inode/directory"), QStringLiteral("text/plain"),
-                                QStringLiteral("application/x-brivel-unknown"), QStringLiteral("nonsense")})
+    for (const QString &type :
+         {QStringLiteral("inode/directory"), QStringLiteral("text/plain"),
+          QStringLiteral("application/x-brivel-unknown"), QStringLiteral("nonsense")})
         EXPECT_FALSE(workspace.iconForContentType(type).isNull()) << type.toStdString();
 
     // The absolute picture is scaled to fit, centred: red in the middle, clear above and below.
@@ -174,7 +188,8 @@ TEST_F(SystemWorkspaceTest, EveryFileGetsAnIconFromItsEntryTypeOrTheTheme)
         GTEST_SKIP() << "the Adwaita icon theme is not installed";
     const std::optional<QImage> folderIcon = workspace.namedIcon(QStringLiteral("folder"));
     const std::optional<QImage> textIcon = workspace.namedIcon(QStringLiteral("text-x-generic"));
-    const std::optional<QImage> appIcon = workspace.namedIcon(QStringLiteral("application-x-executable"));
+    const std::optional<QImage> appIcon = workspace.namedIcon(
+        QStringLiteral("application-x-executable"));
     ASSERT_TRUE(folderIcon && textIcon && appIcon);
     EXPECT_FALSE(workspace.namedIcon(QStringLiteral("brivel-no-such-icon")));
     EXPECT_EQ(workspace.iconForFile(themedEntry), *folderIcon);
@@ -197,7 +212,8 @@ TEST_F(SystemWorkspaceTest, TheFileManagersPlaceShowsAFileManagerOrFolderIconWit
     if (!hasAdwaita())
         GTEST_SKIP() << "the Adwaita icon theme is not installed";
     SystemWorkspace workspace;
-    const std::optional<QImage> fileManager = workspace.namedIcon(QStringLiteral("system-file-manager"));
+    const std::optional<QImage> fileManager = workspace.namedIcon(
+        QStringLiteral("system-file-manager"));
     const std::optional<QImage> folder = workspace.namedIcon(QStringLiteral("folder"));
     const std::optional<QImage> blankSheet = workspace.namedIcon(QStringLiteral("text-x-generic"));
     ASSERT_TRUE(fileManager && folder && blankSheet);
@@ -205,7 +221,8 @@ TEST_F(SystemWorkspaceTest, TheFileManagersPlaceShowsAFileManagerOrFolderIconWit
     themed.iconName = QStringLiteral("folder");
     DesktopEntry unresolved;
     unresolved.iconName = QStringLiteral("brivel-no-such-icon");
-    const struct {
+    const struct
+    {
         const char *handler;
         std::optional<DesktopEntry> entry;
         QImage expected;

@@ -66,8 +66,8 @@ public:
                     if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
                         const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
                         asked = asked
-                            || (message->window == m_window && message->type == m_protocols
-                                && message->data.data32[0] == m_deleteWindow);
+                                || (message->window == m_window && message->type == m_protocols
+                                    && message->data.data32[0] == m_deleteWindow);
                     }
                     std::free(event);
                 }
@@ -95,7 +95,8 @@ protected:
     bool isHidden(xcb_window_t window)
     {
         const auto state = m_server.property(window, "_NET_WM_STATE", XCB_ATOM_ATOM);
-        return std::find(state.begin(), state.end(), m_server.atom("_NET_WM_STATE_HIDDEN")) != state.end();
+        return std::find(state.begin(), state.end(), m_server.atom("_NET_WM_STATE_HIDDEN"))
+               != state.end();
     }
 
     test::X11TestServer m_server;
@@ -110,12 +111,14 @@ TEST_F(SystemWorkspaceX11Test, ActivatesAndHidesTheWindowsOfAProcess)
     const xcb_window_t first = m_server.openWindow(uint32_t(m_pid));
     const xcb_window_t second = m_server.openWindow(uint32_t(m_pid));
     const xcb_window_t other = m_server.openWindow(uint32_t(m_otherPid));
-    ASSERT_TRUE(m_server.isManaged(first) && m_server.isManaged(second) && m_server.isManaged(other));
+    ASSERT_TRUE(m_server.isManaged(first) && m_server.isManaged(second)
+                && m_server.isManaged(other));
     m_server.activate(other);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.activeWindow() == other; }, 5000));
 
     ASSERT_TRUE(m_workspace.activateProcess(m_pid));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.activeWindow() == second; }, 5000)); // the top one
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m_server.activeWindow() == second; }, 5000)); // the top one
 
     ASSERT_TRUE(m_workspace.hideProcess(m_pid));
     EXPECT_TRUE(QTest::qWaitFor([&] { return isHidden(first) && isHidden(second); }, 5000));
@@ -132,8 +135,9 @@ TEST_F(SystemWorkspaceX11Test, QuittingAsksEachWindowToClose)
     OtherClientWindow second(m_server, uint32_t(m_pid));
     first.map();
     second.map();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.isManaged(first.window()) && m_server.isManaged(second.window()); },
-                                5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_server.isManaged(first.window()) && m_server.isManaged(second.window()); },
+        5000));
     ASSERT_TRUE(m_workspace.quitProcess(m_pid));
     EXPECT_TRUE(first.waitForDeleteRequest());
     EXPECT_TRUE(second.waitForDeleteRequest());
@@ -155,8 +159,9 @@ TEST_F(SystemWorkspaceX11Test, AProcessIconIsTheLargestOfItsWindowIcon)
 {
     OtherClientWindow window(m_server, uint32_t(m_pid));
     // A 1 × 1 blue icon, then a 2 × 2 red one, then a size that claims more than is there.
-    window.setProperty32(m_server.atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL,
-                         {1, 1, 0xff0000ff, 2, 2, 0xffff0000, 0xffff0000, 0xffff0000, 0xffff0000, 9, 9, 0});
+    window.setProperty32(
+        m_server.atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL,
+        {1, 1, 0xff0000ff, 2, 2, 0xffff0000, 0xffff0000, 0xffff0000, 0xffff0000, 9, 9, 0});
     window.map();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.isManaged(window.window()); }, 5000));
 
@@ -179,7 +184,8 @@ TEST_F(SystemWorkspaceX11Test, RevealsAFileThroughTheFileManagersBusService)
 
     ASSERT_TRUE(m_workspace.reveal(file));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fileManager.shownItems.isEmpty(); }, 5000));
-    EXPECT_EQ(fileManager.shownItems, QStringList{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)});
+    EXPECT_EQ(fileManager.shownItems,
+              QStringList{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)});
     EXPECT_FALSE(m_workspace.reveal(m_home.home() + QStringLiteral("/nothing-here")));
 }
 

@@ -113,8 +113,8 @@ TEST(X11GlobalMouseMonitor, ReportsMovesAndKeysOnlyWhenAskedAndUntilStopped)
 
     other.movePointer(300, 220);
     const QPoint expected(qRound(300 / ratio), qRound(220 / ratio));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !moves.isEmpty() && moves.last() == expected; },
-                                5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !moves.isEmpty() && moves.last() == expected; }, 5000));
     // Keys reach the monitor whichever window has the keyboard, and go on to it.
     other.chord({XK_Escape});
     other.chord({XK_a});

@@ -25,7 +25,8 @@ protected:
         test::DesktopEntryFolders::instance().apply(m_home);
     }
 
-    std::optional<RunningApplication> runningWithPid(const X11RunningApplications &source, qint32 pid)
+    std::optional<RunningApplication> runningWithPid(const X11RunningApplications &source,
+                                                     qint32 pid)
     {
         for (const RunningApplication &application : source.runningApplications()) {
             if (application.processIdentifier == pid)
@@ -88,16 +89,19 @@ TEST_F(X11RunningApplicationsTest, AWindowIsItsProgramsShownEntryAndTheFolderOpe
 
     X11RunningApplications source;
     for (QProcess *process : {&sleeper, &fileManager}) {
-        m_server.openWindow(uint32_t(process->processId()),
-                            [&](xcb_window_t window) { m_server.setWindowClass(window, "window", "NoEntryOfItsOwn"); });
+        m_server.openWindow(uint32_t(process->processId()), [&](xcb_window_t window) {
+            m_server.setWindowClass(window, "window", "NoEntryOfItsOwn");
+        });
     }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return runningWithPid(source, qint32(sleeper.processId())) && runningWithPid(source, qint32(fileManager.processId()));
+            return runningWithPid(source, qint32(sleeper.processId()))
+                   && runningWithPid(source, qint32(fileManager.processId()));
         },
         5000));
     const RunningApplication sleeping = *runningWithPid(source, qint32(sleeper.processId()));
-    EXPECT_EQ(sleeping.bundleIdentifier, "brivel-test-sleeper") << "not the hidden entry of the same program";
+    EXPECT_EQ(sleeping.bundleIdentifier, "brivel-test-sleeper")
+        << "not the hidden entry of the same program";
     EXPECT_EQ(sleeping.localizedName, "Sleeper");
     const RunningApplication files = *runningWithPid(source, qint32(fileManager.processId()));
     EXPECT_EQ(files.bundlePath, Workspace::fileManagerBundlePath());

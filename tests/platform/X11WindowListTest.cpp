@@ -16,7 +16,8 @@ namespace {
 QRectF entryBounds(const QVariantMap &entry)
 {
     const QVariantMap bounds = entry.value(QStringLiteral("bounds")).toMap();
-    return {bounds.value(QStringLiteral("X")).toDouble(), bounds.value(QStringLiteral("Y")).toDouble(),
+    return {bounds.value(QStringLiteral("X")).toDouble(),
+            bounds.value(QStringLiteral("Y")).toDouble(),
             bounds.value(QStringLiteral("Width")).toDouble(),
             bounds.value(QStringLiteral("Height")).toDouble()};
 }
@@ -26,7 +27,8 @@ class X11WindowListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb") || !m_server.waitForWindowManager())
+        if (QGuiApplication::platformName() != QLatin1String("xcb")
+            || !m_server.waitForWindowManager())
             GTEST_SKIP() << "needs an X display with a window manager";
     }
 

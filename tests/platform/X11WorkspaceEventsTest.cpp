@@ -29,7 +29,8 @@ TEST(X11WorkspaceEvents, ActivatingAnotherClientsWindowEmitsAndLeavesQtsRootEven
     ASSERT_TRUE(x11 && x11->connection());
     const auto selectedOnRoot = [&] {
         xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(
-            x11->connection(), xcb_get_window_attributes(x11->connection(), server.root()), nullptr);
+            x11->connection(), xcb_get_window_attributes(x11->connection(), server.root()),
+            nullptr);
         const uint32_t mask = reply ? reply->your_event_mask : 0;
         std::free(reply);
         return mask;

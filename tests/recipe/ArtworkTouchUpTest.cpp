@@ -50,7 +50,8 @@ TEST(TouchUpTest, LightBodyCarriesEveryValueInItsJsonType)
 
 TEST(TouchUpTest, KindsThatNeedAnImageGiveNoBodyWithoutOne)
 {
-    const TouchUp light{TouchUp::Light{QStringLiteral("w"), DockLightKind::Neon, {}, true, false, 1}};
+    const TouchUp light{
+        TouchUp::Light{QStringLiteral("w"), DockLightKind::Neon, {}, true, false, 1}};
     const TouchUp trash{TouchUp::Trash{QStringLiteral("w")}};
     EXPECT_EQ(light.requestBody(std::nullopt), std::nullopt);
     EXPECT_EQ(trash.requestBody(std::nullopt), std::nullopt);
@@ -70,22 +71,26 @@ TEST(TouchUpTest, KindsThatNeedAnImageGiveNoBodyWithoutOne)
 
 TEST(TouchUpTest, ListsAreCutToFour)
 {
-    const TouchUp growth{TouchUp::FolderGrowth{
-        QStringLiteral("w"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                              QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")}}};
+    const TouchUp growth{
+        TouchUp::FolderGrowth{QStringLiteral("w"),
+                              {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                               QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")}}};
     EXPECT_EQ(jsonText(expectBody(growth, QByteArray("ignored"))),
               QStringLiteral(R"({"subjects":["a","b","c","d"],"world":"w"})"));
-    EXPECT_EQ(jsonText(expectBody(TouchUp{TouchUp::FolderGrowth{QStringLiteral("w"), {}}}, std::nullopt)),
-              QStringLiteral(R"({"subjects":[],"world":"w"})"));
+    EXPECT_EQ(
+        jsonText(expectBody(TouchUp{TouchUp::FolderGrowth{QStringLiteral("w"), {}}}, std::nullopt)),
+        QStringLiteral(R"({"subjects":[],"world":"w"})"));
 
     QList<AppSymbolDesign> designs;
     for (int i = 0; i < 5; ++i) {
         designs.append(AppSymbolDesign{QStringLiteral("lamp %1").arg(i), QStringLiteral("brass"),
                                        DockLight{DockLightKind::Bulb, ThemeColor{1, 1, 0, 1}}});
     }
-    const JSONValue::Object body = expectBody(TouchUp{TouchUp::Repaint{QStringLiteral("w"), designs}}, std::nullopt);
+    const JSONValue::Object body = expectBody(
+        TouchUp{TouchUp::Repaint{QStringLiteral("w"), designs}}, std::nullopt);
     const QString text = jsonText(body);
-    EXPECT_TRUE(text.contains(QStringLiteral(R"({"description":"brass","object":"lamp 3"})"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral(R"({"description":"brass","object":"lamp 3"})")))
+        << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("lamp 4")));
     EXPECT_FALSE(text.contains(QStringLiteral("light")));
     ASSERT_TRUE(body.contains(QStringLiteral("designs")));
@@ -100,9 +105,12 @@ TEST(TouchUpTest, EqualityComparesKindAndEveryValue)
 
     EXPECT_EQ(repaint, (TouchUp{TouchUp::Repaint{QStringLiteral("w"), {lamp}}}));
     EXPECT_NE(repaint, (TouchUp{TouchUp::Repaint{QStringLiteral("w"), {litLamp}}}));
-    EXPECT_NE((TouchUp{TouchUp::Badge{QStringLiteral("w")}}), (TouchUp{TouchUp::Trash{QStringLiteral("w")}}));
-    EXPECT_NE((TouchUp{TouchUp::Light{QStringLiteral("w"), DockLightKind::Neon, ThemeColor{1, 0, 0, 1}, true, false, 1}}),
-              (TouchUp{TouchUp::Light{QStringLiteral("w"), DockLightKind::Neon, ThemeColor{1, 0, 0, 0.9}, true, false, 1}}));
+    EXPECT_NE((TouchUp{TouchUp::Badge{QStringLiteral("w")}}),
+              (TouchUp{TouchUp::Trash{QStringLiteral("w")}}));
+    EXPECT_NE((TouchUp{TouchUp::Light{QStringLiteral("w"), DockLightKind::Neon,
+                                      ThemeColor{1, 0, 0, 1}, true, false, 1}}),
+              (TouchUp{TouchUp::Light{QStringLiteral("w"), DockLightKind::Neon,
+                                      ThemeColor{1, 0, 0, 0.9}, true, false, 1}}));
 }
 
 QImage icon(int side, const QRect &object)
@@ -147,7 +155,8 @@ TEST(ThemeArtworkTest, IconImagesAre128PointsWithTheirMeasuredBounds)
     };
     ArtAnalysis analysis;
     analysis.swatches = {{ThemeColor{1, 0, 0, 1}, 0.7}};
-    const auto artwork = std::make_shared<const ThemeArtwork>(QStringLiteral("art-1"), wallpaper, icons, analysis);
+    const auto artwork = std::make_shared<const ThemeArtwork>(QStringLiteral("art-1"), wallpaper,
+                                                              icons, analysis);
 
     EXPECT_EQ(artwork->id(), QStringLiteral("art-1"));
     EXPECT_EQ(artwork->wallpaper(), wallpaper);

@@ -64,8 +64,7 @@ struct GridCase
 };
 
 class MappingGrid : public ::testing::TestWithParam<GridCase>
-{
-};
+{};
 
 TEST_P(MappingGrid, SizesIconsCellsAndGaps)
 {
@@ -83,20 +82,48 @@ TEST_P(MappingGrid, SizesIconsCellsAndGaps)
     EXPECT_EQ(style.labelPlacement, c.placement);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MappingGrid,
-    ::testing::Values(
-        GridCase{"regular_below", 1, 1, GridDensity::Regular, LabelPlacement::Below, 64,
-                 {100, 104}, {4, 8}},
-        GridCase{"regular_hidden", 1, 1, GridDensity::Regular, LabelPlacement::Hidden, 64,
-                 {100, 76}, {4, 8}},
-        GridCase{"regular_on_hover", 1, 1, GridDensity::Regular, LabelPlacement::OnHover, 64,
-                 {100, 104}, {4, 8}},
-        GridCase{"compact_big_labels", 1, 1.5, GridDensity::Compact, LabelPlacement::Below, 64,
-                 {88, 124}, {2, 4}},
-        GridCase{"airy_large_icons", 1.5, 1, GridDensity::Airy, LabelPlacement::Below, 96,
-                 {156, 136}, {12, 18}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MappingGrid,
+                         ::testing::Values(GridCase{"regular_below",
+                                                    1,
+                                                    1,
+                                                    GridDensity::Regular,
+                                                    LabelPlacement::Below,
+                                                    64,
+                                                    {100, 104},
+                                                    {4, 8}},
+                                           GridCase{"regular_hidden",
+                                                    1,
+                                                    1,
+                                                    GridDensity::Regular,
+                                                    LabelPlacement::Hidden,
+                                                    64,
+                                                    {100, 76},
+                                                    {4, 8}},
+                                           GridCase{"regular_on_hover",
+                                                    1,
+                                                    1,
+                                                    GridDensity::Regular,
+                                                    LabelPlacement::OnHover,
+                                                    64,
+                                                    {100, 104},
+                                                    {4, 8}},
+                                           GridCase{"compact_big_labels",
+                                                    1,
+                                                    1.5,
+                                                    GridDensity::Compact,
+                                                    LabelPlacement::Below,
+                                                    64,
+                                                    {88, 124},
+                                                    {2, 4}},
+                                           GridCase{"airy_large_icons",
+                                                    1.5,
+                                                    1,
+                                                    GridDensity::Airy,
+                                                    LabelPlacement::Below,
+                                                    96,
+                                                    {156, 136},
+                                                    {12, 18}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DesktopStyleMapping, IconShadowFollowsStrength)
 {
@@ -169,8 +196,7 @@ struct WidgetSizeCase
 };
 
 class MappingWidgetSize : public ::testing::TestWithParam<WidgetSizeCase>
-{
-};
+{};
 
 TEST_P(MappingWidgetSize, SizesTheWidgetAndItsCorners)
 {
@@ -193,15 +219,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WidgetSizeCase{"standard", 1, 1, true, WidgetCornerStyle::Rounded, {220, 96}, 18},
         WidgetSizeCase{"no_date", 1, 1, false, WidgetCornerStyle::Sharp, {220, 68}, 4},
-        WidgetSizeCase{"small_clock_keeps_width", 0.8, 1, true, WidgetCornerStyle::Rounded,
-                       {220, 86.4}, 18},
-        WidgetSizeCase{"big_clock_widens", 1.2, 1, true, WidgetCornerStyle::Rounded,
-                       {264, 105.6}, 18},
-        WidgetSizeCase{"pill_is_half_height", 1, 1, true, WidgetCornerStyle::Pill, {220, 96},
-                       48}),
+        WidgetSizeCase{
+            "small_clock_keeps_width", 0.8, 1, true, WidgetCornerStyle::Rounded, {220, 86.4}, 18},
+        WidgetSizeCase{
+            "big_clock_widens", 1.2, 1, true, WidgetCornerStyle::Rounded, {264, 105.6}, 18},
+        WidgetSizeCase{"pill_is_half_height", 1, 1, true, WidgetCornerStyle::Pill, {220, 96}, 48}),
     [](const auto &info) { return std::string(info.param.name); });
 
-enum class Shade { Clear, PaletteShadow, Accent };
+enum class Shade {
+    Clear,
+    PaletteShadow,
+    Accent
+};
 
 struct MaterialCase
 {
@@ -218,8 +247,7 @@ struct MaterialCase
 };
 
 class MappingWidgetMaterial : public ::testing::TestWithParam<MaterialCase>
-{
-};
+{};
 
 TEST_P(MappingWidgetMaterial, DrawsTheSurfaceOfItsMaterial)
 {
@@ -240,32 +268,91 @@ TEST_P(MappingWidgetMaterial, DrawsTheSurfaceOfItsMaterial)
     EXPECT_EQ(style.widgetBorderColor,
               c.borderIsAccent ? recipe.palette.accent : recipe.palette.selectionStroke);
     switch (c.shadowColor) {
-    case Shade::Clear: EXPECT_EQ(style.widgetShadowColor, kClear); break;
-    case Shade::PaletteShadow: EXPECT_EQ(style.widgetShadowColor, recipe.palette.shadow); break;
-    case Shade::Accent: EXPECT_EQ(style.widgetShadowColor, recipe.palette.accent); break;
+    case Shade::Clear:
+        EXPECT_EQ(style.widgetShadowColor, kClear);
+        break;
+    case Shade::PaletteShadow:
+        EXPECT_EQ(style.widgetShadowColor, recipe.palette.shadow);
+        break;
+    case Shade::Accent:
+        EXPECT_EQ(style.widgetShadowColor, recipe.palette.accent);
+        break;
     }
     EXPECT_DOUBLE_EQ(style.widgetShadowRadius, c.shadowRadius);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MappingWidgetMaterial,
-    ::testing::Values(
-        MaterialCase{"glass_keeps_low_alpha", WidgetMaterial::Glass, {0.1, 0.2, 0.3, 0.3}, 0, 0,
-                     {0.1, 0.2, 0.3, 0.3}, 0, false, Shade::Clear, 0},
-        MaterialCase{"glass_caps_high_alpha", WidgetMaterial::Glass, {0.1, 0.2, 0.3, 0.8}, 2,
-                     0.5, {0.1, 0.2, 0.3, 0.45}, 2, false, Shade::PaletteShadow, 9},
-        MaterialCase{"solid_is_opaque", WidgetMaterial::Solid, {0.1, 0.2, 0.3, 0.5}, 1, 0,
-                     {0.1, 0.2, 0.3, 1}, 1, true, Shade::Clear, 0},
-        MaterialCase{"outline_border_at_least_one", WidgetMaterial::Outline,
-                     {0.1, 0.2, 0.3, 0.5}, 0, 0, {0, 0, 0, 0}, 1, true, Shade::Clear, 0},
-        MaterialCase{"outline_keeps_wider_border", WidgetMaterial::Outline,
-                     {0.1, 0.2, 0.3, 0.5}, 2.5, 1, {0, 0, 0, 0}, 2.5, true,
-                     Shade::PaletteShadow, 18},
-        MaterialCase{"neon_always_glows", WidgetMaterial::Neon, {0.1, 0.2, 0.3, 0.2}, 3, 0,
-                     {0.1, 0.2, 0.3, 0.75}, 3, true, Shade::Accent, 7},
-        MaterialCase{"neon_glow_grows_with_shadow", WidgetMaterial::Neon, {0.1, 0.2, 0.3, 0.2},
-                     0, 1, {0.1, 0.2, 0.3, 0.75}, 1, true, Shade::Accent, 14}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MappingWidgetMaterial,
+                         ::testing::Values(MaterialCase{"glass_keeps_low_alpha",
+                                                        WidgetMaterial::Glass,
+                                                        {0.1, 0.2, 0.3, 0.3},
+                                                        0,
+                                                        0,
+                                                        {0.1, 0.2, 0.3, 0.3},
+                                                        0,
+                                                        false,
+                                                        Shade::Clear,
+                                                        0},
+                                           MaterialCase{"glass_caps_high_alpha",
+                                                        WidgetMaterial::Glass,
+                                                        {0.1, 0.2, 0.3, 0.8},
+                                                        2,
+                                                        0.5,
+                                                        {0.1, 0.2, 0.3, 0.45},
+                                                        2,
+                                                        false,
+                                                        Shade::PaletteShadow,
+                                                        9},
+                                           MaterialCase{"solid_is_opaque",
+                                                        WidgetMaterial::Solid,
+                                                        {0.1, 0.2, 0.3, 0.5},
+                                                        1,
+                                                        0,
+                                                        {0.1, 0.2, 0.3, 1},
+                                                        1,
+                                                        true,
+                                                        Shade::Clear,
+                                                        0},
+                                           MaterialCase{"outline_border_at_least_one",
+                                                        WidgetMaterial::Outline,
+                                                        {0.1, 0.2, 0.3, 0.5},
+                                                        0,
+                                                        0,
+                                                        {0, 0, 0, 0},
+                                                        1,
+                                                        true,
+                                                        Shade::Clear,
+                                                        0},
+                                           MaterialCase{"outline_keeps_wider_border",
+                                                        WidgetMaterial::Outline,
+                                                        {0.1, 0.2, 0.3, 0.5},
+                                                        2.5,
+                                                        1,
+                                                        {0, 0, 0, 0},
+                                                        2.5,
+                                                        true,
+                                                        Shade::PaletteShadow,
+                                                        18},
+                                           MaterialCase{"neon_always_glows",
+                                                        WidgetMaterial::Neon,
+                                                        {0.1, 0.2, 0.3, 0.2},
+                                                        3,
+                                                        0,
+                                                        {0.1, 0.2, 0.3, 0.75},
+                                                        3,
+                                                        true,
+                                                        Shade::Accent,
+                                                        7},
+                                           MaterialCase{"neon_glow_grows_with_shadow",
+                                                        WidgetMaterial::Neon,
+                                                        {0.1, 0.2, 0.3, 0.2},
+                                                        0,
+                                                        1,
+                                                        {0.1, 0.2, 0.3, 0.75},
+                                                        1,
+                                                        true,
+                                                        Shade::Accent,
+                                                        14}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DesktopStyleMapping, WidgetTextAndPillFollowTheRecipe)
 {
@@ -446,9 +533,8 @@ TEST_F(WidgetFrameTokensTest, TextIsMadeReadableOnShelfOrPaintedCentre)
     // A light text colour over a light painted centre comes out darker.
     const auto lightText = WidgetFrameTokens::make(WidgetFrameMaterial::Wood, lightShelfDock(),
                                                    hex("#EEEEEE"), hex("#DDDDDD"));
-    const auto art = std::make_shared<const WidgetFrameArt>(QStringLiteral("abc"),
-                                                            QImage(320, 480, QImage::Format_RGBA8888),
-                                                            hex("#FAFAFA"));
+    const auto art = std::make_shared<const WidgetFrameArt>(
+        QStringLiteral("abc"), QImage(320, 480, QImage::Format_RGBA8888), hex("#FAFAFA"));
     const auto painted = lightText.withArt(art);
     EXPECT_LT(relativeLuminance(painted.textColor), relativeLuminance(hex("#EEEEEE")));
     EXPECT_EQ(painted.art, art);

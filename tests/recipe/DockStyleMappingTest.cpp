@@ -89,7 +89,8 @@ TEST(DockStyleMappingTest, PixelArtMediumGivesWoodShelfWithPixelFramesAndMarks)
     EXPECT_EQ(style.shelfColor, hex("#6B4429").mixed(r.palette.background, 0.25).withAlpha(1));
     EXPECT_EQ(style.trimColor, r.palette.accent.withAlpha(1));
     EXPECT_EQ(style.frameColor, r.palette.background.mixed(kBlack, 0.45).withAlpha(1));
-    EXPECT_EQ(style.appIcons, (DockAppIcons{DockAppIconStyle::Tinted, DockTintEffect::Pixelate, 0.6}));
+    EXPECT_EQ(style.appIcons,
+              (DockAppIcons{DockAppIconStyle::Tinted, DockTintEffect::Pixelate, 0.6}));
 }
 
 TEST(DockStyleMappingTest, WithoutArtOrDockThePlainPaletteDockIsUsed)
@@ -132,7 +133,8 @@ TEST(DockStyleMappingTest, EachWorldGetsItsMaterials)
     };
     const Case cases[] = {
         {"neon signs", DockShelf::Neon, DockIconFrame::Neon, DockIndicator::Glow},
-        {"illuminated manuscript", DockShelf::Parchment, DockIconFrame::Gilded, DockIndicator::Diamond},
+        {"illuminated manuscript", DockShelf::Parchment, DockIconFrame::Gilded,
+         DockIndicator::Diamond},
         {"1990s desktop", DockShelf::Bevel, DockIconFrame::Plate, DockIndicator::Bar},
         {"sumi-e", DockShelf::Stone, DockIconFrame::Plate, DockIndicator::Dot},
         {"oil on canvas", DockShelf::Wood, DockIconFrame::Gilded, DockIndicator::Dot},
@@ -145,7 +147,8 @@ TEST(DockStyleMappingTest, EachWorldGetsItsMaterials)
         EXPECT_FALSE(d.appIcons.has_value());
     }
     const ThemeRecipe neon = recipe(art(QStringLiteral("neon")));
-    EXPECT_EQ(derivedDock(neon).shelfColor, neon.palette.background.mixed(kBlack, 0.75).withAlpha(0.85));
+    EXPECT_EQ(derivedDock(neon).shelfColor,
+              neon.palette.background.mixed(kBlack, 0.75).withAlpha(0.85));
     const ThemeRecipe manuscript = recipe(art(QStringLiteral("vellum")));
     EXPECT_EQ(derivedDock(manuscript).shelfColor,
               hex("#EBDDBF").mixed(manuscript.palette.surface.withAlpha(1), 0.25));
@@ -174,7 +177,8 @@ TEST(DockStyleMappingTest, PaintingShelfFollowsBackgroundTemperature)
         const ThemeDock d = derivedDock(r);
         EXPECT_EQ(d.shelf, c.shelf) << c.background;
         const ThemeColor material = c.shelf == DockShelf::Wood ? hex("#6B4429") : hex("#8A857C");
-        EXPECT_EQ(d.shelfColor, material.mixed(r.palette.background, 0.25).withAlpha(1)) << c.background;
+        EXPECT_EQ(d.shelfColor, material.mixed(r.palette.background, 0.25).withAlpha(1))
+            << c.background;
     }
 }
 
@@ -296,8 +300,9 @@ TEST(DockStyleMappingTest, AppIconsComeFromADesignedDockElseFromTheWorld)
         {"charcoal", "", DockAppIcons::plain()},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(resolvedAppIcons(recipe(art(QString::fromUtf8(c.medium), QString::fromUtf8(c.style)))),
-                  c.icons)
+        EXPECT_EQ(
+            resolvedAppIcons(recipe(art(QString::fromUtf8(c.medium), QString::fromUtf8(c.style)))),
+            c.icons)
             << c.medium;
     }
     EXPECT_EQ(resolvedAppIcons(recipe()), DockAppIcons::plain());
@@ -350,9 +355,9 @@ TEST(WidgetFrameTest, MaterialInEffect)
     EXPECT_EQ(widgetFrameMaterial(stone), WidgetFrameMaterial::Wood);
 
     const std::pair<const char *, WidgetFrameMaterial> worlds[] = {
-        {"pixel", WidgetFrameMaterial::Wood},   {"neon", WidgetFrameMaterial::Neon},
+        {"pixel", WidgetFrameMaterial::Wood},       {"neon", WidgetFrameMaterial::Neon},
         {"vellum", WidgetFrameMaterial::Parchment}, {"90s", WidgetFrameMaterial::Bevel},
-        {"ink", WidgetFrameMaterial::Stone},    {"vector", WidgetFrameMaterial::Glass},
+        {"ink", WidgetFrameMaterial::Stone},        {"vector", WidgetFrameMaterial::Glass},
     };
     for (const auto &[medium, material] : worlds)
         EXPECT_EQ(widgetFrameMaterial(recipe(art(QString::fromUtf8(medium)))), material) << medium;
@@ -361,16 +366,19 @@ TEST(WidgetFrameTest, MaterialInEffect)
 TEST(WidgetFrameTest, Phrase)
 {
     ThemeRecipe r = recipe(art(QStringLiteral("ink wash")));
-    r.art->motifs = QStringList{QStringLiteral("cranes"), QStringLiteral("pine"), QStringLiteral("waves"),
-                                QStringLiteral("clouds"), QStringLiteral("moon")};
+    r.art->motifs = QStringList{QStringLiteral("cranes"), QStringLiteral("pine"),
+                                QStringLiteral("waves"), QStringLiteral("clouds"),
+                                QStringLiteral("moon")};
     EXPECT_EQ(widgetFramePhrase(r),
               QStringLiteral("a stone frame in the style of ink outlines on rice paper, ornamented "
                              "with cranes, pine, waves"));
 
     r.art->motifs = QStringList{};
-    EXPECT_EQ(widgetFramePhrase(r), QStringLiteral("a stone frame in the style of ink outlines on rice paper"));
+    EXPECT_EQ(widgetFramePhrase(r),
+              QStringLiteral("a stone frame in the style of ink outlines on rice paper"));
     r.art->motifs = QStringList{QString()};
-    EXPECT_EQ(widgetFramePhrase(r), QStringLiteral("a stone frame in the style of ink outlines on rice paper"));
+    EXPECT_EQ(widgetFramePhrase(r),
+              QStringLiteral("a stone frame in the style of ink outlines on rice paper"));
 
     r.art->widgetFrame = QString();
     EXPECT_EQ(widgetFramePhrase(r), QString());
@@ -380,7 +388,8 @@ TEST(WidgetFrameTest, Phrase)
     r.widget.frame = WidgetFrameMaterial::Carpet;
     r.art->widgetFrame = std::nullopt;
     r.art->motifs = std::nullopt;
-    EXPECT_EQ(widgetFramePhrase(r), QStringLiteral("a carpet frame in the style of ink outlines on rice paper"));
+    EXPECT_EQ(widgetFramePhrase(r),
+              QStringLiteral("a carpet frame in the style of ink outlines on rice paper"));
 }
 
 } // namespace

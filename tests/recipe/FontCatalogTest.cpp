@@ -44,17 +44,31 @@ QString drawnFamily(const QFont &font)
 
 TEST(FontFamily, IsNamedByItsExactFamilyName)
 {
-    EXPECT_EQ(ownNames(),
-              (QStringList{u"SF Pro"_s, u"SF Rounded"_s, u"SF Mono"_s, u"New York"_s,
-                           u"Avenir Next"_s, u"Futura"_s, u"Didot"_s, u"Baskerville"_s,
-                           u"Georgia"_s, u"Menlo"_s, u"American Typewriter"_s, u"Chalkboard SE"_s,
-                           u"Marker Felt"_s, u"Copperplate"_s, u"Optima"_s, u"Gill Sans"_s,
-                           u"Hoefler Text"_s, u"Snell Roundhand"_s, u"Papyrus"_s, u"Zapfino"_s}));
+    EXPECT_EQ(ownNames(), (QStringList{u"SF Pro"_s,
+                                       u"SF Rounded"_s,
+                                       u"SF Mono"_s,
+                                       u"New York"_s,
+                                       u"Avenir Next"_s,
+                                       u"Futura"_s,
+                                       u"Didot"_s,
+                                       u"Baskerville"_s,
+                                       u"Georgia"_s,
+                                       u"Menlo"_s,
+                                       u"American Typewriter"_s,
+                                       u"Chalkboard SE"_s,
+                                       u"Marker Felt"_s,
+                                       u"Copperplate"_s,
+                                       u"Optima"_s,
+                                       u"Gill Sans"_s,
+                                       u"Hoefler Text"_s,
+                                       u"Snell Roundhand"_s,
+                                       u"Papyrus"_s,
+                                       u"Zapfino"_s}));
     for (const FontFamily family : allFontFamilies())
         EXPECT_EQ(fontFamilyNamed(displayName(family)), family);
 
-    for (const QString &text : {u"Avenir next"_s, u"chalkboardSE"_s, u"SF Pro "_s, u"SFPro"_s,
-                                u"sfPro"_s, u""_s}) {
+    for (const QString &text :
+         {u"Avenir next"_s, u"chalkboardSE"_s, u"SF Pro "_s, u"SFPro"_s, u"sfPro"_s, u""_s}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(fontFamilyNamed(text), std::nullopt);
     }
@@ -100,8 +114,7 @@ TEST(FontCatalog, OffersTheSystemFamiliesAndWhatIsInstalled)
          {u"SF Pro"_s, u"SF Rounded"_s, u"SF Mono"_s, u"New York"_s}},
         {"own name and substitute mixed",
          {u"Georgia"_s, u"Klaudia"_s, u"DejaVu Sans"_s, u"Unrelated"_s},
-         {u"SF Pro"_s, u"SF Rounded"_s, u"SF Mono"_s, u"New York"_s, u"Georgia"_s,
-          u"Papyrus"_s}},
+         {u"SF Pro"_s, u"SF Rounded"_s, u"SF Mono"_s, u"New York"_s, u"Georgia"_s, u"Papyrus"_s}},
     };
     for (const AvailableCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,11 +131,10 @@ TEST(FontCatalog, DrawsAFamilyWithItsOwnFontBeforeTheSubstitute)
 {
     const FontCatalog catalog = FontCatalog::fromInstalledFamilies(
         {u"Georgia"_s, u"Charis SIL"_s, u"Klaudia"_s, u"Quicksand"_s, u"Menlo"_s});
-    EXPECT_EQ(catalog.faces,
-              (QHash<FontFamily, QString>{{FontFamily::Georgia, u"Georgia"_s},
-                                          {FontFamily::Papyrus, u"Klaudia"_s},
-                                          {FontFamily::SfRounded, u"Quicksand"_s},
-                                          {FontFamily::Menlo, u"Menlo"_s}}));
+    EXPECT_EQ(catalog.faces, (QHash<FontFamily, QString>{{FontFamily::Georgia, u"Georgia"_s},
+                                                         {FontFamily::Papyrus, u"Klaudia"_s},
+                                                         {FontFamily::SfRounded, u"Quicksand"_s},
+                                                         {FontFamily::Menlo, u"Menlo"_s}}));
     EXPECT_EQ(catalog.availableSet(),
               (QSet<FontFamily>{FontFamily::SfPro, FontFamily::SfRounded, FontFamily::SfMono,
                                 FontFamily::NewYork, FontFamily::Georgia, FontFamily::Menlo,

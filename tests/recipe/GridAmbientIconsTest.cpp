@@ -46,7 +46,8 @@ constexpr const char *kIcons = R"({"sizeScale": 1.1, "backplate": "squircle",
 TEST(ThemeGrid, DecodesEncodesAndIgnoresUnknownKeys)
 {
     const ThemeGrid grid = ThemeGrid::fromJson(
-        parsedValue(R"({"density": "airy", "alignment": "left", "columns": 3})"), QStringLiteral("grid"));
+        parsedValue(R"({"density": "airy", "alignment": "left", "columns": 3})"),
+        QStringLiteral("grid"));
     EXPECT_EQ(grid, (ThemeGrid{GridDensity::Airy, GridAlignment::Left}));
     EXPECT_EQ(grid.toJson(), parsedValue(R"({"density": "airy", "alignment": "left"})").toObject());
     EXPECT_EQ(ThemeGrid::fromJson(grid.toJson()), grid);
@@ -150,18 +151,20 @@ TEST(RecipeParts, MalformedInputFailsNamingTheField)
         {"grid not an object", decodeGrid, R"(["regular", "right"])", "part"},
         {"grid null", decodeGrid, "null", "part"},
         {"grid alignment missing", decodeGrid, R"({"density": "regular"})", "part.alignment"},
-        {"grid density null", decodeGrid, R"({"density": null, "alignment": "left"})", "part.density"},
+        {"grid density null", decodeGrid, R"({"density": null, "alignment": "left"})",
+         "part.density"},
         {"grid alignment unknown", decodeGrid, R"({"density": "regular", "alignment": "center"})",
          "part.alignment"},
         {"grid density wrong case", decodeGrid, R"({"density": "Airy", "alignment": "left"})",
          "part.density"},
-        {"grid density a number", decodeGrid, R"({"density": 1, "alignment": "left"})", "part.density"},
+        {"grid density a number", decodeGrid, R"({"density": 1, "alignment": "left"})",
+         "part.density"},
 
         {"ambient a string", decodeAmbient, R"("snow")", "part"},
         {"ambient colors missing", decodeAmbient, R"({"effect": "snow", "intensity": "high"})",
          "part.colors"},
-        {"ambient colors null", decodeAmbient, R"({"effect": "snow", "intensity": "high", "colors": null})",
-         "part.colors"},
+        {"ambient colors null", decodeAmbient,
+         R"({"effect": "snow", "intensity": "high", "colors": null})", "part.colors"},
         {"ambient colors a string", decodeAmbient,
          R"({"effect": "snow", "intensity": "high", "colors": "#FFFFFF"})", "part.colors"},
         {"ambient effect unknown", decodeAmbient,
@@ -220,13 +223,14 @@ TEST(RecipeParts, MalformedInputFailsNamingTheField)
             object.remove(key);
         expectFailure(c.name, decodeIcons, object, QStringLiteral("part.") + key);
     }
-    expectFailure("icons second tint colour malformed", decodeIcons,
-                  [] {
-                      QJsonObject object = parsedValue(kIcons).toObject();
-                      object[QStringLiteral("tintColors")] = parsedValue(R"(["#000000", "#12345"])");
-                      return object;
-                  }(),
-                  QStringLiteral("part.tintColors[1]"));
+    expectFailure(
+        "icons second tint colour malformed", decodeIcons,
+        [] {
+            QJsonObject object = parsedValue(kIcons).toObject();
+            object[QStringLiteral("tintColors")] = parsedValue(R"(["#000000", "#12345"])");
+            return object;
+        }(),
+        QStringLiteral("part.tintColors[1]"));
     expectFailure("icons an array", decodeIcons, parsedValue("[]"), QStringLiteral("part"));
 }
 
@@ -264,10 +268,10 @@ TEST(RecipePartSchemas, IconsNodeFollowsTheLocaleAndKeepsColourNodesPlain)
     const JSONValue node = ThemeIcons::schema();
     EXPECT_EQ(node.member(QStringLiteral("description")), nullptr);
     EXPECT_THAT(node.member(QStringLiteral("additionalProperties")), Pointee(JSONValue(false)));
-    EXPECT_THAT(node.member(QStringLiteral("required")),
-                Pointee(JSONValue(JSONValue::Array{"backplate", "labelPlacement", "plateColor",
-                                                   "shadow", "sizeScale", "tintColors",
-                                                   "tintMode"})));
+    EXPECT_THAT(
+        node.member(QStringLiteral("required")),
+        Pointee(JSONValue(JSONValue::Array{"backplate", "labelPlacement", "plateColor", "shadow",
+                                           "sizeScale", "tintColors", "tintMode"})));
     EXPECT_EQ(node.member(QStringLiteral("properties"))->objectValue()->size(), 7);
 
     EXPECT_EQ(enumList(property(node, QStringLiteral("backplate"))),
@@ -281,19 +285,18 @@ TEST(RecipePartSchemas, IconsNodeFollowsTheLocaleAndKeepsColourNodesPlain)
                              "blends tintColors[0] and [1]."));
 
     const JSONValue size = property(node, QStringLiteral("sizeScale"));
-    EXPECT_EQ(size, JSONValue(JSONValue::Object{
-                        {QStringLiteral("type"), "number"},
-                        {QStringLiteral("description"),
-                         "Icon size multiplier, 0.6 to 1.6. 1 = 64pt."}}));
+    EXPECT_EQ(size, JSONValue(JSONValue::Object{{QStringLiteral("type"), "number"},
+                                                {QStringLiteral("description"),
+                                                 "Icon size multiplier, 0.6 to 1.6. 1 = 64pt."}}));
     EXPECT_EQ(property(node, QStringLiteral("plateColor")),
-              JSONValue(JSONValue::Object{{QStringLiteral("type"), "string"},
-                                          {QStringLiteral("description"),
-                                           "Hex color of the backplate."}}));
-    EXPECT_EQ(property(node, QStringLiteral("tintColors")),
-              JSONValue::arraySchema(JSONValue::Object{{QStringLiteral("type"), "string"},
-                                                       {QStringLiteral("description"),
-                                                        "Hex color."}},
-                                     QStringLiteral("0 to 2 tint colors.")));
+              JSONValue(JSONValue::Object{
+                  {QStringLiteral("type"), "string"},
+                  {QStringLiteral("description"), "Hex color of the backplate."}}));
+    EXPECT_EQ(
+        property(node, QStringLiteral("tintColors")),
+        JSONValue::arraySchema(JSONValue::Object{{QStringLiteral("type"), "string"},
+                                                 {QStringLiteral("description"), "Hex color."}},
+                               QStringLiteral("0 to 2 tint colors.")));
     EXPECT_EQ(text(property(node, QStringLiteral("shadow")), QStringLiteral("description")),
               QStringLiteral("Icon shadow strength, 0 to 1."));
 

@@ -51,8 +51,8 @@ TEST(RecipeJson, AnUnknownValueIsQuotedShort)
         RecipeJson::enumValue<DockAppIconStyle>(QJsonValue(huge), QStringLiteral("style"));
         FAIL();
     } catch (const DecodingError &e) {
-        const QString quoted =
-            QStringLiteral("\u201C") + huge.left(60) + QStringLiteral("\u2026\u201D");
+        const QString quoted = QStringLiteral("\u201C") + huge.left(60)
+                               + QStringLiteral("\u2026\u201D");
         EXPECT_TRUE(e.detail().startsWith(quoted + QStringLiteral(" is not one of ")))
             << e.detail().left(120).toStdString();
         EXPECT_LT(e.detail().size(), 300);

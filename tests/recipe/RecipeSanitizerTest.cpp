@@ -106,8 +106,16 @@ TEST(RecipeSanitizerTest, NumberRuleClampsAndReplacesNonFinite)
         double expected;
     };
     // Range 0.5…3, fallback 1.
-    const Case cases[] = {{kSanitizerNaN, 1},  {kSanitizerInf, 1},   {-kSanitizerInf, 1}, {0.5, 0.5}, {0.2, 0.5},
-                          {-7, 0.5},  {3, 3},      {3.01, 3},  {1e300, 3}, {2.25, 2.25}};
+    const Case cases[] = {{kSanitizerNaN, 1},
+                          {kSanitizerInf, 1},
+                          {-kSanitizerInf, 1},
+                          {0.5, 0.5},
+                          {0.2, 0.5},
+                          {-7, 0.5},
+                          {3, 3},
+                          {3.01, 3},
+                          {1e300, 3},
+                          {2.25, 2.25}};
     for (const Case &c : cases)
         EXPECT_EQ(RecipeSanitizer::numberInRange(c.value, 0.5, 3, 1), c.expected) << c.value;
 
@@ -120,7 +128,7 @@ TEST(RecipeSanitizerTest, NameAndMoodAreTrimmedAndCutByGraphemes)
     const QString fifty = u"abcdefghij"_s.repeated(5);
     const QString a39 = QString(39, u'a');
     const QString family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s; // one grapheme
-    const QString accented = u"e\u0301"_s;                                     // one grapheme
+    const QString accented = u"e\u0301"_s;                                  // one grapheme
     // One grapheme of ten code units, and one of 2,501.
     const QString marked = u"a"_s + QString(9, QChar(0x0301));
     const QString heavy = u"a"_s + QString(2500, QChar(0x0301));
@@ -186,8 +194,12 @@ TEST(RecipeSanitizerTest, FontNumbersComeIntoRange)
         double tracking;
         double expectedTracking;
     };
-    const Case cases[] = {{kSanitizerNaN, 1, 10, 6},   {0, 0.75, -5, -1},  {2, 1.5, kSanitizerInf, 0},
-                          {1.2, 1.2, 2.5, 2.5}, {-kSanitizerInf, 1, kSanitizerNaN, 0}, {0.75, 0.75, 6, 6}};
+    const Case cases[] = {{kSanitizerNaN, 1, 10, 6},
+                          {0, 0.75, -5, -1},
+                          {2, 1.5, kSanitizerInf, 0},
+                          {1.2, 1.2, 2.5, 2.5},
+                          {-kSanitizerInf, 1, kSanitizerNaN, 0},
+                          {0.75, 0.75, 6, 6}};
     for (const Case &c : cases) {
         ThemeFont font = fallback;
         font.sizeScale = c.sizeScale;
@@ -208,7 +220,9 @@ TEST(RecipeSanitizerTest, FontFamilyFallsBackToTheSlotDefaultThenSfPro)
         FontFamily expected;
     };
     const Case cases[] = {
-        {FontFamily::Papyrus, FontFamily::SfRounded, {FontFamily::SfPro, FontFamily::Papyrus},
+        {FontFamily::Papyrus,
+         FontFamily::SfRounded,
+         {FontFamily::SfPro, FontFamily::Papyrus},
          FontFamily::Papyrus},
         {FontFamily::Papyrus, FontFamily::SfRounded, systemFamilies(), FontFamily::SfRounded},
         {FontFamily::Papyrus, FontFamily::SfRounded, {FontFamily::SfPro}, FontFamily::SfPro},
@@ -298,10 +312,12 @@ TEST(RecipeSanitizerTest, PartNumbersComeIntoRange)
         double value;
         double expected;
     };
-    const IconCase iconCases[] = {
-        {&ThemeIcons::sizeScale, 0.1, 0.6}, {&ThemeIcons::sizeScale, 9, 1.6},
-        {&ThemeIcons::sizeScale, kSanitizerNaN, 1},  {&ThemeIcons::shadow, -1, 0},
-        {&ThemeIcons::shadow, 1.5, 1},      {&ThemeIcons::shadow, kSanitizerInf, 0}};
+    const IconCase iconCases[] = {{&ThemeIcons::sizeScale, 0.1, 0.6},
+                                  {&ThemeIcons::sizeScale, 9, 1.6},
+                                  {&ThemeIcons::sizeScale, kSanitizerNaN, 1},
+                                  {&ThemeIcons::shadow, -1, 0},
+                                  {&ThemeIcons::shadow, 1.5, 1},
+                                  {&ThemeIcons::shadow, kSanitizerInf, 0}};
     for (const IconCase &c : iconCases) {
         ThemeIcons icons = standard.icons;
         icons.*c.field = c.value;
@@ -314,11 +330,14 @@ TEST(RecipeSanitizerTest, PartNumbersComeIntoRange)
         double value;
         double expected;
     };
-    const WidgetCase widgetCases[] = {
-        {&ThemeWidget::borderWidth, 5, 4},      {&ThemeWidget::borderWidth, kSanitizerNaN, 0},
-        {&ThemeWidget::shadow, 2, 1},           {&ThemeWidget::shadow, -kSanitizerInf, 0},
-        {&ThemeWidget::paddingScale, 0.1, 0.6}, {&ThemeWidget::paddingScale, 2, 1.8},
-        {&ThemeWidget::paddingScale, kSanitizerInf, 1},  {&ThemeWidget::paddingScale, 1.25, 1.25}};
+    const WidgetCase widgetCases[] = {{&ThemeWidget::borderWidth, 5, 4},
+                                      {&ThemeWidget::borderWidth, kSanitizerNaN, 0},
+                                      {&ThemeWidget::shadow, 2, 1},
+                                      {&ThemeWidget::shadow, -kSanitizerInf, 0},
+                                      {&ThemeWidget::paddingScale, 0.1, 0.6},
+                                      {&ThemeWidget::paddingScale, 2, 1.8},
+                                      {&ThemeWidget::paddingScale, kSanitizerInf, 1},
+                                      {&ThemeWidget::paddingScale, 1.25, 1.25}};
     for (const WidgetCase &c : widgetCases) {
         ThemeWidget widget = standard.widget;
         widget.*c.field = c.value;
@@ -331,15 +350,22 @@ TEST(RecipeSanitizerTest, PartNumbersComeIntoRange)
         double value;
         double expected;
     };
-    const WallpaperCase wallpaperCases[] = {
-        {&ThemeWallpaper::angle, -90, 270},       {&ThemeWallpaper::angle, 725, 5},
-        {&ThemeWallpaper::angle, 360, 0},         {&ThemeWallpaper::angle, -720, 0},
-        {&ThemeWallpaper::angle, 359.5, 359.5},   {&ThemeWallpaper::angle, -0.5, 359.5},
-        {&ThemeWallpaper::angle, kSanitizerInf, 0},        {&ThemeWallpaper::angle, kSanitizerNaN, 0},
-        {&ThemeWallpaper::patternScale, 0, 0.5},  {&ThemeWallpaper::patternScale, 4, 3},
-        {&ThemeWallpaper::patternScale, kSanitizerNaN, 1}, {&ThemeWallpaper::vignette, 1.2, 1},
-        {&ThemeWallpaper::grain, 0.9, 0.6},       {&ThemeWallpaper::grain, -kSanitizerInf, 0},
-        {&ThemeWallpaper::tintOpacity, 1, 0.8},   {&ThemeWallpaper::tintOpacity, 0.3, 0.3}};
+    const WallpaperCase wallpaperCases[] = {{&ThemeWallpaper::angle, -90, 270},
+                                            {&ThemeWallpaper::angle, 725, 5},
+                                            {&ThemeWallpaper::angle, 360, 0},
+                                            {&ThemeWallpaper::angle, -720, 0},
+                                            {&ThemeWallpaper::angle, 359.5, 359.5},
+                                            {&ThemeWallpaper::angle, -0.5, 359.5},
+                                            {&ThemeWallpaper::angle, kSanitizerInf, 0},
+                                            {&ThemeWallpaper::angle, kSanitizerNaN, 0},
+                                            {&ThemeWallpaper::patternScale, 0, 0.5},
+                                            {&ThemeWallpaper::patternScale, 4, 3},
+                                            {&ThemeWallpaper::patternScale, kSanitizerNaN, 1},
+                                            {&ThemeWallpaper::vignette, 1.2, 1},
+                                            {&ThemeWallpaper::grain, 0.9, 0.6},
+                                            {&ThemeWallpaper::grain, -kSanitizerInf, 0},
+                                            {&ThemeWallpaper::tintOpacity, 1, 0.8},
+                                            {&ThemeWallpaper::tintOpacity, 0.3, 0.3}};
     for (const WallpaperCase &c : wallpaperCases) {
         ThemeWallpaper wallpaper = standard.wallpaper;
         wallpaper.*c.field = c.value;
@@ -398,7 +424,7 @@ TEST(RecipeSanitizerTest, ArtTextsFallBackAndListsAreCleaned)
     art.setting = u"\n"_s;
     art.style = u"  "_s + QString(200, u's');
     art.focalPlacement = ArtFocalPlacement::Top;
-    art.motifs = QStringList{u"Lantern"_s, u"moon"_s,  u"lantern"_s, u"  "_s, u"fox"_s, u"owl"_s,
+    art.motifs = QStringList{u"Lantern"_s, u"moon"_s,  u"lantern"_s, u"  "_s,   u"fox"_s, u"owl"_s,
                              u"pine"_s,    u"river"_s, u"kite"_s,    u"bell"_s, u"reed"_s};
     art.widgetFrame = u"   "_s;
     art.requiredText = QList<ArtText>{{u" OPEN "_s, u"  "_s}, {QString(61, u'x'), u"sign"_s}};
@@ -448,8 +474,9 @@ TEST(RecipeSanitizerTest, DockTintStrengthAndOptionalParts)
         double value;
         double expected;
     };
-    const Case cases[] = {{1, 0.8},   {kSanitizerNaN, 0.45}, {-kSanitizerInf, 0.45},
-                          {0.2, 0.2}, {0.1, 0.2},   {0.6, 0.6}};
+    const Case cases[] = {
+        {1, 0.8},  {kSanitizerNaN, 0.45}, {-kSanitizerInf, 0.45}, {0.2, 0.2}, {0.1, 0.2},
+        {0.6, 0.6}};
     for (const Case &c : cases) {
         ThemeRecipe recipe = ThemeRecipe::defaultRecipe();
         recipe.dock->appIcons->tintStrength = c.value;
@@ -496,7 +523,8 @@ TEST(RecipeSanitizerTest, BackdropIsTheWallpaperUnlessItKeepsTheUsersOwn)
         bool textChanges;
     };
     // Palette background black, wallpaper white, text white: readable only on the palette's colour.
-    const Case cases[] = {{WallpaperKind::KeepCurrent, false}, {WallpaperKind::Solid, true},
+    const Case cases[] = {{WallpaperKind::KeepCurrent, false},
+                          {WallpaperKind::Solid, true},
                           {WallpaperKind::LinearGradient, true}};
     for (const Case &c : cases) {
         ThemeRecipe recipe = ThemeRecipe::defaultRecipe();

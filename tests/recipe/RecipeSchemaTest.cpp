@@ -34,10 +34,11 @@ TEST(RecipeSchema, WholeRecipeNodeHasElevenPropertiesAndRequiresAllButArt)
               JSONValue(JSONValue::Object{
                   {u"type"_s, u"string"_s},
                   {u"description"_s, u"Short evocative theme name, at most 40 characters."_s}}));
-    EXPECT_EQ(nodeAt(schema, {u"properties"_s, u"mood"_s}),
-              JSONValue(JSONValue::Object{
-                  {u"type"_s, u"string"_s},
-                  {u"description"_s, u"One sentence describing the mood, at most 140 characters."_s}}));
+    EXPECT_EQ(
+        nodeAt(schema, {u"properties"_s, u"mood"_s}),
+        JSONValue(JSONValue::Object{
+            {u"type"_s, u"string"_s},
+            {u"description"_s, u"One sentence describing the mood, at most 140 characters."_s}}));
 }
 
 TEST(RecipeSchema, EmbedsEachPartsOwnNode)
@@ -66,13 +67,13 @@ TEST(RecipeSchema, OffersExactlyTheCatalogsFamiliesInCatalogOrder)
     const QStringList expected{u"New York"_s, u"SF Pro"_s};
     for (const char *font : {"label", "widget", "clock"}) {
         EXPECT_EQ(strings(nodeAt(schema, {u"properties"_s, u"typography"_s, u"properties"_s,
-                                      QString::fromLatin1(font), u"properties"_s, u"family"_s,
-                                      u"enum"_s})),
+                                          QString::fromLatin1(font), u"properties"_s, u"family"_s,
+                                          u"enum"_s})),
                   expected)
             << font;
     }
     EXPECT_EQ(strings(nodeAt(schema, {u"properties"_s, u"dock"_s, u"properties"_s, u"labelFont"_s,
-                                  u"properties"_s, u"family"_s, u"enum"_s})),
+                                      u"properties"_s, u"family"_s, u"enum"_s})),
               expected);
 
     // A fresh build for the same catalog is the same tree.

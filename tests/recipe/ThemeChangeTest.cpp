@@ -132,11 +132,12 @@ TEST_F(ThemeChangeTest, LeafPathsOfTheRecipeAreDepthFirstAndSorted)
     EXPECT_EQ(paths, sorted);
     EXPECT_EQ(QSet<QString>(paths.cbegin(), paths.cend()).size(), paths.size());
 
-    for (const QString &leaf : {u"wallpaper.colors"_s, u"art.requiredText"_s, u"art.subject"_s,
-                                u"dock.shelf"_s, u"dock.labelFont.tracking"_s,
-                                u"typography.label.family"_s, u"name"_s, u"mood"_s})
+    for (const QString &leaf :
+         {u"wallpaper.colors"_s, u"art.requiredText"_s, u"art.subject"_s, u"dock.shelf"_s,
+          u"dock.labelFont.tracking"_s, u"typography.label.family"_s, u"name"_s, u"mood"_s})
         EXPECT_TRUE(m_allowed.contains(leaf)) << leaf.toStdString();
-    for (const QString &inner : {u"palette"_s, u"dock"_s, u"dock.labelFont"_s, u"typography.label"_s})
+    for (const QString &inner :
+         {u"palette"_s, u"dock"_s, u"dock.labelFont"_s, u"typography.label"_s})
         EXPECT_FALSE(m_allowed.contains(inner)) << inner.toStdString();
     EXPECT_EQ(m_allowed.size(), paths.size());
 }
@@ -151,9 +152,11 @@ TEST(ThemeChangeLeafPaths, NodesWithoutPropertiesAreLeaves)
     EXPECT_EQ(ThemeChange::leafPaths(json(R"({"type": "object"})"), u"a"_s), QStringList{u"a"_s});
     EXPECT_EQ(ThemeChange::leafPaths(json(R"({"type": "object", "properties": []})"), u"a"_s),
               QStringList{u"a"_s});
-    EXPECT_EQ(ThemeChange::leafPaths(json(R"({"properties": {"b": {}}})"), u"a"_s), QStringList{u"a"_s});
+    EXPECT_EQ(ThemeChange::leafPaths(json(R"({"properties": {"b": {}}})"), u"a"_s),
+              QStringList{u"a"_s});
     EXPECT_EQ(ThemeChange::leafPaths(json(R"({"type": "array", "items": {"type": "object",
-                                             "properties": {"b": {}}}})"), u"a"_s),
+                                             "properties": {"b": {}}}})"),
+                                     u"a"_s),
               QStringList{u"a"_s});
     EXPECT_EQ(ThemeChange::leafPaths(json(R"({"type": "object", "properties": {
                   "z": {"type": "number"},
@@ -168,8 +171,7 @@ TEST_F(ThemeChangeTest, SchemaOffersEveryLeafPathAndDescribesTheValue)
     EXPECT_EQ(nodeAt(schema, {u"type"_s}), JSONValue(u"object"_s));
     EXPECT_EQ(nodeAt(schema, {u"additionalProperties"_s}), JSONValue(false));
     EXPECT_EQ(schema.member(u"description"_s), nullptr);
-    EXPECT_EQ(strings(nodeAt(schema, {u"required"_s})),
-              (QStringList{u"path"_s, u"value"_s}));
+    EXPECT_EQ(strings(nodeAt(schema, {u"required"_s})), (QStringList{u"path"_s, u"value"_s}));
 
     const JSONValue properties = nodeAt(schema, {u"properties"_s});
     const JSONValue path = nodeAt(properties, {u"path"_s});
@@ -178,8 +180,10 @@ TEST_F(ThemeChangeTest, SchemaOffersEveryLeafPathAndDescribesTheValue)
     EXPECT_EQ(strings(nodeAt(path, {u"enum"_s})),
               ThemeChange::leafPaths(ThemeRecipe::schema(m_catalog)));
 
-    EXPECT_EQ(nodeAt(properties, {u"value"_s}),
-              json(R"({"type": "string", "description": "The new value as JSON text, e.g. \"#1A2B3C\" (quoted), 1.2, true, or [\"#FFFFFF\"]."})"));
+    EXPECT_EQ(
+        nodeAt(properties, {u"value"_s}),
+        json(
+            R"({"type": "string", "description": "The new value as JSON text, e.g. \"#1A2B3C\" (quoted), 1.2, true, or [\"#FFFFFF\"]."})"));
 }
 
 TEST_F(ThemeChangeTest, PatchMergedIntoARecipeDecodesOrFailsAtTheField)
@@ -202,7 +206,8 @@ TEST_F(ThemeChangeTest, PatchMergedIntoARecipeDecodesOrFailsAtTheField)
     const JSONValue shelfOnly = apply({{u"dock.shelf"_s, u"\"wood\""_s}});
     EXPECT_EQ(shelfOnly, json(R"({"dock": {"shelf": "wood"}})"));
     try {
-        ThemeRecipe::fromJson(JSONValue::fromQJson(withoutDock.toJson()).merged(shelfOnly).toQJson());
+        ThemeRecipe::fromJson(
+            JSONValue::fromQJson(withoutDock.toJson()).merged(shelfOnly).toQJson());
         FAIL() << "a one-field dock decoded";
     } catch (const DecodingError &error) {
         EXPECT_EQ(error.path(), u"dock.shelfColor"_s);

@@ -35,7 +35,11 @@ ThemeColor bytes(int red, int green, int blue, int alpha = 255)
 
 TEST(ThemeColorParsing, ReadsSixOrEightDigitsInAnyCase)
 {
-    struct Case { const char *text; ThemeColor want; };
+    struct Case
+    {
+        const char *text;
+        ThemeColor want;
+    };
     const Case cases[] = {
         {"#1C1C1E", bytes(28, 28, 30)},
         {"1c1c1e", bytes(28, 28, 30)},
@@ -61,8 +65,8 @@ TEST(ThemeColorParsing, ReadsSixOrEightDigitsInAnyCase)
 TEST(ThemeColorParsing, RejectsAnythingElse)
 {
     const char *const texts[] = {
-        "##123456", "12345",   "1234567", "GGGGGG",    "",         "#",        "   ",
-        "123456789", "#12 456", "-12345",  "+-12345",  "0x1234",   "#1C1C1E;", "12345\xC3\xA9",
+        "##123456",  "12345",   "1234567", "GGGGGG",  "",       "#",        "   ",
+        "123456789", "#12 456", "-12345",  "+-12345", "0x1234", "#1C1C1E;", "12345\xC3\xA9",
     };
     for (const char *text : texts) {
         SCOPED_TRACE(text);
@@ -95,9 +99,8 @@ TEST(ThemeColorFormatting, EveryByteRoundTrips)
 
 TEST(ThemeColorFormatting, ByteRoundedIsWhatTheHexTextReadsBackAs)
 {
-    const ThemeColor colours[] = {ThemeColor(0.9, 0.1234, 1.0 / 3, 0.5),
-                                  ThemeColor(1, 0, 0, 0.999), ThemeColor(0.5, 0.5, 0.5, 0.001),
-                                  hex("#2C2C2E99")};
+    const ThemeColor colours[] = {ThemeColor(0.9, 0.1234, 1.0 / 3, 0.5), ThemeColor(1, 0, 0, 0.999),
+                                  ThemeColor(0.5, 0.5, 0.5, 0.001), hex("#2C2C2E99")};
     for (const ThemeColor &colour : colours) {
         SCOPED_TRACE(colour.hexString().toStdString());
         const ThemeColor rounded = colour.byteRounded();
@@ -165,7 +168,13 @@ TEST(ThemeColorContrast, LuminanceAndRatioAreTheWcagQuantities)
 
 TEST(ThemeColorContrast, WithContrastKeepsReadableColoursAndAdjustsOthers)
 {
-    struct Case { const char *name; ThemeColor text; ThemeColor background; ThemeColor want; };
+    struct Case
+    {
+        const char *name;
+        ThemeColor text;
+        ThemeColor background;
+        ThemeColor want;
+    };
     const Case cases[] = {
         {"white on dark stays", ThemeColor(1, 1, 1), hex("#1C1C1E"), ThemeColor(1, 1, 1)},
         {"translucent but readable keeps alpha", ThemeColor(1, 1, 1, 0.8), ThemeColor(0, 0, 0),
@@ -175,8 +184,7 @@ TEST(ThemeColorContrast, WithContrastKeepsReadableColoursAndAdjustsOthers)
         // A background is judged flattened onto black: transparent white is black.
         // f = 0.45 gives #737373 (4.42:1); the tenth step's accumulated fraction is just
         // under 0.5, so it gives #7F7F7F rather than #808080.
-        {"transparent background", ThemeColor(0, 0, 0), ThemeColor(1, 1, 1, 0),
-         hex("#7F7F7F")},
+        {"transparent background", ThemeColor(0, 0, 0), ThemeColor(1, 1, 1, 0), hex("#7F7F7F")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,10 +194,10 @@ TEST(ThemeColorContrast, WithContrastKeepsReadableColoursAndAdjustsOthers)
 
 TEST(ThemeColorContrast, AdjustedColoursReadAndAreWholeOpaqueBytes)
 {
-    const ThemeColor backgrounds[] = {hex("#1C1C1E"), hex("#FFFFFF"), hex("#0A84FF"),
+    const ThemeColor backgrounds[] = {hex("#1C1C1E"), hex("#FFFFFF"),   hex("#0A84FF"),
                                       hex("#808080"), hex("#2C2C2E99"), hex("#FF000040")};
-    const ThemeColor texts[] = {hex("#3A3A3C"), hex("#EBEBF5"), hex("#0A84FF"), hex("#777777"),
-                                hex("#00000047"), hex("#FFFFFF66")};
+    const ThemeColor texts[] = {hex("#3A3A3C"), hex("#EBEBF5"),   hex("#0A84FF"),
+                                hex("#777777"), hex("#00000047"), hex("#FFFFFF66")};
     for (const ThemeColor &background : backgrounds) {
         const ThemeColor backdrop = background.composited(ThemeColor(0, 0, 0, 1));
         for (const ThemeColor &text : texts) {
@@ -202,8 +210,8 @@ TEST(ThemeColorContrast, AdjustedColoursReadAndAreWholeOpaqueBytes)
             }
             EXPECT_EQ(result.alpha(), 1.0);
             EXPECT_EQ(ThemeColor::initHex(result.hexString()), result);
-            const bool isPureTarget =
-                result == ThemeColor(1, 1, 1) || result == ThemeColor(0, 0, 0);
+            const bool isPureTarget = result == ThemeColor(1, 1, 1)
+                                      || result == ThemeColor(0, 0, 0);
             if (!isPureTarget) {
                 EXPECT_GE(contrast(result, backdrop), 4.5);
             }
@@ -219,7 +227,12 @@ TEST(ThemeColorJson, IsTheHexString)
 
 TEST(ThemeColorJson, DecodingFailuresNameThePath)
 {
-    struct Case { const char *name; QJsonValue json; QString detail; };
+    struct Case
+    {
+        const char *name;
+        QJsonValue json;
+        QString detail;
+    };
     const Case cases[] = {
         {"not a colour", QJsonValue(QStringLiteral("teal")),
          QStringLiteral("\u201Cteal\u201D is not a #RRGGBB or #RRGGBBAA color")},

@@ -198,10 +198,9 @@ TEST(ThemeDockSchema, RequiresEightKeysAndListsEnumsInOrder)
     const JSONValue propertiesNode = nodeAt(node, {u"properties"_s});
     const JSONValue::Object *properties = propertiesNode.objectValue();
     ASSERT_NE(properties, nullptr);
-    EXPECT_EQ(properties->keys(),
-              (QStringList{u"appIcons"_s, u"frameColor"_s, u"iconFrame"_s, u"indicator"_s,
-                           u"indicatorColor"_s, u"labelFont"_s, u"shelf"_s, u"shelfColor"_s,
-                           u"trimColor"_s}));
+    EXPECT_EQ(properties->keys(), (QStringList{u"appIcons"_s, u"frameColor"_s, u"iconFrame"_s,
+                                               u"indicator"_s, u"indicatorColor"_s, u"labelFont"_s,
+                                               u"shelf"_s, u"shelfColor"_s, u"trimColor"_s}));
     EXPECT_EQ(textAt(node, {u"description"_s}),
               u"The themed dock at the bottom of the screen. It should look like it belongs in "
               u"the painting's world."_s);
@@ -210,8 +209,8 @@ TEST(ThemeDockSchema, RequiresEightKeysAndListsEnumsInOrder)
               (QStringList{u"glass"_s, u"wood"_s, u"stone"_s, u"parchment"_s, u"paper"_s,
                            u"metal"_s, u"neon"_s, u"pixel"_s, u"bevel"_s}));
     EXPECT_EQ(strings(nodeAt(node, {u"properties"_s, u"iconFrame"_s, u"enum"_s})),
-              (QStringList{u"none"_s, u"plate"_s, u"circle"_s, u"gilded"_s, u"pixel"_s,
-                           u"neon"_s, u"carved"_s, u"freestanding"_s}));
+              (QStringList{u"none"_s, u"plate"_s, u"circle"_s, u"gilded"_s, u"pixel"_s, u"neon"_s,
+                           u"carved"_s, u"freestanding"_s}));
     EXPECT_EQ(strings(nodeAt(node, {u"properties"_s, u"indicator"_s, u"enum"_s})),
               (QStringList{u"dot"_s, u"bar"_s, u"glow"_s, u"diamond"_s, u"pixel"_s}));
     EXPECT_EQ(textAt(node, {u"properties"_s, u"shelf"_s, u"description"_s}),
@@ -227,7 +226,7 @@ TEST(ThemeDockSchema, RequiresEightKeysAndListsEnumsInOrder)
 
     // The font node offers exactly the catalog it was given; "appIcons" is the look's own node.
     EXPECT_EQ(strings(nodeAt(node, {u"properties"_s, u"labelFont"_s, u"properties"_s, u"family"_s,
-                                u"enum"_s})),
+                                    u"enum"_s})),
               (QStringList{u"SF Pro"_s, u"SF Rounded"_s, u"SF Mono"_s, u"New York"_s}));
     EXPECT_EQ(nodeAt(node, {u"properties"_s, u"appIcons"_s}), DockAppIcons::toolSchema());
 }
@@ -268,9 +267,9 @@ TEST(DockAppIcons, ToolSchemaDescribesTheLook)
               u"otherwise leave it out and the user's default applies."_s);
 
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(textAt(DockAppIcons::toolSchema(),
-                     {u"properties"_s, u"tintStrength"_s, u"description"_s}),
-              u"Tint strength, 0,2 to 0,8; used when style is tinted."_s);
+    EXPECT_EQ(
+        textAt(DockAppIcons::toolSchema(), {u"properties"_s, u"tintStrength"_s, u"description"_s}),
+        u"Tint strength, 0,2 to 0,8; used when style is tinted."_s);
 }
 
 TEST(DockSmallEnums, RawValuesAreExactAndInOrder)

@@ -32,10 +32,10 @@ ThemePalette worldDefaultPalette()
 }
 
 const QStringList kKeys{
-    QStringLiteral("background"),    QStringLiteral("surface"),
+    QStringLiteral("background"),       QStringLiteral("surface"),
     QStringLiteral("surfaceSecondary"), QStringLiteral("textPrimary"),
-    QStringLiteral("textSecondary"), QStringLiteral("accent"),
-    QStringLiteral("selectionFill"), QStringLiteral("selectionStroke"),
+    QStringLiteral("textSecondary"),    QStringLiteral("accent"),
+    QStringLiteral("selectionFill"),    QStringLiteral("selectionStroke"),
     QStringLiteral("shadow"),
 };
 
@@ -72,7 +72,13 @@ TEST(ThemePaletteJson, MalformedInputFailsNamingTheField)
         json.insert(QString::fromUtf8(key), value);
         return json;
     };
-    struct Case { const char *name; QJsonValue json; QString path; QString detail; };
+    struct Case
+    {
+        const char *name;
+        QJsonValue json;
+        QString path;
+        QString detail;
+    };
     const Case cases[] = {
         {"not an object", QJsonArray{}, QStringLiteral("palette"),
          QStringLiteral("expected an object, found an array")},

@@ -136,8 +136,7 @@ QJsonObject withMember(QJsonObject object, const QString &key, const QJsonValue 
 }
 
 class MalformedRecipeTest : public testing::TestWithParam<MalformedRecipe>
-{
-};
+{};
 
 TEST_P(MalformedRecipeTest, FailsWithADecodingErrorNamingTheField)
 {
@@ -146,7 +145,8 @@ TEST_P(MalformedRecipeTest, FailsWithADecodingErrorNamingTheField)
         ThemeRecipe::fromJson(param.json());
         FAIL() << "decoded " << param.name;
     } catch (const DecodingError &error) {
-        EXPECT_EQ(error.path(), param.path) << param.name << ": " << error.userMessage().toStdString();
+        EXPECT_EQ(error.path(), param.path)
+            << param.name << ": " << error.userMessage().toStdString();
     }
 }
 
@@ -162,14 +162,18 @@ INSTANTIATE_TEST_SUITE_P(
                         [] { return withChange([](QJsonObject &j) { j.remove(u"name"_s); }); },
                         u"name"_s},
         MalformedRecipe{"nullPalette",
-                        [] { return withChange([](QJsonObject &j) { j.insert(u"palette"_s, QJsonValue::Null); }); },
+                        [] {
+                            return withChange(
+                                [](QJsonObject &j) { j.insert(u"palette"_s, QJsonValue::Null); });
+                        },
                         u"palette"_s},
         MalformedRecipe{"moodNumber",
                         [] { return withChange([](QJsonObject &j) { j.insert(u"mood"_s, 3); }); },
                         u"mood"_s},
-        MalformedRecipe{"gridString",
-                        [] { return withChange([](QJsonObject &j) { j.insert(u"grid"_s, u"dense"_s); }); },
-                        u"grid"_s},
+        MalformedRecipe{
+            "gridString",
+            [] { return withChange([](QJsonObject &j) { j.insert(u"grid"_s, u"dense"_s); }); },
+            u"grid"_s},
         MalformedRecipe{"fiveDigitAccent",
                         [] {
                             return withChange([](QJsonObject &j) {
@@ -182,9 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                         [] {
                             return withChange([](QJsonObject &j) {
                                 QJsonObject typography = j.value(u"typography"_s).toObject();
-                                typography.insert(u"clock"_s,
-                                                  withMember(typography.value(u"clock"_s).toObject(),
-                                                             u"family"_s, u"Comic Sans"_s));
+                                typography.insert(
+                                    u"clock"_s, withMember(typography.value(u"clock"_s).toObject(),
+                                                           u"family"_s, u"Comic Sans"_s));
                                 j.insert(u"typography"_s, typography);
                             });
                         },
@@ -210,12 +214,15 @@ INSTANTIATE_TEST_SUITE_P(
                             });
                         },
                         u"art.subject"_s}),
-    [](const testing::TestParamInfo<MalformedRecipe> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MalformedRecipe> &info) {
+        return std::string(info.param.name);
+    });
 
 TEST(ThemeRecipe, FiveDigitAccentFailsWithTheColourMessageForThatText)
 {
     QJsonObject json = expectedDefaultJson();
-    json.insert(u"palette"_s, withMember(json.value(u"palette"_s).toObject(), u"accent"_s, u"#12345"_s));
+    json.insert(u"palette"_s,
+                withMember(json.value(u"palette"_s).toObject(), u"accent"_s, u"#12345"_s));
     try {
         ThemeRecipe::fromJson(json);
         FAIL();

@@ -17,9 +17,9 @@ using namespace Qt::StringLiterals;
 namespace brivel {
 namespace {
 
+using test::LocaleScope;
 using test::parsedValue;
 using test::property;
-using test::LocaleScope;
 using ::testing::Pointee;
 
 constexpr const char *kLabelFont = R"({"family": "Avenir Next", "weight": "medium",
@@ -65,8 +65,8 @@ QStringList enumOf(const JSONValue &node)
 TEST(ThemeFont, DecodesAndEncodesEveryKey)
 {
     const ThemeFont font = ThemeFont::fromJson(parsedValue(kLabelFont));
-    EXPECT_EQ(font, (ThemeFont{FontFamily::AvenirNext, ThemeFontWeight::Medium, 1,
-                               LetterCase::AsIs, 0}));
+    EXPECT_EQ(font,
+              (ThemeFont{FontFamily::AvenirNext, ThemeFontWeight::Medium, 1, LetterCase::AsIs, 0}));
     EXPECT_EQ(font.toJson(), parsedValue(kLabelFont).toObject());
 
     // The family travels as its name, never as the case name.

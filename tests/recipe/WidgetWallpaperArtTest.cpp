@@ -193,7 +193,11 @@ TEST(ThemeArt, AbsentNullAndEmptyOptionalsStayDistinct)
 // ---- malformed input
 // -----------------------------------------------------------------------------
 
-enum class Part { Widget, Wallpaper, Art };
+enum class Part {
+    Widget,
+    Wallpaper,
+    Art
+};
 
 struct MalformedArtCase
 {
@@ -210,9 +214,15 @@ class MalformedInput : public ::testing::TestWithParam<MalformedArtCase>
 void decode(Part part, const QJsonValue &json)
 {
     switch (part) {
-    case Part::Widget: ThemeWidget::fromJson(json, u"widget"_s); return;
-    case Part::Wallpaper: ThemeWallpaper::fromJson(json, u"wallpaper"_s); return;
-    case Part::Art: ThemeArt::fromJson(json, u"art"_s); return;
+    case Part::Widget:
+        ThemeWidget::fromJson(json, u"widget"_s);
+        return;
+    case Part::Wallpaper:
+        ThemeWallpaper::fromJson(json, u"wallpaper"_s);
+        return;
+    case Part::Art:
+        ThemeArt::fromJson(json, u"art"_s);
+        return;
     }
 }
 
@@ -247,56 +257,59 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedArtCase{"widget_array", Part::Widget, nullptr, "[]", "widget"},
         MalformedArtCase{"widget_null", Part::Widget, nullptr, "null", "widget"},
         MalformedArtCase{"widget_no_shadow", Part::Widget, "shadow", nullptr, "widget.shadow"},
-        MalformedArtCase{"widget_no_showDate", Part::Widget, "showDate", nullptr, "widget.showDate"},
+        MalformedArtCase{"widget_no_showDate", Part::Widget, "showDate", nullptr,
+                         "widget.showDate"},
         MalformedArtCase{"widget_null_clockFormat", Part::Widget, "clockFormat", "null",
-                      "widget.clockFormat"},
+                         "widget.clockFormat"},
         MalformedArtCase{"widget_text_borderWidth", Part::Widget, "borderWidth", "\"1\"",
-                      "widget.borderWidth"},
+                         "widget.borderWidth"},
         MalformedArtCase{"widget_text_showDate", Part::Widget, "showDate", "\"true\"",
-                      "widget.showDate"},
+                         "widget.showDate"},
         MalformedArtCase{"widget_unknown_material", Part::Widget, "material", "\"frosted\"",
-                      "widget.material"},
+                         "widget.material"},
         MalformedArtCase{"widget_cased_corner", Part::Widget, "cornerStyle", "\"Rounded\"",
-                      "widget.cornerStyle"},
+                         "widget.cornerStyle"},
         MalformedArtCase{"widget_unknown_frame", Part::Widget, "frame", "\"oak\"", "widget.frame"},
         MalformedArtCase{"widget_number_frame", Part::Widget, "frame", "3", "widget.frame"},
         MalformedArtCase{"wallpaper_string", Part::Wallpaper, nullptr, "\"solid\"", "wallpaper"},
-        MalformedArtCase{"wallpaper_no_grain", Part::Wallpaper, "grain", nullptr, "wallpaper.grain"},
+        MalformedArtCase{"wallpaper_no_grain", Part::Wallpaper, "grain", nullptr,
+                         "wallpaper.grain"},
         MalformedArtCase{"wallpaper_no_colors", Part::Wallpaper, "colors", nullptr,
-                      "wallpaper.colors"},
+                         "wallpaper.colors"},
         MalformedArtCase{"wallpaper_null_tintOpacity", Part::Wallpaper, "tintOpacity", "null",
-                      "wallpaper.tintOpacity"},
+                         "wallpaper.tintOpacity"},
         MalformedArtCase{"wallpaper_kind_linear", Part::Wallpaper, "kind", "\"linear\"",
-                      "wallpaper.kind"},
+                         "wallpaper.kind"},
         MalformedArtCase{"wallpaper_unknown_pattern", Part::Wallpaper, "pattern", "\"hexagons\"",
-                      "wallpaper.pattern"},
+                         "wallpaper.pattern"},
         MalformedArtCase{"wallpaper_colors_string", Part::Wallpaper, "colors", "\"#FFFFFF\"",
-                      "wallpaper.colors"},
+                         "wallpaper.colors"},
         MalformedArtCase{"wallpaper_bad_first_color", Part::Wallpaper, "colors", "[\"#12\"]",
-                      "wallpaper.colors[0]"},
+                         "wallpaper.colors[0]"},
         MalformedArtCase{"wallpaper_null_second_color", Part::Wallpaper, "colors",
-                      "[\"#000000\", null]", "wallpaper.colors[1]"},
+                         "[\"#000000\", null]", "wallpaper.colors[1]"},
         MalformedArtCase{"wallpaper_named_patternColor", Part::Wallpaper, "patternColor", "\"red\"",
-                      "wallpaper.patternColor"},
+                         "wallpaper.patternColor"},
         MalformedArtCase{"wallpaper_number_tintColor", Part::Wallpaper, "tintColor", "0",
-                      "wallpaper.tintColor"},
+                         "wallpaper.tintColor"},
         MalformedArtCase{"wallpaper_text_angle", Part::Wallpaper, "angle", "\"90\"",
-                      "wallpaper.angle"},
+                         "wallpaper.angle"},
         MalformedArtCase{"art_array", Part::Art, nullptr, "[]", "art"},
         MalformedArtCase{"art_no_iconStyle", Part::Art, "iconStyle", nullptr, "art.iconStyle"},
         MalformedArtCase{"art_null_subject", Part::Art, "subject", "null", "art.subject"},
         MalformedArtCase{"art_number_weather", Part::Art, "weather", "3", "art.weather"},
         MalformedArtCase{"art_bottom_placement", Part::Art, "focalPlacement", "\"bottom\"",
-                      "art.focalPlacement"},
+                         "art.focalPlacement"},
         MalformedArtCase{"art_motifs_string", Part::Art, "motifs", "\"cranes\"", "art.motifs"},
         MalformedArtCase{"art_motif_number", Part::Art, "motifs", "[\"pine\", 4]", "art.motifs[1]"},
-        MalformedArtCase{"art_widgetFrame_object", Part::Art, "widgetFrame", "{}", "art.widgetFrame"},
+        MalformedArtCase{"art_widgetFrame_object", Part::Art, "widgetFrame", "{}",
+                         "art.widgetFrame"},
         MalformedArtCase{"art_requiredText_object", Part::Art, "requiredText", "{}",
-                      "art.requiredText"},
+                         "art.requiredText"},
         MalformedArtCase{"art_requiredText_string_entry", Part::Art, "requiredText", "[\"Cabin\"]",
-                      "art.requiredText[0]"},
+                         "art.requiredText[0]"},
         MalformedArtCase{"art_requiredText_no_placement", Part::Art, "requiredText",
-                      "[{\"text\": \"Cabin\"}]", "art.requiredText[0].placement"},
+                         "[{\"text\": \"Cabin\"}]", "art.requiredText[0].placement"},
         MalformedArtCase{
             "art_requiredText_null_text", Part::Art, "requiredText",
             "[{\"text\": \"A\", \"placement\": \"p\"}, {\"text\": null, \"placement\": \"p\"}]",
@@ -439,9 +452,8 @@ TEST(PartSchemas, ArtNodeRequiresAllElevenKeys)
                            u"top"_s}));
     EXPECT_EQ(
         nodeAt(node, {u"properties"_s, u"subject"_s, u"description"_s}),
-        JSONValue(
-            u"The one focal subject of the painting, e.g. \"a log cabin study with a glowing "
-            u"fireplace\"."_s));
+        JSONValue(u"The one focal subject of the painting, e.g. \"a log cabin study with a glowing "
+                  u"fireplace\"."_s));
     EXPECT_EQ(
         nodeAt(node, {u"properties"_s, u"motifs"_s, u"description"_s}),
         JSONValue(

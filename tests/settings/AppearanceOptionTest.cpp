@@ -27,8 +27,7 @@ void PrintTo(const ResolveCase &resolveCase, std::ostream *out)
 }
 
 class AppearanceResolve : public ::testing::TestWithParam<ResolveCase>
-{
-};
+{};
 
 TEST_P(AppearanceResolve, TakesTheStrongestAllowedLayerThenTheDefault)
 {
@@ -41,25 +40,50 @@ TEST_P(AppearanceResolve, TakesTheStrongestAllowedLayerThenTheDefault)
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppearanceResolve,
     ::testing::Values(
-        ResolveCase{"itemWins", Option::Labels, {{Option::Labels, "never"}},
-                    {{Option::Labels, "always"}}, {{Option::Labels, "onHover"}},
+        ResolveCase{"itemWins",
+                    Option::Labels,
+                    {{Option::Labels, "never"}},
+                    {{Option::Labels, "always"}},
+                    {{Option::Labels, "onHover"}},
                     {"never", Layer::Item}},
-        ResolveCase{"paintingIgnoresTheWorld", Option::Painting, {}, {{Option::Painting, "2"}}, {},
+        ResolveCase{"paintingIgnoresTheWorld",
+                    Option::Painting,
+                    {},
+                    {{Option::Painting, "2"}},
+                    {},
                     {"", std::nullopt}},
-        ResolveCase{"finderIconsOnlyGlobal", Option::FileManagerIcons,
-                    {{Option::FileManagerIcons, "chosenFolders"}}, {{Option::FileManagerIcons, "chosenFolders"}},
-                    {{Option::FileManagerIcons, "desktopFolders"}}, {"desktopFolders", Layer::Global}},
-        ResolveCase{"finderIconsDefault", Option::FileManagerIcons, {{Option::FileManagerIcons, "x"}},
-                    {{Option::FileManagerIcons, "x"}}, {}, {"off", std::nullopt}},
-        ResolveCase{"iconSizeIgnoresTheItem", Option::IconSize, {{Option::IconSize, "small"}}, {},
-                    {{Option::IconSize, "large"}}, {"large", Layer::Global}},
+        ResolveCase{"finderIconsOnlyGlobal",
+                    Option::FileManagerIcons,
+                    {{Option::FileManagerIcons, "chosenFolders"}},
+                    {{Option::FileManagerIcons, "chosenFolders"}},
+                    {{Option::FileManagerIcons, "desktopFolders"}},
+                    {"desktopFolders", Layer::Global}},
+        ResolveCase{"finderIconsDefault",
+                    Option::FileManagerIcons,
+                    {{Option::FileManagerIcons, "x"}},
+                    {{Option::FileManagerIcons, "x"}},
+                    {},
+                    {"off", std::nullopt}},
+        ResolveCase{"iconSizeIgnoresTheItem",
+                    Option::IconSize,
+                    {{Option::IconSize, "small"}},
+                    {},
+                    {{Option::IconSize, "large"}},
+                    {"large", Layer::Global}},
         ResolveCase{"accentColorEmptyDefault", Option::AccentColor, {}, {}, {}, {"", std::nullopt}},
         ResolveCase{"labelsDefault", Option::Labels, {}, {}, {}, {"onHover", std::nullopt}},
-        ResolveCase{"emptyWorldValueWins", Option::FrameMaterial, {},
-                    {{Option::FrameMaterial, ""}}, {{Option::FrameMaterial, "glass"}},
+        ResolveCase{"emptyWorldValueWins",
+                    Option::FrameMaterial,
+                    {},
+                    {{Option::FrameMaterial, ""}},
+                    {{Option::FrameMaterial, "glass"}},
                     {"", Layer::World}},
-        ResolveCase{"dockSizeWorldThenDefault", Option::DockSize, {{Option::DockSize, "standard"}},
-                    {}, {}, {"showcase", std::nullopt}}),
+        ResolveCase{"dockSizeWorldThenDefault",
+                    Option::DockSize,
+                    {{Option::DockSize, "standard"}},
+                    {},
+                    {},
+                    {"showcase", std::nullopt}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(AppearanceOptionFacts, TitlesDefaultsLayersAndRawValues)
@@ -69,7 +93,8 @@ TEST(AppearanceOptionFacts, TitlesDefaultsLayersAndRawValues)
     EXPECT_EQ(defaultValue(Option::MinimizedWindows), "collected");
     EXPECT_EQ(defaultValue(Option::ClassicLook), "false");
     EXPECT_EQ(allowedLayers(Option::OwnImage), QSet<Layer>({Layer::Item}));
-    EXPECT_EQ(allowedLayers(Option::DockBadges), QSet<Layer>({Layer::Item, Layer::World, Layer::Global}));
+    EXPECT_EQ(allowedLayers(Option::DockBadges),
+              QSet<Layer>({Layer::Item, Layer::World, Layer::Global}));
     EXPECT_EQ(allowedLayers(Option::WeatherEffects), QSet<Layer>({Layer::World, Layer::Global}));
 
     int itemOptions = 0;
@@ -84,8 +109,7 @@ TEST(AppearanceOptionFacts, TitlesDefaultsLayersAndRawValues)
 
 // Each test gets a home of its own: the store reads and writes "appearance.json" there.
 class AppearanceSettingsLayers : public test::TestHomeTest
-{
-};
+{};
 
 TEST_F(AppearanceSettingsLayers, GathersTheWorldItemAndFreshGlobalTables)
 {
@@ -105,7 +129,8 @@ TEST_F(AppearanceSettingsLayers, GathersTheWorldItemAndFreshGlobalTables)
     overrides.items["w2"]["folder"] = {{Option::Painting, "3"}};
     settings.setOverrides(overrides);
 
-    const AppearanceSettings::Layers all = settings.layers(QStringLiteral("w1"), QStringLiteral("folder"));
+    const AppearanceSettings::Layers all = settings.layers(QStringLiteral("w1"),
+                                                           QStringLiteral("folder"));
     EXPECT_EQ(all.item, AppearanceOptionTable({{Option::Painting, "1"}}));
     EXPECT_EQ(all.world, AppearanceOptionTable({{Option::Labels, "never"}}));
     EXPECT_EQ(all.global, AppearanceOptionTable({{Option::WeatherEffects, "snow"}}));
@@ -115,7 +140,8 @@ TEST_F(AppearanceSettingsLayers, GathersTheWorldItemAndFreshGlobalTables)
     settings.layers(std::nullopt);
     EXPECT_EQ(asked, 42); // asked again: nothing is cached
 
-    const AppearanceSettings::Layers noWorld = settings.layers(std::nullopt, QStringLiteral("folder"));
+    const AppearanceSettings::Layers noWorld = settings.layers(std::nullopt,
+                                                               QStringLiteral("folder"));
     EXPECT_TRUE(noWorld.item.isEmpty());
     EXPECT_TRUE(noWorld.world.isEmpty());
     EXPECT_TRUE(settings.layers(QStringLiteral("w3"), QStringLiteral("folder")).item.isEmpty());
@@ -143,8 +169,9 @@ TEST_F(AppearanceSettingsLayers, AnOverrideGoesOnlyToALayerItsOptionAllows)
     settings.setOverride(Option::Painting, "12", "w1", QStringLiteral("folder"));
     settings.setOverride(Option::Painting, "12", "w1", QStringLiteral("folder"));
     settings.setOverride(Option::Labels, "never", "w1");
-    settings.setOverride(Option::Painting, "3", "w1");           // no world layer for it
-    settings.setOverride(Option::WeatherEffects, "snow", "w1", QStringLiteral("folder")); // nor item
+    settings.setOverride(Option::Painting, "3", "w1"); // no world layer for it
+    settings.setOverride(Option::WeatherEffects, "snow", "w1",
+                         QStringLiteral("folder")); // nor item
 
     AppearanceSettings::Overrides want;
     want.items["w1"]["folder"] = {{Option::Painting, "12"}};

@@ -50,9 +50,9 @@ TEST_F(AppearanceStoreTest, AWorldValueIsWrittenCompactWithBothMembers)
     const QByteArray bytes = readFile(path());
     EXPECT_FALSE(bytes.contains('\n')) << bytes.constData();
     EXPECT_FALSE(bytes.contains(' ')) << bytes.constData();
-    EXPECT_EQ(fileJson(), QJsonDocument::fromJson(
-                              R"({"worlds":{"w1":["iconSize","large"]},"items":{}})")
-                              .object());
+    EXPECT_EQ(
+        fileJson(),
+        QJsonDocument::fromJson(R"({"worlds":{"w1":["iconSize","large"]},"items":{}})").object());
 
     // Layers the option does not allow: nothing changes, nothing is written, nobody is told.
     QSignalSpy changed(store.get(), &AppearanceSettings::overridesChanged);
@@ -74,15 +74,15 @@ TEST_F(AppearanceStoreTest, RemovingAndResettingKeepTheWorldsEntries)
 
     store->removeOverride(Option::Painting, w1, k);
     store->removeOverride(Option::Labels, w1);
-    EXPECT_EQ(fileJson(), QJsonDocument::fromJson(R"({"worlds":{"w1":[]},"items":{"w1":{}}})")
-                              .object());
+    EXPECT_EQ(fileJson(),
+              QJsonDocument::fromJson(R"({"worlds":{"w1":[]},"items":{"w1":{}}})").object());
 
     m_changes = 0;
     store->removeOverride(Option::DockBadges, w1, QStringLiteral("never-stored"));
     store->removeOverride(Option::IconSize, QStringLiteral("w2"));
     EXPECT_EQ(m_changes, 2);
-    EXPECT_EQ(fileJson(), QJsonDocument::fromJson(R"({"worlds":{"w1":[]},"items":{"w1":{}}})")
-                              .object());
+    EXPECT_EQ(fileJson(),
+              QJsonDocument::fromJson(R"({"worlds":{"w1":[]},"items":{"w1":{}}})").object());
 
     store->setOverride(Option::Labels, QStringLiteral("always"), w1);
     store->setOverride(Option::FrameMaterial, QStringLiteral("glass"), w1, k);
@@ -92,9 +92,9 @@ TEST_F(AppearanceStoreTest, RemovingAndResettingKeepTheWorldsEntries)
                               .object());
     store->setOverride(Option::Labels, QStringLiteral("always"), w1);
     store->resetOverrides(w1, k);
-    EXPECT_EQ(fileJson(), QJsonDocument::fromJson(
-                              R"({"worlds":{"w1":["labels","always"]},"items":{"w1":{}}})")
-                              .object());
+    EXPECT_EQ(fileJson(),
+              QJsonDocument::fromJson(R"({"worlds":{"w1":["labels","always"]},"items":{"w1":{}}})")
+                  .object());
 }
 
 TEST_F(AppearanceStoreTest, LoadingSkipsUnknownNamesAndKeepsTheLaterValue)
@@ -133,9 +133,9 @@ TEST_F(AppearanceStoreTest, AFileThatDoesNotDecodeIsSetAsideAndNeverWrittenOver)
 
         store->setOverride(Option::Labels, QStringLiteral("never"), QStringLiteral("w2"));
         EXPECT_EQ(readFile(corruptPath()), QByteArray(bytes));
-        EXPECT_EQ(fileJson(), QJsonDocument::fromJson(
-                                  R"({"worlds":{"w2":["labels","never"]},"items":{}})")
-                                  .object());
+        EXPECT_EQ(
+            fileJson(),
+            QJsonDocument::fromJson(R"({"worlds":{"w2":["labels","never"]},"items":{}})").object());
     }
 }
 

@@ -65,7 +65,10 @@ protected:
         return view;
     }
 
-    CustomizeViewInputs folder() { return inputs(CustomizeTarget::Kind::Folder, "Projects", kFolderKey); }
+    CustomizeViewInputs folder()
+    {
+        return inputs(CustomizeTarget::Kind::Folder, "Projects", kFolderKey);
+    }
     CustomizeViewInputs world() { return inputs(CustomizeTarget::Kind::World, "Harbour"); }
 
     static OptionRow *rowFor(const CustomizeView &view, Option option)

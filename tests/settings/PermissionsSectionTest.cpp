@@ -83,9 +83,9 @@ TEST_F(PermissionsSectionTest, SixRowsInOrderWithTheirStatesAndButtons)
     section.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&section));
 
-    const QStringList titles{QStringLiteral("Desktop folder"), QStringLiteral("Window list"),
+    const QStringList titles{QStringLiteral("Desktop folder"),  QStringLiteral("Window list"),
                              QStringLiteral("Window previews"), QStringLiteral("Calendar"),
-                             QStringLiteral("Notifications"), QStringLiteral("Camera")};
+                             QStringLiteral("Notifications"),   QStringLiteral("Camera")};
     int lastY = -1;
     for (int i = 0; i < int(allPermissionKinds.size()); ++i) {
         const PermissionKind kind = allPermissionKinds.at(i);
@@ -151,7 +151,8 @@ TEST_F(PermissionsSectionTest, ShowingTheGroupRefreshesOnceAndTurnOnAsksTheFeatu
 
     section.turnOnButton(PermissionKind::ScreenRecording)->click();
     EXPECT_TRUE(thumbnails.isEnabled());
-    EXPECT_EQ(section.statusLabel(PermissionKind::ScreenRecording)->text(), QStringLiteral("Allowed"));
+    EXPECT_EQ(section.statusLabel(PermissionKind::ScreenRecording)->text(),
+              QStringLiteral("Allowed"));
     EXPECT_FALSE(offers(section.turnOnButton(PermissionKind::ScreenRecording), &section));
     EXPECT_EQ(notifications.statusReads, 3);
 }

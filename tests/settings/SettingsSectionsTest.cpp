@@ -115,7 +115,8 @@ TEST_F(DesktopIconsSectionTest, TheIconSizeWritesOnlyAChangeWhileFolderSettersAl
     EXPECT_EQ(iconChanges, 1);
 
     pick(section.imageFilesPicker(), QStringLiteral("Real Preview in Painted Frame"));
-    EXPECT_EQ(defaults.string(QStringLiteral("desktop.imageFiles")), QStringLiteral("realPreviews"));
+    EXPECT_EQ(defaults.string(QStringLiteral("desktop.imageFiles")),
+              QStringLiteral("realPreviews"));
     pick(section.documentFilesPicker(), QStringLiteral("Plain Preview"));
     EXPECT_EQ(scenes.documentFiles(), DesktopImageFileStyle::PlainPreview);
     section.hidesPreviewsSwitch()->setChecked(true);
@@ -142,9 +143,10 @@ TEST_F(DesktopIconsSectionTest, TheFootersAmountIsInUSDollarsInTheUsersLocale)
 {
     EXPECT_TRUE(DesktopIconsSection::foldersFooter(QLocale(QLocale::English, QLocale::UnitedStates))
                     .contains(QStringLiteral("background (about $0.075 per four), or")));
-    const QString german =
-        DesktopIconsSection::foldersFooter(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_TRUE(german.contains(QStringLiteral("(about 0,075\u00A0$ per four)"))) << qPrintable(german);
+    const QString german = DesktopIconsSection::foldersFooter(
+        QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_TRUE(german.contains(QStringLiteral("(about 0,075\u00A0$ per four)")))
+        << qPrintable(german);
 
     const test::LocaleScope french(QLocale(QLocale::French, QLocale::France));
     DesktopIconsSection section(icons, scenes, true);
@@ -292,7 +294,8 @@ TEST_F(MinimizedWindowControlsTest, TurningOnWithoutAccessibilityExplainsFirst)
     controls.showsSwitch()->setChecked(true);
     EXPECT_EQ(explainer.explained, QList<PermissionKind>{PermissionKind::Accessibility});
     EXPECT_FALSE(controls.showsSwitch()->isChecked());
-    EXPECT_FALSE(defaults.contains(QString::fromLatin1(DockAccessibilityGuide::showsMinimizedWindowsKey)));
+    EXPECT_FALSE(
+        defaults.contains(QString::fromLatin1(DockAccessibilityGuide::showsMinimizedWindowsKey)));
 
     // Accepted: on, with the hint until trust is granted.
     explainer.answer = true;
@@ -334,7 +337,8 @@ TEST_F(MinimizedWindowControlsTest, StyleAndPreviewsNeedMinimizedWindowsShown)
     explainer.answer = true;
     controls.previewsSwitch()->setChecked(true);
     EXPECT_TRUE(controls.previewsSwitch()->isChecked());
-    EXPECT_EQ(defaults.object(QString::fromLatin1(WindowThumbnailSettings::enabledKey)), QVariant(true));
+    EXPECT_EQ(defaults.object(QString::fromLatin1(WindowThumbnailSettings::enabledKey)),
+              QVariant(true));
     EXPECT_TRUE(shows(controls.screenRecordingHint(), &controls));
     capture.allowed = true;
     thumbnails.refreshAuthorization();

@@ -84,9 +84,8 @@ protected:
 TEST_F(SettingsViewTest, WithoutAThemeControllerOnlyTheAlwaysGroupsShow)
 {
     SettingsView view(inputs());
-    EXPECT_EQ(view.groupTitles(),
-              (QStringList{"Version", "Keyboard Shortcuts", "Desktop", "Brivel Dock",
-                           "My Worlds & Library", ""}));
+    EXPECT_EQ(view.groupTitles(), (QStringList{"Version", "Keyboard Shortcuts", "Desktop",
+                                               "Brivel Dock", "My Worlds & Library", ""}));
     EXPECT_EQ(view.versionValue()->text(), QStringLiteral("1.4 (212)"));
     EXPECT_EQ(shortcutRowTitles(view), (QStringList{"Zuda Rur", "Brivel Dock on/off"}));
     EXPECT_EQ(view.showcaseSwitch(), nullptr);
@@ -208,7 +207,8 @@ TEST_F(SettingsViewTest, TheFileManagerWarningShowsWhileItsIconsAndTheDockAreBot
     view.fileManagerIconsSwitch()->click();
     EXPECT_TRUE(m_layer.showsFileManagerDesktopIcons());
     EXPECT_TRUE(warning->isVisible()) << "at once";
-    EXPECT_EQ(warning->text(), SettingsView::fileManagerIconsWarningText(QStringLiteral("Ctrl+Alt+D")));
+    EXPECT_EQ(warning->text(),
+              SettingsView::fileManagerIconsWarningText(QStringLiteral("Ctrl+Alt+D")));
     EXPECT_TRUE(warning->text().contains(QStringLiteral("turn off the Brivel Dock (Ctrl+Alt+D)")));
 
     m_dock.setEnabledByUser(false);
@@ -224,25 +224,28 @@ TEST_F(SettingsViewTest, TheFileManagerWarningShowsWhileItsIconsAndTheDockAreBot
 TEST_F(SettingsViewTest, TextsNameTheShortcutsInForce)
 {
     SettingsView view(inputs());
-    EXPECT_EQ(view.loginFooter()->text(),
-              QStringLiteral("Starts Brivel quietly when you log in, with your world and Ctrl+Alt+G "
-                             "ready. When you quit, it stays in your applications menu."));
+    EXPECT_EQ(
+        view.loginFooter()->text(),
+        QStringLiteral("Starts Brivel quietly when you log in, with your world and Ctrl+Alt+G "
+                       "ready. When you quit, it stays in your applications menu."));
     auto *dockSection = view.findChild<BrivelDockSection *>();
     ASSERT_TRUE(dockSection && dockSection->sizeControls());
     QCheckBox *showsBrivel = dockSection->sizeControls()->showsBrivelSwitch();
-    EXPECT_EQ(showsBrivel->toolTip(),
-              QStringLiteral("Off: make a wish with Ctrl+Alt+G, the tray icon, the desktop menu, or "
-                             "the main window."));
+    EXPECT_EQ(
+        showsBrivel->toolTip(),
+        QStringLiteral("Off: make a wish with Ctrl+Alt+G, the tray icon, the desktop menu, or "
+                       "the main window."));
 
     const quint32 commandShift = HotKeyShortcut::commandKey | HotKeyShortcut::shiftKey;
     m_wishHotKey->setShortcut({40, commandShift, QStringLiteral("K")});
     m_dockHotKey->setShortcut({2, commandShift, QStringLiteral("D")});
-    EXPECT_TRUE(view.loginFooter()->text().contains(QStringLiteral("your world and Super+Shift+K ready")));
+    EXPECT_TRUE(
+        view.loginFooter()->text().contains(QStringLiteral("your world and Super+Shift+K ready")));
     EXPECT_TRUE(showsBrivel->toolTip().contains(QStringLiteral("make a wish with Super+Shift+K,")));
     m_dock.setEnabledByUser(true);
     m_layer.setShowsFileManagerDesktopIcons(true);
-    EXPECT_TRUE(
-        view.fileManagerIconsWarning()->text().contains(QStringLiteral("turn off the Brivel Dock (Super+Shift+D)")));
+    EXPECT_TRUE(view.fileManagerIconsWarning()->text().contains(
+        QStringLiteral("turn off the Brivel Dock (Super+Shift+D)")));
 }
 
 TEST_F(SettingsViewTest, LoginGroupShowsTheItemAndItsMessageOnlyWhileSet)
@@ -356,7 +359,7 @@ TEST_F(DockSectionTest, TheSwitchAndPickersWriteThroughTheirOwners)
     EXPECT_EQ(m_dock.mode, DockVisibilityMode::AutoHide);
     EXPECT_EQ(visibility->currentText(), QStringLiteral("Yield to Windows"));
     EXPECT_TRUE(m_section.group()->findChild<QLabel *>(QStringLiteral("footer"))->text()
-                    == BrivelDockSection::footerText);
+                == BrivelDockSection::footerText);
 }
 
 TEST_F(DockSectionTest, ShowingTheGroupReadsAccessibilityAgainAndPlacesTheMinimizedRows)
@@ -399,9 +402,9 @@ TEST_F(DockSectionTest, PresetsGreyOutWhileInForce)
     EXPECT_FALSE(controls().cleanShelfSwitch()->isEnabled());
 
     controls().matchButton()->click();
-    for (const char *key : {"brivelDock.iconSize", "brivelDock.magnification",
-                            "brivelDock.magnifiedSize", "brivelDock.freestanding",
-                            "brivelDock.showcase"}) {
+    for (const char *key :
+         {"brivelDock.iconSize", "brivelDock.magnification", "brivelDock.magnifiedSize",
+          "brivelDock.freestanding", "brivelDock.showcase"}) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(m_defaults.contains(QLatin1String(key)));
     }

@@ -13,7 +13,8 @@ namespace brivel::test {
 namespace detail {
 
 template<typename T>
-QCoro::Task<> runInto(QCoro::Task<T> task, std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> *value,
+QCoro::Task<> runInto(QCoro::Task<T> task,
+                      std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> *value,
                       std::exception_ptr *error, bool *finished, QEventLoop *loop)
 {
     try {

@@ -44,15 +44,20 @@ public:
     explicit FakeBrivelServices(FakeHttpServer &server)
         : m_server(server)
     {
-        server.setHandler([picture = paintedPicture().toBase64(), darker = paintedPicture(0.5).toBase64(),
+        server.setHandler([picture = paintedPicture().toBase64(),
+                           darker = paintedPicture(0.5).toBase64(),
                            noise = noisePicture().toBase64(), noisy = m_noisyPaintings,
-                           icons = iconSheetPicture().toBase64(),
-                           delay = m_modelDelay, paintingDelay = m_paintingDelay,
-                           endless = m_endlessModel, huge = m_hugeModel](const FakeHttpServer::Request &request) {
-            FakeHttpServer::Response response = request.body.contains(iconSheetSize)
-                ? answer(request, icons)
-                : answer(request, *noisy ? noise : request.body.contains(darkerTime.toUtf8()) ? darker : picture);
-            if (request.path.endsWith(QLatin1String("/v1/messages")) || request.path.contains(QLatin1String("/v1/images/")))
+                           icons = iconSheetPicture().toBase64(), delay = m_modelDelay,
+                           paintingDelay = m_paintingDelay, endless = m_endlessModel,
+                           huge = m_hugeModel](const FakeHttpServer::Request &request) {
+            FakeHttpServer::Response response =
+                request.body.contains(iconSheetSize)
+                    ? answer(request, icons)
+                    : answer(request, *noisy                                       ? noise
+                                      : request.body.contains(darkerTime.toUtf8()) ? darker
+                                                                                   : picture);
+            if (request.path.endsWith(QLatin1String("/v1/messages"))
+                || request.path.contains(QLatin1String("/v1/images/")))
                 response.withDelay(*delay);
             if (request.path.contains(QLatin1String("/v1/images/")) && paintingDelay->count() > 0)
                 response.withDelay(*paintingDelay);
@@ -79,7 +84,8 @@ public:
     /// Points the app started from `home` at the fake services.
     void pointAppAt(TestHome &home) const
     {
-        home.setEnv("BrivelFunctionsURL", m_server.url(QStringLiteral("/functions/v1")).toString().toUtf8());
+        home.setEnv("BrivelFunctionsURL",
+                    m_server.url(QStringLiteral("/functions/v1")).toString().toUtf8());
         home.setEnv("BrivelURLScheme", QByteArray("brivel"));
         home.setEnv("BrivelSiteURL", m_server.url(QStringLiteral("")).toString().toUtf8());
     }
@@ -87,11 +93,15 @@ public:
     /// A signed-in session that is valid for an hour.
     static AccountSession session()
     {
-        return {accessToken, QStringLiteral("refresh-e2e"), double(QDateTime::currentSecsSinceEpoch() + 3600), email};
+        return {accessToken, QStringLiteral("refresh-e2e"),
+                double(QDateTime::currentSecsSinceEpoch() + 3600), email};
     }
 
     /// The requests to the model ("/v1/messages"), oldest first.
-    QList<FakeHttpServer::Request> messages() const { return requestsEndingWith(QStringLiteral("/v1/messages")); }
+    QList<FakeHttpServer::Request> messages() const
+    {
+        return requestsEndingWith(QStringLiteral("/v1/messages"));
+    }
     QList<FakeHttpServer::Request> requestsEndingWith(const QString &path) const
     {
         QList<FakeHttpServer::Request> found;
@@ -186,7 +196,8 @@ public:
         return buffer.data();
     }
 
-    static FakeHttpServer::Response answer(const FakeHttpServer::Request &request, const QByteArray &picture)
+    static FakeHttpServer::Response answer(const FakeHttpServer::Request &request,
+                                           const QByteArray &picture)
     {
         using Response = FakeHttpServer::Response;
         const QString path = request.path;
@@ -216,26 +227,34 @@ public:
         const QJsonObject body = request.jsonBody();
         bool plansWish = false;
         for (const QJsonValue &tool : body.value(QLatin1String("tools")).toArray())
-            plansWish = plansWish || tool.toObject().value(QLatin1String("name")).toString() == WishPlan::toolName();
+            plansWish = plansWish
+                        || tool.toObject().value(QLatin1String("name")).toString()
+                               == WishPlan::toolName();
         if (!plansWish) {
             return FakeHttpServer::Response::json(
                 QJsonObject{{"type", "error"},
-                            {"error", QJsonObject{{"type", "invalid_request_error"}, {"message", "not in this test"}}}},
+                            {"error", QJsonObject{{"type", "invalid_request_error"},
+                                                  {"message", "not in this test"}}}},
                 400);
         }
         const QJsonArray said = body.value(QLatin1String("messages")).toArray();
-        const QByteArray lastWords = said.isEmpty() ? QByteArray() : QJsonDocument(said.last().toObject()).toJson();
+        const QByteArray lastWords = said.isEmpty()
+                                         ? QByteArray()
+                                         : QJsonDocument(said.last().toObject()).toJson();
         WishPlan plan;
         if (lastWords.contains("darker")) {
             plan.action = WishAction::PatchTheme;
-            plan.patch = QList<ThemeChange>{{QStringLiteral("art.timeOfDay"), QLatin1Char('"') + darkerTime + QLatin1Char('"')}};
+            plan.patch = QList<ThemeChange>{{QStringLiteral("art.timeOfDay"),
+                                             QLatin1Char('"') + darkerTime + QLatin1Char('"')}};
             plan.reply = QStringLiteral("Darker, as the lanterns come on.");
         } else {
             plan.action = WishAction::ApplyTheme;
             plan.recipe = mistyGarden();
             plan.reply = QStringLiteral("A misty garden, lanterns lit.");
         }
-        const QJsonObject toolUse{{"type", "tool_use"}, {"id", "toolu_e2e"}, {"name", WishPlan::toolName()},
+        const QJsonObject toolUse{{"type", "tool_use"},
+                                  {"id", "toolu_e2e"},
+                                  {"name", WishPlan::toolName()},
                                   {"input", plan.toJson()}};
         return FakeHttpServer::Response::json(
             QJsonObject{{"id", "msg_e2e"},
@@ -249,14 +268,17 @@ public:
 
     static bool closeTo(QColor actual, QColor expected, int tolerance)
     {
-        return qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance
-            && qAbs(actual.blue() - expected.blue()) <= tolerance;
+        return qAbs(actual.red() - expected.red()) <= tolerance
+               && qAbs(actual.green() - expected.green()) <= tolerance
+               && qAbs(actual.blue() - expected.blue()) <= tolerance;
     }
 
 private:
     FakeHttpServer &m_server;
-    std::shared_ptr<std::chrono::milliseconds> m_modelDelay = std::make_shared<std::chrono::milliseconds>(0);
-    std::shared_ptr<std::chrono::milliseconds> m_paintingDelay = std::make_shared<std::chrono::milliseconds>(0);
+    std::shared_ptr<std::chrono::milliseconds> m_modelDelay =
+        std::make_shared<std::chrono::milliseconds>(0);
+    std::shared_ptr<std::chrono::milliseconds> m_paintingDelay =
+        std::make_shared<std::chrono::milliseconds>(0);
     std::shared_ptr<bool> m_endlessModel = std::make_shared<bool>(false);
     std::shared_ptr<bool> m_hugeModel = std::make_shared<bool>(false);
     std::shared_ptr<bool> m_noisyPaintings = std::make_shared<bool>(false);

@@ -14,8 +14,10 @@ class FakeFileManagerService final : public QDBusVirtualObject
 {
 public:
     FakeFileManagerService()
-        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-file-manager")))
-    {}
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                              QStringLiteral("fake-file-manager")))
+    {
+    }
     ~FakeFileManagerService() override
     {
         m_bus.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
@@ -27,8 +29,8 @@ public:
     bool start()
     {
         return m_bus.isConnected()
-            && m_bus.registerVirtualObject(QStringLiteral("/org/freedesktop/FileManager1"), this)
-            && m_bus.registerService(QStringLiteral("org.freedesktop.FileManager1"));
+               && m_bus.registerVirtualObject(QStringLiteral("/org/freedesktop/FileManager1"), this)
+               && m_bus.registerService(QStringLiteral("org.freedesktop.FileManager1"));
     }
 
     QString introspect(const QString &) const override { return {}; }

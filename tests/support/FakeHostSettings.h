@@ -40,10 +40,14 @@ public:
         const QString name = address.describe();
         if (!values.contains(name) || refused.contains(name))
             return false;
-        values[name] = v ? HostSettingValue{true, *v} : HostSettingValue{false, defaults.value(name)};
+        values[name] = v ? HostSettingValue{true, *v}
+                         : HostSettingValue{false, defaults.value(name)};
         return true;
     }
-    std::optional<QStringList> readStringList(const HostSettingAddress &) override { return std::nullopt; }
+    std::optional<QStringList> readStringList(const HostSettingAddress &) override
+    {
+        return std::nullopt;
+    }
     QStringList xfconfProperties(const QString &, const QString &) override { return {}; }
 };
 

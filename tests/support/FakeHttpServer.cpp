@@ -39,28 +39,50 @@ bool listsToken(const QByteArray &value, QByteArrayView token)
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 408: return "Request Timeout";
-    case 409: return "Conflict";
-    case 413: return "Content Too Large";
-    case 415: return "Unsupported Media Type";
-    case 422: return "Unprocessable Content";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 202:
+        return "Accepted";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 304:
+        return "Not Modified";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 408:
+        return "Request Timeout";
+    case 409:
+        return "Conflict";
+    case 413:
+        return "Content Too Large";
+    case 415:
+        return "Unsupported Media Type";
+    case 422:
+        return "Unprocessable Content";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    default:
+        return "Status";
     }
 }
 
@@ -168,8 +190,19 @@ public:
     }
 
 private:
-    enum class Stage { Head, FixedBody, ChunkSize, ChunkData, ChunkEnd, Trailers };
-    enum class Parse { NeedMore, Complete, Malformed };
+    enum class Stage {
+        Head,
+        FixedBody,
+        ChunkSize,
+        ChunkData,
+        ChunkEnd,
+        Trailers
+    };
+    enum class Parse {
+        NeedMore,
+        Complete,
+        Malformed
+    };
 
     void process()
     {
@@ -365,15 +398,17 @@ private:
             m_socket->write(out);
             auto *drip = new QTimer(this);
             auto sent = std::make_shared<qsizetype>(0);
-            connect(drip, &QTimer::timeout, this, [this, drip, sent, body = response.body, closeAfter] {
-                if (*sent >= body.size() || m_socket->state() != QAbstractSocket::ConnectedState) {
-                    drip->deleteLater();
-                    if (closeAfter)
-                        close();
-                    return;
-                }
-                m_socket->write(body.mid((*sent)++, 1));
-            });
+            connect(drip, &QTimer::timeout, this,
+                    [this, drip, sent, body = response.body, closeAfter] {
+                        if (*sent >= body.size()
+                            || m_socket->state() != QAbstractSocket::ConnectedState) {
+                            drip->deleteLater();
+                            if (closeAfter)
+                                close();
+                            return;
+                        }
+                        m_socket->write(body.mid((*sent)++, 1));
+                    });
             drip->start(response.trickle);
             return;
         }

@@ -32,14 +32,14 @@ class FakeHttpServer final : public QObject
 public:
     struct Request
     {
-        QByteArray method;     // "GET", "POST", ... as sent
-        QByteArray target;     // the request target as sent, e.g. "/v1/items?limit=5"
-        QString path;          // the target's path, percent-decoded, without the query
-        QUrlQuery query;       // the target's query (empty when there is none)
-        QByteArray version;    // "HTTP/1.1"
+        QByteArray method;  // "GET", "POST", ... as sent
+        QByteArray target;  // the request target as sent, e.g. "/v1/items?limit=5"
+        QString path;       // the target's path, percent-decoded, without the query
+        QUrlQuery query;    // the target's query (empty when there is none)
+        QByteArray version; // "HTTP/1.1"
         QList<QPair<QByteArray, QByteArray>> headers; // in arrival order, names as sent
-        QByteArray body;       // whole, after removing any chunked framing
-        int connection = 0;    // 1-based number of the TCP connection it came on, in accept order
+        QByteArray body;                              // whole, after removing any chunked framing
+        int connection = 0; // 1-based number of the TCP connection it came on, in accept order
 
         /// The first value of the header named `name` (any letter case); empty when absent.
         QByteArray header(QByteArrayView name) const;

@@ -25,9 +25,8 @@ using namespace std::chrono_literals;
 using Response = FakeHttpServer::Response;
 
 // Sends one request and resumes once the reply has finished, successfully or not.
-QCoro::Task<std::unique_ptr<QNetworkReply>> send(QNetworkAccessManager *manager,
-                                                 QNetworkRequest request, QByteArray verb,
-                                                 QByteArray body = {})
+QCoro::Task<std::unique_ptr<QNetworkReply>>
+send(QNetworkAccessManager *manager, QNetworkRequest request, QByteArray verb, QByteArray body = {})
 {
     std::unique_ptr<QNetworkReply> reply(manager->sendCustomRequest(request, verb, body));
     co_await reply.get();

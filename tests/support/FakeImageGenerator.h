@@ -46,8 +46,9 @@ public:
 
     int count(ArtImageRequest::Format format) const
     {
-        return int(std::count_if(requests.cbegin(), requests.cend(),
-                                 [format](const ArtImageRequest &r) { return r.format == format; }));
+        return int(
+            std::count_if(requests.cbegin(), requests.cend(),
+                          [format](const ArtImageRequest &r) { return r.format == format; }));
     }
 };
 

@@ -23,7 +23,8 @@ namespace HostDesktopScreen {
 
 /// Why a test against the real `program` cannot run here: no settings services, no window
 /// manager, or the program is not installed. Empty when it can.
-inline QString whyNotWith(HostDesktopServices *services, X11TestServer &server, const QString &program)
+inline QString whyNotWith(HostDesktopServices *services, X11TestServer &server,
+                          const QString &program)
 {
     if (!services)
         return HostDesktopServices::whyNot();
@@ -65,7 +66,8 @@ inline QImage screenshot()
 inline void saveScreenshot(const QString &name)
 {
     if (const QByteArray folder = qgetenv("BRIVEL_TEST_SCREENSHOTS"); !folder.isEmpty())
-        screenshot().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name + QStringLiteral(".png"));
+        screenshot().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name
+                          + QStringLiteral(".png"));
 }
 
 /// The launcher's colour fills a good part of an icon inside `band` of the screen (all of it
@@ -95,9 +97,10 @@ inline QString writeMagentaLauncher(const QString &folder)
     icon.save(iconPath);
     QFile entry(folder + QStringLiteral("/magenta.desktop"));
     if (entry.open(QIODevice::WriteOnly))
-        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Magenta\nExec=true\nIcon=%1\n")
-                        .arg(iconPath)
-                        .toUtf8());
+        entry.write(
+            QStringLiteral("[Desktop Entry]\nType=Application\nName=Magenta\nExec=true\nIcon=%1\n")
+                .arg(iconPath)
+                .toUtf8());
     entry.close();
     entry.setPermissions(entry.permissions() | QFileDevice::ExeOwner);
     return entry.fileName();

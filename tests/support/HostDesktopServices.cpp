@@ -74,10 +74,12 @@ QString HostDesktopServices::start()
     if (!m_root.isValid())
         return QStringLiteral("no temporary folder");
     const QString runtime = m_root.path() + QStringLiteral("/runtime");
-    for (const QString &folder : {home() + QStringLiteral("/.config"), home() + QStringLiteral("/.local/share"),
-                                  home() + QStringLiteral("/.cache"), runtime})
+    for (const QString &folder :
+         {home() + QStringLiteral("/.config"), home() + QStringLiteral("/.local/share"),
+          home() + QStringLiteral("/.cache"), runtime})
         QDir().mkpath(folder);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("HOME", home().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home() + QStringLiteral("/.config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home() + QStringLiteral("/.local/share")).toUtf8());
@@ -102,18 +104,24 @@ QString HostDesktopServices::start()
     // library it reads, Caja and MATE's panel, the GTK and GNOME settings every GTK program
     // reads, the Shell's extension lists), named here: another desktop installed on the machine
     // adds nothing a test sees.
-    const QStringList programSchemas{
-        QStringLiteral("net.launchpad.plank.*"), QStringLiteral("org.nemo.*"),
-        QStringLiteral("org.cinnamon.desktop.*"), QStringLiteral("org.mate.*"), QStringLiteral("org.gtk.*"),
-        QStringLiteral("org.gnome.desktop.*"), QStringLiteral("org.gnome.system.*"),
-        QStringLiteral("org.gnome.shell.gschema.xml"), QStringLiteral("org.x.*")};
+    const QStringList programSchemas{QStringLiteral("net.launchpad.plank.*"),
+                                     QStringLiteral("org.nemo.*"),
+                                     QStringLiteral("org.cinnamon.desktop.*"),
+                                     QStringLiteral("org.mate.*"),
+                                     QStringLiteral("org.gtk.*"),
+                                     QStringLiteral("org.gnome.desktop.*"),
+                                     QStringLiteral("org.gnome.system.*"),
+                                     QStringLiteral("org.gnome.shell.gschema.xml"),
+                                     QStringLiteral("org.x.*")};
     const QDir systemSchemas(QStringLiteral("/usr/share/glib-2.0/schemas"));
     for (const QString &file : systemSchemas.entryList(programSchemas, QDir::Files)) {
         // Whether Cinnamon's own key bindings exist is what a test decides.
-        if (file.endsWith(QLatin1String(".xml")) && !file.startsWith(QLatin1String("org.cinnamon.desktop.keybindings")))
+        if (file.endsWith(QLatin1String(".xml"))
+            && !file.startsWith(QLatin1String("org.cinnamon.desktop.keybindings")))
             QFile::copy(systemSchemas.filePath(file), schemas + QLatin1Char('/') + file);
     }
-    QFile dashToDock(schemas + QStringLiteral("/org.gnome.shell.extensions.dash-to-dock.gschema.xml"));
+    QFile dashToDock(schemas
+                     + QStringLiteral("/org.gnome.shell.extensions.dash-to-dock.gschema.xml"));
     if (!dashToDock.open(QIODevice::WriteOnly))
         return QStringLiteral("could not write a schema");
     dashToDock.write(R"(<schemalist>
@@ -173,11 +181,12 @@ QString HostDesktopServices::start()
     if (!unshare.isEmpty()
         && QProcess::execute(unshare, {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
                                        QStringLiteral("--mount"), QStringLiteral("true")})
-            == 0) {
+               == 0) {
         QProcess *xfconfd = startProgram(
-            unshare, {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
-                      QStringLiteral("sh"), QStringLiteral("-c"),
-                      QStringLiteral("mount --bind \"$0\" /etc/xdg && exec \"$1\""), emptyEtc, kXfconfd});
+            unshare,
+            {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+             QStringLiteral("sh"), QStringLiteral("-c"),
+             QStringLiteral("mount --bind \"$0\" /etc/xdg && exec \"$1\""), emptyEtc, kXfconfd});
         m_ownXfconfDefaults = xfconfd && waitForName(QStringLiteral("org.xfce.Xfconf"));
         if (!m_ownXfconfDefaults)
             stop(xfconfd);
@@ -208,9 +217,11 @@ QProcess *HostDesktopServices::started(const QString &fileName) const
 {
     for (const auto &process : m_programs) {
         // A program started through unshare names itself last.
-        const QString program = process->arguments().isEmpty() || QFileInfo(process->program()).fileName() != QLatin1String("unshare")
-            ? process->program()
-            : process->arguments().constLast();
+        const QString program = process->arguments().isEmpty()
+                                        || QFileInfo(process->program()).fileName()
+                                               != QLatin1String("unshare")
+                                    ? process->program()
+                                    : process->arguments().constLast();
         if (QFileInfo(program).fileName() == fileName && process->state() == QProcess::Running)
             return process.get();
     }
@@ -223,7 +234,7 @@ bool HostDesktopServices::waitForName(const QString &busName, int timeoutMs) con
     return QTest::qWaitFor(
         [&] {
             return connection.interface()
-                && connection.interface()->isServiceRegistered(busName).value();
+                   && connection.interface()->isServiceRegistered(busName).value();
         },
         timeoutMs);
 }

@@ -34,7 +34,8 @@ void LogCapture::handler(QtMsgType type, const QMessageLogContext &context, cons
     QtMessageHandler previous = nullptr;
     {
         QMutexLocker lock(&s_mutex);
-        s_lines.append({type, QString::fromUtf8(context.category ? context.category : ""), message});
+        s_lines.append(
+            {type, QString::fromUtf8(context.category ? context.category : ""), message});
         previous = s_previous;
     }
     if (previous)

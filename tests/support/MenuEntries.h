@@ -37,8 +37,9 @@ inline QStringList allMenuTitles(QMenu &menu)
 /// Settings) or show its key symbols, which a user of this desktop should never read.
 inline QStringList macWordsIn(const QStringList &texts)
 {
-    static const QRegularExpression mac(QStringLiteral(
-        "\\b(Finder|Mac|macOS|Apple|System Settings|System Preferences)\\b|[\u2318\u2325\u2303\u21E7]"));
+    static const QRegularExpression mac(
+        QStringLiteral("\\b(Finder|Mac|macOS|Apple|System Settings|System "
+                       "Preferences)\\b|[\u2318\u2325\u2303\u21E7]"));
     return texts.filter(mac);
 }
 

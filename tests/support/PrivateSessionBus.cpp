@@ -39,10 +39,10 @@ QString PrivateSessionBus::start(const QMap<QString, QString> &services)
     if (!QDir().mkpath(serviceFolder))
         return QStringLiteral("no service folder");
     for (auto it = services.cbegin(); it != services.cend(); ++it) {
-        const QByteArray content = "[D-BUS Service]\nName=" + it.key().toUtf8() + "\nExec="
-            + it.value().toUtf8() + "\n";
-        if (!writePrivateBusFile(serviceFolder + QLatin1Char('/') + it.key() + QStringLiteral(".service"),
-                                 content))
+        const QByteArray content = "[D-BUS Service]\nName=" + it.key().toUtf8()
+                                   + "\nExec=" + it.value().toUtf8() + "\n";
+        if (!writePrivateBusFile(
+                serviceFolder + QLatin1Char('/') + it.key() + QStringLiteral(".service"), content))
             return QStringLiteral("could not write a service file");
     }
     const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
@@ -59,7 +59,9 @@ QString PrivateSessionBus::start(const QMap<QString, QString> &services)
     <allow own="*"/>
   </policy>
 </busconfig>
-)").arg(m_dir.path(), serviceFolder).toUtf8();
+)")
+                                      .arg(m_dir.path(), serviceFolder)
+                                      .toUtf8();
     if (!writePrivateBusFile(config, configText))
         return QStringLiteral("could not write the bus configuration");
 

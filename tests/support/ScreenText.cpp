@@ -27,7 +27,8 @@ QList<ScreenText::Line> ScreenText::lines(const QImage &picture)
     if (picture.isNull())
         return found;
     const QImage large = picture.convertToFormat(QImage::Format_RGB888)
-                             .scaled(picture.size() * readingScale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                             .scaled(picture.size() * readingScale, Qt::IgnoreAspectRatio,
+                                     Qt::SmoothTransformation);
     tesseract::TessBaseAPI api;
     if (api.Init(nullptr, "eng") != 0)
         return found;
@@ -45,7 +46,8 @@ QList<ScreenText::Line> ScreenText::lines(const QImage &picture)
             continue;
         const QString line = QString::fromUtf8(text.get()).simplified();
         if (!line.isEmpty())
-            found.append({line, QRect(QPoint(left, top) / readingScale, QPoint(right, bottom) / readingScale)});
+            found.append({line, QRect(QPoint(left, top) / readingScale,
+                                      QPoint(right, bottom) / readingScale)});
     } while (it->Next(tesseract::RIL_TEXTLINE));
     api.End();
     return found;

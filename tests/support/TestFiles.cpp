@@ -74,12 +74,12 @@ bool identical(const QVariant &a, const QVariant &b)
     if (a.typeId() == QMetaType::QVariantList) {
         const QVariantList left = a.toList(), right = b.toList();
         return left.size() == right.size()
-            && std::equal(left.cbegin(), left.cend(), right.cbegin(), identical);
+               && std::equal(left.cbegin(), left.cend(), right.cbegin(), identical);
     }
     if (a.typeId() == QMetaType::QVariantMap) {
         const QVariantMap left = a.toMap(), right = b.toMap();
         return left.keys() == right.keys()
-            && std::equal(left.cbegin(), left.cend(), right.cbegin(), identical);
+               && std::equal(left.cbegin(), left.cend(), right.cbegin(), identical);
     }
     return a == b;
 }

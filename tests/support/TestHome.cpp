@@ -83,11 +83,26 @@ TestHome::~TestHome()
     }
 }
 
-QString TestHome::home() const { return root() + QStringLiteral("/home"); }
-QString TestHome::configHome() const { return root() + QStringLiteral("/home/.config"); }
-QString TestHome::dataHome() const { return root() + QStringLiteral("/home/.local/share"); }
-QString TestHome::cacheHome() const { return root() + QStringLiteral("/home/.cache"); }
-QString TestHome::runtimeDir() const { return root() + QStringLiteral("/runtime"); }
+QString TestHome::home() const
+{
+    return root() + QStringLiteral("/home");
+}
+QString TestHome::configHome() const
+{
+    return root() + QStringLiteral("/home/.config");
+}
+QString TestHome::dataHome() const
+{
+    return root() + QStringLiteral("/home/.local/share");
+}
+QString TestHome::cacheHome() const
+{
+    return root() + QStringLiteral("/home/.cache");
+}
+QString TestHome::runtimeDir() const
+{
+    return root() + QStringLiteral("/runtime");
+}
 
 void TestHome::setEnv(const QByteArray &name, const std::optional<QByteArray> &value)
 {

@@ -11,9 +11,10 @@ TEST(TestHome, PointsEveryStandardFolderInsideItAndRestoresTheOldValues)
     const QByteArray before = qgetenv("XDG_CONFIG_HOME");
     {
         TestHome home;
-        for (auto location : {QStandardPaths::HomeLocation, QStandardPaths::GenericConfigLocation,
-                              QStandardPaths::GenericDataLocation, QStandardPaths::GenericCacheLocation,
-                              QStandardPaths::DesktopLocation, QStandardPaths::RuntimeLocation}) {
+        for (auto location :
+             {QStandardPaths::HomeLocation, QStandardPaths::GenericConfigLocation,
+              QStandardPaths::GenericDataLocation, QStandardPaths::GenericCacheLocation,
+              QStandardPaths::DesktopLocation, QStandardPaths::RuntimeLocation}) {
             SCOPED_TRACE(int(location));
             EXPECT_TRUE(QStandardPaths::writableLocation(location).startsWith(home.root()));
         }

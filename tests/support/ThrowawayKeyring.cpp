@@ -58,9 +58,11 @@ QString ThrowawayKeyring::start()
     }
     QDBusInterface service(secretsName, QStringLiteral("/org/freedesktop/secrets"),
                            QStringLiteral("org.freedesktop.Secret.Service"), bus);
-    const QDBusReply<QDBusObjectPath> alias = service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
+    const QDBusReply<QDBusObjectPath> alias = service.call(QStringLiteral("ReadAlias"),
+                                                           QStringLiteral("default"));
     if (!alias.isValid() || alias.value().path() == QLatin1String("/"))
-        return QStringLiteral("the keyring has no default collection; a store would wait on a prompt");
+        return QStringLiteral(
+            "the keyring has no default collection; a store would wait on a prompt");
     return {};
 }
 

@@ -16,7 +16,13 @@ class X11Input
 {
 public:
     /// X's buttons: 4 and 5 turn the wheel up and down a notch each click.
-    enum class Button { Left = 1, Middle = 2, Right = 3, WheelUp = 4, WheelDown = 5 };
+    enum class Button {
+        Left = 1,
+        Middle = 2,
+        Right = 3,
+        WheelUp = 4,
+        WheelDown = 5
+    };
 
     X11Input();
     ~X11Input();

@@ -26,7 +26,8 @@ public:
     X11OtherClient()
         : m_display(XOpenDisplay(nullptr))
         , m_connection(xcb_connect(nullptr, nullptr))
-    {}
+    {
+    }
     ~X11OtherClient()
     {
         if (m_display)
@@ -92,8 +93,8 @@ public:
     /// Returns once the server has let go of the grab.
     void ungrab(xcb_keysym_t key, quint16 modifiers)
     {
-        const xcb_void_cookie_t cookie
-            = xcb_ungrab_key_checked(m_connection, keycodeFor(key), root(), modifiers);
+        const xcb_void_cookie_t cookie = xcb_ungrab_key_checked(m_connection, keycodeFor(key),
+                                                                root(), modifiers);
         std::free(xcb_request_check(m_connection, cookie));
     }
 

@@ -53,7 +53,10 @@ public:
 
     xcb_window_t root() const { return m_root; }
 
-    bool hasWindowManager() { return m_root != XCB_NONE && !property(m_root, "_NET_SUPPORTED", XCB_ATOM_ATOM).empty(); }
+    bool hasWindowManager()
+    {
+        return m_root != XCB_NONE && !property(m_root, "_NET_SUPPORTED", XCB_ATOM_ATOM).empty();
+    }
     /// The window manager may still be starting when a test begins.
     bool waitForWindowManager()
     {
@@ -63,7 +66,8 @@ public:
     xcb_atom_t atom(const char *name)
     {
         xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name),
+            nullptr);
         const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
         std::free(reply);
         return atom;
@@ -73,7 +77,8 @@ public:
     std::vector<uint32_t> property(xcb_window_t window, const char *name, xcb_atom_t type)
     {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, window, atom(name), type, 0, 1024), nullptr);
+            m_connection, xcb_get_property(m_connection, 0, window, atom(name), type, 0, 1024),
+            nullptr);
         std::vector<uint32_t> values;
         if (reply && reply->type == type && reply->format == 32) {
             const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply));
@@ -98,7 +103,8 @@ public:
     }
 
     /// Sets an 8-bit (text) property of `window`, such as "_NET_WM_NAME" of type "UTF8_STRING".
-    void setTextProperty(xcb_window_t window, const char *name, const char *type, const QByteArray &text)
+    void setTextProperty(xcb_window_t window, const char *name, const char *type,
+                         const QByteArray &text)
     {
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom(name), atom(type), 8,
                             uint32_t(text.size()), text.constData());
@@ -110,7 +116,9 @@ public:
     QByteArray textProperty(xcb_window_t window, const char *name)
     {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
+            m_connection,
+            xcb_get_property(m_connection, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0,
+                             4096),
             nullptr);
         QByteArray text;
         if (reply && reply->format == 8)
@@ -123,7 +131,8 @@ public:
     /// The children of `parent`, bottom of the stack first.
     std::vector<xcb_window_t> children(xcb_window_t parent)
     {
-        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, parent), nullptr);
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(
+            m_connection, xcb_query_tree(m_connection, parent), nullptr);
         std::vector<xcb_window_t> found;
         if (tree) {
             const xcb_window_t *windows = xcb_query_tree_children(tree);
@@ -140,7 +149,8 @@ public:
         if (isViewable(parent) && textProperty(parent, "WM_CLASS").split('\0').value(0) == instance)
             return parent;
         for (xcb_window_t child : children(parent)) {
-            if (const xcb_window_t found = viewableDescendantOfClass(child, instance); found != XCB_NONE)
+            if (const xcb_window_t found = viewableDescendantOfClass(child, instance);
+                found != XCB_NONE)
                 return found;
         }
         return XCB_NONE;
@@ -189,7 +199,10 @@ public:
     }
 
     /// The windows the window manager manages (`_NET_CLIENT_LIST`), oldest first.
-    std::vector<uint32_t> clientList() { return property(m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW); }
+    std::vector<uint32_t> clientList()
+    {
+        return property(m_root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
+    }
 
     bool hasState(xcb_window_t window, const char *state)
     {
@@ -208,8 +221,8 @@ public:
     /// `window`'s rectangle in root coordinates, without the window manager's frame.
     QRect rootGeometry(xcb_window_t window)
     {
-        xcb_get_geometry_reply_t *geometry
-            = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(
+            m_connection, xcb_get_geometry(m_connection, window), nullptr);
         xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(
             m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr);
         QRect rect;
@@ -262,24 +275,29 @@ public:
     /// whether another client holds the keyboard (X then gives it every key, passive grabs too).
     QString keyboardState()
     {
-        xcb_get_input_focus_reply_t *focus
-            = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        xcb_get_input_focus_reply_t *focus = xcb_get_input_focus_reply(
+            m_connection, xcb_get_input_focus(m_connection), nullptr);
         const xcb_window_t window = focus ? focus->focus : xcb_window_t(XCB_NONE);
         std::free(focus);
         const QString focused = window == XCB_NONE ? QStringLiteral("none")
-            : window == XCB_INPUT_FOCUS_POINTER_ROOT ? QStringLiteral("pointer root")
-            : QStringLiteral("0x%1 \"%2\"").arg(window, 0, 16).arg(QString::fromUtf8(textProperty(window, "WM_NAME")));
+                                : window == XCB_INPUT_FOCUS_POINTER_ROOT
+                                    ? QStringLiteral("pointer root")
+                                    : QStringLiteral("0x%1 \"%2\"")
+                                          .arg(window, 0, 16)
+                                          .arg(QString::fromUtf8(textProperty(window, "WM_NAME")));
         xcb_grab_keyboard_reply_t *grab = xcb_grab_keyboard_reply(
             m_connection,
-            xcb_grab_keyboard(m_connection, 0, m_root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            xcb_grab_keyboard(m_connection, 0, m_root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                              XCB_GRAB_MODE_ASYNC),
             nullptr);
         const bool heldElsewhere = grab && grab->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
         if (grab && grab->status == XCB_GRAB_STATUS_SUCCESS)
             xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
         std::free(grab);
         xcb_flush(m_connection);
-        return QStringLiteral("focus %1, keyboard %2").arg(focused, heldElsewhere ? QStringLiteral("grabbed by another client")
-                                                                                   : QStringLiteral("free"));
+        return QStringLiteral("focus %1, keyboard %2")
+            .arg(focused, heldElsewhere ? QStringLiteral("grabbed by another client")
+                                        : QStringLiteral("free"));
     }
 
     /// A top-level window that claims to belong to process `pid`, shown and managed. `prepare`
@@ -289,8 +307,8 @@ public:
         const xcb_window_t window = xcb_generate_id(m_connection);
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 100, 100, 200, 150, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL,
-                            32, 1, &pid);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"),
+                            XCB_ATOM_CARDINAL, 32, 1, &pid);
         if (prepare)
             prepare(window);
         xcb_map_window(m_connection, window);
@@ -301,7 +319,8 @@ public:
     }
 
     /// Sets `window`'s WM_CLASS to `instance` and `windowClass`.
-    void setWindowClass(xcb_window_t window, const QByteArray &instance, const QByteArray &windowClass)
+    void setWindowClass(xcb_window_t window, const QByteArray &instance,
+                        const QByteArray &windowClass)
     {
         const QByteArray value = instance + '\0' + windowClass + '\0';
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS,
@@ -343,7 +362,8 @@ public:
 
 private:
     /// Sends the window manager the client message `type` about `window` with `data`.
-    void askWindowManager(xcb_window_t window, const char *type, std::initializer_list<uint32_t> data)
+    void askWindowManager(xcb_window_t window, const char *type,
+                          std::initializer_list<uint32_t> data)
     {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;

@@ -148,8 +148,10 @@ TEST_F(AppIconPaintingFrameTest, TheHaloBreathesWithThePhase)
 TEST_F(AppIconPaintingFrameTest, SparklesRiseAQuarterCycleApartAndTheFirstKeepsItsColumn)
 {
     for (const double phase : {0.0, 0.25, 0.6, 0.99}) {
-        EXPECT_DOUBLE_EQ(AppIconPaintingFrame::sparkle(0, phase, 80).centre.x(), 0.15 * 80) << phase;
-        EXPECT_NEAR(AppIconPaintingFrame::sparkle(0, phase, 80).centre.y(), 80 * (0.85 - 0.7 * phase), 1e-9);
+        EXPECT_DOUBLE_EQ(AppIconPaintingFrame::sparkle(0, phase, 80).centre.x(), 0.15 * 80)
+            << phase;
+        EXPECT_NEAR(AppIconPaintingFrame::sparkle(0, phase, 80).centre.y(),
+                    80 * (0.85 - 0.7 * phase), 1e-9);
     }
     const AppIconPaintingFrame::Sparkle second = AppIconPaintingFrame::sparkle(1, 0, 100);
     EXPECT_NEAR(second.centre.x(), 100 * (0.15 + 0.7 * 0.618), 1e-9);
@@ -206,4 +208,3 @@ TEST_F(AppIconPaintingFrameTest, TheGlowFadesInAndOutWithThePainting)
 
 } // namespace
 } // namespace brivel::test
-

@@ -63,7 +63,8 @@ DesktopStyle resolverStyle(DockAppIconStyle look, QMap<QString, QImage> objects 
     style.dock.appIcons.style = look;
     style.worldID = kResolverWorld;
     if (!objects.isEmpty() || !categories.isEmpty())
-        style.appSymbols = std::make_shared<const AppSymbolSet>(kResolverWorld, objects, categories);
+        style.appSymbols = std::make_shared<const AppSymbolSet>(kResolverWorld, objects,
+                                                                categories);
     return style;
 }
 
@@ -108,8 +109,8 @@ TEST(AppIconResolver, PaintedLookShowsTheObjectElseTheCategoryAndAsksOnce)
     requests.activity()->stopPainting(QStringList{kResolverApp});
 
     // Missing: the category symbol, one request.
-    const DesktopStyle withCategory =
-        resolverStyle(DockAppIconStyle::Painted, {}, {{category, resolverTestObject(Qt::green)}});
+    const DesktopStyle withCategory = resolverStyle(DockAppIconStyle::Painted, {},
+                                                    {{category, resolverTestObject(Qt::green)}});
     const ThemedIcon stand = resolver.appIcon(icon, kResolverApp, withCategory);
     EXPECT_EQ(stand.image, withCategory.appSymbols->categoryImages.value(category));
     EXPECT_TRUE(stand.isPainted);
@@ -129,8 +130,8 @@ TEST(AppIconResolver, WithoutARequestTargetNothingIsAskedOrPainting)
 {
     AppIconResolver thumbnails;
     const PaintedImage icon = resolverTestIcon();
-    const ThemedIcon answer =
-        thumbnails.appIcon(icon, kResolverApp, resolverStyle(DockAppIconStyle::Painted));
+    const ThemedIcon answer = thumbnails.appIcon(icon, kResolverApp,
+                                                 resolverStyle(DockAppIconStyle::Painted));
     EXPECT_EQ(answer, ThemedIcon::plain(icon));
     EXPECT_FALSE(thumbnails.minimizedIcon(resolverStyle(DockAppIconStyle::Painted)).painting);
 }
@@ -168,10 +169,11 @@ TEST(AppIconResolver, TintedIconsAreRenderedOnceAndAnItemsOwnLookWins)
     EXPECT_EQ(resolver.tinter().renderCount(), 2);
     EXPECT_TRUE(resolver.tinter().cache().contains(AppIconTinter::cacheKey(
         kResolverApp, DockTintEffect::Sepia, 0.6, painted.dock.tintColors)));
-    EXPECT_EQ(AppIconTinter::cacheKey(QStringLiteral("/a.desktop"), DockTintEffect::Glow, 0.6,
-                                      DockTintColors{ThemeColor(1, 0, 0, 1), ThemeColor(0, 0, 1, 0.5),
-                                                     ThemeColor(1, 1, 1, 1)}),
-              QStringLiteral("/a.desktop|glow|0.6|#FF0000|#0000FF80|#FFFFFF"));
+    EXPECT_EQ(
+        AppIconTinter::cacheKey(QStringLiteral("/a.desktop"), DockTintEffect::Glow, 0.6,
+                                DockTintColors{ThemeColor(1, 0, 0, 1), ThemeColor(0, 0, 1, 0.5),
+                                               ThemeColor(1, 1, 1, 1)}),
+        QStringLiteral("/a.desktop|glow|0.6|#FF0000|#0000FF80|#FFFFFF"));
 
     // A null icon gives the plain answer and keeps nothing.
     resolver.setItemStyle({});
@@ -191,13 +193,14 @@ TEST(AppIconResolver, AFullTrashWithoutItsFullVariantAsksTheTrashService)
     AppIconResolver resolver;
     resolver.setTrashObjects(&trash);
     const QImage emptyObject = resolverTestObject(Qt::gray);
-    const DesktopStyle style =
-        resolverStyle(DockAppIconStyle::Painted, {{QStringLiteral("brivel.trash"), emptyObject}});
+    const DesktopStyle style = resolverStyle(DockAppIconStyle::Painted,
+                                             {{QStringLiteral("brivel.trash"), emptyObject}});
     const PaintedImage system = resolverTestIcon();
 
     const ThemedIcon emptyTrash = resolver.trashIcon(system, style, false);
     EXPECT_EQ(emptyTrash.image, style.appSymbols->appImages.value(QStringLiteral("brivel.trash")));
-    EXPECT_TRUE(generator.requests.isEmpty()) << "an object that was there all along: nothing asked";
+    EXPECT_TRUE(generator.requests.isEmpty())
+        << "an object that was there all along: nothing asked";
 
     const ThemedIcon full = resolver.trashIcon(system, style, true);
     EXPECT_EQ(full.image, emptyTrash.image);
@@ -235,7 +238,8 @@ TEST(AppIconResolver, AMissingTrashObjectIsAskedForAndItsFullVariantPaintedOnArr
 
     // The object arrives during the run: an empty Trash already has its full variant painted.
     const DesktopStyle arrived = resolverStyle(
-        DockAppIconStyle::Painted, {{QStringLiteral("brivel.trash"), resolverTestObject(Qt::gray)}});
+        DockAppIconStyle::Painted,
+        {{QStringLiteral("brivel.trash"), resolverTestObject(Qt::gray)}});
     resolver.trashIcon(system, arrived, false);
     EXPECT_TRUE(trash.isPainting(kResolverWorld));
     generator.sheetGate->fire();
@@ -250,8 +254,8 @@ TEST(AppIconResolver, TheMinimizedTileShowsItsKeeperElseThePlaceholder)
     style.dock.accentColor = ThemeColor(1, 0.5, 0, 1);
 
     const ThemedIcon placeholder = resolver.minimizedIcon(style);
-    EXPECT_EQ(placeholder.image,
-              MinimizedPlaceholder::render(std::nullopt, style.dock.frameColor, style.dock.accentColor));
+    EXPECT_EQ(placeholder.image, MinimizedPlaceholder::render(std::nullopt, style.dock.frameColor,
+                                                              style.dock.accentColor));
     EXPECT_TRUE(placeholder.isPainted);
     EXPECT_FALSE(placeholder.isOwnSymbol);
     EXPECT_FALSE(placeholder.objectKey);
@@ -262,7 +266,8 @@ TEST(AppIconResolver, TheMinimizedTileShowsItsKeeperElseThePlaceholder)
                              "chest, drawer, or basket of this world)"));
 
     const DesktopStyle withKeeper = resolverStyle(
-        DockAppIconStyle::Painted, {{QStringLiteral("brivel.minimized"), resolverTestObject(Qt::blue)}});
+        DockAppIconStyle::Painted,
+        {{QStringLiteral("brivel.minimized"), resolverTestObject(Qt::blue)}});
     const ThemedIcon keeper = resolver.minimizedIcon(withKeeper);
     EXPECT_TRUE(keeper.isOwnSymbol);
     EXPECT_EQ(keeper.objectKey, QStringLiteral("brivel.minimized"));

@@ -15,7 +15,8 @@ QImage tinterBands(int width = 240, int height = 240)
     QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
     QPainter painter(&image);
     for (int band = 0; band < 4; ++band)
-        painter.fillRect(band * width / 4, 0, width / 4, height, QColor::fromRgbF(band / 3.0, band / 3.0, band / 3.0));
+        painter.fillRect(band * width / 4, 0, width / 4, height,
+                         QColor::fromRgbF(band / 3.0, band / 3.0, band / 3.0));
     painter.end();
     return image;
 }
@@ -44,7 +45,8 @@ TEST(AppIconTinter, TheBlendKeepsAtLeastFortyPercentOfTheTint)
                             .pixelColor(10, 10);
     EXPECT_NEAR(dark.redF(), 0.2, 0.01);
     EXPECT_NEAR(dark.greenF(), 0.1, 0.01);
-    const QColor light = AppIconTinter::applyDockTint(white, DockTintEffect::Duotone, kTinterColors, 3)
+    const QColor light = AppIconTinter::applyDockTint(white, DockTintEffect::Duotone, kTinterColors,
+                                                      3)
                              .pixelColor(10, 10);
     EXPECT_NEAR(light.blueF(), 0.4, 0.01);
 
@@ -58,16 +60,19 @@ TEST(AppIconTinter, TheBlendKeepsAtLeastFortyPercentOfTheTint)
 TEST(AppIconTinter, GammaAndSepiaBrightenAndWarmAGrey)
 {
     const QImage grey = tinterSolid(QColor::fromRgbF(0.5, 0.5, 0.5));
-    const QColor sepia =
-        AppIconTinter::applyDockTint(grey, DockTintEffect::Sepia, kTinterColors, 1).pixelColor(5, 5);
+    const QColor sepia = AppIconTinter::applyDockTint(grey, DockTintEffect::Sepia, kTinterColors, 1)
+                             .pixelColor(5, 5);
     EXPECT_GT(sepia.red(), sepia.green());
     EXPECT_GT(sepia.green(), sepia.blue());
     EXPECT_GT(sepia.blueF(), 0.5); // a gamma of 0.6 lifts the mid-tones before the tone
 
     // A transparent pixel stays transparent.
     const QImage clear = tinterSolid(Qt::transparent);
-    for (const DockTintEffect effect : {DockTintEffect::Gold, DockTintEffect::Sepia, DockTintEffect::Pixelate})
-        EXPECT_EQ(AppIconTinter::applyDockTint(clear, effect, kTinterColors, 1).pixelColor(3, 3).alpha(), 0);
+    for (const DockTintEffect effect :
+         {DockTintEffect::Gold, DockTintEffect::Sepia, DockTintEffect::Pixelate})
+        EXPECT_EQ(
+            AppIconTinter::applyDockTint(clear, effect, kTinterColors, 1).pixelColor(3, 3).alpha(),
+            0);
 }
 
 TEST(AppIconTinter, GlowSpreadsLightBeyondTheIconsShape)
@@ -96,7 +101,8 @@ TEST(AppIconTinter, PixellateMakesBlocksFromTheCentre)
     for (int x = 0; x < 240; ++x)
         for (int y = 0; y < 24; ++y)
             ramp.setPixelColor(x, y, QColor(x, 255 - x, 0));
-    const QImage blocks = AppIconTinter::applyDockTint(ramp, DockTintEffect::Pixelate, kTinterColors, 0);
+    const QImage blocks = AppIconTinter::applyDockTint(ramp, DockTintEffect::Pixelate,
+                                                       kTinterColors, 0);
     for (int x = 0; x < 240; ++x) {
         SCOPED_TRACE(x);
         const int blockStart = x / 10 * 10;
@@ -112,13 +118,15 @@ TEST(AppIconTinter, PixellateMakesBlocksFromTheCentre)
 TEST(AppIconTinter, EveryEffectKeepsThePicturesSize)
 {
     const QImage bands = tinterBands(200, 120);
-    for (const DockTintEffect effect : {DockTintEffect::Gold, DockTintEffect::Sepia,
-                                        DockTintEffect::Duotone, DockTintEffect::Pixelate,
-                                        DockTintEffect::Glow}) {
+    for (const DockTintEffect effect :
+         {DockTintEffect::Gold, DockTintEffect::Sepia, DockTintEffect::Duotone,
+          DockTintEffect::Pixelate, DockTintEffect::Glow}) {
         SCOPED_TRACE(rawValue(effect).toStdString());
-        EXPECT_EQ(AppIconTinter::applyDockTint(bands, effect, kTinterColors, 0.45).size(), bands.size());
+        EXPECT_EQ(AppIconTinter::applyDockTint(bands, effect, kTinterColors, 0.45).size(),
+                  bands.size());
     }
-    EXPECT_TRUE(AppIconTinter::applyDockTint(QImage(), DockTintEffect::Gold, kTinterColors, 1).isNull());
+    EXPECT_TRUE(
+        AppIconTinter::applyDockTint(QImage(), DockTintEffect::Gold, kTinterColors, 1).isNull());
 }
 
 } // namespace

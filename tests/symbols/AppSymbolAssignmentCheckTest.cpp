@@ -16,7 +16,8 @@ using namespace Qt::StringLiterals;
 using AppSymbolAssignmentCheck::Evaluation;
 using AppSymbolAssignmentCheck::Proposed;
 
-Proposed proposedObject(const QString &id, const QString &object, const QString &description = u"brass"_s)
+Proposed proposedObject(const QString &id, const QString &object,
+                        const QString &description = u"brass"_s)
 {
     return Proposed{id, object, description, std::nullopt, std::nullopt};
 }
@@ -32,8 +33,8 @@ TEST(AppSymbolMainNoun, TakesTheLastWordUnlessItIsAContainer)
         {u"Paper Lanterns"_s, u"lantern"_s},
         {u"tea set"_s, u"tea"_s},
         {u"brass key rack"_s, u"key"_s},
-        {u"boxes"_s, u"boxe"_s},           // the plural rule is mechanical
-        {u"box set"_s, u"set"_s},          // every word a container: the last one
+        {u"boxes"_s, u"boxe"_s},  // the plural rule is mechanical
+        {u"box set"_s, u"set"_s}, // every word a container: the last one
         {u"glass-bead model kit"_s, u"bead"_s},
         {u"---"_s, QString()},
     };
@@ -46,18 +47,22 @@ TEST(AppSymbolMainNoun, TakesTheLastWordUnlessItIsAContainer)
 TEST(AppSymbolAssignmentCheck, RefusesARepeatedMainNounAndNamesWhoHasIt)
 {
     const Evaluation result = AppSymbolAssignmentCheck::evaluate(
-        {proposedObject(u"app-1"_s, u"brass lantern"_s), proposedObject(u"app-2"_s, u"paper lanterns"_s),
+        {proposedObject(u"app-1"_s, u"brass lantern"_s),
+         proposedObject(u"app-2"_s, u"paper lanterns"_s),
          proposedObject(u"app-3"_s, u"glass inkwell"_s)},
         {0, 1, 2}, {u"carved inkwells"_s}, {});
 
     EXPECT_EQ(result.accepted.keys(), QList<int>{0});
-    EXPECT_EQ(result.accepted.value(0), (AppSymbolDesign{u"brass lantern"_s, u"brass"_s, std::nullopt}));
+    EXPECT_EQ(result.accepted.value(0),
+              (AppSymbolDesign{u"brass lantern"_s, u"brass"_s, std::nullopt}));
     EXPECT_EQ(result.stillPending, (QList<int>{1, 2}));
     EXPECT_EQ(result.feedback,
-              (QStringList{u"app-2: \"paper lanterns\" repeats \"lantern\" (used by app-1)"_s,
-                           u"app-3: \"glass inkwell\" repeats \"inkwell\" (already used in this world)"_s}));
-    EXPECT_EQ(result.reasons, (QMap<int, SymbolFailureReason>{{1, SymbolFailureReason::DuplicateObject},
-                                                              {2, SymbolFailureReason::DuplicateObject}}));
+              (QStringList{
+                  u"app-2: \"paper lanterns\" repeats \"lantern\" (used by app-1)"_s,
+                  u"app-3: \"glass inkwell\" repeats \"inkwell\" (already used in this world)"_s}));
+    EXPECT_EQ(result.reasons,
+              (QMap<int, SymbolFailureReason>{{1, SymbolFailureReason::DuplicateObject},
+                                              {2, SymbolFailureReason::DuplicateObject}}));
 }
 
 TEST(AppSymbolAssignmentCheck, RefusesLogoShapesAndMotifLedRepeats)
@@ -73,20 +78,25 @@ TEST(AppSymbolAssignmentCheck, RefusesLogoShapesAndMotifLedRepeats)
         {0, 1, 2, 3, 4, 5}, {u"lotus fountain"_s}, motifs);
 
     EXPECT_EQ(inOneAnswer.accepted.keys(), (QList<int>{2, 4}));
-    EXPECT_EQ(inOneAnswer.feedback,
-              (QStringList{
-                  u"app-1: \"whale-shaped inkwell\" is too close to a well-known app logo shape (whale); "
-                  u"choose a clearly different object"_s,
-                  u"app-2: \"inkwell\" is too close to a well-known app logo shape (owl); choose a clearly "
-                  u"different object"_s,
-                  u"app-4: \"pomegranate vase\" is built on the motif \"pomegranate\" again (used by app-3); "
-                  u"let a different thing lead, with the motif at most a small decoration"_s,
-                  u"app-6: \"lotus bowl\" is built on the motif \"lotu\" again (already used in this world); "
-                  u"let a different thing lead, with the motif at most a small decoration"_s}));
-    EXPECT_EQ(inOneAnswer.reasons, (QMap<int, SymbolFailureReason>{{0, SymbolFailureReason::LogoMotif},
-                                                                   {1, SymbolFailureReason::LogoMotif},
-                                                                   {3, SymbolFailureReason::DuplicateObject},
-                                                                   {5, SymbolFailureReason::DuplicateObject}}));
+    EXPECT_EQ(
+        inOneAnswer.feedback,
+        (QStringList{
+            u"app-1: \"whale-shaped inkwell\" is too close to a well-known app logo shape (whale); "
+            u"choose a clearly different object"_s,
+            u"app-2: \"inkwell\" is too close to a well-known app logo shape (owl); choose a "
+            u"clearly "
+            u"different object"_s,
+            u"app-4: \"pomegranate vase\" is built on the motif \"pomegranate\" again (used by "
+            u"app-3); "
+            u"let a different thing lead, with the motif at most a small decoration"_s,
+            u"app-6: \"lotus bowl\" is built on the motif \"lotu\" again (already used in this "
+            u"world); "
+            u"let a different thing lead, with the motif at most a small decoration"_s}));
+    EXPECT_EQ(inOneAnswer.reasons,
+              (QMap<int, SymbolFailureReason>{{0, SymbolFailureReason::LogoMotif},
+                                              {1, SymbolFailureReason::LogoMotif},
+                                              {3, SymbolFailureReason::DuplicateObject},
+                                              {5, SymbolFailureReason::DuplicateObject}}));
 
     // Accepted by an earlier request, the lamp now stands among the taken names.
     const Evaluation later = AppSymbolAssignmentCheck::evaluate(
@@ -105,14 +115,16 @@ TEST(AppSymbolAssignmentCheck, ARepeatedAnswerWithdrawsTheFirstAndStrayIdsChange
 
     EXPECT_EQ(result.accepted.keys(), QList<int>{});
     EXPECT_EQ(result.stillPending, (QList<int>{1, 2, 3}));
-    EXPECT_EQ(result.feedback, (QStringList{u"app-0 is not one of the apps"_s,
-                                            u"app-1 is not one of the apps"_s, // position 0 is not pending
-                                            u"App-2 is not one of the apps"_s,
-                                            u"app-2 was answered more than once"_s,
-                                            u"app-3 has no object"_s, u"app-4 has no object"_s}));
-    EXPECT_EQ(result.reasons, (QMap<int, SymbolFailureReason>{{1, SymbolFailureReason::DuplicateObject},
-                                                              {2, SymbolFailureReason::MissingObject},
-                                                              {3, SymbolFailureReason::MissingObject}}));
+    EXPECT_EQ(
+        result.feedback,
+        (QStringList{u"app-0 is not one of the apps"_s,
+                     u"app-1 is not one of the apps"_s, // position 0 is not pending
+                     u"App-2 is not one of the apps"_s, u"app-2 was answered more than once"_s,
+                     u"app-3 has no object"_s, u"app-4 has no object"_s}));
+    EXPECT_EQ(result.reasons,
+              (QMap<int, SymbolFailureReason>{{1, SymbolFailureReason::DuplicateObject},
+                                              {2, SymbolFailureReason::MissingObject},
+                                              {3, SymbolFailureReason::MissingObject}}));
 
     // The withdrawn object keeps its claim: a later "reed pens" still repeats it.
     const Evaluation claimed = AppSymbolAssignmentCheck::evaluate(
@@ -125,7 +137,8 @@ TEST(AppSymbolAssignmentCheck, ARepeatedAnswerWithdrawsTheFirstAndStrayIdsChange
 
 TEST(AppSymbolAssignmentCheck, ShapesTheAcceptedDesign)
 {
-    Proposed neon{u"app-1"_s, u"  unlit neon sign\n"_s, u"\tpink tubes "_s, u"neon"_s, std::nullopt};
+    Proposed neon{u"app-1"_s, u"  unlit neon sign\n"_s, u"\tpink tubes "_s, u"neon"_s,
+                  std::nullopt};
     Proposed flame{u"app-2"_s, u"oil lamp"_s, u"clay"_s, u"flame"_s, u"#112233"_s};
     Proposed badColour{u"app-3"_s, u"paper bulb"_s, u"rice paper"_s, u"bulb"_s, u"warm yellow"_s};
     Proposed noLight{u"app-4"_s, u"unlit candle"_s, u"wax"_s, u"none"_s, u"#FFFFFF"_s};
@@ -134,18 +147,21 @@ TEST(AppSymbolAssignmentCheck, ShapesTheAcceptedDesign)
     const QString longDescription = QString(139, u'd') + u"e\u0301e\u0301"_s;
     Proposed long_{u"app-5"_s, longObject, longDescription, std::nullopt, std::nullopt};
 
-    const Evaluation result =
-        AppSymbolAssignmentCheck::evaluate({neon, flame, badColour, noLight, long_}, {0, 1, 2, 3, 4}, {}, {});
+    const Evaluation result = AppSymbolAssignmentCheck::evaluate(
+        {neon, flame, badColour, noLight, long_}, {0, 1, 2, 3, 4}, {}, {});
 
     ASSERT_EQ(result.accepted.size(), 5);
-    EXPECT_EQ(result.accepted.value(0),
-              (AppSymbolDesign{u"neon sign"_s, u"pink tubes"_s,
-                               DockLight{DockLightKind::Neon, *ThemeColor::initHex(u"#FF4DBF"_s)}}));
+    EXPECT_EQ(
+        result.accepted.value(0),
+        (AppSymbolDesign{u"neon sign"_s, u"pink tubes"_s,
+                         DockLight{DockLightKind::Neon, *ThemeColor::initHex(u"#FF4DBF"_s)}}));
     EXPECT_EQ(result.accepted.value(1).light,
               (DockLight{DockLightKind::Flame, *ThemeColor::initHex(u"#112233"_s)}));
-    EXPECT_EQ(result.accepted.value(2).light, (DockLight{DockLightKind::Bulb, defaultColor(DockLightKind::Bulb)}));
+    EXPECT_EQ(result.accepted.value(2).light,
+              (DockLight{DockLightKind::Bulb, defaultColor(DockLightKind::Bulb)}));
     // No light kind: no light, and the object keeps its words.
-    EXPECT_EQ(result.accepted.value(3), (AppSymbolDesign{u"unlit candle"_s, u"wax"_s, std::nullopt}));
+    EXPECT_EQ(result.accepted.value(3),
+              (AppSymbolDesign{u"unlit candle"_s, u"wax"_s, std::nullopt}));
     EXPECT_EQ(result.accepted.value(4).object, QString(55, u'x') + u" cafe\u0301"_s);
     EXPECT_EQ(result.accepted.value(4).description, QString(139, u'd') + u"e\u0301"_s);
     EXPECT_TRUE(result.feedback.isEmpty());
@@ -157,8 +173,8 @@ TEST(FailureReasonSummary, CountsMostFrequentFirstThenByRawValue)
     EXPECT_EQ(failureReasonSummary(QList{RateLimited, Backdrop, RateLimited, Network}),
               u"rateLimited\u00D72, backdrop\u00D71, network\u00D71"_s);
     EXPECT_EQ(failureReasonSummary(QList<SymbolFailureReason>{}), u"none"_s);
-    EXPECT_EQ(failureReasonSummary(QMap<QString, SymbolFailureReason>{{u"b"_s, Boxed}, {u"a"_s, Empty},
-                                                                      {u"c"_s, Boxed}}),
+    EXPECT_EQ(failureReasonSummary(QMap<QString, SymbolFailureReason>{
+                  {u"b"_s, Boxed}, {u"a"_s, Empty}, {u"c"_s, Boxed}}),
               u"boxed\u00D72, empty\u00D71"_s);
     EXPECT_EQ(failureReasonSummary(QMap<int, SymbolFailureReason>{}), u"none"_s);
 }
@@ -166,9 +182,11 @@ TEST(FailureReasonSummary, CountsMostFrequentFirstThenByRawValue)
 TEST(AppSymbolDesign, RoundTripsItsJsonAndHashesAllThreeFields)
 {
     const AppSymbolDesign plain{u"reed pen"_s, u"bamboo"_s, std::nullopt};
-    const AppSymbolDesign lit{u"reed pen"_s, u"bamboo"_s, DockLight{DockLightKind::Glow, *ThemeColor::initHex(u"#BFD9FF"_s)}};
+    const AppSymbolDesign lit{u"reed pen"_s, u"bamboo"_s,
+                              DockLight{DockLightKind::Glow, *ThemeColor::initHex(u"#BFD9FF"_s)}};
 
-    EXPECT_EQ(plain.toJson(), (QJsonObject{{u"object"_s, u"reed pen"_s}, {u"description"_s, u"bamboo"_s}}));
+    EXPECT_EQ(plain.toJson(),
+              (QJsonObject{{u"object"_s, u"reed pen"_s}, {u"description"_s, u"bamboo"_s}}));
     EXPECT_EQ(lit.toJson().value(u"light"_s).toObject(),
               (QJsonObject{{u"kind"_s, u"glow"_s}, {u"color"_s, u"#BFD9FF"_s}}));
     EXPECT_EQ(AppSymbolDesign::fromJson(plain.toJson()), plain);
@@ -176,7 +194,8 @@ TEST(AppSymbolDesign, RoundTripsItsJsonAndHashesAllThreeFields)
     QJsonObject withNull = plain.toJson();
     withNull.insert(u"light"_s, QJsonValue::Null);
     EXPECT_EQ(AppSymbolDesign::fromJson(withNull), plain);
-    EXPECT_THROW(AppSymbolDesign::fromJson(QJsonObject{{u"object"_s, u"reed pen"_s}}), DecodingError);
+    EXPECT_THROW(AppSymbolDesign::fromJson(QJsonObject{{u"object"_s, u"reed pen"_s}}),
+                 DecodingError);
 
     EXPECT_EQ(qHash(plain), qHash(AppSymbolDesign(plain)));
     EXPECT_NE(qHash(plain), qHash(lit));

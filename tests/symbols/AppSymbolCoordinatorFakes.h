@@ -17,7 +17,8 @@ namespace brivel::test {
 inline const QString kCoordWorldID = QString(64, QLatin1Char('c'));
 inline const QString kCoordOtherWorldID = QString(64, QLatin1Char('d'));
 
-inline AppSymbolWorld coordWorld(const QString &id = kCoordWorldID, const QString &name = QStringLiteral("W"))
+inline AppSymbolWorld coordWorld(const QString &id = kCoordWorldID,
+                                 const QString &name = QStringLiteral("W"))
 {
     AppSymbolWorld world;
     world.recipeID = id;
@@ -43,9 +44,12 @@ inline QImage coordPicture()
 
 inline AppSymbolStore::Entry coordEntry(const QString &key)
 {
-    return AppSymbolStore::Entry{QStringLiteral("a ") + key, QStringLiteral("painted"),
-                                 QStringLiteral("for ") + key, AppSymbolStore::imageFileName(key),
-                                 std::nullopt, std::nullopt};
+    return AppSymbolStore::Entry{QStringLiteral("a ") + key,
+                                 QStringLiteral("painted"),
+                                 QStringLiteral("for ") + key,
+                                 AppSymbolStore::imageFileName(key),
+                                 std::nullopt,
+                                 std::nullopt};
 }
 
 // Designs one object per app, except at `skipped` positions; throws when `fails`.
@@ -60,7 +64,10 @@ public:
         QDateTime at;
     };
 
-    explicit CoordFakeDirector(const Clock &clock) : m_clock(clock) {}
+    explicit CoordFakeDirector(const Clock &clock)
+        : m_clock(clock)
+    {
+    }
 
     QCoro::Task<AppSymbolDirection> direct(AppSymbolWorld, QStringList motifs, QStringList apps,
                                            QStringList taken) override
@@ -69,13 +76,16 @@ public:
         if (networkDown)
             throw AnthropicError::network(QStringLiteral("offline"));
         if (fails)
-            throw AppSymbolDirectionError(QList<SymbolFailureReason>(apps.size(), SymbolFailureReason::NoToolCall));
+            throw AppSymbolDirectionError(
+                QList<SymbolFailureReason>(apps.size(), SymbolFailureReason::NoToolCall));
         AppSymbolDirection direction;
         direction.motifs = motifs.isEmpty() ? QStringList{QStringLiteral("tide")} : motifs;
         direction.costUSD = costUSD;
         direction.requests = 1;
         for (qsizetype i = 0; i < apps.size(); ++i)
-            direction.designs.insert(int(i), AppSymbolDesign{QStringLiteral("object %1").arg(i), QStringLiteral("painted"), {}});
+            direction.designs.insert(
+                int(i),
+                AppSymbolDesign{QStringLiteral("object %1").arg(i), QStringLiteral("painted"), {}});
         co_return direction;
     }
 
@@ -103,7 +113,8 @@ class CoordFakePainter final : public AppSymbolPainting
 {
 public:
     CoordFakePainter(std::shared_ptr<CoordPainterState> state, DockObjectQuality quality)
-        : m_state(std::move(state)), m_quality(std::move(quality))
+        : m_state(std::move(state))
+        , m_quality(std::move(quality))
     {
     }
 

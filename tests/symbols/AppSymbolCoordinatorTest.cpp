@@ -37,11 +37,16 @@ protected:
     {
         m_sleeper.setHolding(true);
         m_coordinator.setDirector(m_director);
-        m_coordinator.setPainter(std::make_shared<CoordFakePainter>(m_painter, DockObjectQuality()));
-        m_coordinator.setOnChange([this](std::shared_ptr<const AppSymbolSet> set) { m_published.append(set); });
+        m_coordinator.setPainter(
+            std::make_shared<CoordFakePainter>(m_painter, DockObjectQuality()));
+        m_coordinator.setOnChange(
+            [this](std::shared_ptr<const AppSymbolSet> set) { m_published.append(set); });
     }
 
-    void show(const AppSymbolWorld &world = coordWorld()) { await(m_coordinator.switchWorld(world)); }
+    void show(const AppSymbolWorld &world = coordWorld())
+    {
+        await(m_coordinator.switchWorld(world));
+    }
     void request(const QStringList &keys)
     {
         for (const QString &key : keys)
@@ -63,8 +68,9 @@ protected:
             images.insert(key, coordPicture());
         }
         // Already through every repair pass: these tests show worlds as they are stored.
-        for (std::optional<int> *stamp : {&plan.isolationVersion, &plan.solidityVersion, &plan.recoveryVersion,
-                                          &plan.motifVersion, &plan.failureVersion}) {
+        for (std::optional<int> *stamp :
+             {&plan.isolationVersion, &plan.solidityVersion, &plan.recoveryVersion,
+              &plan.motifVersion, &plan.failureVersion}) {
             if (!*stamp)
                 *stamp = 1;
         }
@@ -125,7 +131,8 @@ TEST_F(AppSymbolCoordinatorTest, RequestsThatCannotBePaintedQueueNothing)
     EXPECT_FALSE(m_coordinator.worker().isValid());
 
     storeObjects(kCoordWorldID, {QStringLiteral("app.shown")});
-    QCoro::Task<std::shared_ptr<const AppSymbolSet>> switching = m_coordinator.switchWorld(coordWorld());
+    QCoro::Task<std::shared_ptr<const AppSymbolSet>> switching = m_coordinator.switchWorld(
+        coordWorld());
     EXPECT_TRUE(m_coordinator.isLoading());
     request({QStringLiteral("app.a")});
     EXPECT_TRUE(m_coordinator.pending().isEmpty());
@@ -162,23 +169,25 @@ TEST_F(AppSymbolCoordinatorTest, ABatchStoresWhatWasPaintedAndMarksTheRestFailed
     second.rejected = {0};
     m_painter->results = {first, second};
 
-    request({QStringLiteral("com.apple.mail"), QStringLiteral("org.b"), QStringLiteral("com.apple.Safari"),
-             QStringLiteral("org.c"), QStringLiteral("org.a")});
+    request({QStringLiteral("com.apple.mail"), QStringLiteral("org.b"),
+             QStringLiteral("com.apple.Safari"), QStringLiteral("org.c"), QStringLiteral("org.a")});
     m_sleeper.advance(800ms);
     ASSERT_TRUE(waitForIdleWorker());
 
     ASSERT_EQ(m_director->calls.size(), 1);
     EXPECT_EQ(m_director->calls.first().apps,
-              (QStringList{QStringLiteral("for com.apple.Safari"), QStringLiteral("for com.apple.mail"),
-                           QStringLiteral("for org.a"), QStringLiteral("for org.b"), QStringLiteral("for org.c")}));
+              (QStringList{QStringLiteral("for com.apple.Safari"),
+                           QStringLiteral("for com.apple.mail"), QStringLiteral("for org.a"),
+                           QStringLiteral("for org.b"), QStringLiteral("for org.c")}));
     EXPECT_EQ(m_painter->designCounts, (QList<qsizetype>{5, 1}));
     EXPECT_EQ(m_painter->qualities,
-              (QList<DockObjectQuality>{AppSymbolCoordinator::batchPreset(), AppSymbolCoordinator::batchPreset()}));
+              (QList<DockObjectQuality>{AppSymbolCoordinator::batchPreset(),
+                                        AppSymbolCoordinator::batchPreset()}));
 
     const std::optional<Plan> plan = m_store.loadPlan(kCoordWorldID);
     ASSERT_TRUE(plan);
-    EXPECT_EQ(plan->apps.keys(),
-              (QStringList{QStringLiteral("com.apple.Safari"), QStringLiteral("org.a"), QStringLiteral("org.c")}));
+    EXPECT_EQ(plan->apps.keys(), (QStringList{QStringLiteral("com.apple.Safari"),
+                                              QStringLiteral("org.a"), QStringLiteral("org.c")}));
     for (const AppSymbolStore::Entry &entry : plan->apps)
         EXPECT_EQ(entry.paintedWith, QStringLiteral("B · gpt-image-2.5-sunburst medium"));
     EXPECT_EQ(plan->apps.value(QStringLiteral("org.a")).object, QStringLiteral("object 2"));
@@ -202,8 +211,10 @@ TEST_F(AppSymbolCoordinatorTest, ABatchStoresWhatWasPaintedAndMarksTheRestFailed
     EXPECT_EQ(m_published.last()->categoryImages.size(), 18);
     EXPECT_EQ(m_coordinator.failed().value(kCoordWorldID),
               (QSet<QString>{QStringLiteral("com.apple.mail"), QStringLiteral("org.b")}));
-    EXPECT_EQ(m_coordinator.failedApps().value(QStringLiteral("org.b")), coordApp(QStringLiteral("org.b")));
-    EXPECT_TRUE(m_coordinator.paintedThisSession().contains(kCoordWorldID + QStringLiteral("|org.a")));
+    EXPECT_EQ(m_coordinator.failedApps().value(QStringLiteral("org.b")),
+              coordApp(QStringLiteral("org.b")));
+    EXPECT_TRUE(
+        m_coordinator.paintedThisSession().contains(kCoordWorldID + QStringLiteral("|org.a")));
     EXPECT_TRUE(m_coordinator.inFlight().isEmpty());
     EXPECT_TRUE(m_coordinator.activity()->painting().isEmpty());
 
@@ -287,7 +298,8 @@ TEST_F(AppSymbolCoordinatorTest, SwitchingWorldsAdoptsOnlyAnEqualOrAnotherWorld)
     const std::shared_ptr<const AppSymbolSet> shown = m_coordinator.symbols();
     ASSERT_TRUE(shown);
 
-    const auto renamed = await(m_coordinator.switchWorld(coordWorld(kCoordWorldID, QStringLiteral("Renamed"))));
+    const auto renamed = await(
+        m_coordinator.switchWorld(coordWorld(kCoordWorldID, QStringLiteral("Renamed"))));
     EXPECT_EQ(renamed, shown);
     EXPECT_EQ(m_coordinator.world()->name, QStringLiteral("W"));
 
@@ -313,22 +325,27 @@ TEST_F(AppSymbolCoordinatorTest, AMergeAddsOnlyNewObjectsOfTheShownWorld)
 {
     storeObjects(kCoordWorldID, {QStringLiteral("app.shown")});
     show();
-    const QImage shownImage = m_coordinator.symbols()->appSymbols.value(QStringLiteral("app.shown"));
+    const QImage shownImage = m_coordinator.symbols()->appSymbols.value(
+        QStringLiteral("app.shown"));
 
     QImage other = coordPicture();
     other.fill(Qt::red);
     m_coordinator.mergeSymbols(std::make_shared<const AppSymbolSet>(
-        kCoordOtherWorldID, QMap<QString, QImage>{{QStringLiteral("app.new"), other}}, QMap<AppSymbolCategory, QImage>()));
-    m_coordinator.mergeSymbols(std::make_shared<const AppSymbolSet>(kCoordWorldID, QMap<QString, QImage>(),
-                                                                    QMap<AppSymbolCategory, QImage>()));
+        kCoordOtherWorldID, QMap<QString, QImage>{{QStringLiteral("app.new"), other}},
+        QMap<AppSymbolCategory, QImage>()));
+    m_coordinator.mergeSymbols(std::make_shared<const AppSymbolSet>(
+        kCoordWorldID, QMap<QString, QImage>(), QMap<AppSymbolCategory, QImage>()));
     EXPECT_TRUE(m_published.isEmpty());
 
     m_coordinator.mergeSymbols(std::make_shared<const AppSymbolSet>(
-        kCoordWorldID, QMap<QString, QImage>{{QStringLiteral("app.shown"), other}, {QStringLiteral("app.new"), other}},
+        kCoordWorldID,
+        QMap<QString, QImage>{{QStringLiteral("app.shown"), other},
+                              {QStringLiteral("app.new"), other}},
         QMap<AppSymbolCategory, QImage>{{AppSymbolCategory::Music, other}}));
     ASSERT_EQ(m_published.size(), 1);
     const std::shared_ptr<const AppSymbolSet> merged = m_coordinator.symbols();
-    EXPECT_EQ(merged->appImages.keys(), (QStringList{QStringLiteral("app.new"), QStringLiteral("app.shown")}));
+    EXPECT_EQ(merged->appImages.keys(),
+              (QStringList{QStringLiteral("app.new"), QStringLiteral("app.shown")}));
     EXPECT_EQ(merged->appSymbols.value(QStringLiteral("app.shown")), shownImage);
     EXPECT_TRUE(merged->categoryImages.contains(AppSymbolCategory::Music));
     EXPECT_EQ(merged->recipeID, kCoordWorldID);
@@ -380,7 +397,8 @@ TEST_F(AppSymbolCoordinatorTest, WhatOthersWroteDuringABatchSurvivesItsSave)
     const std::optional<Plan> plan = m_store.loadPlan(kCoordWorldID);
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->apps.keys(),
-              (QStringList{QStringLiteral("app.a"), QStringLiteral("app.library"), QStringLiteral("app.old")}));
+              (QStringList{QStringLiteral("app.a"), QStringLiteral("app.library"),
+                           QStringLiteral("app.old")}));
     EXPECT_NEAR(plan->costUSD, 1.0 + 0.5 + 0.01 + 0.05, 1e-9);
     EXPECT_EQ(plan->unpaintable, QStringList{QStringLiteral("app.bad")});
     EXPECT_EQ(plan->motifs, QStringList{QStringLiteral("reef")});
@@ -391,13 +409,15 @@ TEST_F(AppSymbolCoordinatorTest, WhatOthersWroteDuringABatchSurvivesItsSave)
 
 TEST_F(AppSymbolCoordinatorTest, RejectedObjectsArePaintedOnceMore)
 {
-    const QList<AppSymbolDesign> designs(5, AppSymbolDesign{QStringLiteral("shell"), QStringLiteral("painted"), {}});
+    const QList<AppSymbolDesign> designs(
+        5, AppSymbolDesign{QStringLiteral("shell"), QStringLiteral("painted"), {}});
     AppSymbolPaintResult first;
     first.symbols = {{0, coordPicture()}, {4, coordPicture()}};
     first.sheets = {QByteArray("one")};
     first.costUSD = 0.04;
     first.rejected = {1, 2, 3, 7};
-    first.reasons = {{1, SymbolFailureReason::Boxed}, {2, SymbolFailureReason::Backdrop},
+    first.reasons = {{1, SymbolFailureReason::Boxed},
+                     {2, SymbolFailureReason::Backdrop},
                      {3, SymbolFailureReason::Empty}};
     first.cellIssues = 3;
     // The repeat of 1, 2 and 3: 1 painted, 2 not painted at all, 3 rejected again.
@@ -412,8 +432,8 @@ TEST_F(AppSymbolCoordinatorTest, RejectedObjectsArePaintedOnceMore)
     m_painter->results = {first, second};
 
     const AppSymbolPaintResult result = await(AppSymbolCoordinator::paintDesigns(
-        std::make_shared<CoordFakePainter>(m_painter, DockObjectQuality()), designs, coordWorld(), {},
-        AppSymbolCoordinator::batchPreset()));
+        std::make_shared<CoordFakePainter>(m_painter, DockObjectQuality()), designs, coordWorld(),
+        {}, AppSymbolCoordinator::batchPreset()));
     EXPECT_EQ(m_painter->designCounts, (QList<qsizetype>{5, 3}));
     EXPECT_EQ(result.symbols.keys(), (QList<int>{0, 1, 4}));
     EXPECT_EQ(result.rejected, QList<int>{3});
@@ -425,7 +445,8 @@ TEST_F(AppSymbolCoordinatorTest, RejectedObjectsArePaintedOnceMore)
     EXPECT_EQ(result.cellIssues, 3);
 }
 
-CategorySymbolPaintResult coordCategorySheet(const QMap<AppSymbolCategory, SymbolFailureReason> &failures)
+CategorySymbolPaintResult
+coordCategorySheet(const QMap<AppSymbolCategory, SymbolFailureReason> &failures)
 {
     CategorySymbolPaintResult result;
     for (const AppSymbolCategory category : allAppSymbolCategories()) {
@@ -444,8 +465,8 @@ TEST_F(AppSymbolCoordinatorTest, WithoutAPainterEveryCategoryIsAGlyphAndNothingI
     show();
     m_coordinator.setPainter(nullptr);
     await(m_coordinator.paintCategoryFallback(coordWorld(), Plan(), {}));
-    EXPECT_TRUE(log.contains(QStringLiteral(
-        "Category symbols for \u201CW\u201D: 0 painted, 18 drawn as glyphs (directorUnavailable×18)")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Category symbols for \u201CW\u201D: 0 painted, 18 "
+                                            "drawn as glyphs (directorUnavailable×18)")));
     EXPECT_FALSE(m_store.loadPlan(kCoordWorldID));
     ASSERT_TRUE(m_coordinator.symbols());
     EXPECT_EQ(m_coordinator.symbols()->categoryImages.size(), 18);
@@ -470,7 +491,8 @@ TEST_F(AppSymbolCoordinatorTest, IsolationFailuresAreAskedOnceMoreThenStoredButS
     EXPECT_EQ(m_painter->categoryFlags, (QList<bool>{false, true}));
     EXPECT_TRUE(log.contains(QStringLiteral(
         "Category symbols for \u201CW\u201D: 15 painted, 3 drawn as glyphs (boxed×2, empty×1)")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Category symbols for \u201CW\u201D: $0.080; world total $0.080")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Category symbols for \u201CW\u201D: $0.080; world total $0.080")));
     const std::optional<Plan> stored = m_store.loadPlan(kCoordWorldID);
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->hasCategories);
@@ -517,14 +539,15 @@ TEST_F(AppSymbolCoordinatorTest, ARateLimitedBatchIsAskedForAgainOnceAfterTwoMin
     show();
     AppSymbolPaintResult limited;
     limited.unpainted = {0, 1};
-    limited.reasons = {{0, SymbolFailureReason::RateLimited}, {1, SymbolFailureReason::RateLimited}};
+    limited.reasons = {{0, SymbolFailureReason::RateLimited},
+                       {1, SymbolFailureReason::RateLimited}};
     m_painter->results = {limited, limited};
     request({QStringLiteral("app.a"), QStringLiteral("app.b")});
     m_sleeper.advance(800ms);
     ASSERT_TRUE(waitUntil([this] { return m_painter->designCounts.size() == 1; }));
     ASSERT_TRUE(waitForIdleWorker());
-    EXPECT_TRUE(log.contains(QStringLiteral(
-        "Image API rate-limited 2 apps; trying them again in 120.0 seconds")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Image API rate-limited 2 apps; trying them again in 120.0 seconds")));
     EXPECT_TRUE(log.contains(QStringLiteral(
         "2 of 2 apps got no symbol (rateLimited×2): app.a=rateLimited, app.b=rateLimited")));
     EXPECT_TRUE(m_coordinator.failed().value(kCoordWorldID).isEmpty());
@@ -533,7 +556,8 @@ TEST_F(AppSymbolCoordinatorTest, ARateLimitedBatchIsAskedForAgainOnceAfterTwoMin
     EXPECT_TRUE(m_coordinator.pending().isEmpty());
     m_sleeper.advance(1s);
     QCoreApplication::processEvents();
-    EXPECT_EQ(m_coordinator.pending().keys(), (QStringList{QStringLiteral("app.a"), QStringLiteral("app.b")}));
+    EXPECT_EQ(m_coordinator.pending().keys(),
+              (QStringList{QStringLiteral("app.a"), QStringLiteral("app.b")}));
     m_sleeper.advance(800ms);
     ASSERT_TRUE(waitUntil([this] { return m_painter->designCounts.size() == 2; }));
     ASSERT_TRUE(waitForIdleWorker());
@@ -547,8 +571,8 @@ TEST_F(AppSymbolCoordinatorTest, ARateLimitedBatchIsAskedForAgainOnceAfterTwoMin
     // An account change asks for both again.
     log.clear();
     m_coordinator.retryAfterAccountChange();
-    EXPECT_TRUE(log.contains(QStringLiteral(
-        "Asking again for 2 apps' symbols now that the account can paint")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Asking again for 2 apps' symbols now that the account can paint")));
     EXPECT_EQ(m_coordinator.pending().size(), 2);
     log.clear();
     m_coordinator.retryAfterAccountChange();
@@ -558,14 +582,15 @@ TEST_F(AppSymbolCoordinatorTest, ARateLimitedBatchIsAskedForAgainOnceAfterTwoMin
 TEST_F(AppSymbolCoordinatorTest, TheUnpaintedLineNamesEachReasonAndKeepsPathsPrivate)
 {
     LogCapture log;
-    const QList<PaintedApp> apps{coordApp(QStringLiteral("org.a")), coordApp(QStringLiteral("/opt/b.desktop")),
+    const QList<PaintedApp> apps{coordApp(QStringLiteral("org.a")),
+                                 coordApp(QStringLiteral("/opt/b.desktop")),
                                  coordApp(QStringLiteral("org.c"))};
     AppSymbolPaintResult result;
     result.reasons = {{0, SymbolFailureReason::Boxed}};
     // The direction gave no design for org.a's neighbour; the painter's design 0 is org.c.
     m_coordinator.logUnpaintedApps(apps, {{1, SymbolFailureReason::LogoMotif}}, result, {2}, apps);
-    EXPECT_TRUE(log.contains(QStringLiteral(
-        "3 of 3 apps got no symbol (boxed×1, logoMotif×1): org.a=unknown, <private>=logoMotif, org.c=boxed")));
+    EXPECT_TRUE(log.contains(QStringLiteral("3 of 3 apps got no symbol (boxed×1, logoMotif×1): "
+                                            "org.a=unknown, <private>=logoMotif, org.c=boxed")));
 }
 
 TEST_F(AppSymbolCoordinatorTest, ARateLimitRetryOfAWorldNoLongerShownAsksNothing)
@@ -586,7 +611,10 @@ TEST_F(AppSymbolCoordinatorTest, ARateLimitRetryOfAWorldNoLongerShownAsksNothing
 class CoordFakePill final : public PaintingProgressShowing
 {
 public:
-    explicit CoordFakePill(Sleeper &sleeper) : m_sleeper(sleeper) {}
+    explicit CoordFakePill(Sleeper &sleeper)
+        : m_sleeper(sleeper)
+    {
+    }
     void show(const QString &text, bool busy) override
     {
         hideTask.cancel();
@@ -598,7 +626,10 @@ public:
         ++hides;
         visible = false;
     }
-    QCoro::Task<> hideLater(CancelToken token) override { return hideAfterPause(this, &m_sleeper, token); }
+    QCoro::Task<> hideLater(CancelToken token) override
+    {
+        return hideAfterPause(this, &m_sleeper, token);
+    }
 
     QList<std::pair<QString, bool>> shown;
     int hides = 0;
@@ -628,7 +659,8 @@ protected:
     AppSymbolCoordinator::RepaintOutcome repaint(double approved = 0.05)
     {
         return await(m_coordinator.repaintSymbol(coordApp(QStringLiteral("app.a")),
-                                                 AppSymbolCoordinator::RepaintSource::DockMenu, approved));
+                                                 AppSymbolCoordinator::RepaintSource::DockMenu,
+                                                 approved));
     }
 
     FakePrompter m_prompter;
@@ -638,7 +670,8 @@ protected:
 TEST(AppSymbolRepaintSource, NamesWhereTheUserAsked)
 {
     using Source = AppSymbolCoordinator::RepaintSource;
-    EXPECT_EQ(AppSymbolCoordinator::repaintSourceText(Source::DockMenu), QStringLiteral("the Dock's Repaint Icon"));
+    EXPECT_EQ(AppSymbolCoordinator::repaintSourceText(Source::DockMenu),
+              QStringLiteral("the Dock's Repaint Icon"));
     EXPECT_EQ(AppSymbolCoordinator::repaintSourceText(Source::DesktopMenu),
               QStringLiteral("the desktop's Repaint Icon"));
     EXPECT_EQ(AppSymbolCoordinator::repaintSourceText(Source::Customize),
@@ -663,11 +696,12 @@ TEST_F(AppSymbolRepaintTest, OnlyACallerApprovingLessThanOneObjectIsAsked)
     m_pill.shown.clear();
     EXPECT_EQ(repaint(0.0159), AppSymbolCoordinator::RepaintOutcome::NotStarted);
     ASSERT_EQ(m_prompter.requests.size(), 1);
-    EXPECT_EQ(m_prompter.requests.first(),
-              (ConfirmationRequest{QStringLiteral("Repaint this icon?"),
-                                   QStringLiteral("Brivel will paint a new symbol for this app in this "
-                                                  "world, for about $0.016."),
-                                   QStringLiteral("Repaint"), QStringLiteral("Cancel")}));
+    EXPECT_EQ(
+        m_prompter.requests.first(),
+        (ConfirmationRequest{QStringLiteral("Repaint this icon?"),
+                             QStringLiteral("Brivel will paint a new symbol for this app in this "
+                                            "world, for about $0.016."),
+                             QStringLiteral("Repaint"), QStringLiteral("Cancel")}));
     EXPECT_FALSE(m_prompter.offeredDontAskAgain);
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_TRUE(m_pill.shown.isEmpty());
@@ -682,13 +716,14 @@ TEST_F(AppSymbolRepaintTest, ALatePaintingIsDroppedAndThePillShowsWhyForFourSeco
     AppSymbolCoordinator::RepaintOutcome outcome;
     auto running = [](AppSymbolCoordinator *coordinator, bool *done,
                       AppSymbolCoordinator::RepaintOutcome *into) -> QCoro::Task<> {
-        *into = co_await coordinator->repaintSymbol(coordApp(QStringLiteral("app.a")),
-                                                    QStringLiteral("the Dock's Repaint Icon"), 0.05);
+        *into = co_await coordinator->repaintSymbol(
+            coordApp(QStringLiteral("app.a")), QStringLiteral("the Dock's Repaint Icon"), 0.05);
         *done = true;
     };
     QCoro::Task<> task = running(&m_coordinator, &ended, &outcome);
     ASSERT_TRUE(waitUntil([this] { return !m_painter->designCounts.isEmpty(); }));
-    EXPECT_EQ(m_pill.shown, (QList<std::pair<QString, bool>>{{QStringLiteral("Repainting this icon\u2026"), true}}));
+    EXPECT_EQ(m_pill.shown, (QList<std::pair<QString, bool>>{
+                                {QStringLiteral("Repainting this icon\u2026"), true}}));
     EXPECT_TRUE(m_coordinator.activity()->isPainting(QStringLiteral("app.a")));
     EXPECT_EQ(repaint(), AppSymbolCoordinator::RepaintOutcome::NotStarted) << "one repaint per app";
 
@@ -697,7 +732,8 @@ TEST_F(AppSymbolRepaintTest, ALatePaintingIsDroppedAndThePillShowsWhyForFourSeco
     const QString line = QStringLiteral(
         "Brivel didn\u2019t hear back in time. Kept the current painting; try again shortly.");
     EXPECT_EQ(outcome, AppSymbolCoordinator::RepaintOutcome::kept(line));
-    EXPECT_TRUE(log.contains(QStringLiteral("Repaint of app.a kept the current painting: ") + line));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Repaint of app.a kept the current painting: ") + line));
     EXPECT_EQ(m_pill.shown.last(), std::make_pair(line, false));
     EXPECT_FALSE(m_coordinator.activity()->isPainting(QStringLiteral("app.a")));
     m_sleeper.advance(3900ms);
@@ -720,8 +756,8 @@ TEST_F(AppSymbolRepaintTest, ARepaintStoresTheObjectClearsItsMarksAndAddsItsOwnC
     show();
     // Set aside after the world was shown (showing would have repainted it at once).
     m_store.updatePlan(kCoordWorldID, [](std::optional<Plan> &plan) {
-        plan->pendingRepaint =
-            QMap<QString, AppSymbolStore::Entry>{{QStringLiteral("app.a"), coordEntry(QStringLiteral("app.a"))}};
+        plan->pendingRepaint = QMap<QString, AppSymbolStore::Entry>{
+            {QStringLiteral("app.a"), coordEntry(QStringLiteral("app.a"))}};
         return true;
     });
     m_coordinator.markFailed({coordApp(QStringLiteral("app.a"))}, kCoordWorldID);
@@ -735,8 +771,8 @@ TEST_F(AppSymbolRepaintTest, ARepaintStoresTheObjectClearsItsMarksAndAddsItsOwnC
     AppSymbolCoordinator::RepaintOutcome outcome;
     auto running = [](AppSymbolCoordinator *coordinator, bool *done,
                       AppSymbolCoordinator::RepaintOutcome *into) -> QCoro::Task<> {
-        *into = co_await coordinator->repaintSymbol(coordApp(QStringLiteral("app.a")),
-                                                    QStringLiteral("the Dock's Repaint Icon"), 0.05);
+        *into = co_await coordinator->repaintSymbol(
+            coordApp(QStringLiteral("app.a")), QStringLiteral("the Dock's Repaint Icon"), 0.05);
         *done = true;
     };
     QCoro::Task<> task = running(&m_coordinator, &ended, &outcome);
@@ -765,8 +801,10 @@ TEST_F(AppSymbolRepaintTest, ARepaintStoresTheObjectClearsItsMarksAndAddsItsOwnC
     ASSERT_TRUE(m_coordinator.symbols());
     EXPECT_TRUE(m_coordinator.symbols()->appImages.contains(QStringLiteral("app.a")));
     EXPECT_EQ(m_published.last(), m_coordinator.symbols());
-    EXPECT_TRUE(m_coordinator.paintedThisSession().contains(kCoordWorldID + QStringLiteral("|app.a")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Repaint of app.a started from the Dock's Repaint Icon")));
+    EXPECT_TRUE(
+        m_coordinator.paintedThisSession().contains(kCoordWorldID + QStringLiteral("|app.a")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Repaint of app.a started from the Dock's Repaint Icon")));
     EXPECT_TRUE(log.contains(QStringLiteral("Repainted the symbol for app.a in \u201CW\u201D")));
     EXPECT_FALSE(m_coordinator.activity()->isPainting(QStringLiteral("app.a")));
 }
@@ -779,8 +817,8 @@ TEST_F(AppSymbolRepaintTest, AWorldSwitchWhilePaintingStoresNothingAndSaysItQuie
     AppSymbolCoordinator::RepaintOutcome outcome;
     auto running = [](AppSymbolCoordinator *coordinator, bool *done,
                       AppSymbolCoordinator::RepaintOutcome *into) -> QCoro::Task<> {
-        *into = co_await coordinator->repaintSymbol(coordApp(QStringLiteral("app.a")),
-                                                    QStringLiteral("the Dock's Repaint Icon"), 0.05);
+        *into = co_await coordinator->repaintSymbol(
+            coordApp(QStringLiteral("app.a")), QStringLiteral("the Dock's Repaint Icon"), 0.05);
         *done = true;
     };
     QCoro::Task<> task = running(&m_coordinator, &ended, &outcome);
@@ -789,8 +827,8 @@ TEST_F(AppSymbolRepaintTest, AWorldSwitchWhilePaintingStoresNothingAndSaysItQuie
     LogCapture log;
     m_painter->hold->fire();
     ASSERT_TRUE(waitUntil([&ended] { return ended; }));
-    EXPECT_EQ(outcome, AppSymbolCoordinator::RepaintOutcome::kept(
-                           QStringLiteral("The new painting didn\u2019t come out right. Kept the current one.")));
+    EXPECT_EQ(outcome, AppSymbolCoordinator::RepaintOutcome::kept(QStringLiteral(
+                           "The new painting didn\u2019t come out right. Kept the current one.")));
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_FALSE(m_pill.visible);
     EXPECT_FALSE(m_store.loadPlan(kCoordWorldID));
@@ -801,10 +839,11 @@ TEST_F(AppSymbolRepaintTest, TheOwnAppIsRepaintedAtMostOncePerWorldAndRun)
 {
     const PaintedApp own = PaintedApp::fromBundlePath(appBundlePath());
     Plan stored;
-    stored.apps.insert(own.key, AppSymbolStore::Entry{QStringLiteral("a lamp"), QStringLiteral("painted"),
-                                                      QStringLiteral("some older function"),
-                                                      AppSymbolStore::imageFileName(own.key),
-                                                      std::nullopt, std::nullopt});
+    stored.apps.insert(own.key,
+                       AppSymbolStore::Entry{QStringLiteral("a lamp"), QStringLiteral("painted"),
+                                             QStringLiteral("some older function"),
+                                             AppSymbolStore::imageFileName(own.key), std::nullopt,
+                                             std::nullopt});
     m_store.savePlan(stored, kCoordWorldID);
     m_coordinator.setShowsOwnApp([] { return true; });
     m_director->fails = true; // every repaint fails and keeps the old painting

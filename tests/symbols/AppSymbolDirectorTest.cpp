@@ -18,25 +18,30 @@ namespace {
 using namespace Qt::StringLiterals;
 
 AnthropicMessagesResponse directorResponse(std::optional<QJsonObject> input,
-                                           AnthropicUsage usage = {1000, 500, std::nullopt, std::nullopt})
+                                           AnthropicUsage usage = {1000, 500, std::nullopt,
+                                                                   std::nullopt})
 {
     AnthropicMessagesResponse response;
     response.id = u"msg_symbols"_s;
     response.model = u"claude-haiku-5-5"_s;
     response.usage = usage;
     if (input)
-        response.content.append(AnthropicContentBlock{u"tool_use"_s, std::nullopt, u"assign_app_symbols"_s,
-                                                      JSONValue::fromQJson(*input)});
+        response.content.append(AnthropicContentBlock{
+            u"tool_use"_s, std::nullopt, u"assign_app_symbols"_s, JSONValue::fromQJson(*input)});
     else
-        response.content.append(AnthropicContentBlock{u"text"_s, u"Here are your symbols."_s, std::nullopt,
-                                                      std::nullopt});
+        response.content.append(AnthropicContentBlock{u"text"_s, u"Here are your symbols."_s,
+                                                      std::nullopt, std::nullopt});
     return response;
 }
 
-QJsonObject directorSymbol(const QString &id, const QString &object, const QString &light = u"none"_s)
+QJsonObject directorSymbol(const QString &id, const QString &object,
+                           const QString &light = u"none"_s)
 {
-    return {{u"id"_s, id}, {u"object"_s, object}, {u"description"_s, u"carved"_s},
-            {u"light"_s, light}, {u"lightColor"_s, QString()}};
+    return {{u"id"_s, id},
+            {u"object"_s, object},
+            {u"description"_s, u"carved"_s},
+            {u"light"_s, light},
+            {u"lightColor"_s, QString()}};
 }
 
 QJsonObject directorInput(const QJsonArray &symbols, const QJsonArray &motifs = {})
@@ -77,8 +82,9 @@ protected:
 
 TEST_F(AppSymbolDirectorTest, SendsOneForcedCallWithTheWorldTheTakenNamesAndTheApps)
 {
-    m_client->script({directorResponse(directorInput({directorSymbol(u"app-1"_s, u"brass lantern"_s)})),
-                      directorResponse(directorInput({directorSymbol(u"app-2"_s, u"reed pen"_s)}))});
+    m_client->script(
+        {directorResponse(directorInput({directorSymbol(u"app-1"_s, u"brass lantern"_s)})),
+         directorResponse(directorInput({directorSymbol(u"app-2"_s, u"reed pen"_s)}))});
     direct({u"web browser"_s, u"<script> editor"_s}, {}, {u"jade <seal>"_s});
 
     ASSERT_EQ(m_client->requests().size(), 2); // app-2 was left out, so it is asked again
@@ -103,24 +109,29 @@ TEST_F(AppSymbolDirectorTest, SendsOneForcedCallWithTheWorldTheTakenNamesAndTheA
     EXPECT_TRUE(lines.at(0).startsWith(u"You are Brivel's art director."_s));
     EXPECT_TRUE(lines.at(1).isEmpty());
     EXPECT_TRUE(lines.at(11).isEmpty());
-    EXPECT_TRUE(lines.at(12).startsWith(u"Motifs: if <world> gives motifs, return them unchanged. Otherwise "
-                                        u"name 5\u20138 motifs"_s));
+    EXPECT_TRUE(lines.at(12).startsWith(
+        u"Motifs: if <world> gives motifs, return them unchanged. Otherwise "
+        u"name 5\u20138 motifs"_s));
     EXPECT_TRUE(lines.at(10).endsWith(u"Keep the word \"unlit\" out of its object name."_s));
 
-    EXPECT_EQ(userText(0),
-              u"Choose the painted symbols for these apps.\n<world>"
-              u"{\"iconStyle\":\"painted\",\"medium\":\"gouache\",\"motifs\":[],\"name\":\"Tea \u2039House\u203A\","
-              u"\"setting\":\"a mountain path/ridge\",\"style\":\"warm\",\"subject\":\"a tea house\"}"
-              u"</world>\n<taken>[\"jade \u2039seal\u203A\"]</taken>\n<apps>\n"
-              u"app-1: web browser\napp-2: \u2039script\u203A editor\n</apps>"_s);
-    EXPECT_EQ(userText(1),
-              u"Choose the painted symbols for these apps.\n<world>"
-              u"{\"iconStyle\":\"painted\",\"medium\":\"gouache\",\"motifs\":[],\"name\":\"Tea \u2039House\u203A\","
-              u"\"setting\":\"a mountain path/ridge\",\"style\":\"warm\",\"subject\":\"a tea house\"}"
-              u"</world>\n<taken>[\"jade \u2039seal\u203A\",\"brass lantern\"]</taken>\n<apps>\n"
-              u"app-2: \u2039script\u203A editor\n</apps>\n\n"
-              u"Your previous answer could not be used for these apps: app-2 has no object. "
-              u"Choose a new, different object for each app listed above."_s);
+    EXPECT_EQ(
+        userText(0),
+        u"Choose the painted symbols for these apps.\n<world>"
+        u"{\"iconStyle\":\"painted\",\"medium\":\"gouache\",\"motifs\":[],\"name\":\"Tea "
+        u"\u2039House\u203A\","
+        u"\"setting\":\"a mountain path/ridge\",\"style\":\"warm\",\"subject\":\"a tea house\"}"
+        u"</world>\n<taken>[\"jade \u2039seal\u203A\"]</taken>\n<apps>\n"
+        u"app-1: web browser\napp-2: \u2039script\u203A editor\n</apps>"_s);
+    EXPECT_EQ(
+        userText(1),
+        u"Choose the painted symbols for these apps.\n<world>"
+        u"{\"iconStyle\":\"painted\",\"medium\":\"gouache\",\"motifs\":[],\"name\":\"Tea "
+        u"\u2039House\u203A\","
+        u"\"setting\":\"a mountain path/ridge\",\"style\":\"warm\",\"subject\":\"a tea house\"}"
+        u"</world>\n<taken>[\"jade \u2039seal\u203A\",\"brass lantern\"]</taken>\n<apps>\n"
+        u"app-2: \u2039script\u203A editor\n</apps>\n\n"
+        u"Your previous answer could not be used for these apps: app-2 has no object. "
+        u"Choose a new, different object for each app listed above."_s);
 }
 
 TEST_F(AppSymbolDirectorTest, SchemaRequiresEveryFieldAndAllowsNoOthers)
@@ -133,14 +144,21 @@ TEST_F(AppSymbolDirectorTest, SchemaRequiresEveryFieldAndAllowsNoOthers)
     const QJsonObject motifs = properties.value(u"motifs"_s).toObject();
     EXPECT_EQ(motifs.value(u"type"_s), u"array"_s);
     EXPECT_EQ(motifs.value(u"items"_s).toObject(),
-              (QJsonObject{{u"type"_s, u"string"_s}, {u"description"_s, u"One concrete motif of this world."_s}}));
-    const QJsonObject items = properties.value(u"symbols"_s).toObject().value(u"items"_s).toObject();
+              (QJsonObject{{u"type"_s, u"string"_s},
+                           {u"description"_s, u"One concrete motif of this world."_s}}));
+    const QJsonObject items =
+        properties.value(u"symbols"_s).toObject().value(u"items"_s).toObject();
     EXPECT_EQ(items.value(u"required"_s).toArray(),
               (QJsonArray{u"description"_s, u"id"_s, u"light"_s, u"lightColor"_s, u"object"_s}));
     EXPECT_EQ(items.value(u"additionalProperties"_s), QJsonValue(false));
     EXPECT_FALSE(items.contains(u"description"_s));
-    EXPECT_EQ(items.value(u"properties"_s).toObject().value(u"object"_s).toObject().value(u"description"_s),
-              u"A short noun phrase whose last word is the main noun, e.g. \"tuff stone lantern\"."_s);
+    EXPECT_EQ(
+        items.value(u"properties"_s)
+            .toObject()
+            .value(u"object"_s)
+            .toObject()
+            .value(u"description"_s),
+        u"A short noun phrase whose last word is the main noun, e.g. \"tuff stone lantern\"."_s);
     EXPECT_EQ(&AppSymbolDirector::toolSchema(), &AppSymbolDirector::toolSchema());
 }
 
@@ -148,16 +166,18 @@ TEST_F(AppSymbolDirectorTest, AsksAgainForRefusedObjectsAndAddsEveryCost)
 {
     LogCapture log;
     m_client->script({
-        directorResponse(directorInput({directorSymbol(u"app-1"_s, u"brass lantern"_s),
-                                        directorSymbol(u"app-2"_s, u"paper lanterns"_s),
-                                        directorSymbol(u"app-3"_s, u"jade teapot"_s)},
-                                       {u" Celadon glaze "_s, u"celadon glaze"_s, u"plum blossom"_s})),
+        directorResponse(
+            directorInput({directorSymbol(u"app-1"_s, u"brass lantern"_s),
+                           directorSymbol(u"app-2"_s, u"paper lanterns"_s),
+                           directorSymbol(u"app-3"_s, u"jade teapot"_s)},
+                          {u" Celadon glaze "_s, u"celadon glaze"_s, u"plum blossom"_s})),
         directorResponse(directorInput({directorSymbol(u"app-2"_s, u"celadon bowl"_s),
                                         directorSymbol(u"app-3"_s, u"oil lantern"_s, u"flame"_s)})),
         directorResponse(directorInput({directorSymbol(u"app-3"_s, u"teapot"_s)})),
     });
 
-    const AppSymbolDirection direction = direct({u"web browser"_s, u"mail"_s, u"notes"_s}, {}, {u"teapot"_s});
+    const AppSymbolDirection direction = direct({u"web browser"_s, u"mail"_s, u"notes"_s}, {},
+                                                {u"teapot"_s});
 
     EXPECT_EQ(direction.requests, 3);
     EXPECT_DOUBLE_EQ(direction.costUSD, 3 * 0.00035);
@@ -169,15 +189,19 @@ TEST_F(AppSymbolDirectorTest, AsksAgainForRefusedObjectsAndAddsEveryCost)
 
     EXPECT_TRUE(userText(1).contains(
         u"Your previous answer could not be used for these apps: app-2: \"paper lanterns\" repeats "
-        u"\"lantern\" (used by app-1); app-3: \"jade teapot\" repeats \"teapot\" (already used in this "
+        u"\"lantern\" (used by app-1); app-3: \"jade teapot\" repeats \"teapot\" (already used in "
+        u"this "
         u"world). Choose"_s));
     EXPECT_TRUE(userText(1).contains(u"\"motifs\":[\"Celadon glaze\",\"plum blossom\"]"_s));
     EXPECT_TRUE(userText(1).contains(u"<apps>\napp-2: mail\napp-3: notes\n</apps>"_s));
-    EXPECT_TRUE(userText(2).contains(u"<taken>[\"teapot\",\"brass lantern\",\"celadon bowl\"]</taken>"_s));
-    EXPECT_TRUE(log.contains(u"App symbols answer 1: duplicateObject\u00D72 \u2014 app-2: \"paper lanterns\" "
-                             u"repeats \"lantern\" (used by app-1); app-3:"_s,
+    EXPECT_TRUE(
+        userText(2).contains(u"<taken>[\"teapot\",\"brass lantern\",\"celadon bowl\"]</taken>"_s));
+    EXPECT_TRUE(log.contains(
+        u"App symbols answer 1: duplicateObject\u00D72 \u2014 app-2: \"paper lanterns\" "
+        u"repeats \"lantern\" (used by app-1); app-3:"_s,
+        u"WishInterpreter"_s));
+    EXPECT_TRUE(log.contains(u"1 apps got no usable object (duplicateObject\u00D71)"_s,
                              u"WishInterpreter"_s));
-    EXPECT_TRUE(log.contains(u"1 apps got no usable object (duplicateObject\u00D71)"_s, u"WishInterpreter"_s));
 }
 
 TEST_F(AppSymbolDirectorTest, NoUsableToolCallThreeTimesGivesNoUsableObjects)

@@ -83,7 +83,8 @@ protected:
     // Without a reference picture unless a test puts one in the folder.
     AppSymbolPainter painterWith(DockObjectQuality quality = AppSymbolPainter::standardQuality())
     {
-        return AppSymbolPainter(generator, sleeper, StyleReferences{referenceFolder.path()}, quality);
+        return AppSymbolPainter(generator, sleeper, StyleReferences{referenceFolder.path()},
+                                quality);
     }
 
     QTemporaryDir referenceFolder;
@@ -104,10 +105,12 @@ TEST(AppSymbolPainterSplit, SpreadsObjectsEvenlyOverSheets)
 
 TEST(AppSymbolPainterEntries, DescribesTheLightUnlit)
 {
-    EXPECT_EQ(AppSymbolPainter::entryText({QStringLiteral("tea set"), QStringLiteral("blue china"), {}}),
-              QStringLiteral("tea set (blue china)"));
-    const AppSymbolDesign candle{QStringLiteral("candle"), QStringLiteral("beeswax"),
-                                 DockLight{DockLightKind::Flame, defaultColor(DockLightKind::Flame)}};
+    EXPECT_EQ(
+        AppSymbolPainter::entryText({QStringLiteral("tea set"), QStringLiteral("blue china"), {}}),
+        QStringLiteral("tea set (blue china)"));
+    const AppSymbolDesign candle{
+        QStringLiteral("candle"), QStringLiteral("beeswax"),
+        DockLight{DockLightKind::Flame, defaultColor(DockLightKind::Flame)}};
     EXPECT_EQ(AppSymbolPainter::entryText(candle),
               QStringLiteral("candle (beeswax; painted unlit: a cold wick with no flame, no glow, "
                              "no light cast)"));
@@ -143,19 +146,22 @@ TEST_F(AppSymbolPainterTest, RequestsEverySheetBeforeAwaitingAny)
     ASSERT_EQ(generator->requests.size(), 2);
     const ArtImageRequest &first = generator->requests.at(0);
     EXPECT_EQ(QSize(first.width, first.height), QSize(768, 2304));
-    EXPECT_EQ(QSize(generator->requests.at(1).width, generator->requests.at(1).height), QSize(1536, 768));
+    EXPECT_EQ(QSize(generator->requests.at(1).width, generator->requests.at(1).height),
+              QSize(1536, 768));
     EXPECT_EQ(first.model, QStringLiteral("gpt-image-2.5-sunburst"));
     EXPECT_EQ(first.quality, ArtImageRequest::Quality::Medium);
     EXPECT_TRUE(first.transparentBackground);
     EXPECT_EQ(first.format, ArtImageRequest::Format::Png);
-    EXPECT_EQ(first.references, (QList<StyleReference>{{QStringLiteral("dock-objects"),
-                                                        QByteArray("reference bytes"),
-                                                        QStringLiteral("image/png")}}));
-    EXPECT_EQ(first.touchUp, (TouchUp{TouchUp::Repaint{QStringLiteral("f00d"), designs.mid(0, 3)}}));
+    EXPECT_EQ(first.references,
+              (QList<StyleReference>{{QStringLiteral("dock-objects"), QByteArray("reference bytes"),
+                                      QStringLiteral("image/png")}}));
+    EXPECT_EQ(first.touchUp,
+              (TouchUp{TouchUp::Repaint{QStringLiteral("f00d"), designs.mid(0, 3)}}));
     EXPECT_EQ(generator->requests.at(1).touchUp,
               (TouchUp{TouchUp::Repaint{QStringLiteral("f00d"), designs.mid(3, 2)}}));
     EXPECT_TRUE(first.prompt.contains(QStringLiteral("object 0 (brass, worn)")));
-    EXPECT_TRUE(generator->requests.at(1).prompt.contains(QStringLiteral("unlit neon glass tubes")));
+    EXPECT_TRUE(
+        generator->requests.at(1).prompt.contains(QStringLiteral("unlit neon glass tubes")));
 
     EXPECT_EQ(result.symbols.keys(), (QList<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(result.sheets.size(), 2);
@@ -177,7 +183,8 @@ TEST_F(AppSymbolPainterTest, SendsNoReferenceWhenNoneCanBeRead)
 
     ASSERT_EQ(generator->requests.size(), 1);
     EXPECT_TRUE(generator->requests.at(0).references.isEmpty());
-    EXPECT_EQ(QSize(generator->requests.at(0).width, generator->requests.at(0).height), QSize(816, 816));
+    EXPECT_EQ(QSize(generator->requests.at(0).width, generator->requests.at(0).height),
+              QSize(816, 816));
 }
 
 TEST_F(AppSymbolPainterTest, NoDesignsMeansNoRequest)
@@ -192,7 +199,8 @@ TEST_F(AppSymbolPainterTest, NoDesignsMeansNoRequest)
 
 TEST_F(AppSymbolPainterTest, ARejectedSheetIsNotAskedAgainAndSparesTheOthers)
 {
-    generator->sheets = {ImageGenerationError::rejected(QStringLiteral("unsafe")), painterSheet(2, 1, 2)};
+    generator->sheets = {ImageGenerationError::rejected(QStringLiteral("unsafe")),
+                         painterSheet(2, 1, 2)};
     AppSymbolPainter painter = painterWith();
 
     const AppSymbolPaintResult result = await(painter.paint(someDesigns(5), kPainterWorld, {}));
@@ -221,16 +229,48 @@ TEST_F(AppSymbolPainterTest, AsksOnceMoreOnlyAfterPassingTroubles)
     };
     const GeneratedImage unreadable{QByteArray("not a picture"), 0, 0, 1, 0.01};
     const QList<Case> cases{
-        {"unreadable_then_good", {unreadable, painterSheet(1, 1, 1, 0.02)}, 2, true, 0.03, std::nullopt},
-        {"unreadable_twice", {unreadable, unreadable}, 2, false, 0.02, SymbolFailureReason::UnreadableImage},
-        {"network_then_good", {ImageGenerationError::network(QStringLiteral("down")), painterSheet(1, 1, 1)},
-         2, true, 0.01, std::nullopt},
-        {"timeout_twice", {ImageGenerationError::timeout(), ImageGenerationError::timeout()}, 2, false, 0,
+        {"unreadable_then_good",
+         {unreadable, painterSheet(1, 1, 1, 0.02)},
+         2,
+         true,
+         0.03,
+         std::nullopt},
+        {"unreadable_twice",
+         {unreadable, unreadable},
+         2,
+         false,
+         0.02,
+         SymbolFailureReason::UnreadableImage},
+        {"network_then_good",
+         {ImageGenerationError::network(QStringLiteral("down")), painterSheet(1, 1, 1)},
+         2,
+         true,
+         0.01,
+         std::nullopt},
+        {"timeout_twice",
+         {ImageGenerationError::timeout(), ImageGenerationError::timeout()},
+         2,
+         false,
+         0,
          SymbolFailureReason::Timeout},
-        {"quota", {ImageGenerationError::quotaExhausted()}, 1, false, 0, SymbolFailureReason::QuotaExhausted},
-        {"client_invalid_response", {ImageGenerationError::invalidResponse(QStringLiteral("bad"))}, 1, false,
-         0, SymbolFailureReason::UnreadableImage},
-        {"unauthorized", {ImageGenerationError::unauthorized()}, 1, false, 0, SymbolFailureReason::Unauthorized},
+        {"quota",
+         {ImageGenerationError::quotaExhausted()},
+         1,
+         false,
+         0,
+         SymbolFailureReason::QuotaExhausted},
+        {"client_invalid_response",
+         {ImageGenerationError::invalidResponse(QStringLiteral("bad"))},
+         1,
+         false,
+         0,
+         SymbolFailureReason::UnreadableImage},
+        {"unauthorized",
+         {ImageGenerationError::unauthorized()},
+         1,
+         false,
+         0,
+         SymbolFailureReason::Unauthorized},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,7 +377,8 @@ TEST_F(AppSymbolPainterTest, EnlargesOnlyObjectsTooSmallForShowcase)
     await(painter.enlargeForShowcase(result, someDesigns(2), kPainterWorld, {}));
 
     ASSERT_EQ(generator->requests.size(), 1);
-    EXPECT_EQ(QSize(generator->requests.at(0).width, generator->requests.at(0).height), QSize(1024, 1024));
+    EXPECT_EQ(QSize(generator->requests.at(0).width, generator->requests.at(0).height),
+              QSize(1024, 1024));
     EXPECT_TRUE(generator->requests.at(0).prompt.contains(QStringLiteral("object 0 (")));
     EXPECT_GT(result.symbols.value(0).width(), 600);
     EXPECT_EQ(result.symbols.value(1).width(), 768);
@@ -381,7 +422,8 @@ TEST_F(AppSymbolPainterTest, PaintsTheCategoriesOnOneSheet)
     generator->sheets = {painterSheet(6, 3, 18, 0.02, {2})};
     AppSymbolPainter painter = painterWith();
 
-    const CategorySymbolPaintResult result = await(painter.paintCategories(kPainterWorld, {}, true));
+    const CategorySymbolPaintResult result = await(
+        painter.paintCategories(kPainterWorld, {}, true));
 
     ASSERT_EQ(generator->requests.size(), 1);
     const ArtImageRequest &request = generator->requests.at(0);
@@ -393,7 +435,8 @@ TEST_F(AppSymbolPainterTest, PaintsTheCategoriesOnOneSheet)
     EXPECT_EQ(result.symbols.size(), 17);
     EXPECT_TRUE(result.symbols.contains(AppSymbolCategory::Browser));
     const AppSymbolCategory third = allAppSymbolCategories()[2];
-    EXPECT_EQ(result.reasons, (QMap<AppSymbolCategory, SymbolFailureReason>{{third, SymbolFailureReason::Boxed}}));
+    EXPECT_EQ(result.reasons,
+              (QMap<AppSymbolCategory, SymbolFailureReason>{{third, SymbolFailureReason::Boxed}}));
     EXPECT_TRUE(result.sheet);
     EXPECT_DOUBLE_EQ(result.costUSD, 0.02);
     EXPECT_FALSE(result.failure);
@@ -402,7 +445,8 @@ TEST_F(AppSymbolPainterTest, PaintsTheCategoriesOnOneSheet)
 TEST_F(AppSymbolPainterTest, CopiesPaintWithTheirOwnPreset)
 {
     const AppSymbolPainter painter = painterWith();
-    const std::shared_ptr<AppSymbolPainting> copy = painter.withQuality(DockObjectQuality::defaultPreset());
+    const std::shared_ptr<AppSymbolPainting> copy = painter.withQuality(
+        DockObjectQuality::defaultPreset());
     EXPECT_EQ(copy->quality(), DockObjectQuality::defaultPreset());
     EXPECT_EQ(painter.quality().name, QStringLiteral("B · gpt-image-2.5-sunburst medium"));
     EXPECT_EQ(painter.limitPause(), 20s);

@@ -42,22 +42,30 @@ QImage repairSquare(const QColor &color, int alpha = 255, int side = 64, int ins
     return image;
 }
 
-AppSymbolStore::Entry repairEntry(const QString &key, const QString &painted = QStringLiteral("painted"))
+AppSymbolStore::Entry repairEntry(const QString &key,
+                                  const QString &painted = QStringLiteral("painted"))
 {
-    return AppSymbolStore::Entry{QStringLiteral("a ") + key, painted, QStringLiteral("for ") + key,
+    return AppSymbolStore::Entry{QStringLiteral("a ") + key,
+                                 painted,
+                                 QStringLiteral("for ") + key,
                                  AppSymbolStore::imageFileName(key),
-                                 QStringLiteral("B · gpt-image-2.5-sunburst medium"), std::nullopt};
+                                 QStringLiteral("B · gpt-image-2.5-sunburst medium"),
+                                 std::nullopt};
 }
 
 class AppSymbolRepairsTest : public TestHomeTest
 {
 protected:
-    QString worldFolder(const QString &id = kRepairWorldID) const { return m_store.root() + QLatin1Char('/') + id; }
+    QString worldFolder(const QString &id = kRepairWorldID) const
+    {
+        return m_store.root() + QLatin1Char('/') + id;
+    }
     QString imagePath(const QString &key) const
     {
         return worldFolder() + QStringLiteral("/apps/") + AppSymbolStore::imageFileName(key);
     }
-    void storeWorld(const QMap<QString, QImage> &images, Plan plan = {}, const QString &id = kRepairWorldID)
+    void storeWorld(const QMap<QString, QImage> &images, Plan plan = {},
+                    const QString &id = kRepairWorldID)
     {
         for (auto it = images.cbegin(); it != images.cend(); ++it)
             plan.apps.insert(it.key(), repairEntry(it.key()));
@@ -182,7 +190,8 @@ TEST_F(AppSymbolRepairsTest, WeakObjectsAreRestoredFromTheirSheetOrMovedToRepain
     }
     storeSheet(QStringLiteral("apps-1.png"), sheet);
 
-    const AppSymbolCoordinator::Recovery recovery = m_coordinator.recoverWeakObjects(kRepairWorldID);
+    const AppSymbolCoordinator::Recovery recovery = m_coordinator.recoverWeakObjects(
+        kRepairWorldID);
     EXPECT_EQ(recovery.restored, 1);
     EXPECT_EQ(recovery.moved, 1);
     const std::optional<Plan> stored = m_store.loadPlan(kRepairWorldID);
@@ -209,7 +218,6 @@ TEST_F(AppSymbolRepairsTest, WithoutWeakObjectsRecoveryOnlyStamps)
     EXPECT_FALSE(stored->pendingRepaint);
     EXPECT_TRUE(stored->apps.contains(QStringLiteral("app.a")));
 }
-
 
 // Every regular file written while it lives fails beyond a few bytes (reads are untouched).
 class RepairWriteBlock
@@ -253,19 +261,27 @@ TEST(AppSymbolRecutMatching, PairsWithinTheDifferenceAndOverlapAreTakenClosestFi
     const QString a = QStringLiteral("a");
     const QString b = QStringLiteral("b");
     // 45 apart on one channel: 0.0588; 47 apart: 0.0614.
-    EXPECT_EQ(keys(AppSymbolCoordinator::matchObjectsToPieces({{a, recutSquare(100)}}, {recutSquare(145)})),
+    EXPECT_EQ(keys(AppSymbolCoordinator::matchObjectsToPieces({{a, recutSquare(100)}},
+                                                              {recutSquare(145)})),
               QStringList{a});
-    EXPECT_TRUE(AppSymbolCoordinator::matchObjectsToPieces({{a, recutSquare(100)}}, {recutSquare(147)}).isEmpty());
+    EXPECT_TRUE(
+        AppSymbolCoordinator::matchObjectsToPieces({{a, recutSquare(100)}}, {recutSquare(147)})
+            .isEmpty());
     // Same colours, but the shared area is under 60 % of the object's or of the piece's own.
-    EXPECT_TRUE(AppSymbolCoordinator::matchObjectsToPieces({{a, recutSquare(100)}}, {recutSquare(100, true)}).isEmpty());
-    EXPECT_TRUE(AppSymbolCoordinator::matchObjectsToPieces({{a, recutSquare(100, true)}}, {recutSquare(100)}).isEmpty());
+    EXPECT_TRUE(AppSymbolCoordinator::matchObjectsToPieces({{a, recutSquare(100)}},
+                                                           {recutSquare(100, true)})
+                    .isEmpty());
+    EXPECT_TRUE(AppSymbolCoordinator::matchObjectsToPieces({{a, recutSquare(100, true)}},
+                                                           {recutSquare(100)})
+                    .isEmpty());
 
     // Both want the first piece: the closer gets it, the other takes its next acceptable one.
     const QList<QImage> pieces{recutSquare(110), recutSquare(130)};
-    const Match contested = AppSymbolCoordinator::matchObjectsToPieces({{a, recutSquare(100)}, {b, recutSquare(112)}},
-                                                                       {pieces[0]});
+    const Match contested = AppSymbolCoordinator::matchObjectsToPieces(
+        {{a, recutSquare(100)}, {b, recutSquare(112)}}, {pieces[0]});
     EXPECT_EQ(keys(contested), QStringList{b});
-    const Match both = AppSymbolCoordinator::matchObjectsToPieces({{a, recutSquare(100)}, {b, recutSquare(112)}}, pieces);
+    const Match both = AppSymbolCoordinator::matchObjectsToPieces(
+        {{a, recutSquare(100)}, {b, recutSquare(112)}}, pieces);
     EXPECT_EQ(both.value(b), pieces[0]);
     EXPECT_EQ(both.value(a), pieces[1]);
 }
@@ -275,16 +291,21 @@ TEST(AppSymbolRecutMatching, OnlyObjectsUnchangedSinceTheStartAreReplaced)
     const QString kept = QStringLiteral("kept");
     const QString rewritten = QStringLiteral("rewritten");
     const QString gone = QStringLiteral("gone");
-    const AppSymbolSet before(kRepairWorldID, {{kept, recutSquare(10)}, {rewritten, recutSquare(20)}, {gone, recutSquare(30)}}, {});
-    const AppSymbolSet after(kRepairWorldID, {{kept, recutSquare(10)}, {rewritten, recutSquare(21)}}, {});
-    const QMap<QString, QImage> replacements{{kept, recutSquare(90)}, {rewritten, recutSquare(90)}, {gone, recutSquare(90)}};
-    EXPECT_EQ(AppSymbolCoordinator::unchangedRecuts(replacements, before, after).keys(), QStringList{kept});
+    const AppSymbolSet before(
+        kRepairWorldID,
+        {{kept, recutSquare(10)}, {rewritten, recutSquare(20)}, {gone, recutSquare(30)}}, {});
+    const AppSymbolSet after(kRepairWorldID,
+                             {{kept, recutSquare(10)}, {rewritten, recutSquare(21)}}, {});
+    const QMap<QString, QImage> replacements{
+        {kept, recutSquare(90)}, {rewritten, recutSquare(90)}, {gone, recutSquare(90)}};
+    EXPECT_EQ(AppSymbolCoordinator::unchangedRecuts(replacements, before, after).keys(),
+              QStringList{kept});
 }
 
 TEST_F(AppSymbolRepairsTest, ARecutWorldGetsItsSheetPiecesAndIsStampedOnce)
 {
-    const QStringList keys{QStringLiteral("app.a"), QStringLiteral("app.b"), QStringLiteral("app.c"),
-                           QStringLiteral("app.d")};
+    const QStringList keys{QStringLiteral("app.a"), QStringLiteral("app.b"),
+                           QStringLiteral("app.c"), QStringLiteral("app.d")};
     const QList<QColor> colours{QColor(200, 40, 40), QColor(40, 200, 40), QColor(40, 40, 200),
                                 QColor(230, 230, 30)};
     QMap<QString, QImage> stored;
@@ -349,7 +370,8 @@ TEST_F(AppSymbolRepairsTest, TheRecutJobVisitsTheShownWorldFirstAndPublishesItsO
     world.name = QStringLiteral("W");
     await(m_coordinator.switchWorld(world));
     QList<std::shared_ptr<const AppSymbolSet>> published;
-    m_coordinator.setOnChange([&](std::shared_ptr<const AppSymbolSet> set) { published.append(set); });
+    m_coordinator.setOnChange(
+        [&](std::shared_ptr<const AppSymbolSet> set) { published.append(set); });
 
     LogCapture log;
     m_coordinator.startRecut();
@@ -359,12 +381,16 @@ TEST_F(AppSymbolRepairsTest, TheRecutJobVisitsTheShownWorldFirstAndPublishesItsO
         if (line.message.startsWith(QStringLiteral("Re-cut ")))
             recutLines.append(line.message);
     }
-    EXPECT_EQ(recutLines, (QStringList{
-                              QStringLiteral("Re-cut 3 cached objects from their sheets (sharper, colors as painted)"),
-                              QStringLiteral("Re-cut 1 cached objects from their sheets (sharper, colors as painted)")}));
+    EXPECT_EQ(recutLines,
+              (QStringList{
+                  QStringLiteral(
+                      "Re-cut 3 cached objects from their sheets (sharper, colors as painted)"),
+                  QStringLiteral(
+                      "Re-cut 1 cached objects from their sheets (sharper, colors as painted)")}));
     ASSERT_EQ(published.size(), 1);
     EXPECT_EQ(published[0], m_coordinator.symbols());
-    EXPECT_EQ(published[0]->appSymbols.value(QStringLiteral("app.0")).width(), m_store.loadSet(kRepairWorldID)->appSymbols.value(QStringLiteral("app.0")).width());
+    EXPECT_EQ(published[0]->appSymbols.value(QStringLiteral("app.0")).width(),
+              m_store.loadSet(kRepairWorldID)->appSymbols.value(QStringLiteral("app.0")).width());
     EXPECT_NE(published[0]->appSymbols.value(QStringLiteral("app.0")).size(), QSize(64, 64));
     EXPECT_FALSE(m_store.loadPlan(stamped)->cutoutVersion != 2);
 }

@@ -42,8 +42,12 @@ QImage storeTestPicture(const QColor &color, int side = 32)
 
 AppSymbolStore::Entry storeTestEntry(const QString &key, const QString &object)
 {
-    return AppSymbolStore::Entry{object, QStringLiteral("painted ") + object, QStringLiteral("web browser"),
-                                 AppSymbolStore::imageFileName(key), std::nullopt, std::nullopt};
+    return AppSymbolStore::Entry{object,
+                                 QStringLiteral("painted ") + object,
+                                 QStringLiteral("web browser"),
+                                 AppSymbolStore::imageFileName(key),
+                                 std::nullopt,
+                                 std::nullopt};
 }
 
 // Keeps every file this process writes below `bytes` while it lives: the one failure even root
@@ -73,8 +77,14 @@ private:
 class AppSymbolStoreTest : public TestHomeTest
 {
 protected:
-    QString worldFolder(const QString &id = kWorldA) const { return m_store.root() + QLatin1Char('/') + id; }
-    QString planPath(const QString &id = kWorldA) const { return worldFolder(id) + QStringLiteral("/plan.json"); }
+    QString worldFolder(const QString &id = kWorldA) const
+    {
+        return m_store.root() + QLatin1Char('/') + id;
+    }
+    QString planPath(const QString &id = kWorldA) const
+    {
+        return worldFolder(id) + QStringLiteral("/plan.json");
+    }
     QJsonObject planFileJson(const QString &id = kWorldA) const
     {
         return QJsonDocument::fromJson(readFile(planPath(id))).object();
@@ -89,18 +99,22 @@ protected:
         AppSymbolStore::Plan plan;
         plan.worldName = QStringLiteral("Tide Pools");
         plan.motifs = {QStringLiteral("pomegranate")};
-        plan.apps.insert(QStringLiteral("com.a"), storeTestEntry(QStringLiteral("com.a"), QStringLiteral("shell")));
-        plan.apps.insert(QStringLiteral("com.b"), storeTestEntry(QStringLiteral("com.b"), QStringLiteral("kelp")));
+        plan.apps.insert(QStringLiteral("com.a"),
+                         storeTestEntry(QStringLiteral("com.a"), QStringLiteral("shell")));
+        plan.apps.insert(QStringLiteral("com.b"),
+                         storeTestEntry(QStringLiteral("com.b"), QStringLiteral("kelp")));
         return plan;
     }
 
     AppNotifications m_notifications;
-    AppSymbolStore m_store{AppSymbolStore::defaultRoot(), std::make_shared<SerialWrites>(), &m_notifications};
+    AppSymbolStore m_store{AppSymbolStore::defaultRoot(), std::make_shared<SerialWrites>(),
+                           &m_notifications};
 };
 
 TEST(AppSymbolStoreNames, ImageFileNamesAreTwentyFourHexDigitsOfTheKeysDigest)
 {
-    EXPECT_EQ(AppSymbolStore::imageFileName(QString()), QStringLiteral("e3b0c44298fc1c149afbf4c8.png"));
+    EXPECT_EQ(AppSymbolStore::imageFileName(QString()),
+              QStringLiteral("e3b0c44298fc1c149afbf4c8.png"));
     EXPECT_EQ(AppSymbolStore::imageFileName(QStringLiteral("brivel.trash")),
               QStringLiteral("48598c1235ddc4bb971b563e.png"));
     EXPECT_EQ(AppSymbolStore::imageFileName(QStringLiteral("com.apple.Safari")),
@@ -110,7 +124,8 @@ TEST(AppSymbolStoreNames, ImageFileNamesAreTwentyFourHexDigitsOfTheKeysDigest)
 
 TEST_F(AppSymbolStoreTest, RootIsAppSymbolsInTheSupportFolder)
 {
-    EXPECT_EQ(AppSymbolStore::defaultRoot(), m_home.dataHome() + QStringLiteral("/Brivel/app-symbols"));
+    EXPECT_EQ(AppSymbolStore::defaultRoot(),
+              m_home.dataHome() + QStringLiteral("/Brivel/app-symbols"));
 }
 
 TEST_F(AppSymbolStoreTest, PlansAreWrittenSortedWithoutAbsentFieldsAndReadBack)
@@ -125,7 +140,8 @@ TEST_F(AppSymbolStoreTest, PlansAreWrittenSortedWithoutAbsentFieldsAndReadBack)
     EXPECT_EQ(plan.recoveryVersion, 1);
     EXPECT_EQ(plan.cutoutVersion, 2);
     EXPECT_EQ(plan.costUSD, 0);
-    EXPECT_FALSE(plan.motifVersion || plan.failureVersion || plan.unpaintable || plan.pendingRepaint);
+    EXPECT_FALSE(plan.motifVersion || plan.failureVersion || plan.unpaintable
+                 || plan.pendingRepaint);
     EXPECT_TRUE(AppSymbolStore::Plan::fresh(AppSymbolWorld{}).motifs.isEmpty());
 
     AppSymbolStore::Entry lit = storeTestEntry(QStringLiteral("com.a"), QStringLiteral("lantern"));
@@ -138,9 +154,9 @@ TEST_F(AppSymbolStoreTest, PlansAreWrittenSortedWithoutAbsentFieldsAndReadBack)
     const QByteArray bytes = readFile(planPath());
     EXPECT_TRUE(bytes.contains("\n    ")); // pretty
     const QJsonObject json = planFileJson();
-    EXPECT_EQ(json.keys(), (QStringList{"apps", "costUSD", "cutoutVersion", "hasCategories", "isolationVersion",
-                                        "motifs", "recoveryVersion", "solidityVersion", "unpaintable", "version",
-                                        "worldName"}));
+    EXPECT_EQ(json.keys(), (QStringList{"apps", "costUSD", "cutoutVersion", "hasCategories",
+                                        "isolationVersion", "motifs", "recoveryVersion",
+                                        "solidityVersion", "unpaintable", "version", "worldName"}));
     EXPECT_TRUE(bytes.indexOf("\"apps\"") < bytes.indexOf("\"costUSD\"")); // sorted in the file too
     EXPECT_EQ(json.value("unpaintable").toArray(), (QJsonArray{"m", "z"}));
     EXPECT_EQ(json.value("apps")["com.a"]["light"].toObject(),
@@ -157,7 +173,8 @@ TEST_F(AppSymbolStoreTest, APlanMissingARequiredKeyIsNoPlanAndUnknownKeysAreDrop
     QJsonObject json = twoAppPlan().toJson();
     json.remove(QStringLiteral("costUSD"));
     writePlanJson(json);
-    writeFile(worldFolder() + QLatin1Char('/') + QStringLiteral("apps/") + AppSymbolStore::imageFileName("com.a"),
+    writeFile(worldFolder() + QLatin1Char('/') + QStringLiteral("apps/")
+                  + AppSymbolStore::imageFileName("com.a"),
               QByteArray());
     EXPECT_FALSE(m_store.loadPlan(kWorldA));
     EXPECT_FALSE(m_store.loadSet(kWorldA));
@@ -196,18 +213,21 @@ TEST_F(AppSymbolStoreTest, SavedObjectsLoadAsMeasuredImagesAndOnlyPlannedOnesAre
     const QMap<QString, QImage> apps{{QStringLiteral("com.a"), storeTestPicture(Qt::red)},
                                      {QStringLiteral("com.b"), storeTestPicture(Qt::green, 64)},
                                      {QStringLiteral("com.unplanned"), storeTestPicture(Qt::blue)}};
-    const AppSymbolSet set(kWorldA, apps, {{AppSymbolCategory::Music, storeTestPicture(Qt::yellow)}});
+    const AppSymbolSet set(kWorldA, apps,
+                           {{AppSymbolCategory::Music, storeTestPicture(Qt::yellow)}});
     QSignalSpy saved(&m_notifications, &AppNotifications::artSaved);
     m_store.saveAppSymbols(plan, set, {QByteArray("sheet")});
     EXPECT_EQ(saved.count(), 1);
     EXPECT_EQ(QDir(worldFolder() + QStringLiteral("/apps")).entryList(QDir::Files).size(), 2);
     EXPECT_FALSE(QFile::exists(worldFolder() + QStringLiteral("/apps/")
                                + AppSymbolStore::imageFileName(QStringLiteral("com.unplanned"))));
-    const QStringList sheets = QDir(worldFolder() + QStringLiteral("/sheets")).entryList(QDir::Files);
+    const QStringList sheets =
+        QDir(worldFolder() + QStringLiteral("/sheets")).entryList(QDir::Files);
     ASSERT_EQ(sheets.size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^apps-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\.png$"))
-                    .match(sheets.first())
-                    .hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^apps-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\.png$"))
+            .match(sheets.first())
+            .hasMatch());
 
     // Category files wait for "hasCategories".
     m_store.saveCategorySymbols(plan, set, std::nullopt);
@@ -231,10 +251,12 @@ TEST_F(AppSymbolStoreTest, SavedObjectsLoadAsMeasuredImagesAndOnlyPlannedOnesAre
     EXPECT_EQ(b.pixelSize(), QSize(64, 64));
     ASSERT_TRUE(b.measuredBounds());
     EXPECT_NEAR(b.measuredBounds()->widthShare, 0.5, 0.03);
-    EXPECT_EQ(loaded->appSymbols.value(QStringLiteral("com.a")).pixelColor(16, 16), QColor(Qt::red));
+    EXPECT_EQ(loaded->appSymbols.value(QStringLiteral("com.a")).pixelColor(16, 16),
+              QColor(Qt::red));
 
     // A deleted image leaves the app out while its entry stays; no image at all is no set.
-    QFile::remove(worldFolder() + QStringLiteral("/apps/") + AppSymbolStore::imageFileName(QStringLiteral("com.a")));
+    QFile::remove(worldFolder() + QStringLiteral("/apps/")
+                  + AppSymbolStore::imageFileName(QStringLiteral("com.a")));
     EXPECT_EQ(m_store.loadSet(kWorldA)->appImages.keys(), QList<QString>{"com.b"});
     EXPECT_TRUE(m_store.loadPlan(kWorldA)->apps.contains(QStringLiteral("com.a")));
     plan.hasCategories = false;
@@ -260,7 +282,8 @@ TEST_F(AppSymbolStoreTest, OnlyWorldsWithAReadablePlanAreListed)
     writeFile(m_store.root() + QStringLiteral("/.DS_Store"), "Bud1");
     QDir().mkpath(worldFolder(QString(64, QLatin1Char('c'))));
     // A readable plan under a name that is no recipe id is no world of this store.
-    writeFile(m_store.root() + QStringLiteral("/Other/plan.json"), QJsonDocument(twoAppPlan().toJson()).toJson());
+    writeFile(m_store.root() + QStringLiteral("/Other/plan.json"),
+              QJsonDocument(twoAppPlan().toJson()).toJson());
     EXPECT_EQ(m_store.storedWorldIDs(), (QStringList{kWorldA, kWorldB}));
     EXPECT_FALSE(m_store.loadPlan(QStringLiteral("Other")));
 }
@@ -293,14 +316,20 @@ TEST_F(AppSymbolStoreTest, OneObjectPerMotifKeepsTheSmallerKeyAndTheProgramsOwnT
 {
     AppSymbolStore::Plan plan;
     plan.motifs = {QStringLiteral("pomegranate")};
-    plan.apps.insert(QStringLiteral("com.a"), storeTestEntry(QStringLiteral("com.a"), QStringLiteral("pomegranate lamp")));
-    plan.apps.insert(QStringLiteral("com.b"), storeTestEntry(QStringLiteral("com.b"), QStringLiteral("pomegranate vase")));
-    plan.apps.insert(QStringLiteral("brivel.trash"),
-                     storeTestEntry(QStringLiteral("brivel.trash"), QStringLiteral("pomegranate bin")));
+    plan.apps.insert(QStringLiteral("com.a"),
+                     storeTestEntry(QStringLiteral("com.a"), QStringLiteral("pomegranate lamp")));
+    plan.apps.insert(QStringLiteral("com.b"),
+                     storeTestEntry(QStringLiteral("com.b"), QStringLiteral("pomegranate vase")));
+    plan.apps.insert(
+        QStringLiteral("brivel.trash"),
+        storeTestEntry(QStringLiteral("brivel.trash"), QStringLiteral("pomegranate bin")));
     EXPECT_EQ(plan.duplicateObjectKeys(), QStringList{QStringLiteral("com.b")});
-    EXPECT_EQ(plan.objectNames(), (QStringList{"pomegranate bin", "pomegranate lamp", "pomegranate vase"}));
+    EXPECT_EQ(plan.objectNames(),
+              (QStringList{"pomegranate bin", "pomegranate lamp", "pomegranate vase"}));
 
-    m_store.saveAppSymbols(plan, AppSymbolSet(kWorldA, {{QStringLiteral("com.b"), storeTestPicture(Qt::red)}}, {}), {});
+    m_store.saveAppSymbols(
+        plan, AppSymbolSet(kWorldA, {{QStringLiteral("com.b"), storeTestPicture(Qt::red)}}, {}),
+        {});
     EXPECT_EQ(m_store.dropDuplicateObjects(kWorldA), 1);
     const AppSymbolStore::Plan after = m_store.loadPlan(kWorldA).value();
     EXPECT_EQ(after.apps.keys(), (QList<QString>{"brivel.trash", "com.a"}));
@@ -315,8 +344,10 @@ TEST_F(AppSymbolStoreTest, APassWhoseWriteFailsCountsNothing)
 {
     AppSymbolStore::Plan plan = twoAppPlan();
     plan.unpaintable = QStringList{QStringLiteral("com.x"), QStringLiteral("com.y")};
-    plan.apps.insert(QStringLiteral("com.c"), storeTestEntry(QStringLiteral("com.c"), QStringLiteral("pomegranate jar")));
-    plan.apps.insert(QStringLiteral("com.d"), storeTestEntry(QStringLiteral("com.d"), QStringLiteral("pomegranate cup")));
+    plan.apps.insert(QStringLiteral("com.c"),
+                     storeTestEntry(QStringLiteral("com.c"), QStringLiteral("pomegranate jar")));
+    plan.apps.insert(QStringLiteral("com.d"),
+                     storeTestEntry(QStringLiteral("com.d"), QStringLiteral("pomegranate cup")));
     m_store.savePlan(plan, kWorldA);
     const QByteArray before = readFile(planPath());
     QSignalSpy saved(&m_notifications, &AppNotifications::artSaved);
@@ -348,8 +379,10 @@ TEST_F(AppSymbolStoreTest, AnEntryFileThatIsNoPlainPngNameIsNeitherReadNorWritte
     const QByteArray outsideBytes = readFile(m_store.root() + QStringLiteral("/x.png"));
 
     m_store.saveAppSymbols(plan,
-                           AppSymbolSet(kWorldA, {{QStringLiteral("com.a"), storeTestPicture(Qt::blue)},
-                                                  {QStringLiteral("com.b"), storeTestPicture(Qt::blue)}}, {}),
+                           AppSymbolSet(kWorldA,
+                                        {{QStringLiteral("com.a"), storeTestPicture(Qt::blue)},
+                                         {QStringLiteral("com.b"), storeTestPicture(Qt::blue)}},
+                                        {}),
                            {});
     EXPECT_EQ(readFile(m_store.root() + QStringLiteral("/x.png")), outsideBytes);
     EXPECT_TRUE(QDir(worldFolder() + QStringLiteral("/apps")).entryList(QDir::Files).isEmpty());
@@ -363,14 +396,17 @@ TEST_F(AppSymbolStoreTest, IdsThatAreNoRecipeIdsAreRefused)
 {
     const QString probe = m_home.dataHome() + QStringLiteral("/Brivel/plan.json");
     writeFile(m_store.root() + QStringLiteral("/keep"), "kept");
-    for (const QString &id : {QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral("a/../../x"), QString(),
-                              kWorldA.toUpper()}) {
+    for (const QString &id : {QStringLiteral(".."), QStringLiteral("a/b"),
+                              QStringLiteral("a/../../x"), QString(), kWorldA.toUpper()}) {
         SCOPED_TRACE(id.toStdString());
         EXPECT_THROW(m_store.savePlan(twoAppPlan(), id), Error);
         EXPECT_THROW(m_store.saveAppSymbols(twoAppPlan(), AppSymbolSet(id, {}, {}), {}), Error);
-        EXPECT_THROW(m_store.saveCategorySymbols(twoAppPlan(), AppSymbolSet(id, {}, {}), {}), Error);
+        EXPECT_THROW(m_store.saveCategorySymbols(twoAppPlan(), AppSymbolSet(id, {}, {}), {}),
+                     Error);
         EXPECT_THROW(m_store.removeWorld(id), Error);
-        EXPECT_THROW(m_store.updatePlan(id, [](std::optional<AppSymbolStore::Plan> &) { return true; }), Error);
+        EXPECT_THROW(
+            m_store.updatePlan(id, [](std::optional<AppSymbolStore::Plan> &) { return true; }),
+            Error);
         EXPECT_FALSE(m_store.loadPlan(id));
         EXPECT_FALSE(m_store.loadSet(id));
         EXPECT_EQ(m_store.forgetUnpaintable(id), 0);
@@ -378,7 +414,8 @@ TEST_F(AppSymbolStoreTest, IdsThatAreNoRecipeIdsAreRefused)
     }
     EXPECT_FALSE(QFile::exists(probe));
     EXPECT_EQ(readFile(m_store.root() + QStringLiteral("/keep")), QByteArray("kept"));
-    EXPECT_EQ(QDir(m_home.dataHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Brivel"});
+    EXPECT_EQ(QDir(m_home.dataHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"Brivel"});
 }
 
 TEST_F(AppSymbolStoreTest, RemovingAWorldDeletesItsFolderButNeverFollowsALink)
@@ -387,11 +424,14 @@ TEST_F(AppSymbolStoreTest, RemovingAWorldDeletesItsFolderButNeverFollowsALink)
     m_store.removeWorld(kWorldA); // nothing there: nothing happens
     EXPECT_FALSE(log.contains(QStringLiteral("Removed app symbols")));
 
-    m_store.saveAppSymbols(twoAppPlan(), AppSymbolSet(kWorldA, {{QStringLiteral("com.a"), storeTestPicture(Qt::red)}}, {}),
-                           {QByteArray("sheet")});
+    m_store.saveAppSymbols(
+        twoAppPlan(),
+        AppSymbolSet(kWorldA, {{QStringLiteral("com.a"), storeTestPicture(Qt::red)}}, {}),
+        {QByteArray("sheet")});
     m_store.removeWorld(kWorldA);
     EXPECT_FALSE(QFileInfo::exists(worldFolder()));
-    EXPECT_TRUE(log.contains(QStringLiteral("Removed app symbols for ") + kWorldA, QStringLiteral("ArtPipeline")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Removed app symbols for ") + kWorldA,
+                             QStringLiteral("ArtPipeline")));
 
     const QString elsewhere = m_home.home() + QStringLiteral("/Pictures");
     writeFile(elsewhere + QStringLiteral("/plan.json"), "mine");
@@ -421,7 +461,8 @@ TEST_F(AppSymbolStoreTest, PlanChangesFromManyThreadsAllArrive)
     EXPECT_EQ(m_store.loadPlan(kWorldA)->apps.size(), 8);
 
     // A change that leaves no plan, or declines, writes nothing.
-    EXPECT_FALSE(m_store.updatePlan(kWorldB, [](std::optional<AppSymbolStore::Plan> &) { return true; }));
+    EXPECT_FALSE(
+        m_store.updatePlan(kWorldB, [](std::optional<AppSymbolStore::Plan> &) { return true; }));
     EXPECT_FALSE(QFileInfo::exists(worldFolder(kWorldB)));
 }
 
@@ -440,7 +481,8 @@ TEST_F(AppSymbolStoreTest, PassesAndRemovalWaitForAWriteInProgress)
         pass = std::thread([&copy] { copy.forgetUnpaintable(kWorldA); });
         // The pass is now blocked; a write that lands meanwhile must survive it.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        plan.apps.insert(QStringLiteral("com.new"), storeTestEntry(QStringLiteral("com.new"), QStringLiteral("reed")));
+        plan.apps.insert(QStringLiteral("com.new"),
+                         storeTestEntry(QStringLiteral("com.new"), QStringLiteral("reed")));
         m_store.savePlan(plan, kWorldA);
     }
     pass.join();

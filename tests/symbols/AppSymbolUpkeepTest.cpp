@@ -71,8 +71,10 @@ protected:
     {
         m_sleeper.setHolding(true);
         m_coordinator.setDirector(m_director);
-        m_coordinator.setPainter(std::make_shared<CoordFakePainter>(m_painter, DockObjectQuality()));
-        m_coordinator.setOnChange([this](std::shared_ptr<const AppSymbolSet> set) { m_published.append(set); });
+        m_coordinator.setPainter(
+            std::make_shared<CoordFakePainter>(m_painter, DockObjectQuality()));
+        m_coordinator.setOnChange(
+            [this](std::shared_ptr<const AppSymbolSet> set) { m_published.append(set); });
     }
 
     std::shared_ptr<const AppSymbolSet> show(const AppSymbolWorld &world = coordWorld())
@@ -80,7 +82,8 @@ protected:
         return await(m_coordinator.switchWorld(world));
     }
     bool waitUntil(const std::function<bool()> &done) { return QTest::qWaitFor(done, 10000); }
-    void storeImages(const QMap<QString, QImage> &images, UpkeepPlan plan, const QString &id = kCoordWorldID,
+    void storeImages(const QMap<QString, QImage> &images, UpkeepPlan plan,
+                     const QString &id = kCoordWorldID,
                      const QMap<AppSymbolCategory, QImage> &categories = {})
     {
         for (auto it = images.cbegin(); it != images.cend(); ++it) {
@@ -123,10 +126,12 @@ TEST_F(AppSymbolUpkeepTest, LaunchCleanupTreatsEveryUnstampedWorldButTheShownOne
     show(); // nothing stored for it yet
     UpkeepPlan unstamped;
     unstamped.worldName = QStringLiteral("A");
-    storeImages({{QStringLiteral("app.1"), upkeepDisc()}, {QStringLiteral("app.2"), upkeepDisc(Qt::darkGreen)},
+    storeImages({{QStringLiteral("app.1"), upkeepDisc()},
+                 {QStringLiteral("app.2"), upkeepDisc(Qt::darkGreen)},
                  {QStringLiteral("app.3"), upkeepDisc(Qt::darkBlue)}},
                 unstamped, kUpkeepOtherID);
-    storeImages({{QStringLiteral("app.1"), upkeepDisc()}}, stampedPlan(QStringLiteral("B")), kUpkeepThirdID);
+    storeImages({{QStringLiteral("app.1"), upkeepDisc()}}, stampedPlan(QStringLiteral("B")),
+                kUpkeepThirdID);
     unstamped.worldName = QStringLiteral("W");
     storeImages({{QStringLiteral("app.1"), upkeepDisc()}}, unstamped); // on screen at the call
 
@@ -135,8 +140,9 @@ TEST_F(AppSymbolUpkeepTest, LaunchCleanupTreatsEveryUnstampedWorldButTheShownOne
     ASSERT_TRUE(cleanup.isValid());
     await(cleanup.result());
 
-    EXPECT_TRUE(log.contains(QStringLiteral("Cleaned cached app symbols for \u201CA\u201D: 3 kept, 0 to repaint when "
-                                            "shown, 0 category symbols dropped")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Cleaned cached app symbols for \u201CA\u201D: 3 kept, 0 to repaint when "
+                       "shown, 0 category symbols dropped")));
     EXPECT_FALSE(log.contains(QStringLiteral("\u201CB\u201D")));
     EXPECT_FALSE(log.contains(QStringLiteral("\u201CW\u201D")));
     EXPECT_EQ(m_store.loadPlan(kUpkeepOtherID)->isolationVersion, 1);
@@ -151,9 +157,11 @@ TEST_F(AppSymbolUpkeepTest, IsolationSetsFailingObjectsAsideAndDropsFailingCateg
 {
     UpkeepPlan plan = stampedPlan();
     plan.isolationVersion.reset();
-    storeImages({{QStringLiteral("app.keep"), upkeepDisc()}, {QStringLiteral("app.tile"), coordPicture()}}, plan,
-                kCoordWorldID,
-                {{AppSymbolCategory::Browser, upkeepDisc(Qt::darkYellow)}, {AppSymbolCategory::Mail, coordPicture()}});
+    storeImages(
+        {{QStringLiteral("app.keep"), upkeepDisc()}, {QStringLiteral("app.tile"), coordPicture()}},
+        plan, kCoordWorldID,
+        {{AppSymbolCategory::Browser, upkeepDisc(Qt::darkYellow)},
+         {AppSymbolCategory::Mail, coordPicture()}});
     const QByteArray tileBytes = bytesOf(appFile(QStringLiteral("app.tile")));
     const QByteArray mailBytes = bytesOf(worldFile(QStringLiteral("categories/mail.png")));
 
@@ -165,7 +173,8 @@ TEST_F(AppSymbolUpkeepTest, IsolationSetsFailingObjectsAsideAndDropsFailingCateg
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->apps.keys(), QStringList{QStringLiteral("app.keep")});
     ASSERT_TRUE(stored->pendingRepaint);
-    EXPECT_EQ(stored->pendingRepaint->value(QStringLiteral("app.tile")), upkeepEntry(QStringLiteral("app.tile")));
+    EXPECT_EQ(stored->pendingRepaint->value(QStringLiteral("app.tile")),
+              upkeepEntry(QStringLiteral("app.tile")));
     EXPECT_TRUE(stored->hasCategories);
     EXPECT_EQ(stored->isolationVersion, 1);
     EXPECT_EQ(bytesOf(appFile(QStringLiteral("app.tile"))), tileBytes);
@@ -197,21 +206,25 @@ TEST_F(AppSymbolUpkeepTest, TheShownWorldIsCleanedAndItsSetAsideObjectsRepainted
     LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
     UpkeepPlan plan = stampedPlan();
     plan.isolationVersion.reset();
-    storeImages({{QStringLiteral("app.a"), upkeepDisc()}, {QStringLiteral("app.b"), upkeepDisc(Qt::darkGreen)},
+    storeImages({{QStringLiteral("app.a"), upkeepDisc()},
+                 {QStringLiteral("app.b"), upkeepDisc(Qt::darkGreen)},
                  {QStringLiteral("app.tile"), coordPicture()}},
                 plan);
 
     const std::shared_ptr<const AppSymbolSet> shown = show();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->appSymbols.keys(), (QStringList{QStringLiteral("app.a"), QStringLiteral("app.b")}));
-    EXPECT_TRUE(log.contains(QStringLiteral(
-        "Cleaned cached app symbols for \u201CW\u201D: 2 kept, 1 to repaint, 0 category symbols dropped")));
+    EXPECT_EQ(shown->appSymbols.keys(),
+              (QStringList{QStringLiteral("app.a"), QStringLiteral("app.b")}));
+    EXPECT_TRUE(log.contains(QStringLiteral("Cleaned cached app symbols for \u201CW\u201D: 2 kept, "
+                                            "1 to repaint, 0 category symbols dropped")));
     EXPECT_TRUE(m_coordinator.regenerating().contains(QStringLiteral("app.tile")));
     EXPECT_TRUE(m_coordinator.activity()->isPainting(QStringLiteral("app.tile")));
 
     ASSERT_TRUE(waitUntil([this] { return !m_coordinator.isolationTask().isValid(); }));
-    EXPECT_TRUE(log.contains(QStringLiteral("Repainted 1 of 1 app symbols for \u201CW\u201D: $0.050; world total $0.050")));
-    EXPECT_EQ(m_painter->qualities, QList<DockObjectQuality>{AppSymbolCoordinator::isolationRepaintQuality()});
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Repainted 1 of 1 app symbols for \u201CW\u201D: $0.050; world total $0.050")));
+    EXPECT_EQ(m_painter->qualities,
+              QList<DockObjectQuality>{AppSymbolCoordinator::isolationRepaintQuality()});
     EXPECT_TRUE(m_coordinator.regenerating().isEmpty());
     EXPECT_FALSE(m_coordinator.activity()->isPainting(QStringLiteral("app.tile")));
     EXPECT_TRUE(m_coordinator.symbols()->appSymbols.contains(QStringLiteral("app.tile")));
@@ -228,9 +241,10 @@ TEST_F(AppSymbolUpkeepTest, ARepaintThatPaintsSomeMarksTheRestNeverToRepaint)
     UpkeepPlan plan = stampedPlan();
     plan.costUSD = 1;
     plan.unpaintable = QStringList{QStringLiteral("app.c"), QStringLiteral("app.z")};
-    plan.pendingRepaint = QMap<QString, AppSymbolStore::Entry>{{QStringLiteral("app.c"), coordEntry(QStringLiteral("app.c"))},
-                                                              {QStringLiteral("app.a"), coordEntry(QStringLiteral("app.a"))},
-                                                              {QStringLiteral("app.b"), coordEntry(QStringLiteral("app.b"))}};
+    plan.pendingRepaint = QMap<QString, AppSymbolStore::Entry>{
+        {QStringLiteral("app.c"), coordEntry(QStringLiteral("app.c"))},
+        {QStringLiteral("app.a"), coordEntry(QStringLiteral("app.a"))},
+        {QStringLiteral("app.b"), coordEntry(QStringLiteral("app.b"))}};
     storeImages({{QStringLiteral("app.shown"), upkeepDisc()}}, plan);
     AppSymbolPaintResult painted; // the first two of the sorted keys
     painted.symbols = {{0, upkeepDisc(Qt::red)}, {1, upkeepDisc(Qt::blue)}};
@@ -240,19 +254,23 @@ TEST_F(AppSymbolUpkeepTest, ARepaintThatPaintsSomeMarksTheRestNeverToRepaint)
     show();
     ASSERT_TRUE(waitUntil([this] { return !m_coordinator.isolationTask().isValid(); }));
 
-    EXPECT_TRUE(log.contains(QStringLiteral("Repainted 2 of 3 app symbols for \u201CW\u201D: $0.032; world total $1.032")));
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Repainted 2 of 3 app symbols for \u201CW\u201D: $0.032; world total $1.032")));
     const std::optional<UpkeepPlan> stored = m_store.loadPlan(kCoordWorldID);
     ASSERT_TRUE(stored);
     EXPECT_FALSE(stored->pendingRepaint);
     EXPECT_EQ(stored->failureVersion, 1);
     EXPECT_EQ(stored->unpaintable, (QStringList{QStringLiteral("app.c"), QStringLiteral("app.z")}));
     for (const QString &key : {QStringLiteral("app.a"), QStringLiteral("app.b")})
-        EXPECT_EQ(stored->apps.value(key).paintedWith, QStringLiteral("B · gpt-image-2.5-sunburst medium")) << key.toStdString();
+        EXPECT_EQ(stored->apps.value(key).paintedWith,
+                  QStringLiteral("B · gpt-image-2.5-sunburst medium"))
+            << key.toStdString();
     EXPECT_FALSE(stored->apps.contains(QStringLiteral("app.c")));
     EXPECT_TRUE(m_coordinator.failed().value(kCoordWorldID).contains(QStringLiteral("app.c")));
     EXPECT_TRUE(m_coordinator.failed().value(kCoordWorldID).contains(QStringLiteral("app.z")));
     EXPECT_EQ(m_coordinator.symbols()->appSymbols.keys(),
-              (QStringList{QStringLiteral("app.a"), QStringLiteral("app.b"), QStringLiteral("app.shown")}));
+              (QStringList{QStringLiteral("app.a"), QStringLiteral("app.b"),
+                           QStringLiteral("app.shown")}));
 }
 
 TEST_F(AppSymbolUpkeepTest, MarksFromBeforeFailuresHadReasonsAreForgottenOnShowing)
@@ -260,8 +278,9 @@ TEST_F(AppSymbolUpkeepTest, MarksFromBeforeFailuresHadReasonsAreForgottenOnShowi
     LogCapture log;
     UpkeepPlan plan = stampedPlan();
     plan.failureVersion.reset();
-    plan.unpaintable = QStringList{QStringLiteral("m.1"), QStringLiteral("m.2"), QStringLiteral("m.3"),
-                                   QStringLiteral("m.4"), QStringLiteral("m.5")};
+    plan.unpaintable = QStringList{QStringLiteral("m.1"), QStringLiteral("m.2"),
+                                   QStringLiteral("m.3"), QStringLiteral("m.4"),
+                                   QStringLiteral("m.5")};
     storeImages({{QStringLiteral("app.a"), upkeepDisc()}}, plan);
 
     show();
@@ -293,9 +312,12 @@ TEST_F(AppSymbolUpkeepTest, OnlyObjectsOfAWeakerPresetWithAShownImageAreSharpene
     for (const auto &c : cases) {
         AppSymbolStore::Entry entry = coordEntry(QStringLiteral("app.shown"));
         entry.paintedWith = c.paintedWith;
-        EXPECT_EQ(AppSymbolCoordinator::needsSharperObject(QStringLiteral("app.shown"), entry, symbols, target), c.chosen)
+        EXPECT_EQ(AppSymbolCoordinator::needsSharperObject(QStringLiteral("app.shown"), entry,
+                                                           symbols, target),
+                  c.chosen)
             << c.paintedWith.value_or(QStringLiteral("(none)")).toStdString();
-        EXPECT_FALSE(AppSymbolCoordinator::needsSharperObject(QStringLiteral("app.hidden"), entry, symbols, target));
+        EXPECT_FALSE(AppSymbolCoordinator::needsSharperObject(QStringLiteral("app.hidden"), entry,
+                                                              symbols, target));
     }
 
     LogCapture log;
@@ -318,16 +340,19 @@ TEST_F(AppSymbolUpkeepTest, TheSharperPassStoresWhatCameOutOncePerWorldAndRun)
     QMap<QString, QImage> images;
     for (int i = 0; i < 5; ++i) {
         images.insert(QStringLiteral("app.%1").arg(i), upkeepDisc());
-        plan.apps.insert(QStringLiteral("app.%1").arg(i), coordEntry(QStringLiteral("app.%1").arg(i))); // no preset named
+        plan.apps.insert(QStringLiteral("app.%1").arg(i),
+                         coordEntry(QStringLiteral("app.%1").arg(i))); // no preset named
     }
     storeImages(images, plan);
     AppSymbolPaintResult painted;
-    painted.symbols = {{0, upkeepDisc(Qt::red)}, {2, upkeepDisc(Qt::red)}, {4, upkeepDisc(Qt::red)}};
+    painted.symbols = {
+        {0, upkeepDisc(Qt::red)}, {2, upkeepDisc(Qt::red)}, {4, upkeepDisc(Qt::red)}};
     painted.costUSD = 0.064;
     m_painter->results = {painted};
 
     show();
-    EXPECT_TRUE(log.contains(QStringLiteral("Repainting 5 objects in \u201CW\u201D at B · gpt-image-2.5-sunburst medium")));
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Repainting 5 objects in \u201CW\u201D at B · gpt-image-2.5-sunburst medium")));
     ASSERT_TRUE(waitUntil([&log] { return log.contains(QStringLiteral("Sharper objects")); }));
     EXPECT_TRUE(log.contains(QStringLiteral("Sharper objects for \u201CW\u201D: 3 of 5, $0.064")));
     EXPECT_EQ(m_painter->qualities, QList<DockObjectQuality>{AppSymbolCoordinator::batchPreset()});
@@ -338,9 +363,11 @@ TEST_F(AppSymbolUpkeepTest, TheSharperPassStoresWhatCameOutOncePerWorldAndRun)
         const QString key = QStringLiteral("app.%1").arg(i);
         const bool sharpened = i % 2 == 0;
         EXPECT_EQ(stored->apps.value(key).paintedWith,
-                  sharpened ? std::optional(QStringLiteral("B · gpt-image-2.5-sunburst medium")) : std::nullopt)
+                  sharpened ? std::optional(QStringLiteral("B · gpt-image-2.5-sunburst medium"))
+                            : std::nullopt)
             << i;
-        EXPECT_EQ(imagesHaveSamePixels(set->appSymbols.value(key), upkeepDisc(Qt::red)), sharpened) << i;
+        EXPECT_EQ(imagesHaveSamePixels(set->appSymbols.value(key), upkeepDisc(Qt::red)), sharpened)
+            << i;
     }
 
     // Away and back in the same run: the two objects left are not tried again.
@@ -356,7 +383,8 @@ TEST_F(AppSymbolUpkeepTest, AnObjectRepaintedDuringTheSharperPassKeepsItsNewPict
     UpkeepPlan unnamed = stampedPlan();
     for (const QString &key : {QStringLiteral("app.a"), QStringLiteral("app.b")})
         unnamed.apps.insert(key, coordEntry(key));
-    storeImages({{QStringLiteral("app.a"), upkeepDisc()}, {QStringLiteral("app.b"), upkeepDisc()}}, unnamed);
+    storeImages({{QStringLiteral("app.a"), upkeepDisc()}, {QStringLiteral("app.b"), upkeepDisc()}},
+                unnamed);
     m_painter->hold.emplace();
 
     show();
@@ -367,7 +395,9 @@ TEST_F(AppSymbolUpkeepTest, AnObjectRepaintedDuringTheSharperPassKeepsItsNewPict
     repainted.object = QStringLiteral("a lantern");
     repainted.paintedWith = QStringLiteral("C · gpt-image-2.5-sunburst high");
     plan.apps.insert(QStringLiteral("app.a"), repainted);
-    m_store.saveAppSymbols(plan, AppSymbolSet(kCoordWorldID, {{QStringLiteral("app.a"), upkeepDisc(Qt::yellow)}}, {}), {});
+    m_store.saveAppSymbols(
+        plan, AppSymbolSet(kCoordWorldID, {{QStringLiteral("app.a"), upkeepDisc(Qt::yellow)}}, {}),
+        {});
     m_painter->hold->fire();
 
     ASSERT_TRUE(waitUntil([&log] { return log.contains(QStringLiteral("Sharper objects")); }));
@@ -375,8 +405,10 @@ TEST_F(AppSymbolUpkeepTest, AnObjectRepaintedDuringTheSharperPassKeepsItsNewPict
     const std::optional<UpkeepPlan> stored = m_store.loadPlan(kCoordWorldID);
     EXPECT_EQ(stored->apps.value(QStringLiteral("app.a")), repainted);
     const std::shared_ptr<const AppSymbolSet> set = m_store.loadSet(kCoordWorldID);
-    EXPECT_TRUE(imagesHaveSamePixels(set->appSymbols.value(QStringLiteral("app.a")), upkeepDisc(Qt::yellow)));
-    EXPECT_TRUE(imagesHaveSamePixels(set->appSymbols.value(QStringLiteral("app.b")), coordPicture()));
+    EXPECT_TRUE(imagesHaveSamePixels(set->appSymbols.value(QStringLiteral("app.a")),
+                                     upkeepDisc(Qt::yellow)));
+    EXPECT_TRUE(
+        imagesHaveSamePixels(set->appSymbols.value(QStringLiteral("app.b")), coordPicture()));
 }
 
 // Library pieces.
@@ -384,17 +416,20 @@ TEST_F(AppSymbolUpkeepTest, AnObjectRepaintedDuringTheSharperPassKeepsItsNewPict
 TEST_F(AppSymbolUpkeepTest, ALibraryPieceInAWorldWithoutPlanStartsAFreshOne)
 {
     show();
-    ASSERT_TRUE(m_coordinator.useLibraryObject(upkeepDisc(), QStringLiteral("app.x"), std::nullopt, {}));
+    ASSERT_TRUE(
+        m_coordinator.useLibraryObject(upkeepDisc(), QStringLiteral("app.x"), std::nullopt, {}));
     const std::optional<UpkeepPlan> plan = m_store.loadPlan(kCoordWorldID);
     ASSERT_TRUE(plan);
     UpkeepPlan expected = UpkeepPlan::fresh(coordWorld());
-    expected.apps.insert(QStringLiteral("app.x"),
-                         AppSymbolStore::Entry{QString(), QString(), QString(),
-                                               AppSymbolStore::imageFileName(QStringLiteral("app.x")),
-                                               std::nullopt, std::nullopt});
+    expected.apps.insert(
+        QStringLiteral("app.x"),
+        AppSymbolStore::Entry{QString(), QString(), QString(),
+                              AppSymbolStore::imageFileName(QStringLiteral("app.x")), std::nullopt,
+                              std::nullopt});
     EXPECT_EQ(*plan, expected);
     ASSERT_FALSE(m_published.isEmpty());
-    EXPECT_TRUE(imagesHaveSamePixels(m_published.last()->appSymbols.value(QStringLiteral("app.x")), upkeepDisc()));
+    EXPECT_TRUE(imagesHaveSamePixels(m_published.last()->appSymbols.value(QStringLiteral("app.x")),
+                                     upkeepDisc()));
     EXPECT_EQ(m_coordinator.symbols(), m_published.last());
 }
 
@@ -411,20 +446,24 @@ TEST_F(AppSymbolUpkeepTest, ALibraryPieceKeepsTheEntrysDesignWhereNoneIsGivenAnd
     const DockObjectSnapshot snapshot = m_coordinator.storedSnapshot(QStringLiteral("app.a"));
     ASSERT_TRUE(snapshot.entry && snapshot.image);
     EXPECT_EQ(snapshot.entry->object, old.object);
-    ASSERT_TRUE(m_coordinator.useLibraryObject(upkeepDisc(Qt::red), QStringLiteral("app.a"), QStringLiteral("a quill"), {}));
-    AppSymbolStore::Entry used = m_store.loadPlan(kCoordWorldID)->apps.value(QStringLiteral("app.a"));
-    EXPECT_EQ(used, (AppSymbolStore::Entry{QStringLiteral("a quill"), old.description, old.function, old.file,
-                                           old.paintedWith, std::nullopt}));
-    EXPECT_TRUE(imagesHaveSamePixels(m_store.loadSet(kCoordWorldID)->appSymbols.value(QStringLiteral("app.a")),
-                                     upkeepDisc(Qt::red)));
+    ASSERT_TRUE(m_coordinator.useLibraryObject(upkeepDisc(Qt::red), QStringLiteral("app.a"),
+                                               QStringLiteral("a quill"), {}));
+    AppSymbolStore::Entry used =
+        m_store.loadPlan(kCoordWorldID)->apps.value(QStringLiteral("app.a"));
+    EXPECT_EQ(used, (AppSymbolStore::Entry{QStringLiteral("a quill"), old.description, old.function,
+                                           old.file, old.paintedWith, std::nullopt}));
+    EXPECT_TRUE(imagesHaveSamePixels(
+        m_store.loadSet(kCoordWorldID)->appSymbols.value(QStringLiteral("app.a")),
+        upkeepDisc(Qt::red)));
 
     ASSERT_TRUE(m_coordinator.undoLibraryObject(snapshot));
     used = m_store.loadPlan(kCoordWorldID)->apps.value(QStringLiteral("app.a"));
     old.light.reset();
     EXPECT_EQ(used, old);
-    EXPECT_TRUE(imagesHaveSamePixels(m_coordinator.symbols()->appSymbols.value(QStringLiteral("app.a")), upkeepDisc()));
-    EXPECT_TRUE(imagesHaveSamePixels(m_store.loadSet(kCoordWorldID)->appSymbols.value(QStringLiteral("app.a")),
-                                     upkeepDisc()));
+    EXPECT_TRUE(imagesHaveSamePixels(
+        m_coordinator.symbols()->appSymbols.value(QStringLiteral("app.a")), upkeepDisc()));
+    EXPECT_TRUE(imagesHaveSamePixels(
+        m_store.loadSet(kCoordWorldID)->appSymbols.value(QStringLiteral("app.a")), upkeepDisc()));
 }
 
 TEST_F(AppSymbolUpkeepTest, UndoingForAnAppWithoutPictureRemovesItsEntry)
@@ -433,7 +472,8 @@ TEST_F(AppSymbolUpkeepTest, UndoingForAnAppWithoutPictureRemovesItsEntry)
     show();
     const DockObjectSnapshot snapshot = m_coordinator.storedSnapshot(QStringLiteral("app.new"));
     EXPECT_FALSE(snapshot.image || snapshot.entry);
-    ASSERT_TRUE(m_coordinator.useLibraryObject(upkeepDisc(Qt::red), QStringLiteral("app.new"), std::nullopt, QStringLiteral("p")));
+    ASSERT_TRUE(m_coordinator.useLibraryObject(upkeepDisc(Qt::red), QStringLiteral("app.new"),
+                                               std::nullopt, QStringLiteral("p")));
 
     ASSERT_TRUE(m_coordinator.undoLibraryObject(snapshot));
     EXPECT_FALSE(m_store.loadPlan(kCoordWorldID)->apps.contains(QStringLiteral("app.new")));
@@ -452,7 +492,8 @@ TEST_F(AppSymbolUpkeepTest, AFailedLibraryWriteIsLoggedAndChangesNothingShown)
 {
     LogCapture log;
     // No world yet: nothing is written.
-    EXPECT_FALSE(m_coordinator.useLibraryObject(upkeepDisc(), QStringLiteral("app.x"), std::nullopt, {}));
+    EXPECT_FALSE(
+        m_coordinator.useLibraryObject(upkeepDisc(), QStringLiteral("app.x"), std::nullopt, {}));
     EXPECT_FALSE(m_store.loadPlan(kCoordWorldID));
     show();
     QDir().mkpath(worldFile(QString()));
@@ -462,7 +503,8 @@ TEST_F(AppSymbolUpkeepTest, AFailedLibraryWriteIsLoggedAndChangesNothingShown)
     const std::shared_ptr<const AppSymbolSet> before = m_coordinator.symbols();
     const qsizetype published = m_published.size();
 
-    EXPECT_FALSE(m_coordinator.useLibraryObject(upkeepDisc(), QStringLiteral("app.x"), std::nullopt, {}));
+    EXPECT_FALSE(
+        m_coordinator.useLibraryObject(upkeepDisc(), QStringLiteral("app.x"), std::nullopt, {}));
     EXPECT_TRUE(log.contains(QStringLiteral("Couldn't use a library object: ")));
     EXPECT_EQ(m_coordinator.symbols(), before);
     EXPECT_EQ(m_published.size(), published);

@@ -26,8 +26,9 @@ QColor strongestSymbolPixel(const QImage &glyph, const QColor &disc)
     for (int y = 70; y < 186; ++y) {
         for (int x = 70; x < 186; ++x) {
             const QColor pixel = glyph.pixelColor(x, y);
-            const int distance = std::abs(pixel.red() - disc.red()) + std::abs(pixel.green() - disc.green())
-                + std::abs(pixel.blue() - disc.blue());
+            const int distance = std::abs(pixel.red() - disc.red())
+                                 + std::abs(pixel.green() - disc.green())
+                                 + std::abs(pixel.blue() - disc.blue());
             if (distance > bestDistance) {
                 bestDistance = distance;
                 strongest = pixel;
@@ -39,7 +40,8 @@ QColor strongestSymbolPixel(const QImage &glyph, const QColor &disc)
 
 TEST(CategoryGlyph, EveryCategoryIsADiscWithItsSymbol)
 {
-    const ThemePalette palette = glyphPalette(ThemeColor(0.95, 0.92, 0.85), ThemeColor(0.2, 0.35, 0.6));
+    const ThemePalette palette = glyphPalette(ThemeColor(0.95, 0.92, 0.85),
+                                              ThemeColor(0.2, 0.35, 0.6));
     const QColor disc = palette.surface.toQColor();
     for (const AppSymbolCategory category : allAppSymbolCategories()) {
         SCOPED_TRACE(rawValue(category).toStdString());
@@ -58,8 +60,8 @@ TEST(CategoryGlyph, AnAccentLikeTheSurfaceStillGivesALegibleSymbol)
     const ThemeColor same(0.5, 0.45, 0.4);
     const QImage glyph = drawCategoryGlyph(AppSymbolCategory::Music, glyphPalette(same, same));
     const QColor symbol = strongestSymbolPixel(glyph, same.toQColor());
-    const double ratio = contrastRatio(relativeLuminance(symbol.redF(), symbol.greenF(), symbol.blueF()),
-                                       relativeLuminance(same));
+    const double ratio = contrastRatio(
+        relativeLuminance(symbol.redF(), symbol.greenF(), symbol.blueF()), relativeLuminance(same));
     EXPECT_GE(ratio, 4.5);
 }
 

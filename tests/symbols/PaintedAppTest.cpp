@@ -21,8 +21,7 @@ struct AppDescriptionCase
 };
 
 class PaintedAppDescriptions : public ::testing::TestWithParam<AppDescriptionCase>
-{
-};
+{};
 
 TEST_P(PaintedAppDescriptions, FunctionAndCategoryResolveIndependently)
 {
@@ -31,32 +30,36 @@ TEST_P(PaintedAppDescriptions, FunctionAndCategoryResolveIndependently)
     EXPECT_EQ(resolveAppSymbolCategory(c.identifier, c.categoryType), c.category);
 }
 
-const QString kWishText =
-    QStringLiteral("making a wish come true (the place to wish a whole new world into being)");
+const QString kWishText = QStringLiteral(
+    "making a wish come true (the place to wish a whole new world into being)");
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, PaintedAppDescriptions,
     ::testing::Values(
-        AppDescriptionCase{"type_in_capitals", std::nullopt, QStringLiteral("PUBLIC.APP-CATEGORY.MUSIC"),
-                           QStringLiteral("music app"), AppSymbolCategory::Music},
+        AppDescriptionCase{"type_in_capitals", std::nullopt,
+                           QStringLiteral("PUBLIC.APP-CATEGORY.MUSIC"), QStringLiteral("music app"),
+                           AppSymbolCategory::Music},
         AppDescriptionCase{"navigation_has_no_function", std::nullopt,
                            QStringLiteral("public.app-category.navigation"),
                            QStringLiteral("general-purpose app"), AppSymbolCategory::Maps},
-        AppDescriptionCase{"books_have_no_category", std::nullopt, QStringLiteral("public.app-category.books"),
+        AppDescriptionCase{"books_have_no_category", std::nullopt,
+                           QStringLiteral("public.app-category.books"),
                            QStringLiteral("ebook reader"), AppSymbolCategory::Generic},
-        AppDescriptionCase{"any_games_type", std::nullopt, QStringLiteral("public.app-category.puzzle-games"),
+        AppDescriptionCase{"any_games_type", std::nullopt,
+                           QStringLiteral("public.app-category.puzzle-games"),
                            QStringLiteral("game"), AppSymbolCategory::Games},
         AppDescriptionCase{"bare_games_word", std::nullopt, QStringLiteral("games"),
                            QStringLiteral("general-purpose app"), AppSymbolCategory::Generic},
         AppDescriptionCase{"identifier_wins", QStringLiteral("com.apple.Chess"),
                            QStringLiteral("public.app-category.music"), QStringLiteral("chess"),
                            AppSymbolCategory::Games},
-        AppDescriptionCase{"identifiers_are_exact", QStringLiteral("com.apple.safari"), std::nullopt,
-                           QStringLiteral("general-purpose app"), AppSymbolCategory::Generic},
+        AppDescriptionCase{"identifiers_are_exact", QStringLiteral("com.apple.safari"),
+                           std::nullopt, QStringLiteral("general-purpose app"),
+                           AppSymbolCategory::Generic},
         AppDescriptionCase{"function_only", QStringLiteral("com.docker.docker"), std::nullopt,
                            QStringLiteral("container tool"), AppSymbolCategory::Generic},
-        AppDescriptionCase{"ourselves", QStringLiteral("com.quillforge.brivel"), std::nullopt, kWishText,
-                           AppSymbolCategory::Assistant}),
+        AppDescriptionCase{"ourselves", QStringLiteral("com.quillforge.brivel"), std::nullopt,
+                           kWishText, AppSymbolCategory::Assistant}),
     [](const auto &info) { return std::string(info.param.name); });
 
 class PaintedAppEntryTest : public TestHomeTest
@@ -99,8 +102,9 @@ TEST_F(PaintedAppEntryTest, WhatIsNoReadableEntryIsKnownByItsPath)
     const QString missing = m_home.home() + QStringLiteral("/org.mozilla.firefox.desktop");
     for (const QString &path : {folder, missing}) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(PaintedApp::fromBundlePath(path),
-                  (PaintedApp{path, QStringLiteral("general-purpose app"), AppSymbolCategory::Generic}));
+        EXPECT_EQ(
+            PaintedApp::fromBundlePath(path),
+            (PaintedApp{path, QStringLiteral("general-purpose app"), AppSymbolCategory::Generic}));
     }
 }
 

@@ -26,8 +26,8 @@ AnthropicMessagesResponse wishAnswer(std::optional<JSONValue> planInput,
         response.content.append(
             AnthropicContentBlock{u"tool_use"_s, std::nullopt, u"plan_wish"_s, *planInput});
     } else {
-        response.content.append(
-            AnthropicContentBlock{u"text"_s, u"Here is a lovely look!"_s, std::nullopt, std::nullopt});
+        response.content.append(AnthropicContentBlock{u"text"_s, u"Here is a lovely look!"_s,
+                                                      std::nullopt, std::nullopt});
     }
     return response;
 }
@@ -39,8 +39,8 @@ JSONValue undoPlan(const QString &reply = u"Back to how it was."_s)
 
 const JSONValue &wrongCasePlan()
 {
-    static const JSONValue plan =
-        JSONValue::Object{{u"action"_s, u"applytheme"_s}, {u"reply"_s, u"Done."_s}};
+    static const JSONValue plan = JSONValue::Object{{u"action"_s, u"applytheme"_s},
+                                                    {u"reply"_s, u"Done."_s}};
     return plan;
 }
 
@@ -100,7 +100,8 @@ TEST_F(ModelWishInterpreterTest, RequestFramesTheWishAndCachesTheSystemPrompt)
     EXPECT_EQ(request.system.at(1).cacheControl, std::nullopt);
     ASSERT_EQ(request.tools.size(), 1);
     EXPECT_EQ(request.tools.at(0).name, u"plan_wish"_s);
-    EXPECT_TRUE(userText(0).endsWith(u"<wish>a\u2039b\u203Ac</wish>"_s)) << userText(0).toStdString();
+    EXPECT_TRUE(userText(0).endsWith(u"<wish>a\u2039b\u203Ac</wish>"_s))
+        << userText(0).toStdString();
     EXPECT_TRUE(userText(0).startsWith(u"The user's wish is inside the <wish> tags."_s));
 }
 
@@ -128,7 +129,8 @@ TEST_F(ModelWishInterpreterTest, MyWorldsListsTheFirstSixtyOnOneLineEach)
                   worlds);
     const QString block = dataBlock();
     const qsizetype start = block.indexOf(u"<my_worlds>\n"_s) + 12;
-    const QStringList lines = block.mid(start, block.indexOf(u"\n</my_worlds>"_s) - start).split(u'\n');
+    const QStringList lines =
+        block.mid(start, block.indexOf(u"\n</my_worlds>"_s) - start).split(u'\n');
     ASSERT_EQ(lines.size(), 60);
     EXPECT_EQ(lines.at(0), u"- Fjord \u2039Dawn\u203A \u2014 wish: misty fjord"_s);
     EXPECT_EQ(lines.at(1), u"- Long \u2014 wish: "_s + QString(120, u'w'));
@@ -149,7 +151,8 @@ TEST_F(ModelWishInterpreterTest, CurrentRecipeCannotLeaveItsDataFrame)
 
     const QString block = dataBlock();
     EXPECT_TRUE(block.startsWith(u"# Current look (data, for refinements)\n<current_recipe>\n{"_s));
-    EXPECT_TRUE(block.contains(u"\"name\":\"\u2039/current_recipe\u203A\""_s)) << block.toStdString();
+    EXPECT_TRUE(block.contains(u"\"name\":\"\u2039/current_recipe\u203A\""_s))
+        << block.toStdString();
     EXPECT_EQ(block.count(u"</current_recipe>"_s), 1);
 }
 
@@ -176,11 +179,12 @@ TEST_F(ModelWishInterpreterTest, RefinementReplyNamingRecipeFieldsIsSaidInPlainW
     const auto patchPlan = [](const QString &reply) {
         return JSONValue::Object{
             {u"action"_s, u"patchTheme"_s},
-            {u"patch"_s,
-             JSONValue::Array{
-                 JSONValue::Object{{u"path"_s, u"palette.background"_s}, {u"value"_s, u"\"#1E3A34\""_s}},
-                 JSONValue::Object{{u"path"_s, u"wallpaper.vignette"_s}, {u"value"_s, u"0.4"_s}},
-                 JSONValue::Object{{u"path"_s, u"wallpaper.tintOpacity"_s}, {u"value"_s, u"0.2"_s}}}},
+            {u"patch"_s, JSONValue::Array{JSONValue::Object{{u"path"_s, u"palette.background"_s},
+                                                            {u"value"_s, u"\"#1E3A34\""_s}},
+                                          JSONValue::Object{{u"path"_s, u"wallpaper.vignette"_s},
+                                                            {u"value"_s, u"0.4"_s}},
+                                          JSONValue::Object{{u"path"_s, u"wallpaper.tintOpacity"_s},
+                                                            {u"value"_s, u"0.2"_s}}}},
             {u"reply"_s, reply}};
     };
     const QString plain = u"I adjusted the colors and the wallpaper."_s;
@@ -207,13 +211,15 @@ TEST(WishReplyWordingTest, ChangedPartsOfAWorldAreNamedAsAPersonReadsThem)
                                     {u"art.timeOfDay"_s, u"\"night\""_s},
                                     {u"palette.textPrimary"_s, u"\"#FFFFFF\""_s}};
     const QSet<QString> paths = ThemeChange::allowedPaths(FontCatalog::systemOnly().available);
-    EXPECT_EQ(WishReplyWording::plainReply(u"I adjusted background, vignette, timeOfDay"_s, darker, paths),
+    EXPECT_EQ(WishReplyWording::plainReply(u"I adjusted background, vignette, timeOfDay"_s, darker,
+                                           paths),
               u"I adjusted the colors, the wallpaper and the painting."_s);
     EXPECT_EQ(WishReplyWording::summary({{u"typography.clock.family"_s, u"\"New York\""_s}}),
               u"I adjusted the clock."_s);
     // Ordinary words that happen to be field names stay: they read as English.
-    EXPECT_EQ(WishReplyWording::plainReply(u"A darker background and softer edges."_s, darker, paths),
-              u"A darker background and softer edges."_s);
+    EXPECT_EQ(
+        WishReplyWording::plainReply(u"A darker background and softer edges."_s, darker, paths),
+        u"A darker background and softer edges."_s);
 }
 
 TEST_F(ModelWishInterpreterTest, RetryAfterNoToolCallCountsBothResponses)
@@ -229,9 +235,10 @@ TEST_F(ModelWishInterpreterTest, RetryAfterNoToolCallCountsBothResponses)
                      AnthropicModelProfile::haiku().estimatedCost({300, 30, 5, 200}));
 
     ASSERT_EQ(m_client->requests().size(), 2);
-    EXPECT_EQ(userText(1), userText(0) + u"\n\nYour previous plan could not be used: <problem>you "
-                                         u"did not call plan_wish</problem>. Reply again with a "
-                                         u"corrected plan that matches the schema."_s);
+    EXPECT_EQ(userText(1), userText(0)
+                               + u"\n\nYour previous plan could not be used: <problem>you "
+                                 u"did not call plan_wish</problem>. Reply again with a "
+                                 u"corrected plan that matches the schema."_s);
     EXPECT_EQ(m_client->requests().at(1).system, m_client->requests().at(0).system);
 }
 

@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                      Qt::NoModifier, 0, "cancel recording"},
         PanelKeyCase{"a_key_while_recording_is_recorded", true, Qt::Key_K,
                      Qt::ControlModifier | Qt::AltModifier, 0, "record 75"},
-        PanelKeyCase{"ctrl_z_while_recording_is_recorded", true, Qt::Key_Z, Qt::ControlModifier,
-                     0, "record 90"},
+        PanelKeyCase{"ctrl_z_while_recording_is_recorded", true, Qt::Key_Z, Qt::ControlModifier, 0,
+                     "record 90"},
         PanelKeyCase{"a_lone_modifier_while_recording_waits", true, Qt::Key_Control,
                      Qt::ControlModifier, 0, "-"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -119,7 +119,10 @@ TEST(WishBarPanel, TakesItsKeysBeforeTheFocusedField)
     struct Counter : QObject
     {
         int *count;
-        explicit Counter(int *c) : count(c) {}
+        explicit Counter(int *c)
+            : count(c)
+        {
+        }
         bool eventFilter(QObject *, QEvent *event) override
         {
             // QTest presses the modifiers as keys of their own first.
@@ -168,17 +171,25 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, WishBarPanelPlacement,
     ::testing::Values(
         // Lower edge 110 above the visible bottom (1080 − 110 = 970 = 770 + 200).
-        PlacementCase{"no_reservation", {0, 0, 1920, 1080}, {0, 28, 1920, 1052}, {},
-                      {630, 770, 660, 200}},
-        PlacementCase{"dock_reserves_80_below", {0, 0, 1920, 1080}, {0, 28, 1920, 1052},
-                      {0, 0, 80, 0}, {630, 690, 660, 200}},
+        PlacementCase{
+            "no_reservation", {0, 0, 1920, 1080}, {0, 28, 1920, 1052}, {}, {630, 770, 660, 200}},
+        PlacementCase{"dock_reserves_80_below",
+                      {0, 0, 1920, 1080},
+                      {0, 28, 1920, 1052},
+                      {0, 0, 80, 0},
+                      {630, 690, 660, 200}},
         // A Dock on the left moves the centre right; the panel on a second screen stays on it.
-        PlacementCase{"dock_reserves_100_left", {0, 0, 1920, 1080}, {0, 0, 1920, 1080},
-                      {0, 100, 0, 0}, {680, 770, 660, 200}},
-        PlacementCase{"screen_right_of_another", {1920, 0, 1280, 800}, {1920, 0, 1280, 760}, {},
+        PlacementCase{"dock_reserves_100_left",
+                      {0, 0, 1920, 1080},
+                      {0, 0, 1920, 1080},
+                      {0, 100, 0, 0},
+                      {680, 770, 660, 200}},
+        PlacementCase{"screen_right_of_another",
+                      {1920, 0, 1280, 800},
+                      {1920, 0, 1280, 760},
+                      {},
                       {2230, 450, 660, 200}}),
     [](const auto &info) { return std::string(info.param.name); });
-
 
 // Without a compositor the window is cut to its shape: any pixel the panel draws outside it is
 // lost, any clear pixel inside it shows black.

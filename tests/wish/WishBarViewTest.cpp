@@ -141,8 +141,8 @@ TEST_F(WishBarViewTest, WorldChoiceButtonsShowNamesAsPlainTextAndChoose)
     EXPECT_EQ(view().statusText(), "Which one?");
     EXPECT_EQ(buttons().at(1)->text(), "Salt && Pine");
     buttons().at(1)->click();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return session().status().kind() == WishStatus::Kind::Replied; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return session().status().kind() == WishStatus::Kind::Replied; }));
     EXPECT_EQ(session().status().text(), "Back to Salt & Pine.");
     EXPECT_EQ(m_parts.worlds.appliedIDs, QStringList{"w2"});
 }

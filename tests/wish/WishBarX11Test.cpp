@@ -49,7 +49,8 @@ struct KeyReleaseCounter : QAbstractNativeEventFilter
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
         if (type == "xcb_generic_event_t"
-            && (static_cast<xcb_generic_event_t *>(message)->response_type & 0x7f) == XCB_KEY_RELEASE)
+            && (static_cast<xcb_generic_event_t *>(message)->response_type & 0x7f)
+                   == XCB_KEY_RELEASE)
             ++releases;
         return false;
     }

@@ -177,12 +177,12 @@ TEST_F(WishPillViewTest, HotZoneReachesSeventyTwoPointsBeyondTheShownFace)
     } moves[] = {
         {"just outside the compact zone", {405, 528}, false},
         {"just inside it", {407, 528}, true},
-        {"beyond the compact zone, within the expanded one",
-         {500 - expandedHalf - 71, 528}, true},
+        {"beyond the compact zone, within the expanded one", {500 - expandedHalf - 71, 528}, true},
         {"beyond the expanded zone", {500 - expandedHalf - 73, 528}, false},
         {"above the compact zone", {500, 433}, false},
         {"inside it from above", {500, 435}, true},
-        {"below, within the expanded zone", {500, 528 + m_pill->faceSize(true).height() / 2 + 71},
+        {"below, within the expanded zone",
+         {500, 528 + m_pill->faceSize(true).height() / 2 + 71},
          true},
     };
     for (const auto &move : moves) {

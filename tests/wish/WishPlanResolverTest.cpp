@@ -92,7 +92,8 @@ TEST(WishPlanResolver, PlansThatLackTheirDataFailWithTheTextsTheModelIsShown)
         {"art checked first", noArtNoDock,
          u"a new look requires recipe.art (the painted wallpaper and icon direction)"_s},
         {"empty patch, no recipe", emptyPatch, u"action patchTheme requires a patch"_s},
-        {"no patch at all", planOf(WishAction::PatchTheme), u"action patchTheme requires a patch"_s},
+        {"no patch at all", planOf(WishAction::PatchTheme),
+         u"action patchTheme requires a patch"_s},
         {"unknown path", unknownPath,
          u"the patch does not apply to the current recipe: unknown path \u201Cx.y\u201D"_s},
         {"value the recipe cannot hold", badValue,
@@ -109,7 +110,8 @@ TEST(WishPlanResolver, PlansThatLackTheirDataFailWithTheTextsTheModelIsShown)
             ADD_FAILURE() << "resolved to " << describe(wish).toStdString();
         } catch (const ResolutionError &error) {
             // A bad value's own description follows the prefix; only the prefix is ours.
-            EXPECT_TRUE(error.userMessage().startsWith(c.text)) << error.userMessage().toStdString();
+            EXPECT_TRUE(error.userMessage().startsWith(c.text))
+                << error.userMessage().toStdString();
             if (!c.text.endsWith(u": "_s)) {
                 EXPECT_EQ(error.userMessage(), c.text);
             }
@@ -172,7 +174,8 @@ TEST(WishPlanResolver, PatchChangesOnlyTheNamedFields)
 
     ThemeRecipe newYorkClock = current;
     newYorkClock.typography.clock.family = FontFamily::NewYork;
-    EXPECT_EQ(setup.patched({{u"typography.clock.family"_s, u"\"New York\""_s}}, current), newYorkClock);
+    EXPECT_EQ(setup.patched({{u"typography.clock.family"_s, u"\"New York\""_s}}, current),
+              newYorkClock);
 
     // A colour without its JSON quotes is the same colour.
     const ThemeRecipe quoted = setup.patched({{u"palette.accent"_s, u"\"#1A2B3C\""_s}}, current);
@@ -180,11 +183,14 @@ TEST(WishPlanResolver, PatchChangesOnlyTheNamedFields)
     EXPECT_EQ(setup.patched({{u"palette.accent"_s, u"#1A2B3C"_s}}, current), quoted);
 
     // Two changes of one path: the later one wins.
-    EXPECT_EQ(setup.patched({{u"palette.accent"_s, u"#FF0000"_s}, {u"palette.accent"_s, u"#1A2B3C"_s}}, current),
-              quoted);
+    EXPECT_EQ(
+        setup.patched({{u"palette.accent"_s, u"#FF0000"_s}, {u"palette.accent"_s, u"#1A2B3C"_s}},
+                      current),
+        quoted);
 
     // A list is replaced as a whole.
-    const ThemeRecipe twoColours = setup.patched({{u"wallpaper.colors"_s, uR"(["#102030", "#405060"])"_s}}, current);
+    const ThemeRecipe twoColours = setup.patched(
+        {{u"wallpaper.colors"_s, uR"(["#102030", "#405060"])"_s}}, current);
     EXPECT_EQ(twoColours.wallpaper.colors.size(), 2);
 }
 

@@ -36,8 +36,9 @@ TEST(WishPlanSchema, ToolAndTopLevelNodes)
 {
     const AnthropicTool tool = WishPlan::tool(planFonts());
     EXPECT_EQ(tool.name, u"plan_wish"_s);
-    EXPECT_EQ(tool.description, u"Record the plan for the user's wish. Always call this exactly once. "
-                                u"`recipe` is a JSON object (never a string)."_s);
+    EXPECT_EQ(tool.description,
+              u"Record the plan for the user's wish. Always call this exactly once. "
+              u"`recipe` is a JSON object (never a string)."_s);
     const JSONValue &schema = tool.inputSchema;
     EXPECT_EQ(schema, WishPlan::schema(planFonts()));
     EXPECT_EQ(schema.member(u"type"_s)->stringValue(), u"object"_s);
@@ -47,9 +48,10 @@ TEST(WishPlanSchema, ToolAndTopLevelNodes)
     const JSONValue &properties = *schema.member(u"properties"_s);
     EXPECT_EQ(properties.objectValue()->keys(),
               (QStringList{u"action"_s, u"patch"_s, u"recipe"_s, u"reply"_s, u"worldQuery"_s}));
-    EXPECT_EQ(*properties.member(u"action"_s)->member(u"enum"_s),
-              JSONValue(JSONValue::Array{u"applyTheme"_s, u"patchTheme"_s, u"applyWorld"_s, u"undo"_s,
-                                         u"reset"_s, u"unsupported"_s, u"bringToLife"_s}));
+    EXPECT_EQ(
+        *properties.member(u"action"_s)->member(u"enum"_s),
+        JSONValue(JSONValue::Array{u"applyTheme"_s, u"patchTheme"_s, u"applyWorld"_s, u"undo"_s,
+                                   u"reset"_s, u"unsupported"_s, u"bringToLife"_s}));
     EXPECT_EQ(properties.member(u"reply"_s)->member(u"description"_s)->stringValue(),
               u"One short, warm sentence for the user (at most 220 characters)."_s);
     EXPECT_EQ(*properties.member(u"recipe"_s), ThemeRecipe::schema(planFonts()));
@@ -73,12 +75,24 @@ TEST(WishPlanDecoding, NestedValuesAsObjectsOrAsTextWithStrayClosingBrackets)
     const Case cases[] = {
         {"recipe object", planInput("applyTheme", {{u"recipe"_s, recipe.toJson()}}), recipe, {}},
         {"recipe text", planInput("applyTheme", {{u"recipe"_s, text}}), recipe, {}},
-        {"recipe text padded", planInput("applyTheme", {{u"recipe"_s, u"\n  "_s + text + u" \n"_s}}), recipe, {}},
+        {"recipe text padded",
+         planInput("applyTheme", {{u"recipe"_s, u"\n  "_s + text + u" \n"_s}}),
+         recipe,
+         {}},
         {"recipe text + }}", planInput("applyTheme", {{u"recipe"_s, text + u"}}"_s}}), recipe, {}},
-        {"recipe text + } ]\\n}", planInput("applyTheme", {{u"recipe"_s, text + u"} ]\n}"_s}}), recipe, {}},
+        {"recipe text + } ]\\n}",
+         planInput("applyTheme", {{u"recipe"_s, text + u"} ]\n}"_s}}),
+         recipe,
+         {}},
         {"recipe null", planInput("applyTheme", {{u"recipe"_s, QJsonValue::Null}}), {}, {}},
-        {"patch text + ]", planInput("patchTheme", {{u"patch"_s, kPatchText + u"]"_s}}), {}, changes},
-        {"patch list", planInput("patchTheme", {{u"patch"_s, QJsonArray{changes[0].toJson()}}}), {}, changes},
+        {"patch text + ]",
+         planInput("patchTheme", {{u"patch"_s, kPatchText + u"]"_s}}),
+         {},
+         changes},
+        {"patch list",
+         planInput("patchTheme", {{u"patch"_s, QJsonArray{changes[0].toJson()}}}),
+         {},
+         changes},
         {"undo alone", planInput("undo"), {}, {}},
     };
     for (const Case &c : cases) {
@@ -109,14 +123,16 @@ TEST(WishPlanDecoding, FailuresFailTheWholePlan)
     };
     const Case cases[] = {
         {"recipe text + )", planInput("applyTheme", {{u"recipe"_s, text + u")"_s}}), "recipe"},
-        {"recipe text + four }", planInput("applyTheme", {{u"recipe"_s, text + u"}}}}"_s}}), "recipe"},
+        {"recipe text + four }", planInput("applyTheme", {{u"recipe"_s, text + u"}}}}"_s}}),
+         "recipe"},
         {"recipe text of a list", planInput("applyTheme", {{u"recipe"_s, u"[]"_s}}), "recipe"},
         {"empty recipe text", planInput("applyTheme", {{u"recipe"_s, u"  "_s}}), "recipe"},
         {"recipe object missing a part",
          planInput("applyTheme", {{u"recipe"_s, QJsonObject{{u"name"_s, u"x"_s}}}}), "recipe.mood"},
         {"patch value a number",
-         planInput("patchTheme", {{u"patch"_s, QJsonArray{QJsonObject{{u"path"_s, u"typography.clock.sizeScale"_s},
-                                                                     {u"value"_s, 1.2}}}}}),
+         planInput("patchTheme", {{u"patch"_s, QJsonArray{QJsonObject{
+                                                   {u"path"_s, u"typography.clock.sizeScale"_s},
+                                                   {u"value"_s, 1.2}}}}}),
          "patch[0].value"},
         {"action in the wrong case", planInput("applytheme"), "action"},
         {"no reply", noReply, "reply"},
@@ -128,7 +144,8 @@ TEST(WishPlanDecoding, FailuresFailTheWholePlan)
             WishPlan::fromJson(c.input);
             ADD_FAILURE() << "decoded";
         } catch (const DecodingError &error) {
-            EXPECT_EQ(error.path(), QString::fromUtf8(c.failingPath)) << error.userMessage().toStdString();
+            EXPECT_EQ(error.path(), QString::fromUtf8(c.failingPath))
+                << error.userMessage().toStdString();
         }
     }
 }

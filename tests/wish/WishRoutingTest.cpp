@@ -66,7 +66,8 @@ TEST(LocalWishCommands, NormalisationKeepsLettersOfAnyScriptOnly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(LocalWishCommands::normalized(QString::fromUtf8(c.text)), QString::fromUtf8(c.want));
+        EXPECT_EQ(LocalWishCommands::normalized(QString::fromUtf8(c.text)),
+                  QString::fromUtf8(c.want));
     }
 }
 
@@ -106,7 +107,10 @@ TEST(RoutingWishInterpreter, ShortRefinementsOfAPaintedWorldAreRefinements)
 class NamedWishInterpreter final : public WishInterpreting
 {
 public:
-    explicit NamedWishInterpreter(QString name) : m_name(std::move(name)) {}
+    explicit NamedWishInterpreter(QString name)
+        : m_name(std::move(name))
+    {
+    }
 
     QCoro::Task<WishInterpretation> interpret(QString, ThemeRecipe, QList<WorldSummary>) override
     {
@@ -124,7 +128,8 @@ TEST(RoutingWishInterpreter, SendsEachWishToTheChosenInterpreter)
     RoutingWishInterpreter router(std::make_shared<NamedWishInterpreter>(u"newLook"_s),
                                   std::make_shared<NamedWishInterpreter>(u"refinement"_s));
     auto answer = [&](const char *wish, bool painted) {
-        return test::await(router.interpret(QString::fromUtf8(wish), routingRecipe(painted), {})).reply;
+        return test::await(router.interpret(QString::fromUtf8(wish), routingRecipe(painted), {}))
+            .reply;
     };
     EXPECT_EQ(answer("a bit darker", true), u"refinement"_s);
     EXPECT_EQ(answer("a bit darker", false), u"newLook"_s);

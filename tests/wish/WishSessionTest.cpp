@@ -24,8 +24,8 @@ using namespace Qt::StringLiterals;
 
 const QString kSessionCapabilityText = QStringLiteral(
     "I can restyle your desktop: wallpaper, colors, fonts, icons, the clock, and gentle effects.");
-const QString kSessionBusyText =
-    QStringLiteral("Brivel is busy painting — your world is saved and will finish shortly.");
+const QString kSessionBusyText = QStringLiteral(
+    "Brivel is busy painting — your world is saved and will finish shortly.");
 
 WishInterpretation plannedLook(const ThemeRecipe &recipe, const QString &reply = {})
 {
@@ -48,11 +48,11 @@ class WishSessionTest : public ::testing::Test
 {
 protected:
     WishSessionTest()
-        : m_defaults(m_home.configHome() + QStringLiteral("/Brivel/defaults.json")),
-          m_livingSettings(m_defaults),
-          m_themes(ThemeRecipe::defaultRecipe()),
-          m_living(m_livingSettings),
-          m_iconStyle(m_defaults)
+        : m_defaults(m_home.configHome() + QStringLiteral("/Brivel/defaults.json"))
+        , m_livingSettings(m_defaults)
+        , m_themes(ThemeRecipe::defaultRecipe())
+        , m_living(m_livingSettings)
+        , m_iconStyle(m_defaults)
     {
     }
 
@@ -148,9 +148,10 @@ struct LocalCase
     const char *logged;
 };
 
-class WishSessionLocal : public WishSessionTest, public ::testing::WithParamInterface<LocalCase>
-{
-};
+class WishSessionLocal
+    : public WishSessionTest
+    , public ::testing::WithParamInterface<LocalCase>
+{};
 
 TEST_P(WishSessionLocal, AnswersAndRecordsEachCommand)
 {
@@ -178,17 +179,17 @@ TEST_P(WishSessionLocal, AnswersAndRecordsEachCommand)
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, WishSessionLocal,
-    ::testing::Values(
-        LocalCase{"undo_nothing", 0, "undo", "There's nothing to undo yet.", false,
-                  "Wish handled via local: undo, changed: false"},
-        LocalCase{"undo_moves", 1, "Undo!", "Back to the previous look.", true,
-                  "Wish handled via local: undo, changed: true"},
-        LocalCase{"redo_nothing", 1, "redo", "There's nothing to redo.", false,
-                  "Wish handled via local: undo, changed: false"},
-        LocalCase{"reset_first_world", 0, "reset", "Your desktop is already in its original look.",
-                  false, "Wish handled via local: reset, changed: false"},
-        LocalCase{"reset_moves", 1, "reset", "Back to your original desktop.", true,
-                  "Wish handled via local: reset, changed: true"}),
+    ::testing::Values(LocalCase{"undo_nothing", 0, "undo", "There's nothing to undo yet.", false,
+                                "Wish handled via local: undo, changed: false"},
+                      LocalCase{"undo_moves", 1, "Undo!", "Back to the previous look.", true,
+                                "Wish handled via local: undo, changed: true"},
+                      LocalCase{"redo_nothing", 1, "redo", "There's nothing to redo.", false,
+                                "Wish handled via local: undo, changed: false"},
+                      LocalCase{"reset_first_world", 0, "reset",
+                                "Your desktop is already in its original look.", false,
+                                "Wish handled via local: reset, changed: false"},
+                      LocalCase{"reset_moves", 1, "reset", "Back to your original desktop.", true,
+                                "Wish handled via local: reset, changed: true"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WishSessionTest, UnsupportedPlansAnswerWithTheirReplyOrTheCapabilityText)
@@ -226,10 +227,9 @@ TEST_F(WishSessionTest, ANewLookIsStagedPaintedAndAnnounced)
     expected.style = DockAppIconStyle::Tinted;
     EXPECT_EQ(*staged.dock->appIcons, expected);
 
-    EXPECT_EQ(statusKinds(), (QList<WishStatus::Kind>{WishStatus::Kind::Thinking,
-                                                      WishStatus::Kind::Replied,
-                                                      WishStatus::Kind::Painting,
-                                                      WishStatus::Kind::Replied}));
+    EXPECT_EQ(statusKinds(),
+              (QList<WishStatus::Kind>{WishStatus::Kind::Thinking, WishStatus::Kind::Replied,
+                                       WishStatus::Kind::Painting, WishStatus::Kind::Replied}));
     // Without a reply of its own the plan is announced by the world's name.
     EXPECT_EQ(session().status(), WishStatus::replied(QStringLiteral("Ember Cabin")));
     EXPECT_EQ(m_statuses[2], WishStatus::painting(QStringLiteral("Ember Cabin"), m_clock.now()));
@@ -274,11 +274,13 @@ TEST_F(WishSessionTest, ARecipeWithItsOwnIconLookOrAFailedPaintingKeepsWhatItHas
 TEST_F(WishSessionTest, PaintingsThatCouldNotBeKeptAreSaidSoNotAnnouncedAsAllWell)
 {
     m_interpreter.script = {plannedLook(wishTestRecipe(), QStringLiteral("Snow falls."))};
-    m_themes.paintResult = ArtPaintResult::painted(ArtStats(), QStringLiteral("No space left on device"));
+    m_themes.paintResult = ArtPaintResult::painted(ArtStats(),
+                                                   QStringLiteral("No space left on device"));
     make(QStringLiteral("a cabin"));
     EXPECT_EQ(session().status(),
-              WishStatus::replied(u"Painted, but this computer couldn’t keep the paintings (No space left on "
-                                  u"device): they show until Brivel quits."_s));
+              WishStatus::replied(
+                  u"Painted, but this computer couldn’t keep the paintings (No space left on "
+                  u"device): they show until Brivel quits."_s));
     EXPECT_EQ(m_themes.saves, 1);
 }
 
@@ -297,8 +299,7 @@ TEST_F(WishSessionTest, TransientFailuresRepeatAfter30And120And600SecondsThenSto
         m_sleeper.releaseAll();
 
     EXPECT_EQ(m_interpreter.wishes.size(), 4);
-    EXPECT_EQ(m_sleeper.requested(),
-              (QList<std::chrono::milliseconds>{30s, 120s, 600s}));
+    EXPECT_EQ(m_sleeper.requested(), (QList<std::chrono::milliseconds>{30s, 120s, 600s}));
     EXPECT_EQ(m_sleeper.pendingCount(), 0);
     EXPECT_EQ(session().recentWishes(), QStringList{QStringLiteral("a cabin")});
 }
@@ -333,8 +334,7 @@ TEST_F(WishSessionTest, InterpreterFailuresAnswerTheirTextAndOnlyTransientOnesRe
         {WishInterpreterError::refused(),
          u"I can't help with that one, but I'd love to restyle your desktop."_s, false},
         {WishInterpreterError::invalidOutput(QStringLiteral("no tool call")),
-         u"I couldn't quite picture that. Nothing changed. Try saying it another way?"_s,
-         false},
+         u"I couldn't quite picture that. Nothing changed. Try saying it another way?"_s, false},
         {WishInterpreterError::api(AnthropicError::missingAPIKey()),
          QStringLiteral("Sign in to Brivel to make wishes."), false},
         {WishInterpreterError::api(AnthropicError::invalidRequest(400, QStringLiteral("bad"))),
@@ -440,9 +440,9 @@ TEST_F(WishSessionTest, AnUncachedClipAsksFirstUnlessTheQuestionIsOff)
     m_statuses.clear();
     m_living.holdingRun = false;
     make(QStringLiteral("make the waves gently move"));
-    EXPECT_EQ(statusKinds(), (QList<WishStatus::Kind>{WishStatus::Kind::ConfirmingLife,
-                                                      WishStatus::Kind::Animating,
-                                                      WishStatus::Kind::Replied}));
+    EXPECT_EQ(statusKinds(),
+              (QList<WishStatus::Kind>{WishStatus::Kind::ConfirmingLife,
+                                       WishStatus::Kind::Animating, WishStatus::Kind::Replied}));
     EXPECT_EQ(m_living.runHints.last(), QStringLiteral("make the waves gently move"));
 }
 
@@ -537,9 +537,10 @@ TEST_F(WishSessionTest, APortraitWishTheCheckRefusesEndsWithItsMessageAlone)
     const PersonPortrait portrait{QByteArray("jpeg"), PortraitRole::Hero};
     m_interpreter.script = {plannedLook(wishTestRecipe())};
     await(session().make(QStringLiteral("me on the Dead Sea"), portrait));
-    EXPECT_EQ(session().status(),
-              WishStatus::failed(QStringLiteral(
-                  "Zir Oz Ar Ur won't paint you hurt. Try another moment, or turn Zir Oz Ar Ur off.")));
+    EXPECT_EQ(
+        session().status(),
+        WishStatus::failed(QStringLiteral(
+            "Zir Oz Ar Ur won't paint you hurt. Try another moment, or turn Zir Oz Ar Ur off.")));
     EXPECT_TRUE(session().recentWishes().isEmpty());
     EXPECT_FALSE(m_themes.pendingPortrait());
 

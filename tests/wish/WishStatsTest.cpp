@@ -79,8 +79,10 @@ TEST(WishInterpretationTypes, EqualityComparesCasesAndPayloads)
     renamed.name = u"Other"_s;
     EXPECT_NE(ResolvedWish::apply(ThemeRecipe::defaultRecipe()), ResolvedWish::apply(renamed));
 
-    EXPECT_EQ(WishInterpreterError::invalidOutput(u"a"_s), WishInterpreterError::invalidOutput(u"a"_s));
-    EXPECT_NE(WishInterpreterError::invalidOutput(u"a"_s), WishInterpreterError::invalidOutput(u"b"_s));
+    EXPECT_EQ(WishInterpreterError::invalidOutput(u"a"_s),
+              WishInterpreterError::invalidOutput(u"a"_s));
+    EXPECT_NE(WishInterpreterError::invalidOutput(u"a"_s),
+              WishInterpreterError::invalidOutput(u"b"_s));
     EXPECT_EQ(WishInterpreterError::refused(), WishInterpreterError::refused());
     EXPECT_NE(WishInterpreterError::refused(), WishInterpreterError::invalidOutput({}));
     EXPECT_NE(WishInterpreterError::api(AnthropicError::overloaded()),

@@ -21,8 +21,7 @@ TEST(WishTextDirectives, QuotedSignIsPaintedWhereTheWishPlacesIt)
 
     const ThemeArt fresh = WishTextDirectives::apply(directivesArt(), wish);
     EXPECT_EQ(fresh.focalPlacement, ArtFocalPlacement::Left);
-    EXPECT_EQ(fresh.requiredText,
-              (QList<ArtText>{{"OPEN ALL NIGHT", "on a diner at night"}}));
+    EXPECT_EQ(fresh.requiredText, (QList<ArtText>{{"OPEN ALL NIGHT", "on a diner at night"}}));
 
     // The model's own entry for the same words (any case, any punctuation) keeps its placement;
     // its entries for words the wish never quoted are dropped.
@@ -43,8 +42,11 @@ TEST(WishTextDirectives, QuotedTextsInTextOrderWithoutRepeats)
     };
     const Case cases[] = {
         {"“EAT” and \"EAT\" and «DRINK»", {"EAT", "DRINK"}},
-        {"signs \"B\" and “  HELLO  ”", {"HELLO"}},                 // one character is no quote
-        {"\"" "0123456789012345678901234567890123456789012345678901234567890" "\"", {}}, // 61
+        {"signs \"B\" and “  HELLO  ”", {"HELLO"}}, // one character is no quote
+        {"\""
+         "0123456789012345678901234567890123456789012345678901234567890"
+         "\"",
+         {}}, // 61
         {"«ZZ» then \"AA\"", {"ZZ", "AA"}},
         {"no quotes at all", {}},
     };
@@ -80,16 +82,17 @@ TEST(WishTextDirectives, EarliestPlacementPhraseWins)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.wish);
-        EXPECT_EQ(WishTextDirectives::apply(directivesArt(), QString::fromUtf8(c.wish)).focalPlacement,
-                  c.want);
+        EXPECT_EQ(
+            WishTextDirectives::apply(directivesArt(), QString::fromUtf8(c.wish)).focalPlacement,
+            c.want);
     }
 }
 
 TEST(WishTextDirectives, QuotedBrandNameIsNotPainted)
 {
     const QList<ArtText> planned{{"GOOD MORNING", "on the mug"}};
-    const ThemeArt onlyBrand =
-        WishTextDirectives::apply(directivesArt(planned), QStringLiteral("a poster saying \"Disney\""));
+    const ThemeArt onlyBrand = WishTextDirectives::apply(
+        directivesArt(planned), QStringLiteral("a poster saying \"Disney\""));
     EXPECT_EQ(onlyBrand.requiredText, planned);
 
     const ThemeArt mixed = WishTextDirectives::apply(

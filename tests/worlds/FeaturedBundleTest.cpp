@@ -37,11 +37,14 @@ TEST(FeaturedBundle, PlacesEachListedFileInItsStore)
         {"frames/w.png", "/S/widget-frames/" + bundleRecipe + "/w.png"},
     };
     for (const auto &[name, path] : placed)
-        EXPECT_EQ(FeaturedBundle::destination(name, place), std::optional<QString>(path)) << qPrintable(name);
+        EXPECT_EQ(FeaturedBundle::destination(name, place), std::optional<QString>(path))
+            << qPrintable(name);
 
-    for (const char *name : {"world.json", "x.png", "art", "art/", "/x", "a/b/c", "art/.hidden", "../x.png",
-                             "art/../x.png", "foo/x.png", "", ".hidden", "art//x.png", "art/a\\b"})
-        EXPECT_EQ(FeaturedBundle::destination(QString::fromUtf8(name), place), std::nullopt) << name;
+    for (const char *name :
+         {"world.json", "x.png", "art", "art/", "/x", "a/b/c", "art/.hidden", "../x.png",
+          "art/../x.png", "foo/x.png", "", ".hidden", "art//x.png", "art/a\\b"})
+        EXPECT_EQ(FeaturedBundle::destination(QString::fromUtf8(name), place), std::nullopt)
+            << name;
 }
 
 TEST(FeaturedBundle, SlugsAreOnlyLowercaseLettersDigitsAndDashes)
@@ -53,21 +56,24 @@ TEST(FeaturedBundle, SlugsAreOnlyLowercaseLettersDigitsAndDashes)
 
 TEST(FeaturedBundle, RecordTakesTheStartersNamesOursRecipeAndTheInstallTime)
 {
-    const QJsonObject file = test::serverWorldJson(QStringLiteral("dawn"), QStringLiteral("the file's wish"));
+    const QJsonObject file = test::serverWorldJson(QStringLiteral("dawn"),
+                                                   QStringLiteral("the file's wish"));
     const QDateTime installed(QDate(2026, 3, 4), QTime(5, 6, 7, 800), Qt::UTC);
-    const StarterWorld withWish = test::starterWorld(QStringLiteral("dawn"), QStringLiteral("Dawn"), {},
-                                                     QStringLiteral("a quiet dawn"));
+    const StarterWorld withWish = test::starterWorld(QStringLiteral("dawn"), QStringLiteral("Dawn"),
+                                                     {}, QStringLiteral("a quiet dawn"));
 
-    const std::optional<World> world =
-        FeaturedBundle::record(test::compactJson(file), withWish, QStringLiteral("featured-dawn"), installed);
+    const std::optional<World> world = FeaturedBundle::record(
+        test::compactJson(file), withWish, QStringLiteral("featured-dawn"), installed);
     ASSERT_TRUE(world);
     EXPECT_EQ(world->id, QStringLiteral("featured-dawn"));
     EXPECT_EQ(world->name, QStringLiteral("Dawn"));
     EXPECT_EQ(world->wish, QStringLiteral("a quiet dawn"));
     EXPECT_EQ(world->starterSlug, QStringLiteral("dawn"));
     EXPECT_FALSE(world->isFavorite);
-    EXPECT_EQ(world->toJson().value("createdAt").toString(), QStringLiteral("2026-03-04T05:06:07Z"));
-    EXPECT_EQ(world->toJson().value("lastUsedAt").toString(), QStringLiteral("2026-03-04T05:06:07Z"));
+    EXPECT_EQ(world->toJson().value("createdAt").toString(),
+              QStringLiteral("2026-03-04T05:06:07Z"));
+    EXPECT_EQ(world->toJson().value("lastUsedAt").toString(),
+              QStringLiteral("2026-03-04T05:06:07Z"));
     // Ours, not the server's: every store the engine reads is keyed by it.
     EXPECT_EQ(world->recipeID, World::computeRecipeID(world->recipe));
     EXPECT_EQ(world->artID, test::starterArtID(QStringLiteral("dawn")));
@@ -75,15 +81,17 @@ TEST(FeaturedBundle, RecordTakesTheStartersNamesOursRecipeAndTheInstallTime)
 
     // Without the starter's wish the file's stays; without either there is none.
     const StarterWorld plain = test::starterWorld(QStringLiteral("dawn"), QStringLiteral("Dawn"));
-    EXPECT_EQ(FeaturedBundle::record(test::compactJson(file), plain, "featured-dawn", installed)->wish,
-              QStringLiteral("the file's wish"));
+    EXPECT_EQ(
+        FeaturedBundle::record(test::compactJson(file), plain, "featured-dawn", installed)->wish,
+        QStringLiteral("the file's wish"));
     const QJsonObject wishless = test::serverWorldJson(QStringLiteral("dawn"));
-    EXPECT_EQ(FeaturedBundle::record(test::compactJson(wishless), plain, "featured-dawn", installed)->wish,
+    EXPECT_EQ(FeaturedBundle::record(test::compactJson(wishless), plain, "featured-dawn", installed)
+                  ->wish,
               std::nullopt);
 
     // Two installs differ only in their dates.
-    std::optional<World> later =
-        FeaturedBundle::record(test::compactJson(file), withWish, "featured-dawn", installed.addDays(2));
+    std::optional<World> later = FeaturedBundle::record(test::compactJson(file), withWish,
+                                                        "featured-dawn", installed.addDays(2));
     ASSERT_TRUE(later);
     EXPECT_NE(*later, *world);
     later->createdAt = world->createdAt;
@@ -99,22 +107,30 @@ TEST(FeaturedBundle, RecordRefusesWhatCannotBeAWorldOrNamesAForeignArtFolder)
     badArt.insert("artID", "../../x");
     QJsonObject noRecipe = test::serverWorldJson(QStringLiteral("dawn"));
     noRecipe.remove("recipe");
-    for (const QByteArray &bytes : {QByteArray("[1,2]"), QByteArray("not json"), test::compactJson(noRecipe),
-                                    test::compactJson(badArt)})
-        EXPECT_EQ(FeaturedBundle::record(bytes, starter, "featured-dawn", now), std::nullopt) << bytes.constData();
+    for (const QByteArray &bytes : {QByteArray("[1,2]"), QByteArray("not json"),
+                                    test::compactJson(noRecipe), test::compactJson(badArt)})
+        EXPECT_EQ(FeaturedBundle::record(bytes, starter, "featured-dawn", now), std::nullopt)
+            << bytes.constData();
 
     QJsonObject noArt = test::serverWorldJson(QStringLiteral("dawn"));
     noArt.remove("artID");
-    EXPECT_EQ(FeaturedBundle::record(test::compactJson(noArt), starter, "featured-dawn", now)->artID, std::nullopt);
+    EXPECT_EQ(
+        FeaturedBundle::record(test::compactJson(noArt), starter, "featured-dawn", now)->artID,
+        std::nullopt);
 }
 
 TEST(FeaturedBundle, LivingManifestIsMarkedAndWrittenSortedWithItsOtherKeysAsTheyCame)
 {
-    const QByteArray manifest = R"({"zeta":[1,2.5,"a/b"],"isEnabled":false,"artID":"x","worldID":"old","focus":{"y":0.25}})";
-    EXPECT_EQ(FeaturedBundle::livingManifest(manifest, QStringLiteral("featured-dawn"), true),
-              QByteArray(R"({"artID":"x","focus":{"y":0.25},"isEnabled":true,"worldID":"featured-dawn","zeta":[1,2.5,"a/b"]})"));
-    EXPECT_EQ(FeaturedBundle::livingManifest("[]", QStringLiteral("featured-dawn"), true), std::nullopt);
-    EXPECT_EQ(FeaturedBundle::livingManifest("nope", QStringLiteral("featured-dawn"), true), std::nullopt);
+    const QByteArray manifest =
+        R"({"zeta":[1,2.5,"a/b"],"isEnabled":false,"artID":"x","worldID":"old","focus":{"y":0.25}})";
+    EXPECT_EQ(
+        FeaturedBundle::livingManifest(manifest, QStringLiteral("featured-dawn"), true),
+        QByteArray(
+            R"({"artID":"x","focus":{"y":0.25},"isEnabled":true,"worldID":"featured-dawn","zeta":[1,2.5,"a/b"]})"));
+    EXPECT_EQ(FeaturedBundle::livingManifest("[]", QStringLiteral("featured-dawn"), true),
+              std::nullopt);
+    EXPECT_EQ(FeaturedBundle::livingManifest("nope", QStringLiteral("featured-dawn"), true),
+              std::nullopt);
 }
 
 } // namespace

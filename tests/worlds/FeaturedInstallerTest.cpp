@@ -27,9 +27,8 @@ class FeaturedInstallerTest : public test::TestHomeTest
 protected:
     FeaturedInstallerTest()
     {
-        m_server.setHandler([this](const test::FakeHttpServer::Request &request) {
-            return answerFor(request);
-        });
+        m_server.setHandler(
+            [this](const test::FakeHttpServer::Request &request) { return answerFor(request); });
     }
 
     QString root() const { return m_home.root() + QStringLiteral("/support"); }
@@ -37,22 +36,30 @@ protected:
     FeaturedInstaller installer() const
     {
         const AccountClient client = m_client;
-        return {root(), [client](QUrl url, CancelToken cancel) { return client.download(url, cancel); },
+        return {root(),
+                [client](QUrl url, CancelToken cancel) { return client.download(url, cancel); },
                 [] { return QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9), Qt::UTC); }};
     }
 
-    QString link(const QString &name) const { return m_server.url(QStringLiteral("/files/") + name).toString(); }
+    QString link(const QString &name) const
+    {
+        return m_server.url(QStringLiteral("/files/") + name).toString();
+    }
 
     /// The starter "dawn" listing "world.json" and `names`.
     StarterWorld dawn(const QStringList &names) const
     {
-        QMap<QString, QString> art{{QStringLiteral("world.json"), link(QStringLiteral("world.json"))}};
+        QMap<QString, QString> art{
+            {QStringLiteral("world.json"), link(QStringLiteral("world.json"))}};
         for (const QString &name : names)
             art.insert(name, link(name));
         return test::starterWorld(QStringLiteral("dawn"), QStringLiteral("Dawn"), art);
     }
 
-    QString artFolder() const { return root() + QStringLiteral("/art/") + test::starterArtID(QStringLiteral("dawn")); }
+    QString artFolder() const
+    {
+        return root() + QStringLiteral("/art/") + test::starterArtID(QStringLiteral("dawn"));
+    }
 
     std::optional<InstallReason> installFailure(const StarterWorld &starter)
     {
@@ -83,8 +90,9 @@ protected:
 
     test::FakeHttpServer m_server;
     QNetworkAccessManager m_session;
-    AccountClient m_client{AccountConfig{m_server.url(QStringLiteral("/fn")), QStringLiteral("brivel"), std::nullopt},
-                           &m_session};
+    AccountClient m_client{
+        AccountConfig{m_server.url(QStringLiteral("/fn")), QStringLiteral("brivel"), std::nullopt},
+        &m_session};
     QJsonObject m_record = test::serverWorldJson(QStringLiteral("dawn"));
     QHash<QString, QByteArray> bodies;
     QStringList failing;
@@ -109,7 +117,8 @@ TEST_F(FeaturedInstallerTest, FetchesTheRecordFirstThenBatchesOfSixEachWrittenBe
             return;
         int written = 0;
         for (const QString &other : names)
-            written += QFileInfo::exists(artFolder() + QLatin1Char('/') + other.section(QLatin1Char('/'), 1));
+            written += QFileInfo::exists(artFolder() + QLatin1Char('/')
+                                         + other.section(QLatin1Char('/'), 1));
         writtenAtRequest.append(written);
     };
     slowDelay = std::chrono::milliseconds(20);
@@ -122,7 +131,9 @@ TEST_F(FeaturedInstallerTest, FetchesTheRecordFirstThenBatchesOfSixEachWrittenBe
     // once all six are.
     EXPECT_EQ(writtenAtRequest, (QList<int>{0, 0, 0, 0, 0, 0, 6, 6, 6, 6, 6, 6, 12}));
     for (const QString &name : names)
-        EXPECT_EQ(test::readFile(artFolder() + QLatin1Char('/') + name.section(QLatin1Char('/'), 1)), name.toUtf8());
+        EXPECT_EQ(
+            test::readFile(artFolder() + QLatin1Char('/') + name.section(QLatin1Char('/'), 1)),
+            name.toUtf8());
 }
 
 TEST_F(FeaturedInstallerTest, ARecordAloneInstallsAWorldAndWritesNothing)
@@ -139,29 +150,33 @@ TEST_F(FeaturedInstallerTest, WithoutAUsableRecordLinkOrSlugNothingIsRequested)
     StarterWorld withoutRecord = dawn({QStringLiteral("art/manifest.json")});
     withoutRecord.art.remove(QStringLiteral("world.json"));
     StarterWorld plainHttp = dawn({});
-    plainHttp.art.insert(QStringLiteral("world.json"), QStringLiteral("http://example.org/world.json"));
+    plainHttp.art.insert(QStringLiteral("world.json"),
+                         QStringLiteral("http://example.org/world.json"));
     StarterWorld notALink = dawn({});
     notALink.art.insert(QStringLiteral("world.json"), QStringLiteral("::not a link"));
     StarterWorld climbing = dawn({QStringLiteral("art/manifest.json")});
     climbing.slug = QStringLiteral("../x");
 
     for (const StarterWorld &starter : {withoutRecord, plainHttp, notALink, climbing})
-        EXPECT_EQ(installFailure(starter), InstallReason::missingRecord) << qPrintable(starter.slug);
+        EXPECT_EQ(installFailure(starter), InstallReason::missingRecord)
+            << qPrintable(starter.slug);
     EXPECT_EQ(m_server.requestCount(), 0);
     EXPECT_FALSE(QFileInfo::exists(m_home.root() + QStringLiteral("/x")));
 }
 
 TEST_F(FeaturedInstallerTest, ARecordWithoutAUsableArtIdentifierStopsAfterItsOneRequest)
 {
-    for (const QJsonValue &artID : {QJsonValue(QJsonValue::Undefined), QJsonValue(QStringLiteral("../../x")),
-                                    QJsonValue(QStringLiteral("ABC"))}) {
+    for (const QJsonValue &artID :
+         {QJsonValue(QJsonValue::Undefined), QJsonValue(QStringLiteral("../../x")),
+          QJsonValue(QStringLiteral("ABC"))}) {
         m_record = test::serverWorldJson(QStringLiteral("dawn"));
         if (artID.isUndefined())
             m_record.remove(QStringLiteral("artID"));
         else
             m_record.insert(QStringLiteral("artID"), artID);
         const int before = m_server.requestCount();
-        EXPECT_EQ(installFailure(dawn({QStringLiteral("art/manifest.json"), QStringLiteral("badge.png")})),
+        EXPECT_EQ(installFailure(
+                      dawn({QStringLiteral("art/manifest.json"), QStringLiteral("badge.png")})),
                   InstallReason::unreadableRecord);
         EXPECT_EQ(m_server.requestCount(), before + 1);
     }
@@ -175,21 +190,25 @@ TEST_F(FeaturedInstallerTest, FilesAreKeyedByOurRecipeIdentifierNotTheServers)
     const World world = test::await(installer().install(dawn({QStringLiteral("badge.png")})));
     const QString ours = World::computeRecipeID(World::fromJson(m_record).recipe);
     EXPECT_EQ(world.recipeID, ours);
-    EXPECT_EQ(test::readFile(root() + QStringLiteral("/badges/") + ours + QStringLiteral(".png")), "badge");
+    EXPECT_EQ(test::readFile(root() + QStringLiteral("/badges/") + ours + QStringLiteral(".png")),
+              "badge");
     EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/badges/server-recipe-dawn.png")));
 }
 
 TEST_F(FeaturedInstallerTest, MarksTheLivingManifestAndSkipsWhatHasNoPlaceOrNoLink)
 {
-    bodies.insert(QStringLiteral("living/manifest.json"), R"({"isEnabled":false,"artID":"a","zz":1})");
+    bodies.insert(QStringLiteral("living/manifest.json"),
+                  R"({"isEnabled":false,"artID":"a","zz":1})");
     StarterWorld starter = dawn({QStringLiteral("living/manifest.json"), QStringLiteral("a/b/c"),
                                  QStringLiteral("notes.txt")});
-    starter.art.insert(QStringLiteral("art/manifest.json"), QStringLiteral("ftp://example.org/m.json"));
+    starter.art.insert(QStringLiteral("art/manifest.json"),
+                       QStringLiteral("ftp://example.org/m.json"));
 
     test::await(installer().install(starter));
 
     const QString living = root() + QStringLiteral("/worlds/featured-dawn/living/manifest.json");
-    EXPECT_EQ(test::readFile(living), R"({"artID":"a","isEnabled":true,"worldID":"featured-dawn","zz":1})");
+    EXPECT_EQ(test::readFile(living),
+              R"({"artID":"a","isEnabled":true,"worldID":"featured-dawn","zz":1})");
     EXPECT_EQ(m_server.requestCount(), 2);
     EXPECT_FALSE(QFileInfo::exists(artFolder()));
 
@@ -212,7 +231,9 @@ TEST_F(FeaturedInstallerTest, AFailedDownloadWritesNothingOfItsBatchAndKeepsEarl
         EXPECT_EQ(error.code(), AccountError::Code::server);
     }
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(QFileInfo::exists(artFolder() + QStringLiteral("/file-%1.bin").arg(i, 2, 10, QLatin1Char('0'))), i < 6)
+        EXPECT_EQ(QFileInfo::exists(
+                      artFolder() + QStringLiteral("/file-%1.bin").arg(i, 2, 10, QLatin1Char('0'))),
+                  i < 6)
             << i;
 }
 
@@ -224,7 +245,8 @@ TEST_F(FeaturedInstallerTest, ARecordOfAnotherFormatVersionIsNotInstalled)
         SCOPED_TRACE(version);
         m_record = test::serverWorldJson(QStringLiteral("dawn"));
         m_record.insert(QStringLiteral("version"), version);
-        EXPECT_EQ(installFailure(dawn({QStringLiteral("badge.png")})), InstallReason::unreadableRecord);
+        EXPECT_EQ(installFailure(dawn({QStringLiteral("badge.png")})),
+                  InstallReason::unreadableRecord);
     }
     EXPECT_FALSE(QFileInfo::exists(root()));
 }

@@ -22,7 +22,8 @@ inline QString starterArtID(const QString &slug)
 
 /// A "world.json" as the server sends it for `slug`: a saved world with its own id, dates and a
 /// server-made "recipeID", the art identifier above.
-inline QJsonObject serverWorldJson(const QString &slug, const std::optional<QString> &wish = std::nullopt)
+inline QJsonObject serverWorldJson(const QString &slug,
+                                   const std::optional<QString> &wish = std::nullopt)
 {
     World world = savedWorld(QStringLiteral("Server ") + slug, wish);
     world.recipe.name = QStringLiteral("Starter ") + slug;

@@ -76,47 +76,58 @@ protected:
     StarterWorld servedStarter(const QString &slug, const QString &name, bool living)
     {
         const QString base = QStringLiteral("/s/") + slug + QLatin1Char('/');
-        m_files.insert(base + QStringLiteral("world.json"), test::compactJson(test::serverWorldJson(slug)));
+        m_files.insert(base + QStringLiteral("world.json"),
+                       test::compactJson(test::serverWorldJson(slug)));
         ArtCache::Manifest manifest;
         manifest.id = test::starterArtID(slug);
         manifest.createdAt = QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
-        m_files.insert(base + QStringLiteral("manifest.json"), test::compactJson(manifest.toJson()));
+        m_files.insert(base + QStringLiteral("manifest.json"),
+                       test::compactJson(manifest.toJson()));
         m_files.insert(base + QStringLiteral("thumbnail.png"), pngOfColour(Qt::darkGreen));
         QMap<QString, QString> art{
-            {QStringLiteral("world.json"), m_server.url(base + QStringLiteral("world.json")).toString()},
-            {QStringLiteral("art/manifest.json"), m_server.url(base + QStringLiteral("manifest.json")).toString()},
-            {QStringLiteral("thumbnail.png"), m_server.url(base + QStringLiteral("thumbnail.png")).toString()},
+            {QStringLiteral("world.json"),
+             m_server.url(base + QStringLiteral("world.json")).toString()},
+            {QStringLiteral("art/manifest.json"),
+             m_server.url(base + QStringLiteral("manifest.json")).toString()},
+            {QStringLiteral("thumbnail.png"),
+             m_server.url(base + QStringLiteral("thumbnail.png")).toString()},
         };
         if (living) {
             m_files.insert(base + QStringLiteral("source.mp4"), "clip");
-            art.insert(QStringLiteral("living/source.mp4"), m_server.url(base + QStringLiteral("source.mp4")).toString());
+            art.insert(QStringLiteral("living/source.mp4"),
+                       m_server.url(base + QStringLiteral("source.mp4")).toString());
         }
         return test::starterWorld(slug, name, art, QStringLiteral("a wish for ") + name);
     }
 
     QString artManifest(const QString &slug) const
     {
-        return appSupportFolder() + QStringLiteral("/art/") + test::starterArtID(slug) + QStringLiteral("/manifest.json");
+        return appSupportFolder() + QStringLiteral("/art/") + test::starterArtID(slug)
+               + QStringLiteral("/manifest.json");
     }
 
-    WorldLibrary m_library{WorldLibraryStore(WorldLibraryStore::defaultRoot()), ArtCache(ArtCache::defaultRoot()),
-                           std::nullopt, &m_clock};
+    WorldLibrary m_library{WorldLibraryStore(WorldLibraryStore::defaultRoot()),
+                           ArtCache(ArtCache::defaultRoot()), std::nullopt, &m_clock};
     NoThumbnailRenderer m_renderer;
     WorldsController m_worlds{&m_library, &engine(), &m_renderer};
     test::FakeHttpServer m_server;
     QNetworkAccessManager m_session;
-    AccountClient m_client{AccountConfig{m_server.url(QStringLiteral("/fn")), QStringLiteral("brivel"), std::nullopt},
-                           &m_session};
-    FeaturedWorlds m_featured{appSupportFolder(), &m_worlds,
-                              [client = m_client](QUrl url, CancelToken cancel) { return client.download(url, cancel); }};
+    AccountClient m_client{
+        AccountConfig{m_server.url(QStringLiteral("/fn")), QStringLiteral("brivel"), std::nullopt},
+        &m_session};
+    FeaturedWorlds m_featured{
+        appSupportFolder(), &m_worlds,
+        [client = m_client](QUrl url, CancelToken cancel) { return client.download(url, cancel); }};
     QHash<QString, QByteArray> m_files;
     std::chrono::milliseconds m_delay{0};
 };
 
 TEST_F(FeaturedWorldsTest, EntriesAreTheSafeStartersWithAnAnimatedTileForEachLivingClip)
 {
-    const QMap<QString, QString> clip{{QStringLiteral("living/source.mp4"), QStringLiteral("https://x/c.mp4")}};
-    const QMap<QString, QString> manifestOnly{{QStringLiteral("living/manifest.json"), QStringLiteral("https://x/m")}};
+    const QMap<QString, QString> clip{
+        {QStringLiteral("living/source.mp4"), QStringLiteral("https://x/c.mp4")}};
+    const QMap<QString, QString> manifestOnly{
+        {QStringLiteral("living/manifest.json"), QStringLiteral("https://x/m")}};
     const QList<FeaturedEntry> entries = FeaturedWorlds::makeEntries({
         test::starterWorld(QStringLiteral("Summer"), QStringLiteral("Summer")),
         test::starterWorld(QStringLiteral("a b"), QStringLiteral("Spaced")),
@@ -163,10 +174,13 @@ TEST_F(FeaturedWorldsTest, AppliesOneTileAtATimeInstallingItsWorldOnlyWhenMissin
     EXPECT_FALSE(m_featured.isApplied({dusk, false}));
     EXPECT_TRUE(QFileInfo::exists(artManifest(QStringLiteral("dawn"))));
     EXPECT_FALSE(m_library.worldForID(QStringLiteral("featured-dusk")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Installed featured world dawn"), QStringLiteral("Snapshots")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Applied featured world \u201CDawn\u201D: "), QStringLiteral("Snapshots")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Installed featured world dawn"), QStringLiteral("Snapshots")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Applied featured world \u201CDawn\u201D: "),
+                             QStringLiteral("Snapshots")));
     for (const test::FakeHttpServer::Request &request : m_server.requests())
-        EXPECT_TRUE(request.path.startsWith(QStringLiteral("/s/dawn/"))) << qPrintable(request.path);
+        EXPECT_TRUE(request.path.startsWith(QStringLiteral("/s/dawn/")))
+            << qPrintable(request.path);
 
     // Installed: applying again fetches nothing.
     m_delay = std::chrono::milliseconds(0);
@@ -185,8 +199,8 @@ TEST_F(FeaturedWorldsTest, AppliesOneTileAtATimeInstallingItsWorldOnlyWhenMissin
     // A FIFO in its place is no manifest either, and is never waited on (issue 76).
     const QString fifo = artManifest(QStringLiteral("dawn"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const auto installed =
-        test::withoutHanging(fifo, [&] { return m_featured.installedWorld(dawn).has_value(); });
+    const auto installed = test::withoutHanging(
+        fifo, [&] { return m_featured.installedWorld(dawn).has_value(); });
     ASSERT_TRUE(installed.has_value()) << "the check blocked";
     EXPECT_FALSE(*installed);
     ASSERT_TRUE(QFile::remove(fifo));
@@ -202,8 +216,9 @@ TEST_F(FeaturedWorldsTest, AFailedInstallSetsTheOneNoticeUntilTheNextApply)
     test::LogCapture log;
 
     test::await(m_featured.apply({dawn, true}));
-    EXPECT_EQ(m_featured.notice(), QStringLiteral("\u201CDawn \u00B7 Animated\u201D couldn't be downloaded. "
-                                                  "Check your connection and try again."));
+    EXPECT_EQ(m_featured.notice(),
+              QStringLiteral("\u201CDawn \u00B7 Animated\u201D couldn't be downloaded. "
+                             "Check your connection and try again."));
     EXPECT_FALSE(m_featured.applying());
     EXPECT_FALSE(m_library.worldForID(QStringLiteral("featured-dawn")));
     EXPECT_TRUE(log.contains(QStringLiteral("Featured world dawn didn't apply: Download failed")));
@@ -219,7 +234,8 @@ TEST_F(FeaturedWorldsTest, AFailedInstallSetsTheOneNoticeUntilTheNextApply)
 
 TEST_F(FeaturedWorldsTest, TheTileOfALivingStarterFollowsItsWorldsLivingOrStillChoice)
 {
-    const StarterWorld fjord = servedStarter(QStringLiteral("fjord"), QStringLiteral("Fjord"), true);
+    const StarterWorld fjord = servedStarter(QStringLiteral("fjord"), QStringLiteral("Fjord"),
+                                             true);
     const FeaturedEntry still{fjord, false};
     const FeaturedEntry animated{fjord, true};
 
@@ -248,7 +264,8 @@ TEST_F(FeaturedWorldsTest, LoadsEachThumbnailOnceAndRetriesOneThatWasNoPicture)
 {
     const StarterWorld dawn = servedStarter(QStringLiteral("dawn"), QStringLiteral("Dawn"), false);
     const StarterWorld dusk = servedStarter(QStringLiteral("dusk"), QStringLiteral("Dusk"), false);
-    const StarterWorld unsafe = test::starterWorld(QStringLiteral("Bad"), QStringLiteral("Bad"), dawn.art);
+    const StarterWorld unsafe = test::starterWorld(QStringLiteral("Bad"), QStringLiteral("Bad"),
+                                                   dawn.art);
     // A login page answered with status 200 in place of the picture.
     m_files.insert(QStringLiteral("/s/dusk/thumbnail.png"), "<html><body>Sign in</body></html>");
     const QString duskFile = appSupportFolder() + QStringLiteral("/featured/dusk.png");

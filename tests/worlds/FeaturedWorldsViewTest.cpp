@@ -46,14 +46,17 @@ protected:
     FeaturedWorldsViewTest()
     {
         engine().setWorldRecorder(&m_library);
-        const QMap<QString, QString> clip{{QStringLiteral("world.json"), QStringLiteral("https://example.org/w.json")},
-                                          {QStringLiteral("living/source.mp4"), QStringLiteral("https://example.org/c.mp4")}};
+        const QMap<QString, QString> clip{
+            {QStringLiteral("world.json"), QStringLiteral("https://example.org/w.json")},
+            {QStringLiteral("living/source.mp4"), QStringLiteral("https://example.org/c.mp4")}};
         m_fjord = test::starterWorld(QStringLiteral("fjord"), QStringLiteral("Misty Fjord"), clip,
                                      QStringLiteral("a misty fjord at dawn"));
-        m_dune = test::starterWorld(QStringLiteral("dune"), QStringLiteral("Desert Dunes at Golden Hour"),
-                                    {{QStringLiteral("world.json"), QStringLiteral("https://example.org/d.json")}});
-        m_moss = test::starterWorld(QStringLiteral("moss"), QStringLiteral("Moss"),
-                                    {{QStringLiteral("world.json"), QStringLiteral("https://example.org/m.json")}});
+        m_dune = test::starterWorld(
+            QStringLiteral("dune"), QStringLiteral("Desert Dunes at Golden Hour"),
+            {{QStringLiteral("world.json"), QStringLiteral("https://example.org/d.json")}});
+        m_moss = test::starterWorld(
+            QStringLiteral("moss"), QStringLiteral("Moss"),
+            {{QStringLiteral("world.json"), QStringLiteral("https://example.org/m.json")}});
         m_featured.setEntries(FeaturedWorlds::makeEntries({m_fjord, m_dune, m_moss}));
     }
     ~FeaturedWorldsViewTest() override
@@ -87,7 +90,8 @@ protected:
         ArtCache::Manifest manifest;
         manifest.id = *dune->artID;
         manifest.createdAt = m_library.now();
-        test::writeFile(appSupportFolder() + QStringLiteral("/art/") + *dune->artID + QStringLiteral("/manifest.json"),
+        test::writeFile(appSupportFolder() + QStringLiteral("/art/") + *dune->artID
+                            + QStringLiteral("/manifest.json"),
                         test::compactJson(manifest.toJson()));
         m_library.saveWorld(*dune);
         test::await(m_worlds.applyWorld(dune->id));
@@ -106,13 +110,14 @@ protected:
         return nullptr;
     }
 
-    WorldLibrary m_library{WorldLibraryStore(WorldLibraryStore::defaultRoot()), ArtCache(ArtCache::defaultRoot()),
-                           std::nullopt, &m_clock};
+    WorldLibrary m_library{WorldLibraryStore(WorldLibraryStore::defaultRoot()),
+                           ArtCache(ArtCache::defaultRoot()), std::nullopt, &m_clock};
     ViewNoThumbnails m_renderer;
     WorldsController m_worlds{&m_library, &engine(), &m_renderer};
     OneShotEvent m_release;
-    FeaturedWorlds m_featured{appSupportFolder(), &m_worlds,
-                              [release = m_release](QUrl, CancelToken) { return heldFeaturedDownload(release); }};
+    FeaturedWorlds m_featured{
+        appSupportFolder(), &m_worlds,
+        [release = m_release](QUrl, CancelToken) { return heldFeaturedDownload(release); }};
     StarterWorld m_fjord;
     StarterWorld m_dune;
     StarterWorld m_moss;
@@ -131,12 +136,14 @@ TEST_F(FeaturedWorldsViewTest, TheGridShowsItsTitleTilesInFittingColumnsAndTheir
     const QList<FeaturedWorldTile *> tiles = grid.tiles();
     EXPECT_EQ(tiles[0]->entry().id(), QStringLiteral("starter-fjord"));
     EXPECT_EQ(tiles[1]->entry().id(), QStringLiteral("starter-fjord-animated"));
-    EXPECT_EQ(tiles[1]->badges(), QList<FeaturedWorldTile::Badge>{FeaturedWorldTile::Badge::Animated});
+    EXPECT_EQ(tiles[1]->badges(),
+              QList<FeaturedWorldTile::Badge>{FeaturedWorldTile::Badge::Animated});
     // Both tiles of one starter show its one thumbnail.
     ASSERT_TRUE(tiles[0]->thumbnail());
     EXPECT_EQ(tiles[0]->thumbnail()->cacheKey(), tiles[1]->thumbnail()->cacheKey());
     EXPECT_FALSE(tiles[3]->thumbnail());
-    EXPECT_EQ(tiles[2]->badges(), QList<FeaturedWorldTile::Badge>{FeaturedWorldTile::Badge::OnYourDesktop});
+    EXPECT_EQ(tiles[2]->badges(),
+              QList<FeaturedWorldTile::Badge>{FeaturedWorldTile::Badge::OnYourDesktop});
     EXPECT_TRUE(tiles[0]->badges().isEmpty());
     // Spare width is shared: the three columns are wider than a tile and each tile sits centred.
     EXPECT_EQ(tiles[0]->x(), 6);
@@ -157,7 +164,8 @@ TEST_F(FeaturedWorldsViewTest, TheGridShowsItsTitleTilesInFittingColumnsAndTheir
     EXPECT_NEAR(oneX.red(), twoX.red(), 2);
     EXPECT_NEAR(oneX.green(), twoX.green(), 2);
     EXPECT_NEAR(oneX.blue(), twoX.blue(), 2);
-    EXPECT_NE(one.pixelColor(tiles[3]->geometry().topLeft() + QPoint(80, 50)), one.pixelColor(fjordMiddle));
+    EXPECT_NE(one.pixelColor(tiles[3]->geometry().topLeft() + QPoint(80, 50)),
+              one.pixelColor(fjordMiddle));
 }
 
 TEST_F(FeaturedWorldsViewTest, WhileOneTileAppliesOnlyItSpinsAndNoTileTakesClicks)
@@ -174,7 +182,8 @@ TEST_F(FeaturedWorldsViewTest, WhileOneTileAppliesOnlyItSpinsAndNoTileTakesClick
     for (FeaturedWorldsView *view : {&grid, &row}) {
         for (FeaturedWorldTile *tile : view->tiles()) {
             EXPECT_FALSE(tile->isEnabled());
-            EXPECT_EQ(tile->isShowingProgress(), tile->entry().id() == QStringLiteral("starter-fjord-animated"));
+            EXPECT_EQ(tile->isShowingProgress(),
+                      tile->entry().id() == QStringLiteral("starter-fjord-animated"));
         }
     }
     featuredShot(grid, 2, "applying-2x");
@@ -184,8 +193,9 @@ TEST_F(FeaturedWorldsViewTest, WhileOneTileAppliesOnlyItSpinsAndNoTileTakesClick
     // The install fails: the grid shows the notice above its tiles, the row never does.
     m_release.fire();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_featured.applying(); }));
-    const QString notice = QStringLiteral("\u201CMisty Fjord \u00B7 Animated\u201D couldn't be downloaded. "
-                                          "Check your connection and try again.");
+    const QString notice = QStringLiteral(
+        "\u201CMisty Fjord \u00B7 Animated\u201D couldn't be downloaded. "
+        "Check your connection and try again.");
     QLabel *shown = labelWithText(grid, notice);
     ASSERT_TRUE(shown);
     EXPECT_FALSE(shown->isHidden());
@@ -223,7 +233,10 @@ TEST_F(FeaturedWorldsViewTest, WhileOneTileAppliesOnlyItSpinsAndNoTileTakesClick
 class PaintedGround final : public QWidget
 {
 public:
-    explicit PaintedGround(QColor colour) : m_colour(colour) {}
+    explicit PaintedGround(QColor colour)
+        : m_colour(colour)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_colour); }
@@ -276,7 +289,8 @@ TEST_F(FeaturedWorldsViewTest, TheNameReadsOnAnyGroundWhateverThePaletteSays)
         ground.resize(180, tile->height() + 20);
         QFont callout = tile->font();
         callout.setPixelSize(12);
-        const double advance = QFontMetricsF(callout).horizontalAdvance(tile->entry().displayName());
+        const double advance = QFontMetricsF(callout).horizontalAdvance(
+            tile->entry().displayName());
         ASSERT_LT(advance, 150);
         for (const double ratio : {1.0, 2.0}) {
             const QImage shot = featuredShot(ground, ratio, "name-ground");
@@ -313,14 +327,16 @@ TEST_F(FeaturedWorldsViewTest, APictureStillToComeShowsAsAVisiblePlaceholderOnAn
             const QByteArray name = "placeholder-row-" + groundColour.name().mid(1).toLatin1()
                                     + (ratio > 1 ? "@2x" : "@1x");
             const QImage shot = featuredShot(ground, ratio, name.constData());
-            const auto at = [&](QPointF point) { return shot.pixelColor((point * ratio).toPoint()); };
+            const auto at = [&](QPointF point) {
+                return shot.pixelColor((point * ratio).toPoint());
+            };
             const QList<FeaturedWorldTile *> tiles = row->findChildren<FeaturedWorldTile *>();
             ASSERT_FALSE(tiles.isEmpty());
             const FeaturedWorldTile *first = tiles.first();
             const QPointF origin = first->mapTo(&ground, QPointF(0, 0));
             const QRectF picture = first->pictureRect().translated(origin);
-            EXPECT_GE(ReadableText::contrast(at(picture.center() + QPointF(0, picture.height() / 3)),
-                                             groundColour),
+            EXPECT_GE(ReadableText::contrast(
+                          at(picture.center() + QPointF(0, picture.height() / 3)), groundColour),
                       1.25)
                 << "the placeholder vanishes into the ground";
             // Beside the last tile, and between the row's top and the first tile: the ground.

@@ -26,7 +26,8 @@ TEST(RecipeIdentity, IsSixtyFourLowercaseHexDigitsAndIgnoresTheDock)
 {
     const ThemeRecipe recipe = recipeWithArt();
     const QString id = World::computeRecipeID(recipe);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(id).hasMatch()) << id.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(id).hasMatch())
+        << id.toStdString();
 
     ThemeRecipe redesigned = recipe;
     redesigned.dock->shelf = DockShelf::Neon;

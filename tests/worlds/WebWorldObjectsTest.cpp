@@ -41,12 +41,13 @@ TEST(WebWorldObjectsAssign, MatchesRoleWordsFunctionTextsAndTheTrashFirst)
         app(QStringLiteral("org.mozilla.firefox"), QStringLiteral("web browser")),
         app(QStringLiteral("org.gnome.Rhythmbox3"), QStringLiteral("music player")),
         app(QStringLiteral("org.gnome.Nautilus"), QStringLiteral("file manager")),
-        app(QStringLiteral("waste.app"), WebWorldObjects::roleAliases().value(QStringLiteral("trash"))),
+        app(QStringLiteral("waste.app"),
+            WebWorldObjects::roleAliases().value(QStringLiteral("trash"))),
     };
     const QList<Painted> objects{
-        painted(QStringLiteral("BROWSER")),      // a role word in any case
-        painted(QStringLiteral("Web Browser")),  // not a role word: compared exactly, no match
-        painted(QStringLiteral("trash")),        // the Trash before the app of the same function
+        painted(QStringLiteral("BROWSER")),     // a role word in any case
+        painted(QStringLiteral("Web Browser")), // not a role word: compared exactly, no match
+        painted(QStringLiteral("trash")),       // the Trash before the app of the same function
         painted(QStringLiteral("music")),
         painted(QStringLiteral("Music")),        // the only music app is taken
         painted(QStringLiteral("file manager")), // a function text written exactly
@@ -104,7 +105,8 @@ class WebWorldObjectsWrite : public test::TestHomeTest
 protected:
     WebWorldObjects::Target target() const
     {
-        return {m_store, kRecipeID, QStringLiteral("Lantern Harbour"), {QStringLiteral("lanterns")}};
+        return {
+            m_store, kRecipeID, QStringLiteral("Lantern Harbour"), {QStringLiteral("lanterns")}};
     }
 
     QList<std::optional<QImage>> cells(int count) const
@@ -112,14 +114,16 @@ protected:
         return WebWorldObjects::cutCells({test::objectSheet(2, 2, count)}, {{2, 2, 96, count}});
     }
 
-    AppSymbolStore m_store{m_home.root() + QStringLiteral("/app-symbols"), std::make_shared<SerialWrites>()};
+    AppSymbolStore m_store{m_home.root() + QStringLiteral("/app-symbols"),
+                           std::make_shared<SerialWrites>()};
 };
 
 TEST_F(WebWorldObjectsWrite, FirstWriteMakesThePlanAndAgainWritesNothing)
 {
-    const QList<Painted> objects{Painted{QStringLiteral("browser"), QStringLiteral("a brass spyglass"),
-                                         QStringLiteral("a spyglass wrapped in rope")},
-                                 painted(QStringLiteral("trash"), QStringLiteral("a wicker basket"))};
+    const QList<Painted> objects{
+        Painted{QStringLiteral("browser"), QStringLiteral("a brass spyglass"),
+                QStringLiteral("a spyglass wrapped in rope")},
+        painted(QStringLiteral("trash"), QStringLiteral("a wicker basket"))};
     const QList<Assignment> assignments{
         {0, QStringLiteral("org.mozilla.firefox"), QStringLiteral("web browser")},
         {1, QStringLiteral("brivel.trash"), WebWorldObjects::trashTarget().function},
@@ -151,7 +155,8 @@ TEST_F(WebWorldObjectsWrite, FirstWriteMakesThePlanAndAgainWritesNothing)
     EXPECT_EQ(plan->apps.value(QStringLiteral("brivel.trash")).description, QString());
     const std::shared_ptr<const AppSymbolSet> set = m_store.loadSet(kRecipeID);
     ASSERT_TRUE(set);
-    EXPECT_EQ(set->appSymbols.keys(), (QStringList{QStringLiteral("brivel.trash"), QStringLiteral("org.mozilla.firefox")}));
+    EXPECT_EQ(set->appSymbols.keys(),
+              (QStringList{QStringLiteral("brivel.trash"), QStringLiteral("org.mozilla.firefox")}));
     const QString sheets = m_store.root() + u'/' + kRecipeID + QStringLiteral("/sheets");
     EXPECT_EQ(QDir(sheets).entryList(QDir::Files).size(), 1);
 
@@ -163,12 +168,14 @@ TEST_F(WebWorldObjectsWrite, FirstWriteMakesThePlanAndAgainWritesNothing)
 
 TEST_F(WebWorldObjectsWrite, SkipsObjectsWithoutCellOrObjectAndWritesNothingForNone)
 {
-    const QList<Painted> objects{painted(QStringLiteral("browser")), painted(QStringLiteral("mail"))};
+    const QList<Painted> objects{painted(QStringLiteral("browser")),
+                                 painted(QStringLiteral("mail"))};
     // The cell of object 1 is missing; index 5 has no cell and no object.
     QList<std::optional<QImage>> someCells = cells(2);
     someCells[1] = std::nullopt;
-    const QList<Assignment> assignments{{1, QStringLiteral("mail.app"), QStringLiteral("email client")},
-                                        {5, QStringLiteral("web.app"), QStringLiteral("web browser")}};
+    const QList<Assignment> assignments{
+        {1, QStringLiteral("mail.app"), QStringLiteral("email client")},
+        {5, QStringLiteral("web.app"), QStringLiteral("web browser")}};
     EXPECT_EQ(WebWorldObjects::write(assignments, objects, someCells, {}, target()), 0);
     EXPECT_FALSE(QFileInfo::exists(m_store.root() + u'/' + kRecipeID));
 }
@@ -176,7 +183,8 @@ TEST_F(WebWorldObjectsWrite, SkipsObjectsWithoutCellOrObjectAndWritesNothingForN
 TEST_F(WebWorldObjectsWrite, PlanWriteRacingTheImportKeepsBothEntries)
 {
     const QList<Painted> objects{painted(QStringLiteral("browser"))};
-    const QList<Assignment> assignments{{0, QStringLiteral("org.mozilla.firefox"), QStringLiteral("web browser")}};
+    const QList<Assignment> assignments{
+        {0, QStringLiteral("org.mozilla.firefox"), QStringLiteral("web browser")}};
     AppSymbolStore::Plan earlier;
     earlier.worldName = QStringLiteral("Lantern Harbour");
     m_store.savePlan(earlier, kRecipeID);
@@ -189,9 +197,12 @@ TEST_F(WebWorldObjectsWrite, PlanWriteRacingTheImportKeepsBothEntries)
             return WebWorldObjects::write(assignments, objects, cells, {}, target);
         });
     QTest::qWait(300); // the import is isolating its object, then waits for the lock
-    AppSymbolStore::Entry repainted{QStringLiteral("a paper boat"), QString(), QStringLiteral("email client"),
+    AppSymbolStore::Entry repainted{QStringLiteral("a paper boat"),
+                                    QString(),
+                                    QStringLiteral("email client"),
                                     AppSymbolStore::imageFileName(QStringLiteral("mail.app")),
-                                    std::nullopt, std::nullopt};
+                                    std::nullopt,
+                                    std::nullopt};
     earlier.apps.insert(QStringLiteral("mail.app"), repainted);
     m_store.savePlan(earlier, kRecipeID);
     held.unlock();
@@ -200,13 +211,15 @@ TEST_F(WebWorldObjectsWrite, PlanWriteRacingTheImportKeepsBothEntries)
     EXPECT_EQ(importing.result(), 1);
     const std::optional<AppSymbolStore::Plan> plan = m_store.loadPlan(kRecipeID);
     ASSERT_TRUE(plan);
-    EXPECT_EQ(plan->apps.keys(), (QStringList{QStringLiteral("mail.app"), QStringLiteral("org.mozilla.firefox")}));
+    EXPECT_EQ(plan->apps.keys(),
+              (QStringList{QStringLiteral("mail.app"), QStringLiteral("org.mozilla.firefox")}));
 }
 
 TEST_F(WebWorldObjectsWrite, FailedSaveReleasesTheLock)
 {
     const QList<Painted> objects{painted(QStringLiteral("browser"))};
-    const QList<Assignment> assignments{{0, QStringLiteral("org.mozilla.firefox"), QStringLiteral("web browser")}};
+    const QList<Assignment> assignments{
+        {0, QStringLiteral("org.mozilla.firefox"), QStringLiteral("web browser")}};
     // A file where the world's folder belongs: the save cannot make the folder.
     QDir().mkpath(m_store.root());
     QFile blocker(m_store.root() + u'/' + kRecipeID);

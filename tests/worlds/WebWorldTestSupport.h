@@ -24,8 +24,9 @@ inline QByteArray encodedImage(const QImage &image, const char *format = "PNG")
 /// backdrop, cell k (row by row, k < count) holding a disc of colour `colors[k % size]`.
 inline QImage objectSheet(int columns, int rows, int count, int cell = 96)
 {
-    static const QList<QColor> colors{QColor(200, 40, 40), QColor(40, 150, 60), QColor(40, 70, 200),
-                                      QColor(220, 160, 20), QColor(130, 40, 160), QColor(20, 150, 160)};
+    static const QList<QColor> colors{QColor(200, 40, 40),  QColor(40, 150, 60),
+                                      QColor(40, 70, 200),  QColor(220, 160, 20),
+                                      QColor(130, 40, 160), QColor(20, 150, 160)};
     QImage sheet(columns * cell, rows * cell, QImage::Format_RGBA8888_Premultiplied);
     sheet.fill(Qt::white);
     QPainter painter(&sheet);

@@ -47,7 +47,8 @@ struct FolderPicturesCall
 };
 
 QCoro::Task<> recordFolderPictures(QList<FolderPicturesCall> *calls, ThemeRecipe recipe,
-                                   std::shared_ptr<ConfirmationPrompting> prompter, ThemeController *themes)
+                                   std::shared_ptr<ConfirmationPrompting> prompter,
+                                   ThemeController *themes)
 {
     calls->append({std::move(recipe), prompter != nullptr, themes});
     co_return;
@@ -59,9 +60,11 @@ QStringList cardMenuTitles(const QMenu &menu)
     QStringList titles;
     for (const QAction *action : menu.actions()) {
         if (action->isSeparator())
-            titles.append(action->text().isEmpty() ? QStringLiteral("---") : u'[' + action->text() + u']');
+            titles.append(action->text().isEmpty() ? QStringLiteral("---")
+                                                   : u'[' + action->text() + u']');
         else
-            titles.append(action->text() + (action->isChecked() ? QStringLiteral(" \u2713") : QString()));
+            titles.append(action->text()
+                          + (action->isChecked() ? QStringLiteral(" \u2713") : QString()));
     }
     return titles;
 }
@@ -72,11 +75,14 @@ protected:
     WorldCardSeams seams()
     {
         WorldCardSeams seams;
-        seams.paintFolderPicturesAction = [this](ThemeRecipe recipe, std::shared_ptr<ConfirmationPrompting> prompter,
+        seams.paintFolderPicturesAction = [this](ThemeRecipe recipe,
+                                                 std::shared_ptr<ConfirmationPrompting> prompter,
                                                  ThemeController *themes) {
-            return recordFolderPictures(&m_folderCalls, std::move(recipe), std::move(prompter), themes);
+            return recordFolderPictures(&m_folderCalls, std::move(recipe), std::move(prompter),
+                                        themes);
         };
-        seams.livingCardToggle = [](LivingWorldsController &, const World &world, bool animated, QWidget *parent) {
+        seams.livingCardToggle = [](LivingWorldsController &, const World &world, bool animated,
+                                    QWidget *parent) {
             return new CardTestToggle(world, animated, parent);
         };
         return seams;
@@ -110,7 +116,8 @@ TEST_F(WorldCardTest, TheMenuOffersOnlyWhatTheWorldAllowsAndEndsWithDelete)
     const World plain = test::savedWorld(QStringLiteral("Plain"));
     m_library.saveWorld(plain);
     WorldsGridView grid(&m_worlds);
-    const QStringList start{QStringLiteral("Apply"), QStringLiteral("Rename\u2026"), QStringLiteral("Favorite")};
+    const QStringList start{QStringLiteral("Apply"), QStringLiteral("Rename\u2026"),
+                            QStringLiteral("Favorite")};
     const QStringList end{QStringLiteral("---"), QStringLiteral("Delete\u2026")};
 
     // Nothing attached: no customisation, no folder pictures, no living worlds.
@@ -123,7 +130,8 @@ TEST_F(WorldCardTest, TheMenuOffersOnlyWhatTheWorldAllowsAndEndsWithDelete)
     engine().setCustomization(&m_customization);
     engine().setSceneFolders(&m_scenes);
     ASSERT_TRUE(engine().canPaintFolderPictures(harbor.recipe));
-    const QStringList both{QStringLiteral("Customize This World\u2026"), QStringLiteral("Paint Folder Pictures\u2026")};
+    const QStringList both{QStringLiteral("Customize This World\u2026"),
+                           QStringLiteral("Paint Folder Pictures\u2026")};
     EXPECT_EQ(menuFor(bare), start + both + end);
     WorldCard unseamed(harbor, &m_worlds, &grid, {});
     EXPECT_EQ(menuFor(unseamed), start + both.mid(0, 1) + end);
@@ -188,7 +196,8 @@ TEST_F(WorldCardTest, TheCornerControlFollowsTheLivingStateAndBringsToLifeIntoTh
     ASSERT_EQ(grid.cards().size(), 1);
     WorldCard *card = grid.cards().first();
     EXPECT_EQ(card->livingControl(), WorldCard::LivingControl::None);
-    EXPECT_EQ(card->toolTip(), QStringLiteral("<p style='white-space:pre'>a lighthouse at Harbor</p>"));
+    EXPECT_EQ(card->toolTip(),
+              QStringLiteral("<p style='white-space:pre'>a lighthouse at Harbor</p>"));
 
     m_worlds.setLiving(&m_living);
     setVideoAvailable(true);
@@ -244,7 +253,8 @@ TEST_F(WorldCardTest, ClickingAppliesAndPaintFolderPicturesHandsOverTheRecipe)
     card.resize(200, WorldCard::heightFor(200, card.font()));
     card.show();
     QTest::mouseClick(card.thumbnail(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this, &harbor] { return m_worlds.onScreenRecipeID() == harbor.recipeID; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this, &harbor] { return m_worlds.onScreenRecipeID() == harbor.recipeID; }));
 
     engine().setSceneFolders(&m_scenes);
     QMenu menu;
@@ -270,7 +280,8 @@ TEST_F(WorldCardTest, TheBannerOffersARepaintInDollarsThenSpinsAndNotNowHidesIt)
     RepaintBanner *banner = grid.banner();
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->message()->text(),
-              QStringLiteral("\u201CHarbor\u201D is back without its painting (it isn't cached anymore)."));
+              QStringLiteral(
+                  "\u201CHarbor\u201D is back without its painting (it isn't cached anymore)."));
     EXPECT_EQ(banner->repaintButton()->text(), QStringLiteral("Repaint (about $0.03)"));
     EXPECT_EQ(banner->notNowButton()->text(), QStringLiteral("Not Now"));
     EXPECT_TRUE(banner->progress()->isHidden());
@@ -328,7 +339,8 @@ TEST_F(WorldCardTest, TheWorldsMenuListsEightFavouritesThenEightRecentAndApplies
     m_library.saveWorld(starter);
     EXPECT_TRUE(menu.menuAction()->isEnabled());
     Q_EMIT menu.aboutToShow();
-    EXPECT_EQ(cardMenuTitles(menu), (QStringList{QStringLiteral("[Recent]"), QStringLiteral("Starter")}));
+    EXPECT_EQ(cardMenuTitles(menu),
+              (QStringList{QStringLiteral("[Recent]"), QStringLiteral("Starter")}));
 
     QStringList favourites;
     for (int i = 1; i <= 12; ++i) {
@@ -351,7 +363,8 @@ TEST_F(WorldCardTest, TheWorldsMenuListsEightFavouritesThenEightRecentAndApplies
     // Choosing an entry applies its world.
     const World rock = m_library.recentWorlds(1).first();
     test::menuEntry(menu, QStringLiteral("Rock && Roll"))->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this, &rock] { return m_worlds.onScreenRecipeID() == rock.recipeID; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this, &rock] { return m_worlds.onScreenRecipeID() == rock.recipeID; }));
 
     // Exactly eight favourites are all listed; without favourites there is no section.
     QMenu host;

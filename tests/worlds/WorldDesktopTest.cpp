@@ -16,10 +16,7 @@ namespace {
 class WorldDesktopTest : public test::WorldEngineTest
 {
 protected:
-    WorldDesktopTest()
-    {
-        m_desktop.install(&engine());
-    }
+    WorldDesktopTest() { m_desktop.install(&engine()); }
 
     /// The engine presents a world with (or without) painted art.
     void present(const std::optional<QString> &worldID, bool painted)
@@ -67,7 +64,8 @@ TEST_F(WorldDesktopTest, TheFirstPaintedWorldTurnsTheDockOnWithOneNotice)
     EXPECT_FALSE(engine().explicitApplyPending());
     EXPECT_EQ(m_shown, (QList<std::pair<QString, bool>>{{QStringLiteral("W"), true}}));
     EXPECT_EQ(m_docks, QStringList{QStringLiteral("W")});
-    EXPECT_EQ(m_toasts, QStringList{QStringLiteral("Your Dock is painted. Press Ctrl+Alt+D to switch back anytime.")});
+    EXPECT_EQ(m_toasts, QStringList{QStringLiteral(
+                            "Your Dock is painted. Press Ctrl+Alt+D to switch back anytime.")});
     EXPECT_TRUE(m_defaults.boolValue(QStringLiteral("firstRun.worldApplied")));
 
     present(QStringLiteral("W"), true);
@@ -90,7 +88,8 @@ TEST_F(WorldDesktopTest, AnUnchangedDesktopAsksNoDockButStillMarksTheFirstWorld)
 
 TEST(WorldApplyOutcome, DiffersByCachedPainting)
 {
-    EXPECT_NE(WorldApplyOutcome::applied(QStringLiteral("N"), true), WorldApplyOutcome::applied(QStringLiteral("N"), false));
+    EXPECT_NE(WorldApplyOutcome::applied(QStringLiteral("N"), true),
+              WorldApplyOutcome::applied(QStringLiteral("N"), false));
     EXPECT_EQ(WorldApplyOutcome::notFound(), WorldApplyOutcome::notFound());
 }
 

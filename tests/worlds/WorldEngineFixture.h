@@ -35,7 +35,8 @@ protected:
         m_sleeper.releaseAll();
         // A world a test applied may still be loading its art on the thread pool, reading the
         // fake producer's art cache: let that work and what follows it finish while both exist.
-        (void)QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
+        (void)QTest::qWaitFor(
+            [] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
         QCoreApplication::processEvents();
     }
 
@@ -44,8 +45,8 @@ protected:
         if (!m_engine) {
             m_engine = std::make_unique<ThemeController>(
                 ThemeHistoryStore(m_home.root() + QStringLiteral("/themes/history.json")),
-                FontCatalog::systemOnly(), &m_wallpapers, [] { return QList<QSizeF>{QSizeF(40, 25)}; },
-                &m_clock, &m_sleeper);
+                FontCatalog::systemOnly(), &m_wallpapers,
+                [] { return QList<QSizeF>{QSizeF(40, 25)}; }, &m_clock, &m_sleeper);
             m_engine->setArtProducer(&m_producer);
         }
         return *m_engine;

@@ -37,7 +37,8 @@ using test::FakeHttpServer;
 class CountingRecorder final : public WorldRecording
 {
 public:
-    void record(const ThemeRecipe &recipe, const std::optional<QString> &, const std::optional<QString> &) override
+    void record(const ThemeRecipe &recipe, const std::optional<QString> &,
+                const std::optional<QString> &) override
     {
         recorded.append(recipe);
     }
@@ -47,7 +48,8 @@ public:
 /// The website's recipe: a whole world with art and a dock part that leaves the app-icon look open.
 ThemeRecipe websiteRecipe()
 {
-    ThemeRecipe recipe = themeWorld(QStringLiteral("Lantern Harbour"), QStringLiteral("a harbour of paper lanterns"));
+    ThemeRecipe recipe = themeWorld(QStringLiteral("Lantern Harbour"),
+                                    QStringLiteral("a harbour of paper lanterns"));
     recipe.art->motifs = QStringList{QStringLiteral("lanterns")};
     recipe.dock->appIcons.reset();
     return recipe;
@@ -66,7 +68,8 @@ protected:
             response.body = *file;
             return response;
         });
-        putFile(QStringLiteral("wallpaper.jpg"), test::encodedImage(test::firstFolderSheet(64), "JPEG"));
+        putFile(QStringLiteral("wallpaper.jpg"),
+                test::encodedImage(test::firstFolderSheet(64), "JPEG"));
         putFile(QStringLiteral("folders-1.png"), test::encodedImage(test::firstFolderSheet()));
         putFile(QStringLiteral("folders-2.png"), test::encodedImage(test::secondFolderSheet()));
         engine().setWorldRecorder(&m_recorder);
@@ -96,12 +99,14 @@ protected:
         engine().setAppSymbols(&m_symbols);
     }
 
-    WorldImporter importer(AccountAIRoute *route = nullptr, AppIconStylePreference *iconStyle = nullptr)
+    WorldImporter importer(AccountAIRoute *route = nullptr,
+                           AppIconStylePreference *iconStyle = nullptr)
     {
-        return WorldImporter(AccountClient(AccountConfig{m_server.url(QStringLiteral("/functions/v1/")),
-                                                         QStringLiteral("brivel"), std::nullopt},
-                                           &m_network),
-                             engine(), m_prepainted, route, iconStyle);
+        return WorldImporter(
+            AccountClient(AccountConfig{m_server.url(QStringLiteral("/functions/v1/")),
+                                        QStringLiteral("brivel"), std::nullopt},
+                          &m_network),
+            engine(), m_prepainted, route, iconStyle);
     }
 
     /// The error the import ends with; none for success.
@@ -116,7 +121,10 @@ protected:
     }
 
     /// The recipe identifier of the world on screen now (the imported one after a success).
-    QString currentRecipeID() { return ThemeController::recipeID(engine().history().currentRecipe()); }
+    QString currentRecipeID()
+    {
+        return ThemeController::recipeID(engine().history().currentRecipe());
+    }
 
     QString folderRoot() const { return m_home.root() + QStringLiteral("/scene-folders"); }
     QString symbolRoot() const { return m_home.root() + QStringLiteral("/app-symbols"); }
@@ -135,10 +143,11 @@ protected:
     QMap<QString, QString> m_art;
     PrepaintedWallpapers m_prepainted;
     CountingRecorder m_recorder;
-    SceneFolderCoordinator m_folders{SceneVignetteStore(folderRoot(), std::make_shared<SerialWrites>()),
-                                     nullptr, nullptr, nullptr};
-    AppSymbolCoordinator m_symbols{AppSymbolStore(symbolRoot(), std::make_shared<SerialWrites>()), m_clock,
-                                   m_sleeper};
+    SceneFolderCoordinator m_folders{
+        SceneVignetteStore(folderRoot(), std::make_shared<SerialWrites>()), nullptr, nullptr,
+        nullptr};
+    AppSymbolCoordinator m_symbols{AppSymbolStore(symbolRoot(), std::make_shared<SerialWrites>()),
+                                   m_clock, m_sleeper};
     test::LogCapture m_log;
 };
 
@@ -154,17 +163,29 @@ TEST_F(WorldImporterTest, RefusesBeforeAnyRequest)
     };
     const QString missing = QStringLiteral("This world's paintings are missing.");
     const QList<Case> cases{
-        {"no recipe", [](ClaimedWorld &w) { w.recipe = JSONValue::null(); }, QStringLiteral("This world couldn't be read.")},
-        {"recipe not a recipe", [](ClaimedWorld &w) { w.recipe = JSONValue::fromQJson(QStringLiteral("lanterns")); },
+        {"no recipe", [](ClaimedWorld &w) { w.recipe = JSONValue::null(); },
+         QStringLiteral("This world couldn't be read.")},
+        {"recipe not a recipe",
+         [](ClaimedWorld &w) { w.recipe = JSONValue::fromQJson(QStringLiteral("lanterns")); },
          QStringLiteral("This world couldn't be read.")},
         {"no art", [&noArt](ClaimedWorld &w) { w.recipe = JSONValue::fromQJson(noArt.toJson()); },
          QStringLiteral("This world has no painting.")},
-        {"no second sheet", [](ClaimedWorld &w) { w.art.remove(QStringLiteral("folders-2.png")); }, missing},
-        {"local file", [](ClaimedWorld &w) { w.art.insert(QStringLiteral("folders-2.png"), QStringLiteral("file:///etc/passwd")); },
+        {"no second sheet", [](ClaimedWorld &w) { w.art.remove(QStringLiteral("folders-2.png")); },
          missing},
-        {"plain http host", [](ClaimedWorld &w) { w.art.insert(QStringLiteral("folders-1.png"), QStringLiteral("http://example.org/x")); },
+        {"local file",
+         [](ClaimedWorld &w) {
+             w.art.insert(QStringLiteral("folders-2.png"), QStringLiteral("file:///etc/passwd"));
+         },
          missing},
-        {"no link at all", [](ClaimedWorld &w) { w.art.insert(QStringLiteral("wallpaper.jpg"), QStringLiteral("lanterns")); },
+        {"plain http host",
+         [](ClaimedWorld &w) {
+             w.art.insert(QStringLiteral("folders-1.png"), QStringLiteral("http://example.org/x"));
+         },
+         missing},
+        {"no link at all",
+         [](ClaimedWorld &w) {
+             w.art.insert(QStringLiteral("wallpaper.jpg"), QStringLiteral("lanterns"));
+         },
          missing},
     };
     WorldImporter imports = importer();
@@ -183,7 +204,8 @@ TEST_F(WorldImporterTest, EmptyHistoryCannotResolve)
 {
     engine().setHistory(ThemeHistory());
     WorldImporter imports = importer();
-    EXPECT_EQ(importFailure(imports, world()), AccountError::server(QStringLiteral("This world couldn't be read.")));
+    EXPECT_EQ(importFailure(imports, world()),
+              AccountError::server(QStringLiteral("This world couldn't be read.")));
     EXPECT_EQ(m_server.requestCount(), 0);
 }
 
@@ -205,7 +227,8 @@ TEST_F(WorldImporterTest, FailedDownloadPassesTheClientsError)
 {
     m_files.remove(QStringLiteral("/art/folders-2.png"));
     WorldImporter imports = importer();
-    EXPECT_EQ(importFailure(imports, world()), AccountError::server(QStringLiteral("Download failed")));
+    EXPECT_EQ(importFailure(imports, world()),
+              AccountError::server(QStringLiteral("Download failed")));
     EXPECT_EQ(m_prepainted.count(), 0);
     EXPECT_FALSE(m_log.contains(m_server.url().toString()));
 }
@@ -243,12 +266,14 @@ TEST_F(WorldImporterTest, StoresFolderPaintingsWallpaperAndWorld)
     }
     EXPECT_EQ(QImage(folder + QStringLiteral("/frame-swatch.png")).size(), QSize(384, 384));
     // Nothing is filed under the website's own identifier.
-    EXPECT_EQ(QDir(folderRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{recipeID});
+    EXPECT_EQ(QDir(folderRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{recipeID});
 
     EXPECT_EQ(m_prepainted.count(), 1);
     ASSERT_EQ(m_recorder.recorded.size(), 1);
     EXPECT_EQ(ThemeController::recipeID(m_recorder.recorded.first()), recipeID);
-    EXPECT_TRUE(m_log.contains(QStringLiteral("Imported a saved world: painted"), QStringLiteral("App")));
+    EXPECT_TRUE(
+        m_log.contains(QStringLiteral("Imported a saved world: painted"), QStringLiteral("App")));
 }
 
 TEST_F(WorldImporterTest, FrameColourThatIsNoHexLeavesTheWorldWithoutFrame)
@@ -269,15 +294,16 @@ TEST_F(WorldImporterTest, FrameColourThatIsNoHexLeavesTheWorldWithoutFrame)
 
 TEST_F(WorldImporterTest, ReadsFiveVignettesAndTheSwatch)
 {
-    const std::optional<WorldImporter::FolderArt> art =
-        WorldImporter::readFolderArt(test::encodedImage(test::firstFolderSheet()),
-                                     test::encodedImage(test::secondFolderSheet()));
+    const std::optional<WorldImporter::FolderArt> art = WorldImporter::readFolderArt(
+        test::encodedImage(test::firstFolderSheet()),
+        test::encodedImage(test::secondFolderSheet()));
     ASSERT_TRUE(art);
     EXPECT_EQ(art->vignettes.size(), 5);
     ASSERT_TRUE(art->swatch);
     // The swatch is the wood inside the top-right quarter's border.
     EXPECT_EQ(art->swatch->pixelColor(192, 192).rgb(), QColor(120, 80, 40).rgb());
-    EXPECT_FALSE(WorldImporter::readFolderArt(test::encodedImage(test::firstFolderSheet()), QByteArray("x")));
+    EXPECT_FALSE(WorldImporter::readFolderArt(test::encodedImage(test::firstFolderSheet()),
+                                              QByteArray("x")));
 }
 
 TEST_F(WorldImporterTest, AppliesThePreferredIconStyleOnlyToAnOpenDockLook)
@@ -320,9 +346,11 @@ protected:
             {QStringLiteral("mail"), QStringLiteral("a paper boat"), std::nullopt},
             {QStringLiteral("music"), QStringLiteral("a conch"), std::nullopt},
         };
-        claimed.objectLayouts = QList<WebWorldObjects::Layout>{{1, 1, 96, 1}, {1, 1, 96, 1}, {1, 1, 96, 1}};
+        claimed.objectLayouts = QList<WebWorldObjects::Layout>{
+            {1, 1, 96, 1}, {1, 1, 96, 1}, {1, 1, 96, 1}};
         for (int n = 1; n <= 3; ++n)
-            putFile(QStringLiteral("objects-%1.png").arg(n), test::encodedImage(test::objectSheet(1, 1, 1)));
+            putFile(QStringLiteral("objects-%1.png").arg(n),
+                    test::encodedImage(test::objectSheet(1, 1, 1)));
         claimed.art = m_art;
         return claimed;
     }
@@ -343,18 +371,21 @@ TEST_F(WorldImporterDockObjectsTest, SheetWithoutLinkCostsOnlyItsObjects)
 
     const std::optional<AppSymbolStore::Plan> written = plan(recipe);
     ASSERT_TRUE(written);
-    EXPECT_EQ(written->apps.keys(), (QStringList{QStringLiteral("com.apple.Music"), QStringLiteral("org.mozilla.firefox")}));
+    EXPECT_EQ(written->apps.keys(), (QStringList{QStringLiteral("com.apple.Music"),
+                                                 QStringLiteral("org.mozilla.firefox")}));
     EXPECT_EQ(written->worldName, QStringLiteral("Lantern Harbour"));
     EXPECT_EQ(written->motifs, QStringList{QStringLiteral("lanterns")});
     EXPECT_EQ(m_server.requestCount(), 2);
-    EXPECT_TRUE(m_log.contains(QStringLiteral("Imported 2 of the website world's 3 Dock objects (none repainted)"),
-                               QStringLiteral("App")));
+    EXPECT_TRUE(m_log.contains(
+        QStringLiteral("Imported 2 of the website world's 3 Dock objects (none repainted)"),
+        QStringLiteral("App")));
 
     // A second import finds every object in the plan and writes nothing.
     m_log.clear();
     test::await(imports.importDockObjects(claimed, recipe));
     EXPECT_EQ(plan(recipe), written);
-    EXPECT_TRUE(m_log.contains(QStringLiteral("Imported 0 of the website world's 3 Dock objects (none repainted)")));
+    EXPECT_TRUE(m_log.contains(
+        QStringLiteral("Imported 0 of the website world's 3 Dock objects (none repainted)")));
 }
 
 TEST_F(WorldImporterDockObjectsTest, BadLayoutWritesNothing)
@@ -365,14 +396,16 @@ TEST_F(WorldImporterDockObjectsTest, BadLayoutWritesNothing)
     WorldImporter imports = importer();
     test::await(imports.importDockObjects(claimed, recipe));
     EXPECT_FALSE(plan(recipe));
-    EXPECT_TRUE(m_log.contains(QStringLiteral("Imported 0 of the website world's 3 Dock objects (none repainted)")));
+    EXPECT_TRUE(m_log.contains(
+        QStringLiteral("Imported 0 of the website world's 3 Dock objects (none repainted)")));
 }
 
 TEST_F(WorldImporterDockObjectsTest, WholeImportFilesObjectsUnderTheResolvedRecipe)
 {
     WorldImporter imports = importer();
     EXPECT_EQ(importFailure(imports, objectWorld()), std::nullopt);
-    const std::optional<AppSymbolStore::Plan> written = m_symbols.store().loadPlan(currentRecipeID());
+    const std::optional<AppSymbolStore::Plan> written = m_symbols.store().loadPlan(
+        currentRecipeID());
     ASSERT_TRUE(written);
     EXPECT_EQ(written->apps.size(), 3);
     EXPECT_EQ(m_symbols.store().storedWorldIDs(), QStringList{currentRecipeID()});
@@ -383,7 +416,8 @@ class WorldImporterEndingTest : public WorldImporterTest
 protected:
     static QCoro::Task<AccountSession> signedInSession()
     {
-        co_return AccountSession{QStringLiteral("access"), QStringLiteral("refresh"), 2e9, QStringLiteral("me@x.org")};
+        co_return AccountSession{QStringLiteral("access"), QStringLiteral("refresh"), 2e9,
+                                 QStringLiteral("me@x.org")};
     }
 
     /// Runs the import to its end, leaving its error (or none) in `outcome`.
@@ -403,15 +437,19 @@ protected:
 TEST_F(WorldImporterEndingTest, AlreadyImportedWorldIsStagedWithoutAStart)
 {
     auto client = std::make_shared<AccountClient>(
-        AccountConfig{m_server.url(QStringLiteral("/functions/v1/")), QStringLiteral("brivel"), std::nullopt},
+        AccountConfig{m_server.url(QStringLiteral("/functions/v1/")), QStringLiteral("brivel"),
+                      std::nullopt},
         &m_network);
-    m_server.enqueue(QStringLiteral("/functions/v1/begin-world"),
-                     FakeHttpServer::Response::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Already here")}}, 409));
+    m_server.enqueue(
+        QStringLiteral("/functions/v1/begin-world"),
+        FakeHttpServer::Response::json(
+            QJsonObject{{QStringLiteral("message"), QStringLiteral("Already here")}}, 409));
     AccountAIRoute route(client, signedInSession, [](AIProvider) { return false; });
     WorldImporter imports = importer(&route);
     EXPECT_EQ(importFailure(imports, world()), std::nullopt);
     EXPECT_TRUE(m_log.contains(
-        QStringLiteral("This website world was already brought in; staging it again without a start"),
+        QStringLiteral(
+            "This website world was already brought in; staging it again without a start"),
         QStringLiteral("App")));
     EXPECT_TRUE(route.importedWorlds().contains(currentRecipeID()));
     EXPECT_EQ(m_recorder.recorded.size(), 1);

@@ -40,7 +40,10 @@ class WorldLibraryStoreTest : public test::TestHomeTest
 {
 protected:
     QString root() const { return m_home.root() + QStringLiteral("/worlds"); }
-    QString worldFile(const QString &id) const { return root() + u'/' + id + QStringLiteral("/world.json"); }
+    QString worldFile(const QString &id) const
+    {
+        return root() + u'/' + id + QStringLiteral("/world.json");
+    }
     void writeJson(const QString &id, const QJsonObject &json) const
     {
         test::writeFile(worldFile(id), QJsonDocument(json).toJson());
@@ -106,13 +109,24 @@ TEST_F(WorldLibraryStoreTest, SetsAsideWhatCannotBeUsedOnceAndKeepsOlderSetAside
         QString reason; // part of the logged reason
     };
     const Case cases[] = {
-        {"version 2", [](QJsonObject &o) { o[QStringLiteral("version")] = 2; }, QStringLiteral("(version 2 is not supported)")},
-        {"no flags", [](QJsonObject &o) { o.remove(QStringLiteral("flags")); }, QStringLiteral("flags")},
-        {"half flags", [](QJsonObject &o) { o[QStringLiteral("flags")] = QJsonObject{{QStringLiteral("containsBrandAssets"), false}}; }, QStringLiteral("containsPersonalLikeness")},
-        {"date as a number", [](QJsonObject &o) { o[QStringLiteral("createdAt")] = 12345; }, QStringLiteral("createdAt")},
-        {"no lastUsedAt", [](QJsonObject &o) { o.remove(QStringLiteral("lastUsedAt")); }, QStringLiteral("lastUsedAt")},
-        {"id ..", [](QJsonObject &o) { o[QStringLiteral("id")] = QStringLiteral(".."); }, QStringLiteral("id")},
-        {"empty id", [](QJsonObject &o) { o[QStringLiteral("id")] = QString(); }, QStringLiteral("id")},
+        {"version 2", [](QJsonObject &o) { o[QStringLiteral("version")] = 2; },
+         QStringLiteral("(version 2 is not supported)")},
+        {"no flags", [](QJsonObject &o) { o.remove(QStringLiteral("flags")); },
+         QStringLiteral("flags")},
+        {"half flags",
+         [](QJsonObject &o) {
+             o[QStringLiteral("flags")] = QJsonObject{
+                 {QStringLiteral("containsBrandAssets"), false}};
+         },
+         QStringLiteral("containsPersonalLikeness")},
+        {"date as a number", [](QJsonObject &o) { o[QStringLiteral("createdAt")] = 12345; },
+         QStringLiteral("createdAt")},
+        {"no lastUsedAt", [](QJsonObject &o) { o.remove(QStringLiteral("lastUsedAt")); },
+         QStringLiteral("lastUsedAt")},
+        {"id ..", [](QJsonObject &o) { o[QStringLiteral("id")] = QStringLiteral(".."); },
+         QStringLiteral("id")},
+        {"empty id", [](QJsonObject &o) { o[QStringLiteral("id")] = QString(); },
+         QStringLiteral("id")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,7 +139,8 @@ TEST_F(WorldLibraryStoreTest, SetsAsideWhatCannotBeUsedOnceAndKeepsOlderSetAside
         {
             test::LogCapture log;
             EXPECT_TRUE(m_store.loadWorlds().isEmpty());
-            EXPECT_TRUE(log.contains(QStringLiteral("A saved world is unreadable ("), QStringLiteral("Snapshots")));
+            EXPECT_TRUE(log.contains(QStringLiteral("A saved world is unreadable ("),
+                                     QStringLiteral("Snapshots")));
             EXPECT_TRUE(log.contains(c.reason));
         }
         EXPECT_EQ(test::readFile(root() + QStringLiteral("/X/world.corrupt.json")), "older");
@@ -151,7 +166,8 @@ TEST_F(WorldLibraryStoreTest, ASavedWorldThatCannotBeReadIsLoggedAndLeftInPlace)
         const char *name;
         std::function<void(const QString &path)> place;
     } cases[] = {
-        {"fifo", [](const QString &p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
+        {"fifo",
+         [](const QString &p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
         {"tooLarge",
          [](const QString &p) {
              QFile file(p);
@@ -185,7 +201,8 @@ TEST_F(WorldLibraryStoreTest, ASaveNeverWritesThroughALink)
     test::writeFile(outside + QStringLiteral("/world.json"), "private");
 
     QDir().mkpath(root() + QStringLiteral("/A"));
-    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/world.json"), worldFile(QStringLiteral("A"))));
+    ASSERT_TRUE(
+        QFile::link(outside + QStringLiteral("/world.json"), worldFile(QStringLiteral("A"))));
     m_store.writeWorld(storedWorld(QStringLiteral("A")));
     EXPECT_FALSE(QFileInfo(worldFile(QStringLiteral("A"))).isSymLink());
     EXPECT_EQ(m_store.loadWorlds(), QList<World>{storedWorld(QStringLiteral("A"))});
@@ -198,7 +215,8 @@ TEST_F(WorldLibraryStoreTest, ASaveNeverWritesThroughALink)
 TEST_F(WorldLibraryStoreTest, AnUnsafeIdNeverNamesAFolder)
 {
     m_store.writeWorld(storedWorld(QStringLiteral("A")));
-    for (const QString &id : {QString(), QStringLiteral(".."), QStringLiteral("."), QStringLiteral("a/b")}) {
+    for (const QString &id :
+         {QString(), QStringLiteral(".."), QStringLiteral("."), QStringLiteral("a/b")}) {
         SCOPED_TRACE(id.toStdString());
         EXPECT_THROW(m_store.deleteWorld(id), Error);
         EXPECT_THROW(m_store.writeWorld(storedWorld(id)), Error);
@@ -228,11 +246,13 @@ TEST_F(WorldLibraryStoreTest, AnIncompleteLibraryStateDefaultsAndIsSetAsideBefor
     test::writeFile(root() + QStringLiteral("/library.json"), incomplete);
     test::LogCapture log;
     EXPECT_EQ(m_store.loadState(), (WorldLibraryStore::State{1, false}));
-    EXPECT_TRUE(log.contains(QStringLiteral("My Worlds' state is unreadable"), QStringLiteral("Snapshots")));
+    EXPECT_TRUE(log.contains(QStringLiteral("My Worlds' state is unreadable"),
+                             QStringLiteral("Snapshots")));
     EXPECT_EQ(test::readFile(root() + QStringLiteral("/library.corrupt.json")), incomplete);
     m_store.writeState({3, true});
     EXPECT_EQ(m_store.loadState(), (WorldLibraryStore::State{3, true}));
-    EXPECT_TRUE(test::readFile(root() + QStringLiteral("/library.json")).contains("\n    \"migratedHistory\": true,\n"));
+    EXPECT_TRUE(test::readFile(root() + QStringLiteral("/library.json"))
+                    .contains("\n    \"migratedHistory\": true,\n"));
 }
 
 TEST_F(WorldLibraryStoreTest, FolderSizeCountsRegularFilesWithoutFollowingLinks)
@@ -244,7 +264,8 @@ TEST_F(WorldLibraryStoreTest, FolderSizeCountsRegularFilesWithoutFollowingLinks)
     const QString elsewhere = m_home.root() + QStringLiteral("/big");
     test::writeFile(elsewhere + QStringLiteral("/b.bin"), QByteArray(100000, 'x'));
     ASSERT_TRUE(QFile::link(elsewhere, root() + QStringLiteral("/A/linked")));
-    ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/b.bin"), root() + QStringLiteral("/A/file")));
+    ASSERT_TRUE(
+        QFile::link(elsewhere + QStringLiteral("/b.bin"), root() + QStringLiteral("/A/file")));
     EXPECT_EQ(WorldLibraryStore::folderSize(root()), one);
 }
 

@@ -79,7 +79,8 @@ TEST_F(WorldLibraryTest, SavesInPlaceOrAppendsAndOrdersByUse)
     EXPECT_EQ(library().favoriteWorlds(), (QList<World>{c}));
     EXPECT_EQ(library().myWorlds(QString()), (QList<World>{c, b, a}));
     EXPECT_EQ(library().summaries().first(), (WorldSummary{QStringLiteral("B"), std::nullopt}));
-    EXPECT_EQ(library().summaries().first().toJson(), (QJsonObject{{QStringLiteral("name"), QStringLiteral("B")}}));
+    EXPECT_EQ(library().summaries().first().toJson(),
+              (QJsonObject{{QStringLiteral("name"), QStringLiteral("B")}}));
 
     reopen();
     EXPECT_EQ(library().worldForID(a.id), a);
@@ -130,7 +131,8 @@ TEST_F(WorldLibraryTest, TheUserIsToldOfWorldsSetAsideAndOfAWorldThatCannotBeSav
 TEST_F(WorldLibraryTest, MyWorldsSearchesFoldedNamesAndWishesButNeverStarters)
 {
     const World cafe = test::savedWorld(QStringLiteral("Café Crème"));
-    const World wished = test::savedWorld(QStringLiteral("Dawn"), QStringLiteral("a quiet CAFE at dawn"));
+    const World wished = test::savedWorld(QStringLiteral("Dawn"),
+                                          QStringLiteral("a quiet CAFE at dawn"));
     World starter = test::savedWorld(QStringLiteral("Cafe Starter"));
     starter.starterSlug = QStringLiteral("cafe");
     for (const World &w : {cafe, wished, starter})
@@ -148,7 +150,8 @@ TEST_F(WorldLibraryTest, RenamesToFortyTrimmedCharacters)
     library().renameWorld(world.id, QStringLiteral("   \n"));
     library().renameWorld(QStringLiteral("unknown"), QStringLiteral("New"));
     EXPECT_EQ(library().worldForID(world.id)->name, QStringLiteral("Old"));
-    library().renameWorld(world.id, QStringLiteral("  ") + QString(44, u'x') + QStringLiteral("é "));
+    library().renameWorld(world.id,
+                          QStringLiteral("  ") + QString(44, u'x') + QStringLiteral("é "));
     EXPECT_EQ(library().worldForID(world.id)->name, QString(40, u'x'));
     reopen();
     EXPECT_EQ(library().worldForID(world.id)->name, QString(40, u'x'));
@@ -193,16 +196,19 @@ TEST_F(WorldLibraryTest, MigratesTheHistoryOnceMatchingWorldsByRecipe)
     test::LogCapture log;
     library().migrateHistory(history);
     ASSERT_EQ(library().worlds().size(), 2);
-    const World a = *library().worldForRecipeID(World::computeRecipeID(namedRecipe(QStringLiteral("A"))));
+    const World a = *library().worldForRecipeID(
+        World::computeRecipeID(namedRecipe(QStringLiteral("A"))));
     EXPECT_EQ(a.lastUsedAt, t0.addSecs(180));
     EXPECT_EQ(a.createdAt, t0.addSecs(60));
     EXPECT_EQ(a.wish, QStringLiteral("wish a"));
     EXPECT_EQ(a.artID, QString(64, u'1')); // the later entry has none
     EXPECT_EQ(a.id.size(), 36);
     EXPECT_EQ(a.id, a.id.toUpper());
-    EXPECT_TRUE(log.contains(QStringLiteral("My Worlds has 2 worlds after migrating theme history"), QStringLiteral("Snapshots")));
+    EXPECT_TRUE(log.contains(QStringLiteral("My Worlds has 2 worlds after migrating theme history"),
+                             QStringLiteral("Snapshots")));
     EXPECT_TRUE(log.contains(QStringLiteral("Saved \u201CA\u201D to My Worlds")));
-    EXPECT_TRUE(test::readFile(worldsRoot() + QStringLiteral("/library.json")).contains("\"migratedHistory\": true"));
+    EXPECT_TRUE(test::readFile(worldsRoot() + QStringLiteral("/library.json"))
+                    .contains("\"migratedHistory\": true"));
 
     history.push(namedRecipe(QStringLiteral("C")), std::nullopt, t0.addSecs(300));
     library().migrateHistory(history);
@@ -220,10 +226,14 @@ TEST_F(WorldLibraryTest, ANewWorldWithATakenNameIsNumbered)
         return recipe;
     };
     const QString longName(40, u'L');
-    library().record(refined(QStringLiteral("Misty Garden"), QStringLiteral("dusk")), std::nullopt, std::nullopt);
-    library().record(refined(QStringLiteral("Misty Garden"), QStringLiteral("night")), std::nullopt, std::nullopt);
-    library().record(refined(QStringLiteral("Misty Garden"), QStringLiteral("dawn")), std::nullopt, std::nullopt);
-    library().record(refined(QStringLiteral("Misty Garden"), QStringLiteral("night")), std::nullopt, std::nullopt);
+    library().record(refined(QStringLiteral("Misty Garden"), QStringLiteral("dusk")), std::nullopt,
+                     std::nullopt);
+    library().record(refined(QStringLiteral("Misty Garden"), QStringLiteral("night")), std::nullopt,
+                     std::nullopt);
+    library().record(refined(QStringLiteral("Misty Garden"), QStringLiteral("dawn")), std::nullopt,
+                     std::nullopt);
+    library().record(refined(QStringLiteral("Misty Garden"), QStringLiteral("night")), std::nullopt,
+                     std::nullopt);
     library().record(refined(longName, QStringLiteral("a")), std::nullopt, std::nullopt);
     library().record(refined(longName, QStringLiteral("b")), std::nullopt, std::nullopt);
     QStringList names;
@@ -238,13 +248,15 @@ TEST_F(WorldLibraryTest, RecordsTheShownWorldStampedNow)
 {
     library().record(namedRecipe(QStringLiteral("A")), QStringLiteral("a wish"), std::nullopt);
     ASSERT_EQ(library().worlds().size(), 1);
-    EXPECT_EQ(library().worlds().first().lastUsedAt, QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC));
+    EXPECT_EQ(library().worlds().first().lastUsedAt,
+              QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC));
     m_clock.advance(std::chrono::minutes(5));
     library().record(namedRecipe(QStringLiteral("A")), std::nullopt, QString(64, u'2'));
     ASSERT_EQ(library().worlds().size(), 1);
     EXPECT_EQ(library().worlds().first().wish, QStringLiteral("a wish"));
     EXPECT_EQ(library().worlds().first().artID, QString(64, u'2'));
-    EXPECT_EQ(library().worlds().first().lastUsedAt, QDateTime(QDate(2026, 3, 1), QTime(9, 5), Qt::UTC));
+    EXPECT_EQ(library().worlds().first().lastUsedAt,
+              QDateTime(QDate(2026, 3, 1), QTime(9, 5), Qt::UTC));
 }
 
 TEST_F(WorldLibraryTest, StorageCountsSharedArtOnce)
@@ -255,7 +267,8 @@ TEST_F(WorldLibraryTest, StorageCountsSharedArtOnce)
         a.id = QStringLiteral("W%1").arg(i);
         library().saveWorld(a);
     }
-    test::writeFile(artRoot() + u'/' + *a.artID + QStringLiteral("/wallpaper.jpg"), QByteArray(200000, 'x'));
+    test::writeFile(artRoot() + u'/' + *a.artID + QStringLiteral("/wallpaper.jpg"),
+                    QByteArray(200000, 'x'));
     const qint64 worlds = WorldLibraryStore::folderSize(worldsRoot());
     const qint64 art = WorldLibraryStore::folderSize(artRoot());
     EXPECT_GE(art, 200000);

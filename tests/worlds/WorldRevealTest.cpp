@@ -20,8 +20,9 @@ QImage revealScene(QSize size, double ratio, bool split)
     scene.fill(split ? Qt::black : QColor(100, 100, 100));
     if (split) {
         QPainter painter(&scene);
-        painter.fillRect(QRect(scene.width() / 2, 0, scene.width() - scene.width() / 2, scene.height()),
-                         Qt::white);
+        painter.fillRect(
+            QRect(scene.width() / 2, 0, scene.width() - scene.width() / 2, scene.height()),
+            Qt::white);
     }
     scene.setDevicePixelRatio(ratio);
     return scene;
@@ -30,7 +31,7 @@ QImage revealScene(QSize size, double ratio, bool split)
 double revealDistance(const QImage &image, int x, int y) // in points, from the centre
 {
     return std::hypot(x + 0.5 - image.width() / 2.0, y + 0.5 - image.height() / 2.0)
-        / image.devicePixelRatio();
+           / image.devicePixelRatio();
 }
 
 TEST(WorldReveal, ReduceMotionFadesInsteadOfBlooming)

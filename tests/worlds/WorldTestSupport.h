@@ -41,7 +41,8 @@ inline QImage shotOnWindow(QWidget &view, double ratio, const char *stemVariable
     view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.end();
     if (const QByteArray out = qgetenv(stemVariable); !out.isEmpty())
-        image.save(QString::fromUtf8(out) + QLatin1Char('-') + QLatin1String(name) + QStringLiteral(".png"));
+        image.save(QString::fromUtf8(out) + QLatin1Char('-') + QLatin1String(name)
+                   + QStringLiteral(".png"));
     return image;
 }
 

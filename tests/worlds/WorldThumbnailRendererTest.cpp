@@ -23,7 +23,8 @@ protected:
     static void keep(const QImage &image, const char *name)
     {
         if (const QByteArray out = qgetenv("BRIVEL_THUMBNAIL_PNG"); !out.isEmpty())
-            image.save(QString::fromUtf8(out) + QLatin1Char('-') + QLatin1String(name) + QStringLiteral(".png"));
+            image.save(QString::fromUtf8(out) + QLatin1Char('-') + QLatin1String(name)
+                       + QStringLiteral(".png"));
     }
 
     FakeWorkspace m_workspace;
@@ -43,7 +44,8 @@ TEST_F(WorldThumbnailRendererTest, DrawsThePaintingFilledAndCentredElseThePatter
         }
     }
     DesktopStyle painted = DesktopStyle::standard();
-    painted.artwork = std::make_shared<const ThemeArtwork>(QString(64, u'a'), painting, QMap<IconCategory, QImage>(), ArtAnalysis());
+    painted.artwork = std::make_shared<const ThemeArtwork>(
+        QString(64, u'a'), painting, QMap<IconCategory, QImage>(), ArtAnalysis());
     const QString path = m_home.root() + QStringLiteral("/worlds/W/thumbnail.png");
     ASSERT_TRUE(m_renderer.render(painted, path));
     const QImage shot(path);

@@ -58,7 +58,8 @@ protected:
         view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
         painter.end();
         if (const QByteArray out = qgetenv("BRIVEL_THUMBNAIL_PNG"); !out.isEmpty())
-            image.save(QString::fromUtf8(out) + QLatin1Char('-') + QLatin1String(name) + QStringLiteral(".png"));
+            image.save(QString::fromUtf8(out) + QLatin1Char('-') + QLatin1String(name)
+                       + QStringLiteral(".png"));
         return image;
     }
 
@@ -84,8 +85,11 @@ TEST_F(WorldThumbnailViewTest, AFavouriteLivingWorldShowsTheCapsuleThenTheStar)
     WorldThumbnailView view(world, &m_controller, true);
     view.resize(240, 150);
     shot(view, 1, "reading");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_controller.thumbnail(world).has_value(); })) << "read on the pool";
-    EXPECT_EQ(view.badges(), (QList<WorldThumbnailView::Badge>{WorldThumbnailView::Badge::Living, WorldThumbnailView::Badge::Favorite}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_controller.thumbnail(world).has_value(); }))
+        << "read on the pool";
+    EXPECT_EQ(view.badges(),
+              (QList<WorldThumbnailView::Badge>{WorldThumbnailView::Badge::Living,
+                                                WorldThumbnailView::Badge::Favorite}));
     const QList<QRectF> rects = view.badgeRects();
     ASSERT_EQ(rects.size(), 2);
     EXPECT_LT(rects[0].right(), rects[1].left());
@@ -100,7 +104,9 @@ TEST_F(WorldThumbnailViewTest, AFavouriteLivingWorldShowsTheCapsuleThenTheStar)
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0); // the rounded corner
 
     m_living.enabled = false;
-    EXPECT_EQ(view.badges(), (QList<WorldThumbnailView::Badge>{WorldThumbnailView::Badge::LivingStill, WorldThumbnailView::Badge::Favorite}));
+    EXPECT_EQ(view.badges(),
+              (QList<WorldThumbnailView::Badge>{WorldThumbnailView::Badge::LivingStill,
+                                                WorldThumbnailView::Badge::Favorite}));
     world.recipe.art.reset();
     view.setWorld(world);
     EXPECT_EQ(view.badges().first(), WorldThumbnailView::Badge::ColorsOnly);

@@ -43,10 +43,7 @@ public:
 class WorldsControllerTest : public test::WorldEngineTest
 {
 protected:
-    WorldsControllerTest()
-    {
-        engine().setWorldRecorder(&m_library);
-    }
+    WorldsControllerTest() { engine().setWorldRecorder(&m_library); }
     ~WorldsControllerTest() override
     {
         // No render loop may outlive the test.
@@ -79,17 +76,23 @@ TEST_F(WorldsControllerTest, AppliesSavedWorldsAndOffersARepaintWhenThePaintingI
     m_clock.advance(std::chrono::hours(1));
 
     test::LogCapture log;
-    EXPECT_EQ(test::await(m_controller.applyWorld(QStringLiteral("nope"))), WorldApplyOutcome::notFound());
+    EXPECT_EQ(test::await(m_controller.applyWorld(QStringLiteral("nope"))),
+              WorldApplyOutcome::notFound());
 
-    EXPECT_EQ(test::await(m_controller.applyWorld(gone.id)), WorldApplyOutcome::applied(QStringLiteral("Gone"), false));
+    EXPECT_EQ(test::await(m_controller.applyWorld(gone.id)),
+              WorldApplyOutcome::applied(QStringLiteral("Gone"), false));
     EXPECT_EQ(m_controller.repaintOffer(), gone);
     EXPECT_EQ(m_controller.onScreenRecipeID(), gone.recipeID);
-    EXPECT_TRUE(log.contains(QStringLiteral("Applied \u201CGone\u201D from My Worlds (painting not cached)"), QStringLiteral("Snapshots")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Applied \u201CGone\u201D from My Worlds (painting not cached)"),
+        QStringLiteral("Snapshots")));
     EXPECT_EQ(m_library.worldForID(gone.id)->lastUsedAt, m_library.now());
-    EXPECT_EQ(test::await(m_controller.applyWorld(QStringLiteral("nope"))), WorldApplyOutcome::notFound());
+    EXPECT_EQ(test::await(m_controller.applyWorld(QStringLiteral("nope"))),
+              WorldApplyOutcome::notFound());
     EXPECT_EQ(m_controller.repaintOffer(), gone);
 
-    EXPECT_EQ(test::await(m_controller.applyWorld(kept.id)), WorldApplyOutcome::applied(QStringLiteral("Kept"), true));
+    EXPECT_EQ(test::await(m_controller.applyWorld(kept.id)),
+              WorldApplyOutcome::applied(QStringLiteral("Kept"), true));
     EXPECT_FALSE(m_controller.repaintOffer());
     ASSERT_TRUE(engine().appearance()->style().artwork);
 
@@ -97,7 +100,8 @@ TEST_F(WorldsControllerTest, AppliesSavedWorldsAndOffersARepaintWhenThePaintingI
     m_controller.setRepaintOffer(gone);
     log.clear();
     const qsizetype entries = engine().history().entries.size();
-    EXPECT_EQ(test::await(m_controller.applyWorld(kept.id)), WorldApplyOutcome::applied(QStringLiteral("Kept"), true));
+    EXPECT_EQ(test::await(m_controller.applyWorld(kept.id)),
+              WorldApplyOutcome::applied(QStringLiteral("Kept"), true));
     EXPECT_EQ(engine().history().entries.size(), entries);
     EXPECT_TRUE(engine().explicitApplyPending());
     EXPECT_FALSE(log.contains(QStringLiteral("from My Worlds")));
@@ -114,10 +118,12 @@ TEST_F(WorldsControllerTest, AColoursOnlyWorldOnScreenIsShownAgain)
 {
     const World plain = test::savedWorld(QStringLiteral("Plain"));
     m_library.saveWorld(plain);
-    EXPECT_EQ(test::await(m_controller.applyWorld(plain.id)), WorldApplyOutcome::applied(QStringLiteral("Plain"), true));
+    EXPECT_EQ(test::await(m_controller.applyWorld(plain.id)),
+              WorldApplyOutcome::applied(QStringLiteral("Plain"), true));
     const qsizetype entries = engine().history().entries.size();
     EXPECT_FALSE(engine().appearance()->style().artwork);
-    EXPECT_EQ(test::await(m_controller.applyWorld(plain.id)), WorldApplyOutcome::applied(QStringLiteral("Plain"), true));
+    EXPECT_EQ(test::await(m_controller.applyWorld(plain.id)),
+              WorldApplyOutcome::applied(QStringLiteral("Plain"), true));
     EXPECT_EQ(engine().history().entries.size(), entries);
 }
 
@@ -212,10 +218,12 @@ TEST_F(WorldsControllerTest, FindsDeletesAndBringsToLife)
     const World forest = test::savedWorld(QStringLiteral("Forest"));
     for (const World &w : {older, newer, forest})
         m_library.saveWorld(w);
-    EXPECT_EQ(m_controller.findWorld(QStringLiteral("forest")), WorldSearchResult(WorldChoice{forest.id, QStringLiteral("Forest"), std::nullopt}));
+    EXPECT_EQ(m_controller.findWorld(QStringLiteral("forest")),
+              WorldSearchResult(WorldChoice{forest.id, QStringLiteral("Forest"), std::nullopt}));
     EXPECT_EQ(m_controller.findWorld(QStringLiteral("harbor")),
-              WorldSearchResult(QList<WorldChoice>{{newer.id, QStringLiteral("Harbor"), QStringLiteral("boats")},
-                                                   {older.id, QStringLiteral("Harbor"), std::nullopt}}));
+              WorldSearchResult(
+                  QList<WorldChoice>{{newer.id, QStringLiteral("Harbor"), QStringLiteral("boats")},
+                                     {older.id, QStringLiteral("Harbor"), std::nullopt}}));
     EXPECT_EQ(m_controller.findWorld(QStringLiteral("volcano")), WorldSearchResult());
 
     test::await(m_controller.applyWorld(forest.id));

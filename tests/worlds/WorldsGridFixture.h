@@ -20,7 +20,6 @@
 
 namespace brivel::test {
 
-
 class GridNoThumbnails final : public WorldThumbnailRendering
 {
 public:
@@ -34,7 +33,8 @@ protected:
     ~WorldsGridTest() override
     {
         m_producer.release.fire();
-        (void)QTest::qWaitFor([this] { return !m_worlds.isRenderingThumbnails() && !m_worlds.isRepainting(); });
+        (void)QTest::qWaitFor(
+            [this] { return !m_worlds.isRenderingThumbnails() && !m_worlds.isRepainting(); });
     }
 
     /// A world with painted art in the library, last used `minutes` after the test start, with a

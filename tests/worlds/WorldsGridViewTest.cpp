@@ -122,7 +122,9 @@ TEST_F(WorldsGridViewTest, TheEmptyStateFollowsTheSearchAndTheFeaturedWorlds)
 
     grid.setSearch(QStringLiteral("f"));
     EXPECT_FALSE(grid.showsFeatured());
-    EXPECT_EQ(grid.emptyText(), QStringLiteral("No worlds match \u201C" "f" "\u201D."));
+    EXPECT_EQ(grid.emptyText(), QStringLiteral("No worlds match \u201C"
+                                               "f"
+                                               "\u201D."));
     grid.setSearch(QString());
     m_featured.setEntries({});
     EXPECT_FALSE(grid.showsFeatured());
@@ -196,7 +198,8 @@ TEST_F(WorldsGridViewTest, CardsAreMadeOnlyAsTheyScrollIntoViewOfThePageThatHold
     layout->addWidget(grid);
     page.setWidget(content);
     showGrid(page, 500, 420);
-    EXPECT_EQ(grid->findChildren<QAbstractScrollArea *>().size(), 0) << "a scroll area inside the page";
+    EXPECT_EQ(grid->findChildren<QAbstractScrollArea *>().size(), 0)
+        << "a scroll area inside the page";
     const qsizetype first = grid->cards().size();
     EXPECT_GT(first, 0);
     EXPECT_LT(first, 40);
@@ -238,7 +241,8 @@ TEST_F(WorldsGridViewTest, DeletingKeepsTheWorldOnScreenAndNamesItsCopy)
     EXPECT_EQ(grid.deleting()->id, harbor.id);
     EXPECT_EQ(dialog->text(), QStringLiteral("Delete \u201CHarbor\u201D from My Worlds?"));
     EXPECT_EQ(dialog->informativeText(),
-              QStringLiteral("Only Brivel's saved painting for this look is removed. Your files are never touched."));
+              QStringLiteral("Only Brivel's saved painting for this look is removed. Your files "
+                             "are never touched."));
     QAbstractButton *confirm = nullptr;
     for (QAbstractButton *button : dialog->buttons())
         if (dialog->buttonRole(button) == QMessageBox::DestructiveRole)
@@ -248,8 +252,9 @@ TEST_F(WorldsGridViewTest, DeletingKeepsTheWorldOnScreenAndNamesItsCopy)
     test::WorldsGridTest::worldsShot(*dialog, 1, "delete-dialog-1x");
     confirm->click();
     EXPECT_FALSE(grid.deleting());
-    const QString onScreen = QStringLiteral("\u201CHarbor\u201D is on your desktop now. Switch to another look "
-                                            "first, then delete it.");
+    const QString onScreen = QStringLiteral(
+        "\u201CHarbor\u201D is on your desktop now. Switch to another look "
+        "first, then delete it.");
     EXPECT_EQ(grid.notice(), onScreen);
     EXPECT_TRUE(m_library.worldForID(harbor.id));
     EXPECT_TRUE(worldIDs(grid.cards()).contains(harbor.id));
@@ -282,7 +287,9 @@ TEST_F(WorldsGridViewTest, RenameOpensWithTheNameKeepsFortyCharactersAndIgnoresA
     WorldsGridView grid(&m_worlds);
     showGrid(grid, 520, 420);
 
-    const auto field = [&grid] { return grid.renameAlert()->findChild<QLineEdit *>(QStringLiteral("name")); };
+    const auto field = [&grid] {
+        return grid.renameAlert()->findChild<QLineEdit *>(QStringLiteral("name"));
+    };
     const auto press = [&grid](const QString &title) {
         for (QPushButton *button : grid.renameAlert()->findChildren<QPushButton *>())
             if (button->text() == title)

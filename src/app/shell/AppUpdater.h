@@ -16,8 +16,8 @@ class BundleInfo;
 /// must be signed with.
 struct UpdateConfiguration
 {
-    QUrl feedUrl;         // "SUFeedURL", always https
-    QString publicEdKey;  // "SUPublicEDKey", never empty
+    QUrl feedUrl;        // "SUFeedURL", always https
+    QString publicEdKey; // "SUPublicEDKey", never empty
 
     friend bool operator==(const UpdateConfiguration &, const UpdateConfiguration &) = default;
 };
@@ -39,8 +39,8 @@ class AppUpdater
 {
 public:
     /// Makes the started updater for a configuration; may answer null.
-    using ControllerFactory
-        = std::function<std::unique_ptr<UpdaterControlling>(const UpdateConfiguration &)>;
+    using ControllerFactory =
+        std::function<std::unique_ptr<UpdaterControlling>(const UpdateConfiguration &)>;
 
     /// Calls `makeController` once when the bundle is configured for updates; otherwise (and when
     /// no controller results) logs "Updates: off for this build" under "App".

@@ -18,7 +18,7 @@ void run(const std::function<void()> &step)
 } // namespace
 
 SystemRestorer::SystemRestorer(SystemRestoreSteps restore, UninstallSteps uninstallSteps,
-                         ConfirmationPrompting &prompter, QObject *parent)
+                               ConfirmationPrompting &prompter, QObject *parent)
     : QObject(parent)
     , m_restore(std::move(restore))
     , m_uninstallSteps(std::move(uninstallSteps))

@@ -44,7 +44,7 @@ class SystemRestorer final : public QObject
     Q_OBJECT
 public:
     SystemRestorer(SystemRestoreSteps restore, UninstallSteps uninstallSteps,
-                ConfirmationPrompting &prompter, QObject *parent = nullptr);
+                   ConfirmationPrompting &prompter, QObject *parent = nullptr);
     ~SystemRestorer() override;
 
     const SystemRestoreSteps &restoreSteps() const { return m_restore; }

@@ -43,7 +43,7 @@ bool runIfRequested(const QStringList &arguments, PreferenceDomains &domains, Pr
 bool isRestoreAgentNeeded(const Preferences &defaults)
 {
     return defaults.contains(QStringLiteral("systemDock.record"))
-        || defaults.contains(QStringLiteral("finderDesktop.record"));
+           || defaults.contains(QStringLiteral("finderDesktop.record"));
 }
 
 void restoreSystem(SystemDockController &dock, FileManagerDesktopController &fileManager)
@@ -58,7 +58,8 @@ void removeLegacyAgentFile()
 {
     if (isHostedRun())
         return;
-    QFile::remove(QDir::homePath() + QStringLiteral("/Library/LaunchAgents/com.quillforge.brivel.restore.plist"));
+    QFile::remove(QDir::homePath()
+                  + QStringLiteral("/Library/LaunchAgents/com.quillforge.brivel.restore.plist"));
 }
 
 } // namespace brivel::CrashRestoreHelper

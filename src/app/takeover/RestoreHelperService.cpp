@@ -36,7 +36,7 @@ RestoreHelperService::Status SystemRestoreHelperService::status() const
         return Status::NotRegistered;
     const std::optional<QStringList> command = entry.execArguments();
     const bool ours = command && command->size() == 2 && command->at(1) == kRestoreArgument
-        && isSameProgram(command->first(), m_executablePath);
+                      && isSameProgram(command->first(), m_executablePath);
     return ours ? Status::Enabled : Status::StartsAnotherProgram;
 }
 
@@ -44,17 +44,20 @@ void SystemRestoreHelperService::registerService()
 {
     AutostartEntry::Contents contents;
     contents.name = QStringLiteral("Brivel Restore Helper");
-    contents.comment = QStringLiteral("Gives the dock and desktop settings back after Brivel stopped unexpectedly");
+    contents.comment = QStringLiteral(
+        "Gives the dock and desktop settings back after Brivel stopped unexpectedly");
     contents.program = m_executablePath;
     contents.arguments = {kRestoreArgument};
     if (!AutostartEntry(entryFileName()).install(contents))
-        throw Error(Error::Kind::FileSystem, QStringLiteral("The autostart entry could not be written."));
+        throw Error(Error::Kind::FileSystem,
+                    QStringLiteral("The autostart entry could not be written."));
 }
 
 void SystemRestoreHelperService::unregisterService()
 {
     if (!AutostartEntry(entryFileName()).remove())
-        throw Error(Error::Kind::FileSystem, QStringLiteral("The autostart entry could not be removed."));
+        throw Error(Error::Kind::FileSystem,
+                    QStringLiteral("The autostart entry could not be removed."));
 }
 
 } // namespace brivel

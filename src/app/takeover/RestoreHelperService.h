@@ -33,7 +33,10 @@ class SystemRestoreHelperService final : public RestoreHelperService
 public:
     explicit SystemRestoreHelperService(QString executablePath);
 
-    static QString entryFileName() { return QStringLiteral("com.quillforge.brivel.restore.desktop"); }
+    static QString entryFileName()
+    {
+        return QStringLiteral("com.quillforge.brivel.restore.desktop");
+    }
 
     Status status() const override;
     void registerService() override;

@@ -12,7 +12,8 @@ namespace brivel {
 SystemTakeover::SystemTakeover(PreferenceDomains &domains, Preferences &defaults)
     : SystemTakeover(domains, defaults, std::make_unique<SystemHostSettings>(),
                      HostDesktopSession::current())
-{}
+{
+}
 
 SystemTakeover::SystemTakeover(PreferenceDomains &domains, Preferences &defaults,
                                std::unique_ptr<HostSettings> hostSettings,
@@ -23,17 +24,18 @@ SystemTakeover::SystemTakeover(PreferenceDomains &domains, Preferences &defaults
     , m_hostSettings(std::move(hostSettings))
     , m_dock(std::make_unique<SystemDockController>(m_dockPreferences, m_dockRelauncher,
                                                     SystemDockRecordStore(defaults)))
-    , m_fileManager(std::make_unique<FileManagerDesktopController>(m_fileManagerPreferences, m_fileManagerRelauncher,
-                                                         FileManagerDesktopRecordStore(defaults)))
+    , m_fileManager(std::make_unique<FileManagerDesktopController>(
+          m_fileManagerPreferences, m_fileManagerRelauncher,
+          FileManagerDesktopRecordStore(defaults)))
 {
-    m_dockHost = std::make_unique<HostTakeover>(
-        *m_hostSettings, HostDesktop::dockPlan(session, *m_hostSettings));
-    m_iconsHost = std::make_unique<HostTakeover>(
-        *m_hostSettings, HostDesktop::iconsPlan(session, *m_hostSettings));
-    m_dockReading = std::make_unique<HostDockReading>(m_dockPreferences,
-                                                      HostDesktop::dockLayout(session, *m_hostSettings));
-    if (const std::optional<HostShortcut> shortcut
-        = HostDesktop::showDesktopShortcut(session, *m_hostSettings)) {
+    m_dockHost = std::make_unique<HostTakeover>(*m_hostSettings,
+                                                HostDesktop::dockPlan(session, *m_hostSettings));
+    m_iconsHost = std::make_unique<HostTakeover>(*m_hostSettings,
+                                                 HostDesktop::iconsPlan(session, *m_hostSettings));
+    m_dockReading = std::make_unique<HostDockReading>(
+        m_dockPreferences, HostDesktop::dockLayout(session, *m_hostSettings));
+    if (const std::optional<HostShortcut> shortcut = HostDesktop::showDesktopShortcut(
+            session, *m_hostSettings)) {
         const auto pressable = [](const QString &accelerator) {
             return HostDesktop::keyPressForAccelerator(accelerator).has_value();
         };
@@ -49,7 +51,9 @@ SystemTakeover::~SystemTakeover() = default;
 void SystemTakeover::keepRestoreAgentCurrent(RestoreHelperService &service)
 {
     Preferences *defaults = &m_defaults;
-    const auto update = [defaults, &service] { AppComposition::fileManagerHiddenChanged(*defaults, service); };
+    const auto update = [defaults, &service] {
+        AppComposition::fileManagerHiddenChanged(*defaults, service);
+    };
     m_dock->setOnHiddenChange(update);
     m_fileManager->setOnHiddenChange(update);
 }

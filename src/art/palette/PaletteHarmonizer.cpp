@@ -50,13 +50,13 @@ ThemeRecipe PaletteHarmonizer::harmonize(const ThemeRecipe &recipe, const ArtAna
     if (const std::optional<ThemeColor> vivid = mostSaturated(analysis.swatches))
         fitted.accent = leaned(palette.accent, *vivid, kAccentMix);
     const ThemeColor surfaceMix = leaned(palette.surface, analysis.clockBackdrop, kSurfaceMix);
-    const ThemeColor secondaryMix =
-        leaned(palette.surfaceSecondary, analysis.pillBackdrop, kSurfaceMix);
+    const ThemeColor secondaryMix = leaned(palette.surfaceSecondary, analysis.pillBackdrop,
+                                           kSurfaceMix);
     fitted.textPrimary = palette.textPrimary.withContrast(analysis.labelBackdrop);
     fitted.textSecondary = palette.textSecondary.withContrast(analysis.labelBackdrop);
     fitted.surface = legibleSurface(surfaceMix, fitted.textPrimary, analysis.clockBackdrop);
-    fitted.surfaceSecondary =
-        legibleSurface(secondaryMix, fitted.textPrimary, analysis.pillBackdrop);
+    fitted.surfaceSecondary = legibleSurface(secondaryMix, fitted.textPrimary,
+                                             analysis.pillBackdrop);
     fitted.background = analysis.labelBackdrop;
 
     // Resolved from the recipe as it came in: a derived dock follows the world's own palette,
@@ -93,8 +93,9 @@ ThemeColor PaletteHarmonizer::legibleSurface(const ThemeColor &surface, const Th
 
     // Light text wants a darker surface, dark text a lighter one; a tie goes to black.
     const double textLuminance = relativeLuminance(text);
-    const double grey =
-        contrastRatio(textLuminance, 1.0) <= contrastRatio(textLuminance, 0.0) ? 0.0 : 1.0;
+    const double grey = contrastRatio(textLuminance, 1.0) <= contrastRatio(textLuminance, 0.0)
+                            ? 0.0
+                            : 1.0;
     const ThemeColor target(grey, grey, grey);
     const ThemeColor opaqueSurface = surface.withAlpha(1);
     const double startAlpha = std::max(surface.alpha(), kMinimumSurfaceAlpha);

@@ -17,7 +17,11 @@ namespace brivel {
 class ArtActivity
 {
 public:
-    enum class Kind { Painting, Failed, Idle };
+    enum class Kind {
+        Painting,
+        Failed,
+        Idle
+    };
 
     ArtActivity() = default;
     static ArtActivity painting(const QDateTime &since);
@@ -43,7 +47,14 @@ private:
 class ArtPaintResult
 {
 public:
-    enum class Kind { Painted, Failed, NotNeeded, Cached, NotCached, Superseded };
+    enum class Kind {
+        Painted,
+        Failed,
+        NotNeeded,
+        Cached,
+        NotCached,
+        Superseded
+    };
 
     /// `notKept`: why the paintings, shown now, could not be kept on disk; the world is then
     /// kept without them.
@@ -65,7 +76,10 @@ public:
     friend bool operator==(const ArtPaintResult &, const ArtPaintResult &) = default;
 
 private:
-    explicit ArtPaintResult(Kind kind) : m_kind(kind) {}
+    explicit ArtPaintResult(Kind kind)
+        : m_kind(kind)
+    {
+    }
 
     Kind m_kind;
     std::optional<ArtStats> m_stats;

@@ -112,10 +112,10 @@ ArtCache::Manifest ArtCache::Manifest::fromJson(const QJsonValue &json, const QS
             it.key(), RecipeJson::enumValue<IconSheetSlicer::CellIssue>(it.value(), issuePath));
     }
 
-    manifest.wallpaperPrompt =
-        RecipeJson::stringAt(object, QStringLiteral("wallpaperPrompt"), path);
-    manifest.iconSheetPrompt =
-        RecipeJson::stringAt(object, QStringLiteral("iconSheetPrompt"), path);
+    manifest.wallpaperPrompt = RecipeJson::stringAt(object, QStringLiteral("wallpaperPrompt"),
+                                                    path);
+    manifest.iconSheetPrompt = RecipeJson::stringAt(object, QStringLiteral("iconSheetPrompt"),
+                                                    path);
     return manifest;
 }
 
@@ -161,7 +161,7 @@ void ArtCache::save(const QString &id, const QByteArray &wallpaper,
                     QStringLiteral("The art manifest holds a number JSON cannot store"));
     }
     writeFileAtomically(folder.filePath(manifestName),
-                    QJsonDocument(json).toJson(QJsonDocument::Indented));
+                        QJsonDocument(json).toJson(QJsonDocument::Indented));
 
     qCInfo(lcArtPipeline, "Cached art %s", qUtf8Printable(id));
     if (m_notifications)
@@ -173,7 +173,8 @@ std::optional<ArtCache::Manifest> ArtCache::manifest(const QString &id) const
     const std::optional<QString> folderPath = artFolder(m_root, id);
     if (!folderPath)
         return std::nullopt;
-    const std::optional<QByteArray> manifestBytes = fileBytes(QDir(*folderPath).filePath(manifestName));
+    const std::optional<QByteArray> manifestBytes = fileBytes(
+        QDir(*folderPath).filePath(manifestName));
     if (!manifestBytes)
         return std::nullopt;
     QJsonParseError parseError;

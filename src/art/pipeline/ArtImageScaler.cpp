@@ -18,8 +18,14 @@ double snapped(double value)
     return std::abs(value - nearest) < 1e-6 ? nearest : value;
 }
 
-int floorOf(double value) { return int(std::floor(snapped(value))); }
-int ceilOf(double value) { return int(std::ceil(snapped(value))); }
+int floorOf(double value)
+{
+    return int(std::floor(snapped(value)));
+}
+int ceilOf(double value)
+{
+    return int(std::ceil(snapped(value)));
+}
 
 // Wallpaper-sized pictures run to tens of megabytes, and on a fresh buffer the first touch of each
 // page costs more than the scaling itself; so neither the region read nor the crop handed back is
@@ -34,7 +40,8 @@ QImage regionView(const QImage &image, const QRect &rect)
 {
     if (rect == image.rect() || !sharesPixelsByRow(image))
         return rect == image.rect() ? image : image.copy(rect);
-    const uchar *start = image.constBits() + rect.y() * image.bytesPerLine() + rect.x() * (image.depth() / 8);
+    const uchar *start = image.constBits() + rect.y() * image.bytesPerLine()
+                         + rect.x() * (image.depth() / 8);
     QImage view(start, rect.width(), rect.height(), image.bytesPerLine(), image.format());
     view.setColorSpace(image.colorSpace());
     return view;
@@ -49,9 +56,11 @@ QImage sharedCrop(QImage piece, const QRect &rect)
     if (!piece.rect().contains(rect) || !sharesPixelsByRow(piece))
         return piece.copy(rect);
     auto *owner = new QImage(std::move(piece));
-    uchar *start = owner->bits() + rect.y() * owner->bytesPerLine() + rect.x() * (owner->depth() / 8);
-    QImage crop(start, rect.width(), rect.height(), owner->bytesPerLine(), owner->format(),
-                [](void *info) { delete static_cast<QImage *>(info); }, owner);
+    uchar *start = owner->bits() + rect.y() * owner->bytesPerLine()
+                   + rect.x() * (owner->depth() / 8);
+    QImage crop(
+        start, rect.width(), rect.height(), owner->bytesPerLine(), owner->format(),
+        [](void *info) { delete static_cast<QImage *>(info); }, owner);
     crop.setColorSpace(owner->colorSpace());
     return crop;
 }
@@ -99,13 +108,15 @@ QImage ArtImageScaler::scale(const QImage &image, int width, int height, double 
     const int pieceHeight = std::max(int(std::lround((sy1 - sy0) * factor)), offsetY + cropHeight);
 
     QImage piece = regionView(image, QRect(sx0, sy0, sx1 - sx0, sy1 - sy0))
-                       .scaled(pieceWidth, pieceHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .scaled(pieceWidth, pieceHeight, Qt::IgnoreAspectRatio,
+                               Qt::SmoothTransformation)
                        .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     if (piece.isNull())
         return {};
     // A copy fills whatever lies outside the piece with transparent pixels, which places the
     // covered part at its spot in a crop of exactly the asked size.
-    return sharedCrop(std::move(piece), QRect(offsetX - (x0 - left), offsetY - (y0 - top), width, height));
+    return sharedCrop(std::move(piece),
+                      QRect(offsetX - (x0 - left), offsetY - (y0 - top), width, height));
 }
 
 } // namespace brivel

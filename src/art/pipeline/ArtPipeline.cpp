@@ -30,7 +30,10 @@ constexpr ArtImageRequest::Quality kQuality = ArtImageRequest::Quality::Medium;
 
 QString sizeLine(int width, int height)
 {
-    return QStringLiteral("%1x%2-%3").arg(width).arg(height).arg(ArtImageRequest::rawValue(kQuality));
+    return QStringLiteral("%1x%2-%3")
+        .arg(width)
+        .arg(height)
+        .arg(ArtImageRequest::rawValue(kQuality));
 }
 
 std::optional<IconSheetSlicer::Result> sliceSheetBytes(const QByteArray &png)
@@ -52,7 +55,8 @@ QStringList requiredTexts(const ThemeArt &art)
 }
 
 // Both paintings count: the kept picture's bytes with the tokens, time and money of the two.
-GeneratedImage combined(const GeneratedImage &kept, const GeneratedImage &first, const GeneratedImage &second)
+GeneratedImage combined(const GeneratedImage &kept, const GeneratedImage &first,
+                        const GeneratedImage &second)
 {
     GeneratedImage image = kept;
     image.inputTokens = first.inputTokens + second.inputTokens;
@@ -86,7 +90,8 @@ ArtPipeline::ArtPipeline(std::shared_ptr<ImageGenerating> generator, ArtCache ca
 QString ArtPipeline::wallpaperPrompt(const ArtRequest &request, bool emphasis)
 {
     if (request.lanes)
-        return ArtPromptBuilder::laneWallpaperPrompt(request.art, request.palette, request.alignment, emphasis);
+        return ArtPromptBuilder::laneWallpaperPrompt(request.art, request.palette,
+                                                     request.alignment, emphasis);
     return ArtPromptBuilder::zoneWallpaperPrompt(request.art, request.palette, request.alignment,
                                                  request.iconZone, emphasis);
 }
@@ -117,8 +122,8 @@ QCoro::Task<ArtResult> ArtPipeline::paint(ArtRequest request)
 {
     const QString key = cacheKey(request);
     const ArtCache cache = m_cache;
-    const QFuture<std::shared_ptr<const ThemeArtwork>> loading =
-        QtConcurrent::run([cache, key] { return cache.load(key); });
+    const QFuture<std::shared_ptr<const ThemeArtwork>> loading = QtConcurrent::run(
+        [cache, key] { return cache.load(key); });
     std::shared_ptr<const ThemeArtwork> cached = co_await loading;
     if (cached) {
         ArtStats hit;
@@ -146,7 +151,8 @@ QCoro::Task<ArtResult> ArtPipeline::paint(ArtRequest request)
     } catch (const ImageGenerationError &error) {
         wallpaperFailure = error;
     } catch (...) {
-        wallpaperFailure = ImageGenerationError::invalidResponse(QStringLiteral("Wallpaper failed"));
+        wallpaperFailure = ImageGenerationError::invalidResponse(
+            QStringLiteral("Wallpaper failed"));
     }
     if (wallpaperFailure) {
         // The sheet request is already paid for; let it end before the run reports failure.
@@ -172,7 +178,8 @@ QCoro::Task<ArtResult> ArtPipeline::paint(ArtRequest request)
     });
     const DecodedWallpaper decoded = co_await decoding;
     if (decoded.image.isNull() || !decoded.analysis)
-        throw ImageGenerationError::invalidResponse(QStringLiteral("The wallpaper could not be decoded"));
+        throw ImageGenerationError::invalidResponse(
+            QStringLiteral("The wallpaper could not be decoded"));
 
     ArtStats stats;
     stats.wallpaperSeconds = kept.latencySeconds;
@@ -181,7 +188,8 @@ QCoro::Task<ArtResult> ArtPipeline::paint(ArtRequest request)
     stats.iconSheetCostUSD = sheet.costUSD;
     stats.iconSheetAttempts = sheet.attempts;
     stats.totalSeconds = elapsed.nsecsElapsed() / 1e9;
-    stats.slicingIssues = sheet.slice ? int(sheet.slice->issues.size()) : int(allIconCategories().size());
+    stats.slicingIssues = sheet.slice ? int(sheet.slice->issues.size())
+                                      : int(allIconCategories().size());
 
     QMap<IconCategory, QImage> icons;
     if (sheet.slice) {
@@ -199,29 +207,32 @@ QCoro::Task<ArtResult> ArtPipeline::paint(ArtRequest request)
     manifest.wallpaperPrompt = wallpaperText;
     manifest.iconSheetPrompt = sheetText;
 
-    const std::optional<QByteArray> sheetBytes =
-        sheet.image ? std::optional<QByteArray>(sheet.image->data) : std::nullopt;
+    const std::optional<QByteArray> sheetBytes = sheet.image
+                                                     ? std::optional<QByteArray>(sheet.image->data)
+                                                     : std::nullopt;
     const QImage wallpaperImage = decoded.image;
     const ArtAnalysis analysis = *decoded.analysis;
     using Saved = std::pair<std::shared_ptr<const ThemeArtwork>, QString>;
-    const QFuture<Saved> saving = QtConcurrent::run(
-        [cache, key, keptBytes, sheetBytes, icons, manifest, wallpaperImage, analysis] {
-            QString notKept;
-            try {
-                cache.save(key, keptBytes, sheetBytes, icons, manifest);
-            } catch (const Error &error) {
-                qCCritical(lcArtPipeline).noquote() << "Could not cache art:" << error.userMessage();
-                notKept = error.userMessage();
-            }
-            return Saved{std::make_shared<const ThemeArtwork>(key, wallpaperImage, icons, analysis), notKept};
-        });
+    const QFuture<Saved> saving = QtConcurrent::run([cache, key, keptBytes, sheetBytes, icons,
+                                                     manifest, wallpaperImage, analysis] {
+        QString notKept;
+        try {
+            cache.save(key, keptBytes, sheetBytes, icons, manifest);
+        } catch (const Error &error) {
+            qCCritical(lcArtPipeline).noquote() << "Could not cache art:" << error.userMessage();
+            notKept = error.userMessage();
+        }
+        return Saved{std::make_shared<const ThemeArtwork>(key, wallpaperImage, icons, analysis),
+                     notKept};
+    });
     Saved saved = co_await saving;
 
     qCInfo(lcArtPipeline).noquote() << QStringLiteral("Painted %1: %2").arg(key, stats.summary());
     co_return ArtResult{std::move(saved.first), stats, std::move(saved.second)};
 }
 
-QCoro::Task<GeneratedImage> ArtPipeline::paintWallpaper(QString prompt, std::optional<PersonPortrait> portrait)
+QCoro::Task<GeneratedImage> ArtPipeline::paintWallpaper(QString prompt,
+                                                        std::optional<PersonPortrait> portrait)
 {
     ArtImageRequest request;
     request.prompt = prompt;
@@ -231,13 +242,16 @@ QCoro::Task<GeneratedImage> ArtPipeline::paintWallpaper(QString prompt, std::opt
     request.transparentBackground = false;
     request.format = ArtImageRequest::Format::Jpeg;
     if (portrait) {
-        request.prompt = prompt + QStringLiteral("\n\n") + ArtPromptBuilder::portraitRule(portrait->role);
-        request.references.append(StyleReference{QStringLiteral("person"), portrait->jpeg, QStringLiteral("image/jpeg")});
+        request.prompt = prompt + QStringLiteral("\n\n")
+                         + ArtPromptBuilder::portraitRule(portrait->role);
+        request.references.append(
+            StyleReference{QStringLiteral("person"), portrait->jpeg, QStringLiteral("image/jpeg")});
     }
     co_return co_await m_generator->generate(request);
 }
 
-QCoro::Task<std::optional<ArtPipeline::SheetAttempt>> ArtPipeline::paintSheetAttempt(ArtImageRequest request)
+QCoro::Task<std::optional<ArtPipeline::SheetAttempt>>
+ArtPipeline::paintSheetAttempt(ArtImageRequest request)
 {
     SheetAttempt attempt;
     try {
@@ -247,8 +261,8 @@ QCoro::Task<std::optional<ArtPipeline::SheetAttempt>> ArtPipeline::paintSheetAtt
         co_return std::nullopt;
     }
     const QByteArray bytes = attempt.image.data;
-    const QFuture<std::optional<IconSheetSlicer::Result>> slicing =
-        QtConcurrent::run([bytes] { return sliceSheetBytes(bytes); });
+    const QFuture<std::optional<IconSheetSlicer::Result>> slicing = QtConcurrent::run(
+        [bytes] { return sliceSheetBytes(bytes); });
     attempt.slice = co_await slicing;
     co_return attempt;
 }
@@ -283,24 +297,30 @@ QCoro::Task<ArtPipeline::SheetOutcome> ArtPipeline::paintIconSheet(QString promp
             clean = issues == 0;
             if (!clean)
                 qCInfo(lcArtPipeline).noquote()
-                    << QStringLiteral("Icon sheet attempt %1 had %2 cell issues").arg(outcome.attempts).arg(issues);
+                    << QStringLiteral("Icon sheet attempt %1 had %2 cell issues")
+                           .arg(outcome.attempts)
+                           .arg(issues);
         }
     }
     co_return outcome;
 }
 
-QCoro::Task<std::optional<double>> ArtPipeline::readBackScore(QByteArray wallpaper, QStringList required) const
+QCoro::Task<std::optional<double>> ArtPipeline::readBackScore(QByteArray wallpaper,
+                                                              QStringList required) const
 {
     const std::shared_ptr<const TextRecognizing> recognizer = m_recognizer;
-    const QFuture<std::optional<double>> reading = QtConcurrent::run([recognizer, wallpaper, required] {
+    const QFuture<std::optional<double>> reading = QtConcurrent::run([recognizer, wallpaper,
+                                                                      required] {
         const QImage image = decodeImage(wallpaper);
         return image.isNull() ? std::nullopt
-                              : std::optional<double>(requiredTextMatch(required, recognizeText(*recognizer, image)));
+                              : std::optional<double>(
+                                  requiredTextMatch(required, recognizeText(*recognizer, image)));
     });
     co_return co_await reading;
 }
 
-QCoro::Task<GeneratedImage> ArtPipeline::checkRequiredText(GeneratedImage painted, ArtRequest request)
+QCoro::Task<GeneratedImage> ArtPipeline::checkRequiredText(GeneratedImage painted,
+                                                           ArtRequest request)
 {
     const QStringList texts = requiredTexts(request.art);
     if (texts.isEmpty())
@@ -331,10 +351,11 @@ QCoro::Task<GeneratedImage> ArtPipeline::checkRequiredText(GeneratedImage painte
         co_return painted;
 
     const bool keepSecond = *second > *first;
-    qCInfo(lcArtPipeline).noquote() << QStringLiteral("Wallpaper text read back %1% then %2%: kept the %3")
-                                           .arg(int(*first * 100))
-                                           .arg(int(*second * 100))
-                                           .arg(keepSecond ? QStringLiteral("second") : QStringLiteral("first"));
+    qCInfo(lcArtPipeline).noquote()
+        << QStringLiteral("Wallpaper text read back %1% then %2%: kept the %3")
+               .arg(int(*first * 100))
+               .arg(int(*second * 100))
+               .arg(keepSecond ? QStringLiteral("second") : QStringLiteral("first"));
     co_return combined(keepSecond ? repaint : painted, painted, repaint);
 }
 

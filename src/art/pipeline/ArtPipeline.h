@@ -71,12 +71,14 @@ private:
         std::optional<IconSheetSlicer::Result> slice;
     };
 
-    QCoro::Task<GeneratedImage> paintWallpaper(QString prompt, std::optional<PersonPortrait> portrait);
+    QCoro::Task<GeneratedImage> paintWallpaper(QString prompt,
+                                               std::optional<PersonPortrait> portrait);
     QCoro::Task<SheetOutcome> paintIconSheet(QString prompt);
     QCoro::Task<std::optional<SheetAttempt>> paintSheetAttempt(ArtImageRequest request);
     QCoro::Task<GeneratedImage> checkRequiredText(GeneratedImage painted, ArtRequest request);
     /// How well `required` reads back from the wallpaper bytes; none when they do not decode.
-    QCoro::Task<std::optional<double>> readBackScore(QByteArray wallpaper, QStringList required) const;
+    QCoro::Task<std::optional<double>> readBackScore(QByteArray wallpaper,
+                                                     QStringList required) const;
 
     std::shared_ptr<ImageGenerating> m_generator;
     ArtCache m_cache;

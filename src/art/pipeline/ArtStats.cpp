@@ -47,11 +47,11 @@ QString ArtStats::summary() const
         return QStringLiteral("art cached");
     const QLocale locale;
     const QString separator = QStringLiteral(" \u00B7 ");
-    QString text = QStringLiteral("art ") + durationText(locale, totalSeconds)
-        + separator + QStringLiteral("wallpaper ") + durationText(locale, wallpaperSeconds)
-        + QLatin1Char(' ') + formatUSD(wallpaperCostUSD, 3, locale)
-        + separator + QStringLiteral("icons ") + durationText(locale, iconSheetSeconds)
-        + QLatin1Char(' ') + formatUSD(iconSheetCostUSD, 3, locale);
+    QString text = QStringLiteral("art ") + durationText(locale, totalSeconds) + separator
+                   + QStringLiteral("wallpaper ") + durationText(locale, wallpaperSeconds)
+                   + QLatin1Char(' ') + formatUSD(wallpaperCostUSD, 3, locale) + separator
+                   + QStringLiteral("icons ") + durationText(locale, iconSheetSeconds)
+                   + QLatin1Char(' ') + formatUSD(iconSheetCostUSD, 3, locale);
     if (iconSheetAttempts >= 2)
         text += QStringLiteral(" \u00D7") + QString::number(iconSheetAttempts);
     if (slicingIssues >= 1)

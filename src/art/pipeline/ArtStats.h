@@ -12,13 +12,13 @@ namespace brivel {
 struct ArtStats
 {
     bool cacheHit = false;
-    double wallpaperSeconds = 0;  // model time of the kept wallpaper, a text repaint included
+    double wallpaperSeconds = 0; // model time of the kept wallpaper, a text repaint included
     double wallpaperCostUSD = 0;
-    double iconSheetSeconds = 0;  // summed over the attempts that returned an image
+    double iconSheetSeconds = 0; // summed over the attempts that returned an image
     double iconSheetCostUSD = 0;
-    int iconSheetAttempts = 0;    // 1 or 2 for a painted run
-    double totalSeconds = 0;      // wall clock from the cache miss to the end of the analysis
-    int slicingIssues = 0;        // cells with an issue in the kept sheet; 20 when none sliced
+    int iconSheetAttempts = 0; // 1 or 2 for a painted run
+    double totalSeconds = 0;   // wall clock from the cache miss to the end of the analysis
+    int slicingIssues = 0;     // cells with an issue in the kept sheet; 20 when none sliced
 
     friend bool operator==(const ArtStats &, const ArtStats &) = default;
 

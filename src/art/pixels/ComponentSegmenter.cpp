@@ -19,21 +19,21 @@ QList<FloatMask> ComponentSegmenter::instanceMasks(const RGBABitmap &picture) co
     // A picture less than 2 pixels across is all edge: the border test cannot judge it, and all
     // that is painted on it touches the edge anyway, so it floods with its border colour.
     const bool paintedBackdrop = std::min(picture.width, picture.height) < 2
-        || SymbolIsolator::hasOpaqueBorder(picture);
-    const std::optional<ThemeColor> backdropColor =
-        paintedBackdrop ? SymbolIsolator::borderColor(picture) : std::nullopt;
+                                 || SymbolIsolator::hasOpaqueBorder(picture);
+    const std::optional<ThemeColor> backdropColor = paintedBackdrop
+                                                        ? SymbolIsolator::borderColor(picture)
+                                                        : std::nullopt;
     // Nearly transparent pixels are backdrop too (unlike the isolator's own flood), so the faint
     // halo around a painted object does not join neighbouring objects into one instance.
-    BoolMask foreground =
-        SymbolIsolator::floodBackdrop(picture, backdropColor, transparentBelow);
+    BoolMask foreground = SymbolIsolator::floodBackdrop(picture, backdropColor, transparentBelow);
     if (foreground.empty())
         return {};
     foreground.flip();
 
     const std::size_t count = std::size_t(picture.pixelCount());
     QList<FloatMask> masks;
-    const QList<SheetPieces::Island> islands =
-        SheetPieces::islands(foreground, picture.width, picture.height);
+    const QList<SheetPieces::Island> islands = SheetPieces::islands(foreground, picture.width,
+                                                                    picture.height);
     for (const SheetPieces::Island &island : islands) {
         if (double(island.members.size()) < double(count) * speckShare)
             continue;

@@ -23,7 +23,7 @@ double kernelSum(double radius, double sigma)
 {
     if (radius > kSummedRadius)
         return sigma * std::sqrt(2 * std::numbers::pi)
-            * std::erf((radius + 0.5) / (sigma * std::numbers::sqrt2));
+               * std::erf((radius + 0.5) / (sigma * std::numbers::sqrt2));
     const int taps = int(radius);
     double sum = 0;
     for (int k = -taps; k <= taps; ++k)

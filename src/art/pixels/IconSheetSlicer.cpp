@@ -35,8 +35,8 @@ constexpr double kOffCenterShare = 0.2;
 bool isSearchable(const RGBABitmap &bitmap, int columns, int rows)
 {
     return bitmap.isValid() && columns >= 1 && rows >= 1 && bitmap.width >= kCornerPatch
-        && bitmap.height >= kCornerPatch && qint64(bitmap.width) >= qint64(columns) + 1
-        && qint64(bitmap.height) >= qint64(rows) + 1;
+           && bitmap.height >= kCornerPatch && qint64(bitmap.width) >= qint64(columns) + 1
+           && qint64(bitmap.height) >= qint64(rows) + 1;
 }
 
 // Borders 0, the least-alpha line near each nominal inner line, then `length`. `sums[i]` is the
@@ -81,8 +81,8 @@ PaintedBox paintedBox(const RGBABitmap &bitmap, int firstColumn, int endColumn, 
 {
     PaintedBox box{0, endColumn, endRow, -1, -1};
     for (int y = firstRow; y < endRow; ++y) {
-        const std::uint8_t *alpha =
-            bitmap.pixels.data() + (std::size_t(y) * bitmap.width + firstColumn) * 4 + 3;
+        const std::uint8_t *alpha = bitmap.pixels.data()
+                                    + (std::size_t(y) * bitmap.width + firstColumn) * 4 + 3;
         int rowMin = -1, rowMax = -1;
         for (int x = firstColumn; x < endColumn; ++x, alpha += 4) {
             if (*alpha >= IconSheetSlicer::paintedAlpha) {
@@ -201,7 +201,7 @@ IconSheetSlicer::CellInspection IconSheetSlicer::inspectCell(int firstColumn, in
     }
 
     const bool touchesEdge = box.minX <= firstColumn + 1 || box.maxX >= endColumn - 2
-        || box.minY <= firstRow + 1 || box.maxY >= endRow - 2;
+                             || box.minY <= firstRow + 1 || box.maxY >= endRow - 2;
     const double dx = std::abs((box.minX + box.maxX) / 2.0 - (firstColumn + endColumn) / 2.0);
     const double dy = std::abs((box.minY + box.maxY) / 2.0 - (firstRow + endRow) / 2.0);
     if (touchesEdge)
@@ -254,7 +254,7 @@ bool IconSheetSlicer::keyOutBackground(RGBABitmap &bitmap)
 }
 
 std::optional<IconSheetSlicer::Borders> IconSheetSlicer::gutterBorders(const RGBABitmap &bitmap,
-                                                                      int columns, int rows)
+                                                                       int columns, int rows)
 {
     if (!isSearchable(bitmap, columns, rows))
         return std::nullopt;

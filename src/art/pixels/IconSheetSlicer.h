@@ -103,9 +103,10 @@ public:
 template<>
 struct EnumRawValues<IconSheetSlicer::CellIssue>
 {
-    static constexpr std::array values{std::pair{IconSheetSlicer::CellIssue::Empty, "empty"},
-                                       std::pair{IconSheetSlicer::CellIssue::CutOff, "cutOff"},
-                                       std::pair{IconSheetSlicer::CellIssue::OffCenter, "offCenter"}};
+    static constexpr std::array values{
+        std::pair{IconSheetSlicer::CellIssue::Empty, "empty"},
+        std::pair{IconSheetSlicer::CellIssue::CutOff, "cutOff"},
+        std::pair{IconSheetSlicer::CellIssue::OffCenter, "offCenter"}};
 };
 
 } // namespace brivel

@@ -54,8 +54,8 @@ double solidShare(const QImage &picture)
         return 0;
     // Background is what the edge reaches through nearly clear pixels; holes the object
     // encloses stay object area, so a closed ring is not mistaken for a solid disc.
-    const BoolMask background =
-        bitmap->borderFlood([&](int index) { return bitmap->alphaAt(index) <= 23; });
+    const BoolMask background = bitmap->borderFlood(
+        [&](int index) { return bitmap->alphaAt(index) <= 23; });
     if (background.size() != std::size_t(bitmap->pixelCount()))
         return 0;
     int object = 0;
@@ -80,7 +80,8 @@ QImage firmInterior(const QImage &picture)
     for (int i = 0; i < count; ++i)
         solid[i] = bitmap->alphaAt(i) > 23;
     // The radius scales with the picture so the soft antialiased rim is kept.
-    const BoolMask interior = RGBABitmap::erode(solid, bitmap->width, bitmap->height, bitmap->interiorRadius());
+    const BoolMask interior = RGBABitmap::erode(solid, bitmap->width, bitmap->height,
+                                                bitmap->interiorRadius());
     if (interior.size() != std::size_t(count))
         return {};
 
@@ -137,7 +138,7 @@ std::optional<double> colorDistance(const RGBABitmap &first, const RGBABitmap &s
     constexpr std::size_t bytes = std::size_t(count) * 4;
     const auto fits = [](const RGBABitmap &bitmap) {
         return bitmap.width == thumbnailSide && bitmap.height == thumbnailSide
-            && bitmap.pixels.size() == bytes;
+               && bitmap.pixels.size() == bytes;
     };
     if (!fits(first) || !fits(second))
         return std::nullopt;
@@ -222,8 +223,8 @@ QImage silhouetteImage(const QImage &picture)
     std::optional<RGBABitmap> bitmap = RGBABitmap::init(picture);
     if (!bitmap)
         return {};
-    const BoolMask outside =
-        bitmap->borderFlood([&](int index) { return bitmap->alphaAt(index) < 24; });
+    const BoolMask outside = bitmap->borderFlood(
+        [&](int index) { return bitmap->alphaAt(index) < 24; });
     if (outside.size() != std::size_t(bitmap->pixelCount()))
         return {};
     for (int i = 0; i < bitmap->pixelCount(); ++i)

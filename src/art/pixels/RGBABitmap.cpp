@@ -69,7 +69,7 @@ std::optional<RGBABitmap> RGBABitmap::init(const QImage &picture, std::optional<
 bool RGBABitmap::isValid() const
 {
     return width >= 1 && height >= 1 && qint64(width) * height * 4 <= kMaximumBytes
-        && pixels.size() == std::size_t(width) * height * 4;
+           && pixels.size() == std::size_t(width) * height * 4;
 }
 
 QImage RGBABitmap::makeImage() const
@@ -92,7 +92,8 @@ QImage RGBABitmap::croppedImage(int x, int y, int cropWidth, int cropHeight) con
         return {};
     const std::size_t rowBytes = std::size_t(right - left) * 4;
     for (int row = top; row < bottom; ++row)
-        std::memcpy(image.scanLine(row - top), pixels.data() + (std::size_t(row) * width + left) * 4, rowBytes);
+        std::memcpy(image.scanLine(row - top),
+                    pixels.data() + (std::size_t(row) * width + left) * 4, rowBytes);
     image.setColorSpace(QColorSpace::SRgb);
     return image;
 }

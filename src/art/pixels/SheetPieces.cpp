@@ -46,9 +46,9 @@ QList<QImage> pieces(const QImage &sheet)
     for (const Island &island : islands(grown, width, height)) {
         const Box &box = island.box;
         const bool clearOfEdge = box.minX >= 1 && box.minY >= 1 && box.maxX < width - 1
-            && box.maxY < height - 1;
+                                 && box.maxY < height - 1;
         const bool largeEnough = box.maxX - box.minX + 1 >= minimumSize
-            && box.maxY - box.minY + 1 >= minimumSize;
+                                 && box.maxY - box.minY + 1 >= minimumSize;
         if (!clearOfEdge || !largeEnough)
             continue;
         if (QImage piece = pieceImage(island, *bitmap); !piece.isNull())

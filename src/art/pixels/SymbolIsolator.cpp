@@ -82,14 +82,14 @@ Judgement judgeBitmap(const RGBABitmap &bitmap, bool checkBackdrop)
         judgement.verdict = Verdict::Empty;
     } else if (checkBackdrop
                && double(bandAlpha) / 255.0 / double(std::max<qint64>(1, bandPixels))
-                   > kBackdropBandAlpha) {
+                      > kBackdropBandAlpha) {
         judgement.verdict = Verdict::Backdrop;
     } else if (judgement.minX < kEdgeMargin || judgement.minY < kEdgeMargin
                || judgement.maxX >= width - kEdgeMargin || judgement.maxY >= height - kEdgeMargin) {
         judgement.verdict = Verdict::TouchesEdge;
     } else {
         const double boxArea = double(judgement.maxX - judgement.minX + 1)
-            * double(judgement.maxY - judgement.minY + 1);
+                               * double(judgement.maxY - judgement.minY + 1);
         judgement.verdict = double(painted) / boxArea > kBoxedFill ? Verdict::Boxed
                                                                    : Verdict::Isolated;
     }
@@ -314,7 +314,7 @@ BoolMask SymbolIsolator::floodBackdrop(const RGBABitmap &bitmap,
                 const double difference = (std::abs(own.red() - color->red())
                                            + std::abs(own.green() - color->green())
                                            + std::abs(own.blue() - color->blue()))
-                    / 3.0;
+                                          / 3.0;
                 lastPasses = difference <= kBackdropTolerance;
             } else {
                 lastPasses = false;

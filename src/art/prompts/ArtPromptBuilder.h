@@ -26,7 +26,11 @@ class ArtPromptBuilder
 public:
     /// The width of the desktop icon column the wallpaper keeps quiet. Raw values "fifth",
     /// "quarter", "third"; the raw value is also the word the zone prompt uses.
-    enum class IconZone { Fifth, Quarter, Third };
+    enum class IconZone {
+        Fifth,
+        Quarter,
+        Third
+    };
 
     /// The share of the picture's width the wallpaper analysis treats as the icon column:
     /// 0.2, 0.25 and 0.33 (not 1/3).

@@ -8,8 +8,8 @@ QList<DockObjectQuality> DockObjectQuality::basePresets()
     using Quality = ArtImageRequest::Quality;
     // The names are stored in symbol plans: U+00B7 middle dots, exactly as written here.
     return {
-        {QStringLiteral("A \u00B7 current"), QStringLiteral("gpt-image-2.5-flare"),
-         Quality::Medium, 24, 256},
+        {QStringLiteral("A \u00B7 current"), QStringLiteral("gpt-image-2.5-flare"), Quality::Medium,
+         24, 256},
         {QStringLiteral("B \u00B7 gpt-image-2.5-sunburst medium"),
          QStringLiteral("gpt-image-2.5-sunburst"), Quality::Medium, 4, 768},
         {QStringLiteral("C \u00B7 gpt-image-2.5-sunburst high"),
@@ -25,8 +25,9 @@ QList<DockObjectQuality> DockObjectQuality::presets()
         if (const std::optional<DockObjectQuality> tall = base.tallVariant())
             all.append(*tall);
     }
-    all.append({QStringLiteral("Experiment \u00B7 gpt-image-2.5-sunburst high \u00B7 2 \u00D7 1024"),
-                QStringLiteral("gpt-image-2.5-sunburst"), ArtImageRequest::Quality::High, 2, 1024});
+    all.append(
+        {QStringLiteral("Experiment \u00B7 gpt-image-2.5-sunburst high \u00B7 2 \u00D7 1024"),
+         QStringLiteral("gpt-image-2.5-sunburst"), ArtImageRequest::Quality::High, 2, 1024});
     return all;
 }
 

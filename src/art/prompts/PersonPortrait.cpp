@@ -69,7 +69,8 @@ std::optional<QString> PersonPortrait::checkWish(const QString &wish)
     for (const WishRefusalList &list : kWishRefusalLists) {
         for (const char *term : list.terms) {
             const QString text = QString::fromUtf8(term);
-            const bool matches = text.contains(u' ') ? lowered.contains(text) : words.contains(text);
+            const bool matches = text.contains(u' ') ? lowered.contains(text)
+                                                     : words.contains(text);
             if (matches)
                 return QString::fromUtf8(list.message);
         }

@@ -15,7 +15,11 @@ namespace brivel {
 
 /// Where the user goes in a painting made with their photo. Raw values "hero", "inScene",
 /// "brivelDecides"; declaration order is the order shown to the user.
-enum class PortraitRole { Hero, InScene, BrivelDecides };
+enum class PortraitRole {
+    Hero,
+    InScene,
+    BrivelDecides
+};
 
 template<>
 struct EnumRawValues<PortraitRole>

@@ -5,8 +5,9 @@ namespace brivel {
 
 QString StyleReference::fileName() const
 {
-    return name + (mimeType == QLatin1String("image/jpeg") ? QStringLiteral(".jpg")
-                                                           : QStringLiteral(".png"));
+    return name
+           + (mimeType == QLatin1String("image/jpeg") ? QStringLiteral(".jpg")
+                                                      : QStringLiteral(".png"));
 }
 
 } // namespace brivel

@@ -10,8 +10,10 @@ namespace brivel {
 QString StyleReferences::resourceName(Kind kind)
 {
     switch (kind) {
-    case Kind::FolderPaintings: return QStringLiteral("folder-paintings");
-    case Kind::DockObjects: return QStringLiteral("dock-objects");
+    case Kind::FolderPaintings:
+        return QStringLiteral("folder-paintings");
+    case Kind::DockObjects:
+        return QStringLiteral("dock-objects");
     }
     return {};
 }
@@ -20,9 +22,9 @@ std::optional<StyleReference> StyleReferences::images(Kind kind) const
 {
     const QString name = resourceName(kind);
     const QString fileName = name + QStringLiteral(".png");
-    const std::optional<QString> path = directory
-        ? SafePath::childPath(*directory, fileName)
-        : std::optional<QString>(QStringLiteral(":/references/") + fileName);
+    const std::optional<QString> path = directory ? SafePath::childPath(*directory, fileName)
+                                                  : std::optional<QString>(
+                                                      QStringLiteral(":/references/") + fileName);
     if (!path)
         return std::nullopt;
 

@@ -14,7 +14,10 @@ namespace brivel {
 /// resources (":/references"). Pure value; reads on every call, from any thread.
 struct StyleReferences
 {
-    enum class Kind { FolderPaintings, DockObjects };
+    enum class Kind {
+        FolderPaintings,
+        DockObjects
+    };
 
     std::optional<QString> directory;
 

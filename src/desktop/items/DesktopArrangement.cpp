@@ -34,14 +34,13 @@ GridAssignment DesktopArrangement::placement(const QList<DesktopItem> &items,
 void DesktopArrangement::store(const DesktopLayoutSnapshot::SlotMap &slots,
                                const QList<DesktopItem> &items, const DesktopGridLayout &grid)
 {
-    setLayout(DesktopLayoutSnapshot{grid.signature(),
-                                    DesktopLayoutSnapshot::makeEntries(slots, items)});
+    setLayout(
+        DesktopLayoutSnapshot{grid.signature(), DesktopLayoutSnapshot::makeEntries(slots, items)});
     // Written every time: the file then always holds what is on screen, even after an earlier
     // failed write.
     QString error;
     if (!m_persistence.save(m_layout, &error)) {
-        qCCritical(lcDesktopLayer, "Could not save the desktop layout: %s",
-                   qUtf8Printable(error));
+        qCCritical(lcDesktopLayer, "Could not save the desktop layout: %s", qUtf8Printable(error));
     }
 }
 

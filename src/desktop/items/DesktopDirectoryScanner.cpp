@@ -26,8 +26,8 @@ DesktopScan DesktopDirectoryScanner::scan(const QString &folderPath,
         const std::optional<DesktopResourceValues> values = reader.resourceValues(path);
         if (!values)
             continue; // gone since the listing, or unreadable: the rest still shows
-        if (std::optional<DesktopItem> item =
-                DesktopItem::fromResourceValues(LocalPath::toUrl(path), *values))
+        if (std::optional<DesktopItem> item = DesktopItem::fromResourceValues(
+                LocalPath::toUrl(path), *values))
             items.append(std::move(*item));
     }
 

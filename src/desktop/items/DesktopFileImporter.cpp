@@ -46,8 +46,9 @@ bool DesktopFileImporter::sameVolume(const QUrl &first, const QUrl &second) cons
 
 DesktopImportOutcome DesktopFileImporter::failure(const QUrl &url, const QString &message) const
 {
-    qCWarning(lcDesktopLayer).noquote() << QStringLiteral("Could not bring \u201C%1\u201D to the Desktop: %2")
-                                               .arg(privateValue(LocalPath::readable(LocalPath::fromUrl(url))), message);
+    qCWarning(lcDesktopLayer).noquote()
+        << QStringLiteral("Could not bring \u201C%1\u201D to the Desktop: %2")
+               .arg(privateValue(LocalPath::readable(LocalPath::fromUrl(url))), message);
     return DesktopImportOutcome::failed(url, message);
 }
 
@@ -76,7 +77,8 @@ DesktopImportOutcome DesktopFileImporter::importItem(const QUrl &url) const
     // There are no packages here: every folder is a plain folder and keeps its dots whole.
     struct stat info;
     const std::optional<QByteArray> native = LocalPath::toNative(source);
-    const bool plainFolder = native && ::stat(native->constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    const bool plainFolder = native && ::stat(native->constData(), &info) == 0
+                             && S_ISDIR(info.st_mode);
     const bool moves = sameVolume(LocalPath::toUrl(source), LocalPath::toUrl(folder));
 
     const QString wanted = LocalPath::lastComponent(source);
@@ -85,7 +87,8 @@ DesktopImportOutcome DesktopFileImporter::importItem(const QUrl &url) const
         if (m_files->itemExists(folder + QLatin1Char('/') + name)) {
             const auto [base, extension] = splitNameAndExtension(wanted, !plainFolder);
             const auto [stem, first] = trailingCopyNumber(base);
-            const std::optional<QString> free = freeFileName(*m_files, folder, stem, first, extension);
+            const std::optional<QString> free = freeFileName(*m_files, folder, stem, first,
+                                                             extension);
             if (!free)
                 return failure(url, QStringLiteral("No free name was available on the Desktop"));
             name = *free;
@@ -109,7 +112,8 @@ DesktopImportOutcome DesktopFileImporter::importItem(const QUrl &url) const
                           : DesktopImportOutcome::moved(url, destination);
         }
         if (copied && error == EOPNOTSUPP)
-            return failure(url, QStringLiteral("This kind of item can\u2019t be brought to the Desktop"));
+            return failure(
+                url, QStringLiteral("This kind of item can\u2019t be brought to the Desktop"));
         if (error != EEXIST)
             return failure(url, qt_error_string(error));
     }

@@ -20,7 +20,8 @@ class DesktopFileImporter
 {
 public:
     /// `destination` is the Desktop folder; its symbolic links are resolved on each import.
-    explicit DesktopFileImporter(QUrl destination, std::shared_ptr<const FileManager> files = nullptr);
+    explicit DesktopFileImporter(QUrl destination,
+                                 std::shared_ptr<const FileManager> files = nullptr);
 
     /// One outcome per URL, in the order given.
     QList<DesktopImportOutcome> importAll(const QList<QUrl> &urls) const;

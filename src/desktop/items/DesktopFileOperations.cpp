@@ -29,7 +29,8 @@ const QString &untitledFolderName()
 
 DesktopFileOperations::DesktopFileOperations(const QUrl &directory, Trasher trasher,
                                              std::shared_ptr<const FileManager> files)
-    : m_directory(resolvedItemPath(directory).value_or(QDir::cleanPath(LocalPath::fromUrl(directory))))
+    : m_directory(
+        resolvedItemPath(directory).value_or(QDir::cleanPath(LocalPath::fromUrl(directory))))
     , m_trasher(std::move(trasher))
     , m_files(files ? std::move(files) : std::make_shared<const FileManager>())
 {
@@ -62,7 +63,8 @@ std::variant<QString, FileNameProblem> DesktopFileOperations::validate(const QSt
         return FileNameProblem::of(Kind::TooLong);
     // A change of letter case only is the item's own name: the move itself decides.
     const QString current = LocalPath::fileName(item);
-    if (nfc(name).compare(nfc(current), Qt::CaseInsensitive) != 0 && m_files->itemExists(pathFor(name)))
+    if (nfc(name).compare(nfc(current), Qt::CaseInsensitive) != 0
+        && m_files->itemExists(pathFor(name)))
         return FileNameProblem::taken(name);
     return name;
 }
@@ -82,12 +84,14 @@ std::variant<QUrl, FileNameProblem> DesktopFileOperations::rename(const QUrl &it
     const QString target = pathFor(name);
     const int error = m_files->moveItem(LocalPath::fromUrl(item), target);
     if (error == 0) {
-        qCInfo(lcDesktopLayer).noquote() << QStringLiteral("Renamed \u201C%1\u201D to \u201C%2\u201D")
-                                                .arg(privateValue(current), privateValue(name));
+        qCInfo(lcDesktopLayer).noquote()
+            << QStringLiteral("Renamed \u201C%1\u201D to \u201C%2\u201D")
+                   .arg(privateValue(current), privateValue(name));
         return LocalPath::toUrl(target);
     }
     if (error != EEXIST)
-        qCWarning(lcDesktopLayer).noquote() << QStringLiteral("Rename failed: ") + qt_error_string(error);
+        qCWarning(lcDesktopLayer).noquote()
+            << QStringLiteral("Rename failed: ") + qt_error_string(error);
     return FileNameProblem::taken(name);
 }
 
@@ -97,7 +101,8 @@ DesktopFileOperations::NewFolder DesktopFileOperations::makeNewFolder() const
         QString name = untitledFolderName();
         if (m_files->itemExists(pathFor(name))) {
             const auto [stem, first] = trailingCopyNumber(name);
-            const std::optional<QString> free = freeFileName(*m_files, m_directory, stem, first, QString());
+            const std::optional<QString> free = freeFileName(*m_files, m_directory, stem, first,
+                                                             QString());
             if (!free)
                 return {QUrl(), EEXIST};
             name = *free;
@@ -150,8 +155,7 @@ DesktopFileOperations::ItemsToTrash DesktopFileOperations::itemsToTrash(const QL
         // of the Desktop (and is trashed as a link), wherever it points.
         const QString path = QDir::cleanPath(LocalPath::fromUrl(item));
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        if (!item.isLocalFile() || slash <= 0
-            || resolvedItemPath(path.left(slash)) != folderPath)
+        if (!item.isLocalFile() || slash <= 0 || resolvedItemPath(path.left(slash)) != folderPath)
             continue;
         result.urls.append(item);
     }

@@ -49,7 +49,8 @@ public:
     void setTrasher(Trasher trasher) { m_trasher = std::move(trasher); }
 
     /// The trimmed name to use for `item`, or why `proposed` is refused.
-    std::variant<QString, FileNameProblem> validate(const QString &proposed, const QUrl &item) const;
+    std::variant<QString, FileNameProblem> validate(const QString &proposed,
+                                                    const QUrl &item) const;
     /// The item's new URL (its own URL when the name is unchanged), or the problem. A failed move
     /// is `taken`; nothing else on disk changes.
     std::variant<QUrl, FileNameProblem> rename(const QUrl &item, const QString &proposed) const;

@@ -29,7 +29,10 @@ public:
     bool isDeniedBySystem() const { return m_isDeniedBySystem; }
 
     /// Run when `isDeniedBySystem` becomes true; the owner shows the denial alert.
-    void setOnDeniedBySystem(std::function<void()> action) { m_onDeniedBySystem = std::move(action); }
+    void setOnDeniedBySystem(std::function<void()> action)
+    {
+        m_onDeniedBySystem = std::move(action);
+    }
     /// Run when `allow` grants access.
     void setOnAllow(std::function<void()> action) { m_onAllow = std::move(action); }
 

@@ -62,8 +62,8 @@ QRectF DesktopGridLayout::frame(const GridSlot &slot) const
     const double sw = spacing.width();
     const double column = double(slot.column);
     const double x = alignment == GridAlignment::Left
-        ? contentRect.left() + column * (cw + sw)
-        : contentRect.right() - (column + 1) * cw - column * sw;
+                         ? contentRect.left() + column * (cw + sw)
+                         : contentRect.right() - (column + 1) * cw - column * sw;
     const double y = contentRect.top() + double(slot.row) * (ch + rowSpacing());
     return QRectF(x, y, cw, ch);
 }
@@ -71,7 +71,7 @@ QRectF DesktopGridLayout::frame(const GridSlot &slot) const
 bool DesktopGridLayout::contains(const GridSlot &slot) const
 {
     return slot.column >= 0 && slot.column < columnCount() && slot.row >= 0
-        && slot.row < rowCount();
+           && slot.row < rowCount();
 }
 
 bool DesktopGridLayout::isUsable(const GridSlot &slot) const
@@ -144,8 +144,8 @@ GridAssignment DesktopGridLayout::place(const QStringList &names,
         const auto wish = preferred.constFind(name);
         if (wish == preferred.cend() || result.slots.contains(name))
             continue;
-        if (const std::optional<GridSlot> near =
-                nearestGridSlotIn(*this, free, used, frame(*wish).center())) {
+        if (const std::optional<GridSlot> near = nearestGridSlotIn(*this, free, used,
+                                                                   frame(*wish).center())) {
             result.slots.insert(name, *near);
             used.insert(*near);
         }

@@ -30,7 +30,7 @@ public:
 
     DesktopIconInteracting() = default;
     // A copy is another handler: views that follow the original keep following it alone.
-    DesktopIconInteracting(const DesktopIconInteracting &) { }
+    DesktopIconInteracting(const DesktopIconInteracting &) {}
     DesktopIconInteracting &operator=(const DesktopIconInteracting &) { return *this; }
     virtual ~DesktopIconInteracting() = default;
 

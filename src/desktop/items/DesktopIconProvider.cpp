@@ -61,7 +61,8 @@ void DesktopIconProvider::warm(QList<DesktopItem> items, qsizetype limit)
         m_warmTimer = std::make_unique<QTimer>();
         m_warmTimer->setSingleShot(true);
         m_warmTimer->setInterval(0);
-        QObject::connect(m_warmTimer.get(), &QTimer::timeout, m_warmTimer.get(), [this] { warmSome(); });
+        QObject::connect(m_warmTimer.get(), &QTimer::timeout, m_warmTimer.get(),
+                         [this] { warmSome(); });
     }
     m_warmTimer->start();
 }

@@ -11,7 +11,13 @@ namespace brivel {
 /// kind and every field are equal.
 struct DesktopImportOutcome
 {
-    enum class Kind { Moved, Copied, SkippedAlreadyOnDesktop, SkippedContainsDesktop, Failed };
+    enum class Kind {
+        Moved,
+        Copied,
+        SkippedAlreadyOnDesktop,
+        SkippedContainsDesktop,
+        Failed
+    };
 
     Kind kind = Kind::Failed;
     QUrl source;
@@ -26,7 +32,10 @@ struct DesktopImportOutcome
     {
         return {Kind::Copied, source, destination, QString()};
     }
-    static DesktopImportOutcome skipped(Kind kind, const QUrl &source) { return {kind, source, QUrl(), QString()}; }
+    static DesktopImportOutcome skipped(Kind kind, const QUrl &source)
+    {
+        return {kind, source, QUrl(), QString()};
+    }
     static DesktopImportOutcome failed(const QUrl &source, const QString &message)
     {
         return {Kind::Failed, source, QUrl(), message};

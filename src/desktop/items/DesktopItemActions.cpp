@@ -41,7 +41,8 @@ namespace {
 /// The Desktop folder as the rest of the layer compares against it: cleaned, links resolved.
 QUrl resolvedDesktopFolder(const QUrl &folder)
 {
-    return LocalPath::toUrl(resolvedItemPath(folder).value_or(QDir::cleanPath(LocalPath::fromUrl(folder))));
+    return LocalPath::toUrl(
+        resolvedItemPath(folder).value_or(QDir::cleanPath(LocalPath::fromUrl(folder))));
 }
 
 } // namespace
@@ -64,8 +65,8 @@ DesktopItemActions::DesktopItemActions(Collaborators collaborators, QObject *par
     , m_notices(collaborators.notices)
     , m_recycle(std::move(collaborators.recycle))
     , m_importer(std::make_unique<DesktopFileImporter>(collaborators.desktopFolder))
-    , m_operations(std::make_unique<DesktopFileOperations>(m_desktopURL,
-                                                           std::move(collaborators.trasher)))
+    , m_operations(
+          std::make_unique<DesktopFileOperations>(m_desktopURL, std::move(collaborators.trasher)))
 {
 }
 
@@ -86,15 +87,16 @@ QList<QUrl> DesktopItemActions::selectedURLsInOrder() const
 
 void DesktopItemActions::open(const QUrl &url)
 {
-    const QList<QUrl> urls
-        = m_selection->selectedURLs().contains(url) ? selectedURLsInOrder() : QList<QUrl>{url};
+    const QList<QUrl> urls = m_selection->selectedURLs().contains(url) ? selectedURLsInOrder()
+                                                                       : QList<QUrl>{url};
     for (const QUrl &each : urls) {
         // A link to our own entry counts too: opening it must not start a second instance.
         if (onOpenBrivel && !m_mainBundle.isEmpty() && resolvesToSamePath(each, m_mainBundle)) {
             onOpenBrivel();
             continue;
         }
-        qCInfo(lcDesktopLayer, "Opening “%s”", qUtf8Printable(privateValue(LocalPath::fileName(each))));
+        qCInfo(lcDesktopLayer, "Opening “%s”",
+               qUtf8Printable(privateValue(LocalPath::fileName(each))));
         openTellingWhyNot(each);
     }
 }
@@ -181,8 +183,8 @@ void DesktopItemActions::placeNames(const QStringList &names, const DesktopGridL
                                     QPointF point)
 {
     const QList<DesktopItem> &items = m_store->items();
-    const QHash<QString, GridSlot> slots
-        = grid.placeNear(names, m_arrangement->placement(items, grid).slots, point);
+    const QHash<QString, GridSlot> slots = grid.placeNear(
+        names, m_arrangement->placement(items, grid).slots, point);
     m_arrangement->store(slots, items, grid);
 }
 
@@ -260,14 +262,15 @@ std::optional<PaintedImage> DesktopItemActions::dragImage(const QList<QUrl> &url
                 icon = shownIcon(item.url, style.worldID);
             if (!icon) {
                 const PaintedImage system = systemIcon(item.url);
-                icon = resolver ? resolver->desktopItemIcon(LocalPath::fromUrl(item.url), system, style)
-                                : ThemedIcon::plain(system);
+                icon = resolver
+                           ? resolver->desktopItemIcon(LocalPath::fromUrl(item.url), system, style)
+                           : ThemedIcon::plain(system);
             }
             icons.append({item, *icon});
         }
         const QScreen *screen = QGuiApplication::primaryScreen();
-        if (std::optional<PaintedImage> image
-            = desktopDragPreviewImage(icons, style, screen ? screen->devicePixelRatio() : 1.0))
+        if (std::optional<PaintedImage> image = desktopDragPreviewImage(
+                icons, style, screen ? screen->devicePixelRatio() : 1.0))
             return *image;
         return systemIcon(found.first().url);
     }
@@ -412,15 +415,21 @@ std::unique_ptr<QMenu> DesktopItemActions::backgroundMenu(const DesktopGridLayou
     auto owned = std::make_unique<QMenu>();
     QMenu *menu = owned.get();
     const QPointer<DesktopItemActions> self(this);
-    menu->addAction(new ClosureMenuItem(QStringLiteral("New Folder"), {}, [self, point, grid] {
-        if (self)
-            self->newFolder(point, grid);
-    }, menu));
+    menu->addAction(new ClosureMenuItem(
+        QStringLiteral("New Folder"), {},
+        [self, point, grid] {
+            if (self)
+                self->newFolder(point, grid);
+        },
+        menu));
     menu->addSeparator();
-    menu->addAction(new ClosureMenuItem(QStringLiteral("Clean Up"), {}, [self, grid] {
-        if (self)
-            self->m_arrangement->cleanUp(self->m_store->items(), grid);
-    }, menu));
+    menu->addAction(new ClosureMenuItem(
+        QStringLiteral("Clean Up"), {},
+        [self, grid] {
+            if (self)
+                self->m_arrangement->cleanUp(self->m_store->items(), grid);
+        },
+        menu));
     const QList<QAction *> extras = extraBackgroundItems ? extraBackgroundItems(fraction)
                                                          : QList<QAction *>();
     if (!extras.isEmpty()) {
@@ -512,14 +521,18 @@ std::unique_ptr<QMenu> DesktopItemActions::openWithMenu(const QUrl &url)
         QString title = app.name;
         if (i == 0 && choices.preferred)
             title += QStringLiteral(" (default)");
-        auto *item = new ClosureMenuItem(title, {}, [self, url, path = app.path] {
-            if (!self)
-                return;
-            if (const std::optional<QString> error = self->m_workspace->openApplication(path, {url}))
-                qCWarning(lcDesktopLayer, "Could not open “%s” with “%s”: %s",
-                          qUtf8Printable(privateValue(LocalPath::fileName(url))),
-                          qUtf8Printable(privateValue(path)), qUtf8Printable(*error));
-        }, menu);
+        auto *item = new ClosureMenuItem(
+            title, {},
+            [self, url, path = app.path] {
+                if (!self)
+                    return;
+                if (const std::optional<QString> error = self->m_workspace->openApplication(path,
+                                                                                            {url}))
+                    qCWarning(lcDesktopLayer, "Could not open “%s” with “%s”: %s",
+                              qUtf8Printable(privateValue(LocalPath::fileName(url))),
+                              qUtf8Printable(privateValue(path)), qUtf8Printable(*error));
+            },
+            menu);
         item->setIcon(QIcon(QPixmap::fromImage(m_workspace->iconForFile(app.path).scaled(
             16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
         menu->addAction(item);
@@ -567,8 +580,8 @@ void DesktopItemActions::refreshLater()
 
 void DesktopItemActions::moveSelectionToTrash()
 {
-    const DesktopFileOperations::ItemsToTrash items
-        = DesktopFileOperations::itemsToTrash(selectedURLsInOrder(), m_desktopURL);
+    const DesktopFileOperations::ItemsToTrash items = DesktopFileOperations::itemsToTrash(
+        selectedURLsInOrder(), m_desktopURL);
     if (items.urls.isEmpty())
         return;
     if (items.asksFirst) {
@@ -605,7 +618,8 @@ void DesktopItemActions::openSelection()
         openTellingWhyNot(url);
 }
 
-void DesktopItemActions::newFolder(const std::optional<QPointF> &point, const DesktopGridLayout &grid)
+void DesktopItemActions::newFolder(const std::optional<QPointF> &point,
+                                   const DesktopGridLayout &grid)
 {
     if (!m_placesItems) {
         m_notices->present(QStringLiteral("Can’t create a folder"),
@@ -648,10 +662,11 @@ void DesktopItemActions::moveSelection(DesktopNavigation::Direction direction,
     for (const DesktopItem &item : m_store->items())
         order.append(item.url);
     const std::optional<QUrl> &anchor = m_selection->anchor();
-    const std::optional<QUrl> current
-        = anchor && m_selection->selectedURLs().contains(*anchor) ? anchor : std::nullopt;
-    if (const std::optional<QUrl> next
-        = DesktopNavigation::nearest(current, direction, framesOn(grid), order))
+    const std::optional<QUrl> current = anchor && m_selection->selectedURLs().contains(*anchor)
+                                            ? anchor
+                                            : std::nullopt;
+    if (const std::optional<QUrl> next = DesktopNavigation::nearest(current, direction,
+                                                                    framesOn(grid), order))
         m_selection->selectOnly(*next);
 }
 

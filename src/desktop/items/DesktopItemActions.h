@@ -50,7 +50,9 @@ struct ThemedIcon;
 ///
 /// The operations the desktop views call stay virtual so that view tests can stand in a
 /// recorder (built with the protected constructor, which has no collaborators).
-class DesktopItemActions : public QObject, public DesktopIconInteracting
+class DesktopItemActions
+    : public QObject
+    , public DesktopIconInteracting
 {
 public:
     /// Moves `paths` to the Trash and answers where each went; throws `Error` on failure.
@@ -67,11 +69,11 @@ public:
         Workspace *workspace = nullptr;
         ConfirmationPrompting *prompter = nullptr;
         NoticePresenting *notices = nullptr;
-        DesktopQuickPreview *quickPreview = nullptr;   // null: the quick preview does nothing
-        QUrl mainBundle;                         // our own desktop entry
-        DesktopFileOperations::Trasher trasher;  // one item to the Trash (the Trash command)
-        Recycler recycle;                        // items dragged onto a deleting target
-        DesktopRevealController *reveal = nullptr; // null: wallpaper clicks reveal nothing
+        DesktopQuickPreview *quickPreview = nullptr; // null: the quick preview does nothing
+        QUrl mainBundle;                             // our own desktop entry
+        DesktopFileOperations::Trasher trasher;      // one item to the Trash (the Trash command)
+        Recycler recycle;                            // items dragged onto a deleting target
+        DesktopRevealController *reveal = nullptr;   // null: wallpaper clicks reveal nothing
         /// False when nothing may be placed in the Desktop folder (it is the home folder): no
         /// new folder is made and nothing from elsewhere is dropped in.
         bool placesItems = true;
@@ -191,7 +193,8 @@ private:
     void placeNames(const QStringList &names, const DesktopGridLayout &grid, QPointF point);
     void revealAll(const QList<QUrl> &urls);
     QCoro::Task<> importDropped(QList<QUrl> urls, DesktopGridLayout grid, QPointF point);
-    QCoro::Task<> finishNewFolder(QUrl folder, std::optional<QPointF> point, DesktopGridLayout grid);
+    QCoro::Task<> finishNewFolder(QUrl folder, std::optional<QPointF> point,
+                                  DesktopGridLayout grid);
     void refreshLater();
 
     QUrl m_desktopURL;

@@ -52,10 +52,13 @@ void DesktopItemStore::start()
         return;
     }
     QPointer<DesktopItemStore> self = this;
-    m_monitor = new DirectoryMonitor(m_directoryPath, [self] {
-        if (self)
-            self->refresh();
-    }, this);
+    m_monitor = new DirectoryMonitor(
+        m_directoryPath,
+        [self] {
+            if (self)
+                self->refresh();
+        },
+        this);
     // Watching before the first read begins: a change made while it runs is not missed.
     m_monitor->start();
     refresh();
@@ -81,8 +84,8 @@ QCoro::Task<> DesktopItemStore::refresh()
     const std::shared_ptr<const DesktopResourceReading> reader = m_reader;
     // Workaround(GCC 12): a temporary inside a co_await expression can be destroyed twice, so
     // the future is a named local.
-    QFuture<DesktopScan> scanning =
-        QtConcurrent::run([path, reader] { return DesktopDirectoryScanner::scan(path, *reader); });
+    QFuture<DesktopScan> scanning = QtConcurrent::run(
+        [path, reader] { return DesktopDirectoryScanner::scan(path, *reader); });
     DesktopScan scan = co_await scanning;
     if (!self || m_scanGeneration != generation)
         co_return; // overtaken by a newer rescan, or the store is gone

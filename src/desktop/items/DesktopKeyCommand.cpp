@@ -12,9 +12,13 @@ using DesktopNavigation::Direction;
 const QHash<quint32, DesktopKeyCommand> &DesktopKeyCommand::plainKeyCodes()
 {
     static const QHash<quint32, DesktopKeyCommand> table{
-        {49, {Kind::QuickPreview}},       {36, {Kind::Rename}},          {76, {Kind::Rename}},
-        {126, move(Direction::Upward)}, {125, move(Direction::Downward)},
-        {123, move(Direction::Leftward)}, {124, move(Direction::Rightward)},
+        {49, {Kind::QuickPreview}},
+        {36, {Kind::Rename}},
+        {76, {Kind::Rename}},
+        {126, move(Direction::Upward)},
+        {125, move(Direction::Downward)},
+        {123, move(Direction::Leftward)},
+        {124, move(Direction::Rightward)},
     };
     return table;
 }

@@ -66,8 +66,8 @@ std::optional<DesktopLayoutFile> DesktopLayoutFile::fromJson(const QJsonObject &
         }
         std::stable_sort(file.layout.entries.begin(), file.layout.entries.end(),
                          [](const DesktopLayoutEntry &a, const DesktopLayoutEntry &b) {
-            return a.slot < b.slot;
-        });
+                             return a.slot < b.slot;
+                         });
     } else if (*version == 2) {
         // A null signature reads as none; a present one must be whole.
         if (const QJsonValue signature = json.value(layoutFileKey("signature"));

@@ -84,8 +84,9 @@ std::optional<DesktopLayoutEntry> DesktopLayoutEntry::fromJson(const QJsonValue 
     return entry;
 }
 
-DesktopLayoutSnapshot::SlotMap DesktopLayoutSnapshot::matchedSlots(
-    const QList<DesktopLayoutEntry> &entries, const QList<DesktopItem> &items)
+DesktopLayoutSnapshot::SlotMap
+DesktopLayoutSnapshot::matchedSlots(const QList<DesktopLayoutEntry> &entries,
+                                    const QList<DesktopItem> &items)
 {
     QHash<FileIdentity, QString> nameOfIdentity;
     QSet<QString> names;
@@ -112,9 +113,9 @@ DesktopLayoutSnapshot::SlotMap DesktopLayoutSnapshot::matchedSlots(
     return result;
 }
 
-DesktopLayoutSnapshot::SlotMap DesktopLayoutSnapshot::resolvedSlots(
-    const DesktopLayoutSnapshot &snapshot, const QList<DesktopItem> &items,
-    const DesktopGridLayout &grid)
+DesktopLayoutSnapshot::SlotMap
+DesktopLayoutSnapshot::resolvedSlots(const DesktopLayoutSnapshot &snapshot,
+                                     const QList<DesktopItem> &items, const DesktopGridLayout &grid)
 {
     SlotMap matched = matchedSlots(snapshot.entries, items);
     if (snapshot.signature && *snapshot.signature == grid.signature()) {
@@ -144,8 +145,9 @@ QList<DesktopLayoutEntry> DesktopLayoutSnapshot::makeEntries(const SlotMap &slot
     return entries;
 }
 
-DesktopLayoutSnapshot::SlotMap DesktopLayoutSnapshot::cleanedUpSlots(
-    const SlotMap &slots, const QList<DesktopItem> &items, const DesktopGridLayout &grid)
+DesktopLayoutSnapshot::SlotMap
+DesktopLayoutSnapshot::cleanedUpSlots(const SlotMap &slots, const QList<DesktopItem> &items,
+                                      const DesktopGridLayout &grid)
 {
     SlotMap placed;
     QStringList unplaced;

@@ -24,7 +24,12 @@ struct GridAssignment;
 namespace brivel::DesktopNavigation {
 
 /// A direction of arrow-key movement between desktop icons.
-enum class Direction { Upward, Downward, Leftward, Rightward };
+enum class Direction {
+    Upward,
+    Downward,
+    Leftward,
+    Rightward
+};
 
 /// Icon frames by item URL, one entry per item that has a slot, in folder order (the order of
 /// the items `frames` was given). Items on the shared overflow slot have equal frames.

@@ -28,9 +28,8 @@ std::optional<GridSignature> GridSignature::fromJson(const QJsonValue &json)
             return std::nullopt;
     }
     const QJsonValue alignment = object.value(QStringLiteral("alignment"));
-    const std::optional<GridAlignment> side = alignment.isString()
-        ? enumFromRawValue<GridAlignment>(alignment.toString())
-        : std::nullopt;
+    const std::optional<GridAlignment> side =
+        alignment.isString() ? enumFromRawValue<GridAlignment>(alignment.toString()) : std::nullopt;
     if (!side)
         return std::nullopt;
     return GridSignature{numbers[0].toDouble(), numbers[1].toDouble(), numbers[2].toDouble(),

@@ -59,8 +59,8 @@ std::optional<QString> LocalDesktopResources::volumeUuid(dev_t device) const
     // file lives on is the one whose device number is the file's st_dev.
     static const QString uuidLinkFolder = QStringLiteral("/dev/disk/by-uuid");
     std::optional<QString> found;
-    const QStringList links = QDir(uuidLinkFolder).entryList(QDir::AllEntries | QDir::System
-                                                               | QDir::NoDotAndDotDot);
+    const QStringList links =
+        QDir(uuidLinkFolder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &link : links) {
         struct stat target;
         const QByteArray linkPath = QFile::encodeName(uuidLinkFolder + u'/' + link);

@@ -65,8 +65,9 @@ void QuickPreviewWindow::setDataSource(const DesktopQuickPreview *source)
 void QuickPreviewWindow::showItem(int index)
 {
     const int count = m_source ? m_source->numberOfPreviewItems() : 0;
-    const std::optional<QUrl> url =
-        count > 0 ? m_source->previewItem(std::clamp(index, 0, count - 1)) : std::nullopt;
+    const std::optional<QUrl> url = count > 0
+                                        ? m_source->previewItem(std::clamp(index, 0, count - 1))
+                                        : std::nullopt;
     m_picture = {};
     m_fitted = {};
     m_icon = {};
@@ -98,8 +99,8 @@ void QuickPreviewWindow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(rect(), palette().window());
 
-    const QRect content = rect().adjusted(quickPreviewMargin, quickPreviewMargin, -quickPreviewMargin,
-                                          -quickPreviewMargin);
+    const QRect content = rect().adjusted(quickPreviewMargin, quickPreviewMargin,
+                                          -quickPreviewMargin, -quickPreviewMargin);
     if (!m_picture.isNull()) {
         // Fitted into the window but never shown larger than one point per picture pixel, the
         // size a picture has in every other viewer.
@@ -140,9 +141,9 @@ void QuickPreviewWindow::paintEvent(QPaintEvent *)
         QColor detailColor = palette().windowText().color();
         detailColor.setAlphaF(0.6f);
         painter.setPen(detailColor);
-        painter.drawText(QRect(content.left(), nameRect.bottom() + 4, content.width(),
-                               fontMetrics().height()),
-                         Qt::AlignHCenter | Qt::AlignTop, m_detail);
+        painter.drawText(
+            QRect(content.left(), nameRect.bottom() + 4, content.width(), fontMetrics().height()),
+            Qt::AlignHCenter | Qt::AlignTop, m_detail);
     }
 }
 

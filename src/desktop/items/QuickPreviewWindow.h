@@ -15,7 +15,9 @@ class Workspace;
 /// The preview panel as a tool window of our own: a picture file is shown whole (fitted to the
 /// window, at most one point per pixel), any other item as its icon with its name and size. Left and Right
 /// step through the data source's items; Escape or Space closes it. Main thread.
-class QuickPreviewWindow final : public QWidget, public QuickPreviewPanel
+class QuickPreviewWindow final
+    : public QWidget
+    , public QuickPreviewPanel
 {
     Q_OBJECT
 public:
@@ -47,10 +49,10 @@ private:
     QPointer<const DesktopQuickPreview> m_source;
     int m_index = -1;
     QString m_name;
-    QString m_detail;  // the file's size, or empty
-    QImage m_picture;  // the decoded picture, or null
-    QImage m_icon;     // shown when there is no picture
-    QImage m_fitted;   // m_picture scaled for the last paint, reused while the size holds
+    QString m_detail; // the file's size, or empty
+    QImage m_picture; // the decoded picture, or null
+    QImage m_icon;    // shown when there is no picture
+    QImage m_fitted;  // m_picture scaled for the last paint, reused while the size holds
 };
 
 } // namespace brivel

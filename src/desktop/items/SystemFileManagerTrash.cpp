@@ -24,8 +24,8 @@ SystemFileManagerTrash::SystemFileManagerTrash(std::shared_ptr<TrashEventSending
 QCoro::Task<std::optional<bool>> SystemFileManagerTrash::warnsBeforeEmptying()
 {
     const std::shared_ptr<TrashEventSending> sender = m_sender;
-    const std::optional<TrashEventReply> reply =
-        co_await sender->send(TrashEvent::of(TrashEvent::Kind::ReadWarning));
+    const std::optional<TrashEventReply> reply = co_await sender->send(
+        TrashEvent::of(TrashEvent::Kind::ReadWarning));
     co_return reply ? reply->boolean : std::nullopt;
 }
 

@@ -51,8 +51,8 @@ void DesktopBackgroundView::press(QMouseEvent *event, int clickCount)
                                                      : SelectionMode::Replace;
     m_isDragging = false;
     m_clickCount = clickCount;
-    m_hasModifiers = bool(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier
-                                       | Qt::MetaModifier));
+    m_hasModifiers = bool(
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     // The desktop's key commands reach it only while its window is active.
     if (QWidget *top = window(); top && top->isVisible())
         top->activateWindow();

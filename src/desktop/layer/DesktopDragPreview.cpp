@@ -42,9 +42,10 @@ QColor desktopDragBadgeTextColor(const DesktopStyle &style)
     return ThemeColor(1, 1, 1).withContrast(style.dock.accentColor).toQColor();
 }
 
-std::optional<PaintedImage> desktopDragPreviewImage(const QList<std::pair<DesktopItem, ThemedIcon>> &items,
-                                                    const DesktopStyle &style, qreal scale,
-                                                    const DesktopIconArtworkPainter &artwork)
+std::optional<PaintedImage>
+desktopDragPreviewImage(const QList<std::pair<DesktopItem, ThemedIcon>> &items,
+                        const DesktopStyle &style, qreal scale,
+                        const DesktopIconArtworkPainter &artwork)
 {
     const qsizetype count = items.size();
     if (count == 0)
@@ -63,7 +64,9 @@ std::optional<PaintedImage> desktopDragPreviewImage(const QList<std::pair<Deskto
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const DesktopIconArtworkPainter &draw = artwork ? artwork : DesktopIconArtworkPainter(drawPlainDragArtwork);
+    const DesktopIconArtworkPainter &draw = artwork
+                                                ? artwork
+                                                : DesktopIconArtworkPainter(drawPlainDragArtwork);
     // Last shown first, so the first dragged item ends up on top at the top-left corner.
     for (int i = shown - 1; i >= 0; --i) {
         painter.save();

@@ -19,9 +19,9 @@ namespace brivel {
 struct DesktopStyle;
 
 /// Draws one item's icon artwork into `frame` in `style`'s world.
-using DesktopIconArtworkPainter
-    = std::function<void(QPainter &, const DesktopItem &, const ThemedIcon &, const QRectF &frame,
-                         const DesktopStyle &style)>;
+using DesktopIconArtworkPainter =
+    std::function<void(QPainter &, const DesktopItem &, const ThemedIcon &, const QRectF &frame,
+                       const DesktopStyle &style)>;
 
 /// The image that follows the pointer while desktop icons are dragged: the first three items'
 /// artwork stacked (the first on top at the top left, each further one 0.08 × `iconSize` right
@@ -31,9 +31,10 @@ using DesktopIconArtworkPainter
 /// `scale` (its device pixel ratio; the primary screen's, else 1). None for no items.
 /// `artwork` draws each icon; unset, the icon's own image is drawn fitted into its frame.
 /// Main thread.
-std::optional<PaintedImage> desktopDragPreviewImage(const QList<std::pair<DesktopItem, ThemedIcon>> &items,
-                                                    const DesktopStyle &style, qreal scale,
-                                                    const DesktopIconArtworkPainter &artwork = {});
+std::optional<PaintedImage>
+desktopDragPreviewImage(const QList<std::pair<DesktopItem, ThemedIcon>> &items,
+                        const DesktopStyle &style, qreal scale,
+                        const DesktopIconArtworkPainter &artwork = {});
 
 /// The badge text colour of the drag image for a given accent: white made readable on it.
 QColor desktopDragBadgeTextColor(const DesktopStyle &style);

@@ -19,13 +19,13 @@ std::unique_ptr<QMessageBox> DesktopFolderDenialAlert::makeBox(QPushButton **ope
 {
     auto box = std::make_unique<QMessageBox>();
     box->setIcon(QMessageBox::Information);
-    setPlainTexts(*box, QStringLiteral("Brivel can't see your Desktop files"),
-                  QStringLiteral("This computer didn't let Brivel read your Desktop folder, so your "
-                                 "files aren't on the painted desktop. To show them, give your "
-                                 "account read access to the folder in the file manager. Your "
-                                 "files stay where they are either way."));
-    QPushButton *open = box->addButton(QStringLiteral("Show in Files"),
-                                       QMessageBox::AcceptRole);
+    setPlainTexts(
+        *box, QStringLiteral("Brivel can't see your Desktop files"),
+        QStringLiteral("This computer didn't let Brivel read your Desktop folder, so your "
+                       "files aren't on the painted desktop. To show them, give your "
+                       "account read access to the folder in the file manager. Your "
+                       "files stay where they are either way."));
+    QPushButton *open = box->addButton(QStringLiteral("Show in Files"), QMessageBox::AcceptRole);
     QPushButton *later = box->addButton(QStringLiteral("Not Now"), QMessageBox::RejectRole);
     box->setDefaultButton(open);
     box->setEscapeButton(later);

@@ -67,8 +67,8 @@ std::optional<LibraryDrop::Payload> DesktopHostingView::libraryPayload(const Dra
     // Another client could forge the type; only our own drags carry pieces.
     if (!drag.fromThisApp || !drag.data || !drag.data->hasFormat(LibraryDrop::mimeType()))
         return std::nullopt;
-    std::optional<LibraryDrop::Payload> payload
-        = LibraryDrop::parsePayload(QString::fromUtf8(drag.data->data(LibraryDrop::mimeType())));
+    std::optional<LibraryDrop::Payload> payload = LibraryDrop::parsePayload(
+        QString::fromUtf8(drag.data->data(LibraryDrop::mimeType())));
     if (payload && payload->id.isEmpty())
         return std::nullopt;
     return payload;
@@ -83,7 +83,8 @@ Qt::DropAction DesktopHostingView::operationFor(const Drag &drag) const
         return actions->canDropLibraryItem(piece->role, grid(), drag.point) ? Qt::CopyAction
                                                                             : Qt::IgnoreAction;
     const int operation = actions->dropOperation(
-        droppedFileUrls(drag.data), DesktopItemActions::operationMask(drag.allowed, drag.fromThisApp));
+        droppedFileUrls(drag.data),
+        DesktopItemActions::operationMask(drag.allowed, drag.fromThisApp));
     const Qt::DropAction action = DesktopItemActions::dropAction(operation);
     return action == Qt::MoveAction || action == Qt::CopyAction ? action : Qt::IgnoreAction;
 }
@@ -119,7 +120,8 @@ bool DesktopHostingView::performDrop(const Drag &drag)
         return false;
     const DesktopGridLayout layout = grid();
     if (const std::optional<LibraryDrop::Payload> piece = libraryPayload(drag)) {
-        if (!actions->onLibraryDrop || !actions->canDropLibraryItem(piece->role, layout, drag.point))
+        if (!actions->onLibraryDrop
+            || !actions->canDropLibraryItem(piece->role, layout, drag.point))
             return false;
         const QWidget *top = window();
         const auto toScreen = [this, top](const QRectF &rect) {
@@ -129,8 +131,8 @@ bool DesktopHostingView::performDrop(const Drag &drag)
         if (piece->role == LibraryDrop::Role::Desktop)
             return actions->onLibraryDrop(
                 LibraryDrop{piece->id, toScreen(QRectF(drag.point, QSizeF(0, 0)))}, std::nullopt);
-        const std::optional<std::pair<DesktopItem, QRectF>> target
-            = actions->itemAtPoint(layout, drag.point);
+        const std::optional<std::pair<DesktopItem, QRectF>> target = actions->itemAtPoint(
+            layout, drag.point);
         if (!target)
             return false;
         return actions->onLibraryDrop(LibraryDrop{piece->id, toScreen(target->second)},

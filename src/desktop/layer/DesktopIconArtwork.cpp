@@ -198,7 +198,8 @@ void DesktopIconArtwork::paint(QPainter &painter, const QRectF &rect) const
     const QColor first = (tints.isEmpty() ? style->labelColor : tints.first()).toQColor();
     const QColor second = (tints.size() >= 2 ? tints.at(1) : style->labelColor).toQColor();
     const bool mono = style->iconTintMode == IconTintMode::Monochrome;
-    const qint64 key = (qint64(mono ? 1 : 2) << 56) ^ qint64(first.rgba()) ^ (qint64(second.rgba()) << 24);
+    const qint64 key = (qint64(mono ? 1 : 2) << 56) ^ qint64(first.rgba())
+                       ^ (qint64(second.rgba()) << 24);
     const QImage tinted = icon.image.cachedCopy(key, [&] {
         return mono ? monochromeOf(icon.image.image(), first)
                     : duotoneOf(icon.image.image(), first, second);

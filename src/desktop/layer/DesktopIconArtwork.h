@@ -39,11 +39,11 @@ struct DesktopIconArtwork
     static bool isApplication(const DesktopItem &item);
     /// The painted picture the world gives the item, drawn with no plate and no tint; none
     /// when it has none.
-    static std::optional<PaintedImage> worldPicture(const DesktopItem &item,
-                                                    const ThemedIcon &icon,
+    static std::optional<PaintedImage> worldPicture(const DesktopItem &item, const ThemedIcon &icon,
                                                     const DesktopStyle &style);
     /// The plate under the icon; none for no plate.
-    static std::optional<DesktopIconPlate> plate(const DesktopItem &item, const DesktopStyle &style);
+    static std::optional<DesktopIconPlate> plate(const DesktopItem &item,
+                                                 const DesktopStyle &style);
     /// The scene-folder look of an icon that wears the frame: its painting and stand-in, its own
     /// frame tokens or the style's, the world's swatch and the wash of the style's palette. None
     /// for an icon without the frame.

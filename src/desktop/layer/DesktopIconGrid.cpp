@@ -88,7 +88,8 @@ QFont desktopIconLabelFont(const DesktopStyle &style)
 double desktopIconFloatingBottom(const DesktopStyle &style)
 {
     return 2 * style.selectionPadding + style.iconSize + style.labelSpacing
-           + std::max(1, style.labelLineLimit) * QFontMetricsF(desktopIconLabelFont(style)).lineSpacing()
+           + std::max(1, style.labelLineLimit)
+                 * QFontMetricsF(desktopIconLabelFont(style)).lineSpacing()
            + style.labelShadowOffset.height() + style.labelShadowRadius;
 }
 
@@ -170,7 +171,7 @@ namespace {
 /// Hands `place` each item that gets a cell, with its cell, in `items` order.
 template<typename Place>
 void forEachPlacedDesktopCell(const DesktopGridLayout &layout, const QList<DesktopItem> &items,
-                                   const QHash<QString, GridSlot> &pinned, Place &&place)
+                              const QHash<QString, GridSlot> &pinned, Place &&place)
 {
     QStringList names;
     names.reserve(items.size());
@@ -194,16 +195,17 @@ DesktopIconGrid::placedCells(const DesktopGridLayout &layout, const QList<Deskto
                              const QHash<QString, GridSlot> &pinned)
 {
     QList<std::pair<DesktopItem, QRectF>> cells;
-    forEachPlacedDesktopCell(layout, items, pinned, [&cells](const DesktopItem &item, const QRectF &cell) {
-        cells.append({item, cell});
-    });
+    forEachPlacedDesktopCell(layout, items, pinned,
+                             [&cells](const DesktopItem &item, const QRectF &cell) {
+                                 cells.append({item, cell});
+                             });
     return cells;
 }
 
-QList<DesktopItem> DesktopIconGrid::drawableItems(const DesktopGridLayout &layout,
-                                                  const QList<DesktopItem> &items,
-                                                  const QHash<QString, GridSlot> &pinned,
-                                                  const std::function<bool(const QUrl &)> &isSelected)
+QList<DesktopItem>
+DesktopIconGrid::drawableItems(const DesktopGridLayout &layout, const QList<DesktopItem> &items,
+                               const QHash<QString, GridSlot> &pinned,
+                               const std::function<bool(const QUrl &)> &isSelected)
 {
     if (items.size() <= kPileDepthDrawn)
         return items;
@@ -215,7 +217,8 @@ QList<DesktopItem> DesktopIconGrid::drawableItems(const DesktopGridLayout &layou
     if (assignment.overflow.size() <= kPileDepthDrawn)
         return items;
     // Later icons lie over earlier ones: the pile's last ones are on top.
-    const QSet<QString> deep(assignment.overflow.cbegin(), assignment.overflow.cend() - kPileDepthDrawn);
+    const QSet<QString> deep(assignment.overflow.cbegin(),
+                             assignment.overflow.cend() - kPileDepthDrawn);
     QList<DesktopItem> drawable;
     drawable.reserve(items.size() - deep.size());
     for (const DesktopItem &item : items) {
@@ -398,7 +401,8 @@ bool DesktopIconGrid::letGoOfRetired()
 
 void DesktopIconGrid::addRecord(Build &build, const DesktopItem &item, const QRectF &cell)
 {
-    const QRectF frame = QRectF(desktopIconFrame(cell, build.gap, build.floatingBottom).toAlignedRect());
+    const QRectF frame = QRectF(
+        desktopIconFrame(cell, build.gap, build.floatingBottom).toAlignedRect());
     const auto old = m_index.constFind(item.url);
     Icon icon;
     if (old != m_index.cend()) {
@@ -556,8 +560,8 @@ void DesktopIconGrid::setRenamingURL(const std::optional<QUrl> &url)
         if (build)
             build->content.renamingURL = url;
     }
-    const std::optional<QUrl> renaming
-        = url && m_index.contains(*url) && m_handler ? url : std::nullopt;
+    const std::optional<QUrl> renaming = url && m_index.contains(*url) && m_handler ? url
+                                                                                    : std::nullopt;
     if (renaming == m_renaming && (!renaming || m_renameField))
         return;
     const std::optional<QUrl> previous = std::exchange(m_renaming, renaming);
@@ -788,7 +792,8 @@ QRectF DesktopIconGrid::currentFrame(const Icon &icon) const
 {
     if (!icon.glideFrom)
         return icon.frame;
-    const double t = easedShare(m_time.elapsed() - icon.glideStart, kGlideMs, QEasingCurve::InOutCubic);
+    const double t = easedShare(m_time.elapsed() - icon.glideStart, kGlideMs,
+                                QEasingCurve::InOutCubic);
     const QRectF &from = *icon.glideFrom;
     const auto mix = [t](double a, double b) { return a + (b - a) * t; };
     // Whole points, as a widget's geometry would be.
@@ -1046,7 +1051,8 @@ void DesktopIconGrid::syncShownChildren(int preparedAtOnce)
             madeFolder = placeSceneFolder(icon, entry) || madeFolder;
             // An icon that keeps its content but not its picture (a new style, a new screen)
             // gets it ahead of the paint too.
-            if (!icon.icon->painting && !hasPicture(icon, entry, lookOf(icon, entry, devicePixelRatioF()))) {
+            if (!icon.icon->painting
+                && !hasPicture(icon, entry, lookOf(icon, entry, devicePixelRatioF()))) {
                 entry.wantsPicture = true;
                 m_unprepared.append(index);
             }
@@ -1237,7 +1243,8 @@ void DesktopIconGrid::tick()
     for (const qsizetype index : std::as_const(m_drawn)) {
         Icon &icon = m_icons[index];
         if (icon.fadeFrom) {
-            const double share = easedShare(now - icon.fadeStart, kLabelFadeMs, QEasingCurve::InOutQuad);
+            const double share = easedShare(now - icon.fadeStart, kLabelFadeMs,
+                                            QEasingCurve::InOutQuad);
             icon.labelOpacity = *icon.fadeFrom + (icon.fadeTo - *icon.fadeFrom) * share;
             if (now - icon.fadeStart >= kLabelFadeMs) {
                 icon.labelOpacity = icon.fadeTo;
@@ -1270,14 +1277,16 @@ void DesktopIconGrid::watchActivity(const std::shared_ptr<AppSymbolActivity> &ac
     if (m_activities.contains(watched))
         return;
     // The glow and sparkles follow the shared phase: every step redraws the icons it marks.
-    m_activities.insert(watched, connect(activity.get(), &AppSymbolActivity::phaseChanged, this, [this, watched] {
-        for (const qsizetype index : std::as_const(m_drawn)) {
-            const Icon &icon = m_icons.at(index);
-            if (icon.icon && icon.icon->painting.get() == watched)
-                updateIcon(icon);
-        }
-    }));
-    connect(activity.get(), &QObject::destroyed, this, [this, watched] { m_activities.remove(watched); });
+    m_activities.insert(
+        watched, connect(activity.get(), &AppSymbolActivity::phaseChanged, this, [this, watched] {
+            for (const qsizetype index : std::as_const(m_drawn)) {
+                const Icon &icon = m_icons.at(index);
+                if (icon.icon && icon.icon->painting.get() == watched)
+                    updateIcon(icon);
+            }
+        }));
+    connect(activity.get(), &QObject::destroyed, this,
+            [this, watched] { m_activities.remove(watched); });
 }
 
 void DesktopIconGrid::setHovered(const std::optional<QUrl> &url)
@@ -1347,7 +1356,8 @@ bool DesktopIconGrid::hasPicture(const Icon &icon, Shown &shown, const PictureLo
         return true;
     // Thousands of files of a few types look alike: one picture for all that do.
     const QString itemKey = DesktopIconArtwork::itemKey(icon.item);
-    for (auto it = m_pictures.constFind(itemKey); it != m_pictures.cend() && it.key() == itemKey; ++it) {
+    for (auto it = m_pictures.constFind(itemKey); it != m_pictures.cend() && it.key() == itemKey;
+         ++it) {
         if (it->look == look) {
             shown.picture = *it;
             return true;
@@ -1377,11 +1387,13 @@ const DesktopIconGrid::SharedPicture &DesktopIconGrid::pictureOf(const Icon &ico
     const QSizeF shadowOffset(m_style.iconShadowOffset);
     const QColor shadowColour = m_style.iconShadowColor.toQColor();
     const bool hasShadow = shadowColour.alpha() > 0 && !shadowOffset.isNull();
-    const QPointF reach = hasShadow ? QPointF(shadowOffset.width(), shadowOffset.height()) : QPointF();
+    const QPointF reach = hasShadow ? QPointF(shadowOffset.width(), shadowOffset.height())
+                                    : QPointF();
     const QPoint lead(int(std::ceil(std::max(0.0, -reach.x()) * ratio)),
                       int(std::ceil(std::max(0.0, -reach.y()) * ratio)));
     const QSize pixels(lead.x() + int(std::ceil((art.width() + std::max(0.0, reach.x())) * ratio)),
-                       lead.y() + int(std::ceil((art.height() + std::max(0.0, reach.y())) * ratio)));
+                       lead.y()
+                           + int(std::ceil((art.height() + std::max(0.0, reach.y())) * ratio)));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -1390,8 +1402,9 @@ const DesktopIconGrid::SharedPicture &DesktopIconGrid::pictureOf(const Icon &ico
         inner.translate(lead);
         inner.scale(ratio, ratio);
         const DesktopIconArtwork artwork{icon.item, look.icon, &m_style};
-        AppIconPaintingFrame frame{look.icon, m_style.dock.accentColor,
-                                   [&artwork](QPainter &p, const QRectF &r) { artwork.paint(p, r); }};
+        AppIconPaintingFrame frame{
+            look.icon, m_style.dock.accentColor,
+            [&artwork](QPainter &p, const QRectF &r) { artwork.paint(p, r); }};
         frame.reduceMotion = m_reduceMotion;
         if (hasShadow) {
             QImage silhouette(art.size().toSize() * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -1445,8 +1458,9 @@ void DesktopIconGrid::paintIcon(QPainter &painter, qsizetype index, const QRectF
         shown.beganKind = kind;
     }
     const DesktopIconArtwork artwork{icon.item, picture, &m_style};
-    AppIconPaintingFrame paintingFrame{picture, m_style.dock.accentColor,
-                                       [&artwork](QPainter &p, const QRectF &r) { artwork.paint(p, r); }};
+    AppIconPaintingFrame paintingFrame{
+        picture, m_style.dock.accentColor,
+        [&artwork](QPainter &p, const QRectF &r) { artwork.paint(p, r); }};
     paintingFrame.reduceMotion = m_reduceMotion;
     shown.painting->prepare(paintingFrame);
     if (shown.painting->isAnimating())
@@ -1469,8 +1483,9 @@ void DesktopIconGrid::paintIcon(QPainter &painter, qsizetype index, const QRectF
         const double drawnAt = laid->artSide * laid->look.ratio;
         const double scale = drawnAt > 0 ? art.width() * ratio / drawnAt : 1;
         const QRectF target(at - QPointF(laid->lead) * scale, QSizeF(laid->picture.size()) * scale);
-        painter.drawPixmap(QRectF(target.topLeft() / ratio - frame.topLeft(), target.size() / ratio),
-                           laid->picture, QRectF(laid->picture.rect()));
+        painter.drawPixmap(
+            QRectF(target.topLeft() / ratio - frame.topLeft(), target.size() / ratio),
+            laid->picture, QRectF(laid->picture.rect()));
     } else {
         const QColor iconShadow = m_style.iconShadowColor.toQColor();
         if (iconShadow.alpha() > 0 && !m_style.iconShadowOffset.isNull()) {
@@ -1483,9 +1498,10 @@ void DesktopIconGrid::paintIcon(QPainter &painter, qsizetype index, const QRectF
                 inner.setCompositionMode(QPainter::CompositionMode_SourceIn);
                 inner.fillRect(QRectF(QPointF(), art.size()), iconShadow);
             }
-            painter.drawImage(art.topLeft() + QPointF(m_style.iconShadowOffset.width(),
-                                                      m_style.iconShadowOffset.height()),
-                              silhouette);
+            painter.drawImage(
+                art.topLeft()
+                    + QPointF(m_style.iconShadowOffset.width(), m_style.iconShadowOffset.height()),
+                silhouette);
         }
         if (!shown.folder)
             paintingFrame.paint(painter, art);
@@ -1531,8 +1547,8 @@ void DesktopIconGrid::paintLabel(QPainter &painter, const Icon &icon, const QRec
         return;
     painter.save();
     painter.setOpacity(painter.opacity() * icon.labelOpacity);
-    painter.drawPixmap(wholeDevicePixel(frame.topLeft() + shown.labelOrigin, ratio) - frame.topLeft(),
-                       picture);
+    painter.drawPixmap(
+        wholeDevicePixel(frame.topLeft() + shown.labelOrigin, ratio) - frame.topLeft(), picture);
     painter.restore();
 }
 
@@ -1554,15 +1570,18 @@ const QPixmap &DesktopIconGrid::labelPictureOf(const Icon &icon, Shown &shown, d
     const QFont font = desktopIconLabelFont(m_style);
     const QFontMetricsF metrics(font, this);
     const QRectF label = localLabel(icon);
-    const QPointF shadowOffset(m_style.labelShadowOffset.width(), m_style.labelShadowOffset.height());
+    const QPointF shadowOffset(m_style.labelShadowOffset.width(),
+                               m_style.labelShadowOffset.height());
     const QColor shadowColor = m_style.labelShadowColor.toQColor();
     // The wallpaper behind a name may be any colour, painted areas included, and a thin shadow
     // alone does not keep a name readable on a ground of its own tone: the name lies on a plate
     // just dark (or light) enough for the world's label colour to read over any picture.
     QRectF textBounds;
     for (int i = 0; i < lines.lines.size(); ++i) {
-        const QRectF line(label.x(), label.y() + i * lines.lineHeight, label.width(), lines.lineHeight);
-        textBounds |= metrics.boundingRect(line, Qt::AlignHCenter | Qt::AlignTop, lines.lines.at(i));
+        const QRectF line(label.x(), label.y() + i * lines.lineHeight, label.width(),
+                          lines.lineHeight);
+        textBounds |= metrics.boundingRect(line, Qt::AlignHCenter | Qt::AlignTop,
+                                           lines.lines.at(i));
     }
     if (textBounds.isEmpty())
         return shown.label;
@@ -1720,7 +1739,8 @@ void DesktopIconGrid::startDrag(const QUrl &url, const QPointF &pressInWindow,
     // Qt disposes of an executed drag itself; one the runner only looked at goes with this view.
     auto *drag = new QDrag(this);
     drag->setMimeData(data);
-    if (const std::optional<PaintedImage> image = target->dragImage(urls); image && !image->isNull()) {
+    if (const std::optional<PaintedImage> image = target->dragImage(urls);
+        image && !image->isNull()) {
         QPixmap pixmap = QPixmap::fromImage(image->image());
         pixmap.setDevicePixelRatio(image->devicePixelRatio());
         // One picture for all items, centred on where the press began: the pointer has already
@@ -1728,17 +1748,18 @@ void DesktopIconGrid::startDrag(const QUrl &url, const QPointF &pressInWindow,
         const QSizeF size = image->size();
         const QPointF offset = nowInWindow - pressInWindow;
         drag->setPixmap(pixmap);
-        drag->setHotSpot(QPointF(size.width() / 2 + offset.x(), size.height() / 2 + offset.y())
-                             .toPoint());
+        drag->setHotSpot(
+            QPointF(size.width() / 2 + offset.x(), size.height() / 2 + offset.y()).toPoint());
     }
 
     qCInfo(lcDragDiagnostics).noquote()
-        << QStringLiteral("drag began at ") + dragDiagnosticPoint(window()->mapToGlobal(pressInWindow));
+        << QStringLiteral("drag began at ")
+               + dragDiagnosticPoint(window()->mapToGlobal(pressInWindow));
     // A drop on one of our own views may rebuild this grid while the drag runs.
     const QPointer<DesktopIconGrid> alive(this);
     const std::weak_ptr<const void> targetLifetime = target->lifetime();
-    const Qt::DropAction result
-        = m_dragRunner ? m_dragRunner(*drag, kOfferedActions) : drag->exec(kOfferedActions);
+    const Qt::DropAction result = m_dragRunner ? m_dragRunner(*drag, kOfferedActions)
+                                               : drag->exec(kOfferedActions);
     const quint32 operation = desktopIconDragBits(result);
     qCInfo(lcDragDiagnostics).noquote() << QStringLiteral("drag ended at ")
                                                + dragDiagnosticPoint(QCursor::pos())

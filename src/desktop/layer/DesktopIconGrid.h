@@ -77,8 +77,8 @@ public:
     /// How far (device-independent pixels) the pointer moves from the press before a drag starts.
     static constexpr double kDragThreshold = 3.0;
     /// The actions an outgoing drag offers: X drag and drop has no generic or delete.
-    static constexpr Qt::DropActions kOfferedActions
-        = Qt::CopyAction | Qt::LinkAction | Qt::MoveAction;
+    static constexpr Qt::DropActions kOfferedActions = Qt::CopyAction | Qt::LinkAction
+                                                       | Qt::MoveAction;
     /// How many of a pile's icons are drawn (with as many of its selected ones): deeper ones lie
     /// under as many pictures and name plates and no longer show.
     static constexpr int kPileDepthDrawn = 32;
@@ -100,8 +100,8 @@ public:
     struct Content
     {
         DesktopGridLayout layout;
-        QList<DesktopItem> items;                // in the store's order
-        QHash<QString, GridSlot> pinnedSlots;    // by item name
+        QList<DesktopItem> items;             // in the store's order
+        QHash<QString, GridSlot> pinnedSlots; // by item name
         /// Asked only for the icons drawn, again after each setContent.
         std::function<ThemedIcon(const DesktopItem &)> icon;
         std::function<bool(const QUrl &)> isSelected;
@@ -113,9 +113,9 @@ public:
     };
 
     /// The cell of every item that gets an icon, in `items` order.
-    static QList<std::pair<DesktopItem, QRectF>> placedCells(const DesktopGridLayout &layout,
-                                                             const QList<DesktopItem> &items,
-                                                             const QHash<QString, GridSlot> &pinned);
+    static QList<std::pair<DesktopItem, QRectF>>
+    placedCells(const DesktopGridLayout &layout, const QList<DesktopItem> &items,
+                const QHash<QString, GridSlot> &pinned);
     /// The items that may be drawn: all but those deep in the overflow pile (under
     /// `kPileDepthDrawn` others), a selected one excepted. What is worked out for each icon
     /// (pictures, thumbnails) is worked out for these only.
@@ -253,7 +253,7 @@ private:
         qint64 glideStart = 0;
         bool selected = false;
         std::shared_ptr<const ThemedIcon> icon; // resolved once the icon came on screen
-        bool stale = true; // `icon` was resolved for an earlier content
+        bool stale = true;                      // `icon` was resolved for an earlier content
         quint64 source = 0; // the icon source `icon` was resolved from (m_sourceGeneration)
         double labelOpacity = 1;
         std::optional<double> fadeFrom;
@@ -367,9 +367,9 @@ private:
 
     QList<Icon> m_icons; // in the items' order
     QHash<QUrl, qsizetype> m_index;
-    QList<qsizetype> m_drawn; // indices of the icons drawn, in drawing order
-    QSet<qsizetype> m_buried; // of those, the icons under another in a pile
-    QHash<QUrl, Shown> m_shown; // per icon on screen: its picture, glow, scene folder
+    QList<qsizetype> m_drawn;      // indices of the icons drawn, in drawing order
+    QSet<qsizetype> m_buried;      // of those, the icons under another in a pile
+    QHash<QUrl, Shown> m_shown;    // per icon on screen: its picture, glow, scene folder
     QList<qsizetype> m_unprepared; // icons on screen still to resolve, in drawing order
     qsizetype m_nextUnprepared = 0;
     QTimer m_preparing;
@@ -404,8 +404,8 @@ private:
     QHash<const AppSymbolActivity *, QMetaObject::Connection> m_activities;
     QList<QUrl> m_announcedDrawn; // the icons a screen reader was last told of
 
-    std::unique_ptr<Build> m_build;  // a large content being laid out
-    std::unique_ptr<Build> m_queued; // the newest content given meanwhile
+    std::unique_ptr<Build> m_build;                // a large content being laid out
+    std::unique_ptr<Build> m_queued;               // the newest content given meanwhile
     std::vector<std::unique_ptr<Build>> m_retired; // contents shown, with the records they replaced
     QTimer m_building;
 };

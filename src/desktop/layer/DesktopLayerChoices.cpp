@@ -5,8 +5,8 @@
 
 namespace brivel {
 
-const QString DesktopLayerChoices::HiddenForWorldKey
-    = QStringLiteral("desktopLayer.userHiddenForWorld");
+const QString DesktopLayerChoices::HiddenForWorldKey = QStringLiteral(
+    "desktopLayer.userHiddenForWorld");
 const QString DesktopLayerChoices::SystemRestoredKey = QStringLiteral("desktopLayer.macRestored");
 
 bool DesktopLayerChoices::showsOnLaunch() const

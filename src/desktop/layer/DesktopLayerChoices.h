@@ -15,9 +15,12 @@ class DesktopLayerChoices
 {
 public:
     static const QString HiddenForWorldKey; // "desktopLayer.userHiddenForWorld"
-    static const QString SystemRestoredKey;    // "desktopLayer.macRestored"
+    static const QString SystemRestoredKey; // "desktopLayer.macRestored"
 
-    explicit DesktopLayerChoices(Preferences &defaults) : m_defaults(&defaults) {}
+    explicit DesktopLayerChoices(Preferences &defaults)
+        : m_defaults(&defaults)
+    {
+    }
 
     /// False while a hidden-for-world mark is stored (an empty one too); else true unless "Restore
     /// This Computer…" hid the layer.

@@ -12,7 +12,8 @@
 
 namespace brivel {
 
-const QString DesktopLayerController::ShowsOwnIconsKey = QStringLiteral("finderDesktop.showsOwnIcons");
+const QString DesktopLayerController::ShowsOwnIconsKey = QStringLiteral(
+    "finderDesktop.showsOwnIcons");
 
 DesktopLayerController::DesktopLayerController(DesktopLayerDisplays &coordinator,
                                                DesktopItemStore *store,
@@ -43,10 +44,13 @@ DesktopFolderGate &DesktopLayerController::folderGate()
     if (!m_folderGate) {
         // The store is the composition's and outlives the layer; the weak controller keeps a late
         // grant from reaching a store whose layer is gone.
-        m_folderGate = new DesktopFolderGate(m_folderAccess, [self = QPointer(this)] {
-            if (self && self->m_store)
-                self->m_store->start();
-        }, this);
+        m_folderGate = new DesktopFolderGate(
+            m_folderAccess,
+            [self = QPointer(this)] {
+                if (self && self->m_store)
+                    self->m_store->start();
+            },
+            this);
     }
     return *m_folderGate;
 }

@@ -37,8 +37,9 @@ public:
     static const QString ShowsOwnIconsKey; // "finderDesktop.showsOwnIcons"
 
     DesktopLayerController(DesktopLayerDisplays &coordinator, DesktopItemStore *store,
-                           FileManagerDesktopController *fileManager, FileManagerIconsPolicy *fileManagerIcons,
-                           Preferences &defaults, QObject *parent = nullptr);
+                           FileManagerDesktopController *fileManager,
+                           FileManagerIconsPolicy *fileManagerIcons, Preferences &defaults,
+                           QObject *parent = nullptr);
     ~DesktopLayerController() override;
 
     bool isLayerVisible() const { return m_isLayerVisible; }

@@ -50,8 +50,9 @@ void DesktopRenameField::setStyle(const DesktopStyle &style)
     // The part of the name picked for replacing keeps the label's colour on the app's highlight,
     // darkened or lightened as far as the letters need to read on it.
     const QColor highlight = colours.color(QPalette::Active, QPalette::Highlight);
-    const ThemeColor readableHighlight =
-        ThemeColor(highlight.redF(), highlight.greenF(), highlight.blueF()).withContrast(style.labelColor);
+    const ThemeColor readableHighlight = ThemeColor(highlight.redF(), highlight.greenF(),
+                                                    highlight.blueF())
+                                             .withContrast(style.labelColor);
     colours.setColor(QPalette::Highlight, readableHighlight.toQColor());
     colours.setColor(QPalette::HighlightedText, text);
     setPalette(colours);

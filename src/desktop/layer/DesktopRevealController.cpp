@@ -10,10 +10,9 @@
 
 namespace brivel {
 
-DesktopRevealController::DesktopRevealController(const ShowDesktopPreferenceReading &preference,
-                                                 ShowDesktopChain &chain,
-                                                 std::function<std::chrono::milliseconds()> doubleClickInterval,
-                                                 std::function<Instant()> now)
+DesktopRevealController::DesktopRevealController(
+    const ShowDesktopPreferenceReading &preference, ShowDesktopChain &chain,
+    std::function<std::chrono::milliseconds()> doubleClickInterval, std::function<Instant()> now)
     : m_preference(preference)
     , m_chain(chain)
     , m_doubleClickInterval(std::move(doubleClickInterval))
@@ -21,7 +20,8 @@ DesktopRevealController::DesktopRevealController(const ShowDesktopPreferenceRead
 {
     if (!m_doubleClickInterval) {
         m_doubleClickInterval = [] {
-            return std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+            return std::chrono::milliseconds(
+                QGuiApplication::styleHints()->mouseDoubleClickInterval());
         };
     }
     if (!m_now)
@@ -30,8 +30,8 @@ DesktopRevealController::DesktopRevealController(const ShowDesktopPreferenceRead
 
 void DesktopRevealController::click(const WallpaperClick &click)
 {
-    if (click.button != WallpaperClick::Button::Primary || click.clickCount != 1 || click.hasModifiers
-        || click.isDrag)
+    if (click.button != WallpaperClick::Button::Primary || click.clickCount != 1
+        || click.hasModifiers || click.isDrag)
         return;
     const Instant t = m_now();
     // The second click of a double click arrives as its own single click once the first has

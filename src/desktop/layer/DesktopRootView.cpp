@@ -133,11 +133,10 @@ DesktopRootView::DesktopRootView(DesktopWindowModel &model, QWidget *parent)
     if (context.wallpapers && context.sleeper) {
         const DesktopStyle &style = context.appearance ? context.appearance->style()
                                                        : DesktopStyle::standard();
-        m_wallpaper = new WallpaperLayerView(*context.wallpapers, *context.sleeper,
-                                             style.wallpaper, style.artwork,
-                                             model.geometry().frame.size(),
-                                             int(style.versionTokens.value(QStringLiteral("wallpaper"))),
-                                             this);
+        m_wallpaper = new WallpaperLayerView(
+            *context.wallpapers, *context.sleeper, style.wallpaper, style.artwork,
+            model.geometry().frame.size(),
+            int(style.versionTokens.value(QStringLiteral("wallpaper"))), this);
         if (context.reducesMotion)
             m_wallpaper->setReducesMotion(context.reducesMotion());
     }
@@ -261,9 +260,8 @@ void DesktopRootView::feedWallpaper()
 {
     if (!m_wallpaper)
         return;
-    const DesktopStyle &style = m_model.context().appearance
-                                    ? m_model.context().appearance->style()
-                                    : DesktopStyle::standard();
+    const DesktopStyle &style = m_model.context().appearance ? m_model.context().appearance->style()
+                                                             : DesktopStyle::standard();
     m_wallpaper->setInputs(style.wallpaper, style.artwork, m_model.geometry().frame.size(),
                            int(style.versionTokens.value(QStringLiteral("wallpaper"))));
 }

@@ -129,9 +129,9 @@ private:
     {
         if (!m_background)
             return event->ignore();
-        QMouseEvent copy(event->type(), toBackground(event->position()),
-                         event->scenePosition(), event->globalPosition(), event->button(),
-                         event->buttons(), event->modifiers(), event->pointingDevice());
+        QMouseEvent copy(event->type(), toBackground(event->position()), event->scenePosition(),
+                         event->globalPosition(), event->button(), event->buttons(),
+                         event->modifiers(), event->pointingDevice());
         QCoreApplication::sendEvent(m_background, &copy);
         event->setAccepted(copy.isAccepted());
     }
@@ -143,37 +143,39 @@ private:
 /// 2x, made once.
 PaintedImage genericSceneItemIcon(bool folder)
 {
-    static const PaintedImage images[2] = {[] {
-        QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0, 0, 0, 60), 3));
-        QPainterPath page;
-        page.moveTo(56, 20);
-        page.lineTo(162, 20);
-        page.lineTo(204, 62);
-        page.lineTo(204, 236);
-        page.lineTo(56, 236);
-        page.closeSubpath();
-        painter.setBrush(QColor(250, 250, 250));
-        painter.drawPath(page);
-        painter.setBrush(QColor(220, 220, 224));
-        painter.drawPolygon(QPolygonF({QPointF(162, 20), QPointF(162, 62), QPointF(204, 62)}));
-        return PaintedImage(image, 2);
-    }(), [] {
-        QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(64, 140, 210));
-        painter.drawRoundedRect(QRectF(16, 40, 104, 60), 14, 14);
-        painter.drawRoundedRect(QRectF(16, 60, 224, 160), 16, 16);
-        painter.setBrush(QColor(110, 180, 240));
-        painter.drawRoundedRect(QRectF(16, 82, 224, 138), 16, 16);
-        return PaintedImage(image, 2);
-    }()};
+    static const PaintedImage images[2] = {
+        [] {
+            QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(QColor(0, 0, 0, 60), 3));
+            QPainterPath page;
+            page.moveTo(56, 20);
+            page.lineTo(162, 20);
+            page.lineTo(204, 62);
+            page.lineTo(204, 236);
+            page.lineTo(56, 236);
+            page.closeSubpath();
+            painter.setBrush(QColor(250, 250, 250));
+            painter.drawPath(page);
+            painter.setBrush(QColor(220, 220, 224));
+            painter.drawPolygon(QPolygonF({QPointF(162, 20), QPointF(162, 62), QPointF(204, 62)}));
+            return PaintedImage(image, 2);
+        }(),
+        [] {
+            QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(64, 140, 210));
+            painter.drawRoundedRect(QRectF(16, 40, 104, 60), 14, 14);
+            painter.drawRoundedRect(QRectF(16, 60, 224, 160), 16, 16);
+            painter.setBrush(QColor(110, 180, 240));
+            painter.drawRoundedRect(QRectF(16, 82, 224, 138), 16, 16);
+            return PaintedImage(image, 2);
+        }()};
     return images[folder ? 1 : 0];
 }
 
@@ -214,7 +216,8 @@ DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *wallpaper
     if (context.living && context.livingPlayers) {
         auto *shimmer = new LivingShimmer(context.reducesMotion && context.reducesMotion(), this);
         m_shimmer = shimmer;
-        const auto showWhileMaking = [shimmer, living = QPointer<LivingWorldsController>(context.living)] {
+        const auto showWhileMaking = [shimmer,
+                                      living = QPointer<LivingWorldsController>(context.living)] {
             shimmer->setVisible(living && living->isMakingShownWorld());
         };
         connect(context.living, &LivingWorldsController::runChanged, shimmer, showWhileMaking);
@@ -234,7 +237,9 @@ DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *wallpaper
         const DesktopSelection *selection = context.selection;
         connect(context.selection, &DesktopSelection::selectedURLsChanged, this, [this, selection] {
             if (m_grid)
-                m_grid->setSelection([selection](const QUrl &url) { return selection->selectedURLs().contains(url); });
+                m_grid->setSelection([selection](const QUrl &url) {
+                    return selection->selectedURLs().contains(url);
+                });
         });
         connect(context.selection, &DesktopSelection::renamingURLChanged, this, [this, selection] {
             if (m_grid)
@@ -242,8 +247,8 @@ DesktopSceneView::DesktopSceneView(DesktopWindowModel &model, QWidget *wallpaper
         });
     }
     if (context.fileManager)
-        connect(context.fileManager, &FileManagerDesktopController::fileManagerDrawsIconsChanged, this,
-                &DesktopSceneView::refresh);
+        connect(context.fileManager, &FileManagerDesktopController::fileManagerDrawsIconsChanged,
+                this, &DesktopSceneView::refresh);
     if (context.widgets)
         connect(context.widgets, &WidgetController::widgetsChanged, this,
                 &DesktopSceneView::refresh);
@@ -345,14 +350,16 @@ void DesktopSceneView::placeIcons(bool animated)
     const DesktopLayerContext &context = m_model.context();
     const DesktopGridLayout layout = m_model.sceneLayout(m_style).grid;
     QList<DesktopItem> items;
-    const bool fileManagerDraws = context.fileManager && context.fileManager->fileManagerDrawsIcons();
+    const bool fileManagerDraws = context.fileManager
+                                  && context.fileManager->fileManagerDrawsIcons();
     if (context.store && !fileManagerDraws)
         items = context.store->items();
     std::optional<DesktopLayoutSnapshot> arranged;
     if (context.arrangement)
         arranged = context.arrangement->layout();
     const bool framing = context.sceneFolders != nullptr;
-    const QSet<QUrl> selected = context.selection ? context.selection->selectedURLs() : QSet<QUrl>();
+    const QSet<QUrl> selected = context.selection ? context.selection->selectedURLs()
+                                                  : QSet<QUrl>();
     // Pure work over values, once per item: thousands of items are placed on a worker.
     auto place = [layout, items, arranged, framing, selected] {
         IconPlacement placement;
@@ -495,14 +502,17 @@ void DesktopSceneView::placeWidgets()
                                                  layout.display, m_model.context().timeline,
                                                  m_group);
         // Glass widgets blur the wallpaper of the window the scene stands in.
-        m_widgetsLayer->setBackdropSource(
-            [scene = QPointer(this), layer = QPointer(m_widgetsLayer)](const QRectF &area) -> QImage {
-                const QWidget *wallpaper = scene ? scene->m_wallpaper.data() : nullptr;
-                return wallpaper && layer ? DesktopWidgetsLayer::backdropOf(*wallpaper, *layer, area) : QImage();
-            });
+        m_widgetsLayer->setBackdropSource([scene = QPointer(this),
+                                           layer = QPointer(m_widgetsLayer)](
+                                              const QRectF &area) -> QImage {
+            const QWidget *wallpaper = scene ? scene->m_wallpaper.data() : nullptr;
+            return wallpaper && layer ? DesktopWidgetsLayer::backdropOf(*wallpaper, *layer, area)
+                                      : QImage();
+        });
         if (WallpaperImageCache *cache = m_model.context().wallpapers) {
-            for (auto changed : {&WallpaperImageCache::entriesChanged, &WallpaperImageCache::artEntriesChanged,
-                                 &WallpaperImageCache::artFocusChanged})
+            for (auto changed :
+                 {&WallpaperImageCache::entriesChanged, &WallpaperImageCache::artEntriesChanged,
+                  &WallpaperImageCache::artFocusChanged})
                 connect(cache, changed, m_widgetsLayer, &DesktopWidgetsLayer::wallpaperChanged);
         }
         // A new scene comes with a new world, whose wallpaper may still be wiping in.
@@ -521,8 +531,8 @@ void DesktopSceneView::placeWidgets()
 void DesktopSceneView::placePill()
 {
     const DesktopLayerContext &context = m_model.context();
-    const std::optional<QRectF> frame
-        = m_group ? m_model.sceneLayout(m_style).pillFrame : std::nullopt;
+    const std::optional<QRectF> frame = m_group ? m_model.sceneLayout(m_style).pillFrame
+                                                : std::nullopt;
     placeOfferChip(frame);
     if (!frame) {
         // The pill may be the one asking (its own mode menu): let it finish first.
@@ -554,7 +564,8 @@ void DesktopSceneView::placePill()
     // The pill draws its face centred in its rectangle: give it the room, or its full face when
     // that is larger, around the room's centre.
     const QSizeF hint = m_pill->sizeHint();
-    const QSizeF size(std::max(frame->width(), hint.width()), std::max(frame->height(), hint.height()));
+    const QSizeF size(std::max(frame->width(), hint.width()),
+                      std::max(frame->height(), hint.height()));
     QRectF geometry(QPointF(), size);
     geometry.moveCenter(frame->center());
     m_pill->setGeometry(geometry.toAlignedRect());
@@ -565,8 +576,7 @@ void DesktopSceneView::placePill()
 void DesktopSceneView::placeOfferChip(const std::optional<QRectF> &pillFrame)
 {
     LivingWorldsController *living = m_model.context().living;
-    const std::optional<LivingOffer> offer
-        = pillFrame && living ? living->offer() : std::nullopt;
+    const std::optional<LivingOffer> offer = pillFrame && living ? living->offer() : std::nullopt;
     if (!offer) {
         // The chip may be the one asking (its own accept or close): let it finish first.
         if (m_offerChip)

@@ -41,7 +41,8 @@ class DesktopSceneView final : public QWidget
 public:
     /// `wallpaper` is the view the window shows under the scene, which glass widgets blur; null
     /// when there is none.
-    DesktopSceneView(DesktopWindowModel &model, QWidget *wallpaper = nullptr, QWidget *parent = nullptr);
+    DesktopSceneView(DesktopWindowModel &model, QWidget *wallpaper = nullptr,
+                     QWidget *parent = nullptr);
     ~DesktopSceneView() override;
 
     /// The style the scene draws with: the window model's fitted style of the appearance's.
@@ -113,7 +114,7 @@ private:
     QWidget *m_livingLoop = nullptr; // the shown world's living loop, under everything else
     AmbientEffectView *m_ambient = nullptr;
     QWidget *m_livingLight = nullptr; // the light layer; only over a world's artwork
-    QWidget *m_shimmer = nullptr; // while the shown world is being brought to life
+    QWidget *m_shimmer = nullptr;     // while the shown world is being brought to life
     QWidget *m_background = nullptr;
     QWidget *m_group = nullptr;
     QWidget *m_marquee = nullptr;

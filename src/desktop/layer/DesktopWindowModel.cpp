@@ -71,7 +71,8 @@ void DesktopWindowModel::setDebugOverlayVisible(bool visible)
 qsizetype DesktopWindowModel::itemCount() const
 {
     // While the file manager draws its own icons the layer shows none, so they take no room either.
-    if (!m_context.store || (m_context.fileManager && m_context.fileManager->fileManagerDrawsIcons()))
+    if (!m_context.store
+        || (m_context.fileManager && m_context.fileManager->fileManagerDrawsIcons()))
         return 0;
     return m_context.store->items().size();
 }

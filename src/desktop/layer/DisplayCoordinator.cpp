@@ -58,9 +58,9 @@ void DisplayCoordinator::reconcile()
 
     QList<quint32> gone;
     for (const auto &[displayID, display] : m_displays) {
-        const bool present = std::any_of(screens.begin(), screens.end(), [id = displayID](const auto &s) {
-            return s.geometry.displayID == id;
-        });
+        const bool present = std::any_of(
+            screens.begin(), screens.end(),
+            [id = displayID](const auto &s) { return s.geometry.displayID == id; });
         if (!present)
             gone.append(displayID);
     }
@@ -168,17 +168,15 @@ bool DisplayCoordinator::handleKey(const DesktopWindowModel &model, const QKeyEv
 void DisplayCoordinator::addWindow(const ScreenGeometry &geometry, bool primary)
 {
     const int level = m_fileManagerDrawsIcons ? DesktopWindow::underFileManagerIconsLevel
-                                         : DesktopWindow::desktopIconLevel;
+                                              : DesktopWindow::desktopIconLevel;
     Display display;
     display.window = std::make_unique<DesktopWindow>(geometry.frame.toRect(), level);
-    display.model = std::make_unique<DesktopWindowModel>(geometry, primary,
-                                                         m_isDebugOverlayVisible, level,
-                                                         m_context);
+    display.model = std::make_unique<DesktopWindowModel>(geometry, primary, m_isDebugOverlayVisible,
+                                                         level, m_context);
     display.window->setContent(new DesktopHostingView(*display.model));
     QPointer<DesktopWindowModel> model = display.model.get();
-    display.window->setKeyHandler([this, model](const QKeyEvent &event) {
-        return model && handleKey(*model, event);
-    });
+    display.window->setKeyHandler(
+        [this, model](const QKeyEvent &event) { return model && handleKey(*model, event); });
     DesktopWindow *window = display.window.get();
     m_displays.emplace(geometry.displayID, std::move(display));
     if (m_isVisible)

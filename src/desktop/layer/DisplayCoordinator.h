@@ -25,7 +25,9 @@ class ScreenSource;
 /// Windows follow the screens once observed (screen changes and wakes) and are shown or hidden
 /// all at once, those made later included. `screens` and the context's collaborators must
 /// outlive it. Main thread only.
-class DisplayCoordinator final : public QObject, public DesktopLayerDisplays
+class DisplayCoordinator final
+    : public QObject
+    , public DesktopLayerDisplays
 {
     Q_OBJECT
 public:

@@ -22,8 +22,8 @@ QString dragDiagnosticCoordinate(double value)
 
 QString dragDiagnosticPoint(QPointF point)
 {
-    return QStringLiteral("(%1, %2)").arg(dragDiagnosticCoordinate(point.x()),
-                                          dragDiagnosticCoordinate(point.y()));
+    return QStringLiteral("(%1, %2)")
+        .arg(dragDiagnosticCoordinate(point.x()), dragDiagnosticCoordinate(point.y()));
 }
 
 } // namespace brivel

@@ -16,8 +16,8 @@ namespace {
 // user typed by hand and the system itself would not honour, so it counts as absent.
 std::optional<bool> windowManagerNumber(const PreferenceDomains &domains, const char *key)
 {
-    const QVariant value = domains.copyValue(QString::fromLatin1(SystemShowDesktopPreference::domain),
-                                             QString::fromLatin1(key));
+    const QVariant value = domains.copyValue(
+        QString::fromLatin1(SystemShowDesktopPreference::domain), QString::fromLatin1(key));
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool();

@@ -29,7 +29,10 @@ public:
     static constexpr const char *clickKey = "EnableStandardClickToShowDesktop";
     static constexpr const char *stageManagerKey = "GloballyEnabled";
 
-    explicit SystemShowDesktopPreference(const PreferenceDomains &domains) : m_domains(domains) {}
+    explicit SystemShowDesktopPreference(const PreferenceDomains &domains)
+        : m_domains(domains)
+    {
+    }
 
     bool isClickRevealOff() const override;
     bool isStageManagerOn() const override;

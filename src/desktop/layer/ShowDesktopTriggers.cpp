@@ -67,11 +67,9 @@ bool WindowManagerShowDesktop::leaveReveal()
 ShortcutShowDesktop::ShortcutShowDesktop(std::shared_ptr<KeyPressPosting> poster,
                                          std::function<std::optional<QVariantMap>()> hotKeys)
     : ShortcutShowDesktop(
-          std::move(poster),
-          [hotKeys = std::move(hotKeys)] {
-              return readShortcut(hotKeys ? hotKeys() : std::nullopt);
-          },
-          0)
+        std::move(poster),
+        [hotKeys = std::move(hotKeys)] { return readShortcut(hotKeys ? hotKeys() : std::nullopt); },
+        0)
 {
 }
 
@@ -123,7 +121,8 @@ ShortcutShowDesktop::readShortcut(const std::optional<QVariantMap> &hotKeys)
     if (parametersValue.typeId() != QMetaType::QVariantList)
         return defaultShortcut();
     const QVariantList parameters = parametersValue.toList();
-    if (!std::all_of(parameters.begin(), parameters.end(), isIntegerVariant) || parameters.size() < 3)
+    if (!std::all_of(parameters.begin(), parameters.end(), isIntegerVariant)
+        || parameters.size() < 3)
         return defaultShortcut();
 
     // Parameters: character code, virtual key code, modifier flags.
@@ -158,7 +157,8 @@ std::optional<QVariantMap> ShortcutShowDesktop::symbolicHotKeys(const Preference
     return value.toMap();
 }
 
-HideOthersShowDesktop::HideOthersShowDesktop(std::shared_ptr<OtherAppsHiding> hiding, QObject *parent)
+HideOthersShowDesktop::HideOthersShowDesktop(std::shared_ptr<OtherAppsHiding> hiding,
+                                             QObject *parent)
     : QObject(parent)
     , m_hiding(std::move(hiding))
 {
@@ -175,11 +175,12 @@ bool HideOthersShowDesktop::trigger()
     m_isRevealed = true;
     // Bringing an app forward ends the reveal, as it would on any desktop. Our own windows
     // (the desktop layer itself) do not count. The connection dies with this object.
-    m_observer = connect(m_hiding.get(), &OtherAppsHiding::applicationActivated, this, [this](qint64 pid) {
-        if (pid != 0 && pid == QCoreApplication::applicationPid())
-            return;
-        endReveal();
-    });
+    m_observer = connect(m_hiding.get(), &OtherAppsHiding::applicationActivated, this,
+                         [this](qint64 pid) {
+                             if (pid != 0 && pid == QCoreApplication::applicationPid())
+                                 return;
+                             endReveal();
+                         });
     return true;
 }
 
@@ -208,12 +209,13 @@ std::unique_ptr<ShowDesktopChain> makeShowDesktopChain(PreferenceDomains &domain
     // Found at the first press, not at start: the window manager's own mode usually answers first.
     auto session = std::make_shared<std::optional<HostDesktopSession>>();
     triggers.push_back(ShortcutShowDesktop::pressing(
-        x11, [domains = QPointer<PreferenceDomains>(&domains), hostSettings,
-              session]() -> std::optional<ShortcutShowDesktop::KeyPress> {
+        x11,
+        [domains = QPointer<PreferenceDomains>(&domains), hostSettings,
+         session]() -> std::optional<ShortcutShowDesktop::KeyPress> {
             if (!*session)
                 *session = HostDesktopSession::current();
-            const std::optional<HostShortcut> desktop
-                = HostDesktop::showDesktopShortcut(**session, *hostSettings);
+            const std::optional<HostShortcut> desktop = HostDesktop::showDesktopShortcut(
+                **session, *hostSettings);
             return ShortcutShowDesktop::shortcutFor(
                 desktop, !desktop && domains ? ShortcutShowDesktop::symbolicHotKeys(*domains)
                                              : std::nullopt);

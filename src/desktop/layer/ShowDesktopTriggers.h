@@ -48,7 +48,10 @@ public:
     /// when the user entered it another way). True when one was ended; logs only then.
     bool leaveReveal();
 
-    const std::vector<std::unique_ptr<ShowDesktopTriggering>> &triggers() const { return m_triggers; }
+    const std::vector<std::unique_ptr<ShowDesktopTriggering>> &triggers() const
+    {
+        return m_triggers;
+    }
 
 private:
     std::vector<std::unique_ptr<ShowDesktopTriggering>> m_triggers;
@@ -121,11 +124,14 @@ private:
 
 /// Hides every other app's windows; a toggle. While revealed, the next trigger or another app
 /// becoming active brings them all back.
-class HideOthersShowDesktop final : public QObject, public ShowDesktopTriggering
+class HideOthersShowDesktop final
+    : public QObject
+    , public ShowDesktopTriggering
 {
     Q_OBJECT
 public:
-    explicit HideOthersShowDesktop(std::shared_ptr<OtherAppsHiding> hiding, QObject *parent = nullptr);
+    explicit HideOthersShowDesktop(std::shared_ptr<OtherAppsHiding> hiding,
+                                   QObject *parent = nullptr);
 
     QString name() const override { return QStringLiteral("hiding other apps"); }
     /// Hides (false only when the other apps' windows cannot be reached) or, when revealed,

@@ -12,8 +12,7 @@ std::optional<ThemedIcon> ShownIcons::lookup(const std::optional<QString> &world
     return *found;
 }
 
-void ShownIcons::store(const std::optional<QString> &world, const QUrl &url,
-                       const ThemedIcon &icon)
+void ShownIcons::store(const std::optional<QString> &world, const QUrl &url, const ThemedIcon &icon)
 {
     m_icons.insert(Key{world, url}, icon);
 }

@@ -6,7 +6,11 @@ namespace brivel {
 /// One completed click on bare wallpaper, as the desktop background view reports it.
 struct WallpaperClick
 {
-    enum class Button { Primary, Secondary, Other };
+    enum class Button {
+        Primary,
+        Secondary,
+        Other
+    };
 
     Button button = Button::Primary;
     int clickCount = 1;        // the click count of the mouse-down

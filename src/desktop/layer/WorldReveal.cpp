@@ -45,7 +45,8 @@ QImage bloomBlurred(const QImage &image, double sigma)
         const QImage blurred = GaussianBlur::blurred(image, sigma);
         return blurred.isNull() ? image : blurred;
     }
-    const QSize small((image.width() + factor - 1) / factor, (image.height() + factor - 1) / factor);
+    const QSize small((image.width() + factor - 1) / factor,
+                      (image.height() + factor - 1) / factor);
     const QImage reduced = image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QImage blurred = GaussianBlur::blurred(reduced, sigma / factor);
     if (blurred.isNull())
@@ -134,8 +135,8 @@ BloomPart bloomVisiblePart(const Bloom &bloom, const QImage &scene)
             if (distance >= radius)
                 continue;
             const double coverage = distance <= opaqueRadius
-                ? 1.0
-                : (radius - distance) / (radius - opaqueRadius);
+                                        ? 1.0
+                                        : (radius - distance) / (radius - opaqueRadius);
             // Fixed point with rounding: the ring can be millions of pixels late in a reveal.
             const unsigned weight = unsigned(coverage * 65536 + 0.5);
             for (int c = 0; c < 4; ++c)

@@ -18,7 +18,10 @@ namespace WorldReveal {
 
 /// `Opacity`: a plain fade of the new scene. `Bloom`: the new scene goes from `Bloom{0}` to
 /// `Bloom{1}` (which stays on while it is shown) and the old one is held as it is.
-enum class Transition { Opacity, Bloom };
+enum class Transition {
+    Opacity,
+    Bloom
+};
 
 /// A plain fade with Reduce Motion on, else the bloom.
 Transition transition(bool reduceMotion);

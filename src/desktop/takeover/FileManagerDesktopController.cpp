@@ -22,7 +22,7 @@ const char *valueText(std::optional<bool> value)
 bool readBackMatches(std::optional<bool> asked, const QVariant &readBack)
 {
     const bool readable = PreferenceValues::isNumber(readBack)
-        || readBack.typeId() == QMetaType::QString;
+                          || readBack.typeId() == QMetaType::QString;
     if (!asked)
         return !readable; // a value of a type the preference cannot hold counts as removed
     return readable && PreferenceValues::toBool(readBack) == asked;
@@ -30,10 +30,9 @@ bool readBackMatches(std::optional<bool> asked, const QVariant &readBack)
 
 } // namespace
 
-FileManagerDesktopController::FileManagerDesktopController(FileManagerPreferencesAccessing &preferences,
-                                                 ProgramRelaunching &relauncher,
-                                                 FileManagerDesktopRecordStore recordStore,
-                                                 QObject *parent)
+FileManagerDesktopController::FileManagerDesktopController(
+    FileManagerPreferencesAccessing &preferences, ProgramRelaunching &relauncher,
+    FileManagerDesktopRecordStore recordStore, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
     , m_relauncher(relauncher)
@@ -47,14 +46,14 @@ FileManagerDesktopController::~FileManagerDesktopController() = default;
 
 void FileManagerDesktopController::setIsHiddenByBrivel(bool hidden)
 {
-    setIfChanged(this, m_isHiddenByBrivel, hidden, &FileManagerDesktopController::isHiddenByBrivelChanged,
-                 m_onHiddenChange);
+    setIfChanged(this, m_isHiddenByBrivel, hidden,
+                 &FileManagerDesktopController::isHiddenByBrivelChanged, m_onHiddenChange);
 }
 
 void FileManagerDesktopController::setFileManagerDrawsIcons(bool draws)
 {
-    setIfChanged(this, m_fileManagerDrawsIcons, draws, &FileManagerDesktopController::fileManagerDrawsIconsChanged,
-                 m_onDrawsIconsChange);
+    setIfChanged(this, m_fileManagerDrawsIcons, draws,
+                 &FileManagerDesktopController::fileManagerDrawsIconsChanged, m_onDrawsIconsChange);
 }
 
 bool FileManagerDesktopController::writeCreateDesktop(std::optional<bool> value)
@@ -188,7 +187,8 @@ void FileManagerDesktopController::hideOnHost()
     setIsHiddenByBrivel(true);
     setFileManagerDrawsIcons(false);
     qCInfo(lcDesktopLayer).noquote()
-        << QStringLiteral("Turned off the file manager's desktop icons: %1").arg(m_host->plan().name);
+        << QStringLiteral("Turned off the file manager's desktop icons: %1")
+               .arg(m_host->plan().name);
     m_relauncher.relaunch();
 }
 

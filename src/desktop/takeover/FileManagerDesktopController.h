@@ -26,8 +26,10 @@ class FileManagerDesktopController final : public QObject
 public:
     /// Starts hidden when the store holds a record (a damaged one too). The file manager is taken
     /// to draw its icons unless a record exists or "CreateDesktop" reads false.
-    FileManagerDesktopController(FileManagerPreferencesAccessing &preferences, ProgramRelaunching &relauncher,
-                            FileManagerDesktopRecordStore recordStore, QObject *parent = nullptr);
+    FileManagerDesktopController(FileManagerPreferencesAccessing &preferences,
+                                 ProgramRelaunching &relauncher,
+                                 FileManagerDesktopRecordStore recordStore,
+                                 QObject *parent = nullptr);
     ~FileManagerDesktopController() override;
 
     bool isHiddenByBrivel() const { return m_isHiddenByBrivel; }

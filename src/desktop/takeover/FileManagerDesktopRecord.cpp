@@ -11,10 +11,11 @@ namespace brivel {
 namespace {
 const QLatin1String OriginalKey("originalCreateDesktop");
 const QLatin1String HostKey("host");
-}
+} // namespace
 
 const QString FileManagerDesktopRecordStore::RecordKey = QStringLiteral("finderDesktop.record");
-const QString FileManagerDesktopRecordStore::WroteFalseKey = QStringLiteral("finderDesktop.wroteFalse");
+const QString FileManagerDesktopRecordStore::WroteFalseKey = QStringLiteral(
+    "finderDesktop.wroteFalse");
 
 QJsonObject FileManagerDesktopRecord::toJson() const
 {
@@ -36,7 +37,8 @@ std::optional<FileManagerDesktopRecord> FileManagerDesktopRecord::fromJson(const
         record.originalCreateDesktop = original.toBool();
     else if (!original.isUndefined() && !original.isNull())
         return std::nullopt;
-    if (const QJsonValue host = json.toObject().value(HostKey); !host.isUndefined() && !host.isNull()) {
+    if (const QJsonValue host = json.toObject().value(HostKey);
+        !host.isUndefined() && !host.isNull()) {
         std::optional<QList<HostSettingRecord>> records = hostSettingRecordsFromJson(host);
         if (!records)
             return std::nullopt;
@@ -56,9 +58,8 @@ std::optional<FileManagerDesktopRecord> FileManagerDesktopRecordStore::load() co
     if (!data)
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(*data);
-    const std::optional<FileManagerDesktopRecord> record = document.isObject()
-        ? FileManagerDesktopRecord::fromJson(document.object())
-        : std::nullopt;
+    const std::optional<FileManagerDesktopRecord> record =
+        document.isObject() ? FileManagerDesktopRecord::fromJson(document.object()) : std::nullopt;
     if (!record) {
         qCWarning(lcDesktopLayer, "The record of the desktop icons' setting could not be read; "
                                   "what Brivel changed will get the desktop's default back");

@@ -24,7 +24,8 @@ struct FileManagerDesktopRecord
     /// Brivel wrote is given the default back instead.
     bool isDamaged = false;
 
-    friend bool operator==(const FileManagerDesktopRecord &, const FileManagerDesktopRecord &) = default;
+    friend bool operator==(const FileManagerDesktopRecord &,
+                           const FileManagerDesktopRecord &) = default;
     /// {"originalCreateDesktop": bool, "host": [records]}, each left out when there is no value.
     QJsonObject toJson() const;
     /// None unless `json` is an object whose "originalCreateDesktop" is a Boolean, null or absent
@@ -41,7 +42,7 @@ struct FileManagerDesktopRecord
 class FileManagerDesktopRecordStore
 {
 public:
-    static const QString RecordKey;    // "finderDesktop.record"
+    static const QString RecordKey;     // "finderDesktop.record"
     static const QString WroteFalseKey; // "finderDesktop.wroteFalse"
 
     explicit FileManagerDesktopRecordStore(Preferences &defaults);

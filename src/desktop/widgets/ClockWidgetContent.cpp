@@ -50,7 +50,8 @@ QList<WidgetTextLine> ClockWidgetContent::lines(const DesktopStyle &style, const
     if (style.clockShowsDate) {
         WidgetTextLine date;
         date.text = WidgetDateText::cased(
-            WidgetDateText::withSkeleton(moment, QStringLiteral("EEEEMMMMd")), style.widgetDateCase);
+            WidgetDateText::withSkeleton(moment, QStringLiteral("EEEEMMMMd")),
+            style.widgetDateCase);
         date.font = trackedClockFont(style.widgetDateFont, style.widgetDateTracking);
         date.color = style.widgetSecondaryTextColor.toQColor();
         date.minimumScale = 0.6;
@@ -64,7 +65,7 @@ const QList<WidgetTextLine> &ClockWidgetContent::linesFor(const QDateTime &momen
     // Formatting builds ICU formatters, far dearer than the drawing; the text only changes with
     // the minute, the zone's offset or the locale.
     const QString key = QString::number(moment.toSecsSinceEpoch() / 60) + u' '
-        + QString::number(moment.offsetFromUtc()) + u' ' + QLocale().name();
+                        + QString::number(moment.offsetFromUtc()) + u' ' + QLocale().name();
     if (key != m_linesKey) {
         m_lines = lines(m_style, moment);
         m_linesKey = key;

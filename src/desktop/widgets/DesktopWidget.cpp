@@ -114,7 +114,8 @@ QJsonObject DesktopWidget::toJson() const
     if (note)
         object.insert(QStringLiteral("note"), *note);
     if (photoBookmark)
-        object.insert(QStringLiteral("photoBookmark"), QString::fromLatin1(photoBookmark->toBase64()));
+        object.insert(QStringLiteral("photoBookmark"),
+                      QString::fromLatin1(photoBookmark->toBase64()));
     QJsonObject positionsObject;
     for (auto it = positions.cbegin(); it != positions.cend(); ++it)
         positionsObject.insert(it.key(), it.value().toJson());
@@ -130,11 +131,13 @@ DesktopWidget DesktopWidget::fromJson(const QJsonValue &json, const QString &pat
     const QString idText = stringAt(object, QStringLiteral("id"), path);
     widget.id = QUuid::fromString(idText);
     if (widget.id.isNull())
-        fail(joined(path, QStringLiteral("id")), QStringLiteral("\u201C%1\u201D is not a UUID").arg(idText));
+        fail(joined(path, QStringLiteral("id")),
+             QStringLiteral("\u201C%1\u201D is not a UUID").arg(idText));
     widget.kind = enumAt<WidgetKind>(object, QStringLiteral("kind"), path);
     widget.size = enumAt<WidgetSize>(object, QStringLiteral("size"), path);
     if (const auto value = optional(object, QStringLiteral("countdown")))
-        widget.countdown = WidgetCountdown::fromJson(*value, joined(path, QStringLiteral("countdown")));
+        widget.countdown = WidgetCountdown::fromJson(*value,
+                                                     joined(path, QStringLiteral("countdown")));
     if (const auto value = optional(object, QStringLiteral("note")))
         widget.note = string(*value, joined(path, QStringLiteral("note")));
     if (const auto value = optional(object, QStringLiteral("photoBookmark"))) {
@@ -146,10 +149,11 @@ DesktopWidget DesktopWidget::fromJson(const QJsonValue &json, const QString &pat
         widget.photoBookmark = *decoded;
     }
     const QString positionsPath = joined(path, QStringLiteral("positions"));
-    const QJsonObject positionsObject =
-        RecipeJson::object(required(object, QStringLiteral("positions"), path), positionsPath);
+    const QJsonObject positionsObject = RecipeJson::object(
+        required(object, QStringLiteral("positions"), path), positionsPath);
     for (auto it = positionsObject.constBegin(); it != positionsObject.constEnd(); ++it)
-        widget.positions.insert(it.key(), WidgetPosition::fromJson(it.value(), joined(positionsPath, it.key())));
+        widget.positions.insert(
+            it.key(), WidgetPosition::fromJson(it.value(), joined(positionsPath, it.key())));
     return widget;
 }
 

@@ -19,10 +19,21 @@ namespace brivel {
 
 /// What a desktop widget shows. Raw values are the case names; declaration order is the order
 /// the gallery offers them in.
-enum class WidgetKind { Clock, Date, Calendar, Countdown, Note, Photo };
+enum class WidgetKind {
+    Clock,
+    Date,
+    Calendar,
+    Countdown,
+    Note,
+    Photo
+};
 
 /// Small, medium or large; scales a widget's frame by 0.8, 1.0 or 1.35.
-enum class WidgetSize { Small, Medium, Large };
+enum class WidgetSize {
+    Small,
+    Medium,
+    Large
+};
 
 template<>
 struct EnumRawValues<WidgetKind>

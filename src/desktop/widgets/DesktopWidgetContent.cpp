@@ -34,9 +34,9 @@ WidgetTextLine faceLine(const QString &text, const QFont &font, const ThemeColor
 
 QString calendarEventTime(const CalendarEventSummary &event)
 {
-    return WidgetDateText::withSkeleton(event.start.toLocalTime(),
-                                        event.isAllDay ? QStringLiteral("EEEMMMd")
-                                                       : QStringLiteral("EEEjmm"));
+    return WidgetDateText::withSkeleton(event.start.toLocalTime(), event.isAllDay
+                                                                       ? QStringLiteral("EEEMMMd")
+                                                                       : QStringLiteral("EEEjmm"));
 }
 
 } // namespace
@@ -125,18 +125,18 @@ QList<WidgetTextLine> DesktopWidgetContent::textLines(const QDateTime &moment) c
     QList<WidgetTextLine> lines;
     switch (m_widget.kind) {
     case WidgetKind::Date:
-        lines.append(faceLine(WidgetDateText::cased(WidgetDateText::withSkeleton(
-                                                        moment, QStringLiteral("EEEE")),
-                                                    s.widgetTimeCase),
-                              s.widgetTimeFont, s.widgetTextColor));
+        lines.append(faceLine(
+            WidgetDateText::cased(WidgetDateText::withSkeleton(moment, QStringLiteral("EEEE")),
+                                  s.widgetTimeCase),
+            s.widgetTimeFont, s.widgetTextColor));
         lines.append(faceLine(WidgetDateText::withSkeleton(moment, QStringLiteral("yMMMMd")),
                               s.widgetDateFont, s.widgetSecondaryTextColor));
         break;
     case WidgetKind::Countdown: {
         const std::optional<WidgetCountdown> &countdown = m_widget.countdown;
         const qint64 days = countdown ? daysUntil(moment, countdown->date) : 0;
-        lines.append(faceLine(WidgetDateText::countdownText(days), s.widgetTimeFont,
-                              s.widgetTextColor));
+        lines.append(
+            faceLine(WidgetDateText::countdownText(days), s.widgetTimeFont, s.widgetTextColor));
         QString second;
         if (countdown)
             second = !countdown->label.isEmpty()
@@ -147,18 +147,18 @@ QList<WidgetTextLine> DesktopWidgetContent::textLines(const QDateTime &moment) c
         break;
     }
     case WidgetKind::Calendar: {
-        lines.append(faceLine(QStringLiteral("Up Next"), s.widgetDateFont,
-                              s.widgetSecondaryTextColor));
+        lines.append(
+            faceLine(QStringLiteral("Up Next"), s.widgetDateFont, s.widgetSecondaryTextColor));
         if (m_controller && !m_controller->calendar().hasFullAccess()) {
             lines.append(faceLine(QStringLiteral("Calendar access is off"), s.widgetDateFont,
                                   s.widgetTextColor));
             break;
         }
-        const QList<CalendarEventSummary> events
-            = m_controller ? m_controller->calendar().events() : QList<CalendarEventSummary>();
+        const QList<CalendarEventSummary> events = m_controller ? m_controller->calendar().events()
+                                                                : QList<CalendarEventSummary>();
         if (events.isEmpty()) {
-            lines.append(faceLine(QStringLiteral("Nothing scheduled"), s.widgetDateFont,
-                                  s.widgetTextColor));
+            lines.append(
+                faceLine(QStringLiteral("Nothing scheduled"), s.widgetDateFont, s.widgetTextColor));
             break;
         }
         for (const CalendarEventSummary &event : events) {
@@ -227,7 +227,8 @@ void DesktopWidgetContent::paintPhoto(QPainter &painter)
     const QImage photo = m_controller ? m_controller->photoImage(m_widget) : QImage();
     if (!photo.isNull()) {
         // Scaled to fill: the aspect ratio kept, the excess cropped.
-        const QSizeF filled = QSizeF(photo.size()).scaled(area.size(), Qt::KeepAspectRatioByExpanding);
+        const QSizeF filled =
+            QSizeF(photo.size()).scaled(area.size(), Qt::KeepAspectRatioByExpanding);
         QRectF target(QPointF(), filled);
         target.moveCenter(area.center());
         QPainterPath clip;
@@ -247,9 +248,10 @@ void DesktopWidgetContent::paintPhoto(QPainter &painter)
         QPainter glyphPainter(&glyph);
         glyphPainter.setRenderHint(QPainter::Antialiasing);
         QSvgRenderer renderer(QStringLiteral(":/glyphs/photo.svg"));
-        QSizeF drawn = renderer.defaultSize().isEmpty() ? QSizeF(glyph.size())
-                                                        : QSizeF(renderer.defaultSize())
-                                                              .scaled(glyph.size(), Qt::KeepAspectRatio);
+        QSizeF drawn =
+            renderer.defaultSize().isEmpty()
+                ? QSizeF(glyph.size())
+                : QSizeF(renderer.defaultSize()).scaled(glyph.size(), Qt::KeepAspectRatio);
         QRectF into(QPointF(), drawn);
         into.moveCenter(QRectF(glyph.rect()).center());
         renderer.render(&glyphPainter, into);

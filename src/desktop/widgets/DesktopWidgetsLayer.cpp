@@ -25,10 +25,14 @@ const char *const kLayerWidgetId = "brivelWidgetId";
 QString cornerItemTitle(WidgetPlacement::Corner corner)
 {
     switch (corner) {
-    case WidgetPlacement::Corner::TopLeft: return QStringLiteral("Top Left");
-    case WidgetPlacement::Corner::TopRight: return QStringLiteral("Top Right");
-    case WidgetPlacement::Corner::BottomLeft: return QStringLiteral("Bottom Left");
-    case WidgetPlacement::Corner::BottomRight: return QStringLiteral("Bottom Right");
+    case WidgetPlacement::Corner::TopLeft:
+        return QStringLiteral("Top Left");
+    case WidgetPlacement::Corner::TopRight:
+        return QStringLiteral("Top Right");
+    case WidgetPlacement::Corner::BottomLeft:
+        return QStringLiteral("Bottom Left");
+    case WidgetPlacement::Corner::BottomRight:
+        return QStringLiteral("Bottom Right");
     }
     return {};
 }
@@ -36,9 +40,12 @@ QString cornerItemTitle(WidgetPlacement::Corner corner)
 QString sizeItemTitle(WidgetSize size)
 {
     switch (size) {
-    case WidgetSize::Small: return QStringLiteral("Small");
-    case WidgetSize::Medium: return QStringLiteral("Medium");
-    case WidgetSize::Large: return QStringLiteral("Large");
+    case WidgetSize::Small:
+        return QStringLiteral("Small");
+    case WidgetSize::Medium:
+        return QStringLiteral("Medium");
+    case WidgetSize::Large:
+        return QStringLiteral("Large");
     }
     return {};
 }
@@ -76,7 +83,8 @@ DesktopWidgetsLayer::DesktopWidgetsLayer(WidgetController &controller, WidgetPla
     m_backdropsDue->setSingleShot(true);
     m_backdropsDue->setInterval(0);
     connect(m_backdropsDue, &QTimer::timeout, this, &DesktopWidgetsLayer::takeBackdrops);
-    connect(&m_controller.store(), &WidgetStore::widgetsChanged, this, &DesktopWidgetsLayer::rebuild);
+    connect(&m_controller.store(), &WidgetStore::widgetsChanged, this,
+            &DesktopWidgetsLayer::rebuild);
     rebuild();
 }
 
@@ -112,7 +120,8 @@ void DesktopWidgetsLayer::wallpaperChanged()
     m_wallpaperSettle->start();
 }
 
-QImage DesktopWidgetsLayer::backdropOf(const QWidget &wallpaper, const QWidget &from, const QRectF &area)
+QImage DesktopWidgetsLayer::backdropOf(const QWidget &wallpaper, const QWidget &from,
+                                       const QRectF &area)
 {
     const QWidget *window = from.window();
     const QPointF origin = wallpaper.mapFrom(window, from.mapTo(window, area.topLeft()));
@@ -126,7 +135,8 @@ QImage DesktopWidgetsLayer::backdropOf(const QWidget &wallpaper, const QWidget &
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.scale(image.width() / area.width(), image.height() / area.height());
     // A part of the body off the wallpaper (past a screen edge) stays clear.
-    const_cast<QWidget &>(wallpaper).render(&painter, (QPointF(source.topLeft()) - origin).toPoint(),
+    const_cast<QWidget &>(wallpaper).render(&painter,
+                                            (QPointF(source.topLeft()) - origin).toPoint(),
                                             QRegion(source), QWidget::DrawChildren);
     return image;
 }
@@ -308,8 +318,8 @@ void DesktopWidgetsLayer::commitMove(const QUuid &id, QSizeF size, QPointF propo
     for (auto it = m_frames.cbegin(); it != m_frames.cend(); ++it)
         if (it.key() != id)
             others.append(it.value());
-    const std::optional<QRectF> spot
-        = m_placement.nearestFreeFrame(others, size.width(), size.height(), proposed);
+    const std::optional<QRectF> spot = m_placement.nearestFreeFrame(others, size.width(),
+                                                                    size.height(), proposed);
     if (!spot)
         return;
     m_controller.store().setPosition(id, m_display, spot->left() - m_placement.bounds.left(),
@@ -342,9 +352,9 @@ QMenu *DesktopWidgetsLayer::contextMenu(const QUuid &id)
         QObject::connect(move->addAction(cornerItemTitle(corner)), &QAction::triggered, menu,
                          [self, id, rect, corner] {
                              if (self)
-                                 self->commitMove(id, rect.size(),
-                                                  cornerOrigin(self->m_placement.bounds, corner,
-                                                               rect.size()));
+                                 self->commitMove(
+                                     id, rect.size(),
+                                     cornerOrigin(self->m_placement.bounds, corner, rect.size()));
                          });
     }
 
@@ -368,8 +378,8 @@ QMenu *DesktopWidgetsLayer::contextMenu(const QUuid &id)
                          self->m_controller.forgetPhoto(id);
                          self->m_controller.store().remove(id);
                      });
-    QObject::connect(menu->addAction(QStringLiteral("Add Widget\u2026")), &QAction::triggered,
-                     menu, [self] {
+    QObject::connect(menu->addAction(QStringLiteral("Add Widget\u2026")), &QAction::triggered, menu,
+                     [self] {
                          if (self)
                              self->m_controller.showGallery();
                      });

@@ -21,8 +21,7 @@ constexpr qsizetype kListedCalendarEvents = 8;
 
 } // namespace
 
-IcsCalendarAccess::IcsCalendarAccess(CalendarSource &source, const Clock &clock,
-                                               QObject *parent)
+IcsCalendarAccess::IcsCalendarAccess(CalendarSource &source, const Clock &clock, QObject *parent)
     : CalendarAccessing(parent)
     , m_source(source)
     , m_clock(clock)
@@ -108,17 +107,16 @@ QCoro::Task<> IcsCalendarAccess::readAndList()
 
 void IcsCalendarAccess::list(QList<IcsEvent> found, const QDateTime &now)
 {
-    std::stable_sort(found.begin(), found.end(), [](const IcsEvent &a, const IcsEvent &b) {
-        return a.start < b.start;
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const IcsEvent &a, const IcsEvent &b) { return a.start < b.start; });
     if (found.size() > kListedCalendarEvents)
         found.resize(kListedCalendarEvents);
     QList<CalendarEventSummary> listed;
     listed.reserve(found.size());
     for (const IcsEvent &event : std::as_const(found)) {
-        listed.append({event.uid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces)
-                                           : event.uid,
-                       event.title, event.start, event.end, event.isAllDay});
+        listed.append(
+            {event.uid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : event.uid,
+             event.title, event.start, event.end, event.isAllDay});
     }
     if (listed != m_events) {
         m_events = std::move(listed);

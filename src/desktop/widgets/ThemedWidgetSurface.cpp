@@ -89,7 +89,8 @@ void paintCarpetSeam(QPainter &painter, const WidgetFrameTokens &tokens, const Q
     // The seam's outer edge is the rounded rectangle inset by m; the line lies inside it.
     const QRectF seam = rect.adjusted(m + 1, m + 1, -m - 1, -m - 1);
     // ThemeColor keeps its components within 0…1 already.
-    QPen pen(tokens.shelfStyle.trimColor.withAlpha(0.7).toQColor(), 2, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen pen(tokens.shelfStyle.trimColor.withAlpha(0.7).toQColor(), 2, Qt::CustomDashLine,
+             Qt::FlatCap, Qt::MiterJoin);
     pen.setDashPattern({3, 2}); // 6 on, 4 off in units of the 2-point line
     pen.setDashOffset(0);
     pen.setMiterLimit(10);
@@ -161,7 +162,7 @@ ThemeColor readableOver(const GroundRange &ground, const ThemeColor &preferred)
     const QColor white(Qt::white);
     const QColor nearBlack = ReadableText::textColourOn(white, white);
     return themeColorOf(ground.worstContrast(white) >= ground.worstContrast(nearBlack) ? white
-                                                                                        : nearBlack);
+                                                                                       : nearBlack);
 }
 
 // What a plain surface shows over an opaque `under`: the glass's frost, then the fill.
@@ -284,8 +285,8 @@ bool isChoiceFor(const ReadableChoice &choice, const DesktopStyle &style, QSizeF
     // Compared by owner: the weak pointer keeps the picture's control block, so a picture made
     // later at the same address is still told apart.
     const std::shared_ptr<const WidgetFrameArt> art = frameArtOf(style);
-    return choice.size == size && !choice.frameArt.owner_before(art) && !art.owner_before(choice.frameArt)
-        && sameReadingGround(choice.given, style);
+    return choice.size == size && !choice.frameArt.owner_before(art)
+           && !art.owner_before(choice.frameArt) && sameReadingGround(choice.given, style);
 }
 
 } // namespace
@@ -331,7 +332,8 @@ DesktopStyle ThemedWidgetSurface::judgedReadableStyle(const DesktopStyle &style,
         // over a black and a white wallpaper for any part of it that lets the wallpaper through.
         const QSize side(std::max(1, int(std::ceil(size.width()))),
                          std::max(1, int(std::ceil(size.height()))));
-        const QRect face = contentRect(style, size).toAlignedRect().intersected(QRect(QPoint(), side));
+        const QRect face =
+            contentRect(style, size).toAlignedRect().intersected(QRect(QPoint(), side));
         GroundRange ground;
         for (const QColor under : {QColor(Qt::black), QColor(Qt::white)}) {
             QImage body(side, QImage::Format_ARGB32_Premultiplied);
@@ -556,9 +558,9 @@ const QImage &ThemedWidgetSurface::raster(double ratio)
     {
         QPainter painter(&composed);
         if (m_style.widgetShadowRadius > 0 && m_style.widgetShadowColor.alpha() > 0)
-            painter.drawImage(0, 0,
-                              shadowOf(body, m_style.widgetShadowColor,
-                                       m_style.widgetShadowRadius / 2 * ratio));
+            painter.drawImage(
+                0, 0,
+                shadowOf(body, m_style.widgetShadowColor, m_style.widgetShadowRadius / 2 * ratio));
         painter.drawImage(0, 0, body);
     }
     composed.setDevicePixelRatio(ratio);

@@ -29,9 +29,9 @@ public:
     /// `content` is reparented to the surface; it gets every style through `setStyle`.
     template<typename Content>
     ThemedWidgetSurface(QSizeF size, Content *content, QWidget *parent = nullptr)
-        : ThemedWidgetSurface(size, static_cast<QWidget *>(content),
-                              [content](const DesktopStyle &style) { content->setStyle(style); },
-                              parent)
+        : ThemedWidgetSurface(
+            size, static_cast<QWidget *>(content),
+            [content](const DesktopStyle &style) { content->setStyle(style); }, parent)
     {
     }
     ThemedWidgetSurface(QSizeF size, QWidget *content, StyleSink handDown, QWidget *parent);

@@ -40,8 +40,8 @@ QList<DesktopWidget> WidgetController::widgets() const
     return m_store.widgets();
 }
 
-QCoro::Task<std::optional<DesktopWidget>> WidgetController::add(
-    WidgetKind kind, std::optional<WidgetCountdown> countdown)
+QCoro::Task<std::optional<DesktopWidget>>
+WidgetController::add(WidgetKind kind, std::optional<WidgetCountdown> countdown)
 {
     setNotice(std::nullopt);
     DesktopWidget widget;
@@ -52,8 +52,8 @@ QCoro::Task<std::optional<DesktopWidget>> WidgetController::add(
     case WidgetKind::Date:
         break;
     case WidgetKind::Countdown:
-        widget.countdown = countdown.value_or(WidgetCountdown{
-            m_clock ? m_clock->now() : QDateTime::currentDateTimeUtc(), QString()});
+        widget.countdown = countdown.value_or(
+            WidgetCountdown{m_clock ? m_clock->now() : QDateTime::currentDateTimeUtc(), QString()});
         break;
     case WidgetKind::Note:
         widget.note = QString();

@@ -15,14 +15,16 @@ namespace brivel {
 WidgetFrameCoordinator::WidgetFrameCoordinator(WidgetFrameStore store,
                                                std::shared_ptr<WidgetFramePainting> painter,
                                                QObject *parent)
-    : QObject(parent), m_store(std::move(store)), m_painter(std::move(painter))
+    : QObject(parent)
+    , m_store(std::move(store))
+    , m_painter(std::move(painter))
 {
 }
 
 WidgetFrameCoordinator::~WidgetFrameCoordinator() = default;
 
-QCoro::Task<std::shared_ptr<const WidgetFrameArt>> WidgetFrameCoordinator::prepare(
-    std::optional<WidgetFrameRequest> wanted)
+QCoro::Task<std::shared_ptr<const WidgetFrameArt>>
+WidgetFrameCoordinator::prepare(std::optional<WidgetFrameRequest> wanted)
 {
     if (wanted && m_request && m_request->recipeID == wanted->recipeID)
         co_return m_art;
@@ -85,7 +87,8 @@ QCoro::Task<> WidgetFrameCoordinator::paintAndStore(QPointer<WidgetFrameCoordina
             qCCritical(lcThemeEngine, "Widget frame failed (%s); widgets keep the drawn frame",
                        qUtf8Printable(costText));
             // Whoever waits for this world's frame learns that none is coming.
-            if (self->m_request && self->m_request->recipeID == request.recipeID && self->m_onChange)
+            if (self->m_request && self->m_request->recipeID == request.recipeID
+                && self->m_onChange)
                 self->m_onChange(nullptr);
         }
         co_return;
@@ -107,7 +110,8 @@ QCoro::Task<> WidgetFrameCoordinator::paintAndStore(QPointer<WidgetFrameCoordina
     if (!self)
         co_return;
     if (!writeFailure.isEmpty())
-        qCCritical(lcThemeEngine, "Could not cache the widget frame: %s", qUtf8Printable(writeFailure));
+        qCCritical(lcThemeEngine, "Could not cache the widget frame: %s",
+                   qUtf8Printable(writeFailure));
     qCInfo(lcThemeEngine, "Painted the widget frame for %s: %s", qUtf8Printable(request.recipeID),
            qUtf8Printable(costText));
     self->accept(result.art);

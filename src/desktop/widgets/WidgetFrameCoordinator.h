@@ -41,7 +41,8 @@ public:
     /// store is read; when nothing is stored, painting starts. A request replaced while the
     /// store is read answers null and changes nothing. A recipe id that is not 64 lowercase hex
     /// digits is neither read nor painted.
-    QCoro::Task<std::shared_ptr<const WidgetFrameArt>> prepare(std::optional<WidgetFrameRequest> request);
+    QCoro::Task<std::shared_ptr<const WidgetFrameArt>>
+    prepare(std::optional<WidgetFrameRequest> request);
     /// Starts painting `request` unless there is no painter or its recipe id was attempted.
     void paintIfNeeded(const WidgetFrameRequest &request);
     /// Takes a painted frame when it belongs to the current request and tells onChange.

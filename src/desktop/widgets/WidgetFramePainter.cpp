@@ -38,7 +38,7 @@ double meanChannelDifference(const ThemeColor &a, const ThemeColor &b)
 {
     return (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
             + std::abs(a.blue() - b.blue()))
-        / 3;
+           / 3;
 }
 
 } // namespace
@@ -62,17 +62,19 @@ ArtImageRequest WidgetFramePainter::imageRequest(const QString &prompt)
 
 QString WidgetFramePainter::prompt(const WidgetFrameRequest &request)
 {
-    QString text = u"One decorative rectangular frame for a small desktop panel, seen straight on: "_s
+    QString text =
+        u"One decorative rectangular frame for a small desktop panel, seen straight on: "_s
         + request.description + u". It belongs to this world: "_s + request.art.medium + u"; "_s
         + request.art.style + u"."_s;
     const QString motifs = request.art.motifs.value_or(QStringList()).join(u"; "_s);
     if (!motifs.isEmpty())
         text += u" Ornament only from these motifs: "_s + motifs + u"."_s;
     const ThemePalette &palette = request.palette;
-    text += u"\n\nThe frame fills the whole image edge to edge as one wide rectangle. Its border "
-            u"is an even band about one eighth of the image height thick on all four sides, "
-            u"symmetric, with matching corners, so it can be stretched to any width. Inside the "
-            u"border is a calm, flat, plain panel in one soft color ("_s
+    text +=
+        u"\n\nThe frame fills the whole image edge to edge as one wide rectangle. Its border "
+        u"is an even band about one eighth of the image height thick on all four sides, "
+        u"symmetric, with matching corners, so it can be stretched to any width. Inside the "
+        u"border is a calm, flat, plain panel in one soft color ("_s
         + QStringList{framePromptColor(palette.surface), framePromptColor(palette.accent),
                       framePromptColor(palette.background)}
               .join(u", "_s)
@@ -120,7 +122,7 @@ std::optional<QImage> WidgetFramePainter::cropToFrame(const QImage &image)
         }
         return (std::abs(red - backdropRed) + std::abs(green - backdropGreen)
                 + std::abs(blue - backdropBlue))
-            > 3 * kFrameDifference;
+               > 3 * kFrameDifference;
     };
 
     // Every fourth pixel along each line, a line counting when half of those are frame. Both
@@ -208,7 +210,8 @@ WidgetFramePaintResult WidgetFramePainter::finish(const WidgetFrameRequest &requ
     std::optional<ThemeColor> panel;
     if (!isCalm(center)) {
         panel = request.palette.surface.withAlpha(1);
-        qCInfo(lcArtPipeline, "Widget frame center isn't calm (alpha %f, variation %f); adding a panel",
+        qCInfo(lcArtPipeline,
+               "Widget frame center isn't calm (alpha %f, variation %f); adding a panel",
                center.meanAlpha, center.variation);
     }
     auto art = std::make_shared<const WidgetFrameArt>(request.recipeID, frame, center.color, panel);

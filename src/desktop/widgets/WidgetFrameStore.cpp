@@ -48,8 +48,9 @@ std::optional<WidgetFrameStore::Record> WidgetFrameStore::Record::fromJson(const
     record.centerColor = *centerColor;
     const QJsonValue panel = json.value(QStringLiteral("calmPanel"));
     if (!panel.isUndefined()) {
-        const std::optional<ThemeColor> panelColor
-            = panel.isString() ? ThemeColor::initHex(panel.toString()) : std::nullopt;
+        const std::optional<ThemeColor> panelColor = panel.isString()
+                                                         ? ThemeColor::initHex(panel.toString())
+                                                         : std::nullopt;
         if (!panelColor)
             return std::nullopt;
         record.calmPanel = panelColor;
@@ -78,7 +79,8 @@ std::shared_ptr<const WidgetFrameArt> WidgetFrameStore::read(const QString &reci
     const std::optional<Record> record = Record::fromJson(document.object());
     if (!record)
         return nullptr;
-    const RegularFileRead pictureFile = readRegularFile(folder.filePath(kFramePicture), 64 * 1024 * 1024);
+    const RegularFileRead pictureFile = readRegularFile(folder.filePath(kFramePicture),
+                                                        64 * 1024 * 1024);
     if (!pictureFile.isRead())
         return nullptr;
     const QImage picture = decodeImage(pictureFile.bytes);

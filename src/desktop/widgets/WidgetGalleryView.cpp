@@ -33,7 +33,8 @@ GalleryEntry galleryEntry(WidgetKind kind)
     case WidgetKind::Date:
         return {"calendar.day.timeline.left", "Today's weekday and date."};
     case WidgetKind::Calendar:
-        return {"calendar", "Your next events, from a folder of calendar (.ics) files you choose when it is added."};
+        return {"calendar", "Your next events, from a folder of calendar (.ics) files you choose "
+                            "when it is added."};
     case WidgetKind::Countdown:
         return {"hourglass", "Days until a date you choose."};
     case WidgetKind::Note:
@@ -52,7 +53,8 @@ QPixmap gallerySymbol(const QString &name, const QColor &color, qreal scale)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QSvgRenderer(QStringLiteral(":/glyphs/%1.svg").arg(name)).render(&painter, QRectF(5, 2, 26, 26));
+    QSvgRenderer(QStringLiteral(":/glyphs/%1.svg").arg(name))
+        .render(&painter, QRectF(5, 2, 26, 26));
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(QRectF(0, 0, 36, 30), color);
     return pixmap;
@@ -173,9 +175,8 @@ QWidget *WidgetGalleryView::makeRow(WidgetKind kind)
     }
     layout->addLayout(texts, 1);
 
-    auto *button = new QPushButton(kind == WidgetKind::Photo ? QStringLiteral("Choose\u2026")
-                                                              : QStringLiteral("Add"),
-                                   row);
+    auto *button = new QPushButton(
+        kind == WidgetKind::Photo ? QStringLiteral("Choose\u2026") : QStringLiteral("Add"), row);
     button->setAccessibleName(widgetKindTitle(kind));
     connect(button, &QPushButton::clicked, this, [this, kind] { addFromRow(kind); });
     layout->addWidget(button, 0, Qt::AlignTop);

@@ -78,17 +78,16 @@ std::optional<QRectF> WidgetPlacement::nearestFreeFrame(const QList<QRectF> &avo
 bool WidgetPlacement::fits(const QRectF &frame, const QList<QRectF> &avoid) const
 {
     const bool inside = frame.left() >= bounds.left() && frame.top() >= bounds.top()
-        && frame.right() <= bounds.right() && frame.bottom() <= bounds.bottom();
+                        && frame.right() <= bounds.right() && frame.bottom() <= bounds.bottom();
     if (!inside)
         return false;
     const QRectF grown = frame.adjusted(-clearance, -clearance, clearance, clearance);
     const auto touches = [&](const QRectF &other) { return grown.intersects(other); };
     return std::none_of(blocked.cbegin(), blocked.cend(), touches)
-        && std::none_of(avoid.cbegin(), avoid.cend(), touches);
+           && std::none_of(avoid.cbegin(), avoid.cend(), touches);
 }
 
-std::optional<QRectF> WidgetPlacement::iconColumn(const DesktopGridLayout &grid,
-                                                  qint64 itemCount)
+std::optional<QRectF> WidgetPlacement::iconColumn(const DesktopGridLayout &grid, qint64 itemCount)
 {
     const qint64 rows = std::max<qint64>(grid.rowCount(), 1);
     const qint64 needed = std::max<qint64>((itemCount + rows - 1) / rows, 1);
@@ -98,7 +97,8 @@ std::optional<QRectF> WidgetPlacement::iconColumn(const DesktopGridLayout &grid,
     const double k = double(std::min(columns, needed));
     const double width = k * grid.cellSize.width() + (k - 1) * grid.spacing.width();
     const QRectF &content = grid.contentRect;
-    const double x = grid.alignment == GridAlignment::Left ? content.left() : content.right() - width;
+    const double x = grid.alignment == GridAlignment::Left ? content.left()
+                                                           : content.right() - width;
     return QRectF(x, content.top(), width, content.height());
 }
 

@@ -25,7 +25,12 @@ struct DesktopGridLayout;
 struct WidgetPlacement
 {
     /// The corners of the Move menu; raw values are the case names.
-    enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+    enum class Corner {
+        TopLeft,
+        TopRight,
+        BottomLeft,
+        BottomRight
+    };
 
     static constexpr double gridStep = 16;
     static constexpr double clearance = 8;
@@ -43,8 +48,8 @@ struct WidgetPlacement
     /// The w × h frame on the grid spot nearest to `proposed` (snapped to the grid first) that
     /// fits; of equally near spots the upper, then the left one. None when nothing fits or a
     /// size or the bounds are not finite.
-    std::optional<QRectF> nearestFreeFrame(const QList<QRectF> &avoid, double width,
-                                           double height, QPointF proposed) const;
+    std::optional<QRectF> nearestFreeFrame(const QList<QRectF> &avoid, double width, double height,
+                                           QPointF proposed) const;
     /// Inside `bounds` (edges may coincide) and, grown by the clearance, intersecting neither
     /// `blocked` nor `avoid` (sharing an edge is no intersection).
     bool fits(const QRectF &frame, const QList<QRectF> &avoid) const;
@@ -56,10 +61,11 @@ struct WidgetPlacement
 template<>
 struct EnumRawValues<WidgetPlacement::Corner>
 {
-    static constexpr std::array values{std::pair{WidgetPlacement::Corner::TopLeft, "topLeft"},
-                                       std::pair{WidgetPlacement::Corner::TopRight, "topRight"},
-                                       std::pair{WidgetPlacement::Corner::BottomLeft, "bottomLeft"},
-                                       std::pair{WidgetPlacement::Corner::BottomRight, "bottomRight"}};
+    static constexpr std::array values{
+        std::pair{WidgetPlacement::Corner::TopLeft, "topLeft"},
+        std::pair{WidgetPlacement::Corner::TopRight, "topRight"},
+        std::pair{WidgetPlacement::Corner::BottomLeft, "bottomLeft"},
+        std::pair{WidgetPlacement::Corner::BottomRight, "bottomRight"}};
 };
 
 } // namespace brivel

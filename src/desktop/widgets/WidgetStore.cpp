@@ -33,7 +33,8 @@ std::optional<QList<DesktopWidget>> decodeWidgetFile(const QJsonObject &object)
         QList<DesktopWidget> widgets;
         const QJsonArray array = list.toArray();
         for (qsizetype i = 0; i < array.size(); ++i)
-            widgets.append(DesktopWidget::fromJson(array.at(i), QStringLiteral("widgets.%1").arg(i)));
+            widgets.append(
+                DesktopWidget::fromJson(array.at(i), QStringLiteral("widgets.%1").arg(i)));
         return widgets;
     } catch (const DecodingError &) {
         return std::nullopt;
@@ -83,7 +84,8 @@ QList<DesktopWidget> WidgetStore::load()
     case JsonFileStore::LoadOutcome::UnsupportedVersion:
         break;
     }
-    qCCritical(lcDesktopLayer, "widgets.json was unreadable; kept it aside and started with the clock");
+    qCCritical(lcDesktopLayer,
+               "widgets.json was unreadable; kept it aside and started with the clock");
     return {DesktopWidget::defaultWidget()};
 }
 
@@ -114,8 +116,8 @@ DesktopWidget WidgetStore::add(DesktopWidget widget)
 
 void WidgetStore::remove(const QUuid &id)
 {
-    const qsizetype removed =
-        m_widgets.removeIf([&id](const DesktopWidget &widget) { return widget.id == id; });
+    const qsizetype removed = m_widgets.removeIf(
+        [&id](const DesktopWidget &widget) { return widget.id == id; });
     if (removed > 0)
         Q_EMIT widgetsChanged();
     save();

@@ -92,9 +92,9 @@ void WidgetTextLine::paint(QPainter &painter, const QRectF &rect) const
     painter.setFont(drawn);
     painter.setPen(color);
     // Sideways only: the strokes of script faces reach past their line's ascent and descent.
-    painter.setClipRect(QRectF(rect.left(), rect.top() - rect.height(), rect.width(),
-                               3 * rect.height()),
-                        Qt::IntersectClip);
+    painter.setClipRect(
+        QRectF(rect.left(), rect.top() - rect.height(), rect.width(), 3 * rect.height()),
+        Qt::IntersectClip);
     if (!tabularDigits) {
         painter.drawText(QPointF(rect.left(), baseline), shown);
     } else {

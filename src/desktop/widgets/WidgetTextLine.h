@@ -37,8 +37,8 @@ struct WidgetTextLine
 
     /// Draws `lines` one under another, `spacing` apart, leading-aligned and as a block centred
     /// vertically in `area`; a block taller than the area is shrunk, all lines alike, to fit.
-    static void paintStack(QPainter &painter, const QRectF &area, const QList<WidgetTextLine> &lines,
-                           double spacing);
+    static void paintStack(QPainter &painter, const QRectF &area,
+                           const QList<WidgetTextLine> &lines, double spacing);
 };
 
 } // namespace brivel

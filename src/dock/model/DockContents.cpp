@@ -215,14 +215,14 @@ QList<DockTile> DockContents::stackSection(const Input &input)
             role = DockFolderRole::Applications;
         downloadsPinned = downloadsPinned || role == DockFolderRole::Downloads;
         if (role == DockFolderRole::Plain || !input.hidesSystemStacks)
-            tiles.append(contentsFolderTile(pin.path, role, pin.folderDisplay, pin.label, pin.path,
-                                            true));
+            tiles.append(
+                contentsFolderTile(pin.path, role, pin.folderDisplay, pin.label, pin.path, true));
     }
 
     if (!input.hidesSystemStacks && !downloadsPinned) {
         tiles.append(contentsFolderTile(DockTile::downloadsID(), DockFolderRole::Downloads,
-                                DockFolderDisplay::Stack, QStringLiteral("Downloads"), downloads,
-                                false));
+                                        DockFolderDisplay::Stack, QStringLiteral("Downloads"),
+                                        downloads, false));
     }
 
     if (input.collectsMinimized && !windows.isEmpty()) {

@@ -18,7 +18,7 @@ struct DockDropAction
     };
 
     Kind kind = Kind::Refuse;
-    QString appPath;    // OpenWith only
+    QString appPath;     // OpenWith only
     qsizetype index = 0; // PinApps and PinFolders only
 
     static DockDropAction openWith(const QString &appPath) { return {Kind::OpenWith, appPath, 0}; }

@@ -20,7 +20,8 @@ QList<QUrl> keptDropUrls(const QList<DroppedItem> &items, Keep keep)
 
 } // namespace
 
-std::optional<DockDropPlan> DockDropPlan::make(const QList<DroppedItem> &items, const DockDropAction &action)
+std::optional<DockDropPlan> DockDropPlan::make(const QList<DroppedItem> &items,
+                                               const DockDropAction &action)
 {
     if (items.isEmpty())
         return std::nullopt;
@@ -37,15 +38,15 @@ std::optional<DockDropPlan> DockDropPlan::make(const QList<DroppedItem> &items, 
         return DockDropPlan{Kind::Open, urls, action.appPath, 0};
     }
     case DockDropAction::Kind::PinApps: {
-        const QList<QUrl> urls = keptDropUrls(items, [](const DroppedItem &item) { return item.isApplication; });
+        const QList<QUrl> urls = keptDropUrls(
+            items, [](const DroppedItem &item) { return item.isApplication; });
         if (urls.isEmpty())
             return std::nullopt;
         return DockDropPlan{Kind::PinApps, urls, {}, action.index};
     }
     case DockDropAction::Kind::PinFolders: {
-        const QList<QUrl> urls = keptDropUrls(items, [](const DroppedItem &item) {
-            return item.isFolder && !item.isVolume;
-        });
+        const QList<QUrl> urls = keptDropUrls(
+            items, [](const DroppedItem &item) { return item.isFolder && !item.isVolume; });
         if (urls.isEmpty())
             return std::nullopt;
         return DockDropPlan{Kind::PinFolders, urls, {}, action.index};
@@ -58,7 +59,8 @@ std::optional<DockDropPlan> DockDropPlan::make(const QList<DroppedItem> &items, 
             if (item.isVolume)
                 return std::nullopt;
         }
-        return DockDropPlan{Kind::Trash, keptDropUrls(items, [](const DroppedItem &) { return true; }), {}, 0};
+        return DockDropPlan{
+            Kind::Trash, keptDropUrls(items, [](const DroppedItem &) { return true; }), {}, 0};
     }
     return std::nullopt;
 }

@@ -30,7 +30,8 @@ struct DockDropPlan
     /// The plan for dropping `items` with `action`; none when nothing would be done: no items, a
     /// refusal, nothing of the kind the action takes (an app is never opened with itself, a
     /// volume never opened or pinned), or a volume among the items for the Trash.
-    static std::optional<DockDropPlan> make(const QList<DroppedItem> &items, const DockDropAction &action);
+    static std::optional<DockDropPlan> make(const QList<DroppedItem> &items,
+                                            const DockDropAction &action);
 
     friend bool operator==(const DockDropPlan &, const DockDropPlan &) = default;
 };

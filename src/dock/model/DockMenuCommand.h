@@ -16,16 +16,16 @@ struct DockMenuCommand
 {
     /// The cases in their fixed order.
     enum class Case {
-        Open,           // open or show the tile
-        Quit,           // quit the app
-        Hide,           // hide the app
-        ShowInFileManager,   // reveal the tile's file in the file manager
-        KeepInDock,     // pin the app
-        RemoveFromDock, // unpin the app or folder
-        OpenAsStack,    // a pinned folder opens as a stack
-        OpenInFileManager,   // a pinned folder opens in the file manager
-        AppIconStyle,   // payload `appIconStyle`
-        DockWidth,      // payload `dockWidth`
+        Open,              // open or show the tile
+        Quit,              // quit the app
+        Hide,              // hide the app
+        ShowInFileManager, // reveal the tile's file in the file manager
+        KeepInDock,        // pin the app
+        RemoveFromDock,    // unpin the app or folder
+        OpenAsStack,       // a pinned folder opens as a stack
+        OpenInFileManager, // a pinned folder opens in the file manager
+        AppIconStyle,      // payload `appIconStyle`
+        DockWidth,         // payload `dockWidth`
         RepaintIcon,
         Customize,
         Versions,

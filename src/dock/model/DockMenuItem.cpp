@@ -26,14 +26,16 @@ DockMenuItem::Lists DockMenuItem::items(const DockTile &tile, DockAppIconStyle s
     Lists lists;
     if (const DockTile::Folder *folder = tile.folder()) {
         lists.primary.append(dockMenuEntry(QStringLiteral("Open"), MenuCase::Open));
-        lists.primary.append(dockMenuEntry(QStringLiteral("Show in Files"), MenuCase::ShowInFileManager));
+        lists.primary.append(
+            dockMenuEntry(QStringLiteral("Show in Files"), MenuCase::ShowInFileManager));
         // The Downloads stack is not a pin, so there is nothing to remove.
         if (tile.isPinned)
             lists.primary.append(
                 dockMenuEntry(QStringLiteral("Remove from Dock"), MenuCase::RemoveFromDock));
         lists.options.append(dockMenuEntry(QStringLiteral("Open as Stack"), MenuCase::OpenAsStack,
                                            folder->display == DockFolderDisplay::Stack));
-        lists.options.append(dockMenuEntry(QStringLiteral("Open in Files"), MenuCase::OpenInFileManager,
+        lists.options.append(dockMenuEntry(QStringLiteral("Open in Files"),
+                                           MenuCase::OpenInFileManager,
                                            folder->display == DockFolderDisplay::FileManager));
         return lists;
     }
@@ -54,16 +56,18 @@ DockMenuItem::Lists DockMenuItem::appItems(const DockTile &tile, DockAppIconStyl
 {
     Lists lists;
     const bool hasPath = tile.path.has_value();
-    lists.primary.append(
-        dockMenuEntry(tile.isRunning ? QStringLiteral("Show") : QStringLiteral("Open"), MenuCase::Open));
+    lists.primary.append(dockMenuEntry(
+        tile.isRunning ? QStringLiteral("Show") : QStringLiteral("Open"), MenuCase::Open));
     if (hasPath) {
-        lists.primary.append(dockMenuEntry(QStringLiteral("Show in Files"), MenuCase::ShowInFileManager));
-        lists.primary.append(tile.isPinned
-                                 ? dockMenuEntry(QStringLiteral("Remove from Dock"),
-                                                 MenuCase::RemoveFromDock)
-                                 : dockMenuEntry(QStringLiteral("Keep in Dock"), MenuCase::KeepInDock));
+        lists.primary.append(
+            dockMenuEntry(QStringLiteral("Show in Files"), MenuCase::ShowInFileManager));
+        lists.primary.append(
+            tile.isPinned
+                ? dockMenuEntry(QStringLiteral("Remove from Dock"), MenuCase::RemoveFromDock)
+                : dockMenuEntry(QStringLiteral("Keep in Dock"), MenuCase::KeepInDock));
         if (style == DockAppIconStyle::Painted)
-            lists.primary.append(dockMenuEntry(QStringLiteral("Repaint Icon"), MenuCase::RepaintIcon));
+            lists.primary.append(
+                dockMenuEntry(QStringLiteral("Repaint Icon"), MenuCase::RepaintIcon));
     }
     if (tile.isRunning)
         lists.primary.append(dockMenuEntry(QStringLiteral("Quit"), MenuCase::Quit));

@@ -11,7 +11,7 @@ namespace brivel {
 /// three fields are equal.
 struct DockMetrics
 {
-    double tileSize = 48; // points: the edge of one tile's icon
+    double tileSize = 48;      // points: the edge of one tile's icon
     bool freestanding = false; // painted objects stand on the shelf; room is added across the Dock
     bool showcase = false;     // the showcase layout is in effect
 

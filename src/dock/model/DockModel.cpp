@@ -37,7 +37,8 @@ constexpr double kDockCoreFactor = DockMetrics::coreFactor;
 
 // The file manager opens its Trash window; when it may not be asked, the folder opens like any
 // other. The workspace is the composition's and outlives every model.
-QCoro::Task<> openTrashThroughEmptier(QPointer<TrashEmptier> emptier, Workspace *workspace, QUrl folder)
+QCoro::Task<> openTrashThroughEmptier(QPointer<TrashEmptier> emptier, Workspace *workspace,
+                                      QUrl folder)
 {
     const AutomationPermission answer = co_await emptier->openTrash();
     if (answer == AutomationPermission::Denied)
@@ -83,8 +84,8 @@ DockModel::DockModel(DockPinList pins, DockOrientation orientation, Dependencies
     , m_downloadsPath(DockContents::downloadsFolder())
     , m_applicationsPath(DockContents::applicationsFolder())
 {
-    Q_ASSERT(m_deps.store && m_deps.running && m_deps.trash && m_deps.windows
-             && m_deps.appearance && m_deps.guide && m_deps.workspace && m_deps.icons);
+    Q_ASSERT(m_deps.store && m_deps.running && m_deps.trash && m_deps.windows && m_deps.appearance
+             && m_deps.guide && m_deps.workspace && m_deps.icons);
 
     // Everything `sections` and the metrics read outside the model's own fields: one signal
     // for the views, so they redraw whichever input moved.
@@ -560,8 +561,8 @@ double DockModel::showcaseEndMargin(const DockMetrics &unfitted,
     const double length = isVertical() ? m_screenFrames->visible.height()
                                        : m_screenFrames->screen.width();
     const double margin = 2 * (length * 0.03);
-    const double fitted = dockFittedTileSize(unfitted.tileSize, tileCount(tiles),
-                                             m_availableLength, margin, m_displayScale);
+    const double fitted = dockFittedTileSize(unfitted.tileSize, tileCount(tiles), m_availableLength,
+                                             margin, m_displayScale);
     // Keeping the margin must not shrink the tiles below 40 % of their size.
     return unfitted.tileSize * 0.4 <= fitted ? margin : 0;
 }

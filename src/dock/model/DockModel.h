@@ -107,7 +107,8 @@ public:
         std::function<void(const QList<MinimizedWindow> &)> onMinimizedChange;
         /// A library piece dropped on a tile that takes a painted object: the drop, the
         /// object's key and the tile's label; whether the drop was taken.
-        std::function<bool(const LibraryDrop &, const QString &key, const QString &label)> onLibraryDrop;
+        std::function<bool(const LibraryDrop &, const QString &key, const QString &label)>
+            onLibraryDrop;
     };
 
     DockModel(DockPinList pins, DockOrientation orientation, Dependencies dependencies,
@@ -223,7 +224,8 @@ public:
     /// frame (the first in Dock order wins), else a place among the pinned apps (up to 0.3 tile
     /// sizes past the last app) or folders. None over a minimized window or the Minimized
     /// Windows tile. Computed afresh on every call.
-    std::optional<DockDropTarget> dropTarget(const QPointF &point, const QList<DroppedItem> &items) const;
+    std::optional<DockDropTarget> dropTarget(const QPointF &point,
+                                             const QList<DroppedItem> &items) const;
     /// Clears the drop highlight, then carries out the plan of `items` and `action`: opens the
     /// items with the app, starts their move to the Trash, or pins them (an app already pinned
     /// moves). False when there was no plan.

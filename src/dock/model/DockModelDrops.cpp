@@ -29,8 +29,9 @@ constexpr double kDropAppsReach = 0.3;
 // the emptier and the URLs itself and the model only weakly, so a model released meanwhile is
 // neither kept alive nor its Trash source asked to re-check. With an emptier the file manager
 // moves the items (keeping Put Back), else the system's move does.
-QCoro::Task<> trashDroppedItemsTask(std::shared_ptr<WorkspaceTrasher> mover, QPointer<TrashEmptier> emptier,
-                                    QList<QUrl> urls, QPointer<DockModel> model)
+QCoro::Task<> trashDroppedItemsTask(std::shared_ptr<WorkspaceTrasher> mover,
+                                    QPointer<TrashEmptier> emptier, QList<QUrl> urls,
+                                    QPointer<DockModel> model)
 {
     TrashMoveResult result;
     if (emptier)
@@ -38,12 +39,15 @@ QCoro::Task<> trashDroppedItemsTask(std::shared_ptr<WorkspaceTrasher> mover, QPo
     else
         result = TrashMoveResult::bySystem(co_await mover->moveBySystem(std::move(urls)));
     // Only the count: the paths are the user's.
-    const QString how = result.kind == TrashMoveResult::Kind::ByFileManager ? QStringLiteral("by the file manager")
-        : result.kind == TrashMoveResult::Kind::BySystem               ? QStringLiteral("by the system's move")
-                                                                       : QStringLiteral("cancelled");
-    qCInfo(lcDock).noquote() << QStringLiteral("Moved dropped items to the Trash from the Brivel Dock: %1, %2 items")
-                                    .arg(how)
-                                    .arg(result.urls.size());
+    const QString how = result.kind == TrashMoveResult::Kind::ByFileManager
+                            ? QStringLiteral("by the file manager")
+                        : result.kind == TrashMoveResult::Kind::BySystem
+                            ? QStringLiteral("by the system's move")
+                            : QStringLiteral("cancelled");
+    qCInfo(lcDock).noquote()
+        << QStringLiteral("Moved dropped items to the Trash from the Brivel Dock: %1, %2 items")
+               .arg(how)
+               .arg(result.urls.size());
     if (model)
         model->trash().recheck();
 }
@@ -64,12 +68,15 @@ ItemTrashing &DockModel::trasher()
     return *systemTrasher();
 }
 
-std::optional<DockDropTarget> DockModel::dropTarget(const QPointF &point, const QList<DroppedItem> &items) const
+std::optional<DockDropTarget> DockModel::dropTarget(const QPointF &point,
+                                                    const QList<DroppedItem> &items) const
 {
     const double t = metrics().tileSize;
     const bool alongX = m_orientation == DockOrientation::Bottom;
     const double c = alongX ? point.x() : point.y();
-    const auto centre = [alongX](const QRectF &r) { return alongX ? r.center().x() : r.center().y(); };
+    const auto centre = [alongX](const QRectF &r) {
+        return alongX ? r.center().x() : r.center().y();
+    };
     const auto farEdge = [alongX](const QRectF &r) { return alongX ? r.right() : r.bottom(); };
 
     const DockSections all = sections();
@@ -84,7 +91,7 @@ std::optional<DockDropTarget> DockModel::dropTarget(const QPointF &point, const 
     const double margin = kDropHitMargin * t;
     const auto grownContains = [margin, &point](const QRectF &r) {
         return point.x() >= r.left() - margin && point.x() <= r.right() + margin
-            && point.y() >= r.top() - margin && point.y() <= r.bottom() + margin;
+               && point.y() >= r.top() - margin && point.y() <= r.bottom() + margin;
     };
     const DockTile *hit = nullptr;
     for (const DockTile *tile : std::as_const(tiles)) {
@@ -116,14 +123,18 @@ std::optional<DockDropTarget> DockModel::dropTarget(const QPointF &point, const 
             return DockDropTarget{DockDropAction::trash(), hit->id};
         if (hit->folder()) {
             // Files are never moved into a folder tile; folders dropped on one are pinned.
-            const bool allFolders = std::all_of(items.cbegin(), items.cend(),
-                                                [](const DroppedItem &item) { return item.isFolder; });
-            return DockDropTarget{allFolders ? DockDropAction::pinFolders(folderIndex) : DockDropAction::refuse(),
+            const bool allFolders = std::all_of(
+                items.cbegin(), items.cend(),
+                [](const DroppedItem &item) { return item.isFolder; });
+            return DockDropTarget{allFolders ? DockDropAction::pinFolders(folderIndex)
+                                             : DockDropAction::refuse(),
                                   std::nullopt};
         }
         // Apps dropped on an app are pinned beside it, never opened with it.
         const bool allApps = !items.isEmpty()
-            && std::all_of(items.cbegin(), items.cend(), [](const DroppedItem &item) { return item.isApplication; });
+                             && std::all_of(
+                                 items.cbegin(), items.cend(),
+                                 [](const DroppedItem &item) { return item.isApplication; });
         if (!allApps && hit->path)
             return DockDropTarget{DockDropAction::openWith(*hit->path), hit->id};
         return DockDropTarget{DockDropAction::pinApps(appIndex), std::nullopt};
@@ -150,10 +161,13 @@ bool DockModel::performDrop(const QList<DroppedItem> &items, const DockDropActio
     switch (plan->kind) {
     case DockDropPlan::Kind::Open:
         // Fails like a click on the tile would: only an installed app's entry is launched.
-        if (const std::optional<QString> failure = m_deps.workspace->openApplication(plan->appPath, plan->urls)) {
-            qCCritical(lcDock).noquote() << QStringLiteral("Could not open dropped files: %1").arg(*failure);
+        if (const std::optional<QString> failure = m_deps.workspace->openApplication(plan->appPath,
+                                                                                     plan->urls)) {
+            qCCritical(lcDock).noquote()
+                << QStringLiteral("Could not open dropped files: %1").arg(*failure);
         }
-        qCInfo(lcDock).noquote() << QStringLiteral("Opening %1 dropped files with an app").arg(plan->urls.size());
+        qCInfo(lcDock).noquote()
+            << QStringLiteral("Opening %1 dropped files with an app").arg(plan->urls.size());
         return true;
     case DockDropPlan::Kind::Trash:
         trashDroppedItems(plan->urls);
@@ -171,8 +185,8 @@ bool DockModel::performDrop(const QList<DroppedItem> &items, const DockDropActio
                     bundleIdentifier = entry->id;
             }
             // Inserting takes the path out first: an app already pinned moves to its new place.
-            pins = pins.inserting(DockPin::fromUrl(apps ? DockPinKind::App : DockPinKind::Folder, url,
-                                                   bundleIdentifier),
+            pins = pins.inserting(DockPin::fromUrl(apps ? DockPinKind::App : DockPinKind::Folder,
+                                                   url, bundleIdentifier),
                                   plan->index + i);
         }
         updatePins(pins);
@@ -184,7 +198,8 @@ bool DockModel::performDrop(const QList<DroppedItem> &items, const DockDropActio
 
 void DockModel::trashDroppedItems(const QList<QUrl> &urls)
 {
-    trashDroppedItemsTask(systemTrasher(), QPointer<TrashEmptier>(m_trashEmptier), urls, QPointer<DockModel>(this));
+    trashDroppedItemsTask(systemTrasher(), QPointer<TrashEmptier>(m_trashEmptier), urls,
+                          QPointer<DockModel>(this));
 }
 
 } // namespace brivel

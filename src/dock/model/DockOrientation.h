@@ -9,7 +9,11 @@
 namespace brivel {
 
 /// The screen edge on which a Dock stands. Raw strings "bottom", "left", "right", in case order.
-enum class DockOrientation { Bottom, Left, Right };
+enum class DockOrientation {
+    Bottom,
+    Left,
+    Right
+};
 
 /// The raw string of the case.
 QString toString(DockOrientation orientation);

@@ -13,11 +13,17 @@
 namespace brivel {
 
 /// What a pinned item is. Raw strings "app" and "folder".
-enum class DockPinKind { App, Folder };
+enum class DockPinKind {
+    App,
+    Folder
+};
 
 /// How a pinned folder opens: as a stack above the Dock or in the file manager. Raw strings
 /// "stack" and "finder", listed in that order.
-enum class DockFolderDisplay { Stack, FileManager };
+enum class DockFolderDisplay {
+    Stack,
+    FileManager
+};
 
 QString toString(DockPinKind kind);
 QString toString(DockFolderDisplay display);

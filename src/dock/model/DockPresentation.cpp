@@ -5,7 +5,10 @@
 
 namespace brivel {
 
-DockPresentation::DockPresentation(QObject *parent) : QObject(parent) {}
+DockPresentation::DockPresentation(QObject *parent)
+    : QObject(parent)
+{
+}
 
 DockPresentation::~DockPresentation() = default;
 

@@ -145,10 +145,10 @@ DockSizeSettings::Values DockSizeSettings::loadValues(const Preferences &default
 {
     Values values;
     values.iconSize = storedDockSize(defaults, DockSizeKey::iconSize).value_or(fallback.iconSize);
-    values.magnifies = storedDockFlag(defaults, DockSizeKey::magnification)
-                           .value_or(fallback.magnifies);
-    values.magnifiedSize = storedDockSize(defaults, DockSizeKey::magnifiedSize)
-                               .value_or(fallback.magnifiedSize);
+    values.magnifies =
+        storedDockFlag(defaults, DockSizeKey::magnification).value_or(fallback.magnifies);
+    values.magnifiedSize =
+        storedDockSize(defaults, DockSizeKey::magnifiedSize).value_or(fallback.magnifiedSize);
     return values;
 }
 

@@ -28,7 +28,7 @@ public:
     /// Tile size and magnification. Equal when all three are equal.
     struct Values
     {
-        double iconSize = 48;      // points, 16…128
+        double iconSize = 48; // points, 16…128
         bool magnifies = false;
         double magnifiedSize = 128; // points, 16…128
         friend bool operator==(const Values &, const Values &) = default;

@@ -49,10 +49,9 @@ size_t hashKind(const DockTile::Kind &kind, size_t seed)
 
 size_t qHash(const DockTile &tile, size_t seed) noexcept
 {
-    return qHashMulti(hashKind(tile.kind, seed), tile.id, tile.label,
-                      tile.path.value_or(QString()), tile.path.has_value(), tile.isPinned,
-                      tile.isRunning, tile.isLaunching, tile.processIdentifier.value_or(0),
-                      tile.processIdentifier.has_value());
+    return qHashMulti(hashKind(tile.kind, seed), tile.id, tile.label, tile.path.value_or(QString()),
+                      tile.path.has_value(), tile.isPinned, tile.isRunning, tile.isLaunching,
+                      tile.processIdentifier.value_or(0), tile.processIdentifier.has_value());
 }
 
 } // namespace brivel

@@ -13,10 +13,17 @@
 namespace brivel {
 
 /// What a folder tile stands for: a plain folder, or the user's Downloads or Applications folder.
-enum class DockFolderRole { Plain, Downloads, Applications };
+enum class DockFolderRole {
+    Plain,
+    Downloads,
+    Applications
+};
 
 /// Whether the Trash holds anything.
-enum class TrashState { Empty, Full };
+enum class TrashState {
+    Empty,
+    Full
+};
 
 /// One running regular application as the running-apps source reports it. Equal when every
 /// field is equal.

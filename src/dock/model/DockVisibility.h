@@ -9,7 +9,7 @@ namespace brivel {
 /// them is true. Equal when all five are equal.
 struct DockVisibility
 {
-    bool isDesktopClear = false;     // no on-screen window covers the Dock band
+    bool isDesktopClear = false; // no on-screen window covers the Dock band
     bool isPointerOverDock = false;
     bool isRevealedFromEdge = false; // the pointer rested in the edge zone, or a drag entered it
     bool isInUse = false;            // a menu, an open stack or fan, or the model holds it
@@ -26,7 +26,10 @@ struct DockVisibility
 /// Whether the Dock always shows or hides until asked for; stored under "brivelDock.visibility".
 /// JSON form: the raw strings "alwaysShow" and "autoHide", in case order (`rawValue`,
 /// `enumFromRawValue`, `allRawValues`); any other string does not decode.
-enum class DockVisibilityMode { AlwaysShow, AutoHide };
+enum class DockVisibilityMode {
+    AlwaysShow,
+    AutoHide
+};
 
 template<>
 struct EnumRawValues<DockVisibilityMode>

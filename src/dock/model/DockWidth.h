@@ -7,7 +7,10 @@ namespace brivel {
 
 /// How long the shelf is: the whole screen edge, or as long as its tiles need. Raw strings
 /// "fullWidth" and "fitToIcons", in case order; JSON form the raw string.
-enum class DockWidth { FullWidth, FitToIcons };
+enum class DockWidth {
+    FullWidth,
+    FitToIcons
+};
 
 template<>
 struct EnumRawValues<DockWidth>

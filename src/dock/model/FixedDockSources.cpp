@@ -7,8 +7,11 @@ class FixedDockSources::Running final : public RunningAppsProviding
 {
 public:
     Running(QList<RunningApp> apps, QSet<QString> launching, QObject *parent)
-        : RunningAppsProviding(parent), m_apps(std::move(apps)), m_launching(std::move(launching))
-    {}
+        : RunningAppsProviding(parent)
+        , m_apps(std::move(apps))
+        , m_launching(std::move(launching))
+    {
+    }
     QList<RunningApp> apps() const override { return m_apps; }
     QSet<QString> launching() const override { return m_launching; }
     void markLaunching(const QString &) override {}
@@ -23,8 +26,11 @@ class FixedDockSources::Trash final : public TrashStateProviding
 {
 public:
     Trash(TrashState state, QUrl url, QObject *parent)
-        : TrashStateProviding(parent), m_state(state), m_url(std::move(url))
-    {}
+        : TrashStateProviding(parent)
+        , m_state(state)
+        , m_url(std::move(url))
+    {
+    }
     TrashState state() const override { return m_state; }
     QUrl trashURL() const override { return m_url; }
     void recheck() override {}
@@ -37,7 +43,11 @@ private:
 class FixedDockSources::Windows final : public MinimizedWindowProviding
 {
 public:
-    Windows(bool isTrusted, QObject *parent) : MinimizedWindowProviding(parent), m_isTrusted(isTrusted) {}
+    Windows(bool isTrusted, QObject *parent)
+        : MinimizedWindowProviding(parent)
+        , m_isTrusted(isTrusted)
+    {
+    }
     bool isTrusted() const override { return m_isTrusted; }
     QList<MinimizedWindow> minimizedWindows(const QList<RunningApp> &) override { return {}; }
     void observeApps(const QList<RunningApp> &, std::function<void()>) override {}
@@ -51,13 +61,13 @@ private:
 };
 
 FixedDockSources::FixedDockSources(QList<RunningApp> apps, QSet<QString> launching,
-                                   TrashState state, QUrl trashURL, bool isTrusted,
-                                   QObject *parent)
+                                   TrashState state, QUrl trashURL, bool isTrusted, QObject *parent)
     : QObject(parent)
     , m_running(new Running(std::move(apps), std::move(launching), this))
     , m_trash(new Trash(state, std::move(trashURL), this))
     , m_windows(new Windows(isTrusted, this))
-{}
+{
+}
 
 FixedDockSources::~FixedDockSources() = default;
 

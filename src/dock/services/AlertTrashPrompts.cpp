@@ -52,7 +52,8 @@ AlertTrashPrompts::Box AlertTrashPrompts::makeBox(Prompt prompt)
     switch (prompt) {
     case Prompt::AutomationExplanation:
         made.box = trashPromptBox(
-            QMessageBox::Information, QStringLiteral("Brivel asks the file manager about the Trash"),
+            QMessageBox::Information,
+            QStringLiteral("Brivel asks the file manager about the Trash"),
             QStringLiteral("The file manager shows and empties the Trash, just as it does for the "
                            "desktop’s own dock or panel. Brivel asks once whether it may use it, "
                            "and only for the Trash."));
@@ -78,7 +79,8 @@ AlertTrashPrompts::Box AlertTrashPrompts::makeBox(Prompt prompt)
     case Prompt::SystemMove:
         made.box = trashPromptBox(
             QMessageBox::NoIcon,
-            QStringLiteral("Moved to the Trash. Put Back isn’t available for these items."), QString());
+            QStringLiteral("Moved to the Trash. Put Back isn’t available for these items."),
+            QString());
         made.yes = made.box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         break;
     }

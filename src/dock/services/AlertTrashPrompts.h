@@ -21,7 +21,12 @@ public:
     bool confirmEmptyTrash() override;
     void noteSystemMove() override;
 
-    enum class Prompt { AutomationExplanation, AutomationDenied, ConfirmEmptyTrash, SystemMove };
+    enum class Prompt {
+        AutomationExplanation,
+        AutomationDenied,
+        ConfirmEmptyTrash,
+        SystemMove
+    };
     /// One prompt's box, built but not shown, and the button that answers yes (or OK).
     struct Box
     {

@@ -72,7 +72,8 @@ QList<MinimizedWindow> EwmhMinimizedWindows::minimizedWindows(const QList<Runnin
     return MinimizedWindowOrder::ordered(listed, m_systemDock.minimizedTitles());
 }
 
-void EwmhMinimizedWindows::observeApps(const QList<RunningApp> &apps, std::function<void()> onChange)
+void EwmhMinimizedWindows::observeApps(const QList<RunningApp> &apps,
+                                       std::function<void()> onChange)
 {
     if (!isTrusted())
         return;

@@ -32,8 +32,11 @@ QCoro::Task<> expireLaunchingMarkTask(std::shared_ptr<Sleeper> sleeper, QString 
 
 RunningAppsMonitor::RunningAppsMonitor(RunningApplicationSource *workspace,
                                        std::shared_ptr<Sleeper> sleeper, QObject *parent)
-    : RunningAppsProviding(parent), m_workspace(workspace), m_sleeper(std::move(sleeper))
-{}
+    : RunningAppsProviding(parent)
+    , m_workspace(workspace)
+    , m_sleeper(std::move(sleeper))
+{
+}
 
 RunningAppsMonitor::~RunningAppsMonitor()
 {

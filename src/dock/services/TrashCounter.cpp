@@ -19,8 +19,8 @@ QCoro::Task<TrashCount> countTrashTask(std::shared_ptr<TrashEventSending> sender
     case AutomationPermission::Allowed:
         break;
     }
-    const std::optional<TrashEventReply> reply
-        = co_await sender->send(TrashEvent::of(TrashEvent::Kind::CountItems));
+    const std::optional<TrashEventReply> reply = co_await sender->send(
+        TrashEvent::of(TrashEvent::Kind::CountItems));
     if (!reply || !reply->integer)
         co_return TrashCount{TrashCount::Kind::Unavailable, 0};
     co_return TrashCount{TrashCount::Kind::Items, *reply->integer};

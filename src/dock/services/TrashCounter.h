@@ -13,7 +13,11 @@ class TrashEventSending;
 /// ask, and the user is not asked here) or `Unavailable` (no file manager, no answer or no count).
 struct TrashCount
 {
-    enum class Kind { Items, NotPermitted, Unavailable };
+    enum class Kind {
+        Items,
+        NotPermitted,
+        Unavailable
+    };
     Kind kind = Kind::Unavailable;
     qint64 count = 0;
 
@@ -32,7 +36,10 @@ public:
 class TrashCounter final : public TrashCounting
 {
 public:
-    explicit TrashCounter(std::shared_ptr<TrashEventSending> sender) : m_sender(std::move(sender)) {}
+    explicit TrashCounter(std::shared_ptr<TrashEventSending> sender)
+        : m_sender(std::move(sender))
+    {
+    }
 
     QCoro::Task<TrashCount> count() override;
 

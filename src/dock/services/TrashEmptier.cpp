@@ -23,7 +23,12 @@ namespace {
 // Clears the busy mark however the operation ends, and wakes a drop waiting for it.
 struct TrashEmptierBusyScope
 {
-    TrashEmptierBusyScope(bool &busy, TrashEmptier *emptier) : m_busy(busy), m_emptier(emptier) { m_busy = true; }
+    TrashEmptierBusyScope(bool &busy, TrashEmptier *emptier)
+        : m_busy(busy)
+        , m_emptier(emptier)
+    {
+        m_busy = true;
+    }
     ~TrashEmptierBusyScope()
     {
         m_busy = false;
@@ -43,8 +48,10 @@ bool isSameOrAncestorPath(const QString &candidate, const QString &path)
 } // namespace
 
 TrashEmptier::TrashEmptier(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
-{}
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+{
+}
 
 TrashEmptier::~TrashEmptier() = default;
 
@@ -87,7 +94,7 @@ QCoro::Task<AutomationPermission> TrashEmptier::openTrash()
         co_return permission;
     const std::shared_ptr<FileManagerTrash> fileManager = m_deps.fileManager;
     co_return (co_await fileManager->openTrash()) ? AutomationPermission::Allowed
-                                             : AutomationPermission::FileManagerNotRunning;
+                                                  : AutomationPermission::FileManagerNotRunning;
 }
 
 QCoro::Task<bool> TrashEmptier::emptyTrash(bool skipsConfirmation)
@@ -141,13 +148,15 @@ QList<QUrl> TrashEmptier::movableItems(const QList<QUrl> &urls) const
         // link whose target is gone is still an item, moved as itself.
         const QString local = LocalPath::fromUrl(url);
         const QString path = url.isLocalFile() && files.itemExists(local)
-            ? resolvedItemPath(local).value_or(QString())
-            : QString();
-        const bool isProtected
-            = path.isEmpty() || std::any_of(protectedFolders.cbegin(), protectedFolders.cend(), [&](const QString &folder) {
-                  const QString resolved = QFileInfo(folder).canonicalFilePath();
-                  return isSameOrAncestorPath(path, resolved.isEmpty() ? folder : resolved);
-              });
+                                 ? resolvedItemPath(local).value_or(QString())
+                                 : QString();
+        const bool isProtected =
+            path.isEmpty()
+            || std::any_of(
+                protectedFolders.cbegin(), protectedFolders.cend(), [&](const QString &folder) {
+                    const QString resolved = QFileInfo(folder).canonicalFilePath();
+                    return isSameOrAncestorPath(path, resolved.isEmpty() ? folder : resolved);
+                });
         if (isProtected) {
             qCWarning(lcDock).noquote() << "Skipped a dropped item the Trash must not take:"
                                         << privateValue(url.toString());

@@ -19,7 +19,8 @@ namespace {
 
 QString userTrashRoot()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/Trash");
 }
 
 } // namespace
@@ -38,13 +39,16 @@ bool TrashInspector::hasItems() const
 {
     // A folder's link count says nothing about its files on these file systems; the first entry
     // the iterator reads does, and no more are read.
-    QDirIterator entries(m_trashFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QDirIterator entries(m_trashFolder,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     return entries.hasNext();
 }
 
 TrashMonitor::TrashMonitor(Dependencies dependencies, QObject *parent)
-    : TrashStateProviding(parent), m_deps(std::move(dependencies))
-{}
+    : TrashStateProviding(parent)
+    , m_deps(std::move(dependencies))
+{
+}
 
 TrashMonitor::~TrashMonitor()
 {
@@ -77,10 +81,13 @@ void TrashMonitor::start()
     const QStringList watched = watchedFolders();
     for (const QString &folder : watched) {
         // A Trash folder not made yet is watched from the moment it is made, by whoever.
-        auto *monitor = new DirectoryMonitor(folder, [self = QPointer<TrashMonitor>(this)] {
-            if (self)
-                self->refresh();
-        }, this);
+        auto *monitor = new DirectoryMonitor(
+            folder,
+            [self = QPointer<TrashMonitor>(this)] {
+                if (self)
+                    self->refresh();
+            },
+            this);
         monitor->start();
         m_monitors.append(monitor);
     }

@@ -32,7 +32,10 @@ public:
 class TrashInspector final : public TrashInspecting
 {
 public:
-    explicit TrashInspector(QString trashFolder) : m_trashFolder(std::move(trashFolder)) {}
+    explicit TrashInspector(QString trashFolder)
+        : m_trashFolder(std::move(trashFolder))
+    {
+    }
 
     /// The user's Trash folder of items, `$XDG_DATA_HOME/Trash/files`; not created.
     static QString userTrashFolder();
@@ -46,7 +49,6 @@ private:
     QString m_trashFolder;
 };
 
-
 /// The live Trash state of the Dock. The file manager's count decides when it answers; the
 /// folder look decides when it cannot; when it may not be asked the Trash shows full. While
 /// started it re-decides when a watched folder changes, a volume is mounted or unmounted, the
@@ -59,12 +61,12 @@ class TrashMonitor final : public TrashStateProviding
 public:
     struct Dependencies
     {
-        QString trashFolder;                  // the folder of items, inspected and watched
-        QStringList otherWatchedFolders;      // only watched (the Trash's records)
+        QString trashFolder;             // the folder of items, inspected and watched
+        QStringList otherWatchedFolders; // only watched (the Trash's records)
         std::shared_ptr<TrashInspecting> inspector;
         std::shared_ptr<TrashCounting> counter; // none: the folder look alone decides
         // What else may have changed the Trash; each may be null. All must outlive the monitor.
-        ScreenSource *screens = nullptr;             // its change follows a wake
+        ScreenSource *screens = nullptr; // its change follows a wake
         MountEvents *mounts = nullptr;
         RunningApplicationSource *applications = nullptr; // its deactivations
         QString fileManagerID = {}; // the desktop-file id of the folder handler; empty: none
@@ -84,7 +86,10 @@ public:
     void stop();
     bool isStarted() const { return m_isStarted; }
     /// The folders a start watches: the folder of items, then the others in their order.
-    QStringList watchedFolders() const { return QStringList{m_deps.trashFolder} + m_deps.otherWatchedFolders; }
+    QStringList watchedFolders() const
+    {
+        return QStringList{m_deps.trashFolder} + m_deps.otherWatchedFolders;
+    }
 
     /// Re-decides the state.
     QCoro::Task<> refresh();

@@ -11,11 +11,18 @@ namespace brivel {
 /// Equal when the kind and the URLs are.
 struct TrashMoveResult
 {
-    enum class Kind { ByFileManager, BySystem, Cancelled };
+    enum class Kind {
+        ByFileManager,
+        BySystem,
+        Cancelled
+    };
     Kind kind = Kind::Cancelled;
     QList<QUrl> urls;
 
-    static TrashMoveResult byFileManager(QList<QUrl> urls) { return {Kind::ByFileManager, std::move(urls)}; }
+    static TrashMoveResult byFileManager(QList<QUrl> urls)
+    {
+        return {Kind::ByFileManager, std::move(urls)};
+    }
     static TrashMoveResult bySystem(QList<QUrl> urls) { return {Kind::BySystem, std::move(urls)}; }
     static TrashMoveResult cancelled() { return {Kind::Cancelled, {}}; }
 

@@ -26,7 +26,8 @@ std::optional<qsizetype> bestThumbnailCandidate(const VisibleWindow &window,
     QList<WindowThumbnailCandidate> sameApp;
     QList<WindowThumbnailCandidate> sameTitle;
     for (const WindowThumbnailCandidate &candidate : candidates) {
-        if (candidate.processIdentifier != window.processIdentifier || !(candidate.frame.width() > 0))
+        if (candidate.processIdentifier != window.processIdentifier
+            || !(candidate.frame.width() > 0))
             continue;
         sameApp.append(candidate);
         if (candidate.title == window.title)

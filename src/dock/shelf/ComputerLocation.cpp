@@ -13,7 +13,9 @@
 namespace brivel {
 
 ComputerLocation::ComputerLocation(Preferences &defaults, SourceFactory makeSource, QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_makeSource(std::move(makeSource))
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_makeSource(std::move(makeSource))
 {
     if (!m_makeSource) {
         m_makeSource = [](QObject *owner) -> LocationSource * {
@@ -54,9 +56,8 @@ LocationSource *ComputerLocation::source()
         return nullptr;
     }
     connect(m_source, &LocationSource::positionArrived, this, &ComputerLocation::onPositionArrived);
-    connect(m_source, &LocationSource::failed, this, [](const QString &reason) {
-        qCDebug(lcDock) << "No location this time:" << reason;
-    });
+    connect(m_source, &LocationSource::failed, this,
+            [](const QString &reason) { qCDebug(lcDock) << "No location this time:" << reason; });
     return m_source;
 }
 

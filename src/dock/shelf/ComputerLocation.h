@@ -29,7 +29,7 @@ public:
     /// `makeSource` is called once, when the service is first needed; empty: the system's
     /// (Qt Positioning). Asks for a position at once when authorised.
     explicit ComputerLocation(Preferences &defaults, SourceFactory makeSource = {},
-                         QObject *parent = nullptr);
+                              QObject *parent = nullptr);
     ~ComputerLocation() override;
 
     /// The last place known; none until the first fix.

@@ -46,12 +46,13 @@ QString DockBadgeArt::prompt(const AppSymbolWorld &world)
 {
     const ThemeArt &art = world.art;
     return u"One small blank badge for a Mac desktop painted as "_s + art.subject + u", "_s
-        + art.setting + u", in "_s + art.medium + u", "_s + art.style
-        + u". A round medallion that belongs to this world (a wax seal, an enamel disc, a coin, a "
-          "carved stone: whatever fits), seen straight on, with a smooth, plain, light center "
-          "where a number will be added later. No text, no numbers, no letters, no symbols, no "
-          "logos anywhere. One object, centered, filling about two thirds of the image, softly "
-          "lit from above, on a fully transparent background."_s;
+           + art.setting + u", in "_s + art.medium + u", "_s + art.style
+           + u". A round medallion that belongs to this world (a wax seal, an enamel disc, a coin, "
+             u"a "
+             "carved stone: whatever fits), seen straight on, with a smooth, plain, light center "
+             "where a number will be added later. No text, no numbers, no letters, no symbols, no "
+             "logos anywhere. One object, centered, filling about two thirds of the image, softly "
+             "lit from above, on a fully transparent background."_s;
 }
 
 std::optional<QImage> DockBadgeArt::trimmed(const QImage &image)

@@ -76,8 +76,8 @@ void DockBadgeView::paint(QPainter &painter, const QRectF &rect) const
         p.setRenderHint(QPainter::TextAntialiasing);
 
         if (painted) {
-            const double progress =
-                std::clamp(std::isfinite(crossFade) ? crossFade : 1.0, 0.0, 1.0);
+            const double progress = std::clamp(std::isfinite(crossFade) ? crossFade : 1.0, 0.0,
+                                               1.0);
             if (previousPainted && progress < 1)
                 paintBadgeMedallion(p, *previousPainted, square, 1);
             paintBadgeMedallion(p, *painted, square, previousPainted ? progress : 1);
@@ -111,8 +111,8 @@ void DockBadgeView::paint(QPainter &painter, const QRectF &rect) const
         const double width = metrics.horizontalAdvance(shown);
         // One line: a text too wide for the padding shrinks, to 60 % of its size at most.
         const double shrink = width > inner.width() && width > 0
-            ? std::max(0.6, inner.width() / width)
-            : 1.0;
+                                  ? std::max(0.6, inner.width() / width)
+                                  : 1.0;
         const ThemeColor glow = ink.isLight ? ThemeColor(0, 0, 0, 0.85) : ThemeColor(1, 1, 1, 0.85);
         const QColor inkColor = ink.isLight ? QColor(Qt::white) : darkInk().toQColor();
         paintShadowed(p, reach, ShelfShadow{glow, 0.8, QPointF()}, [&](QPainter &q) {

@@ -30,7 +30,7 @@ struct DockBadgeView
     std::optional<PaintedImage> painted;
     DockBadgeInk ink = DockBadgeInk::defaultInk();
     DockStyle style;
-    double size = 0;       // points
+    double size = 0;         // points
     qint64 versionToken = 0; // the desktop style's "badge" version: a new one reveals the medallion
     /// While a replaced medallion is revealed: the one being covered and the reveal's progress
     /// (0 shows only the previous one).

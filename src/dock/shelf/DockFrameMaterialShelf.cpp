@@ -42,7 +42,8 @@ void DockFrameMaterialShelf::paint(ShelfCanvas &canvas, const QRectF &rect) cons
     canvas.beginLayer({1.0, {ShelfShadow{style.shadowColor.withAlpha(0.45), 14, QPointF(0, 6)}}});
     const ShelfGradient frameGradient = ShelfGradient::vertical(
         rect.top(), rect.bottom(), {tokens.frameLight, tokens.frame, tokens.frameDark});
-    if (const QImage swatch = frame.paintings ? frame.paintings->swatch : QImage(); !swatch.isNull()) {
+    if (const QImage swatch = frame.paintings ? frame.paintings->swatch : QImage();
+        !swatch.isNull()) {
         // The painted material, tiled so that one swatch stands 1.2 × the shelf's thickness
         // high, under a light veil of the frame colours.
         const double swatchHeight = swatch.height() / std::max(swatch.devicePixelRatio(), 1.0);
@@ -60,7 +61,8 @@ void DockFrameMaterialShelf::paint(ShelfCanvas &canvas, const QRectF &rect) cons
     }
     if (surface() == DockShelfSurface::Glass) {
         const ThemeColor white(1, 1, 1, 1);
-        canvas.fillPath(r, DockShelfLayers::sheen(rect, white.withAlpha(0.3), ThemeColor(0, 0, 0, 0.25)));
+        canvas.fillPath(
+            r, DockShelfLayers::sheen(rect, white.withAlpha(0.3), ThemeColor(0, 0, 0, 0.25)));
         DockShelfLayers::fillFrontBand(canvas, r, rect, t, tokens.highlight.withAlpha(0.18));
         const double radius = squareCorners ? 0.0 : 0.12 * t;
         DockShelfLayers::strokeInnerBorder(canvas, rect, radius, std::max(1.0, 0.014 * t),

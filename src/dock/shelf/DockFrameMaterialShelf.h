@@ -40,7 +40,8 @@ struct DockFrameMaterialShelf
     void paint(ShelfCanvas &canvas, const QRectF &rect) const;
     void paint(QPainter &painter, const QRectF &rect) const;
 
-    friend bool operator==(const DockFrameMaterialShelf &, const DockFrameMaterialShelf &) = default;
+    friend bool operator==(const DockFrameMaterialShelf &,
+                           const DockFrameMaterialShelf &) = default;
 };
 
 } // namespace brivel

@@ -67,7 +67,9 @@ double lightCatmullRomLoop(const QList<double> &values, double t)
 } // namespace
 
 DockLightBehaviorView::DockLightBehaviorView(Clock *clock, Sleeper *sleeper, QObject *parent)
-    : QObject(parent), m_clock(clock), m_sleeper(sleeper)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_sleeper(sleeper)
 {
     if (!m_sleeper) {
         m_ownSleeper = std::make_unique<TimerSleeper>();
@@ -155,7 +157,8 @@ double DockLightBehaviorView::opacityAt(const QDateTime &moment) const
     case Animation::Type::Breathing: {
         // Autoreversing: up over one cycle, down over the next.
         const double phase = std::fmod(elapsed, 2 * a.duration);
-        const double t = phase < a.duration ? phase / a.duration : (2 * a.duration - phase) / a.duration;
+        const double t = phase < a.duration ? phase / a.duration
+                                            : (2 * a.duration - phase) / a.duration;
         return 0.8 + 0.2 * lightEased(t);
     }
     case Animation::Type::Neon:
@@ -256,7 +259,7 @@ void DockLightBehaviorView::startNeon()
 }
 
 QCoro::Task<> DockLightBehaviorView::runFlickers(QPointer<DockLightBehaviorView> self,
-                                                  CancelToken token)
+                                                 CancelToken token)
 {
     using namespace std::chrono;
     for (;;) {

@@ -27,7 +27,11 @@ class DockLightBehaviorView : public QObject
 {
     Q_OBJECT
 public:
-    enum class Motion { Full, Fades, None };
+    enum class Motion {
+        Full,
+        Fades,
+        None
+    };
 
     struct State
     {
@@ -40,7 +44,14 @@ public:
     /// One running animation of the opacity; `None` holds the opacity still.
     struct Animation
     {
-        enum class Type { None, Fade, Flame, Breathing, Neon, Flicker };
+        enum class Type {
+            None,
+            Fade,
+            Flame,
+            Breathing,
+            Neon,
+            Flicker
+        };
         Type type = Type::None;
         double from = 0;
         double to = 0;
@@ -78,8 +89,11 @@ public:
 
     const std::optional<State> &shown() const { return m_shown; }
     const Animation &animation() const { return m_animation; }
-    bool isFlickering() const { return m_flickerTask.isValid() && !m_flickerTask.isFinished()
-                                        && !m_flickerTask.isCancelled(); }
+    bool isFlickering() const
+    {
+        return m_flickerTask.isValid() && !m_flickerTask.isFinished()
+               && !m_flickerTask.isCancelled();
+    }
 
     /// Whether a lit neon light flickers now and then; spills turn it off.
     bool flickersRarely = true;

@@ -4,7 +4,9 @@
 namespace brivel {
 
 DockLightBehaviors::DockLightBehaviors(Clock *clock, Sleeper *sleeper, QObject *parent)
-    : QObject(parent), m_clock(clock), m_sleeper(sleeper)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_sleeper(sleeper)
 {
 }
 
@@ -39,8 +41,7 @@ void DockLightBehaviors::update(const QMap<QString, DockLightLook> &looks,
         const DockLightKind kind = look.light.kind;
         found->second.light->update(look.isOn, kind, motion);
         found->second.spill->update(
-            look.isOn, DockLightBehaviorView::spillBehaviorKind(kind, look.spill.flickers),
-            motion);
+            look.isOn, DockLightBehaviorView::spillBehaviorKind(kind, look.spill.flickers), motion);
     }
 }
 

@@ -29,8 +29,8 @@ constexpr int kLightBoundsAlphaThreshold = 24;
 constexpr int kLightPairingMeasure = 4;
 const QString kLightPainterFailedNotice = QStringLiteral(
     "Brivel couldn't light this up right now. It stays as it is; try again shortly.");
-const QString kLightRejectedNotice =
-    QStringLiteral("This object's light didn't come out right, so it stays as it is.");
+const QString kLightRejectedNotice = QStringLiteral(
+    "This object's light didn't come out right, so it stays as it is.");
 
 // A picture of 128 × 128 points whatever its pixel size, as the views place every light picture
 // in the object's own frame.
@@ -57,8 +57,12 @@ QString lightLogNumber(double value)
 DockLightCoordinator::DockLightCoordinator(DockLightSettings &settings, DockLightStore store,
                                            Painting painter, Clock *clock, Sleeper *sleeper,
                                            QObject *parent)
-    : DockLightProviding(parent), m_settings(settings), m_store(std::move(store)),
-      m_painter(std::move(painter)), m_clock(clock), m_sleeper(sleeper)
+    : DockLightProviding(parent)
+    , m_settings(settings)
+    , m_store(std::move(store))
+    , m_painter(std::move(painter))
+    , m_clock(clock)
+    , m_sleeper(sleeper)
 {
     if (!m_sleeper) {
         m_ownSleeper = std::make_unique<TimerSleeper>();
@@ -185,7 +189,8 @@ DockLightCoordinator::WorldLights DockLightCoordinator::readWorld(const DockLigh
         return result;
     if (const std::optional<QString> folder = store.lightsFolder(world)) {
         const QString path = *folder + QStringLiteral("/lights.json");
-        if (const RegularFileRead file = readRegularFile(path, DockLightStore::maxIndexBytes); file.isRead())
+        if (const RegularFileRead file = readRegularFile(path, DockLightStore::maxIndexBytes);
+            file.isRead())
             result.records = DockLightStore::decodeIndex(file.bytes, path).records;
     }
 
@@ -203,8 +208,8 @@ DockLightCoordinator::WorldLights DockLightCoordinator::readWorld(const DockLigh
             result.paintedOff.insert(key);
 
         std::optional<DockLightStore::Record> record;
-        if (const auto stored = result.records.constFind(key); stored != result.records.cend()
-            && store.sources(key, world).contains(stored->source))
+        if (const auto stored = result.records.constFind(key);
+            stored != result.records.cend() && store.sources(key, world).contains(stored->source))
             record = *stored;
         if (!record) {
             missing.append(key);
@@ -238,7 +243,8 @@ DockLightCoordinator::WorldLights DockLightCoordinator::readWorld(const DockLigh
     return result;
 }
 
-DockLightCoordinator::Picture DockLightCoordinator::makePicture(const DockLightStore::Images &images)
+DockLightCoordinator::Picture
+DockLightCoordinator::makePicture(const DockLightStore::Images &images)
 {
     Picture picture;
     picture.unlit = lightPicturePoints(images.unlit);
@@ -272,8 +278,8 @@ QCoro::Task<> DockLightCoordinator::readTask(QPointer<DockLightCoordinator> self
 {
     // Workaround(GCC 12): a temporary inside a co_await expression can be destroyed twice, so
     // the future is a named local.
-    QFuture<WorldLights> reading =
-        QtConcurrent::run([store, world] { return readWorld(store, world); });
+    QFuture<WorldLights> reading = QtConcurrent::run(
+        [store, world] { return readWorld(store, world); });
     // A quick read must not land inside the query that started it (a view asking while it
     // paints): the result is taken on a later turn of the event loop, never synchronously.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -351,13 +357,13 @@ void DockLightCoordinator::paintPair(const QString &key, const QString &world, b
     paintTask(this, m_painter, m_store, key, world, *light, showsOff);
 }
 
-QCoro::Task<> DockLightCoordinator::paintTask(QPointer<DockLightCoordinator> self,
-                                              Painting painter, DockLightStore store, QString key,
-                                              QString world, DockLight light, bool showsOff)
+QCoro::Task<> DockLightCoordinator::paintTask(QPointer<DockLightCoordinator> self, Painting painter,
+                                              DockLightStore store, QString key, QString world,
+                                              DockLight light, bool showsOff)
 {
     const QString flight = flightKey(world, key);
-    QFuture<std::optional<QImage>> reading =
-        QtConcurrent::run([store, key, world]() -> std::optional<QImage> {
+    QFuture<std::optional<QImage>> reading = QtConcurrent::run(
+        [store, key, world]() -> std::optional<QImage> {
             const std::shared_ptr<const AppSymbolSet> set = store.symbols().loadSet(world);
             if (!set)
                 return std::nullopt;
@@ -396,8 +402,8 @@ QCoro::Task<> DockLightCoordinator::paintTask(QPointer<DockLightCoordinator> sel
         co_return;
     }
 
-    QFuture<std::optional<QString>> sourcing =
-        QtConcurrent::run([store, key, world] { return store.objectSource(key, world); });
+    QFuture<std::optional<QString>> sourcing = QtConcurrent::run(
+        [store, key, world] { return store.objectSource(key, world); });
     const std::optional<QString> source = co_await sourcing;
     if (!self)
         co_return;
@@ -412,10 +418,10 @@ QCoro::Task<> DockLightCoordinator::paintTask(QPointer<DockLightCoordinator> sel
         record.status = DockLightStore::Status::Rejected;
         record.overlap = rejected->overlap;
         record.costUSD = rejected->costUSD;
-        qCInfo(lcThemeEngine).noquote()
-            << key + QStringLiteral("'s pair didn't line up (overlap ")
-                   + lightLogNumber(rejected->overlap) + QStringLiteral("): no light, $")
-                   + lightLogNumber(rejected->costUSD);
+        qCInfo(lcThemeEngine).noquote() << key + QStringLiteral("'s pair didn't line up (overlap ")
+                                               + lightLogNumber(rejected->overlap)
+                                               + QStringLiteral("): no light, $")
+                                               + lightLogNumber(rejected->costUSD);
         self->m_settings.setStoredState(false, {key}, world);
         self->giveNotice(key, world, kLightRejectedNotice);
         if (!self)
@@ -433,18 +439,17 @@ QCoro::Task<> DockLightCoordinator::paintTask(QPointer<DockLightCoordinator> sel
                    + QStringLiteral("): $") + lightLogNumber(paired.costUSD);
     }
 
-    QFuture<QString> saving =
-        QtConcurrent::run([store, record, images, key, world]() -> QString {
-            try {
-                store.save(record, images, key, world);
-                return {};
-            } catch (const Error &error) {
-                return error.userMessage().isEmpty() ? QStringLiteral("unknown error")
-                                                     : error.userMessage();
-            } catch (const std::exception &error) {
-                return QString::fromUtf8(error.what());
-            }
-        });
+    QFuture<QString> saving = QtConcurrent::run([store, record, images, key, world]() -> QString {
+        try {
+            store.save(record, images, key, world);
+            return {};
+        } catch (const Error &error) {
+            return error.userMessage().isEmpty() ? QStringLiteral("unknown error")
+                                                 : error.userMessage();
+        } catch (const std::exception &error) {
+            return QString::fromUtf8(error.what());
+        }
+    });
     QString saveError = co_await saving;
     if (!self)
         co_return;
@@ -470,8 +475,7 @@ void DockLightCoordinator::finishPainting(const QString &key, const QString &wor
         activity->stopPainting(QStringList{key});
 }
 
-void DockLightCoordinator::giveNotice(const QString &key, const QString &world,
-                                      const QString &text)
+void DockLightCoordinator::giveNotice(const QString &key, const QString &world, const QString &text)
 {
     if (m_requested.remove(flightKey(world, key)) && onNotice)
         onNotice(text);
@@ -518,9 +522,8 @@ void DockLightCoordinator::restartSchedule()
     if (!m_settings.followsSunset())
         return;
     QPointer<DockLightCoordinator> self = this;
-    m_schedule = TaskHandle<void>::start([self](CancelToken token) {
-        return runSchedule(self, std::move(token));
-    });
+    m_schedule = TaskHandle<void>::start(
+        [self](CancelToken token) { return runSchedule(self, std::move(token)); });
 }
 
 QCoro::Task<> DockLightCoordinator::runSchedule(QPointer<DockLightCoordinator> self,
@@ -560,7 +563,8 @@ void DockLightCoordinator::applySchedule(const QString &world, const QDateTime &
     const std::optional<QString> shown = currentWorld();
     if (!shown || *shown != world)
         return;
-    const bool wanted = SunSchedule::lightsShouldBeOn(moment, scheduleLocation(), m_settings.times());
+    const bool wanted = SunSchedule::lightsShouldBeOn(moment, scheduleLocation(),
+                                                      m_settings.times());
     const QStringList keys = pairedLightKeys(world);
     for (const QString &key : keys) {
         // A light never switched counts as off.

@@ -45,11 +45,11 @@ public:
     /// The lights of one world; replaced as a whole on every read.
     struct WorldLights
     {
-        QMap<QString, DockLight> lights;                 // every object key that is a light
-        QMap<QString, DockLightStore::Record> records;   // all records of lights.json
-        QMap<QString, Picture> looks;                    // lights whose pair is stored
-        QSet<QString> paintedLit;                        // pairs still to be painted
-        QSet<QString> paintedOff;                        // object known to show its light off
+        QMap<QString, DockLight> lights;               // every object key that is a light
+        QMap<QString, DockLightStore::Record> records; // all records of lights.json
+        QMap<QString, Picture> looks;                  // lights whose pair is stored
+        QSet<QString> paintedLit;                      // pairs still to be painted
+        QSet<QString> paintedOff;                      // object known to show its light off
     };
 
     /// Paints one pair (the painter's `paint`); throws what the painter throws.
@@ -75,12 +75,12 @@ public:
     DockLightSettings &settings() const { return m_settings; }
 
     // Hooks the composition root sets; each has a harmless default.
-    std::function<std::optional<QString>()> currentWorld;                       // none
+    std::function<std::optional<QString>()> currentWorld;                           // none
     std::function<bool(const QString &world, const QString &key)> paintsOffStateOf; // true
     QPointer<AppSymbolActivity> activity;
     std::function<void(const QString &text)> onNotice;
-    std::function<std::optional<SunSchedule::Location>()> location;              // none
-    std::function<void()> requestLocation;                                       // nothing
+    std::function<std::optional<SunSchedule::Location>()> location; // none
+    std::function<void()> requestLocation;                          // nothing
 
     std::optional<DockLightLook> look(const QString &objectKey,
                                       const QString &worldID) const override;

@@ -39,7 +39,8 @@ struct DockLightEditResult
     double costUSD = 0;
 };
 
-QCoro::Task<DockLightEditResult> dockLightEdit(ImageGenerating *generator, DockLightEditRequest edit)
+QCoro::Task<DockLightEditResult> dockLightEdit(ImageGenerating *generator,
+                                               DockLightEditRequest edit)
 {
     ArtImageRequest request;
     const ThemeColor &color = edit.light.color;
@@ -52,8 +53,8 @@ QCoro::Task<DockLightEditResult> dockLightEdit(ImageGenerating *generator, DockL
     request.quality = kDockLightQualityLadder.at(std::size_t(edit.attempt - 1));
     request.transparentBackground = true;
     request.format = ArtImageRequest::Format::Png;
-    request.references = {StyleReference{QStringLiteral("object"), edit.canvasPng,
-                                         QStringLiteral("image/png")}};
+    request.references = {
+        StyleReference{QStringLiteral("object"), edit.canvasPng, QStringLiteral("image/png")}};
     request.model = edit.model;
     if (edit.world)
         request.touchUp = TouchUp{TouchUp::Light{*edit.world, edit.light.kind, edit.light.color,
@@ -110,7 +111,8 @@ std::optional<QImage> DockLightPainter::fitToCanvas(const QImage &image)
 {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return std::nullopt;
-    const double scale = std::min(1.0, double(canvasSide) / std::max(image.width(), image.height()));
+    const double scale = std::min(1.0,
+                                  double(canvasSide) / std::max(image.width(), image.height()));
     const int width = int(std::lround(image.width() * scale));
     const int height = int(std::lround(image.height() * scale));
     QImage canvas(canvasSide, canvasSide, QImage::Format_RGBA8888_Premultiplied);
@@ -119,7 +121,8 @@ std::optional<QImage> DockLightPainter::fitToCanvas(const QImage &image)
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect((canvasSide - width) / 2, (canvasSide - height) / 2, width, height), image);
+    painter.drawImage(QRect((canvasSide - width) / 2, (canvasSide - height) / 2, width, height),
+                      image);
     painter.end();
     return canvas;
 }
@@ -150,7 +153,8 @@ QString DockLightPainter::litInstruction(DockLightKind kind, bool strong, double
                  + QStringLiteral(" gas light along their whole length");
         break;
     case DockLightKind::Flame:
-        clause = QStringLiteral("its flame burns bright, and any paper, glass, or shade around it glows ")
+        clause = QStringLiteral(
+                     "its flame burns bright, and any paper, glass, or shade around it glows ")
                  + name + QStringLiteral(" from inside, light shining through it");
         break;
     case DockLightKind::Bulb:
@@ -162,13 +166,16 @@ QString DockLightPainter::litInstruction(DockLightKind kind, bool strong, double
                  + QStringLiteral(" from deep within, its glass or stone translucent with light");
         break;
     }
-    QString text = QStringLiteral("it is switched ON and lit from within: ") + clause + QLatin1Char('.');
+    QString text = QStringLiteral("it is switched ON and lit from within: ") + clause
+                   + QLatin1Char('.');
     if (strong)
-        text += QStringLiteral(" Make the light unmistakable: the light source is the brightest part of "
-                               "the whole image, a bright, almost white-hot core fading to ")
+        text += QStringLiteral(
+                    " Make the light unmistakable: the light source is the brightest part of "
+                    "the whole image, a bright, almost white-hot core fading to ")
                 + name
-                + QStringLiteral(" at its edges, with paper, glass, and tubes visibly translucent and "
-                                 "glowing; the parts it lights are much brighter than in the original.");
+                + QStringLiteral(
+                    " at its edges, with paper, glass, and tubes visibly translucent and "
+                    "glowing; the parts it lights are much brighter than in the original.");
     return text;
 }
 
@@ -177,37 +184,44 @@ QString DockLightPainter::unlitInstruction(DockLightKind kind, bool strong)
     QString clause;
     switch (kind) {
     case DockLightKind::Neon:
-        clause = QStringLiteral("its neon tubes are switched off: plain dull glass, no colored light");
+        clause = QStringLiteral(
+            "its neon tubes are switched off: plain dull glass, no colored light");
         break;
     case DockLightKind::Flame:
-        clause = QStringLiteral("it is unlit: no flame, a cold dark wick, and any paper or glass around it "
-                                "dull and dark, with no light inside");
+        clause = QStringLiteral(
+            "it is unlit: no flame, a cold dark wick, and any paper or glass around it "
+            "dull and dark, with no light inside");
         break;
     case DockLightKind::Bulb:
-        clause = QStringLiteral("it is switched off: the bulb dark and cold, the shade dull and unlit");
+        clause = QStringLiteral(
+            "it is switched off: the bulb dark and cold, the shade dull and unlit");
         break;
     case DockLightKind::Glow:
         clause = QStringLiteral("it is dormant: no inner light, its glass or stone dull");
         break;
     }
     QString text = clause
-                   + QStringLiteral("; no glow, no halo, no light cast on anything; the unlit parts keep "
-                                    "their own material and color.");
+                   + QStringLiteral(
+                       "; no glow, no halo, no light cast on anything; the unlit parts keep "
+                       "their own material and color.");
     if (strong)
-        text += QStringLiteral(" Make it unmistakably dark: no bright core anywhere, the paper, glass, and "
-                               "tubes noticeably darker and duller than in the original, as at night with "
-                               "the light out.");
+        text += QStringLiteral(
+            " Make it unmistakably dark: no bright core anywhere, the paper, glass, and "
+            "tubes noticeably darker and duller than in the original, as at night with "
+            "the light out.");
     return text;
 }
 
 QString DockLightPainter::prompt(const QString &instruction)
 {
-    return QStringLiteral("Repaint exactly this same object, identical in shape, size, position, framing, "
-                          "angle, materials, colors and every detail, with only one change: ")
+    return QStringLiteral(
+               "Repaint exactly this same object, identical in shape, size, position, framing, "
+               "angle, materials, colors and every detail, with only one change: ")
            + instruction
-           + QStringLiteral(" Keep everything else exactly as it is, including its soft contact shadow. "
-                            "The light stays inside the object: no glow, haze, halo, or rays around it on "
-                            "the transparent background. Transparent background.");
+           + QStringLiteral(
+               " Keep everything else exactly as it is, including its soft contact shadow. "
+               "The light stays inside the object: no glow, haze, halo, or rays around it on "
+               "the transparent background. Transparent background.");
 }
 
 QCoro::Task<DockLightPainter::Outcome> DockLightPainter::paint(QImage object, DockLight light,
@@ -251,7 +265,8 @@ QCoro::Task<DockLightPainter::Outcome> DockLightPainter::paint(QImage object, Do
             DockLightPairCheck check;
             check.alignment = LightStrength::compareRenderings(canvas, a);
             if (DockLightPainter::isAligned(check.alignment))
-                check.means = isLit ? LightStrength::measure(canvas, a) : LightStrength::measure(a, canvas);
+                check.means = isLit ? LightStrength::measure(canvas, a)
+                                    : LightStrength::measure(a, canvas);
             return check;
         });
         const DockLightPairCheck checkA = co_await aligningA;
@@ -269,7 +284,8 @@ QCoro::Task<DockLightPainter::Outcome> DockLightPainter::paint(QImage object, Do
                 [lit, unlit] { return LightStrength::differenceImage(lit, unlit); });
             const std::optional<LightStrength::Emission> emission = co_await differencing;
             if (emission)
-                co_return Paired{Pair{unlit, lit, emission->picture, emission->floor, attemptOverlap,
+                co_return Paired{Pair{unlit, lit, emission->picture, emission->floor,
+                                      attemptOverlap,
                                       kDockLightQualityLadder.at(std::size_t(attempt - 1))},
                                  cost};
             continue;
@@ -299,8 +315,8 @@ QCoro::Task<DockLightPainter::Outcome> DockLightPainter::paint(QImage object, Do
         if (!checkB.means || judge(*checkB.means) != Verdict::Accept
             || !DockLightPainter::isAligned(checkB.alignment) || !checkB.emission)
             continue;
-        co_return Paired{Pair{unlit, lit, checkB.emission->picture, checkB.emission->floor, lastOverlap,
-                              kDockLightQualityLadder.at(std::size_t(attempt - 1))},
+        co_return Paired{Pair{unlit, lit, checkB.emission->picture, checkB.emission->floor,
+                              lastOverlap, kDockLightQualityLadder.at(std::size_t(attempt - 1))},
                          cost};
     }
     co_return Rejected{lastOverlap, cost};

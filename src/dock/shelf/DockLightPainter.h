@@ -66,7 +66,8 @@ public:
     /// earlier word of the table on a tie.
     static QString colorName(double red, double green, double blue);
     /// The one-change sentence that switches the light on; `strong` insists.
-    static QString litInstruction(DockLightKind kind, bool strong, double red, double green, double blue);
+    static QString litInstruction(DockLightKind kind, bool strong, double red, double green,
+                                  double blue);
     /// The one-change sentence that switches the light off; `strong` insists.
     static QString unlitInstruction(DockLightKind kind, bool strong);
     /// Whether an object's bright shares say it shows its light on: solid share at least 0.08 or
@@ -76,7 +77,11 @@ public:
     static bool isAligned(const std::optional<LightStrength::Comparison> &comparison);
     /// What a measured pair needs: the unlit picture above 0.42 is not dark enough; else a lit
     /// level below 0.62, or less than 0.3 above the unlit one, is not bright enough.
-    enum class Verdict { Accept, StrongerUnlit, StrongerLit };
+    enum class Verdict {
+        Accept,
+        StrongerUnlit,
+        StrongerLit
+    };
     static Verdict judge(const LightStrength::Means &means);
     /// The whole prompt around one instruction.
     static QString prompt(const QString &instruction);

@@ -18,8 +18,8 @@ bool DockLightProviding::hasPairedLight(const QString &objectKey, const QString 
     return false;
 }
 
-void DockLightProviding::setLightsOn(bool on, const QStringList &objectKeys,
-                                     const QString &worldID, bool byHand)
+void DockLightProviding::setLightsOn(bool on, const QStringList &objectKeys, const QString &worldID,
+                                     bool byHand)
 {
     Q_UNUSED(on);
     Q_UNUSED(objectKeys);

@@ -22,7 +22,8 @@ public:
 
     /// The look of the light of `objectKey` in world `worldID`; none when the object has no
     /// paired light there.
-    virtual std::optional<DockLightLook> look(const QString &objectKey, const QString &worldID) const;
+    virtual std::optional<DockLightLook> look(const QString &objectKey,
+                                              const QString &worldID) const;
     /// True when the world holds a lit and an unlit picture for the object, so its light can be
     /// switched by hand.
     virtual bool hasPairedLight(const QString &objectKey, const QString &worldID) const;

@@ -51,7 +51,8 @@ DockLightSettings::States dockLightStatesFromJson(const QJsonObject &json)
 } // namespace
 
 DockLightSettings::DockLightSettings(Preferences &defaults, QObject *parent)
-    : QObject(parent), m_defaults(defaults)
+    : QObject(parent)
+    , m_defaults(defaults)
 {
     Q_ASSERT(!QCoreApplication::instance()
              || QThread::currentThread() == QCoreApplication::instance()->thread());

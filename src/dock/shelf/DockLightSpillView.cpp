@@ -33,7 +33,8 @@ void fillSpillEllipse(QPainter &painter, const QRectF &rect, const ThemeColor &c
     gradient.setCoordinateMode(QGradient::ObjectMode);
     for (int i = 0; i < 5; ++i)
         gradient.setColorAt(kSpillStops[i],
-                            QColor::fromRgbF(float(spillUnit(color.red())), float(spillUnit(color.green())),
+                            QColor::fromRgbF(float(spillUnit(color.red())),
+                                             float(spillUnit(color.green())),
                                              float(spillUnit(color.blue())),
                                              float(spillUnit(alpha * kSpillAlphas[i]))));
     painter.fillRect(rect, gradient);
@@ -64,7 +65,7 @@ QImage spillRaster(const QSize &pixels, const QRectF &core, const DockLightLook 
     const QMutexLocker lock(&mutex);
     const auto found = std::find_if(kept.begin(), kept.end(), [&](const SpillRaster &raster) {
         return raster.pixels == pixels && raster.core == core && raster.color == look.light.color
-            && raster.opacity == look.spill.opacity;
+               && raster.opacity == look.spill.opacity;
     });
     if (found != kept.end()) {
         kept.move(found - kept.begin(), 0);

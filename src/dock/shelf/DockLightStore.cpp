@@ -106,9 +106,9 @@ DockLightStore::Index DockLightStore::decodeIndex(const QByteArray &bytes, const
     }
     if (!skipped.isEmpty()) {
         index.damaged = true;
-        qCWarning(lcDock).noquote() << "Dock lights: index" << path << "skipped"
-                                    << skipped.size() << "unreadable record(s):"
-                                    << skipped.join(QStringLiteral(", "));
+        qCWarning(lcDock).noquote()
+            << "Dock lights: index" << path << "skipped" << skipped.size()
+            << "unreadable record(s):" << skipped.join(QStringLiteral(", "));
     }
     return index;
 }
@@ -121,7 +121,10 @@ QByteArray DockLightStore::encodeIndex(const QMap<QString, Record> &records)
     return canonicalJson(json);
 }
 
-DockLightStore::DockLightStore(AppSymbolStore symbols) : m_symbols(std::move(symbols)) {}
+DockLightStore::DockLightStore(AppSymbolStore symbols)
+    : m_symbols(std::move(symbols))
+{
+}
 
 std::optional<QString> DockLightStore::lightsFolder(const QString &world) const
 {
@@ -180,14 +183,16 @@ void DockLightStore::save(const Record &record, const std::optional<Images> &ima
             // leaves the file where it was. What is no regular file (a FIFO) or too large to
             // read has nothing to copy: it is moved aside whole.
             QString error;
-            const bool aside = file.isRead()
-                ? JsonFileStore::copyAsideCorruptFile(indexPath, &lcDock, &error).has_value()
-                : JsonFileStore::setAsideCorruptFile(indexPath, &lcDock, &error).has_value();
+            const bool aside =
+                file.isRead()
+                    ? JsonFileStore::copyAsideCorruptFile(indexPath, &lcDock, &error).has_value()
+                    : JsonFileStore::setAsideCorruptFile(indexPath, &lcDock, &error).has_value();
             if (!aside)
-                throw Error(Error::Kind::FileSystem,
-                            QStringLiteral("The damaged Dock light index \u201C%1\u201D could not be "
-                                           "set aside: %2")
-                                .arg(indexPath, error));
+                throw Error(
+                    Error::Kind::FileSystem,
+                    QStringLiteral("The damaged Dock light index \u201C%1\u201D could not be "
+                                   "set aside: %2")
+                        .arg(indexPath, error));
         }
         index.records.insert(key, record);
         writeFileAtomically(indexPath, encodeIndex(index.records));

@@ -29,14 +29,17 @@ namespace brivel {
 class DockLightStore
 {
 public:
-    enum class Status { Paired, Rejected };
+    enum class Status {
+        Paired,
+        Rejected
+    };
 
     /// One light of one object. `noise`, `quality` and `measure` are absent for a rejected pair.
     struct Record
     {
         DockLight light;
         Status status = Status::Rejected;
-        QString source;  // identity of the object the pair was made from; empty when unplanned
+        QString source; // identity of the object the pair was made from; empty when unplanned
         double overlap = 0;
         std::optional<double> noise;
         std::optional<QString> quality; // "low", "medium" or "high"
@@ -107,7 +110,8 @@ public:
     static QString pictureStem(const QString &key);
 
 private:
-    std::optional<AppSymbolStore::Entry> plannedEntry(const QString &key, const QString &world) const;
+    std::optional<AppSymbolStore::Entry> plannedEntry(const QString &key,
+                                                      const QString &world) const;
 
     AppSymbolStore m_symbols;
 };

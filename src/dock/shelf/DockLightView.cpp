@@ -22,8 +22,8 @@ void drawLightPicture(QPainter &painter, const QRectF &rect, const PaintedImage 
     // to one; while a tile magnifies, its size changes every frame and a copy per size would
     // only thrash the cache.
     if (painter.transform().isIdentity() || painter.transform().type() == QTransform::TxTranslate) {
-        if (const std::optional<DockLightBands::Snapped> snapped =
-                DockLightBands::snapped(painter, rect)) {
+        if (const std::optional<DockLightBands::Snapped> snapped = DockLightBands::snapped(painter,
+                                                                                           rect)) {
             DockLightBands::draw(painter, snapped->rect, picture.scaledCopy(snapped->pixels));
             return;
         }

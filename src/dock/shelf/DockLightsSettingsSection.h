@@ -25,7 +25,10 @@ class DockLightsSettingsSection final : public QWidget
 {
     Q_OBJECT
 public:
-    enum class TimeField { LightsOn, LightsOff };
+    enum class TimeField {
+        LightsOn,
+        LightsOff
+    };
 
     explicit DockLightsSettingsSection(DockLightCoordinator &lights, QWidget *parent = nullptr);
     ~DockLightsSettingsSection() override;

@@ -111,7 +111,8 @@ void DockShelfEdges::paint(ShelfCanvas &canvas, const QRectF &rect) const
         if (band.top == band.bottom)
             canvas.fillRect(area, band.top);
         else
-            canvas.fillRect(area, ShelfGradient::vertical(top, top + band.height, {band.top, band.bottom}));
+            canvas.fillRect(
+                area, ShelfGradient::vertical(top, top + band.height, {band.top, band.bottom}));
     }
 }
 

@@ -63,7 +63,7 @@ DockShelfPainter::DockShelfPainter(const DockStyle &style, double length, double
 bool DockShelfPainter::drawable() const
 {
     return std::isfinite(m_length) && std::isfinite(m_thickness) && m_length >= 0
-        && m_thickness >= 0;
+           && m_thickness >= 0;
 }
 
 double DockShelfPainter::pixelStep(double thickness)
@@ -128,9 +128,9 @@ void DockShelfPainter::paintGlass(ShelfCanvas &canvas) const
         return;
     const ThemeColor &shelf = m_style.shelfColor;
     canvas.fillRect(QRectF(0, 0, m_length, m_thickness),
-                    ShelfGradient::vertical(0, m_thickness,
-                                            {shelf.mixed(kShelfWhite, 0.35), shelf,
-                                             shelf.mixed(kShelfBlack, 0.18)}));
+                    ShelfGradient::vertical(
+                        0, m_thickness,
+                        {shelf.mixed(kShelfWhite, 0.35), shelf, shelf.mixed(kShelfBlack, 0.18)}));
     paintTrimLine(canvas, m_style.trimColor, m_length);
 }
 
@@ -148,17 +148,17 @@ void DockShelfPainter::paintWood(ShelfCanvas &canvas, SplitMix64 &generator) con
         const double y0 = generator.uniform(0, 1) * h;
         const double phase = generator.uniform(0, 1);
         const bool dark = generator.uniform(0, 1) > 0.5;
-        const ThemeColor color = (dark ? base.mixed(kShelfBlack, 0.22)
-                                       : base.mixed(kShelfWhite, 0.12))
-                                     .withAlpha(0.45);
+        const ThemeColor color =
+            (dark ? base.mixed(kShelfBlack, 0.22) : base.mixed(kShelfWhite, 0.12)).withAlpha(0.45);
         // The wave is sampled every 6 points until one point lies past the right end, so the
         // stroke reaches the edge whatever the length.
         QPainterPath grain(QPointF(0, y0));
         double x = 0;
         do {
             x += 6;
-            grain.lineTo(x, y0 + 1.6 * std::sin(2 * std::numbers::pi * phase
-                                                + 2 * std::numbers::pi * x / 90));
+            grain.lineTo(
+                x,
+                y0 + 1.6 * std::sin(2 * std::numbers::pi * phase + 2 * std::numbers::pi * x / 90));
         } while (x <= w);
         const double width = generator.uniform(1, 2);
         canvas.strokePath(grain, color, width);
@@ -219,7 +219,8 @@ void DockShelfPainter::paintParchment(ShelfCanvas &canvas, SplitMix64 &generator
     const ThemeColor base = m_style.shelfColor.withAlpha(1);
     const ThemeColor edge = base.mixed(kShelfBlack, 0.18);
     canvas.fillRect(QRectF(0, 0, w, h),
-                    ShelfGradient{QPointF(0, 0), QPointF(0, h),
+                    ShelfGradient{QPointF(0, 0),
+                                  QPointF(0, h),
                                   {{0.0, edge}, {0.24, base}, {0.76, base}, {1.0, edge}}});
 
     const ThemeColor fibre = edge.withAlpha(0.12);
@@ -277,8 +278,8 @@ void DockShelfPainter::paintMetal(ShelfCanvas &canvas) const
     const double h = m_thickness;
     const ThemeColor base = m_style.shelfColor.withAlpha(1);
     canvas.fillRect(QRectF(0, 0, w, h),
-                    ShelfGradient::vertical(0, h, {base.mixed(kShelfWhite, 0.3), base,
-                                                   base.mixed(kShelfBlack, 0.3)}));
+                    ShelfGradient::vertical(
+                        0, h, {base.mixed(kShelfWhite, 0.3), base, base.mixed(kShelfBlack, 0.3)}));
 
     bool light = true;
     for (double y = 0; y < h; y += 2) {
@@ -287,8 +288,8 @@ void DockShelfPainter::paintMetal(ShelfCanvas &canvas) const
     }
 
     const ThemeColor rivet = base.mixed(kShelfWhite, 0.5);
-    for (const QPointF corner : {QPointF(7.5, 7.5), QPointF(7.5, h - 12.5),
-                                 QPointF(w - 12.5, 7.5), QPointF(w - 12.5, h - 12.5)})
+    for (const QPointF corner : {QPointF(7.5, 7.5), QPointF(7.5, h - 12.5), QPointF(w - 12.5, 7.5),
+                                 QPointF(w - 12.5, h - 12.5)})
         canvas.fillEllipse(QRectF(corner, QSizeF(5, 5)), rivet);
 
     paintTrimLine(canvas, m_style.trimColor, w);

@@ -28,10 +28,10 @@ bool servesShelf(const DockShelfView &view, const QRectF &rect, double ratio,
                  const DockShelfView &shownView, const QRectF &shownRect, double shownRatio)
 {
     return ratio == shownRatio && rect.size() == shownRect.size()
-        && (DockShelfRaster::phaseOf(rect, ratio) - DockShelfRaster::phaseOf(shownRect, ratio))
-                   .manhattanLength()
-               < 1e-6
-        && view == shownView;
+           && (DockShelfRaster::phaseOf(rect, ratio) - DockShelfRaster::phaseOf(shownRect, ratio))
+                      .manhattanLength()
+                  < 1e-6
+           && view == shownView;
 }
 
 } // namespace
@@ -70,7 +70,8 @@ bool DockShelfRaster::fits(const DockShelfView &shownView, const QRectF &shownRe
                            double shownRatio) const
 {
     return !image.isNull()
-        && servesShelf(view, QRectF(rect.topLeft(), size), ratio, shownView, shownRect, shownRatio);
+           && servesShelf(view, QRectF(rect.topLeft(), size), ratio, shownView, shownRect,
+                          shownRatio);
 }
 
 void DockShelfRaster::place(const QRectF &shownRect)

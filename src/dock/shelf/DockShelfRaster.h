@@ -27,7 +27,7 @@ struct DockShelfRaster
     static constexpr double margin = 24;
 
     DockShelfView view;
-    QSizeF size;   // the shelf's rectangle's size, in points
+    QSizeF size; // the shelf's rectangle's size, in points
     double ratio = 0;
     QPointF phase; // where the rectangle's corner falls within a device pixel
     QImage image;

@@ -8,7 +8,13 @@
 namespace brivel {
 
 /// The material family of a shelf surface as its edge treatment sees it, in this order.
-enum class DockShelfSurface { Glass, Wood, Metal, Stone, Plain };
+enum class DockShelfSurface {
+    Glass,
+    Wood,
+    Metal,
+    Stone,
+    Plain
+};
 
 /// The family a free-text material description names ("Brushed Steel with oak trim" → metal,
 /// "oak/steel" → wood). The text is lower-cased and split into words at every character that is

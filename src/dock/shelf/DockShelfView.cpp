@@ -8,12 +8,14 @@ namespace brivel {
 
 namespace {
 
-void paintPlainShelf(ShelfCanvas &canvas, const DockShelfView::PlainShelf &shelf, const QRectF &rect)
+void paintPlainShelf(ShelfCanvas &canvas, const DockShelfView::PlainShelf &shelf,
+                     const QRectF &rect)
 {
     if (!DockShelfLayers::drawable(rect))
         return;
     const ThemeColor &shadow = shelf.style.shadowColor;
-    canvas.beginLayer({1.0, {ShelfShadow{shadow.withAlpha(shadow.alpha() * 0.55), 10, QPointF(0, 3)}}});
+    canvas.beginLayer(
+        {1.0, {ShelfShadow{shadow.withAlpha(shadow.alpha() * 0.55), 10, QPointF(0, 3)}}});
     canvas.save();
     canvas.clipPath(shelfShapePath(shelf.shape, rect));
     DockShelfLayers::paintSurface(canvas, shelf.style, rect, shelf.isVertical);
@@ -26,25 +28,36 @@ void paintPlainShelf(ShelfCanvas &canvas, const DockShelfView::PlainShelf &shelf
 DockShelfView::Shelf DockShelfView::chosenShelf() const
 {
     if (style.frameMaterial)
-        return DockFrameMaterialShelf{*style.frameMaterial, style, isVertical, squareCorners && !showcase};
+        return DockFrameMaterialShelf{*style.frameMaterial, style, isVertical,
+                                      squareCorners && !showcase};
     if (showcase)
         return DockShowcaseShelf{style, isVertical};
     return PlainShelf{style, isVertical,
-                      squareCorners ? DockShelfShape(FixedRoundedRectangle{0}) : shelfShape(style.shelf)};
+                      squareCorners ? DockShelfShape(FixedRoundedRectangle{0})
+                                    : shelfShape(style.shelf)};
 }
 
 DockShelfShape DockShelfView::shelfShape(DockShelf shelf)
 {
     switch (shelf) {
-    case DockShelf::Glass: return ProportionalRoundedRectangle{0.3};
-    case DockShelf::Wood: return FixedRoundedRectangle{7};
-    case DockShelf::Stone: return FixedRoundedRectangle{3};
-    case DockShelf::Parchment: return FixedRoundedRectangle{2};
-    case DockShelf::Paper: return FixedRoundedRectangle{6};
-    case DockShelf::Metal: return FixedRoundedRectangle{10};
-    case DockShelf::Neon: return ProportionalRoundedRectangle{0.32};
-    case DockShelf::Pixel: return SteppedRectangle{40.0 / 11.0};
-    case DockShelf::Bevel: return FixedRoundedRectangle{0};
+    case DockShelf::Glass:
+        return ProportionalRoundedRectangle{0.3};
+    case DockShelf::Wood:
+        return FixedRoundedRectangle{7};
+    case DockShelf::Stone:
+        return FixedRoundedRectangle{3};
+    case DockShelf::Parchment:
+        return FixedRoundedRectangle{2};
+    case DockShelf::Paper:
+        return FixedRoundedRectangle{6};
+    case DockShelf::Metal:
+        return FixedRoundedRectangle{10};
+    case DockShelf::Neon:
+        return ProportionalRoundedRectangle{0.32};
+    case DockShelf::Pixel:
+        return SteppedRectangle{40.0 / 11.0};
+    case DockShelf::Bevel:
+        return FixedRoundedRectangle{0};
     }
     return FixedRoundedRectangle{0};
 }

@@ -43,7 +43,8 @@ void DockShowcaseShelf::paint(ShelfCanvas &canvas, const QRectF &rect) const
     DockShelfLayers::paintSurface(canvas, style, rect, isVertical);
     canvas.endLayer();
     canvas.restore();
-    canvas.fillPath(r, DockShelfLayers::sheen(rect, white.withAlpha(0.3), ThemeColor(0, 0, 0, 0.12)));
+    canvas.fillPath(r,
+                    DockShelfLayers::sheen(rect, white.withAlpha(0.3), ThemeColor(0, 0, 0, 0.12)));
     DockShelfLayers::fillFrontBand(canvas, r, rect, t, white.withAlpha(0.28));
     DockShelfLayers::strokeInnerBorder(canvas, rect, 0.12 * t, std::max(1.0, 0.012 * t),
                                        white.withAlpha(0.7));

@@ -33,7 +33,8 @@ struct DockSolidShowcaseShelf
     void paint(ShelfCanvas &canvas, const QRectF &rect) const;
     void paint(QPainter &painter, const QRectF &rect) const;
 
-    friend bool operator==(const DockSolidShowcaseShelf &, const DockSolidShowcaseShelf &) = default;
+    friend bool operator==(const DockSolidShowcaseShelf &,
+                           const DockSolidShowcaseShelf &) = default;
 };
 
 } // namespace brivel

@@ -25,8 +25,8 @@ QCoro::Task<> pollLauncherEntries(QPointer<LauncherEntryBadges> reader,
                                   CancelToken token)
 {
     while (!token.isCancelled() && reader) {
-        const LauncherEntryBadges::PowerState state =
-            power ? power() : LauncherEntryBadges::PowerState{};
+        const LauncherEntryBadges::PowerState state = power ? power()
+                                                            : LauncherEntryBadges::PowerState{};
         // While the displays sleep nobody sees a badge; announcements still cause reads.
         if (!state.displaysAsleep)
             reader->refresh();

@@ -17,7 +17,8 @@ struct ProportionalRoundedRectangle
     /// The corner radius used for `rect`.
     double radius(const QRectF &rect) const;
 
-    friend bool operator==(const ProportionalRoundedRectangle &, const ProportionalRoundedRectangle &) = default;
+    friend bool operator==(const ProportionalRoundedRectangle &,
+                           const ProportionalRoundedRectangle &) = default;
 };
 
 } // namespace brivel

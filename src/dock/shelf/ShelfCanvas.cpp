@@ -91,7 +91,8 @@ struct ShadowSpread
 // `pixels` pixels from `first` on, counted from the first cell's first pixel.
 ShadowSpread shadowSpread(int first, int pixels, int factor)
 {
-    ShadowSpread spread{std::vector<int>(std::size_t(pixels)), std::vector<float>(std::size_t(pixels))};
+    ShadowSpread spread{std::vector<int>(std::size_t(pixels)),
+                        std::vector<float>(std::size_t(pixels))};
     for (int x = 0; x < pixels; ++x) {
         const double at = (first + x + 0.5) / factor - 0.5;
         const double before = std::floor(at);
@@ -151,7 +152,7 @@ ThemeColor ShelfCanvasOp::color() const
 
 struct PainterShelfCanvas::PendingDot
 {
-    QRectF box; // the ellipse's bounding box in device pixels
+    QRectF box;                    // the ellipse's bounding box in device pixels
     float red, green, blue, alpha; // premultiplied
 };
 
@@ -162,7 +163,8 @@ struct PainterShelfCanvas::OpenLayer
     QPainter painter;
 };
 
-PainterShelfCanvas::PainterShelfCanvas(QPainter &painter) : m_base(painter)
+PainterShelfCanvas::PainterShelfCanvas(QPainter &painter)
+    : m_base(painter)
 {
     m_base.save();
     m_base.setRenderHint(QPainter::Antialiasing, true);
@@ -196,7 +198,7 @@ bool PainterShelfCanvas::deferDot(const QRectF &rect, const ShelfPaint &paint)
         return false;
     const QTransform device = p.deviceTransform();
     const bool axisAligned = (device.m12() == 0 && device.m21() == 0)
-        || (device.m11() == 0 && device.m22() == 0);
+                             || (device.m11() == 0 && device.m22() == 0);
     if (!axisAligned || !device.isAffine())
         return false;
     const QRectF box = device.mapRect(rect);
@@ -246,8 +248,8 @@ void compositeShelfDot(QImage &image, QPoint origin, const QRectF &ellipse,
         }
     }
     const float scale = partial > 0
-        ? float(std::max(0.0, std::numbers::pi * rx * ry - full) / partial)
-        : 1.0f;
+                            ? float(std::max(0.0, std::numbers::pi * rx * ry - full) / partial)
+                            : 1.0f;
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const int firstRow = std::max(0, -top);
@@ -283,14 +285,14 @@ void PainterShelfCanvas::flushDots()
     QRectF bounds;
     for (const PendingDot &dot : m_dots)
         bounds |= dot.box;
-    const QRect box =
-        bounds.toAlignedRect().intersected(QRect(QPoint(), layerDevicePixels(*p.device())));
+    const QRect box = bounds.toAlignedRect().intersected(
+        QRect(QPoint(), layerDevicePixels(*p.device())));
     if (!box.isEmpty()) {
         // In the device's own format where it is an image, so laying the dots down needs no
         // conversion.
         const bool rgbaDevice = p.device()->devType() == QInternal::Image
-            && static_cast<const QImage *>(p.device())->format()
-                == QImage::Format_RGBA8888_Premultiplied;
+                                && static_cast<const QImage *>(p.device())->format()
+                                       == QImage::Format_RGBA8888_Premultiplied;
         QImage dots(box.size(), rgbaDevice ? QImage::Format_RGBA8888_Premultiplied
                                            : QImage::Format_ARGB32_Premultiplied);
         dots.fill(Qt::transparent);
@@ -449,8 +451,8 @@ SoftShadow softShadow(const QImage &layer, const QColor &color, double sigma)
     if (layer.isNull())
         return {};
     const QImage source = layer.format() == QImage::Format_ARGB32_Premultiplied
-        ? layer
-        : layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                              ? layer
+                              : layer.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int width = source.width();
     const int height = source.height();
 
@@ -478,11 +480,13 @@ SoftShadow softShadow(const QImage &layer, const QColor &color, double sigma)
     // little blur of their own (a box's variance and a tent's), taken off the Gaussian's.
     const bool blurs = std::isfinite(sigma) && sigma > 0;
     const int factor = !blurs ? 1 : sigma >= 10 ? 4 : sigma >= 5 ? 2 : 1;
-    const double added = (double(factor) * factor - 1) / 12 + (factor > 1 ? factor * factor / 6.0 : 0);
-    const double cellSigma =
-        factor == 1 ? sigma : std::sqrt(std::max(sigma * sigma - added, 1.0)) / factor;
-    const std::vector<float> weights =
-        blurs ? GaussianBlur::weights(cellSigma, std::numeric_limits<int>::max()) : std::vector<float>{1.0f};
+    const double added = (double(factor) * factor - 1) / 12
+                         + (factor > 1 ? factor * factor / 6.0 : 0);
+    const double cellSigma = factor == 1 ? sigma
+                                         : std::sqrt(std::max(sigma * sigma - added, 1.0)) / factor;
+    const std::vector<float> weights = blurs ? GaussianBlur::weights(
+                                           cellSigma, std::numeric_limits<int>::max())
+                                             : std::vector<float>{1.0f};
     // Everything the blur can reach, in layer pixels, on whole cells from its corner; the cells
     // go on past the layer's edges (where nothing is drawn into them), so that the pixels at
     // its edges are spread from the cells' blurred values on both sides. What is shown is what
@@ -499,13 +503,13 @@ SoftShadow softShadow(const QImage &layer, const QColor &color, double sigma)
     const float cellShare = 1.0f / float(factor * factor);
     for (int y = 0; y < area.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(source.constScanLine(area.top() + y))
-            + area.left();
-        float *row = cells.data()
-            + std::size_t((inGrid.y() + y) / factor) * std::size_t(cellsWide);
+                           + area.left();
+        float *row = cells.data() + std::size_t((inGrid.y() + y) / factor) * std::size_t(cellsWide);
         for (int x = 0; x < area.width();) {
             const int cell = (inGrid.x() + x) / factor;
             int sum = 0;
-            for (const int end = std::min(area.width(), (cell + 1) * factor - inGrid.x()); x < end; ++x)
+            for (const int end = std::min(area.width(), (cell + 1) * factor - inGrid.x()); x < end;
+                 ++x)
                 sum += qAlpha(line[x]);
             row[cell] += cellShare * float(sum);
         }
@@ -519,7 +523,8 @@ SoftShadow softShadow(const QImage &layer, const QColor &color, double sigma)
     std::array<QRgb, 256> tinted;
     for (int level = 0; level < 256; ++level) {
         const auto channel = [level](double share) { return int(std::lround(share * level)); };
-        tinted[std::size_t(level)] = qRgba(channel(premultiplied.redF()), channel(premultiplied.greenF()),
+        tinted[std::size_t(level)] = qRgba(channel(premultiplied.redF()),
+                                           channel(premultiplied.greenF()),
                                            channel(premultiplied.blueF()), channel(color.alphaF()));
     }
     QImage shadow(area.size(), QImage::Format_ARGB32_Premultiplied);
@@ -530,8 +535,8 @@ SoftShadow softShadow(const QImage &layer, const QColor &color, double sigma)
     const ShadowSpread down = shadowSpread(inGrid.y(), area.height(), factor);
     const auto cellRow = [&](int index) -> const float * {
         return index >= 0 && index < cellsHigh
-            ? cells.data() + std::size_t(index) * std::size_t(cellsWide)
-            : nullptr;
+                   ? cells.data() + std::size_t(index) * std::size_t(cellsWide)
+                   : nullptr;
     };
     std::vector<float> row(std::size_t(cellsWide) + 1, 0.0f); // one more: beyond the edge
     for (int y = 0; y < area.height(); ++y) {
@@ -539,14 +544,15 @@ SoftShadow softShadow(const QImage &layer, const QColor &color, double sigma)
         const float *upper = cellRow(down.before[std::size_t(y)]);
         const float *lower = cellRow(down.before[std::size_t(y)] + 1);
         for (int x = 0; x < cellsWide; ++x)
-            row[std::size_t(x)] = (upper ? (1 - share) * upper[x] : 0.0f) + (lower ? share * lower[x] : 0.0f);
+            row[std::size_t(x)] = (upper ? (1 - share) * upper[x] : 0.0f)
+                                  + (lower ? share * lower[x] : 0.0f);
         auto *out = reinterpret_cast<QRgb *>(shadow.scanLine(y));
         for (int x = 0; x < area.width(); ++x) {
             const int before = across.before[std::size_t(x)];
             const float after = across.after[std::size_t(x)];
             // `before` is −1 only left of the first cell's centre, where `after` takes it all.
             const float alpha = (before >= 0 ? (1 - after) * row[std::size_t(before)] : 0.0f)
-                + after * row[std::size_t(before + 1)];
+                                + after * row[std::size_t(before + 1)];
             out[x] = tinted[std::size_t(std::clamp(int(alpha + 0.5f), 0, 255))];
         }
     }

@@ -5,10 +5,12 @@
 
 namespace brivel {
 
-HostDockReading::HostDockReading(const SystemDockReading &fallback, std::optional<HostDockLayout> layout)
+HostDockReading::HostDockReading(const SystemDockReading &fallback,
+                                 std::optional<HostDockLayout> layout)
     : m_fallback(fallback)
     , m_layout(std::move(layout))
-{}
+{
+}
 
 std::optional<bool> HostDockReading::autohide() const
 {

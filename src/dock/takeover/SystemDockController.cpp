@@ -83,8 +83,8 @@ std::optional<DockPin> readTile(const QVariantMap &tile, DockPinKind kind)
     const std::optional<QVariantMap> tileData = mapValue(tile.value(QStringLiteral("tile-data")));
     if (!tileData)
         return std::nullopt;
-    const std::optional<QVariantMap> fileData
-        = mapValue(tileData->value(QStringLiteral("file-data")));
+    const std::optional<QVariantMap> fileData = mapValue(
+        tileData->value(QStringLiteral("file-data")));
     if (!fileData)
         return std::nullopt;
     const QVariant address = fileData->value(QStringLiteral("_CFURLString"));
@@ -130,7 +130,8 @@ SystemDockController::SystemDockController(SystemDockPreferencesAccessing &prefe
     , m_relauncher(&relauncher)
     , m_recordStore(recordStore)
     , m_isHiddenByBrivel(m_recordStore.load().has_value())
-{}
+{
+}
 
 SystemDockController::~SystemDockController() = default;
 
@@ -167,12 +168,12 @@ bool SystemDockController::hide()
     setHiddenByBrivel(true);
 
     // The delay is only worth writing once auto-hide itself took.
-    const bool written
-        = m_preferences->setAutohide(true) && m_preferences->setAutohideDelay(kHiddenDelay);
+    const bool written = m_preferences->setAutohide(true)
+                         && m_preferences->setAutohideDelay(kHiddenDelay);
     if (written) {
-        const QString line
-            = QStringLiteral("Hid the system's dock (original autohide: %1, delay: %2)")
-                  .arg(describe(record.originalAutohide), describe(record.originalAutohideDelay));
+        const QString line =
+            QStringLiteral("Hid the system's dock (original autohide: %1, delay: %2)")
+                .arg(describe(record.originalAutohide), describe(record.originalAutohideDelay));
         qCInfo(lcDock).noquote() << line;
         m_relauncher->relaunch();
         return true;
@@ -284,8 +285,7 @@ DockPinList SystemDockController::readPinnedItems(const QVariantMap &persistentA
 {
     DockPinList pins;
     pins.apps.append(DockPin{
-        DockPinKind::App,
-        DockPin::standardizedPath(Workspace::fileManagerBundlePath()),
+        DockPinKind::App, DockPin::standardizedPath(Workspace::fileManagerBundlePath()),
         QStringLiteral("com.apple.finder"), QStringLiteral("Finder"), DockFolderDisplay::Stack});
 
     for (const QVariant &entry : tileList(persistentApps, QStringLiteral("persistent-apps"))) {
@@ -306,8 +306,8 @@ DockPinList SystemDockController::readPinnedItems(const QVariantMap &persistentA
         std::optional<DockPin> pin = readTile(*tile, DockPinKind::Folder);
         if (!pin || pins.containsPath(pin->path))
             continue;
-        const std::optional<QVariantMap> tileData
-            = mapValue(tile->value(QStringLiteral("tile-data")));
+        const std::optional<QVariantMap> tileData = mapValue(
+            tile->value(QStringLiteral("tile-data")));
         pin->folderDisplay = integerValue(tileData->value(QStringLiteral("displayas"))) == 1
                                  ? DockFolderDisplay::FileManager
                                  : DockFolderDisplay::Stack;

@@ -26,8 +26,9 @@ class SystemDockController final : public QObject
     Q_OBJECT
 public:
     /// Starts hidden when the store already holds a record (a damaged one counts).
-    SystemDockController(SystemDockPreferencesAccessing &preferences, ProgramRelaunching &relauncher,
-                         SystemDockRecordStore recordStore, QObject *parent = nullptr);
+    SystemDockController(SystemDockPreferencesAccessing &preferences,
+                         ProgramRelaunching &relauncher, SystemDockRecordStore recordStore,
+                         QObject *parent = nullptr);
     ~SystemDockController() override;
 
     bool isHiddenByBrivel() const { return m_isHiddenByBrivel; }

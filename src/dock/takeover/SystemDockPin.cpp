@@ -78,7 +78,8 @@ std::optional<QVariantList> readTiles(const PreferenceDomains &domains)
     return stored.toList();
 }
 
-bool writeTiles(PreferenceDomains &domains, const QVariantList &tiles, ProgramRelaunching &relauncher)
+bool writeTiles(PreferenceDomains &domains, const QVariantList &tiles,
+                ProgramRelaunching &relauncher)
 {
     const QString domain = SystemDockPreferences::domain();
     const QVariant written(tiles);
@@ -200,7 +201,7 @@ std::optional<QVariantList> removingApp(const QVariantList &tiles, const QUrl &a
 }
 
 bool pinInSystemDock(PreferenceDomains &domains, const QUrl &appUrl,
-                    const QString &bundleIdentifier, ProgramRelaunching &relauncher)
+                     const QString &bundleIdentifier, ProgramRelaunching &relauncher)
 {
     const std::optional<QVariantList> tiles = readTiles(domains);
     if (!tiles)
@@ -213,15 +214,15 @@ bool pinInSystemDock(PreferenceDomains &domains, const QUrl &appUrl,
 }
 
 void repointSystemDockTile(PreferenceDomains &domains, const QUrl &appUrl,
-                          const QString &bundleIdentifier, ProgramRelaunching &relauncher)
+                           const QString &bundleIdentifier, ProgramRelaunching &relauncher)
 {
     const std::optional<QVariantList> tiles = readTiles(domains);
     if (!tiles)
         return;
-    const bool hasOurTile
-        = std::any_of(tiles->cbegin(), tiles->cend(), [&bundleIdentifier](const QVariant &tile) {
-              return tileHasBundleIdentifier(tile, bundleIdentifier);
-          });
+    const bool hasOurTile = std::any_of(tiles->cbegin(), tiles->cend(),
+                                        [&bundleIdentifier](const QVariant &tile) {
+                                            return tileHasBundleIdentifier(tile, bundleIdentifier);
+                                        });
     if (!hasOurTile)
         return;
     const std::optional<QVariantList> changed = pinningApp(*tiles, appUrl, bundleIdentifier);
@@ -231,7 +232,7 @@ void repointSystemDockTile(PreferenceDomains &domains, const QUrl &appUrl,
 }
 
 void removeFromSystemDock(PreferenceDomains &domains, const QUrl &appUrl,
-                         const QString &bundleIdentifier, ProgramRelaunching &relauncher)
+                          const QString &bundleIdentifier, ProgramRelaunching &relauncher)
 {
     const std::optional<QVariantList> tiles = readTiles(domains);
     if (!tiles)

@@ -62,14 +62,14 @@ std::optional<QVariantList> removingApp(const QVariantList &tiles, const QUrl &a
 /// Pins the app; logs "Pinned Brivel in the system's dock". True only when a new list was written
 /// and read back.
 bool pinInSystemDock(PreferenceDomains &domains, const QUrl &appUrl,
-                    const QString &bundleIdentifier, ProgramRelaunching &relauncher);
+                     const QString &bundleIdentifier, ProgramRelaunching &relauncher);
 /// Points the app's existing tile at `appUrl` after the app moved; does nothing when no tile
 /// carries the bundle identifier (a user who removed the tile does not get it back).
 void repointSystemDockTile(PreferenceDomains &domains, const QUrl &appUrl,
-                          const QString &bundleIdentifier, ProgramRelaunching &relauncher);
+                           const QString &bundleIdentifier, ProgramRelaunching &relauncher);
 /// Removes every tile of the app. No log line of its own.
 void removeFromSystemDock(PreferenceDomains &domains, const QUrl &appUrl,
-                         const QString &bundleIdentifier, ProgramRelaunching &relauncher);
+                          const QString &bundleIdentifier, ProgramRelaunching &relauncher);
 
 } // namespace SystemDockPin
 } // namespace brivel

@@ -14,7 +14,8 @@ const QString kAutohideDelay = QStringLiteral("autohide-delay");
 
 SystemDockPreferences::SystemDockPreferences(PreferenceDomains &domains)
     : m_domains(&domains)
-{}
+{
+}
 
 QVariant SystemDockPreferences::value(const QString &key) const
 {

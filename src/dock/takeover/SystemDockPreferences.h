@@ -53,7 +53,9 @@ public:
 
 /// Both seams over the "com.apple.dock" preference domain. Holds no state of its own: every read
 /// goes to `domains`, which must outlive it.
-class SystemDockPreferences final : public SystemDockPreferencesAccessing, public SystemDockReading
+class SystemDockPreferences final
+    : public SystemDockPreferencesAccessing
+    , public SystemDockReading
 {
 public:
     static QString domain() { return QStringLiteral("com.apple.dock"); }

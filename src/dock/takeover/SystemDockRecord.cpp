@@ -55,7 +55,8 @@ std::optional<SystemDockRecord> SystemDockRecord::fromJson(const QJsonValue &jso
 
 SystemDockRecordStore::SystemDockRecordStore(Preferences &defaults)
     : m_defaults(&defaults)
-{}
+{
+}
 
 std::optional<SystemDockRecord> SystemDockRecordStore::load() const
 {

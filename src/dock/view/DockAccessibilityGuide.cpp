@@ -17,8 +17,8 @@ namespace {
 // Only a stored Boolean is the user's choice; a value of another type counts as never chosen.
 std::optional<bool> storedMinimizedWindowsChoice(const Preferences &defaults)
 {
-    const QVariant stored =
-        defaults.object(QString::fromLatin1(DockAccessibilityGuide::showsMinimizedWindowsKey));
+    const QVariant stored = defaults.object(
+        QString::fromLatin1(DockAccessibilityGuide::showsMinimizedWindowsKey));
     if (stored.typeId() != QMetaType::Bool)
         return std::nullopt;
     return stored.toBool();
@@ -28,7 +28,9 @@ std::optional<bool> storedMinimizedWindowsChoice(const Preferences &defaults)
 
 DockAccessibilityGuide::DockAccessibilityGuide(MinimizedWindowProviding &provider,
                                                Preferences &defaults, Kind kind, QObject *parent)
-    : QObject(parent), m_provider(provider), m_defaults(defaults)
+    : QObject(parent)
+    , m_provider(provider)
+    , m_defaults(defaults)
 {
     // A user who never chose sees minimized windows exactly when the permission was already held
     // at launch; a preview is never asked about trust and shows them unless told otherwise.

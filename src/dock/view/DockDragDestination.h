@@ -26,7 +26,7 @@ public:
         const QMimeData *data = nullptr;
         bool fromThisApp = false; // only this app's drags carry library pieces
         QPointF point;
-        Qt::DropActions allowed;  // what the source allows
+        Qt::DropActions allowed;                    // what the source allows
         Qt::DropAction proposed = Qt::IgnoreAction; // what the source proposes
     };
 

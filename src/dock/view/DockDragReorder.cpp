@@ -43,8 +43,8 @@ qreal dockDragTranslation(const QPointF &travel, DockOrientation orientation)
 }
 
 std::optional<qsizetype> dockDragTargetIndex(const std::optional<DockDrag> &drag,
-                                             const QString &tileId,
-                                             const QList<DockTile> &section, qreal tileSize)
+                                             const QString &tileId, const QList<DockTile> &section,
+                                             qreal tileSize)
 {
     if (!drag || drag->id != tileId)
         return std::nullopt;
@@ -79,8 +79,7 @@ QList<DockTile> dockDisplayedTiles(const std::optional<DockDrag> &drag,
 }
 
 QPointF dockDragOffset(const std::optional<DockDrag> &drag, const QString &tileId,
-                       const QList<DockTile> &section, qreal tileSize,
-                       DockOrientation orientation)
+                       const QList<DockTile> &section, qreal tileSize, DockOrientation orientation)
 {
     const std::optional<qsizetype> target = dockDragTargetIndex(drag, tileId, section, tileSize);
     if (!target)

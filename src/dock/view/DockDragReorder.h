@@ -39,16 +39,15 @@ qreal dockDragTranslation(const QPointF &travel, DockOrientation orientation);
 /// the translation in tiles (halves away from zero), clamped to the section. None without a drag
 /// of `tileId`, when the section lacks it, or when t ≤ 0 or the quotient is not finite.
 std::optional<qsizetype> dockDragTargetIndex(const std::optional<DockDrag> &drag,
-                                             const QString &tileId,
-                                             const QList<DockTile> &section, qreal tileSize);
+                                             const QString &tileId, const QList<DockTile> &section,
+                                             qreal tileSize);
 /// `section` as shown during the drag: the dragged tile moved to its target index.
 QList<DockTile> dockDisplayedTiles(const std::optional<DockDrag> &drag,
                                    const QList<DockTile> &section, qreal tileSize);
 /// The dragged tile's offset from its shown slot (the travel its moving slot did not take up),
 /// along the Dock; zero for every other tile and without a target.
 QPointF dockDragOffset(const std::optional<DockDrag> &drag, const QString &tileId,
-                       const QList<DockTile> &section, qreal tileSize,
-                       DockOrientation orientation);
+                       const QList<DockTile> &section, qreal tileSize, DockOrientation orientation);
 /// The pin index a tile dropped at `targetIndex` of `section` takes among the section's pinned
 /// tiles; none when an unpinned app lands after the last pinned tile (it stays unpinned).
 std::optional<qsizetype> dockDropPinIndex(const DockTile &tile, qsizetype targetIndex,

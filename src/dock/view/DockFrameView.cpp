@@ -21,8 +21,8 @@ const ThemeColor kFrameBlack(0, 0, 0, 1);
 bool frameDrawable(double size, const QRectF &rect)
 {
     return std::isfinite(size) && size > 0 && std::isfinite(rect.x()) && std::isfinite(rect.y())
-        && std::isfinite(rect.width()) && std::isfinite(rect.height()) && rect.width() > 0
-        && rect.height() > 0;
+           && std::isfinite(rect.width()) && std::isfinite(rect.height()) && rect.width() > 0
+           && rect.height() > 0;
 }
 
 // A border lies inside its shape: the outline inset by half the line, its radius shrunk as much.
@@ -33,11 +33,11 @@ void strokeFrameBorder(ShelfCanvas &canvas, const QRectF &rect, double radius, d
     const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
     if (inner.width() < 0 || inner.height() < 0)
         return;
-    canvas.strokePath(FixedRoundedRectangle{std::max(0.0, radius - inset)}.path(inner), paint, width);
+    canvas.strokePath(FixedRoundedRectangle{std::max(0.0, radius - inset)}.path(inner), paint,
+                      width);
 }
 
-void paintFramePlate(ShelfCanvas &canvas, const QRectF &rect, double radius,
-                       const ShelfPaint &fill)
+void paintFramePlate(ShelfCanvas &canvas, const QRectF &rect, double radius, const ShelfPaint &fill)
 {
     canvas.fillPath(FixedRoundedRectangle{radius}.path(rect), fill);
 }
@@ -90,9 +90,10 @@ void paintCarvedFrame(ShelfCanvas &canvas, const QRectF &rect, double s, const D
     const double radius = 0.2 * s;
     const ThemeColor shelf = style.shelfColor.withAlpha(1);
     paintFramePlate(canvas, rect, radius, shelf.mixed(kFrameBlack, 0.3));
-    strokeFrameBorder(canvas, rect, radius, 0.03 * s,
-                      ShelfGradient::vertical(rect.top(), rect.bottom(),
-                                              {ThemeColor(0, 0, 0, 0.6), shelf.mixed(kFrameWhite, 0.25)}));
+    strokeFrameBorder(
+        canvas, rect, radius, 0.03 * s,
+        ShelfGradient::vertical(rect.top(), rect.bottom(),
+                                {ThemeColor(0, 0, 0, 0.6), shelf.mixed(kFrameWhite, 0.25)}));
 }
 
 void paintNeonBody(ShelfCanvas &canvas, const QRectF &rect, double s, const DockStyle &style)
@@ -116,7 +117,8 @@ void paintFrameBody(ShelfCanvas &canvas, const QRectF &rect, double s, DockIconF
     case DockIconFrame::Circle: {
         const QRectF circle = frameInscribedSquare(rect);
         canvas.fillEllipse(circle, style.frameColor);
-        canvas.strokeEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5), style.trimColor.withAlpha(0.3), 1);
+        canvas.strokeEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5), style.trimColor.withAlpha(0.3),
+                             1);
         return;
     }
     case DockIconFrame::Gilded:

@@ -132,8 +132,8 @@ void paintFreestandingShadow(QPainter &painter, const PaintedImage &picture, con
     const double s = sigma * scale;
     const size_t hash = qHashMulti(0, qRound(w * 16), qRound(h * 16), qRound(s * 16));
     const qint64 key = kContactShadowKeyBase - qint64(hash & 0xFFFFFFFFFF);
-    const QImage sprite =
-        picture.cachedCopy(key, [w, h, s] { return freestandingShadowSprite(w, h, s); });
+    const QImage sprite = picture.cachedCopy(
+        key, [w, h, s] { return freestandingShadowSprite(w, h, s); });
     const QSizeF spriteSize(sprite.width() / scale, sprite.height() / scale);
     const QPointF corner = centre - QPointF(spriteSize.width(), spriteSize.height()) / 2;
     drawImageInStrips(painter, QRectF(corner, spriteSize), sprite);
@@ -174,9 +174,10 @@ double DockFreestandingObject::pictureSide(bool showcase, double tileSize, doubl
     return std::min(available / w, cap);
 }
 
-std::optional<DockLightLook> DockFreestandingObject::lightLookFor(
-    const std::optional<QString> &versionKey, const DesktopStyle &desktopStyle,
-    const DockLightProviding *lights)
+std::optional<DockLightLook>
+DockFreestandingObject::lightLookFor(const std::optional<QString> &versionKey,
+                                     const DesktopStyle &desktopStyle,
+                                     const DockLightProviding *lights)
 {
     if (!versionKey || !desktopStyle.appSymbols || !lights)
         return std::nullopt;
@@ -197,15 +198,15 @@ DockFreestandingObject::Placement DockFreestandingObject::placement(const DockMe
                                                                     double scale)
 {
     Placement placed;
-    placed.side = pixelSnapped(pictureSide(metrics.showcase, metrics.tileSize, bounds.widthShare,
-                                           bounds.heightShare),
-                               scale);
+    placed.side = pixelSnapped(
+        pictureSide(metrics.showcase, metrics.tileSize, bounds.widthShare, bounds.heightShare),
+        scale);
     const double side = placed.side;
     // The object's foot, not the picture's edge, rests on the bottom of the slot, and the
     // object's middle, not the picture's, sits in the middle of it.
     placed.lift = pixelSnapped(side * bounds.bottomInset, scale);
-    placed.shift =
-        pixelSnapped(-side * (bounds.leadingInset + bounds.widthShare * 0.5 - 0.5), scale);
+    placed.shift = pixelSnapped(-side * (bounds.leadingInset + bounds.widthShare * 0.5 - 0.5),
+                                scale);
     return placed;
 }
 
@@ -220,9 +221,9 @@ QPointF DockFreestandingObject::badgeCentre(const DockMetrics &metrics, const Ob
     const double pictureTop = (t + metrics.freestandingRoom()) - s + s * b.bottomInset;
     const double x = std::min(s * (b.leadingInset + b.widthShare) - 0.3 * d,
                               1.14 * t - pictureLeft - 0.5 * d);
-    const double y = std::min(s * (1 - b.bottomInset) - 0.5 * d,
-                              std::max(s * (1 - b.bottomInset - b.heightShare) + 0.3 * d,
-                                       0.5 * d - pictureTop));
+    const double y = std::min(
+        s * (1 - b.bottomInset) - 0.5 * d,
+        std::max(s * (1 - b.bottomInset - b.heightShare) + 0.3 * d, 0.5 * d - pictureTop));
     return {x, y};
 }
 
@@ -289,8 +290,9 @@ void DockFreestandingObject::paint(QPainter &painter, const QRectF &rect) const
 
         // At rest the copy resampled to the exact pixel size; magnified, the full picture, so
         // nothing is resampled again on every frame of the magnification.
-        const PaintedImage picture =
-            magnification <= 1 ? ObjectRaster::scaledCopy(shown.image, side, scale) : shown.image;
+        const PaintedImage picture = magnification <= 1
+                                         ? ObjectRaster::scaledCopy(shown.image, side, scale)
+                                         : shown.image;
 
         if (!b.paintedShadow) {
             // Centred under the object's middle, a little to the right, on the line its foot
@@ -298,17 +300,16 @@ void DockFreestandingObject::paint(QPainter &painter, const QRectF &rect) const
             const double base = metrics.showcase ? t * kShowcaseUnit : t * 1.3;
             const QPointF centre(frame.center().x() + 0.08 * b.widthShare * side, frame.bottom());
             paintFreestandingShadow(painter, picture, centre,
-                                    QSizeF(0.9 * b.widthShare * side, 0.12 * base),
-                                    0.05 * base / 2, scale);
+                                    QSizeF(0.9 * b.widthShare * side, 0.12 * base), 0.05 * base / 2,
+                                    scale);
         }
 
         const QPointF topLeft = freestandingDeviceSnapped(
             painter, QPointF(frame.center().x() - side / 2 + placed.shift,
                              frame.bottom() - side + placed.lift));
         const QRectF object(topLeft, QSizeF(side, side));
-        const QImage litPicture = picture.cachedCopy(litKey, [&picture, &rim] {
-            return freestandingLitPicture(picture, rim);
-        });
+        const QImage litPicture = picture.cachedCopy(
+            litKey, [&picture, &rim] { return freestandingLitPicture(picture, rim); });
         const QSize pixels = picture.pixelSize();
         const int margin = freestandingLitMargin(pixels);
         const double mx = margin * side / std::max(1, pixels.width());
@@ -336,13 +337,14 @@ void DockFreestandingObject::paint(QPainter &painter, const QRectF &rect) const
     }
 }
 
-DockFreestandingObject makeFreestandingObject(
-    const PaintedImage &image,
-    const std::function<ObjectBounds(const PaintedImage &)> &objectBounds,
-    const DockMetrics &metrics, DockOrientation orientation, const DockStyle &style,
-    const std::optional<DockBadgeView> &badge, const std::optional<QString> &objectKey,
-    double magnification, const DesktopStyle &desktopStyle, const DockLightProviding *lights,
-    bool reduceMotion)
+DockFreestandingObject
+makeFreestandingObject(const PaintedImage &image,
+                       const std::function<ObjectBounds(const PaintedImage &)> &objectBounds,
+                       const DockMetrics &metrics, DockOrientation orientation,
+                       const DockStyle &style, const std::optional<DockBadgeView> &badge,
+                       const std::optional<QString> &objectKey, double magnification,
+                       const DesktopStyle &desktopStyle, const DockLightProviding *lights,
+                       bool reduceMotion)
 {
     DockFreestandingObject object;
     object.image = image;
@@ -354,8 +356,8 @@ DockFreestandingObject makeFreestandingObject(
     object.versionKey = objectKey;
     object.magnification = magnification;
     object.lightLook = DockFreestandingObject::lightLookFor(objectKey, desktopStyle, lights);
-    object.versionToken =
-        DockFreestandingObject::versionTokenFor(objectKey, desktopStyle.versionTokens);
+    object.versionToken = DockFreestandingObject::versionTokenFor(objectKey,
+                                                                  desktopStyle.versionTokens);
     object.reduceMotion = reduceMotion;
     return object;
 }

@@ -68,12 +68,12 @@ struct DockFreestandingObject
     DockOrientation orientation = DockOrientation::Bottom; // carried; the layout ignores it
     DockStyle style;                                       // tintColors.highlight tints the rim
     std::optional<DockBadgeView> badge;
-    std::optional<QString> versionKey; // the tile picture's object key
-    double magnification = 1;          // the tile's current magnification (1 at rest)
+    std::optional<QString> versionKey;      // the tile picture's object key
+    double magnification = 1;               // the tile's current magnification (1 at rest)
     std::optional<DockLightLook> lightLook; // see `lightLookFor`
     /// The light's brightness from its behaviour; none: fully on while the look is on.
     std::optional<double> lightOpacity;
-    qint64 versionToken = 0;                // see `versionTokenFor`
+    qint64 versionToken = 0; // see `versionTokenFor`
     bool reduceMotion = false;
 
     /// While a repainted version is revealed: the version being covered and the reveal's
@@ -136,12 +136,13 @@ struct DockFreestandingObject
 /// when there is no such function), the tile's metrics, orientation, style, badge, its picture's
 /// object key as version key and its effective magnification; the light look and version token
 /// are read from `desktopStyle` and `lights` (which may be null). No cross-fade is running.
-DockFreestandingObject makeFreestandingObject(
-    const PaintedImage &image,
-    const std::function<ObjectBounds(const PaintedImage &)> &objectBounds,
-    const DockMetrics &metrics, DockOrientation orientation, const DockStyle &style,
-    const std::optional<DockBadgeView> &badge, const std::optional<QString> &objectKey,
-    double magnification, const DesktopStyle &desktopStyle, const DockLightProviding *lights,
-    bool reduceMotion);
+DockFreestandingObject
+makeFreestandingObject(const PaintedImage &image,
+                       const std::function<ObjectBounds(const PaintedImage &)> &objectBounds,
+                       const DockMetrics &metrics, DockOrientation orientation,
+                       const DockStyle &style, const std::optional<DockBadgeView> &badge,
+                       const std::optional<QString> &objectKey, double magnification,
+                       const DesktopStyle &desktopStyle, const DockLightProviding *lights,
+                       bool reduceMotion);
 
 } // namespace brivel

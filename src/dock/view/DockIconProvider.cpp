@@ -37,8 +37,10 @@ std::optional<QImage> bundledAppIcon()
 } // namespace
 
 DockIconProvider::DockIconProvider(Workspace &workspace, AppIconResolver &appIcons)
-    : m_workspace(workspace), m_appIcons(appIcons)
-{}
+    : m_workspace(workspace)
+    , m_appIcons(appIcons)
+{
+}
 
 DockIconProvider::~DockIconProvider() = default;
 
@@ -52,9 +54,8 @@ PaintedImage DockIconProvider::icon(const DockTile &tile)
     if (const DockTile::Trash *trash = tile.trash()) {
         const QString name = trash->state == TrashState::Full ? QStringLiteral("user-trash-full")
                                                               : QStringLiteral("user-trash");
-        const PaintedImage named = workspaceIcon(QStringLiteral("named:") + name, [&] {
-            return m_workspace.namedIcon(name);
-        });
+        const PaintedImage named = workspaceIcon(QStringLiteral("named:") + name,
+                                                 [&] { return m_workspace.namedIcon(name); });
         return named.isNull() ? contentTypeIcon(kFolderContentType) : named;
     }
     // Brivel's own tile: its icon comes with the app, whether or not its desktop entry (which
@@ -74,9 +75,8 @@ PaintedImage DockIconProvider::icon(const DockTile &tile)
         return iconForPath(*tile.path);
     if (tile.processIdentifier) {
         const qint32 pid = *tile.processIdentifier;
-        const PaintedImage running = workspaceIcon(QStringLiteral("pid:%1").arg(pid), [&] {
-            return m_workspace.iconForProcess(pid);
-        });
+        const PaintedImage running = workspaceIcon(QStringLiteral("pid:%1").arg(pid),
+                                                   [&] { return m_workspace.iconForProcess(pid); });
         if (!running.isNull())
             return running;
     }
@@ -128,13 +128,16 @@ ThemedIcon DockIconProvider::styledIcon(const DockTile &tile, const DesktopStyle
         const IconCategory category = isFull ? IconCategory::TrashFull : IconCategory::TrashEmpty;
         PaintedImage picture = style.artwork->iconImages().value(category, plainPicture);
         // A world with a painted Trash symbol has the resolver paint its full variant from it.
-        const bool hasTrashSymbol =
-            style.appSymbols && style.appSymbols->appImages.contains(QStringLiteral("brivel.trash"));
+        const bool hasTrashSymbol = style.appSymbols
+                                    && style.appSymbols->appImages.contains(
+                                        QStringLiteral("brivel.trash"));
         if (isFull && m_trashObjects && style.worldID && !hasTrashSymbol) {
             // The world's own Trash object, filled: painted once from the empty one and kept.
-            if (const PaintedImage full = m_trashObjects->fullTrashImage(*style.worldID); !full.isNull()) {
+            if (const PaintedImage full = m_trashObjects->fullTrashImage(*style.worldID);
+                !full.isNull()) {
                 picture = full;
-            } else if (const PaintedImage empty = style.artwork->iconImages().value(IconCategory::TrashEmpty);
+            } else if (const PaintedImage empty = style.artwork->iconImages().value(
+                           IconCategory::TrashEmpty);
                        !empty.isNull()) {
                 m_trashObjects->paintFullTrash(*style.worldID, empty.image());
             }
@@ -167,8 +170,8 @@ ObjectBounds DockIconProvider::objectBounds(const PaintedImage &image)
     m_bounds.removeIf([](const auto &entry) { return entry.value().image.expired(); });
 
     // The threshold of the painted artwork's own measurements, so both agree on an object.
-    const ObjectBounds bounds =
-        ObjectBounds::measure(image.image(), ThemeArtwork::iconAlphaThreshold);
+    const ObjectBounds bounds = ObjectBounds::measure(image.image(),
+                                                      ThemeArtwork::iconAlphaThreshold);
     ++m_measurementCount;
     m_bounds.insert(key, Measured{image.weakRef(), bounds});
     return bounds;

@@ -16,7 +16,7 @@ namespace {
 bool indicatorDrawable(double tileSize, const QRectF &slot)
 {
     return std::isfinite(tileSize) && tileSize > 0 && std::isfinite(slot.center().x())
-        && std::isfinite(slot.center().y());
+           && std::isfinite(slot.center().y());
 }
 
 // The mark alone, without its glow; `opacity` is applied to each shape, which is the same as
@@ -33,8 +33,8 @@ void paintIndicatorShape(ShelfCanvas &canvas, const DockIndicatorView &view, con
         canvas.fillEllipse(shape, color);
         return;
     case DockIndicator::Bar:
-        canvas.fillPath(FixedRoundedRectangle{std::min(size.width(), size.height()) / 2}.path(shape),
-                        color);
+        canvas.fillPath(
+            FixedRoundedRectangle{std::min(size.width(), size.height()) / 2}.path(shape), color);
         return;
     case DockIndicator::Diamond:
         canvas.save();
@@ -61,11 +61,15 @@ QSizeF DockIndicatorView::shapeSize() const
 {
     const double t = tileSize;
     switch (style.indicator) {
-    case DockIndicator::Dot: return {0.075 * t, 0.075 * t};
-    case DockIndicator::Bar: return isVertical ? QSizeF(0.05 * t, 0.3 * t) : QSizeF(0.3 * t, 0.05 * t);
-    case DockIndicator::Glow: return {0.085 * t, 0.085 * t};
+    case DockIndicator::Dot:
+        return {0.075 * t, 0.075 * t};
+    case DockIndicator::Bar:
+        return isVertical ? QSizeF(0.05 * t, 0.3 * t) : QSizeF(0.3 * t, 0.05 * t);
+    case DockIndicator::Glow:
+        return {0.085 * t, 0.085 * t};
     case DockIndicator::Diamond:
-    case DockIndicator::Pixel: return {0.08 * t, 0.08 * t};
+    case DockIndicator::Pixel:
+        return {0.08 * t, 0.08 * t};
     }
     return {};
 }
@@ -98,10 +102,13 @@ void DockIndicatorView::paint(QPainter &painter, const QRectF &slot) const
     if (style.indicator == DockIndicator::Glow) {
         QRectF bounds(QPointF(), shapeSize());
         bounds.moveCenter(slot.center());
-        paintShadowed(painter, bounds, indicatorGlow(*this), [&](QPainter &offscreen) {
-            PainterShelfCanvas canvas(offscreen);
-            paintIndicatorShape(canvas, *this, slot);
-        }, opacity());
+        paintShadowed(
+            painter, bounds, indicatorGlow(*this),
+            [&](QPainter &offscreen) {
+                PainterShelfCanvas canvas(offscreen);
+                paintIndicatorShape(canvas, *this, slot);
+            },
+            opacity());
         return;
     }
     // The launching fade multiplies whatever opacity the tile is already drawn at.

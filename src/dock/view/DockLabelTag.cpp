@@ -46,28 +46,30 @@ void DockLabelTag::paint(QPainter &painter, const QRectF &rect) const
     tag.moveCenter(rect.center());
     const QFont font = dockLabelFont(style.labelFont);
     const QString shown = shownText();
-    paintShadowed(painter, tag, ShelfShadow{ThemeColor(0, 0, 0, 0.35), 4, QPointF(0, 0)},
-                  [&](QPainter &offscreen) {
-        {
-            PainterShelfCanvas canvas(offscreen);
-            // A capsule: an empty text leaves a tag narrower than it is high.
-            const double radius = std::min(tag.width(), tag.height()) / 2;
-            // A world's fill may be too faint for its text over what lies behind the Dock: a
-            // scrim under it makes up the difference and stays clear when the fill reads alone.
-            offscreen.fillPath(FixedRoundedRectangle{radius}.path(tag),
-                               ReadableText::scrimFor(style.labelTextColor.toQColor(),
-                                                      ReadableText::minimumContrast,
-                                                      style.labelFillColor.toQColor()));
-            canvas.fillPath(FixedRoundedRectangle{radius}.path(tag), style.labelFillColor);
-            canvas.strokePath(FixedRoundedRectangle{radius - 0.5}.path(tag.adjusted(0.5, 0.5, -0.5, -0.5)),
-                              style.trimColor, 1);
-        }
-        offscreen.setFont(font);
-        offscreen.setPen(style.labelTextColor.toQColor());
-        offscreen.drawText(tag.adjusted(horizontalPadding, verticalPadding, -horizontalPadding,
-                                        -verticalPadding),
-                           Qt::AlignCenter | Qt::TextSingleLine, shown);
-    });
+    paintShadowed(
+        painter, tag, ShelfShadow{ThemeColor(0, 0, 0, 0.35), 4, QPointF(0, 0)},
+        [&](QPainter &offscreen) {
+            {
+                PainterShelfCanvas canvas(offscreen);
+                // A capsule: an empty text leaves a tag narrower than it is high.
+                const double radius = std::min(tag.width(), tag.height()) / 2;
+                // A world's fill may be too faint for its text over what lies behind the Dock: a
+                // scrim under it makes up the difference and stays clear when the fill reads alone.
+                offscreen.fillPath(FixedRoundedRectangle{radius}.path(tag),
+                                   ReadableText::scrimFor(style.labelTextColor.toQColor(),
+                                                          ReadableText::minimumContrast,
+                                                          style.labelFillColor.toQColor()));
+                canvas.fillPath(FixedRoundedRectangle{radius}.path(tag), style.labelFillColor);
+                canvas.strokePath(
+                    FixedRoundedRectangle{radius - 0.5}.path(tag.adjusted(0.5, 0.5, -0.5, -0.5)),
+                    style.trimColor, 1);
+            }
+            offscreen.setFont(font);
+            offscreen.setPen(style.labelTextColor.toQColor());
+            offscreen.drawText(tag.adjusted(horizontalPadding, verticalPadding, -horizontalPadding,
+                                            -verticalPadding),
+                               Qt::AlignCenter | Qt::TextSingleLine, shown);
+        });
 }
 
 double dockLabelGap(bool freestanding, bool showcase, double t, double m)

@@ -52,7 +52,7 @@ DockHover dockHoverEnded(const DockHover &hover, const QDateTime &now)
 bool isDockHoverEasingBack(const DockHover &hover, const QDateTime &now)
 {
     return hover.pointer && hover.leftAt
-        && hover.leftAt->msecsTo(now) < dockMagnificationEaseBack.count();
+           && hover.leftAt->msecsTo(now) < dockMagnificationEaseBack.count();
 }
 
 qreal dockMagnificationCurve(qreal magnifiedSize, qreal tileSize, qreal distance)

@@ -43,9 +43,12 @@ namespace {
 QPointF rootTowardEdge(DockOrientation orientation)
 {
     switch (orientation) {
-    case DockOrientation::Bottom: return {0, 1};
-    case DockOrientation::Left: return {-1, 0};
-    case DockOrientation::Right: return {1, 0};
+    case DockOrientation::Bottom:
+        return {0, 1};
+    case DockOrientation::Left:
+        return {-1, 0};
+    case DockOrientation::Right:
+        return {1, 0};
     }
     return {0, 1};
 }
@@ -93,8 +96,7 @@ DockRootView::DockRootView(DockModel &model, DockPresentation &presentation, Clo
         connect(sizes, &DockSizeSettings::settingsChanged, this, reread);
     connect(&presentation, &DockPresentation::shownChanged, this,
             &DockRootView::presentationChanged);
-    connect(&presentation, &DockPresentation::slidesChanged, this,
-            &DockRootView::requestFullFrame);
+    connect(&presentation, &DockPresentation::slidesChanged, this, &DockRootView::requestFullFrame);
 
     m_reservedInsets = model.reservedInsets(); // the first appearance reports nothing
     rebuild(Animation::Snap);
@@ -198,7 +200,7 @@ DockRootView::Placement DockRootView::placement() const
     placement.opacity = std::clamp(shown, 0.0, 1.0);
     if (m_presentation.slides()) {
         placement.offset = rootTowardEdge(m_inputs.orientation)
-            * (m_inputs.metrics.bandThickness() * (1 - shown));
+                           * (m_inputs.metrics.bandThickness() * (1 - shown));
     }
     return placement;
 }
@@ -276,8 +278,8 @@ void DockRootView::render(QPainter &painter, const QRegion &area)
     QList<std::pair<QRect, std::optional<double>>> spills;
     for (const DockView::LightSpill &spill : DockView::lightSpills(spots, m_inputs.orientation)) {
         const std::optional<double> opacity = m_lightBehaviors->spillOpacity(spill.key, now);
-        DockLightSpillView{spill.look, spill.core.translated(spill.frame.topLeft()),
-                           m_reduceMotion, opacity}
+        DockLightSpillView{spill.look, spill.core.translated(spill.frame.topLeft()), m_reduceMotion,
+                           opacity}
             .paint(painter, spill.frame);
         spills.append({spill.frame.toAlignedRect(), opacity});
     }
@@ -307,9 +309,9 @@ void DockRootView::render(QPainter &painter, const QRegion &area)
         const QRect reach = before == m_drawnTiles.cend() ? area : area | before->area;
         if (covers(reach)) {
             const auto shape = shapes.constFind(tile.key);
-            records.insert(tile.key, {rect, tile.factor, hovering, area,
-                                      shape == shapes.cend() ? std::nullopt
-                                                             : std::optional<QRegion>(*shape)});
+            records.insert(
+                tile.key, {rect, tile.factor, hovering, area,
+                           shape == shapes.cend() ? std::nullopt : std::optional<QRegion>(*shape)});
             m_changedTiles.remove(tile.key);
         } else {
             // Drawn in part (the state moved on since the frame asked for this paint): its
@@ -342,8 +344,8 @@ QRegion DockRootView::frameRegion(const QList<FrameTile> &tiles, const PaintTarg
     const QRect shelf = m_layout.shelf.toAlignedRect();
     for (const FrameTile &tile : tiles) {
         const DockTileView &view = tile.view;
-        const QRectF bounds =
-            m_regionIncludesShadows ? view.paintedBounds(tile.rect) : view.iconBounds(tile.rect);
+        const QRectF bounds = m_regionIncludesShadows ? view.paintedBounds(tile.rect)
+                                                      : view.iconBounds(tile.rect);
         // Without a compositor a tile rising above the shelf (magnified, lifted, bouncing) is
         // shaped to its own pixels; its square's clear corners would show black.
         if (m_regionIncludesShadows || m_layout.shelf.contains(bounds)) {
@@ -354,8 +356,9 @@ QRegion DockRootView::frameRegion(const QList<FrameTile> &tiles, const PaintTarg
             // A tile's pixels are found again only when it changed since it was drawn.
             const auto before = m_drawnTiles.constFind(tile.key);
             const QRegion shape = isDrawnAsIs(tile) && before->shape
-                ? *before->shape
-                : tileShape(target, tile.key, withoutLabel(view), tile.rect, shaped);
+                                      ? *before->shape
+                                      : tileShape(target, tile.key, withoutLabel(view), tile.rect,
+                                                  shaped);
             region += shape;
             if (shapes)
                 shapes->insert(tile.key, shape);
@@ -365,26 +368,26 @@ QRegion DockRootView::frameRegion(const QList<FrameTile> &tiles, const PaintTarg
             // Label tags carry a shadow (see paintLabel's margin); without a compositor the tag
             // alone: its shadow over a bare window would only show as a fringe.
             region += m_regionIncludesShadows
-                ? QRegion(label.adjusted(-8, -8, 8, 8).toAlignedRect())
-                : labelCapsule(target, view.labelText(), label);
+                          ? QRegion(label.adjusted(-8, -8, 8, 8).toAlignedRect())
+                          : labelCapsule(target, view.labelText(), label);
         }
     }
     // The shelf's shadow blurs 10 points around it, 3 lower.
-    const QRectF shelfBounds =
-        m_regionIncludesShadows ? m_layout.shelf.adjusted(-10, -10, 10, 13) : m_layout.shelf;
+    const QRectF shelfBounds = m_regionIncludesShadows ? m_layout.shelf.adjusted(-10, -10, 10, 13)
+                                                       : m_layout.shelf;
     const QRegion &shelfShape = m_shelfRaster.current().shape;
     region += m_regionIncludesShadows || shelfShape.isEmpty()
-        ? QRegion(shelfBounds.toAlignedRect())
-        : shelfShape & shelfBounds.toAlignedRect(); // round ends, not the shadow
+                  ? QRegion(shelfBounds.toAlignedRect())
+                  : shelfShape & shelfBounds.toAlignedRect(); // round ends, not the shadow
     return region;
 }
 
 bool DockRootView::isDrawnAsIs(const FrameTile &tile) const
 {
     const auto drawn = m_drawnTiles.constFind(tile.key);
-    return drawn != m_drawnTiles.cend() && drawn->rect == tile.rect
-        && drawn->factor == tile.factor && drawn->hovering == tile.view.motion.isHovering
-        && !m_changedTiles.contains(tile.key) && !m_animatingTiles.contains(tile.key);
+    return drawn != m_drawnTiles.cend() && drawn->rect == tile.rect && drawn->factor == tile.factor
+           && drawn->hovering == tile.view.motion.isHovering && !m_changedTiles.contains(tile.key)
+           && !m_animatingTiles.contains(tile.key);
 }
 
 DockTileView DockRootView::withoutLabel(DockTileView view)
@@ -396,8 +399,8 @@ DockTileView DockRootView::withoutLabel(DockTileView view)
 
 DockRootView::PaintTarget DockRootView::PaintTarget::of(const QPainter &painter)
 {
-    return {painter.deviceTransform(),
-            painter.device() ? painter.device()->devicePixelRatioF() : 1, painter.renderHints()};
+    return {painter.deviceTransform(), painter.device() ? painter.device()->devicePixelRatioF() : 1,
+            painter.renderHints()};
 }
 
 DockRootView::PaintTarget DockRootView::nextPaintTarget() const
@@ -407,8 +410,7 @@ DockRootView::PaintTarget DockRootView::nextPaintTarget() const
     const double ratio = devicePixelRatioF();
     const QPointF at = toWindow() + placement().offset;
     return {QTransform::fromTranslate(at.x(), at.y()) * QTransform::fromScale(ratio, ratio), ratio,
-            QPainter::TextAntialiasing | QPainter::Antialiasing
-                | QPainter::SmoothPixmapTransform};
+            QPainter::TextAntialiasing | QPainter::Antialiasing | QPainter::SmoothPixmapTransform};
 }
 
 void DockRootView::reportRegionAhead(const QList<FrameTile> &tiles)
@@ -496,16 +498,16 @@ DockRootView::LabelRaster &DockRootView::labelRaster(const QString &text, const 
     const DockStyle &style = m_style->dock;
     auto cached = std::find_if(m_labelRasters.begin(), m_labelRasters.end(),
                                [&](const LabelRaster &raster) {
-        return raster.text == text && raster.size == size && raster.ratio == ratio
-            && raster.style == style;
-    });
+                                   return raster.text == text && raster.size == size
+                                          && raster.ratio == ratio && raster.style == style;
+                               });
     if (cached != m_labelRasters.end())
         return *cached;
     LabelRaster raster{text, style, size, ratio, {}, {}};
     const QSizeF outer = size + QSizeF(2 * labelMargin, 2 * labelMargin);
-    raster.image = QImage(QSize(int(std::ceil(outer.width() * ratio)),
-                                int(std::ceil(outer.height() * ratio))),
-                          QImage::Format_ARGB32_Premultiplied);
+    raster.image = QImage(
+        QSize(int(std::ceil(outer.width() * ratio)), int(std::ceil(outer.height() * ratio))),
+        QImage::Format_ARGB32_Premultiplied);
     raster.image.setDevicePixelRatio(ratio);
     raster.image.fill(Qt::transparent);
     QPainter labelPainter(&raster.image);
@@ -546,8 +548,8 @@ QRegion DockRootView::labelCapsule(const PaintTarget &target, const QString &tex
     const QPointF fraction = corner - QPointF(whole);
     auto found = std::find_if(raster.capsules.begin(), raster.capsules.end(),
                               [&](const std::pair<QPointF, QRegion> &capsule) {
-        return (capsule.first - fraction).manhattanLength() < 1e-6;
-    });
+                                  return (capsule.first - fraction).manhattanLength() < 1e-6;
+                              });
     if (found == raster.capsules.end()) {
         // The tag alone, without its shadow, as the raster holds it.
         const QSizeF size = rect.size();
@@ -611,9 +613,9 @@ void DockRootView::paintTile(QPainter &painter, const QString &key, const DockTi
         DockLabelTag{view.labelText(), view.style().dock}.paint(painter, parts.label);
 }
 
-std::optional<DockRootView::ContentDraw> DockRootView::contentDraw(
-    const PaintTarget &target, const QString &key, const DockTileView &view,
-    const DockTileView::Layout &parts)
+std::optional<DockRootView::ContentDraw>
+DockRootView::contentDraw(const PaintTarget &target, const QString &key, const DockTileView &view,
+                          const DockTileView::Layout &parts)
 {
     const double t = view.metrics.tileSize;
     const QDateTime now = m_clock.now();
@@ -623,10 +625,11 @@ std::optional<DockRootView::ContentDraw> DockRootView::contentDraw(
     // (a fade, a version's reveal, the painting's glow, a light) or a turned painter is drawn as
     // it is now.
     const bool still = m_inputs.magnifiedSize && m_hover.pointer
-        && (!m_hover.leftAt || isDockHoverEasingBack(m_hover, now)) && t > 0 && std::isfinite(t)
-        && state && !state->isAnimating() && !view.isHighlighted && !view.icon.painting
-        && !view.motion.painting.fadingGlow && !view.motion.painting.change
-        && device.type() <= QTransform::TxScale && !m_lightBehaviors->isMovingAt(now);
+                       && (!m_hover.leftAt || isDockHoverEasingBack(m_hover, now)) && t > 0
+                       && std::isfinite(t) && state && !state->isAnimating() && !view.isHighlighted
+                       && !view.icon.painting && !view.motion.painting.fadingGlow
+                       && !view.motion.painting.change && device.type() <= QTransform::TxScale
+                       && !m_lightBehaviors->isMovingAt(now);
     if (!still)
         return std::nullopt;
     const double ratio = target.ratio;
@@ -666,7 +669,7 @@ std::optional<DockRootView::ContentDraw> DockRootView::contentDraw(
     QList<ContentRaster> &rasters = m_contentRasters[key];
     auto raster = std::find_if(rasters.begin(), rasters.end(), [&](const ContentRaster &r) {
         return r.scale == scale && r.ratio == ratio && r.light == light
-            && (r.phase - phase).manhattanLength() < 1e-6;
+               && (r.phase - phase).manhattanLength() < 1e-6;
     });
     if (raster == rasters.end()) {
         const QSizeF pixels = bounds.size() * scale * ratio + QSizeF(phase.x(), phase.y());
@@ -717,13 +720,13 @@ QRegion DockRootView::tileShape(const PaintTarget &target, const QString &key,
     if (const std::optional<ContentDraw> draw = contentDraw(target, key, view, parts)) {
         ContentRaster &raster = *draw->raster;
         if (!raster.shape) {
-            raster.shape = QRegion(QBitmap::fromImage(
-                raster.image.createAlphaMask(Qt::ThresholdAlphaDither)));
+            raster.shape = QRegion(
+                QBitmap::fromImage(raster.image.createAlphaMask(Qt::ThresholdAlphaDither)));
         }
         const double perPixel = draw->target.width() / raster.image.width();
         return QTransform(perPixel, 0, 0, perPixel, draw->target.left(), draw->target.top())
                    .map(*raster.shape)
-            & area;
+               & area;
     }
     // Drawn as it is now: its outline is found by drawing it once more.
     return DrawnShape::ofPainting(area, [&](QPainter &p) {
@@ -773,9 +776,9 @@ void DockRootView::pointerMoved(const QPointF &point)
     const QString overId = over ? over->tile.id : QString();
     m_quietLabels.removeIf([&](const QString &id) { return id != overId; });
     const QString overKey = over && !m_heldLabels.contains(overId)
-            && !m_quietLabels.contains(overId)
-        ? stateKey(over->section, overId)
-        : QString();
+                                    && !m_quietLabels.contains(overId)
+                                ? stateKey(over->section, overId)
+                                : QString();
     for (auto it = m_states.cbegin(); it != m_states.cend(); ++it) {
         const bool hovering = it.key() == overKey;
         if (it.value()->isHovering() != hovering)
@@ -860,7 +863,8 @@ void DockRootView::setLabelHeld(const QString &tileId, bool held)
     requestFrame();
     if (held) {
         m_heldLabels.insert(tileId);
-        for (const DockView::Section section : {DockView::Section::Apps, DockView::Section::Others}) {
+        for (const DockView::Section section :
+             {DockView::Section::Apps, DockView::Section::Others}) {
             if (DockTileState *state = tileState(section, tileId); state && state->isHovering())
                 state->setHovering(false);
         }
@@ -940,9 +944,8 @@ void DockRootView::rebuild(std::optional<Animation> animation)
         if (m_watchedBadges)
             m_badgesChanged = connect(m_watchedBadges, &DockBadgeBoard::changed, this, redraw);
     }
-    m_context.dockScreenWidth = model.screenFrames()
-        ? model.screenFrames()->screen.width()
-        : std::numeric_limits<double>::infinity();
+    m_context.dockScreenWidth = model.screenFrames() ? model.screenFrames()->screen.width()
+                                                     : std::numeric_limits<double>::infinity();
     m_context.reduceMotion = m_reduceMotion;
     m_context.displayScale = model.displayScale();
 
@@ -1123,8 +1126,8 @@ void DockRootView::requestFrame()
         return;
     using namespace std::chrono;
     const nanoseconds interval = frameInterval();
-    const nanoseconds since =
-        m_sinceFrame.isValid() ? nanoseconds(m_sinceFrame.nsecsElapsed()) : interval;
+    const nanoseconds since = m_sinceFrame.isValid() ? nanoseconds(m_sinceFrame.nsecsElapsed())
+                                                     : interval;
     // Rounded up, so that frames never come faster than the screen shows them.
     m_frameTimer.start(ceil<milliseconds>(std::max(nanoseconds(0), interval - since)));
 }
@@ -1177,8 +1180,8 @@ void DockRootView::flushFrame()
             QList<std::pair<QRect, std::optional<double>>> spills;
             for (const DockView::LightSpill &spill :
                  DockView::lightSpills(spots, m_inputs.orientation)) {
-                spills.append({spill.frame.toAlignedRect(),
-                               m_lightBehaviors->spillOpacity(spill.key, now)});
+                spills.append(
+                    {spill.frame.toAlignedRect(), m_lightBehaviors->spillOpacity(spill.key, now)});
             }
             if (spills != m_drawnSpills) {
                 for (const auto &[frame, opacity] : std::as_const(spills))
@@ -1248,7 +1251,7 @@ QString DockRootView::stateKey(DockView::Section section, const QString &tileId)
 {
     return (section == DockView::Section::Apps ? QStringLiteral("apps/")
                                                : QStringLiteral("others/"))
-        + tileId;
+           + tileId;
 }
 
 QPointF DockRootView::toWindow() const

@@ -108,8 +108,8 @@ public:
     static double edgePadding(const DockMetrics &metrics, const std::optional<QSizeF> &bandSize);
     /// The row's top-left corner for a row of `rowSize` in `area`, against the Dock's edge
     /// beyond `edgePadding` and centred along it.
-    static QPointF rowOrigin(const QSizeF &area, const QSizeF &rowSize,
-                             DockOrientation orientation, double edgePadding);
+    static QPointF rowOrigin(const QSizeF &area, const QSizeF &rowSize, DockOrientation orientation,
+                             double edgePadding);
 
     /// Draws the Dock as it stands now into `painter` (widget coordinates): the shelf, the
     /// separator, the spills of the lit objects (below a bottom Dock's tiles) and the tiles.
@@ -152,7 +152,11 @@ protected:
 private:
     /// How tiles reach new places: at once with every running motion stopped (`Snap`), at once
     /// while running motions go on (`Follow`), or on the row's spring from where they are drawn.
-    enum class Animation { Snap, Follow, Spring };
+    enum class Animation {
+        Snap,
+        Follow,
+        Spring
+    };
 
     /// Reads the model anew; `animation` says how the tiles move to their new places, none: by
     /// what changed (the tile size, flags or edge snap, the tiles spring, anything else follows).
@@ -305,7 +309,7 @@ private:
         DampedSpring x;
         DampedSpring y;
     };
-    QHash<QString, CellMotion> m_cellMotion; // by tile id: the drawn place's offset from the slot
+    QHash<QString, CellMotion> m_cellMotion;  // by tile id: the drawn place's offset from the slot
     QHash<QString, DockTileState *> m_states; // by section and tile id; owned as children
 
     DockShelfRasterCache m_shelfRaster;
@@ -326,7 +330,7 @@ private:
         double scale = 0;            // the magnification it was drawn at
         double ratio = 0;            // the display scale it was drawn for
         std::optional<double> light; // the opacity of the tile's light it was drawn with
-        QPointF phase;  // unmagnified: where its corner falls within a device pixel
+        QPointF phase;               // unmagnified: where its corner falls within a device pixel
         QPointF corner; // magnified: its top-left corner from the scale origin, unmagnified
         QImage image;
         std::optional<QRegion> shape; // its pixels at least half opaque, in its pixels; once asked
@@ -346,7 +350,7 @@ private:
         QRect area;
         std::optional<QRegion> shape; // its pixels, when the region is shaped by them
     };
-    QHash<QString, DrawnTile> m_drawnTiles; // by state key
+    QHash<QString, DrawnTile> m_drawnTiles;                       // by state key
     QList<std::pair<QRect, std::optional<double>>> m_drawnSpills; // frame and opacity
     QSet<QString> m_changedTiles;   // states that told of a change since their tile was drawn
     QSet<QString> m_animatingTiles; // states animating at the last frame
@@ -363,7 +367,7 @@ private:
     QMetaObject::Connection m_badgesChanged;
     const DockBadgeBoard *m_watchedBadges = nullptr;
 
-    DampedSpring m_shown;              // 1 shown, 0 hidden
+    DampedSpring m_shown;                 // 1 shown, 0 hidden
     std::optional<QDateTime> m_fadeStart; // a reduce-motion fade toward `m_shown`'s target
     double m_fadeFrom = 1;
     QTimer m_frameTimer;

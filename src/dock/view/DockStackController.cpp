@@ -101,8 +101,9 @@ QRectF DockStackController::panelFrame(const QSizeF &size, const QRectF &anchor,
     if (screens.isEmpty())
         return {x, y, w, h};
 
-    const auto hit = std::find_if(screens.cbegin(), screens.cend(),
-                                  [&anchor](const QRectF &screen) { return screen.intersects(anchor); });
+    const auto hit = std::find_if(
+        screens.cbegin(), screens.cend(),
+        [&anchor](const QRectF &screen) { return screen.intersects(anchor); });
     // A Dock whose display went away still gets its stack on a screen that exists.
     const QRectF screen = hit != screens.cend() ? *hit : screens.first();
     // A panel larger than the screen keeps its right edge and its top edge on it (in y-up terms

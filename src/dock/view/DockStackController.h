@@ -63,9 +63,8 @@ public:
                              double gap, const QList<QRectF> &screens);
 
 private:
-    void finishListing(const QUrl &folder, const DockStackListing &listing,
-                       const QRectF &anchor, DockOrientation orientation,
-                       const DockMetrics &metrics);
+    void finishListing(const QUrl &folder, const DockStackListing &listing, const QRectF &anchor,
+                       DockOrientation orientation, const DockMetrics &metrics);
 
     Workspace &m_workspace;
     DockStackPresenting &m_presenter;

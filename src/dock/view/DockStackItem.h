@@ -13,11 +13,12 @@ namespace brivel {
 /// `url`.
 struct DockStackItem
 {
-    QUrl url;                           // the entry's file URL as the listing gave it
-    QString name;                       // the entry's file name
-    std::optional<QString> contentType; // MIME type; none when nothing more than "some bytes" is known
-    bool isFolder = false;              // a directory (a link to one is not)
-    bool isApplication = false;         // an app's desktop entry
+    QUrl url;     // the entry's file URL as the listing gave it
+    QString name; // the entry's file name
+    std::optional<QString>
+        contentType;            // MIME type; none when nothing more than "some bytes" is known
+    bool isFolder = false;      // a directory (a link to one is not)
+    bool isApplication = false; // an app's desktop entry
 
     friend bool operator==(const DockStackItem &, const DockStackItem &) = default;
 };

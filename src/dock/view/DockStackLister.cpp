@@ -52,7 +52,7 @@ DockStackItem stackItem(const QString &path, const QString &shown, mode_t mode)
         item.contentType = type.name();
     // Apps are their desktop entries here.
     item.isApplication = !S_ISDIR(mode) && !S_ISLNK(mode)
-        && QFileInfo(shown).suffix().compare(u"desktop", Qt::CaseInsensitive) == 0;
+                         && QFileInfo(shown).suffix().compare(u"desktop", Qt::CaseInsensitive) == 0;
     return item;
 }
 
@@ -66,9 +66,8 @@ QDateTime fromStatxTime(const struct statx_timestamp &time)
 
 DockStackListing DockStackLister::list(const QString &folderPath, bool sortsByDateAdded)
 {
-    const QString folder = QDir::cleanPath(QDir::isAbsolutePath(folderPath)
-                                               ? folderPath
-                                               : QDir::currentPath() + u'/' + folderPath);
+    const QString folder = QDir::cleanPath(
+        QDir::isAbsolutePath(folderPath) ? folderPath : QDir::currentPath() + u'/' + folderPath);
     std::optional<QString> reason = unlistableFolderReason(folder);
     // Read with its exact bytes: QDir would leave out, or mistake for another, every entry whose
     // name is not UTF-8.
@@ -100,16 +99,16 @@ DockStackListing DockStackLister::list(const QString &folderPath, bool sortsByDa
             entry.added = dateAdded(entry.path);
         std::stable_sort(entries.begin(), entries.end(),
                          [](const ListedEntry &a, const ListedEntry &b) {
-            if (!b.added.isValid())
-                return a.added.isValid();
-            return a.added.isValid() && a.added > b.added;
-        });
+                             if (!b.added.isValid())
+                                 return a.added.isValid();
+                             return a.added.isValid() && a.added > b.added;
+                         });
     } else {
         const QCollator collator = fileNameCollator();
         std::stable_sort(entries.begin(), entries.end(),
                          [&collator](const ListedEntry &a, const ListedEntry &b) {
-            return collator.compare(a.shown, b.shown) < 0;
-        });
+                             return collator.compare(a.shown, b.shown) < 0;
+                         });
     }
 
     // Content types are looked up only for the entries that show: a folder of thousands of files
@@ -149,7 +148,8 @@ QDateTime DockStackLister::dateAdded(const QString &path)
     struct statx times;
     if (::statx(AT_FDCWD, native->constData(), 0, STATX_BTIME | STATX_MTIME, &times) != 0
         && ::statx(AT_FDCWD, native->constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME,
-                   &times) != 0)
+                   &times)
+               != 0)
         return {};
     if (times.stx_mask & STATX_BTIME)
         return fromStatxTime(times.stx_btime);

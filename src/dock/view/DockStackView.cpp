@@ -50,7 +50,8 @@ QFont stackButtonFont()
 
 QSizeF stackButtonSize()
 {
-    const double title = QFontMetricsF(stackButtonFont()).horizontalAdvance(DockStackView::buttonTitle());
+    const double title =
+        QFontMetricsF(stackButtonFont()).horizontalAdvance(DockStackView::buttonTitle());
     return {std::ceil(title) + 2 * DockStackView::buttonPadding, DockStackView::buttonHeight};
 }
 
@@ -71,8 +72,9 @@ void drawStackThumbnail(QPainter &painter, const QRectF &square, const QImage &i
     painter.setPen(Qt::NoPen);
     for (int step = 3; step >= 1; --step) {
         painter.setBrush(QColor(0, 0, 0, 28));
-        painter.drawRoundedRect(print.translated(0, step * 0.5).adjusted(-step * 0.5, 0, step * 0.5, step * 0.5),
-                                step, step);
+        painter.drawRoundedRect(
+            print.translated(0, step * 0.5).adjusted(-step * 0.5, 0, step * 0.5, step * 0.5), step,
+            step);
     }
     painter.setBrush(QColor(250, 250, 250));
     painter.drawRect(print);
@@ -121,7 +123,7 @@ QStringList DockStackView::nameLines(const QString &name) const
     const auto cut = [&clusters](qsizetype kept) {
         const qsizetype tail = kept / 2;
         return clusters.mid(0, kept - tail).join(QString()) + QStringLiteral("…")
-            + clusters.mid(clusters.size() - tail).join(QString());
+               + clusters.mid(clusters.size() - tail).join(QString());
     };
     qsizetype fits = 0;
     qsizetype tooLong = clusters.size();
@@ -238,8 +240,8 @@ PaintedImage DockStackView::itemIcon(const DockStackItem &item) const
                 named.isValid())
                 type = named;
         }
-        const IconCategory category =
-            classify(type, item.isFolder, QFileInfo(item.url.path()).suffix());
+        const IconCategory category = classify(type, item.isFolder,
+                                               QFileInfo(item.url.path()).suffix());
         const PaintedImage painted = s.artwork->iconImages().value(category);
         if (!painted.isNull())
             return painted;
@@ -284,7 +286,8 @@ void DockStackView::paint(QPainter &painter) const
     }
 
     // A light push button, as the small default button of the desktop's controls.
-    const QPainterPath buttonShape = FixedRoundedRectangle{5}.path(l.button.adjusted(0.5, 0.5, -0.5, -0.5));
+    const QPainterPath buttonShape = FixedRoundedRectangle{5}.path(
+        l.button.adjusted(0.5, 0.5, -0.5, -0.5));
     painter.fillPath(buttonShape, QColor(255, 255, 255, 230));
     painter.strokePath(buttonShape, QPen(QColor(0, 0, 0, 50), 1));
     painter.setFont(stackButtonFont());

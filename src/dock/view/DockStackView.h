@@ -31,10 +31,10 @@ struct DesktopStyle;
 /// nothing; the panel draws it at its fitting size and sends clicks through `urlAt`.
 struct DockStackView
 {
-    static constexpr double spacing = 12;      // between rows, columns and the stacked parts
-    static constexpr double margin = 16;       // inside the backdrop, and again outside it
-    static constexpr double cellShare = 1.6;   // a cell's width, of the tile size
-    static constexpr double iconShare = 0.9;   // an icon's side, of the tile size
+    static constexpr double spacing = 12;    // between rows, columns and the stacked parts
+    static constexpr double margin = 16;     // inside the backdrop, and again outside it
+    static constexpr double cellShare = 1.6; // a cell's width, of the tile size
+    static constexpr double iconShare = 0.9; // an icon's side, of the tile size
     static constexpr double iconNameGap = 6;
     static constexpr double veilRadius = 16;
     static constexpr int maxColumns = 4;
@@ -64,10 +64,10 @@ struct DockStackView
     struct Cell
     {
         QUrl url;
-        QRectF frame;         // the cell's clickable area: a column's width, its row's height
-        QRectF icon;          // 0.9 t square, centred at the top
+        QRectF frame;          // the cell's clickable area: a column's width, its row's height
+        QRectF icon;           // 0.9 t square, centred at the top
         QStringList nameLines; // the name as shown, one or two lines
-        QRectF name;          // the name's lines, centred below the icon
+        QRectF name;           // the name's lines, centred below the icon
     };
     /// Where everything goes, with the panel's top-left corner at the origin.
     struct Layout

@@ -40,7 +40,7 @@ bool tileDrawsAtDeviceScale(const QPainter &painter, double scale)
 {
     const QTransform transform = painter.deviceTransform();
     return transform.type() <= QTransform::TxScale && qFuzzyCompare(transform.m11(), scale)
-        && qFuzzyCompare(transform.m22(), scale);
+           && qFuzzyCompare(transform.m22(), scale);
 }
 
 // `point` moved onto the nearest device pixel corner.
@@ -71,11 +71,11 @@ void paintTileFrame(QPainter &painter, const DockFrameView &frame, const QRectF 
     const double margin = (frame.frame == DockIconFrame::Neon ? 0.2 : 0.05) * frame.size;
     const auto colorKey = [](const ThemeColor &c) {
         return QString::number(c.red()) + u',' + QString::number(c.green()) + u','
-            + QString::number(c.blue()) + u',' + QString::number(c.alpha()) + u';';
+               + QString::number(c.blue()) + u',' + QString::number(c.alpha()) + u';';
     };
     const QString key = QString::number(int(frame.frame)) + u';' + colorKey(frame.style.frameColor)
-        + colorKey(frame.style.trimColor) + colorKey(frame.style.shelfColor)
-        + QString::number(frame.size) + u';' + QString::number(scale);
+                        + colorKey(frame.style.trimColor) + colorKey(frame.style.shelfColor)
+                        + QString::number(frame.size) + u';' + QString::number(scale);
 
     static QMutex mutex;
     static QCache<QString, QImage> pictures(64);
@@ -97,8 +97,8 @@ void paintTileFrame(QPainter &painter, const DockFrameView &frame, const QRectF 
         QMutexLocker lock(&mutex);
         pictures.insert(key, new QImage(picture));
     }
-    const QPointF origin = tileDeviceSnapped(painter, square.center() - QPointF(frame.size / 2 + margin,
-                                                                            frame.size / 2 + margin));
+    const QPointF origin = tileDeviceSnapped(
+        painter, square.center() - QPointF(frame.size / 2 + margin, frame.size / 2 + margin));
     drawImageInStrips(painter, origin, picture);
 }
 
@@ -118,12 +118,12 @@ void paintTilePlainImage(QPainter &painter, const PaintedImage &image, const QRe
     const QRectF target(square.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
     const double scale = tileContentScale(painter);
     if (magnification <= 1 && tileDrawsAtDeviceScale(painter, scale)) {
-        const PaintedImage copy =
-            ObjectRaster::scaledCopy(image, std::max(fitted.width(), fitted.height()), scale);
+        const PaintedImage copy = ObjectRaster::scaledCopy(
+            image, std::max(fitted.width(), fitted.height()), scale);
         if (!(copy == image)) {
             const QSizeF size = QSizeF(copy.pixelSize()) / scale;
-            const QPointF origin =
-                tileDeviceSnapped(painter, target.center() - QPointF(size.width(), size.height()) / 2);
+            const QPointF origin = tileDeviceSnapped(
+                painter, target.center() - QPointF(size.width(), size.height()) / 2);
             drawImageInStrips(painter, QRectF(origin, size), copy.image());
             return;
         }
@@ -165,8 +165,8 @@ std::optional<PaintedImage> DockTileContent::artworkTrashImage(const DockTile &t
     const DockTile::Trash *trash = tile.trash();
     if (!style.artwork || !trash || icon.isPainted)
         return std::nullopt;
-    const IconCategory category =
-        trash->state == TrashState::Full ? IconCategory::TrashFull : IconCategory::TrashEmpty;
+    const IconCategory category = trash->state == TrashState::Full ? IconCategory::TrashFull
+                                                                   : IconCategory::TrashEmpty;
     const auto &images = style.artwork->iconImages();
     const auto found = images.constFind(category);
     if (found == images.constEnd() || found->isNull())
@@ -174,7 +174,8 @@ std::optional<PaintedImage> DockTileContent::artworkTrashImage(const DockTile &t
     return *found;
 }
 
-std::optional<QImage> DockTileContent::scenePainting(const DockTile &tile, const DesktopStyle &style)
+std::optional<QImage> DockTileContent::scenePainting(const DockTile &tile,
+                                                     const DesktopStyle &style)
 {
     if (!style.sceneFolders || style.sceneFolders->images.isEmpty())
         return std::nullopt;
@@ -188,8 +189,9 @@ DockTileContent::Highlight DockTileContent::highlight(const QRectF &square, doub
     return {tileCentredSquare(square, side), 0.24 * side};
 }
 
-ObjectBounds DockTileContent::boundsOf(
-    const std::function<ObjectBounds(const PaintedImage &)> &measure, const PaintedImage &image)
+ObjectBounds
+DockTileContent::boundsOf(const std::function<ObjectBounds(const PaintedImage &)> &measure,
+                          const PaintedImage &image)
 {
     if (measure)
         return measure(image);
@@ -210,10 +212,11 @@ std::optional<DockBadgeView> DockTileContent::badgeView() const
 DockFreestandingObject DockTileContent::freestandingObject(const PaintedImage &image) const
 {
     const DesktopStyle &desktop = style();
-    const auto measure = [this](const PaintedImage &picture) { return boundsOf(objectBounds, picture); };
+    const auto measure = [this](const PaintedImage &picture) {
+        return boundsOf(objectBounds, picture);
+    };
     DockFreestandingObject object = makeFreestandingObject(
-        image, measure, metrics, orientation, desktop.dock,
-        badgeView(), icon.objectKey,
+        image, measure, metrics, orientation, desktop.dock, badgeView(), icon.objectKey,
         magnification, desktop, lights, reduceMotion);
     if (lightOpacities && icon.objectKey) {
         const auto found = lightOpacities->constFind(*icon.objectKey);
@@ -376,8 +379,7 @@ void DockTileContent::paint(QPainter &painter, const QRectF &rect) const
         frame.fadingGlow = painting.fadingGlow;
         frame.change = painting.change;
         frame.paint(painter, square);
-    }
-    else
+    } else
         drawPicture(painter, square);
 }
 

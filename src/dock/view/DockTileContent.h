@@ -71,11 +71,11 @@ struct DockTileContent
     struct Layout
     {
         Picture picture = Picture::Plain;
-        PaintedImage image;                // the image drawn (the card's badge for a window)
-        double side = 0;                   // points: the plain image's or the card's square
+        PaintedImage image;                 // the image drawn (the card's badge for a window)
+        double side = 0;                    // points: the plain image's or the card's square
         std::optional<DockIconFrame> frame; // the frame drawn behind an unpainted app icon
-        bool paintingFrame = false;        // wrapped in the painting-in-progress frame
-        bool badgeOverlay = false;         // the badge layer lies over the icon
+        bool paintingFrame = false;         // wrapped in the painting-in-progress frame
+        bool badgeOverlay = false;          // the badge layer lies over the icon
 
         friend bool operator==(const Layout &, const Layout &) = default;
     };
@@ -120,9 +120,8 @@ struct DockTileContent
 
     /// The world's painted Trash picture for the Trash's state, when the world has artwork and
     /// the Trash's own icon is not painted; none otherwise or when that picture is missing.
-    static std::optional<PaintedImage> artworkTrashImage(const DockTile &tile,
-                                                         const ThemedIcon &icon,
-                                                         const DesktopStyle &style);
+    static std::optional<PaintedImage>
+    artworkTrashImage(const DockTile &tile, const ThemedIcon &icon, const DesktopStyle &style);
     /// The folder painting chosen for `tile` by its id among the world's scene paintings; none
     /// without scene paintings.
     static std::optional<QImage> scenePainting(const DockTile &tile, const DesktopStyle &style);

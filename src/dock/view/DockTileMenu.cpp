@@ -58,12 +58,12 @@ void DockTileMenu::addEntry(QMenu &menu, const DockMenuItem &item, bool checkabl
         action->setEnabled(item.isEnabled);
     }
     // The command is the same whichever way the mark flips; the model decides what it means.
-    QObject::connect(action, &QAction::triggered, action,
-                     [handler = m_handler, command = item.command, tile = m_tile,
-                      anchor = m_anchor] {
-                         if (handler)
-                             handler->performMenuCommand(command, tile, anchor);
-                     });
+    QObject::connect(
+        action, &QAction::triggered, action,
+        [handler = m_handler, command = item.command, tile = m_tile, anchor = m_anchor] {
+            if (handler)
+                handler->performMenuCommand(command, tile, anchor);
+        });
 }
 
 } // namespace brivel

@@ -151,11 +151,13 @@ void DockTileState::update(const DockTileView &view)
     const DockTileContent::Layout layout = content.layout();
     const VersionTokens &tokens = content.style().versionTokens;
     if (layout.picture == DockTileContent::Picture::SceneFolder)
-        drawnChange |= foldVersion(m_folder, content.folderLook(), tokens.value(QStringLiteral("frame"), 0), now);
+        drawnChange |= foldVersion(m_folder, content.folderLook(),
+                                   tokens.value(QStringLiteral("frame"), 0), now);
     else
         m_folder.reset();
     if (layout.picture == DockTileContent::Picture::Freestanding) {
-        const DockFreestandingObject::ObjectLook look = content.freestandingObject(layout.image).look();
+        const DockFreestandingObject::ObjectLook look =
+            content.freestandingObject(layout.image).look();
         const qint64 token = DockFreestandingObject::versionTokenFor(view.icon.objectKey, tokens);
         drawnChange |= foldVersion(m_object, look, token, now);
     } else {
@@ -194,11 +196,11 @@ DockTileMotion DockTileState::motion() const
         motion.bounce = DockTileView::bounceOffset(elapsed, DockTileView::bounceHeightShare * t);
     }
     const double lift = tileStateProgress(elapsedSeconds(m_lift.start), DockTileView::liftDuration);
-    motion.liftProgress =
-        m_lift.from + (m_lift.to - m_lift.from) * tileStateEaseOut().valueForProgress(lift);
+    motion.liftProgress = m_lift.from
+                          + (m_lift.to - m_lift.from) * tileStateEaseOut().valueForProgress(lift);
     if (m_objectFade) {
-        const double progress =
-            tileStateProgress(elapsedSeconds(m_objectFadeStart), kindFadeDuration);
+        const double progress = tileStateProgress(elapsedSeconds(m_objectFadeStart),
+                                                  kindFadeDuration);
         if (progress < 1) {
             motion.objectFade = DockTileContent::Fade<PaintedImage>{
                 m_objectFade->previous, tileStateEaseInOut().valueForProgress(progress)};
@@ -221,9 +223,10 @@ bool DockTileState::isAnimating() const
     const DockTileMotion now = motion();
     const bool lifting = now.liftProgress != m_lift.to;
     const bool bouncing = m_bounceStart
-        && m_bounceStart->msecsTo(m_clock.now()) < DockTileView::bounceDuration.count();
+                          && m_bounceStart->msecsTo(m_clock.now())
+                                 < DockTileView::bounceDuration.count();
     return lifting || bouncing || now.objectFade || now.folderFade || now.objectVersionFade
-        || now.badgeFade || m_painting.isAnimating();
+           || now.badgeFade || m_painting.isAnimating();
 }
 
 void DockTileState::setHovering(bool hovering)

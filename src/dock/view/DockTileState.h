@@ -98,7 +98,8 @@ private:
     bool foldVersion(std::optional<Reveal<Value>> &reveal, const Value &value, qint64 token,
                      const QDateTime &now) const;
     template<typename Value>
-    std::optional<DockTileContent::Fade<Value>> revealNow(const std::optional<Reveal<Value>> &reveal) const;
+    std::optional<DockTileContent::Fade<Value>>
+    revealNow(const std::optional<Reveal<Value>> &reveal) const;
     void watchBoard(const DockBadgeBoard *board);
     void watchActivity(const std::shared_ptr<AppSymbolActivity> &activity);
     int attentionCount() const;

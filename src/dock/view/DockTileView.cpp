@@ -32,9 +32,12 @@ const QEasingCurve &tileBounceSegment()
 QPointF tileAwayFromEdge(DockOrientation orientation)
 {
     switch (orientation) {
-    case DockOrientation::Bottom: return {0, -1};
-    case DockOrientation::Left: return {1, 0};
-    case DockOrientation::Right: return {-1, 0};
+    case DockOrientation::Bottom:
+        return {0, -1};
+    case DockOrientation::Left:
+        return {1, 0};
+    case DockOrientation::Right:
+        return {-1, 0};
     }
     return {0, -1};
 }
@@ -51,8 +54,8 @@ double DockTileView::effectiveMagnification() const
     const double m = magnification;
     if (!(m > 1))
         return m;
-    const std::optional<PaintedImage> artwork =
-        DockTileContent::artworkTrashImage(tile, icon, style());
+    const std::optional<PaintedImage> artwork = DockTileContent::artworkTrashImage(tile, icon,
+                                                                                   style());
     std::optional<PaintedImage> bounding = artwork;
     if (!bounding && icon.isPainted)
         bounding = icon.image;
@@ -136,7 +139,8 @@ DockTileView::Layout DockTileView::layout(const QRectF &rect) const
     case DockOrientation::Bottom:
         layout.slot = QRectF(stack.topLeft(), slotSize);
         layout.strip = QRectF(stack.left(), layout.slot.bottom(), t, strip);
-        layout.iconSquare = QRectF(layout.slot.center().x() - t / 2, layout.slot.bottom() - t, t, t);
+        layout.iconSquare = QRectF(layout.slot.center().x() - t / 2, layout.slot.bottom() - t, t,
+                                   t);
         layout.scaleOrigin = QPointF(layout.slot.center().x(), layout.slot.bottom());
         break;
     case DockOrientation::Left:
@@ -243,7 +247,8 @@ namespace {
 QRectF drawnAs(const DockTileView::Layout &parts, const QRectF &frame)
 {
     const QPointF origin = parts.offset + parts.scaleOrigin;
-    return QRectF(origin + (frame.topLeft() - parts.scaleOrigin) * parts.scale, frame.size() * parts.scale);
+    return QRectF(origin + (frame.topLeft() - parts.scaleOrigin) * parts.scale,
+                  frame.size() * parts.scale);
 }
 
 } // namespace

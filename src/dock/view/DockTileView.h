@@ -56,9 +56,9 @@ struct DockTileMotion
 /// every update; it keeps nothing and asks nothing of the handler (DockTileState does).
 struct DockTileView
 {
-    static constexpr double liftShare = 0.08;         // of the tile size
-    static constexpr double stripShare = 0.12;        // the indicator strip's thickness
-    static constexpr double bounceHeightShare = 0.3;  // of the tile size
+    static constexpr double liftShare = 0.08;        // of the tile size
+    static constexpr double stripShare = 0.12;       // the indicator strip's thickness
+    static constexpr double bounceHeightShare = 0.3; // of the tile size
     static constexpr std::chrono::milliseconds liftDuration{180};
     static constexpr std::chrono::milliseconds bounceDuration{1200};
 
@@ -67,7 +67,7 @@ struct DockTileView
     DockMetrics metrics;
     DockOrientation orientation = DockOrientation::Bottom;
     bool isHighlighted = false;
-    QRectF anchor; // the tile's frame in the Dock window's content coordinates
+    QRectF anchor;                // the tile's frame in the Dock window's content coordinates
     DockModel *handler = nullptr; // null: a preview that only draws
     bool showsLabel = false;
     bool labelHeld = false; // its stack or menu is open: no label, whatever else asks for one
@@ -78,8 +78,8 @@ struct DockTileView
     // The environment of the Dock's views.
     const DesktopStyle *desktopStyle = nullptr; // null: the standard style; must outlive paint
     bool reduceMotion = false;
-    const DockBadgeBoard *badges = nullptr;     // null: no board
-    const DockLightProviding *lights = nullptr; // null: no lights
+    const DockBadgeBoard *badges = nullptr;                 // null: no board
+    const DockLightProviding *lights = nullptr;             // null: no lights
     const QHash<QString, double> *lightOpacities = nullptr; // see DockTileContent
     double screenWidth = std::numeric_limits<double>::infinity();
     double displayScale = 1;
@@ -107,13 +107,13 @@ struct DockTileView
     /// Where the parts go when the tile fills `rect` (the caller's rectangle, `spaceSize`).
     struct Layout
     {
-        QRectF slot;        // unmagnified
-        QRectF strip;       // the indicator strip between the slot and the screen edge
-        QRectF iconSquare;  // t × t in the slot, on the edge's side, unmagnified
+        QRectF slot;         // unmagnified
+        QRectF strip;        // the indicator strip between the slot and the screen edge
+        QRectF iconSquare;   // t × t in the slot, on the edge's side, unmagnified
         QPointF scaleOrigin; // the edge-side middle of the slot
-        double scale = 1;   // the effective magnification
-        QPointF offset;     // lift and bounce, away from the edge
-        QRectF label;       // the label tag's frame; empty when none shows
+        double scale = 1;    // the effective magnification
+        QPointF offset;      // lift and bounce, away from the edge
+        QRectF label;        // the label tag's frame; empty when none shows
     };
     Layout layout(const QRectF &rect) const;
 

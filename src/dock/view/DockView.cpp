@@ -109,12 +109,18 @@ DockView::Separator DockView::separator(const DockStyle &style, double tileSize,
     Separator separator;
     const ThemeColor trim = style.trimColor;
     const double alpha = trim.alpha() <= kSeparatorMinimumAlpha ? kSeparatorMinimumAlpha
-                                                                 : trim.alpha();
+                                                                : trim.alpha();
     separator.color = trim.withAlpha(alpha).toQColor();
     switch (style.shelf) {
-    case DockShelf::Neon: separator.line = Separator::Line::GlowingBar; break;
-    case DockShelf::Pixel: separator.line = Separator::Line::DashedOutline; break;
-    default: separator.line = Separator::Line::Bar; break;
+    case DockShelf::Neon:
+        separator.line = Separator::Line::GlowingBar;
+        break;
+    case DockShelf::Pixel:
+        separator.line = Separator::Line::DashedOutline;
+        break;
+    default:
+        separator.line = Separator::Line::Bar;
+        break;
     }
     separator.lineSize = rowAlongAcross(kSeparatorLineWidth, kSeparatorLineShare * tileSize,
                                         isVertical);
@@ -172,7 +178,7 @@ QSizeF DockView::naturalSize(const Inputs &inputs)
     const bool vertical = inputs.isVertical();
     const qsizetype count = inputs.sections.apps.size() + inputs.sections.others.size();
     const double along = double(count) * rowAlong(rowCellSize(inputs), vertical)
-        + kSeparatorBoxAlong * t + 2 * alongPadding(t);
+                         + kSeparatorBoxAlong * t + 2 * alongPadding(t);
     const double across = rowStackAcross(inputs) + 2 * acrossPadding(t);
     return rowAlongAcross(along, across, vertical);
 }
@@ -209,7 +215,7 @@ DockView::Layout DockView::layout(const Inputs &inputs, const std::optional<Dock
 
     auto place = [&](const QSizeF &size) {
         const double across = stackAcrossStart
-            + rowItemAcrossOffset(inputs, stackAcross, rowAcross(size, vertical));
+                              + rowItemAcrossOffset(inputs, stackAcross, rowAcross(size, vertical));
         const QPointF topLeft = vertical ? padded + QPointF(across, along)
                                          : padded + QPointF(along, across);
         along += rowAlong(size, vertical);
@@ -263,8 +269,8 @@ bool DockView::isDraggable(const Inputs &inputs, const DockTile &tile)
 }
 
 DockTileView DockView::tileView(const Inputs &inputs, const RenderContext &context,
-                               const Cell &cell, const ThemedIcon &icon, double magnification,
-                               const DockTileFramesKey &frames)
+                                const Cell &cell, const ThemedIcon &icon, double magnification,
+                                const DockTileFramesKey &frames)
 {
     DockTileView view;
     view.tile = cell.tile;
@@ -311,10 +317,9 @@ QList<DockView::LightSpill> DockView::lightSpills(const QMap<QString, DockLightS
         const QRectF s(QPointF(sx - size.width() / 2, cy - size.height() / 2), size);
         const QSizeF coreSize(0.45 * s.width(), 0.45 * s.height());
         const QPointF coreCentre(sx, cy + 0.35 * (sy - cy));
-        const QRectF core = QRectF(coreCentre - QPointF(coreSize.width() / 2,
-                                                        coreSize.height() / 2),
-                                   coreSize)
-                                .translated(-s.left(), -s.top());
+        const QRectF core =
+            QRectF(coreCentre - QPointF(coreSize.width() / 2, coreSize.height() / 2), coreSize)
+                .translated(-s.left(), -s.top());
         spills.append(LightSpill{it.key(), s, core, spot.look});
     }
     return spills;

@@ -64,7 +64,10 @@ struct DockView
         bool isVertical() const { return orientation != DockOrientation::Bottom; }
     };
 
-    enum class Section { Apps, Others };
+    enum class Section {
+        Apps,
+        Others
+    };
 
     /// The padding at both ends along the Dock (0.14 t) and on both sides across it (0.04 t).
     static double alongPadding(double tileSize) { return 0.14 * tileSize; }
@@ -75,7 +78,11 @@ struct DockView
     /// 0.62 t (turned for side Docks), centred in a box of 0.3 t × 1.12 t (turned likewise).
     struct Separator
     {
-        enum class Line { Bar, GlowingBar, DashedOutline };
+        enum class Line {
+            Bar,
+            GlowingBar,
+            DashedOutline
+        };
         QColor color;
         Line line = Line::Bar;
         QSizeF lineSize;
@@ -149,7 +156,8 @@ struct DockView
         const DesktopStyle *desktopStyle = nullptr;
         const DockBadgeBoard *dockBadges = nullptr;
         const DockLightProviding *dockLights = nullptr;
-        const QHash<QString, double> *lightOpacities = nullptr; // by object key, see DockTileContent
+        const QHash<QString, double> *lightOpacities =
+            nullptr; // by object key, see DockTileContent
         double dockScreenWidth = std::numeric_limits<double>::infinity();
         bool reduceMotion = false;
         double displayScale = 1;

@@ -225,8 +225,9 @@ void MinimizedFanView::paintFan(QPainter &painter, double opacity)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
 
     if (m_chip) {
-        shadow.paint(painter, fanSquare(m_chipCenter, m_card),
-                     [&](QPainter &p) { m_chip->paint(p, m_chipCenter, m_style); }, opacity);
+        shadow.paint(
+            painter, fanSquare(m_chipCenter, m_card),
+            [&](QPainter &p) { m_chip->paint(p, m_chipCenter, m_style); }, opacity);
     }
     for (const CardState &state : m_cards) {
         const Look look = lookOf(state, now);
@@ -237,8 +238,9 @@ void MinimizedFanView::paintFan(QPainter &painter, double opacity)
         painter.translate(look.center);
         painter.scale(look.scale, look.scale);
         painter.translate(-look.center);
-        shadow.paint(painter, fanSquare(look.center, m_card),
-                     [&](QPainter &p) { state.card.paint(p, look.center, m_style); }, cardOpacity);
+        shadow.paint(
+            painter, fanSquare(look.center, m_card),
+            [&](QPainter &p) { state.card.paint(p, look.center, m_style); }, cardOpacity);
         painter.restore();
     }
 
@@ -261,9 +263,10 @@ bool MinimizedFanView::event(QEvent *event)
             return true;
         }
         // Window titles are shown as they are, never read as markup.
-        const QString shown = Qt::mightBeRichText(text)
-            ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped())
-            : text;
+        const QString shown =
+            Qt::mightBeRichText(text)
+                ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped())
+                : text;
         QToolTip::showText(help->globalPos(), shown, this);
         return true;
     }
@@ -386,8 +389,8 @@ void MinimizedFanView::rebuild(bool animated)
     const int count = int(windows.size());
     const int shown = std::min(count, MinimizedFan::kMaximumCards);
     const int extra = count - shown;
-    const QList<MinimizedFan::Placement> slots =
-        MinimizedFan::placements(MinimizedFan::slotCount(count), m_card);
+    const QList<MinimizedFan::Placement> slots = MinimizedFan::placements(
+        MinimizedFan::slotCount(count), m_card);
     const QDateTime now = m_clock.now();
 
     m_chip.reset();
@@ -508,15 +511,14 @@ int MinimizedFanView::indexOf(const QString &id) const
 MinimizedFanView::Look MinimizedFanView::lookOf(const CardState &state, const QDateTime &now) const
 {
     Look look;
-    const QPointF drag = state.dragging
-        ? state.card.drag
-        : QPointF(state.dragX.value(now), state.dragY.value(now));
+    const QPointF drag = state.dragging ? state.card.drag
+                                        : QPointF(state.dragX.value(now), state.dragY.value(now));
     look.center = QPointF(state.x.value(now), state.y.value(now)) + drag;
     if (state.restoreStart) {
         const double t = fanEaseIn().valueForProgress(
             fanProgress(*state.restoreStart, now, restoreDuration));
         look.scale = state.restoreFromScale
-            + (MinimizedFanCard::restoringScale - state.restoreFromScale) * t;
+                     + (MinimizedFanCard::restoringScale - state.restoreFromScale) * t;
         look.opacity = state.restoreFromOpacity * (1 - t);
     } else {
         look.scale = state.card.scale();

@@ -20,7 +20,7 @@ constexpr double kCardBorderWidth = 1.5;
 // the image) and laid in as a brush, so that a rounded outline cuts it with smooth edges where a
 // clip path would leave jagged ones.
 void fillCardWithPicture(QPainter &painter, const QPainterPath &shape, const QRectF &target,
-                     const PaintedImage &picture)
+                         const PaintedImage &picture)
 {
     if (picture.isNull() || target.isEmpty())
         return;
@@ -82,7 +82,7 @@ void MinimizedWindowCard::paint(QPainter &painter, const QRectF &rect) const
     }
     if (thumbnail && !thumbnail->isNull())
         fillCardWithPicture(painter, FixedRoundedRectangle{at.thumbnailRadius}.path(at.thumbnail),
-                        at.thumbnail, *thumbnail);
+                            at.thumbnail, *thumbnail);
     else
         fillCardWithPicture(painter, cardIconPath(at.centredIcon), at.centredIcon, badge);
     {
@@ -96,7 +96,7 @@ void MinimizedWindowCard::paint(QPainter &painter, const QRectF &rect) const
         paintShadowed(painter, at.cornerIcon, ShelfShadow{style.shadowColor, 2, QPointF(0, 0)},
                       [&](QPainter &offscreen) {
                           fillCardWithPicture(offscreen, cardIconPath(at.cornerIcon), at.cornerIcon,
-                                          badge);
+                                              badge);
                       });
     }
 }

@@ -28,12 +28,12 @@ struct MinimizedWindowCard
     /// Where the card's parts go in a given rectangle.
     struct Layout
     {
-        QRectF plate;          // the card's square, centred
-        double radius = 0;     // the plate's corner radius, 0.14 × size
-        QRectF thumbnail;      // the plate inset by 0.07 × size
+        QRectF plate;               // the card's square, centred
+        double radius = 0;          // the plate's corner radius, 0.14 × size
+        QRectF thumbnail;           // the plate inset by 0.07 × size
         double thumbnailRadius = 0; // half the plate's radius
-        QRectF centredIcon;    // 0.72 × size, centred: the icon without a thumbnail
-        QRectF cornerIcon;     // 0.42 × size, hanging 0.07 × size past the bottom-right corner
+        QRectF centredIcon;         // 0.72 × size, centred: the icon without a thumbnail
+        QRectF cornerIcon; // 0.42 × size, hanging 0.07 × size past the bottom-right corner
 
         friend bool operator==(const Layout &, const Layout &) = default;
     };

@@ -66,12 +66,12 @@ void paintShadowed(QPainter &painter, const QRectF &bounds, const ShelfShadow &s
     // Blur radii are lengths in the drawing's own coordinates, so they grow with its scale.
     const double scale = std::sqrt(std::abs(toDevice.determinant()));
     const double sigma = std::isfinite(shadow.radius) && shadow.radius > 0
-        ? shadow.radius / 2 * scale
-        : 0;
+                             ? shadow.radius / 2 * scale
+                             : 0;
     // The kernel reaches about three sigma each side.
     const int reach = int(std::ceil(3 * sigma)) + 1;
     const QRect deviceArea(QPoint(0, 0), QSize(int(std::ceil(device->width() * ratio)),
-                                                 int(std::ceil(device->height() * ratio))));
+                                               int(std::ceil(device->height() * ratio))));
     const QRect area = toDevice.mapRect(bounds)
                            .toAlignedRect()
                            .adjusted(-reach, -reach, reach, reach)

@@ -60,8 +60,8 @@ void BrivelDockController::start()
 
     // A record means an earlier run hid the system's dock and never gave it back (a crash, a
     // kill): the user decides whatever the stored switch says.
-    qCInfo(lcDock).noquote()
-        << QStringLiteral("The system's dock was left hidden by a previous session");
+    qCInfo(lcDock).noquote() << QStringLiteral(
+        "The system's dock was left hidden by a previous session");
     const ConfirmationRequest question{
         QStringLiteral("Restore the system dock?"),
         QStringLiteral("Brivel didn’t quit normally last time, so your desktop’s own dock or "
@@ -172,8 +172,8 @@ void BrivelDockController::setEnabled(bool on)
     }
     // Both docks at once would stack at the same edge; without the system's out of the way ours
     // stays off and the stored switch is left as it was.
-    qCCritical(lcDock).noquote()
-        << QStringLiteral("Could not prepare the system's dock; leaving the Brivel Dock off");
+    qCCritical(lcDock).noquote() << QStringLiteral(
+        "Could not prepare the system's dock; leaving the Brivel Dock off");
     tearDownDock();
 }
 
@@ -188,8 +188,8 @@ void BrivelDockController::setUpDock()
         pins = importSystemDockPins();
 
     const SystemDockReading &system = *m_deps.systemDockReader;
-    std::unique_ptr<DockModel> model =
-        m_deps.makeModel(std::move(*pins), system.orientation(), system.tileSize());
+    std::unique_ptr<DockModel> model = m_deps.makeModel(std::move(*pins), system.orientation(),
+                                                        system.tileSize());
     if (m_deps.running.start)
         m_deps.running.start();
     if (m_deps.trash.start)
@@ -230,8 +230,8 @@ bool BrivelDockController::confirmConsent()
 
 DockPinList BrivelDockController::importSystemDockPins()
 {
-    const DockPinList pins =
-        SystemDockController::readPinnedItems(m_deps.systemDockReader->persistentApps());
+    const DockPinList pins = SystemDockController::readPinnedItems(
+        m_deps.systemDockReader->persistentApps());
     QString error;
     if (m_deps.pinStore->save(pins, &error)) {
         qCInfo(lcDock).noquote() << QStringLiteral("Imported %1 apps and %2 folders from the Dock")

@@ -92,9 +92,9 @@ public:
     void refreshOcclusion();
 
     // Inputs.
-    void pointerEnteredEdge();  // starts the reveal timer
-    void pointerExitedEdge();   // cancels the reveal, starts the hide timer
-    void dragEnteredEdge();     // reveals at once
+    void pointerEnteredEdge(); // starts the reveal timer
+    void pointerExitedEdge();  // cancels the reveal, starts the hide timer
+    void dragEnteredEdge();    // reveals at once
     void setPointerInside(bool inside);
     /// Adds or removes a reason ("menu", "stack", "minimized-fan", "file-drag", "model"); applies
     /// when active, starts the hide timer when not.

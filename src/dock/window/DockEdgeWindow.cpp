@@ -16,7 +16,8 @@ const QString kEdgeLibraryItemType = QStringLiteral("com.quillforge.brivel.libra
 bool edgeDragCarriesFiles(const QMimeData &data)
 {
     const QList<QUrl> urls = data.urls();
-    return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); });
+    return std::any_of(urls.cbegin(), urls.cend(),
+                       [](const QUrl &url) { return url.isLocalFile(); });
 }
 
 } // namespace

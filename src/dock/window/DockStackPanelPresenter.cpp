@@ -67,8 +67,8 @@ QList<QRectF> stackScreenFrames()
 } // namespace
 
 DockStackPanelPresenter::DockStackPanelPresenter(std::function<const DesktopStyle &()> style,
-                                                 DockIconProvider &icons,
-                                                 GlobalMouseMonitor *mouse, QObject *parent)
+                                                 DockIconProvider &icons, GlobalMouseMonitor *mouse,
+                                                 QObject *parent)
     : QObject(parent)
     , m_style(std::move(style))
     , m_icons(icons)
@@ -106,20 +106,26 @@ void DockStackPanelPresenter::show(const DockStackRequest &request)
     m_panel->setLevel(DockWindowLevel::Dock);
     // Opening goes through a queued call: the handler closes the stack, which deletes the
     // widget whose press handler is still running.
-    auto *canvas = new StackPanelCanvasWidget(std::move(view), [this](const QUrl &url) {
-        QMetaObject::invokeMethod(this, [this, url] {
-            if (onOpen)
-                onOpen(url);
-        }, Qt::QueuedConnection);
-    }, m_panel);
+    auto *canvas = new StackPanelCanvasWidget(
+        std::move(view),
+        [this](const QUrl &url) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, url] {
+                    if (onOpen)
+                        onOpen(url);
+                },
+                Qt::QueuedConnection);
+        },
+        m_panel);
     const QSize pixels(int(std::ceil(size.width())), int(std::ceil(size.height())));
     canvas->resize(pixels);
     m_panel->setShape(shape);
-    const QRectF frame = DockStackController::panelFrame(
-        size, request.anchor, request.orientation, 0.1 * request.metrics.tileSize,
-        stackScreenFrames());
-    m_panel->setGeometry(QRect(QPoint(int(std::lround(frame.x())), int(std::lround(frame.y()))),
-                               pixels));
+    const QRectF frame = DockStackController::panelFrame(size, request.anchor, request.orientation,
+                                                         0.1 * request.metrics.tileSize,
+                                                         stackScreenFrames());
+    m_panel->setGeometry(
+        QRect(QPoint(int(std::lround(frame.x())), int(std::lround(frame.y()))), pixels));
     m_panel->show();
     qApp->installEventFilter(this);
     if (m_mouse) {
@@ -172,11 +178,14 @@ void DockStackPanelPresenter::reportOutside()
     if (m_outsidePending)
         return;
     m_outsidePending = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_outsidePending = false;
-        if (onClickOutside)
-            onClickOutside();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_outsidePending = false;
+            if (onClickOutside)
+                onClickOutside();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace brivel

@@ -21,7 +21,9 @@ class GlobalMouseMonitor;
 /// anywhere on the screen outside the stack and the Dock's panels, reports `onClickOutside`
 /// once; the press still goes on. The style, icon provider and monitor must outlive it. Main
 /// thread.
-class DockStackPanelPresenter : public QObject, public DockStackPresenting
+class DockStackPanelPresenter
+    : public QObject
+    , public DockStackPresenting
 {
     Q_OBJECT
 public:

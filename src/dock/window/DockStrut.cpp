@@ -8,7 +8,12 @@ namespace brivel {
 
 namespace {
 
-enum class StrutEdge { Top, Left, Bottom, Right };
+enum class StrutEdge {
+    Top,
+    Left,
+    Bottom,
+    Right
+};
 
 bool strutEdgeIsShared(StrutEdge edge, const QRectF &display, const QList<QRectF> &displays)
 {

@@ -60,8 +60,8 @@ DockWindowController::DockWindowController(DockModel &model, Dependencies depend
     , m_deps(dependencies)
 {
     DockAutoHide::Window &window = *this;
-    m_autoHide = std::make_unique<DockAutoHide>(m_presentation, *m_deps.windowList,
-                                                *m_deps.sleeper, window);
+    m_autoHide = std::make_unique<DockAutoHide>(m_presentation, *m_deps.windowList, *m_deps.sleeper,
+                                                window);
 }
 
 DockWindowController::~DockWindowController()
@@ -374,8 +374,8 @@ void DockWindowController::placeAtEdge(const QRectF &frame, const QRectF &visibl
     m_deps.reservation->setInsets(m_model.reservedInsets(), displayID);
 
     m_panel->setLevel(DockWindowLevel::Dock);
-    setPanelFrame(dockWindowFrameOnScreen(m_model.orientation(), metrics, frame, visible,
-                                          magnifiedSize()));
+    setPanelFrame(
+        dockWindowFrameOnScreen(m_model.orientation(), metrics, frame, visible, magnifiedSize()));
     if (mode() == DockVisibilityMode::AutoHide)
         placeEdgeZone();
     else
@@ -395,8 +395,8 @@ void DockWindowController::placeInBand(quint32 displayID, const QRectF &band)
 
     // Above the other docks: the Dock stands over the area the system's own dock keeps.
     m_panel->setLevel(DockWindowLevel::AboveDock);
-    setPanelFrame(dockWindowFrameAroundShelf(m_model.orientation(), metrics, band,
-                                             magnifiedSize()));
+    setPanelFrame(
+        dockWindowFrameAroundShelf(m_model.orientation(), metrics, band, magnifiedSize()));
     m_edge->hide();
 }
 
@@ -407,8 +407,7 @@ void DockWindowController::placeEdgeZone()
     const std::optional<QRectF> band = dockBandRect();
     if (!band)
         return;
-    m_edge->setGeometry(
-        DockAutoHide::edgeZoneRect(m_model.orientation(), *band).toAlignedRect());
+    m_edge->setGeometry(DockAutoHide::edgeZoneRect(m_model.orientation(), *band).toAlignedRect());
     if (!m_edge->isVisible())
         m_edge->show();
     m_edge->raise();
@@ -436,8 +435,8 @@ void DockWindowController::updateStrut()
         return;
     }
     const QRectF display = m_displayFrames.isEmpty() ? QRectF() : m_displayFrames.first();
-    m_panel->setStrut(dockStrutFor(m_deps.reservation->insets(*m_displayID), display,
-                                   m_displayFrames, m_ratio));
+    m_panel->setStrut(
+        dockStrutFor(m_deps.reservation->insets(*m_displayID), display, m_displayFrames, m_ratio));
 }
 
 void DockWindowController::workspaceChanged()
@@ -474,15 +473,18 @@ void DockWindowController::openStack(const DockTile &tile, const QRectF &rect)
 }
 
 QRectF DockWindowController::stackAnchor(const QRectF &frame, DockOrientation orientation,
-                                        const DockMetrics &metrics)
+                                         const DockMetrics &metrics)
 {
     const double room = std::min(metrics.freestandingRoom(), orientation == DockOrientation::Bottom
                                                                  ? frame.height()
                                                                  : frame.width());
     switch (orientation) {
-    case DockOrientation::Bottom: return frame.adjusted(0, room, 0, 0);
-    case DockOrientation::Left: return frame.adjusted(0, 0, -room, 0);
-    case DockOrientation::Right: return frame.adjusted(room, 0, 0, 0);
+    case DockOrientation::Bottom:
+        return frame.adjusted(0, room, 0, 0);
+    case DockOrientation::Left:
+        return frame.adjusted(0, 0, -room, 0);
+    case DockOrientation::Right:
+        return frame.adjusted(room, 0, 0, 0);
     }
     return frame;
 }
@@ -580,9 +582,7 @@ MinimizedFanActions DockWindowController::fanActions()
         self->m_model.windows().closeWindow(window);
         self->m_model.refreshMinimizedWindows();
     };
-    actions.isOverTrash = [self](const QPointF &point) {
-        return self && self->isOverTrash(point);
-    };
+    actions.isOverTrash = [self](const QPointF &point) { return self && self->isOverTrash(point); };
     return actions;
 }
 

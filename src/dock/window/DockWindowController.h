@@ -48,9 +48,10 @@ class WorkspaceEvents;
 ///
 /// Made per Dock model each time the Dock comes up and dropped after `off`; never reused after
 /// `off`. `layout` and every placement do nothing while off. Main thread; logs in "Dock".
-class DockWindowController final : public QObject,
-                                   public DockWindowControlling,
-                                   private DockAutoHide::Window
+class DockWindowController final
+    : public QObject
+    , public DockWindowControlling
+    , private DockAutoHide::Window
 {
     Q_OBJECT
 public:
@@ -185,7 +186,7 @@ private:
     std::unique_ptr<DockEdgeWindow> m_edge;
     std::unique_ptr<DockStackPanelPresenter> m_stackPresenter;
     std::unique_ptr<DockStackController> m_stacks; // shows through m_stackPresenter
-    std::optional<QString> m_stackTile; // the tile whose stack is open or requested
+    std::optional<QString> m_stackTile;            // the tile whose stack is open or requested
     std::unique_ptr<SystemDockPreferenceObserver> m_preferenceObserver;
     std::unique_ptr<MinimizedFanController> m_fan; // kept for the controller's life
     QList<QMetaObject::Connection> m_observers;

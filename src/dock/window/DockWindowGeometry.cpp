@@ -36,7 +36,7 @@ QRectF dockWindowFrameOnScreen(DockOrientation orientation, const DockMetrics &m
     case DockOrientation::Right: {
         const double width = magnifiedSize + shelf + room + dockSideLabelMargin;
         const double x = orientation == DockOrientation::Left ? screenFrame.left()
-                                                                : screenFrame.right() - width;
+                                                              : screenFrame.right() - width;
         return QRectF(x, screenFrame.top() + top, width, screenFrame.height() - top);
     }
     }

@@ -65,8 +65,8 @@ QWidget *MinimizedFanController::plainView(const ViewSetup &, QWidget *panel)
 }
 
 MinimizedFanController::MinimizedFanController(DesktopAppearance &appearance, Sleeper &sleeper,
-                                               GlobalMouseMonitor *monitor,
-                                               ViewFactory makeView, QObject *parent)
+                                               GlobalMouseMonitor *monitor, ViewFactory makeView,
+                                               QObject *parent)
     : QObject(parent)
     , m_appearance(appearance)
     , m_sleeper(sleeper)
@@ -100,8 +100,8 @@ void MinimizedFanController::open(const QList<MinimizedWindow> &windows,
 
     const double side = card * kFanCardScale;
     const int slots = MinimizedFan::slotCount(int(windows.size()));
-    const MinimizedFan::Extent extent =
-        MinimizedFan::extent(MinimizedFan::placements(slots, side), side);
+    const MinimizedFan::Extent extent = MinimizedFan::extent(MinimizedFan::placements(slots, side),
+                                                             side);
 
     // The title tag under the row names the collection or the hovered card's window; a panel
     // only as wide as one card would cut it off.
@@ -112,8 +112,8 @@ void MinimizedFanController::open(const QList<MinimizedWindow> &windows,
 
     // The panel stands on the tile: its bottom edge is the tile's top, and it is never taller
     // than the room above the tile nor wider than the screen, whose edges it keeps within.
-    const double width =
-        std::min(std::max(2 * extent.halfWidth, std::ceil(tagWidth)), screen.width());
+    const double width = std::min(std::max(2 * extent.halfWidth, std::ceil(tagWidth)),
+                                  screen.width());
     const double height = std::min(extent.height, std::max(0.0, anchor.top() - screen.top()));
     const double tileCenter = anchor.center().x();
     double x = std::max(tileCenter - width / 2, screen.left());
@@ -212,22 +212,22 @@ void MinimizedFanController::installMonitors()
         return;
     m_monitors.append(connect(m_monitor, &GlobalMouseMonitor::moved, this,
                               [this](const QPoint &at) { pointerMoved(at); }));
-    m_monitors.append(connect(m_monitor, &GlobalMouseMonitor::pressed, this,
-                              [this](const QPoint &at) {
-        // The monitor sees this app's presses as well: those over the Dock's own panels (or
-        // the fan's menu) are the Dock's to judge, and the others close the fan through the
-        // app's own events too.
-        const QWidget *menu = QApplication::activePopupWidget();
-        if (!DockPanel::isShownAt(at) && !(menu && menu->frameGeometry().contains(at)))
-            close();
-    }));
-    m_monitors.append(connect(m_monitor, &GlobalMouseMonitor::keyPressed, this,
-                              [this](quint32 keysym) {
-        // While a window of this app has the keyboard, its own key event decides (and is
-        // swallowed there).
-        if (keysym == GlobalMouseMonitor::escapeKeysym && !QGuiApplication::focusWindow())
-            close();
-    }));
+    m_monitors.append(
+        connect(m_monitor, &GlobalMouseMonitor::pressed, this, [this](const QPoint &at) {
+            // The monitor sees this app's presses as well: those over the Dock's own panels (or
+            // the fan's menu) are the Dock's to judge, and the others close the fan through the
+            // app's own events too.
+            const QWidget *menu = QApplication::activePopupWidget();
+            if (!DockPanel::isShownAt(at) && !(menu && menu->frameGeometry().contains(at)))
+                close();
+        }));
+    m_monitors.append(
+        connect(m_monitor, &GlobalMouseMonitor::keyPressed, this, [this](quint32 keysym) {
+            // While a window of this app has the keyboard, its own key event decides (and is
+            // swallowed there).
+            if (keysym == GlobalMouseMonitor::escapeKeysym && !QGuiApplication::focusWindow())
+                close();
+        }));
     m_monitor->start();
 }
 

@@ -73,8 +73,8 @@ public:
     /// tile's frame) within `screen` (the visible frame of the Dock's screen), all in global Qt
     /// coordinates. `card` is the Dock's card side; the fan's cards are 0.95 of it.
     void open(const QList<MinimizedWindow> &windows, const MinimizedFanModel::Pictures &previews,
-              const MinimizedFanModel::Pictures &seals, const QRectF &anchor,
-              const QRectF &screen, double card, const MinimizedFanActions &actions);
+              const MinimizedFanModel::Pictures &seals, const QRectF &anchor, const QRectF &screen,
+              double card, const MinimizedFanActions &actions);
     /// Closes the open fan: `isOpen` false at once, `onClose` told, the panel gone 0.22 s
     /// later. Nothing when closed.
     void close();

@@ -14,12 +14,17 @@ namespace brivel {
 /// all five fields are equal.
 struct CustomizeTarget
 {
-    enum class Kind { Folder, File, DockObject, World };
+    enum class Kind {
+        Folder,
+        File,
+        DockObject,
+        World
+    };
 
     Kind kind = Kind::World;
-    QString world;                               // the world's recipe identifier
-    std::optional<QString> item;                 // item key of the folder, file or Dock object
-    QString name;                                // shown in the panel's header
+    QString world;                                 // the world's recipe identifier
+    std::optional<QString> item;                   // item key of the folder, file or Dock object
+    QString name;                                  // shown in the panel's header
     std::optional<AppearanceOption> previewOption; // a file's preview option, else none
 
     friend bool operator==(const CustomizeTarget &, const CustomizeTarget &) = default;

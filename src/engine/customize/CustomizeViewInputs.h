@@ -33,8 +33,8 @@ struct CustomizeViewInputs
 
     CustomizeTarget target;
     QPointer<AppearanceSettings> customization;
-    QList<QImage> paintings;            // the world's folder paintings in order; may be empty
-    std::function<void()> paintNew;     // paints new folder pictures, this item first; may be empty
+    QList<QImage> paintings;        // the world's folder paintings in order; may be empty
+    std::function<void()> paintNew; // paints new folder pictures, this item first; may be empty
     std::function<void()> repaintObject; // paints a new object for this Dock object; may be empty
     QPointer<FileManagerFolderIconSettings> fileManager; // folder-picture icon settings, if offered
     AmbientEffect suggestedWeather = AmbientEffect::None;

@@ -41,7 +41,8 @@ QString dockSystemPrompt(const QList<FontFamily> &fonts)
         u"- `appIcons`: leave it out. Brivel gives every new world the user's chosen default "
         u"(usually painted: an original painted object per app from the world's motifs). Include "
         u"it only when the wish explicitly asks about app icons: \"keep my normal app icons\" or "
-        u"\"real icons\" \u2192 framed; \"tinted icons\" \u2192 tinted (pixelate for pixel art, glow "
+        u"\"real icons\" \u2192 framed; \"tinted icons\" \u2192 tinted (pixelate for pixel art, "
+        u"glow "
         u"for neon, gold for manuscripts, sepia for vintage, duotone for ink or minimal, at a "
         u"moderate tintStrength); \"painted icons\" \u2192 painted. App icons and logos are never "
         u"redrawn or imitated."_s,
@@ -80,8 +81,8 @@ void logDockDesigned(const QString &name, DockShelf shelf)
 
 } // namespace
 
-DockDirector::DockDirector(std::shared_ptr<MessagesSending> client,
-                                       AnthropicModelProfile profile, FontCatalog fonts)
+DockDirector::DockDirector(std::shared_ptr<MessagesSending> client, AnthropicModelProfile profile,
+                           FontCatalog fonts)
     : m_client(std::move(client))
     , m_profile(std::move(profile))
     , m_fonts(std::move(fonts))
@@ -101,10 +102,9 @@ QCoro::Task<ThemeDock> DockDirector::design(ThemeRecipe recipe)
         toolName(), u"Record the dock design for this look. Always call this exactly once."_s,
         ThemeDock::schema(m_fonts.available)};
     const AnthropicTextBlock system{u"text"_s, dockSystemPrompt(m_fonts.available), std::nullopt};
-    const AnthropicMessagesRequest request =
-        m_profile.request(maxTokens, {system},
-                          {AnthropicMessage::userContent({}, dockLookMessage(recipe))}, {tool},
-                          tool.name);
+    const AnthropicMessagesRequest request = m_profile.request(
+        maxTokens, {system}, {AnthropicMessage::userContent({}, dockLookMessage(recipe))}, {tool},
+        tool.name);
 
     const AnthropicMessagesResponse response = co_await client->send(request);
     const std::optional<JSONValue> input = response.toolInput(toolName());

@@ -22,7 +22,7 @@ public:
     static constexpr qint64 maxTokens = 1500;
 
     DockDirector(std::shared_ptr<MessagesSending> client, AnthropicModelProfile profile,
-                       FontCatalog fonts);
+                 FontCatalog fonts);
 
     static QString toolName();
 

@@ -38,7 +38,7 @@ ThemeHistory ThemeHistory::starting(const ThemeRecipe &recipe, const QDateTime &
 bool ThemeHistory::isConsistent() const
 {
     return version == formatVersion && !entries.isEmpty() && currentIndex >= 0
-        && currentIndex < entries.size();
+           && currentIndex < entries.size();
 }
 
 const ThemeHistoryEntry &ThemeHistory::currentEntry() const
@@ -118,8 +118,8 @@ ThemeHistory ThemeHistory::fromJson(const QJsonValue &json)
     const QJsonArray array = list.toArray();
     history.entries.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i)
-        history.entries.append(ThemeHistoryEntry::fromJson(
-            array.at(i), QStringLiteral("entries[%1]").arg(i)));
+        history.entries.append(
+            ThemeHistoryEntry::fromJson(array.at(i), QStringLiteral("entries[%1]").arg(i)));
     return history;
 }
 

@@ -42,8 +42,7 @@ struct ThemeHistory
 
     /// Drops the redo branch, appends a new current entry without art and, when the list held
     /// maximumEntries or more before the append, removes the entry at index 1.
-    void push(const ThemeRecipe &recipe, const std::optional<QString> &wish,
-              const QDateTime &date);
+    void push(const ThemeRecipe &recipe, const std::optional<QString> &wish, const QDateTime &date);
     /// Redo: moves to the next entry and returns its recipe; std::nullopt (nothing changed) at
     /// the newest entry.
     std::optional<ThemeRecipe> stepForward();

@@ -44,7 +44,8 @@ ThemeHistoryEntry ThemeHistoryEntry::fromJson(const QJsonValue &json, const QStr
     const std::optional<QDateTime> date = parseInternetDate(dateText);
     if (!date)
         RecipeJson::fail(datePath, QStringLiteral("\u201C%1\u201D is not a date like "
-                                                  "2026-01-02T03:04:05Z").arg(dateText));
+                                                  "2026-01-02T03:04:05Z")
+                                       .arg(dateText));
     entry.createdAt = *date;
     entry.recipe = ThemeRecipe::fromJson(RecipeJson::required(object, historyRecipeKey, path),
                                          RecipeJson::joined(path, historyRecipeKey));

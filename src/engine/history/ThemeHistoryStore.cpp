@@ -35,7 +35,11 @@ ThemeHistory ThemeHistoryStore::load(const ThemeRecipe &defaultRecipe, const QDa
 {
     // A file that cannot be used is moved aside rather than left for the next save to replace:
     // it may hold up to two hundred worlds the user can still get back by hand.
-    enum class Rejection { None, Corrupt, Inconsistent };
+    enum class Rejection {
+        None,
+        Corrupt,
+        Inconsistent
+    };
     Rejection rejection = Rejection::None;
     QString corruption;
     const auto decode = [&](const QJsonValue &json) -> std::optional<ThemeHistory> {
@@ -75,9 +79,9 @@ ThemeHistory ThemeHistoryStore::load(const ThemeRecipe &defaultRecipe, const QDa
         if (rejection == Rejection::Inconsistent) {
             qCWarning(lcSnapshots, "Theme history is inconsistent; starting fresh");
         } else {
-            qCWarning(lcSnapshots, "Theme history is corrupt: %s; starting fresh",
-                      qUtf8Printable(rejection == Rejection::Corrupt ? corruption
-                                                                     : loaded.problem));
+            qCWarning(
+                lcSnapshots, "Theme history is corrupt: %s; starting fresh",
+                qUtf8Printable(rejection == Rejection::Corrupt ? corruption : loaded.problem));
         }
         break;
     }

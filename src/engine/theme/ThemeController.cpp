@@ -64,7 +64,8 @@ ArtPromptBuilder::IconZone themeIconZone(double scale, GridDensity density)
 
 // Loads the first of `ids` the cache holds, off the main thread: reading and decoding a
 // wallpaper takes long enough to stall the desktop.
-QCoro::Task<std::shared_ptr<const ThemeArtwork>> themeLoadArt(const ArtCache *cache, QStringList ids)
+QCoro::Task<std::shared_ptr<const ThemeArtwork>> themeLoadArt(const ArtCache *cache,
+                                                              QStringList ids)
 {
     QFuture<std::shared_ptr<const ThemeArtwork>> loading = QtConcurrent::run([cache, ids]() {
         for (const QString &id : ids) {
@@ -159,23 +160,74 @@ void ThemeController::setPendingPortrait(std::optional<PersonPortrait> portrait)
     m_pendingPortrait = std::move(portrait);
 }
 
-void ThemeController::setAppSymbols(AppSymbolCoordinator *coordinator) { m_appSymbols = coordinator; }
-void ThemeController::setWidgetFrames(WidgetFrameCoordinator *coordinator) { m_widgetFrames = coordinator; }
-void ThemeController::setSceneFolders(SceneFolderCoordinator *coordinator) { m_sceneFolders = coordinator; }
-void ThemeController::setIconPreferences(DesktopIconPreferences *preferences) { m_iconPreferences = preferences; }
-void ThemeController::setShowcase(ShowcaseSettings *showcase) { m_showcase = showcase; }
-void ThemeController::setCustomization(AppearanceSettings *customization) { m_customization = customization; }
-void ThemeController::setWeatherEffects(WeatherEffectSettings *settings) { m_weatherEffects = settings; }
-void ThemeController::setDockLights(DockLightCoordinator *coordinator) { m_dockLights = coordinator; }
-void ThemeController::setLivingLight(LivingLightCoordinator *coordinator) { m_livingLight = coordinator; }
-void ThemeController::setFileManagerIcons(FileManagerFolderIcons *icons) { m_fileManagerIcons = icons; }
-DesktopIconPreferences *ThemeController::iconPreferences() const { return m_iconPreferences; }
-SceneFolderCoordinator *ThemeController::sceneFolders() const { return m_sceneFolders; }
-ShowcaseSettings *ThemeController::showcase() const { return m_showcase; }
-WeatherEffectSettings *ThemeController::weatherEffects() const { return m_weatherEffects; }
-DockLightCoordinator *ThemeController::dockLights() const { return m_dockLights; }
-LivingLightCoordinator *ThemeController::livingLight() const { return m_livingLight; }
-FileManagerFolderIcons *ThemeController::fileManagerIcons() const { return m_fileManagerIcons; }
+void ThemeController::setAppSymbols(AppSymbolCoordinator *coordinator)
+{
+    m_appSymbols = coordinator;
+}
+void ThemeController::setWidgetFrames(WidgetFrameCoordinator *coordinator)
+{
+    m_widgetFrames = coordinator;
+}
+void ThemeController::setSceneFolders(SceneFolderCoordinator *coordinator)
+{
+    m_sceneFolders = coordinator;
+}
+void ThemeController::setIconPreferences(DesktopIconPreferences *preferences)
+{
+    m_iconPreferences = preferences;
+}
+void ThemeController::setShowcase(ShowcaseSettings *showcase)
+{
+    m_showcase = showcase;
+}
+void ThemeController::setCustomization(AppearanceSettings *customization)
+{
+    m_customization = customization;
+}
+void ThemeController::setWeatherEffects(WeatherEffectSettings *settings)
+{
+    m_weatherEffects = settings;
+}
+void ThemeController::setDockLights(DockLightCoordinator *coordinator)
+{
+    m_dockLights = coordinator;
+}
+void ThemeController::setLivingLight(LivingLightCoordinator *coordinator)
+{
+    m_livingLight = coordinator;
+}
+void ThemeController::setFileManagerIcons(FileManagerFolderIcons *icons)
+{
+    m_fileManagerIcons = icons;
+}
+DesktopIconPreferences *ThemeController::iconPreferences() const
+{
+    return m_iconPreferences;
+}
+SceneFolderCoordinator *ThemeController::sceneFolders() const
+{
+    return m_sceneFolders;
+}
+ShowcaseSettings *ThemeController::showcase() const
+{
+    return m_showcase;
+}
+WeatherEffectSettings *ThemeController::weatherEffects() const
+{
+    return m_weatherEffects;
+}
+DockLightCoordinator *ThemeController::dockLights() const
+{
+    return m_dockLights;
+}
+LivingLightCoordinator *ThemeController::livingLight() const
+{
+    return m_livingLight;
+}
+FileManagerFolderIcons *ThemeController::fileManagerIcons() const
+{
+    return m_fileManagerIcons;
+}
 
 void ThemeController::setOnPortraitPainted(std::function<void(QString)> action)
 {
@@ -246,7 +298,8 @@ QCoro::Task<> ThemeController::stageWorld(ThemeRecipe recipe, std::optional<QStr
     m_explicitApplyPending = true;
     recordStagedWorld(recipe, wish);
     m_stagedRecipeID = recipeID(recipe);
-    themeLogInfo(QStringLiteral("Staged a new world; the current one stays on screen while it is painted"));
+    themeLogInfo(
+        QStringLiteral("Staged a new world; the current one stays on screen while it is painted"));
 }
 
 QCoro::Task<bool> ThemeController::hasCachedArt(ThemeRecipe recipe)
@@ -257,8 +310,8 @@ QCoro::Task<bool> ThemeController::hasCachedArt(ThemeRecipe recipe)
     // No braced lists in coroutine bodies: g++ 12 rejects their backing arrays there.
     QStringList ids;
     ids.append(m_artProducer->cacheKey(*request));
-    const std::shared_ptr<const ThemeArtwork> artwork =
-        co_await themeLoadArt(&m_artProducer->cache(), ids);
+    const std::shared_ptr<const ThemeArtwork> artwork = co_await themeLoadArt(
+        &m_artProducer->cache(), ids);
     co_return artwork != nullptr;
 }
 
@@ -289,7 +342,8 @@ QCoro::Task<std::shared_ptr<const ThemeArtwork>> ThemeController::cachedArtwork(
             --self->m_artShowsUnderWay;
     });
     // A prefetch serves one reading only, so a painting changed later is read afresh.
-    const TaskHandle<std::shared_ptr<const ThemeArtwork>> prefetched = std::exchange(m_prefetchedArt, {});
+    const TaskHandle<std::shared_ptr<const ThemeArtwork>> prefetched = std::exchange(
+        m_prefetchedArt, {});
     if (prefetched.isValid() && std::exchange(m_prefetchedArtIDs, {}) == ids)
         co_return co_await prefetched.result();
     co_return co_await themeLoadArt(&m_artProducer->cache(), ids);
@@ -305,7 +359,9 @@ void ThemeController::prefetchCurrentArt()
     QPointer<WallpaperImageCache> wallpapers = m_wallpapers;
     m_prefetchedArtIDs = ids;
     m_prefetchedArt = TaskHandle<std::shared_ptr<const ThemeArtwork>>::start(
-        [cache, ids, sizes, wallpapers](CancelToken) { return prefetchArt(cache, ids, sizes, wallpapers); });
+        [cache, ids, sizes, wallpapers](CancelToken) {
+            return prefetchArt(cache, ids, sizes, wallpapers);
+        });
 }
 
 void ThemeController::startInCurrentLook()
@@ -317,7 +373,8 @@ void ThemeController::startInCurrentLook()
     // the workers and comes with the first show.
     std::optional<ArtAnalysis> analysis;
     for (const QString &id : cachedArtIDs(recipe)) {
-        if (const std::optional<ArtCache::Manifest> manifest = m_artProducer->cache().manifest(id)) {
+        if (const std::optional<ArtCache::Manifest> manifest = m_artProducer->cache().manifest(
+                id)) {
             analysis = manifest->analysis;
             break;
         }
@@ -338,8 +395,9 @@ void ThemeController::startInCurrentLook()
     m_appearance->setStyle(style);
 }
 
-QCoro::Task<std::shared_ptr<const ThemeArtwork>> ThemeController::prefetchArt(
-    const ArtCache *cache, QStringList ids, QList<QSizeF> sizes, QPointer<WallpaperImageCache> wallpapers)
+QCoro::Task<std::shared_ptr<const ThemeArtwork>>
+ThemeController::prefetchArt(const ArtCache *cache, QStringList ids, QList<QSizeF> sizes,
+                             QPointer<WallpaperImageCache> wallpapers)
 {
     std::shared_ptr<const ThemeArtwork> artwork = co_await themeLoadArt(cache, ids);
     // The screens' pictures too: the show then finds them stored, or being made.
@@ -351,7 +409,8 @@ QCoro::Task<std::shared_ptr<const ThemeArtwork>> ThemeController::prefetchArt(
     co_return artwork;
 }
 
-void ThemeController::recordStagedWorld(const ThemeRecipe &recipe, const std::optional<QString> &wish)
+void ThemeController::recordStagedWorld(const ThemeRecipe &recipe,
+                                        const std::optional<QString> &wish)
 {
     ThemeHistory next = m_history;
     next.push(recipe, wish, m_clock->now());
@@ -393,7 +452,8 @@ QCoro::Task<ArtResult> ThemeController::paintInParts(ThemeRecipe recipe, ArtRequ
     themeLogInfo(QStringLiteral("New world ready in %1 (wallpaper %2); %3")
                      .arg(themeDurationText(total), themeDurationText(wallpaper),
                           everything ? QStringLiteral("everything painted")
-                                     : QStringLiteral("revealed at the grace limit, the rest still painting")));
+                                     : QStringLiteral(
+                                         "revealed at the grace limit, the rest still painting")));
     if (self)
         self->m_lastRevealSeconds = total;
     co_return result;
@@ -450,7 +510,8 @@ QCoro::Task<double> ThemeController::paintFoldersPart(QPointer<ThemeController> 
 
 QCoro::Task<> ThemeController::recordRevealParts(QPointer<ThemeController> self,
                                                  TaskHandle<double> objects,
-                                                 TaskHandle<double> folders, double wallpaperSeconds)
+                                                 TaskHandle<double> folders,
+                                                 double wallpaperSeconds)
 {
     const double objectSeconds = co_await objects.result();
     const double folderSeconds = co_await folders.result();
@@ -479,7 +540,8 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
     const QString id = recipeID(recipe);
 
     const ThemeRecipe sanitizedRecipe = sanitized(recipe);
-    const ThemeRecipe look = artwork ? PaletteHarmonizer::harmonize(sanitizedRecipe, artwork->analysis())
+    const ThemeRecipe look = artwork ? PaletteHarmonizer::harmonize(sanitizedRecipe,
+                                                                    artwork->analysis())
                                      : sanitizedRecipe;
     DesktopStyle style = m_mapper.map(look);
     style.artwork = artwork;
@@ -488,8 +550,8 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
     style.appSymbols = co_await syncAppSymbols(recipe, sanitizedRecipe, painted);
     if (!self)
         co_return;
-    const std::shared_ptr<const WidgetFrameArt> frame =
-        co_await syncWidgetFrame(recipe, sanitizedRecipe, artwork != nullptr);
+    const std::shared_ptr<const WidgetFrameArt> frame = co_await syncWidgetFrame(
+        recipe, sanitizedRecipe, artwork != nullptr);
     if (!self)
         co_return;
     m_pendingWidgetFrame.reset();
@@ -510,7 +572,7 @@ QCoro::Task<> ThemeController::applyLook(ThemeRecipe recipe,
     if (QPointer<SceneFolderCoordinator> folders = m_sceneFolders;
         folders && artwork && sanitizedRecipe.art) {
         scenes = co_await folders->switchWorld(sceneFolderWorldOf(recipe, sanitizedRecipe),
-                                                  mayPaintScenes);
+                                               mayPaintScenes);
         if (!self)
             co_return;
     }
@@ -790,7 +852,8 @@ QCoro::Task<ArtPaintResult> ThemeController::paintArt(ArtRequest request, ThemeR
         const bool kept = result->notKept.isEmpty();
         co_await showArtwork(result->artwork, recipe, true, kept);
         if (!kept)
-            themeLogError(QStringLiteral("The paintings could not be kept: %1").arg(result->notKept));
+            themeLogError(
+                QStringLiteral("The paintings could not be kept: %1").arg(result->notKept));
         co_return ArtPaintResult::painted(result->stats, result->notKept);
     }
 
@@ -849,8 +912,7 @@ std::optional<ArtRequest> ThemeController::artRequest(const ThemeRecipe &recipe,
             break;
         case DesktopIconSize::Showcase:
             // Showcase icons are 7.5 % of the display width; the zone is sized for 64-pt icons.
-            if (const QList<QSizeF> sizes = displaySizes();
-                !sizes.isEmpty())
+            if (const QList<QSizeF> sizes = displaySizes(); !sizes.isEmpty())
                 scale = sizes.first().width() * 0.075 / 64.0;
             break;
         }
@@ -869,11 +931,12 @@ bool ThemeController::designedLanes(const ThemeRecipe &recipe) const
     if (!m_showcase)
         return false;
     const QString id = recipeID(recipe);
-    if (const std::optional<AppearanceResolution> lanes = worldOption(AppearanceOption::DesignedLanes, id);
+    if (const std::optional<AppearanceResolution> lanes = worldOption(
+            AppearanceOption::DesignedLanes, id);
         lanes && lanes->source == AppearanceOptionLayer::World)
         return lanes->value == QLatin1String("true");
     const bool base = (m_iconPreferences && m_iconPreferences->size() == DesktopIconSize::Showcase)
-        || m_showcase->appliesToNewWorlds();
+                      || m_showcase->appliesToNewWorlds();
     return m_showcase->lanes().value(id, base);
 }
 
@@ -897,9 +960,9 @@ QCoro::Task<DesktopStyle> ThemeController::previewWorld(ThemeRecipe recipe,
             artwork = shown;
         else
             artwork = co_await themeLoadArt(&m_artProducer->cache(), ids);
-        const ThemeRecipe look = artwork
-            ? PaletteHarmonizer::harmonize(sanitizedRecipe, artwork->analysis())
-            : sanitizedRecipe;
+        const ThemeRecipe look = artwork ? PaletteHarmonizer::harmonize(sanitizedRecipe,
+                                                                        artwork->analysis())
+                                         : sanitizedRecipe;
         DesktopStyle style = ThemeStyleMapper{fonts}.map(look);
         style.artwork = artwork;
         co_return style;
@@ -913,12 +976,13 @@ bool ThemeController::canPaintFolderPictures(const ThemeRecipe &recipe) const
     if (!m_sceneFolders)
         return false;
     const QString id = recipeID(recipe);
-    return m_sceneFolders->showsSceneFolders(id) && !m_sceneFolders->paintingRecipeIDs().contains(id)
-        && sanitized(recipe).art && !m_sceneFolders->loadRecord(id);
+    return m_sceneFolders->showsSceneFolders(id)
+           && !m_sceneFolders->paintingRecipeIDs().contains(id) && sanitized(recipe).art
+           && !m_sceneFolders->loadRecord(id);
 }
 
-QCoro::Task<std::shared_ptr<const AppSymbolSet>> ThemeController::syncAppSymbols(
-    ThemeRecipe recipe, ThemeRecipe sanitizedRecipe, bool painted)
+QCoro::Task<std::shared_ptr<const AppSymbolSet>>
+ThemeController::syncAppSymbols(ThemeRecipe recipe, ThemeRecipe sanitizedRecipe, bool painted)
 {
     QPointer<AppSymbolCoordinator> symbols = m_appSymbols;
     if (!symbols)
@@ -928,8 +992,8 @@ QCoro::Task<std::shared_ptr<const AppSymbolSet>> ThemeController::syncAppSymbols
     co_return co_await symbols->switchWorld(std::nullopt);
 }
 
-QCoro::Task<std::shared_ptr<const WidgetFrameArt>> ThemeController::syncWidgetFrame(
-    ThemeRecipe recipe, ThemeRecipe sanitizedRecipe, bool hasArt)
+QCoro::Task<std::shared_ptr<const WidgetFrameArt>>
+ThemeController::syncWidgetFrame(ThemeRecipe recipe, ThemeRecipe sanitizedRecipe, bool hasArt)
 {
     QPointer<WidgetFrameCoordinator> frames = m_widgetFrames;
     if (!frames)
@@ -940,7 +1004,8 @@ QCoro::Task<std::shared_ptr<const WidgetFrameArt>> ThemeController::syncWidgetFr
         // a second time after the coroutine that took it has already freed it.
         std::optional<WidgetFrameRequest> request = WidgetFrameRequest{
             recipeID(recipe), *description, *sanitizedRecipe.art, sanitizedRecipe.palette};
-        QCoro::Task<std::shared_ptr<const WidgetFrameArt>> preparing = frames->prepare(std::move(request));
+        QCoro::Task<std::shared_ptr<const WidgetFrameArt>> preparing = frames->prepare(
+            std::move(request));
         co_return co_await std::move(preparing);
     }
     frames->setRequest(std::nullopt);
@@ -955,13 +1020,15 @@ DesktopStyle ThemeController::applyWorldOptions(DesktopStyle style, bool painted
         return worldOption(option, id).value_or(AppearanceResolution()).value;
     };
     const QString frame = value(AppearanceOption::FrameMaterial);
-    const std::optional<FolderFrameMaterial> worldMaterial =
-        style.sceneFolders ? style.sceneFolders->material : std::nullopt;
+    const std::optional<FolderFrameMaterial> worldMaterial = style.sceneFolders
+                                                                 ? style.sceneFolders->material
+                                                                 : std::nullopt;
     style.sceneFolderTokens = SceneFolderTokens::resolved(frame, worldMaterial, style.palette);
 
     std::optional<DockShelf> shelf;
     if (m_customization) {
-        if (const std::optional<ThemeColor> accent = ThemeColor::initHex(value(AppearanceOption::AccentColor)))
+        if (const std::optional<ThemeColor> accent = ThemeColor::initHex(
+                value(AppearanceOption::AccentColor)))
             style.dock.accentColor = *accent;
         shelf = enumFromRawValue<DockShelf>(value(AppearanceOption::ShelfMaterial));
     }
@@ -974,7 +1041,8 @@ DesktopStyle ThemeController::applyWorldOptions(DesktopStyle style, bool painted
             name = frame;
         else if (worldMaterial)
             name = worldMaterial->name;
-        style.dock.frameMaterial = DockFrameMaterial{style.sceneFolderTokens, style.sceneFolders, name};
+        style.dock.frameMaterial = DockFrameMaterial{style.sceneFolderTokens, style.sceneFolders,
+                                                     name};
     }
 
     const QString edge = value(AppearanceOption::ShelfEdge);
@@ -989,7 +1057,8 @@ DesktopStyle ThemeController::applyWorldOptions(DesktopStyle style, bool painted
         effect = style.suggestedAmbient.effect;
     else if (weather != QLatin1String("off"))
         effect = enumFromRawValue<AmbientEffect>(weather).value_or(AmbientEffect::None);
-    style.ambient = ThemeAmbient{effect, style.suggestedAmbient.intensity, style.suggestedAmbient.colors};
+    style.ambient = ThemeAmbient{effect, style.suggestedAmbient.intensity,
+                                 style.suggestedAmbient.colors};
     return style;
 }
 
@@ -1008,12 +1077,14 @@ DesktopStyle ThemeController::applyDesktopIcons(DesktopStyle style) const
     if (!m_iconPreferences)
         return style;
     const QString id = recipeID(m_history.currentRecipe());
-    const bool scenes = style.sceneFolders && m_sceneFolders && m_sceneFolders->showsSceneFolders(id);
+    const bool scenes = style.sceneFolders && m_sceneFolders
+                        && m_sceneFolders->showsSceneFolders(id);
 
     const auto [size, worldOwnSize] = iconSizeOf(id);
 
     std::optional<DesktopNameVisibility> names;
-    if (const std::optional<AppearanceResolution> labels = worldOption(AppearanceOption::Labels, id);
+    if (const std::optional<AppearanceResolution> labels = worldOption(AppearanceOption::Labels,
+                                                                       id);
         labels && labels->source == AppearanceOptionLayer::World) {
         names = enumFromRawValue<DesktopNameVisibility>(labels->value);
     } else {
@@ -1031,7 +1102,8 @@ DesktopStyle ThemeController::applyDesktopIcons(DesktopStyle style) const
                                  .arg(themeSizeName(size))
                                  .arg(qRound(style.iconSize))
                                  .arg(themeSizeName(m_iconPreferences->size()))
-                                 .arg(worldOwnSize ? QStringLiteral("true") : QStringLiteral("false"));
+                                 .arg(worldOwnSize ? QStringLiteral("true")
+                                                   : QStringLiteral("false"));
     themeLogInfo(QStringLiteral("Desktop icons: %1, names %2")
                      .arg(sizeText, themePlacementName(style.labelPlacement)));
     return style;
@@ -1073,7 +1145,8 @@ void ThemeController::widgetFrameChanged(std::shared_ptr<const WidgetFrameArt> a
         return;
     // The frame the widgets waited for, or its painting gave up (no art): the world's own frame
     // from now on, painted or bare.
-    const std::optional<WidgetFrameTokens> waiting = std::exchange(m_pendingWidgetFrame, std::nullopt);
+    const std::optional<WidgetFrameTokens> waiting = std::exchange(m_pendingWidgetFrame,
+                                                                   std::nullopt);
     if (!art && !waiting)
         return;
     DesktopStyle style = m_appearance->style();
@@ -1085,7 +1158,7 @@ bool ThemeController::widgetFramePaintingFor(const QString &id) const
 {
     const WidgetFrameCoordinator *frames = m_widgetFrames;
     return frames && frames->request() && frames->request()->recipeID == id
-        && frames->attempted().contains(id) && !frames->painting().isFinished();
+           && frames->attempted().contains(id) && !frames->painting().isFinished();
 }
 
 // At the start the screen's size, the icon size and the settings settle while the world's
@@ -1139,12 +1212,13 @@ void ThemeController::iconPreferencesChanged()
     if (firstShowUnderWay())
         return;
     // The world and art on screen now are redrawn with the new icon size or name visibility.
-    QTimer::singleShot(0, this, [this, recipe = m_history.currentRecipe(),
-                                 artwork = m_appearance->style().artwork]() {
-        if (firstShowUnderWay())
-            return;
-        applyLook(recipe, artwork, false);
-    });
+    QTimer::singleShot(
+        0, this,
+        [this, recipe = m_history.currentRecipe(), artwork = m_appearance->style().artwork]() {
+            if (firstShowUnderWay())
+                return;
+            applyLook(recipe, artwork, false);
+        });
 }
 
 void ThemeController::displaysChanged()

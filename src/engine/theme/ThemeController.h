@@ -75,7 +75,9 @@ struct SceneVignetteSet;
 /// exists after every wait. Observed: `history` (`historyChanged`) and `artActivity`
 /// (`artActivityChanged`), each notifying only when the value differs. Collaborators are optional
 /// and not owned; QObjects among them are held weakly, the others must outlive the engine.
-class ThemeController final : public QObject, public ThemeApplying
+class ThemeController final
+    : public QObject
+    , public ThemeApplying
 {
     Q_OBJECT
 public:
@@ -118,7 +120,10 @@ public:
 
     bool explicitApplyPending() const override { return m_explicitApplyPending; }
     void setExplicitApplyPending(bool pending) override { m_explicitApplyPending = pending; }
-    const std::optional<PersonPortrait> &pendingPortrait() const override { return m_pendingPortrait; }
+    const std::optional<PersonPortrait> &pendingPortrait() const override
+    {
+        return m_pendingPortrait;
+    }
     void setPendingPortrait(std::optional<PersonPortrait> portrait) override;
 
     // Collaborators, assigned by the composition root after creation.
@@ -320,7 +325,10 @@ public:
     /// Desktop-entry paths of the apps shown in the Dock, in Dock order; empty until set.
     QStringList dockAppPaths() const { return m_dockAppPaths ? m_dockAppPaths() : QStringList(); }
     /// Called when the current world's badge art changed (the Dock badges' cue).
-    void setOnBadgeArtChanged(std::function<void()> action) { m_onBadgeArtChanged = std::move(action); }
+    void setOnBadgeArtChanged(std::function<void()> action)
+    {
+        m_onBadgeArtChanged = std::move(action);
+    }
     const std::function<void()> &onBadgeArtChanged() const { return m_onBadgeArtChanged; }
     /// "Use in This World": puts a wallpaper, frame swatch, badge, Trash or minimized-windows
     /// object into the world on screen; true when used. Other kinds are not used this way.
@@ -339,9 +347,8 @@ public:
     /// Writes the piece as the current world's badge ("badges/<world>.png" in the support folder).
     bool useLibraryBadge(const LibraryItem &item);
     /// applyLibraryObject with an undo that writes the app's earlier object back.
-    std::optional<LibraryReplacement> replaceWithLibraryObject(const LibraryItem &item,
-                                                               const QString &key,
-                                                               const QString &name);
+    std::optional<LibraryReplacement>
+    replaceWithLibraryObject(const LibraryItem &item, const QString &key, const QString &name);
     /// useLibraryPainting with an undo that restores the item's earlier overrides.
     std::optional<LibraryReplacement> replaceItemPainting(const LibraryItem &item,
                                                           const QString &itemKey,
@@ -389,12 +396,10 @@ private:
     AppSymbolWorld appSymbolWorld(const ThemeRecipe &recipe, const ThemeRecipe &sanitized) const;
     SceneFolderWorld sceneFolderWorldOf(const ThemeRecipe &recipe,
                                         const ThemeRecipe &sanitized) const;
-    QCoro::Task<std::shared_ptr<const AppSymbolSet>> syncAppSymbols(ThemeRecipe recipe,
-                                                                    ThemeRecipe sanitizedRecipe,
-                                                                    bool painted);
-    QCoro::Task<std::shared_ptr<const WidgetFrameArt>> syncWidgetFrame(ThemeRecipe recipe,
-                                                                      ThemeRecipe sanitizedRecipe,
-                                                                      bool hasArt);
+    QCoro::Task<std::shared_ptr<const AppSymbolSet>>
+    syncAppSymbols(ThemeRecipe recipe, ThemeRecipe sanitizedRecipe, bool painted);
+    QCoro::Task<std::shared_ptr<const WidgetFrameArt>>
+    syncWidgetFrame(ThemeRecipe recipe, ThemeRecipe sanitizedRecipe, bool hasArt);
     QCoro::Task<ArtPaintResult> paintArt(ArtRequest request, ThemeRecipe recipe,
                                          std::optional<PersonPortrait> portrait,
                                          ArtProducing *producer, qint64 token);
@@ -407,8 +412,9 @@ private:
                                                 ThemeRecipe sanitizedRecipe, QDateTime start);
     static QCoro::Task<double> paintFoldersPart(QPointer<ThemeController> self, ThemeRecipe recipe,
                                                 ThemeRecipe sanitizedRecipe, QDateTime start);
-    static QCoro::Task<std::shared_ptr<const ThemeArtwork>> prefetchArt(
-        const ArtCache *cache, QStringList ids, QList<QSizeF> sizes, QPointer<WallpaperImageCache> wallpapers);
+    static QCoro::Task<std::shared_ptr<const ThemeArtwork>>
+    prefetchArt(const ArtCache *cache, QStringList ids, QList<QSizeF> sizes,
+                QPointer<WallpaperImageCache> wallpapers);
     static QCoro::Task<> recordRevealParts(QPointer<ThemeController> self,
                                            TaskHandle<double> objects, TaskHandle<double> folders,
                                            double wallpaperSeconds);
@@ -447,7 +453,7 @@ private:
 
     std::optional<QString> m_stagedRecipeID;
     std::optional<QString> m_shownRecipeID;
-    int m_artShowsUnderWay = 0; // readings and shows of paintings not yet finished
+    int m_artShowsUnderWay = 0;         // readings and shows of paintings not yet finished
     bool m_startAwaitsPainting = false; // the starting look is in place; its painting comes
     // The display sizes the look on screen (or the starting look) was made for.
     QList<QSizeF> m_lookDisplaySizes;
@@ -482,7 +488,8 @@ private:
     {
         QString recipeID;
         QDateTime createdAt;
-        friend bool operator==(const LibraryWallpaperMark &, const LibraryWallpaperMark &) = default;
+        friend bool operator==(const LibraryWallpaperMark &,
+                               const LibraryWallpaperMark &) = default;
     };
     std::optional<ArtLibraryStore> m_library;
     QPointer<LibraryPresenting> m_libraryUI;

@@ -142,8 +142,8 @@ QCoro::Task<> ThemeController::paintNewFolderPicture(QString itemKey)
     QPointer<SceneFolderCoordinator> scenes = m_sceneFolders;
     if (!scenes)
         co_return;
-    const std::optional<SceneFolderWorld> world =
-        sceneFolderWorld(recipeID(m_history.currentRecipe()));
+    const std::optional<SceneFolderWorld> world = sceneFolderWorld(
+        recipeID(m_history.currentRecipe()));
     if (!world)
         co_return;
     const std::optional<SceneVignetteRecord> record = scenes->storedRecord(world->recipeID);
@@ -160,8 +160,8 @@ QCoro::Task<> ThemeController::paintNewFolderPicture(QString itemKey)
         QStringLiteral("Paint"), QStringLiteral("Not Now")};
     if (!m_prompter || !m_prompter->confirm(question, false).confirmed || !scenes)
         co_return;
-    const SceneFolderCoordinator::MoreScenesOutcome outcome =
-        co_await scenes->paintMoreScenes(*world, customizeMorePictures);
+    const SceneFolderCoordinator::MoreScenesOutcome outcome = co_await scenes->paintMoreScenes(
+        *world, customizeMorePictures);
     if (!self || outcome.kind != SceneFolderCoordinator::MoreScenesOutcome::Kind::Painted
         || !m_customization)
         co_return;
@@ -169,8 +169,9 @@ QCoro::Task<> ThemeController::paintNewFolderPicture(QString itemKey)
                                  world->recipeID, itemKey);
 }
 
-QCoro::Task<> ThemeController::paintMoreFolderPictures(
-    std::shared_ptr<ConfirmationPrompting> prompter, std::shared_ptr<PaintingProgressShowing> pill)
+QCoro::Task<>
+ThemeController::paintMoreFolderPictures(std::shared_ptr<ConfirmationPrompting> prompter,
+                                         std::shared_ptr<PaintingProgressShowing> pill)
 {
     using Outcome = SceneFolderCoordinator::MoreScenesOutcome;
     QPointer<ThemeController> self = this;
@@ -178,8 +179,8 @@ QCoro::Task<> ThemeController::paintMoreFolderPictures(
     if (!scenes)
         co_return;
     const QString name = m_history.currentRecipe().name;
-    const std::optional<SceneFolderWorld> world =
-        sceneFolderWorld(recipeID(m_history.currentRecipe()));
+    const std::optional<SceneFolderWorld> world = sceneFolderWorld(
+        recipeID(m_history.currentRecipe()));
     if (!world) {
         if (m_notices)
             m_notices->present(

@@ -34,8 +34,8 @@ const QString libraryPoolPrefix = QStringLiteral("pool-");
 // would block the main thread, a link would bring in what lies outside), written whole.
 bool copyLibraryFile(const QString &from, const QString &to)
 {
-    const RegularFileRead read =
-        readRegularFile(from, ArtLibraryStore::maximumPieceBytes, SymbolicLinks::Refuse);
+    const RegularFileRead read = readRegularFile(from, ArtLibraryStore::maximumPieceBytes,
+                                                 SymbolicLinks::Refuse);
     return read.isRead() && writeFileWhole(to, read.bytes);
 }
 
@@ -153,7 +153,8 @@ QCoro::Task<bool> ThemeController::useLibraryWallpaper(LibraryItem item)
     if (!self || !loads)
         co_return false;
     m_appearance->bumpVersionToken(QStringLiteral("wallpaper"));
-    QCoro::Task<bool> showing = applyWorld(m_history.currentRecipe(), libraryWallpaperWish, subject);
+    QCoro::Task<bool> showing = applyWorld(m_history.currentRecipe(), libraryWallpaperWish,
+                                           subject);
     // applyWorld pushes before its first wait, so the current entry is the one it pushed.
     const ThemeHistoryEntry &pushed = m_history.currentEntry();
     m_libraryWallpaperMarks.append(LibraryWallpaperMark{recipeID(pushed.recipe), pushed.createdAt});
@@ -208,7 +209,8 @@ bool ThemeController::useLibraryFrameSwatch(const LibraryItem &item)
     if (!m_sceneFolders->saveFrameSwatch(image, world))
         return false;
     // The swatch was painted with its world's frame material; the two go together.
-    if (const std::optional<FolderFrameMaterial> frame = m_sceneFolders->recordedFrame(item.world)) {
+    if (const std::optional<FolderFrameMaterial> frame = m_sceneFolders->recordedFrame(
+            item.world)) {
         if (!m_sceneFolders->setFrame(*frame, world))
             return false;
     }
@@ -228,8 +230,8 @@ bool ThemeController::useLibraryBadge(const LibraryItem &item)
     if (!file)
         return false;
     const QString folder = appSupportFolder() + QStringLiteral("/badges");
-    const std::optional<QString> target =
-        SafePath::childPath(folder, currentWorldID() + QStringLiteral(".png"));
+    const std::optional<QString> target = SafePath::childPath(folder, currentWorldID()
+                                                                          + QStringLiteral(".png"));
     if (!target || !QDir().mkpath(folder))
         return false;
     if (!copyLibraryFile(*file, *target))
@@ -269,17 +271,18 @@ std::optional<LibraryReplacement> ThemeController::replaceItemPainting(const Lib
     const QString world = currentWorldID();
     // Only this item's overrides are kept for the undo: the other items of the world may be
     // changed meanwhile, and undoing this painting must not take those changes back.
-    const QMap<QString, AppearanceOptionTable> worldItems = settings->overrides().items.value(world);
+    const QMap<QString, AppearanceOptionTable> worldItems = settings->overrides().items.value(
+        world);
     std::optional<AppearanceOptionTable> earlier;
     if (worldItems.contains(itemKey))
         earlier = worldItems.value(itemKey);
     useLibraryPainting(item, itemKey);
     QPointer<ThemeController> engine = this;
-    return LibraryReplacement{
-        QStringLiteral("“") + displayName + QStringLiteral("”’s painting"),
-        [engine, itemKey, settings, earlier, world]() {
-            return libraryUndoPaintingWeakly(engine, itemKey, settings, earlier, world);
-        }};
+    return LibraryReplacement{QStringLiteral("“") + displayName + QStringLiteral("”’s painting"),
+                              [engine, itemKey, settings, earlier, world]() {
+                                  return libraryUndoPaintingWeakly(engine, itemKey, settings,
+                                                                   earlier, world);
+                              }};
 }
 
 QCoro::Task<bool> ThemeController::undoLibraryObject(QString key, DockObjectSnapshot snapshot,

@@ -19,7 +19,10 @@ namespace {
 class FloatingPanelWindow final : public QWidget
 {
 public:
-    FloatingPanelWindow() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {}
+    FloatingPanelWindow()
+        : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint)
+    {
+    }
 
 protected:
     bool event(QEvent *event) override
@@ -51,10 +54,9 @@ QWidget *makeFloatingPanel(QWidget *content, const QString &title, std::optional
     layout->setSpacing(0);
 
     const QSizeF ideal = content != nullptr ? QSizeF(content->sizeHint()) : QSizeF();
-    const QSize size = fittedPanelSize(frame ? std::optional<QSizeF>(QSizeF(frame->size()))
-                                             : std::nullopt,
-                                       ideal)
-                           .toSize();
+    const QSize size =
+        fittedPanelSize(frame ? std::optional<QSizeF>(QSizeF(frame->size())) : std::nullopt, ideal)
+            .toSize();
     if (content != nullptr) {
         // The content fills the panel at whatever size it has; its own hint no longer sizes it.
         content->setMinimumSize(0, 0);

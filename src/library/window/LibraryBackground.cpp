@@ -24,7 +24,8 @@ constexpr double kBackdropBufferFactor = 0.25;
 
 } // namespace
 
-LibraryBackground::LibraryBackground(QWidget *parent) : QWidget(parent)
+LibraryBackground::LibraryBackground(QWidget *parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -79,8 +80,8 @@ QImage LibraryBackground::render(QSize size, qreal scale)
         }
     }
     // Only the glows are blurred: the ground is one flat colour that a blur would not change.
-    const QImage blurredGlows
-        = GaussianBlur::blurred(glowBuffer, kBackdropBlurPoints * kBackdropBufferFactor);
+    const QImage blurredGlows = GaussianBlur::blurred(glowBuffer,
+                                                      kBackdropBlurPoints * kBackdropBufferFactor);
 
     QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
     picture.fill(BrivelColors::ink);

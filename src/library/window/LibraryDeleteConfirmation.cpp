@@ -15,7 +15,9 @@ namespace brivel {
 
 LibraryDeleteConfirmation::LibraryDeleteConfirmation(LibraryBrowserModel &model, QWidget *window,
                                                      QObject *parent)
-    : QObject(parent), m_model(model), m_window(window)
+    : QObject(parent)
+    , m_model(model)
+    , m_window(window)
 {
 }
 
@@ -36,8 +38,8 @@ void LibraryDeleteConfirmation::ask(const LibraryItem &item)
     m_deleting = item;
     const QString question = QStringLiteral("Delete this from the Library?");
     // Named by its question, not by the app, so window lists tell it from the main window.
-    auto *box = new QMessageBox(QMessageBox::Warning, question, question,
-                                QMessageBox::NoButton, m_window);
+    auto *box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::NoButton,
+                                m_window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     box->setInformativeText(

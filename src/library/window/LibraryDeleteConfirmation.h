@@ -25,7 +25,8 @@ class LibraryDeleteConfirmation final : public QObject
     Q_OBJECT
 public:
     /// `model` must outlive this; the box is shown over `window` (may be null).
-    LibraryDeleteConfirmation(LibraryBrowserModel &model, QWidget *window, QObject *parent = nullptr);
+    LibraryDeleteConfirmation(LibraryBrowserModel &model, QWidget *window,
+                              QObject *parent = nullptr);
     ~LibraryDeleteConfirmation() override;
 
     /// Holds `item` as the piece waiting and shows the box; a box already open is closed first

@@ -41,7 +41,10 @@ class DetailPicture final : public QWidget
 public:
     DetailPicture(const LibraryItem &item, QString path, LibraryThumbnails &thumbnails,
                   QWidget *parent)
-        : QWidget(parent), m_item(item), m_path(std::move(path)), m_thumbnails(thumbnails)
+        : QWidget(parent)
+        , m_item(item)
+        , m_path(std::move(path))
+        , m_thumbnails(thumbnails)
     {
         setFixedSize(LibraryDetailPanel::pictureSize(item).toSize());
         setAccessibleName(item.displayTitle());
@@ -75,8 +78,11 @@ class DetailVersionButton final : public QAbstractButton
 public:
     DetailVersionButton(const LibraryItem &version, QString path, bool isShown,
                         LibraryThumbnails &thumbnails, QWidget *parent)
-        : QAbstractButton(parent), m_version(version), m_path(std::move(path)), m_isShown(isShown),
-          m_thumbnails(thumbnails)
+        : QAbstractButton(parent)
+        , m_version(version)
+        , m_path(std::move(path))
+        , m_isShown(isShown)
+        , m_thumbnails(thumbnails)
     {
         setFixedSize(kDetailVersionSide, kDetailVersionSide);
         setCursor(Qt::PointingHandCursor);
@@ -112,7 +118,8 @@ private:
 class DetailCloseButton final : public QAbstractButton
 {
 public:
-    explicit DetailCloseButton(QWidget *parent) : QAbstractButton(parent)
+    explicit DetailCloseButton(QWidget *parent)
+        : QAbstractButton(parent)
     {
         setFixedSize(22, 22);
         setCursor(Qt::PointingHandCursor);
@@ -178,8 +185,11 @@ LibraryDetailPanel::LibraryDetailPanel(LibraryBrowserModel &model, LibraryThumbn
                                        LibraryActions actions,
                                        std::function<void(const LibraryItem &)> onDelete,
                                        QWidget *parent)
-    : QWidget(parent), m_model(model), m_thumbnails(thumbnails), m_actions(std::move(actions)),
-      m_onDelete(std::move(onDelete))
+    : QWidget(parent)
+    , m_model(model)
+    , m_thumbnails(thumbnails)
+    , m_actions(std::move(actions))
+    , m_onDelete(std::move(onDelete))
 {
     setFixedWidth(kWidth);
     setAttribute(Qt::WA_StyledBackground, false);
@@ -292,24 +302,25 @@ void LibraryDetailPanel::addFacts(QVBoxLayout *column)
 {
     auto *facts = new QVBoxLayout;
     facts->setSpacing(4);
-    QLabel *title = plainTextLabel(m_item->displayTitle(), nullptr,
-                                   {.font = libraryFont(24, QFont::Medium, true),
-                                    .colour = BrivelColors::text});
+    QLabel *title = plainTextLabel(
+        m_item->displayTitle(), nullptr,
+        {.font = libraryFont(24, QFont::Medium, true), .colour = BrivelColors::text});
     title->setWordWrap(true);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     title->setAccessibleName(m_item->displayTitle());
     facts->addWidget(title);
 
     const QString world = m_item->worldName.isEmpty() ? QStringLiteral("From an earlier world")
-                                                       : m_item->worldName;
-    QLabel *kind = plainTextLabel(world + QStringLiteral(" · ") + libraryItemKindLabel(m_item->kind),
+                                                      : m_item->worldName;
+    QLabel *kind = plainTextLabel(world + QStringLiteral(" · ")
+                                      + libraryItemKindLabel(m_item->kind),
                                   nullptr, {.font = libraryFont(13), .colour = BrivelColors::gold});
     kind->setWordWrap(true);
     facts->addWidget(kind);
 
-    facts->addWidget(plainTextLabel(dateText(m_item->createdAt, QLocale()), nullptr,
-                                    {.font = libraryFont(13),
-                                     .colour = BrivelColors::textTertiary}));
+    facts->addWidget(
+        plainTextLabel(dateText(m_item->createdAt, QLocale()), nullptr,
+                       {.font = libraryFont(13), .colour = BrivelColors::textTertiary}));
     column->addLayout(facts);
 }
 
@@ -322,8 +333,9 @@ void LibraryDetailPanel::addPrompt(QVBoxLayout *column)
     section->addWidget(detailHeading(QStringLiteral("The wish")));
     const QFont font = libraryFont(13);
     const qreal width = kWidth - 2 * kDetailPadding - 1;
-    QLabel *prompt = plainTextLabel(detailFirstLines(m_item->prompt, font, width, kDetailPromptLines),
-                                    nullptr, {.font = font, .colour = BrivelColors::textSecondary});
+    QLabel *prompt = plainTextLabel(
+        detailFirstLines(m_item->prompt, font, width, kDetailPromptLines), nullptr,
+        {.font = font, .colour = BrivelColors::textSecondary});
     prompt->setWordWrap(true);
     prompt->setTextInteractionFlags(Qt::TextSelectableByMouse);
     prompt->setToolTip(m_item->prompt);
@@ -382,11 +394,13 @@ void LibraryDetailPanel::addActions(QVBoxLayout *column)
         // The Dock's apps are read when the menu opens, so it lists the Dock as it is then.
         connect(menu, &QMenu::aboutToShow, this, [this, menu, item] {
             menu->clear();
-            const QList<LibraryActions::DockApp> apps =
-                m_actions.dockApps ? m_actions.dockApps() : QList<LibraryActions::DockApp>();
+            const QList<LibraryActions::DockApp> apps = m_actions.dockApps
+                                                            ? m_actions.dockApps()
+                                                            : QList<LibraryActions::DockApp>();
             for (const LibraryActions::DockApp &app : apps) {
                 QString title = app.name;
-                QAction *entry = menu->addAction(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
+                QAction *entry = menu->addAction(
+                    title.replace(QLatin1Char('&'), QStringLiteral("&&")));
                 connect(entry, &QAction::triggered, this, [this, item, app] {
                     if (m_actions.useForApp)
                         m_actions.useForApp(item, app.key, app.name);
@@ -405,10 +419,9 @@ void LibraryDetailPanel::addActions(QVBoxLayout *column)
         section->addWidget(m_useInWorld);
     }
     if (item.kind == LibraryItemKind::ScenePainting) {
-        QLabel *hint = plainTextLabel(QStringLiteral("Drag it onto a folder or file to use it."),
-                                      nullptr,
-                                      {.font = libraryFont(11),
-                                       .colour = BrivelColors::textTertiary});
+        QLabel *hint = plainTextLabel(
+            QStringLiteral("Drag it onto a folder or file to use it."), nullptr,
+            {.font = libraryFont(11), .colour = BrivelColors::textTertiary});
         hint->setWordWrap(true);
         section->addWidget(hint);
     }
@@ -416,8 +429,9 @@ void LibraryDetailPanel::addActions(QVBoxLayout *column)
     m_repaint = detailButton(QStringLiteral("Repaint…"), content);
     const bool canRepaint = m_actions.canRepaint && m_actions.canRepaint(item);
     m_repaint->setEnabled(canRepaint);
-    m_repaint->setToolTip(canRepaint ? QStringLiteral("Paint a new one (asks first; costs a few cents)")
-                                     : QStringLiteral("Show this world to repaint its pieces"));
+    m_repaint->setToolTip(canRepaint
+                              ? QStringLiteral("Paint a new one (asks first; costs a few cents)")
+                              : QStringLiteral("Show this world to repaint its pieces"));
     connect(m_repaint, &QPushButton::clicked, this, [this, item] {
         if (m_actions.repaint)
             m_actions.repaint(item);

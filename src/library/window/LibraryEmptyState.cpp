@@ -33,7 +33,9 @@ LibraryEmptyState::LibraryEmptyState(const QString &title, const QString &hint, 
                               .colour = BrivelColors::text});
     layout->addWidget(m_title);
     m_hint = plainTextLabel({}, nullptr,
-                            {.wrap = true, .alignment = Qt::AlignHCenter, .font = libraryFont(13),
+                            {.wrap = true,
+                             .alignment = Qt::AlignHCenter,
+                             .font = libraryFont(13),
                              .colour = BrivelColors::textSecondary});
     layout->addWidget(m_hint);
     layout->addStretch();

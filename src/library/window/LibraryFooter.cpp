@@ -25,7 +25,8 @@ QFont libraryFooterFont()
 } // namespace
 
 LibraryFooter::LibraryFooter(const ArtLibraryKeeper &library, QWidget *parent)
-    : QWidget(parent), m_library(library)
+    : QWidget(parent)
+    , m_library(library)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(&m_library, &ArtLibraryKeeper::itemsChanged, this, &LibraryFooter::refresh);
@@ -35,13 +36,14 @@ LibraryFooter::LibraryFooter(const ArtLibraryKeeper &library, QWidget *parent)
 
 QString LibraryFooter::text(qsizetype count, qint64 bytes, const QLocale &locale)
 {
-    return locale.toString(count) + QStringLiteral(" pieces  ·  ") +
-           formatFileBytes(bytes, locale) + QStringLiteral("  ·  kept until you delete them");
+    return locale.toString(count) + QStringLiteral(" pieces  ·  ") + formatFileBytes(bytes, locale)
+           + QStringLiteral("  ·  kept until you delete them");
 }
 
 QSize LibraryFooter::sizeHint() const
 {
-    return QSize(400, int(std::ceil(QFontMetricsF(libraryFooterFont()).height() + 2 * kFooterPadding)));
+    return QSize(400,
+                 int(std::ceil(QFontMetricsF(libraryFooterFont()).height() + 2 * kFooterPadding)));
 }
 
 void LibraryFooter::refresh()

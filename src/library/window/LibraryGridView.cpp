@@ -36,8 +36,8 @@ int libraryGridColumns(double width, double columnWidth)
 {
     if (columnWidth + kGridColumnSpacing <= 0)
         return 1;
-    return std::max(1, int(std::floor((width - 2 * kGridPadding + kGridColumnSpacing) /
-                                      (columnWidth + kGridColumnSpacing))));
+    return std::max(1, int(std::floor((width - 2 * kGridPadding + kGridColumnSpacing)
+                                      / (columnWidth + kGridColumnSpacing))));
 }
 
 // The keys the window answers; the scroll area would otherwise take the arrows and Space.
@@ -69,8 +69,12 @@ QString plainMenuTitle(QString title)
 LibraryGridView::LibraryGridView(LibraryBrowserModel &model, LibraryThumbnails &thumbnails,
                                  LibraryActions actions, FeaturedWorlds *featured,
                                  FeaturedRowFactory featuredRow, QWidget *parent)
-    : QWidget(parent), m_model(model), m_thumbnails(thumbnails), m_actions(std::move(actions)),
-      m_featured(featured), m_featuredRowFactory(std::move(featuredRow))
+    : QWidget(parent)
+    , m_model(model)
+    , m_thumbnails(thumbnails)
+    , m_actions(std::move(actions))
+    , m_featured(featured)
+    , m_featuredRowFactory(std::move(featuredRow))
 {
     m_deleteConfirmation = new LibraryDeleteConfirmation(m_model, this, this);
 
@@ -173,9 +177,9 @@ std::optional<QRectF> LibraryGridView::cellRect(const QString &id) const
 
 bool LibraryGridView::showsFeaturedRow() const
 {
-    return m_model.section() == LibrarySection::All && !m_model.world() &&
-           m_model.search().isEmpty() && m_featured && !m_featured->entries().isEmpty() &&
-           m_featuredRowFactory;
+    return m_model.section() == LibrarySection::All && !m_model.world()
+           && m_model.search().isEmpty() && m_featured && !m_featured->entries().isEmpty()
+           && m_featuredRowFactory;
 }
 
 void LibraryGridView::relayout()
@@ -194,8 +198,8 @@ void LibraryGridView::relayout()
         layPieces(width);
 
     if (m_content == Content::EmptyState) {
-        const LibraryEmptyState::Texts texts =
-            LibraryEmptyState::textsFor(m_model.section(), m_model.search());
+        const LibraryEmptyState::Texts texts = LibraryEmptyState::textsFor(m_model.section(),
+                                                                           m_model.search());
         m_emptyState->setTexts(texts.title, texts.hint);
         m_stack->setCurrentWidget(m_emptyState);
     } else {
@@ -226,8 +230,7 @@ void LibraryGridView::layWorlds(double width)
         m_rows.append(row);
         y = row.bottom + kGridRowSpacing;
     }
-    m_contentHeight = m_worlds.isEmpty() ? 2 * kGridPadding
-                                         : y - kGridRowSpacing + kGridPadding;
+    m_contentHeight = m_worlds.isEmpty() ? 2 * kGridPadding : y - kGridRowSpacing + kGridPadding;
 }
 
 void LibraryGridView::layPieces(double width)
@@ -271,9 +274,10 @@ void LibraryGridView::layPieces(double width)
             m_headers.append({group.name, int(group.items.size())});
             const double height = LibraryGroupHeader::headerHeight();
             const Row row{y, y + height, int(m_cells.size()), int(m_cells.size()) + 1};
-            m_cells.append({Cell::Kind::Header,
-                            QRectF(kGridPadding, y, std::max(0.0, width - 2 * kGridPadding), height),
-                            int(m_headers.size()) - 1});
+            m_cells.append(
+                {Cell::Kind::Header,
+                 QRectF(kGridPadding, y, std::max(0.0, width - 2 * kGridPadding), height),
+                 int(m_headers.size()) - 1});
             m_rows.append(row);
             y += height + kGroupPartSpacing;
         }
@@ -445,8 +449,8 @@ void LibraryGridView::updateBuilt()
         } else {
             const LibraryWorld &world = m_worlds[cell->index];
             LibraryWorldCard *card = m_cards.value(world.id);
-            const std::optional<QImage> cover =
-                world.cover ? thumbnail(*world.cover) : std::optional<QImage>();
+            const std::optional<QImage> cover = world.cover ? thumbnail(*world.cover)
+                                                            : std::optional<QImage>();
             if (card == nullptr) {
                 card = new LibraryWorldCard(world, cover, size, m_canvas);
                 connect(card, &QAbstractButton::clicked, this,
@@ -505,8 +509,9 @@ QMenu *LibraryGridView::makeMenu(const LibraryItem &item, QWidget *parent)
             });
     if (LibraryActions::usableForDockApp(item.kind)) {
         QMenu *useFor = menu->addMenu(QStringLiteral("Use for"));
-        const QList<LibraryActions::DockApp> apps =
-            m_actions.dockApps ? m_actions.dockApps() : QList<LibraryActions::DockApp>();
+        const QList<LibraryActions::DockApp> apps = m_actions.dockApps
+                                                        ? m_actions.dockApps()
+                                                        : QList<LibraryActions::DockApp>();
         for (const LibraryActions::DockApp &app : apps) {
             connect(useFor->addAction(plainMenuTitle(app.name)), &QAction::triggered, this,
                     [this, item, app] {
@@ -538,8 +543,8 @@ void LibraryGridView::startDrag(const LibraryItem &item)
     drag->setMimeData(LibraryDrop::mimeData(item));
     if (const std::optional<QImage> picture = thumbnail(item); picture && !picture->isNull()) {
         const qreal dpr = devicePixelRatioF();
-        QPixmap shown = QPixmap::fromImage(picture->scaled(QSize(96, 96) * dpr, Qt::KeepAspectRatio,
-                                                           Qt::SmoothTransformation));
+        QPixmap shown = QPixmap::fromImage(
+            picture->scaled(QSize(96, 96) * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         shown.setDevicePixelRatio(dpr);
         drag->setPixmap(shown);
         drag->setHotSpot(QPoint(int(shown.width() / dpr / 2), int(shown.height() / dpr / 2)));
@@ -555,8 +560,8 @@ bool LibraryGridView::eventFilter(QObject *watched, QEvent *event)
         else
             updateBuilt();
     }
-    if (watched == m_scroll && event->type() == QEvent::KeyPress &&
-        isWindowKey(static_cast<QKeyEvent *>(event)->key())) {
+    if (watched == m_scroll && event->type() == QEvent::KeyPress
+        && isWindowKey(static_cast<QKeyEvent *>(event)->key())) {
         // Unanswered here, the key travels up through this view to the window.
         event->ignore();
         return true;

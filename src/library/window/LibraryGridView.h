@@ -58,7 +58,11 @@ class LibraryGridView final : public QWidget
 public:
     /// Makes the featured row for `featured` at a tile width of `tileWidth` points.
     using FeaturedRowFactory = std::function<QWidget *(FeaturedWorlds &featured, double tileWidth)>;
-    enum class Content { Pieces, WorldCards, EmptyState };
+    enum class Content {
+        Pieces,
+        WorldCards,
+        EmptyState
+    };
 
     /// `model` and `thumbnails` must outlive the view; `featured` may be null (no featured row),
     /// and so may the factory.
@@ -98,7 +102,11 @@ protected:
 private:
     struct Cell
     {
-        enum class Kind { Header, Tile, Card };
+        enum class Kind {
+            Header,
+            Tile,
+            Card
+        };
         Kind kind = Kind::Tile;
         QRectF rect;
         int index = 0; // into m_items, m_headers or m_worlds

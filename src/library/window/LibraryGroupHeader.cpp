@@ -60,8 +60,8 @@ void LibraryGroupHeader::paintEvent(QPaintEvent *)
     const QString countText = QString::number(m_count);
     const double countWidth = QFontMetricsF(headerCountFont()).horizontalAdvance(countText);
     const double baseline = titleMetrics.ascent();
-    const QString title =
-        titleMetrics.elidedText(m_title, Qt::ElideRight, qMax(0.0, width() - countWidth - kHeaderGap));
+    const QString title = titleMetrics.elidedText(m_title, Qt::ElideRight,
+                                                  qMax(0.0, width() - countWidth - kHeaderGap));
     painter.setFont(titleFont);
     painter.setPen(BrivelColors::heading);
     painter.drawText(QPointF(0, baseline), title);

@@ -49,7 +49,8 @@ QAccessibleInterface *largePreviewAccessible(const QString &className, QObject *
 } // namespace
 
 LibraryLargePreview::LibraryLargePreview(std::function<void()> onClose, QWidget *parent)
-    : QWidget(parent), m_onClose(std::move(onClose))
+    : QWidget(parent)
+    , m_onClose(std::move(onClose))
 {
     static const bool accessibleOnce = [] {
         QAccessible::installFactory(largePreviewAccessible);
@@ -138,7 +139,8 @@ void LibraryLargePreview::paintEvent(QPaintEvent *)
             const qreal scale = devicePixelRatioF();
             const QSize pixels = (frame.size() * scale).toSize();
             if (m_scaled.size() != pixels) {
-                m_scaled = m_picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                m_scaled = m_picture.scaled(pixels, Qt::IgnoreAspectRatio,
+                                            Qt::SmoothTransformation);
                 m_scaled.setDevicePixelRatio(scale);
             }
             drawLibraryPlainWell(painter, frame, kPreviewRadius);

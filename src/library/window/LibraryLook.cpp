@@ -179,8 +179,8 @@ void drawLibraryPicture(QPainter &painter, const QRectF &frame, const QImage &im
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipPath(libraryWellPath(frame, corner), Qt::IntersectClip);
     const QRectF room = fill ? frame : frame.adjusted(padding, padding, -padding, -padding);
-    const QSizeF shown = source.scaled(room.size(), fill ? Qt::KeepAspectRatioByExpanding
-                                                         : Qt::KeepAspectRatio);
+    const QSizeF shown = source.scaled(room.size(),
+                                       fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
     const QRectF target(room.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
     painter.drawImage(target, image);
     painter.restore();

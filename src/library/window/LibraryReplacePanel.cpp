@@ -40,7 +40,10 @@ QWindow *replaceDockWindowOn(const QScreen *screen)
 
 } // namespace
 
-LibraryReplacePanel::LibraryReplacePanel(QObject *parent) : QObject(parent) {}
+LibraryReplacePanel::LibraryReplacePanel(QObject *parent)
+    : QObject(parent)
+{
+}
 
 LibraryReplacePanel::~LibraryReplacePanel()
 {

@@ -16,7 +16,9 @@ namespace brivel {
 /// be replaced: above other windows, on every desktop, kept with the Dock panel of its screen when
 /// one is shown, and given the keyboard. One question at a time: each makes a new panel, so the
 /// "Don’t ask again" box always starts unticked. GUI thread.
-class LibraryReplacePanel final : public QObject, public LibraryReplaceConfirming
+class LibraryReplacePanel final
+    : public QObject
+    , public LibraryReplaceConfirming
 {
     Q_OBJECT
 public:

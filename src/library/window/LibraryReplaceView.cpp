@@ -43,7 +43,8 @@ class ReplaceCardPicture final : public QWidget
 {
 public:
     ReplaceCardPicture(std::optional<QImage> image, bool isWide)
-        : m_image(std::move(image)), m_isWide(isWide)
+        : m_image(std::move(image))
+        , m_isWide(isWide)
     {
         const QSizeF size = LibraryReplaceView::pictureSize(isWide);
         setFixedSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
@@ -73,7 +74,8 @@ QWidget *replaceCard(const std::optional<QImage> &image, bool isWide, const QStr
     layout->setSpacing(4);
     layout->addWidget(new ReplaceCardPicture(image, isWide), 0, Qt::AlignHCenter);
     layout->addWidget(plainTextLabel(label, nullptr,
-                                     {.alignment = Qt::AlignCenter, .font = replaceFont(11),
+                                     {.alignment = Qt::AlignCenter,
+                                      .font = replaceFont(11),
                                       .colour = BrivelColors::textTertiary}));
     return card;
 }
@@ -83,7 +85,8 @@ QWidget *replaceCard(const std::optional<QImage> &image, bool isWide, const QStr
 LibraryReplaceView::LibraryReplaceView(const LibraryReplaceRequest &request,
                                        std::function<void(LibraryReplaceDecision)> decide,
                                        QWidget *parent)
-    : QWidget(parent), m_decide(std::move(decide))
+    : QWidget(parent)
+    , m_decide(std::move(decide))
 {
     setFixedWidth(kWidth);
     setAccessibleName(request.title);
@@ -109,21 +112,22 @@ LibraryReplaceView::LibraryReplaceView(const LibraryReplaceRequest &request,
     titleFont.setStyleHint(QFont::Serif);
     titleFont.setPixelSize(22);
     titleFont.setWeight(QFont::Medium);
-    QLabel *title = plainTextLabel(request.title, nullptr,
-                                   {.alignment = Qt::AlignCenter, .font = titleFont,
-                                    .colour = BrivelColors::text});
+    QLabel *title = plainTextLabel(
+        request.title, nullptr,
+        {.alignment = Qt::AlignCenter, .font = titleFont, .colour = BrivelColors::text});
     title->setWordWrap(true);
     title->setContentsMargins(kReplaceMargin, 0, kReplaceMargin, 0);
     layout->addWidget(title);
 
     // One line at most: a long detail is cut short rather than wrapped.
     const QFont detailFont = replaceFont(11);
-    const QString detailLine = QFontMetrics(detailFont).elidedText(
-        QString(request.detail).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight,
-        kWidth - 2 * kReplaceMargin);
-    layout->addWidget(plainTextLabel(detailLine, nullptr,
-                                     {.alignment = Qt::AlignCenter, .font = detailFont,
-                                      .colour = BrivelColors::textTertiary}));
+    const QString detailLine =
+        QFontMetrics(detailFont)
+            .elidedText(QString(request.detail).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                        Qt::ElideRight, kWidth - 2 * kReplaceMargin);
+    layout->addWidget(plainTextLabel(
+        detailLine, nullptr,
+        {.alignment = Qt::AlignCenter, .font = detailFont, .colour = BrivelColors::textTertiary}));
 
     auto *pictures = new QHBoxLayout;
     pictures->setSpacing(12);
@@ -135,7 +139,8 @@ LibraryReplaceView::LibraryReplaceView(const LibraryReplaceRequest &request,
                                     .colour = BrivelColors::gold});
     // Level with the pictures, not with the pictures and their labels.
     arrow->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    arrow->setContentsMargins(0, int(kReplaceCardHeight / 2 - arrow->sizeHint().height() / 2), 0, 0);
+    arrow->setContentsMargins(0, int(kReplaceCardHeight / 2 - arrow->sizeHint().height() / 2), 0,
+                              0);
     pictures->addWidget(arrow, 0, Qt::AlignTop);
     pictures->addWidget(
         replaceCard(request.after, request.isWide, QStringLiteral("From the Library")));
@@ -159,14 +164,12 @@ LibraryReplaceView::LibraryReplaceView(const LibraryReplaceRequest &request,
         "QPushButton { font-size: 13px; padding: 6px 18px; border-radius: 7px; color: %1;"
         " background: %2; border: 1px solid %3; }"
         " QPushButton:pressed { background: %4; }");
-    cancel->setStyleSheet(buttonLook.arg(libraryRgba(BrivelColors::text),
-                                         libraryRgba(BrivelColors::selectionFill),
-                                         libraryRgba(BrivelColors::goldHairline),
-                                         libraryRgba(BrivelColors::fieldFill)));
-    replace->setStyleSheet(buttonLook.arg(libraryRgba(BrivelColors::ink),
-                                          libraryRgba(BrivelColors::goldDeep),
-                                          libraryRgba(BrivelColors::gold),
-                                          libraryRgba(BrivelColors::gold)));
+    cancel->setStyleSheet(buttonLook.arg(
+        libraryRgba(BrivelColors::text), libraryRgba(BrivelColors::selectionFill),
+        libraryRgba(BrivelColors::goldHairline), libraryRgba(BrivelColors::fieldFill)));
+    replace->setStyleSheet(
+        buttonLook.arg(libraryRgba(BrivelColors::ink), libraryRgba(BrivelColors::goldDeep),
+                       libraryRgba(BrivelColors::gold), libraryRgba(BrivelColors::gold)));
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch();

@@ -23,7 +23,8 @@ QString LibraryScroll::styleSheetFor()
         " QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
 }
 
-LibraryScroll::LibraryScroll(QWidget *content, QWidget *parent) : QScrollArea(parent)
+LibraryScroll::LibraryScroll(QWidget *content, QWidget *parent)
+    : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -48,7 +48,10 @@ QFont sidebarCountFont()
 
 LibrarySidebarRow::LibrarySidebarRow(const QString &symbol, const QString &title, int count,
                                      QWidget *parent)
-    : QAbstractButton(parent), m_symbol(symbol), m_title(title), m_count(count)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
+    , m_title(title)
+    , m_count(count)
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
@@ -88,8 +91,8 @@ void LibrarySidebarRow::setSelected(bool selected)
 
 void LibrarySidebarRow::setCover(const std::optional<QImage> &cover)
 {
-    if (cover.has_value() == m_cover.has_value() &&
-        (!cover || cover->cacheKey() == m_cover->cacheKey()))
+    if (cover.has_value() == m_cover.has_value()
+        && (!cover || cover->cacheKey() == m_cover->cacheKey()))
         return;
     m_cover = cover;
     update();
@@ -126,9 +129,8 @@ void LibrarySidebarRow::paintEvent(QPaintEvent *)
     const QRectF icon(kRowPadding, (height() - kRowIcon) / 2.0, kRowIcon, kRowIcon);
     if (m_isWorld) {
         QPainterPath square;
-        square.addRoundedRect(QRectF(icon.left(), (height() - kCoverSide) / 2.0, kCoverSide,
-                                     kCoverSide),
-                              4, 4);
+        square.addRoundedRect(
+            QRectF(icon.left(), (height() - kCoverSide) / 2.0, kCoverSide, kCoverSide), 4, 4);
         painter.fillPath(square, BrivelColors::placeholder);
         if (m_cover && !m_cover->isNull()) {
             painter.save();
@@ -137,16 +139,16 @@ void LibrarySidebarRow::paintEvent(QPaintEvent *)
             const QRectF target = square.boundingRect();
             const QSizeF source = QSizeF(m_cover->size()) / m_cover->devicePixelRatio();
             const QSizeF shown = source.scaled(target.size(), Qt::KeepAspectRatioByExpanding);
-            painter.drawImage(QRectF(target.center() - QPointF(shown.width() / 2, shown.height() / 2),
-                                     shown),
-                              *m_cover);
+            painter.drawImage(
+                QRectF(target.center() - QPointF(shown.width() / 2, shown.height() / 2), shown),
+                *m_cover);
             painter.restore();
         }
     } else {
         const QColor colour = selected ? BrivelColors::gold : BrivelColors::textSecondary;
-        painter.drawPixmap(QPointF(icon.center().x() - kRowSymbol / 2.0,
-                                   icon.center().y() - kRowSymbol / 2.0),
-                           librarySymbol(m_symbol, colour, kRowSymbol, libraryPaintRatio(painter)));
+        painter.drawPixmap(
+            QPointF(icon.center().x() - kRowSymbol / 2.0, icon.center().y() - kRowSymbol / 2.0),
+            librarySymbol(m_symbol, colour, kRowSymbol, libraryPaintRatio(painter)));
     }
 
     const QFont countFont = sidebarCountFont();
@@ -173,17 +175,21 @@ int LibrarySidebar::fittingWidth()
     const QFontMetricsF titleMetrics(sidebarRowFont());
     double widestTitle = 0;
     for (LibrarySection section : librarySections())
-        widestTitle = qMax(widestTitle, titleMetrics.horizontalAdvance(librarySectionTitle(section)));
-    const double count = QFontMetricsF(sidebarCountFont()).horizontalAdvance(QStringLiteral("0000"));
+        widestTitle = qMax(widestTitle,
+                           titleMetrics.horizontalAdvance(librarySectionTitle(section)));
+    const double count =
+        QFontMetricsF(sidebarCountFont()).horizontalAdvance(QStringLiteral("0000"));
     const double row = kRowPadding + kRowIcon + kRowSpacing + widestTitle + kRowSpacing + count
-        + kRowPadding;
+                       + kRowPadding;
     const double column = 2 * kColumnMargin + row + kScrollBarWidth + kDividerWidth;
     return qMax(kMinimumWidth, int(std::ceil(column)));
 }
 
 LibrarySidebar::LibrarySidebar(LibraryBrowserModel &model, LibraryThumbnails &thumbnails,
                                QWidget *parent)
-    : QWidget(parent), m_model(model), m_thumbnails(thumbnails)
+    : QWidget(parent)
+    , m_model(model)
+    , m_thumbnails(thumbnails)
 {
     setFixedWidth(fittingWidth());
     auto *content = new QWidget;
@@ -193,7 +199,8 @@ LibrarySidebar::LibrarySidebar(LibraryBrowserModel &model, LibraryThumbnails &th
     for (LibrarySection section : librarySections()) {
         auto *row = new LibrarySidebarRow(librarySectionSymbol(section),
                                           librarySectionTitle(section), 0);
-        connect(row, &QAbstractButton::clicked, this, [this, section] { m_model.setSection(section); });
+        connect(row, &QAbstractButton::clicked, this,
+                [this, section] { m_model.setSection(section); });
         m_rows->addWidget(row);
         m_sectionRows.append(row);
     }
@@ -238,8 +245,8 @@ std::optional<QImage> LibrarySidebar::cover(const LibraryWorld &world) const
 
 void LibrarySidebar::refresh()
 {
-    const QMap<LibrarySection, int> counts =
-        LibraryBrowserModel::sectionCounts(m_model.items(), m_model.world());
+    const QMap<LibrarySection, int> counts = LibraryBrowserModel::sectionCounts(m_model.items(),
+                                                                                m_model.world());
     for (qsizetype i = 0; i < m_sectionRows.size(); ++i) {
         const LibrarySection section = librarySections()[i];
         m_sectionRows[i]->setCount(counts.value(section, 0));

@@ -60,7 +60,8 @@ QString tileStarHelp(bool favorite)
 class LibraryTileStar final : public QAbstractButton
 {
 public:
-    explicit LibraryTileStar(QWidget *parent) : QAbstractButton(parent)
+    explicit LibraryTileStar(QWidget *parent)
+        : QAbstractButton(parent)
     {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
@@ -83,11 +84,10 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(BrivelColors::inkShade);
         painter.drawEllipse(QRectF(rect()));
-        painter.drawPixmap(QPointF(kStarPadding, kStarPadding),
-                           librarySymbol(m_favorite ? QStringLiteral("star.fill")
-                                                    : QStringLiteral("star"),
-                                         BrivelColors::gold, kStarSymbol,
-                                         libraryPaintRatio(painter)));
+        painter.drawPixmap(
+            QPointF(kStarPadding, kStarPadding),
+            librarySymbol(m_favorite ? QStringLiteral("star.fill") : QStringLiteral("star"),
+                          BrivelColors::gold, kStarSymbol, libraryPaintRatio(painter)));
     }
 
 private:
@@ -105,8 +105,12 @@ QColor tileMix(const QColor &from, const QColor &to, double t)
 
 LibraryTile::LibraryTile(const LibraryItem &item, const std::optional<QImage> &image, double size,
                          bool isSelected, QWidget *parent)
-    : QWidget(parent), m_item(item), m_image(image), m_size(size), m_isSelected(isSelected),
-      m_selectedness(isSelected ? 1 : 0)
+    : QWidget(parent)
+    , m_item(item)
+    , m_image(image)
+    , m_size(size)
+    , m_isSelected(isSelected)
+    , m_selectedness(isSelected ? 1 : 0)
 {
     setAttribute(Qt::WA_Hover, false);
     setMouseTracking(true);
@@ -187,8 +191,8 @@ double tileHeightWith(const LibraryItem &item, double size, qsizetype titleLineC
 {
     const double titleLine = tileTitleMetrics().height();
     const double captionLine = tileCaptionMetrics().height();
-    return LibraryTile::pictureSize(item, size).height() + kTileTextGap +
-           double(titleLineCount) * titleLine + kTileLineGap + captionLine;
+    return LibraryTile::pictureSize(item, size).height() + kTileTextGap
+           + double(titleLineCount) * titleLine + kTileLineGap + captionLine;
 }
 
 } // namespace
@@ -250,8 +254,8 @@ void LibraryTile::setItem(const LibraryItem &item)
 
 void LibraryTile::setImage(const std::optional<QImage> &image)
 {
-    if (image.has_value() == m_image.has_value() &&
-        (!image || image->cacheKey() == m_image->cacheKey()))
+    if (image.has_value() == m_image.has_value()
+        && (!image || image->cacheKey() == m_image->cacheKey()))
         return;
     m_image = image;
     m_shownIsStale = true;
@@ -306,7 +310,8 @@ void LibraryTile::refresh()
 {
     m_titleLines = titleLines(m_item, m_size);
     m_tileHeight = tileHeightWith(m_item, m_size, m_titleLines.size());
-    m_caption = tileCaptionMetrics().elidedText(m_item.caption(), Qt::ElideRight, pictureSize(m_item, m_size).width());
+    m_caption = tileCaptionMetrics().elidedText(m_item.caption(), Qt::ElideRight,
+                                                pictureSize(m_item, m_size).width());
     setAccessibleName(accessibleLabel(m_item));
     // Help text is shown as written: a prompt that merely looks like markup stays text.
     setToolTip(Qt::mightBeRichText(m_item.prompt)
@@ -330,14 +335,15 @@ void LibraryTile::invalidate()
 void LibraryTile::placeStar()
 {
     const QRectF tile = tileRect();
-    const QPointF corner(tile.left() + pictureSize(m_item, m_size).width() - kStarInset -
-                             m_star->width(),
+    const QPointF corner(tile.left() + pictureSize(m_item, m_size).width() - kStarInset
+                             - m_star->width(),
                          tile.top() + kStarInset);
     // The star grows with the tile about the tile's centre.
     const QPointF centre = tile.center();
-    const QPointF placed = centre + (corner + QPointF(m_star->width(), m_star->height()) / 2 -
-                                     centre) * m_scale -
-                           QPointF(m_star->width(), m_star->height()) / 2;
+    const QPointF placed = centre
+                           + (corner + QPointF(m_star->width(), m_star->height()) / 2 - centre)
+                                 * m_scale
+                           - QPointF(m_star->width(), m_star->height()) / 2;
     m_star->move(placed.toPoint());
 }
 
@@ -363,8 +369,8 @@ void LibraryTile::paintTile(QPainter &painter)
         // The picture as it stands in the well, made once: scrolling and redrawing only copy it.
         const qreal dpr = libraryPaintRatio(painter);
         const QSize shownPixels = (frame.size() * dpr).toSize();
-        if (m_shownIsStale || m_shownImage.size() != shownPixels ||
-            m_shownImage.devicePixelRatio() != dpr) {
+        if (m_shownIsStale || m_shownImage.size() != shownPixels
+            || m_shownImage.devicePixelRatio() != dpr) {
             m_shownIsStale = false;
             // A reused tile keeps its buffer when the new piece has the same size.
             if (m_shownImage.size() != shownPixels)
@@ -378,8 +384,8 @@ void LibraryTile::paintTile(QPainter &painter)
                                     : frame.size() - QSizeF(2 * padding, 2 * padding);
             const QSize pixels = (source.scaled(room, m_item.isBackground()
                                                           ? Qt::KeepAspectRatioByExpanding
-                                                          : Qt::KeepAspectRatio) *
-                                  dpr)
+                                                          : Qt::KeepAspectRatio)
+                                  * dpr)
                                      .toSize();
             // A picture much larger than its place is averaged down first: drawing alone would
             // only sample it. Others are drawn straight, filtered.
@@ -451,9 +457,9 @@ void LibraryTile::mousePressEvent(QMouseEvent *event)
 void LibraryTile::mouseMoveEvent(QMouseEvent *event)
 {
     setHovering(tileRect().contains(event->position()));
-    if (m_pressPos && (event->buttons() & Qt::LeftButton) &&
-        (event->position().toPoint() - *m_pressPos).manhattanLength() >=
-            QApplication::startDragDistance()) {
+    if (m_pressPos && (event->buttons() & Qt::LeftButton)
+        && (event->position().toPoint() - *m_pressPos).manhattanLength()
+               >= QApplication::startDragDistance()) {
         m_pressPos.reset();
         Q_EMIT dragRequested();
     }

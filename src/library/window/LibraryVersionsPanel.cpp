@@ -10,7 +10,8 @@
 namespace brivel {
 
 LibraryVersionsPanel::LibraryVersionsPanel(Thumbnailing &thumbnailer, QObject *parent)
-    : QObject(parent), m_thumbnails(thumbnailer, this)
+    : QObject(parent)
+    , m_thumbnails(thumbnailer, this)
 {
 }
 

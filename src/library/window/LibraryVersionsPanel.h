@@ -20,7 +20,9 @@ class Thumbnailing;
 /// The small floating window that lists the versions of a piece of the current world and hands
 /// the one picked back to its caller. One panel at a time; it keeps its own thumbnail cache for
 /// the run. GUI thread.
-class LibraryVersionsPanel final : public QObject, public LibraryVersionsShowing
+class LibraryVersionsPanel final
+    : public QObject
+    , public LibraryVersionsShowing
 {
     Q_OBJECT
 public:

@@ -40,10 +40,11 @@ QPixmap versionSquare(const QImage *thumbnail, const QPalette &palette, qreal sc
     painter.drawRoundedRect(QRectF(0, 0, kVersionSquare, kVersionSquare), 8, 8);
     if (thumbnail != nullptr && !thumbnail->isNull()) {
         const QSizeF fitted = (QSizeF(thumbnail->size()) / thumbnail->devicePixelRatio())
-                                  .scaled(QSizeF(kVersionSquare, kVersionSquare), Qt::KeepAspectRatio);
-        const QRectF target(QPointF((kVersionSquare - fitted.width()) / 2,
-                                    (kVersionSquare - fitted.height()) / 2),
-                            fitted);
+                                  .scaled(QSizeF(kVersionSquare, kVersionSquare),
+                                          Qt::KeepAspectRatio);
+        const QRectF target(
+            QPointF((kVersionSquare - fitted.width()) / 2, (kVersionSquare - fitted.height()) / 2),
+            fitted);
         painter.drawImage(target, *thumbnail);
     }
     return square;
@@ -56,7 +57,10 @@ LibraryVersionsView::LibraryVersionsView(const QString &title, QList<LibraryItem
                                          LibraryThumbnails &thumbnails,
                                          std::function<void(const LibraryItem &)> onPick,
                                          QWidget *parent)
-    : QWidget(parent), m_versions(std::move(versions)), m_library(library), m_thumbnails(thumbnails)
+    : QWidget(parent)
+    , m_versions(std::move(versions))
+    , m_library(library)
+    , m_thumbnails(thumbnails)
 {
     auto *layout = new QVBoxLayout(this);
     auto *heading = new QLabel(title);
@@ -95,7 +99,8 @@ LibraryVersionsView::LibraryVersionsView(const QString &title, QList<LibraryItem
         captionPalette.setColor(QPalette::ButtonText,
                                 captionPalette.color(QPalette::PlaceholderText));
         cell->setPalette(captionPalette);
-        const QString caption = locale.toString(version.createdAt.toLocalTime(), QLocale::ShortFormat);
+        const QString caption = locale.toString(version.createdAt.toLocalTime(),
+                                                QLocale::ShortFormat);
         cell->setText(cell->fontMetrics().elidedText(caption, Qt::ElideRight, kVersionSquare));
         cell->setToolTip(version.subjectName.value_or(version.prompt));
         connect(cell, &QToolButton::clicked, this, [onPick, version] { onPick(version); });
@@ -156,8 +161,8 @@ void LibraryVersionsView::refreshThumbnails()
         std::optional<QImage> thumbnail;
         if (file)
             thumbnail = m_thumbnails.image(version, *file);
-        m_cells[i]->setIcon(QIcon(versionSquare(thumbnail ? &*thumbnail : nullptr, palette(),
-                                                devicePixelRatioF())));
+        m_cells[i]->setIcon(QIcon(
+            versionSquare(thumbnail ? &*thumbnail : nullptr, palette(), devicePixelRatioF())));
     }
 }
 

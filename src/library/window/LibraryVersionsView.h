@@ -26,8 +26,7 @@ class LibraryVersionsView final : public QWidget
 public:
     LibraryVersionsView(const QString &title, QList<LibraryItem> versions,
                         const ArtLibraryKeeper &library, LibraryThumbnails &thumbnails,
-                        std::function<void(const LibraryItem &)> onPick,
-                        QWidget *parent = nullptr);
+                        std::function<void(const LibraryItem &)> onPick, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
 

@@ -37,7 +37,8 @@ constexpr int kDetailSlideMs = 200;
 QLabel *viewSymbol(const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(librarySymbol(name, BrivelColors::textTertiary, 14, parent->devicePixelRatioF()));
+    label->setPixmap(
+        librarySymbol(name, BrivelColors::textTertiary, 14, parent->devicePixelRatioF()));
     label->setFixedSize(14, 14);
     return label;
 }
@@ -68,7 +69,10 @@ LibraryView::LibraryView(LibraryBrowserModel &model, LibraryThumbnails &thumbnai
                          LibraryActions actions, LibraryReplacer &replacer,
                          FeaturedWorlds *featured, LibraryGridView::FeaturedRowFactory featuredRow,
                          QWidget *parent)
-    : QWidget(parent), m_model(model), m_thumbnails(thumbnails), m_replacer(replacer)
+    : QWidget(parent)
+    , m_model(model)
+    , m_thumbnails(thumbnails)
+    , m_replacer(replacer)
 {
     setWindowTitle(QStringLiteral("Library"));
     QPalette palette = this->palette();
@@ -91,7 +95,8 @@ LibraryView::LibraryView(LibraryBrowserModel &model, LibraryThumbnails &thumbnai
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(makeHeader());
-    m_grid = new LibraryGridView(model, thumbnails, actions, featured, std::move(featuredRow), main);
+    m_grid = new LibraryGridView(model, thumbnails, actions, featured, std::move(featuredRow),
+                                 main);
     column->addWidget(m_grid, 1);
     m_footer = new LibraryFooter(model.library(), main);
     column->addWidget(m_footer);
@@ -100,11 +105,9 @@ LibraryView::LibraryView(LibraryBrowserModel &model, LibraryThumbnails &thumbnai
     // The panel keeps its width; its slot grows and shrinks, so it slides in from the edge.
     m_detailSlot = new QWidget(m_row);
     m_detailSlot->setFixedWidth(0);
-    m_detail = new LibraryDetailPanel(model, thumbnails, actions,
-                                      [this](const LibraryItem &item) {
-                                          m_grid->deleteConfirmation().ask(item);
-                                      },
-                                      m_detailSlot);
+    m_detail = new LibraryDetailPanel(
+        model, thumbnails, actions,
+        [this](const LibraryItem &item) { m_grid->deleteConfirmation().ask(item); }, m_detailSlot);
     row->addWidget(m_detailSlot);
     m_detailSlide = new QVariantAnimation(this);
     m_detailSlide->setDuration(kDetailSlideMs);
@@ -191,9 +194,8 @@ QWidget *LibraryView::makeHeader()
     searchPalette.setColor(QPalette::PlaceholderText, BrivelColors::textTertiary);
     m_search->setPalette(searchPalette);
     m_search->setText(m_model.search());
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_model.setSearch(text);
-    });
+    connect(m_search, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_model.setSearch(text); });
     connect(&m_model, &LibraryBrowserModel::searchChanged, this, [this] {
         if (m_search->text() != m_model.search())
             m_search->setText(m_model.search());
@@ -212,10 +214,11 @@ QWidget *LibraryView::makeHeader()
     m_slider->setFocusPolicy(Qt::NoFocus);
     m_slider->setAccessibleName(QStringLiteral("Tile size"));
     m_slider->setStyleSheet(
-        QStringLiteral("QSlider::groove:horizontal { height: 4px; border-radius: 2px; background: %1; }"
-                       " QSlider::sub-page:horizontal { border-radius: 2px; background: %2; }"
-                       " QSlider::handle:horizontal { width: 14px; height: 14px; margin: -5px 0;"
-                       " border-radius: 7px; background: %3; }")
+        QStringLiteral(
+            "QSlider::groove:horizontal { height: 4px; border-radius: 2px; background: %1; }"
+            " QSlider::sub-page:horizontal { border-radius: 2px; background: %2; }"
+            " QSlider::handle:horizontal { width: 14px; height: 14px; margin: -5px 0;"
+            " border-radius: 7px; background: %3; }")
             .arg(libraryRgba(BrivelColors::fieldFill), libraryRgba(BrivelColors::goldLine),
                  libraryRgba(BrivelColors::text)));
     m_slider->setValue(int(std::lround(m_model.tileSize())));

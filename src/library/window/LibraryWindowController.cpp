@@ -16,7 +16,9 @@ const QString LibraryWindowController::frameKey = QStringLiteral("BrivelLibrary"
 
 LibraryWindowController::LibraryWindowController(Thumbnailing &thumbnailer, Preferences &defaults,
                                                  QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_thumbnails(thumbnailer)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_thumbnails(thumbnailer)
 {
 }
 

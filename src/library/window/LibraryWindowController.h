@@ -27,7 +27,9 @@ class WindowFrameAutosave;
 /// brings the same window forward with its section, filter, search, tile size, selection and
 /// panels as they were. Closing hides the window. The frame is saved (`saveGeometry`, a Data
 /// value) whenever it moves or resizes and when the window hides. Main thread.
-class LibraryWindowController final : public QObject, public LibraryWindowShowing
+class LibraryWindowController final
+    : public QObject
+    , public LibraryWindowShowing
 {
     Q_OBJECT
 public:

@@ -32,7 +32,10 @@ QFont cardCountFont()
 
 LibraryWorldCard::LibraryWorldCard(const LibraryWorld &world, const std::optional<QImage> &image,
                                    double size, QWidget *parent)
-    : QAbstractButton(parent), m_world(world), m_image(image), m_size(size)
+    : QAbstractButton(parent)
+    , m_world(world)
+    , m_image(image)
+    , m_size(size)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -46,8 +49,8 @@ QSizeF LibraryWorldCard::pictureSize(double size)
 
 QSizeF LibraryWorldCard::cardSize(double size)
 {
-    return {2 * size, pictureSize(size).height() + kCardGap + QFontMetricsF(cardNameFont()).height() +
-                          kCardGap + QFontMetricsF(cardCountFont()).height()};
+    return {2 * size, pictureSize(size).height() + kCardGap + QFontMetricsF(cardNameFont()).height()
+                          + kCardGap + QFontMetricsF(cardCountFont()).height()};
 }
 
 QString LibraryWorldCard::countText(int count)
@@ -65,8 +68,8 @@ void LibraryWorldCard::setWorld(const LibraryWorld &world)
 
 void LibraryWorldCard::setImage(const std::optional<QImage> &image)
 {
-    if (image.has_value() == m_image.has_value() &&
-        (!image || image->cacheKey() == m_image->cacheKey()))
+    if (image.has_value() == m_image.has_value()
+        && (!image || image->cacheKey() == m_image->cacheKey()))
         return;
     m_image = image;
     m_content = QPixmap();
@@ -84,8 +87,8 @@ void LibraryWorldCard::setSize(double size)
 QSize LibraryWorldCard::sizeHint() const
 {
     const QSizeF card = cardSize(m_size);
-    return QSize(int(std::ceil(card.width())), int(std::ceil(card.height()))) +
-           QSize(kCardShadowRoom, kCardShadowRoom);
+    return QSize(int(std::ceil(card.width())), int(std::ceil(card.height())))
+           + QSize(kCardShadowRoom, kCardShadowRoom);
 }
 
 void LibraryWorldCard::refresh()
@@ -131,7 +134,8 @@ void LibraryWorldCard::paintEvent(QPaintEvent *)
         const QFont countFont = cardCountFont();
         painter.setFont(countFont);
         painter.setPen(BrivelColors::textTertiary);
-        painter.drawText(QPointF(0, y + QFontMetricsF(countFont).ascent()), countText(m_world.count));
+        painter.drawText(QPointF(0, y + QFontMetricsF(countFont).ascent()),
+                         countText(m_world.count));
     }
     target.drawPixmap(QPointF(0, 0), m_content);
 }

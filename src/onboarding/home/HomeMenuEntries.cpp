@@ -47,9 +47,9 @@ bool HomeMenuEntries::isPicker(const QMenu &menu)
         return false;
     QActionGroup *group = actions.first()->actionGroup();
     return group && group->isExclusive()
-        && std::all_of(actions.cbegin(), actions.cend(), [group](const QAction *action) {
-               return action->isCheckable() && action->actionGroup() == group;
-           });
+           && std::all_of(actions.cbegin(), actions.cend(), [group](const QAction *action) {
+                  return action->isCheckable() && action->actionGroup() == group;
+              });
 }
 
 void HomeMenuEntries::refresh()

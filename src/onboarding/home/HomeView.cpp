@@ -72,7 +72,8 @@ HomeView::HomeView(Parts parts, QWidget *parent)
     buildHome();
 
     // Hidden commands that exist only for their shortcuts (Ctrl stands for Command here).
-    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_L)}) {
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_L)}) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, &HomeView::focusWish);
@@ -90,7 +91,7 @@ HomeView::~HomeView() = default;
 bool HomeView::showsFirstWish(const AccountController *account, const FirstRun *firstRun)
 {
     return account && account->phase().kind == AccountController::Phase::Kind::signedIn && firstRun
-        && !firstRun->hasWorld();
+           && !firstRun->hasWorld();
 }
 
 bool HomeView::showsFirstWish() const
@@ -244,9 +245,10 @@ void HomeView::buildHome()
         layout->addWidget(m_library, 0, Qt::AlignHCenter);
     }
 
-    addPicker(m_home, QStringLiteral("App icons on the dock"),
-              QStringLiteral("For this world. Painted symbols are made once per world, about $0.02."),
-              m_dockIcons);
+    addPicker(
+        m_home, QStringLiteral("App icons on the dock"),
+        QStringLiteral("For this world. Painted symbols are made once per world, about $0.02."),
+        m_dockIcons);
     addPicker(m_home, QStringLiteral("Default for new worlds"),
               QStringLiteral("The app-icon style every new world starts with. A wish that asks for "
                              "real or tinted icons wins."),
@@ -262,7 +264,8 @@ void HomeView::buildHome()
     connect(iconStyle, &AppIconStylePreference::styleChanged, this, &HomeView::refreshLook);
     connect(themes, &ThemeController::historyChanged, this, &HomeView::refreshLook);
     if (themes->appearance())
-        connect(themes->appearance(), &DesktopAppearance::styleChanged, this, &HomeView::refreshLook);
+        connect(themes->appearance(), &DesktopAppearance::styleChanged, this,
+                &HomeView::refreshLook);
 
     m_notices = new QWidget(m_home);
     auto *noticesLayout = new QVBoxLayout(m_notices);
@@ -296,8 +299,10 @@ void HomeView::buildHome()
     }
 
     auto *footer = plainTextLabel(
-        m_parts.hasTray ? QStringLiteral("Closing this window keeps Brivel running in the tray.")
-                        : QStringLiteral("Closing this window keeps Brivel running. Open Brivel again to come back here."),
+        m_parts.hasTray
+            ? QStringLiteral("Closing this window keeps Brivel running in the tray.")
+            : QStringLiteral(
+                "Closing this window keeps Brivel running. Open Brivel again to come back here."),
         m_home, {.wrap = true, .alignment = Qt::AlignHCenter});
     QFont footerFont = footer->font();
     footerFont.setPointSizeF(footerFont.pointSizeF() * 0.85);
@@ -321,7 +326,8 @@ void HomeView::refreshLook()
     const QString name = history.isConsistent() ? history.currentRecipe().name : QString();
     m_currentLook->setText(QStringLiteral("Current look: ") + name);
     if (themes.appearance()) {
-        if (QAbstractButton *b = m_dockIcons->button(int(themes.appearance()->style().dock.appIcons.style)))
+        if (QAbstractButton *b = m_dockIcons->button(
+                int(themes.appearance()->style().dock.appIcons.style)))
             b->setChecked(true);
     }
     if (QAbstractButton *b = m_defaultIcons->button(int(m_parts.iconStyle->style())))
@@ -368,16 +374,19 @@ QStringList HomeView::homeTexts() const
         if (const QWidget *widget = item->widget()) {
             if (widget->isHidden())
                 return;
-            if (const auto *label = qobject_cast<const QLabel *>(widget); label && !label->text().isEmpty())
+            if (const auto *label = qobject_cast<const QLabel *>(widget);
+                label && !label->text().isEmpty())
                 texts.append(label->text());
             else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
                 texts.append(button->text());
             else
                 for (const QObject *child : widget->children())
-                    if (const auto *w = qobject_cast<const QWidget *>(child); w && w->layout() == nullptr) {
+                    if (const auto *w = qobject_cast<const QWidget *>(child);
+                        w && w->layout() == nullptr) {
                         if (const auto *l = qobject_cast<const QLabel *>(w); l && !w->isHidden())
                             texts.append(l->text());
-                        else if (const auto *b = qobject_cast<const QAbstractButton *>(w); b && !w->isHidden())
+                        else if (const auto *b = qobject_cast<const QAbstractButton *>(w);
+                                 b && !w->isHidden())
                             texts.append(b->text());
                     }
         } else if (const QLayout *inner = item->layout()) {

@@ -103,7 +103,8 @@ private:
     void refreshLook();
     void refreshNotices();
     void refreshMenu();
-    void addPicker(QWidget *parent, const QString &title, const QString &help, QButtonGroup *&group);
+    void addPicker(QWidget *parent, const QString &title, const QString &help,
+                   QButtonGroup *&group);
 
     Parts m_parts;
     QPointer<AccountController> m_account;

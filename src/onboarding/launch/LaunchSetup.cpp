@@ -60,7 +60,7 @@ std::error_code writeShortcutLink(const QString &appPath, const QString &linkPat
 bool pointsAtApp(const QString &itemPath, const QString &appPath)
 {
     return QFileInfo(itemPath).isSymLink()
-        && resolvesToSamePath(QUrl::fromLocalFile(itemPath), QUrl::fromLocalFile(appPath));
+           && resolvesToSamePath(QUrl::fromLocalFile(itemPath), QUrl::fromLocalFile(appPath));
 }
 
 QString cleanAbsolutePath(const QString &path)
@@ -76,8 +76,9 @@ bool isAtOrInside(const QString &path, const QString &folder)
     const QString cleanFolder = cleanAbsolutePath(folder);
     const QString cleanPath = cleanAbsolutePath(path);
     return cleanPath == cleanFolder
-        || cleanPath.startsWith(cleanFolder.endsWith(QLatin1Char('/')) ? cleanFolder
-                                                                        : cleanFolder + QLatin1Char('/'));
+           || cleanPath.startsWith(cleanFolder.endsWith(QLatin1Char('/'))
+                                       ? cleanFolder
+                                       : cleanFolder + QLatin1Char('/'));
 }
 
 } // namespace
@@ -94,7 +95,8 @@ LaunchSetup::LaunchSetup(LoginItemSettings *loginItem, Preferences *defaults, QS
     , m_applicationsFolders(std::move(applicationsFolders))
 {
     if (m_applicationsFolders.isEmpty())
-        m_applicationsFolders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+        m_applicationsFolders = QStandardPaths::standardLocations(
+            QStandardPaths::ApplicationsLocation);
     m_hasDesktopShortcut = findDesktopShortcut().has_value();
 }
 
@@ -205,7 +207,8 @@ std::optional<QString> LaunchSetup::findDesktopShortcut() const
     // A Desktop may hold thousands of items: the directory's own entry types tell the links
     // apart without a look at each item, and only links are followed. System: a link whose
     // target is gone is still an item on the Desktop.
-    QDirIterator items(m_desktopFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    QDirIterator items(m_desktopFolder,
+                       QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     std::optional<QString> first;
     while (items.hasNext()) {
         const QString item = items.next();

@@ -55,7 +55,7 @@ LoginItemSettings::~LoginItemSettings() = default;
 bool LoginItemSettings::isEnabledStatus(LoginItemControlling::Status status)
 {
     return status == LoginItemControlling::Status::Enabled
-        || status == LoginItemControlling::Status::RequiresApproval;
+           || status == LoginItemControlling::Status::RequiresApproval;
 }
 
 void LoginItemSettings::setEnabled(bool enabled)
@@ -67,10 +67,10 @@ void LoginItemSettings::setEnabled(bool enabled)
             message = QStringLiteral("Allow Brivel among your desktop’s startup applications.");
     } catch (const std::exception &error) {
         // The service's own description goes to the log; the user gets a plain sentence.
-        qCWarning(lcApp).noquote() << QStringLiteral("Open at Login could not be turned %1: %2")
-                                          .arg(enabled ? QStringLiteral("on")
-                                                       : QStringLiteral("off"),
-                                               QString::fromUtf8(error.what()));
+        qCWarning(lcApp).noquote()
+            << QStringLiteral("Open at Login could not be turned %1: %2")
+                   .arg(enabled ? QStringLiteral("on") : QStringLiteral("off"),
+                        QString::fromUtf8(error.what()));
         message = enabled ? QStringLiteral("Couldn't add Brivel to your login items.")
                           : QStringLiteral("Couldn't remove Brivel from your login items.");
     }

@@ -14,7 +14,12 @@ class LoginItemControlling
 {
 public:
     /// RequiresApproval: registered, but the user must still allow it in the system's settings.
-    enum class Status { NotRegistered, Enabled, RequiresApproval, NotFound };
+    enum class Status {
+        NotRegistered,
+        Enabled,
+        RequiresApproval,
+        NotFound
+    };
 
     virtual ~LoginItemControlling() = default;
     virtual Status status() const = 0;

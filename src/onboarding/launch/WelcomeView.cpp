@@ -72,11 +72,14 @@ WelcomeView::WelcomeView(ContinueHandler onContinue, QWidget *parent)
     m_openAtLogin = new QCheckBox(QStringLiteral("Open Brivel when you log in"), this);
     m_openAtLogin->setChecked(true);
     column->addWidget(m_openAtLogin);
-    m_desktopShortcut = new QCheckBox(QStringLiteral("Add a Brivel shortcut to your desktop"), this);
+    m_desktopShortcut = new QCheckBox(QStringLiteral("Add a Brivel shortcut to your desktop"),
+                                      this);
     column->addWidget(m_desktopShortcut);
 
     column->addWidget(welcomeSecondaryLabel(
-        QStringLiteral("When you quit Brivel, it stays in your applications menu, one click to reopen."), 0.9, this));
+        QStringLiteral(
+            "When you quit Brivel, it stays in your applications menu, one click to reopen."),
+        0.9, this));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

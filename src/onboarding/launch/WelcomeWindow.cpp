@@ -66,7 +66,8 @@ void WelcomeWindow::show(LaunchSetup *setup, std::function<void()> completion)
     int height = std::max(fittingHeight, 0);
     const std::optional<QRectF> visible = visibleFrameAboveDock(window->screen());
     // Before the window is first mapped its frame is not known and this reads 0.
-    const int titleBar = std::max(0, window->frameGeometry().height() - window->geometry().height());
+    const int titleBar = std::max(0,
+                                  window->frameGeometry().height() - window->geometry().height());
     if (visible) {
         width = std::min(width, int(visible->width()));
         height = std::min(std::max(int(visible->height()) - titleBar, 0), height);

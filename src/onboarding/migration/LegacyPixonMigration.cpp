@@ -119,8 +119,10 @@ QJsonValue rewrittenPins(const QJsonValue &value, const QString &appPath, int &c
     QJsonObject object = value.toObject();
     for (auto it = object.begin(); it != object.end(); ++it)
         it.value() = rewrittenPins(it.value(), appPath, count);
-    const bool formerPin = object.value(QStringLiteral("bundleIdentifier")) == QJsonValue(kPixonIdentifier)
-        || object.value(QStringLiteral("path")) == QJsonValue(QStringLiteral("/Applications/Pixon.app"));
+    const bool formerPin = object.value(QStringLiteral("bundleIdentifier"))
+                               == QJsonValue(kPixonIdentifier)
+                           || object.value(QStringLiteral("path"))
+                                  == QJsonValue(QStringLiteral("/Applications/Pixon.app"));
     if (!formerPin)
         return object;
     ++count;
@@ -146,12 +148,13 @@ static void runMigrationLoopFor(std::chrono::milliseconds slice)
     loop.exec();
 }
 
-LegacyPixonMigration::Environment LegacyPixonMigration::productionEnvironment(Preferences &defaults,
-                                                                              const QString &bundleIdentifier,
-                                                                              const QString &appPath)
+LegacyPixonMigration::Environment
+LegacyPixonMigration::productionEnvironment(Preferences &defaults, const QString &bundleIdentifier,
+                                            const QString &appPath)
 {
     Environment environment;
-    environment.applicationSupport = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    environment.applicationSupport = QStandardPaths::writableLocation(
+        QStandardPaths::GenericDataLocation);
     environment.legacySettings = readLegacySettings(
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/Pixon/defaults.json"));
@@ -219,7 +222,9 @@ LegacyPixonMigration::CopiesQuit LegacyPixonMigration::quitRunningCopies()
     // program, and killing it would lose its unsaved work. The once-only steps wait instead.
     for (qint64 copy : running)
         qCWarning(lcApp).noquote()
-            << QStringLiteral("Pixon (process %1) did not quit within 10 seconds; it is left running").arg(copy);
+            << QStringLiteral(
+                   "Pixon (process %1) did not quit within 10 seconds; it is left running")
+                   .arg(copy);
     result.stillRunning = int(running.size());
     return result;
 }
@@ -235,10 +240,10 @@ LegacyPixonMigration::Summary LegacyPixonMigration::runIfNeeded()
     // over now could leave half of them behind, so a later launch does it.
     if (pending && copies.stillRunning == 0) {
         summary.folder = moveSupportFolder(m_environment.applicationSupport);
-        std::tie(summary.settingsCopied, summary.settingsKept)
-            = copySettings(m_environment.legacySettings, defaults);
-        std::tie(summary.keysMoved, summary.keysFailed)
-            = moveKeys(*m_environment.secrets, m_environment.secretItems);
+        std::tie(summary.settingsCopied,
+                 summary.settingsKept) = copySettings(m_environment.legacySettings, defaults);
+        std::tie(summary.keysMoved, summary.keysFailed) = moveKeys(*m_environment.secrets,
+                                                                   m_environment.secretItems);
     }
     // After the move, so that the rewrites find the files where the stores will.
     const QString root = appSupportFolder(m_environment.applicationSupport);
@@ -246,7 +251,8 @@ LegacyPixonMigration::Summary LegacyPixonMigration::runIfNeeded()
     summary.symbolsUpdated = rewriteSymbolPlans(root);
     if (pending) {
         summary.completed = copies.stillRunning == 0
-            && summary.folder.kind != FolderOutcome::Kind::Failed && summary.keysFailed.isEmpty();
+                            && summary.folder.kind != FolderOutcome::Kind::Failed
+                            && summary.keysFailed.isEmpty();
         if (summary.completed)
             defaults.set(QString::fromLatin1(doneKey), 1);
         qCInfo(lcApp).noquote() << summary.logText();
@@ -271,8 +277,8 @@ std::pair<int, int> LegacyPixonMigration::copySettings(const std::optional<QVari
     for (auto it = former->begin(); it != former->end(); ++it) {
         const QString &key = it.key();
         const QString newKey = key.startsWith(formerPrefix)
-            ? QStringLiteral("brivelDock.") + key.mid(formerPrefix.size())
-            : key;
+                                   ? QStringLiteral("brivelDock.") + key.mid(formerPrefix.size())
+                                   : key;
         if (held.contains(newKey)) {
             ++kept;
             continue;
@@ -284,7 +290,7 @@ std::pair<int, int> LegacyPixonMigration::copySettings(const std::optional<QVari
 }
 
 std::pair<QStringList, QStringList> LegacyPixonMigration::moveKeys(SecretBackend &secrets,
-                                                                  const QList<SecretItem> &items)
+                                                                   const QList<SecretItem> &items)
 {
     QStringList moved;
     QStringList failed;
@@ -339,8 +345,9 @@ int LegacyPixonMigration::rewriteDockPins(const QString &root, const QString &ap
     if (!document)
         return 0;
     int count = 0;
-    const QJsonValue rewritten = rewrittenPins(
-        document->isArray() ? QJsonValue(document->array()) : QJsonValue(document->object()), appPath, count);
+    const QJsonValue rewritten = rewrittenPins(document->isArray() ? QJsonValue(document->array())
+                                                                   : QJsonValue(document->object()),
+                                               appPath, count);
     if (count == 0)
         return 0;
     const QJsonDocument out = rewritten.isArray() ? QJsonDocument(rewritten.toArray())
@@ -352,7 +359,8 @@ int LegacyPixonMigration::rewriteSymbolPlans(const QString &root)
 {
     const QDir symbols(QDir(root).filePath(QStringLiteral("app-symbols")));
     int count = 0;
-    for (const QString &name : symbols.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QString &name :
+         symbols.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString path = symbols.filePath(name + QStringLiteral("/plan.json"));
         const std::optional<QJsonDocument> document = readMigrationJson(path);
         if (!document || !document->isObject())
@@ -395,12 +403,13 @@ QString LegacyPixonMigration::Summary::logText() const
     // Joined, not .arg()-chained: a failure message may itself hold "%1".
     const auto number = [](int value) { return QString::number(value); };
     return QStringLiteral("Migration from Pixon: folder ") + folder.text()
-        + QStringLiteral(", settings copied ") + number(settingsCopied) + QStringLiteral(" (kept ")
-        + number(settingsKept) + QStringLiteral("), keys moved ") + quotedList(keysMoved)
-        + QStringLiteral(", keys kept in place ") + quotedList(keysFailed) + QStringLiteral(", pins ")
-        + number(pinsUpdated) + QStringLiteral(", symbols ") + number(symbolsUpdated)
-        + QStringLiteral(", quit ") + number(quitRunningCopies) + QStringLiteral(" running copies; ")
-        + (completed ? QStringLiteral("done") : QStringLiteral("will resume next launch"));
+           + QStringLiteral(", settings copied ") + number(settingsCopied)
+           + QStringLiteral(" (kept ") + number(settingsKept) + QStringLiteral("), keys moved ")
+           + quotedList(keysMoved) + QStringLiteral(", keys kept in place ")
+           + quotedList(keysFailed) + QStringLiteral(", pins ") + number(pinsUpdated)
+           + QStringLiteral(", symbols ") + number(symbolsUpdated) + QStringLiteral(", quit ")
+           + number(quitRunningCopies) + QStringLiteral(" running copies; ")
+           + (completed ? QStringLiteral("done") : QStringLiteral("will resume next launch"));
 }
 
 QStringList LegacyPixonMigration::mergeFolder(const QString &source, const QString &target,

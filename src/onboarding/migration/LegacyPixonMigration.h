@@ -39,12 +39,12 @@ public:
     {
         QString applicationSupport;                // holds "Brivel" and "Pixon"
         std::optional<QVariantMap> legacySettings; // the former app's defaults; none without a file
-        Preferences *defaults = nullptr;          // ours
+        Preferences *defaults = nullptr;           // ours
         std::shared_ptr<SecretBackend> secrets;
-        QList<SecretItem> secretItems;         // the items whose former copies move
+        QList<SecretItem> secretItems; // the items whose former copies move
         std::shared_ptr<LegacyAppQuitting> apps;
-        QStringList legacyBundleIdentifiers;       // never this app's own
-        QString appPath;                           // what a rewritten Dock pin points at
+        QStringList legacyBundleIdentifiers; // never this app's own
+        QString appPath;                     // what a rewritten Dock pin points at
         std::shared_ptr<const Clock> clock;
         /// Lets the app's event loop run for the given time between two looks at quitting copies.
         std::function<void(std::chrono::milliseconds)> runLoopFor;
@@ -68,7 +68,12 @@ public:
     /// What happened to the former support folder.
     struct FolderOutcome
     {
-        enum class Kind { NothingToMove, Moved, Merged, Failed };
+        enum class Kind {
+            NothingToMove,
+            Moved,
+            Merged,
+            Failed
+        };
         Kind kind = Kind::NothingToMove;
         QStringList leftovers; // Merged: relative paths left in the former folder, in order met
         QString message;       // Failed: the error's description

@@ -50,7 +50,8 @@ void CameraPreview::paintEvent(QPaintEvent *)
                                       bounds.height() / source.height());
         const QSizeF drawn = source * scale;
         const QRectF target(bounds.center().x() - drawn.width() / 2,
-                            bounds.center().y() - drawn.height() / 2, drawn.width(), drawn.height());
+                            bounds.center().y() - drawn.height() / 2, drawn.width(),
+                            drawn.height());
         painter.save();
         // Mirrored about the widget's vertical centre line, so the user sees a mirror image.
         painter.translate(bounds.center().x() * 2, 0);

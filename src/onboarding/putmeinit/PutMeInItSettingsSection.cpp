@@ -12,8 +12,7 @@
 
 namespace brivel {
 
-PutMeInItSettingsSection::PutMeInItSettingsSection(PutMeInItController &controller,
-                                                   QWidget *parent)
+PutMeInItSettingsSection::PutMeInItSettingsSection(PutMeInItController &controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
 {
@@ -23,9 +22,10 @@ PutMeInItSettingsSection::PutMeInItSettingsSection(PutMeInItController &controll
     layout->addWidget(m_group);
 
     m_group->addRow(makeSettingsSecondaryText(
-        QStringLiteral("Paint yourself into a world: turn on the person button in the zuda rur "
-                       "before you wish. Your photo stays on this computer and goes, only with that "
-                       "wish, to paint you in."),
+        QStringLiteral(
+            "Paint yourself into a world: turn on the person button in the zuda rur "
+            "before you wish. Your photo stays on this computer and goes, only with that "
+            "wish, to paint you in."),
         QStringLiteral("about"), this));
 
     m_value = new QLabel(this);

@@ -8,8 +8,7 @@
 
 namespace brivel {
 
-QPixmap putMeInItSymbol(const QString &name, const QColor &color, int side,
-                        double devicePixelRatio)
+QPixmap putMeInItSymbol(const QString &name, const QColor &color, int side, double devicePixelRatio)
 {
     const int pixels = int(std::ceil(side * devicePixelRatio));
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);

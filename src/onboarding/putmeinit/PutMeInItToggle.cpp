@@ -37,9 +37,8 @@ PutMeInItToggle::PutMeInItToggle(PutMeInItController &controller, QWidget *paren
         m_picker->addItem(roleLabel(i));
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_picker, &QComboBox::activated, this, [this](int index) {
-        m_controller.setRole(PortraitRole(index));
-    });
+    connect(m_picker, &QComboBox::activated, this,
+            [this](int index) { m_controller.setRole(PortraitRole(index)); });
     layout->addWidget(m_picker, 0, Qt::AlignVCenter);
 
     connect(&m_controller, &PutMeInItController::isOnChanged, this, &PutMeInItToggle::refresh);

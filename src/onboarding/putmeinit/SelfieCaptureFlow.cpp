@@ -30,8 +30,8 @@ QString SelfieCaptureFlow::saveFailedMessage()
     return QStringLiteral("The photo couldn't be saved. Try again.");
 }
 
-SelfieCaptureFlow::SelfieCaptureFlow(Step::Kind start, CameraCapturing *camera,
-                                     Callbacks callbacks, QObject *parent)
+SelfieCaptureFlow::SelfieCaptureFlow(Step::Kind start, CameraCapturing *camera, Callbacks callbacks,
+                                     QObject *parent)
     : QObject(parent)
     , m_step{start, {}}
     , m_camera(camera)

@@ -13,7 +13,6 @@
 
 namespace brivel {
 
-
 /// The capture window's state machine: consent, camera permission and start, the live camera,
 /// the review of the photo taken, and a failure page. It never touches files or defaults: consent,
 /// permission, saving and closing go through its callbacks. Owns its camera. `stepChanged` and
@@ -24,7 +23,14 @@ class SelfieCaptureFlow final : public QObject
 public:
     struct Step
     {
-        enum class Kind { Consent, AskingCamera, CameraOff, Live, Review, Failed };
+        enum class Kind {
+            Consent,
+            AskingCamera,
+            CameraOff,
+            Live,
+            Review,
+            Failed
+        };
         Kind kind = Kind::Consent;
         QString message; // the failure page's text; empty for the other pages
 

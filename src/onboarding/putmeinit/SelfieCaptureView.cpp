@@ -48,8 +48,8 @@ void styleSelfieProminent(QPushButton *button)
 
 QUrl SelfieCaptureView::cameraSettingsUrl()
 {
-    return QUrl(QStringLiteral(
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_Camera"));
+    return QUrl(
+        QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Camera"));
 }
 
 SelfieCaptureView::SelfieCaptureView(SelfieCaptureFlow &flow, std::function<void()> onLayoutChange,
@@ -210,8 +210,9 @@ void SelfieCaptureView::rebuild()
             row->addWidget(text, 1);
             m_pageLayout->addLayout(row);
         }
-        addButtons(QStringLiteral("Not Now"), close, QStringLiteral("This Is Me — Continue"),
-                   [flow] { flow->agree(); }, true);
+        addButtons(
+            QStringLiteral("Not Now"), close, QStringLiteral("This Is Me — Continue"),
+            [flow] { flow->agree(); }, true);
         m_cancel = button(QStringLiteral("Not Now"));
         m_default = button(QStringLiteral("This Is Me — Continue"));
         break;
@@ -238,8 +239,9 @@ void SelfieCaptureView::rebuild()
                                "access to the camera's device, on most systems by being in "
                                "the “video” group."),
                 TextStyle::Secondary);
-        addButtons(QStringLiteral("Close"), close, QStringLiteral("Open Camera Settings"),
-                   [this] { m_openSettings(cameraSettingsUrl()); }, false);
+        addButtons(
+            QStringLiteral("Close"), close, QStringLiteral("Open Camera Settings"),
+            [this] { m_openSettings(cameraSettingsUrl()); }, false);
         break;
     case Kind::Live:
         addText(QStringLiteral("Look at the camera, in good light."), TextStyle::Headline);
@@ -247,8 +249,9 @@ void SelfieCaptureView::rebuild()
         m_picture->setFixedHeight(pictureHeight);
         m_picture->follow(m_flow.camera());
         m_pageLayout->addWidget(m_picture);
-        addButtons(QStringLiteral("Cancel"), close, QStringLiteral("Take Photo"),
-                   [flow] { flow->takePhoto(); }, true);
+        addButtons(
+            QStringLiteral("Cancel"), close, QStringLiteral("Take Photo"),
+            [flow] { flow->takePhoto(); }, true);
         m_cancel = button(QStringLiteral("Cancel"));
         m_default = button(QStringLiteral("Take Photo"));
         break;
@@ -263,14 +266,16 @@ void SelfieCaptureView::rebuild()
         addText(QStringLiteral("It stays on this computer. Delete it any time in Settings › Zir "
                                "Oz Ar Ur."),
                 TextStyle::Callout);
-        addButtons(QStringLiteral("Retake"), [flow] { flow->retake(); }, QStringLiteral("Use Photo"),
-                   [flow] { flow->usePhoto(); }, true);
+        addButtons(
+            QStringLiteral("Retake"), [flow] { flow->retake(); }, QStringLiteral("Use Photo"),
+            [flow] { flow->usePhoto(); }, true);
         m_default = button(QStringLiteral("Use Photo"));
         break;
     case Kind::Failed:
         addText(m_flow.step().message, TextStyle::Plain);
-        addButtons(QStringLiteral("Close"), close, QStringLiteral("Try Again"),
-                   [flow] { flow->startCamera(); }, false);
+        addButtons(
+            QStringLiteral("Close"), close, QStringLiteral("Try Again"),
+            [flow] { flow->startCamera(); }, false);
         break;
     }
     m_page->show();

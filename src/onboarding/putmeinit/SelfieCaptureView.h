@@ -41,7 +41,10 @@ public:
     CameraPreview *picture() const { return m_picture; }
 
     /// Opens "Open Camera Settings"' address; replaced in tests.
-    void setSettingsOpener(std::function<void(const QUrl &)> opener) { m_openSettings = std::move(opener); }
+    void setSettingsOpener(std::function<void(const QUrl &)> opener)
+    {
+        m_openSettings = std::move(opener);
+    }
     static QUrl cameraSettingsUrl();
 
 protected:
@@ -50,7 +53,13 @@ protected:
 
 private:
     void rebuild();
-    enum class TextStyle { Title, Headline, Secondary, Callout, Plain };
+    enum class TextStyle {
+        Title,
+        Headline,
+        Secondary,
+        Callout,
+        Plain
+    };
     void addText(const QString &text, TextStyle style);
     void addButtons(const QString &first, std::function<void()> firstAction, const QString &second,
                     std::function<void()> secondAction, bool secondProminent);

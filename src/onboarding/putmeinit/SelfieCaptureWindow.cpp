@@ -27,10 +27,13 @@ SelfieCaptureWindow::SelfieCaptureWindow(SelfieCaptureFlow *flow, std::function<
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const QPointer<SelfieCaptureWindow> self = this;
-    m_view = new SelfieCaptureView(*flow, [self] {
-        if (self)
-            self->fitWindow(true);
-    }, this);
+    m_view = new SelfieCaptureView(
+        *flow,
+        [self] {
+            if (self)
+                self->fitWindow(true);
+        },
+        this);
     layout->addWidget(m_view);
     resize(contentWidth, contentHeight);
     fitWindow(false);

@@ -18,7 +18,9 @@ class SelfieCaptureView;
 /// in the visible frame above the Dock, at least 380 wide and, where the screen allows, 240 high;
 /// a step change keeps its top-left corner. It is always kept inside that visible frame. Closing
 /// it (its button or `closeWindow`) tells `onClosed` once and disposes of it. Main thread.
-class SelfieCaptureWindow final : public QWidget, public SelfieCaptureWindowing
+class SelfieCaptureWindow final
+    : public QWidget
+    , public SelfieCaptureWindowing
 {
     Q_OBJECT
 public:

@@ -35,7 +35,7 @@ bool isReserved(QChar c)
 bool isQuotedEscapable(QChar c)
 {
     return c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$')
-        || c == QLatin1Char('\\');
+           || c == QLatin1Char('\\');
 }
 
 QString quotedArgument(const QString &argument)
@@ -94,12 +94,23 @@ std::optional<QString> unescapedValue(const QString &value)
         if (++i == value.size())
             return std::nullopt;
         switch (value.at(i).unicode()) {
-        case 's': out += QLatin1Char(' '); break;
-        case 'n': out += QLatin1Char('\n'); break;
-        case 't': out += QLatin1Char('\t'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        case '\\': out += QLatin1Char('\\'); break;
-        default: return std::nullopt;
+        case 's':
+            out += QLatin1Char(' ');
+            break;
+        case 'n':
+            out += QLatin1Char('\n');
+            break;
+        case 't':
+            out += QLatin1Char('\t');
+            break;
+        case 'r':
+            out += QLatin1Char('\r');
+            break;
+        case '\\':
+            out += QLatin1Char('\\');
+            break;
+        default:
+            return std::nullopt;
         }
     }
     return out;
@@ -145,7 +156,7 @@ AutostartEntry::AutostartEntry(QString fileName)
 QString AutostartEntry::folder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/autostart");
+           + QStringLiteral("/autostart");
 }
 
 bool AutostartEntry::isEnabled() const
@@ -154,7 +165,7 @@ bool AutostartEntry::isEnabled() const
     if (!keys)
         return false;
     return keys->value(QStringLiteral("Hidden")) != QLatin1String("true")
-        && keys->value(QStringLiteral("X-GNOME-Autostart-enabled")) != QLatin1String("false");
+           && keys->value(QStringLiteral("X-GNOME-Autostart-enabled")) != QLatin1String("false");
 }
 
 bool AutostartEntry::install(const Contents &contents)
@@ -174,9 +185,9 @@ bool AutostartEntry::install(const Contents &contents)
     if (!contents.comment.isEmpty())
         text += QStringLiteral("Comment=") + escapedValue(contents.comment) + QLatin1Char('\n');
     text += QStringLiteral("Exec=") + execLine(contents.program, contents.arguments)
-        + QLatin1Char('\n');
+            + QLatin1Char('\n');
     text += QStringLiteral("NoDisplay=") + QLatin1String(contents.noDisplay ? "true" : "false")
-        + QLatin1Char('\n');
+            + QLatin1Char('\n');
     text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
     const QByteArray bytes = text.toUtf8();
 
@@ -187,7 +198,8 @@ bool AutostartEntry::install(const Contents &contents)
         return true;
 
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
-        qCWarning(lcPlatform, "cannot create the autostart folder for %s", qUtf8Printable(fileName));
+        qCWarning(lcPlatform, "cannot create the autostart folder for %s",
+                  qUtf8Printable(fileName));
         return false;
     }
     // Renamed into place: a login that starts while we write sees the old entry or the new one.

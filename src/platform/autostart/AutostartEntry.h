@@ -18,8 +18,8 @@ public:
     struct Contents
     {
         QString name;
-        QString comment;   // left out of the file when empty
-        QString program;   // an absolute path or a name looked up in PATH; must not be empty
+        QString comment; // left out of the file when empty
+        QString program; // an absolute path or a name looked up in PATH; must not be empty
         QStringList arguments;
         bool noDisplay = true;
 

@@ -56,9 +56,9 @@ bool LauncherEntrySignals::subscribe()
     // Any sender and any object path: every app announces from a path of its own.
     const bool updates = m_bus.connect(QString(), QString(), kLauncherEntryInterface, u"Update"_s,
                                        this, SLOT(onUpdate(QDBusMessage)));
-    const bool departures = m_bus.connect(
-        u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus"_s,
-        u"NameOwnerChanged"_s, this, SLOT(onNameOwnerChanged(QString, QString, QString)));
+    const bool departures = m_bus.connect(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
+                                          u"org.freedesktop.DBus"_s, u"NameOwnerChanged"_s, this,
+                                          SLOT(onNameOwnerChanged(QString, QString, QString)));
     m_subscribed = updates && departures;
     // The match rules go out without waiting for the bus. One call answered after them makes sure
     // they are in force, so that nothing announced after the subscription can be missed.

@@ -31,9 +31,9 @@ public:
     /// What one app announced.
     struct Entry
     {
-        QString desktopId;  // e.g. "org.example.Mail.desktop"
-        QString entryPath;  // the desktop entry's file found for it
-        QString sender;     // the unique bus name of its last Update
+        QString desktopId; // e.g. "org.example.Mail.desktop"
+        QString entryPath; // the desktop entry's file found for it
+        QString sender;    // the unique bus name of its last Update
         QVariantMap properties;
 
         friend bool operator==(const Entry &, const Entry &) = default;

@@ -120,8 +120,8 @@ std::optional<IcsComponent> readComponent(icalcomponent *root, icalcomponent *ev
             component.durationDays = component.startMoment.date().daysTo(end.date());
         else if (end.isValid())
             component.durationSecs = component.startMoment.secsTo(end);
-    } else if (icalproperty *duration =
-                   icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
+    } else if (icalproperty *duration = icalcomponent_get_first_property(event,
+                                                                         ICAL_DURATION_PROPERTY)) {
         const qint64 secs = icaldurationtype_as_int(icalproperty_get_duration(duration));
         if (component.isAllDay)
             component.durationDays = secs / 86400;
@@ -136,8 +136,7 @@ std::optional<IcsComponent> readComponent(icalcomponent *root, icalcomponent *ev
     component.durationDays = std::max<qint64>(component.durationDays, 0);
 
     if (icalproperty *id = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)) {
-        const QDateTime replaced =
-            momentOf(zonedTime(root, id, icalproperty_get_recurrenceid(id)));
+        const QDateTime replaced = momentOf(zonedTime(root, id, icalproperty_get_recurrenceid(id)));
         if (replaced.isValid())
             component.recurrenceId = replaced.toSecsSinceEpoch();
     }
@@ -162,8 +161,8 @@ public:
 
     void run(icalcomponent *root)
     {
-        if (m_component.recurrenceId || !icalcomponent_get_first_property(
-                                            m_component.event, ICAL_RRULE_PROPERTY)) {
+        if (m_component.recurrenceId
+            || !icalcomponent_get_first_property(m_component.event, ICAL_RRULE_PROPERTY)) {
             if (!isExcluded(m_component.startMoment))
                 offer(m_component.startMoment);
         } else {
@@ -205,8 +204,8 @@ private:
                                            : start < m_to && end > m_from;
         if (!overlaps || !hasBudget())
             return;
-        m_events.append(IcsEvent{m_component.uid, m_component.title, start, end,
-                                 m_component.isAllDay});
+        m_events.append(
+            IcsEvent{m_component.uid, m_component.title, start, end, m_component.isAllDay});
         --m_budget.occurrences;
         --m_kept;
     }
@@ -215,10 +214,10 @@ private:
     {
         for (icalproperty *exdate =
                  icalcomponent_get_first_property(m_component.event, ICAL_EXDATE_PROPERTY);
-             exdate; exdate = icalcomponent_get_next_property(m_component.event,
-                                                               ICAL_EXDATE_PROPERTY)) {
-            const QDateTime moment =
-                momentOf(zonedTime(root, exdate, icalproperty_get_exdate(exdate)));
+             exdate;
+             exdate = icalcomponent_get_next_property(m_component.event, ICAL_EXDATE_PROPERTY)) {
+            const QDateTime moment = momentOf(
+                zonedTime(root, exdate, icalproperty_get_exdate(exdate)));
             if (moment.isValid())
                 m_excluded.insert(moment.toSecsSinceEpoch());
         }
@@ -233,8 +232,8 @@ private:
              rdate && hasBudget();
              rdate = icalcomponent_get_next_property(m_component.event, ICAL_RDATE_PROPERTY)) {
             const icaldatetimeperiodtype value = icalproperty_get_rdate(rdate);
-            const icaltimetype time =
-                icaltime_is_null_time(value.time) ? value.period.start : value.time;
+            const icaltimetype time = icaltime_is_null_time(value.time) ? value.period.start
+                                                                        : value.time;
             const QDateTime moment = momentOf(zonedTime(root, rdate, time));
             if (moment.isValid() && !isExcluded(moment))
                 offer(moment);
@@ -270,16 +269,15 @@ private:
     // be computed, so the expansion starts at the window instead of at DTSTART.
     bool isPlainStep(const icalrecurrencetype &rule) const
     {
-        const bool plainLists =
-            rule.by_second[0] == ICAL_RECURRENCE_ARRAY_MAX
-            && rule.by_minute[0] == ICAL_RECURRENCE_ARRAY_MAX
-            && rule.by_hour[0] == ICAL_RECURRENCE_ARRAY_MAX
-            && rule.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX
-            && rule.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX
-            && rule.by_year_day[0] == ICAL_RECURRENCE_ARRAY_MAX
-            && rule.by_week_no[0] == ICAL_RECURRENCE_ARRAY_MAX
-            && rule.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX
-            && rule.by_set_pos[0] == ICAL_RECURRENCE_ARRAY_MAX;
+        const bool plainLists = rule.by_second[0] == ICAL_RECURRENCE_ARRAY_MAX
+                                && rule.by_minute[0] == ICAL_RECURRENCE_ARRAY_MAX
+                                && rule.by_hour[0] == ICAL_RECURRENCE_ARRAY_MAX
+                                && rule.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX
+                                && rule.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX
+                                && rule.by_year_day[0] == ICAL_RECURRENCE_ARRAY_MAX
+                                && rule.by_week_no[0] == ICAL_RECURRENCE_ARRAY_MAX
+                                && rule.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX
+                                && rule.by_set_pos[0] == ICAL_RECURRENCE_ARRAY_MAX;
         if (!plainLists || rule.rscale)
             return false;
         switch (rule.freq) {
@@ -301,19 +299,28 @@ private:
         qint64 unitSecs = 1;
         qint64 unitDays = 0; // days and weeks step on the wall clock, across daylight saving
         switch (rule.freq) {
-        case ICAL_MINUTELY_RECURRENCE: unitSecs = 60; break;
-        case ICAL_HOURLY_RECURRENCE: unitSecs = 3600; break;
-        case ICAL_DAILY_RECURRENCE: unitDays = 1; break;
-        case ICAL_WEEKLY_RECURRENCE: unitDays = 7; break;
-        default: break;
+        case ICAL_MINUTELY_RECURRENCE:
+            unitSecs = 60;
+            break;
+        case ICAL_HOURLY_RECURRENCE:
+            unitSecs = 3600;
+            break;
+        case ICAL_DAILY_RECURRENCE:
+            unitDays = 1;
+            break;
+        case ICAL_WEEKLY_RECURRENCE:
+            unitDays = 7;
+            break;
+        default:
+            break;
         }
         const qint64 stepSecs = interval * (unitDays ? unitDays * 86400 : unitSecs);
         const std::optional<QDateTime> until = untilLimit(rule);
 
         // Seconds, minutes and hours step in absolute time: no slack, or a rule of seconds
         // would spend its budget on the slack.
-        const qint64 behind =
-            m_component.startMoment.secsTo(lowestStart(unitDays ? kWindowSlackSecs : 0));
+        const qint64 behind = m_component.startMoment.secsTo(
+            lowestStart(unitDays ? kWindowSlackSecs : 0));
         qint64 n = behind > 0 ? behind / stepSecs : 0;
         for (; hasBudget(); ++n) {
             if (rule.count > 0 && n >= rule.count)
@@ -424,8 +431,8 @@ void readIcsFile(const QByteArray &bytes, const QDateTime &from, const QDateTime
         if (budget.steps <= 0 || budget.occurrences <= 0)
             break;
         const auto found = replaced.constFind(component.uid);
-        const QSet<qint64> &skipped =
-            component.recurrenceId || found == replaced.cend() ? none : *found;
+        const QSet<qint64> &skipped = component.recurrenceId || found == replaced.cend() ? none
+                                                                                         : *found;
         IcsExpansion(component, skipped, from, to, budget, events).run(root);
     }
     icalcomponent_free(root);
@@ -438,8 +445,8 @@ QList<IcsEvent> readIcsEvents(const QString &folder, const QDateTime &from, cons
     QList<IcsEvent> events;
     IcsReadBudget budget;
     const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({QStringLiteral("*.ics")}, QDir::Files | QDir::Readable, QDir::Name);
+    const QStringList names = dir.entryList({QStringLiteral("*.ics")}, QDir::Files | QDir::Readable,
+                                            QDir::Name);
     for (const QString &name : names) {
         // A FIFO named like a calendar must not hang the desktop.
         const RegularFileRead file = readRegularFile(dir.filePath(name), kMaxIcsFileBytes);

@@ -10,13 +10,21 @@
 namespace brivel {
 
 /// Whether the app may use the camera.
-enum class CameraAuthorization { NotDetermined, Restricted, Denied, Authorized };
+enum class CameraAuthorization {
+    NotDetermined,
+    Restricted,
+    Denied,
+    Authorized
+};
 
 /// Why the camera could not start or deliver a photo.
 class CameraError : public std::runtime_error
 {
 public:
-    enum class Code { NoCamera, CaptureFailed };
+    enum class Code {
+        NoCamera,
+        CaptureFailed
+    };
 
     explicit CameraError(Code code);
     Code code() const { return m_code; }

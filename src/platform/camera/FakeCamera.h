@@ -16,10 +16,10 @@ public:
     using CameraCapturing::CameraCapturing;
 
     CameraAuthorization status = CameraAuthorization::NotDetermined;
-    bool grantsAccess = true;                       // the system's answer when not determined
-    std::optional<CameraError::Code> startFailure;  // thrown by start
+    bool grantsAccess = true;                        // the system's answer when not determined
+    std::optional<CameraError::Code> startFailure;   // thrown by start
     std::optional<CameraError::Code> captureFailure; // thrown by capture
-    QImage photo;                                   // what capture delivers
+    QImage photo;                                    // what capture delivers
     int accessRequests = 0;
     int starts = 0;
     int stops = 0;

@@ -14,7 +14,7 @@ public:
     using CameraBackend::CameraBackend;
 
     std::optional<QString> deviceNode = QStringLiteral("/dev/video0"); // nothing: no camera
-    bool opens = true;                                                // what setUp answers
+    bool opens = true;                                                 // what setUp answers
     int setUps = 0;
     int startsRunning = 0;
     int stopsRunning = 0;

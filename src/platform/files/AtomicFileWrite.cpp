@@ -97,7 +97,8 @@ bool writeFileWhole(const QString &path, const QByteArray &bytes, QString *error
     const std::optional<QByteArray> nativeFolder = LocalPath::toNative(target.absolutePath());
     const std::optional<QByteArray> nativeName = LocalPath::toNative(target.fileName());
     if (!nativeTarget || !nativeFolder || !nativeName)
-        return writeFailure(error, QStringLiteral("the path holds a character no file name can"), EINVAL);
+        return writeFailure(error, QStringLiteral("the path holds a character no file name can"),
+                            EINVAL);
     const QByteArray &targetName = *nativeTarget;
     const QByteArray &folder = *nativeFolder;
 
@@ -120,7 +121,7 @@ bool writeFileWhole(const QString &path, const QByteArray &bytes, QString *error
     int fd = -1;
     for (int attempt = 0; attempt < MaxTemporaryNameAttempts && fd < 0; ++attempt) {
         temporary = folder + "/." + stem + ".tmp-"
-            + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+                    + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
         // O_EXCL with O_NOFOLLOW: a name someone planted (a link included) is never opened.
         fd = retryingOnInterrupt([&] {
             return ::open(temporary.constData(),
@@ -166,8 +167,8 @@ bool writeFileWhole(const QString &path, const QByteArray &bytes, QString *error
     }
     // rename(2) replaces a symbolic link at the target itself; it never follows it.
     const int renamed = options.replaceExisting
-        ? ::rename(temporary.constData(), targetName.constData())
-        : renameWithoutReplacing(temporary, targetName);
+                            ? ::rename(temporary.constData(), targetName.constData())
+                            : renameWithoutReplacing(temporary, targetName);
     if (renamed != 0) {
         const int renameError = errno;
         ::unlink(temporary.constData());
@@ -196,7 +197,8 @@ bool makeFolderWithin(const QString &root, const QString &folder, QString *error
         path += QLatin1Char('/') + piece;
         const std::optional<QByteArray> native = LocalPath::toNative(path);
         if (!native)
-            return writeFailure(error, QStringLiteral("the path holds a character no file name can"), EINVAL);
+            return writeFailure(
+                error, QStringLiteral("the path holds a character no file name can"), EINVAL);
         const QByteArray &name = *native;
         struct stat info = {};
         if (::lstat(name.constData(), &info) != 0) {

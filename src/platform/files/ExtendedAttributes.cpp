@@ -32,8 +32,8 @@ std::optional<QByteArray> readExtendedAttribute(const QString &path, const QStri
     if (size < 1)
         return std::nullopt;
     QByteArray bytes(size, Qt::Uninitialized);
-    const ssize_t read = ::getxattr(attributeFilePath(path).constData(),
-                                    name.toUtf8().constData(), bytes.data(), size_t(size));
+    const ssize_t read = ::getxattr(attributeFilePath(path).constData(), name.toUtf8().constData(),
+                                    bytes.data(), size_t(size));
     // The attribute may have changed between the two calls; a short or long read is not the
     // value that was there, so it counts as unreadable.
     if (read != size)

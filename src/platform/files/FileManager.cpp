@@ -98,7 +98,8 @@ int FileManager::copyItem(const QString &from, const QString &to) const
     // through this same folder.
     MadeItem folder{copyParentOf(to)};
     struct stat info;
-    if (const int error = withNativePath(folder.path, [&info](const char *native) { return ::stat(native, &info); });
+    if (const int error = withNativePath(
+            folder.path, [&info](const char *native) { return ::stat(native, &info); });
         error != 0)
         return error;
     folder.device = info.st_dev;
@@ -136,7 +137,8 @@ void FileManager::removeMadeItems(const MadeItem &folder, const QList<MadeItem> 
             return -1;
         const int fd = ::open(native->constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat info;
-        if (fd >= 0 && (::fstat(fd, &info) != 0 || !isSameInode(info, parent->device, parent->inode))) {
+        if (fd >= 0
+            && (::fstat(fd, &info) != 0 || !isSameInode(info, parent->device, parent->inode))) {
             ::close(fd);
             return -1;
         }
@@ -152,7 +154,8 @@ void FileManager::removeMadeItems(const MadeItem &folder, const QList<MadeItem> 
         const int parent = openParent(item);
         if (parent < 0)
             continue;
-        const int fd = ::openat(parent, nameOf(item).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::openat(parent, nameOf(item).constData(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         struct stat info;
         if (fd >= 0 && ::fstat(fd, &info) == 0 && isSameInode(info, item.device, item.inode))
             ::fchmod(fd, S_IRWXU);
@@ -202,7 +205,8 @@ int FileManager::copyInto(const QString &from, const QString &to, bool topLevel,
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (S_ISLNK(info.st_mode)) {
         QByteArray linkTarget(qsizetype(info.st_size) + 1, '\0');
-        const ssize_t length = ::readlink(source->constData(), linkTarget.data(), size_t(linkTarget.size()));
+        const ssize_t length = ::readlink(source->constData(), linkTarget.data(),
+                                          size_t(linkTarget.size()));
         if (length < 0)
             return errno;
         linkTarget.truncate(length);
@@ -210,7 +214,8 @@ int FileManager::copyInto(const QString &from, const QString &to, bool topLevel,
             return error;
         if (const int error = record(false); error != 0)
             return error;
-        return ::utimensat(AT_FDCWD, target->constData(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+        return ::utimensat(AT_FDCWD, target->constData(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0
+                                                                                           : errno;
     }
     if (S_ISREG(info.st_mode))
         return copyFile(from, to, made);
@@ -316,7 +321,8 @@ int FileManager::renamePlain(const QString &from, const QString &to) const
     const std::optional<QByteArray> target = nativePath(to);
     if (!target)
         return EINVAL;
-    return withNativePath(from, [&target](const char *native) { return ::rename(native, target->constData()); });
+    return withNativePath(
+        from, [&target](const char *native) { return ::rename(native, target->constData()); });
 }
 
 int FileManager::makeDirectory(const QString &path, mode_t mode) const
@@ -359,7 +365,8 @@ int FileManager::writeAll(int fd, const char *data, qsizetype size) const
 
 int FileManager::makeSymbolicLink(const QByteArray &target, const QString &path) const
 {
-    return withNativePath(path, [&target](const char *native) { return ::symlink(target.constData(), native); });
+    return withNativePath(
+        path, [&target](const char *native) { return ::symlink(target.constData(), native); });
 }
 
 } // namespace brivel

@@ -68,7 +68,8 @@ private:
         bool isFolder = false;
     };
 
-    int copyInto(const QString &from, const QString &to, bool topLevel, QList<MadeItem> &made) const;
+    int copyInto(const QString &from, const QString &to, bool topLevel,
+                 QList<MadeItem> &made) const;
     int copyFile(const QString &from, const QString &to, QList<MadeItem> &made) const;
     static void removeMadeItems(const MadeItem &folder, const QList<MadeItem> &made);
 };

@@ -23,7 +23,7 @@ bool isCompleteJpeg(const QByteArray &bytes)
     const QByteArrayView startOfScan("\xFF\xDA", 2);
     const qsizetype lastEnd = bytes.lastIndexOf(QByteArrayView("\xFF\xD9", 2));
     return lastEnd >= 0 && bytes.indexOf(startOfScan) >= 0
-        && bytes.indexOf(startOfScan, lastEnd) < 0;
+           && bytes.indexOf(startOfScan, lastEnd) < 0;
 }
 
 // The one decode of outside pictures. With `fitSide`, a picture larger than that on a side is

@@ -124,7 +124,8 @@ inline QString fromUrl(const QUrl &url)
     if (!url.isLocalFile())
         return {};
     // "file://localhost/…" names this computer's own file, as an empty host does.
-    if (!url.host().isEmpty() && url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+    if (!url.host().isEmpty()
+        && url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
         return url.toLocalFile(); // a share named by host: Qt's own form, as it is not ours
     return fromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
@@ -153,7 +154,8 @@ inline QString readable(const QString &name)
     text.reserve(name.size() + 8);
     for (const QChar c : name) {
         if (c.unicode() >= detail::kFirstEscape && c.unicode() <= detail::kLastEscape)
-            text += QStringLiteral("%%1").arg(c.unicode() - 0xDC00, 2, 16, QLatin1Char('0')).toUpper();
+            text +=
+                QStringLiteral("%%1").arg(c.unicode() - 0xDC00, 2, 16, QLatin1Char('0')).toUpper();
         else
             text += c;
     }

@@ -40,12 +40,15 @@ QString tooLargeText(qint64 maximumBytes)
 } // namespace
 
 RegularFileHandle::RegularFileHandle(RegularFileRead::Status status, QString error)
-    : m_status(status), m_error(std::move(error))
+    : m_status(status)
+    , m_error(std::move(error))
 {
 }
 
 RegularFileHandle::RegularFileHandle(int descriptor, qint64 size)
-    : m_status(Status::Read), m_descriptor(descriptor), m_size(size)
+    : m_status(Status::Read)
+    , m_descriptor(descriptor)
+    , m_size(size)
 {
 }
 
@@ -56,8 +59,10 @@ RegularFileHandle::~RegularFileHandle()
 }
 
 RegularFileHandle::RegularFileHandle(RegularFileHandle &&other) noexcept
-    : m_status(other.m_status), m_error(std::move(other.m_error)),
-      m_descriptor(std::exchange(other.m_descriptor, -1)), m_size(other.m_size)
+    : m_status(other.m_status)
+    , m_error(std::move(other.m_error))
+    , m_descriptor(std::exchange(other.m_descriptor, -1))
+    , m_size(other.m_size)
 {
 }
 

@@ -27,7 +27,10 @@ struct RegularFileRead
 
 /// Whether a symbolic link in the last component of a path is followed. A store that must never
 /// take in what lies outside it refuses links (they count as NotRegularFile).
-enum class SymbolicLinks { Follow, Refuse };
+enum class SymbolicLinks {
+    Follow,
+    Refuse
+};
 
 /// A regular file opened for reading by openRegularFile: its descriptor (closed with the object)
 /// and its size when opened, or why there is none. Move-only.

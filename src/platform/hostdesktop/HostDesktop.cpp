@@ -40,15 +40,15 @@ HostSettingAddress xfconf(const QString &channel, const QString &property)
 }
 
 // Adds the items whose settings exist here; a plan never names a key it cannot read.
-void addIfReadable(HostTakeoverPlan &plan, HostSettings &settings, const HostSettingAddress &address,
-                   const QString &takenValue)
+void addIfReadable(HostTakeoverPlan &plan, HostSettings &settings,
+                   const HostSettingAddress &address, const QString &takenValue)
 {
     if (settings.read(address))
         plan.items.append(HostTakeoverItem{address, takenValue});
 }
 
-void addIfReadable(HostTakeoverPlan &plan, HostSettings &settings, const HostSettingAddress &address,
-                   HostListEdit edit)
+void addIfReadable(HostTakeoverPlan &plan, HostSettings &settings,
+                   const HostSettingAddress &address, HostListEdit edit)
 {
     if (settings.read(address) && settings.readStringList(address))
         plan.items.append(HostTakeoverItem{address, QString(), std::move(edit)});
@@ -56,9 +56,10 @@ void addIfReadable(HostTakeoverPlan &plan, HostSettings &settings, const HostSet
 
 void addPlank(HostTakeoverPlan &plan, HostSettings &settings)
 {
-    const QStringList docks = settings.readStringList(
-        gsettings(QStringLiteral("net.launchpad.plank"), QStringLiteral("enabled-docks")))
-        .value_or(QStringList{QStringLiteral("dock1")});
+    const QStringList docks = settings
+                                  .readStringList(gsettings(QStringLiteral("net.launchpad.plank"),
+                                                            QStringLiteral("enabled-docks")))
+                                  .value_or(QStringList{QStringLiteral("dock1")});
     static const QRegularExpression safeName(QStringLiteral("^(?!\\.\\.?$)[A-Za-z0-9_.-]+$"));
     for (const QString &dock : docks) {
         if (!safeName.match(dock).hasMatch())
@@ -110,10 +111,10 @@ void addXfcePanels(HostTakeoverPlan &plan, HostSettings &settings)
 void addMatePanels(HostTakeoverPlan &plan, HostSettings &settings)
 {
     static const QRegularExpression safeName(QStringLiteral("^(?!\\.\\.?$)[A-Za-z0-9_.-]+$"));
-    const QStringList toplevels
-        = settings.readStringList(gsettings(QStringLiteral("org.mate.panel"),
-                                            QStringLiteral("toplevel-id-list")))
-              .value_or(QStringList());
+    const QStringList toplevels = settings
+                                      .readStringList(gsettings(QStringLiteral("org.mate.panel"),
+                                                                QStringLiteral("toplevel-id-list")))
+                                      .value_or(QStringList());
     for (const QString &toplevel : toplevels) {
         if (!safeName.match(toplevel).hasMatch())
             continue;
@@ -135,9 +136,9 @@ void addCinnamonPanels(HostTakeoverPlan &plan, HostSettings &settings)
     const QString schema = QStringLiteral("org.cinnamon");
     static const QRegularExpression panelId(QStringLiteral("^\\d+$"));
     QStringList ids;
-    const QStringList panels
-        = settings.readStringList(gsettings(schema, QStringLiteral("panels-enabled")))
-              .value_or(QStringList());
+    const QStringList panels =
+        settings.readStringList(gsettings(schema, QStringLiteral("panels-enabled")))
+            .value_or(QStringList());
     for (const QString &panel : panels) {
         const QString id = panel.section(QLatin1Char(':'), 0, 0);
         if (panelId.match(id).hasMatch() && !ids.contains(id))
@@ -171,10 +172,10 @@ void addCinnamonPanels(HostTakeoverPlan &plan, HostSettings &settings)
 void addGnomeDesktopIcons(HostTakeoverPlan &plan, const HostDesktopSession &session,
                           HostSettings &settings)
 {
-    const HostSettingAddress enabledKey
-        = gsettings(QStringLiteral("org.gnome.shell"), QStringLiteral("enabled-extensions"));
-    const HostSettingAddress disabledKey
-        = gsettings(QStringLiteral("org.gnome.shell"), QStringLiteral("disabled-extensions"));
+    const HostSettingAddress enabledKey = gsettings(QStringLiteral("org.gnome.shell"),
+                                                    QStringLiteral("enabled-extensions"));
+    const HostSettingAddress disabledKey = gsettings(QStringLiteral("org.gnome.shell"),
+                                                     QStringLiteral("disabled-extensions"));
     const std::optional<QStringList> enabled = settings.readStringList(enabledKey);
     const std::optional<QStringList> disabled = settings.readStringList(disabledKey);
     if (!enabled || !disabled)
@@ -220,9 +221,10 @@ void addNemoDesktop(HostTakeoverPlan &plan, HostSettings &settings)
 // that ran before is started again when the key is given back.
 void addCajaDesktop(HostTakeoverPlan &plan, HostSettings &settings)
 {
-    addIfReadable(plan, settings,
-                  gsettings(QStringLiteral("org.mate.background"), QStringLiteral("show-desktop-icons")),
-                  QStringLiteral("false"));
+    addIfReadable(
+        plan, settings,
+        gsettings(QStringLiteral("org.mate.background"), QStringLiteral("show-desktop-icons")),
+        QStringLiteral("false"));
     if (plan.isEmpty())
         return;
     const QString program = QStringLiteral("caja");
@@ -258,7 +260,8 @@ std::optional<QString> stringSetting(HostSettings &settings, const HostSettingAd
     const std::optional<HostSettingValue> value = settings.read(address);
     if (!value)
         return std::nullopt;
-    GVariant *parsed = g_variant_parse(nullptr, value->value.toUtf8().constData(), nullptr, nullptr, nullptr);
+    GVariant *parsed = g_variant_parse(nullptr, value->value.toUtf8().constData(), nullptr, nullptr,
+                                       nullptr);
     if (!parsed)
         return std::nullopt;
     g_variant_ref_sink(parsed);
@@ -310,21 +313,25 @@ QString configHome()
 // order in "dock-items"; files not in the list yet come after it, by name.
 std::optional<HostDockLayout> plankLayout(HostSettings &settings)
 {
-    const QStringList docks = settings.readStringList(
-        gsettings(QStringLiteral("net.launchpad.plank"), QStringLiteral("enabled-docks")))
-        .value_or(QStringList{QStringLiteral("dock1")});
+    const QStringList docks = settings
+                                  .readStringList(gsettings(QStringLiteral("net.launchpad.plank"),
+                                                            QStringLiteral("enabled-docks")))
+                                  .value_or(QStringList{QStringLiteral("dock1")});
     static const QRegularExpression safeName(QStringLiteral("^(?!\\.\\.?$)[A-Za-z0-9_.-]+$"));
     if (docks.isEmpty() || !safeName.match(docks.constFirst()).hasMatch())
         return std::nullopt;
     const QString dock = docks.constFirst();
     const QString schema = QStringLiteral("net.launchpad.plank.dock.settings");
     const QString path = QStringLiteral("/net/launchpad/plank/docks/%1/").arg(dock);
-    const auto key = [&](const char *name) { return gsettings(schema, QString::fromLatin1(name), path); };
+    const auto key = [&](const char *name) {
+        return gsettings(schema, QString::fromLatin1(name), path);
+    };
 
     HostDockLayout layout{QStringLiteral("Plank"), {}, {}, {}, {}};
     const QDir folder(configHome() + QStringLiteral("/plank/%1/launchers").arg(dock));
     QStringList files = settings.readStringList(key("dock-items")).value_or(QStringList());
-    for (const QString &file : folder.entryList({QStringLiteral("*.dockitem")}, QDir::Files, QDir::Name)) {
+    for (const QString &file :
+         folder.entryList({QStringLiteral("*.dockitem")}, QDir::Files, QDir::Name)) {
         if (!files.contains(file))
             files.append(file);
     }
@@ -342,7 +349,9 @@ std::optional<HostDockLayout> plankLayout(HostSettings &settings)
     layout.iconSize = intSetting(settings, key("icon-size"));
     const std::optional<QString> mode = stringSetting(settings, key("hide-mode"));
     // Auto-hide with the delay Brivel writes is Brivel's hiding, not the user's choice.
-    if (mode && !(*mode == QLatin1String("auto") && intSetting(settings, key("unhide-delay")) == kNeverUnhideMs.toInt()))
+    if (mode
+        && !(*mode == QLatin1String("auto")
+             && intSetting(settings, key("unhide-delay")) == kNeverUnhideMs.toInt()))
         layout.autohide = *mode != QLatin1String("none");
     return layout;
 }
@@ -359,11 +368,14 @@ std::optional<HostDockLayout> gnomeLayout(HostSettings &settings)
     for (const QString &id : *favourites)
         addLauncher(layout, DesktopEntry::find(id));
     const QString dash = QStringLiteral("org.gnome.shell.extensions.dash-to-dock");
-    if (const std::optional<QString> edge = stringSetting(settings, gsettings(dash, QStringLiteral("dock-position"))))
+    if (const std::optional<QString> edge = stringSetting(
+            settings, gsettings(dash, QStringLiteral("dock-position"))))
         layout.edge = edge->toLower();
     layout.iconSize = intSetting(settings, gsettings(dash, QStringLiteral("dash-max-icon-size")));
-    const std::optional<QString> fixed = stringSetting(settings, gsettings(dash, QStringLiteral("dock-fixed")));
-    const std::optional<QString> autohide = stringSetting(settings, gsettings(dash, QStringLiteral("autohide")));
+    const std::optional<QString> fixed = stringSetting(
+        settings, gsettings(dash, QStringLiteral("dock-fixed")));
+    const std::optional<QString> autohide = stringSetting(
+        settings, gsettings(dash, QStringLiteral("autohide")));
     if (fixed && autohide)
         layout.autohide = *fixed == QLatin1String("false") && *autohide == QLatin1String("true");
     return layout;
@@ -381,12 +393,15 @@ std::optional<HostDockLayout> xfceLayout(HostSettings &settings)
     for (const QString &panel : panels) {
         const QString base = QStringLiteral("/panels/panel-%1/").arg(panel);
         bool any = false;
-        for (const QString &plugin : settings.xfconfArray(channel, base + QStringLiteral("plugin-ids"))) {
+        for (const QString &plugin :
+             settings.xfconfArray(channel, base + QStringLiteral("plugin-ids"))) {
             const QString pluginBase = QStringLiteral("/plugins/plugin-%1").arg(plugin);
             if (stringSetting(settings, xfconf(channel, pluginBase)) != QLatin1String("launcher"))
                 continue;
-            const QDir folder(configHome() + QStringLiteral("/xfce4/panel/launcher-%1").arg(plugin));
-            for (const QString &item : settings.xfconfArray(channel, pluginBase + QStringLiteral("/items"))) {
+            const QDir folder(configHome()
+                              + QStringLiteral("/xfce4/panel/launcher-%1").arg(plugin));
+            for (const QString &item :
+                 settings.xfconfArray(channel, pluginBase + QStringLiteral("/items"))) {
                 if (!item.contains(QLatin1Char('/')) && DesktopEntry::isEntryPath(item)) {
                     addLauncher(layout, DesktopEntry::read(folder.filePath(item)));
                     any = true;
@@ -397,7 +412,8 @@ std::optional<HostDockLayout> xfceLayout(HostSettings &settings)
         if (any && !layout.iconSize) {
             layout.iconSize = intSetting(settings, xfconf(channel, base + QStringLiteral("size")));
             // 0 never hides, 1 hides intelligently; 2 (always) is also what Brivel writes.
-            const std::optional<int> hides = intSetting(settings, xfconf(channel, base + QStringLiteral("autohide-behavior")));
+            const std::optional<int> hides = intSetting(
+                settings, xfconf(channel, base + QStringLiteral("autohide-behavior")));
             if (hides == 0 || hides == 1)
                 layout.autohide = hides == 1;
         }
@@ -428,16 +444,22 @@ std::optional<HostDockLayout> mateLayout(HostSettings &settings)
         if (!safeName.match(object).hasMatch())
             continue;
         const QString path = QStringLiteral("/org/mate/panel/objects/%1/").arg(object);
-        if (stringSetting(settings, gsettings(objectSchema, QStringLiteral("object-type"), path)) != QLatin1String("launcher"))
+        if (stringSetting(settings, gsettings(objectSchema, QStringLiteral("object-type"), path))
+            != QLatin1String("launcher"))
             continue;
         const qsizetype toplevel = toplevels->indexOf(
-            stringSetting(settings, gsettings(objectSchema, QStringLiteral("toplevel-id"), path)).value_or(QString()));
-        const QString location
-            = stringSetting(settings, gsettings(objectSchema, QStringLiteral("launcher-location"), path)).value_or(QString());
+            stringSetting(settings, gsettings(objectSchema, QStringLiteral("toplevel-id"), path))
+                .value_or(QString()));
+        const QString location = stringSetting(settings,
+                                               gsettings(objectSchema,
+                                                         QStringLiteral("launcher-location"), path))
+                                     .value_or(QString());
         if (toplevel >= 0 && !location.isEmpty())
-            launchers.append({toplevel,
-                              intSetting(settings, gsettings(objectSchema, QStringLiteral("position"), path)).value_or(0),
-                              location});
+            launchers.append(
+                {toplevel,
+                 intSetting(settings, gsettings(objectSchema, QStringLiteral("position"), path))
+                     .value_or(0),
+                 location});
     }
     std::stable_sort(launchers.begin(), launchers.end(), [](const Launcher &a, const Launcher &b) {
         return std::pair(a.toplevel, a.position) < std::pair(b.toplevel, b.position);
@@ -450,9 +472,11 @@ std::optional<HostDockLayout> mateLayout(HostSettings &settings)
                                     : launcherEntry(launcher.location));
     }
     if (!launchers.isEmpty()) {
-        const QString path = QStringLiteral("/org/mate/panel/toplevels/%1/").arg(toplevels->at(launchers.constFirst().toplevel));
+        const QString path = QStringLiteral("/org/mate/panel/toplevels/%1/")
+                                 .arg(toplevels->at(launchers.constFirst().toplevel));
         const QString schema = QStringLiteral("org.mate.panel.toplevel");
-        layout.edge = stringSetting(settings, gsettings(schema, QStringLiteral("orientation"), path));
+        layout.edge = stringSetting(settings,
+                                    gsettings(schema, QStringLiteral("orientation"), path));
         layout.iconSize = intSetting(settings, gsettings(schema, QStringLiteral("size"), path));
     }
     return layout;
@@ -466,7 +490,8 @@ QStringList sessionPrograms()
     const QByteArray busEntry = QByteArrayLiteral("DBUS_SESSION_BUS_ADDRESS=");
     const uint uid = ::getuid();
     QStringList programs;
-    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList pids =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &pid : pids) {
         bool isNumber = false;
         pid.toInt(&isNumber);
@@ -545,7 +570,7 @@ std::optional<HostShortcut> xfwmShortcut(HostSettings &settings)
 bool HostDesktopSession::runs(const QString &busName, const QString &program) const
 {
     return (!busName.isEmpty() && busNames.contains(busName))
-        || (!program.isEmpty() && programs.contains(program));
+           || (!program.isEmpty() && programs.contains(program));
 }
 
 HostDesktopSession HostDesktopSession::current(const QDBusConnection &bus)
@@ -566,9 +591,11 @@ HostTakeoverPlan dockPlan(const HostDesktopSession &session, HostSettings &setti
     HostTakeoverPlan plan;
     if (session.runs(QStringLiteral("net.launchpad.plank"), QStringLiteral("plank")))
         addPlank(plan, settings);
-    if (plan.isEmpty() && session.runs(QStringLiteral("org.gnome.Shell"), QStringLiteral("gnome-shell")))
+    if (plan.isEmpty()
+        && session.runs(QStringLiteral("org.gnome.Shell"), QStringLiteral("gnome-shell")))
         addDashToDock(plan, settings);
-    if (plan.isEmpty() && session.runs(QStringLiteral("org.xfce.Panel"), QStringLiteral("xfce4-panel")))
+    if (plan.isEmpty()
+        && session.runs(QStringLiteral("org.xfce.Panel"), QStringLiteral("xfce4-panel")))
         addXfcePanels(plan, settings);
     if (plan.isEmpty() && session.runs(QString(), QStringLiteral("mate-panel")))
         addMatePanels(plan, settings);
@@ -582,9 +609,10 @@ HostTakeoverPlan iconsPlan(const HostDesktopSession &session, HostSettings &sett
     HostTakeoverPlan plan;
     if (session.runs(QStringLiteral("org.xfce.xfdesktop"), QStringLiteral("xfdesktop"))) {
         // 0: no icons on the desktop.
-        addIfReadable(plan, settings,
-                      xfconf(QStringLiteral("xfce4-desktop"), QStringLiteral("/desktop-icons/style")),
-                      QStringLiteral("int32 0"));
+        addIfReadable(
+            plan, settings,
+            xfconf(QStringLiteral("xfce4-desktop"), QStringLiteral("/desktop-icons/style")),
+            QStringLiteral("int32 0"));
         if (!plan.isEmpty())
             plan.name = QStringLiteral("Xfce's desktop icons");
         return plan;
@@ -635,49 +663,86 @@ bool isTakenOver(const HostSettingRecord &record)
     };
     static const QString name = QStringLiteral("(?!\\.\\.?/)[A-Za-z0-9_.-]+");
     static const QList<Place> places{
-        {HostBackend::GSettings, QStringLiteral("net.launchpad.plank.dock.settings"),
+        {HostBackend::GSettings,
+         QStringLiteral("net.launchpad.plank.dock.settings"),
          QStringLiteral("/net/launchpad/plank/docks/%1/").arg(name),
-         {QStringLiteral("hide-mode"), QStringLiteral("unhide-delay")}, {}},
-        {HostBackend::GSettings, QStringLiteral("org.gnome.shell.extensions.dash-to-dock"), {},
-         {QStringLiteral("dock-fixed"), QStringLiteral("autohide"), QStringLiteral("intellihide")}, {}},
-        {HostBackend::GSettings, QStringLiteral("org.mate.panel.toplevel"),
-         QStringLiteral("/org/mate/panel/toplevels/%1/").arg(name), {QStringLiteral("auto-hide")}, {}},
-        {HostBackend::GSettings, QStringLiteral("org.cinnamon"), {},
-         {QStringLiteral("panels-autohide"), QStringLiteral("panels-show-delay")}, {}},
-        {HostBackend::GSettings, QStringLiteral("org.gnome.shell"), {},
-         {QStringLiteral("enabled-extensions"), QStringLiteral("disabled-extensions")}, {}},
-        {HostBackend::GSettings, QStringLiteral("org.nemo.desktop"), {},
-         {QStringLiteral("desktop-layout"), QStringLiteral("show-desktop-icons")}, {}},
-        {HostBackend::GSettings, QStringLiteral("org.mate.background"), {},
-         {QStringLiteral("show-desktop-icons")}, {}},
-        {HostBackend::Xfconf, QStringLiteral("xfce4-panel"), {},
-         {QStringLiteral("/panels/panel-\\d+/autohide-behavior")}, QStringLiteral("uint32 \\d+")},
-        {HostBackend::Xfconf, QStringLiteral("xfce4-desktop"), {},
-         {QStringLiteral("/desktop-icons/style")}, QStringLiteral("(int32 )?-?\\d+")},
-        {HostBackend::RunningProgram, QStringLiteral("pcmanfm-qt"), {}, {kDesktopMode},
+         {QStringLiteral("hide-mode"), QStringLiteral("unhide-delay")},
+         {}},
+        {HostBackend::GSettings,
+         QStringLiteral("org.gnome.shell.extensions.dash-to-dock"),
+         {},
+         {QStringLiteral("dock-fixed"), QStringLiteral("autohide"), QStringLiteral("intellihide")},
+         {}},
+        {HostBackend::GSettings,
+         QStringLiteral("org.mate.panel.toplevel"),
+         QStringLiteral("/org/mate/panel/toplevels/%1/").arg(name),
+         {QStringLiteral("auto-hide")},
+         {}},
+        {HostBackend::GSettings,
+         QStringLiteral("org.cinnamon"),
+         {},
+         {QStringLiteral("panels-autohide"), QStringLiteral("panels-show-delay")},
+         {}},
+        {HostBackend::GSettings,
+         QStringLiteral("org.gnome.shell"),
+         {},
+         {QStringLiteral("enabled-extensions"), QStringLiteral("disabled-extensions")},
+         {}},
+        {HostBackend::GSettings,
+         QStringLiteral("org.nemo.desktop"),
+         {},
+         {QStringLiteral("desktop-layout"), QStringLiteral("show-desktop-icons")},
+         {}},
+        {HostBackend::GSettings,
+         QStringLiteral("org.mate.background"),
+         {},
+         {QStringLiteral("show-desktop-icons")},
+         {}},
+        {HostBackend::Xfconf,
+         QStringLiteral("xfce4-panel"),
+         {},
+         {QStringLiteral("/panels/panel-\\d+/autohide-behavior")},
+         QStringLiteral("uint32 \\d+")},
+        {HostBackend::Xfconf,
+         QStringLiteral("xfce4-desktop"),
+         {},
+         {QStringLiteral("/desktop-icons/style")},
+         QStringLiteral("(int32 )?-?\\d+")},
+        {HostBackend::RunningProgram,
+         QStringLiteral("pcmanfm-qt"),
+         {},
+         {kDesktopMode},
          QStringLiteral("true|false")},
-        {HostBackend::RunningProgram, QStringLiteral("caja"), {}, {kDesktopMode},
+        {HostBackend::RunningProgram,
+         QStringLiteral("caja"),
+         {},
+         {kDesktopMode},
          QStringLiteral("true|false")},
     };
     const auto matches = [](const QString &pattern, const QString &text) {
-        return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(text).hasMatch();
+        return QRegularExpression(QRegularExpression::anchoredPattern(pattern))
+            .match(text)
+            .hasMatch();
     };
     const HostSettingAddress &address = record.address;
     for (const Place &place : places) {
         if (place.backend != address.backend || place.schema != address.schema)
             continue;
         const bool keyMatches = place.backend == HostBackend::GSettings
-            ? place.keys.contains(address.key)
-            : std::any_of(place.keys.cbegin(), place.keys.cend(),
-                          [&](const QString &key) { return matches(key, address.key); });
+                                    ? place.keys.contains(address.key)
+                                    : std::any_of(place.keys.cbegin(), place.keys.cend(),
+                                                  [&](const QString &key) {
+                                                      return matches(key, address.key);
+                                                  });
         if (!keyMatches)
             continue;
         // A running program's path is its instance, which the program's settings check.
         if (place.backend == HostBackend::GSettings
-            && (place.path.isEmpty() ? !address.path.isEmpty() : !matches(place.path, address.path)))
+            && (place.path.isEmpty() ? !address.path.isEmpty()
+                                     : !matches(place.path, address.path)))
             return false;
         return !record.original.isSet || place.value.isEmpty()
-            || matches(place.value, record.original.value);
+               || matches(place.value, record.original.value);
     }
     return false;
 }

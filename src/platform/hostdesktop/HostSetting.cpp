@@ -17,9 +17,12 @@ const QLatin1String kListKeys("listKeys");
 QString backendName(HostBackend backend)
 {
     switch (backend) {
-    case HostBackend::GSettings: return QStringLiteral("gsettings");
-    case HostBackend::Xfconf: return QStringLiteral("xfconf");
-    case HostBackend::RunningProgram: return QStringLiteral("program");
+    case HostBackend::GSettings:
+        return QStringLiteral("gsettings");
+    case HostBackend::Xfconf:
+        return QStringLiteral("xfconf");
+    case HostBackend::RunningProgram:
+        return QStringLiteral("program");
     }
     return {};
 }

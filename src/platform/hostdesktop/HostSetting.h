@@ -13,7 +13,11 @@ namespace brivel {
 
 /// Where the desktop Brivel runs on keeps a setting: GSettings (dconf), Xfce's xfconf, or a mode
 /// of a running program that lasts only for its run (PCManFM-Qt's desktop).
-enum class HostBackend { GSettings, Xfconf, RunningProgram };
+enum class HostBackend {
+    GSettings,
+    Xfconf,
+    RunningProgram
+};
 
 /// One setting of another program: for GSettings the schema id, the path of a relocatable
 /// schema (empty for a fixed one) and the key; for xfconf the channel (in `schema`) and the
@@ -102,7 +106,10 @@ public:
     virtual QStringList xfconfProperties(const QString &channel, const QString &base) = 0;
     /// An xfconf array property's elements as text (numbers and strings alike); empty when it
     /// is not there or not an array.
-    virtual QStringList xfconfArray(const QString & /*channel*/, const QString & /*property*/) { return {}; }
+    virtual QStringList xfconfArray(const QString & /*channel*/, const QString & /*property*/)
+    {
+        return {};
+    }
 
     /// The instance of `program` running in this session now, as a RunningProgram address's
     /// path; empty when none runs (or the program is not one Brivel knows how to reach).

@@ -54,7 +54,8 @@ std::optional<QStringList> hostStringListFromText(const QString &text)
 HostTakeover::HostTakeover(HostSettings &settings, HostTakeoverPlan plan)
     : m_settings(settings)
     , m_plan(std::move(plan))
-{}
+{
+}
 
 std::optional<QList<HostSettingRecord>> HostTakeover::record() const
 {
@@ -124,14 +125,14 @@ void HostTakeover::giveBackDefaults()
             continue;
         // A running program's mode has no unset state: its default is on.
         const std::optional<QString> value = item.address.backend == HostBackend::RunningProgram
-            ? std::optional<QString>(QStringLiteral("true"))
-            : std::nullopt;
+                                                 ? std::optional<QString>(QStringLiteral("true"))
+                                                 : std::nullopt;
         if (m_settings.write(item.address, value))
             qCInfo(lcPlatform).noquote()
                 << QStringLiteral("Gave %1 its default back").arg(item.address.describe());
         else
-            qCWarning(lcPlatform).noquote()
-                << QStringLiteral("Could not give %1 its default back").arg(item.address.describe());
+            qCWarning(lcPlatform).noquote() << QStringLiteral("Could not give %1 its default back")
+                                                   .arg(item.address.describe());
     }
 }
 
@@ -160,9 +161,11 @@ QList<HostSettingRecord> HostTakeover::giveBack(HostSettings &settings,
     QList<HostSettingRecord> left;
     for (const HostSettingRecord &record : records) {
         if (!HostDesktop::isTakenOver(record)
-            || (record.original.isSet && !settings.fitsType(record.address, record.original.value))) {
+            || (record.original.isSet
+                && !settings.fitsType(record.address, record.original.value))) {
             qCWarning(lcPlatform).noquote()
-                << QStringLiteral("Refused to give back %1: not a setting or value Brivel takes over")
+                << QStringLiteral(
+                       "Refused to give back %1: not a setting or value Brivel takes over")
                        .arg(record.address.describe());
             continue;
         }
@@ -185,11 +188,13 @@ QList<HostSettingRecord> HostTakeover::giveBack(HostSettings &settings,
         // Already as it was (a write that never took, or the user put it back): nothing to write.
         if (*current == record.original)
             continue;
-        std::optional<QString> value
-            = record.original.isSet ? std::optional<QString>(record.original.value) : std::nullopt;
+        std::optional<QString> value = record.original.isSet
+                                           ? std::optional<QString>(record.original.value)
+                                           : std::nullopt;
         if (!record.listKeys.isEmpty()) {
             const std::optional<QStringList> now = settings.readStringList(record.address);
-            const std::optional<QStringList> edited = now ? listGivenBack(record, *now) : std::nullopt;
+            const std::optional<QStringList> edited = now ? listGivenBack(record, *now)
+                                                          : std::nullopt;
             if (!edited) {
                 qCWarning(lcPlatform).noquote()
                     << QStringLiteral("Could not read %1 as a list; keeping its record")

@@ -84,7 +84,7 @@ bool isValidPath(const QString &path)
 bool hasNul(const HostSettingAddress &address)
 {
     return address.schema.contains(QChar(0)) || address.path.contains(QChar(0))
-        || address.key.contains(QChar(0));
+           || address.key.contains(QChar(0));
 }
 
 // One GSettings key, opened only when its schema and key are installed.
@@ -168,17 +168,38 @@ std::optional<QString> variantText(const QVariant &value)
 {
     GVariant *v = nullptr;
     switch (value.typeId()) {
-    case QMetaType::Bool: v = g_variant_new_boolean(value.toBool()); break;
-    case QMetaType::UChar: v = g_variant_new_byte(static_cast<guchar>(value.toUInt())); break;
-    case QMetaType::Short: v = g_variant_new_int16(static_cast<gint16>(value.toInt())); break;
-    case QMetaType::UShort: v = g_variant_new_uint16(static_cast<guint16>(value.toUInt())); break;
-    case QMetaType::Int: v = g_variant_new_int32(value.toInt()); break;
-    case QMetaType::UInt: v = g_variant_new_uint32(value.toUInt()); break;
-    case QMetaType::LongLong: v = g_variant_new_int64(value.toLongLong()); break;
-    case QMetaType::ULongLong: v = g_variant_new_uint64(value.toULongLong()); break;
-    case QMetaType::Double: v = g_variant_new_double(value.toDouble()); break;
-    case QMetaType::QString: v = g_variant_new_string(value.toString().toUtf8().constData()); break;
-    default: return std::nullopt; // arrays and structures are not values Brivel takes over
+    case QMetaType::Bool:
+        v = g_variant_new_boolean(value.toBool());
+        break;
+    case QMetaType::UChar:
+        v = g_variant_new_byte(static_cast<guchar>(value.toUInt()));
+        break;
+    case QMetaType::Short:
+        v = g_variant_new_int16(static_cast<gint16>(value.toInt()));
+        break;
+    case QMetaType::UShort:
+        v = g_variant_new_uint16(static_cast<guint16>(value.toUInt()));
+        break;
+    case QMetaType::Int:
+        v = g_variant_new_int32(value.toInt());
+        break;
+    case QMetaType::UInt:
+        v = g_variant_new_uint32(value.toUInt());
+        break;
+    case QMetaType::LongLong:
+        v = g_variant_new_int64(value.toLongLong());
+        break;
+    case QMetaType::ULongLong:
+        v = g_variant_new_uint64(value.toULongLong());
+        break;
+    case QMetaType::Double:
+        v = g_variant_new_double(value.toDouble());
+        break;
+    case QMetaType::QString:
+        v = g_variant_new_string(value.toString().toUtf8().constData());
+        break;
+    default:
+        return std::nullopt; // arrays and structures are not values Brivel takes over
     }
     const VariantPtr held(g_variant_ref_sink(v));
     return printed(held.get());
@@ -191,17 +212,28 @@ std::optional<QVariant> variantFromText(const QString &text)
         return std::nullopt;
     GVariant *p = v.get();
     switch (g_variant_classify(p)) {
-    case G_VARIANT_CLASS_BOOLEAN: return QVariant(bool(g_variant_get_boolean(p)));
-    case G_VARIANT_CLASS_BYTE: return QVariant::fromValue<uchar>(g_variant_get_byte(p));
-    case G_VARIANT_CLASS_INT16: return QVariant::fromValue<short>(g_variant_get_int16(p));
-    case G_VARIANT_CLASS_UINT16: return QVariant::fromValue<ushort>(g_variant_get_uint16(p));
-    case G_VARIANT_CLASS_INT32: return QVariant(int(g_variant_get_int32(p)));
-    case G_VARIANT_CLASS_UINT32: return QVariant(uint(g_variant_get_uint32(p)));
-    case G_VARIANT_CLASS_INT64: return QVariant(qlonglong(g_variant_get_int64(p)));
-    case G_VARIANT_CLASS_UINT64: return QVariant(qulonglong(g_variant_get_uint64(p)));
-    case G_VARIANT_CLASS_DOUBLE: return QVariant(g_variant_get_double(p));
-    case G_VARIANT_CLASS_STRING: return QVariant(QString::fromUtf8(g_variant_get_string(p, nullptr)));
-    default: return std::nullopt;
+    case G_VARIANT_CLASS_BOOLEAN:
+        return QVariant(bool(g_variant_get_boolean(p)));
+    case G_VARIANT_CLASS_BYTE:
+        return QVariant::fromValue<uchar>(g_variant_get_byte(p));
+    case G_VARIANT_CLASS_INT16:
+        return QVariant::fromValue<short>(g_variant_get_int16(p));
+    case G_VARIANT_CLASS_UINT16:
+        return QVariant::fromValue<ushort>(g_variant_get_uint16(p));
+    case G_VARIANT_CLASS_INT32:
+        return QVariant(int(g_variant_get_int32(p)));
+    case G_VARIANT_CLASS_UINT32:
+        return QVariant(uint(g_variant_get_uint32(p)));
+    case G_VARIANT_CLASS_INT64:
+        return QVariant(qlonglong(g_variant_get_int64(p)));
+    case G_VARIANT_CLASS_UINT64:
+        return QVariant(qulonglong(g_variant_get_uint64(p)));
+    case G_VARIANT_CLASS_DOUBLE:
+        return QVariant(g_variant_get_double(p));
+    case G_VARIANT_CLASS_STRING:
+        return QVariant(QString::fromUtf8(g_variant_get_string(p, nullptr)));
+    default:
+        return std::nullopt;
     }
 }
 
@@ -248,7 +280,8 @@ QStringList pcmanfmCommandLine(uint pid)
 
 SystemHostSettings::SystemHostSettings(QDBusConnection bus)
     : m_bus(std::move(bus))
-{}
+{
+}
 
 std::optional<HostSettingValue> SystemHostSettings::read(const HostSettingAddress &address)
 {
@@ -257,9 +290,8 @@ std::optional<HostSettingValue> SystemHostSettings::read(const HostSettingAddres
     if (address.backend == HostBackend::RunningProgram)
         return readProgram(address);
 
-    QDBusMessage exists = QDBusMessage::createMethodCall(kXfconfService, kXfconfPath,
-                                                         kXfconfInterface,
-                                                         QStringLiteral("PropertyExists"));
+    QDBusMessage exists = QDBusMessage::createMethodCall(
+        kXfconfService, kXfconfPath, kXfconfInterface, QStringLiteral("PropertyExists"));
     exists << address.schema << address.key;
     const QDBusMessage existsReply = m_bus.call(exists, QDBus::Block, kXfconfTimeoutMs);
     if (existsReply.type() != QDBusMessage::ReplyMessage || existsReply.arguments().isEmpty())
@@ -267,8 +299,7 @@ std::optional<HostSettingValue> SystemHostSettings::read(const HostSettingAddres
     if (!existsReply.arguments().constFirst().toBool())
         return HostSettingValue{false, QString()};
 
-    QDBusMessage get = QDBusMessage::createMethodCall(kXfconfService, kXfconfPath,
-                                                      kXfconfInterface,
+    QDBusMessage get = QDBusMessage::createMethodCall(kXfconfService, kXfconfPath, kXfconfInterface,
                                                       QStringLiteral("GetProperty"));
     get << address.schema << address.key;
     const QDBusMessage reply = m_bus.call(get, QDBus::Block, kXfconfTimeoutMs);
@@ -326,7 +357,8 @@ bool SystemHostSettings::holds(const HostSettingAddress &address, const QString 
     if (!opened)
         return false;
     const VariantPtr asked = keyValue(*opened, value);
-    const VariantPtr current = parsed(now->value, g_settings_schema_key_get_value_type(opened->key.get()));
+    const VariantPtr current = parsed(now->value,
+                                      g_settings_schema_key_get_value_type(opened->key.get()));
     return asked && current && g_variant_equal(asked.get(), current.get());
 }
 
@@ -357,9 +389,8 @@ std::optional<QStringList> SystemHostSettings::readStringList(const HostSettingA
 
 QStringList SystemHostSettings::xfconfProperties(const QString &channel, const QString &base)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(kXfconfService, kXfconfPath,
-                                                       kXfconfInterface,
-                                                       QStringLiteral("GetAllProperties"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kXfconfService, kXfconfPath, kXfconfInterface, QStringLiteral("GetAllProperties"));
     call << channel << base;
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, kXfconfTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -445,9 +476,9 @@ std::optional<HostSettingValue> SystemHostSettings::readProgram(const HostSettin
     const QString owner = m_bus.interface()->serviceOwner(kPcmanfmQtService).value();
     if (owner.isEmpty())
         return HostSettingValue{true, QStringLiteral("false")};
-    QDBusMessage get = QDBusMessage::createMethodCall(owner, kPcmanfmQtPath,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        owner, kPcmanfmQtPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
     get << kPcmanfmQtInterface << QStringLiteral("desktopManagerEnabled");
     const QDBusMessage reply = m_bus.call(get, QDBus::Block, kXfconfTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -455,7 +486,8 @@ std::optional<HostSettingValue> SystemHostSettings::readProgram(const HostSettin
     const QVariant value = reply.arguments().constFirst().value<QDBusVariant>().variant();
     if (value.typeId() != QMetaType::Bool)
         return std::nullopt;
-    return HostSettingValue{true, value.toBool() ? QStringLiteral("true") : QStringLiteral("false")};
+    return HostSettingValue{true,
+                            value.toBool() ? QStringLiteral("true") : QStringLiteral("false")};
 }
 
 bool SystemHostSettings::writeProgram(const HostSettingAddress &address,
@@ -470,16 +502,15 @@ bool SystemHostSettings::writeProgram(const HostSettingAddress &address,
         return !on || startCaja();
     const QString owner = m_bus.interface()->serviceOwner(kPcmanfmQtService).value();
     if (!owner.isEmpty()) {
-        QDBusMessage call = QDBusMessage::createMethodCall(owner, kPcmanfmQtPath,
-                                                           kPcmanfmQtInterface,
-                                                           QStringLiteral("desktopManager"));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            owner, kPcmanfmQtPath, kPcmanfmQtInterface, QStringLiteral("desktopManager"));
         call << on;
         if (m_bus.call(call, QDBus::Block, kXfconfTimeoutMs).type() != QDBusMessage::ReplyMessage)
             return false;
     } else if (on) {
         const QString profile = address.path.section(QLatin1Char('/'), 1);
-        if (!QProcess::startDetached(kPcmanfmQt, {QStringLiteral("--desktop"),
-                                                  QStringLiteral("--profile=") + profile}))
+        if (!QProcess::startDetached(
+                kPcmanfmQt, {QStringLiteral("--desktop"), QStringLiteral("--profile=") + profile}))
             return false;
         QDeadlineTimer deadline(kXfconfTimeoutMs);
         while (!m_bus.interface()->isServiceRegistered(kPcmanfmQtService).value()

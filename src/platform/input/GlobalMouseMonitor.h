@@ -16,7 +16,11 @@ class GlobalMouseMonitor : public QObject
 {
     Q_OBJECT
 public:
-    enum class Report { Presses = 0x1, Moves = 0x2, Keys = 0x4 };
+    enum class Report {
+        Presses = 0x1,
+        Moves = 0x2,
+        Keys = 0x4
+    };
     Q_DECLARE_FLAGS(Reports, Report)
 
     /// The X keysym of the Escape key, as `keyPressed` reports it.

@@ -115,7 +115,8 @@ bool InstanceChannel::send(const QString &path, const QStringList &messages,
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (!isPeerOurs(socket)) {
-        qCWarning(lcPlatform) << "The running instance's channel belongs to another user; nothing was sent";
+        qCWarning(lcPlatform)
+            << "The running instance's channel belongs to another user; nothing was sent";
         return false;
     }
     socket.write(payload);

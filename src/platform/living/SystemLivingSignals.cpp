@@ -80,7 +80,8 @@ std::optional<QVariant> livingProperty(const QDBusConnection &bus, const QString
                                        const QString &path, const QString &interface,
                                        const QString &name)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(service, path, kPropertiesInterface, u"Get"_s);
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, kPropertiesInterface,
+                                                          u"Get"_s);
     message << interface << name;
     return livingCall(bus, message);
 }
@@ -127,7 +128,10 @@ struct SystemLivingSignals::Private
             xcb_disconnect(connection);
     }
 
-    bool isXUp() const { return hasEwmh && root != XCB_NONE && !xcb_connection_has_error(connection); }
+    bool isXUp() const
+    {
+        return hasEwmh && root != XCB_NONE && !xcb_connection_has_error(connection);
+    }
 
     void connectX()
     {
@@ -162,7 +166,8 @@ struct SystemLivingSignals::Private
         if (window == XCB_NONE)
             return false;
         xcb_ewmh_get_atoms_reply_t state{};
-        if (!xcb_ewmh_get_wm_state_reply(&ewmh, xcb_ewmh_get_wm_state(&ewmh, window), &state, nullptr))
+        if (!xcb_ewmh_get_wm_state_reply(&ewmh, xcb_ewmh_get_wm_state(&ewmh, window), &state,
+                                         nullptr))
             return false;
         const bool fullScreen = std::find(state.atoms, state.atoms + state.atoms_len,
                                           ewmh._NET_WM_STATE_FULLSCREEN)
@@ -176,7 +181,8 @@ struct SystemLivingSignals::Private
     {
         if (!isXUp() || !hasDpms)
             return false;
-        xcb_dpms_info_reply_t *info = xcb_dpms_info_reply(connection, xcb_dpms_info(connection), nullptr);
+        xcb_dpms_info_reply_t *info = xcb_dpms_info_reply(connection, xcb_dpms_info(connection),
+                                                          nullptr);
         const bool off = info && info->state && info->power_level != XCB_DPMS_DPMS_MODE_ON;
         std::free(info);
         return off;
@@ -226,7 +232,8 @@ LivingSignalsReading SystemLivingSignals::read()
 {
     LivingSignalsReading reading;
     reading.isOnBattery = livingIs(
-        livingProperty(d->systemBus, kUPowerService, kUPowerPath, kUPowerService, u"OnBattery"_s), true);
+        livingProperty(d->systemBus, kUPowerService, kUPowerPath, kUPowerService, u"OnBattery"_s),
+        true);
     const auto profile = livingProperty(d->systemBus, kProfilesService, kProfilesPath,
                                         kProfilesService, u"ActiveProfile"_s);
     reading.isLowPowerMode = profile && profile->toString() == "power-saver"_L1;
@@ -239,13 +246,15 @@ LivingSignalsReading SystemLivingSignals::read()
 
     reading.isFullScreenSpace = d->isFullScreen();
     if (!d->sessionPath.isEmpty()) {
-        reading.isSessionLocked = livingIs(livingProperty(d->systemBus, kLogindService, d->sessionPath,
-                                                          kLogindSession, u"LockedHint"_s),
+        reading.isSessionLocked = livingIs(livingProperty(d->systemBus, kLogindService,
+                                                          d->sessionPath, kLogindSession,
+                                                          u"LockedHint"_s),
                                            true);
     }
     // Replies read from X may have pulled events into xcb's queue without waking the notifier.
     if (d->observing && d->isXUp())
-        QMetaObject::invokeMethod(this, [this] { drainX11Events(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { drainX11Events(); }, Qt::QueuedConnection);
     return reading;
 }
 
@@ -279,7 +288,8 @@ void SystemLivingSignals::startObserving(std::function<void()> onChange)
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(d->connection, d->root, XCB_CW_EVENT_MASK, &mask);
     d->watchActiveWindow();
-    d->notifier = new QSocketNotifier(xcb_get_file_descriptor(d->connection), QSocketNotifier::Read, this);
+    d->notifier = new QSocketNotifier(xcb_get_file_descriptor(d->connection), QSocketNotifier::Read,
+                                      this);
     connect(d->notifier, &QSocketNotifier::activated, this, [this] { drainX11Events(); });
 }
 
@@ -290,10 +300,9 @@ void SystemLivingSignals::onPropertiesChanged(const QDBusMessage &message)
         return;
     const QVariantMap changed = qdbus_cast<QVariantMap>(arguments.at(1));
     const QStringList invalidated = arguments.at(2).toStringList();
-    const bool matters = std::any_of(kWatchedProperties.cbegin(), kWatchedProperties.cend(),
-                                     [&](const QString &name) {
-                                         return changed.contains(name) || invalidated.contains(name);
-                                     });
+    const bool matters = std::any_of(
+        kWatchedProperties.cbegin(), kWatchedProperties.cend(),
+        [&](const QString &name) { return changed.contains(name) || invalidated.contains(name); });
     if (matters)
         notifyChange();
 }
@@ -310,7 +319,8 @@ void SystemLivingSignals::onPrepareForSleep(bool sleeping)
     notifyChange();
 }
 
-void SystemLivingSignals::onSettingChanged(const QString &group, const QString &key, const QDBusVariant &)
+void SystemLivingSignals::onSettingChanged(const QString &group, const QString &key,
+                                           const QDBusVariant &)
 {
     if (group == kInterfaceSettings && key == kAnimationsKey)
         notifyChange();
@@ -334,8 +344,10 @@ void SystemLivingSignals::drainX11Events()
     while (xcb_generic_event_t *event = xcb_poll_for_event(d->connection)) {
         if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
             const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-            activeChanged |= notify->window == d->root && notify->atom == d->ewmh._NET_ACTIVE_WINDOW;
-            stateChanged |= notify->window == d->watchedWindow && notify->atom == d->ewmh._NET_WM_STATE;
+            activeChanged |= notify->window == d->root
+                             && notify->atom == d->ewmh._NET_ACTIVE_WINDOW;
+            stateChanged |= notify->window == d->watchedWindow
+                            && notify->atom == d->ewmh._NET_WM_STATE;
         }
         std::free(event); // errors about windows that went away end here too
     }

@@ -27,7 +27,9 @@ namespace brivel {
 /// portal on `sessionBus`; X on a connection of its own to $DISPLAY. Services are never started
 /// on demand, and every call waits a fraction of a second at most: a service that is missing or
 /// does not answer reads false. Main thread.
-class SystemLivingSignals final : public QObject, public LivingSignals
+class SystemLivingSignals final
+    : public QObject
+    , public LivingSignals
 {
     Q_OBJECT
 public:

@@ -13,17 +13,20 @@ SystemLocationSource *SystemLocationSource::create(const QString &desktopId, QOb
 {
     // GeoClue refuses a client that does not name its desktop entry.
     const QVariantMap parameters{{QStringLiteral("desktopId"), desktopId}};
-    QGeoPositionInfoSource *source = QGeoPositionInfoSource::createDefaultSource(parameters, nullptr);
+    QGeoPositionInfoSource *source = QGeoPositionInfoSource::createDefaultSource(parameters,
+                                                                                 nullptr);
     if (!source)
         return nullptr;
     return new SystemLocationSource(source, parent);
 }
 
 SystemLocationSource::SystemLocationSource(QGeoPositionInfoSource *source, QObject *parent)
-    : LocationSource(parent), m_source(source)
+    : LocationSource(parent)
+    , m_source(source)
 {
     m_source->setParent(this);
-    m_source->setPreferredPositioningMethods(QGeoPositionInfoSource::NonSatellitePositioningMethods);
+    m_source->setPreferredPositioningMethods(
+        QGeoPositionInfoSource::NonSatellitePositioningMethods);
     connect(m_source, &QGeoPositionInfoSource::positionUpdated, this,
             [this](const QGeoPositionInfo &info) {
                 // A fix without a usable coordinate is no fix at all.

@@ -3,10 +3,12 @@
 
 namespace brivel {
 
-QString FakePreferenceDomains::slot(const QString &domain, const QString &key, PreferenceLevel level)
+QString FakePreferenceDomains::slot(const QString &domain, const QString &key,
+                                    PreferenceLevel level)
 {
-    return (level == PreferenceLevel::CurrentHost ? QStringLiteral("host:") : QStringLiteral("any:"))
-        + domain + QLatin1Char('\n') + key;
+    return (level == PreferenceLevel::CurrentHost ? QStringLiteral("host:")
+                                                  : QStringLiteral("any:"))
+           + domain + QLatin1Char('\n') + key;
 }
 
 QVariant FakePreferenceDomains::copyValue(const QString &domain, const QString &key,
@@ -16,7 +18,8 @@ QVariant FakePreferenceDomains::copyValue(const QString &domain, const QString &
     const QVariant stored = m_values.value(at);
     if (auto it = m_readBack.find(at); it != m_readBack.end()) {
         const bool applies = !it->whenStored
-            || (stored == *it->whenStored && stored.metaType() == it->whenStored->metaType());
+                             || (stored == *it->whenStored
+                                 && stored.metaType() == it->whenStored->metaType());
         if (applies) {
             const QVariant answer = it->value;
             if (it->readsLeft > 0 && --it->readsLeft == 0)
@@ -27,8 +30,8 @@ QVariant FakePreferenceDomains::copyValue(const QString &domain, const QString &
     return stored;
 }
 
-void FakePreferenceDomains::setValue(const QString &domain, const QString &key, const QVariant &value,
-                                     PreferenceLevel level)
+void FakePreferenceDomains::setValue(const QString &domain, const QString &key,
+                                     const QVariant &value, PreferenceLevel level)
 {
     const QString at = slot(domain, key, level);
     m_writes.append({domain, key, value, level});
@@ -75,7 +78,8 @@ void FakePreferenceDomains::setReadBackForReads(const QString &domain, const QSt
                                                 const QVariant &value, int reads)
 {
     if (reads > 0)
-        m_readBack.insert(slot(domain, key, PreferenceLevel::AnyHost), {value, std::nullopt, reads});
+        m_readBack.insert(slot(domain, key, PreferenceLevel::AnyHost),
+                          {value, std::nullopt, reads});
 }
 
 void FakePreferenceDomains::clearLog()

@@ -30,7 +30,8 @@ public:
                        PreferenceLevel level = PreferenceLevel::AnyHost) const override;
     void setValue(const QString &domain, const QString &key, const QVariant &value,
                   PreferenceLevel level = PreferenceLevel::AnyHost) override;
-    bool synchronize(const QString &domain, PreferenceLevel level = PreferenceLevel::AnyHost) override;
+    bool synchronize(const QString &domain,
+                     PreferenceLevel level = PreferenceLevel::AnyHost) override;
 
     /// Puts a value in place without recording a write or signalling, as if it had been there.
     void seed(const QString &domain, const QString &key, const QVariant &value,
@@ -43,7 +44,8 @@ public:
     void setReadBackWhenStored(const QString &domain, const QString &key, const QVariant &stored,
                                const QVariant &readValue);
     /// Only the next `reads` reads of this key answer `value`.
-    void setReadBackForReads(const QString &domain, const QString &key, const QVariant &value, int reads);
+    void setReadBackForReads(const QString &domain, const QString &key, const QVariant &value,
+                             int reads);
     void setSynchronizeFails(bool fails) { m_synchronizeFails = fails; }
 
     /// Every setValue, in order.

@@ -93,7 +93,7 @@ FilePreferenceDomains::~FilePreferenceDomains() = default;
 QString FilePreferenceDomains::defaultRoot()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/host-preferences");
+           + QStringLiteral("/host-preferences");
 }
 
 QString FilePreferenceDomains::filePath(const QString &domain, PreferenceLevel level) const
@@ -101,8 +101,9 @@ QString FilePreferenceDomains::filePath(const QString &domain, PreferenceLevel l
     // The domain name becomes a file name, so it must name exactly one entry inside the folder.
     if (!isPlainFileName(domain))
         return {};
-    const QString folder =
-        level == PreferenceLevel::CurrentHost ? m_root + QStringLiteral("/ByHost") : m_root;
+    const QString folder = level == PreferenceLevel::CurrentHost
+                               ? m_root + QStringLiteral("/ByHost")
+                               : m_root;
     return folder + QLatin1Char('/') + domain + QStringLiteral(".json");
 }
 
@@ -135,8 +136,7 @@ FilePreferenceDomains::Read FilePreferenceDomains::readFile(const Domain &domain
     const RegularFileRead file = readRegularFile(path, maximumBytes);
     if (!file.isRead()) {
         qCWarning(lcPlatform, "cannot read preference domain %s (%s): %s",
-                  qUtf8Printable(domain.name), levelName(domain.level),
-                  qUtf8Printable(file.error));
+                  qUtf8Printable(domain.name), levelName(domain.level), qUtf8Printable(file.error));
         return {ReadOutcome::Unreadable, {}};
     }
     const QByteArray &bytes = file.bytes;
@@ -156,9 +156,9 @@ FilePreferenceDomains::Read FilePreferenceDomains::readFile(const Domain &domain
     // Moved aside, never deleted or overwritten: it may hold the only copy of someone's settings.
     const QString folder = info.absolutePath();
     for (int attempt = 1; attempt <= MaxSetAsideAttempts; ++attempt) {
-        const QString name = attempt == 1
-            ? QStringLiteral("%1.corrupt.json").arg(domain.name)
-            : QStringLiteral("%1.corrupt-%2.json").arg(domain.name).arg(attempt);
+        const QString name =
+            attempt == 1 ? QStringLiteral("%1.corrupt.json").arg(domain.name)
+                         : QStringLiteral("%1.corrupt-%2.json").arg(domain.name).arg(attempt);
         const QString target = folder + QLatin1Char('/') + name;
         // QFile::rename refuses an existing target, so an earlier set-aside file is never lost.
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
@@ -236,7 +236,8 @@ void FilePreferenceDomains::setValue(const QString &domain, const QString &key,
     if (value.isValid()) {
         stored = TypedJson::normalized(value);
         if (!stored) {
-            qCWarning(lcPlatform, "not setting %s in preference domain %s: a %s value cannot be kept",
+            qCWarning(lcPlatform,
+                      "not setting %s in preference domain %s: a %s value cannot be kept",
                       qUtf8Printable(key), qUtf8Printable(domain), value.typeName());
             return;
         }

@@ -47,17 +47,23 @@ public:
                   PreferenceLevel level = PreferenceLevel::AnyHost) override;
     /// False when the file could not be read, set aside or written; pending changes are then
     /// kept for the next attempt. Emits valueChanged() for each key the re-read changed.
-    bool synchronize(const QString &domain, PreferenceLevel level = PreferenceLevel::AnyHost) override;
+    bool synchronize(const QString &domain,
+                     PreferenceLevel level = PreferenceLevel::AnyHost) override;
 
 private:
     struct Domain
     {
         QString name;
         PreferenceLevel level = PreferenceLevel::AnyHost;
-        QVariantMap values;           // what reads answer: the file's values with pending on top
+        QVariantMap values;              // what reads answer: the file's values with pending on top
         QMap<QString, QVariant> pending; // this process's unsynchronised keys; invalid = removal
     };
-    enum class ReadOutcome { Missing, Loaded, SetAside, Unreadable };
+    enum class ReadOutcome {
+        Missing,
+        Loaded,
+        SetAside,
+        Unreadable
+    };
     struct Read
     {
         ReadOutcome outcome = ReadOutcome::Missing;

@@ -8,7 +8,10 @@
 namespace brivel {
 
 /// The level of a domain a value lives at: for every host, or for this host only.
-enum class PreferenceLevel { AnyHost, CurrentHost };
+enum class PreferenceLevel {
+    AnyHost,
+    CurrentHost
+};
 
 /// The per-user preference domains ("com.apple.dock", "com.apple.finder",
 /// "com.apple.symbolichotkeys", …) Brivel reads and changes where the session's desktop keeps no
@@ -33,7 +36,8 @@ public:
                           PreferenceLevel level = PreferenceLevel::AnyHost) = 0;
     /// Writes this process's changes of the domain and reads in the others'. False when the
     /// domain could not be written or read.
-    virtual bool synchronize(const QString &domain, PreferenceLevel level = PreferenceLevel::AnyHost) = 0;
+    virtual bool synchronize(const QString &domain,
+                             PreferenceLevel level = PreferenceLevel::AnyHost) = 0;
 
 Q_SIGNALS:
     /// A key's value changed, by this process or by another (seen when its file changes).

@@ -20,7 +20,7 @@ bool textBool(const QString &text)
         return false;
     const QChar first = text.at(i);
     return first == QLatin1Char('Y') || first == QLatin1Char('y') || first == QLatin1Char('T')
-        || first == QLatin1Char('t') || (first >= QLatin1Char('1') && first <= QLatin1Char('9'));
+           || first == QLatin1Char('t') || (first >= QLatin1Char('1') && first <= QLatin1Char('9'));
 }
 
 std::optional<double> textDouble(const QString &text)

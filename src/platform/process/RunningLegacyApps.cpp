@@ -63,11 +63,13 @@ QList<qint64> RunningLegacyApps::runningCopies(const QStringList &bundleIdentifi
         if (!isNumber || id <= 0 || id == ownId)
             continue;
         // Only the user's own processes: another user's copy is not ours to quit.
-        struct stat status {};
+        struct stat status
+        {};
         if (::stat(QFile::encodeName(proc.filePath(entry)).constData(), &status) != 0
             || status.st_uid != ownUser)
             continue;
-        const QString executable = legacyExecutableFile(proc.filePath(entry + QStringLiteral("/exe")));
+        const QString executable = legacyExecutableFile(
+            proc.filePath(entry + QStringLiteral("/exe")));
         if (executable.isEmpty() || executable == ownExecutable)
             continue;
         if (names.contains(QFileInfo(executable).fileName()))

@@ -43,8 +43,8 @@ UnixSignalWatcher::~UnixSignalWatcher()
 void UnixSignalWatcher::handle(int signalNumber)
 {
     const char byte = static_cast<char>(signalNumber);
-    if (s_fds[0] >= 0)
-        [[maybe_unused]] const auto written = ::write(s_fds[0], &byte, 1);
+    if (s_fds[0] >= 0) [[maybe_unused]]
+        const auto written = ::write(s_fds[0], &byte, 1);
 }
 
 void UnixSignalWatcher::onReadable()

@@ -13,9 +13,10 @@ std::optional<ScreenGeometry> ScreenGeometry::fromScreen(const QScreen *screen)
     if (!screen)
         return std::nullopt;
     // Virtual screens (offscreen, some VNC setups) have no output name: number them by position.
-    const QString name = screen->name().isEmpty()
-        ? QStringLiteral("screen-%1").arg(QGuiApplication::screens().indexOf(const_cast<QScreen *>(screen)))
-        : screen->name();
+    const QString name = screen->name().isEmpty() ? QStringLiteral("screen-%1")
+                                                        .arg(QGuiApplication::screens().indexOf(
+                                                            const_cast<QScreen *>(screen)))
+                                                  : screen->name();
     return ScreenGeometry{displayIDForName(name), QRectF(screen->geometry()),
                           QRectF(screen->availableGeometry())};
 }
@@ -60,7 +61,8 @@ ScreenGeometry ScreenGeometry::insetBy(const EdgeInsets &insets) const
     const double bottom = std::min(visibleFrame.top() + visibleFrame.height(),
                                    frame.top() + frame.height() - insets.bottom);
     ScreenGeometry result = *this;
-    result.visibleFrame = QRectF(left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+    result.visibleFrame = QRectF(left, top, std::max(0.0, right - left),
+                                 std::max(0.0, bottom - top));
     return result;
 }
 

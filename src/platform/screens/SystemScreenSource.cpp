@@ -8,7 +8,8 @@ namespace brivel {
 
 SystemScreenSource::SystemScreenSource(QObject *parent)
     : SystemScreenSource(QDBusConnection::systemBus(), parent)
-{}
+{
+}
 
 SystemScreenSource::SystemScreenSource(const QDBusConnection &systemBus, QObject *parent)
     : ScreenSource(parent)
@@ -35,8 +36,7 @@ SystemScreenSource::SystemScreenSource(const QDBusConnection &systemBus, QObject
         m_systemBus.connect(QStringLiteral("org.freedesktop.login1"),
                             QStringLiteral("/org/freedesktop/login1"),
                             QStringLiteral("org.freedesktop.login1.Manager"),
-                            QStringLiteral("PrepareForSleep"), this,
-                            SLOT(onPrepareForSleep(bool)));
+                            QStringLiteral("PrepareForSleep"), this, SLOT(onPrepareForSleep(bool)));
     }
 }
 

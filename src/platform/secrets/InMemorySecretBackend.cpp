@@ -25,7 +25,8 @@ qint32 InMemorySecretBackend::update(const SecretKey &key, const QByteArray &val
     return success;
 }
 
-qint32 InMemorySecretBackend::add(const SecretKey &key, const QString &label, const QByteArray &value)
+qint32 InMemorySecretBackend::add(const SecretKey &key, const QString &label,
+                                  const QByteArray &value)
 {
     QMutexLocker lock(&m_mutex);
     if (m_failure)

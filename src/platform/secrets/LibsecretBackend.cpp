@@ -54,8 +54,10 @@ const SecretSchema *schema()
 Attributes attributesFor(const SecretKey &key)
 {
     Attributes table(g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free));
-    g_hash_table_insert(table.get(), g_strdup("service"), g_strdup(key.service.toUtf8().constData()));
-    g_hash_table_insert(table.get(), g_strdup("account"), g_strdup(key.account.toUtf8().constData()));
+    g_hash_table_insert(table.get(), g_strdup("service"),
+                        g_strdup(key.service.toUtf8().constData()));
+    g_hash_table_insert(table.get(), g_strdup("account"),
+                        g_strdup(key.account.toUtf8().constData()));
     return table;
 }
 
@@ -101,9 +103,8 @@ Search search(SecretService *service, const SecretKey &key, int flags, const cha
     Search result;
     GError *raw = nullptr;
     const Attributes attributes = attributesFor(key);
-    result.items.reset(secret_service_search_sync(service, schema(), attributes.get(),
-                                                  static_cast<SecretSearchFlags>(flags), nullptr,
-                                                  &raw));
+    result.items.reset(secret_service_search_sync(
+        service, schema(), attributes.get(), static_cast<SecretSearchFlags>(flags), nullptr, &raw));
     ErrorPtr error(raw);
     if (error)
         result.status = statusFor(error.get(), operation);
@@ -127,7 +128,8 @@ qint32 LibsecretBackend::update(const SecretKey &key, const QByteArray &value)
     if (!service)
         return status;
     // Changing the secret of the items found (rather than storing anew) keeps their label.
-    const Search found = search(service.get(), key, SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK, "update");
+    const Search found = search(service.get(), key, SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK,
+                                "update");
     if (found.status != success)
         return found.status;
     const ValuePtr secret = secretValue(value);
@@ -154,8 +156,9 @@ qint32 LibsecretBackend::add(const SecretKey &key, const QString &label, const Q
     const Attributes attributes = attributesFor(key);
     const ValuePtr secret = secretValue(value);
     GError *raw = nullptr;
-    if (!secret_service_store_sync(service.get(), schema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
-                                   label.toUtf8().constData(), secret.get(), nullptr, &raw)) {
+    if (!secret_service_store_sync(service.get(), schema(), attributes.get(),
+                                   SECRET_COLLECTION_DEFAULT, label.toUtf8().constData(),
+                                   secret.get(), nullptr, &raw)) {
         ErrorPtr error(raw);
         return error ? statusFor(error.get(), "add") : internalComponent;
     }
@@ -168,7 +171,8 @@ SecretBackend::Lookup LibsecretBackend::copyData(const SecretKey &key)
     const ServicePtr service = connectToService(status, "read");
     if (!service)
         return {status, std::nullopt};
-    const Search found = search(service.get(), key, SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS, "read");
+    const Search found = search(service.get(), key,
+                                SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS, "read");
     if (found.status != success)
         return {found.status, std::nullopt};
     auto *item = static_cast<SecretItem *>(found.items.get()->data);
@@ -200,7 +204,8 @@ qint32 LibsecretBackend::remove(const SecretKey &key)
         return status;
     const Attributes attributes = attributesFor(key);
     GError *raw = nullptr;
-    const bool removed = secret_service_clear_sync(service.get(), schema(), attributes.get(), nullptr, &raw);
+    const bool removed = secret_service_clear_sync(service.get(), schema(), attributes.get(),
+                                                   nullptr, &raw);
     ErrorPtr error(raw);
     if (error)
         return statusFor(error.get(), "delete");

@@ -13,8 +13,9 @@ namespace brivel {
 /// Which of the row's items a press of (`title`, `occurrence`) reaches: among the items whose
 /// title reads exactly `title` (an unreadable title, none, never matches), the `occurrence`-th,
 /// as its position in the row; none when `occurrence` is negative or not below their count.
-inline std::optional<qsizetype> minimizedItemToPress(const QList<std::optional<QString>> &itemTitles,
-                                                     const QString &title, int occurrence)
+inline std::optional<qsizetype>
+minimizedItemToPress(const QList<std::optional<QString>> &itemTitles, const QString &title,
+                     int occurrence)
 {
     if (occurrence < 0)
         return std::nullopt;

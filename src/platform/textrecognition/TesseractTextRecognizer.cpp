@@ -176,7 +176,8 @@ struct TesseractTextRecognizer::Private
         std::vector<std::string> values{"0", "2"};
         const QByteArray path = QFile::encodeName(dataPath);
         available = api.Init(dataPath.isEmpty() ? nullptr : path.constData(), "eng",
-                             tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) == 0;
+                             tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false)
+                    == 0;
         if (!available) {
             qCWarning(lcPlatform) << "Tesseract could not start with its English language data";
             return false;

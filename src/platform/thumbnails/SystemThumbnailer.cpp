@@ -29,9 +29,8 @@ constexpr std::chrono::seconds kLoopFrameTimeout{10};
 // its aspect kept, never larger than the picture itself.
 QSize thumbnailPixelSize(QSize original, const ThumbnailRequest &request)
 {
-    const QSize fitted = QSizeF(original)
-                             .scaled(request.maximumSize * request.scale, Qt::KeepAspectRatio)
-                             .toSize();
+    const QSize fitted =
+        QSizeF(original).scaled(request.maximumSize * request.scale, Qt::KeepAspectRatio).toSize();
     return fitted.width() < original.width() && !fitted.isEmpty() ? fitted : original;
 }
 

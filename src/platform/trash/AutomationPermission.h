@@ -4,6 +4,11 @@
 namespace brivel {
 
 /// Whether the app may send the file manager Trash requests.
-enum class AutomationPermission { Allowed, NotYetAsked, Denied, FileManagerNotRunning };
+enum class AutomationPermission {
+    Allowed,
+    NotYetAsked,
+    Denied,
+    FileManagerNotRunning
+};
 
 } // namespace brivel

@@ -60,7 +60,10 @@ QByteArray candidateName(const QByteArray &name, int attempt)
 // A descriptor closed with its scope.
 struct ScopedTrashFolder
 {
-    explicit ScopedTrashFolder(int descriptor) : fd(descriptor) {}
+    explicit ScopedTrashFolder(int descriptor)
+        : fd(descriptor)
+    {
+    }
     ~ScopedTrashFolder()
     {
         if (fd >= 0)
@@ -84,7 +87,7 @@ int openPrivateFolderAt(int parent, const char *name)
 // Every folder of `path` that is missing, as mkdir -p makes them.
 bool makeMissingFolders(const QByteArray &path)
 {
-    for (qsizetype slash = path.indexOf('/', 1); ; slash = path.indexOf('/', slash + 1)) {
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
         const QByteArray prefix = slash < 0 ? path : path.left(slash);
         if (!prefix.isEmpty() && ::mkdir(prefix.constData(), 0777) != 0 && errno != EEXIST)
             return false;
@@ -127,7 +130,8 @@ QByteArray volumeTrashFolder(const QByteArray &top)
         const QByteArray mine = base + "/.Trash/" + uid;
         if (::mkdir(mine.constData(), S_IRWXU) == 0 || errno == EEXIST) {
             struct stat info;
-            if (::lstat(mine.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid())
+            if (::lstat(mine.constData(), &info) == 0 && S_ISDIR(info.st_mode)
+                && info.st_uid == ::getuid())
                 return mine;
         }
     }
@@ -206,7 +210,8 @@ int openTrashPart(const QString &trashFolder, const char *part)
     const std::optional<QByteArray> native = LocalPath::toNative(trashFolder);
     if (!native)
         return -1;
-    return ::open((*native + '/' + part).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return ::open((*native + '/' + part).constData(),
+                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 // The entries of files/, read as the emptying reads them.
@@ -226,8 +231,9 @@ void removeOrphanRecords(int filesFolder, int infoFolder, const struct timespec 
             continue;
         const QByteArray item = record.chopped(suffix.size());
         struct stat info;
-        if (filesFolder >= 0 && (::fstatat(filesFolder, item.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
-                                 || errno != ENOENT))
+        if (filesFolder >= 0
+            && (::fstatat(filesFolder, item.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+                || errno != ENOENT))
             continue;
         if (::fstatat(infoFolder, record.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
             || !S_ISREG(info.st_mode) || info.st_mtim.tv_sec > began.tv_sec
@@ -296,7 +302,8 @@ QString FreedesktopTrash::effectiveTrashFolder() const
 {
     if (!m_trashFolder.isEmpty())
         return m_trashFolder;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/Trash");
 }
 
 QCoro::Task<std::optional<TrashEventReply>> FreedesktopTrash::send(TrashEvent event)
@@ -312,11 +319,13 @@ QCoro::Task<std::optional<TrashEventReply>> FreedesktopTrash::send(TrashEvent ev
     const QString folder = effectiveTrashFolder();
     TrashWork work;
     if (event.kind == Kind::MoveToTrash) {
-        work = [trashFolder = m_trashFolder, urls = event.urls]() -> std::optional<TrashEventReply> {
+        work = [trashFolder = m_trashFolder,
+                urls = event.urls]() -> std::optional<TrashEventReply> {
             FreedesktopTrash trash(trashFolder);
             bool allMoved = true;
             for (const QUrl &url : urls)
-                allMoved = url.isLocalFile() && !trash.moveToTrash(LocalPath::fromUrl(url)).isEmpty() && allMoved;
+                allMoved = url.isLocalFile()
+                           && !trash.moveToTrash(LocalPath::fromUrl(url)).isEmpty() && allMoved;
             if (!allMoved)
                 return std::nullopt;
             return TrashEventReply{};
@@ -412,8 +421,9 @@ QString FreedesktopTrash::moveToTrash(const QString &path)
     }
     const QByteArray home = QFile::encodeName(effectiveTrashFolder());
     struct stat homeInfo;
-    if ((::stat(home.constData(), &homeInfo) == 0 || (makeMissingFolders(trashParentOf(home))
-                                                      && ::stat(trashParentOf(home).constData(), &homeInfo) == 0))
+    if ((::stat(home.constData(), &homeInfo) == 0
+         || (makeMissingFolders(trashParentOf(home))
+             && ::stat(trashParentOf(home).constData(), &homeInfo) == 0))
         && homeInfo.st_dev == info.st_dev)
         return moveIntoFolder(*item, home, *item);
     const QByteArray top = topFolderOf(*item, info.st_dev);
@@ -422,7 +432,8 @@ QString FreedesktopTrash::moveToTrash(const QString &path)
         qCWarning(lcPlatform, "this volume has no Trash the item can go to");
         return {};
     }
-    return moveIntoFolder(*item, volumeTrash, top == "/" ? item->mid(1) : item->mid(top.size() + 1));
+    return moveIntoFolder(*item, volumeTrash,
+                          top == "/" ? item->mid(1) : item->mid(top.size() + 1));
 }
 
 QString FreedesktopTrash::moveIntoFolder(const QByteArray &item, const QByteArray &trashFolder,
@@ -431,7 +442,8 @@ QString FreedesktopTrash::moveIntoFolder(const QByteArray &item, const QByteArra
     const QByteArray name = item.mid(item.lastIndexOf('/') + 1);
     struct stat itemInfo;
     // lstat: a link is trashed as itself, also when what it points to is gone.
-    if (name.isEmpty() || name == "." || name == ".." || ::lstat(item.constData(), &itemInfo) != 0) {
+    if (name.isEmpty() || name == "." || name == ".."
+        || ::lstat(item.constData(), &itemInfo) != 0) {
         qCWarning(lcPlatform, "nothing to move to the Trash");
         return {};
     }
@@ -440,7 +452,8 @@ QString FreedesktopTrash::moveIntoFolder(const QByteArray &item, const QByteArra
         qCWarning(lcPlatform, "cannot create the Trash folder");
         return {};
     }
-    const ScopedTrashFolder trash(::open(trashFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const ScopedTrashFolder trash(
+        ::open(trashFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const ScopedTrashFolder files(trash.fd >= 0 ? openPrivateFolderAt(trash.fd, "files") : -1);
     const ScopedTrashFolder info(trash.fd >= 0 ? openPrivateFolderAt(trash.fd, "info") : -1);
     if (files.fd < 0 || info.fd < 0) {
@@ -450,8 +463,8 @@ QString FreedesktopTrash::moveIntoFolder(const QByteArray &item, const QByteArra
 
     // The record keeps the original path's bytes, escaped as in a URL, so a name with a newline,
     // a "%" or bytes that are not UTF-8 comes back exactly as it was.
-    const QByteArray record = "[Trash Info]\nPath=" + recordedPath.toPercentEncoding("/")
-        + "\nDeletionDate="
+    const QByteArray record =
+        "[Trash Info]\nPath=" + recordedPath.toPercentEncoding("/") + "\nDeletionDate="
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1()
         + '\n';
 
@@ -464,7 +477,8 @@ QString FreedesktopTrash::moveIntoFolder(const QByteArray &item, const QByteArra
         // process trashing an item of the same name at the same moment.
         const QByteArray recordName = candidate + ".trashinfo";
         const int recordFile = ::openat(info.fd, recordName.constData(),
-                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                        S_IRUSR | S_IWUSR);
         if (recordFile < 0) {
             if (errno == EEXIST)
                 continue;
@@ -473,7 +487,8 @@ QString FreedesktopTrash::moveIntoFolder(const QByteArray &item, const QByteArra
         }
         bool written = true;
         for (qsizetype done = 0; written && done < record.size();) {
-            const ssize_t wrote = ::write(recordFile, record.constData() + done, size_t(record.size() - done));
+            const ssize_t wrote = ::write(recordFile, record.constData() + done,
+                                          size_t(record.size() - done));
             if (wrote < 0 && errno == EINTR)
                 continue;
             written = wrote > 0;
@@ -484,12 +499,17 @@ QString FreedesktopTrash::moveIntoFolder(const QByteArray &item, const QByteArra
         // it is, and a name taken since the look is tried again.
         int error = 0;
         if (written
-            && ::renameat2(AT_FDCWD, item.constData(), files.fd, candidate.constData(), RENAME_NOREPLACE) != 0) {
+            && ::renameat2(AT_FDCWD, item.constData(), files.fd, candidate.constData(),
+                           RENAME_NOREPLACE)
+                   != 0) {
             error = errno;
             if (error == EINVAL || error == ENOSYS) {
-                error = ::fstatat(files.fd, candidate.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0 ? EEXIST
-                    : ::renameat(AT_FDCWD, item.constData(), files.fd, candidate.constData()) == 0 ? 0
-                                                                                               : errno;
+                error = ::fstatat(files.fd, candidate.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0
+                            ? EEXIST
+                        : ::renameat(AT_FDCWD, item.constData(), files.fd, candidate.constData())
+                                == 0
+                            ? 0
+                            : errno;
             }
         }
         if (written && error == 0)
@@ -497,7 +517,8 @@ QString FreedesktopTrash::moveIntoFolder(const QByteArray &item, const QByteArra
         ::unlinkat(info.fd, recordName.constData(), 0);
         if (written && error == EEXIST)
             continue;
-        qCWarning(lcPlatform, "could not move an item to the Trash (errno %d)", written ? error : 0);
+        qCWarning(lcPlatform, "could not move an item to the Trash (errno %d)",
+                  written ? error : 0);
         return {};
     }
     qCWarning(lcPlatform, "no free name in the Trash for an item");

@@ -27,11 +27,14 @@ class PreferenceDomains;
 /// warn-before-emptying option as "WarnOnEmptyTrash" of the "com.apple.finder" preference
 /// domain (read and written on the caller's thread; without domains the option is never set).
 /// Requests are always allowed.
-class FreedesktopTrash final : public Trashing, public TrashEventSending
+class FreedesktopTrash final
+    : public Trashing
+    , public TrashEventSending
 {
 public:
     FreedesktopTrash() = default;
-    explicit FreedesktopTrash(QString trashFolder, PreferenceDomains *fileManagerPreferences = nullptr);
+    explicit FreedesktopTrash(QString trashFolder,
+                              PreferenceDomains *fileManagerPreferences = nullptr);
 
     /// Empty for the user's own Trash.
     QString trashFolder() const { return m_trashFolder; }

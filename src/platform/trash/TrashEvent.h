@@ -12,14 +12,24 @@ namespace brivel {
 /// MoveToTrash only.
 struct TrashEvent
 {
-    enum class Kind { WriteWarning, MoveToTrash, ReadWarning, Empty, CountItems, OpenTrash };
+    enum class Kind {
+        WriteWarning,
+        MoveToTrash,
+        ReadWarning,
+        Empty,
+        CountItems,
+        OpenTrash
+    };
 
     Kind kind = Kind::ReadWarning;
     bool flag = false;
     QList<QUrl> urls;
 
     static TrashEvent writeWarning(bool warns) { return {Kind::WriteWarning, warns, {}}; }
-    static TrashEvent moveToTrash(QList<QUrl> urls) { return {Kind::MoveToTrash, false, std::move(urls)}; }
+    static TrashEvent moveToTrash(QList<QUrl> urls)
+    {
+        return {Kind::MoveToTrash, false, std::move(urls)};
+    }
     static TrashEvent of(Kind kind) { return {kind, false, {}}; }
 
     friend bool operator==(const TrashEvent &, const TrashEvent &) = default;

@@ -8,11 +8,10 @@ QVariantMap WindowListReading::windowEntry(const QRectF &bounds, int layer,
 {
     QVariantMap entry{
         {QStringLiteral("layer"), layer},
-        {QStringLiteral("bounds"),
-         QVariantMap{{QStringLiteral("X"), bounds.x()},
-                     {QStringLiteral("Y"), bounds.y()},
-                     {QStringLiteral("Width"), bounds.width()},
-                     {QStringLiteral("Height"), bounds.height()}}},
+        {QStringLiteral("bounds"), QVariantMap{{QStringLiteral("X"), bounds.x()},
+                                               {QStringLiteral("Y"), bounds.y()},
+                                               {QStringLiteral("Width"), bounds.width()},
+                                               {QStringLiteral("Height"), bounds.height()}}},
     };
     if (alpha)
         entry.insert(QStringLiteral("alpha"), *alpha);

@@ -35,7 +35,8 @@ QString fromUtf8(const char *text)
 // "/" turned into "-"; a file elsewhere is known by its file name.
 QString desktopFileIdForPath(const QString &absolutePath)
 {
-    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    const QStringList folders = QStandardPaths::standardLocations(
+        QStandardPaths::ApplicationsLocation);
     for (const QString &folder : folders) {
         const QString prefix = QDir::cleanPath(folder) + QLatin1Char('/');
         if (absolutePath.startsWith(prefix))
@@ -53,7 +54,8 @@ QString withoutEntrySuffix(QString id)
 
 // GIO has already refused entries that are not applications, whose TryExec or Exec program is
 // missing, or that do not parse; what it accepts without a name it would call "Unnamed".
-std::optional<DesktopEntry> entryFromInfo(GDesktopAppInfo *info, const QString &path, const QString &id)
+std::optional<DesktopEntry> entryFromInfo(GDesktopAppInfo *info, const QString &path,
+                                          const QString &id)
 {
     if (!info || !g_desktop_app_info_has_key(info, G_KEY_FILE_DESKTOP_KEY_NAME))
         return std::nullopt;
@@ -74,7 +76,8 @@ std::optional<DesktopEntry> entryFromInfo(GDesktopAppInfo *info, const QString &
     if (const char *executable = g_app_info_get_executable(G_APP_INFO(info)))
         entry.program = QFileInfo(QString::fromUtf8(executable)).fileName();
     if (const char *categories = g_desktop_app_info_get_categories(info)) {
-        entry.categories = QString::fromUtf8(categories).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        entry.categories =
+            QString::fromUtf8(categories).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (QString &category : entry.categories)
             category = category.trimmed();
         entry.categories.removeAll(QString());
@@ -145,7 +148,8 @@ std::optional<DesktopEntry> DesktopEntry::defaultFor(const QString &mimeType)
 {
     if (mimeType.isEmpty())
         return std::nullopt;
-    GObjectPtr<GAppInfo> info(g_app_info_get_default_for_type(mimeType.toUtf8().constData(), FALSE));
+    GObjectPtr<GAppInfo> info(
+        g_app_info_get_default_for_type(mimeType.toUtf8().constData(), FALSE));
     if (!info || !G_IS_DESKTOP_APP_INFO(info.get()))
         return std::nullopt;
     return installedEntry(G_DESKTOP_APP_INFO(info.get()));
@@ -199,7 +203,8 @@ std::optional<DesktopEntry> DesktopEntry::forWindow(const QString &windowClass,
     if (program.isEmpty())
         return std::nullopt;
     return firstMatching([&program](GDesktopAppInfo *info) {
-        return QFileInfo(fromUtf8(g_app_info_get_executable(G_APP_INFO(info)))).fileName() == program;
+        return QFileInfo(fromUtf8(g_app_info_get_executable(G_APP_INFO(info)))).fileName()
+               == program;
     });
 }
 
@@ -216,13 +221,14 @@ bool DesktopEntry::isInApplicationsFolder(const QString &path)
     const QString canonicalPath = LocalFiles::canonicalPath(path).value_or(QString());
     if (canonicalPath.isEmpty())
         return false;
-    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    const QStringList folders = QStandardPaths::standardLocations(
+        QStandardPaths::ApplicationsLocation);
     for (const QString &folder : folders) {
         const QString resolved = QFileInfo(folder).canonicalFilePath();
         if (resolved.isEmpty())
             continue;
         const QString prefix = resolved.endsWith(QLatin1Char('/')) ? resolved
-                                                                  : resolved + QLatin1Char('/');
+                                                                   : resolved + QLatin1Char('/');
         if (canonicalPath.startsWith(prefix))
             return true;
     }

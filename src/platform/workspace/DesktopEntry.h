@@ -45,7 +45,8 @@ struct DesktopEntry
     /// whose `Exec=` program has the executable's file name; in each step an entry shown in menus
     /// comes before a hidden one (`NoDisplay=true`: a file manager's "Computer" place, its folder
     /// handler). None when nothing matches.
-    static std::optional<DesktopEntry> forWindow(const QString &windowClass, const QString &executablePath);
+    static std::optional<DesktopEntry> forWindow(const QString &windowClass,
+                                                 const QString &executablePath);
     /// Whether `path` names a desktop entry file (ends in ".desktop").
     static bool isEntryPath(const QString &path);
     /// Whether the file at `path` lies inside one of the XDG applications folders

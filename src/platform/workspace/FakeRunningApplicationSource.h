@@ -27,8 +27,14 @@ public:
 
     void sendWillLaunch(const RunningApplication &application) { Q_EMIT willLaunch(application); }
     void sendDidLaunch(const RunningApplication &application) { Q_EMIT didLaunch(application); }
-    void sendDidTerminate(const RunningApplication &application) { Q_EMIT didTerminate(application); }
-    void sendDidDeactivate(const RunningApplication &application) { Q_EMIT didDeactivate(application); }
+    void sendDidTerminate(const RunningApplication &application)
+    {
+        Q_EMIT didTerminate(application);
+    }
+    void sendDidDeactivate(const RunningApplication &application)
+    {
+        Q_EMIT didDeactivate(application);
+    }
 };
 
 } // namespace brivel

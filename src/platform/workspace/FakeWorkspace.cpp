@@ -92,8 +92,8 @@ QImage FakeWorkspace::paintedFor(QHash<QString, QImage> &cache, const QString &k
     // The colour is derived from the argument so that different icons also look different in
     // a picture a test compares; identity is what callers check.
     const uint hash = qHash(key);
-    const QImage icon = solidIcon(qRgb(int(hash & 0xff), int((hash >> 8) & 0xff),
-                                             int((hash >> 16) & 0xff)));
+    const QImage icon = solidIcon(
+        qRgb(int(hash & 0xff), int((hash >> 8) & 0xff), int((hash >> 16) & 0xff)));
     cache.insert(key, icon);
     return icon;
 }

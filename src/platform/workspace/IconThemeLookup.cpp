@@ -77,7 +77,8 @@ QImage readIconFile(const QString &path, int size)
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
     QImageReader reader(&buffer, "svg");
-    const QSize natural = reader.size().isValid() && !reader.size().isEmpty() ? reader.size() : QSize(size, size);
+    const QSize natural = reader.size().isValid() && !reader.size().isEmpty() ? reader.size()
+                                                                              : QSize(size, size);
     reader.setScaledSize(natural.scaled(size, size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     QImage image;
     return reader.read(&image) ? image : QImage();
@@ -109,10 +110,12 @@ int IconThemeLookup::Folder::distance(int wanted) const
         return 0;
     const int smallest = (type == FolderType::Scalable ? minSize
                           : type == FolderType::Fixed  ? size
-                                                       : size - threshold) * scale;
+                                                       : size - threshold)
+                         * scale;
     const int largest = (type == FolderType::Scalable ? maxSize
                          : type == FolderType::Fixed  ? size
-                                                      : size + threshold) * scale;
+                                                      : size + threshold)
+                        * scale;
     constexpr int smallerFolders = 1 << 20;
     if (largest >= wanted)
         return std::max(0, smallest - wanted);
@@ -157,7 +160,7 @@ const IconThemeLookup::Theme &IconThemeLookup::theme(const QString &name)
         folder.scale = std::max(1, keys.value(QStringLiteral("Scale")).toInt());
         const QString type = keys.value(QStringLiteral("Type"));
         folder.type = type == QLatin1String("Fixed")      ? FolderType::Fixed
-            : type == QLatin1String("Scalable")           ? FolderType::Scalable
+                      : type == QLatin1String("Scalable") ? FolderType::Scalable
                                                           : FolderType::Threshold;
         theme.folders.append(folder);
     }
@@ -199,21 +202,22 @@ QString IconThemeLookup::fileIn(const Theme &theme, const QString &name, int siz
         const int distance = theme.folders[file.folder].distance(size);
         const auto before = [&] {
             return std::tie(distance, file.folder, file.extension, file.root)
-                < std::tie(bestDistance, best->folder, best->extension, best->root);
+                   < std::tie(bestDistance, best->folder, best->extension, best->root);
         };
         if (!best || before()) {
             best = &file;
             bestDistance = distance;
         }
     }
-    return theme.roots[best->root] + QLatin1Char('/') + theme.folders[best->folder].path + QLatin1Char('/')
-        + name + QLatin1String(kExtensions[best->extension]);
+    return theme.roots[best->root] + QLatin1Char('/') + theme.folders[best->folder].path
+           + QLatin1Char('/') + name + QLatin1String(kExtensions[best->extension]);
 }
 
 QString IconThemeLookup::filePath(const QString &name, int size)
 {
     // A name is one file name in a theme's folders, never a path of its own.
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..") || size < 1)
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..")
+        || size < 1)
         return {};
     // Themes read from other folders are no longer the ones Qt is pointed at.
     if (const QStringList searchPaths = QIcon::themeSearchPaths(); searchPaths != m_searchPaths) {
@@ -237,7 +241,8 @@ QString IconThemeLookup::filePath(const QString &name, int size)
         }
         return {};
     };
-    for (const QString &themeName : {QIcon::themeName(), QIcon::fallbackThemeName(), kFallbackTheme}) {
+    for (const QString &themeName :
+         {QIcon::themeName(), QIcon::fallbackThemeName(), kFallbackTheme}) {
         if (QString path = search(themeName); !path.isEmpty())
             return path;
     }

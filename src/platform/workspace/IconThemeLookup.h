@@ -26,7 +26,11 @@ public:
     QImage image(const QString &name, int size);
 
 private:
-    enum class FolderType { Fixed, Scalable, Threshold };
+    enum class FolderType {
+        Fixed,
+        Scalable,
+        Threshold
+    };
     struct Folder
     {
         QString path; // relative to the theme's folder

@@ -15,8 +15,8 @@ struct RunningApplication
     qint32 processIdentifier = 0;
     std::optional<QString> bundleIdentifier; // the desktop-file id, when an entry was found
     std::optional<QString> bundlePath;       // the desktop entry's path, when one was found
-    QString localizedName;                   // the entry's `Name=`, else the window class; may be empty
-    bool isRegular = true;                   // shows in task bars (not a utility or agent)
+    QString localizedName; // the entry's `Name=`, else the window class; may be empty
+    bool isRegular = true; // shows in task bars (not a utility or agent)
     bool isTerminated = false;
     bool isFinishedLaunching = true;
 

@@ -41,7 +41,8 @@ const QString kDirectoryType = QStringLiteral("inode/directory");
 
 QString takeErrorMessage(GError *error)
 {
-    const QString message = error ? QString::fromUtf8(error->message) : QStringLiteral("unknown error");
+    const QString message = error ? QString::fromUtf8(error->message)
+                                  : QStringLiteral("unknown error");
     if (error)
         g_error_free(error);
     return message;
@@ -70,13 +71,17 @@ QByteArray execWord(const QString &program)
 // app needs no terminal or the desktop names none; GLib's own way is then taken.
 AppInfoPtr inUsersTerminal(GAppInfo *app)
 {
-    if (!G_IS_DESKTOP_APP_INFO(app) || !g_desktop_app_info_get_boolean(G_DESKTOP_APP_INFO(app), "Terminal"))
+    if (!G_IS_DESKTOP_APP_INFO(app)
+        || !g_desktop_app_info_get_boolean(G_DESKTOP_APP_INFO(app), "Terminal"))
         return nullptr;
     const char *file = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app));
     QByteArray prefix;
-    if (const QString exec = QStandardPaths::findExecutable(QStringLiteral("xdg-terminal-exec")); !exec.isEmpty())
+    if (const QString exec = QStandardPaths::findExecutable(QStringLiteral("xdg-terminal-exec"));
+        !exec.isEmpty())
         prefix = execWord(exec);
-    else if (const QString debian = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator")); !debian.isEmpty())
+    else if (const QString debian = QStandardPaths::findExecutable(
+                 QStringLiteral("x-terminal-emulator"));
+             !debian.isEmpty())
         prefix = execWord(debian) + " -e"; // every x-terminal-emulator takes -e and the command
     if (!file || prefix.isEmpty())
         return nullptr;
@@ -126,8 +131,8 @@ QImage workspaceIcon(const QImage &image)
     QPainter painter(&square);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QSize fitted = image.size().scaled(side, side, Qt::KeepAspectRatio);
-    painter.drawImage(QRect(QPoint((side - fitted.width()) / 2, (side - fitted.height()) / 2), fitted),
-                      image);
+    painter.drawImage(
+        QRect(QPoint((side - fitted.width()) / 2, (side - fitted.height()) / 2), fitted), image);
     painter.end();
     return square;
 }
@@ -230,7 +235,8 @@ std::optional<QString> SystemWorkspace::openURLExplained(const QUrl &url)
     return launchDefaultFor(url);
 }
 
-std::optional<QString> SystemWorkspace::openApplication(const QString &entryPath, const QList<QUrl> &urls)
+std::optional<QString> SystemWorkspace::openApplication(const QString &entryPath,
+                                                        const QList<QUrl> &urls)
 {
     // An entry carries a command line: one from anywhere else (an old pin, an imported Dock, a
     // file in Downloads) would run whatever it names, so only installed entries are launched.
@@ -238,7 +244,9 @@ std::optional<QString> SystemWorkspace::openApplication(const QString &entryPath
     if (path == Workspace::fileManagerBundlePath()) {
         // No app is the folders' default: the file manager's place still opens its folders (the
         // home folder when given none) with whatever opens a folder URL.
-        const QList<QUrl> folders = urls.isEmpty() ? QList<QUrl>{QUrl::fromLocalFile(QDir::homePath())} : urls;
+        const QList<QUrl> folders = urls.isEmpty()
+                                        ? QList<QUrl>{QUrl::fromLocalFile(QDir::homePath())}
+                                        : urls;
         for (const QUrl &folder : folders) {
             if (launchDefaultFor(folder))
                 return QStringLiteral("no app to open folders is installed");
@@ -280,22 +288,22 @@ bool SystemWorkspace::reveal(const QString &path)
     // would reveal the item a name that is not UTF-8 only looks like.
     if (!LocalFiles::status(path))
         return false;
-    const QString item =
-        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path);
+    const QString item = QDir::cleanPath(
+        QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path);
     const QUrl folder = LocalPath::toUrl(item.left(std::max<qsizetype>(item.lastIndexOf(u'/'), 1)));
     QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusConnectionInterface *busInterface = bus.isConnected() ? bus.interface() : nullptr;
     const bool hasFileManager = busInterface
-        && (busInterface->isServiceRegistered(kFileManagerService).value()
-            || busInterface->activatableServiceNames().value().contains(kFileManagerService));
+                                && (busInterface->isServiceRegistered(kFileManagerService).value()
+                                    || busInterface->activatableServiceNames().value().contains(
+                                        kFileManagerService));
     if (!hasFileManager)
         return openURL(folder);
 
-    QDBusMessage call = QDBusMessage::createMethodCall(kFileManagerService,
-                                                       QStringLiteral("/org/freedesktop/FileManager1"),
-                                                       kFileManagerService, QStringLiteral("ShowItems"));
-    call << QStringList{LocalPath::toUrl(item).toString(QUrl::FullyEncoded)}
-         << QString();
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kFileManagerService, QStringLiteral("/org/freedesktop/FileManager1"), kFileManagerService,
+        QStringLiteral("ShowItems"));
+    call << QStringList{LocalPath::toUrl(item).toString(QUrl::FullyEncoded)} << QString();
     // Asynchronous: starting the file manager may take seconds. A refusal still shows the folder.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
@@ -346,9 +354,9 @@ QImage SystemWorkspace::iconForFile(const QString &givenPath)
         }
     }
     // By name alone for a path where nothing is; by content too for an existing file.
-    const QMimeType type = status
-        ? LocalFiles::contentType(path, status->st_mode)
-        : QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    const QMimeType type = status ? LocalFiles::contentType(path, status->st_mode)
+                                  : QMimeDatabase().mimeTypeForFile(path,
+                                                                    QMimeDatabase::MatchExtension);
     return iconForContentType(type.name());
 }
 

@@ -70,7 +70,10 @@ public:
 
     /// The file manager's place in a Dock imported from the system Dock. Opening it, and its
     /// icon, are those of the default application for folders ("inode/directory").
-    static QString fileManagerBundlePath() { return QStringLiteral("/System/Library/CoreServices/Finder.app"); }
+    static QString fileManagerBundlePath()
+    {
+        return QStringLiteral("/System/Library/CoreServices/Finder.app");
+    }
 
     /// The side in pixels at which icons are drawn.
     static constexpr int iconPixels = 256;

@@ -82,8 +82,8 @@ QList<quint32> X11ClientWindows::clientList() const
     xcb_connection_t *connection = x11props::qtConnection();
     if (!connection || !m_root)
         return {};
-    const std::vector<uint32_t> items
-        = x11props::cardinals(connection, m_root, m_atoms.clientList, XCB_ATOM_WINDOW);
+    const std::vector<uint32_t> items = x11props::cardinals(connection, m_root, m_atoms.clientList,
+                                                            XCB_ATOM_WINDOW);
     return QList<quint32>(items.begin(), items.end());
 }
 
@@ -129,8 +129,8 @@ X11ClientWindows::Asked X11ClientWindows::ask(quint32 xid) const
     asked.pid = xcb_get_property(connection, 0, xid, m_atoms.pid, XCB_ATOM_CARDINAL, 0, 1);
     asked.state = xcb_get_property(connection, 0, xid, m_atoms.state, XCB_ATOM_ATOM, 0, 64);
     asked.wmState = xcb_get_property(connection, 0, xid, m_atoms.wmState, m_atoms.wmState, 0, 2);
-    asked.netName
-        = xcb_get_property(connection, 0, xid, m_atoms.name, m_atoms.utf8, 0, kMaximumTitleWords);
+    asked.netName = xcb_get_property(connection, 0, xid, m_atoms.name, m_atoms.utf8, 0,
+                                     kMaximumTitleWords);
     asked.name = xcb_get_property(connection, 0, xid, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY,
                                   0, kMaximumTitleWords);
     asked.geometry = xcb_get_geometry(connection, xid);
@@ -148,11 +148,12 @@ std::optional<ClientWindow> X11ClientWindows::answer(const Asked &asked) const
         exists = true;
         if (reply->type == XCB_ATOM_CARDINAL && reply->format == 32
             && xcb_get_property_value_length(reply) >= 4)
-            window.processIdentifier
-                = qint32(*static_cast<const uint32_t *>(xcb_get_property_value(reply)));
+            window.processIdentifier = qint32(
+                *static_cast<const uint32_t *>(xcb_get_property_value(reply)));
         std::free(reply);
     }
-    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, asked.state, nullptr)) {
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, asked.state,
+                                                                 nullptr)) {
         if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
             const auto *atoms = static_cast<const uint32_t *>(xcb_get_property_value(reply));
             const int count = xcb_get_property_value_length(reply) / 4;
@@ -161,7 +162,8 @@ std::optional<ClientWindow> X11ClientWindows::answer(const Asked &asked) const
         }
         std::free(reply);
     }
-    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, asked.wmState, nullptr)) {
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, asked.wmState,
+                                                                 nullptr)) {
         if (reply->type == m_atoms.wmState && reply->format == 32
             && xcb_get_property_value_length(reply) >= 4)
             window.isHidden = window.isHidden
@@ -177,15 +179,16 @@ std::optional<ClientWindow> X11ClientWindows::answer(const Asked &asked) const
     std::free(netName);
     std::free(name);
 
-    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, asked.geometry, nullptr);
-    xcb_translate_coordinates_reply_t *origin
-        = xcb_translate_coordinates_reply(connection, asked.origin, nullptr);
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, asked.geometry,
+                                                                nullptr);
+    xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(
+        connection, asked.origin, nullptr);
     if (geometry && origin) {
         // X lengths are device pixels; the rest of the app measures in points.
         const qreal ratio = qGuiApp->primaryScreen() ? qGuiApp->primaryScreen()->devicePixelRatio()
                                                      : 1.0;
-        window.frame = QRectF(origin->dst_x / ratio, origin->dst_y / ratio,
-                              geometry->width / ratio, geometry->height / ratio);
+        window.frame = QRectF(origin->dst_x / ratio, origin->dst_y / ratio, geometry->width / ratio,
+                              geometry->height / ratio);
     }
     std::free(geometry);
     std::free(origin);
@@ -229,17 +232,17 @@ void X11ClientWindows::watchClients(const QList<quint32> &xids)
     std::vector<std::pair<quint32, xcb_get_property_cookie_t>> asked;
     for (const quint32 xid : xids) {
         if (!m_watched.contains(xid))
-            asked.emplace_back(xid, x11props::askCardinals(connection, xid, m_atoms.pid,
-                                                           XCB_ATOM_CARDINAL));
+            asked.emplace_back(
+                xid, x11props::askCardinals(connection, xid, m_atoms.pid, XCB_ATOM_CARDINAL));
     }
     for (const auto &[xid, pidCookie] : asked) {
-        const std::vector<uint32_t> pid
-            = x11props::cardinalsReply(connection, pidCookie, XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> pid = x11props::cardinalsReply(connection, pidCookie,
+                                                                   XCB_ATOM_CARDINAL);
         if (!pid.empty() && qint32(pid.front()) == ownPid)
             continue;
         // The window may be gone already; its error is dropped rather than logged by Qt.
-        const xcb_void_cookie_t cookie
-            = xcb_change_window_attributes_checked(connection, xid, XCB_CW_EVENT_MASK, &mask);
+        const xcb_void_cookie_t cookie = xcb_change_window_attributes_checked(
+            connection, xid, XCB_CW_EVENT_MASK, &mask);
         xcb_discard_reply(connection, cookie.sequence);
         m_watched.insert(xid);
     }
@@ -267,8 +270,8 @@ bool X11ClientWindows::nativeEventFilter(const QByteArray &eventType, void *mess
             watchClients(clientList());
         } else if (notify->atom == m_atoms.activeWindow) {
             xcb_connection_t *connection = x11props::qtConnection();
-            const std::vector<uint32_t> active
-                = x11props::cardinals(connection, m_root, m_atoms.activeWindow, XCB_ATOM_WINDOW);
+            const std::vector<uint32_t> active = x11props::cardinals(
+                connection, m_root, m_atoms.activeWindow, XCB_ATOM_WINDOW);
             Q_EMIT activeWindowChanged(active.empty() ? 0 : active.front());
         }
         // Qt reads root property changes of its own: never swallow one.

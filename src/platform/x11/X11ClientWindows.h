@@ -17,7 +17,9 @@ namespace brivel {
 /// with the pager source. Watches property and structure changes of every client (and of the
 /// root, widening the mask Qt selected there) through a native event filter. Unavailable off
 /// X11 or without a window manager. Main thread.
-class X11ClientWindows final : public ClientWindows, public QAbstractNativeEventFilter
+class X11ClientWindows final
+    : public ClientWindows
+    , public QAbstractNativeEventFilter
 {
     Q_OBJECT
 public:

@@ -18,10 +18,11 @@ bool keepOnAllDesktopsOutOfTaskbar(QWindow &window)
     const xcb_atom_t stateAtom = x11props::atom(connection, "_NET_WM_STATE");
     // Keep whatever Qt set already (above, for a stays-on-top window).
     std::vector<xcb_atom_t> states = x11props::cardinals(connection, id, stateAtom, XCB_ATOM_ATOM);
-    for (const char *name : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
-                             "_NET_WM_STATE_SKIP_PAGER"}) {
+    for (const char *name :
+         {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
         const xcb_atom_t state = x11props::atom(connection, name);
-        if (state != XCB_ATOM_NONE && std::find(states.begin(), states.end(), state) == states.end())
+        if (state != XCB_ATOM_NONE
+            && std::find(states.begin(), states.end(), state) == states.end())
             states.push_back(state);
     }
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, stateAtom, XCB_ATOM_ATOM, 32,

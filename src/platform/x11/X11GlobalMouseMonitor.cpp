@@ -75,8 +75,9 @@ bool X11GlobalMouseMonitor::openConnection()
     int screen = 0;
     xcb_connection_t *connection = xcb_connect(nullptr, &screen);
     const xcb_query_extension_reply_t *input = xcb_connection_has_error(connection)
-        ? nullptr
-        : xcb_get_extension_data(connection, &xcb_input_id);
+                                                   ? nullptr
+                                                   : xcb_get_extension_data(connection,
+                                                                            &xcb_input_id);
     bool usable = input && input->present;
     if (usable) {
         // Clients of XInput 2.0 lose raw events while another client grabs the pointer (a
@@ -84,8 +85,8 @@ bool X11GlobalMouseMonitor::openConnection()
         xcb_input_xi_query_version_reply_t *version = xcb_input_xi_query_version_reply(
             connection, xcb_input_xi_query_version(connection, 2, 2), nullptr);
         usable = version
-            && (version->major_version > 2
-                || (version->major_version == 2 && version->minor_version >= 2));
+                 && (version->major_version > 2
+                     || (version->major_version == 2 && version->minor_version >= 2));
         std::free(version);
     }
     if (!usable) {
@@ -99,8 +100,8 @@ bool X11GlobalMouseMonitor::openConnection()
     for (int i = 0; i < screen && roots.rem > 0; ++i)
         xcb_screen_next(&roots);
     m_root = roots.data->root;
-    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(connection),
-                                     QSocketNotifier::Read, this);
+    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(connection), QSocketNotifier::Read,
+                                     this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] { readEvents(); });
     return true;
 }
@@ -127,8 +128,8 @@ void X11GlobalMouseMonitor::selectRawEvents(bool on)
     // A round trip, not a flush: the selection is in force when this returns, so a press another
     // client makes right after start() is reported (the server orders requests of different
     // connections only by when it reads them).
-    free(xcb_request_check(m_connection,
-                           xcb_input_xi_select_events_checked(m_connection, m_root, 1, &mask.head)));
+    free(xcb_request_check(
+        m_connection, xcb_input_xi_select_events_checked(m_connection, m_root, 1, &mask.head)));
     // Events already queued by xcb wake no socket notifier: read them now (or drop them).
     readEvents();
 }

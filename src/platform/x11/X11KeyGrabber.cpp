@@ -91,8 +91,8 @@ quint16 numLockMask(xcb_connection_t *connection, xcb_key_symbols_t *symbols)
     const QList<quint8> numLockKeys = keycodesFor(symbols, XK_Num_Lock);
     if (numLockKeys.isEmpty())
         return 0;
-    xcb_get_modifier_mapping_reply_t *reply
-        = xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr);
+    xcb_get_modifier_mapping_reply_t *reply = xcb_get_modifier_mapping_reply(
+        connection, xcb_get_modifier_mapping(connection), nullptr);
     if (!reply)
         return 0;
     quint16 mask = 0;

@@ -18,7 +18,9 @@ namespace brivel {
 /// is released, through a native event filter on Qt's xcb connection. A combination already held by another X client,
 /// or by another X11KeyGrabber of this process, is HeldElsewhere. Needs the xcb platform: on
 /// any other, listen() is false. Destroying the grabber releases the keys and removes the filter.
-class X11KeyGrabber final : public KeyGrabbing, public QAbstractNativeEventFilter
+class X11KeyGrabber final
+    : public KeyGrabbing
+    , public QAbstractNativeEventFilter
 {
     Q_OBJECT
 public:

@@ -16,8 +16,8 @@ namespace brivel::X11ProcessWindows {
 
 namespace {
 
-constexpr uint32_t kSourcePager = 2;       // EWMH source indication: honoured without focus checks
-constexpr uint32_t kIconicStateValue = 3;  // ICCCM IconicState
+constexpr uint32_t kSourcePager = 2;      // EWMH source indication: honoured without focus checks
+constexpr uint32_t kIconicStateValue = 3; // ICCCM IconicState
 // A client's icon property is another program's data: read at most this many 32-bit items
 // (enough for a 1024 × 1024 icon plus smaller ones).
 constexpr uint32_t kMaximumIconItems = 1100 * 1100;
@@ -38,7 +38,8 @@ struct ProcessWindowsConnection
 
     // The 32-bit items of a property; none when the window is gone or the property is missing or
     // of another type.
-    std::optional<std::vector<uint32_t>> reply32(xcb_get_property_cookie_t cookie, xcb_atom_t type) const
+    std::optional<std::vector<uint32_t>> reply32(xcb_get_property_cookie_t cookie,
+                                                 xcb_atom_t type) const
     {
         xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
         if (!reply)
@@ -53,9 +54,11 @@ struct ProcessWindowsConnection
     }
 
     std::optional<std::vector<uint32_t>> property32(xcb_window_t window, xcb_atom_t property,
-                                                    xcb_atom_t type, uint32_t maximumItems = 65536) const
+                                                    xcb_atom_t type,
+                                                    uint32_t maximumItems = 65536) const
     {
-        return reply32(xcb_get_property(connection, 0, window, property, type, 0, maximumItems), type);
+        return reply32(xcb_get_property(connection, 0, window, property, type, 0, maximumItems),
+                       type);
     }
 
     // The managed windows whose _NET_WM_PID is `pid`, bottom of the stack first when the window
@@ -64,8 +67,8 @@ struct ProcessWindowsConnection
     {
         if (pid <= 0)
             return {};
-        std::optional<std::vector<uint32_t>> clients
-            = property32(root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+        std::optional<std::vector<uint32_t>> clients = property32(
+            root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
         if (!clients || clients->empty())
             clients = property32(root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
         if (!clients)
@@ -75,7 +78,8 @@ struct ProcessWindowsConnection
         std::vector<xcb_get_property_cookie_t> cookies;
         cookies.reserve(clients->size());
         for (const uint32_t window : *clients)
-            cookies.push_back(xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1));
+            cookies.push_back(
+                xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1));
         std::vector<xcb_window_t> windows;
         for (size_t i = 0; i < cookies.size(); ++i) {
             const auto value = reply32(cookies[i], XCB_ATOM_CARDINAL);
@@ -115,7 +119,8 @@ QImage largestIcon(const std::vector<uint32_t> &items)
     for (size_t at = 0; at + 2 <= items.size();) {
         const uint64_t width = items[at], height = items[at + 1];
         const uint64_t area = width * height;
-        if (width == 0 || height == 0 || width > 4096 || height > 4096 || area > items.size() - at - 2)
+        if (width == 0 || height == 0 || width > 4096 || height > 4096
+            || area > items.size() - at - 2)
             break;
         if (area > bestArea) {
             bestArea = area;
@@ -146,7 +151,8 @@ bool activate(qint32 pid)
     if (windows.empty())
         return false;
     // The last of the stacking order is the one the user saw last.
-    x11->sendToRoot(windows.back(), x11->atom("_NET_ACTIVE_WINDOW"), kSourcePager, XCB_CURRENT_TIME);
+    x11->sendToRoot(windows.back(), x11->atom("_NET_ACTIVE_WINDOW"), kSourcePager,
+                    XCB_CURRENT_TIME);
     xcb_flush(x11->connection);
     return true;
 }

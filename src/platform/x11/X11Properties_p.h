@@ -73,8 +73,8 @@ inline void internAtoms(xcb_connection_t *connection, std::initializer_list<cons
         const QMutexLocker locker(&detail::knownAtomsLock());
         for (const char *name : names) {
             if (!detail::knownAtoms().contains(QByteArray(name)))
-                asked.emplace_back(name, xcb_intern_atom(connection, 0,
-                                                         uint16_t(std::strlen(name)), name));
+                asked.emplace_back(
+                    name, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name));
         }
     }
     for (const auto &[name, cookie] : asked) {
@@ -139,8 +139,8 @@ inline void widenEventMask(xcb_connection_t *connection, xcb_window_t window, ui
 /// The root window of the screen that holds `window`.
 inline xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
 {
-    xcb_get_geometry_reply_t *reply
-        = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    xcb_get_geometry_reply_t *reply = xcb_get_geometry_reply(
+        connection, xcb_get_geometry(connection, window), nullptr);
     const xcb_window_t root = reply ? reply->root : xcb_window_t(XCB_NONE);
     std::free(reply);
     return root;

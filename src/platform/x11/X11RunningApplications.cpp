@@ -72,10 +72,10 @@ ClientReading readClients(xcb_connection_t *connection)
         connection, root, x11props::atom(connection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
     const auto activeCookie = x11props::askCardinals(
         connection, root, x11props::atom(connection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
-    const std::vector<uint32_t> windows
-        = x11props::cardinalsReply(connection, listCookie, XCB_ATOM_WINDOW);
-    const std::vector<uint32_t> active
-        = x11props::cardinalsReply(connection, activeCookie, XCB_ATOM_WINDOW);
+    const std::vector<uint32_t> windows = x11props::cardinalsReply(connection, listCookie,
+                                                                   XCB_ATOM_WINDOW);
+    const std::vector<uint32_t> active = x11props::cardinalsReply(connection, activeCookie,
+                                                                  XCB_ATOM_WINDOW);
 
     struct Asked
     {
@@ -92,19 +92,19 @@ ClientReading readClients(xcb_connection_t *connection)
                          property(stateAtom, XCB_ATOM_ATOM), property(typeAtom, XCB_ATOM_ATOM)});
     }
     const bool hasActive = !active.empty() && active.front() != XCB_NONE;
-    const auto activePidCookie = hasActive
-        ? x11props::askCardinals(connection, active.front(), pidAtom, XCB_ATOM_CARDINAL)
-        : xcb_get_property_cookie_t{};
+    const auto activePidCookie = hasActive ? x11props::askCardinals(connection, active.front(),
+                                                                    pidAtom, XCB_ATOM_CARDINAL)
+                                           : xcb_get_property_cookie_t{};
 
     ClientReading reading;
     for (const Asked &client : asked) {
-        const std::vector<uint32_t> pid
-            = x11props::cardinalsReply(connection, client.pid, XCB_ATOM_CARDINAL);
-        const std::vector<uint32_t> states
-            = x11props::cardinalsReply(connection, client.states, XCB_ATOM_ATOM);
+        const std::vector<uint32_t> pid = x11props::cardinalsReply(connection, client.pid,
+                                                                   XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> states = x11props::cardinalsReply(connection, client.states,
+                                                                      XCB_ATOM_ATOM);
         // No type reads as normal; docks, dialogs, utilities and the like are no app's window.
-        const std::vector<uint32_t> types
-            = x11props::cardinalsReply(connection, client.types, XCB_ATOM_ATOM);
+        const std::vector<uint32_t> types = x11props::cardinalsReply(connection, client.types,
+                                                                     XCB_ATOM_ATOM);
         if (pid.empty() || pid.front() == 0
             || std::find(states.begin(), states.end(), skipTaskbar) != states.end()
             || (!types.empty() && types.front() != normalType))
@@ -117,20 +117,20 @@ ClientReading readClients(xcb_connection_t *connection)
             reading.clients.append({processIdentifier, client.window});
     }
     if (hasActive) {
-        const std::vector<uint32_t> pid
-            = x11props::cardinalsReply(connection, activePidCookie, XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> pid = x11props::cardinalsReply(connection, activePidCookie,
+                                                                   XCB_ATOM_CARDINAL);
         reading.activeProcess = pid.empty() ? 0 : qint32(pid.front());
     }
     return reading;
 }
 
 RunningApplication describedApplication(const RunningClient &client, const QString &windowClass,
-                                       const std::optional<DesktopEntry> &folderHandler)
+                                        const std::optional<DesktopEntry> &folderHandler)
 {
     RunningApplication application;
     application.processIdentifier = client.pid;
-    const QString executable
-        = QFileInfo(QStringLiteral("/proc/%1/exe").arg(client.pid)).symLinkTarget();
+    const QString executable =
+        QFileInfo(QStringLiteral("/proc/%1/exe").arg(client.pid)).symLinkTarget();
     // The program that opens folders is the file manager the Files tile launches: its windows
     // are that tile's, whichever of its entries (a "Computer" place, a browser) names it too.
     if (folderHandler && !folderHandler->program.isEmpty()
@@ -140,7 +140,8 @@ RunningApplication describedApplication(const RunningClient &client, const QStri
         application.localizedName = QStringLiteral("Files");
         return application;
     }
-    if (const std::optional<DesktopEntry> entry = DesktopEntry::forWindow(windowClass, executable)) {
+    if (const std::optional<DesktopEntry> entry = DesktopEntry::forWindow(windowClass,
+                                                                          executable)) {
         application.bundlePath = entry->path;
         application.bundleIdentifier = entry->id;
         application.localizedName = entry->name;
@@ -153,7 +154,8 @@ RunningApplication describedApplication(const RunningClient &client, const QStri
 } // namespace
 
 X11RunningApplications::X11RunningApplications(QObject *parent)
-    : RunningApplicationSource(parent), m_events(new X11WorkspaceEvents(this))
+    : RunningApplicationSource(parent)
+    , m_events(new X11WorkspaceEvents(this))
 {
     // A window mapped or raised changes the stacking and the active window in one burst of
     // events, handled in one turn: reading the clients once after it, not at each, keeps the
@@ -174,9 +176,8 @@ void X11RunningApplications::refresh()
         return;
     const ClientReading reading = readClients(connection);
     const auto knownApplication = [this](qint32 pid) {
-        return std::find_if(m_running.cbegin(), m_running.cend(), [pid](const auto &app) {
-            return app.processIdentifier == pid;
-        });
+        return std::find_if(m_running.cbegin(), m_running.cend(),
+                            [pid](const auto &app) { return app.processIdentifier == pid; });
     };
     // The entry is looked up once per process, not at every stacking change; the window classes
     // of all new processes are asked for together.
@@ -187,8 +188,9 @@ void X11RunningApplications::refresh()
     }
     QList<RunningApplication> running;
     QList<RunningApplication> launched;
-    const std::optional<DesktopEntry> folderHandler
-        = classes.isEmpty() ? std::nullopt : DesktopEntry::defaultFor(QStringLiteral("inode/directory"));
+    const std::optional<DesktopEntry> folderHandler =
+        classes.isEmpty() ? std::nullopt
+                          : DesktopEntry::defaultFor(QStringLiteral("inode/directory"));
     for (const RunningClient &client : reading.clients) {
         if (const auto known = knownApplication(client.pid); known != m_running.cend()) {
             running.append(*known);

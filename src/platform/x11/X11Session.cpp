@@ -12,7 +12,8 @@ X11Session X11Session::prepare()
         && !platform.startsWith(QLatin1String("xcb")))
         return {Kind::Chosen};
     const bool wayland = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || platform.startsWith(QLatin1String("wayland"));
+                         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                         || platform.startsWith(QLatin1String("wayland"));
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return {Kind::NoXServer};
     // Qt picks its Wayland platform whenever WAYLAND_DISPLAY is set: Brivel's X11 code would then

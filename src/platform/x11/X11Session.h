@@ -28,7 +28,10 @@ struct X11Session
     static QString noXServerMessage();
     /// What a user reads once in a Wayland session: the headline, and what running on Xwayland
     /// limits.
-    static QString waylandHeadline() { return QStringLiteral("Brivel is running through Xwayland"); }
+    static QString waylandHeadline()
+    {
+        return QStringLiteral("Brivel is running through Xwayland");
+    }
     static QString waylandLimitsMessage();
 };
 

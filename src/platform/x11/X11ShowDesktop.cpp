@@ -80,7 +80,8 @@ struct X11ShowDesktop::Private
     std::optional<std::vector<uint32_t>> property32(xcb_window_t window, xcb_atom_t property,
                                                     xcb_atom_t type) const
     {
-        return property32Reply(xcb_get_property(connection, 0, window, property, type, 0, 4096), type);
+        return property32Reply(xcb_get_property(connection, 0, window, property, type, 0, 4096),
+                               type);
     }
 
     std::optional<std::vector<uint32_t>> property32Reply(xcb_get_property_cookie_t cookie,
@@ -151,7 +152,8 @@ X11ShowDesktop::X11ShowDesktop(QObject *parent)
     xcb_intern_atom_cookie_t changeState = xcb_intern_atom(d->connection, 0, 15, "WM_CHANGE_STATE");
     xcb_intern_atom_cookie_t *cookies = xcb_ewmh_init_atoms(d->connection, &d->ewmh);
     d->hasEwmh = xcb_ewmh_init_atoms_replies(&d->ewmh, cookies, nullptr);
-    if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(d->connection, changeState, nullptr)) {
+    if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(d->connection, changeState,
+                                                               nullptr)) {
         d->wmChangeState = reply->atom;
         std::free(reply);
     }
@@ -164,7 +166,8 @@ X11ShowDesktop::X11ShowDesktop(QObject *parent)
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(d->connection, d->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(d->connection);
-    d->notifier = new QSocketNotifier(xcb_get_file_descriptor(d->connection), QSocketNotifier::Read, this);
+    d->notifier = new QSocketNotifier(xcb_get_file_descriptor(d->connection), QSocketNotifier::Read,
+                                      this);
     connect(d->notifier, &QSocketNotifier::activated, this, [this] { drainEvents(); });
 }
 
@@ -198,7 +201,8 @@ void X11ShowDesktop::requestShowingDesktop(bool showing)
     d->sendToRoot(d->root, d->ewmh._NET_SHOWING_DESKTOP, showing ? 1 : 0);
     xcb_flush(d->connection);
     // Replies read above may have pulled events into xcb's queue without waking the notifier.
-    QMetaObject::invokeMethod(this, [this] { drainEvents(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { drainEvents(); }, Qt::QueuedConnection);
 }
 
 bool X11ShowDesktop::canPost() const
@@ -247,9 +251,9 @@ bool X11ShowDesktop::hideOtherApplications()
     // Stacking order, bottom first, so that bringing the windows back in the same order leaves
     // the one that was on top on top again.
     const bool stacking = Private::contains(supported, d->ewmh._NET_CLIENT_LIST_STACKING);
-    const auto clients = d->property32(d->root,
-                                       stacking ? d->ewmh._NET_CLIENT_LIST_STACKING : d->ewmh._NET_CLIENT_LIST,
-                                       XCB_ATOM_WINDOW);
+    const auto clients = d->property32(
+        d->root, stacking ? d->ewmh._NET_CLIENT_LIST_STACKING : d->ewmh._NET_CLIENT_LIST,
+        XCB_ATOM_WINDOW);
     if (!clients)
         return false;
 
@@ -281,11 +285,13 @@ bool X11ShowDesktop::hideOtherApplications()
         d->sendToRoot(client.window, d->wmChangeState, kIconicState);
         if (std::find(d->hidden.begin(), d->hidden.end(), client.window) == d->hidden.end())
             d->hidden.push_back(client.window);
-        if (std::find(d->hidePending.begin(), d->hidePending.end(), client.window) == d->hidePending.end())
+        if (std::find(d->hidePending.begin(), d->hidePending.end(), client.window)
+            == d->hidePending.end())
             d->hidePending.push_back(client.window);
     }
     xcb_flush(d->connection);
-    QMetaObject::invokeMethod(this, [this] { drainEvents(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { drainEvents(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -305,7 +311,8 @@ void X11ShowDesktop::unhideApplications()
             xcb_map_window(d->connection, windows[i]);
     }
     xcb_flush(d->connection);
-    QMetaObject::invokeMethod(this, [this] { drainEvents(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { drainEvents(); }, Qt::QueuedConnection);
 }
 
 void X11ShowDesktop::drainEvents()
@@ -319,7 +326,8 @@ void X11ShowDesktop::drainEvents()
     while (xcb_generic_event_t *event = xcb_poll_for_event(d->connection)) {
         if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
             const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-            activeChanged |= notify->window == d->root && notify->atom == d->ewmh._NET_ACTIVE_WINDOW;
+            activeChanged |= notify->window == d->root
+                             && notify->atom == d->ewmh._NET_ACTIVE_WINDOW;
         }
         std::free(event); // errors of requests to windows that went away end here too
     }

@@ -11,7 +11,10 @@ namespace brivel {
 /// whatever Qt platform the process runs on): the window manager's `_NET_SHOWING_DESKTOP`,
 /// synthetic key presses through XTest, and iconifying the other processes' windows of
 /// `_NET_CLIENT_LIST`. Without a display every way answers false. Main thread.
-class X11ShowDesktop final : public OtherAppsHiding, public ShowingDesktopMode, public KeyPressPosting
+class X11ShowDesktop final
+    : public OtherAppsHiding
+    , public ShowingDesktopMode
+    , public KeyPressPosting
 {
     Q_OBJECT
 public:

@@ -22,23 +22,39 @@ struct WindowListAtoms
 
 WindowListAtoms windowListAtoms(xcb_connection_t *connection)
 {
-    x11props::internAtoms(
-        connection,
-        {"_NET_CLIENT_LIST_STACKING", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-         "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_OPACITY", "_NET_FRAME_EXTENTS",
-         "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT", "_NET_WM_WINDOW_TYPE_NORMAL",
-         "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DESKTOP",
-         "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_MENU",
-         "_NET_WM_WINDOW_TYPE_SPLASH", "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
-         "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP",
-         "_NET_WM_WINDOW_TYPE_NOTIFICATION", "_NET_WM_WINDOW_TYPE_COMBO",
-         "_NET_WM_WINDOW_TYPE_DND"});
+    x11props::internAtoms(connection, {"_NET_CLIENT_LIST_STACKING",
+                                       "_NET_WM_STATE",
+                                       "_NET_WM_STATE_HIDDEN",
+                                       "_NET_WM_WINDOW_TYPE",
+                                       "_NET_WM_WINDOW_OPACITY",
+                                       "_NET_FRAME_EXTENTS",
+                                       "_NET_WM_STRUT_PARTIAL",
+                                       "_NET_WM_STRUT",
+                                       "_NET_WM_WINDOW_TYPE_NORMAL",
+                                       "_NET_WM_WINDOW_TYPE_DIALOG",
+                                       "_NET_WM_WINDOW_TYPE_UTILITY",
+                                       "_NET_WM_WINDOW_TYPE_DESKTOP",
+                                       "_NET_WM_WINDOW_TYPE_DOCK",
+                                       "_NET_WM_WINDOW_TYPE_TOOLBAR",
+                                       "_NET_WM_WINDOW_TYPE_MENU",
+                                       "_NET_WM_WINDOW_TYPE_SPLASH",
+                                       "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+                                       "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                                       "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                                       "_NET_WM_WINDOW_TYPE_NOTIFICATION",
+                                       "_NET_WM_WINDOW_TYPE_COMBO",
+                                       "_NET_WM_WINDOW_TYPE_DND"});
     const auto atom = [connection](const char *name) { return x11props::atom(connection, name); };
-    WindowListAtoms atoms{atom("_NET_CLIENT_LIST_STACKING"), atom("_NET_WM_STATE"),
-                          atom("_NET_WM_STATE_HIDDEN"),      atom("_NET_WM_WINDOW_TYPE"),
-                          atom("_NET_WM_WINDOW_OPACITY"),    atom("_NET_FRAME_EXTENTS"),
-                          atom("_NET_WM_STRUT_PARTIAL"),     atom("_NET_WM_STRUT"),
-                          {},                                {}};
+    WindowListAtoms atoms{atom("_NET_CLIENT_LIST_STACKING"),
+                          atom("_NET_WM_STATE"),
+                          atom("_NET_WM_STATE_HIDDEN"),
+                          atom("_NET_WM_WINDOW_TYPE"),
+                          atom("_NET_WM_WINDOW_OPACITY"),
+                          atom("_NET_FRAME_EXTENTS"),
+                          atom("_NET_WM_STRUT_PARTIAL"),
+                          atom("_NET_WM_STRUT"),
+                          {},
+                          {}};
     for (const char *name : {"_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
                              "_NET_WM_WINDOW_TYPE_UTILITY"})
         atoms.ordinaryTypes.push_back(atom(name));
@@ -86,7 +102,9 @@ QList<QRectF> strutAreas(const std::vector<uint32_t> &strut, const QSizeF &root)
     } else {
         return areas;
     }
-    const auto span = [](uint32_t start, uint32_t end) { return end >= start ? end - start + 1.0 : 0.0; };
+    const auto span = [](uint32_t start, uint32_t end) {
+        return end >= start ? end - start + 1.0 : 0.0;
+    };
     if (v[0] > 0)
         areas.append(QRectF(0, v[4], v[0], span(v[4], v[5])));
     if (v[1] > 0)
@@ -115,12 +133,13 @@ WindowListReading X11WindowList::read()
     const xcb_screen_t *screen = xcb_setup_roots_iterator(setup).data;
     const xcb_window_t root = screen->root;
     const QSizeF rootSize(screen->width_in_pixels, screen->height_in_pixels);
-    const double ratio = std::max(
-        1.0, QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0);
+    const double ratio = std::max(1.0, QGuiApplication::primaryScreen()
+                                           ? QGuiApplication::primaryScreen()->devicePixelRatio()
+                                           : 1.0);
     const WindowListAtoms atoms = windowListAtoms(connection);
 
-    const std::vector<uint32_t> stacking
-        = x11props::cardinals(connection, root, atoms.stacking, XCB_ATOM_WINDOW);
+    const std::vector<uint32_t> stacking = x11props::cardinals(connection, root, atoms.stacking,
+                                                               XCB_ATOM_WINDOW);
     // Every window's requests go out before any reply is read: one round trip for the list.
     struct Asked
     {
@@ -143,31 +162,30 @@ WindowListReading X11WindowList::read()
                          property(atoms.strut, XCB_ATOM_CARDINAL),
                          property(atoms.frameExtents, XCB_ATOM_CARDINAL),
                          property(atoms.opacity, XCB_ATOM_CARDINAL),
-                         property(atoms.type, XCB_ATOM_ATOM),
-                         xcb_get_geometry(connection, window),
+                         property(atoms.type, XCB_ATOM_ATOM), xcb_get_geometry(connection, window),
                          xcb_translate_coordinates(connection, window, root, 0, 0)});
     }
     for (const Asked &window : asked) {
         // A window gone meanwhile answers with errors: they are dropped, not logged by Qt.
         xcb_generic_error_t *errors[3] = {};
-        xcb_get_window_attributes_reply_t *attributes
-            = xcb_get_window_attributes_reply(connection, window.attributes, &errors[0]);
-        xcb_get_geometry_reply_t *geometry
-            = xcb_get_geometry_reply(connection, window.geometry, &errors[1]);
-        xcb_translate_coordinates_reply_t *origin
-            = xcb_translate_coordinates_reply(connection, window.origin, &errors[2]);
-        const std::vector<uint32_t> states
-            = x11props::cardinalsReply(connection, window.state, XCB_ATOM_ATOM);
-        std::vector<uint32_t> strut
-            = x11props::cardinalsReply(connection, window.strutPartial, XCB_ATOM_CARDINAL);
-        const std::vector<uint32_t> olderStrut
-            = x11props::cardinalsReply(connection, window.strut, XCB_ATOM_CARDINAL);
-        const std::vector<uint32_t> extents
-            = x11props::cardinalsReply(connection, window.extents, XCB_ATOM_CARDINAL);
-        const std::vector<uint32_t> opacity
-            = x11props::cardinalsReply(connection, window.opacity, XCB_ATOM_CARDINAL);
-        const std::vector<uint32_t> types
-            = x11props::cardinalsReply(connection, window.type, XCB_ATOM_ATOM);
+        xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+            connection, window.attributes, &errors[0]);
+        xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, window.geometry,
+                                                                    &errors[1]);
+        xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(
+            connection, window.origin, &errors[2]);
+        const std::vector<uint32_t> states = x11props::cardinalsReply(connection, window.state,
+                                                                      XCB_ATOM_ATOM);
+        std::vector<uint32_t> strut = x11props::cardinalsReply(connection, window.strutPartial,
+                                                               XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> olderStrut = x11props::cardinalsReply(connection, window.strut,
+                                                                          XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> extents = x11props::cardinalsReply(connection, window.extents,
+                                                                       XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> opacity = x11props::cardinalsReply(connection, window.opacity,
+                                                                       XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> types = x11props::cardinalsReply(connection, window.type,
+                                                                     XCB_ATOM_ATOM);
         const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         std::optional<QRectF> bounds;
         if (geometry && origin)
@@ -190,8 +208,9 @@ WindowListReading X11WindowList::read()
         if (extents.size() >= 4)
             bounds->adjust(-double(extents[0]), -double(extents[2]), extents[1], extents[3]);
         const std::optional<double> alpha = opacity.empty()
-            ? std::nullopt
-            : std::optional<double>(double(opacity.front()) / 0xFFFFFFFFu);
+                                                ? std::nullopt
+                                                : std::optional<double>(double(opacity.front())
+                                                                        / 0xFFFFFFFFu);
         const int layer = windowListLayer(atoms, types);
         reading.windows.append(
             WindowListReading::windowEntry(scaledDown(*bounds, ratio), layer, alpha));

@@ -49,7 +49,8 @@ void waitUntilWithdrawn(xcb_connection_t *connection, xcb_window_t window)
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (isMapped(connection, window))
             return; // shown already: the states are the window manager's to change
-        const std::vector<uint32_t> state = x11props::cardinals(connection, window, wmState, wmState);
+        const std::vector<uint32_t> state = x11props::cardinals(connection, window, wmState,
+                                                                wmState);
         if (state.empty() || state.front() == 0) // no WM_STATE, or WithdrawnState
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -90,7 +91,8 @@ bool setAbove(QWindow &window, bool above)
     const bool mapped = isMapped(connection, id);
     if (!mapped) {
         // The window manager reads the states when it takes the window on.
-        std::vector<uint32_t> states = x11props::cardinals(connection, id, stateAtom, XCB_ATOM_ATOM);
+        std::vector<uint32_t> states = x11props::cardinals(connection, id, stateAtom,
+                                                           XCB_ATOM_ATOM);
         std::erase(states, aboveAtom);
         if (above)
             states.push_back(aboveAtom);
@@ -129,16 +131,16 @@ bool setStrut(QWindow &window, const X11Strut &strut)
         xcb_delete_property(connection, id, partialAtom);
         xcb_delete_property(connection, id, plainAtom);
     } else {
-        const uint32_t partial[12] = {strut.left,         strut.right,      strut.top,
-                                      strut.bottom,       strut.leftStartY, strut.leftEndY,
-                                      strut.rightStartY,  strut.rightEndY,  strut.topStartX,
-                                      strut.topEndX,      strut.bottomStartX, strut.bottomEndX};
+        const uint32_t partial[12] = {strut.left,        strut.right,        strut.top,
+                                      strut.bottom,      strut.leftStartY,   strut.leftEndY,
+                                      strut.rightStartY, strut.rightEndY,    strut.topStartX,
+                                      strut.topEndX,     strut.bottomStartX, strut.bottomEndX};
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, partialAtom, XCB_ATOM_CARDINAL,
                             32, 12, partial);
         // Window managers that predate the partial form reserve the whole edge; still better
         // than covering the Dock with maximized windows.
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, plainAtom, XCB_ATOM_CARDINAL,
-                            32, 4, partial);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, plainAtom, XCB_ATOM_CARDINAL, 32,
+                            4, partial);
     }
     xcb_flush(connection);
     return true;
@@ -149,13 +151,12 @@ std::optional<X11Strut> strut(QWindow &window)
     xcb_connection_t *connection = x11props::qtConnection();
     if (!connection)
         return std::nullopt;
-    const std::vector<uint32_t> values
-        = x11props::cardinals(connection, xcb_window_t(window.winId()),
-                              x11props::atom(connection, "_NET_WM_STRUT_PARTIAL"),
-                              XCB_ATOM_CARDINAL);
+    const std::vector<uint32_t> values = x11props::cardinals(
+        connection, xcb_window_t(window.winId()),
+        x11props::atom(connection, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL);
     if (values.size() < 12)
         return std::nullopt;
-    return X11Strut{values[0], values[1], values[2],  values[3],  values[4],  values[5],
+    return X11Strut{values[0], values[1], values[2], values[3], values[4],  values[5],
                     values[6], values[7], values[8], values[9], values[10], values[11]};
 }
 

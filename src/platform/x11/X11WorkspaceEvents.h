@@ -17,15 +17,21 @@ namespace brivel {
 /// window (a window manager's frame, or a client where none frames it): all that changes what
 /// `X11WindowList` reads. It adds substructure events to the root's mask for that; the configure
 /// events among them are its own and never reach Qt, which would read the screens again for each.
-class X11WorkspaceEvents final : public WorkspaceEvents, public QAbstractNativeEventFilter
+class X11WorkspaceEvents final
+    : public WorkspaceEvents
+    , public QAbstractNativeEventFilter
 {
     Q_OBJECT
 public:
-    enum class Watching { Workspace, Frames };
+    enum class Watching {
+        Workspace,
+        Frames
+    };
 
     explicit X11WorkspaceEvents(QObject *parent = nullptr)
         : X11WorkspaceEvents(Watching::Workspace, parent)
-    {}
+    {
+    }
     explicit X11WorkspaceEvents(Watching watching, QObject *parent = nullptr);
     ~X11WorkspaceEvents() override;
 
@@ -37,7 +43,7 @@ private:
     bool m_isFiltering = false;
     bool m_watchesFrames = false;
     quint32 m_root = 0;
-    quint32 m_activeWindow = 0;   // the atoms watched; 0 when the server does not know them
+    quint32 m_activeWindow = 0; // the atoms watched; 0 when the server does not know them
     quint32 m_currentDesktop = 0;
     quint32 m_stacking = 0;
 };

@@ -58,7 +58,8 @@ protected:
             const qreal scale = std::max(width() / source.width(), height() / source.height());
             const QSizeF shown(width() / scale, height() / scale);
             const QRectF crop((source.width() - shown.width()) / 2,
-                              (source.height() - shown.height()) / 2, shown.width(), shown.height());
+                              (source.height() - shown.height()) / 2, shown.width(),
+                              shown.height());
             painter.drawImage(QRectF(rect()), m_painting, crop);
         }
         if (isDown())
@@ -242,10 +243,10 @@ void CustomizeView::addDockObjectRows()
 void CustomizeView::addWorldRows()
 {
     using O = AppearanceOption;
-    for (const O option : {O::FolderStyle, O::FrameMaterial, O::ImageFiles, O::DocumentFiles,
-                           O::PaintsNewScenes, O::Labels, O::IconSize, O::DockSize, O::CleanShelf,
-                           O::MinimizedWindows, O::ShelfMaterial, O::ShelfEdge, O::DockBadges,
-                           O::BadgeHop, O::WeatherEffects})
+    for (const O option :
+         {O::FolderStyle, O::FrameMaterial, O::ImageFiles, O::DocumentFiles, O::PaintsNewScenes,
+          O::Labels, O::IconSize, O::DockSize, O::CleanShelf, O::MinimizedWindows, O::ShelfMaterial,
+          O::ShelfEdge, O::DockBadges, O::BadgeHop, O::WeatherEffects})
         addOptionRow(option);
     if (m_inputs.animated)
         addAnimatedSwitch();
@@ -333,19 +334,19 @@ void CustomizeView::addClassicLookSwitch()
     connect(classic, &QCheckBox::clicked, this, [this](bool on) {
         if (m_inputs.customization)
             m_inputs.customization->setOverride(AppearanceOption::ClassicLook,
-                                                on ? QStringLiteral("true") : QStringLiteral("false"),
+                                                on ? QStringLiteral("true")
+                                                   : QStringLiteral("false"),
                                                 m_inputs.target.world, m_inputs.target.item);
     });
     m_refreshers.append([this, classic] {
         if (!m_inputs.customization)
             return;
-        const AppearanceSettings::Layers layers =
-            m_inputs.customization->layers(m_inputs.target.world, m_inputs.target.item);
+        const AppearanceSettings::Layers layers = m_inputs.customization->layers(
+            m_inputs.target.world, m_inputs.target.item);
         const QSignalBlocker blocker(classic);
-        classic->setChecked(resolve(AppearanceOption::ClassicLook, layers.item, layers.world,
-                                    layers.global)
-                                .value
-                            == QLatin1String("true"));
+        classic->setChecked(
+            resolve(AppearanceOption::ClassicLook, layers.item, layers.world, layers.global).value
+            == QLatin1String("true"));
     });
 }
 
@@ -355,7 +356,8 @@ void CustomizeView::addFileManagerSwitch()
     if (!m_inputs.fileManager || m_inputs.target.kind != CustomizeTarget::Kind::Folder
         || !m_inputs.target.item)
         return;
-    auto *fileManager = new QCheckBox(QStringLiteral("Show in the file manager too"), m_form->parentWidget());
+    auto *fileManager = new QCheckBox(QStringLiteral("Show in the file manager too"),
+                                      m_form->parentWidget());
     fileManager->setObjectName(QStringLiteral("showInFinder"));
     m_form->addRow(fileManager);
     const QString key = *m_inputs.target.item;
@@ -364,8 +366,9 @@ void CustomizeView::addFileManagerSwitch()
             m_inputs.fileManager->setChosen(key, on);
     });
     m_refreshers.append([this, fileManager, key] {
-        const bool shown =
-            m_inputs.fileManager && m_inputs.fileManager->mode() == FileManagerFolderIconMode::ChosenFolders;
+        const bool shown = m_inputs.fileManager
+                           && m_inputs.fileManager->mode()
+                                  == FileManagerFolderIconMode::ChosenFolders;
         m_form->setRowVisible(fileManager, shown);
         const QSignalBlocker blocker(fileManager);
         fileManager->setChecked(shown && m_inputs.fileManager->chosen().contains(key));
@@ -421,10 +424,10 @@ void CustomizeView::addAccentColorRow()
         // The world's colour only: an accent colour is never an item's.
         QColor shown = palette().color(QPalette::Highlight);
         if (m_inputs.customization) {
-            const AppearanceSettings::Layers layers =
-                m_inputs.customization->layers(m_inputs.target.world);
-            const AppearanceResolution accent =
-                resolve(AppearanceOption::AccentColor, {}, layers.world, layers.global);
+            const AppearanceSettings::Layers layers = m_inputs.customization->layers(
+                m_inputs.target.world);
+            const AppearanceResolution accent = resolve(AppearanceOption::AccentColor, {},
+                                                        layers.world, layers.global);
             if (const std::optional<ThemeColor> color = ThemeColor::initHex(accent.value))
                 shown = color->toQColor();
         }

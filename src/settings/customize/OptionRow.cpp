@@ -72,8 +72,10 @@ void OptionRow::refresh()
 {
     if (!m_customization)
         return;
-    const AppearanceSettings::Layers layers = m_customization->layers(m_target.world, m_target.item);
-    const AppearanceResolution resolved = resolve(m_option, layers.item, layers.world, layers.global);
+    const AppearanceSettings::Layers layers = m_customization->layers(m_target.world,
+                                                                      m_target.item);
+    const AppearanceResolution resolved = resolve(m_option, layers.item, layers.world,
+                                                  layers.global);
     int index = -1;
     for (int i = 0; i < m_choices.size(); ++i) {
         if (m_choices.at(i).value == resolved.value) {

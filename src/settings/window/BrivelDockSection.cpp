@@ -36,8 +36,7 @@ QString BrivelDockSection::footerTextFor(const QString &hostDockName)
     return footerText + QStringLiteral(" On this computer, Brivel turns on %1.").arg(hostDockName);
 }
 
-BrivelDockSection::BrivelDockSection(BrivelDockControlling &dock,
-                                     AppIconStylePreference &iconStyle,
+BrivelDockSection::BrivelDockSection(BrivelDockControlling &dock, AppIconStylePreference &iconStyle,
                                      GlobalHotKey *wishBarHotKey, QWidget *parent,
                                      const QString &hostDockName)
     : QWidget(parent)

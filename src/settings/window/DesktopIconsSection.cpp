@@ -16,9 +16,8 @@
 
 namespace brivel {
 
-DesktopIconsSection::DesktopIconsSection(DesktopIconPreferences &icons,
-                                         SceneFolderSettings &scenes, bool showsSceneFolders,
-                                         QWidget *parent)
+DesktopIconsSection::DesktopIconsSection(DesktopIconPreferences &icons, SceneFolderSettings &scenes,
+                                         bool showsSceneFolders, QWidget *parent)
     : QWidget(parent)
     , m_icons(&icons)
     , m_scenes(&scenes)
@@ -51,13 +50,15 @@ QString DesktopIconsSection::foldersFooter(const QLocale &locale)
     return QStringLiteral(
                "Scene folders show a small painting from your world inside each folder; each "
                "folder keeps its painting. Pictures on the desktop get their own paintings too, "
-               "or, with Real Previews, a thumbnail of the picture made on this computer (never sent "
+               "or, with Real Previews, a thumbnail of the picture made on this computer (never "
+               "sent "
                "anywhere). No two items ever share a painting: new ones get new paintings in the "
                "background (about ")
-        + formatUSD(0.075, 3, locale)
-        + QStringLiteral(
+           + formatUSD(0.075, 3, locale)
+           + QStringLiteral(
                " per four), or, with automatic painting off, details of the wallpaper. Folder "
-               "names stay on this computer unless you turn on Match folder art to folder names: then "
+               "names stay on this computer unless you turn on Match folder art to folder names: "
+               "then "
                "only the names (never paths or contents) go to Brivel's art director when a "
                "world's folder paintings are made. With names on hover, names still show while "
                "selected or renaming, and screen readers always read them.");
@@ -109,8 +110,7 @@ void DesktopIconsSection::buildFoldersGroup()
     m_paintsNewScenes = new QCheckBox(QStringLiteral("Paint folders automatically"), m_advanced);
     m_paintsNewScenes->setObjectName(QStringLiteral("paintsNewScenes"));
     advanced->addWidget(m_paintsNewScenes);
-    m_matchesNames =
-        new QCheckBox(QStringLiteral("Match folder art to folder names"), m_advanced);
+    m_matchesNames = new QCheckBox(QStringLiteral("Match folder art to folder names"), m_advanced);
     m_matchesNames->setObjectName(QStringLiteral("folderArtMatchesNames"));
     advanced->addWidget(m_matchesNames);
     m_advanced->setVisible(false);
@@ -165,7 +165,8 @@ void DesktopIconsSection::connectControls()
     });
 
     DesktopIconPreferences *icons = m_icons;
-    connect(icons, &DesktopIconPreferences::sizeChanged, this, &DesktopIconsSection::syncFromSettings);
+    connect(icons, &DesktopIconPreferences::sizeChanged, this,
+            &DesktopIconsSection::syncFromSettings);
     connect(icons, &DesktopIconPreferences::namesChanged, this,
             &DesktopIconsSection::syncFromSettings);
     SceneFolderSettings *scenes = m_scenes;
@@ -182,8 +183,8 @@ void DesktopIconsSection::syncFromSettings()
     if (!m_icons || !m_scenes)
         return;
     showPickerValue(m_iconSize, rawValue(m_icons->size()));
-    showPickerValue(m_names, rawValue(shownNames(m_icons->names(), m_showsSceneFolders,
-                                                 m_scenes->style())));
+    showPickerValue(m_names,
+                    rawValue(shownNames(m_icons->names(), m_showsSceneFolders, m_scenes->style())));
     showPickerValue(m_folderStyle, rawValue(m_scenes->style()));
     showPickerValue(m_imageFiles, rawValue(m_scenes->imageFiles()));
     showPickerValue(m_documentFiles, rawValue(m_scenes->documentFiles()));
@@ -198,10 +199,9 @@ void DesktopIconsSection::syncFromSettings()
     // Classic folders show no paintings: what pictures, documents and paintings do is moot then,
     // though the stored choices stay for when scenes come back.
     const bool scenesShown = m_scenes->style() == DesktopFolderStyle::Scene;
-    for (QWidget *control : {static_cast<QWidget *>(m_imageFiles),
-                             static_cast<QWidget *>(m_documentFiles),
-                             static_cast<QWidget *>(m_hidesPreviews),
-                             static_cast<QWidget *>(m_paintsNewScenes)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(m_imageFiles), static_cast<QWidget *>(m_documentFiles),
+          static_cast<QWidget *>(m_hidesPreviews), static_cast<QWidget *>(m_paintsNewScenes)})
         setSettingsRowEnabled(control, scenesShown);
 }
 

@@ -239,11 +239,11 @@ void DockSizeControls::syncFromSettings()
         return;
     const DockSizeSettings &sizes = *m_sizes;
     const QSignalBlocker blockers[] = {
-        QSignalBlocker(m_size),         QSignalBlocker(m_width),
+        QSignalBlocker(m_size),          QSignalBlocker(m_width),
         QSignalBlocker(m_magnification), QSignalBlocker(m_magnifiedSize),
-        QSignalBlocker(m_freestanding), QSignalBlocker(m_showsBrivel),
-        QSignalBlocker(m_shelf),        QSignalBlocker(m_shelfEdge),
-        QSignalBlocker(m_badges),       QSignalBlocker(m_hop),
+        QSignalBlocker(m_freestanding),  QSignalBlocker(m_showsBrivel),
+        QSignalBlocker(m_shelf),         QSignalBlocker(m_shelfEdge),
+        QSignalBlocker(m_badges),        QSignalBlocker(m_hop),
         QSignalBlocker(m_cleanShelf),
     };
     m_size->setValue(int(std::lround(sizes.values().iconSize)));

@@ -21,7 +21,8 @@ FileManagerSection::FileManagerSection(FileManagerFolderIconSettings &settings, 
     addFooter(QStringLiteral(
         "Gives folders their scene as a custom icon in the file manager, on folders only (never "
         "files, apps, or system folders). With Folders I Choose, right-click a folder \u203A "
-        "Customize\u2026 \u203A Show in the file manager too. Brivel remembers every folder's original icon, including one "
+        "Customize\u2026 \u203A Show in the file manager too. Brivel remembers every folder's "
+        "original icon, including one "
         "you set yourself, and puts it back when you turn this off or quit."));
 
     // Every pick is stored, the one already shown too.

@@ -17,14 +17,17 @@ namespace {
 // Controls whose value the wheel changes; a scroll bar is the page's own.
 bool changesValueOnWheel(const QWidget &widget)
 {
-    return qobject_cast<const QComboBox *>(&widget) || qobject_cast<const QAbstractSpinBox *>(&widget)
-        || (qobject_cast<const QAbstractSlider *>(&widget)
-            && !qobject_cast<const QScrollBar *>(&widget));
+    return qobject_cast<const QComboBox *>(&widget)
+           || qobject_cast<const QAbstractSpinBox *>(&widget)
+           || (qobject_cast<const QAbstractSlider *>(&widget)
+               && !qobject_cast<const QScrollBar *>(&widget));
 }
 
 } // namespace
 
-FormWheelGuard::FormWheelGuard(QWidget &form) : QObject(&form), m_form(form)
+FormWheelGuard::FormWheelGuard(QWidget &form)
+    : QObject(&form)
+    , m_form(form)
 {
     guard();
 }

@@ -21,8 +21,7 @@ class LivingLightSection final : public SettingsGroup
 {
     Q_OBJECT
 public:
-    LivingLightSection(LivingLightSettings &settings, QString recipeID,
-                       QWidget *parent = nullptr);
+    LivingLightSection(LivingLightSettings &settings, QString recipeID, QWidget *parent = nullptr);
     ~LivingLightSection() override;
 
     QComboBox *modePicker() const { return m_mode; }

@@ -65,8 +65,8 @@ MinimizedWindowControls::MinimizedWindowControls(DockAccessibilityGuide &guide,
     if (thumbnails) {
         m_previews = new QCheckBox(QStringLiteral("Show live previews of minimized windows"), this);
         m_previews->setObjectName(QStringLiteral("windowThumbnails"));
-        m_previews->setToolTip(
-            QStringLiteral("Off: minimized windows show as painted cards with the window's title."));
+        m_previews->setToolTip(QStringLiteral(
+            "Off: minimized windows show as painted cards with the window's title."));
         form->addRow(m_previews);
         m_screenRecordingHint = makeSettingsSecondaryText(
             QStringLiteral("This computer doesn't let Brivel capture windows yet; previews start "

@@ -34,7 +34,7 @@ PermissionsSection::PermissionsSection(PermissionsModel &permissions,
         parts.title->setTextFormat(Qt::PlainText);
         lines->addWidget(parts.title);
         QLabel *purpose = makeSettingsSecondaryText(purposeText(kind, showDesktopShortcut),
-                                                     QStringLiteral("purpose"), label);
+                                                    QStringLiteral("purpose"), label);
         lines->addWidget(purpose);
         // No alignment for the label: an aligned item keeps its one-line height and the wrapped
         // second line would be cut off.
@@ -66,7 +66,7 @@ PermissionsSection::PermissionsSection(PermissionsModel &permissions,
         m_rows.insert(kind, parts);
     }
     addFooter(QStringLiteral("Brivel asks for a permission only when you turn on the "
-                                    "feature that needs it, and explains why first."));
+                             "feature that needs it, and explains why first."));
 
     connect(&permissions, &PermissionsModel::statusesChanged, this,
             &PermissionsSection::syncFromModel);

@@ -40,7 +40,8 @@ SettingsGroup::SettingsGroup(const QString &header, QWidget *parent)
 void SettingsGroup::addRow(const QString &label, QWidget *field)
 {
     // The buddy makes "&" a mnemonic marker: double it so it shows as itself.
-    auto *title = new QLabel(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), m_panel);
+    auto *title = new QLabel(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")),
+                             m_panel);
     title->setTextFormat(Qt::PlainText);
     title->setBuddy(field);
     m_form->addRow(title, field);

@@ -136,7 +136,8 @@ SettingsView::SettingsView(Inputs inputs, QWidget *parent)
                                         currentRecipeID(*themes)),
                  QStringLiteral("Living Light"));
     if (themes && themes->fileManagerIcons() && themes->fileManagerIcons()->settings())
-        addGroup(new FileManagerSection(*themes->fileManagerIcons()->settings()), QStringLiteral("File Manager"));
+        addGroup(new FileManagerSection(*themes->fileManagerIcons()->settings()),
+                 QStringLiteral("File Manager"));
     if (themes && themes->weatherEffects())
         addGroup(new WeatherEffectsSection(*themes->weatherEffects()),
                  QStringLiteral("Weather Effects"));
@@ -262,8 +263,8 @@ void SettingsView::buildDesktop()
     group->addFooter(desktopFooterText, QStringLiteral("footer"));
     if (m_in.layer) {
         // Under the footer, in line with it.
-        m_macIconsWarning
-            = makeSettingsWarning(QString(), QStringLiteral("macIconsWarning"), group);
+        m_macIconsWarning = makeSettingsWarning(QString(), QStringLiteral("macIconsWarning"),
+                                                group);
         m_macIconsWarning->setContentsMargins(14, 0, 14, 0);
         group->layout()->addWidget(m_macIconsWarning);
     }
@@ -340,8 +341,8 @@ void SettingsView::syncDesktop()
         const QSignalBlocker blocker(m_macIcons);
         m_macIcons->setChecked(shows);
     }
-    m_macIconsWarning->setText(
-        fileManagerIconsWarningText(GlobalHotKey::shortcutText(m_in.dock->hotKey(), HotKeyAction::brivelDock())));
+    m_macIconsWarning->setText(fileManagerIconsWarningText(
+        GlobalHotKey::shortcutText(m_in.dock->hotKey(), HotKeyAction::brivelDock())));
     // The file manager's lowest row of icons can only hide behind a Dock that is up.
     m_macIconsWarning->setVisible(shows && m_in.dock->isEnabled());
 }

@@ -19,8 +19,8 @@ constexpr quint32 kEscapeKeyCode = 53;
 
 } // namespace
 
-ShortcutRecorderRow::ShortcutRecorderRow(const QString &title, GlobalHotKey &hotKey,
-                                         Beeper &beeper, QWidget *parent)
+ShortcutRecorderRow::ShortcutRecorderRow(const QString &title, GlobalHotKey &hotKey, Beeper &beeper,
+                                         QWidget *parent)
     : QWidget(parent)
     , m_hotKey(&hotKey)
     , m_beeper(beeper)
@@ -148,8 +148,7 @@ void ShortcutRecorderRow::refresh()
         m_shortcut->setForegroundRole(QPalette::WindowText);
     }
     m_record->setEnabled(!recording);
-    m_reset->setEnabled(!recording
-                        && m_hotKey->shortcut() != m_hotKey->action().defaultShortcut);
+    m_reset->setEnabled(!recording && m_hotKey->shortcut() != m_hotKey->action().defaultShortcut);
     const std::optional<QString> &notice = m_hotKey->notice();
     m_notice->setText(notice.value_or(QString()));
     m_notice->setVisible(notice.has_value());

@@ -19,7 +19,8 @@ WeatherEffectsSection::WeatherEffectsSection(WeatherEffectSettings &settings, QW
     layout->addWidget(makeSettingsHeader(QStringLiteral("Weather Effects"), this));
 
     m_toggle = new QCheckBox(
-        QStringLiteral("Show each world's suggested weather (rain, snow, falling particles)"), this);
+        QStringLiteral("Show each world's suggested weather (rain, snow, falling particles)"),
+        this);
     m_toggle->setObjectName(QStringLiteral("showsSuggested"));
     layout->addWidget(m_toggle);
 
