@@ -23,10 +23,12 @@ void keepFreedPictureMemoryForReuse()
 // pages whatever the trim threshold says; only a trim walks every heap. At 3840 × 2160 a shown
 // world leaves about 90 MB freed but resident this way. The walk hands the pages back one
 // stretch at a time and takes a tenth of a second or more after a busy spell: it runs on a
-// worker, so that the screen goes on answering meanwhile.
+// worker, so that the screen goes on answering meanwhile. Under AddressSanitizer the heaps are
+// the sanitizer's, which glibc's trim cannot walk from a worker (it faults), and there is
+// nothing of glibc's to hand back.
 void returnFreedPictureMemory()
 {
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
     QThreadPool::globalInstance()->start([] { malloc_trim(0); });
 #endif
 }
